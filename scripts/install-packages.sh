@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs the Debian packages named in the given lists that are not installed yet.
+# As root it installs them; with sudo it asks sudo; elsewhere it prints what is missing and fails.
+set -eu
+missing=""
+for list in "$@"; do
+  for package in $(grep -v '^#' "$list"); do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing="$missing $package"
+    fi
+  done
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  run=""
+elif command -v sudo >/dev/null 2>&1; then
+  run="sudo"
+else
+  echo "These Debian packages are needed:$missing" >&2
+  exit 1
+fi
+echo "Installing:$missing" >&2
+$run env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+# shellcheck disable=SC2086
+$run env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
