@@ -40,8 +40,14 @@ struct Pen {
 
 enum class BrushStyle : int { Solid = 0, Null = 1, Hatched = 2, Pattern = 3 };
 // Hatch codes keep their classic numbers.
-enum class Hatch : int { Horizontal = 0, Vertical = 1, ForwardDiagonal = 2, BackwardDiagonal = 3, Cross = 4,
-                         DiagonalCross = 5 };
+enum class Hatch : int {
+  Horizontal = 0,
+  Vertical = 1,
+  ForwardDiagonal = 2,
+  BackwardDiagonal = 3,
+  Cross = 4,
+  DiagonalCross = 5
+};
 
 // An 8x8 monochrome pattern, one byte a row, bit 7 the leftmost pixel; a set bit takes the text colour, a clear bit
 // the background colour.
@@ -57,8 +63,16 @@ struct Brush {
 
 enum class BackgroundMode : int { Transparent = 1, Opaque = 2 };
 // Raster modes that the engine uses, with their classic numbers.
-enum class RasterMode : int { Black = 1, NotCopyPen = 4, Invert = 6, Xor = 7, NotXor = 10, Nop = 11, CopyPen = 13,
-                              White = 16 };
+enum class RasterMode : int {
+  Black = 1,
+  NotCopyPen = 4,
+  Invert = 6,
+  Xor = 7,
+  NotXor = 10,
+  Nop = 11,
+  CopyPen = 13,
+  White = 16
+};
 
 // Text alignment bits, with their classic values.
 namespace text_align {
@@ -80,7 +94,7 @@ inline constexpr unsigned kRtlReading = 0x20000, kWordEllipsis = 0x40000, kHideP
 
 // Integer text metrics of the selected font, in device pixels.
 struct TextMetrics {
-  int height = 0;           // ascent + descent
+  int height = 0;  // ascent + descent
   int ascent = 0;
   int descent = 0;
   int internalLeading = 0;  // height minus the em

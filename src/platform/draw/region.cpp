@@ -91,7 +91,9 @@ Region Region::Subtract(const Region& other) const {
   return result;
 }
 
-Region Region::Xor(const Region& other) const { return Union(other).Subtract(Intersect(other)); }
+Region Region::Xor(const Region& other) const {
+  return Union(other).Subtract(Intersect(other));
+}
 
 Region Region::Offset(int dx, int dy) const {
   Region result;

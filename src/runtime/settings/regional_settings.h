@@ -7,10 +7,10 @@
 namespace rp::runtime {
 
 struct RegionalSettings {
-  char16_t decimalSeparator = u'.';    // "sDecimal"
-  char16_t thousandSeparator = u',';   // "sThousand"
-  std::u16string dateSeparator = u"/";  // "sDate"
-  std::u16string timeSeparator = u":";  // "sTime"
+  char16_t decimalSeparator = u'.';                 // "sDecimal"
+  char16_t thousandSeparator = u',';                // "sThousand"
+  std::u16string dateSeparator = u"/";              // "sDate"
+  std::u16string timeSeparator = u":";              // "sTime"
   std::u16string shortDate = u"m/d/yyyy";           // "sShortDate", in display-format codes
   std::u16string longDate = u"dddd, mmmm d, yyyy";  // "sLongDate"
   std::u16string timeFormat = u"h:mm:ss AM/PM";     // "sTimeFormat"
