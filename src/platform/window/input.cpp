@@ -80,6 +80,7 @@ void QueueInput(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam, const
 // The window under the point after hit testing, and its hit code.
 std::pair<Hwnd, int> HitTarget(Point screen) {
   Hwnd target = WindowFromPoint(screen);
+  if (const detail::Window* w = Find(target); w && (w->style & WS_DISABLED)) return {target, HTERROR};
   while (const detail::Window* w = Find(target)) {
     const int hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
     if (hit != HTTRANSPARENT) return {target, hit};
