@@ -25,6 +25,10 @@ Display* CurrentDisplay() {
   return Installed().get();
 }
 
+void PresentChangedSurfaces(Display& display) {
+  if (auto present = detail::GetState().presentChanged) present(display);
+}
+
 namespace detail {
 
 void NotifySurfaceShown(const Window& w) {

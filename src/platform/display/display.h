@@ -9,13 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/draw/geometry.h"
 #include "platform/window/window_system.h"
 
 namespace rp::platform {
-
-class DeviceContext;
 
 enum class SurfaceKind {
   Overlapped,  // a window with its own frame on the desktop
@@ -31,8 +30,8 @@ class Display {
   virtual void HideSurface(Hwnd hwnd) = 0;
   virtual void MoveSurface(Hwnd hwnd, const Rect& screenRect) = 0;
   virtual void DestroySurface(Hwnd hwnd) = 0;
-  // Puts the pixels of a top-level window's back buffer on the screen.
-  virtual void Present(Hwnd hwnd, const DeviceContext& backBuffer) = 0;
+  // Puts the pixels of a top-level window's back buffer on the screen: row-major, 0x00RRGGBB, size.cx a row.
+  virtual void Present(Hwnd hwnd, Size size, const std::vector<std::uint32_t>& pixels) = 0;
   // Hands pending events of the screen to the window system (injection) and presents back buffers that changed.
   // Answers whether any event was handed on.
   virtual bool PumpEvents() = 0;
@@ -47,5 +46,7 @@ class Display {
 // Installs the display (none: headless). Top-level windows that are visible at that moment are shown on it.
 void SetDisplay(std::unique_ptr<Display> display);
 Display* CurrentDisplay();
+// Presents every back buffer that changed since it was last presented (a display calls it from PumpEvents).
+void PresentChangedSurfaces(Display& display);
 
 }  // namespace rp::platform

@@ -1,5 +1,7 @@
 #include "platform/window/paint.h"
 
+#include "platform/display/display.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -159,20 +161,31 @@ LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
   }
 }
 
+void PresentChanged(Display& display) {
+  for (Hwnd top : std::vector<Hwnd>(GetState().topLevels)) {
+    const Window* w = Find(top);
+    if (!w || !w->Visible() || !w->surface || !TakeBackBufferChanged(top)) continue;
+    const auto* buffer = static_cast<const DeviceContext*>(w->surface.get());
+    display.Present(top, buffer->DeviceSize(), buffer->Pixels());
+  }
+}
+
+void Install() {
+  auto& state = GetState();
+  state.paintDefaults = &PaintDefaults;
+  state.endPaintsAbove = &CloseAbove;
+  state.presentChanged = &PresentChanged;
+}
+
 // The painting module installs its default handlers when it is linked in.
-[[maybe_unused]] const bool kInstalled = [] {
-  GetState().paintDefaults = &PaintDefaults;
-  GetState().endPaintsAbove = &CloseAbove;
-  return true;
-}();
+[[maybe_unused]] const bool kInstalled = (Install(), true);
 
 }  // namespace
 
 DeviceContext* BackBuffer(Hwnd topLevel) {
   Window* w = Find(topLevel);
   if (!w || w->IsChild()) return nullptr;
-  GetState().paintDefaults = &PaintDefaults;
-  GetState().endPaintsAbove = &CloseAbove;
+  Install();  // again after ResetWindowSystem
   const Size size{std::max(w->rect.Width(), 1), std::max(w->rect.Height(), 1)};
   auto* current = static_cast<DeviceContext*>(w->surface.get());
   if (current && current->DeviceSize() == size) return current;

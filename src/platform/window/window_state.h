@@ -15,6 +15,10 @@
 #include "platform/window/scroll_bar.h"
 #include "platform/window/window_system.h"
 
+namespace rp::platform {
+class Display;
+}
+
 namespace rp::platform::detail {
 
 struct ClassRecord {
@@ -125,6 +129,8 @@ struct State {
   // Default handling of WM_ERASEBKGND, WM_NCPAINT and WM_PRINTCLIENT, installed by the painting module, which
   // owns every drawing call; without it those messages only answer 0.
   LResult (*paintDefaults)(Hwnd, unsigned, WParam, LParam) = nullptr;
+  // Presents the back buffers that changed, installed by the painting module.
+  void (*presentChanged)(Display& display) = nullptr;
   // Open BeginPaint sessions, and how the painting module closes those that an exception left open.
   std::size_t paintDepth = 0;
   void (*endPaintsAbove)(std::size_t depth) = nullptr;

@@ -482,9 +482,13 @@ void ResetWindowSystem() {
     const Hwnd top = s.topLevels.front();
     if (!DestroyWindow(top)) Free(top);
   }
-  auto paintDefaults = s.paintDefaults;
+  const auto paintDefaults = s.paintDefaults;
+  const auto endPaintsAbove = s.endPaintsAbove;
+  const auto presentChanged = s.presentChanged;
   s = detail::State();
   s.paintDefaults = paintDefaults;
+  s.endPaintsAbove = endPaintsAbove;
+  s.presentChanged = presentChanged;
 }
 
 // ---- Messages ----
@@ -493,7 +497,15 @@ LResult SendMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   const Window* w = Find(hwnd);
   if (!w) return 0;
   const std::shared_ptr<const WindowProc> proc = w->proc;  // lives on if the window goes during the call
-  return (*proc)(hwnd, message, wParam, lParam);
+  State& s = GetState();
+  const std::size_t paintDepth = s.paintDepth;
+  try {
+    return (*proc)(hwnd, message, wParam, lParam);
+  } catch (...) {
+    // A paint that the exception left open gives its device context back.
+    if (s.paintDepth > paintDepth && s.endPaintsAbove) s.endPaintsAbove(paintDepth);
+    throw;
+  }
 }
 
 LResult CallWindowProc(const WindowProc& proc, Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
