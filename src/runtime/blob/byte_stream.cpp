@@ -11,8 +11,12 @@ ByteStream::ByteStream(std::uint32_t start) : position_(start) {}
 std::uint8_t* ByteStream::Reserve(std::size_t count) {
   const std::size_t end = static_cast<std::size_t>(position_) + count;
   // A blob's positions and lengths are 32-bit: a write that would run past them is refused whole.
-  if (end > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("blob larger than 4 GiB");
-  if (end > bytes_.size()) bytes_.resize(end, 0);
+  if (end > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("blob larger than 4 GiB");
+  }
+  if (end > bytes_.size()) {
+    bytes_.resize(end, 0);
+  }
   std::uint8_t* at = bytes_.data() + position_;
   position_ = static_cast<std::uint32_t>(end);
   return at;
@@ -27,13 +31,19 @@ std::uint32_t ByteStream::PutShort(std::uint16_t value) {
 
 std::uint32_t ByteStream::PutLong(std::uint32_t value) {
   std::uint8_t* at = Reserve(4);
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i) {
+    at[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+  }
   return position_;
 }
 
 std::uint32_t ByteStream::PutString(std::optional<std::u16string_view> text) {
-  if (!text) return PutLong(0xFFFFFFFFu);
-  if (text->size() >= std::numeric_limits<std::uint32_t>::max() / 2) throw std::length_error("text too long");
+  if (!text) {
+    return PutLong(0xFFFFFFFFu);
+  }
+  if (text->size() >= std::numeric_limits<std::uint32_t>::max() / 2) {
+    throw std::length_error("text too long");
+  }
   const std::uint32_t count = static_cast<std::uint32_t>(text->size()) + 1;
   PutLong(count);
   std::uint8_t* at = Reserve(std::size_t{count} * 2);
@@ -47,7 +57,9 @@ std::uint32_t ByteStream::PutString(std::optional<std::u16string_view> text) {
 }
 
 void ByteStream::PutBytes(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return;
+  if (bytes.empty()) {
+    return;
+  }
   std::copy(bytes.begin(), bytes.end(), Reserve(bytes.size()));
 }
 

@@ -9,7 +9,9 @@ namespace {
 std::u16string Folded(std::u16string_view name) {
   std::u16string folded(name);
   for (char16_t& c : folded) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c >= u'A' && c <= u'Z') {
+      c = static_cast<char16_t>(c - u'A' + u'a');
+    }
   }
   return folded;
 }
@@ -48,40 +50,56 @@ void GlobalFunctionRegistry::Register(std::u16string_view name, std::vector<Scri
 
 bool GlobalFunctionRegistry::Unregister(std::u16string_view name, std::span<const ScriptType> argument_types) {
   const auto found = functions_.find(Folded(name));
-  if (found == functions_.end()) return false;
+  if (found == functions_.end()) {
+    return false;
+  }
   std::vector<Handle>& overloads = found->second;
   const auto same = std::find_if(overloads.begin(), overloads.end(), [&](const Handle& existing) {
     return SameTypes(existing->argument_types, argument_types);
   });
-  if (same == overloads.end()) return false;
+  if (same == overloads.end()) {
+    return false;
+  }
   overloads.erase(same);
-  if (overloads.empty()) functions_.erase(found);
+  if (overloads.empty()) {
+    functions_.erase(found);
+  }
   return true;
 }
 
 GlobalFunctionRegistry::FindResult GlobalFunctionRegistry::Find(std::u16string_view name,
                                                                 std::span<const ScriptType> argument_types) const {
   const auto found = functions_.find(Folded(name));
-  if (found == functions_.end()) return {};
+  if (found == functions_.end()) {
+    return {};
+  }
   const Handle* best = nullptr;
   bool best_exact = false;
   for (const Handle& candidate : found->second) {
     const auto& declared = candidate->argument_types;
-    if (declared.size() != argument_types.size()) continue;
-    if (!std::equal(declared.begin(), declared.end(), argument_types.begin(), Fits)) continue;
+    if (declared.size() != argument_types.size()) {
+      continue;
+    }
+    if (!std::equal(declared.begin(), declared.end(), argument_types.begin(), Fits)) {
+      continue;
+    }
     const bool exact = SameTypes(declared, argument_types);
     if (!best || (exact && !best_exact)) {
       best = &candidate;
       best_exact = exact;
     }
   }
-  if (!best) return {FindStatus::ArgumentsDoNotFit, ScriptType::String, nullptr};
+  if (!best) {
+    return {FindStatus::ArgumentsDoNotFit, ScriptType::String, nullptr};
+  }
   return {FindStatus::Found, (*best)->result_type, *best};
 }
 
 std::optional<ScriptValue> GlobalFunctionRegistry::Invoke(const Handle& handle,
                                                           std::span<const ScriptValue> arguments) {
-  if (!handle || !handle->function || arguments.size() != handle->argument_types.size()) return std::nullopt;
+  if (!handle || !handle->function || arguments.size() != handle->argument_types.size()) {
+    return std::nullopt;
+  }
   try {
     return handle->function(arguments);
   } catch (...) {

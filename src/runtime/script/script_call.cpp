@@ -11,13 +11,19 @@ namespace {
 template <class T>
 std::optional<T> WholePart(const ScriptValue& value) {
   if (const auto whole = value.WholeValue()) {
-    if (*whole < std::numeric_limits<T>::min() || *whole > std::numeric_limits<T>::max()) return std::nullopt;
+    if (*whole < std::numeric_limits<T>::min() || *whole > std::numeric_limits<T>::max()) {
+      return std::nullopt;
+    }
     return static_cast<T>(*whole);
   }
   const auto number = value.ToDouble();
-  if (!number || !std::isfinite(*number)) return std::nullopt;
+  if (!number || !std::isfinite(*number)) {
+    return std::nullopt;
+  }
   const double whole = std::trunc(*number);
-  if (whole < std::numeric_limits<T>::min() || whole > std::numeric_limits<T>::max()) return std::nullopt;
+  if (whole < std::numeric_limits<T>::min() || whole > std::numeric_limits<T>::max()) {
+    return std::nullopt;
+  }
   return static_cast<T>(whole);
 }
 
@@ -27,7 +33,9 @@ ScriptCall::ScriptCall(ScriptContext& context, std::vector<ScriptValue> argument
     : context_(&context), arguments_(std::move(arguments)), restricted_(restricted) {}
 
 const ScriptValue* ScriptCall::Take() {
-  if (next_ >= arguments_.size()) return nullptr;
+  if (next_ >= arguments_.size()) {
+    return nullptr;
+  }
   return &arguments_[next_++];
 }
 
@@ -38,8 +46,12 @@ std::optional<ScriptObject> ScriptCall::NextObject() {
 
 std::optional<std::u16string> ScriptCall::NextString() {
   const ScriptValue* value = Take();
-  if (!value) return std::nullopt;
-  if (const auto* text = value->TextValue()) return *text;
+  if (!value) {
+    return std::nullopt;
+  }
+  if (const auto* text = value->TextValue()) {
+    return *text;
+  }
   return std::nullopt;
 }
 
@@ -59,12 +71,16 @@ std::optional<double> ScriptCall::NextDouble() {
 }
 
 ScriptValue* ScriptCall::NextReference() {
-  if (next_ >= arguments_.size()) return nullptr;
+  if (next_ >= arguments_.size()) {
+    return nullptr;
+  }
   return &arguments_[next_++];
 }
 
 void ScriptCall::SignalError(int number, std::u16string function_name) {
-  if (error_number_) return;
+  if (error_number_) {
+    return;
+  }
   error_number_ = number;
   error_function_ = std::move(function_name);
 }

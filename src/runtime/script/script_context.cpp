@@ -14,7 +14,9 @@ void ScriptContext::SetHostText(int selector, std::u16string text) {
 }
 
 void ScriptContext::RegisterModule(void* module) const {
-  if (module_callback_) module_callback_(module);
+  if (module_callback_) {
+    module_callback_(module);
+  }
 }
 
 std::uintptr_t ScriptContext::ObjectWindow(ScriptObject object) const {

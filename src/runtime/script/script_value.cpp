@@ -26,26 +26,40 @@ const DateTime* ScriptValue::DateTimeValue() const {
 }
 
 std::optional<ScriptObject> ScriptValue::ObjectValue() const {
-  if (const auto* value = std::get_if<ScriptObject>(&data); value && !null) return *value;
+  if (const auto* value = std::get_if<ScriptObject>(&data); value && !null) {
+    return *value;
+  }
   return std::nullopt;
 }
 
 std::optional<std::int32_t> ScriptValue::WholeValue() const {
-  if (const auto* value = std::get_if<std::int32_t>(&data); value && !null) return *value;
+  if (const auto* value = std::get_if<std::int32_t>(&data); value && !null) {
+    return *value;
+  }
   return std::nullopt;
 }
 
 std::optional<double> ScriptValue::ToDouble() const {
-  if (null) return std::nullopt;
-  if (const auto* value = std::get_if<double>(&data)) return *value;
-  if (const auto* value = std::get_if<std::int32_t>(&data)) return static_cast<double>(*value);
+  if (null) {
+    return std::nullopt;
+  }
+  if (const auto* value = std::get_if<double>(&data)) {
+    return *value;
+  }
+  if (const auto* value = std::get_if<std::int32_t>(&data)) {
+    return static_cast<double>(*value);
+  }
   // TODO: a decimal value converts through shDecToDouble once the decimal arithmetic is part of the library.
   return std::nullopt;
 }
 
 std::optional<Decimal> ScriptValue::ToDecimal() const {
-  if (null) return std::nullopt;
-  if (const auto* value = std::get_if<Decimal>(&data)) return *value;
+  if (null) {
+    return std::nullopt;
+  }
+  if (const auto* value = std::get_if<Decimal>(&data)) {
+    return *value;
+  }
   // TODO: whole numbers and doubles convert through shDecFromLong and shDecFromDouble once the decimal arithmetic
   // is part of the library.
   return std::nullopt;

@@ -39,12 +39,16 @@ CodePoint CodePointAt(std::u16string_view text, std::size_t at) {
 }
 
 bool IsSpace(char32_t c) {
-  if (c < 0x80) return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+  if (c < 0x80) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+  }
   return !IsSurrogate(c) && u_isUWhiteSpace(static_cast<UChar32>(c));
 }
 
 bool IsLetter(char32_t c) {
-  if (c < 0x80) return IsAsciiLetter(static_cast<char16_t>(c)) || c == u'_';
+  if (c < 0x80) {
+    return IsAsciiLetter(static_cast<char16_t>(c)) || c == u'_';
+  }
   return !IsSurrogate(c) && u_isUAlphabetic(static_cast<UChar32>(c));
 }
 
@@ -59,7 +63,9 @@ bool DigitAt(std::u16string_view text, std::size_t at) {
 // The end of a run of `min` to `max` digits at `at`, or npos.
 std::size_t Digits(std::u16string_view text, std::size_t at, std::size_t min, std::size_t max) {
   std::size_t end = at;
-  while (end - at < max && DigitAt(text, end)) ++end;
+  while (end - at < max && DigitAt(text, end)) {
+    ++end;
+  }
   return end - at >= min ? end : std::u16string_view::npos;
 }
 
@@ -86,9 +92,13 @@ std::size_t DateForm(std::u16string_view text, std::size_t at) {
 // "h:mm", "h:mm:ss" and "h:mm:ss" with a fraction after "." or ":"; the hour has one or two digits.
 std::size_t TimeForm(std::u16string_view text, std::size_t at) {
   std::size_t p = Then(text, Expect(text, Digits(text, at, 1, 2), u':'), 2, 2);
-  if (p == std::u16string_view::npos) return p;
+  if (p == std::u16string_view::npos) {
+    return p;
+  }
   const std::size_t seconds = Then(text, Expect(text, p, u':'), 2, 2);
-  if (seconds == std::u16string_view::npos) return p;
+  if (seconds == std::u16string_view::npos) {
+    return p;
+  }
   p = seconds;
   if (p < text.size() && (text[p] == u'.' || text[p] == u':') && DigitAt(text, p + 1)) {
     p = Digits(text, p + 1, 1, std::u16string_view::npos);
@@ -101,12 +111,18 @@ int NumberKind(std::u16string_view lexeme, bool has_fraction, bool has_exponent)
     int significant = 0;
     bool leading = true;
     for (const char16_t c : lexeme) {
-      if (!IsDigit(c)) continue;
-      if (leading && c == u'0') continue;
+      if (!IsDigit(c)) {
+        continue;
+      }
+      if (leading && c == u'0') {
+        continue;
+      }
       leading = false;
       ++significant;
     }
-    if (significant > kDoubleDigits) return static_cast<int>(TokenKind::DecimalNumber);
+    if (significant > kDoubleDigits) {
+      return static_cast<int>(TokenKind::DecimalNumber);
+    }
   }
   return static_cast<int>(has_fraction || has_exponent ? TokenKind::Number : TokenKind::WholeNumber);
 }
@@ -119,14 +135,18 @@ Tokenizer::Tokenizer(std::u16string text) : text_(std::move(text)) {
 
 std::optional<Token> Tokenizer::Next(TokenKind kind) {
   if (kind == TokenKind::RestOfText) {
-    if (position_ == text_.size()) return std::nullopt;
+    if (position_ == text_.size()) {
+      return std::nullopt;
+    }
     Token token{kind, text_.substr(position_), position_};
     position_ = text_.size();
     peeked_.reset();
     return token;
   }
   const Lexeme& lexeme = Peek();
-  if (lexeme.kind != static_cast<int>(kind)) return std::nullopt;
+  if (lexeme.kind != static_cast<int>(kind)) {
+    return std::nullopt;
+  }
   Token token{kind, lexeme.text, position_};
   position_ = SkipSpace(lexeme.end);
   peeked_.reset();
@@ -145,14 +165,18 @@ void Tokenizer::Unget(const Token& token) {
 int Tokenizer::Line() const {
   int line = 1;
   for (std::size_t i = 0; i < position_; ++i) {
-    if (text_[i] == u'\n' || (text_[i] == u'\r' && (i + 1 >= text_.size() || text_[i + 1] != u'\n'))) ++line;
+    if (text_[i] == u'\n' || (text_[i] == u'\r' && (i + 1 >= text_.size() || text_[i + 1] != u'\n'))) {
+      ++line;
+    }
   }
   return line;
 }
 
 int Tokenizer::Column() const {
   std::size_t start = position_;
-  while (start > 0 && text_[start - 1] != u'\n' && text_[start - 1] != u'\r') --start;
+  while (start > 0 && text_[start - 1] != u'\n' && text_[start - 1] != u'\r') {
+    --start;
+  }
   return static_cast<int>(position_ - start) + 1;
 }
 
@@ -165,14 +189,18 @@ std::u16string_view Tokenizer::Rest() const {
 }
 
 const Tokenizer::Lexeme& Tokenizer::Peek() {
-  if (!peeked_) peeked_ = Scan(position_);
+  if (!peeked_) {
+    peeked_ = Scan(position_);
+  }
   return *peeked_;
 }
 
 std::size_t Tokenizer::SkipSpace(std::size_t at) const {
   while (at < text_.size()) {
     const CodePoint c = CodePointAt(text_, at);
-    if (!IsSpace(c.value)) break;
+    if (!IsSpace(c.value)) {
+      break;
+    }
     at += c.units;
   }
   return at;
@@ -183,7 +211,9 @@ Tokenizer::Lexeme Tokenizer::Scan(std::size_t at) const {
   const auto make = [&](TokenKind kind, std::size_t end) {
     return Lexeme{static_cast<int>(kind), end, std::u16string(text.substr(at, end - at))};
   };
-  if (at >= text.size()) return Lexeme{static_cast<int>(TokenKind::EndOfText), at, {}};
+  if (at >= text.size()) {
+    return Lexeme{static_cast<int>(TokenKind::EndOfText), at, {}};
+  }
   const char16_t c = text[at];
 
   if (c == u'"' || c == u'\'') {
@@ -191,18 +221,24 @@ Tokenizer::Lexeme Tokenizer::Scan(std::size_t at) const {
     std::size_t i = at + 1;
     while (i < text.size()) {
       const char16_t d = text[i];
-      if (d == c) return Lexeme{static_cast<int>(TokenKind::QuotedString), i + 1, std::move(value)};
+      if (d == c) {
+        return Lexeme{static_cast<int>(TokenKind::QuotedString), i + 1, std::move(value)};
+      }
       if (d != u'~') {
         value.push_back(d);
         ++i;
         continue;
       }
-      if (i + 1 >= text.size()) break;
+      if (i + 1 >= text.size()) {
+        break;
+      }
       const char16_t e = text[i + 1];
       if (IsDigit(e)) {
         const std::size_t end = Digits(text, i + 1, 1, kMaxCodeDigits);
         char16_t code = 0;
-        for (std::size_t k = i + 1; k < end; ++k) code = static_cast<char16_t>(code * 10 + (text[k] - u'0'));
+        for (std::size_t k = i + 1; k < end; ++k) {
+          code = static_cast<char16_t>(code * 10 + (text[k] - u'0'));
+        }
         value.push_back(code);
         i = end;
         continue;
@@ -212,8 +248,12 @@ Tokenizer::Lexeme Tokenizer::Scan(std::size_t at) const {
     }
     return Lexeme{kNoKind, text.size(), {}};  // no closing quote
   }
-  if (c == u'(') return make(TokenKind::OpenParen, at + 1);
-  if (c == u')') return make(TokenKind::CloseParen, at + 1);
+  if (c == u'(') {
+    return make(TokenKind::OpenParen, at + 1);
+  }
+  if (c == u')') {
+    return make(TokenKind::CloseParen, at + 1);
+  }
   if (c == u'#' && DigitAt(text, at + 1)) {
     const std::size_t end = Digits(text, at + 1, 1, std::u16string_view::npos);
     return Lexeme{static_cast<int>(TokenKind::ColumnNumber), end, std::u16string(text.substr(at + 1, end - at - 1))};
@@ -223,16 +263,24 @@ Tokenizer::Lexeme Tokenizer::Scan(std::size_t at) const {
     if (date != std::u16string_view::npos) {
       if (date < text.size() && (text[date] == u' ' || text[date] == u'T')) {
         const std::size_t time = TimeForm(text, date + 1);
-        if (time != std::u16string_view::npos && EndsCleanly(text, time)) return make(TokenKind::DateTime, time);
+        if (time != std::u16string_view::npos && EndsCleanly(text, time)) {
+          return make(TokenKind::DateTime, time);
+        }
       }
-      if (EndsCleanly(text, date)) return make(TokenKind::Date, date);
+      if (EndsCleanly(text, date)) {
+        return make(TokenKind::Date, date);
+      }
     }
     const std::size_t time = TimeForm(text, at);
-    if (time != std::u16string_view::npos && EndsCleanly(text, time)) return make(TokenKind::Time, time);
+    if (time != std::u16string_view::npos && EndsCleanly(text, time)) {
+      return make(TokenKind::Time, time);
+    }
   }
   if (IsDigit(c) || (c == u'.' && DigitAt(text, at + 1))) {
     std::size_t end = at;
-    while (DigitAt(text, end)) ++end;
+    while (DigitAt(text, end)) {
+      ++end;
+    }
     bool fraction = false;
     bool exponent = false;
     if (end < text.size() && text[end] == u'.' && DigitAt(text, end + 1)) {
@@ -241,7 +289,9 @@ Tokenizer::Lexeme Tokenizer::Scan(std::size_t at) const {
     }
     if (end < text.size() && (text[end] == u'e' || text[end] == u'E')) {
       std::size_t digits = end + 1;
-      if (digits < text.size() && (text[digits] == u'+' || text[digits] == u'-')) ++digits;
+      if (digits < text.size() && (text[digits] == u'+' || text[digits] == u'-')) {
+        ++digits;
+      }
       if (DigitAt(text, digits)) {
         exponent = true;
         end = Digits(text, digits, 1, std::u16string_view::npos);
@@ -250,7 +300,9 @@ Tokenizer::Lexeme Tokenizer::Scan(std::size_t at) const {
     return Lexeme{NumberKind(text.substr(at, end - at), fraction, exponent), end,
                   std::u16string(text.substr(at, end - at))};
   }
-  if (c == u'.') return make(TokenKind::Dot, at + 1);
+  if (c == u'.') {
+    return make(TokenKind::Dot, at + 1);
+  }
 
   const CodePoint first = CodePointAt(text, at);
   if (IsLetter(first.value)) {

@@ -22,7 +22,9 @@ CodePoint CodePointAt(std::u16string_view text, std::size_t at) {
 }  // namespace
 
 bool MatchPattern::Atom::Accepts(char32_t c) const {
-  if (any) return true;
+  if (any) {
+    return true;
+  }
   const bool inside =
       std::any_of(ranges.begin(), ranges.end(), [c](const Range& r) { return c >= r.first && c <= r.last; });
   return inside != negated;
@@ -39,7 +41,9 @@ std::optional<MatchPattern> MatchPattern::Compile(std::u16string_view pattern) {
   // A final "$" anchors unless a backslash escapes it; count the backslashes in front of it.
   if (end > at && pattern[end - 1] == u'$') {
     std::size_t backslashes = 0;
-    while (end - 1 - backslashes > at && pattern[end - 2 - backslashes] == u'\\') ++backslashes;
+    while (end - 1 - backslashes > at && pattern[end - 2 - backslashes] == u'\\') {
+      ++backslashes;
+    }
     if (backslashes % 2 == 0) {
       compiled.anchored_end_ = true;
       --end;
@@ -50,7 +54,9 @@ std::optional<MatchPattern> MatchPattern::Compile(std::u16string_view pattern) {
     const CodePoint c = CodePointAt(pattern, at);
     at += c.units;
     if (c.value == u'*' || c.value == u'+' || c.value == u'?') {
-      if (!can_repeat) return std::nullopt;
+      if (!can_repeat) {
+        return std::nullopt;
+      }
       can_repeat = false;
       Atom& last = compiled.atoms_.back();
       if (c.value == u'?') {
@@ -68,7 +74,9 @@ std::optional<MatchPattern> MatchPattern::Compile(std::u16string_view pattern) {
     if (c.value == u'.') {
       atom.any = true;
     } else if (c.value == u'\\') {
-      if (at >= end) return std::nullopt;
+      if (at >= end) {
+        return std::nullopt;
+      }
       const CodePoint escaped = CodePointAt(pattern, at);
       at += escaped.units;
       atom.ranges.push_back({escaped.value, escaped.value});
@@ -79,7 +87,9 @@ std::optional<MatchPattern> MatchPattern::Compile(std::u16string_view pattern) {
       }
       bool first = true;
       for (;;) {
-        if (at >= end) return std::nullopt;
+        if (at >= end) {
+          return std::nullopt;
+        }
         CodePoint low = CodePointAt(pattern, at);
         if (low.value == u']' && !first) {
           ++at;
@@ -88,7 +98,9 @@ std::optional<MatchPattern> MatchPattern::Compile(std::u16string_view pattern) {
         first = false;
         at += low.units;
         if (low.value == u'\\') {
-          if (at >= end) return std::nullopt;
+          if (at >= end) {
+            return std::nullopt;
+          }
           low = CodePointAt(pattern, at);
           at += low.units;
         }
@@ -98,11 +110,15 @@ std::optional<MatchPattern> MatchPattern::Compile(std::u16string_view pattern) {
           CodePoint last = CodePointAt(pattern, at);
           at += last.units;
           if (last.value == u'\\') {
-            if (at >= end) return std::nullopt;
+            if (at >= end) {
+              return std::nullopt;
+            }
             last = CodePointAt(pattern, at);
             at += last.units;
           }
-          if (last.value < low.value) return std::nullopt;
+          if (last.value < low.value) {
+            return std::nullopt;
+          }
           high = last.value;
         }
         atom.ranges.push_back({low.value, high});
@@ -120,7 +136,9 @@ std::optional<MatchPattern> MatchPattern::Compile(std::u16string_view pattern) {
 void MatchPattern::AddState(std::vector<unsigned char>& states, std::size_t state) const {
   while (!states[state]) {
     states[state] = 1;
-    if (state == atoms_.size() || atoms_[state].repeat == Repeat::Once) return;
+    if (state == atoms_.size() || atoms_[state].repeat == Repeat::Once) {
+      return;
+    }
     ++state;
   }
 }
@@ -132,17 +150,25 @@ bool MatchPattern::Matches(std::u16string_view text) const {
   AddState(current, 0);
   std::size_t at = 0;
   for (;;) {
-    if (current[accept] && !anchored_end_) return true;
-    if (at >= text.size()) return current[accept] != 0;
+    if (current[accept] && !anchored_end_) {
+      return true;
+    }
+    if (at >= text.size()) {
+      return current[accept] != 0;
+    }
     const CodePoint c = CodePointAt(text, at);
     at += c.units;
     std::fill(next.begin(), next.end(), 0);
     for (std::size_t state = 0; state < accept; ++state) {
-      if (!current[state] || !atoms_[state].Accepts(c.value)) continue;
+      if (!current[state] || !atoms_[state].Accepts(c.value)) {
+        continue;
+      }
       AddState(next, atoms_[state].repeat == Repeat::Any ? state : state + 1);
     }
     std::swap(current, next);
-    if (!anchored_start_) AddState(current, 0);
+    if (!anchored_start_) {
+      AddState(current, 0);
+    }
   }
 }
 

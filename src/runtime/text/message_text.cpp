@@ -63,8 +63,12 @@ std::u16string FormatMessage(std::u16string_view format, std::initializer_list<M
 }
 
 std::optional<std::u16string> MessageText(int id, std::initializer_list<MessageArgument> arguments) {
-  if (id == kNoMessage) return std::nullopt;
-  if (const auto text = StringTableText(id)) return FormatMessage(*text, arguments);
+  if (id == kNoMessage) {
+    return std::nullopt;
+  }
+  if (const auto text = StringTableText(id)) {
+    return FormatMessage(*text, arguments);
+  }
   return FormatMessage(kMissingMessage, {MessageArgument{static_cast<std::int32_t>(Short(id))}});
 }
 

@@ -275,7 +275,9 @@ static_assert(AscendingIds(), "the string table is kept in ascending order of id
 std::optional<std::u16string_view> StringTableText(int id) {
   const auto* found = std::lower_bound(std::begin(kEntries), std::end(kEntries), id,
                                        [](const StringTableEntry& entry, int key) { return entry.id < key; });
-  if (found == std::end(kEntries) || found->id != id) return std::nullopt;
+  if (found == std::end(kEntries) || found->id != id) {
+    return std::nullopt;
+  }
   return found->text;
 }
 
