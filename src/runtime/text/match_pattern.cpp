@@ -168,6 +168,8 @@ bool MatchPattern::Matches(std::u16string_view text) const {
     std::swap(current, next);
     if (!anchored_start_) {
       AddState(current, 0);
+    } else if (std::find(current.begin(), current.end(), 1) == current.end()) {
+      return false;  // anchored, and no state is left alive
     }
   }
 }

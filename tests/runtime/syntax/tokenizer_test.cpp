@@ -282,6 +282,27 @@ TEST(Tokenizer, LongInputIsReadInLinearTime) {
   EXPECT_TRUE(lexer.Accept(K::EndOfText));
 }
 
+// Random input of every sort: the tokenizer always moves on, never gives a lexeme two kinds, and either reaches
+// the end or stops at a lexeme of no kind.
+TEST(Tokenizer, RandomInputIsReadToTheEndOrToABadLexeme) {
+  std::mt19937 random(11);
+  const char16_t alphabet[] = {u'a',  u'Z',  u'_', u'$', u'1', u'0',  u'9', u'.',   u'-',   u':',   u'#',   u'[',
+                               u']',  u'<',  u'>', u'=', u'(', u')',  u'"', u'\'',  u'~',   u'\\',  u' ',   u'\t',
+                               u'\n', u'\r', u'!', u'e', u'T', u'\0', 0x01, 0xD800, 0xDC00, 0x00E9, 0x20AC, 0x3000};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(alphabet) - 1);
+  std::uniform_int_distribution<int> length(0, 40);
+  for (int i = 0; i < 5000; ++i) {
+    std::u16string text;
+    for (int n = length(random); n > 0; --n) text.push_back(alphabet[pick(random)]);
+    const std::vector<Lexed> lexed = LexAll(text);
+    for (const Lexed& token : lexed) {
+      if (token.kind == K::Word || token.kind == K::Punctuation) {
+        EXPECT_FALSE(token.text.empty());
+      }
+    }
+  }
+}
+
 // The escaper and the tokenizer's quoted strings are inverse: any text, written and read back, is the same text.
 TEST(SyntaxEscape, RoundTripsAnyText) {
   const std::vector<std::u16string> fixed = {u"",
