@@ -143,11 +143,11 @@ std::optional<Token> Tokenizer::Next(TokenKind kind) {
     peeked_.reset();
     return token;
   }
-  const Lexeme& lexeme = Peek();
+  Lexeme& lexeme = Peek();
   if (lexeme.kind != static_cast<int>(kind)) {
     return std::nullopt;
   }
-  Token token{kind, lexeme.text, position_};
+  Token token{kind, std::move(lexeme.text), position_};
   position_ = SkipSpace(lexeme.end);
   peeked_.reset();
   return token;
@@ -188,7 +188,7 @@ std::u16string_view Tokenizer::Rest() const {
   return std::u16string_view(text_).substr(position_);
 }
 
-const Tokenizer::Lexeme& Tokenizer::Peek() {
+Tokenizer::Lexeme& Tokenizer::Peek() {
   if (!peeked_) {
     peeked_ = Scan(position_);
   }

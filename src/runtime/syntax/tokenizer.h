@@ -52,7 +52,7 @@ class Tokenizer {
     std::u16string text;
   };
 
-  const Lexeme& Peek();
+  Lexeme& Peek();
   Lexeme Scan(std::size_t at) const;
   std::size_t SkipSpace(std::size_t at) const;
 
