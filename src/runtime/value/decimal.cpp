@@ -34,7 +34,9 @@ constexpr std::array<u128, 39> kPow10 = MakePowersOfTen();
 constexpr std::uint64_t kPow10Chunk = 10'000'000'000'000'000'000ull;  // 10^19, the largest power in 64 bits
 constexpr int kChunkDigits = 19;
 
-bool Fits(u128 magnitude) { return magnitude < kMagnitudeLimit; }
+bool Fits(u128 magnitude) {
+  return magnitude < kMagnitudeLimit;
+}
 
 // An unsigned 256-bit integer: the exact intermediate of products, aligned operands and scaled dividends.
 struct Wide {
@@ -308,7 +310,8 @@ void Quantize(Decimal& result, const Decimal& a, int places, bool round) {
     result = Decimal::Null();
     return;
   }
-  places = std::min(places, kDecimalMaxScale);
+  // Rounding to 10^40 already gives zero for every magnitude.
+  places = std::clamp(places, -40, kDecimalMaxScale);
   if (places >= x.scale) {
     Wide w = Wide::Of(x.magnitude);
     MulPow10(w, places - x.scale);
@@ -593,8 +596,12 @@ void shDecAbs(Decimal& result, const Decimal& a) {
   Pack(result, x.magnitude, x.scale, false);
 }
 
-void shDecRound(Decimal& result, const Decimal& a, int places) { Quantize(result, a, places, true); }
-void shDecTruncate(Decimal& result, const Decimal& a, int places) { Quantize(result, a, places, false); }
+void shDecRound(Decimal& result, const Decimal& a, int places) {
+  Quantize(result, a, places, true);
+}
+void shDecTruncate(Decimal& result, const Decimal& a, int places) {
+  Quantize(result, a, places, false);
+}
 
 int shDecCompare(const Decimal& a, const Decimal& b) {
   Parts x, y;
@@ -607,10 +614,18 @@ int shDecCompare(const Decimal& a, const Decimal& b) {
   return sign * Compare(Aligned(x, scale), Aligned(y, scale));
 }
 
-void shDecFromShort(Decimal& result, std::int16_t value) { FromInteger(result, value); }
-void shDecFromULong(Decimal& result, std::uint32_t value) { FromInteger(result, value); }
-void shDecFromLong(Decimal& result, std::int32_t value) { FromInteger(result, value); }
-void shDecFromInt64(Decimal& result, std::int64_t value) { FromInteger(result, value); }
+void shDecFromShort(Decimal& result, std::int16_t value) {
+  FromInteger(result, value);
+}
+void shDecFromULong(Decimal& result, std::uint32_t value) {
+  FromInteger(result, value);
+}
+void shDecFromLong(Decimal& result, std::int32_t value) {
+  FromInteger(result, value);
+}
+void shDecFromInt64(Decimal& result, std::int64_t value) {
+  FromInteger(result, value);
+}
 
 void shDecFromDouble(Decimal& result, double value) {
   if (!std::isfinite(value) || value == std::numeric_limits<double>::max() ||

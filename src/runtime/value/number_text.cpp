@@ -12,7 +12,9 @@
 namespace rp::runtime {
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
 // Scans a number from the start of `text`. With `whole` set only blanks may follow it; otherwise it stops before the
 // first character that cannot continue the number (an exponent mark without digits is left unread).
@@ -111,7 +113,9 @@ locale_t NeutralLocale() {
 
 }  // namespace
 
-bool IsNumberBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsNumberBlank(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 std::optional<NumberTextParts> ScanNumberText(std::u16string_view text, char16_t decimalSeparator,
                                               char16_t thousandsSeparator) {
@@ -122,7 +126,9 @@ bool shIsNumberText(std::u16string_view text, char16_t decimalSeparator, char16_
   return ScanNumberText(text, decimalSeparator, thousandsSeparator).has_value();
 }
 
-bool shIsNeutralNumberText(std::u16string_view text) { return ScanNumberText(text, u'.', kNoGrouping).has_value(); }
+bool shIsNeutralNumberText(std::u16string_view text) {
+  return ScanNumberText(text, u'.', kNoGrouping).has_value();
+}
 
 std::u16string shNormalizeNumberText(std::u16string_view text, char16_t decimalSeparator, char16_t thousandsSeparator) {
   const auto parts = ScanNumberText(text, decimalSeparator, thousandsSeparator);
@@ -130,7 +136,8 @@ std::u16string shNormalizeNumberText(std::u16string_view text, char16_t decimalS
   return ReadingForm<std::u16string>(*parts, thousandsSeparator);
 }
 
-std::u16string shNormalizeDecimalText(std::u16string_view text, char16_t decimalSeparator, char16_t thousandsSeparator) {
+std::u16string shNormalizeDecimalText(std::u16string_view text, char16_t decimalSeparator,
+                                      char16_t thousandsSeparator) {
   const bool grouping = thousandsSeparator != kNoGrouping && thousandsSeparator != decimalSeparator;
   std::u16string out;
   out.reserve(text.size());
@@ -185,7 +192,7 @@ std::u16string shDoubleToText(double value, char16_t decimalSeparator) {
   if (std::isnan(value)) return u"nan";
   if (std::isinf(value)) return value < 0 ? u"-inf" : u"inf";
   std::array<char, 400> buffer{};
-  const bool plainWhole = std::fabs(value) < 9007199254740992.0 && std::trunc(value) == value;
+  const bool plainWhole = std::fabs(value) < 1e21 && std::trunc(value) == value;
   const auto [last, error] =
       plainWhole ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed)
                  : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);

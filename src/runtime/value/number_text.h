@@ -22,7 +22,7 @@ struct NumberTextParts {
   bool negative = false;
   std::u16string_view integerDigits;   // the digits before the separator, thousands separators included
   std::u16string_view fractionDigits;  // the digits after the separator
-  std::u16string_view exponentText;   // the sign and digits after "e", empty without an exponent
+  std::u16string_view exponentText;    // the sign and digits after "e", empty without an exponent
   std::int64_t exponent = 0;           // its value, clamped to +-kExponentLimit
   std::size_t end = 0;                 // offset just after the last character of the number (before trailing blanks)
 };
@@ -63,8 +63,8 @@ double shStrToDouble(std::u16string_view text, const char16_t** end = nullptr);
 // leaving `value` unchanged.
 int shTextToULong(std::u16string_view text, std::uint32_t& value);
 
-// The shortest text that reads back as the same double. Whole numbers below 2^53 in magnitude are written plainly
-// ("100000000000000000"); other values in the shorter of plain and exponent form ("0.1", "1e+300", "1.5e-07").
+// The shortest text that reads back as the same double. Whole numbers below 10^21 in magnitude are written plainly
+// ("100000000000000000000"); other values in the shorter of plain and exponent form ("0.1", "1e+300", "1.5e-07").
 // Infinities are "inf" and "-inf", NaN "nan"; a negative zero is "-0".
 std::u16string shDoubleToText(double value, char16_t decimalSeparator = u'.');
 

@@ -49,7 +49,9 @@ Decimal Parse(std::u16string_view text) {
   return d;
 }
 
-int ParseInt(std::u16string_view text) { return std::stoi(Narrow(text)); }
+int ParseInt(std::u16string_view text) {
+  return std::stoi(Narrow(text));
+}
 
 double ParseDouble(std::u16string_view text) {
   const std::string narrow = Narrow(text);
@@ -71,7 +73,9 @@ void ExpectWellFormed(const Decimal& d) {
   }
 }
 
-std::u16string TextOrNull(const Decimal& d) { return d.IsNull() ? u"null" : shDecToText(d); }
+std::u16string TextOrNull(const Decimal& d) {
+  return d.IsNull() ? u"null" : shDecToText(d);
+}
 
 TEST(Decimal, AgreesWithTheOracle) {
   for (const OracleCase& c : kOracleCases) {
@@ -221,6 +225,10 @@ TEST(Decimal, NegativeZeroIsZero) {
   shDecSub(r, Parse(u"2.5"), Parse(u"2.50"));
   EXPECT_EQ(shDecToText(r), u"0.00");
   EXPECT_FALSE(r.IsNegative());
+  shDecRound(r, Parse(u"-123.45"), std::numeric_limits<int>::min());
+  EXPECT_EQ(shDecToText(r), u"0");
+  shDecTruncate(r, Parse(u"-123.45"), std::numeric_limits<int>::max());
+  EXPECT_EQ(shDecToText(r), u"-123.450000000000000000000000000000");
   shDecRound(r, Parse(u"-0.4"), 0);
   EXPECT_EQ(shDecToText(r), u"0");
   EXPECT_FALSE(r.IsNegative());
@@ -231,8 +239,9 @@ TEST(Decimal, IntegerConversions) {
     std::int64_t value;
     std::u16string_view text;
   };
-  for (const Case& c : {Case{0, u"0"}, Case{-1, u"-1"}, Case{std::numeric_limits<std::int64_t>::max(), u"9223372036854775807"},
-                        Case{std::numeric_limits<std::int64_t>::min(), u"-9223372036854775808"}}) {
+  for (const Case& c :
+       {Case{0, u"0"}, Case{-1, u"-1"}, Case{std::numeric_limits<std::int64_t>::max(), u"9223372036854775807"},
+        Case{std::numeric_limits<std::int64_t>::min(), u"-9223372036854775808"}}) {
     Decimal d;
     shDecFromInt64(d, c.value);
     EXPECT_EQ(shDecToText(d), c.text);
@@ -256,12 +265,12 @@ TEST(Decimal, IntegerConversions) {
     bool ulongFits;
     std::uint32_t asULong;
   };
-  for (const Narrowing& c : {Narrowing{u"3.9", true, 3, true, 3}, Narrowing{u"-3.9", true, -3, false, 0},
-                             Narrowing{u"-0.9", true, 0, true, 0}, Narrowing{u"2147483647.99", true, 2147483647, true, 2147483647},
-                             Narrowing{u"2147483648", false, 0, true, 2147483648u},
-                             Narrowing{u"-2147483648.5", true, std::numeric_limits<std::int32_t>::min(), false, 0},
-                             Narrowing{u"-2147483649", false, 0, false, 0},
-                             Narrowing{u"4294967296", false, 0, false, 0}}) {
+  for (const Narrowing& c :
+       {Narrowing{u"3.9", true, 3, true, 3}, Narrowing{u"-3.9", true, -3, false, 0},
+        Narrowing{u"-0.9", true, 0, true, 0}, Narrowing{u"2147483647.99", true, 2147483647, true, 2147483647},
+        Narrowing{u"2147483648", false, 0, true, 2147483648u},
+        Narrowing{u"-2147483648.5", true, std::numeric_limits<std::int32_t>::min(), false, 0},
+        Narrowing{u"-2147483649", false, 0, false, 0}, Narrowing{u"4294967296", false, 0, false, 0}}) {
     SCOPED_TRACE(Narrow(c.text));
     std::int32_t asLong = 99;
     std::uint32_t asULong = 99;
@@ -308,17 +317,20 @@ TEST(Decimal, TextInBothDirectionsWithASeparator) {
   ASSERT_EQ(shDecFromText(d, longWhole), 0);
   EXPECT_EQ(shDecToText(d), u"42");
   EXPECT_EQ(shDecFromText(d, std::u16string(100000, u'9')), 2);
-  EXPECT_EQ(shDecFromText(d, std::u16string_view(u"1\0" u"2", 3)), 1);
+  EXPECT_EQ(shDecFromText(d, std::u16string_view(u"1\0"
+                                                 u"2",
+                                                 3)),
+            1);
 }
 
 TEST(Decimal, DivisionScale) {
   struct Case {
     std::u16string_view a, b, quotient;
   };
-  for (const Case& c : {Case{u"1", u"4", u"0.25"}, Case{u"10", u"4", u"2.5"}, Case{u"6.00", u"3", u"2.00"},
-                        Case{u"6", u"3", u"2"}, Case{u"1", u"3", u"0.333333333333333333333333333333"},
-                        Case{u"-2", u"3", u"-0.666666666666666666666666666667"}, Case{u"1", u"8.0", u"0.125"},
-                        Case{u"0", u"-7.25", u"0.00"}}) {
+  for (const Case& c :
+       {Case{u"1", u"4", u"0.25"}, Case{u"10", u"4", u"2.5"}, Case{u"6.00", u"3", u"2.00"}, Case{u"6", u"3", u"2"},
+        Case{u"1", u"3", u"0.333333333333333333333333333333"}, Case{u"-2", u"3", u"-0.666666666666666666666666666667"},
+        Case{u"1", u"8.0", u"0.125"}, Case{u"0", u"-7.25", u"0.00"}}) {
     Decimal r;
     shDecDiv(r, Parse(c.a), Parse(c.b));
     EXPECT_EQ(shDecToText(r), c.quotient) << Narrow(c.a) << " / " << Narrow(c.b);
