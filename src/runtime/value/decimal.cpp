@@ -156,8 +156,9 @@ void DivPow10(Wide& value, int exponent) {
 // Quotient and remainder of two wide numbers; the divisor is not zero.
 void DivMod(const Wide& dividend, const Wide& divisor, Wide& quotient, Wide& remainder) {
   if (dividend.FitsU128() && divisor.FitsU128()) {
-    quotient = Wide::Of(dividend.Low() / divisor.Low());
-    remainder = Wide::Of(dividend.Low() % divisor.Low());
+    const u128 q = dividend.Low() / divisor.Low();
+    quotient = Wide::Of(q);
+    remainder = Wide::Of(dividend.Low() - q * divisor.Low());
     return;
   }
   quotient = Wide{};
@@ -180,11 +181,13 @@ struct Parts {
   bool negative = false;
 };
 
+// On a little-endian machine the record is read and written as two 64-bit halves: the high half holds the three
+// top magnitude words, the flags and the scale.
 u128 LoadMagnitude(const Decimal& value) {
   if constexpr (std::endian::native == std::endian::little) {
-    u128 magnitude = 0;
-    std::memcpy(&magnitude, value.magnitude.data(), sizeof(value.magnitude));
-    return magnitude;
+    std::array<std::uint64_t, 2> halves{};
+    std::memcpy(halves.data(), &value, sizeof value);
+    return (u128{halves[1] & 0xFFFF'FFFF'FFFFull} << 64) | halves[0];
   } else {
     u128 magnitude = 0;
     for (int i = 6; i >= 0; --i) magnitude = (magnitude << 16) | value.magnitude[i];
@@ -202,11 +205,16 @@ bool Unpack(const Decimal& value, Parts& parts) {
 
 // Writes a value that fits; a zero is never negative.
 void Pack(Decimal& result, u128 magnitude, int scale, bool negative) {
-  result.flags = (negative && magnitude != 0) ? kDecimalNegative : 0;
-  result.scale = static_cast<std::uint8_t>(scale);
+  const std::uint8_t flags = (negative && magnitude != 0) ? kDecimalNegative : 0;
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(result.magnitude.data(), &magnitude, sizeof(result.magnitude));
+    const std::array<std::uint64_t, 2> halves = {static_cast<std::uint64_t>(magnitude),
+                                                 static_cast<std::uint64_t>(magnitude >> 64) |
+                                                     (std::uint64_t{flags} << 48) |
+                                                     (static_cast<std::uint64_t>(scale) << 56)};
+    std::memcpy(static_cast<void*>(&result), halves.data(), sizeof result);
   } else {
+    result.flags = flags;
+    result.scale = static_cast<std::uint8_t>(scale);
     for (auto& word : result.magnitude) {
       word = static_cast<std::uint16_t>(magnitude);
       magnitude >>= 16;
@@ -452,6 +460,47 @@ bool ToInteger(const Decimal& value, u128 negativeLimit, u128 positiveLimit, u12
   return magnitude <= (negative ? negativeLimit : positiveLimit);
 }
 
+// The places of a quotient after its whole part, one digit at a time, from the remainder of the whole division.
+// A divisor below 2^124 yields up to 19 places per native division.
+class PlaceDigits {
+ public:
+  PlaceDigits(const Wide& remainder, const Wide& divisor) : remainder_(remainder), divisor_(divisor) {
+    if (divisor.FitsU128() && (divisor.Low() >> 124) == 0) {
+      // remainder * 10^batch must stay below 2^128: each place takes at most four bits.
+      batch_ = std::min(kChunkDigits, (128 - divisor.BitLength()) * 3 / 10);
+      next_ = batch_;  // no digits yet
+    }
+  }
+
+  int Next() {
+    if (batch_ == 0) {
+      int digit = 0;
+      remainder_.MulSmall(10);
+      while (Compare(remainder_, divisor_) >= 0) {
+        remainder_.Sub(divisor_);
+        ++digit;
+      }
+      return digit;
+    }
+    if (next_ == batch_) {
+      const u128 shifted = remainder_.Low() * kPow10[batch_];
+      const u128 quotient = shifted / divisor_.Low();
+      remainder_ = Wide::Of(shifted - quotient * divisor_.Low());
+      auto chunk = static_cast<std::uint64_t>(quotient);
+      for (int i = batch_ - 1; i >= 0; --i, chunk /= 10) digits_[i] = static_cast<std::uint8_t>(chunk % 10);
+      next_ = 0;
+    }
+    return digits_[next_++];
+  }
+
+ private:
+  Wide remainder_;
+  Wide divisor_;
+  int batch_ = 0;  // places per native division, 0 for the wide path
+  int next_ = 0;
+  std::array<std::uint8_t, kChunkDigits> digits_{};
+};
+
 }  // namespace
 
 Decimal Decimal::Null() {
@@ -520,25 +569,13 @@ void shDecDiv(Decimal& result, const Decimal& a, const Decimal& b) {
   }
   // Long division, one place at a time, while the next place still fits; the place after the last kept one
   // decides the rounding.
-  const bool narrow = divisor.FitsU128() && (divisor.Low() >> 124) == 0;
+  PlaceDigits places(remainder, divisor);
   u128 quotient = whole.Low();  // floor(a / b * 10^scale)
-  u128 narrowRemainder = remainder.Low();
   int scale = 0;
   u128 best = 0;
   int bestScale = -1;
   for (;;) {
-    int digit = 0;
-    if (narrow) {
-      const u128 shifted = narrowRemainder * 10;
-      digit = static_cast<int>(shifted / divisor.Low());
-      narrowRemainder = shifted % divisor.Low();
-    } else {
-      remainder.MulSmall(10);
-      while (Compare(remainder, divisor) >= 0) {
-        remainder.Sub(divisor);
-        ++digit;
-      }
-    }
+    const int digit = places.Next();
     const u128 rounded = quotient + (digit >= 5 ? 1 : 0);
     if (!Fits(rounded)) break;
     best = rounded;
@@ -611,6 +648,11 @@ int shDecCompare(const Decimal& a, const Decimal& b) {
   const int sign = x.negative ? -1 : 1;
   if (x.scale == y.scale) return x.magnitude == y.magnitude ? 0 : (x.magnitude < y.magnitude ? -sign : sign);
   const int scale = std::max(x.scale, y.scale);
+  const int shiftX = scale - x.scale, shiftY = scale - y.scale;
+  if (x.magnitude < kAlignLimit[shiftX] && y.magnitude < kAlignLimit[shiftY]) {
+    const u128 alignedX = x.magnitude * kPow10[shiftX], alignedY = y.magnitude * kPow10[shiftY];
+    return alignedX == alignedY ? 0 : (alignedX < alignedY ? -sign : sign);
+  }
   return sign * Compare(Aligned(x, scale), Aligned(y, scale));
 }
 

@@ -29,22 +29,18 @@ TEST(NumberText, RecognisesNumbersInANotation) {
     bool neutral;
   };
   const Case cases[] = {
-      {u"12", true, true, true},          {u"  12", true, true, true},
-      {u"\t-12.5 ", true, false, true},   {u"+.5", true, false, true},
-      {u"5.", true, false, true},         {u"1,234.5", true, false, false},
-      {u"1.234,5", false, true, false},   {u"12,5", false, true, false},
-      {u"1,234,567", true, false, false}, {u"1e5", true, true, true},
-      {u"-1.5E-3", true, false, true},    {u"1.5e+03", true, false, true},
-      {u"", false, false, false},         {u"   ", false, false, false},
-      {u"-", false, false, false},        {u".", false, false, false},
-      {u"e5", false, false, false},       {u"1e", false, false, false},
+      {u"12", true, true, true},          {u"  12", true, true, true},      {u"\t-12.5 ", true, false, true},
+      {u"+.5", true, false, true},        {u"5.", true, false, true},       {u"1,234.5", true, false, false},
+      {u"1.234,5", false, true, false},   {u"12,5", false, true, false},    {u"1,234,567", true, false, false},
+      {u"1e5", true, true, true},         {u"-1.5E-3", true, false, true},  {u"1.5e+03", true, false, true},
+      {u"", false, false, false},         {u"   ", false, false, false},    {u"-", false, false, false},
+      {u".", false, false, false},        {u"e5", false, false, false},     {u"1e", false, false, false},
       {u"1e+", false, false, false},      {u"1,23", false, true, false},  // "," groups in threes only
       {u"1234,567", false, true, false},  {u",123", false, true, false},  // ",123" is 0.123 where "," marks the places
-      {u"1,234,56", false, false, false}, {u"1,,234", false, false, false},
-      {u"12 34", false, false, false},    {u"- 12", false, false, false},
-      {u"12-", false, false, false},      {u"0x1A", false, false, false},
-      {u"inf", false, false, false},      {u"nan", false, false, false},
-      {u"1.2.3", false, false, false},    {u"\u0661", false, false, false},  // digits of other scripts are not read
+      {u"1,234,56", false, false, false}, {u"1,,234", false, false, false}, {u"12 34", false, false, false},
+      {u"- 12", false, false, false},     {u"12-", false, false, false},    {u"0x1A", false, false, false},
+      {u"inf", false, false, false},      {u"nan", false, false, false},    {u"1.2.3", false, false, false},
+      {u"\u0661", false, false, false},  // digits of other scripts are not read
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.text));
