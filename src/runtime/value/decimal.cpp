@@ -55,7 +55,9 @@ struct Wide {
 
   int BitLength() const {
     for (int i = 3; i >= 0; --i) {
-      if (limb[i] != 0) return 64 * i + 64 - std::countl_zero(limb[i]);
+      if (limb[i] != 0) {
+        return 64 * i + 64 - std::countl_zero(limb[i]);
+      }
     }
     return 0;
   }
@@ -83,7 +85,9 @@ struct Wide {
   void AddSmall(std::uint64_t value) {
     for (auto& part : limb) {
       part += value;
-      if (part >= value) return;
+      if (part >= value) {
+        return;
+      }
       value = 1;
     }
   }
@@ -105,14 +109,18 @@ struct Wide {
     }
   }
   void ShiftLeft1() {
-    for (int i = 3; i > 0; --i) limb[i] = (limb[i] << 1) | (limb[i - 1] >> 63);
+    for (int i = 3; i > 0; --i) {
+      limb[i] = (limb[i] << 1) | (limb[i - 1] >> 63);
+    }
     limb[0] <<= 1;
   }
   void SetBit(int index) { limb[index / 64] |= std::uint64_t{1} << (index % 64); }
 
   friend int Compare(const Wide& a, const Wide& b) {
     for (int i = 3; i >= 0; --i) {
-      if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i] ? -1 : 1;
+      if (a.limb[i] != b.limb[i]) {
+        return a.limb[i] < b.limb[i] ? -1 : 1;
+      }
     }
     return 0;
   }
@@ -144,13 +152,21 @@ Wide Multiply(u128 a, u128 b) {
 }
 
 void MulPow10(Wide& value, int exponent) {
-  for (; exponent >= kChunkDigits; exponent -= kChunkDigits) value.MulSmall(kPow10Chunk);
-  if (exponent > 0) value.MulSmall(static_cast<std::uint64_t>(kPow10[exponent]));
+  for (; exponent >= kChunkDigits; exponent -= kChunkDigits) {
+    value.MulSmall(kPow10Chunk);
+  }
+  if (exponent > 0) {
+    value.MulSmall(static_cast<std::uint64_t>(kPow10[exponent]));
+  }
 }
 
 void DivPow10(Wide& value, int exponent) {
-  for (; exponent >= kChunkDigits; exponent -= kChunkDigits) value.DivSmall(kPow10Chunk);
-  if (exponent > 0) value.DivSmall(static_cast<std::uint64_t>(kPow10[exponent]));
+  for (; exponent >= kChunkDigits; exponent -= kChunkDigits) {
+    value.DivSmall(kPow10Chunk);
+  }
+  if (exponent > 0) {
+    value.DivSmall(static_cast<std::uint64_t>(kPow10[exponent]));
+  }
 }
 
 // Quotient and remainder of two wide numbers; the divisor is not zero.
@@ -165,7 +181,9 @@ void DivMod(const Wide& dividend, const Wide& divisor, Wide& quotient, Wide& rem
   remainder = Wide{};
   for (int bit = dividend.BitLength() - 1; bit >= 0; --bit) {
     remainder.ShiftLeft1();
-    if (dividend.Bit(bit)) remainder.limb[0] |= 1;
+    if (dividend.Bit(bit)) {
+      remainder.limb[0] |= 1;
+    }
     if (Compare(remainder, divisor) >= 0) {
       remainder.Sub(divisor);
       quotient.SetBit(bit);
@@ -190,13 +208,17 @@ u128 LoadMagnitude(const Decimal& value) {
     return (u128{halves[1] & 0xFFFF'FFFF'FFFFull} << 64) | halves[0];
   } else {
     u128 magnitude = 0;
-    for (int i = 6; i >= 0; --i) magnitude = (magnitude << 16) | value.magnitude[i];
+    for (int i = 6; i >= 0; --i) {
+      magnitude = (magnitude << 16) | value.magnitude[i];
+    }
     return magnitude;
   }
 }
 
 bool Unpack(const Decimal& value, Parts& parts) {
-  if (value.IsNull() || value.Scale() > kDecimalMaxScale) return false;
+  if (value.IsNull() || value.Scale() > kDecimalMaxScale) {
+    return false;
+  }
   parts.magnitude = LoadMagnitude(value);
   parts.scale = value.Scale();
   parts.negative = value.IsNegative() && parts.magnitude != 0;
@@ -233,9 +255,13 @@ void Settle(Decimal& result, const Wide& exact, int scale, bool negative, int ma
   int drop = std::max(0, scale - maxScale);
   // Each bit beyond 112 needs at least log10(2) dropped places: start near the answer.
   const int excessBits = exact.BitLength() - kMagnitudeBits;
-  if (excessBits > 4) drop = std::max(drop, (excessBits - 4) * 3 / 10);
+  if (excessBits > 4) {
+    drop = std::max(drop, (excessBits - 4) * 3 / 10);
+  }
   drop = std::min(drop, scale);
-  if (drop == 0) drop = 1;
+  if (drop == 0) {
+    drop = 1;
+  }
   if (drop > scale) {
     result = Decimal::Null();
     return;
@@ -244,7 +270,9 @@ void Settle(Decimal& result, const Wide& exact, int scale, bool negative, int ma
   DivPow10(floor, drop - 1);
   for (;;) {
     Wide rounded = floor;
-    if (rounded.DivSmall(10) >= 5) rounded.AddSmall(1);
+    if (rounded.DivSmall(10) >= 5) {
+      rounded.AddSmall(1);
+    }
     if (rounded.FitsMagnitude()) {
       Pack(result, rounded.Low(), scale - drop, negative);
       return;
@@ -268,7 +296,9 @@ Wide Aligned(const Parts& parts, int scale) {
 // Largest magnitudes that can be multiplied by 10^n without leaving 126 bits.
 constexpr std::array<u128, 39> MakeAlignLimits() {
   std::array<u128, 39> limits{};
-  for (std::size_t n = 0; n < limits.size(); ++n) limits[n] = (u128{1} << 126) / kPow10[n];
+  for (std::size_t n = 0; n < limits.size(); ++n) {
+    limits[n] = (u128{1} << 126) / kPow10[n];
+  }
   return limits;
 }
 constexpr std::array<u128, 39> kAlignLimit = MakeAlignLimits();
@@ -335,7 +365,9 @@ void Quantize(Decimal& result, const Decimal& a, int places, bool round) {
   if (drop <= kMaxMagnitudeDigits + 1) {
     const u128 floor = x.magnitude / kPow10[drop - 1];
     kept = floor / 10;
-    if (round && floor % 10 >= 5) ++kept;
+    if (round && floor % 10 >= 5) {
+      ++kept;
+    }
   }
   if (places >= 0) {
     Pack(result, kept, places, x.negative);
@@ -346,7 +378,9 @@ void Quantize(Decimal& result, const Decimal& a, int places, bool round) {
     return;
   }
   Wide w = Wide::Of(kept);
-  if (kept != 0) MulPow10(w, -places);
+  if (kept != 0) {
+    MulPow10(w, -places);
+  }
   if (!w.FitsMagnitude()) {
     result = Decimal::Null();
     return;
@@ -359,7 +393,9 @@ void Quantize(Decimal& result, const Decimal& a, int places, bool round) {
 int FromParts(Decimal& result, const NumberTextParts& parts, char16_t thousandsSeparator, int maxScale) {
   std::int64_t integerCount = 0;
   for (char16_t c : parts.integerDigits) {
-    if (c != thousandsSeparator) ++integerCount;
+    if (c != thousandsSeparator) {
+      ++integerCount;
+    }
   }
   // The written digits, read in order, stand for descending powers of ten starting at `power`.
   std::int64_t power = integerCount - 1 + parts.exponent;
@@ -373,12 +409,18 @@ int FromParts(Decimal& result, const NumberTextParts& parts, char16_t thousandsS
   bool tooLarge = false;
   std::int64_t lastPower = -kept;
   auto take = [&](char16_t c) {
-    if (c == thousandsSeparator) return true;
+    if (c == thousandsSeparator) {
+      return true;
+    }
     const std::int64_t digitPower = power--;
-    if (digitPower < -kept) return false;  // this and every later digit lie beyond the kept places
+    if (digitPower < -kept) {
+      return false;  // this and every later digit lie beyond the kept places
+    }
     const int digit = c - u'0';
     if (!significant) {
-      if (digit == 0) return true;
+      if (digit == 0) {
+        return true;
+      }
       if (digitPower >= kMaxMagnitudeDigits) {  // at least 10^34: more than 112 bits
         tooLarge = true;
         return false;
@@ -398,14 +440,18 @@ int FromParts(Decimal& result, const NumberTextParts& parts, char16_t thousandsS
   }
   if (!done) {
     for (char16_t c : parts.fractionDigits) {
-      if (!take(c)) break;
+      if (!take(c)) {
+        break;
+      }
     }
   }
   if (tooLarge) {
     result = Decimal::Null();
     return 2;
   }
-  if (significant) MulPow10(magnitude, static_cast<int>(lastPower + kept));
+  if (significant) {
+    MulPow10(magnitude, static_cast<int>(lastPower + kept));
+  }
   Settle(result, magnitude, static_cast<int>(kept), parts.negative, maxScale);
   return result.IsNull() ? 2 : 0;
 }
@@ -423,7 +469,9 @@ int FromText(Decimal& result, std::u16string_view text, char16_t decimalSeparato
 int FromAscii(Decimal& result, const char* first, const char* last) {
   std::array<char16_t, 64> text{};
   const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(last - first), text.size());
-  for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char16_t>(first[i]);
+  for (std::size_t i = 0; i < length; ++i) {
+    text[i] = static_cast<char16_t>(first[i]);
+  }
   return FromText(result, std::u16string_view(text.data(), length), u'.', kDecimalMaxScale);
 }
 
@@ -434,14 +482,18 @@ int Digits(u128 magnitude, char* out) {
   while (magnitude >= kPow10Chunk) {
     std::uint64_t chunk = static_cast<std::uint64_t>(magnitude % kPow10Chunk);
     magnitude /= kPow10Chunk;
-    for (int i = 0; i < kChunkDigits; ++i, chunk /= 10) reversed[count++] = static_cast<char>('0' + chunk % 10);
+    for (int i = 0; i < kChunkDigits; ++i, chunk /= 10) {
+      reversed[count++] = static_cast<char>('0' + chunk % 10);
+    }
   }
   auto rest = static_cast<std::uint64_t>(magnitude);
   do {
     reversed[count++] = static_cast<char>('0' + rest % 10);
     rest /= 10;
   } while (rest != 0);
-  for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+  for (int i = 0; i < count; ++i) {
+    out[i] = reversed[count - 1 - i];
+  }
   return count;
 }
 
@@ -454,7 +506,9 @@ void FromInteger(Decimal& result, std::int64_t value) {
 // `positiveLimit`.
 bool ToInteger(const Decimal& value, u128 negativeLimit, u128 positiveLimit, u128& magnitude, bool& negative) {
   Parts x;
-  if (!Unpack(value, x)) return false;
+  if (!Unpack(value, x)) {
+    return false;
+  }
   magnitude = x.magnitude / kPow10[x.scale];
   negative = x.negative && magnitude != 0;
   return magnitude <= (negative ? negativeLimit : positiveLimit);
@@ -487,7 +541,9 @@ class PlaceDigits {
       const u128 quotient = shifted / divisor_.Low();
       remainder_ = Wide::Of(shifted - quotient * divisor_.Low());
       auto chunk = static_cast<std::uint64_t>(quotient);
-      for (int i = batch_ - 1; i >= 0; --i, chunk /= 10) digits_[i] = static_cast<std::uint8_t>(chunk % 10);
+      for (int i = batch_ - 1; i >= 0; --i, chunk /= 10) {
+        digits_[i] = static_cast<std::uint8_t>(chunk % 10);
+      }
       next_ = 0;
     }
     return digits_[next_++];
@@ -577,11 +633,15 @@ void shDecDiv(Decimal& result, const Decimal& a, const Decimal& b) {
   for (;;) {
     const int digit = places.Next();
     const u128 rounded = quotient + (digit >= 5 ? 1 : 0);
-    if (!Fits(rounded)) break;
+    if (!Fits(rounded)) {
+      break;
+    }
     best = rounded;
     bestScale = scale;
     const u128 next = quotient * 10 + static_cast<u128>(digit);
-    if (scale == kDecimalMaxScale || !Fits(next)) break;
+    if (scale == kDecimalMaxScale || !Fits(next)) {
+      break;
+    }
     quotient = next;
     ++scale;
   }
@@ -643,10 +703,16 @@ void shDecTruncate(Decimal& result, const Decimal& a, int places) {
 int shDecCompare(const Decimal& a, const Decimal& b) {
   Parts x, y;
   const bool readA = Unpack(a, x), readB = Unpack(b, y);
-  if (!readA || !readB) return (readA ? 1 : 0) - (readB ? 1 : 0);
-  if (x.negative != y.negative) return x.negative ? -1 : 1;
+  if (!readA || !readB) {
+    return (readA ? 1 : 0) - (readB ? 1 : 0);
+  }
+  if (x.negative != y.negative) {
+    return x.negative ? -1 : 1;
+  }
   const int sign = x.negative ? -1 : 1;
-  if (x.scale == y.scale) return x.magnitude == y.magnitude ? 0 : (x.magnitude < y.magnitude ? -sign : sign);
+  if (x.scale == y.scale) {
+    return x.magnitude == y.magnitude ? 0 : (x.magnitude < y.magnitude ? -sign : sign);
+  }
   const int scale = std::max(x.scale, y.scale);
   const int shiftX = scale - x.scale, shiftY = scale - y.scale;
   if (x.magnitude < kAlignLimit[shiftX] && y.magnitude < kAlignLimit[shiftY]) {
@@ -702,7 +768,9 @@ void shDecFromFloat(Decimal& result, float value) {
 
 double shDecToDouble(const Decimal& value) {
   Parts x;
-  if (!Unpack(value, x)) return std::numeric_limits<double>::max();
+  if (!Unpack(value, x)) {
+    return std::numeric_limits<double>::max();
+  }
   double d;
   if ((x.magnitude >> 53) == 0 && x.scale <= 22) {
     // Both operands are exact doubles, so one correctly rounded division gives the nearest double.
@@ -724,7 +792,9 @@ double shDecToDouble(const Decimal& value) {
 
 float shDecToFloat(const Decimal& value) {
   Parts x;
-  if (!Unpack(value, x)) return std::numeric_limits<float>::max();
+  if (!Unpack(value, x)) {
+    return std::numeric_limits<float>::max();
+  }
   std::array<char, 48> buffer{};
   int length = Digits(x.magnitude, buffer.data());
   buffer[length++] = 'e';
@@ -732,14 +802,18 @@ float shDecToFloat(const Decimal& value) {
   length += Digits(static_cast<u128>(x.scale), buffer.data() + length);
   float f = 0.0f;
   const auto [ptr, error] = std::from_chars(buffer.data(), buffer.data() + length, f);
-  if (error == std::errc::result_out_of_range) f = std::numeric_limits<float>::infinity();
+  if (error == std::errc::result_out_of_range) {
+    f = std::numeric_limits<float>::infinity();
+  }
   return x.negative ? -f : f;
 }
 
 int shDecToInt64(const Decimal& value, std::int64_t& out) {
   u128 magnitude;
   bool negative;
-  if (!ToInteger(value, u128{1} << 63, (u128{1} << 63) - 1, magnitude, negative)) return 1;
+  if (!ToInteger(value, u128{1} << 63, (u128{1} << 63) - 1, magnitude, negative)) {
+    return 1;
+  }
   out = negative ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(magnitude))
                  : static_cast<std::int64_t>(magnitude);
   return 0;
@@ -748,7 +822,9 @@ int shDecToInt64(const Decimal& value, std::int64_t& out) {
 int shDecToLong(const Decimal& value, std::int32_t& out) {
   u128 magnitude;
   bool negative;
-  if (!ToInteger(value, u128{1} << 31, (u128{1} << 31) - 1, magnitude, negative)) return 1;
+  if (!ToInteger(value, u128{1} << 31, (u128{1} << 31) - 1, magnitude, negative)) {
+    return 1;
+  }
   const auto whole = static_cast<std::int64_t>(magnitude);
   out = static_cast<std::int32_t>(negative ? -whole : whole);
   return 0;
@@ -757,7 +833,9 @@ int shDecToLong(const Decimal& value, std::int32_t& out) {
 int shDecToULong(const Decimal& value, std::uint32_t& out) {
   u128 magnitude;
   bool negative;
-  if (!ToInteger(value, 0, 0xFFFF'FFFFu, magnitude, negative)) return 1;
+  if (!ToInteger(value, 0, 0xFFFF'FFFFu, magnitude, negative)) {
+    return 1;
+  }
   out = static_cast<std::uint32_t>(magnitude);
   return 0;
 }
@@ -769,7 +847,9 @@ int shDecFromText(Decimal& result, std::u16string_view text, char16_t decimalSep
 int shDecFromTextWithScale(Decimal& result, std::u16string_view text, int places, char16_t decimalSeparator) {
   places = std::clamp(places, 0, kDecimalMaxScale);
   const int answer = FromText(result, text, decimalSeparator, places);
-  if (answer != 0) return answer;
+  if (answer != 0) {
+    return answer;
+  }
   Decimal padded;
   Quantize(padded, result, places, true);
   result = padded;
@@ -778,33 +858,47 @@ int shDecFromTextWithScale(Decimal& result, std::u16string_view text, int places
 
 std::u16string shDecToText(const Decimal& value, char16_t decimalSeparator) {
   Parts x;
-  if (!Unpack(value, x)) return {};
+  if (!Unpack(value, x)) {
+    return {};
+  }
   std::array<char, 48> digits{};
   const int count = Digits(x.magnitude, digits.data());
   std::u16string text;
-  text.reserve(static_cast<std::size_t>(count + x.scale + 3));
-  if (x.negative) text.push_back(u'-');
+  text.reserve(static_cast<std::size_t>(count) + static_cast<std::size_t>(x.scale) + 3);
+  if (x.negative) {
+    text.push_back(u'-');
+  }
   const int wholeCount = count - x.scale;
   if (wholeCount <= 0) {
     text.push_back(u'0');
   } else {
-    for (int i = 0; i < wholeCount; ++i) text.push_back(static_cast<char16_t>(digits[i]));
+    for (int i = 0; i < wholeCount; ++i) {
+      text.push_back(static_cast<char16_t>(digits[i]));
+    }
   }
   if (x.scale > 0) {
     text.push_back(decimalSeparator);
-    for (int i = wholeCount; i < 0; ++i) text.push_back(u'0');
-    for (int i = std::max(wholeCount, 0); i < count; ++i) text.push_back(static_cast<char16_t>(digits[i]));
+    for (int i = wholeCount; i < 0; ++i) {
+      text.push_back(u'0');
+    }
+    for (int i = std::max(wholeCount, 0); i < count; ++i) {
+      text.push_back(static_cast<char16_t>(digits[i]));
+    }
   }
   return text;
 }
 
 void shDecSetZero(Decimal& result, int null) {
   result = null != 0 ? Decimal::Null() : Decimal{};
-  if (null == 0) result.scale = kDecimalClearedScale;
+  if (null == 0) {
+    result.scale = kDecimalClearedScale;
+  }
 }
 
 void shSwapDecimal(Decimal& value) {
-  for (auto& word : value.magnitude) shSwap16(word);
+  for (auto& word : value.magnitude) {
+    shSwap16(word);
+  }
 }
 
 }  // namespace rp::runtime

@@ -13,12 +13,12 @@
 // Result scales (docs/decimal.md has the details). Every operation works out the exact result and, when that has
 // more than kDecimalMaxScale places or its digits do not fit into 112 bits, rounds places off (half away from zero,
 // always from the exact value) until it fits; a result whose whole part does not fit is null.
-//   add, subtract, modulo   the larger operand scale
-//   multiply                the sum of the operand scales
-//   divide                  as many places as fit, at most kDecimalMaxScale, rounded; then trailing zeros are
-//                           trimmed, but not below the larger operand scale (1/4 = 0.25, 1.00/3 = 0.333...3 with
-//                           30 places, 6.00/3 = 2.00)
-//   modulo                  the remainder of the division truncated toward zero: it has the dividend's sign
+//   add, subtract   the larger operand scale
+//   multiply        the sum of the operand scales
+//   divide          as many places as fit, at most kDecimalMaxScale, rounded; then trailing zeros are trimmed, but
+//                   not below the larger operand scale (1/4 = 0.25, 1.00/3 = 0.333...3 with 30 places, 6.00/3 = 2.00)
+//   modulo          the larger operand scale; the remainder of the division truncated toward zero, so it has the
+//                   dividend's sign (-7.5 mod 2 = -1.5)
 
 #include <array>
 #include <cstdint>
@@ -68,10 +68,10 @@ int shDecCompare(const Decimal& a, const Decimal& b);
 void shDecFromShort(Decimal& result, std::int16_t value);
 void shDecFromLong(Decimal& result, std::int32_t value);
 void shDecFromInt64(Decimal& result, std::int64_t value);
+void shDecFromULong(Decimal& result, std::uint32_t value);
 // Places beyond kDecimalMaxScale are rounded off. Infinities, NaN, the null double (the largest finite double, either
 // sign) and values whose whole part does not fit give null.
 void shDecFromDouble(Decimal& result, double value);
-void shDecFromULong(Decimal& result, std::uint32_t value);
 // As shDecFromDouble, from the shortest text that reads back as the same float.
 void shDecFromFloat(Decimal& result, float value);
 // The nearest double; the null decimal gives the null double (the largest finite double).

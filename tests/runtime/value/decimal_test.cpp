@@ -39,7 +39,9 @@ constexpr OracleCase kOracleCases[] = {
 
 std::string Narrow(std::u16string_view text) {
   std::string out;
-  for (char16_t c : text) out.push_back(c < 128 ? static_cast<char>(c) : '?');
+  for (char16_t c : text) {
+    out.push_back(c < 128 ? static_cast<char>(c) : '?');
+  }
   return out;
 }
 
@@ -63,12 +65,16 @@ double ParseDouble(std::u16string_view text) {
 // The invariants of every record an operation writes: a null has only its flag; a value has a scale of at most 30,
 // no flag beyond the sign and no negative zero.
 void ExpectWellFormed(const Decimal& d) {
-  if (d.IsNull()) return;
+  if (d.IsNull()) {
+    return;
+  }
   EXPECT_LE(d.scale, kDecimalMaxScale);
   EXPECT_EQ(d.flags & ~kDecimalNegative, 0);
   if (d.IsNegative()) {
     bool zero = true;
-    for (auto word : d.magnitude) zero = zero && word == 0;
+    for (auto word : d.magnitude) {
+      zero = zero && word == 0;
+    }
     EXPECT_FALSE(zero) << "negative zero";
   }
 }
@@ -341,7 +347,9 @@ TEST(Decimal, SumsAMillionRowsExactly) {
   const Decimal cent = Parse(u"0.01");
   Decimal sum;
   shDecSetZero(sum, 0);
-  for (int i = 0; i < 1'000'000; ++i) shDecAdd(sum, sum, cent);
+  for (int i = 0; i < 1'000'000; ++i) {
+    shDecAdd(sum, sum, cent);
+  }
   EXPECT_EQ(shDecToText(sum), u"10000.00");
 }
 

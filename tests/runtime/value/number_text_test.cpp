@@ -17,7 +17,9 @@ namespace {
 
 std::string Narrow(std::u16string_view text) {
   std::string out;
-  for (char16_t c : text) out.push_back(c < 128 ? static_cast<char>(c) : '?');
+  for (char16_t c : text) {
+    out.push_back(c < 128 ? static_cast<char>(c) : '?');
+  }
   return out;
 }
 
@@ -165,13 +167,17 @@ TEST(NumberText, WritesTheShortestDoubleThatReadsBack) {
       {-HUGE_VAL, u"-inf"},
       {std::nan(""), u"nan"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Narrow(shDoubleToText(c.value)), Narrow(c.text));
+  for (const Case& c : cases) {
+    EXPECT_EQ(Narrow(shDoubleToText(c.value)), Narrow(c.text));
+  }
   EXPECT_EQ(shDoubleToText(-0.5, u','), u"-0,5");
 
   std::mt19937_64 random(42);
   for (int i = 0; i < 2000; ++i) {
     const double value = std::bit_cast<double>(random());
-    if (!std::isfinite(value)) continue;
+    if (!std::isfinite(value)) {
+      continue;
+    }
     const std::string text = Narrow(shDoubleToText(value));
     double back = 0;
     std::from_chars(text.data(), text.data() + text.size(), back);
