@@ -51,7 +51,6 @@ struct Wide {
   bool FitsU128() const { return limb[2] == 0 && limb[3] == 0; }
   bool FitsMagnitude() const { return FitsU128() && Fits(Low()); }
   u128 Low() const { return (u128{limb[1]} << 64) | limb[0]; }
-  bool IsZero() const { return (limb[0] | limb[1] | limb[2] | limb[3]) == 0; }
 
   int BitLength() const {
     for (int i = 3; i >= 0; --i) {
@@ -126,29 +125,21 @@ struct Wide {
   }
 };
 
+// The full product of two magnitudes, by 64-bit limbs.
 Wide Multiply(u128 a, u128 b) {
-  const std::uint64_t a0 = static_cast<std::uint64_t>(a), a1 = static_cast<std::uint64_t>(a >> 64);
-  const std::uint64_t b0 = static_cast<std::uint64_t>(b), b1 = static_cast<std::uint64_t>(b >> 64);
-  Wide w = Wide::Of(u128{a0} * b0);
-  Wide cross = Wide::Of(u128{a0} * b1);
-  cross.limb[3] = cross.limb[2];
-  cross.limb[2] = cross.limb[1];
-  cross.limb[1] = cross.limb[0];
-  cross.limb[0] = 0;
-  w.Add(cross);
-  cross = Wide::Of(u128{a1} * b0);
-  cross.limb[3] = cross.limb[2];
-  cross.limb[2] = cross.limb[1];
-  cross.limb[1] = cross.limb[0];
-  cross.limb[0] = 0;
-  w.Add(cross);
-  Wide high = Wide::Of(u128{a1} * b1);
-  high.limb[3] = high.limb[1];
-  high.limb[2] = high.limb[0];
-  high.limb[1] = 0;
-  high.limb[0] = 0;
-  w.Add(high);
-  return w;
+  const std::array<std::uint64_t, 2> x = {static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(a >> 64)};
+  const std::array<std::uint64_t, 2> y = {static_cast<std::uint64_t>(b), static_cast<std::uint64_t>(b >> 64)};
+  Wide product;
+  for (std::size_t i = 0; i < 2; ++i) {
+    u128 carry = 0;
+    for (std::size_t j = 0; j < 2; ++j) {
+      const u128 sum = u128{x[i]} * y[j] + product.limb[i + j] + carry;
+      product.limb[i + j] = static_cast<std::uint64_t>(sum);
+      carry = sum >> 64;
+    }
+    product.limb[i + 2] = static_cast<std::uint64_t>(carry);
+  }
+  return product;
 }
 
 void MulPow10(Wide& value, int exponent) {
@@ -405,7 +396,7 @@ int FromParts(Decimal& result, const NumberTextParts& parts, char16_t thousandsS
 
   Wide magnitude;
   bool significant = false;
-  bool done = false;
+  bool stopped = false;
   bool tooLarge = false;
   std::int64_t lastPower = -kept;
   auto take = [&](char16_t c) {
@@ -434,11 +425,11 @@ int FromParts(Decimal& result, const NumberTextParts& parts, char16_t thousandsS
   };
   for (char16_t c : parts.integerDigits) {
     if (!take(c)) {
-      done = true;
+      stopped = true;
       break;
     }
   }
-  if (!done) {
+  if (!stopped) {
     for (char16_t c : parts.fractionDigits) {
       if (!take(c)) {
         break;
