@@ -206,7 +206,7 @@ u128 LoadMagnitude(const Decimal& value) {
   }
 }
 
-bool Unpack(const Decimal& value, Parts& parts) {
+[[gnu::always_inline]] inline bool Unpack(const Decimal& value, Parts& parts) {
   if (value.IsNull() || value.Scale() > kDecimalMaxScale) {
     return false;
   }
@@ -217,7 +217,7 @@ bool Unpack(const Decimal& value, Parts& parts) {
 }
 
 // Writes a value that fits; a zero is never negative.
-void Pack(Decimal& result, u128 magnitude, int scale, bool negative) {
+[[gnu::always_inline]] inline void Pack(Decimal& result, u128 magnitude, int scale, bool negative) {
   const std::uint8_t flags = (negative && magnitude != 0) ? kDecimalNegative : 0;
   if constexpr (std::endian::native == std::endian::little) {
     const std::array<std::uint64_t, 2> halves = {static_cast<std::uint64_t>(magnitude),
@@ -294,7 +294,8 @@ constexpr std::array<u128, 39> MakeAlignLimits() {
 }
 constexpr std::array<u128, 39> kAlignLimit = MakeAlignLimits();
 
-void AddSigned(Decimal& result, const Parts& a, Parts b) {
+// Inlined into add and subtract: it is the whole work of summing a column.
+[[gnu::always_inline]] inline void AddSigned(Decimal& result, const Parts& a, Parts b) {
   const int scale = std::max(a.scale, b.scale);
   const int shiftA = scale - a.scale, shiftB = scale - b.scale;
   if (a.magnitude < kAlignLimit[shiftA] && b.magnitude < kAlignLimit[shiftB]) {
@@ -639,6 +640,11 @@ void shDecDiv(Decimal& result, const Decimal& a, const Decimal& b) {
   if (bestScale < 0) {
     result = Decimal::Null();
     return;
+  }
+  constexpr u128 kTrimStep = 100'000'000;  // eight zeros at a time first
+  while (bestScale - minimumScale >= 8 && best % kTrimStep == 0) {
+    best /= kTrimStep;
+    bestScale -= 8;
   }
   while (bestScale > minimumScale && best % 10 == 0) {
     best /= 10;

@@ -231,13 +231,17 @@ TEST(Decimal, NegativeZeroIsZero) {
   shDecSub(r, Parse(u"2.5"), Parse(u"2.50"));
   EXPECT_EQ(shDecToText(r), u"0.00");
   EXPECT_FALSE(r.IsNegative());
+  shDecRound(r, Parse(u"-0.4"), 0);
+  EXPECT_EQ(shDecToText(r), u"0");
+  EXPECT_FALSE(r.IsNegative());
+}
+
+TEST(Decimal, RoundingTakesAnyPlaces) {
+  Decimal r;
   shDecRound(r, Parse(u"-123.45"), std::numeric_limits<int>::min());
   EXPECT_EQ(shDecToText(r), u"0");
   shDecTruncate(r, Parse(u"-123.45"), std::numeric_limits<int>::max());
   EXPECT_EQ(shDecToText(r), u"-123.450000000000000000000000000000");
-  shDecRound(r, Parse(u"-0.4"), 0);
-  EXPECT_EQ(shDecToText(r), u"0");
-  EXPECT_FALSE(r.IsNegative());
 }
 
 TEST(Decimal, IntegerConversions) {
