@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+
+#include "runtime/value/number_text.h"
 
 namespace rp::runtime {
 namespace {
@@ -331,6 +334,33 @@ TEST(Decimal, TextInBothDirectionsWithASeparator) {
                                                  u"2",
                                                  3)),
             1);
+}
+
+TEST(Decimal, ReadsExactlyTheNumberTextsAndReadsItsOwnTextBack) {
+  // Random texts over the characters that matter: the decimal reader accepts what the number test accepts, and a
+  // value it reads comes back from its own text unchanged.
+  constexpr std::u16string_view kAlphabet = u"0123456789999.,,eE+- \t";
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string text;
+    const int length = static_cast<int>(random() % 12);
+    for (int k = 0; k < length; ++k) text.push_back(kAlphabet[random() % kAlphabet.size()]);
+    SCOPED_TRACE(Narrow(text));
+    for (char16_t separator : {u'.', u','}) {
+      Decimal d;
+      const int answer = shDecFromText(d, text, separator);
+      const char16_t thousands = separator == u'.' ? u',' : u'.';
+      ASSERT_EQ(answer != 1, shIsNumberText(text, separator, thousands));
+      if (answer != 0) {
+        ASSERT_TRUE(d.IsNull());
+        continue;
+      }
+      ExpectWellFormed(d);
+      Decimal back;
+      ASSERT_EQ(shDecFromText(back, shDecToText(d, separator), separator), 0);
+      ASSERT_EQ(std::memcmp(&back, &d, sizeof d), 0);
+    }
+  }
 }
 
 TEST(Decimal, DivisionScale) {
