@@ -18,7 +18,9 @@ RegionalSettings& SettingsInForce() {
 }  // namespace
 
 // TODO: read the profile section "intl" on first use; until then the built-in US defaults are in force.
-const RegionalSettings& CurrentRegionalSettings() { return SettingsInForce(); }
+const RegionalSettings& CurrentRegionalSettings() {
+  return SettingsInForce();
+}
 
 void SetRegionalSettings(const RegionalSettings& settings) {
   std::lock_guard lock(SettingsMutex());

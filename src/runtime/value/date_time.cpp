@@ -44,9 +44,13 @@ CivilDate CivilFromDays(std::int64_t days) {
   return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-std::int64_t DaysOf(const DateTime& value) { return DaysFromCivil(value.year + 1900, value.month + 1, value.day); }
+std::int64_t DaysOf(const DateTime& value) {
+  return DaysFromCivil(value.year + 1900, value.month + 1, value.day);
+}
 
-std::int32_t SecondsOfDay(const DateTime& value) { return value.hour * 3600 + value.minute * 60 + value.second; }
+std::int32_t SecondsOfDay(const DateTime& value) {
+  return value.hour * 3600 + value.minute * 60 + value.second;
+}
 
 void SetDate(DateTime& record, const CivilDate& date) {
   if (date.year < kFirstYear || date.year > kLastYear) {
@@ -58,9 +62,13 @@ void SetDate(DateTime& record, const CivilDate& date) {
   record.day = static_cast<std::uint8_t>(date.day);
 }
 
-std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Widen(std::string_view ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+char16_t FoldAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 // A position in the text being parsed.
 class Cursor {
@@ -124,8 +132,8 @@ struct TimeFields {
 };
 
 bool ReadIsoDate(Cursor& cursor, DateFields& date) {
-  return cursor.Number(4, 4, date.year) && cursor.Take(u'-') && cursor.Number(1, 2, date.month) &&
-         cursor.Take(u'-') && cursor.Number(1, 2, date.day) && IsValidDate(date.year, date.month, date.day);
+  return cursor.Number(4, 4, date.year) && cursor.Take(u'-') && cursor.Number(1, 2, date.month) && cursor.Take(u'-') &&
+         cursor.Number(1, 2, date.day) && IsValidDate(date.year, date.month, date.day);
 }
 
 // Day, month and year in the given order, separated by `separator`; two-digit years are 1930 to 2029.
@@ -185,8 +193,8 @@ bool ReadTime(Cursor& cursor, TimeFields& time, bool amPm) {
 }
 
 // The parse shared by the ISO and the regional forms: blanks, the parts that `kind` asks for, blanks, the end.
-int Parse(DateTime& result, std::u16string_view text, DateTimeKind kind, const std::function<bool(Cursor&, DateFields&)>& readDate,
-          bool amPm) {
+int Parse(DateTime& result, std::u16string_view text, DateTimeKind kind,
+          const std::function<bool(Cursor&, DateFields&)>& readDate, bool amPm) {
   result = DateTime::Null();
   Cursor cursor(text);
   cursor.SkipBlanks();
@@ -266,7 +274,8 @@ DateOrder DateOrderOf(std::u16string_view pattern) {
 }
 
 int shParseDateTime(DateTime& result, std::u16string_view text, DateTimeKind kind) {
-  return Parse(result, text, kind, [](Cursor& cursor, DateFields& date) { return ReadIsoDate(cursor, date); }, false);
+  return Parse(
+      result, text, kind, [](Cursor& cursor, DateFields& date) { return ReadIsoDate(cursor, date); }, false);
 }
 
 int shParseDateTimeInOrder(DateTime& result, std::u16string_view text, DateTimeKind kind, DateOrder order) {
@@ -340,7 +349,9 @@ int shDayOfWeek(const DateTime& value) {
   return static_cast<int>(((days % 7) + 7 + 4) % 7) + 1;
 }
 
-std::u16string shDayName(const DateTime& value) { return shDayName(shDayOfWeek(value)); }
+std::u16string shDayName(const DateTime& value) {
+  return shDayName(shDayOfWeek(value));
+}
 
 std::u16string shDayName(int dayOfWeek) {
   if (dayOfWeek < 1 || dayOfWeek > 7) return {};

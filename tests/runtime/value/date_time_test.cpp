@@ -10,7 +10,9 @@
 namespace rp::runtime {
 namespace {
 
-std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(std::u16string_view text) {
+  return std::string(text.begin(), text.end());
+}
 
 DateTime At(int year, int month, int day, int hour = kNoTime, int minute = 0, int second = 0,
             std::uint32_t microseconds = 0) {
@@ -189,8 +191,8 @@ TEST(DateTimeArithmetic, NamesTheWeekday) {
     int day;
     const char* name;
   };
-  const Case cases[] = {{At(2020, 1, 31), 6, "Friday"},   {At(2000, 1, 1), 7, "Saturday"},
-                        {At(1970, 1, 1), 5, "Thursday"},  {At(1, 1, 1), 2, "Monday"},
+  const Case cases[] = {{At(2020, 1, 31), 6, "Friday"},    {At(2000, 1, 1), 7, "Saturday"},
+                        {At(1970, 1, 1), 5, "Thursday"},   {At(1, 1, 1), 2, "Monday"},
                         {At(2023, 1, 1, 12), 1, "Sunday"}, {At(kNoDate, 1, 1, 12), 0, ""}};
   for (const Case& c : cases) {
     EXPECT_EQ(shDayOfWeek(c.date), c.day);
