@@ -66,6 +66,42 @@ std::u16string WriteText(const Section& section, std::u16string_view text) {
   return result;
 }
 
+// Rewrites the codes of a date section into their fixed-width numeric forms.
+void MakeEditForm(Section& section) {
+  section.twelveHour = false;
+  for (format_detail::Token& token : section.tokens) {
+    switch (token.code) {
+      case Code::Day:
+      case Code::DayShortName:
+      case Code::DayName:
+        token.code = Code::Day2;
+        break;
+      case Code::Month:
+      case Code::MonthShortName:
+      case Code::MonthName:
+        token.code = Code::Month2;
+        break;
+      case Code::Year2:
+        token.code = Code::Year4;
+        break;
+      case Code::Hour:
+        token.code = Code::Hour2;
+        break;
+      case Code::Minute:
+        token.code = Code::Minute2;
+        break;
+      case Code::Second:
+        token.code = Code::Second2;
+        break;
+      case Code::AmPm:
+        token = format_detail::Token{Code::Literal, u" "};
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 const DateNames& DateNames::English() {
@@ -94,6 +130,14 @@ std::optional<DisplayFormat> DisplayFormat::PrepareDateInOrder(std::u16string_vi
   std::optional<Prepared> prepared = format_detail::ParseFormat(text, FormatKind::DateTime, settings, order, error);
   if (!prepared) return std::nullopt;
   return DisplayFormat(std::make_shared<const Prepared>(std::move(*prepared)));
+}
+
+DisplayFormat DisplayFormat::EditForm() const {
+  if (!prepared_ || prepared_->kind != FormatKind::DateTime) return *this;
+  Prepared edit = *prepared_;
+  for (Section& section : edit.sections) MakeEditForm(section);
+  for (Section& section : edit.generalDate) MakeEditForm(section);
+  return DisplayFormat(std::make_shared<const Prepared>(std::move(edit)));
 }
 
 FormatKind DisplayFormat::Kind() const {

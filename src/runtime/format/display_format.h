@@ -73,6 +73,11 @@ class DisplayFormat {
                                                          const RegionalSettings& settings,
                                                          FormatError* error = nullptr);
 
+  // The form of a date-time format that an edit shows: two-digit day, month, hour, minute and second, four-digit
+  // year, the 24-hour clock with a blank for each AM/PM marker, names written as numbers. Other formats, and an
+  // unprepared one, are their own edit form.
+  DisplayFormat EditForm() const;
+
   bool IsPrepared() const { return prepared_ != nullptr; }
   FormatKind Kind() const;
   // The text the format was prepared from.

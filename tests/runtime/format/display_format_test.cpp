@@ -312,6 +312,16 @@ TEST(DateFormat, ExpandsTheRegionalNamesAndGeneral) {
   EXPECT_EQ(Narrow(ordered->Format(At(2020, 1, 31)).value().text), "31/1/2020");
 }
 
+TEST(DateFormat, HasAFixedWidthEditForm) {
+  const DisplayFormat format = Prepared(u"dddd d mmm yy h:m:s AM/PM;\"none\"", FormatKind::DateTime);
+  const DisplayFormat edit = format.EditForm();
+  EXPECT_EQ(Narrow(edit.Format(At(2020, 3, 6, 20, 5, 9)).value().text), "06 06 03 2020 20:05:09  ");
+  EXPECT_EQ(Narrow(edit.FormatNull().text), "none");
+  EXPECT_EQ(Narrow(format.Format(At(2020, 3, 6, 20, 5, 9)).value().text), "Friday 6 Mar 20 8:5:9 PM");
+  EXPECT_EQ(Narrow(Prepared(u"[GENERAL]", FormatKind::DateTime).EditForm().Format(At(2020, 3, 6, 20, 5)).value().text),
+            "03/06/2020 20:05:00  ");
+}
+
 TEST(DateFormat, TakesNamesFromTheContext) {
   DateNames names = DateNames::English();
   names.months[0] = u"janvier";
