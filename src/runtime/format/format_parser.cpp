@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <charconv>
 #include <utility>
 
 #include "runtime/format/format_sections.h"
@@ -73,8 +72,11 @@ std::u16string ReorderShortDate(std::u16string_view pattern, DateOrder order, st
     i = run;
   }
   if (day.empty() || month.empty() || year.empty()) return std::u16string(pattern);
-  const std::u16string sep(separator.empty() ? u"/" : separator);
-  std::u16string quotedSep = u"\"" + sep + u"\"";
+  std::u16string quotedSep;  // each character escaped, so that no separator reads as a code
+  for (char16_t c : separator.empty() ? std::u16string_view(u"/") : separator) {
+    quotedSep += u'\\';
+    quotedSep += c;
+  }
   switch (order) {
     case DateOrder::DayMonthYear:
       return day + quotedSep + month + quotedSep + year;
