@@ -90,6 +90,22 @@ TEST(NumberFormat, RoundsHalfAwayFromZeroOnTheShortestText) {
   });
 }
 
+// An independent oracle: Python's decimal module rounding the shortest text of each double.
+TEST(NumberFormat, AgreesWithDecimalRoundingOfTheShortestText) {
+  struct Case {
+    const char16_t* format;
+    double value;
+    const char* expected;
+  };
+  static const Case kCases[] = {
+#include "runtime/format/rounding_table.inc"
+  };
+  for (const Case& c : kCases) {
+    const DisplayFormat format = Prepared(c.format, FormatKind::Number);
+    EXPECT_EQ(Narrow(format.Format(c.value).value().text), c.expected) << Narrow(c.format) << " with " << c.value;
+  }
+}
+
 TEST(NumberFormat, ChoosesTheSectionBySign) {
   ExpectNumbers({
       {u"$#,##0.00;($#,##0.00)", -5, "($5.00)"},
