@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace rp::runtime {
@@ -447,6 +448,39 @@ TEST(DisplayFormat, SurvivesLongFormats) {
   EXPECT_EQ(Narrow(dates.Format(At(2020, 1, 31)).value().text), "Friday");
   const DisplayFormat text = Prepared(std::u16string(10000, u'@'), FormatKind::String);
   EXPECT_EQ(Narrow(text.FormatText(u"abc").value().text), "abc");
+}
+
+// Random texts over the alphabet of the codes: every text is either refused or serves every value of its kind.
+TEST(DisplayFormat, ServesEveryValueOfARandomFormatItAccepts) {
+  static constexpr std::u16string_view kAlphabet = u"0#.,%E+-e;\"\\[]@dmyhsfAMP/ :RED GENERALCURRENCYSHORTDATETIME1";
+  const double numbers[] = {0.0, -0.0, 1.005, -1234567.891, 1e300, -5e-324, 0.5, 999.9995};
+  const DateTime dates[] = {At(2020, 1, 31, 8, 5, 9, 120), At(2020, 1, 31), At(kNoDate, 1, 1, 23, 59), DateTime{}};
+  std::mt19937 random(7);
+  int accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string text;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) text += kAlphabet[random() % kAlphabet.size()];
+    for (FormatKind kind : {FormatKind::Number, FormatKind::DateTime, FormatKind::String}) {
+      FormatError error;
+      const std::optional<DisplayFormat> format = DisplayFormat::Prepare(text, kind, RegionalSettings{}, &error);
+      if (!format) {
+        EXPECT_FALSE(error.message.empty());
+        continue;
+      }
+      ++accepted;
+      format->FormatNull();
+      if (kind == FormatKind::Number) {
+        for (double value : numbers) EXPECT_TRUE(format->Format(value)) << Narrow(text);
+      } else if (kind == FormatKind::DateTime) {
+        for (const DateTime& value : dates) EXPECT_TRUE(format->Format(value)) << Narrow(text);
+        EXPECT_TRUE(format->EditForm().Format(dates[0]));
+      } else {
+        EXPECT_TRUE(format->FormatText(u"abc\U0001F600")) << Narrow(text);
+      }
+    }
+  }
+  EXPECT_GT(accepted, 5000);
 }
 
 TEST(DisplayFormat, ServesOnlyItsKindAndActsAsGeneralUnprepared) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "runtime/settings/regional_settings.h"
@@ -108,6 +109,32 @@ TEST_F(RegionalParse, ReadsMonthDayYearWithTwoDigitYearsAndAmPm) {
       {u"13:30", K::Time, "13:30:00"},
   };
   for (const ParseCase& c : cases) ExpectParses(shParseDateTimeAlt, c);
+}
+
+// Random texts: whatever either parser accepts is a valid record that the ISO parser reads back from its text.
+TEST(DateTimeParse, AcceptsOnlyValuesThatReadBack) {
+  static constexpr std::u16string_view kAlphabet = u"0123456789012345678901234567890123456789-:/ .TAPM";
+  std::mt19937 random(11);
+  int accepted = 0;
+  for (int round = 0; round < 200000; ++round) {
+    std::u16string text;
+    const int length = 4 + static_cast<int>(random() % 22);
+    for (int i = 0; i < length; ++i) text += kAlphabet[random() % kAlphabet.size()];
+    for (DateTimeKind kind : {DateTimeKind::DateTime, DateTimeKind::Date, DateTimeKind::Time}) {
+      for (auto parse : {shParseDateTime, shParseDateTimeAlt}) {
+        DateTime value;
+        if (parse(value, text, kind) != 0) continue;
+        ++accepted;
+        if (value.HasDate()) {
+          EXPECT_TRUE(IsValidDate(value.year + 1900, value.month + 1, value.day)) << Narrow(text);
+        }
+        DateTime again;
+        EXPECT_EQ(shParseDateTime(again, shDateTimeToText(value, kind), kind), 0) << Narrow(text);
+        EXPECT_EQ(std::memcmp(&again, &value, sizeof value), 0) << Narrow(text);
+      }
+    }
+  }
+  EXPECT_GT(accepted, 50);
 }
 
 TEST_F(RegionalParse, FollowsTheRegionalOrderAndSeparator) {
