@@ -14,14 +14,18 @@ std::u16string Number(int value, int width) {
 
 std::u16string Lower(std::u16string text) {
   for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c >= u'A' && c <= u'Z') {
+      c = static_cast<char16_t>(c - u'A' + u'a');
+    }
   }
   return text;
 }
 
 std::u16string AmPmText(const Token& token, bool pm, const RegionalSettings& settings) {
   if (token.letter) {
-    if (token.upper) return pm ? u"P" : u"A";
+    if (token.upper) {
+      return pm ? u"P" : u"A";
+    }
     return pm ? u"p" : u"a";
   }
   const std::u16string& text = pm ? settings.pm : settings.am;
@@ -52,7 +56,9 @@ std::u16string WriteDateTime(const Section& section, const DateTime& value, bool
         break;
       case Code::Day:
       case Code::Day2:
-        if (hasDate) text += Number(value.day, token.code == Code::Day2 ? 2 : 1);
+        if (hasDate) {
+          text += Number(value.day, token.code == Code::Day2 ? 2 : 1);
+        }
         break;
       case Code::DayShortName:
       case Code::DayName:
@@ -63,7 +69,9 @@ std::u16string WriteDateTime(const Section& section, const DateTime& value, bool
         break;
       case Code::Month:
       case Code::Month2:
-        if (hasDate) text += Number(value.month + 1, token.code == Code::Month2 ? 2 : 1);
+        if (hasDate) {
+          text += Number(value.month + 1, token.code == Code::Month2 ? 2 : 1);
+        }
         break;
       case Code::MonthShortName:
       case Code::MonthName:
@@ -72,10 +80,14 @@ std::u16string WriteDateTime(const Section& section, const DateTime& value, bool
         }
         break;
       case Code::Year2:
-        if (hasDate) text += Number(((year % 100) + 100) % 100, 2);
+        if (hasDate) {
+          text += Number(((year % 100) + 100) % 100, 2);
+        }
         break;
       case Code::Year4:
-        if (hasDate) text += Number(year, 4);
+        if (hasDate) {
+          text += Number(year, 4);
+        }
         break;
       case Code::Hour:
       case Code::Hour2:
@@ -86,20 +98,30 @@ std::u16string WriteDateTime(const Section& section, const DateTime& value, bool
         break;
       case Code::Minute:
       case Code::Minute2:
-        if (timeShown) text += Number(minute, token.code == Code::Minute2 ? 2 : 1);
+        if (timeShown) {
+          text += Number(minute, token.code == Code::Minute2 ? 2 : 1);
+        }
         break;
       case Code::Second:
       case Code::Second2:
-        if (timeShown) text += Number(second, token.code == Code::Second2 ? 2 : 1);
+        if (timeShown) {
+          text += Number(second, token.code == Code::Second2 ? 2 : 1);
+        }
         break;
       case Code::Fraction:
-        if (timeShown) text += Number(static_cast<int>(microseconds % 1000000), 6).substr(0, token.width);
+        if (timeShown) {
+          text += Number(static_cast<int>(microseconds % 1000000), 6).substr(0, token.width);
+        }
         break;
       case Code::AmPm:
-        if (timeShown) text += AmPmText(token, hour >= 12, settings);
+        if (timeShown) {
+          text += AmPmText(token, hour >= 12, settings);
+        }
         break;
       case Code::GeneralDate: {
-        if (null || generalForms.size() != 3) break;
+        if (null || generalForms.size() != 3) {
+          break;
+        }
         const bool midnight = hour == 0 && minute == 0 && second == 0 && microseconds == 0;
         const std::size_t form = !hasTime || (hasDate && midnight) ? 0 : !hasDate ? 1 : 2;
         text += WriteDateTime(generalForms[form], value, false, {}, settings, names);

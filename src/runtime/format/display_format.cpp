@@ -30,8 +30,12 @@ FormattedText NumberText(const Section& section, const DigitString& magnitude, b
 FormattedText FormatDigits(const std::vector<Section>& sections, DigitString digits, const FormatContext& context) {
   const bool negative = digits.negative;
   digits.negative = false;
-  if (negative && sections.size() >= 2) return NumberText(sections[1], digits, false, context);
-  if (digits.IsZero() && sections.size() >= 3) return NumberText(sections[2], digits, false, context);
+  if (negative && sections.size() >= 2) {
+    return NumberText(sections[1], digits, false, context);
+  }
+  if (digits.IsZero() && sections.size() >= 3) {
+    return NumberText(sections[2], digits, false, context);
+  }
   return NumberText(sections[0], digits, negative, context);
 }
 
@@ -117,7 +121,9 @@ const DateNames& DateNames::English() {
 std::optional<DisplayFormat> DisplayFormat::Prepare(std::u16string_view text, FormatKind kind,
                                                     const RegionalSettings& settings, FormatError* error) {
   std::optional<Prepared> prepared = format_detail::ParseFormat(text, kind, settings, std::nullopt, error);
-  if (!prepared) return std::nullopt;
+  if (!prepared) {
+    return std::nullopt;
+  }
   return DisplayFormat(std::make_shared<const Prepared>(std::move(*prepared)));
 }
 
@@ -128,15 +134,23 @@ std::optional<DisplayFormat> DisplayFormat::Prepare(std::u16string_view text, Fo
 std::optional<DisplayFormat> DisplayFormat::PrepareDateInOrder(std::u16string_view text, DateOrder order,
                                                                const RegionalSettings& settings, FormatError* error) {
   std::optional<Prepared> prepared = format_detail::ParseFormat(text, FormatKind::DateTime, settings, order, error);
-  if (!prepared) return std::nullopt;
+  if (!prepared) {
+    return std::nullopt;
+  }
   return DisplayFormat(std::make_shared<const Prepared>(std::move(*prepared)));
 }
 
 DisplayFormat DisplayFormat::EditForm() const {
-  if (!prepared_ || prepared_->kind != FormatKind::DateTime) return *this;
+  if (!prepared_ || prepared_->kind != FormatKind::DateTime) {
+    return *this;
+  }
   Prepared edit = *prepared_;
-  for (Section& section : edit.sections) MakeEditForm(section);
-  for (Section& section : edit.generalDate) MakeEditForm(section);
+  for (Section& section : edit.sections) {
+    MakeEditForm(section);
+  }
+  for (Section& section : edit.generalDate) {
+    MakeEditForm(section);
+  }
   return DisplayFormat(std::make_shared<const Prepared>(std::move(edit)));
 }
 
@@ -149,9 +163,15 @@ std::u16string_view DisplayFormat::Text() const {
 }
 
 std::optional<FormattedText> DisplayFormat::Format(double value, const FormatContext& context) const {
-  if (prepared_ && prepared_->kind != FormatKind::Number) return std::nullopt;
-  if (std::isnan(value)) return FormattedText{u"NaN", {}};
-  if (std::isinf(value)) return FormattedText{value < 0 ? u"-Infinity" : u"Infinity", {}};
+  if (prepared_ && prepared_->kind != FormatKind::Number) {
+    return std::nullopt;
+  }
+  if (std::isnan(value)) {
+    return FormattedText{u"NaN", {}};
+  }
+  if (std::isinf(value)) {
+    return FormattedText{value < 0 ? u"-Infinity" : u"Infinity", {}};
+  }
   const DigitString digits = format_detail::DigitsOf(value);
   if (!prepared_) {
     std::u16string text = format_detail::GeneralText(digits, SettingsOf(context).decimalSeparator, true);
@@ -161,8 +181,12 @@ std::optional<FormattedText> DisplayFormat::Format(double value, const FormatCon
 }
 
 std::optional<FormattedText> DisplayFormat::Format(const Decimal& value, const FormatContext& context) const {
-  if (prepared_ && prepared_->kind != FormatKind::Number) return std::nullopt;
-  if (value.IsNull()) return FormatNull(context);
+  if (prepared_ && prepared_->kind != FormatKind::Number) {
+    return std::nullopt;
+  }
+  if (value.IsNull()) {
+    return FormatNull(context);
+  }
   const DigitString digits = format_detail::DigitsOf(value);
   if (!prepared_) {
     std::u16string text = format_detail::GeneralText(digits, SettingsOf(context).decimalSeparator, false);
@@ -172,9 +196,15 @@ std::optional<FormattedText> DisplayFormat::Format(const Decimal& value, const F
 }
 
 std::optional<FormattedText> DisplayFormat::Format(const DateTime& value, const FormatContext& context) const {
-  if (prepared_ && prepared_->kind != FormatKind::DateTime) return std::nullopt;
-  if (value.IsNull()) return FormatNull(context);
-  if (!prepared_) return Prepare(u"[GENERAL]", FormatKind::DateTime, SettingsOf(context))->Format(value, context);
+  if (prepared_ && prepared_->kind != FormatKind::DateTime) {
+    return std::nullopt;
+  }
+  if (value.IsNull()) {
+    return FormatNull(context);
+  }
+  if (!prepared_) {
+    return Prepare(u"[GENERAL]", FormatKind::DateTime, SettingsOf(context))->Format(value, context);
+  }
   const Section& section = prepared_->sections[0];
   return FormattedText{format_detail::WriteDateTime(section, value, false, prepared_->generalDate, SettingsOf(context),
                                                     NamesOf(context)),
@@ -182,17 +212,25 @@ std::optional<FormattedText> DisplayFormat::Format(const DateTime& value, const 
 }
 
 std::optional<FormattedText> DisplayFormat::FormatText(std::u16string_view text, const FormatContext& context) const {
-  if (prepared_ && prepared_->kind != FormatKind::String) return std::nullopt;
-  if (!prepared_) return FormattedText{std::u16string(text), {}};
+  if (prepared_ && prepared_->kind != FormatKind::String) {
+    return std::nullopt;
+  }
+  if (!prepared_) {
+    return FormattedText{std::u16string(text), {}};
+  }
   const Section& section = prepared_->sections[0];
   return FormattedText{WriteText(section, text), section.colour};
 }
 
 FormattedText DisplayFormat::FormatNull(const FormatContext& context) const {
-  if (!prepared_) return {};
+  if (!prepared_) {
+    return {};
+  }
   const std::vector<Section>& sections = prepared_->sections;
   const std::size_t nullSection = prepared_->kind == FormatKind::Number ? 3 : 1;
-  if (sections.size() <= nullSection) return {};
+  if (sections.size() <= nullSection) {
+    return {};
+  }
   const Section& section = sections[nullSection];
   switch (prepared_->kind) {
     case FormatKind::Number:

@@ -8,7 +8,9 @@ namespace rp::runtime {
 namespace {
 
 int Prepared(DisplayFormat& result, std::optional<DisplayFormat> prepared) {
-  if (!prepared) return kFormatInvalid;
+  if (!prepared) {
+    return kFormatInvalid;
+  }
   result = std::move(*prepared);
   return kFormatPrepared;
 }
@@ -20,7 +22,9 @@ FormatContext ContextOf(const FormatContext* context) {
 // Writes a formatted text, or the failure, into the destination and answers as the calls do.
 int Deliver(std::u16string& destination, int limit, const std::optional<FormattedText>& text) {
   destination.clear();
-  if (limit < 0 || !text) return kFormatFailed;
+  if (limit < 0 || !text) {
+    return kFormatFailed;
+  }
   destination = text->text;
   CutToLimit(destination, limit);
   return ColourWord(*text);
@@ -32,7 +36,9 @@ bool IsNull(int flags) {
 
 // The double of a real's shortest text, so that the real 0.1 is written "0.1".
 double WidenReal(float value) {
-  if (!std::isfinite(value)) return static_cast<double>(value);
+  if (!std::isfinite(value)) {
+    return static_cast<double>(value);
+  }
   std::array<char, 32> buffer{};
   const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   double result = 0;
@@ -42,7 +48,9 @@ double WidenReal(float value) {
 
 // The null text of a format that serves `kind`; nothing for a format of another kind.
 std::optional<FormattedText> NullText(const DisplayFormat& format, FormatKind kind, const FormatContext& context) {
-  if (format.IsPrepared() && format.Kind() != kind) return std::nullopt;
+  if (format.IsPrepared() && format.Kind() != kind) {
+    return std::nullopt;
+  }
   return format.FormatNull(context);
 }
 
@@ -53,9 +61,13 @@ int ColourWord(const FormattedText& text) {
 }
 
 void CutToLimit(std::u16string& text, int limit) {
-  if (limit < 0 || text.size() <= static_cast<std::size_t>(limit)) return;
+  if (limit < 0 || text.size() <= static_cast<std::size_t>(limit)) {
+    return;
+  }
   std::size_t length = static_cast<std::size_t>(limit);
-  if (length > 0 && text[length - 1] >= 0xD800 && text[length - 1] < 0xDC00) --length;
+  if (length > 0 && text[length - 1] >= 0xD800 && text[length - 1] < 0xDC00) {
+    --length;
+  }
   text.resize(length);
 }
 

@@ -20,16 +20,24 @@ bool IsLetter(char16_t c) {
 }
 
 std::u16string UpperTrimmed(std::u16string_view text) {
-  while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+  while (!text.empty() && text.front() == u' ') {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && text.back() == u' ') {
+    text.remove_suffix(1);
+  }
   std::u16string result;
-  for (char16_t c : text) result += Upper(c);
+  for (char16_t c : text) {
+    result += Upper(c);
+  }
   return result;
 }
 
 std::string Narrow(std::u16string_view text) {
   std::string result;
-  for (char16_t c : text) result += c < 0x80 ? static_cast<char>(c) : '?';
+  for (char16_t c : text) {
+    result += c < 0x80 ? static_cast<char>(c) : '?';
+  }
   return result;
 }
 
@@ -48,15 +56,23 @@ constexpr std::array<NamedColour, 8> kColours = {{{u"BLACK", 0x000000},
 
 std::optional<FormatColour> ColourNamed(std::u16string_view name) {
   for (const NamedColour& entry : kColours) {
-    if (entry.name == name) return entry.colour;
+    if (entry.name == name) {
+      return entry.colour;
+    }
   }
-  if (name.empty() || name.size() > 10) return std::nullopt;
+  if (name.empty() || name.size() > 10) {
+    return std::nullopt;
+  }
   std::uint64_t value = 0;
   for (char16_t c : name) {
-    if (c < u'0' || c > u'9') return std::nullopt;
+    if (c < u'0' || c > u'9') {
+      return std::nullopt;
+    }
     value = value * 10 + (c - u'0');
   }
-  if (value > 0x7FFFFFFFu) return std::nullopt;  // the colour word is a signed 32-bit value
+  if (value > 0x7FFFFFFFu) {
+    return std::nullopt;  // the colour word is a signed 32-bit value
+  }
   return static_cast<FormatColour>(value);
 }
 
@@ -66,12 +82,18 @@ std::u16string ReorderShortDate(std::u16string_view pattern, DateOrder order, st
   for (std::size_t i = 0; i < pattern.size();) {
     const char16_t c = Upper(pattern[i]);
     std::size_t run = i;
-    while (run < pattern.size() && Upper(pattern[run]) == c) ++run;
+    while (run < pattern.size() && Upper(pattern[run]) == c) {
+      ++run;
+    }
     std::u16string* field = c == u'D' ? &day : c == u'M' ? &month : c == u'Y' ? &year : nullptr;
-    if (field != nullptr && field->empty()) field->assign(pattern.substr(i, run - i));
+    if (field != nullptr && field->empty()) {
+      field->assign(pattern.substr(i, run - i));
+    }
     i = run;
   }
-  if (day.empty() || month.empty() || year.empty()) return std::u16string(pattern);
+  if (day.empty() || month.empty() || year.empty()) {
+    return std::u16string(pattern);
+  }
   std::u16string quotedSep;  // each character escaped, so that no separator reads as a code
   for (char16_t c : separator.empty() ? std::u16string_view(u"/") : separator) {
     quotedSep += u'\\';
@@ -110,9 +132,13 @@ class Parser {
         Step(sections.back());
       }
     }
-    if (error_.empty()) Finish(sections.back());
+    if (error_.empty()) {
+      Finish(sections.back());
+    }
     if (!error_.empty()) {
-      if (error != nullptr) *error = FormatError{errorAt_, error_};
+      if (error != nullptr) {
+        *error = FormatError{errorAt_, error_};
+      }
       return std::nullopt;
     }
     return sections;
@@ -120,7 +146,9 @@ class Parser {
 
  private:
   void Fail(std::string message) {
-    if (!error_.empty()) return;
+    if (!error_.empty()) {
+      return;
+    }
     error_ = std::move(message);
     errorAt_ = pos_;
   }
@@ -137,18 +165,26 @@ class Parser {
     const char16_t c = text_[pos_];
     if (c == u'"') {
       const std::size_t end = text_.find(u'"', pos_ + 1);
-      if (end == std::u16string_view::npos) return Fail("quoted text without its closing quote");
+      if (end == std::u16string_view::npos) {
+        return Fail("quoted text without its closing quote");
+      }
       AddLiteral(section, text_.substr(pos_ + 1, end - pos_ - 1));
       pos_ = end + 1;
     } else if (c == u'\\') {
-      if (pos_ + 1 >= text_.size()) return Fail("\"\\\" at the end of the format");
+      if (pos_ + 1 >= text_.size()) {
+        return Fail("\"\\\" at the end of the format");
+      }
       AddLiteral(section, text_.substr(pos_ + 1, 1));
       pos_ += 2;
     } else if (c == u'[') {
       const std::size_t end = text_.find(u']', pos_ + 1);
-      if (end == std::u16string_view::npos) return Fail("\"[\" without its closing \"]\"");
+      if (end == std::u16string_view::npos) {
+        return Fail("\"[\" without its closing \"]\"");
+      }
       Bracket(section, UpperTrimmed(text_.substr(pos_ + 1, end - pos_ - 1)));
-      if (error_.empty()) pos_ = end + 1;
+      if (error_.empty()) {
+        pos_ = end + 1;
+      }
     } else if (kind_ == FormatKind::Number) {
       NumberCode(section);
     } else if (kind_ == FormatKind::DateTime) {
@@ -165,7 +201,9 @@ class Parser {
 
   void Bracket(Section& section, const std::u16string& name) {
     if (const std::optional<FormatColour> colour = ColourNamed(name)) {
-      if (section.colour) return Fail("a section with two colours");
+      if (section.colour) {
+        return Fail("a section with two colours");
+      }
       section.colour = colour;
       return;
     }
@@ -188,11 +226,15 @@ class Parser {
     } else {
       return Fail(fmt::format("\"[{}]\" is no colour or format name here", Narrow(name)));
     }
-    if (depth_ > 0) return Fail("a regional pattern names another format");
+    if (depth_ > 0) {
+      return Fail("a regional pattern names another format");
+    }
     Parser nested(pattern, kind_, settings_, std::nullopt, depth_ + 1);
     FormatError nestedError;
     std::optional<std::vector<Section>> sections = nested.Run(&nestedError);
-    if (!sections) return Fail(fmt::format("the regional pattern of [{}]: {}", Narrow(name), nestedError.message));
+    if (!sections) {
+      return Fail(fmt::format("the regional pattern of [{}]: {}", Narrow(name), nestedError.message));
+    }
     std::vector<Token>& first = (*sections)[0].tokens;
     section.tokens.insert(section.tokens.end(), first.begin(), first.end());
   }
@@ -206,7 +248,9 @@ class Parser {
       ++pos_;
     } else if (c == u'.') {
       bool seen = false;
-      for (const Token& token : section.tokens) seen = seen || token.code == Code::DecimalPoint;
+      for (const Token& token : section.tokens) {
+        seen = seen || token.code == Code::DecimalPoint;
+      }
       if (seen) {
         AddLiteral(section, u".");
       } else {
@@ -227,12 +271,18 @@ class Parser {
       pos_ += 2;
       int digits = 0;
       while (pos_ < text_.size() && (text_[pos_] == u'0' || text_[pos_] == u'#')) {
-        if (text_[pos_] == u'0') ++token.width;
+        if (text_[pos_] == u'0') {
+          ++token.width;
+        }
         ++digits;
         ++pos_;
       }
-      if (digits == 0) return Fail("an exponent without digit placeholders");
-      if (token.width == 0) token.width = 1;
+      if (digits == 0) {
+        return Fail("an exponent without digit placeholders");
+      }
+      if (token.width == 0) {
+        token.width = 1;
+      }
       section.tokens.push_back(token);
     } else if (IsLetter(c)) {
       if (UpperTrimmed(text_.substr(pos_, 7)) == u"GENERAL") {
@@ -269,7 +319,9 @@ class Parser {
       }
     }
     std::size_t run = pos_;
-    while (run < text_.size() && Upper(text_[run]) == c) ++run;
+    while (run < text_.size() && Upper(text_[run]) == c) {
+      ++run;
+    }
     const int count = static_cast<int>(run - pos_);
     Token token;
     switch (c) {
@@ -292,7 +344,9 @@ class Parser {
         token.code = count == 1 ? Code::Second : Code::Second2;
         break;
       case u'F':
-        if (count > 6) return Fail("more than six fraction digits");
+        if (count > 6) {
+          return Fail("more than six fraction digits");
+        }
         token.code = Code::Fraction;
         token.width = count;
         break;
@@ -305,9 +359,15 @@ class Parser {
   }
 
   void Finish(Section& section) {
-    if (kind_ == FormatKind::Number) FinishNumber(section);
-    if (kind_ == FormatKind::DateTime) FinishDate(section);
-    if (kind_ == FormatKind::String) FinishString(section);
+    if (kind_ == FormatKind::Number) {
+      FinishNumber(section);
+    }
+    if (kind_ == FormatKind::DateTime) {
+      FinishDate(section);
+    }
+    if (kind_ == FormatKind::String) {
+      FinishString(section);
+    }
   }
 
   void FinishNumber(Section& section) {
@@ -315,24 +375,40 @@ class Parser {
     bool afterPoint = false;
     bool afterExponent = false;
     for (Token& token : tokens) {
-      if (token.code == Code::DecimalPoint) afterPoint = true;
+      if (token.code == Code::DecimalPoint) {
+        afterPoint = true;
+      }
       if (token.code == Code::Exponent) {
-        if (afterExponent) return Fail("two exponents in one section");
+        if (afterExponent) {
+          return Fail("two exponents in one section");
+        }
         afterExponent = true;
         section.exponent = true;
       }
       if (token.code == Code::Digit) {
-        if (afterExponent) return Fail("a digit placeholder after the exponent");
+        if (afterExponent) {
+          return Fail("a digit placeholder after the exponent");
+        }
         token.fraction = afterPoint;
         section.hasDigits = true;
         (afterPoint ? section.fractionDigits : section.integerDigits)++;
-        if (!afterPoint && !token.zero) section.engineering = true;
+        if (!afterPoint && !token.zero) {
+          section.engineering = true;
+        }
       }
-      if (token.code == Code::Percent) section.scale += 2;
-      if (token.code == Code::General) section.general = true;
+      if (token.code == Code::Percent) {
+        section.scale += 2;
+      }
+      if (token.code == Code::General) {
+        section.general = true;
+      }
     }
-    if (section.general && section.hasDigits) return Fail("\"[GENERAL]\" together with digit placeholders");
-    if (section.general && section.exponent) return Fail("\"[GENERAL]\" together with an exponent");
+    if (section.general && section.hasDigits) {
+      return Fail("\"[GENERAL]\" together with digit placeholders");
+    }
+    if (section.general && section.exponent) {
+      return Fail("\"[GENERAL]\" together with an exponent");
+    }
     section.engineering = section.exponent && section.engineering && section.integerDigits > 1;
     // Commas: between integer placeholders they group thousands; right after a placeholder they scale by 1000.
     std::vector<Token> resolved;
@@ -342,7 +418,9 @@ class Parser {
         continue;
       }
       std::size_t next = i;
-      while (next < tokens.size() && tokens[next].code == Code::Comma) ++next;
+      while (next < tokens.size() && tokens[next].code == Code::Comma) {
+        ++next;
+      }
       const bool afterDigit = !resolved.empty() && resolved.back().code == Code::Digit;
       const bool beforeIntegerDigit =
           next < tokens.size() && tokens[next].code == Code::Digit && !tokens[next].fraction;
@@ -370,24 +448,40 @@ class Parser {
     std::vector<Token>& tokens = section.tokens;
     // "m" and "mm" are minutes right after an hour code or right before a seconds code, literals between.
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      if (tokens[i].code == Code::AmPm) section.twelveHour = true;
-      if (tokens[i].code != Code::Month && tokens[i].code != Code::Month2) continue;
+      if (tokens[i].code == Code::AmPm) {
+        section.twelveHour = true;
+      }
+      if (tokens[i].code != Code::Month && tokens[i].code != Code::Month2) {
+        continue;
+      }
       std::size_t before = i;
-      while (before > 0 && tokens[before - 1].code == Code::Literal) --before;
+      while (before > 0 && tokens[before - 1].code == Code::Literal) {
+        --before;
+      }
       std::size_t after = i + 1;
-      while (after < tokens.size() && tokens[after].code == Code::Literal) ++after;
+      while (after < tokens.size() && tokens[after].code == Code::Literal) {
+        ++after;
+      }
       const bool minute =
           (before > 0 && IsHour(tokens[before - 1].code)) || (after < tokens.size() && IsSecond(tokens[after].code));
-      if (minute) tokens[i].code = tokens[i].code == Code::Month ? Code::Minute : Code::Minute2;
+      if (minute) {
+        tokens[i].code = tokens[i].code == Code::Month ? Code::Minute : Code::Minute2;
+      }
     }
   }
 
   static void FinishString(Section& section) {
     int chars = 0;
-    for (const Token& token : section.tokens) chars += token.code == Code::Char ? 1 : 0;
-    if (chars != 1) return;
+    for (const Token& token : section.tokens) {
+      chars += token.code == Code::Char ? 1 : 0;
+    }
+    if (chars != 1) {
+      return;
+    }
     for (Token& token : section.tokens) {
-      if (token.code == Code::Char) token.code = Code::Whole;
+      if (token.code == Code::Char) {
+        token.code = Code::Whole;
+      }
     }
   }
 
@@ -415,17 +509,25 @@ std::optional<DisplayFormat::Prepared> ParseFormat(std::u16string_view text, For
   prepared.text = std::u16string(text);
   std::u16string_view source = text;
   std::u16string whole = UpperTrimmed(text);
-  if (whole.empty()) source = u"[GENERAL]";
-  if (kind == FormatKind::Number && whole == u"[CURRENCY]") source = settings.currencyFormat;
+  if (whole.empty()) {
+    source = u"[GENERAL]";
+  }
+  if (kind == FormatKind::Number && whole == u"[CURRENCY]") {
+    source = settings.currencyFormat;
+  }
   Parser parser(source, kind, settings, shortDateOrder, source == text ? 0 : 1);
   std::optional<std::vector<Section>> sections = parser.Run(error);
-  if (!sections) return std::nullopt;
+  if (!sections) {
+    return std::nullopt;
+  }
   prepared.sections = std::move(*sections);
   if (kind == FormatKind::DateTime) {
     for (std::size_t i = 0; i < kGeneralForms.size(); ++i) {
       std::optional<std::vector<Section>> form =
           Parser(kGeneralForms[i], kind, settings, shortDateOrder, 0).Run(nullptr);
-      if (!form) form = Parser(kIsoGeneralForms[i], kind, settings, std::nullopt, 0).Run(nullptr);
+      if (!form) {
+        form = Parser(kIsoGeneralForms[i], kind, settings, std::nullopt, 0).Run(nullptr);
+      }
       prepared.generalDate.push_back(std::move((*form)[0]));
     }
   }

@@ -40,7 +40,9 @@ DigitString DigitsOf(double value) {
   const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
   const std::size_t e = text.find('e');
   for (char c : text.substr(0, e)) {
-    if (c != '.') result.digits += c;
+    if (c != '.') {
+      result.digits += c;
+    }
   }
   result.point = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
   TrimZeros(result);
@@ -50,7 +52,9 @@ DigitString DigitsOf(double value) {
 DigitString DigitsOf(const Decimal& value) {
   DigitString result;
   std::array<std::uint32_t, 7> words{};
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = value.magnitude[i];
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    words[i] = value.magnitude[i];
+  }
   std::string reversed;
   bool nonzero = true;
   while (nonzero) {
@@ -81,8 +85,12 @@ RoundedDigits RoundToPlaces(const DigitString& value, int places) {
   const int length = static_cast<int>(value.digits.size());
   auto digitAt = [&](int index) { return index >= 0 && index < length ? value.digits[index] : '0'; };
   std::string all;  // the integer digits, then the places
-  for (int i = 0; i < value.point; ++i) all += digitAt(i);
-  for (int j = 0; j < places; ++j) all += digitAt(value.point + j);
+  for (int i = 0; i < value.point; ++i) {
+    all += digitAt(i);
+  }
+  for (int j = 0; j < places; ++j) {
+    all += digitAt(value.point + j);
+  }
   if (digitAt(value.point + places) >= '5') {
     std::size_t i = all.size();
     for (; i > 0; --i) {
@@ -92,7 +100,9 @@ RoundedDigits RoundToPlaces(const DigitString& value, int places) {
       }
       all[i - 1] = '0';
     }
-    if (i == 0) all.insert(all.begin(), '1');
+    if (i == 0) {
+      all.insert(all.begin(), '1');
+    }
   }
   const std::size_t integerLength = all.size() - static_cast<std::size_t>(places);
   result.integer = all.substr(0, integerLength);
@@ -104,7 +114,9 @@ RoundedDigits RoundToPlaces(const DigitString& value, int places) {
 }
 
 std::u16string GeneralText(const DigitString& value, char16_t decimalSeparator, bool allowScientific) {
-  if (value.IsZero()) return u"0";
+  if (value.IsZero()) {
+    return u"0";
+  }
   const std::string& d = value.digits;
   const int length = static_cast<int>(d.size());
   std::u16string text;
@@ -117,7 +129,9 @@ std::u16string GeneralText(const DigitString& value, char16_t decimalSeparator, 
     const int exponent = value.point - 1;
     text += exponent < 0 ? u"E-" : u"E+";
     const int magnitude = std::abs(exponent);
-    if (magnitude < 10) text += u'0';
+    if (magnitude < 10) {
+      text += u'0';
+    }
     text += Widen(std::to_string(magnitude));
     return text;
   }
@@ -128,7 +142,9 @@ std::u16string GeneralText(const DigitString& value, char16_t decimalSeparator, 
     text += Widen(d);
     return text;
   }
-  for (int i = 0; i < value.point; ++i) text += i < length ? static_cast<char16_t>(d[i]) : u'0';
+  for (int i = 0; i < value.point; ++i) {
+    text += i < length ? static_cast<char16_t>(d[i]) : u'0';
+  }
   if (value.point < length) {
     text += decimalSeparator;
     text += Widen(d.substr(static_cast<std::size_t>(value.point)));

@@ -18,7 +18,9 @@ std::u16string Widen(std::string_view ascii) {
 // The mantissa and exponent of the scientific form, the mantissa rounded to the section's places.
 RoundedDigits Scientific(const Section& section, const DigitString& value, int& exponent) {
   exponent = 0;
-  if (value.IsZero()) return RoundToPlaces(value, section.fractionDigits);
+  if (value.IsZero()) {
+    return RoundToPlaces(value, section.fractionDigits);
+  }
   const int width = section.integerDigits > 0 ? section.integerDigits : 1;
   exponent = section.engineering ? FloorDivide(value.point - 1, width) * width : value.point - width;
   DigitString mantissa = value;
@@ -53,7 +55,9 @@ std::u16string WriteNumber(const Section& section, const DigitString& magnitude,
   }
 
   DigitString value = magnitude;
-  if (!value.IsZero()) value.point += section.scale;
+  if (!value.IsZero()) {
+    value.point += section.scale;
+  }
   int exponent = 0;
   const RoundedDigits rounded =
       section.exponent ? Scientific(section, value, exponent) : RoundToPlaces(value, section.fractionDigits);
@@ -64,7 +68,9 @@ std::u16string WriteNumber(const Section& section, const DigitString& magnitude,
 
   auto emitIntegerDigit = [&](char digit, int position) {
     text += static_cast<char16_t>(digit);
-    if (section.grouping && position > 0 && position % 3 == 0) text += settings.thousandSeparator;
+    if (section.grouping && position > 0 && position % 3 == 0) {
+      text += settings.thousandSeparator;
+    }
   };
   int integerIndex = 0;
   int fractionIndex = 0;
@@ -75,12 +81,16 @@ std::u16string WriteNumber(const Section& section, const DigitString& magnitude,
           const char digit = rounded.fraction[static_cast<std::size_t>(fractionIndex)];
           const bool shown =
               token.zero || (lastShown != std::string::npos && static_cast<std::size_t>(fractionIndex) <= lastShown);
-          if (shown) text += static_cast<char16_t>(digit);
+          if (shown) {
+            text += static_cast<char16_t>(digit);
+          }
           ++fractionIndex;
         } else {
           const int position = section.integerDigits - 1 - integerIndex;
           if (integerIndex == 0) {
-            for (int k = 0; k < length - section.integerDigits; ++k) emitIntegerDigit(integer[k], length - 1 - k);
+            for (int k = 0; k < length - section.integerDigits; ++k) {
+              emitIntegerDigit(integer[k], length - 1 - k);
+            }
           }
           if (position < length) {
             emitIntegerDigit(integer[static_cast<std::size_t>(length - 1 - position)], position);
@@ -91,7 +101,9 @@ std::u16string WriteNumber(const Section& section, const DigitString& magnitude,
         }
         break;
       case Code::DecimalPoint:
-        if (section.integerDigits == 0) text += Widen(integer);
+        if (section.integerDigits == 0) {
+          text += Widen(integer);
+        }
         text += settings.decimalSeparator;
         break;
       case Code::Exponent: {
@@ -118,7 +130,9 @@ std::u16string WriteNumber(const Section& section, const DigitString& magnitude,
         break;
     }
   }
-  if (!section.hasDigits) allZero = true;
+  if (!section.hasDigits) {
+    allZero = true;
+  }
   return withMinus && !allZero ? u"-" + text : text;
 }
 

@@ -82,19 +82,27 @@ class Cursor {
   // Skips blanks; true when there were any.
   bool SkipBlanks() {
     const std::size_t start = pos_;
-    while (IsBlank()) ++pos_;
+    while (IsBlank()) {
+      ++pos_;
+    }
     return pos_ != start;
   }
   bool Take(char16_t c) {
-    if (AtEnd() || text_[pos_] != c) return false;
+    if (AtEnd() || text_[pos_] != c) {
+      return false;
+    }
     ++pos_;
     return true;
   }
   // Takes `word` compared without regard to ASCII case.
   bool TakeWord(std::u16string_view word) {
-    if (word.empty() || text_.size() - pos_ < word.size()) return false;
+    if (word.empty() || text_.size() - pos_ < word.size()) {
+      return false;
+    }
     for (std::size_t i = 0; i < word.size(); ++i) {
-      if (FoldAscii(text_[pos_ + i]) != FoldAscii(word[i])) return false;
+      if (FoldAscii(text_[pos_ + i]) != FoldAscii(word[i])) {
+        return false;
+      }
     }
     pos_ += word.size();
     return true;
@@ -104,12 +112,16 @@ class Cursor {
     int digits = 0;
     value = 0;
     while (IsDigit()) {
-      if (digits == maxDigits) return false;
+      if (digits == maxDigits) {
+        return false;
+      }
       value = value * 10 + (text_[pos_] - u'0');
       ++digits;
       ++pos_;
     }
-    if (count != nullptr) *count = digits;
+    if (count != nullptr) {
+      *count = digits;
+    }
     return digits >= minDigits;
   }
 
@@ -138,7 +150,9 @@ bool ReadIsoDate(Cursor& cursor, DateFields& date) {
 
 // Day, month and year in the given order, separated by `separator`; two-digit years are 1930 to 2029.
 bool ReadRegionalDate(Cursor& cursor, DateFields& date, DateOrder order, std::u16string_view separator) {
-  if (separator.empty()) separator = u"/";
+  if (separator.empty()) {
+    separator = u"/";
+  }
   std::array<int*, 3> fields{};
   switch (order) {
     case DateOrder::DayMonthYear:
@@ -152,11 +166,17 @@ bool ReadRegionalDate(Cursor& cursor, DateFields& date, DateOrder order, std::u1
       break;
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0 && !cursor.TakeWord(separator)) return false;
+    if (i > 0 && !cursor.TakeWord(separator)) {
+      return false;
+    }
     if (fields[i] == &date.year) {
       int digits = 0;
-      if (!cursor.Number(2, 4, date.year, &digits) || digits == 3) return false;
-      if (digits == 2) date.year += date.year < 30 ? 2000 : 1900;
+      if (!cursor.Number(2, 4, date.year, &digits) || digits == 3) {
+        return false;
+      }
+      if (digits == 2) {
+        date.year += date.year < 30 ? 2000 : 1900;
+      }
     } else if (!cursor.Number(1, 2, *fields[i])) {
       return false;
     }
@@ -166,14 +186,22 @@ bool ReadRegionalDate(Cursor& cursor, DateFields& date, DateOrder order, std::u1
 
 // "8:05", "08:05:09", then "." or ":" and one to six digits of fraction; with `amPm` an optional AM or PM marker.
 bool ReadTime(Cursor& cursor, TimeFields& time, bool amPm) {
-  if (!cursor.Number(1, 2, time.hour) || !cursor.Take(u':') || !cursor.Number(2, 2, time.minute)) return false;
+  if (!cursor.Number(1, 2, time.hour) || !cursor.Take(u':') || !cursor.Number(2, 2, time.minute)) {
+    return false;
+  }
   if (cursor.Take(u':')) {
-    if (!cursor.Number(2, 2, time.second)) return false;
+    if (!cursor.Number(2, 2, time.second)) {
+      return false;
+    }
     if (cursor.Take(u'.') || cursor.Take(u':')) {
       int digits = 0;
       int fraction = 0;
-      if (!cursor.Number(1, 6, fraction, &digits)) return false;
-      for (; digits < 6; ++digits) fraction *= 10;
+      if (!cursor.Number(1, 6, fraction, &digits)) {
+        return false;
+      }
+      for (; digits < 6; ++digits) {
+        fraction *= 10;
+      }
       time.microseconds = static_cast<std::uint32_t>(fraction);
     }
   }
@@ -184,7 +212,9 @@ bool ReadTime(Cursor& cursor, TimeFields& time, bool amPm) {
     const bool am = marker.TakeWord(settings.am) || marker.TakeWord(u"AM");
     const bool pm = !am && (marker.TakeWord(settings.pm) || marker.TakeWord(u"PM"));
     if (am || pm) {
-      if (time.hour < 1 || time.hour > 12) return false;
+      if (time.hour < 1 || time.hour > 12) {
+        return false;
+      }
       time.hour = time.hour % 12 + (pm ? 12 : 0);
       cursor = marker;
     }
@@ -205,26 +235,38 @@ int Parse(DateTime& result, std::u16string_view text, DateTimeKind kind,
   switch (kind) {
     case DateTimeKind::Time:
       hasTime = ReadTime(cursor, time, amPm);
-      if (!hasTime) return 1;
+      if (!hasTime) {
+        return 1;
+      }
       break;
     case DateTimeKind::Date:
       hasDate = readDate(cursor, date);
-      if (!hasDate) return 1;
+      if (!hasDate) {
+        return 1;
+      }
       break;
     case DateTimeKind::DateTime: {
       hasDate = readDate(cursor, date);
-      if (!hasDate) return 1;
+      if (!hasDate) {
+        return 1;
+      }
       const bool blanks = cursor.SkipBlanks();
       hasTime = true;  // a date alone is that date at midnight
       if (!cursor.AtEnd()) {
-        if (!cursor.Take(u'T') && !cursor.Take(u't') && !blanks) return 1;
-        if (!ReadTime(cursor, time, amPm)) return 1;
+        if (!cursor.Take(u'T') && !cursor.Take(u't') && !blanks) {
+          return 1;
+        }
+        if (!ReadTime(cursor, time, amPm)) {
+          return 1;
+        }
       }
       break;
     }
   }
   cursor.SkipBlanks();
-  if (!cursor.AtEnd()) return 1;
+  if (!cursor.AtEnd()) {
+    return 1;
+  }
   shDateTimeBuild(result, hasDate ? date.year : kNoDate, date.month, date.day, hasTime ? time.hour : kNoTime,
                   time.minute, time.second, time.microseconds);
   return 0;
@@ -260,15 +302,25 @@ DateOrder DateOrderOf(std::u16string_view pattern) {
   bool inQuote = false;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char16_t c = FoldAscii(pattern[i]);
-    if (pattern[i] == u'"') inQuote = !inQuote;
-    if (inQuote) continue;
+    if (pattern[i] == u'"') {
+      inQuote = !inQuote;
+    }
+    if (inQuote) {
+      continue;
+    }
     if (pattern[i] == u'\\') {
       ++i;
       continue;
     }
-    if (c == u'd') return DateOrder::DayMonthYear;
-    if (c == u'y') return DateOrder::YearMonthDay;
-    if (c == u'm') return DateOrder::MonthDayYear;
+    if (c == u'd') {
+      return DateOrder::DayMonthYear;
+    }
+    if (c == u'y') {
+      return DateOrder::YearMonthDay;
+    }
+    if (c == u'm') {
+      return DateOrder::MonthDayYear;
+    }
   }
   return DateOrder::MonthDayYear;
 }
@@ -295,7 +347,9 @@ bool IsValidDate(int year, int month, int day) {
 
 int DaysInMonth(int year, int month) {
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
+  if (month < 1 || month > 12) {
+    return 0;
+  }
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
@@ -318,33 +372,45 @@ void shDateTimeBuild(DateTime& result, int year, int month, int day, int hour, i
 }
 
 std::int32_t shDaysBetween(const DateTime& later, const DateTime& earlier) {
-  if (!later.HasDate() || !earlier.HasDate()) return 0;
+  if (!later.HasDate() || !earlier.HasDate()) {
+    return 0;
+  }
   return static_cast<std::int32_t>(DaysOf(later) - DaysOf(earlier));
 }
 
 std::int32_t shSecondsBetween(const DateTime& later, const DateTime& earlier) {
-  if (!later.HasTime() || !earlier.HasTime()) return 0;
+  if (!later.HasTime() || !earlier.HasTime()) {
+    return 0;
+  }
   return SecondsOfDay(later) - SecondsOfDay(earlier);
 }
 
 void shDateAddDays(DateTime& result, const DateTime& value, std::int32_t days) {
   result = value;
-  if (!value.HasDate()) return;
+  if (!value.HasDate()) {
+    return;
+  }
   SetDate(result, CivilFromDays(DaysOf(value) + days));
 }
 
 void shTimeAddSeconds(DateTime& result, const DateTime& value, std::int32_t seconds) {
   result = value;
-  if (!value.HasTime()) return;
+  if (!value.HasTime()) {
+    return;
+  }
   std::int64_t t = (static_cast<std::int64_t>(SecondsOfDay(value)) + seconds) % kSecondsPerDay;
-  if (t < 0) t += kSecondsPerDay;
+  if (t < 0) {
+    t += kSecondsPerDay;
+  }
   result.hour = static_cast<std::uint8_t>(t / 3600);
   result.minute = static_cast<std::uint8_t>(t % 3600 / 60);
   result.second = static_cast<std::uint8_t>(t % 60);
 }
 
 int shDayOfWeek(const DateTime& value) {
-  if (!value.HasDate()) return 0;
+  if (!value.HasDate()) {
+    return 0;
+  }
   const std::int64_t days = DaysOf(value);  // 1970-01-01 was a Thursday
   return static_cast<int>(((days % 7) + 7 + 4) % 7) + 1;
 }
@@ -354,17 +420,27 @@ std::u16string shDayName(const DateTime& value) {
 }
 
 std::u16string shDayName(int dayOfWeek) {
-  if (dayOfWeek < 1 || dayOfWeek > 7) return {};
+  if (dayOfWeek < 1 || dayOfWeek > 7) {
+    return {};
+  }
   return std::u16string(kDayNames[static_cast<std::size_t>(dayOfWeek - 1)]);
 }
 
 std::u16string shDateTimeToText(const DateTime& value) {
-  if (value.IsNull()) return {};
-  if (!value.HasTime()) return shDateTimeToText(value, DateTimeKind::Date);
+  if (value.IsNull()) {
+    return {};
+  }
+  if (!value.HasTime()) {
+    return shDateTimeToText(value, DateTimeKind::Date);
+  }
   std::string text;
-  if (value.HasDate()) text = fmt::format("{:04d}-{:02d}-{:02d} ", value.year + 1900, value.month + 1, value.day);
+  if (value.HasDate()) {
+    text = fmt::format("{:04d}-{:02d}-{:02d} ", value.year + 1900, value.month + 1, value.day);
+  }
   text += fmt::format("{:02d}:{:02d}:{:02d}", value.hour, value.minute, value.second);
-  if (value.microseconds != 0) text += fmt::format(":{:06d}", value.microseconds);
+  if (value.microseconds != 0) {
+    text += fmt::format(":{:06d}", value.microseconds);
+  }
   return Widen(text);
 }
 

@@ -16,7 +16,9 @@ constexpr double kNullDouble = std::numeric_limits<double>::max();
 
 std::string Narrow(std::u16string_view text) {
   std::string result;
-  for (char16_t c : text) result += c < 0x80 ? static_cast<char>(c) : '?';
+  for (char16_t c : text) {
+    result += c < 0x80 ? static_cast<char>(c) : '?';
+  }
   return result;
 }
 
@@ -213,11 +215,17 @@ Decimal MakeDecimal(std::string_view text) {
   unsigned __int128 magnitude = 0;
   bool afterPoint = false;
   for (char c : text) {
-    if (c == '-') value.flags |= kDecimalNegative;
-    if (c == '.') afterPoint = true;
+    if (c == '-') {
+      value.flags |= kDecimalNegative;
+    }
+    if (c == '.') {
+      afterPoint = true;
+    }
     if (c >= '0' && c <= '9') {
       magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
-      if (afterPoint) ++value.scale;
+      if (afterPoint) {
+        ++value.scale;
+      }
     }
   }
   for (auto& word : value.magnitude) {
@@ -250,7 +258,9 @@ TEST(NumberFormat, FormatsDecimalsExactly) {
   for (const Case& c : cases) {
     const DisplayFormat format = Prepared(c.format, FormatKind::Number);
     Decimal value = c.value != nullptr ? MakeDecimal(c.value) : Decimal{};
-    if (c.value == nullptr) value.flags = kDecimalNull;
+    if (c.value == nullptr) {
+      value.flags = kDecimalNull;
+    }
     EXPECT_EQ(Narrow(format.Format(value).value().text), c.expected) << Narrow(c.format) << " with " << c.value;
   }
 }
@@ -460,7 +470,9 @@ TEST(DisplayFormat, ServesEveryValueOfARandomFormatItAccepts) {
   for (int round = 0; round < 20000; ++round) {
     std::u16string text;
     const int length = static_cast<int>(random() % 24);
-    for (int i = 0; i < length; ++i) text += kAlphabet[random() % kAlphabet.size()];
+    for (int i = 0; i < length; ++i) {
+      text += kAlphabet[random() % kAlphabet.size()];
+    }
     for (FormatKind kind : {FormatKind::Number, FormatKind::DateTime, FormatKind::String}) {
       FormatError error;
       const std::optional<DisplayFormat> format = DisplayFormat::Prepare(text, kind, RegionalSettings{}, &error);
@@ -471,9 +483,13 @@ TEST(DisplayFormat, ServesEveryValueOfARandomFormatItAccepts) {
       ++accepted;
       format->FormatNull();
       if (kind == FormatKind::Number) {
-        for (double value : numbers) EXPECT_TRUE(format->Format(value)) << Narrow(text);
+        for (double value : numbers) {
+          EXPECT_TRUE(format->Format(value)) << Narrow(text);
+        }
       } else if (kind == FormatKind::DateTime) {
-        for (const DateTime& value : dates) EXPECT_TRUE(format->Format(value)) << Narrow(text);
+        for (const DateTime& value : dates) {
+          EXPECT_TRUE(format->Format(value)) << Narrow(text);
+        }
         EXPECT_TRUE(format->EditForm().Format(dates[0]));
       } else {
         EXPECT_TRUE(format->FormatText(u"abc\U0001F600")) << Narrow(text);

@@ -9,7 +9,9 @@ namespace {
 
 std::string Narrow(std::u16string_view text) {
   std::string result;
-  for (char16_t c : text) result += c < 0x80 ? static_cast<char>(c) : '?';
+  for (char16_t c : text) {
+    result += c < 0x80 ? static_cast<char>(c) : '?';
+  }
   return result;
 }
 

@@ -82,7 +82,9 @@ TEST(DateTimeParse, ReadsTheIsoFormsAndRefusesImpossibleValues) {
       {u"", K::DateTime, nullptr},
       {u"   ", K::Date, nullptr},
   };
-  for (const ParseCase& c : cases) ExpectParses(shParseDateTime, c);
+  for (const ParseCase& c : cases) {
+    ExpectParses(shParseDateTime, c);
+  }
 }
 
 class RegionalParse : public testing::Test {
@@ -108,7 +110,9 @@ TEST_F(RegionalParse, ReadsMonthDayYearWithTwoDigitYearsAndAmPm) {
       {u"13:30 PM", K::Time, nullptr},
       {u"13:30", K::Time, "13:30:00"},
   };
-  for (const ParseCase& c : cases) ExpectParses(shParseDateTimeAlt, c);
+  for (const ParseCase& c : cases) {
+    ExpectParses(shParseDateTimeAlt, c);
+  }
 }
 
 // Random texts: whatever either parser accepts is a valid record that the ISO parser reads back from its text.
@@ -119,11 +123,15 @@ TEST(DateTimeParse, AcceptsOnlyValuesThatReadBack) {
   for (int round = 0; round < 200000; ++round) {
     std::u16string text;
     const int length = 4 + static_cast<int>(random() % 22);
-    for (int i = 0; i < length; ++i) text += kAlphabet[random() % kAlphabet.size()];
+    for (int i = 0; i < length; ++i) {
+      text += kAlphabet[random() % kAlphabet.size()];
+    }
     for (DateTimeKind kind : {DateTimeKind::DateTime, DateTimeKind::Date, DateTimeKind::Time}) {
       for (auto parse : {shParseDateTime, shParseDateTimeAlt}) {
         DateTime value;
-        if (parse(value, text, kind) != 0) continue;
+        if (parse(value, text, kind) != 0) {
+          continue;
+        }
         ++accepted;
         if (value.HasDate()) {
           EXPECT_TRUE(IsValidDate(value.year + 1900, value.month + 1, value.day)) << Narrow(text);
