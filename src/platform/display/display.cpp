@@ -14,10 +14,14 @@ std::unique_ptr<Display>& Installed() {
 
 void SetDisplay(std::unique_ptr<Display> display) {
   Installed() = std::move(display);
-  if (!Installed()) return;
+  if (!Installed()) {
+    return;
+  }
   auto& state = detail::GetState();
   for (Hwnd hwnd : std::vector<Hwnd>(state.topLevels.rbegin(), state.topLevels.rend())) {
-    if (const detail::Window* w = detail::Find(hwnd); w && w->Visible()) detail::NotifySurfaceShown(*w);
+    if (const detail::Window* w = detail::Find(hwnd); w && w->Visible()) {
+      detail::NotifySurfaceShown(*w);
+    }
   }
 }
 
@@ -26,7 +30,9 @@ Display* CurrentDisplay() {
 }
 
 void PresentChangedSurfaces(Display& display) {
-  if (auto present = detail::GetState().presentChanged) present(display);
+  if (auto present = detail::GetState().presentChanged) {
+    present(display);
+  }
 }
 
 namespace detail {
@@ -39,11 +45,15 @@ void NotifySurfaceShown(const Window& w) {
 }
 
 void NotifySurfaceHidden(const Window& w) {
-  if (Display* display = CurrentDisplay()) display->HideSurface(w.self);
+  if (Display* display = CurrentDisplay()) {
+    display->HideSurface(w.self);
+  }
 }
 
 void NotifySurfaceDestroyed(Hwnd hwnd) {
-  if (Display* display = CurrentDisplay()) display->DestroySurface(hwnd);
+  if (Display* display = CurrentDisplay()) {
+    display->DestroySurface(hwnd);
+  }
 }
 
 }  // namespace detail

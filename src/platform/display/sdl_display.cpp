@@ -70,10 +70,18 @@ std::u16string ToUtf16(std::string_view text) {
 }
 
 unsigned VirtualKeyOf(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return 'A' + static_cast<unsigned>(key - SDLK_a);
-  if (key >= SDLK_0 && key <= SDLK_9) return '0' + static_cast<unsigned>(key - SDLK_0);
-  if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + static_cast<unsigned>(key - SDLK_F1);
-  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + static_cast<unsigned>(key - SDLK_KP_1);
+  if (key >= SDLK_a && key <= SDLK_z) {
+    return 'A' + static_cast<unsigned>(key - SDLK_a);
+  }
+  if (key >= SDLK_0 && key <= SDLK_9) {
+    return '0' + static_cast<unsigned>(key - SDLK_0);
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F12) {
+    return VK_F1 + static_cast<unsigned>(key - SDLK_F1);
+  }
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+    return VK_NUMPAD0 + 1 + static_cast<unsigned>(key - SDLK_KP_1);
+  }
   static const std::map<SDL_Keycode, unsigned> kKeys = {{SDLK_RETURN, VK_RETURN},
                                                         {SDLK_ESCAPE, VK_ESCAPE},
                                                         {SDLK_BACKSPACE, VK_BACK},
@@ -125,8 +133,12 @@ unsigned VirtualKeyOf(SDL_Keycode key) {
 
 // True when SDL sends the key's character as text input, so that no character is made from the key itself.
 bool MakesText(SDL_Keycode key, Uint16 modifiers) {
-  if (modifiers & (KMOD_CTRL | KMOD_ALT)) return false;
-  if (key >= 0x20 && key < 0x7F) return true;
+  if (modifiers & (KMOD_CTRL | KMOD_ALT)) {
+    return false;
+  }
+  if (key >= 0x20 && key < 0x7F) {
+    return true;
+  }
   return (key >= SDLK_KP_DIVIDE && key <= SDLK_KP_PLUS) || (key >= SDLK_KP_1 && key <= SDLK_KP_PERIOD);
 }
 
@@ -162,8 +174,12 @@ SDL_SystemCursor SdlCursorOf(SystemCursor cursor) {
 class SdlDisplay : public Display {
  public:
   ~SdlDisplay() override {
-    for (auto& [hwnd, surface] : surfaces_) SDL_DestroyWindow(surface.window);
-    for (auto& [shape, cursor] : cursors_) SDL_FreeCursor(cursor);
+    for (auto& [hwnd, surface] : surfaces_) {
+      SDL_DestroyWindow(surface.window);
+    }
+    for (auto& [shape, cursor] : cursors_) {
+      SDL_FreeCursor(cursor);
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -176,7 +192,9 @@ class SdlDisplay : public Display {
       }
       SDL_Window* window = SDL_CreateWindow(ToUtf8(title).c_str(), screenRect.left, screenRect.top,
                                             std::max(screenRect.Width(), 1), std::max(screenRect.Height(), 1), flags);
-      if (!window) return;
+      if (!window) {
+        return;
+      }
       it = surfaces_.emplace(hwnd, Surface{window, screenRect}).first;
       byId_[SDL_GetWindowID(window)] = hwnd;
       SDL_StartTextInput();
@@ -186,12 +204,16 @@ class SdlDisplay : public Display {
   }
 
   void HideSurface(Hwnd hwnd) override {
-    if (auto it = surfaces_.find(hwnd); it != surfaces_.end()) SDL_HideWindow(it->second.window);
+    if (auto it = surfaces_.find(hwnd); it != surfaces_.end()) {
+      SDL_HideWindow(it->second.window);
+    }
   }
 
   void MoveSurface(Hwnd hwnd, const Rect& screenRect) override {
     auto it = surfaces_.find(hwnd);
-    if (it == surfaces_.end() || it->second.rect == screenRect) return;
+    if (it == surfaces_.end() || it->second.rect == screenRect) {
+      return;
+    }
     it->second.rect = screenRect;
     SDL_SetWindowPosition(it->second.window, screenRect.left, screenRect.top);
     SDL_SetWindowSize(it->second.window, std::max(screenRect.Width(), 1), std::max(screenRect.Height(), 1));
@@ -199,7 +221,9 @@ class SdlDisplay : public Display {
 
   void DestroySurface(Hwnd hwnd) override {
     auto it = surfaces_.find(hwnd);
-    if (it == surfaces_.end()) return;
+    if (it == surfaces_.end()) {
+      return;
+    }
     byId_.erase(SDL_GetWindowID(it->second.window));
     SDL_DestroyWindow(it->second.window);
     surfaces_.erase(it);
@@ -207,12 +231,18 @@ class SdlDisplay : public Display {
 
   void Present(Hwnd hwnd, Size size, const std::vector<std::uint32_t>& pixels) override {
     auto it = surfaces_.find(hwnd);
-    if (it == surfaces_.end() || pixels.size() < static_cast<std::size_t>(size.cx) * size.cy) return;
+    if (it == surfaces_.end() || pixels.size() < static_cast<std::size_t>(size.cx) * size.cy) {
+      return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(it->second.window);
-    if (!target) return;
+    if (!target) {
+      return;
+    }
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), size.cx,
                                                              size.cy, 32, size.cx * 4, SDL_PIXELFORMAT_RGB888);
-    if (!source) return;
+    if (!source) {
+      return;
+    }
     SDL_BlitSurface(source, nullptr, target, nullptr);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(it->second.window);
@@ -221,7 +251,9 @@ class SdlDisplay : public Display {
   bool PumpEvents() override {
     bool any = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) any = Handle(event) || any;
+    while (SDL_PollEvent(&event)) {
+      any = Handle(event) || any;
+    }
     PresentChangedSurfaces(*this);
     return any;
   }
@@ -230,14 +262,22 @@ class SdlDisplay : public Display {
 
   void SetCursor(SystemCursor cursor) override {
     SDL_Cursor*& sdl = cursors_[cursor];
-    if (!sdl) sdl = SDL_CreateSystemCursor(SdlCursorOf(cursor));
-    if (sdl) SDL_SetCursor(sdl);
+    if (!sdl) {
+      sdl = SDL_CreateSystemCursor(SdlCursorOf(cursor));
+    }
+    if (sdl) {
+      SDL_SetCursor(sdl);
+    }
   }
 
   std::optional<std::u16string> GetClipboardText() override {
-    if (!SDL_HasClipboardText()) return std::nullopt;
+    if (!SDL_HasClipboardText()) {
+      return std::nullopt;
+    }
     char* text = SDL_GetClipboardText();
-    if (!text) return std::nullopt;
+    if (!text) {
+      return std::nullopt;
+    }
     std::u16string result = ToUtf16(text);
     SDL_free(text);
     return result;
@@ -254,7 +294,9 @@ class SdlDisplay : public Display {
   // The screen point of a point in an SDL window, through the window system's own rectangle of that window.
   std::optional<std::pair<Hwnd, Point>> ScreenPoint(Uint32 windowId, int x, int y) {
     const auto it = byId_.find(windowId);
-    if (it == byId_.end() || !IsWindow(it->second)) return std::nullopt;
+    if (it == byId_.end() || !IsWindow(it->second)) {
+      return std::nullopt;
+    }
     const Rect r = GetWindowRect(it->second);
     return std::pair{it->second, Point{r.left + x, r.top + y}};
   }
@@ -262,13 +304,17 @@ class SdlDisplay : public Display {
   bool Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_MOUSEMOTION:
-        if (auto p = ScreenPoint(event.motion.windowID, event.motion.x, event.motion.y)) InjectMouseMove(p->second);
+        if (auto p = ScreenPoint(event.motion.windowID, event.motion.x, event.motion.y)) {
+          InjectMouseMove(p->second);
+        }
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         auto p = ScreenPoint(event.button.windowID, event.button.x, event.button.y);
         const int button = event.button.button;
-        if (!p || (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT && button != SDL_BUTTON_MIDDLE)) return true;
+        if (!p || (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT && button != SDL_BUTTON_MIDDLE)) {
+          return true;
+        }
         const MouseButton which = button == SDL_BUTTON_LEFT    ? MouseButton::Left
                                   : button == SDL_BUTTON_RIGHT ? MouseButton::Right
                                                                : MouseButton::Middle;
@@ -277,13 +323,17 @@ class SdlDisplay : public Display {
       }
       case SDL_MOUSEWHEEL: {
         const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        if (notches != 0) InjectMouseWheel(notches * WHEEL_DELTA, GetCursorPos());
+        if (notches != 0) {
+          InjectMouseWheel(notches * WHEEL_DELTA, GetCursorPos());
+        }
         return true;
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const unsigned vk = VirtualKeyOf(event.key.keysym.sym);
-        if (vk == 0) return true;
+        if (vk == 0) {
+          return true;
+        }
         InjectKey(vk, event.type == SDL_KEYDOWN,
                   {.charactersFollow = MakesText(event.key.keysym.sym, event.key.keysym.mod)});
         return true;
@@ -300,7 +350,9 @@ class SdlDisplay : public Display {
 
   bool HandleWindowEvent(const SDL_WindowEvent& event) {
     const auto it = byId_.find(event.windowID);
-    if (it == byId_.end() || !IsWindow(it->second)) return false;
+    if (it == byId_.end() || !IsWindow(it->second)) {
+      return false;
+    }
     const Hwnd hwnd = it->second;
     switch (event.event) {
       case SDL_WINDOWEVENT_CLOSE:
@@ -311,7 +363,9 @@ class SdlDisplay : public Display {
         InvalidateRect(hwnd, nullptr, false);
         return true;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (!(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetActiveWindow(hwnd);
+        if (!(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {
+          SetActiveWindow(hwnd);
+        }
         return true;
       case SDL_WINDOWEVENT_MOVED:
       case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -335,7 +389,9 @@ class SdlDisplay : public Display {
 }  // namespace
 
 std::unique_ptr<Display> CreateSdlDisplay() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return nullptr;
+  }
   return std::make_unique<SdlDisplay>();
 }
 

@@ -6,13 +6,17 @@
 namespace rp::platform {
 
 bool SetClipboardText(std::u16string_view text) {
-  if (Display* display = CurrentDisplay()) return display->SetClipboardText(text);
+  if (Display* display = CurrentDisplay()) {
+    return display->SetClipboardText(text);
+  }
   detail::GetState().clipboard = std::u16string(text);
   return true;
 }
 
 std::optional<std::u16string> GetClipboardText() {
-  if (Display* display = CurrentDisplay()) return display->GetClipboardText();
+  if (Display* display = CurrentDisplay()) {
+    return display->GetClipboardText();
+  }
   return detail::GetState().clipboard;
 }
 

@@ -14,7 +14,9 @@ class SteadyClock : public Clock {
   }
   void WaitUntil(std::uint32_t deadline) override {
     const auto wait = static_cast<std::int32_t>(deadline - Now());
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    if (wait > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    }
   }
 
  private:

@@ -22,7 +22,9 @@ class ManualClock : public Clock {
   explicit ManualClock(std::uint32_t start = 1000) : now_(start) {}
   std::uint32_t Now() override { return now_; }
   void WaitUntil(std::uint32_t deadline) override {
-    if (static_cast<std::int32_t>(deadline - now_) > 0) now_ = deadline;
+    if (static_cast<std::int32_t>(deadline - now_) > 0) {
+      now_ = deadline;
+    }
   }
   void Advance(std::uint32_t ms) { now_ += ms; }
 

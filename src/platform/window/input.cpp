@@ -31,7 +31,9 @@ bool Down(unsigned vk) {
 void SetKey(unsigned vk, bool down) {
   auto& state = GetState().keyState;
   std::uint8_t& k = state[vk & 0xFF];
-  if (down && !(k & 0x80)) k ^= 0x01;  // each press flips the toggle
+  if (down && !(k & 0x80)) {
+    k ^= 0x01;  // each press flips the toggle
+  }
   k = static_cast<std::uint8_t>(down ? (k | 0x80) : (k & ~0x80));
 }
 
@@ -43,7 +45,9 @@ unsigned ApplyKey(unsigned vk, bool down) {
   constexpr Pair kPairs[] = {
       {VK_SHIFT, VK_LSHIFT, VK_RSHIFT}, {VK_CONTROL, VK_LCONTROL, VK_RCONTROL}, {VK_MENU, VK_LMENU, VK_RMENU}};
   for (const Pair& pair : kPairs) {
-    if (vk == pair.generic) vk = pair.left;
+    if (vk == pair.generic) {
+      vk = pair.left;
+    }
     if (vk == pair.left || vk == pair.right) {
       SetKey(vk, down);
       SetKey(pair.generic, Down(pair.left) || Down(pair.right));
@@ -56,11 +60,21 @@ unsigned ApplyKey(unsigned vk, bool down) {
 
 unsigned MouseKeyFlags() {
   unsigned flags = 0;
-  if (Down(VK_LBUTTON)) flags |= MK_LBUTTON;
-  if (Down(VK_RBUTTON)) flags |= MK_RBUTTON;
-  if (Down(VK_MBUTTON)) flags |= MK_MBUTTON;
-  if (Down(VK_SHIFT)) flags |= MK_SHIFT;
-  if (Down(VK_CONTROL)) flags |= MK_CONTROL;
+  if (Down(VK_LBUTTON)) {
+    flags |= MK_LBUTTON;
+  }
+  if (Down(VK_RBUTTON)) {
+    flags |= MK_RBUTTON;
+  }
+  if (Down(VK_MBUTTON)) {
+    flags |= MK_MBUTTON;
+  }
+  if (Down(VK_SHIFT)) {
+    flags |= MK_SHIFT;
+  }
+  if (Down(VK_CONTROL)) {
+    flags |= MK_CONTROL;
+  }
   return flags;
 }
 
@@ -80,10 +94,14 @@ void QueueInput(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam, const
 // The window under the point after hit testing, and its hit code.
 std::pair<Hwnd, int> HitTarget(Point screen) {
   Hwnd target = WindowFromPoint(screen);
-  if (const detail::Window* w = Find(target); w && (w->style & WS_DISABLED)) return {target, HTERROR};
+  if (const detail::Window* w = Find(target); w && (w->style & WS_DISABLED)) {
+    return {target, HTERROR};
+  }
   while (const detail::Window* w = Find(target)) {
     const int hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, PointToLParam(screen)));
-    if (hit != HTTRANSPARENT) return {target, hit};
+    if (hit != HTTRANSPARENT) {
+      return {target, hit};
+    }
     target = w->IsChild() ? w->parent : Hwnd();
   }
   return {Hwnd(), HTNOWHERE};
@@ -93,12 +111,16 @@ void CookMouse(const RawInput& event) {
   auto& s = GetState();
   if (s.barTracking && (event.kind == RawInput::Kind::MouseMove ||
                         (event.kind == RawInput::Kind::MouseButton && event.button == 0 && !event.down))) {
-    if (event.kind == RawInput::Kind::MouseButton) SetKey(VK_LBUTTON, false);
+    if (event.kind == RawInput::Kind::MouseButton) {
+      SetKey(VK_LBUTTON, false);
+    }
     detail::TrackOwnBar(event);
     return;
   }
   constexpr unsigned kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
-  if (event.kind == RawInput::Kind::MouseButton) SetKey(kButtonKeys[event.button], event.down);
+  if (event.kind == RawInput::Kind::MouseButton) {
+    SetKey(kButtonKeys[event.button], event.down);
+  }
 
   const bool captured = IsWindow(s.capture);
   Hwnd target;
@@ -113,7 +135,9 @@ void CookMouse(const RawInput& event) {
     PostMessage(s.mouseLeaveTracked, WM_MOUSELEAVE);
     s.mouseLeaveTracked = Hwnd();
   }
-  if (!w || (w->style & WS_DISABLED)) return;
+  if (!w || (w->style & WS_DISABLED)) {
+    return;
+  }
 
   const bool press = event.kind == RawInput::Kind::MouseButton && event.down;
   const unsigned clientMessage = event.kind == RawInput::Kind::MouseMove
@@ -125,14 +149,18 @@ void CookMouse(const RawInput& event) {
     if (top != s.active) {
       const LResult answer =
           SendMessage(target, WM_MOUSEACTIVATE, top.ToParam(), MakeLParam(hit, static_cast<int>(clientMessage)));
-      if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) SetActiveWindow(top);
+      if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) {
+        SetActiveWindow(top);
+      }
       eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
     }
   }
   if (!captured && IsWindow(target)) {
     SendMessage(target, WM_SETCURSOR, target.ToParam(), MakeLParam(hit, static_cast<int>(clientMessage)));
   }
-  if (eat || (w = Find(target)) == nullptr) return;
+  if (eat || (w = Find(target)) == nullptr) {
+    return;
+  }
 
   const bool client = captured || hit == HTCLIENT;
   unsigned message = client ? clientMessage : clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
@@ -166,19 +194,31 @@ void CookKey(const RawInput& event) {
     target = s.active;
     system = true;
   }
-  if (!IsWindow(target)) return;
+  if (!IsWindow(target)) {
+    return;
+  }
   const bool alt = Down(VK_MENU) || (vk == VK_MENU && !event.down);
   system = system || (alt && !Down(VK_CONTROL)) || vk == VK_F10;
   const unsigned message = event.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   constexpr unsigned kExtended[] = {VK_PRIOR, VK_NEXT,   VK_END,    VK_HOME,   VK_LEFT,     VK_UP,    VK_RIGHT,
                                     VK_DOWN,  VK_INSERT, VK_DELETE, VK_DIVIDE, VK_RCONTROL, VK_RMENU, VK_APPS};
   bool extended = false;
-  for (unsigned k : kExtended) extended = extended || k == event.vk;
+  for (unsigned k : kExtended) {
+    extended = extended || k == event.vk;
+  }
   std::uint32_t data = 1;
-  if (extended) data |= 1u << 24;
-  if (alt) data |= 1u << 29;
-  if (wasDown) data |= 1u << 30;
-  if (!event.down) data |= 1u << 31;
+  if (extended) {
+    data |= 1u << 24;
+  }
+  if (alt) {
+    data |= 1u << 29;
+  }
+  if (wasDown) {
+    data |= 1u << 30;
+  }
+  if (!event.down) {
+    data |= 1u << 31;
+  }
   QueueInput(target, message, vk, static_cast<LParam>(static_cast<std::int32_t>(data)), event, event.translateText);
 }
 
@@ -195,7 +235,9 @@ void CookInput(const RawInput& event) {
       break;
     case RawInput::Kind::Wheel: {
       Hwnd target = IsWindow(s.focus) ? s.focus : s.active;
-      if (!IsWindow(target)) target = WindowFromPoint(event.pt);
+      if (!IsWindow(target)) {
+        target = WindowFromPoint(event.pt);
+      }
       if (IsWindow(target)) {
         QueueInput(target, WM_MOUSEWHEEL, MakeWParam(MouseKeyFlags(), static_cast<unsigned>(event.wheelDelta)),
                    PointToLParam(event.pt), event);
@@ -207,7 +249,9 @@ void CookInput(const RawInput& event) {
       break;
     case RawInput::Kind::Text:
       if (IsWindow(s.focus)) {
-        for (char16_t unit : event.text) QueueInput(s.focus, WM_CHAR, unit, 1, event);
+        for (char16_t unit : event.text) {
+          QueueInput(s.focus, WM_CHAR, unit, 1, event);
+        }
       }
       break;
   }
@@ -217,14 +261,22 @@ char16_t CharacterForKey(unsigned vk) {
   const bool shift = Down(VK_SHIFT);
   const bool control = Down(VK_CONTROL);
   const bool alt = Down(VK_MENU);
-  if (control && alt) return 0;
+  if (control && alt) {
+    return 0;
+  }
   if (vk >= 'A' && vk <= 'Z') {
-    if (control) return static_cast<char16_t>(vk - 'A' + 1);
+    if (control) {
+      return static_cast<char16_t>(vk - 'A' + 1);
+    }
     const bool upper = shift != ((GetState().keyState[VK_CAPITAL] & 0x01) != 0);
     return static_cast<char16_t>(upper ? vk : vk - 'A' + 'a');
   }
-  if (control) return vk == VK_RETURN ? u'\n' : 0;
-  if (vk >= '0' && vk <= '9') return shift ? u")!@#$%^&*("[vk - '0'] : static_cast<char16_t>(vk);
+  if (control) {
+    return vk == VK_RETURN ? u'\n' : 0;
+  }
+  if (vk >= '0' && vk <= '9') {
+    return shift ? u")!@#$%^&*("[vk - '0'] : static_cast<char16_t>(vk);
+  }
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
     return (GetState().keyState[VK_NUMLOCK] & 0x01) ? static_cast<char16_t>(u'0' + (vk - VK_NUMPAD0)) : 0;
   }
@@ -241,7 +293,9 @@ char16_t CharacterForKey(unsigned vk) {
       {VK_OEM_7, u'\'', u'"'},
   };
   for (const Mapping& m : kKeys) {
-    if (m.vk == vk) return shift ? m.shifted : m.plain;
+    if (m.vk == vk) {
+      return shift ? m.shifted : m.plain;
+    }
   }
   return 0;
 }
@@ -268,7 +322,9 @@ void InjectKey(unsigned virtualKey, bool down, KeyOptions options) {
 }
 
 void InjectText(std::u16string_view text) {
-  if (!text.empty()) Queue({.kind = RawInput::Kind::Text, .text = std::u16string(text)});
+  if (!text.empty()) {
+    Queue({.kind = RawInput::Kind::Text, .text = std::u16string(text)});
+  }
 }
 
 std::int16_t GetKeyState(unsigned virtualKey) {
@@ -282,10 +338,14 @@ Point GetCursorPos() {
 
 Hwnd SetCapture(Hwnd hwnd) {
   auto& s = GetState();
-  if (!IsWindow(hwnd)) return Hwnd();
+  if (!IsWindow(hwnd)) {
+    return Hwnd();
+  }
   const Hwnd old = s.capture;
   s.capture = hwnd;
-  if (IsWindow(old) && old != hwnd) SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LParam>(hwnd.ToParam()));
+  if (IsWindow(old) && old != hwnd) {
+    SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LParam>(hwnd.ToParam()));
+  }
   return old;
 }
 
@@ -293,7 +353,9 @@ bool ReleaseCapture() {
   auto& s = GetState();
   const Hwnd old = s.capture;
   s.capture = Hwnd();
-  if (IsWindow(old)) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+  if (IsWindow(old)) {
+    SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+  }
   return true;
 }
 
@@ -303,13 +365,19 @@ Hwnd GetCapture() {
 
 bool TrackMouseEvent(unsigned flags, Hwnd hwnd) {
   auto& s = GetState();
-  if (!IsWindow(hwnd) || !(flags & TME_LEAVE)) return false;
+  if (!IsWindow(hwnd) || !(flags & TME_LEAVE)) {
+    return false;
+  }
   if (flags & TME_CANCEL) {
-    if (s.mouseLeaveTracked == hwnd) s.mouseLeaveTracked = Hwnd();
+    if (s.mouseLeaveTracked == hwnd) {
+      s.mouseLeaveTracked = Hwnd();
+    }
     return true;
   }
   const bool inside = WindowFromPoint(s.cursor) == hwnd && GetClientRect(hwnd).Contains(ScreenToClient(hwnd, s.cursor));
-  if (!inside) return PostMessage(hwnd, WM_MOUSELEAVE);
+  if (!inside) {
+    return PostMessage(hwnd, WM_MOUSELEAVE);
+  }
   s.mouseLeaveTracked = hwnd;
   return true;
 }
@@ -319,7 +387,9 @@ SystemCursor SetCursor(SystemCursor cursor) {
   const SystemCursor old = s.cursorShape;
   s.cursorShape = cursor;
   if (old != cursor) {
-    if (Display* display = CurrentDisplay()) display->SetCursor(cursor);
+    if (Display* display = CurrentDisplay()) {
+      display->SetCursor(cursor);
+    }
   }
   return old;
 }

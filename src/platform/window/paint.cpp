@@ -31,7 +31,9 @@ std::vector<OpenContext>& OpenContexts() {
 }
 
 void MarkChanged(Hwnd hwnd) {
-  if (Window* top = Find(TopLevelOf(hwnd))) top->surfaceDirty = true;
+  if (Window* top = Find(TopLevelOf(hwnd))) {
+    top->surfaceDirty = true;
+  }
 }
 
 // Sets the context up for drawing in the window's client area (or, with `frame`, its whole window rectangle).
@@ -46,8 +48,9 @@ int Prepare(DeviceContext& dc, const Window& w, bool frame, const Region& clip) 
   (void)top;
   dc.SetWindowOrigin({0, 0});
   dc.SetViewportOrigin(origin);
-  if (w.exStyle & WS_EX_LAYOUTRTL)
+  if (w.exStyle & WS_EX_LAYOUTRTL) {
     dc.SetLayoutRightToLeft(true, frame ? w.rect.Width() : GetClientRect(w.self).Width());
+  }
   dc.SelectClipRegion(clip);
   return level;
 }
@@ -58,18 +61,26 @@ void CloseAbove(std::size_t depth) {
   while (state.paintDepth > depth && !open.empty()) {
     const OpenContext context = open.back();
     open.pop_back();
-    if (context.paint) state.paintDepth--;
-    if (Find(TopLevelOf(context.hwnd))) context.dc->Restore(context.level);
+    if (context.paint) {
+      state.paintDepth--;
+    }
+    if (Find(TopLevelOf(context.hwnd))) {
+      context.dc->Restore(context.level);
+    }
   }
 }
 
 void Fill(DeviceContext& dc, const Rect& r, int colourIndex) {
-  if (!r.IsEmpty()) dc.FillSolidRect(r, GetSysColor(colourIndex));
+  if (!r.IsEmpty()) {
+    dc.FillSolidRect(r, GetSysColor(colourIndex));
+  }
 }
 
 // Light top-left and dark bottom-right edges of a raised rectangle.
 void RaisedEdge(DeviceContext& dc, const Rect& r) {
-  if (r.IsEmpty()) return;
+  if (r.IsEmpty()) {
+    return;
+  }
   Fill(dc, {r.left, r.top, r.right, r.top + 1}, COLOR_BTNHIGHLIGHT);
   Fill(dc, {r.left, r.top, r.left + 1, r.bottom}, COLOR_BTNHIGHLIGHT);
   Fill(dc, {r.left, r.bottom - 1, r.right, r.bottom}, COLOR_BTNSHADOW);
@@ -97,9 +108,13 @@ void Arrow(DeviceContext& dc, const Rect& r, bool vertical, bool up, bool enable
 
 void PaintFrame(Hwnd hwnd) {
   Window* w = Find(hwnd);
-  if (!w) return;
+  if (!w) {
+    return;
+  }
   DeviceContext* dc = BackBuffer(TopLevelOf(hwnd));
-  if (!dc) return;
+  if (!dc) {
+    return;
+  }
   const Rect whole{0, 0, w->rect.Width(), w->rect.Height()};
   const Rect client = detail::ClientRectInWindow(*w);
   // The visible part of the window, in window coordinates.
@@ -111,12 +126,15 @@ void PaintFrame(Hwnd hwnd) {
   }
   (void)shift;
   const Region frame = visible.Subtract(Region(client));
-  if (frame.IsEmpty()) return;
+  if (frame.IsEmpty()) {
+    return;
+  }
   const int level = Prepare(*dc, *w, true, frame);
   const bool active = GetActiveWindow() == TopLevelOf(hwnd);
   Fill(*dc, whole, COLOR_BTNFACE);
-  if (w->style & (WS_BORDER | WS_THICKFRAME | WS_DLGFRAME))
+  if (w->style & (WS_BORDER | WS_THICKFRAME | WS_DLGFRAME)) {
     dc->FrameRect(whole, {BrushStyle::Solid, GetSysColor(COLOR_WINDOWFRAME)});
+  }
   if ((w->style & WS_CAPTION) == WS_CAPTION) {
     const int caption = GetSystemMetrics(SM_CYCAPTION);
     Fill(*dc, {client.left, client.top - caption, whole.right - client.left, client.top - 1},
@@ -144,12 +162,16 @@ void PaintFrame(Hwnd hwnd) {
 
 LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   Window* w = Find(hwnd);
-  if (!w) return 0;
+  if (!w) {
+    return 0;
+  }
   switch (message) {
     case WM_ERASEBKGND: {
       auto* dc = reinterpret_cast<DeviceContext*>(wParam);
       const Colour background = w->windowClass->definition.background;
-      if (!dc || background == kNoColour) return 0;
+      if (!dc || background == kNoColour) {
+        return 0;
+      }
       dc->FillSolidRect(GetClientRect(hwnd), ResolveSystemColour(background));
       return 1;
     }
@@ -164,7 +186,9 @@ LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
 void PresentChanged(Display& display) {
   for (Hwnd top : std::vector<Hwnd>(GetState().topLevels)) {
     const Window* w = Find(top);
-    if (!w || !w->Visible() || !w->surface || !TakeBackBufferChanged(top)) continue;
+    if (!w || !w->Visible() || !w->surface || !TakeBackBufferChanged(top)) {
+      continue;
+    }
     const auto* buffer = static_cast<const DeviceContext*>(w->surface.get());
     display.Present(top, buffer->DeviceSize(), buffer->Pixels());
   }
@@ -184,21 +208,31 @@ void Install() {
 
 DeviceContext* BackBuffer(Hwnd topLevel) {
   Window* w = Find(topLevel);
-  if (!w || w->IsChild()) return nullptr;
+  if (!w || w->IsChild()) {
+    return nullptr;
+  }
   Install();  // again after ResetWindowSystem
   const Size size{std::max(w->rect.Width(), 1), std::max(w->rect.Height(), 1)};
   auto* current = static_cast<DeviceContext*>(w->surface.get());
-  if (current && current->DeviceSize() == size) return current;
+  if (current && current->DeviceSize() == size) {
+    return current;
+  }
   std::shared_ptr<DeviceContext> buffer = DeviceContext::CreateRaster(size.cx, size.cy, kScreenDpi);
-  if (!buffer) return current;
-  if (current) buffer->BitBlt({0, 0, size.cx, size.cy}, *current, {0, 0});
+  if (!buffer) {
+    return current;
+  }
+  if (current) {
+    buffer->BitBlt({0, 0, size.cx, size.cy}, *current, {0, 0});
+  }
   w->surface = std::move(buffer);
   return static_cast<DeviceContext*>(w->surface.get());
 }
 
 bool TakeBackBufferChanged(Hwnd topLevel) {
   Window* w = Find(topLevel);
-  if (!w || !w->surfaceDirty) return false;
+  if (!w || !w->surfaceDirty) {
+    return false;
+  }
   w->surfaceDirty = false;
   return true;
 }
@@ -206,17 +240,23 @@ bool TakeBackBufferChanged(Hwnd topLevel) {
 DeviceContext* BeginPaint(Hwnd hwnd, PaintStruct& paint) {
   paint = PaintStruct();
   Window* w = Find(hwnd);
-  if (!w) return nullptr;
+  if (!w) {
+    return nullptr;
+  }
   if (!IsWindowVisible(hwnd)) {
     detail::SetUpdate(*w, Region(), false);
     return nullptr;
   }
   DeviceContext* dc = BackBuffer(TopLevelOf(hwnd));
-  if (!dc) return nullptr;
+  if (!dc) {
+    return nullptr;
+  }
   if (w->frameDirty) {
     detail::SetUpdate(*w, w->update, false);
     SendMessage(hwnd, WM_NCPAINT, 1, 0);
-    if ((w = Find(hwnd)) == nullptr) return nullptr;
+    if ((w = Find(hwnd)) == nullptr) {
+      return nullptr;
+    }
   }
   paint.region = w->update;
   paint.paint = paint.region.Bounds();
@@ -226,7 +266,9 @@ DeviceContext* BeginPaint(Hwnd hwnd, PaintStruct& paint) {
   paint.dc = dc;
   OpenContexts().push_back({hwnd, dc, paint.savedLevel, true});
   GetState().paintDepth++;
-  if (erase) paint.erase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WParam>(dc), 0) == 0;
+  if (erase) {
+    paint.erase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WParam>(dc), 0) == 0;
+  }
   return dc;
 }
 
@@ -234,7 +276,9 @@ void EndPaint(Hwnd hwnd, const PaintStruct& paint) {
   auto& open = OpenContexts();
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
     if (it->paint && it->hwnd == hwnd && it->dc == paint.dc && it->level == paint.savedLevel) {
-      if (Find(TopLevelOf(hwnd))) it->dc->Restore(it->level);
+      if (Find(TopLevelOf(hwnd))) {
+        it->dc->Restore(it->level);
+      }
       open.erase(std::next(it).base());
       GetState().paintDepth--;
       MarkChanged(hwnd);
@@ -245,9 +289,13 @@ void EndPaint(Hwnd hwnd, const PaintStruct& paint) {
 
 DeviceContext* GetDC(Hwnd hwnd) {
   const Window* w = Find(hwnd);
-  if (!w) return nullptr;
+  if (!w) {
+    return nullptr;
+  }
   DeviceContext* dc = BackBuffer(TopLevelOf(hwnd));
-  if (!dc) return nullptr;
+  if (!dc) {
+    return nullptr;
+  }
   OpenContexts().push_back({hwnd, dc, Prepare(*dc, *w, false, VisibleClientRegion(hwnd)), false});
   return dc;
 }
@@ -256,7 +304,9 @@ bool ReleaseDC(Hwnd hwnd, DeviceContext* dc) {
   auto& open = OpenContexts();
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
     if (!it->paint && it->hwnd == hwnd && it->dc == dc) {
-      if (Find(TopLevelOf(hwnd))) dc->Restore(it->level);
+      if (Find(TopLevelOf(hwnd))) {
+        dc->Restore(it->level);
+      }
       open.erase(std::next(it).base());
       MarkChanged(hwnd);
       return true;
@@ -283,9 +333,13 @@ void PaintScrollBar(DeviceContext& dc, const ScrollBarLayout& layout, bool enabl
   }
   for (const auto& [rect, part, up] : {std::tuple{layout.lineUp, ScrollBarPart::LineUp, true},
                                        std::tuple{layout.lineDown, ScrollBarPart::LineDown, false}}) {
-    if (rect.IsEmpty()) continue;
+    if (rect.IsEmpty()) {
+      continue;
+    }
     Fill(dc, rect, pressed == part ? COLOR_BTNSHADOW : COLOR_BTNFACE);
-    if (pressed != part) RaisedEdge(dc, rect);
+    if (pressed != part) {
+      RaisedEdge(dc, rect);
+    }
     Arrow(dc, rect, layout.vertical, up, enabled);
   }
   if (enabled && !layout.thumb.IsEmpty()) {

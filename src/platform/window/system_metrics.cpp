@@ -59,18 +59,24 @@ constexpr std::array<Colour, 31> kSystemColours = {
 
 int GetSystemMetrics(int index) {
   for (const auto& [key, value] : kMetrics) {
-    if (key == index) return value;
+    if (key == index) {
+      return value;
+    }
   }
   return 0;
 }
 
 Colour GetSysColor(int index) {
-  if (index < 0 || index >= static_cast<int>(kSystemColours.size())) return 0;
+  if (index < 0 || index >= static_cast<int>(kSystemColours.size())) {
+    return 0;
+  }
   return kSystemColours[static_cast<std::size_t>(index)];
 }
 
 Colour ResolveSystemColour(Colour colour) {
-  if (colour == kNoColour || (colour & kSystemColourFlag) == 0) return colour;
+  if (colour == kNoColour || (colour & kSystemColourFlag) == 0) {
+    return colour;
+  }
   return GetSysColor(static_cast<int>(colour & 0xFF));
 }
 

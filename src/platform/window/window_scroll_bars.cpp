@@ -20,13 +20,17 @@ std::uint32_t StyleBit(int bar) {
 }
 
 void RedrawBar(Hwnd hwnd, bool redraw) {
-  if (redraw) InvalidateFrame(hwnd);
+  if (redraw) {
+    InvalidateFrame(hwnd);
+  }
 }
 
 void SendRequests(Hwnd hwnd, int bar, const std::vector<ScrollBarTracker::Request>& requests) {
   const unsigned message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
   for (const auto& request : requests) {
-    if (!IsWindow(hwnd)) return;
+    if (!IsWindow(hwnd)) {
+      return;
+    }
     SendMessage(hwnd, message, MakeWParam(request.code, static_cast<unsigned>(request.pos)), 0);
   }
 }
@@ -50,17 +54,23 @@ int SetScrollInfo(Hwnd hwnd, int bar, const ScrollInfo& info, bool redraw) {
     return static_cast<int>(SendMessage(hwnd, SBM_SETSCROLLINFO, redraw ? 1 : 0, reinterpret_cast<LParam>(&info)));
   }
   Window* w = Find(hwnd);
-  if (!w || !OwnBar(bar)) return 0;
+  if (!w || !OwnBar(bar)) {
+    return 0;
+  }
   ScrollBarModel& model = w->bars[bar];
   const int pos = model.Set(info);
   if (info.mask & (SIF_RANGE | SIF_PAGE)) {
     const bool scrollable = model.IsScrollable();
     if (info.mask & SIF_DISABLENOSCROLL) {
       w->barEnabled[bar] = scrollable;
-      if (!(w->style & StyleBit(bar))) ShowScrollBar(hwnd, bar, true);
+      if (!(w->style & StyleBit(bar))) {
+        ShowScrollBar(hwnd, bar, true);
+      }
     } else {
       w->barEnabled[bar] = true;
-      if (((w->style & StyleBit(bar)) != 0) != scrollable) ShowScrollBar(hwnd, bar, scrollable);
+      if (((w->style & StyleBit(bar)) != 0) != scrollable) {
+        ShowScrollBar(hwnd, bar, scrollable);
+      }
     }
   }
   RedrawBar(hwnd, redraw);
@@ -68,9 +78,13 @@ int SetScrollInfo(Hwnd hwnd, int bar, const ScrollInfo& info, bool redraw) {
 }
 
 bool GetScrollInfo(Hwnd hwnd, int bar, ScrollInfo& info) {
-  if (bar == SB_CTL) return SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LParam>(&info)) != 0;
+  if (bar == SB_CTL) {
+    return SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LParam>(&info)) != 0;
+  }
   const Window* w = Find(hwnd);
-  if (!w || !OwnBar(bar)) return false;
+  if (!w || !OwnBar(bar)) {
+    return false;
+  }
   info = w->bars[bar].Get(info.mask);
   return true;
 }
@@ -87,26 +101,36 @@ int GetScrollPos(Hwnd hwnd, int bar) {
 }
 
 bool SetScrollRange(Hwnd hwnd, int bar, int min, int max, bool redraw) {
-  if (bar != SB_CTL && !(Find(hwnd) && OwnBar(bar))) return false;
+  if (bar != SB_CTL && !(Find(hwnd) && OwnBar(bar))) {
+    return false;
+  }
   SetScrollInfo(hwnd, bar, {SIF_RANGE, min, max, 0, 0, 0}, redraw);
   return true;
 }
 
 bool GetScrollRange(Hwnd hwnd, int bar, int& min, int& max) {
   ScrollInfo info{SIF_RANGE};
-  if (!GetScrollInfo(hwnd, bar, info)) return false;
+  if (!GetScrollInfo(hwnd, bar, info)) {
+    return false;
+  }
   min = info.min;
   max = info.max;
   return true;
 }
 
 bool ShowScrollBar(Hwnd hwnd, int bar, bool show) {
-  if (bar == SB_CTL) return ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE), true;
+  if (bar == SB_CTL) {
+    return ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE), true;
+  }
   Window* w = Find(hwnd);
-  if (!w || bar < SB_HORZ || bar > SB_BOTH || bar == SB_CTL) return false;
+  if (!w || bar < SB_HORZ || bar > SB_BOTH || bar == SB_CTL) {
+    return false;
+  }
   const std::uint32_t bits = bar == SB_BOTH ? (WS_HSCROLL | WS_VSCROLL) : StyleBit(bar);
   const std::uint32_t style = show ? (w->style | bits) : (w->style & ~bits);
-  if (style == w->style) return true;
+  if (style == w->style) {
+    return true;
+  }
   const Rect client = GetClientRect(hwnd);
   w->style = style;
   detail::FrameChanged(hwnd, {client.Width(), client.Height()});
@@ -114,11 +138,17 @@ bool ShowScrollBar(Hwnd hwnd, int bar, bool show) {
 }
 
 bool EnableScrollBar(Hwnd hwnd, int bar, unsigned arrows) {
-  if (bar == SB_CTL) return SendMessage(hwnd, SBM_ENABLE_ARROWS, arrows, 0) != 0;
+  if (bar == SB_CTL) {
+    return SendMessage(hwnd, SBM_ENABLE_ARROWS, arrows, 0) != 0;
+  }
   Window* w = Find(hwnd);
-  if (!w) return false;
+  if (!w) {
+    return false;
+  }
   for (int b : {SB_HORZ, SB_VERT}) {
-    if (bar == b || bar == SB_BOTH) w->barEnabled[b] = arrows != ESB_DISABLE_BOTH;
+    if (bar == b || bar == SB_BOTH) {
+      w->barEnabled[b] = arrows != ESB_DISABLE_BOTH;
+    }
   }
   InvalidateFrame(hwnd);
   return true;
@@ -126,9 +156,13 @@ bool EnableScrollBar(Hwnd hwnd, int bar, unsigned arrows) {
 
 std::optional<ScrollBarLayout> OwnScrollBarLayout(Hwnd hwnd, int bar) {
   const Window* w = Find(hwnd);
-  if (!w || !OwnBar(bar)) return std::nullopt;
+  if (!w || !OwnBar(bar)) {
+    return std::nullopt;
+  }
   const auto rect = detail::OwnBarRectInWindow(*w, bar);
-  if (!rect) return std::nullopt;
+  if (!rect) {
+    return std::nullopt;
+  }
   return LayoutFor(*w, bar, *rect);
 }
 
@@ -151,15 +185,21 @@ Point InWindow(const Window& w, Point screen) {
 void BeginOwnBarTracking(Hwnd hwnd, int hitCode, Point screen) {
   Window* w = Find(hwnd);
   const int bar = hitCode == HTVSCROLL ? SB_VERT : SB_HORZ;
-  if (!w || !IsOwnScrollBarEnabled(hwnd, bar)) return;
+  if (!w || !IsOwnScrollBarEnabled(hwnd, bar)) {
+    return;
+  }
   const auto rect = OwnBarRectInWindow(*w, bar);
-  if (!rect) return;
+  if (!rect) {
+    return;
+  }
   auto& state = GetState();
   w->bars[bar].SetTrackPos(w->bars[bar].Pos());
   OwnBarTracking tracking{hwnd, bar, {}};
   const auto requests = tracking.tracker.Press(LayoutScrollBar(*rect, bar == SB_VERT, w->bars[bar]), w->bars[bar],
                                                InWindow(*w, screen), CurrentClock().Now());
-  if (!tracking.tracker.Active()) return;
+  if (!tracking.tracker.Active()) {
+    return;
+  }
   state.barTracking = tracking;
   InvalidateFrame(hwnd);
   SendRequests(hwnd, bar, requests);
@@ -167,7 +207,9 @@ void BeginOwnBarTracking(Hwnd hwnd, int hitCode, Point screen) {
 
 void TrackOwnBar(const RawInput& event) {
   auto& state = GetState();
-  if (!state.barTracking) return;
+  if (!state.barTracking) {
+    return;
+  }
   const Hwnd hwnd = state.barTracking->hwnd;
   const int bar = state.barTracking->bar;
   Window* w = Find(hwnd);
@@ -185,13 +227,17 @@ void TrackOwnBar(const RawInput& event) {
     requests = state.barTracking->tracker.Release(layout, w->bars[bar], p);
     state.barTracking.reset();
   }
-  if (!requests.empty() || !state.barTracking) InvalidateFrame(hwnd);
+  if (!requests.empty() || !state.barTracking) {
+    InvalidateFrame(hwnd);
+  }
   SendRequests(hwnd, bar, requests);
 }
 
 void TickOwnBar(std::uint32_t now) {
   auto& state = GetState();
-  if (!state.barTracking) return;
+  if (!state.barTracking) {
+    return;
+  }
   const Hwnd hwnd = state.barTracking->hwnd;
   const int bar = state.barTracking->bar;
   Window* w = Find(hwnd);

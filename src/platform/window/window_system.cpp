@@ -19,10 +19,14 @@ State& GetState() {
 }
 
 Window* Find(Hwnd hwnd) {
-  if (hwnd.IsNull()) return nullptr;
+  if (hwnd.IsNull()) {
+    return nullptr;
+  }
   State& s = GetState();
   const std::uint32_t slot = hwnd.Slot();
-  if (slot >= s.slots.size() || !s.slots[slot] || s.generations[slot] != hwnd.Generation()) return nullptr;
+  if (slot >= s.slots.size() || !s.slots[slot] || s.generations[slot] != hwnd.Generation()) {
+    return nullptr;
+  }
   return s.slots[slot].get();
 }
 
@@ -41,10 +45,16 @@ Insets FrameInsets(const Window& w) {
   } else if (w.style & WS_BORDER) {
     frame = GetSystemMetrics(SM_CXBORDER);
   }
-  if (w.exStyle & WS_EX_CLIENTEDGE) frame += GetSystemMetrics(SM_CXEDGE);
-  if (w.exStyle & WS_EX_STATICEDGE) frame += GetSystemMetrics(SM_CXBORDER);
+  if (w.exStyle & WS_EX_CLIENTEDGE) {
+    frame += GetSystemMetrics(SM_CXEDGE);
+  }
+  if (w.exStyle & WS_EX_STATICEDGE) {
+    frame += GetSystemMetrics(SM_CXBORDER);
+  }
   Insets insets{frame, frame, frame, frame};
-  if ((w.style & WS_CAPTION) == WS_CAPTION) insets.top += GetSystemMetrics(SM_CYCAPTION);
+  if ((w.style & WS_CAPTION) == WS_CAPTION) {
+    insets.top += GetSystemMetrics(SM_CYCAPTION);
+  }
   return insets;
 }
 
@@ -55,8 +65,12 @@ Rect ClientRectInWindow(const Window& w) {
   const int width = w.rect.Width();
   const int height = w.rect.Height();
   Rect client{in.left, in.top, width - in.right, height - in.bottom};
-  if (w.style & WS_VSCROLL) client.right -= GetSystemMetrics(SM_CXVSCROLL);
-  if (w.style & WS_HSCROLL) client.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+  if (w.style & WS_VSCROLL) {
+    client.right -= GetSystemMetrics(SM_CXVSCROLL);
+  }
+  if (w.style & WS_HSCROLL) {
+    client.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+  }
   client.right = std::max(client.right, client.left);
   client.bottom = std::max(client.bottom, client.top);
   return client;
@@ -74,9 +88,13 @@ std::optional<Rect> OwnBarRectInWindow(const Window& w, int bar) {
 }
 
 Point WindowOriginOnScreen(const Window& w) {
-  if (!w.IsChild()) return {w.rect.left, w.rect.top};
+  if (!w.IsChild()) {
+    return {w.rect.left, w.rect.top};
+  }
   const Window* parent = Find(w.parent);
-  if (!parent) return {w.rect.left, w.rect.top};
+  if (!parent) {
+    return {w.rect.left, w.rect.top};
+  }
   const Point origin = ClientOriginOnScreen(*parent);
   return {origin.x + w.rect.left, origin.y + w.rect.top};
 }
@@ -94,7 +112,9 @@ void SetUpdate(Window& w, Region update, bool frameDirty) {
   w.frameDirty = frameDirty;
   const bool after = !w.update.IsEmpty() || w.frameDirty;
   s.windowsToPaint += static_cast<int>(after) - static_cast<int>(before);
-  if (!after) w.erase = false;
+  if (!after) {
+    w.erase = false;
+  }
 }
 
 }  // namespace detail
@@ -117,7 +137,9 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 std::shared_ptr<detail::ClassRecord> FindClass(std::u16string_view name) {
   for (const auto& c : GetState().classes) {
-    if (SameName(c->definition.name, name)) return c;
+    if (SameName(c->definition.name, name)) {
+      return c;
+    }
   }
   return nullptr;
 }
@@ -140,7 +162,9 @@ Point ClientOriginInParent(const Window& w) {
 
 std::vector<Hwnd>& SiblingList(const Window& w) {
   if (w.IsChild()) {
-    if (Window* parent = Find(w.parent)) return parent->children;
+    if (Window* parent = Find(w.parent)) {
+      return parent->children;
+    }
   }
   return GetState().topLevels;
 }
@@ -157,7 +181,9 @@ void LinkOnTop(const Window& w) {
   if (!w.IsChild() && !(w.exStyle & WS_EX_TOPMOST)) {
     while (at != list.end()) {
       const Window* other = Find(*at);
-      if (!other || !(other->exStyle & WS_EX_TOPMOST)) break;
+      if (!other || !(other->exStyle & WS_EX_TOPMOST)) {
+        break;
+      }
       ++at;
     }
   }
@@ -166,7 +192,9 @@ void LinkOnTop(const Window& w) {
 
 bool InSubtree(Hwnd root, Hwnd hwnd) {
   for (const Window* w = Find(hwnd); w; w = w->IsChild() ? Find(w->parent) : nullptr) {
-    if (w->self == root) return true;
+    if (w->self == root) {
+      return true;
+    }
   }
   return false;
 }
@@ -174,21 +202,31 @@ bool InSubtree(Hwnd root, Hwnd hwnd) {
 // True when the window and its ancestors are visible and draw.
 bool Drawable(const Window& w) {
   for (const Window* x = &w; x; x = x->IsChild() ? Find(x->parent) : nullptr) {
-    if (!x->Visible() || !x->redraw) return false;
+    if (!x->Visible() || !x->redraw) {
+      return false;
+    }
   }
   return true;
 }
 
 void InvalidateTree(Window& w, const Region& region, bool erase) {
-  if (!w.redraw || region.IsEmpty()) return;
+  if (!w.redraw || region.IsEmpty()) {
+    return;
+  }
   const Region clipped = region.Intersect(Region(ClientRectOf(w)));
-  if (clipped.IsEmpty()) return;
+  if (clipped.IsEmpty()) {
+    return;
+  }
   detail::SetUpdate(w, w.update.Union(clipped), w.frameDirty);
   w.erase = w.erase || erase;
-  if (w.style & WS_CLIPCHILDREN) return;
+  if (w.style & WS_CLIPCHILDREN) {
+    return;
+  }
   for (Hwnd child : std::vector<Hwnd>(w.children)) {
     Window* c = Find(child);
-    if (!c || !c->Visible()) continue;
+    if (!c || !c->Visible()) {
+      continue;
+    }
     const Point origin = ClientOriginInParent(*c);
     InvalidateTree(*c, clipped.Intersect(Region(c->rect)).Offset(-origin.x, -origin.y), erase);
   }
@@ -197,25 +235,33 @@ void InvalidateTree(Window& w, const Region& region, bool erase) {
 void ClearUpdateTree(Window& w) {
   detail::SetUpdate(w, Region(), false);
   for (Hwnd child : w.children) {
-    if (Window* c = Find(child)) ClearUpdateTree(*c);
+    if (Window* c = Find(child)) {
+      ClearUpdateTree(*c);
+    }
   }
 }
 
 // Moves the focus and the capture out of a subtree that is going away or being hidden.
 void LeaveSubtree(Hwnd root, Hwnd focusTarget) {
   State& s = GetState();
-  if (!s.capture.IsNull() && InSubtree(root, s.capture)) ReleaseCapture();
+  if (!s.capture.IsNull() && InSubtree(root, s.capture)) {
+    ReleaseCapture();
+  }
   if (!s.focus.IsNull() && InSubtree(root, s.focus)) {
     const Window* target = Find(focusTarget);
     SetFocus(target && !target->destroying && IsWindowVisible(focusTarget) ? focusTarget : Hwnd());
   }
-  if (s.mouseLeaveTracked == root || InSubtree(root, s.mouseLeaveTracked)) s.mouseLeaveTracked = Hwnd();
+  if (s.mouseLeaveTracked == root || InSubtree(root, s.mouseLeaveTracked)) {
+    s.mouseLeaveTracked = Hwnd();
+  }
 }
 
 void SendDestroyTopDown(Hwnd hwnd) {
   SendMessage(hwnd, WM_DESTROY);
   const Window* w = Find(hwnd);
-  if (!w) return;
+  if (!w) {
+    return;
+  }
   for (Hwnd child : std::vector<Hwnd>(w->children)) {
     if (Window* c = Find(child); c && !c->destroying) {
       c->destroying = true;
@@ -227,20 +273,36 @@ void SendDestroyTopDown(Hwnd hwnd) {
 void Free(Hwnd hwnd) {
   State& s = GetState();
   Window* w = Find(hwnd);
-  if (!w) return;
+  if (!w) {
+    return;
+  }
   detail::SetUpdate(*w, Region(), false);
   Unlink(*w);
-  if (!w->IsChild()) detail::NotifySurfaceDestroyed(hwnd);
+  if (!w->IsChild()) {
+    detail::NotifySurfaceDestroyed(hwnd);
+  }
   w->windowClass->windows--;
   std::erase_if(s.timers, [&](const detail::Timer& t) { return t.hwnd == hwnd; });
   std::erase_if(s.posted, [&](const detail::QueuedMessage& m) { return m.msg.hwnd == hwnd; });
   std::erase_if(s.input, [&](const detail::QueuedMessage& m) { return m.msg.hwnd == hwnd; });
-  if (s.focus == hwnd) s.focus = Hwnd();
-  if (s.active == hwnd) s.active = Hwnd();
-  if (s.capture == hwnd) s.capture = Hwnd();
-  if (s.mouseLeaveTracked == hwnd) s.mouseLeaveTracked = Hwnd();
-  if (s.barTracking && s.barTracking->hwnd == hwnd) s.barTracking.reset();
-  if (s.lastClick.hwnd == hwnd) s.lastClick = {};
+  if (s.focus == hwnd) {
+    s.focus = Hwnd();
+  }
+  if (s.active == hwnd) {
+    s.active = Hwnd();
+  }
+  if (s.capture == hwnd) {
+    s.capture = Hwnd();
+  }
+  if (s.mouseLeaveTracked == hwnd) {
+    s.mouseLeaveTracked = Hwnd();
+  }
+  if (s.barTracking && s.barTracking->hwnd == hwnd) {
+    s.barTracking.reset();
+  }
+  if (s.lastClick.hwnd == hwnd) {
+    s.lastClick = {};
+  }
   const std::uint32_t slot = hwnd.Slot();
   s.generations[slot]++;
   auto record = std::move(s.slots[slot]);  // destroyed last: the back buffer and the procedure go with it
@@ -250,7 +312,9 @@ void Free(Hwnd hwnd) {
 void SendNcDestroyBottomUp(Hwnd hwnd) {
   for (;;) {
     const Window* w = Find(hwnd);
-    if (!w || w->children.empty()) break;
+    if (!w || w->children.empty()) {
+      break;
+    }
     const Hwnd child = w->children.front();
     if (Window* c = Find(child); c && !c->destroying) {
       DestroyWindow(child);  // made during WM_DESTROY: destroyed whole
@@ -266,11 +330,17 @@ LResult HitTest(const Window& w, Point screen) {
   const Point origin = detail::WindowOriginOnScreen(w);
   const Point p{screen.x - origin.x, screen.y - origin.y};
   const Rect whole{0, 0, w.rect.Width(), w.rect.Height()};
-  if (!whole.Contains(p)) return HTNOWHERE;
+  if (!whole.Contains(p)) {
+    return HTNOWHERE;
+  }
   const Rect client = detail::ClientRectInWindow(w);
-  if (client.Contains(p)) return HTCLIENT;
+  if (client.Contains(p)) {
+    return HTCLIENT;
+  }
   for (int bar : {SB_VERT, SB_HORZ}) {
-    if (auto r = detail::OwnBarRectInWindow(w, bar); r && r->Contains(p)) return bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
+    if (auto r = detail::OwnBarRectInWindow(w, bar); r && r->Contains(p)) {
+      return bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
+    }
   }
   if ((w.style & WS_VSCROLL) && (w.style & WS_HSCROLL) && p.x >= client.right && p.y >= client.bottom &&
       p.x < client.right + GetSystemMetrics(SM_CXVSCROLL) && p.y < client.bottom + GetSystemMetrics(SM_CYHSCROLL)) {
@@ -283,14 +353,30 @@ LResult HitTest(const Window& w, Point screen) {
   if (w.style & WS_THICKFRAME) {
     const int f = GetSystemMetrics(SM_CXFRAME);
     const bool left = p.x < f, right = p.x >= whole.right - f, top = p.y < f, bottom = p.y >= whole.bottom - f;
-    if (top && left) return HTTOPLEFT;
-    if (top && right) return HTTOPRIGHT;
-    if (bottom && left) return HTBOTTOMLEFT;
-    if (bottom && right) return HTBOTTOMRIGHT;
-    if (left) return HTLEFT;
-    if (right) return HTRIGHT;
-    if (top) return HTTOP;
-    if (bottom) return HTBOTTOM;
+    if (top && left) {
+      return HTTOPLEFT;
+    }
+    if (top && right) {
+      return HTTOPRIGHT;
+    }
+    if (bottom && left) {
+      return HTBOTTOMLEFT;
+    }
+    if (bottom && right) {
+      return HTBOTTOMRIGHT;
+    }
+    if (left) {
+      return HTLEFT;
+    }
+    if (right) {
+      return HTRIGHT;
+    }
+    if (top) {
+      return HTTOP;
+    }
+    if (bottom) {
+      return HTBOTTOM;
+    }
   }
   return HTBORDER;
 }
@@ -326,13 +412,17 @@ void SendSizeAndMove(Hwnd hwnd, bool sized, bool moved) {
     }
   }
   if (moved) {
-    if (const Window* w = Find(hwnd)) SendMessage(hwnd, WM_MOVE, 0, PointToLParam(ClientOriginInParent(*w)));
+    if (const Window* w = Find(hwnd)) {
+      SendMessage(hwnd, WM_MOVE, 0, PointToLParam(ClientOriginInParent(*w)));
+    }
   }
 }
 
 // Repaints what a change of the client size exposes (all of it with CS_HREDRAW or CS_VREDRAW) and the frame.
 void RepaintResized(Window& w, Size oldClient) {
-  if (!Drawable(w)) return;
+  if (!Drawable(w)) {
+    return;
+  }
   detail::SetUpdate(w, w.update, true);
   const Size now = ClientSize(w);
   const Rect client{0, 0, now.cx, now.cy};
@@ -350,9 +440,13 @@ namespace detail {
 
 void FrameChanged(Hwnd hwnd, Size oldClient) {
   Window* w = Find(hwnd);
-  if (!w) return;
+  if (!w) {
+    return;
+  }
   RepaintResized(*w, oldClient);
-  if (ClientSize(*w) != oldClient) SendSizeAndMove(hwnd, true, false);
+  if (ClientSize(*w) != oldClient) {
+    SendSizeAndMove(hwnd, true, false);
+  }
 }
 
 }  // namespace detail
@@ -360,7 +454,9 @@ void FrameChanged(Hwnd hwnd, Size oldClient) {
 // ---- Classes ----
 
 bool RegisterClass(const WindowClass& windowClass) {
-  if (windowClass.name.empty() || !windowClass.proc || FindClass(windowClass.name)) return false;
+  if (windowClass.name.empty() || !windowClass.proc || FindClass(windowClass.name)) {
+    return false;
+  }
   auto record = std::make_shared<detail::ClassRecord>();
   record->definition = windowClass;
   GetState().classes.push_back(std::move(record));
@@ -369,13 +465,17 @@ bool RegisterClass(const WindowClass& windowClass) {
 
 bool UnregisterClass(std::u16string_view name) {
   auto record = FindClass(name);
-  if (!record || record->windows > 0) return false;
+  if (!record || record->windows > 0) {
+    return false;
+  }
   std::erase(GetState().classes, record);
   return true;
 }
 
 std::optional<WindowClass> GetClassInfo(std::u16string_view name) {
-  if (auto record = FindClass(name)) return record->definition;
+  if (auto record = FindClass(name)) {
+    return record->definition;
+  }
   return std::nullopt;
 }
 
@@ -391,11 +491,19 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, std::u16string_view className, std::u
                     LParam createParam) {
   State& s = GetState();
   auto windowClass = FindClass(className);
-  if (!windowClass) return Hwnd();
+  if (!windowClass) {
+    return Hwnd();
+  }
   const bool child = (style & WS_CHILD) != 0;
-  if (child && !Find(parent)) return Hwnd();
-  if (!parent.IsNull() && !Find(parent)) return Hwnd();
-  if (x == CW_USEDEFAULT) x = y = child ? 0 : 100;
+  if (child && !Find(parent)) {
+    return Hwnd();
+  }
+  if (!parent.IsNull() && !Find(parent)) {
+    return Hwnd();
+  }
+  if (x == CW_USEDEFAULT) {
+    x = y = child ? 0 : 100;
+  }
   if (width == CW_USEDEFAULT) {
     width = child ? 0 : 640;
     height = child ? 0 : 480;
@@ -439,25 +547,35 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, std::u16string_view className, std::u
     return Hwnd();
   }
   SendSizeAndMove(hwnd, true, true);
-  if ((style & WS_VISIBLE) && IsWindow(hwnd)) ShowWindow(hwnd, SW_SHOW);
+  if ((style & WS_VISIBLE) && IsWindow(hwnd)) {
+    ShowWindow(hwnd, SW_SHOW);
+  }
   return IsWindow(hwnd) ? hwnd : Hwnd();
 }
 
 bool DestroyWindow(Hwnd hwnd) {
   State& s = GetState();
   Window* w = Find(hwnd);
-  if (!w || w->destroying) return false;
+  if (!w || w->destroying) {
+    return false;
+  }
   w->destroying = true;
   for (Hwnd owned : std::vector<Hwnd>(s.topLevels)) {
-    if (const Window* o = Find(owned); o && o->owner == hwnd) DestroyWindow(owned);
+    if (const Window* o = Find(owned); o && o->owner == hwnd) {
+      DestroyWindow(owned);
+    }
   }
-  if ((w = Find(hwnd)) == nullptr) return true;
+  if ((w = Find(hwnd)) == nullptr) {
+    return true;
+  }
   const bool child = w->IsChild();
   const Hwnd parent = child ? w->parent : w->owner;
   if (w->Visible()) {
     w->style &= ~WS_VISIBLE;
     if (child) {
-      if (Window* p = Find(parent)) InvalidateTree(*p, Region(w->rect), true);
+      if (Window* p = Find(parent)) {
+        InvalidateTree(*p, Region(w->rect), true);
+      }
     } else {
       detail::NotifySurfaceHidden(*w);
     }
@@ -480,7 +598,9 @@ void ResetWindowSystem() {
   State& s = GetState();
   while (!s.topLevels.empty()) {
     const Hwnd top = s.topLevels.front();
-    if (!DestroyWindow(top)) Free(top);
+    if (!DestroyWindow(top)) {
+      Free(top);
+    }
   }
   const auto paintDefaults = s.paintDefaults;
   const auto endPaintsAbove = s.endPaintsAbove;
@@ -495,7 +615,9 @@ void ResetWindowSystem() {
 
 LResult SendMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   const Window* w = Find(hwnd);
-  if (!w) return 0;
+  if (!w) {
+    return 0;
+  }
   const std::shared_ptr<const WindowProc> proc = w->proc;  // lives on if the window goes during the call
   State& s = GetState();
   const std::size_t paintDepth = s.paintDepth;
@@ -503,7 +625,9 @@ LResult SendMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
     return (*proc)(hwnd, message, wParam, lParam);
   } catch (...) {
     // A paint that the exception left open gives its device context back.
-    if (s.paintDepth > paintDepth && s.endPaintsAbove) s.endPaintsAbove(paintDepth);
+    if (s.paintDepth > paintDepth && s.endPaintsAbove) {
+      s.endPaintsAbove(paintDepth);
+    }
     throw;
   }
 }
@@ -515,22 +639,30 @@ LResult CallWindowProc(const WindowProc& proc, Hwnd hwnd, unsigned message, WPar
 LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   State& s = GetState();
   Window* w = Find(hwnd);
-  if (!w) return 0;
+  if (!w) {
+    return 0;
+  }
   switch (message) {
     case WM_NCCREATE: {
       const auto* cs = reinterpret_cast<const CreateStruct*>(lParam);
-      if (cs) w->text.assign(cs->name);
+      if (cs) {
+        w->text.assign(cs->name);
+      }
       return 1;
     }
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<const char16_t*>(lParam);
       w->text = text ? std::u16string(text) : std::u16string();
-      if ((w->style & WS_CAPTION) == WS_CAPTION) InvalidateFrame(hwnd);
+      if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        InvalidateFrame(hwnd);
+      }
       return 1;
     }
     case WM_GETTEXT: {
       auto* buffer = reinterpret_cast<char16_t*>(lParam);
-      if (!buffer || wParam == 0) return 0;
+      if (!buffer || wParam == 0) {
+        return 0;
+      }
       const std::size_t count = std::min<std::size_t>(w->text.size(), wParam - 1);
       std::memcpy(buffer, w->text.data(), count * sizeof(char16_t));
       buffer[count] = 0;
@@ -555,16 +687,22 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
       return HitTest(*w, PointFromLParam(lParam));
     case WM_MOUSEACTIVATE:
       if (w->IsChild()) {
-        if (LResult r = SendMessage(w->parent, message, wParam, lParam)) return r;
+        if (LResult r = SendMessage(w->parent, message, wParam, lParam)) {
+          return r;
+        }
       }
       return (w->exStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
     case WM_SETCURSOR:
-      if (w->IsChild() && SendMessage(w->parent, message, wParam, lParam)) return 1;
+      if (w->IsChild() && SendMessage(w->parent, message, wParam, lParam)) {
+        return 1;
+      }
       SetCursor(CursorForHit(static_cast<std::int16_t>(LoWord(static_cast<std::uintptr_t>(lParam))),
                              Hwnd::FromParam(wParam)));
       return 1;
     case WM_ACTIVATE:
-      if (LoWord(wParam) != WA_INACTIVE && !s.suppressActivationFocus && !InSubtree(hwnd, s.focus)) SetFocus(hwnd);
+      if (LoWord(wParam) != WA_INACTIVE && !s.suppressActivationFocus && !InSubtree(hwnd, s.focus)) {
+        SetFocus(hwnd);
+      }
       return 0;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
@@ -581,7 +719,9 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
       SendMessage(hwnd, WM_CONTEXTMENU, hwnd.ToParam(), lParam);
       return 0;
     case WM_KEYUP:
-      if (wParam == VK_APPS) SendMessage(hwnd, WM_CONTEXTMENU, hwnd.ToParam(), MakeLParam(-1, -1));
+      if (wParam == VK_APPS) {
+        SendMessage(hwnd, WM_CONTEXTMENU, hwnd.ToParam(), MakeLParam(-1, -1));
+      }
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (GetKeyState(VK_MENU) & 0x8000)) {
@@ -591,18 +731,26 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
       }
       return 0;
     case WM_SYSCHAR:
-      if (wParam == u' ' && w->IsChild()) return SendMessage(w->parent, message, wParam, lParam);
+      if (wParam == u' ' && w->IsChild()) {
+        return SendMessage(w->parent, message, wParam, lParam);
+      }
       SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LParam>(wParam));
       return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE);
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        SendMessage(hwnd, WM_CLOSE);
+      }
       return 0;  // no window menus: SC_KEYMENU does nothing
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
-      if (w->IsChild()) return SendMessage(w->parent, message, wParam, lParam);
+      if (w->IsChild()) {
+        return SendMessage(w->parent, message, wParam, lParam);
+      }
       return 0;
     case WM_CANCELMODE:
-      if (s.capture == hwnd) ReleaseCapture();
+      if (s.capture == hwnd) {
+        ReleaseCapture();
+      }
       return 0;
     case WM_QUERYENDSESSION:
       return 1;
@@ -613,7 +761,9 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
 
 WindowProc SetWindowProc(Hwnd hwnd, WindowProc proc) {
   Window* w = Find(hwnd);
-  if (!w || !proc) return {};
+  if (!w || !proc) {
+    return {};
+  }
   WindowProc previous = *w->proc;
   w->proc = std::make_shared<const WindowProc>(std::move(proc));
   return previous;
@@ -628,7 +778,9 @@ WindowProc GetWindowProc(Hwnd hwnd) {
 
 std::intptr_t GetWindowLongPtr(Hwnd hwnd, int index) {
   const Window* w = Find(hwnd);
-  if (!w) return 0;
+  if (!w) {
+    return 0;
+  }
   switch (index) {
     case 0:
       return w->extra;
@@ -647,7 +799,9 @@ std::intptr_t GetWindowLongPtr(Hwnd hwnd, int index) {
 
 std::intptr_t SetWindowLongPtr(Hwnd hwnd, int index, std::intptr_t value) {
   Window* w = Find(hwnd);
-  if (!w) return 0;
+  if (!w) {
+    return 0;
+  }
   auto swap = [&](auto& field, auto v) {
     const auto old = static_cast<std::intptr_t>(field);
     field = v;
@@ -671,18 +825,26 @@ std::intptr_t SetWindowLongPtr(Hwnd hwnd, int index, std::intptr_t value) {
 }
 
 std::uint16_t AddAtom(std::u16string_view name) {
-  if (name.empty()) return 0;
+  if (name.empty()) {
+    return 0;
+  }
   if (name[0] == u'#') {
     unsigned value = 0;
     for (char16_t c : name.substr(1)) {
-      if (c < u'0' || c > u'9' || value > 0xFFFF) return 0;
+      if (c < u'0' || c > u'9' || value > 0xFFFF) {
+        return 0;
+      }
       value = value * 10 + (c - u'0');
     }
     return value < 0xC000 ? static_cast<std::uint16_t>(value) : 0;
   }
-  if (std::uint16_t atom = FindAtom(name)) return atom;
+  if (std::uint16_t atom = FindAtom(name)) {
+    return atom;
+  }
   auto& atoms = GetState().atoms;
-  if (atoms.size() >= 0x3FFF) return 0;
+  if (atoms.size() >= 0x3FFF) {
+    return 0;
+  }
   atoms.emplace_back(name);
   return static_cast<std::uint16_t>(0xC000 + atoms.size() - 1);
 }
@@ -690,20 +852,26 @@ std::uint16_t AddAtom(std::u16string_view name) {
 std::uint16_t FindAtom(std::u16string_view name) {
   const auto& atoms = GetState().atoms;
   for (std::size_t i = 0; i < atoms.size(); ++i) {
-    if (SameName(atoms[i], name)) return static_cast<std::uint16_t>(0xC000 + i);
+    if (SameName(atoms[i], name)) {
+      return static_cast<std::uint16_t>(0xC000 + i);
+    }
   }
   return 0;
 }
 
 std::u16string GetAtomName(std::uint16_t atom) {
   const auto& atoms = GetState().atoms;
-  if (atom >= 0xC000 && atom - 0xC000u < atoms.size()) return atoms[atom - 0xC000u];
+  if (atom >= 0xC000 && atom - 0xC000u < atoms.size()) {
+    return atoms[atom - 0xC000u];
+  }
   return {};
 }
 
 bool SetProp(Hwnd hwnd, std::uint16_t atom, std::intptr_t value) {
   Window* w = Find(hwnd);
-  if (!w || atom == 0) return false;
+  if (!w || atom == 0) {
+    return false;
+  }
   for (auto& [key, v] : w->properties) {
     if (key == atom) {
       v = value;
@@ -720,9 +888,13 @@ bool SetProp(Hwnd hwnd, std::u16string_view name, std::intptr_t value) {
 
 std::intptr_t GetProp(Hwnd hwnd, std::uint16_t atom) {
   const Window* w = Find(hwnd);
-  if (!w) return 0;
+  if (!w) {
+    return 0;
+  }
   for (const auto& [key, v] : w->properties) {
-    if (key == atom) return v;
+    if (key == atom) {
+      return v;
+    }
   }
   return 0;
 }
@@ -734,7 +906,9 @@ std::intptr_t GetProp(Hwnd hwnd, std::u16string_view name) {
 
 std::intptr_t RemoveProp(Hwnd hwnd, std::uint16_t atom) {
   Window* w = Find(hwnd);
-  if (!w) return 0;
+  if (!w) {
+    return 0;
+  }
   for (auto it = w->properties.begin(); it != w->properties.end(); ++it) {
     if (it->first == atom) {
       const std::intptr_t value = it->second;
@@ -757,7 +931,9 @@ bool SetWindowText(Hwnd hwnd, std::u16string_view text) {
 
 std::u16string GetWindowText(Hwnd hwnd) {
   const LResult length = SendMessage(hwnd, WM_GETTEXTLENGTH);
-  if (length <= 0) return {};
+  if (length <= 0) {
+    return {};
+  }
   std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
   const LResult copied = SendMessage(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LParam>(text.data()));
   text.resize(static_cast<std::size_t>(std::clamp<LResult>(copied, 0, length)));
@@ -771,9 +947,13 @@ int GetDlgCtrlID(Hwnd hwnd) {
 
 Hwnd GetDlgItem(Hwnd parent, int id) {
   const Window* p = Find(parent);
-  if (!p) return Hwnd();
+  if (!p) {
+    return Hwnd();
+  }
   for (Hwnd child : p->children) {
-    if (const Window* c = Find(child); c && c->id == id) return child;
+    if (const Window* c = Find(child); c && c->id == id) {
+      return child;
+    }
   }
   return Hwnd();
 }
@@ -782,26 +962,42 @@ Hwnd GetDlgItem(Hwnd parent, int id) {
 
 Hwnd GetParent(Hwnd hwnd) {
   const Window* w = Find(hwnd);
-  if (!w) return Hwnd();
+  if (!w) {
+    return Hwnd();
+  }
   return w->IsChild() ? w->parent : w->owner;
 }
 
 Hwnd GetAncestor(Hwnd hwnd, unsigned flags) {
   const Window* w = Find(hwnd);
-  if (!w) return Hwnd();
-  if (flags == GA_PARENT) return w->IsChild() ? w->parent : Hwnd();
-  while (w->IsChild()) w = Find(w->parent);
+  if (!w) {
+    return Hwnd();
+  }
+  if (flags == GA_PARENT) {
+    return w->IsChild() ? w->parent : Hwnd();
+  }
+  while (w->IsChild()) {
+    w = Find(w->parent);
+  }
   if (flags == GA_ROOTOWNER) {
-    while (const Window* owner = Find(w->owner)) w = owner;
+    while (const Window* owner = Find(w->owner)) {
+      w = owner;
+    }
   }
   return w->self;
 }
 
 Hwnd GetWindow(Hwnd hwnd, unsigned relation) {
   const Window* w = Find(hwnd);
-  if (!w) return Hwnd();
-  if (relation == GW_CHILD) return w->children.empty() ? Hwnd() : w->children.front();
-  if (relation == GW_OWNER) return w->owner;
+  if (!w) {
+    return Hwnd();
+  }
+  if (relation == GW_CHILD) {
+    return w->children.empty() ? Hwnd() : w->children.front();
+  }
+  if (relation == GW_OWNER) {
+    return w->owner;
+  }
   const auto& list = SiblingList(*w);
   const auto at = std::find(list.begin(), list.end(), hwnd);
   switch (relation) {
@@ -830,7 +1026,9 @@ bool MoveWindow(Hwnd hwnd, int x, int y, int width, int height, bool repaint) {
 
 bool SetWindowPos(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width, int height, unsigned flags) {
   Window* w = Find(hwnd);
-  if (!w) return false;
+  if (!w) {
+    return false;
+  }
   if (!(flags & SWP_NOZORDER)) {
     Unlink(*w);
     auto& list = SiblingList(*w);
@@ -841,12 +1039,16 @@ bool SetWindowPos(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width, int heig
       list.insert(after + 1, hwnd);
     }
     if (w->IsChild() && w->Visible()) {
-      if (Window* p = Find(w->parent)) InvalidateTree(*p, Region(w->rect), true);
+      if (Window* p = Find(w->parent)) {
+        InvalidateTree(*p, Region(w->rect), true);
+      }
     }
   }
   const Rect old = w->rect;
   Rect now = old;
-  if (!(flags & SWP_NOMOVE)) now = now.Offset(x - old.left, y - old.top);
+  if (!(flags & SWP_NOMOVE)) {
+    now = now.Offset(x - old.left, y - old.top);
+  }
   if (!(flags & SWP_NOSIZE)) {
     now.right = now.left + std::max(width, 0);
     now.bottom = now.top + std::max(height, 0);
@@ -856,11 +1058,15 @@ bool SetWindowPos(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width, int heig
   if (now != old) {
     const bool moved = now.left != old.left || now.top != old.top;
     if (w->Visible() && w->IsChild()) {
-      if (Window* p = Find(w->parent)) InvalidateTree(*p, Region(old), true);
+      if (Window* p = Find(w->parent)) {
+        InvalidateTree(*p, Region(old), true);
+      }
     }
     w->rect = now;
     if (!w->IsChild() && w->Visible()) {
-      if (Display* display = CurrentDisplay()) display->MoveSurface(hwnd, now);
+      if (Display* display = CurrentDisplay()) {
+        display->MoveSurface(hwnd, now);
+      }
     }
     if (w->Visible() && !(flags & SWP_NOREDRAW)) {
       if (moved && w->IsChild()) {
@@ -872,14 +1078,20 @@ bool SetWindowPos(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width, int heig
     }
     SendSizeAndMove(hwnd, ClientSize(*w) != oldClient, ClientOriginInParent(*w) != oldOrigin);
   }
-  if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-  if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+  if (flags & SWP_SHOWWINDOW) {
+    ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  }
+  if (flags & SWP_HIDEWINDOW) {
+    ShowWindow(hwnd, SW_HIDE);
+  }
   return true;
 }
 
 Rect GetWindowRect(Hwnd hwnd) {
   const Window* w = Find(hwnd);
-  if (!w) return {};
+  if (!w) {
+    return {};
+  }
   const Point origin = detail::WindowOriginOnScreen(*w);
   return {origin.x, origin.y, origin.x + w->rect.Width(), origin.y + w->rect.Height()};
 }
@@ -891,14 +1103,18 @@ Rect GetClientRect(Hwnd hwnd) {
 
 Point ClientToScreen(Hwnd hwnd, Point p) {
   const Window* w = Find(hwnd);
-  if (!w) return p;
+  if (!w) {
+    return p;
+  }
   const Point origin = detail::ClientOriginOnScreen(*w);
   return {p.x + origin.x, p.y + origin.y};
 }
 
 Point ScreenToClient(Hwnd hwnd, Point p) {
   const Window* w = Find(hwnd);
-  if (!w) return p;
+  if (!w) {
+    return p;
+  }
   const Point origin = detail::ClientOriginOnScreen(*w);
   return {p.x - origin.x, p.y - origin.y};
 }
@@ -917,10 +1133,14 @@ namespace {
 
 Hwnd DeepestChildAt(const Window& w, Point screen) {
   const Point p = ScreenToClient(w.self, screen);
-  if (!ClientRectOf(w).Contains(p)) return w.self;
+  if (!ClientRectOf(w).Contains(p)) {
+    return w.self;
+  }
   for (Hwnd child : w.children) {
     const Window* c = Find(child);
-    if (c && c->Visible() && !(c->style & WS_DISABLED) && c->rect.Contains(p)) return DeepestChildAt(*c, screen);
+    if (c && c->Visible() && !(c->style & WS_DISABLED) && c->rect.Contains(p)) {
+      return DeepestChildAt(*c, screen);
+    }
   }
   return w.self;
 }
@@ -941,25 +1161,33 @@ Hwnd WindowFromPoint(Point screen) {
 
 bool ShowWindow(Hwnd hwnd, int command) {
   Window* w = Find(hwnd);
-  if (!w) return false;
+  if (!w) {
+    return false;
+  }
   const bool wasVisible = w->Visible();
   const bool show = command != SW_HIDE;
   const bool activate = show && !w->IsChild() && !(w->exStyle & WS_EX_NOACTIVATE) && command != SW_SHOWNOACTIVATE &&
                         command != SW_SHOWNA && command != SW_SHOWMINNOACTIVE;
   if (show != wasVisible) {
     SendMessage(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
-    if ((w = Find(hwnd)) == nullptr) return wasVisible;
+    if ((w = Find(hwnd)) == nullptr) {
+      return wasVisible;
+    }
     if (show) {
       w->style |= WS_VISIBLE;
       if (Drawable(*w)) {
         detail::SetUpdate(*w, w->update, true);
         InvalidateTree(*w, Region(ClientRectOf(*w)), true);
       }
-      if (!w->IsChild()) detail::NotifySurfaceShown(*w);
+      if (!w->IsChild()) {
+        detail::NotifySurfaceShown(*w);
+      }
     } else {
       w->style &= ~WS_VISIBLE;
       if (w->IsChild()) {
-        if (Window* p = Find(w->parent)) InvalidateTree(*p, Region(w->rect), true);
+        if (Window* p = Find(w->parent)) {
+          InvalidateTree(*p, Region(w->rect), true);
+        }
         LeaveSubtree(hwnd, w->parent);
       } else {
         detail::NotifySurfaceHidden(*w);
@@ -971,30 +1199,44 @@ bool ShowWindow(Hwnd hwnd, int command) {
       }
     }
   }
-  if (activate && IsWindow(hwnd)) SetActiveWindow(hwnd);
+  if (activate && IsWindow(hwnd)) {
+    SetActiveWindow(hwnd);
+  }
   return wasVisible;
 }
 
 bool IsWindowVisible(Hwnd hwnd) {
   for (const Window* w = Find(hwnd); w; w = w->IsChild() ? Find(w->parent) : nullptr) {
-    if (!w->Visible()) return false;
-    if (!w->IsChild()) return true;
+    if (!w->Visible()) {
+      return false;
+    }
+    if (!w->IsChild()) {
+      return true;
+    }
   }
   return false;
 }
 
 bool EnableWindow(Hwnd hwnd, bool enable) {
   Window* w = Find(hwnd);
-  if (!w) return false;
+  if (!w) {
+    return false;
+  }
   const bool wasDisabled = (w->style & WS_DISABLED) != 0;
-  if (enable != wasDisabled) return wasDisabled;
+  if (enable != wasDisabled) {
+    return wasDisabled;
+  }
   State& s = GetState();
   if (enable) {
     w->style &= ~WS_DISABLED;
   } else {
     w->style |= WS_DISABLED;
-    if (s.focus == hwnd) SetFocus(Hwnd());
-    if (s.capture == hwnd) ReleaseCapture();
+    if (s.focus == hwnd) {
+      SetFocus(Hwnd());
+    }
+    if (s.capture == hwnd) {
+      ReleaseCapture();
+    }
   }
   SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
   return wasDisabled;
@@ -1010,11 +1252,15 @@ Hwnd SetFocus(Hwnd hwnd) {
   const Hwnd old = s.focus;
   if (hwnd.IsNull()) {
     s.focus = Hwnd();
-    if (!old.IsNull()) SendMessage(old, WM_KILLFOCUS, 0, 0);
+    if (!old.IsNull()) {
+      SendMessage(old, WM_KILLFOCUS, 0, 0);
+    }
     return old;
   }
   const Window* w = Find(hwnd);
-  if (!w || w->destroying) return Hwnd();
+  if (!w || w->destroying) {
+    return Hwnd();
+  }
   const Hwnd top = GetAncestor(hwnd, GA_ROOT);
   if (top != s.active) {
     const bool suppress = s.suppressActivationFocus;
@@ -1026,13 +1272,21 @@ Hwnd SetFocus(Hwnd hwnd) {
       throw;
     }
     s.suppressActivationFocus = suppress;
-    if (!IsWindow(hwnd)) return Hwnd();
+    if (!IsWindow(hwnd)) {
+      return Hwnd();
+    }
   }
-  if (s.focus == hwnd) return s.focus;
+  if (s.focus == hwnd) {
+    return s.focus;
+  }
   const Hwnd previous = s.focus;
   s.focus = hwnd;
-  if (!previous.IsNull()) SendMessage(previous, WM_KILLFOCUS, hwnd.ToParam(), 0);
-  if (s.focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, previous.ToParam(), 0);
+  if (!previous.IsNull()) {
+    SendMessage(previous, WM_KILLFOCUS, hwnd.ToParam(), 0);
+  }
+  if (s.focus == hwnd) {
+    SendMessage(hwnd, WM_SETFOCUS, previous.ToParam(), 0);
+  }
   return previous;
 }
 
@@ -1043,9 +1297,13 @@ Hwnd GetFocus() {
 Hwnd SetActiveWindow(Hwnd hwnd) {
   State& s = GetState();
   const Hwnd top = hwnd.IsNull() ? Hwnd() : GetAncestor(hwnd, GA_ROOT);
-  if (!hwnd.IsNull() && top.IsNull()) return Hwnd();
+  if (!hwnd.IsNull() && top.IsNull()) {
+    return Hwnd();
+  }
   const Hwnd old = s.active;
-  if (old == top) return old;
+  if (old == top) {
+    return old;
+  }
   s.active = top;
   if (!old.IsNull()) {
     SendMessage(old, WM_NCACTIVATE, 0, 0);
@@ -1071,27 +1329,37 @@ Hwnd GetActiveWindow() {
 
 bool InvalidateRgn(Hwnd hwnd, const Region* region, bool erase) {
   Window* w = Find(hwnd);
-  if (!w) return false;
-  if (!Drawable(*w)) return true;
+  if (!w) {
+    return false;
+  }
+  if (!Drawable(*w)) {
+    return true;
+  }
   InvalidateTree(*w, region ? *region : Region(ClientRectOf(*w)), erase);
   return true;
 }
 
 bool InvalidateRect(Hwnd hwnd, const Rect* rect, bool erase) {
-  if (!rect) return InvalidateRgn(hwnd, nullptr, erase);
+  if (!rect) {
+    return InvalidateRgn(hwnd, nullptr, erase);
+  }
   const Region region(*rect);
   return InvalidateRgn(hwnd, &region, erase);
 }
 
 bool ValidateRgn(Hwnd hwnd, const Region* region) {
   Window* w = Find(hwnd);
-  if (!w) return false;
+  if (!w) {
+    return false;
+  }
   detail::SetUpdate(*w, region ? w->update.Subtract(*region) : Region(), region ? w->frameDirty : false);
   return true;
 }
 
 bool ValidateRect(Hwnd hwnd, const Rect* rect) {
-  if (!rect) return ValidateRgn(hwnd, nullptr);
+  if (!rect) {
+    return ValidateRgn(hwnd, nullptr);
+  }
   const Region region(*rect);
   return ValidateRgn(hwnd, &region);
 }
@@ -1110,7 +1378,9 @@ bool GetUpdateRect(Hwnd hwnd, Rect& rect) {
 
 bool UpdateWindow(Hwnd hwnd) {
   Window* w = Find(hwnd);
-  if (!w) return false;
+  if (!w) {
+    return false;
+  }
   if (Drawable(*w)) {
     if (!w->update.IsEmpty()) {
       SendMessage(hwnd, WM_PAINT);
@@ -1120,17 +1390,25 @@ bool UpdateWindow(Hwnd hwnd) {
       SendMessage(hwnd, WM_NCPAINT, 1, 0);
     }
   }
-  if ((w = Find(hwnd)) == nullptr) return true;
-  for (Hwnd child : std::vector<Hwnd>(w->children)) UpdateWindow(child);
+  if ((w = Find(hwnd)) == nullptr) {
+    return true;
+  }
+  for (Hwnd child : std::vector<Hwnd>(w->children)) {
+    UpdateWindow(child);
+  }
   return true;
 }
 
 bool RedrawWindow(Hwnd hwnd, const Rect* rect, const Region* region, unsigned flags) {
   Window* w = Find(hwnd);
-  if (!w) return false;
+  if (!w) {
+    return false;
+  }
   const Region area = region ? *region : rect ? Region(*rect) : Region(ClientRectOf(*w));
   if (flags & RDW_INVALIDATE) {
-    if (flags & RDW_FRAME) InvalidateFrame(hwnd);
+    if (flags & RDW_FRAME) {
+      InvalidateFrame(hwnd);
+    }
     InvalidateRgn(hwnd, &area, (flags & RDW_ERASE) != 0);
   }
   if (flags & RDW_VALIDATE) {
@@ -1140,33 +1418,47 @@ bool RedrawWindow(Hwnd hwnd, const Rect* rect, const Region* region, unsigned fl
       ValidateRgn(hwnd, &area);
     }
   }
-  if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) UpdateWindow(hwnd);
+  if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+    UpdateWindow(hwnd);
+  }
   return true;
 }
 
 void InvalidateFrame(Hwnd hwnd) {
   Window* w = Find(hwnd);
-  if (w && Drawable(*w)) detail::SetUpdate(*w, w->update, true);
+  if (w && Drawable(*w)) {
+    detail::SetUpdate(*w, w->update, true);
+  }
 }
 
 Region VisibleClientRegion(Hwnd hwnd) {
   const Window* w = Find(hwnd);
-  if (!w || !IsWindowVisible(hwnd)) return {};
+  if (!w || !IsWindowVisible(hwnd)) {
+    return {};
+  }
   Region visible(ClientRectOf(*w));
   if (w->style & WS_CLIPCHILDREN) {
     for (Hwnd child : w->children) {
-      if (const Window* c = Find(child); c && c->Visible()) visible = visible.Subtract(Region(c->rect));
+      if (const Window* c = Find(child); c && c->Visible()) {
+        visible = visible.Subtract(Region(c->rect));
+      }
     }
   }
   for (const Window* node = w; node->IsChild();) {
     const Window* parent = Find(node->parent);
-    if (!parent) break;
+    if (!parent) {
+      break;
+    }
     visible = visible.Intersect(Region(MapWindowRect(parent->self, hwnd, ClientRectOf(*parent))));
     if (node->style & WS_CLIPSIBLINGS) {
       for (Hwnd sibling : parent->children) {
-        if (sibling == node->self) break;  // the rest lie below
+        if (sibling == node->self) {
+          break;  // the rest lie below
+        }
         const Window* s = Find(sibling);
-        if (s && s->Visible()) visible = visible.Subtract(Region(MapWindowRect(parent->self, hwnd, s->rect)));
+        if (s && s->Visible()) {
+          visible = visible.Subtract(Region(MapWindowRect(parent->self, hwnd, s->rect)));
+        }
       }
     }
     node = parent;
@@ -1181,14 +1473,18 @@ Hwnd TopLevelOf(Hwnd hwnd) {
 Point ClientOriginInTopLevel(Hwnd hwnd) {
   const Window* w = Find(hwnd);
   const Window* top = Find(TopLevelOf(hwnd));
-  if (!w || !top) return {};
+  if (!w || !top) {
+    return {};
+  }
   const Point origin = detail::ClientOriginOnScreen(*w);
   return {origin.x - top->rect.left, origin.y - top->rect.top};
 }
 
 bool IsDrawingEnabled(Hwnd hwnd) {
   for (const Window* w = Find(hwnd); w; w = w->IsChild() ? Find(w->parent) : nullptr) {
-    if (!w->redraw) return false;
+    if (!w->redraw) {
+      return false;
+    }
   }
   return IsWindow(hwnd);
 }

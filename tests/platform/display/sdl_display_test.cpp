@@ -24,7 +24,9 @@ bool OnPath(const std::string& program) {
   std::string dirs = path ? path : "";
   for (std::size_t start = 0; start <= dirs.size();) {
     const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+    if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) {
+      return true;
+    }
     start = end + 1;
   }
   return false;
@@ -33,12 +35,18 @@ bool OnPath(const std::string& program) {
 // Starts a program by argument vector; answers its process id, or -1.
 pid_t Start(const std::vector<std::string>& argv, int keepOpen = -1) {
   const pid_t pid = fork();
-  if (pid != 0) return pid;
+  if (pid != 0) {
+    return pid;
+  }
   std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : argv) {
+    args.push_back(const_cast<char*>(a.c_str()));
+  }
   args.push_back(nullptr);
   for (int fd = 3; fd < 256; ++fd) {
-    if (fd != keepOpen) close(fd);
+    if (fd != keepOpen) {
+      close(fd);
+    }
   }
   execvp(args[0], args.data());
   _exit(127);
@@ -64,7 +72,9 @@ class VirtualScreen {
  public:
   VirtualScreen() {
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe(fds) != 0) {
+      return;
+    }
     pid_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                  fds[1]);
     close(fds[1]);
@@ -91,7 +101,9 @@ class VirtualScreen {
 };
 
 TEST(SdlDisplay, ShowsAWindowAndTypesAKeyIntoItUnderXvfb) {
-  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  if (!OnPath("Xvfb") || !OnPath("xdotool")) {
+    GTEST_SKIP() << "Xvfb and xdotool are needed";
+  }
   VirtualScreen screen;
   ASSERT_FALSE(screen.Name().empty());
   const char* previous = std::getenv("DISPLAY");

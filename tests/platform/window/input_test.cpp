@@ -28,7 +28,9 @@ class Input : public WindowTest {
   std::u16string Characters() {
     std::u16string text;
     for (const Received& r : Take()) {
-      if (r.message == WM_CHAR) text += static_cast<char16_t>(r.wParam);
+      if (r.message == WM_CHAR) {
+        text += static_cast<char16_t>(r.wParam);
+      }
     }
     return text;
   }
@@ -110,7 +112,9 @@ TEST_F(Input, DoubleClicksNeedTheClassStyleTheTimeAndTheDistance) {
     Click({520 + c.dx, 520});
     std::vector<unsigned> buttons;
     for (const auto& r : Take()) {
-      if (r.message >= WM_LBUTTONDOWN && r.message <= WM_LBUTTONDBLCLK) buttons.push_back(r.message);
+      if (r.message >= WM_LBUTTONDOWN && r.message <= WM_LBUTTONDBLCLK) {
+        buttons.push_back(r.message);
+      }
     }
     const unsigned second = c.expectDouble ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
     EXPECT_EQ(buttons, (std::vector<unsigned>{WM_LBUTTONDOWN, WM_LBUTTONUP, second, WM_LBUTTONUP}));
@@ -140,9 +144,13 @@ TEST_F(Input, KeysGoToTheFocusAndTranslateIntoCharacters) {
                         {{}, VK_OEM_COMMA, u","}, {{VK_CONTROL}, 'C', u"\x03"}, {{}, VK_RETURN, u"\r"},
                         {{}, VK_LEFT, u""},       {{}, VK_NUMPAD0 + 5, u""},    {{VK_RSHIFT}, VK_OEM_7, u"\""}};
   for (const Case& c : cases) {
-    for (unsigned k : c.held) InjectKey(k, true);
+    for (unsigned k : c.held) {
+      InjectKey(k, true);
+    }
     Type(c.key);
-    for (unsigned k : c.held) InjectKey(k, false);
+    for (unsigned k : c.held) {
+      InjectKey(k, false);
+    }
     PumpMessages();
     EXPECT_EQ(Characters(), c.expected) << "key " << c.key;
   }

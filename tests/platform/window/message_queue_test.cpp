@@ -213,12 +213,16 @@ namespace {
 
 TEST_F(Queue, AnEmptyPeekCostsNoWalkOverTheWindows) {
   const Hwnd top = Make("top", WS_OVERLAPPED | WS_VISIBLE, {0, 0, 800, 600});
-  for (int i = 0; i < 500; ++i) Make("child", WS_CHILD | WS_VISIBLE, {i, 0, i + 1, 1}, top);
+  for (int i = 0; i < 500; ++i) {
+    Make("child", WS_CHILD | WS_VISIBLE, {i, 0, i + 1, 1}, top);
+  }
   PumpMessages();
   const auto start = std::chrono::steady_clock::now();
   Msg msg;
   int found = 0;
-  for (int i = 0; i < 100000; ++i) found += PeekMessage(msg, Hwnd(), 0, 0, PM_REMOVE) ? 1 : 0;
+  for (int i = 0; i < 100000; ++i) {
+    found += PeekMessage(msg, Hwnd(), 0, 0, PM_REMOVE) ? 1 : 0;
+  }
   EXPECT_EQ(found, 0);
   // About 15 ms under the sanitizers; a peek that walked the 500 windows would take seconds.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));

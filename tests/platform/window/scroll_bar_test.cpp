@@ -74,7 +74,9 @@ class OwnBars : public WindowTest {
   std::vector<std::pair<unsigned, unsigned>> Requests() {
     std::vector<std::pair<unsigned, unsigned>> out;
     for (const auto& r : Take()) {
-      if (r.message == WM_VSCROLL || r.message == WM_HSCROLL) out.emplace_back(LoWord(r.wParam), HiWord(r.wParam));
+      if (r.message == WM_VSCROLL || r.message == WM_HSCROLL) {
+        out.emplace_back(LoWord(r.wParam), HiWord(r.wParam));
+      }
     }
     return out;
   }
@@ -140,8 +142,12 @@ TEST_F(OwnBars, PressesOnTheBarSendScrollRequests) {
   On(top_, WM_VSCROLL, [&](Hwnd h, WParam w, LParam) -> std::optional<LResult> {
     ScrollInfo info{SIF_TRACKPOS | SIF_POS};
     GetScrollInfo(h, SB_VERT, info);
-    if (LoWord(w) == SB_THUMBTRACK) trackPositions.push_back(info.trackPos);
-    if (LoWord(w) == SB_THUMBPOSITION) SetScrollPos(h, SB_VERT, static_cast<int>(HiWord(w)));
+    if (LoWord(w) == SB_THUMBTRACK) {
+      trackPositions.push_back(info.trackPos);
+    }
+    if (LoWord(w) == SB_THUMBPOSITION) {
+      SetScrollPos(h, SB_VERT, static_cast<int>(HiWord(w)));
+    }
     return 0;
   });
   InjectMouseButton(MouseButton::Left, true, {x, 101 + 20});  // on the thumb (y 16..33)

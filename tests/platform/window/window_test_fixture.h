@@ -68,7 +68,9 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> out;
     for (const Received& r : Take()) {
       for (unsigned m : interesting) {
-        if (m == r.message) out.push_back(r.window + ":" + MessageName(r.message));
+        if (m == r.message) {
+          out.push_back(r.window + ":" + MessageName(r.message));
+        }
       }
     }
     return out;
@@ -84,13 +86,19 @@ class WindowTest : public ::testing::Test {
 
  private:
   LResult Proc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
-    if (message == WM_NCCREATE) names_[hwnd] = pendingName_;
+    if (message == WM_NCCREATE) {
+      names_[hwnd] = pendingName_;
+    }
     for (unsigned m : kLogged) {
-      if (m == message) log_.push_back({NameOf(hwnd), message, wParam, lParam});
+      if (m == message) {
+        log_.push_back({NameOf(hwnd), message, wParam, lParam});
+      }
     }
     if (auto it = handlers_.find({hwnd, message}); it != handlers_.end()) {
       const Handler handler = it->second;
-      if (auto answer = handler(hwnd, wParam, lParam)) return *answer;
+      if (auto answer = handler(hwnd, wParam, lParam)) {
+        return *answer;
+      }
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
   }

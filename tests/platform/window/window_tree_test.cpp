@@ -22,9 +22,12 @@ TEST_F(Tree, CreateShowAndFocusArriveInOrderWithTheirArguments) {
   const Hwnd probe = CreateWindowEx(0, u"probe", u"", WS_CHILD, 5, 6, 50, 40, top, 9, 77);
   EXPECT_TRUE(probe.IsNull());  // no such class
   WindowClass probeClass{u"probe", [&](Hwnd h, unsigned m, WParam w, LParam l) -> LResult {
-                           if (m == WM_CREATE) seenParam = reinterpret_cast<const CreateStruct*>(l)->createParam;
-                           if (m == WM_SIZE)
+                           if (m == WM_CREATE) {
+                             seenParam = reinterpret_cast<const CreateStruct*>(l)->createParam;
+                           }
+                           if (m == WM_SIZE) {
                              seenSize = {0, 0, static_cast<int>(LoWord(l)), static_cast<int>(HiWord(l))};
+                           }
                            return DefWindowProc(h, m, w, l);
                          }};
   ASSERT_TRUE(RegisterClass(probeClass));
@@ -72,7 +75,9 @@ TEST_F(Tree, DestroyTakesOwnedPopupsFirstThenChildrenTopDownAndBottomUp) {
             (std::vector<std::string>{"popup:DESTROY", "popup:NCDESTROY", "grandchild:KILLFOCUS", "top:DESTROY",
                                       "child:DESTROY", "grandchild:DESTROY", "grandchild:NCDESTROY", "child:NCDESTROY",
                                       "top:NCDESTROY"}));
-  for (Hwnd h : {top, child, grandchild, popup}) EXPECT_FALSE(IsWindow(h));
+  for (Hwnd h : {top, child, grandchild, popup}) {
+    EXPECT_FALSE(IsWindow(h));
+  }
   EXPECT_TRUE(GetFocus().IsNull());
   EXPECT_FALSE(DestroyWindow(top));
 
@@ -194,7 +199,9 @@ TEST_F(Tree, WordsPropertiesAtomsTextAndSubclassing) {
   WindowProc previous;
   previous = SetWindowProc(top, [&](Hwnd h, unsigned m, WParam w, LParam l) -> LResult {
     seen.push_back(m);
-    if (m == WM_USER) return 99;
+    if (m == WM_USER) {
+      return 99;
+    }
     return CallWindowProc(previous, h, m, w, l);
   });
   EXPECT_EQ(SendMessage(top, WM_USER), 99);
