@@ -178,6 +178,12 @@ LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
     case WM_NCPAINT:
       PaintFrame(hwnd);
       return 0;
+    case WM_PAINT: {
+      PaintStruct paint;
+      BeginPaint(hwnd, paint);
+      EndPaint(hwnd, paint);
+      return 0;
+    }
     default:
       return 0;
   }

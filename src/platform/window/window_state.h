@@ -126,8 +126,8 @@ struct State {
   std::optional<OwnBarTracking> barTracking;
   std::optional<std::u16string> clipboard;
 
-  // Default handling of WM_ERASEBKGND, WM_NCPAINT and WM_PRINTCLIENT, installed by the painting module, which
-  // owns every drawing call; without it those messages only answer 0.
+  // Default handling of WM_PAINT, WM_ERASEBKGND, WM_NCPAINT and WM_PRINTCLIENT, installed by the painting module,
+  // which owns every drawing call; without it WM_PAINT only validates and the others answer 0.
   LResult (*paintDefaults)(Hwnd, unsigned, WParam, LParam) = nullptr;
   // Presents the back buffers that changed, installed by the painting module.
   void (*presentChanged)(Display& display) = nullptr;

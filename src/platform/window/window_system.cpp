@@ -674,6 +674,9 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
       DestroyWindow(hwnd);
       return 0;
     case WM_PAINT:
+      if (s.paintDefaults) {
+        return s.paintDefaults(hwnd, message, wParam, lParam);  // BeginPaint and EndPaint: erases and validates
+      }
       detail::SetUpdate(*w, Region(), false);
       return 0;
     case WM_ERASEBKGND:
