@@ -190,6 +190,22 @@ void LinkOnTop(const Window& w) {
   list.insert(at, w.self);
 }
 
+// Puts a top-level window on top of the others, and the windows it owns on top of it.
+void RaiseWithOwned(Hwnd top) {
+  const Window* w = Find(top);
+  if (!w || w->IsChild()) {
+    return;
+  }
+  Unlink(*w);
+  LinkOnTop(*w);
+  for (Hwnd other : std::vector<Hwnd>(GetState().topLevels)) {
+    if (const Window* o = Find(other); o && o->owner == top) {
+      Unlink(*o);
+      LinkOnTop(*o);
+    }
+  }
+}
+
 bool InSubtree(Hwnd root, Hwnd hwnd) {
   for (const Window* w = Find(hwnd); w; w = w->IsChild() ? Find(w->parent) : nullptr) {
     if (w->self == root) {
@@ -307,6 +323,15 @@ void Free(Hwnd hwnd) {
   s.generations[slot]++;
   auto record = std::move(s.slots[slot]);  // destroyed last: the back buffer and the procedure go with it
   s.freeSlots.push_back(slot);
+}
+
+void FreeSubtree(Hwnd hwnd) {
+  for (;;) {
+    const Window* w = Find(hwnd);
+    if (!w || w->children.empty()) break;
+    FreeSubtree(w->children.front());
+  }
+  Free(hwnd);
 }
 
 void SendNcDestroyBottomUp(Hwnd hwnd) {
@@ -538,14 +563,19 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, std::u16string_view className, std::u
   LinkOnTop(w);
 
   CreateStruct cs{createParam, parent, id, height, width, y, x, style, windowName, className, exStyle};
-  if (SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LParam>(&cs)) == 0 || !IsWindow(hwnd)) {
+  bool created = false;
+  try {
+    created = SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LParam>(&cs)) != 0 && IsWindow(hwnd) &&
+              SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LParam>(&cs)) != -1 && IsWindow(hwnd);
+  } catch (...) {
+    if (Find(hwnd)) FreeSubtree(hwnd);  // a window that failed to be made leaves nothing behind
+    throw;
+  }
+  if (!created) {
     DestroyWindow(hwnd);
     return Hwnd();
   }
-  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LParam>(&cs)) == -1 || !IsWindow(hwnd)) {
-    DestroyWindow(hwnd);
-    return Hwnd();
-  }
+
   SendSizeAndMove(hwnd, true, true);
   if ((style & WS_VISIBLE) && IsWindow(hwnd)) {
     ShowWindow(hwnd, SW_SHOW);
@@ -585,8 +615,13 @@ bool DestroyWindow(Hwnd hwnd) {
     SetActiveWindow(owner && owner->Visible() && !owner->destroying ? parent : Hwnd());
   }
   LeaveSubtree(hwnd, child ? parent : Hwnd());
-  SendDestroyTopDown(hwnd);
-  SendNcDestroyBottomUp(hwnd);
+  try {
+    SendDestroyTopDown(hwnd);
+    SendNcDestroyBottomUp(hwnd);
+  } catch (...) {
+    FreeSubtree(hwnd);  // an exception from a handler still takes the windows away
+    throw;
+  }
   return true;
 }
 
@@ -1308,6 +1343,7 @@ Hwnd SetActiveWindow(Hwnd hwnd) {
     return old;
   }
   s.active = top;
+  RaiseWithOwned(top);
   if (!old.IsNull()) {
     SendMessage(old, WM_NCACTIVATE, 0, 0);
     SendMessage(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LParam>(top.ToParam()));
