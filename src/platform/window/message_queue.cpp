@@ -116,6 +116,10 @@ bool PostMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   return true;
 }
 
+bool PostThreadMessage(unsigned message, WParam wParam, LParam lParam) {
+  return PostMessage(Hwnd(), message, wParam, lParam);
+}
+
 void PostQuitMessage(int exitCode) {
   GetState().quitCode = exitCode;
 }

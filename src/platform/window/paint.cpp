@@ -321,6 +321,35 @@ bool ReleaseDC(Hwnd hwnd, DeviceContext* dc) {
   return false;
 }
 
+bool ScrollDC(DeviceContext& dc, int dx, int dy, const Rect& scroll, const Rect* clip, Region* update,
+              Rect* updateRect) {
+  Region area(clip ? scroll.Intersect(*clip) : scroll);
+  if (const auto current = dc.ClipRegion()) {
+    area = area.Intersect(*current);
+  }
+  const Region moved = area.Offset(dx, dy).Intersect(area);
+  if (!moved.IsEmpty() && (dx != 0 || dy != 0)) {
+    const Rect source = area.Bounds();
+    std::unique_ptr<DeviceContext> copy = dc.CreateCompatible(source.Width(), source.Height());
+    if (!copy) {
+      return false;
+    }
+    copy->BitBlt({0, 0, source.Width(), source.Height()}, dc, {source.left, source.top});
+    const int level = dc.Save();
+    dc.SelectClipRegion(moved);  // within the old clip: nothing widens
+    dc.BitBlt(source.Offset(dx, dy), *copy, {0, 0});
+    dc.Restore(level);
+  }
+  const Region stale = area.Subtract(moved);
+  if (update) {
+    *update = stale;
+  }
+  if (updateRect) {
+    *updateRect = stale.Bounds();
+  }
+  return true;
+}
+
 void PaintScrollBar(DeviceContext& dc, const ScrollBarLayout& layout, bool enabled, int pressedPart) {
   const auto pressed = static_cast<ScrollBarPart>(pressedPart);
   Fill(dc, layout.track, COLOR_SCROLLBAR);
