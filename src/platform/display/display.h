@@ -30,6 +30,7 @@ class Display {
   virtual void HideSurface(Hwnd hwnd) = 0;
   virtual void MoveSurface(Hwnd hwnd, const Rect& screenRect) = 0;
   virtual void DestroySurface(Hwnd hwnd) = 0;
+  virtual void SetTitle(Hwnd hwnd, std::u16string_view title) = 0;
   // Puts the pixels of a top-level window's back buffer on the screen: row-major, 0x00RRGGBB, size.cx a row.
   virtual void Present(Hwnd hwnd, Size size, const std::vector<std::uint32_t>& pixels) = 0;
   // Hands pending events of the screen to the window system (injection) and presents back buffers that changed.

@@ -229,6 +229,12 @@ class SdlDisplay : public Display {
     surfaces_.erase(it);
   }
 
+  void SetTitle(Hwnd hwnd, std::u16string_view title) override {
+    if (auto it = surfaces_.find(hwnd); it != surfaces_.end()) {
+      SDL_SetWindowTitle(it->second.window, ToUtf8(title).c_str());
+    }
+  }
+
   void Present(Hwnd hwnd, Size size, const std::vector<std::uint32_t>& pixels) override {
     auto it = surfaces_.find(hwnd);
     if (it == surfaces_.end() || pixels.size() < static_cast<std::size_t>(size.cx) * size.cy) {

@@ -688,6 +688,9 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<const char16_t*>(lParam);
       w->text = text ? std::u16string(text) : std::u16string();
+      if (Display* display = CurrentDisplay(); display && !w->IsChild()) {
+        display->SetTitle(hwnd, w->text);
+      }
       if ((w->style & WS_CAPTION) == WS_CAPTION) {
         InvalidateFrame(hwnd);
       }
@@ -720,6 +723,9 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
       return s.paintDefaults ? s.paintDefaults(hwnd, message, wParam, lParam) : 0;
     case WM_SETREDRAW:
       w->redraw = wParam != 0;
+      if (!w->redraw) {
+        ClearUpdateTree(*w);  // nothing is painted meanwhile; drawing on again invalidates what it needs
+      }
       return 0;
     case WM_NCHITTEST:
       return HitTest(*w, PointFromLParam(lParam));
@@ -1222,6 +1228,7 @@ bool ShowWindow(Hwnd hwnd, int command) {
       }
     } else {
       w->style &= ~WS_VISIBLE;
+      ClearUpdateTree(*w);  // showing it again repaints it whole
       if (w->IsChild()) {
         if (Window* p = Find(w->parent)) {
           InvalidateTree(*p, Region(w->rect), true);

@@ -159,7 +159,18 @@ TEST_F(Queue, InvalidationReachesChildrenUnlessClippedAndStopsWhileRedrawIsOff) 
   EXPECT_FALSE(GetUpdateRgn(child, update));
   ValidateRgn(top, nullptr);
 
+  // Hiding a window drops what it had to paint; showing it again paints it whole.
+  InvalidateRect(child, &r, false);
+  ShowWindow(child, SW_HIDE);
+  EXPECT_FALSE(GetUpdateRgn(child, update));
+  ShowWindow(child, SW_SHOW);
+  EXPECT_TRUE(GetUpdateRgn(child, update));
+  EXPECT_EQ(update, Region(GetClientRect(child)));
+  PumpMessages();
+
+  InvalidateRect(child, &r, false);
   SendMessage(top, WM_SETREDRAW, 0);
+  EXPECT_FALSE(GetUpdateRgn(child, update));
   InvalidateRect(top, nullptr, true);
   InvalidateRect(child, nullptr, true);
   EXPECT_FALSE(GetUpdateRgn(top, update));
