@@ -211,7 +211,9 @@ class DeviceContext {
   void PatBlt(const Rect& rect, std::uint32_t rop);
   // Copies every source pixel but those of the key colour.
   void TransparentBlt(const Rect& destination, const DeviceContext& source, const Rect& sourceRect, Colour key);
-  // Paints `colour` where the monochrome mask (set bits, row-major, `width` x `height`) has pixels.
+  // Paints `colour` where the monochrome mask (set bits, row-major, `width` x `height`) has pixels. The bits are
+  // packed, bit 7 of a byte the leftmost pixel, each row starting on a byte ((width + 7) / 8 bytes a row); a mask
+  // shorter than that draws nothing.
   void PaintMask(Point origin, int width, int height, const std::vector<std::uint8_t>& maskBits, Colour colour);
   // A picture scaled into the rectangle (pictures keep their source and scale when drawn).
   void DrawPicture(const Picture& picture, const Rect& destination, int frame = 0);

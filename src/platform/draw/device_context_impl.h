@@ -33,8 +33,8 @@ struct DeviceContextState {
   Point windowOrigin;
   bool rightToLeft = false;
   int mirrorWidth = 0;
-  Point currentPosition;               // logical
-  std::optional<Region> clip;          // device pixels; none: the whole surface
+  Point currentPosition;       // logical
+  std::optional<Region> clip;  // device pixels; none: the whole surface
 };
 
 // One transparency layer: an ARGB surface of the device size that receives the drawing until EndLayer.
@@ -43,6 +43,7 @@ struct DeviceContextLayer {
   cairo_t* cr = nullptr;               // owned; null on paged targets
   int opacity = 255;
   int blurRadius = 0;
+  bool grouped = false;  // paged targets: a cairo group was pushed on `DeviceContext::Impl::cr`
 };
 
 struct DeviceContext::Impl {
@@ -102,8 +103,13 @@ struct DeviceContext::Impl {
   cairo_surface_t* PixelSurface();
   void MarkDirty(cairo_surface_t* pixels) const;
 
-  // Sets a solid Cairo source from a colour (0x00BBGGRR).
+  // Sets a solid Cairo source from a colour (0x00BBGGRR; system colours resolved).
   static void SetSourceColour(cairo_t* cr, Colour colour, double alpha = 1.0);
 };
+
+// For the factories of this layer (paged targets, window surfaces): a fresh inside of the given kind, with its
+// measuring context made, and the context that wraps it.
+std::unique_ptr<DeviceContext::Impl> MakeDeviceContextImpl(TargetKind kind, int dpiX, int dpiY);
+std::unique_ptr<DeviceContext> MakeDeviceContext(std::unique_ptr<DeviceContext::Impl> impl);
 
 }  // namespace rp::platform
