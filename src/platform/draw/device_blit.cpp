@@ -66,10 +66,9 @@ Transfer MakeTransfer(const DeviceContext::Impl& destination, const Rect& logica
                                            std::max(logicalDestination.top, logicalDestination.bottom)});
   const bool flipX = (logicalDestination.right < logicalDestination.left) != (logicalSource.right < logicalSource.left);
   const bool flipY = (logicalDestination.bottom < logicalDestination.top) != (logicalSource.bottom < logicalSource.top);
-  const Rect s = source.ToDevice(Rect{std::min(logicalSource.left, logicalSource.right),
-                                      std::min(logicalSource.top, logicalSource.bottom),
-                                      std::max(logicalSource.left, logicalSource.right),
-                                      std::max(logicalSource.top, logicalSource.bottom)});
+  const Rect s = source.ToDevice(
+      Rect{std::min(logicalSource.left, logicalSource.right), std::min(logicalSource.top, logicalSource.bottom),
+           std::max(logicalSource.left, logicalSource.right), std::max(logicalSource.top, logicalSource.bottom)});
   Transfer t;
   t.destination = {std::min(d.left, d.right), std::min(d.top, d.bottom), std::max(d.left, d.right),
                    std::max(d.top, d.bottom)};
@@ -151,19 +150,19 @@ bool RopUsesPatternBits(std::uint32_t rop) {
 
 void DeviceContext::BitBlt(const Rect& destination, const DeviceContext& source, Point sourceOrigin,
                            std::uint32_t rop) {
-  StretchBlt(destination, source,
-             Rect{sourceOrigin.x, sourceOrigin.y, sourceOrigin.x + destination.Width(),
-                  sourceOrigin.y + destination.Height()},
-             rop);
+  StretchBlt(
+      destination, source,
+      Rect{sourceOrigin.x, sourceOrigin.y, sourceOrigin.x + destination.Width(), sourceOrigin.y + destination.Height()},
+      rop);
 }
 
 void DeviceContext::StretchBlt(const Rect& destination, const DeviceContext& source, const Rect& sourceRect,
                                std::uint32_t rop) {
-  impl_->Record("StretchBlt", {fmt::format("{}", destination.left), fmt::format("{}", destination.top),
-                               fmt::format("{}", destination.right), fmt::format("{}", destination.bottom),
-                               fmt::format("{}", sourceRect.left), fmt::format("{}", sourceRect.top),
-                               fmt::format("{}", sourceRect.right), fmt::format("{}", sourceRect.bottom),
-                               fmt::format("{:#x}", rop)});
+  impl_->Record(
+      "StretchBlt",
+      {fmt::format("{}", destination.left), fmt::format("{}", destination.top), fmt::format("{}", destination.right),
+       fmt::format("{}", destination.bottom), fmt::format("{}", sourceRect.left), fmt::format("{}", sourceRect.top),
+       fmt::format("{}", sourceRect.right), fmt::format("{}", sourceRect.bottom), fmt::format("{:#x}", rop)});
   if (!impl_->Draws()) return;
   const Transfer t = MakeTransfer(*impl_, destination, source.impl(), sourceRect);
   SourcePixels pixels;
@@ -191,17 +190,18 @@ void DeviceContext::StretchBlt(const Rect& destination, const DeviceContext& sou
 
 void DeviceContext::TransparentBlt(const Rect& destination, const DeviceContext& source, const Rect& sourceRect,
                                    Colour key) {
-  impl_->Record("TransparentBlt", {fmt::format("{}", destination.left), fmt::format("{}", destination.top),
-                                   fmt::format("{}", destination.right), fmt::format("{}", destination.bottom),
-                                   fmt::format("{}", sourceRect.left), fmt::format("{}", sourceRect.top),
-                                   fmt::format("{}", sourceRect.right), fmt::format("{}", sourceRect.bottom),
-                                   fmt::format("{:#x}", key)});
+  impl_->Record(
+      "TransparentBlt",
+      {fmt::format("{}", destination.left), fmt::format("{}", destination.top), fmt::format("{}", destination.right),
+       fmt::format("{}", destination.bottom), fmt::format("{}", sourceRect.left), fmt::format("{}", sourceRect.top),
+       fmt::format("{}", sourceRect.right), fmt::format("{}", sourceRect.bottom), fmt::format("{:#x}", key)});
   if (!impl_->Draws()) return;
   const Transfer t = MakeTransfer(*impl_, destination, source.impl(), sourceRect);
   const Rect s = source.impl().ToDevice(sourceRect);
   SourcePixels pixels;
-  if (!CopySource(source, Rect{std::min(s.left, s.right), std::min(s.top, s.bottom), std::max(s.left, s.right),
-                               std::max(s.top, s.bottom)},
+  if (!CopySource(source,
+                  Rect{std::min(s.left, s.right), std::min(s.top, s.bottom), std::max(s.left, s.right),
+                       std::max(s.top, s.bottom)},
                   pixels)) {
     return;
   }
@@ -222,7 +222,8 @@ void DeviceContext::PaintMask(Point origin, int width, int height, const std::ve
   const Point o = impl_->ToDevice(origin);
   const bool mirrored = impl_->state.rightToLeft;
   // Device rectangle of the mask; a mirrored context draws it to the left of the origin, mirrored.
-  const Rect box = mirrored ? Rect{o.x - width + 1, o.y, o.x + 1, o.y + height} : Rect{o.x, o.y, o.x + width, o.y + height};
+  const Rect box =
+      mirrored ? Rect{o.x - width + 1, o.y, o.x + 1, o.y + height} : Rect{o.x, o.y, o.x + width, o.y + height};
   const std::uint32_t pixel = ToPixel(ResolveColour(colour));
   Transfer t;
   t.destination = box;

@@ -55,7 +55,9 @@ Point DeviceContext::Impl::ToDevice(Point p) const {
   const std::int64_t x = static_cast<std::int64_t>(p.x) - state.windowOrigin.x + state.viewportOrigin.x;
   const std::int64_t y = static_cast<std::int64_t>(p.y) - state.windowOrigin.y + state.viewportOrigin.y;
   const std::int64_t mx = state.rightToLeft ? state.mirrorWidth - 1 - x : x;
-  auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+  auto clamp = [](std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+  };
   return {clamp(mx), clamp(y)};
 }
 

@@ -16,8 +16,8 @@ void DeviceContext::BeginLayer(int opacity, int blurRadius) {
   layer.opacity = std::clamp(opacity, 0, 255);
   layer.blurRadius = std::clamp(blurRadius, 0, 256);
   if (impl_->kind == TargetKind::Raster && impl_->surface) {
-    layer.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(impl_->size.cx, 1),
-                                               std::max(impl_->size.cy, 1));
+    layer.surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(impl_->size.cx, 1), std::max(impl_->size.cy, 1));
     layer.cr = cairo_create(layer.surface);
     impl_->cr = layer.cr;
   } else if (impl_->cr) {

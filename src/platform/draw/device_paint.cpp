@@ -252,10 +252,12 @@ void BlurPixels(const PixelRows& pixels, int radius) {
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y) {
       std::uint32_t* row = pixels.Row(y);
-      boxPass(w, [&](int x) { return row[x]; }, [&](int x, std::uint32_t p) { row[x] = p; });
+      boxPass(
+          w, [&](int x) { return row[x]; }, [&](int x, std::uint32_t p) { row[x] = p; });
     }
     for (int x = 0; x < w; ++x) {
-      boxPass(h, [&](int y) { return pixels.Row(y)[x]; }, [&](int y, std::uint32_t p) { pixels.Row(y)[x] = p; });
+      boxPass(
+          h, [&](int y) { return pixels.Row(y)[x]; }, [&](int y, std::uint32_t p) { pixels.Row(y)[x] = p; });
     }
   }
 }

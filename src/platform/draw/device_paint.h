@@ -33,8 +33,7 @@ void PaintShapeMask(DeviceContext::Impl& impl, const ShapeMask& mask);
 
 // Fills device rectangles with a brush under a ternary raster operation (the source taken as black), within the
 // drawable area.
-void FillDeviceRects(DeviceContext::Impl& impl, const std::vector<Rect>& rects, const Brush& brush,
-                     std::uint32_t rop3);
+void FillDeviceRects(DeviceContext::Impl& impl, const std::vector<Rect>& rects, const Brush& brush, std::uint32_t rop3);
 
 // The window a shape is rasterised in: the drawable area's bounds widened by `margin`, cut to `bounds`.
 Rect ShapeWindow(const DeviceContext::Impl& impl, const Rect& bounds, int margin);
@@ -46,7 +45,9 @@ struct PixelRows {
   int width = 0;
   int height = 0;
   bool alpha = false;  // ARGB32: written pixels get a full alpha byte
-  std::uint32_t* Row(int y) const { return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride); }
+  std::uint32_t* Row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+  }
   static PixelRows Of(cairo_surface_t* surface);
 };
 

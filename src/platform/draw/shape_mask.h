@@ -52,8 +52,7 @@ class ShapeMask {
   void MarkEdge(std::uint8_t role, int thickness, std::uint8_t edge);
   // Gives the pixels of `role` the roles kPen and kGap by a dash pattern walked around `centre` counter-clockwise
   // (on the screen) from the right. With a solid walker nothing changes.
-  void DashAroundCentre(std::uint8_t role, double centreX, double centreY, const DashWalker& dash,
-                        bool opaqueGaps);
+  void DashAroundCentre(std::uint8_t role, double centreX, double centreY, const DashWalker& dash, bool opaqueGaps);
   // Clears the pixels of `role` whose direction from the centre lies outside the counter-clockwise sweep from
   // the angle of `start` to the angle of `end` (both about the centre); equal angles keep the whole turn.
   void KeepSector(std::uint8_t role, double centreX, double centreY, Point start, Point end);

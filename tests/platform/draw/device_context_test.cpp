@@ -48,8 +48,14 @@ TEST(DeviceContextPixels, ShapesKeepTheirEdges) {
          UseBrush(dc, kRed);
          dc.Rectangle({2, 2, 10, 8});
        },
-       {{{2, 2}, kBlack}, {{9, 7}, kBlack}, {{9, 4}, kBlack}, {{3, 3}, kRed}, {{8, 6}, kRed},
-        {{10, 7}, kWhite}, {{9, 8}, kWhite}, {{1, 2}, kWhite}}},
+       {{{2, 2}, kBlack},
+        {{9, 7}, kBlack},
+        {{9, 4}, kBlack},
+        {{3, 3}, kRed},
+        {{8, 6}, kRed},
+        {{10, 7}, kWhite},
+        {{9, 8}, kWhite},
+        {{1, 2}, kWhite}}},
       {"null pen fills one pixel less each way",
        [](DeviceContext& dc) {
          UsePen(dc, PenStyle::Null, 1, kBlack);
@@ -64,8 +70,13 @@ TEST(DeviceContextPixels, ShapesKeepTheirEdges) {
          dc.MoveTo({20, 2});
          dc.LineTo({20, 12});
        },
-       {{{2, 5}, kBlack}, {{9, 5}, kBlack}, {{10, 5}, kWhite}, {{5, 4}, kWhite}, {{5, 6}, kWhite},
-        {{20, 11}, kBlack}, {{20, 12}, kWhite}}},
+       {{{2, 5}, kBlack},
+        {{9, 5}, kBlack},
+        {{10, 5}, kWhite},
+        {{5, 4}, kWhite},
+        {{5, 6}, kWhite},
+        {{20, 11}, kBlack},
+        {{20, 12}, kWhite}}},
       {"diagonal line steps one pixel a column",
        [](DeviceContext& dc) {
          dc.MoveTo({0, 0});
@@ -78,8 +89,13 @@ TEST(DeviceContextPixels, ShapesKeepTheirEdges) {
          UseNullBrush(dc);
          dc.Rectangle({2, 2, 12, 12});
        },
-       {{{2, 2}, kBlue}, {{4, 4}, kBlue}, {{5, 5}, kWhite}, {{11, 11}, kBlue}, {{9, 9}, kBlue},
-        {{1, 1}, kWhite}, {{12, 12}, kWhite}}},
+       {{{2, 2}, kBlue},
+        {{4, 4}, kBlue},
+        {{5, 5}, kWhite},
+        {{11, 11}, kBlue},
+        {{9, 9}, kBlue},
+        {{1, 1}, kWhite},
+        {{12, 12}, kWhite}}},
       {"a centred wide pen reaches outside",
        [](DeviceContext& dc) {
          UsePen(dc, PenStyle::Solid, 3, kBlue);
@@ -92,8 +108,13 @@ TEST(DeviceContextPixels, ShapesKeepTheirEdges) {
          UseBrush(dc, kRed);
          dc.Ellipse({0, 0, 10, 10});
        },
-       {{{4, 0}, kBlack}, {{0, 0}, kWhite}, {{5, 5}, kRed}, {{9, 5}, kBlack}, {{10, 5}, kWhite},
-        {{5, 10}, kWhite}, {{0, 4}, kBlack}}},
+       {{{4, 0}, kBlack},
+        {{0, 0}, kWhite},
+        {{5, 5}, kRed},
+        {{9, 5}, kBlack},
+        {{10, 5}, kWhite},
+        {{5, 10}, kWhite},
+        {{0, 4}, kBlack}}},
       {"ellipse with null pen one pixel less",
        [](DeviceContext& dc) {
          UsePen(dc, PenStyle::Null, 1, kBlack);
@@ -106,8 +127,13 @@ TEST(DeviceContextPixels, ShapesKeepTheirEdges) {
          UseBrush(dc, kRed);
          dc.RoundRect({0, 0, 20, 12}, 8, 8);
        },
-       {{{0, 0}, kWhite}, {{10, 0}, kBlack}, {{0, 6}, kBlack}, {{19, 6}, kBlack}, {{10, 6}, kRed},
-        {{20, 6}, kWhite}, {{19, 11}, kWhite}}},
+       {{{0, 0}, kWhite},
+        {{10, 0}, kBlack},
+        {{0, 6}, kBlack},
+        {{19, 6}, kBlack},
+        {{10, 6}, kRed},
+        {{20, 6}, kWhite},
+        {{19, 11}, kWhite}}},
       {"polygon fills by pixel centres and strokes its closed outline",
        [](DeviceContext& dc) {
          UseBrush(dc, kRed);
@@ -122,7 +148,9 @@ TEST(DeviceContextPixels, ShapesKeepTheirEdges) {
        },
        {{{15, 5}, kRed}, {{5, 5}, kWhite}, {{5, 15}, kWhite}, {{15, 15}, kWhite}}},
       {"arc draws only its sweep",
-       [](DeviceContext& dc) { dc.Arc({0, 0, 21, 21}, {10, 0}, {20, 10}); },
+       [](DeviceContext& dc) {
+         dc.Arc({0, 0, 21, 21}, {10, 0}, {20, 10});
+       },
        {{{0, 10}, kBlack}, {{10, 20}, kBlack}, {{10, 0}, kBlack}, {{17, 3}, kWhite}, {{10, 10}, kWhite}}},
   };
   for (const ShapeCase& c : cases) {
@@ -141,8 +169,14 @@ TEST(DeviceContextPixels, DashGapsTakeTheBackgroundOnlyWhenOpaque) {
     dc->MoveTo({0, 5});
     dc->LineTo({50, 5});
     const Colour gap = mode == BackgroundMode::Opaque ? kGreen : kWhite;
-    ExpectProbes(*dc, "dash", {{{0, 5}, kBlack}, {{17, 5}, kBlack}, {{18, 5}, gap}, {{23, 5}, gap},
-                               {{24, 5}, kBlack}, {{5, 4}, kWhite}, {{5, 6}, kWhite}});
+    ExpectProbes(*dc, "dash",
+                 {{{0, 5}, kBlack},
+                  {{17, 5}, kBlack},
+                  {{18, 5}, gap},
+                  {{23, 5}, gap},
+                  {{24, 5}, kBlack},
+                  {{5, 4}, kWhite},
+                  {{5, 6}, kWhite}});
   }
 }
 
