@@ -192,7 +192,7 @@ std::shared_ptr<const Picture> Picture::LoadBytes(const std::uint8_t* data, std:
     return nullptr;
   }
   std::unique_ptr<GdkPixbufLoader, void (*)(GdkPixbufLoader*)> owner(loader,
-                                                                    [](GdkPixbufLoader* l) { g_object_unref(l); });
+                                                                     [](GdkPixbufLoader* l) { g_object_unref(l); });
   SizeCheck check;
   g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &check);
   const bool written = gdk_pixbuf_loader_write(loader, data, size, &gerror);
@@ -263,9 +263,8 @@ Colour Picture::PixelAt(int frame, Point p) const {
   if (p.x < 0 || p.y < 0 || p.x >= cairo_image_surface_get_width(s) || p.y >= cairo_image_surface_get_height(s)) {
     return kNoColour;
   }
-  const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
-                                                           static_cast<std::ptrdiff_t>(p.y) *
-                                                               cairo_image_surface_get_stride(s));
+  const auto* row = reinterpret_cast<const std::uint32_t*>(
+      cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(p.y) * cairo_image_surface_get_stride(s));
   const std::uint32_t px = row[p.x];
   const std::uint32_t a = px >> 24;
   if (a < 128) return kNoColour;

@@ -35,8 +35,7 @@ class Picture {
   static std::shared_ptr<const Picture> LoadFile(const std::string& path, const PictureLoadOptions& options = {},
                                                  std::string* error = nullptr);
   static std::shared_ptr<const Picture> LoadBytes(const std::uint8_t* data, std::size_t size,
-                                                  const PictureLoadOptions& options = {},
-                                                  std::string* error = nullptr);
+                                                  const PictureLoadOptions& options = {}, std::string* error = nullptr);
 
   ~Picture();
   Picture(const Picture&) = delete;

@@ -95,13 +95,13 @@ TEST_F(Pictures, KeepsTheSourceAndScalesWhenDrawn) {
 
 // Two 2x2 frames, red then blue, shown 100 and 200 ms, looping.
 const std::vector<std::uint8_t> kAnimatedGif = {
-    'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0,                          // screen, 2-colour table
-    0xFF, 0, 0, 0, 0, 0xFF,                                                         // red, blue
-    0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0,  // loop for ever
-    0x21, 0xF9, 4, 0, 10, 0, 0, 0,                                                  // 100 ms
-    0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2, 3, 0x04, 0x00, 0x05, 0,                     // all index 0
-    0x21, 0xF9, 4, 0, 20, 0, 0, 0,                                                  // 200 ms
-    0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2, 3, 0x4C, 0x12, 0x05, 0,                     // all index 1
+    'G',  'I',  'F', '8', '9', 'a',  2,   0,   2,   0,   0x80, 0,   0,  // screen, 2-colour table
+    0xFF, 0,    0,   0,   0,   0xFF,                                    // red, blue
+    0x21, 0xFF, 11,  'N', 'E', 'T',  'S', 'C', 'A', 'P', 'E',  '2', '.',  '0',  3,    1, 0, 0, 0,  // loop for ever
+    0x21, 0xF9, 4,   0,   10,  0,    0,   0,                                                       // 100 ms
+    0x2C, 0,    0,   0,   0,   2,    0,   2,   0,   0,   2,    3,   0x04, 0x00, 0x05, 0,           // all index 0
+    0x21, 0xF9, 4,   0,   20,  0,    0,   0,                                                       // 200 ms
+    0x2C, 0,    0,   0,   0,   2,    0,   2,   0,   0,   2,    3,   0x4C, 0x12, 0x05, 0,           // all index 1
     0x3B};
 
 TEST_F(Pictures, AnimatedGifKeepsFramesAndDelays) {
