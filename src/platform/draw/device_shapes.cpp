@@ -208,7 +208,20 @@ void DeviceContext::Rectangle(const Rect& rect) {
     PaintShapeMask(*impl_, mask);
     return;
   }
-  DrawFramedShape(*impl_, rect, [](ShapeMask& mask, const Rect& box, std::uint8_t role) { mask.FillRect(box, role); });
+  if (!impl_->Draws()) return;
+  // Solid frames are rectangles themselves: the frame and the interior are filled directly, each pixel once.
+  const Rect box = Normalised(impl_->ToDevice(rect));
+  const std::uint32_t rop = RopOfRasterMode(impl_->state.rasterMode);
+  const Brush& brush = impl_->state.brush;
+  if (!pen.visible) {
+    FillDeviceRects(*impl_, {Rect{box.left, box.top, box.right - 1, box.bottom - 1}}, brush, rop);
+    return;
+  }
+  const Rect outer = pen.Outer(box);
+  const Rect inner = outer.Inflate(-pen.width, -pen.width);
+  const Region frame = Region(outer).Subtract(Region(inner));
+  FillDeviceRects(*impl_, frame.Rects(), Brush{BrushStyle::Solid, impl_->state.pen.colour}, rop);
+  if (!inner.IsEmpty()) FillDeviceRects(*impl_, {inner}, brush, rop);
 }
 
 void DeviceContext::RoundRect(const Rect& rect, int ellipseWidth, int ellipseHeight) {

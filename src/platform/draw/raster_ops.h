@@ -76,6 +76,29 @@ constexpr std::uint32_t ApplyRop3(std::uint32_t rop, std::uint32_t pattern, std:
   return result & kRgbMask;
 }
 
+// The ternary operation that does what a raster mode does, with the pen (or brush) as the pattern.
+constexpr std::uint32_t RopOfRasterMode(RasterMode mode) {
+  switch (mode) {
+    case RasterMode::Black:
+      return 0x000042;
+    case RasterMode::NotCopyPen:
+      return 0x0F0001;
+    case RasterMode::Invert:
+      return 0x550009;
+    case RasterMode::Xor:
+      return 0x5A0049;
+    case RasterMode::NotXor:
+      return 0xA50065;
+    case RasterMode::Nop:
+      return 0xAA0029;
+    case RasterMode::White:
+      return 0xFF0062;
+    case RasterMode::CopyPen:
+      break;
+  }
+  return 0xF00021;
+}
+
 constexpr bool RopUsesSource(std::uint32_t rop) {
   const std::uint32_t t = (rop >> 16) & 0xFF;
   return ((t >> 2) & 0x33) != (t & 0x33);
