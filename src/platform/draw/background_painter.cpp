@@ -152,9 +152,8 @@ bool BackgroundNeedsPainter(const BackgroundDescriptor& b) {
   return b.transparency > 0;
 }
 
-void PaintBackground(DeviceContext& dc, const BackgroundDescriptor& background, const Rect& rect,
-                     double pixelsPerUnitY, double pixelsPerUnitX, const BackgroundOutline& outline,
-                     const Picture* picture) {
+void PaintBackground(DeviceContext& dc, const BackgroundDescriptor& background, const Rect& rect, double pixelsPerUnitY,
+                     double pixelsPerUnitX, const BackgroundOutline& outline, const Picture* picture) {
   DeviceContext::Impl& impl = dc.impl();
   impl.Record("PaintBackground", {std::to_string(rect.left), std::to_string(rect.top), std::to_string(rect.right),
                                   std::to_string(rect.bottom), std::to_string(background.brushMode)});

@@ -75,8 +75,7 @@ bool BackgroundNeedsPainter(const BackgroundDescriptor& background);
 // Paints the background into `rect` (logical coordinates) on `dc`, within its clip. `pixelsPerUnitY` and
 // `pixelsPerUnitX` convert the repetition length to pixels. For mode 6, `picture` is the loaded picture of the
 // file (none: nothing is painted).
-void PaintBackground(DeviceContext& dc, const BackgroundDescriptor& background, const Rect& rect,
-                     double pixelsPerUnitY, double pixelsPerUnitX, const BackgroundOutline& outline = {},
-                     const Picture* picture = nullptr);
+void PaintBackground(DeviceContext& dc, const BackgroundDescriptor& background, const Rect& rect, double pixelsPerUnitY,
+                     double pixelsPerUnitX, const BackgroundOutline& outline = {}, const Picture* picture = nullptr);
 
 }  // namespace rp::platform

@@ -311,7 +311,6 @@ Region RegionToLogical(const DeviceContext::Impl& impl, const Region& device) {
 }  // namespace
 
 void DeviceContext::SelectClipRegion(const std::optional<Region>& region) {
-  impl_->Record("SelectClipRegion", {region ? fmt::format("{}", region->Rects().size()) : "none"});
   if (region) {
     impl_->state.clip = RegionToDevice(*impl_, *region);
   } else {

@@ -17,11 +17,11 @@ TEST(BackgroundPainter, GradientModesRunTheirWay) {
     int mode;
     Point dark, middle, light;
   } cases[] = {
-      {1, {0, 50}, {50, 50}, {100, 50}},   // left to right
-      {2, {50, 0}, {50, 50}, {50, 100}},   // top to bottom
-      {3, {0, 0}, {50, 50}, {100, 100}},   // top-left to bottom-right
-      {4, {0, 100}, {50, 50}, {100, 0}},   // bottom-left to top-right
-      {5, {50, 50}, {80, 50}, {0, 0}},     // the gradient colour at the centre
+      {1, {0, 50}, {50, 50}, {100, 50}},  // left to right
+      {2, {50, 0}, {50, 50}, {50, 100}},  // top to bottom
+      {3, {0, 0}, {50, 50}, {100, 100}},  // top-left to bottom-right
+      {4, {0, 100}, {50, 50}, {100, 0}},  // bottom-left to top-right
+      {5, {50, 50}, {80, 50}, {0, 0}},    // the gradient colour at the centre
   };
   for (const auto& c : cases) {
     auto dc = DeviceContext::CreateRaster(101, 101);
@@ -99,13 +99,11 @@ TEST(BackgroundPainter, PicturesByMode) {
     Point at;
     Colour expected;
   } cases[] = {
-      {0, {3, 3}, Rgb(255, 0, 0)},     // stretched: each source pixel is 10x10, smoothed between
-      {0, {16, 16}, kBlack},
-      {0, {0, 19}, Rgb(0, 0, 255)},    // edges are not faded
-      {1, {2, 0}, Rgb(255, 0, 0)},     // tiled at natural size: repeats every 2 pixels
-      {1, {3, 1}, kBlack},
-      {3, {5, 5}, kWhite},             // natural size at the corner: beyond it nothing
-      {2, {10, 10}, kBlack},           // centred: the 2x2 picture sits at 9..10
+      {0, {3, 3}, Rgb(255, 0, 0)},  // stretched: each source pixel is 10x10, smoothed between
+      {0, {16, 16}, kBlack},       {0, {0, 19}, Rgb(0, 0, 255)},  // edges are not faded
+      {1, {2, 0}, Rgb(255, 0, 0)},                                // tiled at natural size: repeats every 2 pixels
+      {1, {3, 1}, kBlack},         {3, {5, 5}, kWhite},           // natural size at the corner: beyond it nothing
+      {2, {10, 10}, kBlack},                                      // centred: the 2x2 picture sits at 9..10
       {2, {9, 9}, Rgb(255, 0, 0)},
   };
   for (const auto& c : cases) {

@@ -193,6 +193,35 @@ TEST(DeviceContextPixels, HatchesAreAlignedToTheDeviceOrigin) {
   ExpectProbes(*dc, "cross", {{{8, 3}, kRed}, {{3, 16}, kRed}, {{9, 9}, kGreen}});
   dc->FillRect({0, 0, 40, 40}, Brush{BrushStyle::Hatched, kRed, Hatch::ForwardDiagonal});
   ExpectProbes(*dc, "diagonal", {{{3, 3}, kRed}, {{11, 3}, kRed}, {{4, 3}, kGreen}});
+  // A pattern brush: set bits take the text colour, clear bits the background colour, in either mode.
+  dc->SetBackgroundMode(BackgroundMode::Transparent);
+  dc->SetTextColour(kBlue);
+  Brush checker{BrushStyle::Pattern};
+  checker.pattern = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  dc->FillRect({5, 5, 40, 40}, checker);
+  ExpectProbes(*dc, "pattern", {{{8, 8}, kBlue}, {{9, 8}, kGreen}, {{9, 9}, kBlue}, {{4, 4}, kRed}});
+}
+
+TEST(DeviceContextPixels, RegionFillsFramesAndInversion) {
+  auto dc = DeviceContext::CreateRaster(40, 40);
+  const Region region = Region::FromRects({{2, 2, 12, 12}, {12, 6, 30, 10}});
+  dc->FillRegion(region, Brush{BrushStyle::Solid, kRed});
+  dc->FrameRegion(region, Brush{BrushStyle::Solid, kBlue}, 2, 1);
+  ExpectProbes(*dc, "frame",
+               {{{2, 5}, kBlue},
+                {{3, 5}, kBlue},
+                {{4, 5}, kRed},
+                {{6, 2}, kBlue},
+                {{6, 3}, kRed},
+                {{20, 6}, kBlue},
+                {{20, 7}, kRed},
+                {{29, 8}, kBlue},
+                {{30, 8}, kWhite}});
+  const auto before = dc->Pixels();
+  dc->InvertRegion(region);
+  ExpectProbes(*dc, "inverted", {{{5, 5}, Rgb(0, 255, 255)}, {{35, 35}, kWhite}});
+  dc->InvertRegion(region);
+  EXPECT_EQ(dc->Pixels(), before);
 }
 
 TEST(DeviceContextPixels, XorAndInvertDrawnTwiceRestore) {

@@ -91,6 +91,12 @@ TEST_F(Pictures, KeepsTheSourceAndScalesWhenDrawn) {
   EXPECT_EQ(dc->GetPixel({35, 10}), Rgb(255, 255, 255));  // transparent: the white below shows
   EXPECT_EQ(dc->GetPixel({45, 10}), Rgb(255, 255, 255));
   EXPECT_EQ(picture->SourceSize(), (Size{4, 2}));
+
+  // Under a huge clip, a huge destination still draws its visible part.
+  auto opaque = Picture::LoadFile(Sample("png"));
+  dc->SelectClipRegion(Region(Rect{-9000000, -9000000, 9000000, 9000000}));
+  dc->DrawPicture(*opaque, {-3000000, -3000000, 9000000, 9000000});
+  EXPECT_EQ(dc->GetPixel({5, 5}), kRed);  // between the centres of the two red source pixels
 }
 
 // Two 2x2 frames, red then blue, shown 100 and 200 ms, looping.
