@@ -9,6 +9,16 @@
 #include "platform/draw/device_paint.h"
 
 namespace rp::platform {
+namespace {
+
+// Only what was drawn, and as far around it as three box passes reach, needs the blur.
+PixelRows BlurArea(const PixelRows& layer, int radius) {
+  const Rect drawn = OpaqueBounds(layer);
+  const int reach = 3 * radius + 1;
+  return layer.Part(drawn.Inflate(reach, reach));
+}
+
+}  // namespace
 
 void DeviceContext::BeginLayer(int opacity, int blurRadius) {
   impl_->Record("BeginLayer", {fmt::format("{}", opacity), fmt::format("{}", blurRadius)});
@@ -21,7 +31,7 @@ void DeviceContext::BeginLayer(int opacity, int blurRadius) {
     layer.cr = cairo_create(layer.surface);
     impl_->cr = layer.cr;
   } else if (impl_->cr) {
-    // Paged: a vector group on the page. A blur needs pixels, and pages have none: it is not applied there.
+    // Paged: a vector group on the page, turned into pixels at the end only when it is blurred.
     cairo_push_group(impl_->cr);
     layer.grouped = true;
   }
@@ -37,7 +47,7 @@ void DeviceContext::EndLayer() {
     cairo_t* below = impl_->layers.empty() ? impl_->baseCr : impl_->layers.back().cr;
     if (layer.blurRadius > 0) {
       cairo_surface_flush(layer.surface);
-      BlurPixels(PixelRows::Of(layer.surface), layer.blurRadius);
+      BlurPixels(BlurArea(PixelRows::Of(layer.surface), layer.blurRadius), layer.blurRadius);
       cairo_surface_mark_dirty(layer.surface);
     }
     cairo_save(below);
@@ -49,12 +59,32 @@ void DeviceContext::EndLayer() {
     cairo_surface_destroy(layer.surface);
     impl_->cr = below;
   } else if (layer.grouped && impl_->cr) {
-    cairo_pop_group_to_source(impl_->cr);
-    cairo_save(impl_->cr);
-    cairo_reset_clip(impl_->cr);
-    cairo_paint_with_alpha(impl_->cr, layer.opacity / 255.0);
-    cairo_restore(impl_->cr);
-    cairo_set_source_rgb(impl_->cr, 0, 0, 0);
+    cairo_t* cr = impl_->cr;
+    cairo_pattern_t* group = cairo_pop_group(cr);
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    const Rect area = impl_->DrawableArea().Bounds();
+    cairo_surface_t* image = nullptr;
+    if (layer.blurRadius > 0 && !area.IsEmpty()) {
+      // A blur needs pixels: the group is rendered at the page's resolution over the drawable area, blurred, and
+      // laid on the page as an image.
+      image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.Width(), area.Height());
+      cairo_t* pixels = cairo_create(image);
+      cairo_translate(pixels, -area.left, -area.top);
+      cairo_set_source(pixels, group);
+      cairo_paint(pixels);
+      cairo_destroy(pixels);
+      cairo_surface_flush(image);
+      BlurPixels(BlurArea(PixelRows::Of(image), layer.blurRadius), layer.blurRadius);
+      cairo_surface_mark_dirty(image);
+      cairo_set_source_surface(cr, image, area.left, area.top);
+    } else {
+      cairo_set_source(cr, group);
+    }
+    cairo_paint_with_alpha(cr, layer.opacity / 255.0);
+    cairo_restore(cr);
+    if (image) cairo_surface_destroy(image);
+    cairo_pattern_destroy(group);
   }
 }
 

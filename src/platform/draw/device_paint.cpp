@@ -227,39 +227,81 @@ void FillDeviceRects(DeviceContext::Impl& impl, const std::vector<Rect>& rects, 
 void BlurPixels(const PixelRows& pixels, int radius) {
   if (radius <= 0 || pixels.width <= 0 || pixels.height <= 0) return;
   const int w = pixels.width, h = pixels.height;
+  // Three box passes each way approach a Gaussian; every pass is a running sum, so the cost does not grow with
+  // the radius. Edges repeat the outermost pixel. Both passes walk the pixels row by row.
   const int r = std::min(radius, std::max(w, h));
-  std::vector<std::uint32_t> line(static_cast<size_t>(std::max(w, h)));
-  std::vector<std::uint32_t> out(line.size());
-  // One box pass over `count` pixels reached through get/set; edges repeat the outermost pixel.
-  auto boxPass = [&](int count, auto&& get, auto&& set) {
-    for (int i = 0; i < count; ++i) line[static_cast<size_t>(i)] = get(i);
-    std::uint32_t sums[4] = {0, 0, 0, 0};
-    auto add = [&](std::uint32_t p, int sign) {
-      for (int c = 0; c < 4; ++c) sums[c] += static_cast<std::uint32_t>(sign) * ((p >> (8 * c)) & 0xFF);
-    };
-    auto at = [&](int i) { return line[static_cast<size_t>(std::clamp(i, 0, count - 1))]; };
-    for (int i = -r; i <= r; ++i) add(at(i), 1);
-    const std::uint32_t n = static_cast<std::uint32_t>(2 * r + 1);
-    for (int i = 0; i < count; ++i) {
-      std::uint32_t p = 0;
-      for (int c = 0; c < 4; ++c) p |= ((sums[c] / n) & 0xFF) << (8 * c);
-      out[static_cast<size_t>(i)] = p;
-      add(at(i + r + 1), 1);
-      add(at(i - r), -1);
-    }
-    for (int i = 0; i < count; ++i) set(i, out[static_cast<size_t>(i)]);
-  };
+  const std::uint32_t n = static_cast<std::uint32_t>(2 * r + 1);
+  auto channel = [](std::uint32_t p, int c) { return (p >> (8 * c)) & 0xFF; };
+  std::vector<std::uint32_t> line(static_cast<size_t>(w));
+  std::vector<std::uint32_t> copy(static_cast<size_t>(w) * static_cast<size_t>(h));
+  std::vector<std::uint32_t> sums(static_cast<size_t>(w) * 4);
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y) {
       std::uint32_t* row = pixels.Row(y);
-      boxPass(
-          w, [&](int x) { return row[x]; }, [&](int x, std::uint32_t p) { row[x] = p; });
+      std::copy(row, row + w, line.begin());
+      std::uint32_t s[4] = {0, 0, 0, 0};
+      auto at = [&](int x) { return line[static_cast<size_t>(std::clamp(x, 0, w - 1))]; };
+      for (int x = -r; x <= r; ++x) {
+        for (int c = 0; c < 4; ++c) s[c] += channel(at(x), c);
+      }
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t p = 0;
+        for (int c = 0; c < 4; ++c) p |= (s[c] / n) << (8 * c);
+        row[x] = p;
+        const std::uint32_t in = at(x + r + 1), out = at(x - r);
+        for (int c = 0; c < 4; ++c) s[c] += channel(in, c) - channel(out, c);
+      }
     }
-    for (int x = 0; x < w; ++x) {
-      boxPass(
-          h, [&](int y) { return pixels.Row(y)[x]; }, [&](int y, std::uint32_t p) { pixels.Row(y)[x] = p; });
+    for (int y = 0; y < h; ++y)
+      std::copy(pixels.Row(y), pixels.Row(y) + w, copy.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    auto source = [&](int y) { return copy.data() + static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * w; };
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (int y = -r; y <= r; ++y) {
+      const std::uint32_t* row = source(y);
+      for (int x = 0; x < w; ++x) {
+        for (int c = 0; c < 4; ++c) sums[static_cast<size_t>(x) * 4 + c] += channel(row[x], c);
+      }
+    }
+    for (int y = 0; y < h; ++y) {
+      std::uint32_t* out = pixels.Row(y);
+      const std::uint32_t* in = source(y + r + 1);
+      const std::uint32_t* gone = source(y - r);
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t* sx = &sums[static_cast<size_t>(x) * 4];
+        std::uint32_t p = 0;
+        for (int c = 0; c < 4; ++c) {
+          p |= (sx[c] / n) << (8 * c);
+          sx[c] += channel(in[x], c) - channel(gone[x], c);
+        }
+        out[x] = p;
+      }
     }
   }
+}
+
+Rect OpaqueBounds(const PixelRows& pixels) {
+  Rect bounds;
+  for (int y = 0; y < pixels.height; ++y) {
+    const std::uint32_t* row = pixels.Row(y);
+    int first = -1, last = -1;
+    for (int x = 0; x < pixels.width; ++x) {
+      if (row[x] >> 24) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first >= 0) bounds = bounds.Union(Rect{first, y, last + 1, y + 1});
+  }
+  return bounds;
+}
+
+PixelRows PixelRows::Part(const Rect& part) const {
+  PixelRows rows = *this;
+  const Rect cut = part.Intersect(Rect{0, 0, width, height});
+  rows.data = data + static_cast<std::ptrdiff_t>(cut.top) * stride + static_cast<std::ptrdiff_t>(cut.left) * 4;
+  rows.width = cut.Width();
+  rows.height = cut.Height();
+  return rows;
 }
 
 }  // namespace rp::platform

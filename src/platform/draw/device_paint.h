@@ -49,7 +49,12 @@ struct PixelRows {
     return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
   }
   static PixelRows Of(cairo_surface_t* surface);
+  // The pixels of a rectangle within these (cut to them), addressed from its corner.
+  PixelRows Part(const Rect& part) const;
 };
+
+// The bounds of the pixels whose alpha is not zero (ARGB32).
+Rect OpaqueBounds(const PixelRows& pixels);
 
 // Blurs premultiplied ARGB32 (or RGB24) pixels with three box passes of the radius, each way.
 void BlurPixels(const PixelRows& pixels, int radius);

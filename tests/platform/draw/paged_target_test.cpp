@@ -75,6 +75,9 @@ TEST_F(PagedDocuments, PdfIsWrittenBesideAndRenamedWhenTheDocumentEnds) {
   dc->BeginLayer(128);
   dc->FillSolidRect({300, 1200, 900, 1800}, Rgb(0, 0, 0));
   dc->EndLayer();
+  dc->BeginLayer(255, 30);
+  dc->FillSolidRect({1200, 1200, 1800, 1800}, Rgb(0, 0, 0));
+  dc->EndLayer();
   ASSERT_EQ(dc->EndPage(), 1);
   ASSERT_EQ(dc->StartPage(), 1);
   EXPECT_FALSE(fs::exists(path));
@@ -94,6 +97,10 @@ TEST_F(PagedDocuments, PdfIsWrittenBesideAndRenamedWhenTheDocumentEnds) {
   EXPECT_EQ(page->PixelAt(0, {60, 60}), Rgb(255, 0, 0));
   EXPECT_EQ(page->PixelAt(0, {20, 20}), Rgb(255, 255, 255));
   EXPECT_NEAR(RedOf(page->PixelAt(0, {60, 150})), 128, 3);
+  EXPECT_LT(RedOf(page->PixelAt(0, {150, 150})), 10);    // the middle of the blurred square stays black
+  const int edge = RedOf(page->PixelAt(0, {120, 150}));  // its edge runs into the white
+  EXPECT_GT(edge, 60);
+  EXPECT_LT(edge, 200);
   EXPECT_TRUE(fs::exists(folder_ + "/page-2.png"));
 }
 
