@@ -18,8 +18,9 @@ namespace {
 
 SystemColourLookup g_systemColours = nullptr;
 
-// Surfaces larger than this many pixels a side are refused (Cairo's own limit is 32767).
+// Larger rasters are refused: Cairo's own limit is 32767 a side, and 2^28 pixels is a gigabyte.
 constexpr int kMaxRasterSide = 32767;
+constexpr std::int64_t kMaxRasterPixels = std::int64_t{1} << 28;
 
 }  // namespace
 
@@ -144,7 +145,11 @@ DeviceContext::~DeviceContext() = default;
 
 std::unique_ptr<DeviceContext> DeviceContext::CreateRaster(int width, int height, int dpi) {
   auto impl = NewImpl(TargetKind::Raster, dpi, dpi);
-  const int w = std::clamp(width, 0, kMaxRasterSide), h = std::clamp(height, 0, kMaxRasterSide);
+  if (width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide ||
+      static_cast<std::int64_t>(width) * height > kMaxRasterPixels) {
+    return MakeDeviceContext(std::move(impl));  // no pixels: draws nothing
+  }
+  const int w = width, h = height;
   impl->size = {w, h};
   impl->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(w, 1), std::max(h, 1));
   if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS) {

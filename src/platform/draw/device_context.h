@@ -119,7 +119,9 @@ struct RecordedCall {
 
 class DeviceContext {
  public:
-  // A raster target of width x height pixels, cleared to white; its pixels are 0x00RRGGBB (Pixels()).
+  // A raster target of width x height pixels, cleared to white; its pixels are 0x00RRGGBB (Pixels()). An empty
+  // size, or one beyond 32767 a side or 2^28 pixels, gives a raster of no pixels (DeviceSize() 0 x 0) that draws
+  // nothing.
   static std::unique_ptr<DeviceContext> CreateRaster(int width, int height, int dpi = 96);
   // A memory context compatible with this one (same resolution) over a new raster of the given size.
   std::unique_ptr<DeviceContext> CreateCompatible(int width, int height) const;

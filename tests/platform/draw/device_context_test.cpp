@@ -397,6 +397,14 @@ TEST(DeviceContextTargets, RecorderKeepsEveryDrawingCall) {
   EXPECT_EQ(calls[2].name, "LineTo");
   EXPECT_EQ(calls[3].arguments.back(), "alternate");
 
+  for (Size refused : {Size{0, 10}, Size{-5, 10}, Size{40000, 10}, Size{30000, 30000}}) {
+    auto none = DeviceContext::CreateRaster(refused.cx, refused.cy);
+    EXPECT_EQ(none->DeviceSize(), (Size{0, 0}));
+    none->FillSolidRect({0, 0, 10, 10}, kRed);
+    EXPECT_EQ(none->GetPixel({0, 0}), kNoColour);
+    EXPECT_TRUE(none->Pixels().empty());
+  }
+
   auto measure = DeviceContext::CreateMeasure(300);
   measure->Rectangle({0, 0, 10, 10});
   EXPECT_TRUE(measure->Recorded().empty());
