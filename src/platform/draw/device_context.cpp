@@ -97,9 +97,12 @@ cairo_t* DeviceContext::Impl::PrepareDraw() {
 
 cairo_surface_t* DeviceContext::Impl::PixelSurface() {
   cairo_surface_t* target = layers.empty() ? surface : layers.back().surface;
-  if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+  if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+    return nullptr;
+  }
   cairo_surface_flush(target);
-  return target;
+  return cairo_image_surface_get_data(target) ? target : nullptr;
 }
 
 void DeviceContext::Impl::MarkDirty(cairo_surface_t* pixels) const {

@@ -45,7 +45,7 @@ void DeviceContext::EndLayer() {
   impl_->layers.pop_back();
   if (layer.surface) {
     cairo_t* below = impl_->layers.empty() ? impl_->baseCr : impl_->layers.back().cr;
-    if (layer.blurRadius > 0) {
+    if (layer.blurRadius > 0 && cairo_surface_status(layer.surface) == CAIRO_STATUS_SUCCESS) {
       cairo_surface_flush(layer.surface);
       BlurPixels(BlurArea(PixelRows::Of(layer.surface), layer.blurRadius), layer.blurRadius);
       cairo_surface_mark_dirty(layer.surface);
@@ -69,6 +69,12 @@ void DeviceContext::EndLayer() {
       // A blur needs pixels: the group is rendered at the page's resolution over the drawable area, blurred, and
       // laid on the page as an image.
       image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.Width(), area.Height());
+    }
+    if (image && cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(image);
+      image = nullptr;  // too large to blur: laid on unblurred
+    }
+    if (image) {
       cairo_t* pixels = cairo_create(image);
       cairo_translate(pixels, -area.left, -area.top);
       cairo_set_source(pixels, group);
