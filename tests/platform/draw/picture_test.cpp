@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 
 #include "platform/draw/device_context.h"
 
@@ -176,6 +179,43 @@ TEST_F(Pictures, HostileDataIsRefused) {
   std::string error;
   EXPECT_FALSE(Picture::LoadFile(folder_ + "/missing.png", {}, &error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Pictures, MutatedFilesLoadOrAreRefusedButNeverCrash) {
+  std::vector<std::vector<std::uint8_t>> seeds = {kAnimatedGif};
+  for (const char* type : {"png", "bmp", "ico", "tiff", "jpeg"}) {
+    std::ifstream in(Sample(type), std::ios::binary);
+    seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::mt19937 random(2024);
+  for (const auto& seed : seeds) {
+    for (int round = 0; round < 30; ++round) {
+      std::vector<std::uint8_t> bytes = seed;
+      const int edits = 1 + static_cast<int>(random() % 4);
+      for (int e = 0; e < edits; ++e) {
+        const size_t at = random() % bytes.size();
+        switch (random() % 3) {
+          case 0:
+            bytes[at] = static_cast<std::uint8_t>(random());
+            break;
+          case 1:
+            bytes.resize(std::max<size_t>(at, 1));
+            break;
+          default:
+            bytes[at] = 0xFF;
+            break;
+        }
+      }
+      std::string error;
+      auto picture = Picture::LoadBytes(bytes.data(), bytes.size(), {}, &error);
+      if (picture) {
+        EXPECT_GE(picture->FrameCount(), 1);
+        EXPECT_LE(picture->SourceSize().cx, Picture::kMaxSide);
+      } else {
+        EXPECT_FALSE(error.empty());
+      }
+    }
+  }
 }
 
 }  // namespace
