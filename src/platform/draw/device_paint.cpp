@@ -134,7 +134,8 @@ void PaintShapeMask(DeviceContext::Impl& impl, const ShapeMask& mask) {
     for (const Rect& r : area.Rects()) {
       for (int y = r.top; y < r.bottom; ++y) {
         std::uint32_t* row = rows.Row(y);
-        for (int x = r.left; x < r.right; ++x) {
+        const int first = std::max(r.left, mask.RowFirst(y)), end = std::min(r.right, mask.RowEnd(y));
+        for (int x = first; x < end; ++x) {
           std::optional<std::uint32_t> source;
           switch (mask.At(x, y)) {
             case ShapeMask::kPen:

@@ -59,6 +59,8 @@ bool DashWalker::IsOn(std::int64_t offset) const {
 
 ShapeMask::ShapeMask(const Rect& window) : window_(window.IsEmpty() ? Rect{} : window) {
   cells_.assign(static_cast<size_t>(window_.Width()) * static_cast<size_t>(window_.Height()), kNone);
+  rowFirst_.assign(static_cast<size_t>(window_.Height()), window_.right);
+  rowEnd_.assign(static_cast<size_t>(window_.Height()), window_.left);
 }
 
 void ShapeMask::SetSpan(int y, int x0, int x1, std::uint8_t role) {
@@ -67,6 +69,7 @@ void ShapeMask::SetSpan(int y, int x0, int x1, std::uint8_t role) {
   x1 = std::min(x1, window_.right);
   if (x0 >= x1) return;
   std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(Index(x0, y)), x1 - x0, role);
+  Touch(y, x0, x1);
 }
 
 void ShapeMask::FillRect(const Rect& rect, std::uint8_t role) {
@@ -208,15 +211,16 @@ std::vector<Rect> ShapeMask::Runs(std::uint8_t role) const {
   std::map<std::pair<int, int>, size_t> open;  // (left, right) -> index of a rect that ends at the current row
   for (int y = window_.top; y < window_.bottom; ++y) {
     std::map<std::pair<int, int>, size_t> next;
-    int x = window_.left;
+    int x = RowFirst(y);
+    const int end = RowEnd(y);
     const std::uint8_t* row = cells_.data() + Index(window_.left, y);
-    while (x < window_.right) {
+    while (x < end) {
       if (row[x - window_.left] != role) {
         ++x;
         continue;
       }
       const int start = x;
-      while (x < window_.right && row[x - window_.left] == role) ++x;
+      while (x < end && row[x - window_.left] == role) ++x;
       const auto key = std::make_pair(start, x);
       auto found = open.find(key);
       if (found != open.end()) {

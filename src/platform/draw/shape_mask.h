@@ -4,6 +4,7 @@
 // drawing restores it. Pixels set outside the window are dropped, so shapes with huge coordinates cost only what
 // the window holds.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,8 +40,13 @@ class ShapeMask {
     return cells_[Index(x, y)];
   }
   void Set(int x, int y, std::uint8_t role) {
-    if (window_.Contains({x, y})) cells_[Index(x, y)] = role;
+    if (!window_.Contains({x, y})) return;
+    cells_[Index(x, y)] = role;
+    Touch(y, x, x + 1);
   }
+  // The columns of row y that may hold a role: [first, end), empty when first >= end. Painting walks only these.
+  int RowFirst(int y) const { return rowFirst_[static_cast<size_t>(y - window_.top)]; }
+  int RowEnd(int y) const { return rowEnd_[static_cast<size_t>(y - window_.top)]; }
   void SetSpan(int y, int x0, int x1, std::uint8_t role);
   void FillRect(const Rect& rect, std::uint8_t role);
   void FillEllipse(const Rect& box, std::uint8_t role);
@@ -70,9 +76,15 @@ class ShapeMask {
            static_cast<size_t>(x - window_.left);
   }
   void Stamp(int x, int y, int width, std::uint8_t role);
+  void Touch(int y, int x0, int x1) {
+    const size_t row = static_cast<size_t>(y - window_.top);
+    rowFirst_[row] = std::min(rowFirst_[row], x0);
+    rowEnd_[row] = std::max(rowEnd_[row], x1);
+  }
 
   Rect window_;
   std::vector<std::uint8_t> cells_;
+  std::vector<int> rowFirst_, rowEnd_;
   std::vector<Point> disc_;  // offsets of the wide pen's stamp, made on first use
   int discWidth_ = 0;
 };
