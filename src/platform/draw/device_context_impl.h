@@ -3,8 +3,13 @@
 // above src/platform includes this file: it carries Cairo types.
 //
 // Coordinates on `cr` are device pixels: the paged targets scale their surface so that one unit is one printer dot,
-// and no other transform is ever left on `cr` between calls. The clip lives in `state.clip` (device pixels) and is
-// put on `cr` by PrepareDraw() before each drawing call.
+// and no other transform is left on `cr` between calls. The clip lives in `state.clip` (device pixels) and is put
+// on `cr` by PrepareDraw() before each drawing call.
+//
+// A drawing call: Record() its name and logical arguments; stop unless Draws(); convert with ToDevice(); take
+// cr = PrepareDraw() (null: nothing is visible); wrap any change of source, transform or antialiasing in
+// cairo_save / cairo_restore. Shapes are rasterised by the drawing module without antialiasing; text may be
+// antialiased.
 
 #include <cairo.h>
 
