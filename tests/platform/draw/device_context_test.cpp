@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <random>
+
+#include "platform/draw/picture.h"
 
 namespace rp::platform {
 namespace {
@@ -404,6 +409,21 @@ TEST(DeviceContextTargets, RecorderKeepsEveryDrawingCall) {
     EXPECT_EQ(none->GetPixel({0, 0}), kNoColour);
     EXPECT_TRUE(none->Pixels().empty());
   }
+
+  // A PNG is written beside its name and renamed; an unwritable place leaves nothing.
+  auto raster = DeviceContext::CreateRaster(3, 2);
+  raster->SetPixel({2, 1}, kRed);
+  char folder[] = "/tmp/rp-png-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string png = std::string(folder) + "/out.png";
+  EXPECT_TRUE(raster->WritePng(png));
+  EXPECT_FALSE(raster->WritePng(std::string(folder) + "/missing/out.png"));
+  EXPECT_FALSE(dc->WritePng(png));  // a recorder has no pixels
+  auto back = Picture::LoadFile(png);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->PixelAt(0, {2, 1}), kRed);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  std::filesystem::remove_all(folder);
 
   auto measure = DeviceContext::CreateMeasure(300);
   measure->Rectangle({0, 0, 10, 10});
