@@ -6,6 +6,35 @@
 #include "runtime/text/text_order.h"
 
 namespace rp::platform {
+namespace {
+
+// The document calls of a paged device context.
+class PagedDocument final : public DocumentDevice {
+ public:
+  explicit PagedDocument(DeviceContext& dc) : dc_(dc) {}
+  int StartDocument(std::u16string_view documentName, const std::string& outputPath) override {
+    return dc_.StartDocument(documentName, outputPath);
+  }
+  int EndDocument() override { return dc_.EndDocument(); }
+  int AbortDocument() override { return dc_.AbortDocument(); }
+
+ private:
+  DeviceContext& dc_;
+};
+
+SpoolJob JobSettings(const PrinterInfo& printer, const DeviceMode& mode) {
+  SpoolJob settings;
+  settings.format = printer.format;
+  settings.copies = mode.copies;
+  settings.collate = mode.collate;
+  if (printer.duplex) {
+    settings.duplex = mode.duplex;
+  }
+  settings.media = MediaName(mode);
+  return settings;
+}
+
+}  // namespace
 
 std::unique_ptr<PrinterContext> PrinterContext::Create(std::u16string_view driver, std::u16string_view device,
                                                        std::u16string_view port, const DeviceMode* mode) {
@@ -40,38 +69,14 @@ PrinterContext::PrinterContext(PrinterInfo printer, std::u16string port, DeviceM
       port_(std::move(port)),
       mode_(std::move(mode)),
       metrics_(metrics),
-      dc_(std::move(dc)) {}
+      dc_(std::move(dc)),
+      document_(std::make_unique<PagedDocument>(*dc_)),
+      job_(port_, JobSettings(printer_, mode_)) {}
 
-PrinterContext::~PrinterContext() {
-  if (spool_.InProgress()) {
-    dc_->AbortDocument();
-    spool_.Abort();
-  }
-}
+PrinterContext::~PrinterContext() = default;
 
 int PrinterContext::StartDocument(std::u16string_view documentName, std::string_view outputPath) {
-  SpoolJob job;
-  job.title = documentName;
-  job.format = printer_.format;
-  job.copies = mode_.copies;
-  job.collate = mode_.collate;
-  if (printer_.duplex) {
-    job.duplex = mode_.duplex;
-  }
-  job.media = MediaName(mode_);
-  const std::optional<std::string> path = spool_.Begin(port_, outputPath, std::move(job));
-  if (!path) {
-    return -1;
-  }
-  if (!spool_.Queued() && mode_.copies > 1) {
-    spool_.Abort();  // a file cannot make copies; the caller must repeat the pages
-    return -1;
-  }
-  const int started = dc_->StartDocument(documentName, *path);
-  if (started <= 0) {
-    spool_.Abort();
-  }
-  return started;
+  return job_.Start(*document_, documentName, outputPath);
 }
 
 int PrinterContext::StartPage() {
@@ -83,18 +88,11 @@ int PrinterContext::EndPage() {
 }
 
 int PrinterContext::EndDocument() {
-  const int ended = dc_->EndDocument();
-  if (ended <= 0) {
-    spool_.Abort();
-    return ended;
-  }
-  return spool_.Finish();
+  return job_.End();
 }
 
 int PrinterContext::AbortDocument() {
-  const int aborted = dc_->AbortDocument();
-  spool_.Abort();
-  return aborted;
+  return job_.Abort();
 }
 
 }  // namespace rp::platform

@@ -12,7 +12,7 @@
 
 #include "platform/draw/device_context.h"
 #include "platform/print/device_mode.h"
-#include "platform/print/print_spool.h"
+#include "platform/print/print_job.h"
 #include "platform/print/printer_metrics.h"
 #include "platform/print/printers.h"
 
@@ -25,6 +25,7 @@ class PrinterContext {
   // names no destination, the printer refuses the mode, or the paged context cannot be made.
   static std::unique_ptr<PrinterContext> Create(std::u16string_view driver, std::u16string_view device,
                                                 std::u16string_view port, const DeviceMode* mode);
+  // A document still under way is aborted.
   ~PrinterContext();
   PrinterContext(const PrinterContext&) = delete;
   PrinterContext& operator=(const PrinterContext&) = delete;
@@ -55,7 +56,8 @@ class PrinterContext {
   DeviceMode mode_;
   PrinterMetrics metrics_;
   std::unique_ptr<DeviceContext> dc_;
-  PrintSpool spool_;
+  std::unique_ptr<DocumentDevice> document_;  // dc_ seen by the job
+  PrintJob job_;                              // last: it ends its document before the device goes
 };
 
 }  // namespace rp::platform
