@@ -1,5 +1,5 @@
 #pragma once
-// Starting the helper programs of printing (lp, gs) by argument vector, never through a shell, and waiting for them.
+// Starting the programs that printing runs (lp, gs) by argument vector, never through a shell, and waiting for them.
 
 #include <functional>
 #include <string>

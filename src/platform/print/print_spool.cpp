@@ -35,7 +35,6 @@ std::string CleanTitle(std::u16string_view title) {
 }  // namespace
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  // TODO: use runtime/files/text_encoding.h when it is on main.
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

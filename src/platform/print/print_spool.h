@@ -70,6 +70,7 @@ class PrintSpool {
 };
 
 // The text of a UTF-16 name as UTF-8 (unpaired surrogates become U+FFFD).
+// TODO: use runtime/files/text_encoding.h when it is on main, and drop this.
 std::string Utf16ToUtf8(std::u16string_view text);
 
 }  // namespace rp::platform

@@ -33,6 +33,18 @@ void Write(const std::string& path, std::string_view content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
+// Installs a command runner for the scope of a test.
+class RunnerScope {
+ public:
+  explicit RunnerScope(CommandRunner runner) : previous_(SetCommandRunner(std::move(runner))) {}
+  ~RunnerScope() { SetCommandRunner(std::move(previous_)); }
+  RunnerScope(const RunnerScope&) = delete;
+  RunnerScope& operator=(const RunnerScope&) = delete;
+
+ private:
+  CommandRunner previous_;
+};
+
 bool HaveProgram(const char* name) {
   return RunProcess({"sh", "-c", std::string("command -v ") + name}) == 0;
 }
@@ -93,7 +105,7 @@ TEST_F(PostScriptToPdf, FailuresLeaveTheTargetWhole) {
   std::vector<std::string> arguments;
   int status = -1;
   bool writeOutput = false;
-  CommandRunner previous = SetCommandRunner([&](const std::vector<std::string>& given) {
+  RunnerScope scope([&](const std::vector<std::string>& given) {
     arguments = given;
     if (writeOutput) {
       for (const std::string& argument : given) {
@@ -119,7 +131,6 @@ TEST_F(PostScriptToPdf, FailuresLeaveTheTargetWhole) {
   EXPECT_EQ(Read(output_), "old");
   EXPECT_EQ(shPostScriptToPdf(input_, output_, 3), 0);
   EXPECT_EQ(Read(output_), "%PDF-1.3 made");
-  SetCommandRunner(std::move(previous));
 }
 
 }  // namespace
