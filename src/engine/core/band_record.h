@@ -50,10 +50,10 @@ struct RPBackgroundRecord {
 
 // The background attributes of a band: kept as texts during a compile and compiled at its end.
 struct RPBandBackground {
-  AttrRef brushMode, colour, transparency, gradientColour, gradientTransparency, gradientAngle,
-      gradientRepetitionMode, gradientRepetitionCount, gradientRepetitionLength, gradientFocus, gradientScale,
-      gradientSpread, pictureFile, pictureMode, pictureScaleX, pictureScaleY, pictureClipLeft, pictureClipRight,
-      pictureClipTop, pictureClipBottom, pictureBlur, pictureTransparency;
+  AttrRef brushMode, colour, transparency, gradientColour, gradientTransparency, gradientAngle, gradientRepetitionMode,
+      gradientRepetitionCount, gradientRepetitionLength, gradientFocus, gradientScale, gradientSpread, pictureFile,
+      pictureMode, pictureScaleX, pictureScaleY, pictureClipLeft, pictureClipRight, pictureClipTop, pictureClipBottom,
+      pictureBlur, pictureTransparency;
 };
 
 struct RPBandRecord {
@@ -69,8 +69,8 @@ struct RPBandRecord {
   std::vector<std::unique_ptr<RPObjectRecord>> objects;  // in list order
   AttrRef pointer;
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // as laid out, window pixels
-  std::int16_t headerIndex = 0;  // n - 1 for the header clause with index n; 0 for other bands
-  bool madeAsStandard = false;   // the detail and summary records that a compile makes
+  std::int16_t headerIndex = 0;                           // n - 1 for the header clause with index n; 0 for other bands
+  bool madeAsStandard = false;                            // the detail and summary records that a compile makes
   bool madeByCompile = false;
   bool heightAutosize = false;
   std::int32_t runtimeWord = 0;  // cleared when a compiled form is loaded

@@ -11,15 +11,15 @@ namespace rp {
 
 // Window style bits of the object (the low bits of the control's style word are the engine's own).
 enum class InstanceStyle : std::uint32_t {
-  SplitPanes = 0x1,          // split panes with child scroll bars
+  SplitPanes = 0x1,  // split panes with child scroll bars
   LiveThumbTracking = 0x2,
   HomeEndMoveRows = 0x4,
-  DropDownChild = 0x10,      // the instance of a drop-down Recordpane
+  DropDownChild = 0x10,  // the instance of a drop-down Recordpane
   NestedChild = 0x40,
-  NoPreviewRulers = 0x100,   // no preview rulers, margin markers or outline
-  NoAutoHScroll = 0x200,     // no automatic horizontal scroll to the current cell
+  NoPreviewRulers = 0x100,  // no preview rulers, margin markers or outline
+  NoAutoHScroll = 0x200,    // no automatic horizontal scroll to the current cell
   Windowless = 0x400,
-  ScreenPictureDc = 0x800,   // pictures of styles 8 and 9 loaded with a screen device context
+  ScreenPictureDc = 0x800,  // pictures of styles 8 and 9 loaded with a screen device context
   SplitHScroll = 0x100000,
   SplitVScroll = 0x200000,
   NotifyThroughProperty = 0x80000000,  // the notification target is found through the window property
@@ -63,9 +63,9 @@ enum class State2 : std::uint32_t {
   OleActiveInPlace = 0x200,
   HasOleObjects = 0x400,
   NoRepaintAfterRebuild = 0x10000,
-  GridColumnMove = 0x20000,  // "GRID.COLUMNMOVE"
-  OwnResolution = 0x40000,   // painting into an off-screen or the caller's device context, never paged
-  PrintCollate = 0x80000,    // "PRINT.COLLATE"
+  GridColumnMove = 0x20000,      // "GRID.COLUMNMOVE"
+  OwnResolution = 0x40000,       // painting into an off-screen or the caller's device context, never paged
+  PrintCollate = 0x80000,        // "PRINT.COLLATE"
   VariableRowHeight = 0x800000,  // row heights kept per row
   NestedChildInstance = 0x1000000,
   HasNestedReports = 0x2000000,
@@ -80,12 +80,12 @@ enum class State3 : std::uint32_t {
   PrintPreviewBackground = 0x8,  // "PRINT.PREVIEW.BACKGROUND"
   PrintBackground = 0x10,        // "PRINT.BACKGROUND"
   NestedChildRetrieving = 0x20,
-  ShowBackColorOnXp = 0x40,      // "SHOWBACKCOLORONXP"
+  ShowBackColorOnXp = 0x40,  // "SHOWBACKCOLORONXP"
   CrosstabRecordDestroyed = 0x80,
-  PrintPreviewOutline = 0x800,   // "PRINT.PREVIEW.OUTLINE"
+  PrintPreviewOutline = 0x800,  // "PRINT.PREVIEW.OUTLINE"
   ScrollByPage = 0x4000,
-  HideGrayLine = 0x200000,       // "HIDEGRAYLINE"
-  HtmlRp = 0x4000000,            // "HTMLRP"
+  HideGrayLine = 0x200000,           // "HIDEGRAYLINE"
+  HtmlRp = 0x4000000,                // "HTMLRP"
   PrintPreviewButtons = 0x40000000,  // "PRINT.PREVIEW.BUTTONS"
   PrintButtons = 0x80000000,         // "PRINT.BUTTONS"
 };

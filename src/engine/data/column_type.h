@@ -13,16 +13,20 @@ enum class ColumnType : std::uint8_t {
   Time = 5,       // date-time record with no date
   Timestamp = 6,  // held as text
   Blob = 7,
-  Blob2 = 8,      // a blob of the second kind; counted, stored and kept out of the swap file like Blob
-  Decimal = 10,   // 16-byte decimal
-  Real = 11,      // 4-byte float
-  Long = 12,      // signed 32-bit
-  ULong = 13,     // unsigned 32-bit
-  Row = 17,       // the row pseudo-column 0
+  Blob2 = 8,     // a blob of the second kind; counted, stored and kept out of the swap file like Blob
+  Decimal = 10,  // 16-byte decimal
+  Real = 11,     // 4-byte float
+  Long = 12,     // signed 32-bit
+  ULong = 13,    // unsigned 32-bit
+  Row = 17,      // the row pseudo-column 0
 };
 
-constexpr bool IsTextType(ColumnType t) { return t == ColumnType::Char || t == ColumnType::Timestamp; }
-constexpr bool IsBlobType(ColumnType t) { return t == ColumnType::Blob || t == ColumnType::Blob2; }
+constexpr bool IsTextType(ColumnType t) {
+  return t == ColumnType::Char || t == ColumnType::Timestamp;
+}
+constexpr bool IsBlobType(ColumnType t) {
+  return t == ColumnType::Blob || t == ColumnType::Blob2;
+}
 constexpr bool IsDateTimeType(ColumnType t) {
   return t == ColumnType::DateTime || t == ColumnType::Date || t == ColumnType::Time;
 }
@@ -32,15 +36,20 @@ constexpr bool IsFourByteType(ColumnType t) {
 // Bytes of a fixed-size value of the type; 0 for texts and blobs.
 constexpr int FixedValueSize(ColumnType t) {
   switch (t) {
-    case ColumnType::Number: return 8;
+    case ColumnType::Number:
+      return 8;
     case ColumnType::DateTime:
     case ColumnType::Date:
-    case ColumnType::Time: return 12;
-    case ColumnType::Decimal: return 16;
+    case ColumnType::Time:
+      return 12;
+    case ColumnType::Decimal:
+      return 16;
     case ColumnType::Real:
     case ColumnType::Long:
-    case ColumnType::ULong: return 4;
-    default: return 0;
+    case ColumnType::ULong:
+      return 4;
+    default:
+      return 0;
   }
 }
 

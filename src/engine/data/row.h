@@ -42,8 +42,8 @@ enum class RowViewFlag : std::uint16_t {
 
 // The layout record of a row in one view (the owning instance is view 0; each sharing client has its own).
 struct RPRowView {
-  std::int32_t y = 0;       // top in pixels within the view's detail area
-  std::int32_t height = 0;  // pixels; below 1: the row takes no room
+  std::int32_t y = 0;                 // top in pixels within the view's detail area
+  std::int32_t height = 0;            // pixels; below 1: the row takes no room
   std::int32_t pageNumber = 0;        // 0 while no page is assigned
   std::int32_t firstPageOfGroup = 0;  // first page of its page-count group
   std::int32_t layoutKey = 0;         // equal for rows laid on one line (rows across)
@@ -70,7 +70,7 @@ struct RPRowHeader {
   std::uint32_t exchangedId = 0;  // the id under which the row last went through a change blob
   std::uint32_t changeCount = 0;  // +1 for every stored change and reselect
   std::unique_ptr<std::vector<std::unique_ptr<RPOriginalValue>>> originals;  // per column; null: none saved
-  std::vector<std::unique_ptr<RPRowView>> views;  // indexed by view number
+  std::vector<std::unique_ptr<RPRowView>> views;                             // indexed by view number
 
   HostRowStatus HostStatus() const {
     const bool modified = status.Has(RowStatus::Modified);

@@ -72,7 +72,7 @@ struct RPRetrieveArg {
 };
 
 struct RPPlaceholder {
-  std::u16string name;  // with its leading ":"
+  std::u16string name;        // with its leading ":"
   std::int16_t argument = 0;  // 0-based index of the matching retrieval argument
 };
 
@@ -99,7 +99,7 @@ enum class UpdateMethodType : std::int16_t { Sql = 0, Procedure = 1, WebService 
 
 struct RPUpdateMethod {
   UpdateMethodType type = UpdateMethodType::Sql;
-  std::u16string procedure;                        // Procedure
+  std::u16string procedure;                       // Procedure
   std::unique_ptr<RPWebServiceSettings> service;  // WebService
   std::vector<RPUpdateArg> arguments;
   bool hasArguments = false;
@@ -168,7 +168,7 @@ struct RPTableRecord {
   std::u16string sortSequence;
   std::u16string oleClientClass;
   std::u16string oleClientName;
-  std::int32_t currentRow = 0;   // 0-based Primary row with the focus
+  std::int32_t currentRow = 0;  // 0-based Primary row with the focus
   std::int32_t firstRowOnScreen = 0;
   std::int32_t lastRowOnScreen = 0;
   std::int32_t largestColumnSize = 0;

@@ -94,10 +94,10 @@ enum class UnitKind : std::int16_t { None = 0, Horizontal = 1, Vertical = 2 };
 struct RPAttrValue : RPExprNode {
   using RPExprNode::RPExprNode;
 
-  std::u16string source;     // the whole source text ("constant<TAB>expression" included)
-  ExprPtr expression;        // null: the constant stands
-  bool evaluate = false;     // the front-ends still have to evaluate (cleared after a holder without expression)
-  bool shared = false;       // shared among attributes by the syntax layer; freeing one owner leaves it
+  std::u16string source;  // the whole source text ("constant<TAB>expression" included)
+  ExprPtr expression;     // null: the constant stands
+  bool evaluate = false;  // the front-ends still have to evaluate (cleared after a holder without expression)
+  bool shared = false;    // shared among attributes by the syntax layer; freeing one owner leaves it
   UnitKind unitKind = UnitKind::None;
   std::uint8_t shareKey = 0;  // 38: the byte compared when display-format holders are shared
   // Constant and last value, by kind: boolean and whole numbers in constantLong/lastLong; numbers in the doubles;

@@ -51,8 +51,8 @@ enum class ObjectFlag : std::uint16_t {
 
 // The tooltip attributes every object has, in their stored order.
 struct RPTooltipPart {
-  AttrRef enabled, tip, title, isBubble, textColor, backColor, icon, maxWidth, transparency, delayVisible,
-      delayInitial, hasCloseButton, position;
+  AttrRef enabled, tip, title, isBubble, textColor, backColor, icon, maxWidth, transparency, delayVisible, delayInitial,
+      hasCloseButton, position;
 };
 
 // html.link, html.linktarget and html.linkargs of the kinds that have them.

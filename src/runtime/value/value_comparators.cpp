@@ -137,16 +137,4 @@ ValueComparison rpCompareStringBinary(std::optional<std::u16string_view> left,
   return NullSafeText(left, right, CompareBinary);
 }
 
-ValueComparison rpCompareStringValue(const std::u16string* left, const std::u16string* right) {
-  return NullSafe(left, right, [](const std::u16string& a, const std::u16string& b) {
-    return ValueComparison{CompareLinguistic(a, b), false};
-  });
-}
-
-ValueComparison rpCompareStringValueBinary(const std::u16string* left, const std::u16string* right) {
-  return NullSafe(left, right, [](const std::u16string& a, const std::u16string& b) {
-    return ValueComparison{CompareBinary(a, b), false};
-  });
-}
-
 }  // namespace rp::runtime

@@ -51,12 +51,10 @@ ValueComparison rpCompareULongNullSafe(const std::uint32_t* left, const std::uin
 ValueComparison rpCompareLongNullMark(std::int32_t left, std::int32_t right);
 
 // Texts in linguistic order (runtime/text/text_order.h) or by code units, for sorts and comparisons marked as
-// code-unit order. The "Value" forms take the stored text of an item, the others any text.
+// code-unit order; no text is a missing value. The engine compares its string values through engine/core.
 ValueComparison rpCompareStringLocale(std::optional<std::u16string_view> left,
                                       std::optional<std::u16string_view> right);
 ValueComparison rpCompareStringBinary(std::optional<std::u16string_view> left,
                                       std::optional<std::u16string_view> right);
-ValueComparison rpCompareStringValue(const std::u16string* left, const std::u16string* right);
-ValueComparison rpCompareStringValueBinary(const std::u16string* left, const std::u16string* right);
 
 }  // namespace rp::runtime

@@ -126,9 +126,6 @@ TEST(ValueComparators, Texts) {
   EXPECT_EQ(rpCompareStringLocale(std::nullopt, u""), kLeftNull);  // missing is null, empty is a text
   EXPECT_EQ(rpCompareStringBinary(u"", std::nullopt), kRightNull);
   EXPECT_EQ(rpCompareStringLocale(std::nullopt, std::nullopt), kBothNull);
-  EXPECT_EQ(rpCompareStringValue(&lowerB, &upperB), (ValueComparison{-1, false}));
-  EXPECT_EQ(rpCompareStringValueBinary(&lowerB, &upperB), (ValueComparison{1, false}));
-  EXPECT_EQ(rpCompareStringValue(nullptr, &upperB), kLeftNull);
   // Answers are -1, 0 or 1 however far apart the texts are.
   EXPECT_EQ(rpCompareStringBinary(u"\uffff", u"\u0001").order, 1);
   EXPECT_EQ(rpCompareStringBinary(u"a", u"abcdef").order, -1);
