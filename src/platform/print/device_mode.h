@@ -50,7 +50,7 @@ struct DeviceMode {
   std::uint32_t fields = 0;   // device_mode_field bits: the fields set
   Orientation orientation = Orientation::Portrait;
   std::int16_t paperSize = 1;    // paper_code (platform/print/paper.h)
-  std::int16_t paperLength = 0;  // tenths of a millimetre; with kPaperLength and kPaperWidth they override paperSize
+  std::int16_t paperLength = 0;  // tenths of a millimetre; with kPaperLength or kPaperWidth, in place of the paper's
   std::int16_t paperWidth = 0;
   std::int16_t scale = 100;  // percent
   std::int16_t copies = 1;

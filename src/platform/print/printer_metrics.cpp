@@ -15,15 +15,29 @@ struct Sheet {
   std::string_view media;
 };
 
+// The paper of the code, with the length and width that the mode sets in its place (tenths of a millimetre).
 std::optional<Sheet> SheetOf(const DeviceMode& mode) {
-  if (mode.Has(device_mode_field::kPaperLength | device_mode_field::kPaperWidth) && mode.paperLength > 0 &&
-      mode.paperWidth > 0) {
-    return Sheet{mode.paperWidth * std::int64_t{100}, mode.paperLength * std::int64_t{100}, {}};
-  }
+  Sheet sheet;
   if (const Paper* paper = FindPaper(mode.paperSize)) {
-    return Sheet{paper->width, paper->length, paper->media};
+    sheet = {paper->width, paper->length, paper->media};
+  } else if (mode.paperSize != paper_code::kCustom) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  const bool length = mode.Has(device_mode_field::kPaperLength) && mode.paperLength > 0;
+  const bool width = mode.Has(device_mode_field::kPaperWidth) && mode.paperWidth > 0;
+  if (length) {
+    sheet.length = mode.paperLength * std::int64_t{100};
+  }
+  if (width) {
+    sheet.width = mode.paperWidth * std::int64_t{100};
+  }
+  if (length || width) {
+    sheet.media = {};
+  }
+  if (sheet.width <= 0 || sheet.length <= 0) {
+    return std::nullopt;
+  }
+  return sheet;
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ struct PrinterMetrics {
   friend bool operator==(const PrinterMetrics&, const PrinterMetrics&) = default;
 };
 
-// The metrics of `mode` on `printer`. The printers draw up to the edges of the sheet, so the printable area is the
-// sheet. Nothing when the mode's paper is unknown, or custom without its size.
+// The metrics of `mode` on `printer`: the sheet is the paper of the mode's code, with the paper length and width
+// that the mode sets in place of the paper's own. The printers draw up to the edges of the sheet, so the printable
+// area is the sheet. Nothing when the mode's paper is unknown, or custom without its size.
 std::optional<PrinterMetrics> ComputePrinterMetrics(const PrinterInfo& printer, const DeviceMode& mode);
 
 // The paper of a device mode as lp names it: its keyword ("Letter", "A4"), else "Custom.<width>x<length>mm"; empty

@@ -91,9 +91,8 @@ bool HasBin(const PrinterInfo& printer, std::int16_t bin) {
   return std::any_of(printer.bins.begin(), printer.bins.end(), [&](const PaperBin& b) { return b.code == bin; });
 }
 
-bool IsCustomSizeAllowed(const DeviceMode& mode) {
-  return mode.paperWidth >= kMinimumCustom.cx && mode.paperWidth <= kMaximumCustom.cx &&
-         mode.paperLength >= kMinimumCustom.cy && mode.paperLength <= kMaximumCustom.cy;
+bool IsLengthAllowed(std::int16_t tenths, int minimum, int maximum) {
+  return tenths >= minimum && tenths <= maximum;
 }
 
 // Applies the fields `request` sets to `mode`, as the printer's driver takes them; false when it refuses one.
@@ -112,18 +111,24 @@ bool Apply(const PrinterInfo& printer, const DeviceMode& request, DeviceMode& mo
     mode.paperSize = request.paperSize;
     mode.fields |= field::kPaperSize;
   }
-  if (request.Has(field::kPaperLength | field::kPaperWidth)) {
-    if (!IsCustomSizeAllowed(request)) {
+  // A paper code alone drops an earlier length and width; a length or width alone overrides that of the paper.
+  if (request.Has(field::kPaperSize) && !request.Has(field::kPaperLength) && !request.Has(field::kPaperWidth)) {
+    mode.paperLength = mode.paperWidth = 0;
+    mode.fields &= ~(field::kPaperLength | field::kPaperWidth);
+  }
+  if (request.Has(field::kPaperLength)) {
+    if (!IsLengthAllowed(request.paperLength, kMinimumCustom.cy, kMaximumCustom.cy)) {
       return false;
     }
     mode.paperLength = request.paperLength;
+    mode.fields |= field::kPaperLength;
+  }
+  if (request.Has(field::kPaperWidth)) {
+    if (!IsLengthAllowed(request.paperWidth, kMinimumCustom.cx, kMaximumCustom.cx)) {
+      return false;
+    }
     mode.paperWidth = request.paperWidth;
-    mode.fields |= field::kPaperLength | field::kPaperWidth;
-  } else if (request.Has(field::kPaperLength) || request.Has(field::kPaperWidth)) {
-    return false;  // half a size
-  } else if (request.Has(field::kPaperSize)) {
-    mode.paperLength = mode.paperWidth = 0;
-    mode.fields &= ~(field::kPaperLength | field::kPaperWidth);
+    mode.fields |= field::kPaperWidth;
   }
   if (mode.paperSize == paper_code::kCustom && !mode.Has(field::kPaperLength | field::kPaperWidth)) {
     return false;  // a custom paper without its size

@@ -117,6 +117,9 @@ TEST(Printers, PaperSizesInPixels) {
   EXPECT_EQ(MediaName(custom), "Custom.100x150mm");
   custom.paperSize = paper_code::kA4;  // the length and width still decide
   EXPECT_EQ(ComputePrinterMetrics(printer, custom)->physical, (Size{1000, 1500}));
+  custom.fields &= ~field::kPaperWidth;  // a label sheet: the paper's width, a length of its own
+  EXPECT_EQ(ComputePrinterMetrics(printer, custom)->physical, (Size{2100, 1500}));
+  EXPECT_EQ(MediaName(custom), "Custom.210x150mm");
 
   EXPECT_EQ(FindPaper(paper_code::kA4)->name, u"A4");
   EXPECT_EQ(FindPaper(0), nullptr);
@@ -160,6 +163,15 @@ TEST(Printers, DeviceModesAsTheDriverTakesThem) {
   EXPECT_EQ(merged->deviceName, kPostScriptPrinterName);
   EXPECT_TRUE(ComputePrinterMetrics(*FindPrinter(kPostScriptPrinterName), *merged)->monochrome);
 
+  DeviceMode label = Request(field::kPaperLength);
+  label.paperLength = 1270;
+  merged = MergeDeviceMode(kDefaultPrinterName, label);
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(merged->paperSize, paper_code::kLetter);
+  EXPECT_EQ(ComputePrinterMetrics(*FindPrinter(kDefaultPrinterName), *merged)->physical, (Size{2550, 1500}));
+  label.fields |= field::kPaperSize;
+  EXPECT_TRUE(MergeDeviceMode(kDefaultPrinterName, label)->Has(field::kPaperLength));
+
   const auto refused = [](auto change) {
     DeviceMode mode;
     change(mode);
@@ -167,7 +179,7 @@ TEST(Printers, DeviceModesAsTheDriverTakesThem) {
   };
   EXPECT_TRUE(refused([](DeviceMode& m) { m.fields = field::kPaperSize, m.paperSize = 9999; }));
   EXPECT_TRUE(refused([](DeviceMode& m) { m.fields = field::kPaperSize, m.paperSize = paper_code::kCustom; }));
-  EXPECT_TRUE(refused([](DeviceMode& m) { m.fields = field::kPaperLength, m.paperLength = 2000; }));
+  EXPECT_TRUE(refused([](DeviceMode& m) { m.fields = field::kPaperLength, m.paperLength = 5; }));
   EXPECT_TRUE(refused([](DeviceMode& m) {
     m.fields = field::kPaperLength | field::kPaperWidth, m.paperLength = 2000, m.paperWidth = -5;
   }));
