@@ -6,8 +6,9 @@
 namespace rp::platform {
 namespace {
 
+// The inch sizes are whole eighths of an inch, so whole micrometres, and exact in a double.
 constexpr std::int32_t Inches(double inches) {
-  return static_cast<std::int32_t>(inches * 25400 + 0.5);
+  return static_cast<std::int32_t>(inches * 25400);
 }
 constexpr std::int32_t Millimetres(int millimetres) {
   return millimetres * 1000;
