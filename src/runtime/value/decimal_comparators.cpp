@@ -1,5 +1,4 @@
 // The decimal comparators, apart from the others: they stand on the decimal arithmetic (runtime/value/decimal.h).
-// TODO: their tests come when shDecCompare is on main; until then no test program links this file.
 
 #include "runtime/value/value_comparators.h"
 

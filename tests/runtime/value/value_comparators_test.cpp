@@ -115,6 +115,32 @@ TEST(ValueComparators, NotANumberKeepsSortsWellOrdered) {
   EXPECT_TRUE(std::all_of(firstNaN, values.end(), [](double v) { return std::isnan(v); }));
 }
 
+Decimal Dec(std::u16string_view text) {
+  Decimal value;
+  EXPECT_EQ(shDecFromText(value, text), 0);
+  return value;
+}
+
+TEST(ValueComparators, Decimals) {
+  const Decimal small = Dec(u"1.5");
+  const Decimal large = Dec(u"12.25");
+  const Decimal same = Dec(u"1.50");  // another scale, the same value
+  const Decimal negative = Dec(u"-100");
+  const Decimal null = Decimal::Null();
+  EXPECT_EQ(rpCompareDecimalValue(small, large), (ValueComparison{-1, false}));
+  EXPECT_EQ(rpCompareDecimalValue(large, negative), (ValueComparison{1, false}));
+  EXPECT_EQ(rpCompareDecimalValue(small, same), (ValueComparison{0, false}));
+  EXPECT_EQ(rpCompareDecimalValue(null, negative), kLeftNull);
+  EXPECT_EQ(rpCompareDecimalValue(null, null), kBothNull);
+  EXPECT_EQ(rpCompareDecimalNullSafe(&small, &large), (ValueComparison{-1, false}));
+  EXPECT_EQ(rpCompareDecimalNullSafe(nullptr, &large), kLeftNull);
+  EXPECT_EQ(rpCompareDecimalNullSafe(nullptr, nullptr), kBothNull);
+  // A null decimal behind a pointer sorts first, but the flag stays clear.
+  EXPECT_EQ(rpCompareDecimalNullSafe(&null, &negative), (ValueComparison{-1, false}));
+  EXPECT_EQ(rpCompareDecimalNullSafe(&negative, &null), (ValueComparison{1, false}));
+  EXPECT_EQ(rpCompareDecimalNullSafe(&null, &null), (ValueComparison{0, false}));
+}
+
 TEST(ValueComparators, Texts) {
   const std::u16string lowerB = u"b";
   const std::u16string upperB = u"B";
