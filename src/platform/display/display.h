@@ -44,8 +44,9 @@ class Display {
   virtual bool SetClipboardText(std::u16string_view text) = 0;
 };
 
-// Installs the display (none: headless). Top-level windows that are visible at that moment are shown on it.
-void SetDisplay(std::unique_ptr<Display> display);
+// Installs the display (none: headless) and answers the one it replaces. Top-level windows that are visible at
+// that moment are shown on the new display.
+std::unique_ptr<Display> SetDisplay(std::unique_ptr<Display> display);
 Display* CurrentDisplay();
 // Presents every back buffer that changed since it was last presented (a display calls it from PumpEvents).
 void PresentChangedSurfaces(Display& display);

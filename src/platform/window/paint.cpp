@@ -1,6 +1,7 @@
 #include "platform/window/paint.h"
 
 #include "platform/display/display.h"
+#include "platform/draw/system_colour.h"
 
 #include <algorithm>
 #include <vector>
@@ -172,7 +173,7 @@ LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
       if (!dc || background == kNoColour) {
         return 0;
       }
-      dc->FillSolidRect(GetClientRect(hwnd), ResolveSystemColour(background));
+      dc->FillSolidRect(GetClientRect(hwnd), ResolveColour(background));
       return 1;
     }
     case WM_NCPAINT:
@@ -201,6 +202,7 @@ void PresentChanged(Display& display) {
 }
 
 void Install() {
+  SetSystemColourLookup(&GetSysColor);
   auto& state = GetState();
   state.paintDefaults = &PaintDefaults;
   state.endPaintsAbove = &CloseAbove;

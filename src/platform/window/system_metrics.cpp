@@ -1,5 +1,7 @@
 #include "platform/window/system_metrics.h"
 
+#include "platform/draw/system_colour.h"
+
 #include <array>
 #include <utility>
 
@@ -88,6 +90,9 @@ constexpr std::array<Colour, 31> kSystemColours = {
     Rgb(240, 240, 240),  // menu bar
 };
 
+// Drawing resolves system colours through this table once the window system is linked in.
+[[maybe_unused]] const bool kLookupInstalled = (SetSystemColourLookup(&GetSysColor), true);
+
 }  // namespace
 
 int GetSystemMetrics(int index) {
@@ -108,13 +113,6 @@ Colour GetSysColor(int index) {
     return 0;
   }
   return kSystemColours[static_cast<std::size_t>(index)];
-}
-
-Colour ResolveSystemColour(Colour colour) {
-  if (colour == kNoColour || (colour & kSystemColourFlag) == 0) {
-    return colour;
-  }
-  return GetSysColor(static_cast<int>(colour & 0xFF));
 }
 
 }  // namespace rp::platform

@@ -41,9 +41,8 @@ inline constexpr int COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPT
 inline constexpr int COLOR_3DFACE = COLOR_BTNFACE, COLOR_3DSHADOW = COLOR_BTNSHADOW,
                      COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT;
 
-// The colour of a system colour index (0x00BBGGRR); black for an index outside the table.
+// The colour of a system colour index (0x00BBGGRR); black for an index outside the table. This table is the
+// lookup through which drawing resolves colours with kSystemColourFlag (ResolveColour, platform/draw).
 Colour GetSysColor(int index);
-// A plain colour as it stands; a colour with kSystemColourFlag as the system colour of its low byte.
-Colour ResolveSystemColour(Colour colour);
 
 }  // namespace rp::platform

@@ -328,7 +328,9 @@ void Free(Hwnd hwnd) {
 void FreeSubtree(Hwnd hwnd) {
   for (;;) {
     const Window* w = Find(hwnd);
-    if (!w || w->children.empty()) break;
+    if (!w || w->children.empty()) {
+      break;
+    }
     FreeSubtree(w->children.front());
   }
   Free(hwnd);
@@ -568,7 +570,9 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, std::u16string_view className, std::u
     created = SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LParam>(&cs)) != 0 && IsWindow(hwnd) &&
               SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LParam>(&cs)) != -1 && IsWindow(hwnd);
   } catch (...) {
-    if (Find(hwnd)) FreeSubtree(hwnd);  // a window that failed to be made leaves nothing behind
+    if (Find(hwnd)) {
+      FreeSubtree(hwnd);  // a window that failed to be made leaves nothing behind
+    }
     throw;
   }
   if (!created) {

@@ -100,6 +100,9 @@ class VirtualScreen {
   std::string display_;
 };
 
+// Where the SDL display stays when its test is over (see the end of the test).
+Display* keptDisplay = nullptr;
+
 TEST(SdlDisplay, ShowsAWindowAndTypesAKeyIntoItUnderXvfb) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) {
     GTEST_SKIP() << "Xvfb and xdotool are needed";
@@ -147,7 +150,9 @@ TEST(SdlDisplay, ShowsAWindowAndTypesAKeyIntoItUnderXvfb) {
   EXPECT_EQ(typed, u"a");  // once: the key itself makes no character when the display sends text
   EXPECT_EQ(keys, (std::vector<unsigned>{'A'}));
   DestroyWindow(hwnd);
-  SetDisplay(nullptr);
+  // SDL keeps allocations of its X backend that it only drops, unreachable, when its video subsystem quits; the
+  // display is therefore kept (reachable) for the rest of the process instead of being destroyed here.
+  keptDisplay = SetDisplay(nullptr).release();
   ResetWindowSystem();
   if (saved.empty()) {
     unsetenv("DISPLAY");
