@@ -34,13 +34,13 @@ class Painting : public WindowTest {
 };
 
 TEST_F(Painting, WindowsEraseIntoTheTopLevelBackBufferClippedToTheirVisibleParts) {
-  const Hwnd top = CreateWindowEx(0, u"white", u"", WS_OVERLAPPED | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                                  102, 82, {});
+  const Hwnd top =
+      CreateWindowEx(0, u"white", u"", WS_OVERLAPPED | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 102, 82, {});
   const Hwnd child = CreateWindowEx(0, u"red", u"", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);
   PumpMessages();
   EXPECT_EQ(PixelAt(top, {0, 0}), GetSysColor(COLOR_WINDOWFRAME));  // the border
   EXPECT_EQ(PixelAt(top, {1, 1}), GetSysColor(COLOR_BTNFACE));
-  EXPECT_EQ(PixelAt(top, {11, 11}), kRed);                        // the child's client origin is (11, 11)
+  EXPECT_EQ(PixelAt(top, {11, 11}), kRed);  // the child's client origin is (11, 11)
   EXPECT_EQ(PixelAt(top, {30, 30}), kRed);
   EXPECT_EQ(PixelAt(top, {31, 31}), GetSysColor(COLOR_BTNFACE));
   EXPECT_TRUE(TakeBackBufferChanged(top));
@@ -123,6 +123,31 @@ TEST_F(Painting, ScrollDcMovesVisiblePixelsAndReportsWhatIsLeftStale) {
   EXPECT_EQ(PixelAt(top, {15, 30}), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(stale, Region(Rect{0, 0, 50, 50}).Subtract(Region(Rect{5, 20, 50, 50})));
   EXPECT_EQ(staleBounds, (Rect{0, 0, 50, 50}));
+}
+
+}  // namespace
+}  // namespace rp::platform::testing
+
+namespace rp::platform::testing {
+namespace {
+
+TEST_F(Painting, ARightToLeftWindowDrawsMirrored) {
+  const Hwnd top = CreateWindowEx(WS_EX_LAYOUTRTL, u"white", u"", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 50, {});
+  PumpMessages();
+  On(top, WM_PAINT, [](Hwnd h, WParam, LParam) -> std::optional<LResult> {
+    PaintStruct paint;
+    DeviceContext* dc = BeginPaint(h, paint);
+    EXPECT_TRUE(dc->IsLayoutRightToLeft());
+    dc->FillSolidRect({0, 0, 10, 10}, kBlue);  // the leading edge of a right-to-left window is on the right
+    EndPaint(h, paint);
+    return 0;
+  });
+  InvalidateRect(top, nullptr, false);
+  PumpMessages();
+  EXPECT_EQ(PixelAt(top, {99, 0}), kBlue);
+  EXPECT_EQ(PixelAt(top, {90, 9}), kBlue);
+  EXPECT_EQ(PixelAt(top, {89, 0}), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(PixelAt(top, {0, 0}), GetSysColor(COLOR_BTNFACE));
 }
 
 }  // namespace
