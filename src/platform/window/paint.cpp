@@ -34,6 +34,7 @@ std::vector<OpenContext>& OpenContexts() {
 void MarkChanged(Hwnd hwnd) {
   if (Window* top = Find(TopLevelOf(hwnd))) {
     top->surfaceDirty = true;
+    GetState().surfacesChanged = true;
   }
 }
 
@@ -191,6 +192,7 @@ LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
 }
 
 void PresentChanged(Display& display) {
+  GetState().surfacesChanged = false;
   for (Hwnd top : std::vector<Hwnd>(GetState().topLevels)) {
     const Window* w = Find(top);
     if (!w || !w->Visible() || !w->surface || !TakeBackBufferChanged(top)) {

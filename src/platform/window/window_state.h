@@ -141,7 +141,8 @@ struct State {
     std::uint32_t time = 0;
     bool valid = false;
   } keyWithoutCharacters;
-  std::uint32_t lastDisplayPump = 0;
+  std::optional<std::uint32_t> lastDisplayPump;
+  bool surfacesChanged = false;  // some back buffer changed since the display last presented
 };
 
 State& GetState();
