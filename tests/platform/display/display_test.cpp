@@ -79,8 +79,7 @@ TEST(Display, ShowsMovesPresentsAndFeedsTopLevelWindows) {
   DestroyWindow(early);
   SetDisplay(nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"show 10,10 Early", "show popup 300,200 ", "move 5,6", "title Renamed",
-                                           "present 50x50", "present 100x100", "hide", "destroy", "hide",
-                                           "destroy"}));
+                                           "present 50x50", "present 100x100", "hide", "destroy", "hide", "destroy"}));
   ResetWindowSystem();
 }
 
