@@ -365,8 +365,7 @@ class SdlDisplay : public Display {
         PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
       case SDL_WINDOWEVENT_EXPOSED:
-        InvalidateFrame(hwnd);
-        InvalidateRect(hwnd, nullptr, false);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
         return true;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (!(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {

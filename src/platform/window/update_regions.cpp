@@ -84,7 +84,9 @@ bool RedrawWindow(Hwnd hwnd, const Rect* rect, const Region* region, unsigned fl
     return false;
   }
   const Region area = region ? *region : rect ? Region(*rect) : Region(ClientRectOf(*w));
-  if (flags & RDW_INVALIDATE) {
+  if ((flags & RDW_INVALIDATE) && (flags & RDW_ALLCHILDREN) && !rect && !region) {
+    InvalidateWhole(*w);
+  } else if (flags & RDW_INVALIDATE) {
     if (flags & RDW_FRAME) {
       InvalidateFrame(hwnd);
     }

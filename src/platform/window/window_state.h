@@ -167,6 +167,8 @@ bool Drawable(const Window& w);
 // Adds the region (client coordinates) to the window's update region and to its children's, unless it clips them.
 void InvalidateTree(Window& w, const Region& region, bool erase);
 void ClearUpdateTree(Window& w);
+// Invalidates the whole window, frame included, and every visible window below it.
+void InvalidateWhole(Window& w);
 // Sets the window's update region, keeping the count of windows that need painting.
 void SetUpdate(Window& w, Region update, bool frameDirty);
 // Recomputes what follows from a change of the frame: the client size, WM_SIZE, repainting.

@@ -226,8 +226,8 @@ bool Drawable(const Window& w) {
 }
 
 void InvalidateTree(Window& w, const Region& region, bool erase) {
-  if (!w.redraw || region.IsEmpty()) {
-    return;
+  if (region.IsEmpty() || !Drawable(w)) {
+    return;  // a hidden window, or one that does not draw, collects nothing to paint
   }
   const Region clipped = region.Intersect(Region(ClientRectOf(w)));
   if (clipped.IsEmpty()) {
@@ -245,6 +245,19 @@ void InvalidateTree(Window& w, const Region& region, bool erase) {
     }
     const Point origin = ClientOriginInParent(*c);
     InvalidateTree(*c, clipped.Intersect(Region(c->rect)).Offset(-origin.x, -origin.y), erase);
+  }
+}
+
+void InvalidateWhole(Window& w) {
+  if (!Drawable(w)) {
+    return;
+  }
+  SetUpdate(w, Region(ClientRectOf(w)), true);
+  w.erase = true;
+  for (Hwnd child : std::vector<Hwnd>(w.children)) {
+    if (Window* c = Find(child)) {
+      InvalidateWhole(*c);
+    }
   }
 }
 
@@ -1037,10 +1050,7 @@ bool ShowWindow(Hwnd hwnd, int command) {
     }
     if (show) {
       w->style |= WS_VISIBLE;
-      if (Drawable(*w)) {
-        detail::SetUpdate(*w, w->update, true);
-        InvalidateTree(*w, Region(ClientRectOf(*w)), true);
-      }
+      InvalidateWhole(*w);  // children too, whatever WS_CLIPCHILDREN says
       if (!w->IsChild()) {
         detail::NotifySurfaceShown(*w);
       }

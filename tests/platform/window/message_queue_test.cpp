@@ -183,6 +183,19 @@ TEST_F(Queue, InvalidationReachesChildrenUnlessClippedAndStopsWhileRedrawIsOff) 
   EXPECT_FALSE(PeekMessage(msg, Hwnd(), WM_PAINT, WM_PAINT, PM_REMOVE));
 }
 
+TEST_F(Queue, ShowingAWindowPaintsItAndEveryWindowInIt) {
+  const Hwnd top = Make("top", WS_OVERLAPPED | WS_CLIPCHILDREN, {0, 0, 200, 100});
+  Make("child", WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top);  // shown inside a hidden window: nothing yet
+  PumpMessages();
+  EXPECT_TRUE(Names({WM_PAINT}).empty());
+  ShowWindow(top, SW_SHOW);
+  PumpMessages();
+  EXPECT_EQ(Names({WM_PAINT}), (std::vector<std::string>{"top:PAINT", "child:PAINT"}));
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  PumpMessages();
+  EXPECT_EQ(Names({WM_PAINT}), (std::vector<std::string>{"top:PAINT", "child:PAINT"}));
+}
+
 TEST_F(Queue, VisibleRegionsLeaveOutClippedChildrenAndSiblingsAbove) {
   const Hwnd top = Make("top", WS_OVERLAPPED | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 200, 100});
   const Hwnd low = Make("low", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {0, 0, 100, 100}, top);
