@@ -38,8 +38,8 @@ int TableValue(hb_face_t* face, hb_tag_t tag, unsigned offset, bool isSigned) {
 // The average character width as fonts once defined it: the advances of the lower-case letters and the space,
 // weighted by how often they occur in English text. Faces that are metric-compatible agree on it.
 double WeightedAverageWidth(cairo_scaled_font_t* font) {
-  constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
-                                56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2, 166};
+  constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
   double sum = 0;
   for (int i = 0; i < 27; ++i) {
     const char letter[2] = {i < 26 ? static_cast<char>('a' + i) : ' ', 0};
@@ -132,7 +132,7 @@ bool IsSimpleCharacter(char32_t c) {
   if (c < 0x1E00) return false;  // Hebrew, Arabic, the Indic and South-East Asian scripts ...
   if (c < 0x2000) return true;   // Latin and Greek extended
   if ((c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F)) return false;
-  if (c < 0x20D0) return true;  // punctuation, super- and subscripts, currency
+  if (c < 0x20D0) return true;   // punctuation, super- and subscripts, currency
   if (c < 0x2100) return false;  // combining marks for symbols
   if (c < 0x2600) return true;   // letterlike, arrows, mathematics, technical, box drawing, shapes
   return false;                  // pictographs may take an emoji presentation; everything else is shaped
@@ -155,8 +155,8 @@ GlyphEntry Font::Impl::Lookup(char32_t c) const {
   const std::string utf8 = ToUtf8(std::u16string(1, static_cast<char16_t>(c)));
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
-  if (cairo_scaled_font_text_to_glyphs(scaled.get(), 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
-                                       &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+  if (cairo_scaled_font_text_to_glyphs(scaled.get(), 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,
+                                       nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
       count == 1 && glyphs[0].index != 0) {
     cairo_text_extents_t extents;
     cairo_scaled_font_glyph_extents(scaled.get(), glyphs, 1, &extents);
@@ -240,11 +240,9 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
 
     PangoFontMetrics* metrics = pango_font_get_metrics(impl->primary, nullptr);
     impl->underlineOffset = -static_cast<double>(pango_font_metrics_get_underline_position(metrics)) / PANGO_SCALE;
-    impl->underlineThickness =
-        static_cast<double>(pango_font_metrics_get_underline_thickness(metrics)) / PANGO_SCALE;
+    impl->underlineThickness = static_cast<double>(pango_font_metrics_get_underline_thickness(metrics)) / PANGO_SCALE;
     impl->strikeOffset = -static_cast<double>(pango_font_metrics_get_strikethrough_position(metrics)) / PANGO_SCALE;
-    impl->strikeThickness =
-        static_cast<double>(pango_font_metrics_get_strikethrough_thickness(metrics)) / PANGO_SCALE;
+    impl->strikeThickness = static_cast<double>(pango_font_metrics_get_strikethrough_thickness(metrics)) / PANGO_SCALE;
     const double lineHeight = static_cast<double>(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
     naturalAverage = static_cast<double>(pango_font_metrics_get_approximate_char_width(metrics)) / PANGO_SCALE;
     pango_font_metrics_unref(metrics);
@@ -259,8 +257,7 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
     impl->xScale = description.width > 0 && naturalAverage > 0 ? description.width / naturalAverage : 1.0;
     impl->scaled = StretchScaledFont(natural, impl->xScale);
   }
-  m.averageCharWidth =
-      description.width > 0 ? description.width : static_cast<int>(std::lround(naturalAverage));
+  m.averageCharWidth = description.width > 0 ? description.width : static_cast<int>(std::lround(naturalAverage));
   m.maxCharWidth = CeilPixels(maxAdvance * impl->xScale);
 
   std::shared_ptr<const Font> font(new Font(std::move(impl)));

@@ -24,7 +24,7 @@ struct FontDescription {
   std::u16string face;  // empty: chosen by pitchAndFamily
   // Negative: the em height; positive: the cell height (ascent + descent); 0: the default (an em of 12 pixels).
   int height = 0;
-  int width = 0;  // average character width; 0 keeps the face's own proportions
+  int width = 0;     // average character width; 0 keeps the face's own proportions
   int weight = 400;  // 100 to 900; 0 means 400
   bool italic = false;
   bool underline = false;

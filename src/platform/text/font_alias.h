@@ -11,8 +11,7 @@ namespace rp::platform {
 namespace font_pitch {
 inline constexpr int kDefault = 0, kFixed = 1, kVariable = 2;
 inline constexpr int kFamilyMask = 0xF0;
-inline constexpr int kDontCare = 0x00, kRoman = 0x10, kSwiss = 0x20, kModern = 0x30, kScript = 0x40,
-                     kDecorative = 0x50;
+inline constexpr int kDontCare = 0x00, kRoman = 0x10, kSwiss = 0x20, kModern = 0x30, kScript = 0x40, kDecorative = 0x50;
 }  // namespace font_pitch
 
 // The font family (UTF-8) that draws `face`. Known faces (compared without regard to ASCII case or surrounding

@@ -24,8 +24,8 @@ struct Font::Impl {
   FontDescription description;
   std::string family;
   PangoFontDescription* pangoDescription = nullptr;  // owned
-  PangoFont* primary = nullptr;                       // owned reference
-  ScaledFontRef scaled;                               // the primary font, stretched by xScale
+  PangoFont* primary = nullptr;                      // owned reference
+  ScaledFontRef scaled;                              // the primary font, stretched by xScale
   double em = 12;
   double xScale = 1;  // horizontal stretch asked for by a width
   TextMetrics metrics;

@@ -141,8 +141,7 @@ void LineBreaker::ApplyEllipsis(TextLine& line, double width, const TextMeasurer
   line.mnemonic = mnemonic;
 }
 
-std::vector<TextLine> LineBreaker::Break(std::u16string_view text, double width,
-                                         const TextMeasurer& measurer) const {
+std::vector<TextLine> LineBreaker::Break(std::u16string_view text, double width, const TextMeasurer& measurer) const {
   std::vector<TextLine> lines;
   const bool wrap = (flags_ & draw_text::kWordBreak) && !(flags_ & draw_text::kSingleLine);
   for (const Paragraph& paragraph : Paragraphs(text, flags_)) {

@@ -90,8 +90,9 @@ std::shared_ptr<const ShapedText> ShapeComplex(const Font::Impl& font, std::u16s
   PangoAttrList* attributes = pango_attr_list_new();
   pango_attr_list_insert(attributes, pango_attr_font_desc_new(font.pangoDescription));
   pango_attr_list_insert(attributes, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
-  GList* items = pango_itemize_with_base_dir(TextPangoContext(), rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR,
-                                             utf8.c_str(), 0, length, attributes, nullptr);
+  GList* items =
+      pango_itemize_with_base_dir(TextPangoContext(), rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR,
+                                  utf8.c_str(), 0, length, attributes, nullptr);
   GList* visual = pango_reorder_items(items);
   PangoGlyphString* glyphs = pango_glyph_string_new();
 
@@ -102,8 +103,8 @@ std::shared_ptr<const ShapedText> ShapeComplex(const Font::Impl& font, std::u16s
                            PANGO_SHAPE_NONE);
     GlyphRun run;
     if (item->analysis.font && PANGO_IS_CAIRO_FONT(item->analysis.font)) {
-      run.font = StretchScaledFont(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font)),
-                                   font.xScale);
+      run.font =
+          StretchScaledFont(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font)), font.xScale);
     }
     for (int i = 0; i < glyphs->num_glyphs; ++i) {
       const PangoGlyphInfo& info = glyphs->glyphs[i];

@@ -24,9 +24,7 @@ class FontMeasurer final : public TextMeasurer {
  public:
   FontMeasurer(const Font& font, int characterExtra, bool rightToLeft)
       : font_(font), extra_(characterExtra), rightToLeft_(rightToLeft) {}
-  double Width(std::u16string_view run) const override {
-    return ShapedAdvance(font_, run, rightToLeft_, extra_);
-  }
+  double Width(std::u16string_view run) const override { return ShapedAdvance(font_, run, rightToLeft_, extra_); }
   double AverageCharWidth() const override { return font_.Metrics().averageCharWidth; }
 
  private:
@@ -143,8 +141,7 @@ int TextPainter::DrawText(std::u16string_view text, Rect& rect, unsigned flags, 
   std::vector<TextLine> lines;
   if (layout && (layout->dpiX != canvas_.dpiX || layout->dpiY != canvas_.dpiY || layout->font != canvas_.font)) {
     const std::shared_ptr<const Font> layoutFont =
-        layout->font ? layout->font
-                     : FontForResolution(font_, canvas_.dpiX, canvas_.dpiY, layout->dpiX, layout->dpiY);
+        layout->font ? layout->font : FontForResolution(font_, canvas_.dpiX, canvas_.dpiY, layout->dpiX, layout->dpiY);
     const double scale = canvas_.dpiX > 0 ? static_cast<double>(layout->dpiX) / canvas_.dpiX : 1.0;
     const FontMeasurer layoutMeasurer(*layoutFont, layout->style.characterExtra, rightToLeft);
     lines = breaker.Break(text, width * scale, layoutMeasurer);

@@ -35,8 +35,10 @@ TEST(FontAlias, MapsCommonFacesToLiberation) {
 }
 
 TEST(Font, AliasedFacesLoadTheirLiberationFace) {
-  for (const auto& [face, family] : {std::pair{u"Arial", "Liberation Sans"}, {u"Times New Roman", "Liberation Serif"},
-                                     {u"Courier New", "Liberation Mono"}, {u"No Such Face 123", "Liberation Sans"}}) {
+  for (const auto& [face, family] : {std::pair{u"Arial", "Liberation Sans"},
+                                     {u"Times New Roman", "Liberation Serif"},
+                                     {u"Courier New", "Liberation Mono"},
+                                     {u"No Such Face 123", "Liberation Sans"}}) {
     EXPECT_EQ(Font::Create({.face = face, .height = -13})->Family(), family);
   }
 }
@@ -80,7 +82,8 @@ TEST(Font, TheCacheSharesOneFontPerDescription) {
   const FontDescription arial{.face = u"Arial", .height = -13};
   const auto first = Font::Create(arial);
   EXPECT_EQ(Font::Create(arial), first);
-  for (FontDescription other : {FontDescription{.face = u"Arial", .height = -14}, {.face = u"Arial", .height = 13},
+  for (FontDescription other : {FontDescription{.face = u"Arial", .height = -14},
+                                {.face = u"Arial", .height = 13},
                                 {.face = u"Arial", .height = -13, .weight = 700},
                                 {.face = u"Arial", .height = -13, .italic = true},
                                 {.face = u"Arial", .height = -13, .underline = true},

@@ -61,14 +61,23 @@ TEST(LineBreaker, BreaksLinesByTheTable) {
       {"end ellipsis", u"abcdefghij", dt::kEndEllipsis, 6, {u"abc..."}},
       {"end ellipsis leaves a fitting text", u"abcdef", dt::kEndEllipsis, 6, {u"abcdef"}},
       {"end ellipsis in a box narrower than the dots", u"abcdef", dt::kEndEllipsis, 2, {u"..."}},
-      {"end ellipsis cuts a long word of a wrapped text", u"ab abcdefgh", dt::kWordBreak | dt::kEndEllipsis, 6,
+      {"end ellipsis cuts a long word of a wrapped text",
+       u"ab abcdefgh",
+       dt::kWordBreak | dt::kEndEllipsis,
+       6,
        {u"ab", u"abc..."}},
       {"word ellipsis cuts after a whole word", u"one two three", dt::kWordEllipsis, 10, {u"one two..."}},
       {"word ellipsis cuts a first long word by characters", u"abcdefghij", dt::kWordEllipsis, 6, {u"abc..."}},
-      {"path ellipsis keeps the last component", u"C:\\data\\reports\\sales.txt", dt::kPathEllipsis, 16,
+      {"path ellipsis keeps the last component",
+       u"C:\\data\\reports\\sales.txt",
+       dt::kPathEllipsis,
+       16,
        {u"C:\\...\\sales.txt"}},
       {"path ellipsis without a separator cuts the end", u"abcdefghij", dt::kPathEllipsis, 6, {u"abc..."}},
-      {"path ellipsis with no room for the head", u"C:\\dir\\longname.txt", dt::kPathEllipsis, 8,
+      {"path ellipsis with no room for the head",
+       u"C:\\dir\\longname.txt",
+       dt::kPathEllipsis,
+       8,
        {u"...\\longname.txt"}},
       {"ellipsis never splits a surrogate pair", u"ab\U0001F600cdef", dt::kEndEllipsis, 6, {u"ab..."}},
   };
@@ -118,7 +127,8 @@ TEST(LineBreaker, PlacesTabsAtStops) {
   EXPECT_EQ(xs, (std::vector<double>{0, 4, 12, 16}));
   EXPECT_EQ(placed.width, 17);
   // A run that ends exactly on a stop moves on to the next one.
-  const PlacedLine exact = breaker.Place(breaker.Break(u"abcd\te", 100, CountingMeasurer{})[0], 100, CountingMeasurer{});
+  const PlacedLine exact =
+      breaker.Place(breaker.Break(u"abcd\te", 100, CountingMeasurer{})[0], 100, CountingMeasurer{});
   EXPECT_EQ(exact.runs.back().x, 8);
 }
 

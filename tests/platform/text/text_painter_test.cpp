@@ -122,8 +122,7 @@ TEST(TextPainter, TheLayoutDeviceDecidesTheBreaks) {
   const auto wide = Font::Create({.face = u"Arial", .height = -13, .width = 3 * Arial()->Metrics().averageCharWidth});
   TextCanvas wider{nullptr, wide, 96, 96, {}};
   Rect followed{0, 0, width, 0};
-  const int followedLines =
-      screen.Painter().DrawText(text, followed, dt::kWordBreak | dt::kCalcRect, &wider) / pitch;
+  const int followedLines = screen.Painter().DrawText(text, followed, dt::kWordBreak | dt::kCalcRect, &wider) / pitch;
   EXPECT_GT(followedLines, ownLines);
   Rect drawn{0, 0, width, 400};
   EXPECT_EQ(screen.Painter().DrawText(text, drawn, dt::kWordBreak, &wider), followedLines * pitch);
@@ -233,8 +232,8 @@ TEST(TextPainter, UnderlinesTheMnemonicUnlessHidden) {
 TEST(TextPainter, ShapesRightToLeftAndFallbackText) {
   const std::u16string texts[] = {
       u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",  // Arabic
-      u"\u05E9\u05DC\u05D5\u05DD 123 abc",                                              // Hebrew with digits
-      u"\u6570\u636E\u7A97\u683C \u5831\u8868",                                         // CJK
+      u"\u05E9\u05DC\u05D5\u05DD 123 abc",                                           // Hebrew with digits
+      u"\u6570\u636E\u7A97\u683C \u5831\u8868",                                      // CJK
       u"Mixed \u0645\u0631\u062D\u0628\u0627 and \u4E2D\u6587",
       u"Emoji \U0001F600\U0001F44D\U0001F3FD end",
       u"Combining e\u0301 and \u0915\u094D\u0937",
