@@ -33,10 +33,18 @@ const std::vector<std::string>& Utf8Cells() {
     const char* words[] = {"North", "South", "East", "West", "Open", "Closed", "Paid", "Due"};
     for (int i = 0; i < kCells; ++i) {
       switch (i % 4) {
-        case 0: texts.push_back(fmt::format("{}", 100000 + i * 7)); break;
-        case 1: texts.push_back(fmt::format("{:.2f}", i * 3.17)); break;
-        case 2: texts.push_back(words[i % 8]); break;
-        default: texts.push_back(fmt::format("A-{:05}", i)); break;
+        case 0:
+          texts.push_back(fmt::format("{}", 100000 + i * 7));
+          break;
+        case 1:
+          texts.push_back(fmt::format("{:.2f}", i * 3.17));
+          break;
+        case 2:
+          texts.push_back(words[i % 8]);
+          break;
+        default:
+          texts.push_back(fmt::format("A-{:05}", i));
+          break;
       }
     }
     return texts;

@@ -11,6 +11,8 @@ namespace rp::platform {
 namespace {
 
 constexpr std::size_t kShapeCacheCapacity = 8192;
+// Longer texts are shaped each time: a cell's text repeats, a page of prose does not, and must not fill the cache.
+constexpr std::size_t kLongestCachedText = 512;
 
 struct ShapeKey {
   std::uint64_t font = 0;
@@ -128,6 +130,7 @@ std::shared_ptr<const ShapedText> ShapeComplex(const Font::Impl& font, std::u16s
 
 std::shared_ptr<const ShapedText> CachedComplex(const Font& font, std::u16string_view text, bool rightToLeft,
                                                 int characterExtra) {
+  if (text.size() > kLongestCachedText) return ShapeComplex(font.impl(), text, rightToLeft, characterExtra);
   ShapeKey key{font.impl().serial, rightToLeft, characterExtra, std::u16string(text)};
   ShapeCache& cache = Cache();
   if (auto found = cache.Find(key)) return found;

@@ -15,6 +15,32 @@ int CeilPixels(double value) {
   return static_cast<int>(std::ceil(value - 1e-6));
 }
 
+// Cairo keeps coordinates in 24.8 fixed point: anything beyond this many pixels from the origin is off every surface
+// and is neither drawn nor handed to cairo, whose context would otherwise stop drawing for good.
+constexpr double kFarAway = 4'000'000;
+
+bool IsFarAway(double x, double y) {
+  return !(std::abs(x) < kFarAway && std::abs(y) < kFarAway);
+}
+
+double Near(double v) {
+  return std::clamp(v, -kFarAway, kFarAway);
+}
+
+// Clips cairo to a rectangle, cut to the reach of its coordinates.
+void ClipTo(cairo_t* cairo, const Rect& rect) {
+  const double left = Near(rect.left), top = Near(rect.top);
+  cairo_rectangle(cairo, left, top, std::max(0.0, Near(rect.right) - left), std::max(0.0, Near(rect.bottom) - top));
+  cairo_clip(cairo);
+}
+
+// Coordinates are cut to this reach before any arithmetic, so that no width or offset overflows.
+constexpr int kReach = 1 << 28;
+
+int Saturated(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
 int MulDivRounded(int value, int numerator, int denominator) {
   if (denominator == 0) return value;
   return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
@@ -84,13 +110,15 @@ void TextPainter::SetSource(Colour colour) const {
 
 void TextPainter::FillBackground(double left, double top, double right, double bottom) const {
   if (!canvas_.cairo || right <= left || bottom <= top) return;
+  left = Near(left), top = Near(top), right = Near(right), bottom = Near(bottom);
+  if (right <= left || bottom <= top) return;
   SetSource(canvas_.style.backgroundColour);
   cairo_rectangle(canvas_.cairo, left, top, right - left, bottom - top);
   cairo_fill(canvas_.cairo);
 }
 
 void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const {
-  if (!canvas_.cairo || text.empty()) return;
+  if (!canvas_.cairo || text.empty() || IsFarAway(x, baseline)) return;
   std::shared_ptr<const ShapedText> keep;
   const ShapedText& shaped = ShapeLine(*font_, text, rightToLeft, canvas_.style.characterExtra, keep);
   thread_local std::vector<cairo_glyph_t> placed;
@@ -106,7 +134,7 @@ void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, b
 
 void TextPainter::DrawDecorations(double x, double width, double baseline) const {
   const FontDescription& d = font_->Description();
-  if (!canvas_.cairo || width <= 0 || !(d.underline || d.strikeOut)) return;
+  if (!canvas_.cairo || width <= 0 || !(d.underline || d.strikeOut) || IsFarAway(x, baseline)) return;
   const Font::Impl& impl = font_->impl();
   auto line = [&](double offset, double thickness) {
     const double top = std::round(baseline + offset);
@@ -118,8 +146,21 @@ void TextPainter::DrawDecorations(double x, double width, double baseline) const
   if (d.strikeOut) line(impl.strikeOffset, impl.strikeThickness);
 }
 
-int TextPainter::DrawText(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout,
+int TextPainter::DrawText(std::u16string_view text, Rect& target, unsigned flags, const TextCanvas* layout,
                           int tabChars) const {
+  namespace dt = draw_text;
+  auto cut = [](int v) { return std::clamp(v, -kReach, kReach); };
+  Rect rect{cut(target.left), cut(target.top), cut(target.right), cut(target.bottom)};
+  const int answer = Lay(text, rect, flags, layout, tabChars);
+  if (flags & dt::kCalcRect) {
+    target.right = Saturated(static_cast<long long>(target.left) + rect.Width());
+    target.bottom = Saturated(static_cast<long long>(target.top) + rect.Height());
+  }
+  return answer;
+}
+
+int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout,
+                     int tabChars) const {
   namespace dt = draw_text;
   const TextMetrics& metrics = Metrics();
   const bool singleLine = flags & dt::kSingleLine;
@@ -156,23 +197,25 @@ int TextPainter::DrawText(std::u16string_view text, Rect& rect, unsigned flags, 
     placed.push_back(breaker.Place(line, width, measurer));
     widest = std::max(widest, placed.back().width);
   }
-  const int textHeight = static_cast<int>(lines.size()) * pitch;
+  const int textHeight = Saturated(static_cast<long long>(lines.size()) * pitch);
   if (flags & dt::kCalcRect) {
-    rect.right = rect.left + CeilPixels(widest);
-    rect.bottom = rect.top + textHeight;
+    rect.right = Saturated(rect.left + static_cast<long long>(CeilPixels(std::min(widest, double{kReach}))));
+    rect.bottom = Saturated(static_cast<long long>(rect.top) + textHeight);
     return textHeight;
   }
 
   int top = rect.top;
   if (singleLine && (flags & dt::kVCenter)) top = rect.top + (rect.Height() - metrics.height) / 2;
   if (singleLine && (flags & dt::kBottom)) top = rect.bottom - metrics.height;
-  const int answer = (singleLine && (flags & (dt::kVCenter | dt::kBottom))) ? top - rect.top + textHeight : textHeight;
+  const int answer = (singleLine && (flags & (dt::kVCenter | dt::kBottom)))
+                         ? Saturated(static_cast<long long>(top) - rect.top + textHeight)
+                         : textHeight;
   if (!canvas_.cairo) return answer;
 
   std::vector<int> lefts(lines.size());
-  bool overflows = top < rect.top || top + textHeight > rect.bottom;
+  bool overflows = top < rect.top || static_cast<long long>(top) + textHeight > rect.bottom;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int lineWidth = CeilPixels(placed[i].width);
+    const int lineWidth = CeilPixels(std::min(placed[i].width, static_cast<double>(kReach)));
     int x = rect.left;
     if (flags & dt::kRight)
       x = rect.right - lineWidth;
@@ -183,17 +226,15 @@ int TextPainter::DrawText(std::u16string_view text, Rect& rect, unsigned flags, 
   }
   const bool clip = overflows && !(flags & dt::kNoClip);
   CairoScope scope(clip ? canvas_.cairo : nullptr);
-  if (clip) {
-    cairo_rectangle(canvas_.cairo, rect.left, rect.top, std::max(0, width), std::max(0, rect.Height()));
-    cairo_clip(canvas_.cairo);
-  }
+  if (clip) ClipTo(canvas_.cairo, rect);
   const bool opaque = canvas_.style.backgroundMode == BackgroundMode::Opaque;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int y = top + static_cast<int>(i) * pitch;
-    if (clip && (y >= rect.bottom || y + pitch <= rect.top)) continue;
+    const long long y = top + static_cast<long long>(i) * pitch;
+    if (y > kReach || (clip && (y >= rect.bottom || y + pitch <= rect.top))) continue;
     const double baseline = y + metrics.ascent;
     const PlacedLine& line = placed[i];
-    if (opaque) FillBackground(lefts[i], y, lefts[i] + CeilPixels(line.width), y + metrics.height);
+    if (opaque)
+      FillBackground(lefts[i], y, lefts[i] + CeilPixels(std::min(line.width, double{kReach})), y + metrics.height);
     SetSource(canvas_.style.textColour);
     const std::u16string_view lineText = lines[i].text;
     for (const LineRun& run : line.runs) {
@@ -208,6 +249,7 @@ int TextPainter::DrawText(std::u16string_view text, Rect& rect, unsigned flags, 
         const double from = lefts[i] + run.x + measurer.Width(lineText.substr(run.begin, mnemonic - run.begin));
         const double to = from + measurer.Width(lineText.substr(mnemonic, 1));
         const Font::Impl& impl = font_->impl();
+        if (IsFarAway(from, baseline)) continue;
         cairo_rectangle(canvas_.cairo, from, std::round(baseline + impl.underlineOffset), to - from,
                         std::max(1.0, std::round(impl.underlineThickness)));
         cairo_fill(canvas_.cairo);
@@ -233,12 +275,9 @@ int TextPainter::TextOut(Point p, unsigned options, const Rect* rect, std::u16st
 
   // Opaque rectangle and clip are in device coordinates; the text itself may turn about p.
   if ((options & ext_text_out::kOpaque) && rect) FillBackground(rect->left, rect->top, rect->right, rect->bottom);
-  if (text.empty()) return advance;
+  if (text.empty() || IsFarAway(p.x, p.y)) return advance;
   CairoScope scope(canvas_.cairo);
-  if ((options & ext_text_out::kClipped) && rect) {
-    cairo_rectangle(canvas_.cairo, rect->left, rect->top, std::max(0, rect->Width()), std::max(0, rect->Height()));
-    cairo_clip(canvas_.cairo);
-  }
+  if ((options & ext_text_out::kClipped) && rect) ClipTo(canvas_.cairo, *rect);
   double x = p.x, y = p.y;
   if (tenthsOfDegree % 3600 != 0) {
     cairo_translate(canvas_.cairo, p.x, p.y);

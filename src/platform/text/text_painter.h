@@ -55,6 +55,7 @@ class TextPainter {
   const Font& CurrentFont() const { return *font_; }
 
  private:
+  int Lay(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout, int tabChars) const;
   void DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const;
   void DrawDecorations(double x, double width, double baseline) const;
   void FillBackground(double left, double top, double right, double bottom) const;

@@ -272,6 +272,21 @@ TEST(TextPainter, RotatesTextAboutItsStart) {
   EXPECT_GE(ink.left, 99);
 }
 
+TEST(TextPainter, FarAwayTextLeavesTheContextDrawing) {
+  Raster raster(100, 40, Arial());
+  raster.canvas.style.backgroundMode = BackgroundMode::Opaque;
+  const Rect huge{-2'000'000'000, -2'000'000'000, 2'000'000'000, 2'000'000'000};
+  raster.Painter().TextOut({2'000'000'000, 2'000'000'000}, ext_text_out::kClipped, &huge, u"far");
+  Rect box = huge;
+  raster.Painter().DrawText(std::u16string(5000, u'w') + u" w", box, dt::kWordBreak | dt::kEndEllipsis);
+  Rect below{0, 1'900'000'000, 100, 2'000'000'000};
+  raster.Painter().DrawText(u"far below", below, dt::kNoClip);
+  EXPECT_EQ(cairo_status(raster.canvas.cairo), CAIRO_STATUS_SUCCESS);
+  EXPECT_TRUE(raster.Ink().IsEmpty());
+  raster.Painter().TextOut({5, 5}, 0, nullptr, u"near");
+  EXPECT_FALSE(raster.Ink().IsEmpty());
+}
+
 TEST(TextPainter, PdfTextComesBackAsText) {
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
   const auto dir = std::filesystem::temp_directory_path() / ("rp_text_pdf_" + std::to_string(::getpid()));
