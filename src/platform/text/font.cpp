@@ -79,6 +79,10 @@ LoadedFont Load(const FontDescription& d, const std::string& family, double em) 
     loaded.descent = static_cast<double>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
     pango_font_metrics_unref(metrics);
   }
+  if (loaded.ascent + loaded.descent <= 0) {  // no font at all on the machine: proportions of the usual faces
+    loaded.ascent = 0.905 * em;
+    loaded.descent = 0.212 * em;
+  }
   return loaded;
 }
 

@@ -4,6 +4,7 @@
 // A font's sizes are device pixels of the context it is selected into: a description with height -13 has an em of
 // 13 pixels on the screen and on a printer alike (callers convert points with the device's resolution). Metrics are
 // unhinted and scale linearly, so a layout made at printer resolution breaks like one made on the screen.
+// Fonts are made, measured and drawn on the painting thread (the text libraries behind them are not shared-safe).
 
 #include <cstdint>
 #include <memory>

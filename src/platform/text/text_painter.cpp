@@ -111,14 +111,14 @@ void TextPainter::SetSource(Colour colour) const {
 void TextPainter::FillBackground(double left, double top, double right, double bottom) const {
   if (!canvas_.cairo || right <= left || bottom <= top) return;
   left = Near(left), top = Near(top), right = Near(right), bottom = Near(bottom);
-  if (right <= left || bottom <= top) return;
+  if (right <= left || bottom <= top || canvas_.style.backgroundColour == kNoColour) return;
   SetSource(canvas_.style.backgroundColour);
   cairo_rectangle(canvas_.cairo, left, top, right - left, bottom - top);
   cairo_fill(canvas_.cairo);
 }
 
 void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const {
-  if (!canvas_.cairo || text.empty() || IsFarAway(x, baseline)) return;
+  if (!canvas_.cairo || text.empty() || IsFarAway(x, baseline) || canvas_.style.textColour == kNoColour) return;
   std::shared_ptr<const ShapedText> keep;
   const ShapedText& shaped = ShapeLine(*font_, text, rightToLeft, canvas_.style.characterExtra, keep);
   thread_local std::vector<cairo_glyph_t> placed;
@@ -134,7 +134,9 @@ void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, b
 
 void TextPainter::DrawDecorations(double x, double width, double baseline) const {
   const FontDescription& d = font_->Description();
-  if (!canvas_.cairo || width <= 0 || !(d.underline || d.strikeOut) || IsFarAway(x, baseline)) return;
+  if (!canvas_.cairo || width <= 0 || !(d.underline || d.strikeOut) || IsFarAway(x, baseline) ||
+      canvas_.style.textColour == kNoColour)
+    return;
   const Font::Impl& impl = font_->impl();
   auto line = [&](double offset, double thickness) {
     const double top = std::round(baseline + offset);
@@ -249,7 +251,7 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
         const double from = lefts[i] + run.x + measurer.Width(lineText.substr(run.begin, mnemonic - run.begin));
         const double to = from + measurer.Width(lineText.substr(mnemonic, 1));
         const Font::Impl& impl = font_->impl();
-        if (IsFarAway(from, baseline)) continue;
+        if (IsFarAway(from, baseline) || canvas_.style.textColour == kNoColour) continue;
         cairo_rectangle(canvas_.cairo, from, std::round(baseline + impl.underlineOffset), to - from,
                         std::max(1.0, std::round(impl.underlineThickness)));
         cairo_fill(canvas_.cairo);

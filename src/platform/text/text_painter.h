@@ -18,7 +18,7 @@ namespace ext_text_out {
 inline constexpr unsigned kOpaque = 2, kClipped = 4;
 }
 
-// The text state of a device context. Colours are plain (no system-colour index).
+// The text state of a device context. Colours are plain (no system-colour index); kNoColour draws nothing.
 struct TextStyle {
   Colour textColour = 0;
   Colour backgroundColour = 0xFFFFFF;
