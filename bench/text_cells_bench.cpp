@@ -55,7 +55,9 @@ const std::vector<std::string>& Utf8Cells() {
 const std::vector<std::u16string>& Utf16Cells() {
   static const std::vector<std::u16string> cells = [] {
     std::vector<std::u16string> texts;
-    for (const std::string& text : Utf8Cells()) texts.emplace_back(text.begin(), text.end());
+    for (const std::string& text : Utf8Cells()) {
+      texts.emplace_back(text.begin(), text.end());
+    }
     return texts;
   }();
   return cells;
@@ -70,7 +72,9 @@ void MakeDocument(benchmark::State& state, DrawCell drawCell) {
     cairo_t* cairo = cairo_create(surface);
     for (int cell = 0; cell < kCells; ++cell) {
       const int onPage = cell % (kColumns * kRows);
-      if (cell > 0 && onPage == 0) cairo_show_page(cairo);
+      if (cell > 0 && onPage == 0) {
+        cairo_show_page(cairo);
+      }
       drawCell(cairo, cell, 20 + (onPage % kColumns) * kCellWidth, 20 + (onPage / kColumns) * kCellHeight);
     }
     cairo_destroy(cairo);

@@ -31,7 +31,9 @@ TEST(FontAlias, MapsCommonFacesToLiberation) {
       {u"DejaVu Serif", 0, "DejaVu Serif"},
       {u"Evil,Face", 0, "Evil Face"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ResolveFontFamily(c.face, c.pitchAndFamily), c.family);
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResolveFontFamily(c.face, c.pitchAndFamily), c.family);
+  }
 }
 
 TEST(Font, AliasedFacesLoadTheirLiberationFace) {
@@ -82,12 +84,12 @@ TEST(Font, TheCacheSharesOneFontPerDescription) {
   const FontDescription arial{.face = u"Arial", .height = -13};
   const auto first = Font::Create(arial);
   EXPECT_EQ(Font::Create(arial), first);
-  for (FontDescription other : {FontDescription{.face = u"Arial", .height = -14},
-                                {.face = u"Arial", .height = 13},
-                                {.face = u"Arial", .height = -13, .weight = 700},
-                                {.face = u"Arial", .height = -13, .italic = true},
-                                {.face = u"Arial", .height = -13, .underline = true},
-                                {.face = u"Arial", .height = -13, .escapement = 900}}) {
+  for (const FontDescription& other : {FontDescription{.face = u"Arial", .height = -14},
+                                       {.face = u"Arial", .height = 13},
+                                       {.face = u"Arial", .height = -13, .weight = 700},
+                                       {.face = u"Arial", .height = -13, .italic = true},
+                                       {.face = u"Arial", .height = -13, .underline = true},
+                                       {.face = u"Arial", .height = -13, .escapement = 900}}) {
     EXPECT_NE(Font::Create(other), first);
   }
 }

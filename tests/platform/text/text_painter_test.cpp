@@ -35,15 +35,20 @@ class Raster {
   }
   std::uint32_t Pixel(int x, int y) {
     cairo_surface_flush(surface_);
-    const auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    const auto* row = cairo_image_surface_get_data(surface_) +
+                      static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
   }
   // The bounds of every pixel that is not white (empty when there is none).
   Rect Ink() {
     Rect ink{};
-    for (int y = 0; y < cairo_image_surface_get_height(surface_); ++y)
-      for (int x = 0; x < cairo_image_surface_get_width(surface_); ++x)
-        if (Pixel(x, y) != 0xFFFFFF) ink = ink.Union({x, y, x + 1, y + 1});
+    for (int y = 0; y < cairo_image_surface_get_height(surface_); ++y) {
+      for (int x = 0; x < cairo_image_surface_get_width(surface_); ++x) {
+        if (Pixel(x, y) != 0xFFFFFF) {
+          ink = ink.Union({x, y, x + 1, y + 1});
+        }
+      }
+    }
     return ink;
   }
   TextPainter Painter() const { return TextPainter(canvas); }
@@ -254,7 +259,9 @@ TEST(TextPainter, CachesShapedTextByFontAndText) {
   ClearShapeCache();
   const std::u16string arabic = u"\u0645\u0631\u062D\u0628\u0627";
   Raster raster(200, 50, Arial());
-  for (int i = 0; i < 3; ++i) raster.Painter().TextOut({0, 0}, 0, nullptr, arabic);
+  for (int i = 0; i < 3; ++i) {
+    raster.Painter().TextOut({0, 0}, 0, nullptr, arabic);
+  }
   EXPECT_EQ(ShapeCacheSize(), 1u);
   raster.Painter().TextOut({0, 0}, 0, nullptr, u"Plain Latin needs no shaping");
   EXPECT_EQ(ShapeCacheSize(), 1u);
@@ -288,7 +295,9 @@ TEST(TextPainter, FarAwayTextLeavesTheContextDrawing) {
 }
 
 TEST(TextPainter, PdfTextComesBackAsText) {
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "pdftotext is not installed";
+  }
   const auto dir = std::filesystem::temp_directory_path() / ("rp_text_pdf_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string pdf = (dir / "cells.pdf").string();
