@@ -44,7 +44,9 @@ TempFile& TempFile::operator=(TempFile&& other) noexcept {
   return *this;
 }
 
-TempFile::~TempFile() { Remove(); }
+TempFile::~TempFile() {
+  Remove();
+}
 
 void TempFile::Remove() {
   if (fd_ >= 0) ::close(fd_);
@@ -69,7 +71,9 @@ TempDirectory& TempDirectory::operator=(TempDirectory&& other) noexcept {
   return *this;
 }
 
-TempDirectory::~TempDirectory() { Remove(); }
+TempDirectory::~TempDirectory() {
+  Remove();
+}
 
 void TempDirectory::Remove() {
   if (path_.empty()) return;

@@ -6,13 +6,17 @@ namespace rp::runtime {
 namespace {
 
 // Bytes 0x80 to 0x9F of code page 1252; the unassigned five keep their own value.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 void AppendCodePoint(std::u16string& out, char32_t cp) {
   if (cp < 0x10000) {
@@ -38,11 +42,16 @@ bool Utf8ContinuationAllowed(unsigned char lead, int index, unsigned char byte) 
   if ((byte & 0xC0) != 0x80) return false;
   if (index != 1) return true;
   switch (lead) {
-    case 0xE0: return byte >= 0xA0;  // no overlong three-byte form
-    case 0xED: return byte <= 0x9F;  // no encoded surrogates
-    case 0xF0: return byte >= 0x90;  // no overlong four-byte form
-    case 0xF4: return byte <= 0x8F;  // nothing above U+10FFFF
-    default: return true;
+    case 0xE0:
+      return byte >= 0xA0;  // no overlong three-byte form
+    case 0xED:
+      return byte <= 0x9F;  // no encoded surrogates
+    case 0xF0:
+      return byte >= 0x90;  // no overlong four-byte form
+    case 0xF4:
+      return byte <= 0x8F;  // nothing above U+10FFFF
+    default:
+      return true;
   }
 }
 
@@ -70,7 +79,7 @@ std::size_t DecodeUtf8(std::string_view bytes, std::u16string& out, bool final) 
       ++valid;
     }
     if (valid < length) {
-      if (i + valid == n && !final) break;  // the rest may come with the next piece
+      if (i + valid == n && !final) break;   // the rest may come with the next piece
       out.push_back(kReplacementCharacter);  // one replacement for the maximal malformed prefix
       i += valid;
       continue;
@@ -124,11 +133,16 @@ std::size_t DecodeUtf16(std::string_view bytes, TextEncoding order, std::u16stri
 
 std::optional<TextEncoding> TextEncodingFromCode(int code) {
   switch (code) {
-    case 2: return TextEncoding::Ansi;
-    case 4: return TextEncoding::Utf8;
-    case 8: return TextEncoding::Utf16LE;
-    case 9: return TextEncoding::Utf16BE;
-    default: return std::nullopt;
+    case 2:
+      return TextEncoding::Ansi;
+    case 4:
+      return TextEncoding::Utf8;
+    case 8:
+      return TextEncoding::Utf16LE;
+    case 9:
+      return TextEncoding::Utf16BE;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -237,10 +251,14 @@ std::string TextToUtf16Bytes(std::u16string_view text, TextEncoding byteOrder) {
 
 std::string_view ByteOrderMark(TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Utf8: return "\xEF\xBB\xBF";
-    case TextEncoding::Utf16LE: return "\xFF\xFE";
-    case TextEncoding::Utf16BE: return "\xFE\xFF";
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Utf8:
+      return "\xEF\xBB\xBF";
+    case TextEncoding::Utf16LE:
+      return "\xFF\xFE";
+    case TextEncoding::Utf16BE:
+      return "\xFE\xFF";
+    case TextEncoding::Ansi:
+      break;
   }
   return {};
 }
@@ -255,20 +273,26 @@ std::optional<DetectedMark> DetectByteOrderMark(std::string_view bytes) {
 
 std::u16string DecodeText(std::string_view bytes, TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Ansi: return Cp1252ToUtf16(bytes);
-    case TextEncoding::Utf8: return Utf8ToUtf16(bytes);
+    case TextEncoding::Ansi:
+      return Cp1252ToUtf16(bytes);
+    case TextEncoding::Utf8:
+      return Utf8ToUtf16(bytes);
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: return Utf16BytesToText(bytes, encoding);
+    case TextEncoding::Utf16BE:
+      return Utf16BytesToText(bytes, encoding);
   }
   return {};
 }
 
 std::string EncodeText(std::u16string_view text, TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::Ansi: return Utf16ToCp1252(text);
-    case TextEncoding::Utf8: return Utf16ToUtf8(text);
+    case TextEncoding::Ansi:
+      return Utf16ToCp1252(text);
+    case TextEncoding::Utf8:
+      return Utf16ToUtf8(text);
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: return TextToUtf16Bytes(text, encoding);
+    case TextEncoding::Utf16BE:
+      return TextToUtf16Bytes(text, encoding);
   }
   return {};
 }
@@ -286,9 +310,13 @@ void StreamingTextDecoder::Feed(std::string_view bytes, std::u16string& out) {
       out += Cp1252ToUtf16(pending_);
       consumed = pending_.size();
       break;
-    case TextEncoding::Utf8: consumed = DecodeUtf8(pending_, out, false); break;
+    case TextEncoding::Utf8:
+      consumed = DecodeUtf8(pending_, out, false);
+      break;
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: consumed = DecodeUtf16(pending_, encoding_, out, false); break;
+    case TextEncoding::Utf16BE:
+      consumed = DecodeUtf16(pending_, encoding_, out, false);
+      break;
   }
   pending_.erase(0, consumed);
 }

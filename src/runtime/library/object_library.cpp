@@ -132,6 +132,8 @@ std::vector<LibraryEntryInfo> shLibEntries(const ObjectLibrary& library) {
   return entries;
 }
 
-void shLibClose(std::unique_ptr<ObjectLibrary> library) { library.reset(); }
+void shLibClose(std::unique_ptr<ObjectLibrary> library) {
+  library.reset();
+}
 
 }  // namespace rp::runtime

@@ -6,9 +6,13 @@
 namespace rp::runtime {
 namespace {
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+char16_t FoldAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 0xFEFF; }
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == 0xFEFF;
+}
 
 std::u16string_view Trim(std::u16string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -75,7 +79,9 @@ const Profile::Section* Profile::FindSection(std::u16string_view name) const {
   return const_cast<Profile*>(this)->FindSection(name);
 }
 
-bool Profile::HasSection(std::u16string_view section) const { return FindSection(section) != nullptr; }
+bool Profile::HasSection(std::u16string_view section) const {
+  return FindSection(section) != nullptr;
+}
 
 std::optional<std::u16string> Profile::Find(std::u16string_view section, std::u16string_view key) const {
   const Section* s = FindSection(section);

@@ -153,8 +153,8 @@ int shReadProfileInt(std::u16string_view section, std::u16string_view key, int d
   return value ? ParseLeadingInt(*value) : defaultValue;
 }
 
-std::u16string shReadLocaleString(std::u16string_view locale, std::u16string_view key,
-                                  std::u16string_view defaultValue, std::size_t capacity) {
+std::u16string shReadLocaleString(std::u16string_view locale, std::u16string_view key, std::u16string_view defaultValue,
+                                  std::size_t capacity) {
   return Cut(LookupLocale(locale, key).value_or(std::u16string(defaultValue)), capacity);
 }
 

@@ -34,8 +34,8 @@ int shReadProfileInt(std::u16string_view section, std::u16string_view key, int d
 
 // A regional setting of a named locale: its section "intl.<locale>" of the settings file first; an empty locale
 // name, or a key that section lacks, reads "intl" as shReadProfileString does.
-std::u16string shReadLocaleString(std::u16string_view locale, std::u16string_view key,
-                                  std::u16string_view defaultValue, std::size_t capacity = 0);
+std::u16string shReadLocaleString(std::u16string_view locale, std::u16string_view key, std::u16string_view defaultValue,
+                                  std::size_t capacity = 0);
 // The same as a number (rules of shReadProfileInt). Answers 0 and stores the value or the default in `value`.
 int shReadLocaleInt(std::u16string_view locale, std::u16string_view key, int defaultValue, int& value);
 

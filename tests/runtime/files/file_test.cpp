@@ -87,7 +87,7 @@ TEST_F(Files, FailedOrAbandonedSaveLeavesOldFileWhole) {
   const std::string big(64, 'x');
   const std::size_t written = shFileWrite(file, big.data(), big.size());
   ::setrlimit(RLIMIT_FSIZE, &saved);
-  EXPECT_EQ(written, 0u);  // short is failure
+  EXPECT_EQ(written, 0u);                    // short is failure
   EXPECT_EQ(shFileWrite(file, "y", 1), 0u);  // a spoilt save takes nothing more
   EXPECT_FALSE(shFileClose(file));
   EXPECT_EQ(ReadWholeFile(target), "old");

@@ -20,22 +20,27 @@ TEST(Profile, ParsesSectionsKeysCommentsAndBlanks) {
       u"  sDecimal = ,  \r\n"
       u"# another comment\n"
       u"sThousand=.\n"
-      u"sDecimal=;\n"                       // the first of two equal keys wins
+      u"sDecimal=;\n"  // the first of two equal keys wins
       u"no equals sign here\n"
       u"[ Record Pane ]\n"
       u"RTL_NoAlignment=\"yes\"\n"
       u"Empty=\n"
       u"Quoted=\" padded \"\n"
       u"[INTL]\n"
-      u"sDate=-\n");                        // a section given again continues
+      u"sDate=-\n");  // a section given again continues
   const struct {
     std::u16string_view section, key;
     std::optional<std::u16string> expected;
   } cases[] = {
-      {u"intl", u"sDecimal", u","},       {u"INTL", u"SDECIMAL", u","},     {u"intl", u"sThousand", u"."},
-      {u"intl", u"sDate", u"-"},          {u"record pane", u"rtl_noalignment", u"yes"},
-      {u"Record Pane", u"Empty", u""},    {u"Record Pane", u"Quoted", u" padded "},
-      {u"intl", u"missing", std::nullopt}, {u"nosuch", u"sDecimal", std::nullopt},
+      {u"intl", u"sDecimal", u","},
+      {u"INTL", u"SDECIMAL", u","},
+      {u"intl", u"sThousand", u"."},
+      {u"intl", u"sDate", u"-"},
+      {u"record pane", u"rtl_noalignment", u"yes"},
+      {u"Record Pane", u"Empty", u""},
+      {u"Record Pane", u"Quoted", u" padded "},
+      {u"intl", u"missing", std::nullopt},
+      {u"nosuch", u"sDecimal", std::nullopt},
       {u"intl", u"no equals sign here", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -49,7 +54,9 @@ TEST(Profile, KeysBeforeAnySectionAndBrokenHeadersAreIgnored) {
   EXPECT_EQ(p.Find(u"ok", u"key"), u"3");
 }
 
-TEST(Profile, MissingFileGivesNothing) { EXPECT_FALSE(Profile::Load("/nonexistent/dir/settings.ini").has_value()); }
+TEST(Profile, MissingFileGivesNothing) {
+  EXPECT_FALSE(Profile::Load("/nonexistent/dir/settings.ini").has_value());
+}
 
 TEST(Profile, ReadsUtf16FileWithMark) {
   auto dir = TempDirectory::Create();
