@@ -1,0 +1,167 @@
+#pragma once
+// The instance: the compiled object of one Recordpane. It holds every setting of the definition, the band and group
+// records and the table record, and owns the presentation object and, once a window exists, the control object.
+// Hosts hold it through a handle that is checked against the table of live instances.
+//
+// Fields are grouped by who uses them; the compiled form writes the stored ones through its own field list.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/band_record.h"
+#include "engine/core/flag_word.h"
+#include "engine/core/instance_flags.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/expr_node.h"
+#include "platform/window/window_types.h"
+
+namespace rp {
+
+class RPRecordpane;
+class RPRecordpaneCtrl;
+struct RPExprContext;
+struct RPGroupRecord;
+struct RPTreeSettings;
+struct RPAggregateList;
+struct RPEditRecord;
+struct RPRichTextSettings;
+struct RPGeneratorSettings;
+struct RPTemplateLists;
+struct RPNestedLink;
+struct RPPageTable;
+struct RPLabelSettings;
+class RPGridLayout;
+class RPRenderer;
+
+namespace runtime {
+class DisplayFormat;
+class ScriptContext;
+}  // namespace runtime
+
+// Unit codes of a definition.
+enum class Units : std::int16_t { Engine = 0, Pixels = 1, ThousandthsInch = 2, ThousandthsCm = 3 };
+
+// The presentation style ("processing" code).
+enum class PresentationStyle : std::int16_t {
+  Tabular = 0,  // also form and group
+  Grid = 1,
+  Label = 2,
+  Graph = 3,
+  Crosstab = 4,
+  Composite = 5,
+  Ole = 6,
+  RichText = 7,
+  Tree = 8,
+  GridTree = 9,
+};
+constexpr bool IsGridStyle(PresentationStyle s) {
+  return s == PresentationStyle::Grid || s == PresentationStyle::Crosstab || s == PresentationStyle::GridTree;
+}
+
+// The print settings of the definition.
+struct RPPrintSettings {
+  std::u16string documentName;
+  std::u16string printerName;
+  std::u16string fileName;
+  std::u16string pageRange;
+  std::int32_t marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;  // units
+  std::int32_t columnWidth = 0;
+  std::int16_t orientation = 0, paperSize = 0, paperSource = 0, copies = 0, quality = 0, colourMode = 0,
+               duplex = 0, scale = 0, columns = 0, pageRangeInclude = 0;
+  FlagWord<PrintFlag> flags;
+  std::int32_t customPageWidth = 0, customPageLength = 0;
+};
+
+// Device resolutions in pixels per inch. While printing (and in preview) the printer's stand in conversions.
+struct RPResolution {
+  std::int16_t printerDpiX = 96, screenDpiX = 96, printerDpiY = 96, screenDpiY = 96;
+};
+
+struct RPInstance {
+  RPInstance();
+  RPInstance(const RPInstance&) = delete;
+  RPInstance& operator=(const RPInstance&) = delete;
+  ~RPInstance();
+
+  // Window and style.
+  platform::Hwnd window;  // null for a window-less object
+  FlagWord<InstanceStyle> style;
+  PresentationStyle presentationStyle = PresentationStyle::Tabular;
+  Units units = Units::Engine;
+
+  // Data.
+  std::unique_ptr<RPTableRecord> table;  // null until a "table(" clause was read
+  std::u16string pendingEditText;        // text for the current item while no editor holds it
+  bool hasPendingEditText = false;
+  std::int32_t evaluationRow = 0;  // the 0-based row that expressions evaluated for the instance refer to
+
+  // Bands and groups.
+  std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order
+  std::unique_ptr<RPBandRecord> footer, detail, summary, background, foreground;
+  std::vector<std::unique_ptr<RPGroupRecord>> groups;  // outermost first
+  std::unique_ptr<RPTreeSettings> tree;
+
+  // Settings of the "recordpane(" clause.
+  RPBackgroundRecord backgroundSettings;
+  std::uint32_t gridColour = 0;
+  std::int16_t gridLines = 0;
+  std::int32_t timerInterval = 0;
+  std::int32_t rowsPerDetail = 1;
+  std::int16_t fontBias = 0;
+  std::int16_t rowResize = 0;
+  std::u16string messageTitle;
+  std::u16string sparseNames;
+  std::vector<RPObjectRecord*> sparseColumns;
+  AttrRef mousePointer;  // its text during a compile, compiled afterwards
+  RPPrintSettings print;
+  std::unique_ptr<RPLabelSettings> label;
+  std::unique_ptr<RPRichTextSettings> richText;
+
+  // Flag words.
+  FlagWord<State> state;
+  FlagWord<State2> state2;
+  FlagWord<State3> state3;
+
+  // Screen metrics at compile time and the resolutions in force.
+  std::int16_t screenCharWidth = 16;
+  std::int16_t screenCharHeight = 10;
+  RPResolution resolution;
+  std::int16_t zoom = 100;         // percent; 0 and 100 mean none
+  std::int16_t previewZoom = 100;  // percent
+
+  // Expressions and aggregates.
+  std::unique_ptr<RPExprContext> exprContext;
+  std::unique_ptr<RPAggregateList> objectAggregates;
+  std::unique_ptr<RPAggregateList> pageAggregates;
+  std::int16_t nextObjectId = 1000;        // ids for objects that need one, up to 32000
+  std::int16_t computedFieldCounter = 1000;  // computed fields are numbered from 1001
+  std::int32_t namedObjectCount = 0;
+
+  // Default display formats, made when a window is created.
+  std::shared_ptr<const runtime::DisplayFormat> numberFormat, dateTimeFormat, dateFormat, timeFormat;
+
+  // Editing.
+  std::vector<RPEditRecord> editRecords;  // one per column object
+  std::int16_t editColumn = -1;           // the column whose in-place editor is active; -1 none
+
+  // Host.
+  runtime::ScriptContext* script = nullptr;  // the host's script context given to the compile; may be null
+
+  // Generation and export settings, and the renderers.
+  std::unique_ptr<RPGeneratorSettings> generators;
+  std::unique_ptr<RPTemplateLists> templates;
+
+  // Nesting and pages.
+  std::unique_ptr<RPNestedLink> nestedLink;  // set on the shared child of a nested report
+  std::unique_ptr<RPPageTable> pages;
+  std::unique_ptr<RPGridLayout> gridLayout;
+
+  // The presentation object (made last by a compile) and the control object (made at window creation).
+  std::unique_ptr<RPRecordpane> presentation;
+  std::unique_ptr<RPRecordpaneCtrl> control;
+};
+
+}  // namespace rp

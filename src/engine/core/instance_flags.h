@@ -1,0 +1,102 @@
+#pragma once
+// The flag words of an instance. Bit values are stored in the compiled form and copied between parent and nested
+// instances, so each keeps its classic value. A bit is named for what it means; bits not named here are named by
+// the code that owns them, in this file.
+
+#include <cstdint>
+
+#include "engine/core/flag_word.h"
+
+namespace rp {
+
+// Window style bits of the object (the low bits of the control's style word are the engine's own).
+enum class InstanceStyle : std::uint32_t {
+  SplitPanes = 0x1,  // split panes with child scroll bars
+  LiveThumbTracking = 0x2,
+  HomeEndMoveRows = 0x4,
+  DropDownChild = 0x10,  // the instance of a drop-down Recordpane
+  NestedChild = 0x40,
+  NoPreviewRulers = 0x100,  // no preview rulers, margin markers or outline
+  NoAutoHScroll = 0x200,    // no automatic horizontal scroll to the current cell
+  Windowless = 0x400,
+  ScreenPictureDc = 0x800,  // pictures of styles 8 and 9 loaded with a screen device context
+  SplitHScroll = 0x100000,
+  SplitVScroll = 0x200000,
+  NotifyThroughProperty = 0x80000000,  // the notification target is found through the window property
+};
+
+// The first flag word (`stateFlags`).
+enum class State : std::uint32_t {
+  QueryModeSwitching = 0x1,  // a query-mode switch is in progress
+  QueryMode = 0x2,
+  NestedLayout1 = 0x8,  // layout flags copied to nested children
+  ReadOnly = 0x10,
+  ShowNames = 0x20,  // objects show their names, computed fields their source
+  NestedLayout2 = 0x40,
+  DynamicAttributes = 0x80,  // data-bound attribute expressions present
+  SelectedMouse = 0x100,     // "SELECTED.MOUSE"
+  LayoutPending = 0x200,     // pagination waits for redraw to come back
+  RecomputePending = 0x400,
+  RedrawOff = 0x800,
+  PrintPreview = 0x1000,
+  SyntaxModified = 0x2000,  // the definition changed since it was compiled (the user moved columns, a modify ran)
+  ForceRecompute = 0x4000,  // recompute even while redraw is off
+  QueryCriteriaKept = 0x8000,
+  SecondPane = 0x10000,
+  PointerTracking = 0x20000,  // objects with pointers, movable or resizable objects
+  AggregateMet = 0x100000,    // set while registering expressions
+  RegisteringColumn = 0x200000,
+  Focus = 0x1000000,
+  MouseCaptured = 0x2000000,
+  Printing = 0x4000000,  // output to the printer: units convert with the printer's resolution
+  EditTextModified = 0x8000000,
+  GraphSampleData = 0x40000000,
+  InRowScroll = 0x80000000,
+};
+
+// The second flag word (`stateFlags2`).
+enum class State2 : std::uint32_t {
+  CrosstabTableSwap = 0x8,
+  InRowFocusChanged = 0x10,
+  PlatformVersion4 = 0x20,
+  NoMessageBoxes = 0x80,  // "NOUSERPROMPT", the quiet flag
+  OleActiveInPlace = 0x200,
+  HasOleObjects = 0x400,
+  NoRepaintAfterRebuild = 0x10000,
+  GridColumnMove = 0x20000,      // "GRID.COLUMNMOVE"
+  OwnResolution = 0x40000,       // painting into an off-screen or the caller's device context, never paged
+  PrintCollate = 0x80000,        // "PRINT.COLLATE"
+  VariableRowHeight = 0x800000,  // row heights kept per row
+  NestedChildInstance = 0x1000000,
+  HasNestedReports = 0x2000000,
+  PrintPrompt = 0x10000000,  // "PRINT.PROMPT"
+  QuerySort = 0x40000000,
+};
+
+// The third flag word (`stateFlags3`).
+enum class State3 : std::uint32_t {
+  PushCutObjects = 0x2,  // "PUSHCUTCONTROLTONEXTPAGE"
+  NestedChildBackground = 0x4,
+  PrintPreviewBackground = 0x8,  // "PRINT.PREVIEW.BACKGROUND"
+  PrintBackground = 0x10,        // "PRINT.BACKGROUND"
+  NestedChildRetrieving = 0x20,
+  ShowBackColorOnXp = 0x40,  // "SHOWBACKCOLORONXP"
+  CrosstabRecordDestroyed = 0x80,
+  PrintPreviewOutline = 0x800,  // "PRINT.PREVIEW.OUTLINE"
+  ScrollByPage = 0x4000,
+  HideGrayLine = 0x200000,           // "HIDEGRAYLINE"
+  HtmlRp = 0x4000000,                // "HTMLRP"
+  PrintPreviewButtons = 0x40000000,  // "PRINT.PREVIEW.BUTTONS"
+  PrintButtons = 0x80000000,         // "PRINT.BUTTONS"
+};
+
+// The print flag word.
+enum class PrintFlag : std::uint32_t {
+  CanUseDefaultPrinter = 0x8000000,  // "PRINT.CANUSEDEFAULTPRINTER"
+  DriverMakesCopies = 0x10000000,
+  OverridePrintJob = 0x20000000,  // "PRINT.OVERRIDEPRINTJOB"
+  ClipText = 0x40000000,          // "PRINT.CLIPTEXT"
+  CancelRequested = 0x80000000,   // cancel requested or paint aborted
+};
+
+}  // namespace rp

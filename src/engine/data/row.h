@@ -1,0 +1,89 @@
+#pragma once
+// Rows of the three buffers: the row header with its status word and originals, the per-view layout record, and
+// the row's items.
+//
+// Storage. A row is one allocation: its header, then one null bit per column, then a fixed area whose layout the
+// table decides once (RPRowLayout): numbers, 4-byte values, date-times and decimals stand inside the row, a text
+// is a TextRef, a blob a pointer to the blob service's record. Under disk storage every non-blob slot holds the
+// 32-bit offset of the value's record in the swap file instead. Per-row data that is rarely used (originals, the
+// views of sharing clients, group caches) is made on demand.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/flag_word.h"
+#include "engine/core/text_ref.h"
+#include "engine/data/column_type.h"
+#include "runtime/value/date_time.h"
+#include "runtime/value/decimal.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPGroupBreak;
+struct RPNestedRowState;
+
+enum class RowStatus : std::uint16_t {
+  New = 0x8000,         // not retrieved from the database
+  Modified = 0x4000,    // an item changed since retrieval or the last successful update
+  Deleted = 0x2000,     // being or been deleted; aggregates, edit acceptance and renderers skip it
+  KeyChanged = 0x1000,  // a key column of a row that is not new changed
+  Written = 0x0800,     // the update sent its change in the current update
+};
+
+// What a host reads as the status of a row.
+enum class HostRowStatus : int { NotModified = 0, DataModified = 1, New = 2, NewModified = 3 };
+
+enum class RowViewFlag : std::uint16_t {
+  Selected = 0x8000,
+  FixedHeight = 0x4000,  // fixedHeight holds the height the user gave the row
+};
+
+// The layout record of a row in one view (the owning instance is view 0; each sharing client has its own).
+struct RPRowView {
+  std::int32_t y = 0;                 // top in pixels within the view's detail area
+  std::int32_t height = 0;            // pixels; below 1: the row takes no room
+  std::int32_t pageNumber = 0;        // 0 while no page is assigned
+  std::int32_t firstPageOfGroup = 0;  // first page of its page-count group
+  std::int32_t layoutKey = 0;         // equal for rows laid on one line (rows across)
+  RPGroupBreak* groupBreak = nullptr;
+  bool hasGroupY = false;  // with groups: groupY is the laid-out position
+  std::int32_t groupY = 0;
+  RPInstance* instance = nullptr;  // the view's instance
+  std::unique_ptr<RPNestedRowState> nested;
+  FlagWord<RowViewFlag, std::uint16_t> flags;
+  std::int32_t fixedHeight = 0;     // units, valid with FixedHeight
+  std::int32_t computedHeight = 0;  // pixels at the zoom the instance last laid out with
+  // One slot per group level: the cached results of that group's aggregates for the run that holds the row.
+  std::vector<std::shared_ptr<struct RPGroupResults>> groupResults;
+
+  ~RPRowView();
+};
+
+// An original value saved at the first change of an item of a row that is not new; always in memory.
+struct RPOriginalValue;
+
+struct RPRowHeader {
+  FlagWord<RowStatus, std::uint16_t> status;
+  std::uint32_t id = 0;           // unique in the table while the row exists
+  std::uint32_t exchangedId = 0;  // the id under which the row last went through a change blob
+  std::uint32_t changeCount = 0;  // +1 for every stored change and reselect
+  std::unique_ptr<std::vector<std::unique_ptr<RPOriginalValue>>> originals;  // per column; null: none saved
+  std::vector<std::unique_ptr<RPRowView>> views;                             // indexed by view number
+
+  HostRowStatus HostStatus() const {
+    const bool modified = status.Has(RowStatus::Modified);
+    if (status.Has(RowStatus::New)) return modified ? HostRowStatus::NewModified : HostRowStatus::New;
+    return modified ? HostRowStatus::DataModified : HostRowStatus::NotModified;
+  }
+};
+
+// Where each column's slot lies in a row's fixed area; made by the table when its columns change.
+struct RPRowLayout {
+  std::vector<ColumnType> types;      // per column, 0 included
+  std::vector<std::uint32_t> offset;  // per column: byte offset of the slot in the fixed area
+  std::uint32_t fixedBytes = 0;
+};
+
+}  // namespace rp

@@ -1,0 +1,201 @@
+#pragma once
+// The table record of an instance: the columns with their types and update rules, where rows come from, how changes
+// go back and how rows are stored, and the three row buffers. Everything that reads or changes data goes through it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/flag_word.h"
+#include "engine/data/column_type.h"
+#include "engine/expr/expr_node.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPObjectRecord;
+class RPTable;
+class RPDataBuffer;
+class RPDeleteBuffer;
+class RPFilterBuffer;
+class RPSwapFile;
+struct RPQueryCriteria;
+struct RPCodeTable;
+struct RPTransaction;  // a transaction of the database layer that a host attached
+
+// Where the rows come from.
+enum class SourceKind : std::uint8_t { None = 1, Sql = 2, Procedure = 3, Unbound = 4, WebService = 5 };
+
+enum class StorageMode : std::uint16_t { Memory = 0, Disk = 1 };
+
+// Which columns the update's WHERE clause compares.
+enum class UpdateWhere : std::int16_t { KeyOnly = 0, KeyAndUpdatable = 1, KeyAndModified = 2 };
+
+enum class TableFlag : std::uint32_t {
+  UpdateKeyInPlace = 0x40000000,
+  CancelRequested = 0x10000000,
+  RetrieveAsNeeded = 0x08000000,
+  Retrieving = 0x04000000,
+  RetrievingMore = 0x01000000,
+  RowStatesChanged = 0x00400000,
+  UnboundStartingRow = 0x00200000,
+};
+
+enum class ColumnFlagA : std::uint8_t { BinaryHex = 0x80 };
+enum class ColumnFlagB : std::uint8_t {
+  Key = 0x80,
+  Updatable = 0x40,
+  FreeSlot = 0x20,  // a dropped column; its descriptor is reused by the next added column
+  NotInWhere = 0x08,
+  CriteriaDialog = 0x04,
+  Identity = 0x02,
+};
+
+// Sort directions: locale order, or code-point order.
+enum class SortDirection : std::uint8_t { Ascending = 0, Descending = 1, AscendingBinary = 2, DescendingBinary = 3 };
+
+struct RPSortKey {
+  AttrRef key;
+  SortDirection direction = SortDirection::Ascending;
+};
+using RPSortList = std::vector<RPSortKey>;
+
+enum class ArgumentType : std::int16_t { String = 1, Number = 2, DateTime = 3, Date = 4, Time = 5, Decimal = 10 };
+
+struct RPRetrieveArg {
+  std::u16string name;
+  std::u16string extra;  // written back as the third element; empty when none
+  bool hasExtra = false;
+  ArgumentType type = ArgumentType::String;
+  bool isList = false;  // the list forms of the type words take several values
+};
+
+struct RPPlaceholder {
+  std::u16string name;        // with its leading ":"
+  std::int16_t argument = 0;  // 0-based index of the matching retrieval argument
+};
+
+enum class UpdateArgKind : std::uint8_t { Column = 1, Compute = 2, Expression = 3, Unused = 6 };
+enum class UpdateArgDirection : std::uint8_t { In = 1, Out = 2, InOut = 3 };
+enum class UpdateArgVersion : std::int16_t { Original = 4, New = 5 };
+
+struct RPUpdateArg {
+  UpdateArgKind kind = UpdateArgKind::Column;
+  UpdateArgDirection direction = UpdateArgDirection::In;
+  std::int16_t column = 0;  // resolved from the name; 0 when none
+  UpdateArgVersion version = UpdateArgVersion::New;
+  std::u16string name;       // column or compute name
+  std::u16string parameter;  // parameter name
+  AttrRef expression;        // kind Expression only
+};
+
+struct RPWebServiceSettings {
+  std::u16string assembly, nameSpace, className, method, methodDefinition, structureName, inputParameters, wsdl;
+  std::int32_t resultSetParameter = -1;
+};
+
+enum class UpdateMethodType : std::int16_t { Sql = 0, Procedure = 1, WebService = 3 };
+
+struct RPUpdateMethod {
+  UpdateMethodType type = UpdateMethodType::Sql;
+  std::u16string procedure;                       // Procedure
+  std::unique_ptr<RPWebServiceSettings> service;  // WebService
+  std::vector<RPUpdateArg> arguments;
+  bool hasArguments = false;
+};
+
+// The table's own connection settings.
+struct RPConnectionSettings {
+  std::u16string dbms, logId, logPassword, server, database, userId, databasePassword, dbParameter;
+};
+
+// One column; column 0 is the row pseudo-column (type Row, size 26).
+struct RPColumnDef {
+  RPObjectRecord* columnObject = nullptr;  // the column or table-blob object bound to it
+  std::u16string name;                     // lower-cased
+  std::u16string dbName;
+  std::u16string dbAlias;
+  AttrRef compute;
+  std::u16string initial;
+  bool hasInitial = false;
+  std::u16string values;  // the code table's source text
+  std::shared_ptr<RPCodeTable> codeTable;
+  AttrRef validation;
+  AttrRef validationMessage;
+  std::int32_t number = 0;  // 1-based position; renumbered when the clause is written
+  std::int32_t size = 0;    // bytes of a fixed value; char(n): n + 1
+  std::int16_t retrievalValue = 0;
+  ColumnType type = ColumnType::Char;
+  std::uint8_t decimals = 0;  // at most 30
+  FlagWord<ColumnFlagA, std::uint8_t> flagsA;
+  FlagWord<ColumnFlagB, std::uint8_t> flagsB;
+  // Chains kept with the column for the compiled form.
+  std::vector<RPObjectRecord*> objectChain;
+  std::vector<std::pair<std::int16_t, std::int16_t>> pairChain;
+
+  bool IsDropped() const { return flagsB.Has(ColumnFlagB::FreeSlot); }
+};
+
+struct RPTableRecord {
+  RPTableRecord();
+  RPTableRecord(const RPTableRecord&) = delete;
+  RPTableRecord& operator=(const RPTableRecord&) = delete;
+  ~RPTableRecord();  // defined beside the buffers, which it owns
+
+  RPTransaction* hostTransaction = nullptr;
+  RPSortList sortKeys;
+  bool hasSortKeys = false;
+  std::vector<RPPlaceholder> placeholders;
+  std::vector<RPRetrieveArg> retrieveArgs;
+  std::vector<std::int16_t> keyColumns;
+  std::u16string updateTable;
+  std::unique_ptr<RPUpdateMethod> deleteMethod, insertMethod, updateMethod;
+  RPTransaction* activeTransaction = nullptr;
+  RPTransaction* retrievalTransaction = nullptr;
+  std::int32_t lastDbErrorCode = 0;
+  std::u16string lastDbErrorText;
+  StorageMode storageMode = StorageMode::Memory;
+  std::unique_ptr<RPSwapFile> swapFile;
+  std::vector<RPObjectRecord*> objectReferences;
+  std::unique_ptr<RPQueryCriteria> queryCriteria;
+  RPInstance* instance = nullptr;
+  RPTable* table = nullptr;
+  std::u16string retrieveStatement;  // placeholders replaced by the character code 1
+  RPConnectionSettings connection;
+  std::u16string language;
+  AttrRef findExpression;
+  std::u16string sortSequence;
+  std::u16string oleClientClass;
+  std::u16string oleClientName;
+  std::int32_t currentRow = 0;  // 0-based Primary row with the focus
+  std::int32_t firstRowOnScreen = 0;
+  std::int32_t lastRowOnScreen = 0;
+  std::int32_t largestColumnSize = 0;
+  std::vector<RPObjectRecord*> tabOrder;  // column objects in tab order
+  std::int16_t tabOrderedCount = 0;
+  std::vector<std::u16string> crosstabData;
+  std::vector<RPInstance*> sharingClients;
+  RPInstance* shareMaster = nullptr;
+  std::uint16_t nextViewNumber = 1;
+  std::uint16_t viewNumber = 0;
+  std::uint16_t currentEntry = 65535;  // index in tabOrder; 65535 none
+  std::int16_t currentColumn = 0;
+  std::int16_t computedColumns = 0;
+  std::int16_t blobColumns = 0;
+  std::int16_t freeColumnSlots = 0;
+  UpdateWhere updateWhere = UpdateWhere::KeyOnly;
+  FlagWord<TableFlag> flags;
+  std::uint32_t nextRowId = 0;  // the row-id counter; ids start at 1 and restart after a reset
+  std::unique_ptr<RPDeleteBuffer> deleted;
+  std::unique_ptr<RPFilterBuffer> filter;
+  std::unique_ptr<RPDataBuffer> primary;
+  std::unique_ptr<RPWebServiceSettings> webService;
+  SourceKind sourceKind = SourceKind::None;
+  std::vector<RPColumnDef> columns;  // column 0 first
+
+  // Columns 1 .. ColumnCount() - 1 are table columns.
+  int ColumnCount() const { return static_cast<int>(columns.size()); }
+};
+
+}  // namespace rp

@@ -1,0 +1,50 @@
+#pragma once
+// What the engine asks of the host's script machine besides single calls: the no-dialog word, host texts, the
+// registration of modules that the engine loads, the registry of the script's global functions, and the window
+// behind a script object.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "runtime/script/global_function_registry.h"
+#include "runtime/script/script_value.h"
+
+namespace rp::runtime {
+
+class ScriptContext {
+ public:
+  // vmHostText selectors.
+  static constexpr int kApplicationName = 8;
+
+  // While the no-dialog word is set the engine shows no message box or dialog of its own.
+  bool NoDialog() const { return no_dialog_; }
+  void SetNoDialog(bool no_dialog) { no_dialog_ = no_dialog; }
+
+  // vmHostText: the host's text for a selector; empty when the host gave none.
+  std::u16string HostText(int selector) const;
+  void SetHostText(int selector, std::u16string text);
+
+  // vmRegisterModule: hands a module that the engine loaded to the host's callback; nothing without one.
+  void RegisterModule(void* module) const;
+  void SetModuleCallback(std::function<void(void* module)> callback) { module_callback_ = std::move(callback); }
+
+  // vmObjectWindow: the window handle of a script object, through the host's callback; 0 without one.
+  std::uintptr_t ObjectWindow(ScriptObject object) const;
+  void SetObjectWindowCallback(std::function<std::uintptr_t(ScriptObject)> callback) {
+    object_window_ = std::move(callback);
+  }
+
+  GlobalFunctionRegistry& GlobalFunctions() { return global_functions_; }
+  const GlobalFunctionRegistry& GlobalFunctions() const { return global_functions_; }
+
+ private:
+  bool no_dialog_ = false;
+  std::map<int, std::u16string> host_texts_;
+  std::function<void(void*)> module_callback_;
+  std::function<std::uintptr_t(ScriptObject)> object_window_;
+  GlobalFunctionRegistry global_functions_;
+};
+
+}  // namespace rp::runtime

@@ -1,0 +1,68 @@
+#include "runtime/script/script_value.h"
+
+namespace rp::runtime {
+
+bool IsNumberType(ScriptType type) {
+  switch (static_cast<std::uint16_t>(type)) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 9:
+    case 10:
+    case 21:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const std::u16string* ScriptValue::TextValue() const {
+  return null ? nullptr : std::get_if<std::u16string>(&data);
+}
+
+const DateTime* ScriptValue::DateTimeValue() const {
+  return null ? nullptr : std::get_if<DateTime>(&data);
+}
+
+std::optional<ScriptObject> ScriptValue::ObjectValue() const {
+  if (const auto* value = std::get_if<ScriptObject>(&data); value && !null) {
+    return *value;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> ScriptValue::WholeValue() const {
+  if (const auto* value = std::get_if<std::int32_t>(&data); value && !null) {
+    return *value;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> ScriptValue::ToDouble() const {
+  if (null) {
+    return std::nullopt;
+  }
+  if (const auto* value = std::get_if<double>(&data)) {
+    return *value;
+  }
+  if (const auto* value = std::get_if<std::int32_t>(&data)) {
+    return static_cast<double>(*value);
+  }
+  // TODO: a decimal value converts through shDecToDouble once the decimal arithmetic is part of the library.
+  return std::nullopt;
+}
+
+std::optional<Decimal> ScriptValue::ToDecimal() const {
+  if (null) {
+    return std::nullopt;
+  }
+  if (const auto* value = std::get_if<Decimal>(&data)) {
+    return *value;
+  }
+  // TODO: whole numbers and doubles convert through shDecFromLong and shDecFromDouble once the decimal arithmetic
+  // is part of the library.
+  return std::nullopt;
+}
+
+}  // namespace rp::runtime

@@ -1,0 +1,73 @@
+#pragma once
+// The values that pass between the engine and the host's script: arguments and results of the script's global
+// functions and of the script functions that the engine implements.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "runtime/value/date_time.h"
+#include "runtime/value/decimal.h"
+
+namespace rp::runtime {
+
+// The host script's type codes. The numbers are fixed; a value may carry a code not named here.
+enum class ScriptType : std::uint16_t {
+  Integer = 1,  // a 16-bit whole number
+  Double = 4,   // every number of the expression language is handed over as a double
+  Decimal = 5,
+  String = 6,
+  Boolean = 7,
+  Date = 12,  // a date column; its values are handed over as DateTime
+  Time = 13,
+  DateTime = 14,
+  Character = 18,  // one UTF-16 unit
+  Object = 100,    // a script object: a control or a graph (a code of this library's own)
+};
+
+// True for the codes that the expression language reads as a number: 1, 2, 3, 4, 9, 10 and 21 (the script's
+// whole numbers and reals of every width).
+bool IsNumberType(ScriptType type);
+
+// A script object (a control, a graph) as the host identifies it.
+struct ScriptObject {
+  std::uintptr_t handle = 0;
+  bool operator==(const ScriptObject&) const = default;
+};
+
+// One value. Whole numbers, booleans and characters are held as 32-bit data (a boolean may hold a value other than
+// 0 and 1); a null value keeps its type and no data.
+struct ScriptValue {
+  using Data = std::variant<std::monostate, std::int32_t, double, Decimal, DateTime, std::u16string, ScriptObject>;
+
+  ScriptType type = ScriptType::String;
+  bool null = true;
+  Data data;
+
+  static ScriptValue Null(ScriptType type) { return {type, true, {}}; }
+  static ScriptValue Whole(ScriptType type, std::int32_t value) { return {type, false, value}; }
+  static ScriptValue Boolean(std::int32_t value) { return {ScriptType::Boolean, false, value}; }
+  static ScriptValue Character(char16_t value) { return {ScriptType::Character, false, std::int32_t{value}}; }
+  static ScriptValue Number(double value) { return {ScriptType::Double, false, value}; }
+  static ScriptValue OfDecimal(const Decimal& value) { return {ScriptType::Decimal, false, value}; }
+  static ScriptValue Text(std::u16string value) { return {ScriptType::String, false, std::move(value)}; }
+  static ScriptValue OfDateTime(ScriptType type, const DateTime& value) { return {type, false, value}; }
+  static ScriptValue Object(ScriptObject object) { return {ScriptType::Object, false, object}; }
+
+  // The text of a string value (vmValueOp973); nothing for a null value or one of another kind.
+  const std::u16string* TextValue() const;
+  // The record of a date, time or date-time value (vmValueOp973); nothing otherwise.
+  const DateTime* DateTimeValue() const;
+  // The object of an object value; nothing otherwise.
+  std::optional<ScriptObject> ObjectValue() const;
+  // The 32-bit data of a whole-number, boolean or character value; nothing otherwise.
+  std::optional<std::int32_t> WholeValue() const;
+  // The value as a double (vmValueToDouble), for whole numbers, doubles, booleans and characters; nothing for a
+  // null value or a text.
+  std::optional<double> ToDouble() const;
+  // The value as a decimal (vmValueOp1072).
+  std::optional<Decimal> ToDecimal() const;
+};
+
+}  // namespace rp::runtime
