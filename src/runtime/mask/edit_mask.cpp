@@ -12,9 +12,15 @@ namespace {
 
 using Model = EditMask::Model;
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 char16_t ToUpper(char16_t c) {
   const UChar32 u = u_toupper(c);
@@ -25,20 +31,29 @@ char16_t ToLower(char16_t c) {
   return u <= 0xFFFF ? static_cast<char16_t>(u) : c;
 }
 
-bool IsEditable(const MaskSlot& slot) { return slot.kind != SlotKind::Literal; }
+bool IsEditable(const MaskSlot& slot) {
+  return slot.kind != SlotKind::Literal;
+}
 
 // The character a slot takes for `c` (case applied), or 0 when it takes none.
 char16_t Fit(const MaskSlot& slot, char16_t c) {
   if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF)) return 0;  // controls and halves of pairs never fit
   switch (slot.kind) {
     case SlotKind::Digit:
-    case SlotKind::FieldDigit: return IsDigit(c) ? c : 0;
-    case SlotKind::Alphanumeric: return u_isalnum(c) ? c : 0;
-    case SlotKind::Any: return c;
-    case SlotKind::Upper: return ToUpper(c);
-    case SlotKind::Lower: return ToLower(c);
-    case SlotKind::AmPm: return 0;  // typed through TypeAmPm
-    case SlotKind::Literal: break;
+    case SlotKind::FieldDigit:
+      return IsDigit(c) ? c : 0;
+    case SlotKind::Alphanumeric:
+      return u_isalnum(c) ? c : 0;
+    case SlotKind::Any:
+      return c;
+    case SlotKind::Upper:
+      return ToUpper(c);
+    case SlotKind::Lower:
+      return ToLower(c);
+    case SlotKind::AmPm:
+      return 0;  // typed through TypeAmPm
+    case SlotKind::Literal:
+      break;
   }
   return 0;
 }
@@ -50,19 +65,26 @@ struct FieldLimits {
 
 FieldLimits LimitsOf(const MaskPattern& p, const MaskField& f) {
   switch (f.kind) {
-    case FieldKind::Month: return {1, 12};
-    case FieldKind::Day: return {1, 31};
-    case FieldKind::Hour: return p.twelveHour ? FieldLimits{1, 12} : FieldLimits{0, 23};
+    case FieldKind::Month:
+      return {1, 12};
+    case FieldKind::Day:
+      return {1, 31};
+    case FieldKind::Hour:
+      return p.twelveHour ? FieldLimits{1, 12} : FieldLimits{0, 23};
     case FieldKind::Minute:
-    case FieldKind::Second: return {0, 59};
-    case FieldKind::Year2: return {0, 99};
-    case FieldKind::Year4: return {1, 9999};
+    case FieldKind::Second:
+      return {0, 59};
+    case FieldKind::Year2:
+      return {0, 99};
+    case FieldKind::Year4:
+      return {1, 9999};
     case FieldKind::Fraction: {
       int max = 1;
       for (int i = 0; i < f.width; ++i) max *= 10;
       return {0, max - 1};
     }
-    case FieldKind::AmPm: break;
+    case FieldKind::AmPm:
+      break;
   }
   return {0, 0};
 }
@@ -92,7 +114,9 @@ bool FieldBlank(const Model& m, const MaskField& f) {
   return true;
 }
 
-int SlotCount(const Model& m) { return static_cast<int>(m.pattern.slots.size()); }
+int SlotCount(const Model& m) {
+  return static_cast<int>(m.pattern.slots.size());
+}
 
 // The first editable slot at or after `from`, or -1.
 int NextEditable(const Model& m, int from) {
@@ -128,7 +152,9 @@ bool FieldCanBeValid(const Model& m, const MaskField& f) {
   return high >= limits.min && low <= limits.max;
 }
 
-bool IsStringKind(const MaskPattern& p) { return p.kind == EditMaskKind::String; }
+bool IsStringKind(const MaskPattern& p) {
+  return p.kind == EditMaskKind::String;
+}
 
 std::tm LocalNow() {
   const std::time_t now = std::time(nullptr);
@@ -146,7 +172,9 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-int ExpandTwoDigitYear(int yy) { return yy >= 30 ? 1900 + yy : 2000 + yy; }
+int ExpandTwoDigitYear(int yy) {
+  return yy >= 30 ? 1900 + yy : 2000 + yy;
+}
 
 void Model::ResetContent() {
   chars.clear();
@@ -204,12 +232,18 @@ EditMaskKind EditMaskKindForColumnType(int columnType) {
     case 2:
     case 11:
     case 12:
-    case 13: return EditMaskKind::Number;
-    case 3: return EditMaskKind::DateTime;
-    case 4: return EditMaskKind::Date;
-    case 5: return EditMaskKind::Time;
-    case 10: return EditMaskKind::Decimal;
-    default: return EditMaskKind::String;
+    case 13:
+      return EditMaskKind::Number;
+    case 3:
+      return EditMaskKind::DateTime;
+    case 4:
+      return EditMaskKind::Date;
+    case 5:
+      return EditMaskKind::Time;
+    case 10:
+      return EditMaskKind::Decimal;
+    default:
+      return EditMaskKind::String;
   }
 }
 
@@ -235,8 +269,12 @@ std::unique_ptr<EditMask> EditMask::Create(const EditMaskCreateInfo& info, const
   return mask;
 }
 
-EditMaskKind EditMask::Kind() const { return model_->pattern.kind; }
-const std::u16string& EditMask::MaskText() const { return model_->pattern.source; }
+EditMaskKind EditMask::Kind() const {
+  return model_->pattern.kind;
+}
+const std::u16string& EditMask::MaskText() const {
+  return model_->pattern.source;
+}
 
 std::u16string EditMask::Text() const {
   const Model& m = *model_;
@@ -245,7 +283,9 @@ std::u16string EditMask::Text() const {
   return m.IsEmpty() ? std::u16string() : m.chars;
 }
 
-bool EditMask::IsEmpty() const { return model_->IsEmpty(); }
+bool EditMask::IsEmpty() const {
+  return model_->IsEmpty();
+}
 
 bool EditMask::IsComplete() const {
   const Model& m = *model_;
@@ -574,7 +614,8 @@ EditResult EditMask::DeleteForward() {
   if (m.pattern.freeText) {
     const std::size_t at = static_cast<std::size_t>(caret_);
     if (at >= m.freeText.size()) return EditResult::Refused;
-    const bool pair = at + 1 < m.freeText.size() && IsHighSurrogate(m.freeText[at]) && IsLowSurrogate(m.freeText[at + 1]);
+    const bool pair =
+        at + 1 < m.freeText.size() && IsHighSurrogate(m.freeText[at]) && IsLowSurrogate(m.freeText[at + 1]);
     m.freeText.erase(at, pair ? 2 : 1);
     modified_ = true;
     return EditResult::Accepted;
@@ -777,7 +818,8 @@ bool EditMask::SetText(std::u16string_view text) {
       if (IsDigit(c)) {
         (inFraction ? m.fraction : m.integer).push_back(c);
         m.hasNumber = true;
-      } else if (!inFraction && (c == regional_.decimalSeparator || (c == u'.' && regional_.thousandSeparator != u'.'))) {
+      } else if (!inFraction &&
+                 (c == regional_.decimalSeparator || (c == u'.' && regional_.thousandSeparator != u'.'))) {
         inFraction = true;
         m.pointTyped = true;
       } else if (!inFraction && c == regional_.thousandSeparator) {
@@ -903,7 +945,6 @@ bool NumberToModel(EditMask::Model& m, DigitNumber n) {
   return true;
 }
 
-
 EditResult EditMask::Spin(int direction) {
   if ((options_ & kEditMaskReadOnly) != 0 || direction == 0) return EditResult::Refused;
   Model& m = *model_;
@@ -969,16 +1010,30 @@ EditResult EditMask::Spin(int direction) {
     const std::tm now = LocalNow();
     for (const MaskField& f : m.pattern.fields) {
       switch (f.kind) {
-        case FieldKind::Year4: SetFieldValue(m, f, now.tm_year + 1900); break;
-        case FieldKind::Year2: SetFieldValue(m, f, now.tm_year % 100); break;
-        case FieldKind::Month: SetFieldValue(m, f, now.tm_mon + 1); break;
-        case FieldKind::Day: SetFieldValue(m, f, now.tm_mday); break;
+        case FieldKind::Year4:
+          SetFieldValue(m, f, now.tm_year + 1900);
+          break;
+        case FieldKind::Year2:
+          SetFieldValue(m, f, now.tm_year % 100);
+          break;
+        case FieldKind::Month:
+          SetFieldValue(m, f, now.tm_mon + 1);
+          break;
+        case FieldKind::Day:
+          SetFieldValue(m, f, now.tm_mday);
+          break;
         case FieldKind::Hour:
           SetFieldValue(m, f, m.pattern.twelveHour ? (now.tm_hour + 11) % 12 + 1 : now.tm_hour);
           break;
-        case FieldKind::Minute: SetFieldValue(m, f, now.tm_min); break;
-        case FieldKind::Second: SetFieldValue(m, f, now.tm_sec); break;
-        case FieldKind::Fraction: SetFieldValue(m, f, 0); break;
+        case FieldKind::Minute:
+          SetFieldValue(m, f, now.tm_min);
+          break;
+        case FieldKind::Second:
+          SetFieldValue(m, f, now.tm_sec);
+          break;
+        case FieldKind::Fraction:
+          SetFieldValue(m, f, 0);
+          break;
         case FieldKind::AmPm: {
           const std::u16string& word = now.tm_hour < 12 ? regional_.am : regional_.pm;
           m.chars[f.start] = word.size() > 0 ? word[0] : u'A';
@@ -1073,7 +1128,8 @@ EditMaskState EditMask::Save() const {
   EditMaskState state;
   state.text = Text();
   state.value = Value();
-  state.snapshot = std::make_shared<EditMaskSnapshot>(EditMaskSnapshot{*model_, regional_, caret_, overwrite_, modified_});
+  state.snapshot =
+      std::make_shared<EditMaskSnapshot>(EditMaskSnapshot{*model_, regional_, caret_, overwrite_, modified_});
   return state;
 }
 

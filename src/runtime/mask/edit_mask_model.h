@@ -31,11 +31,11 @@ struct EditMask::Model {
 // Where the parts of a number stand in its shown text.
 struct NumberLayout {
   std::u16string text;
-  int signEnd = 0;           // after the sign (0 when positive)
-  int integerStart = 0;      // after the prefix
+  int signEnd = 0;                 // after the sign (0 when positive)
+  int integerStart = 0;            // after the prefix
   std::vector<int> integerDigits;  // positions of the shown integer digits (padding included)
-  int padding = 0;           // leading zeros shown that were not typed
-  int point = -1;            // position of the decimal separator, -1 when not shown
+  int padding = 0;                 // leading zeros shown that were not typed
+  int point = -1;                  // position of the decimal separator, -1 when not shown
   int fractionStart = 0;
   int fractionShown = 0;
 };

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <cfloat>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,9 +16,13 @@ namespace {
 
 using Model = EditMask::Model;
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
-std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Ascii(std::string_view s) {
+  return std::u16string(s.begin(), s.end());
+}
 
 std::string Narrow(std::u16string_view s) {
   std::string out;
@@ -26,48 +30,19 @@ std::string Narrow(std::u16string_view s) {
   return out;
 }
 
-// TODO: use shDecToText / shDecFromText once the decimal arithmetic is on main; these two read and write the
-// documented byte layout only.
 DigitNumber DigitsOfDecimal(const Decimal& d) {
-  std::array<std::uint32_t, 7> words{};
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = d.magnitude[i];
-  std::u16string digits;
-  for (;;) {
-    bool zero = true;
-    std::uint32_t remainder = 0;
-    for (std::size_t i = words.size(); i-- > 0;) {
-      const std::uint32_t current = (remainder << 16) | words[i];
-      words[i] = current / 10;
-      remainder = current % 10;
-      zero = zero && words[i] == 0;
-    }
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + remainder));
-    if (zero) break;
-  }
-  DigitNumber n;
-  n.negative = d.IsNegative();
-  n.digits = Trimmed(digits);
-  n.scale = d.Scale();
-  if (n.digits.empty()) n.negative = false;
-  return n;
+  return ParseDigitNumber(shDecToText(d)).value_or(DigitNumber{});
 }
 
-// False when the digits do not fit 2^112 or the scale is above the decimal's limit.
+// False when the number does not fit a decimal.
 bool DecimalOfDigits(const DigitNumber& n, Decimal& d) {
-  if (n.scale > kDecimalMaxScale) return false;
-  d = Decimal{};
-  for (char16_t c : n.digits) {
-    std::uint32_t carry = static_cast<std::uint32_t>(c - u'0');
-    for (auto& word : d.magnitude) {
-      const std::uint32_t v = static_cast<std::uint32_t>(word) * 10 + carry;
-      word = static_cast<std::uint16_t>(v & 0xFFFF);
-      carry = v >> 16;
-    }
-    if (carry != 0) return false;
-  }
-  d.scale = static_cast<std::uint8_t>(n.scale);
-  if (n.negative && !n.digits.empty()) d.flags |= kDecimalNegative;
-  return true;
+  // All places are kept: "1.50" stays a decimal of scale 2.
+  std::u16string all = n.digits;
+  if (static_cast<int>(all.size()) <= n.scale) all.insert(0, static_cast<std::size_t>(n.scale + 1 - all.size()), u'0');
+  std::u16string text = n.negative && !n.digits.empty() ? u"-" : u"";
+  text += all.substr(0, all.size() - static_cast<std::size_t>(n.scale));
+  if (n.scale > 0) text += u"." + all.substr(all.size() - static_cast<std::size_t>(n.scale));
+  return shDecFromText(d, text) == 0 && !d.IsNull();
 }
 
 // The shortest text that reads back as `v`, then rounded half away from zero to the mask's places.
@@ -168,7 +143,8 @@ std::optional<EditMaskValue> ParseNeutralValue(EditMaskKind kind, std::u16string
   while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
   switch (kind) {
-    case EditMaskKind::String: return EditMaskValue(std::u16string(text));
+    case EditMaskKind::String:
+      return EditMaskValue(std::u16string(text));
     case EditMaskKind::Number: {
       if (!ParseDigitNumber(text)) return std::nullopt;
       return EditMaskValue(std::strtod(Narrow(text).c_str(), nullptr));
@@ -228,7 +204,8 @@ std::optional<EditMaskValue> EditMask::Value() const {
       if (!DecimalOfDigits(NumberFromModel(m), d)) return std::nullopt;
       return EditMaskValue(d);
     }
-    default: break;
+    default:
+      break;
   }
   Parts p;
   bool pm = false;
@@ -242,20 +219,35 @@ std::optional<EditMaskValue> EditMask::Value() const {
     const int v = FieldDigits(m, f);
     if (v < 0) return std::nullopt;  // typed in part
     switch (f.kind) {
-      case FieldKind::Year2: p.year = ExpandTwoDigitYear(v); break;
-      case FieldKind::Year4: p.year = v; break;
-      case FieldKind::Month: p.month = v; break;
-      case FieldKind::Day: p.day = v; break;
-      case FieldKind::Hour: p.hour = v; break;
-      case FieldKind::Minute: p.minute = v; break;
-      case FieldKind::Second: p.second = v; break;
+      case FieldKind::Year2:
+        p.year = ExpandTwoDigitYear(v);
+        break;
+      case FieldKind::Year4:
+        p.year = v;
+        break;
+      case FieldKind::Month:
+        p.month = v;
+        break;
+      case FieldKind::Day:
+        p.day = v;
+        break;
+      case FieldKind::Hour:
+        p.hour = v;
+        break;
+      case FieldKind::Minute:
+        p.minute = v;
+        break;
+      case FieldKind::Second:
+        p.second = v;
+        break;
       case FieldKind::Fraction: {
         std::uint32_t micro = static_cast<std::uint32_t>(v);
         for (int w = f.width; w < 6; ++w) micro *= 10;
         p.micro = micro;
         break;
       }
-      case FieldKind::AmPm: break;
+      case FieldKind::AmPm:
+        break;
     }
   }
   if (m.pattern.twelveHour) {
@@ -290,7 +282,8 @@ bool EditMask::ApplyValueNoSideEffects(const EditMaskValue& value) {
     return parsed ? ApplyValueNoSideEffects(*parsed) : SetText(*text);
   }
   switch (m.pattern.kind) {
-    case EditMaskKind::String: return SetText(NeutralText(value));
+    case EditMaskKind::String:
+      return SetText(NeutralText(value));
     case EditMaskKind::Number:
     case EditMaskKind::Decimal: {
       std::optional<DigitNumber> n;
@@ -315,7 +308,8 @@ bool EditMask::ApplyValueNoSideEffects(const EditMaskValue& value) {
       m = next;
       return true;
     }
-    default: break;
+    default:
+      break;
   }
   const auto* dt = std::get_if<DateTime>(&value);
   if (dt == nullptr) return false;
@@ -327,8 +321,8 @@ bool EditMask::ApplyValueNoSideEffects(const EditMaskValue& value) {
   const bool needTime = m.pattern.kind != EditMaskKind::Date;
   if ((needDate && !dt->HasDate()) || (needTime && !dt->HasTime())) return false;
   const int year = dt->year + 1900;
-  if (needDate && (year < 1 || year > 9999 || dt->month > 11 || dt->day < 1 ||
-                   dt->day > DaysInMonth(year, dt->month + 1))) {
+  if (needDate &&
+      (year < 1 || year > 9999 || dt->month > 11 || dt->day < 1 || dt->day > DaysInMonth(year, dt->month + 1))) {
     return false;
   }
   if (needTime && (dt->hour > 23 || dt->minute > 59 || dt->second > 59 || dt->microseconds > 999999)) return false;
@@ -336,13 +330,27 @@ bool EditMask::ApplyValueNoSideEffects(const EditMaskValue& value) {
   next.ResetContent();
   for (const MaskField& f : next.pattern.fields) {
     switch (f.kind) {
-      case FieldKind::Year2: PutField(next, f, year % 100); break;
-      case FieldKind::Year4: PutField(next, f, year); break;
-      case FieldKind::Month: PutField(next, f, dt->month + 1); break;
-      case FieldKind::Day: PutField(next, f, dt->day); break;
-      case FieldKind::Hour: PutField(next, f, next.pattern.twelveHour ? (dt->hour + 11) % 12 + 1 : dt->hour); break;
-      case FieldKind::Minute: PutField(next, f, dt->minute); break;
-      case FieldKind::Second: PutField(next, f, dt->second); break;
+      case FieldKind::Year2:
+        PutField(next, f, year % 100);
+        break;
+      case FieldKind::Year4:
+        PutField(next, f, year);
+        break;
+      case FieldKind::Month:
+        PutField(next, f, dt->month + 1);
+        break;
+      case FieldKind::Day:
+        PutField(next, f, dt->day);
+        break;
+      case FieldKind::Hour:
+        PutField(next, f, next.pattern.twelveHour ? (dt->hour + 11) % 12 + 1 : dt->hour);
+        break;
+      case FieldKind::Minute:
+        PutField(next, f, dt->minute);
+        break;
+      case FieldKind::Second:
+        PutField(next, f, dt->second);
+        break;
       case FieldKind::Fraction: {
         std::uint32_t micro = dt->microseconds;
         for (int w = f.width; w < 6; ++w) micro /= 10;
@@ -388,7 +396,9 @@ std::optional<EditMaskValue> EditMask::ParseText(std::u16string_view text) const
 
 // ----- doors -----
 
-std::unique_ptr<EditMask> shEditMaskCreate(const EditMaskCreateInfo& info) { return EditMask::Create(info); }
+std::unique_ptr<EditMask> shEditMaskCreate(const EditMaskCreateInfo& info) {
+  return EditMask::Create(info);
+}
 
 int shEditMaskCheck(EditMask& mask, std::u16string_view maskText, EditMaskKind kind) {
   return mask.SetMask(maskText, kind) ? 0 : -1;
@@ -402,9 +412,15 @@ void shEditMaskSetLocale(std::u16string_view locale, EditMask& mask) {
   mask.SetRegionalSettings(locale.empty() ? CurrentRegionalSettings() : RegionalSettingsForLocale(locale));
 }
 
-EditMaskState shEditMaskSave(const EditMask& mask) { return mask.Save(); }
-void shEditMaskRestore(EditMask& mask, const EditMaskState& state) { mask.Restore(state); }
-int shEditMaskRestoreDate(EditMask& mask, const EditMaskValue& value) { return mask.SetValue(value) ? 0 : -1; }
+EditMaskState shEditMaskSave(const EditMask& mask) {
+  return mask.Save();
+}
+void shEditMaskRestore(EditMask& mask, const EditMaskState& state) {
+  mask.Restore(state);
+}
+int shEditMaskRestoreDate(EditMask& mask, const EditMaskValue& value) {
+  return mask.SetValue(value) ? 0 : -1;
+}
 std::u16string shEditMaskFormatValue(const EditMask& mask, const EditMaskValue& value) {
   return mask.FormatValue(value);
 }
@@ -416,12 +432,16 @@ int shEditMaskParseText(const EditMask& mask, std::u16string_view text, EditMask
   return 0;
 }
 
-void shEditMaskReset(EditMask& mask) { mask.Reset(); }
+void shEditMaskReset(EditMask& mask) {
+  mask.Reset();
+}
 void shEditMaskSpinOn(EditMask& mask) {
   mask.SetSpin(true);
   mask.SetCalendar(false);
 }
-void shEditMaskSpinOff(EditMask& mask) { mask.SetSpin(false); }
+void shEditMaskSpinOff(EditMask& mask) {
+  mask.SetSpin(false);
+}
 int shEditMaskSetSpin(EditMask& mask, int increment, std::u16string_view range, std::u16string_view codeTable,
                       std::uint32_t editStyle) {
   return mask.SetupSpin(increment, range, codeTable, editStyle) ? 0 : -1;
@@ -430,8 +450,12 @@ void shEditMaskCalendarOn(EditMask& mask) {
   mask.SetCalendar(true);
   mask.SetSpin(false);
 }
-void shEditMaskCalendarOff(EditMask& mask) { mask.SetCalendar(false); }
-void shEditMaskCalendarAlign(EditMask& mask, bool right) { mask.SetCalendarAlignRight(right); }
+void shEditMaskCalendarOff(EditMask& mask) {
+  mask.SetCalendar(false);
+}
+void shEditMaskCalendarAlign(EditMask& mask, bool right) {
+  mask.SetCalendarAlignRight(right);
+}
 int shEditMaskCalendarColor(EditMask& mask, int selector, std::uint32_t color) {
   return mask.SetCalendarColor(selector, color) ? 0 : -1;
 }

@@ -11,8 +11,12 @@ constexpr int kDecimalMaxFraction = 30;
 // Doubles hold 15 significant digits exactly.
 constexpr int kNumberFreeDigits = 15;
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+char16_t FoldAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+bool IsAsciiLetter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
 bool StartsWithIgnoringCase(std::u16string_view text, std::size_t at, std::u16string_view word) {
   if (text.size() - at < word.size()) return false;
@@ -68,12 +72,24 @@ std::optional<MaskPattern> CompileString(std::u16string_view mask) {
     }
     MaskSlot slot;
     switch (mask[i]) {
-      case u'#': slot.kind = SlotKind::Digit; break;
-      case u'a': slot.kind = SlotKind::Alphanumeric; break;
-      case u'x': slot.kind = SlotKind::Any; break;
-      case u'!': slot.kind = SlotKind::Upper; break;
-      case u'^': slot.kind = SlotKind::Lower; break;
-      default: slot.literal = mask[i]; break;
+      case u'#':
+        slot.kind = SlotKind::Digit;
+        break;
+      case u'a':
+        slot.kind = SlotKind::Alphanumeric;
+        break;
+      case u'x':
+        slot.kind = SlotKind::Any;
+        break;
+      case u'!':
+        slot.kind = SlotKind::Upper;
+        break;
+      case u'^':
+        slot.kind = SlotKind::Lower;
+        break;
+      default:
+        slot.literal = mask[i];
+        break;
     }
     p.slots.push_back(slot);
     ++i;
@@ -155,9 +171,15 @@ std::optional<MaskPattern> CompileDate(std::u16string_view mask, EditMaskKind ki
         if (t.width > 2) return std::nullopt;  // day names cannot be typed
         field = FieldKind::Day;
         break;
-      case u'h': field = FieldKind::Hour; break;
-      case u'n': field = FieldKind::Minute; break;
-      case u's': field = FieldKind::Second; break;
+      case u'h':
+        field = FieldKind::Hour;
+        break;
+      case u'n':
+        field = FieldKind::Minute;
+        break;
+      case u's':
+        field = FieldKind::Second;
+        break;
       case u'f':
         if (t.width > 6) return std::nullopt;
         field = FieldKind::Fraction;
@@ -287,9 +309,12 @@ std::u16string RegionalTimeMask(const RegionalSettings& r) {
 
 std::u16string RegionalMask(EditMaskKind kind, const RegionalSettings& r) {
   switch (kind) {
-    case EditMaskKind::Date: return r.shortDate;
-    case EditMaskKind::Time: return RegionalTimeMask(r);
-    default: return r.shortDate + u" " + RegionalTimeMask(r);
+    case EditMaskKind::Date:
+      return r.shortDate;
+    case EditMaskKind::Time:
+      return RegionalTimeMask(r);
+    default:
+      return r.shortDate + u" " + RegionalTimeMask(r);
   }
 }
 
@@ -332,9 +357,13 @@ const MaskField* MaskPattern::Field(FieldKind k) const {
 std::optional<MaskPattern> CompileMask(std::u16string_view mask, EditMaskKind kind, const RegionalSettings& regional) {
   std::optional<MaskPattern> p;
   switch (kind) {
-    case EditMaskKind::String: p = CompileString(mask); break;
+    case EditMaskKind::String:
+      p = CompileString(mask);
+      break;
     case EditMaskKind::Number:
-    case EditMaskKind::Decimal: p = CompileNumber(mask, kind); break;
+    case EditMaskKind::Decimal:
+      p = CompileNumber(mask, kind);
+      break;
     case EditMaskKind::Date:
     case EditMaskKind::Time:
     case EditMaskKind::DateTime: {
@@ -343,7 +372,8 @@ std::optional<MaskPattern> CompileMask(std::u16string_view mask, EditMaskKind ki
       p = CompileDate(regionalForm ? std::u16string_view(RegionalMask(kind, regional)) : mask, kind);
       break;
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
   if (p) {
     p->kind = kind;

@@ -20,7 +20,9 @@ constexpr char16_t kUp = u'\u2191';
 constexpr char16_t kDown = u'\u2193';
 constexpr char16_t kInsert = 0x0F;  // toggles overwrite
 
-std::string U8(std::u16string_view s) { return Utf16ToUtf8(s); }
+std::string U8(std::u16string_view s) {
+  return Utf16ToUtf8(s);
+}
 
 std::u16string Press(EditMask& mask, std::u16string_view keys) {
   std::u16string results;  // one letter per key: a accepted, r refused, f full
@@ -28,23 +30,42 @@ std::u16string Press(EditMask& mask, std::u16string_view keys) {
     const char16_t k = keys[i];
     EditResult r = EditResult::Accepted;
     if (k >= 0xD800 && k <= 0xDBFF && i + 1 < keys.size()) {
-      results.push_back(mask.TypeCodePoint(0x10000 + ((k - 0xD800) << 10) + (keys[++i] - 0xDC00)) ==
-                                EditResult::Refused
+      results.push_back(mask.TypeCodePoint(0x10000 + ((k - 0xD800) << 10) + (keys[++i] - 0xDC00)) == EditResult::Refused
                             ? u'r'
                             : u'a');
       continue;
     }
     switch (k) {
-      case kBack: r = mask.DeleteBackward(); break;
-      case kDel: r = mask.DeleteForward(); break;
-      case kHome: mask.SetCaret(0); break;
-      case kEnd: mask.SetCaret(1 << 20); break;
-      case kLeft: mask.SetCaret(mask.Caret() - 1); break;
-      case kRight: mask.SetCaret(mask.Caret() + 1); break;
-      case kUp: r = mask.Spin(+1); break;
-      case kDown: r = mask.Spin(-1); break;
-      case kInsert: mask.SetOverwrite(!mask.Overwrite()); break;
-      default: r = mask.Type(k); break;
+      case kBack:
+        r = mask.DeleteBackward();
+        break;
+      case kDel:
+        r = mask.DeleteForward();
+        break;
+      case kHome:
+        mask.SetCaret(0);
+        break;
+      case kEnd:
+        mask.SetCaret(1 << 20);
+        break;
+      case kLeft:
+        mask.SetCaret(mask.Caret() - 1);
+        break;
+      case kRight:
+        mask.SetCaret(mask.Caret() + 1);
+        break;
+      case kUp:
+        r = mask.Spin(+1);
+        break;
+      case kDown:
+        r = mask.Spin(-1);
+        break;
+      case kInsert:
+        mask.SetOverwrite(!mask.Overwrite());
+        break;
+      default:
+        r = mask.Type(k);
+        break;
     }
     results.push_back(r == EditResult::Refused ? u'r' : r == EditResult::Full ? u'f' : u'a');
   }
@@ -88,20 +109,30 @@ constexpr auto DEC = EditMaskKind::Decimal;
 TEST(EditMaskTyping, Strings) {
   ExpectCases({
       {u"(###) ###-####", S, u"5551234567", u"(555) 123-4567", u"(555) 123-4567"},
-      {u"(###) ###-####", S, u"555x12", u"(555) 12 -    ", u"(555) 12 -"},      // "x" refused
-      {u"(###) ###-####", S, u"(555) 1", u"(555) 1  -    ", u"(555) 1  -"},    // literals typed pass over
+      {u"(###) ###-####", S, u"555x12", u"(555) 12 -    ", u"(555) 12 -"},   // "x" refused
+      {u"(###) ###-####", S, u"(555) 1", u"(555) 1  -    ", u"(555) 1  -"},  // literals typed pass over
       {u"!!-^^", S, u"abCD", u"AB-cd", u"AB-cd"},
       {u"aaa", S, u"a-1b", u"a1b", u"a1b"},
       {u"xxx", S, u"a-\u00E9", u"a-\u00E9", u"a-\u00E9"},
-      {u"\\#-###", S, u"12", u"#-12 ", u"#-12"},                               // escaped literal
+      {u"\\#-###", S, u"12", u"#-12 ", u"#-12"},  // escaped literal
       {u"\"ID:\"###", S, u"7", u"ID:7  ", u"ID:7"},
-      {u"###", S, u"1234", u"123", u"123"},                                     // full
-      {u"###", S, u"123" "\x01" "9", u"123", u"123"},                        // insert with no room: refused
-      {u"###", S, u"12\x01" "9", u"912", u"912"},                             // insert shifts right
-      {u"###", S, u"123\x01\x0F" "9", u"923", u"923"},                        // overwrite
-      {u"###", S, u"123\x01\x7F", u"23 ", u"23"},                             // delete closes up
+      {u"###", S, u"1234", u"123", u"123"},  // full
+      {u"###", S,
+       u"123"
+       "\x01"
+       "9",
+       u"123", u"123"},  // insert with no room: refused
+      {u"###", S,
+       u"12\x01"
+       "9",
+       u"912", u"912"},  // insert shifts right
+      {u"###", S,
+       u"123\x01\x0F"
+       "9",
+       u"923", u"923"},                            // overwrite
+      {u"###", S, u"123\x01\x7F", u"23 ", u"23"},  // delete closes up
       {u"###", S, u"123\b\b", u"1  ", u"1"},
-      {u"##-##", S, u"1234\x01\x7F", u"23-4 ", u"23-4"},                     // closing up crosses literals
+      {u"##-##", S, u"1234\x01\x7F", u"23-4 ", u"23-4"},  // closing up crosses literals
       {u"", S, u"free text", u"free text", u"free text"},
       {u"", S, u"abc\x01\x7F\x05\bz", u"bz", u"bz"},
       {u"###", S, u"", u"", u""},
@@ -120,10 +151,13 @@ TEST(EditMaskTyping, Numbers) {
       {u"#,##0.00", N, u"1234\x01\x7F", u"234.00", u"234"},
       {u"#,##0.00", N, u"1234\b", u"123.00", u"123"},
       {u"#,##0.00", N, u"12.34\b\b\b", u"12.00", u"12"},  // back over the point
-      {u"#,##0.00", N, u"12\x01" "9", u"912.00", u"912"},
+      {u"#,##0.00", N,
+       u"12\x01"
+       "9",
+       u"912.00", u"912"},
       {u"#,##0.00", N, u"abc", u"", u""},
-      {u"###", N, u"12345", u"123", u"123"},                    // three places only
-      {u"###", N, u"1.5", u"15", u"15"},                       // no fraction: the point is refused
+      {u"###", N, u"12345", u"123", u"123"},  // three places only
+      {u"###", N, u"1.5", u"15", u"15"},      // no fraction: the point is refused
       {u"$#,###,##0.00", N, u"1000000", u"$1,000,000.00", u"1000000"},
       {u"$#,##0.00", N, u"1000000", u"$1,000.00", u"1000"},  // as many integer places as the mask has
       {u"##0.0 \"kg\"", N, u"72.5", u"72.5 kg", u"72.5"},
@@ -146,7 +180,7 @@ TEST(EditMaskTyping, DatesAndTimes) {
       {u"mm/dd/yyyy", D, u"2", u"02/  /    ", u"<invalid>"},          // "2" cannot start a month: "02"
       {u"mm/dd/yyyy", D, u"13", u"1 /  /    ", u"<invalid>"},         // month 13 refused
       {u"mm/dd/yyyy", D, u"00", u"0 /  /    ", u"<invalid>"},
-      {u"mm/dd/yyyy", D, u"02302020", u"02/30/2020", u"<invalid>"},   // no 30 February
+      {u"mm/dd/yyyy", D, u"02302020", u"02/30/2020", u"<invalid>"},  // no 30 February
       {u"mm/dd/yyyy", D, u"02292020", u"02/29/2020", u"2020-02-29"},
       {u"mm/dd/yyyy", D, u"02291900", u"02/29/1900", u"<invalid>"},
       {u"mm/dd/yyyy", D, u"01312020\b\b", u"01/31/20  ", u"<invalid>"},
@@ -185,11 +219,26 @@ TEST(EditMaskMasks, RefusedMasks) {
     std::u16string_view mask;
     EditMaskKind kind;
   } refused[] = {
-      {u"\\", S},         {u"\"open", S},      {u"mm/dd", D},        {u"mm/dd/yyyy hh", D}, {u"hh:mm", D},
-      {u"mm/dd/yyyy", T}, {u"mm/dd/yyyy", DT}, {u"mmm d, yyyy", D},  {u"dddd", D},         {u"yyy", D},
-      {u"dd/mm/yy q", D}, {u"hh:mm:ss.fffffff", T}, {u"mm:ss AM/PM", T}, {u"dd/dd/yyyy", D}, {u"abc", N},
-      {u"#.#.#", N},      {u"## x ##", N},     {u"0.0000000000000000000000000000000", DEC},
-      {u"##################################", DEC}, {u"#,##0.00", static_cast<EditMaskKind>(7)},
+      {u"\\", S},
+      {u"\"open", S},
+      {u"mm/dd", D},
+      {u"mm/dd/yyyy hh", D},
+      {u"hh:mm", D},
+      {u"mm/dd/yyyy", T},
+      {u"mm/dd/yyyy", DT},
+      {u"mmm d, yyyy", D},
+      {u"dddd", D},
+      {u"yyy", D},
+      {u"dd/mm/yy q", D},
+      {u"hh:mm:ss.fffffff", T},
+      {u"mm:ss AM/PM", T},
+      {u"dd/dd/yyyy", D},
+      {u"abc", N},
+      {u"#.#.#", N},
+      {u"## x ##", N},
+      {u"0.0000000000000000000000000000000", DEC},
+      {u"##################################", DEC},
+      {u"#,##0.00", static_cast<EditMaskKind>(7)},
   };
   for (const auto& c : refused) {
     EditMaskCreateInfo info{std::u16string(c.mask), c.kind};
@@ -217,7 +266,7 @@ TEST(EditMaskSpin, NumbersStepAndStayInRange) {
       {u"##0", N, 5, u"0~12", u"5\u2191\u2191\u2191", u"12"},
       {u"##0", N, 5, u"0~12", u"5\u2193\u2193", u"0"},
       {u"-##0", N, 1, u"", u"\u2193\u2193", u"--2"},  // a literal "-" and the sign
-      {u"##0", N, 1, u"", u"999\u2191", u"999"},       // 1000 does not fit
+      {u"##0", N, 1, u"", u"999\u2191", u"999"},      // 1000 does not fit
       {u"#,##0.00", DEC, 1, u"", u"1.25\u2191", u"2.25"},
       {u"#,##0.00", DEC, 100, u"-50~1000", u"0\u2193", u"-50.00"},
       {u"", DEC, 1, u"", u"99999999999999999999999999999999.5\u2191", u"99999999999999999999999999999999.5"},
@@ -239,10 +288,10 @@ TEST(EditMaskSpin, DateFieldsWrapAndDaysFollowTheMonth) {
     std::u16string_view keys;
     std::u16string_view text;
   } cases[] = {
-      {u"mm/dd/yyyy", D, u"", u"12312020\x01\u2191", u"01/31/2020"},       // month wraps
-      {u"mm/dd/yyyy", D, u"", u"01312020\x01\u2191", u"02/29/2020"},       // 31 January to 29 February
+      {u"mm/dd/yyyy", D, u"", u"12312020\x01\u2191", u"01/31/2020"},                    // month wraps
+      {u"mm/dd/yyyy", D, u"", u"01312020\x01\u2191", u"02/29/2020"},                    // 31 January to 29 February
       {u"mm/dd/yyyy", D, u"", u"02282019\x01\u2192\u2192\u2192\u2191", u"02/01/2019"},  // day wraps in its month
-      {u"mm/dd/yyyy", D, u"", u"02282019\x05\u2191", u"02/28/2020"},      // caret at the end: the year
+      {u"mm/dd/yyyy", D, u"", u"02282019\x05\u2191", u"02/28/2020"},                    // caret at the end: the year
       {u"hh:mm", T, u"", u"2359\x01\u2191", u"00:59"},
       {u"hh:mm", T, u"", u"0000\x05\u2193", u"00:59"},
       {u"hh:mm AM/PM", T, u"", u"1100a\x05\u2191", u"11:00 PM"},
@@ -352,9 +401,12 @@ TEST(EditMaskValues, DecimalsAreExact) {
   half.magnitude[0] = 125;  // 0.125
   half.scale = 3;
   EXPECT_EQ(places->FormatValue(half), u"0.13");  // half away from zero
-  Decimal null{};
-  null.flags = kDecimalNull;
-  EXPECT_EQ(places->FormatValue(null), u"");
+  EXPECT_EQ(places->FormatValue(Decimal::Null()), u"");
+  Decimal typed;
+  ASSERT_EQ(shDecFromText(typed, u"1.50"), 0);
+  EXPECT_EQ(places->FormatValue(typed), u"1.50");
+  Press(*places, u"1.50");
+  EXPECT_EQ(std::get<Decimal>(*places->Value()).Scale(), 2);  // the places typed are kept
 }
 
 TEST(EditMaskState, SaveApplyAnotherMaskRestore) {
@@ -416,8 +468,8 @@ TEST(EditMaskRegional, SeparatorsAndRegionalForms) {
 }
 
 TEST(EditMaskDoors, KindsOfColumnTypesAndCreation) {
-  const std::pair<int, EditMaskKind> kinds[] = {{1, S}, {2, N}, {3, DT}, {4, D}, {5, T}, {6, S}, {10, DEC},
-                                                {11, N}, {12, N}, {13, N}, {7, S}};
+  const std::pair<int, EditMaskKind> kinds[] = {{1, S},    {2, N},  {3, DT}, {4, D},  {5, T}, {6, S},
+                                                {10, DEC}, {11, N}, {12, N}, {13, N}, {7, S}};
   for (const auto& [type, kind] : kinds) EXPECT_EQ(EditMaskKindForColumnType(type), kind) << type;
   EditMaskCreateInfo info{u"##/##", S};
   info.text = u"12/34";
@@ -443,12 +495,18 @@ TEST(EditMaskDoors, KindsOfColumnTypesAndCreation) {
 
 TEST(EditMaskHostile, NoInputBreaksTheModel) {
   // Every key on every kind of mask, at every caret position, keeps the text and caret consistent.
-  const std::u16string_view keys[] = {u"0", u"1", u"2", u"5", u"9", u"-", u"+", u".", u",", u"/", u":", u" ",
-                                      u"a", u"Z", u"\u00E9", u"\U0001F600", u"\xD800", u"\xDC00", u"\b", u"\x7F",
-                                      u"\u2191", u"\u2193", u"\t", u"p"};
-  const std::pair<std::u16string_view, EditMaskKind> masks[] = {
-      {u"(###) ###-####", S}, {u"!!^^aaxx", S}, {u"", S}, {u"#,##0.00", N}, {u"", N}, {u"0000.0", DEC},
-      {u"mm/dd/yyyy", D},     {u"hh:mm:ss.ffffff AM/PM", T}, {u"yy-mm-dd hh:nn", DT}};
+  const std::u16string_view keys[] = {
+      u"0", u"1", u"2",      u"5",          u"9",      u"-",      u"+",  u".",    u",",      u"/",      u":",  u" ",
+      u"a", u"Z", u"\u00E9", u"\U0001F600", u"\xD800", u"\xDC00", u"\b", u"\x7F", u"\u2191", u"\u2193", u"\t", u"p"};
+  const std::pair<std::u16string_view, EditMaskKind> masks[] = {{u"(###) ###-####", S},
+                                                                {u"!!^^aaxx", S},
+                                                                {u"", S},
+                                                                {u"#,##0.00", N},
+                                                                {u"", N},
+                                                                {u"0000.0", DEC},
+                                                                {u"mm/dd/yyyy", D},
+                                                                {u"hh:mm:ss.ffffff AM/PM", T},
+                                                                {u"yy-mm-dd hh:nn", DT}};
   for (const auto& [text, kind] : masks) {
     auto mask = EditMask::Create({std::u16string(text), kind, 0, kEditMaskSpin});
     ASSERT_TRUE(mask);
