@@ -1,5 +1,6 @@
 #include "runtime/files/temp_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,7 +28,7 @@ std::string TemporaryDirectoryRoot() {
 
 std::optional<TempFile> TempFile::Create(std::string_view prefix, std::string_view directory) {
   std::string path = Template(prefix, directory);
-  const int fd = ::mkstemp(path.data());
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   return TempFile(std::move(path), fd);
 }

@@ -176,6 +176,11 @@ int ExpandTwoDigitYear(int yy) {
   return yy >= 30 ? 1900 + yy : 2000 + yy;
 }
 
+std::u16string DayHalfWord(const RegionalSettings& regional, bool pm) {
+  const std::u16string& word = pm ? regional.pm : regional.am;
+  return word.size() == 2 ? word : std::u16string(pm ? u"PM" : u"AM");
+}
+
 void Model::ResetContent() {
   chars.clear();
   for (const MaskSlot& s : pattern.slots) chars.push_back(s.kind == SlotKind::Literal ? s.literal : kBlank);
@@ -500,8 +505,8 @@ EditResult EditMask::Type(char16_t c) {
   if (s.kind == SlotKind::AmPm) {
     const MaskField& f = m.pattern.fields[s.field];
     const char16_t folded = ToUpper(c);
-    const std::u16string& am = regional_.am.size() == 2 ? regional_.am : std::u16string(u"AM");
-    const std::u16string& pm = regional_.pm.size() == 2 ? regional_.pm : std::u16string(u"PM");
+    const std::u16string am = DayHalfWord(regional_, false);
+    const std::u16string pm = DayHalfWord(regional_, true);
     const std::u16string* word = folded == ToUpper(am[0]) ? &am : folded == ToUpper(pm[0]) ? &pm : nullptr;
     if (word == nullptr) return done(false);
     m.chars[f.start] = (*word)[0];
@@ -777,7 +782,20 @@ bool EditMask::SetText(std::u16string_view text) {
       const MaskSlot& s = m.pattern.slots[i];
       if (!IsEditable(s) || text[i] == Model::kBlank) continue;
       if (s.kind == SlotKind::AmPm) {
-        m.chars[i] = ToUpper(text[i]);
+        // Both characters of the field name one half of the day.
+        const MaskField& f = m.pattern.fields[s.field];
+        if (static_cast<int>(i) != f.start) continue;
+        const std::u16string amWord = DayHalfWord(regional_, false);
+        const std::u16string pmWord = DayHalfWord(regional_, true);
+        const std::u16string word{ToUpper(text[i]), ToUpper(text[i + 1])};
+        const std::u16string am{ToUpper(amWord[0]), ToUpper(amWord[1])};
+        const std::u16string pm{ToUpper(pmWord[0]), ToUpper(pmWord[1])};
+        ok = word == am || word == pm;
+        if (ok) {
+          const std::u16string& canonical = word == am ? amWord : pmWord;
+          m.chars[i] = canonical[0];
+          m.chars[i + 1] = canonical[1];
+        }
         continue;
       }
       const char16_t fitted = Fit(s, text[i]);
@@ -1035,9 +1053,9 @@ EditResult EditMask::Spin(int direction) {
           SetFieldValue(m, f, 0);
           break;
         case FieldKind::AmPm: {
-          const std::u16string& word = now.tm_hour < 12 ? regional_.am : regional_.pm;
-          m.chars[f.start] = word.size() > 0 ? word[0] : u'A';
-          m.chars[f.start + 1] = word.size() > 1 ? word[1] : u'M';
+          const std::u16string word = DayHalfWord(regional_, now.tm_hour >= 12);
+          m.chars[f.start] = word[0];
+          m.chars[f.start + 1] = word[1];
           break;
         }
       }
@@ -1057,10 +1075,10 @@ EditResult EditMask::Spin(int direction) {
   }
   if (field == nullptr) field = &m.pattern.fields.front();
   if (field->kind == FieldKind::AmPm) {
-    const bool isAm = ToUpper(m.chars[field->start]) == ToUpper(regional_.am.empty() ? u'A' : regional_.am[0]);
-    const std::u16string& word = isAm ? regional_.pm : regional_.am;
-    m.chars[field->start] = word.size() > 0 ? word[0] : u'P';
-    m.chars[field->start + 1] = word.size() > 1 ? word[1] : u'M';
+    const bool isAm = m.chars[field->start] == DayHalfWord(regional_, false)[0];
+    const std::u16string word = DayHalfWord(regional_, isAm);
+    m.chars[field->start] = word[0];
+    m.chars[field->start + 1] = word[1];
   } else {
     FieldLimits limits = LimitsOf(m.pattern, *field);
     if (field->kind == FieldKind::Day) {

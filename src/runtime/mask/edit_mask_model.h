@@ -52,6 +52,10 @@ std::optional<EditMaskValue> ParseNeutralValue(EditMaskKind kind, std::u16string
 // The neutral text of a value; dates in fixed widths ("2020-01-31 08:05:09.000000" for date-times).
 std::u16string NeutralText(const EditMaskValue& value);
 
+// The word an AM/PM field shows for a half of the day: the regional one when it has two characters, else "AM" or
+// "PM".
+std::u16string DayHalfWord(const RegionalSettings& regional, bool pm);
+
 // Days in a month (1 to 12) of a year, by the Gregorian calendar.
 int DaysInMonth(int year, int month);
 // The year a two-digit year field means: 30 to 99 in the 1900s, 00 to 29 in the 2000s.

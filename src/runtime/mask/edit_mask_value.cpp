@@ -213,7 +213,7 @@ std::optional<EditMaskValue> EditMask::Value() const {
     if (f.kind == FieldKind::AmPm) {
       const char16_t first = m.chars[f.start];
       if (first == Model::kBlank) return std::nullopt;
-      pm = !regional_.pm.empty() && first == regional_.pm[0];
+      pm = first == DayHalfWord(regional_, true)[0];
       continue;
     }
     const int v = FieldDigits(m, f);
@@ -358,9 +358,9 @@ bool EditMask::ApplyValueNoSideEffects(const EditMaskValue& value) {
         break;
       }
       case FieldKind::AmPm: {
-        const std::u16string& word = dt->hour < 12 ? regional_.am : regional_.pm;
-        next.chars[f.start] = word.size() > 0 ? word[0] : u'A';
-        next.chars[f.start + 1] = word.size() > 1 ? word[1] : u'M';
+        const std::u16string word = DayHalfWord(regional_, dt->hour >= 12);
+        next.chars[f.start] = word[0];
+        next.chars[f.start + 1] = word[1];
         break;
       }
     }

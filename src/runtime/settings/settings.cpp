@@ -48,7 +48,9 @@ struct State {
   std::mutex mutex;
   bool loaded = false;
   Profile profile;
-  std::optional<RegionalSettings> regional;
+  // Kept in one place for the process: references handed out stay valid, and see later changes.
+  RegionalSettings regional;
+  bool regionalRead = false;
 };
 
 State& GlobalState() {
@@ -140,7 +142,7 @@ void ReloadSettings() {
   std::lock_guard lock(state.mutex);
   state.loaded = false;
   state.profile = Profile();
-  state.regional.reset();
+  state.regionalRead = false;
 }
 
 std::u16string shReadProfileString(std::u16string_view section, std::u16string_view key,
@@ -220,18 +222,22 @@ const RegionalSettings& CurrentRegionalSettings() {
   State& state = GlobalState();
   {
     std::lock_guard lock(state.mutex);
-    if (state.regional) return *state.regional;
+    if (state.regionalRead) return state.regional;
   }
   RegionalSettings read = RegionalSettingsForLocale(u"");
   std::lock_guard lock(state.mutex);
-  if (!state.regional) state.regional = std::move(read);
-  return *state.regional;
+  if (!state.regionalRead) {
+    state.regional = std::move(read);
+    state.regionalRead = true;
+  }
+  return state.regional;
 }
 
 void SetRegionalSettings(const RegionalSettings& settings) {
   State& state = GlobalState();
   std::lock_guard lock(state.mutex);
   state.regional = settings;
+  state.regionalRead = true;
 }
 
 EngineStartupSettings ReadEngineStartupSettings() {

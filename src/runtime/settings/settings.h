@@ -21,7 +21,8 @@ inline constexpr char kSettingsFileVariable[] = "RECORDPANE_SETTINGS";
 
 // The settings file path as chosen above; empty when neither the variable nor a home directory is known.
 std::string SettingsFilePath();
-// Forgets the file read and any regional settings a host set: the next read loads the file again.
+// Forgets the file read and any regional settings a host set: the next read loads the file again. The record that
+// CurrentRegionalSettings answers stays where it is and takes the new values then.
 void ReloadSettings();
 
 // A setting as text. With a capacity (in characters, room for a terminator included, as a fixed buffer has) the

@@ -374,6 +374,10 @@ TEST(EditMaskValues, SetFormatAndParse) {
   EXPECT_EQ(shEditMaskParseText(*date, u"02/30/2024", parsed), -1);
   EXPECT_EQ(shEditMaskParseText(*date, u"2024-03-01", parsed), 0);  // the neutral form is read too
   EXPECT_EQ(std::get<DateTime>(parsed).month, 2);
+  auto clock = EditMask::Create({u"hh:mm AM/PM", T}, us);
+  ASSERT_EQ(shEditMaskParseText(*clock, u"07:30 pm", parsed), 0);
+  EXPECT_EQ(std::get<DateTime>(parsed).hour, 19);
+  EXPECT_EQ(shEditMaskParseText(*clock, u"07:30 xx", parsed), -1);
   ASSERT_EQ(shEditMaskRestoreDate(*date, DateTime{0, 124, 6, 4, kNoTime}), 0);
   EXPECT_EQ(date->Text(), u"07/04/2024");
   EXPECT_EQ(shEditMaskRestoreDate(*date, DateTime{0, 124, 1, 30, kNoTime}), -1);  // 30 February refused
