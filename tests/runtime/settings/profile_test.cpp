@@ -144,6 +144,7 @@ TEST_F(SettingsFile, RegionalSettingsComeFromTheFileAndCanBeReplaced) {
   EXPECT_EQ(CurrentRegionalSettings().currencyFormat, u"\"EUR\"#,##0.00;(\"EUR\"#,##0.00)");
   const RegionalSettings& held = CurrentRegionalSettings();
   Use("[intl]\nsDecimal=;\n");
+  EXPECT_EQ(CurrentRegionalSettings().decimalSeparator, u';');
   EXPECT_EQ(held.decimalSeparator, u';');  // the record handed out stays valid and follows the file
   RegionalSettings mine;
   mine.dateSeparator = u"-";
