@@ -145,6 +145,10 @@ void ReloadSettings() {
   state.regionalRead = false;
 }
 
+void shSettingsChanged() {
+  ReloadSettings();
+}
+
 std::u16string shReadProfileString(std::u16string_view section, std::u16string_view key,
                                    std::u16string_view defaultValue, std::size_t capacity) {
   return Cut(Lookup(section, key).value_or(std::u16string(defaultValue)), capacity);

@@ -24,6 +24,8 @@ std::string SettingsFilePath();
 // Forgets the file read and any regional settings a host set: the next read loads the file again. The record that
 // CurrentRegionalSettings answers stays where it is and takes the new values then.
 void ReloadSettings();
+// The host's settings changed: the same as ReloadSettings.
+void shSettingsChanged();
 
 // A setting as text. With a capacity (in characters, room for a terminator included, as a fixed buffer has) the
 // text is cut to capacity - 1 characters; 0 means no limit.

@@ -153,6 +153,15 @@ TEST_F(SettingsFile, RegionalSettingsComeFromTheFileAndCanBeReplaced) {
   EXPECT_EQ(CurrentRegionalSettings().decimalSeparator, u'.');
 }
 
+TEST_F(SettingsFile, ChangedSettingsAreReadAgain) {
+  Use("[Record Pane]\nOverlayLineWidth=2\n");
+  EXPECT_EQ(shReadProfileInt(u"Record Pane", u"OverlayLineWidth", 1), 2);
+  ASSERT_TRUE(WriteFileAtomically(path_, "[Record Pane]\nOverlayLineWidth=3\n"));
+  EXPECT_EQ(shReadProfileInt(u"Record Pane", u"OverlayLineWidth", 1), 2);  // read once
+  shSettingsChanged();
+  EXPECT_EQ(shReadProfileInt(u"Record Pane", u"OverlayLineWidth", 1), 3);
+}
+
 TEST_F(SettingsFile, PrivateProfileIsReadAfreshEachTime) {
   Use("");
   const std::string other = dir_->Path() + "/qa.ini";
