@@ -964,7 +964,7 @@ bool NumberToModel(EditMask::Model& m, DigitNumber n) {
 }
 
 EditResult EditMask::Spin(int direction) {
-  if ((options_ & kEditMaskReadOnly) != 0 || direction == 0) return EditResult::Refused;
+  if ((options_ & kEditMaskReadOnly) != 0 || !SpinOn() || direction == 0) return EditResult::Refused;
   Model& m = *model_;
   if (useCodeTable_) {
     const std::u16string current = Text();
@@ -1003,12 +1003,25 @@ EditResult EditMask::Spin(int direction) {
     DigitNumber step;
     step.negative = (spinIncrement_ < 0) != (direction < 0);
     step.digits = DigitsOf(std::abs(spinIncrement_));
-    DigitNumber next = Add(NumberFromModel(m), step);
+    const int places = m.pattern.number.maxFraction;
+    DigitNumber next = RoundTo(Add(NumberFromModel(m), step), places);
+    // A bound with more places than the mask is met by the nearest value inside it.
+    auto inside = [&](const DigitNumber& bound, bool isHigh) {
+      DigitNumber r = RoundTo(bound, places);
+      if (isHigh ? Compare(r, bound) > 0 : Compare(r, bound) < 0) {
+        DigitNumber unit;
+        unit.digits = u"1";
+        unit.scale = places;
+        unit.negative = isHigh;
+        r = Add(r, unit);
+      }
+      return r;
+    };
     if (low) {
-      if (const auto bound = ParseDigitNumber(*low); bound && Compare(next, *bound) < 0) next = *bound;
+      if (const auto bound = ParseDigitNumber(*low); bound && Compare(next, *bound) < 0) next = inside(*bound, false);
     }
     if (high) {
-      if (const auto bound = ParseDigitNumber(*high); bound && Compare(next, *bound) > 0) next = *bound;
+      if (const auto bound = ParseDigitNumber(*high); bound && Compare(next, *bound) > 0) next = inside(*bound, true);
     }
     const NumberLayout before = LayoutNumber(m, regional_);
     const NumberCaret at = LocateNumberCaret(m, before, caret_);

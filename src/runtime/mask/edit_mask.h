@@ -111,8 +111,8 @@ class EditMask {
   EditResult DeleteBackward();
   // Removes what lies between two caret positions.
   EditResult DeleteRange(int from, int to);
-  // Spin up (+1) or down (-1): the next code-table entry, or the value (or the date or time field at the caret)
-  // moved by the spin increment, kept inside the spin range.
+  // Spin up (+1) or down (-1), while spin is on: the next code-table entry, or the value (or the date or time field
+  // at the caret) moved by the spin increment, kept inside the spin range.
   EditResult Spin(int direction);
   // Empties the mask.
   void Reset();

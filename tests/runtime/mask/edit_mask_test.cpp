@@ -269,6 +269,8 @@ TEST(EditMaskSpin, NumbersStepAndStayInRange) {
       {u"##0", N, 1, u"", u"999\u2191", u"999"},      // 1000 does not fit
       {u"#,##0.00", DEC, 1, u"", u"1.25\u2191", u"2.25"},
       {u"#,##0.00", DEC, 100, u"-50~1000", u"0\u2193", u"-50.00"},
+      {u"##0.0", N, 1, u"0~2.25", u"2\u2191", u"2.2"},  // the nearest value inside a bound with more places
+      {u"##0.0", N, 1, u"-2.25~0", u"2-\u2193", u"-2.2"},
       {u"", DEC, 1, u"", u"99999999999999999999999999999999.5\u2191", u"99999999999999999999999999999999.5"},
   };
   for (const auto& c : cases) {
@@ -312,6 +314,11 @@ TEST(EditMaskSpin, DateFieldsWrapAndDaysFollowTheMonth) {
   EXPECT_TRUE(std::get<DateTime>(*empty->Value()).HasDate());
   auto text = EditMask::Create({u"xxx", S, 0, kEditMaskSpin});
   EXPECT_EQ(text->Spin(1), EditResult::Refused);
+  auto off = EditMask::Create({u"##0", N});
+  EXPECT_EQ(off->Spin(1), EditResult::Refused);  // spin is off
+  shEditMaskSpinOn(*off);
+  EXPECT_EQ(off->Spin(1), EditResult::Accepted);
+  EXPECT_EQ(off->Text(), u"1");
 }
 
 TEST(EditMaskSpin, CodeTablesCycle) {
