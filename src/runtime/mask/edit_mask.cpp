@@ -3,7 +3,6 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "runtime/mask/edit_mask_model.h"
 
@@ -156,21 +155,7 @@ bool IsStringKind(const MaskPattern& p) {
   return p.kind == EditMaskKind::String;
 }
 
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
-
 }  // namespace
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 31;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 int ExpandTwoDigitYear(int yy) {
   return yy >= 30 ? 1900 + yy : 2000 + yy;
@@ -1038,35 +1023,35 @@ EditResult EditMask::Spin(int direction) {
   const Model before = m;
   if (m.IsEmpty()) {
     // An empty date or time starts from now.
-    const std::tm now = LocalNow();
+    const DateTime now = shCurrentDateTime();
     for (const MaskField& f : m.pattern.fields) {
       switch (f.kind) {
         case FieldKind::Year4:
-          SetFieldValue(m, f, now.tm_year + 1900);
+          SetFieldValue(m, f, now.year + 1900);
           break;
         case FieldKind::Year2:
-          SetFieldValue(m, f, now.tm_year % 100);
+          SetFieldValue(m, f, (now.year + 1900) % 100);
           break;
         case FieldKind::Month:
-          SetFieldValue(m, f, now.tm_mon + 1);
+          SetFieldValue(m, f, now.month + 1);
           break;
         case FieldKind::Day:
-          SetFieldValue(m, f, now.tm_mday);
+          SetFieldValue(m, f, now.day);
           break;
         case FieldKind::Hour:
-          SetFieldValue(m, f, m.pattern.twelveHour ? (now.tm_hour + 11) % 12 + 1 : now.tm_hour);
+          SetFieldValue(m, f, m.pattern.twelveHour ? (now.hour + 11) % 12 + 1 : now.hour);
           break;
         case FieldKind::Minute:
-          SetFieldValue(m, f, now.tm_min);
+          SetFieldValue(m, f, now.minute);
           break;
         case FieldKind::Second:
-          SetFieldValue(m, f, now.tm_sec);
+          SetFieldValue(m, f, now.second);
           break;
         case FieldKind::Fraction:
           SetFieldValue(m, f, 0);
           break;
         case FieldKind::AmPm: {
-          const std::u16string word = DayHalfWord(regional_, now.tm_hour >= 12);
+          const std::u16string word = DayHalfWord(regional_, now.hour >= 12);
           m.chars[f.start] = word[0];
           m.chars[f.start + 1] = word[1];
           break;

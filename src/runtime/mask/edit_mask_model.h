@@ -56,8 +56,6 @@ std::u16string NeutralText(const EditMaskValue& value);
 // "PM".
 std::u16string DayHalfWord(const RegionalSettings& regional, bool pm);
 
-// Days in a month (1 to 12) of a year, by the Gregorian calendar.
-int DaysInMonth(int year, int month);
 // The year a two-digit year field means: 30 to 99 in the 1900s, 00 to 29 in the 2000s.
 int ExpandTwoDigitYear(int yy);
 

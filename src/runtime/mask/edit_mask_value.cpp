@@ -63,47 +63,6 @@ struct Parts {
   std::uint32_t micro = 0;
 };
 
-bool ReadFixed(std::u16string_view& s, int width, int& out) {
-  if (static_cast<int>(s.size()) < width) return false;
-  out = 0;
-  for (int i = 0; i < width; ++i) {
-    if (!IsDigit(s[i])) return false;
-    out = out * 10 + (s[i] - u'0');
-  }
-  s.remove_prefix(width);
-  return true;
-}
-
-bool ReadIsoDate(std::u16string_view& s, Parts& p) {
-  return ReadFixed(s, 4, p.year) && !s.empty() && s.front() == u'-' && (s.remove_prefix(1), true) &&
-         ReadFixed(s, 2, p.month) && !s.empty() && s.front() == u'-' && (s.remove_prefix(1), true) &&
-         ReadFixed(s, 2, p.day) && p.year >= 1 && p.month >= 1 && p.month <= 12 && p.day >= 1 &&
-         p.day <= DaysInMonth(p.year, p.month);
-}
-
-bool ReadIsoTime(std::u16string_view& s, Parts& p) {
-  if (!ReadFixed(s, 2, p.hour) || s.empty() || s.front() != u':') return false;
-  s.remove_prefix(1);
-  if (!ReadFixed(s, 2, p.minute)) return false;
-  if (!s.empty() && s.front() == u':' && s.size() >= 3 && IsDigit(s[1])) {
-    s.remove_prefix(1);
-    if (!ReadFixed(s, 2, p.second)) return false;
-  }
-  if (!s.empty() && (s.front() == u'.' || s.front() == u':')) {
-    s.remove_prefix(1);
-    int digits = 0;
-    p.micro = 0;
-    while (!s.empty() && IsDigit(s.front()) && digits < 6) {
-      p.micro = p.micro * 10 + static_cast<std::uint32_t>(s.front() - u'0');
-      s.remove_prefix(1);
-      ++digits;
-    }
-    if (digits == 0 || (!s.empty() && IsDigit(s.front()))) return false;
-    for (; digits < 6; ++digits) p.micro *= 10;
-  }
-  return p.hour <= 23 && p.minute <= 59 && p.second <= 59;
-}
-
 DateTime RecordOf(const Parts& p, EditMaskKind kind) {
   DateTime r;
   if (kind != EditMaskKind::Time) {
@@ -156,16 +115,12 @@ std::optional<EditMaskValue> ParseNeutralValue(EditMaskKind kind, std::u16string
       return EditMaskValue(d);
     }
     default: {
-      Parts p;
-      std::u16string_view s = text;
-      if (kind != EditMaskKind::Time && !ReadIsoDate(s, p)) return std::nullopt;
-      if (kind == EditMaskKind::DateTime) {
-        if (s.empty() || (s.front() != u' ' && s.front() != u'T')) return std::nullopt;
-        s.remove_prefix(1);
-      }
-      if (kind != EditMaskKind::Date && !ReadIsoTime(s, p)) return std::nullopt;
-      if (!s.empty()) return std::nullopt;
-      return EditMaskValue(RecordOf(p, kind));
+      const DateTimeKind parseKind = kind == EditMaskKind::Date   ? DateTimeKind::Date
+                                     : kind == EditMaskKind::Time ? DateTimeKind::Time
+                                                                  : DateTimeKind::DateTime;
+      DateTime record;
+      if (shParseDateTime(record, text, parseKind) != 0) return std::nullopt;
+      return EditMaskValue(record);
     }
   }
 }

@@ -48,9 +48,6 @@ struct State {
   std::mutex mutex;
   bool loaded = false;
   Profile profile;
-  // Kept in one place for the process: references handed out stay valid, and see later changes.
-  RegionalSettings regional;
-  bool regionalRead = false;
 };
 
 State& GlobalState() {
@@ -142,7 +139,7 @@ void ReloadSettings() {
   std::lock_guard lock(state.mutex);
   state.loaded = false;
   state.profile = Profile();
-  state.regionalRead = false;
+  ForgetRegionalSettings();
 }
 
 void shSettingsChanged() {
@@ -186,62 +183,6 @@ int shReadPrivateProfileInt(std::string_view file, std::u16string_view section, 
 
 bool IsSettingOn(std::u16string_view text) {
   return EqualsIgnoringAsciiCase(text, u"YES") || EqualsIgnoringAsciiCase(text, u"TRUE") || text == u"1";
-}
-
-RegionalSettings RegionalSettingsForLocale(std::u16string_view locale) {
-  RegionalSettings r;
-  auto first = [&](std::u16string_view key, char16_t fallback) {
-    const std::u16string value = shReadLocaleString(locale, key, u"");
-    return value.empty() ? fallback : value.front();
-  };
-  auto text = [&](std::u16string_view key, const std::u16string& fallback) {
-    return shReadLocaleString(locale, key, fallback);
-  };
-  r.decimalSeparator = first(u"sDecimal", r.decimalSeparator);
-  r.thousandSeparator = first(u"sThousand", r.thousandSeparator);
-  r.dateSeparator = text(u"sDate", r.dateSeparator);
-  r.timeSeparator = text(u"sTime", r.timeSeparator);
-  r.shortDate = text(u"sShortDate", r.shortDate);
-  r.longDate = text(u"sLongDate", r.longDate);
-  r.timeFormat = text(u"sTimeFormat", r.timeFormat);
-  r.currencySymbol = text(u"sCurrency", r.currencySymbol);
-  r.am = text(u"s1159", r.am);
-  r.pm = text(u"s2359", r.pm);
-  if (r.currencySymbol != u"$") {
-    // The currency form follows the symbol; "$" is the built-in form's own.
-    std::u16string format;
-    for (char16_t c : RegionalSettings{}.currencyFormat) {
-      if (c == u'$') {
-        format += u'"' + r.currencySymbol + u'"';
-      } else {
-        format += c;
-      }
-    }
-    r.currencyFormat = format;
-  }
-  return r;
-}
-
-const RegionalSettings& CurrentRegionalSettings() {
-  State& state = GlobalState();
-  {
-    std::lock_guard lock(state.mutex);
-    if (state.regionalRead) return state.regional;
-  }
-  RegionalSettings read = RegionalSettingsForLocale(u"");
-  std::lock_guard lock(state.mutex);
-  if (!state.regionalRead) {
-    state.regional = std::move(read);
-    state.regionalRead = true;
-  }
-  return state.regional;
-}
-
-void SetRegionalSettings(const RegionalSettings& settings) {
-  State& state = GlobalState();
-  std::lock_guard lock(state.mutex);
-  state.regional = settings;
-  state.regionalRead = true;
 }
 
 EngineStartupSettings ReadEngineStartupSettings() {

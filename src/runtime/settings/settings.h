@@ -54,6 +54,9 @@ bool IsSettingOn(std::u16string_view text);
 
 // The regional settings of a named locale (empty: the profile's), read by the rules of shReadLocaleString.
 RegionalSettings RegionalSettingsForLocale(std::u16string_view locale);
+// Makes CurrentRegionalSettings read the profile again on its next call (ReloadSettings does this), dropping
+// settings a host set.
+void ForgetRegionalSettings();
 
 // The process-wide settings the engine reads when it starts.
 struct EngineStartupSettings {

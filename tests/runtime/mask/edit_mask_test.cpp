@@ -308,10 +308,11 @@ TEST(EditMaskSpin, DateFieldsWrapAndDaysFollowTheMonth) {
     Press(*mask, c.keys);
     EXPECT_EQ(U8(mask->Text()), U8(c.text)) << U8(c.mask) << " " << U8(c.keys);
   }
-  auto empty = EditMask::Create({u"yyyy-mm-dd", D, 0, kEditMaskSpin});
-  EXPECT_EQ(empty->Spin(1), EditResult::Accepted);  // an empty date starts from today
-  ASSERT_TRUE(empty->Value());
-  EXPECT_TRUE(std::get<DateTime>(*empty->Value()).HasDate());
+  SetDateTimeSource([] { return DateTime{0, 124, 1, 29, 15, 4, 5}; });  // 2024-02-29 15:04:05
+  auto empty = EditMask::Create({u"mm/dd/yyyy hh:mm AM/PM", DT, 0, kEditMaskSpin});
+  EXPECT_EQ(empty->Spin(1), EditResult::Accepted);  // an empty date starts from now
+  EXPECT_EQ(empty->Text(), u"02/29/2024 03:04 PM");
+  SetDateTimeSource({});
   auto text = EditMask::Create({u"xxx", S, 0, kEditMaskSpin});
   EXPECT_EQ(text->Spin(1), EditResult::Refused);
   auto off = EditMask::Create({u"##0", N});

@@ -1,0 +1,137 @@
+// Writes date-times by the date and time codes of a date section.
+
+#include <fmt/format.h>
+
+#include "runtime/format/format_sections.h"
+
+namespace rp::runtime::format_detail {
+namespace {
+
+std::u16string Number(int value, int width) {
+  const std::string text = fmt::format("{:0{}d}", value, width);
+  return std::u16string(text.begin(), text.end());
+}
+
+std::u16string Lower(std::u16string text) {
+  for (char16_t& c : text) {
+    if (c >= u'A' && c <= u'Z') {
+      c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+  }
+  return text;
+}
+
+std::u16string AmPmText(const Token& token, bool pm, const RegionalSettings& settings) {
+  if (token.letter) {
+    if (token.upper) {
+      return pm ? u"P" : u"A";
+    }
+    return pm ? u"p" : u"a";
+  }
+  const std::u16string& text = pm ? settings.pm : settings.am;
+  return token.upper ? text : Lower(text);
+}
+
+}  // namespace
+
+std::u16string WriteDateTime(const Section& section, const DateTime& value, bool null,
+                             const std::vector<Section>& generalForms, const RegionalSettings& settings,
+                             const DateNames& names) {
+  const bool hasDate = !null && value.HasDate();
+  const bool hasTime = !null && value.HasTime();
+  const int hour = hasTime ? value.hour : 0;
+  const int minute = hasTime ? value.minute : 0;
+  const int second = hasTime ? value.second : 0;
+  const std::uint32_t microseconds = hasTime ? value.microseconds : 0;
+  const bool timeShown = !null;
+  const int year = value.year + 1900;
+  const int weekday = hasDate ? shDayOfWeek(value) : 0;  // 1 to 7
+  const bool monthNamed = value.month < 12;
+
+  std::u16string text;
+  for (const Token& token : section.tokens) {
+    switch (token.code) {
+      case Code::Literal:
+        text += token.text;
+        break;
+      case Code::Day:
+      case Code::Day2:
+        if (hasDate) {
+          text += Number(value.day, token.code == Code::Day2 ? 2 : 1);
+        }
+        break;
+      case Code::DayShortName:
+      case Code::DayName:
+        if (hasDate && weekday >= 1 && weekday <= 7) {
+          const auto index = static_cast<std::size_t>(weekday - 1);
+          text += token.code == Code::DayName ? names.days[index] : names.shortDays[index];
+        }
+        break;
+      case Code::Month:
+      case Code::Month2:
+        if (hasDate) {
+          text += Number(value.month + 1, token.code == Code::Month2 ? 2 : 1);
+        }
+        break;
+      case Code::MonthShortName:
+      case Code::MonthName:
+        if (hasDate && monthNamed) {
+          text += token.code == Code::MonthName ? names.months[value.month] : names.shortMonths[value.month];
+        }
+        break;
+      case Code::Year2:
+        if (hasDate) {
+          text += Number(((year % 100) + 100) % 100, 2);
+        }
+        break;
+      case Code::Year4:
+        if (hasDate) {
+          text += Number(year, 4);
+        }
+        break;
+      case Code::Hour:
+      case Code::Hour2:
+        if (timeShown) {
+          const int shown = section.twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
+          text += Number(shown, token.code == Code::Hour2 ? 2 : 1);
+        }
+        break;
+      case Code::Minute:
+      case Code::Minute2:
+        if (timeShown) {
+          text += Number(minute, token.code == Code::Minute2 ? 2 : 1);
+        }
+        break;
+      case Code::Second:
+      case Code::Second2:
+        if (timeShown) {
+          text += Number(second, token.code == Code::Second2 ? 2 : 1);
+        }
+        break;
+      case Code::Fraction:
+        if (timeShown) {
+          text += Number(static_cast<int>(microseconds % 1000000), 6).substr(0, token.width);
+        }
+        break;
+      case Code::AmPm:
+        if (timeShown) {
+          text += AmPmText(token, hour >= 12, settings);
+        }
+        break;
+      case Code::GeneralDate: {
+        if (null || generalForms.size() != 3) {
+          break;
+        }
+        const bool midnight = hour == 0 && minute == 0 && second == 0 && microseconds == 0;
+        const std::size_t form = !hasTime || (hasDate && midnight) ? 0 : !hasDate ? 1 : 2;
+        text += WriteDateTime(generalForms[form], value, false, {}, settings, names);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return text;
+}
+
+}  // namespace rp::runtime::format_detail

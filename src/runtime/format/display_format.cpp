@@ -1,0 +1,247 @@
+#include "runtime/format/display_format.h"
+
+#include <cmath>
+
+#include "runtime/format/format_sections.h"
+
+namespace rp::runtime {
+
+using format_detail::Code;
+using format_detail::DigitString;
+using format_detail::Section;
+
+namespace {
+
+const RegionalSettings& SettingsOf(const FormatContext& context) {
+  return context.settings != nullptr ? *context.settings : CurrentRegionalSettings();
+}
+
+const DateNames& NamesOf(const FormatContext& context) {
+  return context.names != nullptr ? *context.names : DateNames::English();
+}
+
+FormattedText NumberText(const Section& section, const DigitString& magnitude, bool withMinus,
+                         const FormatContext& context) {
+  return {format_detail::WriteNumber(section, magnitude, withMinus, SettingsOf(context)), section.colour};
+}
+
+// Picks the section by sign: negative values use the second section without minus sign when there is one, zero
+// the third when there is one.
+FormattedText FormatDigits(const std::vector<Section>& sections, DigitString digits, const FormatContext& context) {
+  const bool negative = digits.negative;
+  digits.negative = false;
+  if (negative && sections.size() >= 2) {
+    return NumberText(sections[1], digits, false, context);
+  }
+  if (digits.IsZero() && sections.size() >= 3) {
+    return NumberText(sections[2], digits, false, context);
+  }
+  return NumberText(sections[0], digits, negative, context);
+}
+
+// The text of a lone "@" or "[GENERAL]" is the whole text; each of several "@" takes one character, a surrogate
+// pair whole.
+std::u16string WriteText(const Section& section, std::u16string_view text) {
+  std::u16string result;
+  std::size_t next = 0;
+  for (const format_detail::Token& token : section.tokens) {
+    switch (token.code) {
+      case Code::Literal:
+        result += token.text;
+        break;
+      case Code::Whole:
+        result += text;
+        break;
+      case Code::Char:
+        if (next < text.size()) {
+          std::size_t units = 1;
+          if (text[next] >= 0xD800 && text[next] < 0xDC00 && next + 1 < text.size() && text[next + 1] >= 0xDC00 &&
+              text[next + 1] < 0xE000) {
+            units = 2;
+          }
+          result += text.substr(next, units);
+          next += units;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return result;
+}
+
+// Rewrites the codes of a date section into their fixed-width numeric forms.
+void MakeEditForm(Section& section) {
+  section.twelveHour = false;
+  for (format_detail::Token& token : section.tokens) {
+    switch (token.code) {
+      case Code::Day:
+      case Code::DayShortName:
+      case Code::DayName:
+        token.code = Code::Day2;
+        break;
+      case Code::Month:
+      case Code::MonthShortName:
+      case Code::MonthName:
+        token.code = Code::Month2;
+        break;
+      case Code::Year2:
+        token.code = Code::Year4;
+        break;
+      case Code::Hour:
+        token.code = Code::Hour2;
+        break;
+      case Code::Minute:
+        token.code = Code::Minute2;
+        break;
+      case Code::Second:
+        token.code = Code::Second2;
+        break;
+      case Code::AmPm:
+        token = format_detail::Token{Code::Literal, u" "};
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+const DateNames& DateNames::English() {
+  static const DateNames names{
+      {u"January", u"February", u"March", u"April", u"May", u"June", u"July", u"August", u"September", u"October",
+       u"November", u"December"},
+      {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"},
+      {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"},
+      {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"}};
+  return names;
+}
+
+std::optional<DisplayFormat> DisplayFormat::Prepare(std::u16string_view text, FormatKind kind,
+                                                    const RegionalSettings& settings, FormatError* error) {
+  std::optional<Prepared> prepared = format_detail::ParseFormat(text, kind, settings, std::nullopt, error);
+  if (!prepared) {
+    return std::nullopt;
+  }
+  return DisplayFormat(std::make_shared<const Prepared>(std::move(*prepared)));
+}
+
+std::optional<DisplayFormat> DisplayFormat::Prepare(std::u16string_view text, FormatKind kind, FormatError* error) {
+  return Prepare(text, kind, CurrentRegionalSettings(), error);
+}
+
+std::optional<DisplayFormat> DisplayFormat::PrepareDateInOrder(std::u16string_view text, DateOrder order,
+                                                               const RegionalSettings& settings, FormatError* error) {
+  std::optional<Prepared> prepared = format_detail::ParseFormat(text, FormatKind::DateTime, settings, order, error);
+  if (!prepared) {
+    return std::nullopt;
+  }
+  return DisplayFormat(std::make_shared<const Prepared>(std::move(*prepared)));
+}
+
+DisplayFormat DisplayFormat::EditForm() const {
+  if (!prepared_ || prepared_->kind != FormatKind::DateTime) {
+    return *this;
+  }
+  Prepared edit = *prepared_;
+  for (Section& section : edit.sections) {
+    MakeEditForm(section);
+  }
+  for (Section& section : edit.generalDate) {
+    MakeEditForm(section);
+  }
+  return DisplayFormat(std::make_shared<const Prepared>(std::move(edit)));
+}
+
+FormatKind DisplayFormat::Kind() const {
+  return prepared_ ? prepared_->kind : FormatKind::Number;
+}
+
+std::u16string_view DisplayFormat::Text() const {
+  return prepared_ ? std::u16string_view(prepared_->text) : u"";
+}
+
+std::optional<FormattedText> DisplayFormat::Format(double value, const FormatContext& context) const {
+  if (prepared_ && prepared_->kind != FormatKind::Number) {
+    return std::nullopt;
+  }
+  if (std::isnan(value)) {
+    return FormattedText{u"NaN", {}};
+  }
+  if (std::isinf(value)) {
+    return FormattedText{value < 0 ? u"-Infinity" : u"Infinity", {}};
+  }
+  const DigitString digits = format_detail::DigitsOf(value);
+  if (!prepared_) {
+    std::u16string text = format_detail::GeneralText(digits, SettingsOf(context).decimalSeparator, true);
+    return FormattedText{digits.negative ? u"-" + text : text, {}};
+  }
+  return FormatDigits(prepared_->sections, digits, context);
+}
+
+std::optional<FormattedText> DisplayFormat::Format(const Decimal& value, const FormatContext& context) const {
+  if (prepared_ && prepared_->kind != FormatKind::Number) {
+    return std::nullopt;
+  }
+  if (value.IsNull()) {
+    return FormatNull(context);
+  }
+  const DigitString digits = format_detail::DigitsOf(value);
+  if (!prepared_) {
+    std::u16string text = format_detail::GeneralText(digits, SettingsOf(context).decimalSeparator, false);
+    return FormattedText{digits.negative ? u"-" + text : text, {}};
+  }
+  return FormatDigits(prepared_->sections, digits, context);
+}
+
+std::optional<FormattedText> DisplayFormat::Format(const DateTime& value, const FormatContext& context) const {
+  if (prepared_ && prepared_->kind != FormatKind::DateTime) {
+    return std::nullopt;
+  }
+  if (value.IsNull()) {
+    return FormatNull(context);
+  }
+  if (!prepared_) {
+    return Prepare(u"[GENERAL]", FormatKind::DateTime, SettingsOf(context))->Format(value, context);
+  }
+  const Section& section = prepared_->sections[0];
+  return FormattedText{format_detail::WriteDateTime(section, value, false, prepared_->generalDate, SettingsOf(context),
+                                                    NamesOf(context)),
+                       section.colour};
+}
+
+std::optional<FormattedText> DisplayFormat::FormatText(std::u16string_view text, const FormatContext& context) const {
+  if (prepared_ && prepared_->kind != FormatKind::String) {
+    return std::nullopt;
+  }
+  if (!prepared_) {
+    return FormattedText{std::u16string(text), {}};
+  }
+  const Section& section = prepared_->sections[0];
+  return FormattedText{WriteText(section, text), section.colour};
+}
+
+FormattedText DisplayFormat::FormatNull(const FormatContext& context) const {
+  if (!prepared_) {
+    return {};
+  }
+  const std::vector<Section>& sections = prepared_->sections;
+  const std::size_t nullSection = prepared_->kind == FormatKind::Number ? 3 : 1;
+  if (sections.size() <= nullSection) {
+    return {};
+  }
+  const Section& section = sections[nullSection];
+  switch (prepared_->kind) {
+    case FormatKind::Number:
+      return NumberText(section, DigitString{}, false, context);
+    case FormatKind::DateTime:
+      return {format_detail::WriteDateTime(section, DateTime::Null(), true, {}, SettingsOf(context), NamesOf(context)),
+              section.colour};
+    case FormatKind::String:
+      return {WriteText(section, u""), section.colour};
+  }
+  return {};
+}
+
+}  // namespace rp::runtime

@@ -1,0 +1,37 @@
+#pragma once
+// Exact decimal digits of doubles and decimals, and their rounding, for the number writers of display formats.
+
+#include <string>
+
+#include "runtime/value/decimal.h"
+
+namespace rp::runtime::format_detail {
+
+// The magnitude 0.d1d2d3... x 10^point: `digits` without leading or trailing zeros, empty for zero.
+struct DigitString {
+  std::string digits;
+  int point = 0;  // how many digits stand before the decimal point; may be negative or beyond the digits
+  bool negative = false;
+  bool fromDecimal = false;  // "[GENERAL]" writes decimals plainly, never scientific
+
+  bool IsZero() const { return digits.empty(); }
+};
+
+// The shortest digits that read back as the same double; `value` must be finite.
+DigitString DigitsOf(double value);
+// All the digits of a decimal, which must not be null.
+DigitString DigitsOf(const Decimal& value);
+
+struct RoundedDigits {
+  std::string integer;   // without leading zeros; empty when the integer part is zero
+  std::string fraction;  // exactly the number of places asked for
+};
+
+// Rounds the magnitude half away from zero to `places` places.
+RoundedDigits RoundToPlaces(const DigitString& value, int places);
+
+// The "[GENERAL]" text of a magnitude: plain from 0.00001 up to below 10^15, and always when `allowScientific` is
+// false; scientific outside that range ("1.5E+20", "1E-07").
+std::u16string GeneralText(const DigitString& value, char16_t decimalSeparator, bool allowScientific);
+
+}  // namespace rp::runtime::format_detail

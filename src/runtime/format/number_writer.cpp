@@ -1,0 +1,139 @@
+// Writes numbers by the digit placeholders of a number section.
+
+#include <cstdlib>
+
+#include "runtime/format/format_sections.h"
+
+namespace rp::runtime::format_detail {
+namespace {
+
+int FloorDivide(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+std::u16string Widen(std::string_view ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
+
+// The mantissa and exponent of the scientific form, the mantissa rounded to the section's places.
+RoundedDigits Scientific(const Section& section, const DigitString& value, int& exponent) {
+  exponent = 0;
+  if (value.IsZero()) {
+    return RoundToPlaces(value, section.fractionDigits);
+  }
+  const int width = section.integerDigits > 0 ? section.integerDigits : 1;
+  exponent = section.engineering ? FloorDivide(value.point - 1, width) * width : value.point - width;
+  DigitString mantissa = value;
+  mantissa.point = value.point - exponent;
+  RoundedDigits rounded = RoundToPlaces(mantissa, section.fractionDigits);
+  if (static_cast<int>(rounded.integer.size()) > width) {  // 9.99 became 10.0
+    exponent += section.engineering ? width : 1;
+    mantissa.point = value.point - exponent;
+    rounded = RoundToPlaces(mantissa, section.fractionDigits);
+  }
+  return rounded;
+}
+
+}  // namespace
+
+std::u16string WriteNumber(const Section& section, const DigitString& magnitude, bool withMinus,
+                           const RegionalSettings& settings) {
+  std::u16string text;
+  if (section.general) {
+    for (const Token& token : section.tokens) {
+      if (token.code == Code::General) {
+        text += GeneralText(magnitude, settings.decimalSeparator, !magnitude.fromDecimal);
+      } else if (token.code == Code::Literal) {
+        text += token.text;
+      } else if (token.code == Code::Percent) {
+        text += u'%';
+      } else if (token.code == Code::DecimalPoint) {
+        text += settings.decimalSeparator;
+      }
+    }
+    return withMinus && !magnitude.IsZero() ? u"-" + text : text;
+  }
+
+  DigitString value = magnitude;
+  if (!value.IsZero()) {
+    value.point += section.scale;
+  }
+  int exponent = 0;
+  const RoundedDigits rounded =
+      section.exponent ? Scientific(section, value, exponent) : RoundToPlaces(value, section.fractionDigits);
+  const std::string& integer = rounded.integer;
+  const int length = static_cast<int>(integer.size());
+  const std::size_t lastShown = rounded.fraction.find_last_not_of('0');
+  bool allZero = integer.empty() && lastShown == std::string::npos;
+
+  auto emitIntegerDigit = [&](char digit, int position) {
+    text += static_cast<char16_t>(digit);
+    if (section.grouping && position > 0 && position % 3 == 0) {
+      text += settings.thousandSeparator;
+    }
+  };
+  int integerIndex = 0;
+  int fractionIndex = 0;
+  for (const Token& token : section.tokens) {
+    switch (token.code) {
+      case Code::Digit:
+        if (token.fraction) {
+          const char digit = rounded.fraction[static_cast<std::size_t>(fractionIndex)];
+          const bool shown =
+              token.zero || (lastShown != std::string::npos && static_cast<std::size_t>(fractionIndex) <= lastShown);
+          if (shown) {
+            text += static_cast<char16_t>(digit);
+          }
+          ++fractionIndex;
+        } else {
+          const int position = section.integerDigits - 1 - integerIndex;
+          if (integerIndex == 0) {
+            for (int k = 0; k < length - section.integerDigits; ++k) {
+              emitIntegerDigit(integer[k], length - 1 - k);
+            }
+          }
+          if (position < length) {
+            emitIntegerDigit(integer[static_cast<std::size_t>(length - 1 - position)], position);
+          } else if (token.zero) {
+            emitIntegerDigit('0', position);
+          }
+          ++integerIndex;
+        }
+        break;
+      case Code::DecimalPoint:
+        if (section.integerDigits == 0) {
+          text += Widen(integer);
+        }
+        text += settings.decimalSeparator;
+        break;
+      case Code::Exponent: {
+        text += token.upper ? u'E' : u'e';
+        if (exponent < 0) {
+          text += u'-';
+        } else if (token.plus) {
+          text += u'+';
+        }
+        const std::string digits = std::to_string(std::abs(exponent));
+        if (static_cast<int>(digits.size()) < token.width) {
+          text.append(static_cast<std::size_t>(token.width) - digits.size(), u'0');
+        }
+        text += Widen(digits);
+        break;
+      }
+      case Code::Percent:
+        text += u'%';
+        break;
+      case Code::Literal:
+        text += token.text;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!section.hasDigits) {
+    allZero = true;
+  }
+  return withMinus && !allZero ? u"-" + text : text;
+}
+
+}  // namespace rp::runtime::format_detail
