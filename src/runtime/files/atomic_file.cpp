@@ -36,12 +36,16 @@ void SyncDirectory(const std::string& directory) {
 
 std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
   const std::string name = BaseName(target);
-  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  if (name.empty() || name == "." || name == "..") {
+    return std::nullopt;
+  }
   const std::string directory = shPathDirectory(target);
   std::string temporary = directory.empty() ? std::string() : directory + (directory.back() == '/' ? "" : "/");
   temporary += "." + name + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    return std::nullopt;
+  }
   return AtomicFile(std::string(target), std::move(temporary), fd);
 }
 
@@ -67,10 +71,14 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
-  if (fd_ < 0 || failed_) return false;
+  if (fd_ < 0 || failed_) {
+    return false;
+  }
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
     if (n <= 0) {
       failed_ = true;
       return false;
@@ -101,9 +109,13 @@ bool AtomicFile::Commit() {
 }
 
 void AtomicFile::Abandon() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+  }
   temporary_.clear();
 }
 
@@ -114,17 +126,23 @@ bool WriteFileAtomically(std::string_view target, std::string_view bytes) {
 
 std::optional<std::string> ReadWholeFile(std::string_view path) {
   const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    return std::nullopt;
+  }
   std::string content;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
-    if (n == 0) break;
+    if (n == 0) {
+      break;
+    }
     content.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);

@@ -13,7 +13,9 @@ namespace {
 
 std::string Template(std::string_view prefix, std::string_view directory) {
   std::string path = directory.empty() ? TemporaryDirectoryRoot() : std::string(directory);
-  if (path.empty() || path.back() != '/') path.push_back('/');
+  if (path.empty() || path.back() != '/') {
+    path.push_back('/');
+  }
   path.append(prefix);
   path.append("XXXXXX");
   return path;
@@ -29,7 +31,9 @@ std::string TemporaryDirectoryRoot() {
 std::optional<TempFile> TempFile::Create(std::string_view prefix, std::string_view directory) {
   std::string path = Template(prefix, directory);
   const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    return std::nullopt;
+  }
   return TempFile(std::move(path), fd);
 }
 
@@ -50,15 +54,21 @@ TempFile::~TempFile() {
 }
 
 void TempFile::Remove() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
   fd_ = -1;
-  if (!path_.empty()) ::unlink(path_.c_str());
+  if (!path_.empty()) {
+    ::unlink(path_.c_str());
+  }
   path_.clear();
 }
 
 std::optional<TempDirectory> TempDirectory::Create(std::string_view prefix, std::string_view directory) {
   std::string path = Template(prefix, directory);
-  if (::mkdtemp(path.data()) == nullptr) return std::nullopt;
+  if (::mkdtemp(path.data()) == nullptr) {
+    return std::nullopt;
+  }
   return TempDirectory(std::move(path));
 }
 
@@ -77,7 +87,9 @@ TempDirectory::~TempDirectory() {
 }
 
 void TempDirectory::Remove() {
-  if (path_.empty()) return;
+  if (path_.empty()) {
+    return;
+  }
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
   path_.clear();

@@ -30,17 +30,29 @@ void AppendCodePoint(std::u16string& out, char32_t cp) {
 
 // Length of a UTF-8 sequence from its lead byte, 0 for a byte that cannot lead.
 int Utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  if (lead < 0x80) {
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    return 2;
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    return 4;
+  }
   return 0;
 }
 
 // Whether byte `index` (1-based) of a sequence led by `lead` is an allowed continuation byte.
 bool Utf8ContinuationAllowed(unsigned char lead, int index, unsigned char byte) {
-  if ((byte & 0xC0) != 0x80) return false;
-  if (index != 1) return true;
+  if ((byte & 0xC0) != 0x80) {
+    return false;
+  }
+  if (index != 1) {
+    return true;
+  }
   switch (lead) {
     case 0xE0:
       return byte >= 0xA0;  // no overlong three-byte form
@@ -79,13 +91,17 @@ std::size_t DecodeUtf8(std::string_view bytes, std::u16string& out, bool final) 
       ++valid;
     }
     if (valid < length) {
-      if (i + valid == n && !final) break;   // the rest may come with the next piece
+      if (i + valid == n && !final) {
+        break;  // the rest may come with the next piece
+      }
       out.push_back(kReplacementCharacter);  // one replacement for the maximal malformed prefix
       i += valid;
       continue;
     }
     char32_t cp = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    for (int k = 1; k < length; ++k) {
+      cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    }
     AppendCodePoint(out, cp);
     i += length;
   }
@@ -106,7 +122,9 @@ std::size_t DecodeUtf16(std::string_view bytes, TextEncoding order, std::u16stri
   while (k < units) {
     const char16_t c = unit(k);
     if (IsHighSurrogate(c)) {
-      if (k + 1 == units && !final) break;
+      if (k + 1 == units && !final) {
+        break;
+      }
       if (k + 1 < units && IsLowSurrogate(unit(k + 1))) {
         out.push_back(c);
         out.push_back(unit(k + 1));
@@ -147,14 +165,20 @@ std::optional<TextEncoding> TextEncodingFromCode(int code) {
 }
 
 char16_t Cp1252ToUnicode(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kCp1252High[byte - 0x80];
+  if (byte >= 0x80 && byte <= 0x9F) {
+    return kCp1252High[byte - 0x80];
+  }
   return byte;
 }
 
 std::optional<unsigned char> UnicodeToCp1252(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    return static_cast<unsigned char>(c);
+  }
   for (std::size_t i = 0; i < kCp1252High.size(); ++i) {
-    if (kCp1252High[i] == c) return static_cast<unsigned char>(0x80 + i);
+    if (kCp1252High[i] == c) {
+      return static_cast<unsigned char>(0x80 + i);
+    }
   }
   return std::nullopt;
 }
@@ -162,7 +186,9 @@ std::optional<unsigned char> UnicodeToCp1252(char16_t c) {
 std::u16string Cp1252ToUtf16(std::string_view bytes) {
   std::u16string out;
   out.reserve(bytes.size());
-  for (char b : bytes) out.push_back(Cp1252ToUnicode(static_cast<unsigned char>(b)));
+  for (char b : bytes) {
+    out.push_back(Cp1252ToUnicode(static_cast<unsigned char>(b)));
+  }
   return out;
 }
 
@@ -171,7 +197,9 @@ std::string Utf16ToCp1252(std::u16string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;  // one "?" for the pair
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      ++i;  // one "?" for the pair
+    }
     const auto byte = UnicodeToCp1252(c);
     out.push_back(byte ? static_cast<char>(*byte) : '?');
   }
@@ -220,9 +248,13 @@ bool IsValidUtf8(std::string_view bytes) {
   while (i < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     const int length = Utf8SequenceLength(lead);
-    if (length == 0 || i + length > bytes.size()) return false;
+    if (length == 0 || i + length > bytes.size()) {
+      return false;
+    }
     for (int k = 1; k < length; ++k) {
-      if (!Utf8ContinuationAllowed(lead, k, static_cast<unsigned char>(bytes[i + k]))) return false;
+      if (!Utf8ContinuationAllowed(lead, k, static_cast<unsigned char>(bytes[i + k]))) {
+        return false;
+      }
     }
     i += length;
   }
@@ -266,7 +298,9 @@ std::string_view ByteOrderMark(TextEncoding encoding) {
 std::optional<DetectedMark> DetectByteOrderMark(std::string_view bytes) {
   for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
     const std::string_view mark = ByteOrderMark(e);
-    if (bytes.substr(0, mark.size()) == mark) return DetectedMark{e, mark.size()};
+    if (bytes.substr(0, mark.size()) == mark) {
+      return DetectedMark{e, mark.size()};
+    }
   }
   return std::nullopt;
 }
@@ -298,7 +332,9 @@ std::string EncodeText(std::u16string_view text, TextEncoding encoding) {
 }
 
 std::u16string DecodeTextFile(std::string_view bytes, TextEncoding fallback) {
-  if (const auto mark = DetectByteOrderMark(bytes)) return DecodeText(bytes.substr(mark->length), mark->encoding);
+  if (const auto mark = DetectByteOrderMark(bytes)) {
+    return DecodeText(bytes.substr(mark->length), mark->encoding);
+  }
   return DecodeText(bytes, IsValidUtf8(bytes) ? TextEncoding::Utf8 : fallback);
 }
 
@@ -322,7 +358,9 @@ void StreamingTextDecoder::Feed(std::string_view bytes, std::u16string& out) {
 }
 
 void StreamingTextDecoder::Finish(std::u16string& out) {
-  if (pending_.empty()) return;
+  if (pending_.empty()) {
+    return;
+  }
   if (encoding_ == TextEncoding::Utf8) {
     DecodeUtf8(pending_, out, true);
   } else {

@@ -9,10 +9,16 @@ constexpr std::size_t kProbeBytes = 65536;
 
 // The probe may end inside a UTF-8 sequence: it is still UTF-8 when only its last, incomplete sequence fails.
 bool LooksLikeUtf8(std::string_view probe, bool complete) {
-  if (IsValidUtf8(probe)) return true;
-  if (complete) return false;
+  if (IsValidUtf8(probe)) {
+    return true;
+  }
+  if (complete) {
+    return false;
+  }
   for (std::size_t cut = 1; cut <= 3 && cut <= probe.size(); ++cut) {
-    if (IsValidUtf8(probe.substr(0, probe.size() - cut))) return true;
+    if (IsValidUtf8(probe.substr(0, probe.size() - cut))) {
+      return true;
+    }
   }
   return false;
 }
@@ -21,7 +27,9 @@ bool LooksLikeUtf8(std::string_view probe, bool complete) {
 
 bool TextFileReader::Open(std::string_view path, TextEncoding fallback) {
   *this = TextFileReader();
-  if (!shFileOpen(file_, path)) return false;
+  if (!shFileOpen(file_, path)) {
+    return false;
+  }
   head_.resize(kProbeBytes);
   head_.resize(shFileRead(file_, head_.data(), head_.size()));
   const bool complete = head_.size() < kProbeBytes;
@@ -38,7 +46,9 @@ bool TextFileReader::Open(std::string_view path, TextEncoding fallback) {
 
 int shReadTextChunk(TextFileReader& reader, std::u16string& chunk, std::size_t capacity) {
   chunk.clear();
-  if (!reader.IsOpen() || capacity == 0) return -1;
+  if (!reader.IsOpen() || capacity == 0) {
+    return -1;
+  }
   if (!reader.head_.empty()) {
     reader.decoder_.Feed(reader.head_, reader.text_);
     reader.head_.clear();
@@ -56,7 +66,9 @@ int shReadTextChunk(TextFileReader& reader, std::u16string& chunk, std::size_t c
   std::size_t take = std::min(capacity, reader.text_.size());
   if (take > 1 && take < reader.text_.size()) {
     const char16_t last = reader.text_[take - 1];
-    if (last >= 0xD800 && last <= 0xDBFF) --take;  // keep the pair together
+    if (last >= 0xD800 && last <= 0xDBFF) {
+      --take;  // keep the pair together
+    }
   }
   chunk.assign(reader.text_, 0, take);
   reader.text_.erase(0, take);
@@ -65,8 +77,12 @@ int shReadTextChunk(TextFileReader& reader, std::u16string& chunk, std::size_t c
 
 bool shWriteTextToFile(std::string_view path, std::u16string_view text, TextEncoding encoding, bool withMark) {
   auto save = AtomicFile::Begin(path);
-  if (!save) return false;
-  if (withMark && !save->Write(ByteOrderMark(encoding))) return false;
+  if (!save) {
+    return false;
+  }
+  if (withMark && !save->Write(ByteOrderMark(encoding))) {
+    return false;
+  }
   return save->Write(EncodeText(text, encoding)) && save->Commit();
 }
 

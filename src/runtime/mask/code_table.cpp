@@ -26,7 +26,9 @@ std::vector<CodeTableEntry> ParseCodeTable(std::u16string_view text) {
     }
     current.push_back(text[i]);
   }
-  if (!current.empty()) finish();
+  if (!current.empty()) {
+    finish();
+  }
   return entries;
 }
 
@@ -35,11 +37,15 @@ std::u16string CodeTableText(const std::vector<CodeTableEntry>& entries) {
   auto append = [&](const std::u16string& s) {
     for (char16_t c : s) {
       text.push_back(c);
-      if (c == u'/') text.push_back(u'/');
+      if (c == u'/') {
+        text.push_back(u'/');
+      }
     }
   };
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) text.push_back(u'/');
+    if (i > 0) {
+      text.push_back(u'/');
+    }
     append(entries[i].display);
     text.push_back(u'\t');
     append(entries[i].data);

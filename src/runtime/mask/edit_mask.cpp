@@ -36,7 +36,9 @@ bool IsEditable(const MaskSlot& slot) {
 
 // The character a slot takes for `c` (case applied), or 0 when it takes none.
 char16_t Fit(const MaskSlot& slot, char16_t c) {
-  if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF)) return 0;  // controls and halves of pairs never fit
+  if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF)) {
+    return 0;  // controls and halves of pairs never fit
+  }
   switch (slot.kind) {
     case SlotKind::Digit:
     case SlotKind::FieldDigit:
@@ -79,7 +81,9 @@ FieldLimits LimitsOf(const MaskPattern& p, const MaskField& f) {
       return {1, 9999};
     case FieldKind::Fraction: {
       int max = 1;
-      for (int i = 0; i < f.width; ++i) max *= 10;
+      for (int i = 0; i < f.width; ++i) {
+        max *= 10;
+      }
       return {0, max - 1};
     }
     case FieldKind::AmPm:
@@ -93,7 +97,9 @@ int FieldValue(const Model& m, const MaskField& f) {
   int value = 0;
   for (int i = 0; i < f.width; ++i) {
     const char16_t c = m.chars[f.start + i];
-    if (!IsDigit(c)) return -1;
+    if (!IsDigit(c)) {
+      return -1;
+    }
     value = value * 10 + (c - u'0');
   }
   return value;
@@ -108,7 +114,9 @@ void SetFieldValue(Model& m, const MaskField& f, int value) {
 
 bool FieldBlank(const Model& m, const MaskField& f) {
   for (int i = 0; i < f.width; ++i) {
-    if (m.chars[f.start + i] != Model::kBlank) return false;
+    if (m.chars[f.start + i] != Model::kBlank) {
+      return false;
+    }
   }
   return true;
 }
@@ -120,7 +128,9 @@ int SlotCount(const Model& m) {
 // The first editable slot at or after `from`, or -1.
 int NextEditable(const Model& m, int from) {
   for (int i = std::max(from, 0); i < SlotCount(m); ++i) {
-    if (IsEditable(m.pattern.slots[i])) return i;
+    if (IsEditable(m.pattern.slots[i])) {
+      return i;
+    }
   }
   return -1;
 }
@@ -128,7 +138,9 @@ int NextEditable(const Model& m, int from) {
 // The last editable slot before `before`, or -1.
 int PreviousEditable(const Model& m, int before) {
   for (int i = std::min(before, SlotCount(m)) - 1; i >= 0; --i) {
-    if (IsEditable(m.pattern.slots[i])) return i;
+    if (IsEditable(m.pattern.slots[i])) {
+      return i;
+    }
   }
   return -1;
 }
@@ -168,7 +180,9 @@ std::u16string DayHalfWord(const RegionalSettings& regional, bool pm) {
 
 void Model::ResetContent() {
   chars.clear();
-  for (const MaskSlot& s : pattern.slots) chars.push_back(s.kind == SlotKind::Literal ? s.literal : kBlank);
+  for (const MaskSlot& s : pattern.slots) {
+    chars.push_back(s.kind == SlotKind::Literal ? s.literal : kBlank);
+  }
   freeText.clear();
   negative = hasNumber = pointTyped = false;
   integer.clear();
@@ -176,10 +190,16 @@ void Model::ResetContent() {
 }
 
 bool Model::IsEmpty() const {
-  if (pattern.IsNumeric()) return !hasNumber && !pointTyped && !negative;
-  if (pattern.freeText) return freeText.empty();
+  if (pattern.IsNumeric()) {
+    return !hasNumber && !pointTyped && !negative;
+  }
+  if (pattern.freeText) {
+    return freeText.empty();
+  }
   for (std::size_t i = 0; i < chars.size(); ++i) {
-    if (IsEditable(pattern.slots[i]) && chars[i] != kBlank) return false;
+    if (IsEditable(pattern.slots[i]) && chars[i] != kBlank) {
+      return false;
+    }
   }
   return true;
 }
@@ -187,20 +207,28 @@ bool Model::IsEmpty() const {
 NumberLayout LayoutNumber(const Model& m, const RegionalSettings& regional) {
   NumberLayout l;
   const NumberPattern& n = m.pattern.number;
-  if (m.IsEmpty()) return l;
-  if (m.negative) l.text.push_back(u'-');
+  if (m.IsEmpty()) {
+    return l;
+  }
+  if (m.negative) {
+    l.text.push_back(u'-');
+  }
   l.signEnd = static_cast<int>(l.text.size());
   l.text += n.prefix;
   l.integerStart = static_cast<int>(l.text.size());
   const bool pointShown = n.hasPoint && n.maxFraction > 0 &&
                           (m.pointTyped || !m.fraction.empty() || (!n.free && n.minFraction > 0 && m.hasNumber));
   int minimum = std::max(n.minInteger, (m.hasNumber || pointShown) && (n.free || n.minInteger == 0) ? 1 : 0);
-  if (!n.free && n.minInteger == 0 && pointShown && m.integer.empty()) minimum = 0;  // "###.##" shows ".5"
+  if (!n.free && n.minInteger == 0 && pointShown && m.integer.empty()) {
+    minimum = 0;  // "###.##" shows ".5"
+  }
   l.padding = std::max(0, minimum - static_cast<int>(m.integer.size()));
   const std::u16string shown = std::u16string(static_cast<std::size_t>(l.padding), u'0') + m.integer;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const std::size_t fromRight = shown.size() - i;
-    if (n.grouping && i > 0 && fromRight % 3 == 0) l.text.push_back(regional.thousandSeparator);
+    if (n.grouping && i > 0 && fromRight % 3 == 0) {
+      l.text.push_back(regional.thousandSeparator);
+    }
     l.integerDigits.push_back(static_cast<int>(l.text.size()));
     l.text.push_back(shown[i]);
   }
@@ -209,7 +237,9 @@ NumberLayout LayoutNumber(const Model& m, const RegionalSettings& regional) {
     l.text.push_back(regional.decimalSeparator);
     l.fractionStart = static_cast<int>(l.text.size());
     std::u16string fraction = m.fraction;
-    if (!n.free && fraction.size() < static_cast<std::size_t>(n.minFraction)) fraction.resize(n.minFraction, u'0');
+    if (!n.free && fraction.size() < static_cast<std::size_t>(n.minFraction)) {
+      fraction.resize(n.minFraction, u'0');
+    }
     l.fractionShown = static_cast<int>(fraction.size());
     l.text += fraction;
   }
@@ -242,7 +272,9 @@ EditMask::~EditMask() = default;
 
 std::unique_ptr<EditMask> EditMask::Create(const EditMaskCreateInfo& info, const RegionalSettings& regional) {
   auto pattern = CompileMask(info.mask, info.kind, regional);
-  if (!pattern) return nullptr;
+  if (!pattern) {
+    return nullptr;
+  }
   std::unique_ptr<EditMask> mask(new EditMask());
   mask->regional_ = regional;
   mask->model_->pattern = std::move(*pattern);
@@ -253,7 +285,9 @@ std::unique_ptr<EditMask> EditMask::Create(const EditMaskCreateInfo& info, const
   mask->calendarColors_ = info.calendarColors;
   const std::uint32_t style = (info.options & kEditMaskCodeTable) != 0 ? kEditStyleCodeTable : 0;
   mask->SetupSpin(info.spinIncrement, info.spinRange, info.codeTable, style);
-  if (!info.text.empty()) mask->SetText(info.text);
+  if (!info.text.empty()) {
+    mask->SetText(info.text);
+  }
   mask->caret_ = 0;
   mask->modified_ = false;
   return mask;
@@ -268,8 +302,12 @@ const std::u16string& EditMask::MaskText() const {
 
 std::u16string EditMask::Text() const {
   const Model& m = *model_;
-  if (m.pattern.IsNumeric()) return LayoutNumber(m, regional_).text;
-  if (m.pattern.freeText) return m.freeText;
+  if (m.pattern.IsNumeric()) {
+    return LayoutNumber(m, regional_).text;
+  }
+  if (m.pattern.freeText) {
+    return m.freeText;
+  }
   return m.IsEmpty() ? std::u16string() : m.chars;
 }
 
@@ -284,10 +322,14 @@ bool EditMask::IsComplete() const {
     return !n.free && static_cast<int>(m.integer.size()) == n.maxInteger &&
            static_cast<int>(m.fraction.size()) == n.maxFraction;
   }
-  if (m.pattern.freeText) return false;
+  if (m.pattern.freeText) {
+    return false;
+  }
   return m.chars.find(Model::kBlank) == std::u16string::npos || [&] {
     for (std::size_t i = 0; i < m.chars.size(); ++i) {
-      if (IsEditable(m.pattern.slots[i]) && m.chars[i] == Model::kBlank) return false;
+      if (IsEditable(m.pattern.slots[i]) && m.chars[i] == Model::kBlank) {
+        return false;
+      }
     }
     return true;
   }();
@@ -311,12 +353,18 @@ void EditMask::SetCaret(int position) {
 }
 
 EditResult EditMask::TypeCodePoint(char32_t c) {
-  if (c < 0x10000) return Type(static_cast<char16_t>(c));
+  if (c < 0x10000) {
+    return Type(static_cast<char16_t>(c));
+  }
   Model& m = *model_;
-  if (c > 0x10FFFF || !m.pattern.freeText || (options_ & kEditMaskReadOnly) != 0) return EditResult::Refused;
+  if (c > 0x10FFFF || !m.pattern.freeText || (options_ & kEditMaskReadOnly) != 0) {
+    return EditResult::Refused;
+  }
   const char16_t pair[2] = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
                             static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
-  if (overwrite_ && caret_ < static_cast<int>(m.freeText.size())) DeleteForward();
+  if (overwrite_ && caret_ < static_cast<int>(m.freeText.size())) {
+    DeleteForward();
+  }
   m.freeText.insert(static_cast<std::size_t>(caret_), pair, 2);
   caret_ += 2;
   modified_ = true;
@@ -347,27 +395,37 @@ NumberCaret LocateNumberCaret(const Model& m, const NumberLayout& l, int caret) 
   }
   int before = 0;
   for (int position : l.integerDigits) {
-    if (position < caret) ++before;
+    if (position < caret) {
+      ++before;
+    }
   }
   c.index = std::clamp(before - l.padding, 0, static_cast<int>(m.integer.size()));
   return c;
 }
 
 int NumberCaretPosition(const Model& m, const NumberLayout& l, const NumberCaret& c) {
-  if (c.inFraction && l.point >= 0) return l.fractionStart + std::min(c.index, l.fractionShown);
+  if (c.inFraction && l.point >= 0) {
+    return l.fractionStart + std::min(c.index, l.fractionShown);
+  }
   const int fromRight = static_cast<int>(m.integer.size()) - c.index;
   const int shown = static_cast<int>(l.integerDigits.size());
   const int digitsBefore = shown - fromRight;
-  if (digitsBefore <= 0 || shown == 0) return shown == 0 ? l.integerStart : l.integerDigits.front();
+  if (digitsBefore <= 0 || shown == 0) {
+    return shown == 0 ? l.integerStart : l.integerDigits.front();
+  }
   return l.integerDigits[digitsBefore - 1] + 1;
 }
 
 // Drops leading zeros of the integer, moving the caret index with them.
 void StripLeadingZeros(Model& m, NumberCaret& c) {
   std::size_t zeros = 0;
-  while (zeros < m.integer.size() && m.integer[zeros] == u'0') ++zeros;
+  while (zeros < m.integer.size() && m.integer[zeros] == u'0') {
+    ++zeros;
+  }
   m.integer.erase(0, zeros);
-  if (!c.inFraction) c.index = std::max(0, c.index - static_cast<int>(zeros));
+  if (!c.inFraction) {
+    c.index = std::max(0, c.index - static_cast<int>(zeros));
+  }
 }
 
 bool DigitsFit(const Model& m) {
@@ -382,7 +440,9 @@ bool DigitsFit(const Model& m) {
 // ----- typing -----
 
 EditResult EditMask::Type(char16_t c) {
-  if ((options_ & kEditMaskReadOnly) != 0) return EditResult::Refused;
+  if ((options_ & kEditMaskReadOnly) != 0) {
+    return EditResult::Refused;
+  }
   Model& m = *model_;
   const Model before = m;
   const int caretBefore = caret_;
@@ -406,7 +466,9 @@ EditResult EditMask::Type(char16_t c) {
     const NumberPattern& n = m.pattern.number;
     if (IsDigit(c)) {
       if (at.inFraction) {
-        if (static_cast<int>(m.fraction.size()) < at.index) m.fraction.resize(at.index, u'0');
+        if (static_cast<int>(m.fraction.size()) < at.index) {
+          m.fraction.resize(at.index, u'0');
+        }
         if (overwrite_ && at.index < static_cast<int>(m.fraction.size())) {
           m.fraction[at.index] = c;
         } else {
@@ -423,12 +485,16 @@ EditResult EditMask::Type(char16_t c) {
         StripLeadingZeros(m, at);
       }
       m.hasNumber = true;
-      if (!DigitsFit(m)) return done(false);
+      if (!DigitsFit(m)) {
+        return done(false);
+      }
       caret_ = NumberCaretPosition(m, LayoutNumber(m, regional_), at);
       return done(true);
     }
     if (c == regional_.decimalSeparator || c == u'.') {
-      if (!n.hasPoint || n.maxFraction == 0) return done(false);
+      if (!n.hasPoint || n.maxFraction == 0) {
+        return done(false);
+      }
       m.pointTyped = true;
       const NumberLayout after = LayoutNumber(m, regional_);
       caret_ = after.point + 1;
@@ -436,7 +502,9 @@ EditResult EditMask::Type(char16_t c) {
     }
     if (c == u'-' || c == u'+') {
       const bool negative = c == u'-' ? !m.negative : false;
-      if (negative == m.negative) return done(c == u'+');
+      if (negative == m.negative) {
+        return done(c == u'+');
+      }
       m.negative = negative;
       caret_ = NumberCaretPosition(m, LayoutNumber(m, regional_), at);
       return done(true);
@@ -445,7 +513,9 @@ EditResult EditMask::Type(char16_t c) {
   }
 
   if (m.pattern.freeText) {
-    if (c < 0x20 || IsHighSurrogate(c) || IsLowSurrogate(c)) return done(false);
+    if (c < 0x20 || IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      return done(false);
+    }
     const std::size_t at = static_cast<std::size_t>(std::min<int>(caret_, static_cast<int>(m.freeText.size())));
     if (overwrite_ && at < m.freeText.size()) {
       const bool pair = at + 1 < m.freeText.size() && IsHighSurrogate(m.freeText[at]);
@@ -476,8 +546,12 @@ EditResult EditMask::Type(char16_t c) {
         std::u16string digits = m.chars.substr(f.start, typed);
         if (digits.find(Model::kBlank) == std::u16string::npos && typed < f.width) {
           digits.insert(0, static_cast<std::size_t>(f.width - typed), u'0');
-          for (int i = 0; i < f.width; ++i) m.chars[f.start + i] = digits[i];
-          if (!FieldCanBeValid(m, f) || FieldValue(m, f) < LimitsOf(m.pattern, f).min) return done(false);
+          for (int i = 0; i < f.width; ++i) {
+            m.chars[f.start + i] = digits[i];
+          }
+          if (!FieldCanBeValid(m, f) || FieldValue(m, f) < LimitsOf(m.pattern, f).min) {
+            return done(false);
+          }
           caret_ = CaretAfter(m, literalAt);
           return done(true);
         }
@@ -485,7 +559,9 @@ EditResult EditMask::Type(char16_t c) {
     }
   }
   const int slot = NextEditable(m, caret_);
-  if (slot < 0) return done(false);
+  if (slot < 0) {
+    return done(false);
+  }
   const MaskSlot& s = m.pattern.slots[slot];
   if (s.kind == SlotKind::AmPm) {
     const MaskField& f = m.pattern.fields[s.field];
@@ -493,14 +569,18 @@ EditResult EditMask::Type(char16_t c) {
     const std::u16string am = DayHalfWord(regional_, false);
     const std::u16string pm = DayHalfWord(regional_, true);
     const std::u16string* word = folded == ToUpper(am[0]) ? &am : folded == ToUpper(pm[0]) ? &pm : nullptr;
-    if (word == nullptr) return done(false);
+    if (word == nullptr) {
+      return done(false);
+    }
     m.chars[f.start] = (*word)[0];
     m.chars[f.start + 1] = (*word)[1];
     caret_ = CaretAfter(m, f.start + 1);
     return done(true);
   }
   const char16_t fitted = Fit(s, c);
-  if (fitted == 0) return done(false);
+  if (fitted == 0) {
+    return done(false);
+  }
   if (s.kind == SlotKind::FieldDigit) {
     const MaskField& f = m.pattern.fields[s.field];
     const FieldLimits limits = LimitsOf(m.pattern, f);
@@ -509,13 +589,19 @@ EditResult EditMask::Type(char16_t c) {
       // A first digit that no two-digit value can start ("4" of a day): the field becomes "04".
       m.chars[f.start] = u'0';
       m.chars[f.start + 1] = fitted;
-      if (FieldValue(m, f) < limits.min) return done(false);
+      if (FieldValue(m, f) < limits.min) {
+        return done(false);
+      }
       caret_ = CaretAfter(m, f.start + 1);
       return done(true);
     }
-    if (!FieldCanBeValid(m, f)) return done(false);
+    if (!FieldCanBeValid(m, f)) {
+      return done(false);
+    }
     const int value = FieldValue(m, f);
-    if (value >= 0 && value < limits.min) return done(false);
+    if (value >= 0 && value < limits.min) {
+      return done(false);
+    }
     caret_ = CaretAfter(m, slot);
     return done(true);
   }
@@ -526,9 +612,13 @@ EditResult EditMask::Type(char16_t c) {
     // moved character must fit its new place.
     std::vector<int> places;
     for (int i = slot; i < count; ++i) {
-      if (IsEditable(m.pattern.slots[i])) places.push_back(i);
+      if (IsEditable(m.pattern.slots[i])) {
+        places.push_back(i);
+      }
     }
-    if (m.chars[places.back()] != Model::kBlank) return done(false);
+    if (m.chars[places.back()] != Model::kBlank) {
+      return done(false);
+    }
     for (std::size_t k = places.size() - 1; k > 0; --k) {
       const char16_t moved = m.chars[places[k - 1]];
       if (moved == Model::kBlank) {
@@ -536,7 +626,9 @@ EditResult EditMask::Type(char16_t c) {
         continue;
       }
       const char16_t fits = Fit(m.pattern.slots[places[k]], moved);
-      if (fits == 0) return done(false);
+      if (fits == 0) {
+        return done(false);
+      }
       m.chars[places[k]] = fits;
     }
     m.chars[slot] = fitted;
@@ -558,13 +650,17 @@ void RemoveSlot(Model& m, int slot) {
   }
   std::vector<int> places;
   for (int i = slot; i < SlotCount(m); ++i) {
-    if (IsEditable(m.pattern.slots[i])) places.push_back(i);
+    if (IsEditable(m.pattern.slots[i])) {
+      places.push_back(i);
+    }
   }
   std::size_t k = 0;
   for (; k + 1 < places.size(); ++k) {
     const char16_t next = m.chars[places[k + 1]];
     const char16_t fits = next == Model::kBlank ? Model::kBlank : Fit(m.pattern.slots[places[k]], next);
-    if (fits == 0) break;
+    if (fits == 0) {
+      break;
+    }
     m.chars[places[k]] = fits;
   }
   m.chars[places[k]] = Model::kBlank;
@@ -573,7 +669,9 @@ void RemoveSlot(Model& m, int slot) {
 }  // namespace
 
 EditResult EditMask::DeleteForward() {
-  if ((options_ & kEditMaskReadOnly) != 0) return EditResult::Refused;
+  if ((options_ & kEditMaskReadOnly) != 0) {
+    return EditResult::Refused;
+  }
   Model& m = *model_;
   if (m.pattern.IsNumeric()) {
     const NumberLayout l = LayoutNumber(m, regional_);
@@ -585,7 +683,9 @@ EditResult EditMask::DeleteForward() {
     }
     NumberCaret at = LocateNumberCaret(m, l, caret_);
     if (at.inFraction) {
-      if (at.index >= static_cast<int>(m.fraction.size())) return EditResult::Refused;
+      if (at.index >= static_cast<int>(m.fraction.size())) {
+        return EditResult::Refused;
+      }
       m.fraction.erase(m.fraction.begin() + at.index);
     } else if (at.index < static_cast<int>(m.integer.size())) {
       m.integer.erase(m.integer.begin() + at.index);
@@ -596,14 +696,18 @@ EditResult EditMask::DeleteForward() {
       return EditResult::Refused;
     }
     m.hasNumber = !m.integer.empty() || !m.fraction.empty() || m.hasNumber;
-    if (m.integer.empty() && m.fraction.empty() && !m.pointTyped) m.hasNumber = false;
+    if (m.integer.empty() && m.fraction.empty() && !m.pointTyped) {
+      m.hasNumber = false;
+    }
     caret_ = NumberCaretPosition(m, LayoutNumber(m, regional_), at);
     modified_ = true;
     return EditResult::Accepted;
   }
   if (m.pattern.freeText) {
     const std::size_t at = static_cast<std::size_t>(caret_);
-    if (at >= m.freeText.size()) return EditResult::Refused;
+    if (at >= m.freeText.size()) {
+      return EditResult::Refused;
+    }
     const bool pair =
         at + 1 < m.freeText.size() && IsHighSurrogate(m.freeText[at]) && IsLowSurrogate(m.freeText[at + 1]);
     m.freeText.erase(at, pair ? 2 : 1);
@@ -611,7 +715,9 @@ EditResult EditMask::DeleteForward() {
     return EditResult::Accepted;
   }
   const int slot = NextEditable(m, caret_);
-  if (slot < 0) return EditResult::Refused;
+  if (slot < 0) {
+    return EditResult::Refused;
+  }
   if (m.pattern.slots[slot].kind == SlotKind::AmPm) {
     const MaskField& f = m.pattern.fields[m.pattern.slots[slot].field];
     m.chars[f.start] = m.chars[f.start + 1] = Model::kBlank;
@@ -624,7 +730,9 @@ EditResult EditMask::DeleteForward() {
 }
 
 EditResult EditMask::DeleteBackward() {
-  if ((options_ & kEditMaskReadOnly) != 0) return EditResult::Refused;
+  if ((options_ & kEditMaskReadOnly) != 0) {
+    return EditResult::Refused;
+  }
   Model& m = *model_;
   if (m.pattern.IsNumeric()) {
     const NumberLayout l = LayoutNumber(m, regional_);
@@ -632,11 +740,15 @@ EditResult EditMask::DeleteBackward() {
     if (at.inFraction) {
       if (at.index == 0) {
         // Right behind the separator: an empty fraction loses the separator, else the caret steps before it.
-        if (m.fraction.empty()) m.pointTyped = false;
+        if (m.fraction.empty()) {
+          m.pointTyped = false;
+        }
         at.inFraction = false;
         at.index = static_cast<int>(m.integer.size());
       } else {
-        if (at.index <= static_cast<int>(m.fraction.size())) m.fraction.erase(m.fraction.begin() + at.index - 1);
+        if (at.index <= static_cast<int>(m.fraction.size())) {
+          m.fraction.erase(m.fraction.begin() + at.index - 1);
+        }
         --at.index;
       }
     } else if (at.index > 0) {
@@ -648,13 +760,17 @@ EditResult EditMask::DeleteBackward() {
     } else {
       return EditResult::Refused;
     }
-    if (m.integer.empty() && m.fraction.empty() && !m.pointTyped) m.hasNumber = false;
+    if (m.integer.empty() && m.fraction.empty() && !m.pointTyped) {
+      m.hasNumber = false;
+    }
     caret_ = NumberCaretPosition(m, LayoutNumber(m, regional_), at);
     modified_ = true;
     return EditResult::Accepted;
   }
   if (m.pattern.freeText) {
-    if (caret_ == 0) return EditResult::Refused;
+    if (caret_ == 0) {
+      return EditResult::Refused;
+    }
     const bool pair = caret_ >= 2 && IsLowSurrogate(m.freeText[caret_ - 1]) && IsHighSurrogate(m.freeText[caret_ - 2]);
     caret_ -= pair ? 2 : 1;
     m.freeText.erase(static_cast<std::size_t>(caret_), pair ? 2 : 1);
@@ -662,18 +778,24 @@ EditResult EditMask::DeleteBackward() {
     return EditResult::Accepted;
   }
   const int slot = PreviousEditable(m, caret_);
-  if (slot < 0) return EditResult::Refused;
+  if (slot < 0) {
+    return EditResult::Refused;
+  }
   caret_ = slot;
   return DeleteForward();
 }
 
 EditResult EditMask::DeleteRange(int from, int to) {
-  if (from > to) std::swap(from, to);
+  if (from > to) {
+    std::swap(from, to);
+  }
   SetCaret(to);
   to = caret_;
   SetCaret(from);
   from = caret_;
-  if (from == to) return EditResult::Refused;
+  if (from == to) {
+    return EditResult::Refused;
+  }
   bool any = false;
   if (model_->pattern.IsNumeric() || model_->pattern.freeText) {
     // Each deletion shortens the text by one character or leaves the caret where it is.
@@ -681,9 +803,13 @@ EditResult EditMask::DeleteRange(int from, int to) {
     for (int k = 0; k < width; ++k) {
       const std::u16string text = Text();
       caret_ = from;
-      if (DeleteForward() == EditResult::Refused) break;
+      if (DeleteForward() == EditResult::Refused) {
+        break;
+      }
       any = true;
-      if (Text().size() + 1 < text.size()) break;  // a regrouped number: stop rather than eat more
+      if (Text().size() + 1 < text.size()) {
+        break;  // a regrouped number: stop rather than eat more
+      }
     }
   } else {
     for (int i = to - 1; i >= from; --i) {
@@ -701,14 +827,18 @@ EditResult EditMask::DeleteRange(int from, int to) {
 
 bool EditMask::SetMask(std::u16string_view mask, EditMaskKind kind) {
   auto pattern = CompileMask(mask, kind, regional_);
-  if (!pattern) return false;
+  if (!pattern) {
+    return false;
+  }
   const auto value = Value();
   const std::u16string text = Text();
   const EditMaskKind oldKind = Kind();
   model_->pattern = std::move(*pattern);
   model_->ResetContent();
   if (value && oldKind == kind && !std::holds_alternative<std::monostate>(*value)) {
-    if (!ApplyValueNoSideEffects(*value)) SetText(text);
+    if (!ApplyValueNoSideEffects(*value)) {
+      SetText(text);
+    }
   } else if (!text.empty()) {
     SetText(text);
   }
@@ -725,10 +855,14 @@ void EditMask::SetRegionalSettings(const RegionalSettings& regional) {
   const auto value = Value();
   auto pattern = CompileMask(model_->pattern.source, model_->pattern.kind, regional);
   regional_ = regional;
-  if (!pattern) return;  // the mask stays as compiled before
+  if (!pattern) {
+    return;  // the mask stays as compiled before
+  }
   model_->pattern = std::move(*pattern);
   model_->ResetContent();
-  if (value) ApplyValueNoSideEffects(*value);
+  if (value) {
+    ApplyValueNoSideEffects(*value);
+  }
   SetCaret(caret_);
 }
 
@@ -758,18 +892,24 @@ bool EditMask::SetText(std::u16string_view text) {
   } else if (!m.pattern.IsNumeric() && text.size() == m.chars.size() && [&] {
                for (std::size_t i = 0; i < text.size(); ++i) {
                  const MaskSlot& s = m.pattern.slots[i];
-                 if (!IsEditable(s) && s.literal != text[i]) return false;
+                 if (!IsEditable(s) && s.literal != text[i]) {
+                   return false;
+                 }
                }
                return true;
              }()) {
     // The text has the mask's shape: each character goes to its own place.
     for (std::size_t i = 0; i < text.size() && ok; ++i) {
       const MaskSlot& s = m.pattern.slots[i];
-      if (!IsEditable(s) || text[i] == Model::kBlank) continue;
+      if (!IsEditable(s) || text[i] == Model::kBlank) {
+        continue;
+      }
       if (s.kind == SlotKind::AmPm) {
         // Both characters of the field name one half of the day.
         const MaskField& f = m.pattern.fields[s.field];
-        if (static_cast<int>(i) != f.start) continue;
+        if (static_cast<int>(i) != f.start) {
+          continue;
+        }
         const std::u16string amWord = DayHalfWord(regional_, false);
         const std::u16string pmWord = DayHalfWord(regional_, true);
         const std::u16string word{ToUpper(text[i]), ToUpper(text[i + 1])};
@@ -798,9 +938,13 @@ bool EditMask::SetText(std::u16string_view text) {
     // the mask are skipped.
     std::u16string_view rest = text;
     auto skip = [&](const std::u16string& literal) {
-      if (!literal.empty() && rest.substr(0, literal.size()) == literal) rest.remove_prefix(literal.size());
+      if (!literal.empty() && rest.substr(0, literal.size()) == literal) {
+        rest.remove_prefix(literal.size());
+      }
     };
-    while (!rest.empty() && rest.front() == u' ') rest.remove_prefix(1);
+    while (!rest.empty() && rest.front() == u' ') {
+      rest.remove_prefix(1);
+    }
     bool negative = false;
     if (!rest.empty() && (rest.front() == u'-' || rest.front() == u'+')) {
       negative = rest.front() == u'-';
@@ -815,7 +959,9 @@ bool EditMask::SetText(std::u16string_view text) {
         rest.substr(rest.size() - m.pattern.number.suffix.size()) == m.pattern.number.suffix) {
       rest.remove_suffix(m.pattern.number.suffix.size());
     }
-    while (!rest.empty() && rest.back() == u' ') rest.remove_suffix(1);
+    while (!rest.empty() && rest.back() == u' ') {
+      rest.remove_suffix(1);
+    }
     bool inFraction = false;
     for (char16_t c : rest) {
       if (IsDigit(c)) {
@@ -838,7 +984,9 @@ bool EditMask::SetText(std::u16string_view text) {
            static_cast<int>(m.fraction.size()) > m.pattern.number.maxFraction) {
       m.fraction.pop_back();
     }
-    if (inFraction && m.pattern.number.maxFraction == 0 && m.fraction.empty()) m.pointTyped = false;
+    if (inFraction && m.pattern.number.maxFraction == 0 && m.fraction.empty()) {
+      m.pointTyped = false;
+    }
     if (m.pointTyped && (!m.pattern.number.hasPoint || m.pattern.number.maxFraction == 0) && !m.fraction.empty()) {
       ok = false;
     }
@@ -872,7 +1020,9 @@ bool EditMask::SetText(std::u16string_view text) {
       }
       // Back to the first literal behind what was typed: the text may spell it out next.
       slot = caret_;
-      while (slot > 0 && !IsEditable(m.pattern.slots[slot - 1])) --slot;
+      while (slot > 0 && !IsEditable(m.pattern.slots[slot - 1])) {
+        --slot;
+      }
     }
   }
   overwrite_ = overwrite;
@@ -894,7 +1044,9 @@ bool EditMask::SetupSpin(int increment, std::u16string_view range, std::u16strin
   spinIncrement_ = increment == 0 ? 1 : increment;
   codeTable_ = ParseCodeTable(codeTable);
   useCodeTable_ = (editStyle & kEditStyleCodeTable) != 0 && !codeTable_.empty();
-  if ((editStyle & kEditStyleCodeTable) != 0) options_ |= kEditMaskCodeTable;
+  if ((editStyle & kEditStyleCodeTable) != 0) {
+    options_ |= kEditMaskCodeTable;
+  }
   if (!range.empty() && range.find(u'~') == std::u16string_view::npos) {
     spinRange_.clear();
     return false;
@@ -913,7 +1065,9 @@ bool EditMask::SetupSpin(int increment, std::u16string_view range, std::u16strin
 }
 
 bool EditMask::SetCalendarColor(int selector, std::uint32_t color) {
-  if (selector < 0 || selector >= static_cast<int>(calendarColors_.size())) return false;
+  if (selector < 0 || selector >= static_cast<int>(calendarColors_.size())) {
+    return false;
+  }
   calendarColors_[selector] = color;
   return true;
 }
@@ -933,32 +1087,44 @@ DigitNumber NumberFromModel(const EditMask::Model& m) {
 // Puts a number into the model with the mask's places; false when it does not fit.
 bool NumberToModel(EditMask::Model& m, DigitNumber n) {
   std::u16string all = n.digits;
-  if (static_cast<int>(all.size()) <= n.scale) all.insert(0, static_cast<std::size_t>(n.scale + 1 - all.size()), u'0');
+  if (static_cast<int>(all.size()) <= n.scale) {
+    all.insert(0, static_cast<std::size_t>(n.scale + 1 - all.size()), u'0');
+  }
   const std::u16string integer = Trimmed(all.substr(0, all.size() - static_cast<std::size_t>(n.scale)));
   std::u16string fraction = all.substr(all.size() - static_cast<std::size_t>(n.scale));
-  while (!fraction.empty() && fraction.back() == u'0') fraction.pop_back();
+  while (!fraction.empty() && fraction.back() == u'0') {
+    fraction.pop_back();
+  }
   EditMask::Model next = m;
   next.integer = integer;
   next.fraction = fraction;
   next.negative = n.negative && !(integer.empty() && fraction.empty());
   next.hasNumber = true;
   next.pointTyped = !fraction.empty();
-  if (!DigitsFit(next)) return false;
+  if (!DigitsFit(next)) {
+    return false;
+  }
   m = next;
   return true;
 }
 
 EditResult EditMask::Spin(int direction) {
-  if ((options_ & kEditMaskReadOnly) != 0 || !SpinOn() || direction == 0) return EditResult::Refused;
+  if ((options_ & kEditMaskReadOnly) != 0 || !SpinOn() || direction == 0) {
+    return EditResult::Refused;
+  }
   Model& m = *model_;
   if (useCodeTable_) {
     const std::u16string current = Text();
     std::u16string trimmed = current;
-    while (!trimmed.empty() && trimmed.back() == u' ') trimmed.pop_back();
+    while (!trimmed.empty() && trimmed.back() == u' ') {
+      trimmed.pop_back();
+    }
     const int n = static_cast<int>(codeTable_.size());
     int index = -1;
     for (int i = 0; i < n; ++i) {
-      if (codeTable_[i].display == trimmed || codeTable_[i].display == current) index = i;
+      if (codeTable_[i].display == trimmed || codeTable_[i].display == current) {
+        index = i;
+      }
     }
     // Every entry is tried once, from the next one on, until one fits the mask.
     for (int step = 1; step <= n; ++step) {
@@ -980,8 +1146,12 @@ EditResult EditMask::Spin(int direction) {
   std::optional<std::u16string> low, high;
   if (!spinRange_.empty()) {
     const auto tilde = spinRange_.find(u'~');
-    if (tilde > 0) low = spinRange_.substr(0, tilde);
-    if (tilde + 1 < spinRange_.size()) high = spinRange_.substr(tilde + 1);
+    if (tilde > 0) {
+      low = spinRange_.substr(0, tilde);
+    }
+    if (tilde + 1 < spinRange_.size()) {
+      high = spinRange_.substr(tilde + 1);
+    }
   }
 
   if (m.pattern.IsNumeric()) {
@@ -1003,22 +1173,32 @@ EditResult EditMask::Spin(int direction) {
       return r;
     };
     if (low) {
-      if (const auto bound = ParseDigitNumber(*low); bound && Compare(next, *bound) < 0) next = inside(*bound, false);
+      if (const auto bound = ParseDigitNumber(*low); bound && Compare(next, *bound) < 0) {
+        next = inside(*bound, false);
+      }
     }
     if (high) {
-      if (const auto bound = ParseDigitNumber(*high); bound && Compare(next, *bound) > 0) next = inside(*bound, true);
+      if (const auto bound = ParseDigitNumber(*high); bound && Compare(next, *bound) > 0) {
+        next = inside(*bound, true);
+      }
     }
     const NumberLayout before = LayoutNumber(m, regional_);
     const NumberCaret at = LocateNumberCaret(m, before, caret_);
     const int fromRight = static_cast<int>(m.integer.size()) - at.index;
-    if (!NumberToModel(m, next)) return EditResult::Refused;
+    if (!NumberToModel(m, next)) {
+      return EditResult::Refused;
+    }
     NumberCaret after = at;
-    if (!after.inFraction) after.index = std::max(0, static_cast<int>(m.integer.size()) - fromRight);
+    if (!after.inFraction) {
+      after.index = std::max(0, static_cast<int>(m.integer.size()) - fromRight);
+    }
     caret_ = NumberCaretPosition(m, LayoutNumber(m, regional_), after);
     modified_ = true;
     return EditResult::Accepted;
   }
-  if (m.pattern.fields.empty()) return EditResult::Refused;  // texts spin only through a code table
+  if (m.pattern.fields.empty()) {
+    return EditResult::Refused;  // texts spin only through a code table
+  }
 
   const Model before = m;
   if (m.IsEmpty()) {
@@ -1064,14 +1244,20 @@ EditResult EditMask::Spin(int direction) {
   // The field at the caret, else the one before it, else the first.
   const MaskField* field = nullptr;
   for (const MaskField& f : m.pattern.fields) {
-    if (caret_ >= f.start && caret_ < f.start + f.width) field = &f;
+    if (caret_ >= f.start && caret_ < f.start + f.width) {
+      field = &f;
+    }
   }
   if (field == nullptr) {
     for (const MaskField& f : m.pattern.fields) {
-      if (f.start + f.width <= caret_) field = &f;
+      if (f.start + f.width <= caret_) {
+        field = &f;
+      }
     }
   }
-  if (field == nullptr) field = &m.pattern.fields.front();
+  if (field == nullptr) {
+    field = &m.pattern.fields.front();
+  }
   if (field->kind == FieldKind::AmPm) {
     const bool isAm = m.chars[field->start] == DayHalfWord(regional_, false)[0];
     const std::u16string word = DayHalfWord(regional_, isAm);
@@ -1085,8 +1271,12 @@ EditResult EditMask::Spin(int direction) {
       const MaskField* year2 = m.pattern.Field(FieldKind::Year2);
       const int monthValue = month ? FieldValue(m, *month) : -1;
       int yearValue = year4 ? FieldValue(m, *year4) : (year2 ? FieldValue(m, *year2) : -1);
-      if (year2 && yearValue >= 0) yearValue = ExpandTwoDigitYear(yearValue);
-      if (monthValue >= 1) limits.max = DaysInMonth(yearValue < 0 ? 2000 : yearValue, monthValue);
+      if (year2 && yearValue >= 0) {
+        yearValue = ExpandTwoDigitYear(yearValue);
+      }
+      if (monthValue >= 1) {
+        limits.max = DaysInMonth(yearValue < 0 ? 2000 : yearValue, monthValue);
+      }
     }
     const int span = limits.max - limits.min + 1;
     int value = FieldValue(m, *field);
@@ -1105,11 +1295,15 @@ EditResult EditMask::Spin(int direction) {
     const MaskField* year4 = m.pattern.Field(FieldKind::Year4);
     const MaskField* year2 = m.pattern.Field(FieldKind::Year2);
     int year = year4 ? FieldValue(m, *year4) : (year2 ? FieldValue(m, *year2) : -1);
-    if (year2 && year >= 0) year = ExpandTwoDigitYear(year);
+    if (year2 && year >= 0) {
+      year = ExpandTwoDigitYear(year);
+    }
     const int monthValue = month ? FieldValue(m, *month) : -1;
     if (monthValue >= 1) {
       const int last = DaysInMonth(year < 0 ? 2000 : year, monthValue);
-      if (FieldValue(m, *day) > last) SetFieldValue(m, *day, last);
+      if (FieldValue(m, *day) > last) {
+        SetFieldValue(m, *day, last);
+      }
     }
   }
   // The range, in the neutral form of the kind, holds the value in (fixed-width neutral texts of one kind order as
@@ -1118,14 +1312,22 @@ EditResult EditMask::Spin(int direction) {
     const auto low = spinRange_.empty() ? std::u16string() : spinRange_.substr(0, spinRange_.find(u'~'));
     const auto high = spinRange_.empty() ? std::u16string() : spinRange_.substr(spinRange_.find(u'~') + 1);
     for (const auto& [bound, below] : {std::pair{low, true}, std::pair{high, false}}) {
-      if (bound.empty()) continue;
+      if (bound.empty()) {
+        continue;
+      }
       const auto value = ParseNeutralValue(Kind(), bound);
-      if (!value) continue;
+      if (!value) {
+        continue;
+      }
       const std::u16string boundText = NeutralText(*value);
-      if (below ? *current < boundText : *current > boundText) ApplyValueNoSideEffects(*value);
+      if (below ? *current < boundText : *current > boundText) {
+        ApplyValueNoSideEffects(*value);
+      }
     }
   }
-  if (m.chars == before.chars) return EditResult::Refused;
+  if (m.chars == before.chars) {
+    return EditResult::Refused;
+  }
   modified_ = true;
   return EditResult::Accepted;
 }
@@ -1151,7 +1353,9 @@ EditMaskState EditMask::Save() const {
 
 void EditMask::Restore(const EditMaskState& state) {
   const auto* snapshot = static_cast<const EditMaskSnapshot*>(state.snapshot.get());
-  if (snapshot == nullptr) return;
+  if (snapshot == nullptr) {
+    return;
+  }
   *model_ = snapshot->model;
   regional_ = snapshot->regional;
   caret_ = snapshot->caret;

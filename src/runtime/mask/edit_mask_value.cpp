@@ -26,7 +26,9 @@ std::u16string Ascii(std::string_view s) {
 
 std::string Narrow(std::u16string_view s) {
   std::string out;
-  for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  for (char16_t c : s) {
+    out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  }
   return out;
 }
 
@@ -38,22 +40,30 @@ DigitNumber DigitsOfDecimal(const Decimal& d) {
 bool DecimalOfDigits(const DigitNumber& n, Decimal& d) {
   // All places are kept: "1.50" stays a decimal of scale 2.
   std::u16string all = n.digits;
-  if (static_cast<int>(all.size()) <= n.scale) all.insert(0, static_cast<std::size_t>(n.scale + 1 - all.size()), u'0');
+  if (static_cast<int>(all.size()) <= n.scale) {
+    all.insert(0, static_cast<std::size_t>(n.scale + 1 - all.size()), u'0');
+  }
   std::u16string text = n.negative && !n.digits.empty() ? u"-" : u"";
   text += all.substr(0, all.size() - static_cast<std::size_t>(n.scale));
-  if (n.scale > 0) text += u"." + all.substr(all.size() - static_cast<std::size_t>(n.scale));
+  if (n.scale > 0) {
+    text += u"." + all.substr(all.size() - static_cast<std::size_t>(n.scale));
+  }
   return shDecFromText(d, text) == 0 && !d.IsNull();
 }
 
 // The shortest text that reads back as `v`, then rounded half away from zero to the mask's places.
 std::optional<DigitNumber> DigitsOfDouble(double v, const NumberPattern& pattern) {
-  if (!std::isfinite(v)) return std::nullopt;
+  if (!std::isfinite(v)) {
+    return std::nullopt;
+  }
   std::string text = fmt::format("{}", v);
   if (text.find_first_of("eE") != std::string::npos) {
     text = fmt::format("{:.{}f}", v, std::min(pattern.maxFraction + 1, 340));
   }
   auto n = ParseDigitNumber(Ascii(text));
-  if (n) *n = RoundTo(*n, pattern.maxFraction);
+  if (n) {
+    *n = RoundTo(*n, pattern.maxFraction);
+  }
   return n;
 }
 
@@ -83,7 +93,9 @@ int FieldDigits(const Model& m, const MaskField& f) {
   int value = 0;
   for (int i = 0; i < f.width; ++i) {
     const char16_t c = m.chars[f.start + i];
-    if (!IsDigit(c)) return -1;
+    if (!IsDigit(c)) {
+      return -1;
+    }
     value = value * 10 + (c - u'0');
   }
   return value;
@@ -99,19 +111,27 @@ void PutField(Model& m, const MaskField& f, int value) {
 }  // namespace
 
 std::optional<EditMaskValue> ParseNeutralValue(EditMaskKind kind, std::u16string_view text) {
-  while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+  while (!text.empty() && text.front() == u' ') {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && text.back() == u' ') {
+    text.remove_suffix(1);
+  }
   switch (kind) {
     case EditMaskKind::String:
       return EditMaskValue(std::u16string(text));
     case EditMaskKind::Number: {
-      if (!ParseDigitNumber(text)) return std::nullopt;
+      if (!ParseDigitNumber(text)) {
+        return std::nullopt;
+      }
       return EditMaskValue(std::strtod(Narrow(text).c_str(), nullptr));
     }
     case EditMaskKind::Decimal: {
       const auto n = ParseDigitNumber(text);
       Decimal d;
-      if (!n || !DecimalOfDigits(*n, d)) return std::nullopt;
+      if (!n || !DecimalOfDigits(*n, d)) {
+        return std::nullopt;
+      }
       return EditMaskValue(d);
     }
     default: {
@@ -119,23 +139,33 @@ std::optional<EditMaskValue> ParseNeutralValue(EditMaskKind kind, std::u16string
                                      : kind == EditMaskKind::Time ? DateTimeKind::Time
                                                                   : DateTimeKind::DateTime;
       DateTime record;
-      if (shParseDateTime(record, text, parseKind) != 0) return std::nullopt;
+      if (shParseDateTime(record, text, parseKind) != 0) {
+        return std::nullopt;
+      }
       return EditMaskValue(record);
     }
   }
 }
 
 std::u16string NeutralText(const EditMaskValue& value) {
-  if (const auto* text = std::get_if<std::u16string>(&value)) return *text;
-  if (const auto* number = std::get_if<double>(&value)) return Ascii(fmt::format("{}", *number));
+  if (const auto* text = std::get_if<std::u16string>(&value)) {
+    return *text;
+  }
+  if (const auto* number = std::get_if<double>(&value)) {
+    return Ascii(fmt::format("{}", *number));
+  }
   if (const auto* decimal = std::get_if<Decimal>(&value)) {
     return decimal->IsNull() ? std::u16string() : DigitNumberText(DigitsOfDecimal(*decimal));
   }
   if (const auto* dt = std::get_if<DateTime>(&value)) {
     std::string out;
-    if (dt->HasDate()) out = fmt::format("{:04}-{:02}-{:02}", dt->year + 1900, dt->month + 1, dt->day);
+    if (dt->HasDate()) {
+      out = fmt::format("{:04}-{:02}-{:02}", dt->year + 1900, dt->month + 1, dt->day);
+    }
     if (dt->HasTime()) {
-      if (!out.empty()) out += ' ';
+      if (!out.empty()) {
+        out += ' ';
+      }
       out += fmt::format("{:02}:{:02}:{:02}.{:06}", dt->hour, dt->minute, dt->second, dt->microseconds);
     }
     return Ascii(out);
@@ -145,18 +175,24 @@ std::u16string NeutralText(const EditMaskValue& value) {
 
 std::optional<EditMaskValue> EditMask::Value() const {
   const Model& m = *model_;
-  if (m.IsEmpty()) return EditMaskValue();
+  if (m.IsEmpty()) {
+    return EditMaskValue();
+  }
   switch (m.pattern.kind) {
     case EditMaskKind::String: {
       std::u16string text = Text();
-      while (!text.empty() && text.back() == Model::kBlank) text.pop_back();
+      while (!text.empty() && text.back() == Model::kBlank) {
+        text.pop_back();
+      }
       return EditMaskValue(text);
     }
     case EditMaskKind::Number:
       return EditMaskValue(std::strtod(Narrow(DigitNumberText(NumberFromModel(m))).c_str(), nullptr));
     case EditMaskKind::Decimal: {
       Decimal d;
-      if (!DecimalOfDigits(NumberFromModel(m), d)) return std::nullopt;
+      if (!DecimalOfDigits(NumberFromModel(m), d)) {
+        return std::nullopt;
+      }
       return EditMaskValue(d);
     }
     default:
@@ -167,12 +203,16 @@ std::optional<EditMaskValue> EditMask::Value() const {
   for (const MaskField& f : m.pattern.fields) {
     if (f.kind == FieldKind::AmPm) {
       const char16_t first = m.chars[f.start];
-      if (first == Model::kBlank) return std::nullopt;
+      if (first == Model::kBlank) {
+        return std::nullopt;
+      }
       pm = first == DayHalfWord(regional_, true)[0];
       continue;
     }
     const int v = FieldDigits(m, f);
-    if (v < 0) return std::nullopt;  // typed in part
+    if (v < 0) {
+      return std::nullopt;  // typed in part
+    }
     switch (f.kind) {
       case FieldKind::Year2:
         p.year = ExpandTwoDigitYear(v);
@@ -197,7 +237,9 @@ std::optional<EditMaskValue> EditMask::Value() const {
         break;
       case FieldKind::Fraction: {
         std::uint32_t micro = static_cast<std::uint32_t>(v);
-        for (int w = f.width; w < 6; ++w) micro *= 10;
+        for (int w = f.width; w < 6; ++w) {
+          micro *= 10;
+        }
         p.micro = micro;
         break;
       }
@@ -206,7 +248,9 @@ std::optional<EditMaskValue> EditMask::Value() const {
     }
   }
   if (m.pattern.twelveHour) {
-    if (p.hour < 1 || p.hour > 12) return std::nullopt;
+    if (p.hour < 1 || p.hour > 12) {
+      return std::nullopt;
+    }
     p.hour = p.hour % 12 + (pm ? 12 : 0);
   }
   if (m.pattern.kind != EditMaskKind::Time) {
@@ -222,7 +266,9 @@ std::optional<EditMaskValue> EditMask::Value() const {
 
 std::optional<std::u16string> EditMask::ValueText() const {
   const auto value = Value();
-  if (!value) return std::nullopt;
+  if (!value) {
+    return std::nullopt;
+  }
   return NeutralText(*value);
 }
 
@@ -255,11 +301,15 @@ bool EditMask::ApplyValueNoSideEffects(const EditMaskValue& value) {
         }
         n = DigitsOfDecimal(*dec);
       }
-      if (!n) return false;
+      if (!n) {
+        return false;
+      }
       *n = RoundTo(*n, m.pattern.number.maxFraction);
       Model next = m;
       next.ResetContent();
-      if (!NumberToModel(next, *n)) return false;
+      if (!NumberToModel(next, *n)) {
+        return false;
+      }
       m = next;
       return true;
     }
@@ -267,20 +317,26 @@ bool EditMask::ApplyValueNoSideEffects(const EditMaskValue& value) {
       break;
   }
   const auto* dt = std::get_if<DateTime>(&value);
-  if (dt == nullptr) return false;
+  if (dt == nullptr) {
+    return false;
+  }
   if (dt->IsNull()) {
     m.ResetContent();
     return true;
   }
   const bool needDate = m.pattern.kind != EditMaskKind::Time;
   const bool needTime = m.pattern.kind != EditMaskKind::Date;
-  if ((needDate && !dt->HasDate()) || (needTime && !dt->HasTime())) return false;
+  if ((needDate && !dt->HasDate()) || (needTime && !dt->HasTime())) {
+    return false;
+  }
   const int year = dt->year + 1900;
   if (needDate &&
       (year < 1 || year > 9999 || dt->month > 11 || dt->day < 1 || dt->day > DaysInMonth(year, dt->month + 1))) {
     return false;
   }
-  if (needTime && (dt->hour > 23 || dt->minute > 59 || dt->second > 59 || dt->microseconds > 999999)) return false;
+  if (needTime && (dt->hour > 23 || dt->minute > 59 || dt->second > 59 || dt->microseconds > 999999)) {
+    return false;
+  }
   Model next = m;
   next.ResetContent();
   for (const MaskField& f : next.pattern.fields) {
@@ -308,7 +364,9 @@ bool EditMask::ApplyValueNoSideEffects(const EditMaskValue& value) {
         break;
       case FieldKind::Fraction: {
         std::uint32_t micro = dt->microseconds;
-        for (int w = f.width; w < 6; ++w) micro /= 10;
+        for (int w = f.width; w < 6; ++w) {
+          micro /= 10;
+        }
         PutField(next, f, static_cast<int>(micro));
         break;
       }
@@ -325,7 +383,9 @@ bool EditMask::ApplyValueNoSideEffects(const EditMaskValue& value) {
 }
 
 bool EditMask::SetValue(const EditMaskValue& value) {
-  if (!ApplyValueNoSideEffects(value)) return false;
+  if (!ApplyValueNoSideEffects(value)) {
+    return false;
+  }
   caret_ = 0;
   modified_ = false;
   return true;
@@ -335,7 +395,9 @@ std::u16string EditMask::FormatValue(const EditMaskValue& value) const {
   EditMask copy;
   *copy.model_ = *model_;
   copy.regional_ = regional_;
-  if (copy.ApplyValueNoSideEffects(value)) return copy.Text();
+  if (copy.ApplyValueNoSideEffects(value)) {
+    return copy.Text();
+  }
   return NeutralText(value);
 }
 
@@ -344,7 +406,9 @@ std::optional<EditMaskValue> EditMask::ParseText(std::u16string_view text) const
   *copy.model_ = *model_;
   copy.regional_ = regional_;
   if (copy.SetText(text)) {
-    if (auto value = copy.Value()) return value;
+    if (auto value = copy.Value()) {
+      return value;
+    }
   }
   return ParseNeutralValue(Kind(), text);
 }
@@ -382,7 +446,9 @@ std::u16string shEditMaskFormatValue(const EditMask& mask, const EditMaskValue& 
 
 int shEditMaskParseText(const EditMask& mask, std::u16string_view text, EditMaskValue& value) {
   const auto parsed = mask.ParseText(text);
-  if (!parsed) return -1;
+  if (!parsed) {
+    return -1;
+  }
   value = *parsed;
   return 0;
 }

@@ -19,9 +19,13 @@ bool IsAsciiLetter(char16_t c) {
 }
 
 bool StartsWithIgnoringCase(std::u16string_view text, std::size_t at, std::u16string_view word) {
-  if (text.size() - at < word.size()) return false;
+  if (text.size() - at < word.size()) {
+    return false;
+  }
   for (std::size_t i = 0; i < word.size(); ++i) {
-    if (FoldAscii(text[at + i]) != FoldAscii(word[i])) return false;
+    if (FoldAscii(text[at + i]) != FoldAscii(word[i])) {
+      return false;
+    }
   }
   return true;
 }
@@ -56,7 +60,9 @@ bool ReadQuotedLiteral(std::u16string_view mask, std::size_t& i, std::u16string&
 }
 
 void AddLiterals(MaskPattern& p, std::u16string_view text) {
-  for (char16_t c : text) p.slots.push_back(MaskSlot{SlotKind::Literal, c, -1});
+  for (char16_t c : text) {
+    p.slots.push_back(MaskSlot{SlotKind::Literal, c, -1});
+  }
 }
 
 std::optional<MaskPattern> CompileString(std::u16string_view mask) {
@@ -66,7 +72,9 @@ std::optional<MaskPattern> CompileString(std::u16string_view mask) {
     std::u16string literal;
     bool broken = false;
     if (ReadQuotedLiteral(mask, i, literal, broken)) {
-      if (broken) return std::nullopt;
+      if (broken) {
+        return std::nullopt;
+      }
       AddLiterals(p, literal);
       continue;
     }
@@ -109,7 +117,9 @@ std::optional<std::vector<DateToken>> TokenizeDate(std::u16string_view mask) {
     std::u16string literal;
     bool broken = false;
     if (ReadQuotedLiteral(mask, i, literal, broken)) {
-      if (broken) return std::nullopt;
+      if (broken) {
+        return std::nullopt;
+      }
       tokens.push_back(DateToken{0, 0, literal});
       continue;
     }
@@ -121,12 +131,16 @@ std::optional<std::vector<DateToken>> TokenizeDate(std::u16string_view mask) {
     const char16_t c = FoldAscii(mask[i]);
     if (std::u16string_view(u"ymdhnsf").find(c) != std::u16string_view::npos) {
       std::size_t j = i;
-      while (j < mask.size() && FoldAscii(mask[j]) == c) ++j;
+      while (j < mask.size() && FoldAscii(mask[j]) == c) {
+        ++j;
+      }
       tokens.push_back(DateToken{c, static_cast<int>(j - i), {}});
       i = j;
       continue;
     }
-    if (IsAsciiLetter(mask[i])) return std::nullopt;  // a letter that is no code must be quoted
+    if (IsAsciiLetter(mask[i])) {
+      return std::nullopt;  // a letter that is no code must be quoted
+    }
     tokens.push_back(DateToken{0, 0, std::u16string(1, mask[i])});
     ++i;
   }
@@ -135,17 +149,23 @@ std::optional<std::vector<DateToken>> TokenizeDate(std::u16string_view mask) {
 
 std::optional<MaskPattern> CompileDate(std::u16string_view mask, EditMaskKind kind) {
   const auto tokens = TokenizeDate(mask);
-  if (!tokens) return std::nullopt;
+  if (!tokens) {
+    return std::nullopt;
+  }
   MaskPattern p;
   auto previousCode = [&](std::size_t k) -> char16_t {
     while (k-- > 0) {
-      if ((*tokens)[k].code != 0) return (*tokens)[k].code;
+      if ((*tokens)[k].code != 0) {
+        return (*tokens)[k].code;
+      }
     }
     return 0;
   };
   auto nextCode = [&](std::size_t k) -> char16_t {
     for (++k; k < tokens->size(); ++k) {
-      if ((*tokens)[k].code != 0) return (*tokens)[k].code;
+      if ((*tokens)[k].code != 0) {
+        return (*tokens)[k].code;
+      }
     }
     return 0;
   };
@@ -159,16 +179,22 @@ std::optional<MaskPattern> CompileDate(std::u16string_view mask, EditMaskKind ki
     int width = 2;
     switch (t.code) {
       case u'y':
-        if (t.width > 4 || t.width == 3) return std::nullopt;
+        if (t.width > 4 || t.width == 3) {
+          return std::nullopt;
+        }
         field = t.width == 4 ? FieldKind::Year4 : FieldKind::Year2;
         width = t.width == 4 ? 4 : 2;
         break;
       case u'm':
-        if (t.width > 2) return std::nullopt;  // month names cannot be typed
+        if (t.width > 2) {
+          return std::nullopt;  // month names cannot be typed
+        }
         field = previousCode(k) == u'h' || nextCode(k) == u's' ? FieldKind::Minute : FieldKind::Month;
         break;
       case u'd':
-        if (t.width > 2) return std::nullopt;  // day names cannot be typed
+        if (t.width > 2) {
+          return std::nullopt;  // day names cannot be typed
+        }
         field = FieldKind::Day;
         break;
       case u'h':
@@ -181,7 +207,9 @@ std::optional<MaskPattern> CompileDate(std::u16string_view mask, EditMaskKind ki
         field = FieldKind::Second;
         break;
       case u'f':
-        if (t.width > 6) return std::nullopt;
+        if (t.width > 6) {
+          return std::nullopt;
+        }
         field = FieldKind::Fraction;
         width = t.width;
         break;
@@ -190,11 +218,15 @@ std::optional<MaskPattern> CompileDate(std::u16string_view mask, EditMaskKind ki
         p.twelveHour = true;
         break;
     }
-    if (t.code != u'f' && t.code != u'y' && t.width > 2) return std::nullopt;
+    if (t.code != u'f' && t.code != u'y' && t.width > 2) {
+      return std::nullopt;
+    }
     for (const MaskField& f : p.fields) {
       const bool sameYear = (f.kind == FieldKind::Year2 || f.kind == FieldKind::Year4) &&
                             (field == FieldKind::Year2 || field == FieldKind::Year4);
-      if (f.kind == field || sameYear) return std::nullopt;  // each field once
+      if (f.kind == field || sameYear) {
+        return std::nullopt;  // each field once
+      }
     }
     const int index = static_cast<int>(p.fields.size());
     p.fields.push_back(MaskField{field, static_cast<int>(p.slots.size()), width});
@@ -208,16 +240,24 @@ std::optional<MaskPattern> CompileDate(std::u16string_view mask, EditMaskKind ki
   const bool hasHour = p.Field(FieldKind::Hour) != nullptr;
   const bool anyTime = hasHour || p.Field(FieldKind::Minute) || p.Field(FieldKind::Second) ||
                        p.Field(FieldKind::Fraction) || p.Field(FieldKind::AmPm);
-  if (p.twelveHour && !hasHour) return std::nullopt;
+  if (p.twelveHour && !hasHour) {
+    return std::nullopt;
+  }
   switch (kind) {
     case EditMaskKind::Date:
-      if (!hasDate || anyTime) return std::nullopt;
+      if (!hasDate || anyTime) {
+        return std::nullopt;
+      }
       break;
     case EditMaskKind::Time:
-      if (!hasHour || anyDate) return std::nullopt;
+      if (!hasHour || anyDate) {
+        return std::nullopt;
+      }
       break;
     default:
-      if (!hasDate || !hasHour) return std::nullopt;
+      if (!hasDate || !hasHour) {
+        return std::nullopt;
+      }
       break;
   }
   return p;
@@ -257,8 +297,12 @@ std::optional<MaskPattern> CompileNumber(std::u16string_view mask, EditMaskKind 
     std::u16string literal;
     bool broken = false;
     if (ReadQuotedLiteral(mask, i, literal, broken)) {
-      if (broken) return std::nullopt;
-      if (state == Integer || state == Fraction) state = Suffix;
+      if (broken) {
+        return std::nullopt;
+      }
+      if (state == Integer || state == Fraction) {
+        state = Suffix;
+      }
       (state == Prefix ? n.prefix : n.suffix) += literal;
       continue;
     }
@@ -270,33 +314,51 @@ std::optional<MaskPattern> CompileNumber(std::u16string_view mask, EditMaskKind 
       numberChar = i < mask.size() && (mask[i] == u'#' || mask[i] == u'0');
     }
     if (numberChar && state == Suffix) {
-      if (placeholder) return std::nullopt;  // digits after the suffix began
+      if (placeholder) {
+        return std::nullopt;  // digits after the suffix began
+      }
       numberChar = false;
     }
     if (numberChar) {
-      if (state == Prefix) state = Integer;
+      if (state == Prefix) {
+        state = Integer;
+      }
       if (c == u'.') {
-        if (state == Fraction) return std::nullopt;
+        if (state == Fraction) {
+          return std::nullopt;
+        }
         state = Fraction;
         n.hasPoint = true;
       } else if (c == u',') {
-        if (state == Fraction) return std::nullopt;
+        if (state == Fraction) {
+          return std::nullopt;
+        }
         n.grouping = true;
       } else if (state == Integer) {
         ++n.maxInteger;
-        if (c == u'0') ++n.minInteger;
+        if (c == u'0') {
+          ++n.minInteger;
+        }
       } else {
         ++n.maxFraction;
-        if (c == u'0') n.minFraction = n.maxFraction;
+        if (c == u'0') {
+          n.minFraction = n.maxFraction;
+        }
       }
       continue;
     }
-    if (state == Integer || state == Fraction) state = Suffix;
+    if (state == Integer || state == Fraction) {
+      state = Suffix;
+    }
     (state == Prefix ? n.prefix : n.suffix) += c;
   }
-  if (n.maxInteger + n.maxFraction == 0) return std::nullopt;
+  if (n.maxInteger + n.maxFraction == 0) {
+    return std::nullopt;
+  }
   if (kind == EditMaskKind::Decimal) {
-    if (n.maxFraction > kDecimalMaxFraction || n.maxInteger + n.maxFraction > kDecimalDigits) return std::nullopt;
+    if (n.maxFraction > kDecimalMaxFraction || n.maxInteger + n.maxFraction > kDecimalDigits) {
+      return std::nullopt;
+    }
     n.maxDigits = kDecimalDigits;
   }
   return p;
@@ -349,7 +411,9 @@ std::u16string ExpandDateTags(std::u16string_view section, EditMaskKind kind, co
 
 const MaskField* MaskPattern::Field(FieldKind k) const {
   for (const MaskField& f : fields) {
-    if (f.kind == k) return &f;
+    if (f.kind == k) {
+      return &f;
+    }
   }
   return nullptr;
 }
@@ -387,7 +451,9 @@ std::optional<std::u16string> MaskFromDisplayFormat(std::u16string_view format, 
   const std::u16string_view section = FirstSection(format);
   switch (kind) {
     case EditMaskKind::String: {
-      if (EqualsIgnoringCase(section, u"[general]")) return std::u16string();
+      if (EqualsIgnoringCase(section, u"[general]")) {
+        return std::u16string();
+      }
       std::u16string mask;
       for (std::size_t i = 0; i < section.size();) {
         std::u16string literal;
@@ -397,7 +463,9 @@ std::optional<std::u16string> MaskFromDisplayFormat(std::u16string_view format, 
           continue;
         }
         if (ReadQuotedLiteral(section, i, literal, broken)) {
-          if (broken) return std::nullopt;
+          if (broken) {
+            return std::nullopt;
+          }
         } else if (section[i] == u'@') {
           mask.push_back(u'x');
           ++i;
@@ -406,7 +474,9 @@ std::optional<std::u16string> MaskFromDisplayFormat(std::u16string_view format, 
           literal.push_back(section[i++]);
         }
         for (char16_t c : literal) {
-          if (std::u16string_view(u"#ax!^\\\"").find(c) != std::u16string_view::npos) mask.push_back(u'\\');
+          if (std::u16string_view(u"#ax!^\\\"").find(c) != std::u16string_view::npos) {
+            mask.push_back(u'\\');
+          }
           mask.push_back(c);
         }
       }
@@ -418,10 +488,16 @@ std::optional<std::u16string> MaskFromDisplayFormat(std::u16string_view format, 
       for (std::size_t i = 0; i < section.size();) {
         if (section[i] == u'[') {
           const auto close = section.find(u']', i);
-          if (close == std::u16string_view::npos) return std::nullopt;
+          if (close == std::u16string_view::npos) {
+            return std::nullopt;
+          }
           const std::u16string_view tag = section.substr(i + 1, close - i - 1);
-          if (EqualsIgnoringCase(tag, u"general")) return std::u16string();
-          if (EqualsIgnoringCase(tag, u"currency")) mask += FirstSection(regional.currencyFormat);
+          if (EqualsIgnoringCase(tag, u"general")) {
+            return std::u16string();
+          }
+          if (EqualsIgnoringCase(tag, u"currency")) {
+            mask += FirstSection(regional.currencyFormat);
+          }
           i = close + 1;
           continue;
         }
@@ -432,7 +508,9 @@ std::optional<std::u16string> MaskFromDisplayFormat(std::u16string_view format, 
         mask.push_back(section[i++]);
       }
       const auto compiled = CompileNumber(mask, kind);
-      if (!compiled) return std::nullopt;
+      if (!compiled) {
+        return std::nullopt;
+      }
       // A display format's integer part takes any number of digits: the mask gets all the places the kind holds.
       const NumberPattern& n = compiled->number;
       if (!n.free) {
@@ -446,8 +524,12 @@ std::optional<std::u16string> MaskFromDisplayFormat(std::u16string_view format, 
     }
     default: {
       std::u16string mask = ExpandDateTags(section, kind, regional);
-      if (!CompileDate(mask, kind)) mask = RegionalMask(kind, regional);  // names, or a form of another kind
-      if (!CompileDate(mask, kind)) return std::nullopt;
+      if (!CompileDate(mask, kind)) {
+        mask = RegionalMask(kind, regional);  // names, or a form of another kind
+      }
+      if (!CompileDate(mask, kind)) {
+        return std::nullopt;
+      }
       return mask;
     }
   }

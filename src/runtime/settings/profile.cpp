@@ -15,17 +15,25 @@ bool IsBlank(char16_t c) {
 }
 
 std::u16string_view Trim(std::u16string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsBlank(s.front())) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && IsBlank(s.back())) {
+    s.remove_suffix(1);
+  }
   return s;
 }
 
 }  // namespace
 
 bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size()) {
+    return false;
+  }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+      return false;
+    }
   }
   return true;
 }
@@ -37,10 +45,14 @@ Profile Profile::Parse(std::u16string_view text) {
     const auto end = text.find(u'\n');
     std::u16string_view line = Trim(text.substr(0, end));
     text.remove_prefix(end == std::u16string_view::npos ? text.size() : end + 1);
-    if (line.empty() || line.front() == u';' || line.front() == u'#') continue;
+    if (line.empty() || line.front() == u';' || line.front() == u'#') {
+      continue;
+    }
     if (line.front() == u'[') {
       const auto close = line.find(u']');
-      if (close == std::u16string_view::npos) continue;
+      if (close == std::u16string_view::npos) {
+        continue;
+      }
       const std::u16string_view name = Trim(line.substr(1, close - 1));
       current = profile.FindSection(name);
       if (current == nullptr) {
@@ -50,27 +62,41 @@ Profile Profile::Parse(std::u16string_view text) {
       continue;
     }
     const auto equals = line.find(u'=');
-    if (current == nullptr || equals == std::u16string_view::npos) continue;
+    if (current == nullptr || equals == std::u16string_view::npos) {
+      continue;
+    }
     const std::u16string_view key = Trim(line.substr(0, equals));
     std::u16string_view value = Trim(line.substr(equals + 1));
-    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') value = value.substr(1, value.size() - 2);
-    if (key.empty()) continue;
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    if (key.empty()) {
+      continue;
+    }
     bool known = false;
-    for (const Entry& e : current->entries) known = known || EqualsIgnoringAsciiCase(e.key, key);
-    if (!known) current->entries.push_back(Entry{std::u16string(key), std::u16string(value)});
+    for (const Entry& e : current->entries) {
+      known = known || EqualsIgnoringAsciiCase(e.key, key);
+    }
+    if (!known) {
+      current->entries.push_back(Entry{std::u16string(key), std::u16string(value)});
+    }
   }
   return profile;
 }
 
 std::optional<Profile> Profile::Load(std::string_view path) {
   const auto bytes = ReadWholeFile(path);
-  if (!bytes) return std::nullopt;
+  if (!bytes) {
+    return std::nullopt;
+  }
   return Parse(DecodeTextFile(*bytes, TextEncoding::Ansi));
 }
 
 Profile::Section* Profile::FindSection(std::u16string_view name) {
   for (Section& s : sections_) {
-    if (EqualsIgnoringAsciiCase(s.name, name)) return &s;
+    if (EqualsIgnoringAsciiCase(s.name, name)) {
+      return &s;
+    }
   }
   return nullptr;
 }
@@ -85,9 +111,13 @@ bool Profile::HasSection(std::u16string_view section) const {
 
 std::optional<std::u16string> Profile::Find(std::u16string_view section, std::u16string_view key) const {
   const Section* s = FindSection(section);
-  if (s == nullptr) return std::nullopt;
+  if (s == nullptr) {
+    return std::nullopt;
+  }
   for (const Entry& e : s->entries) {
-    if (EqualsIgnoringAsciiCase(e.key, key)) return e.value;
+    if (EqualsIgnoringAsciiCase(e.key, key)) {
+      return e.value;
+    }
   }
   return std::nullopt;
 }

@@ -57,16 +57,24 @@ State& GlobalState() {
 
 std::string DefaultDirectory() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && *xdg == '/') return std::string(xdg) + "/recordpane";
+  if (xdg != nullptr && *xdg == '/') {
+    return std::string(xdg) + "/recordpane";
+  }
   const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') return std::string(home) + "/.config/recordpane";
+  if (home != nullptr && *home != '\0') {
+    return std::string(home) + "/.config/recordpane";
+  }
   return {};
 }
 
 std::optional<std::u16string> BuiltIn(std::u16string_view section, std::u16string_view key) {
-  if (!EqualsIgnoringAsciiCase(section, kRegionalSection)) return std::nullopt;
+  if (!EqualsIgnoringAsciiCase(section, kRegionalSection)) {
+    return std::nullopt;
+  }
   for (const BuiltInValue& v : kBuiltInRegional) {
-    if (EqualsIgnoringAsciiCase(v.key, key)) return std::u16string(v.value);
+    if (EqualsIgnoringAsciiCase(v.key, key)) {
+      return std::u16string(v.value);
+    }
   }
   return std::nullopt;
 }
@@ -81,28 +89,42 @@ std::optional<std::u16string> Lookup(std::u16string_view section, std::u16string
       state.profile = path.empty() ? Profile() : Profile::Load(path).value_or(Profile());
       state.loaded = true;
     }
-    if (auto value = state.profile.Find(section, key)) return value;
+    if (auto value = state.profile.Find(section, key)) {
+      return value;
+    }
   }
   return BuiltIn(section, key);
 }
 
 std::u16string Cut(std::u16string text, std::size_t capacity) {
-  if (capacity > 0 && text.size() > capacity - 1) text.resize(capacity - 1);
+  if (capacity > 0 && text.size() > capacity - 1) {
+    text.resize(capacity - 1);
+  }
   return text;
 }
 
 int ParseLeadingInt(std::u16string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) {
+    ++i;
+  }
   bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+    negative = text[i++] == u'-';
+  }
   long long value = 0;
   for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
     value = value * 10 + (text[i] - u'0');
-    if (value > std::numeric_limits<int>::max() + 1LL) value = std::numeric_limits<int>::max() + 1LL;
+    if (value > std::numeric_limits<int>::max() + 1LL) {
+      value = std::numeric_limits<int>::max() + 1LL;
+    }
   }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int>::max()) value = std::numeric_limits<int>::max();
+  if (negative) {
+    value = -value;
+  }
+  if (value > std::numeric_limits<int>::max()) {
+    value = std::numeric_limits<int>::max();
+  }
   return static_cast<int>(value);
 }
 
@@ -112,13 +134,17 @@ std::u16string LocaleSection(std::u16string_view locale) {
 
 std::optional<std::u16string> LookupLocale(std::u16string_view locale, std::u16string_view key) {
   if (!locale.empty()) {
-    if (auto value = Lookup(LocaleSection(locale), key)) return value;
+    if (auto value = Lookup(LocaleSection(locale), key)) {
+      return value;
+    }
   }
   return Lookup(kRegionalSection, key);
 }
 
 std::string PrivatePath(std::string_view file) {
-  if (file.find('/') != std::string_view::npos) return std::string(file);
+  if (file.find('/') != std::string_view::npos) {
+    return std::string(file);
+  }
   const std::string settings = SettingsFilePath();
   const auto slash = settings.rfind('/');
   const std::string directory = slash == std::string::npos ? DefaultDirectory() : settings.substr(0, slash);
@@ -129,7 +155,9 @@ std::string PrivatePath(std::string_view file) {
 
 std::string SettingsFilePath() {
   const char* named = std::getenv(kSettingsFileVariable);
-  if (named != nullptr && *named != '\0') return named;
+  if (named != nullptr && *named != '\0') {
+    return named;
+  }
   const std::string directory = DefaultDirectory();
   return directory.empty() ? std::string() : directory + "/settings.ini";
 }

@@ -135,15 +135,21 @@ TEST(PathDirectory, CutsAtTheLastSlash) {
   const struct {
     std::string_view path, directory;
   } cases[] = {{"a/b/c.txt", "a/b"}, {"/c", "/"}, {"c.txt", ""}, {"/a/b/", "/a/b"}, {"", ""}, {"a\\b", ""}};
-  for (const auto& c : cases) EXPECT_EQ(shPathDirectory(c.path), c.directory) << c.path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(shPathDirectory(c.path), c.directory) << c.path;
+  }
 }
 
 TEST_F(Files, TextFilesInEveryEncodingReadBackInChunks) {
   std::u16string text;
-  for (int i = 0; i < 20000; ++i) text += i % 7 == 0 ? u"\U0001F600" : (i % 5 == 0 ? u"\u20AC" : u"ab");
+  for (int i = 0; i < 20000; ++i) {
+    text += i % 7 == 0 ? u"\U0001F600" : (i % 5 == 0 ? u"\u20AC" : u"ab");
+  }
   for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
     for (bool mark : {true, false}) {
-      if (!mark && e != TextEncoding::Utf8) continue;  // UTF-16 without a mark cannot be recognised
+      if (!mark && e != TextEncoding::Utf8) {
+        continue;  // UTF-16 without a mark cannot be recognised
+      }
       const std::string path = In("text.txt");
       ASSERT_TRUE(shWriteTextToFile(path, text, e, mark));
       EXPECT_EQ(ReadWholeFile(path)->substr(0, mark ? ByteOrderMark(e).size() : 0),

@@ -84,7 +84,9 @@ TEST(StreamingDecoder, KeepsCharactersSplitAcrossPieces) {
     const std::string bytes = EncodeText(text, e);
     StreamingTextDecoder decoder(e);
     std::u16string out;
-    for (char b : bytes) decoder.Feed(std::string_view(&b, 1), out);
+    for (char b : bytes) {
+      decoder.Feed(std::string_view(&b, 1), out);
+    }
     decoder.Finish(out);
     EXPECT_EQ(out, text) << static_cast<int>(e);
   }

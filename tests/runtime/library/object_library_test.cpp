@@ -21,7 +21,9 @@ class Library : public ::testing::Test {
   }
   std::string ReadEntry(ObjectLibrary& lib, std::string_view name) {
     LibraryEntryInfo info;
-    if (shLibEntryInfo(lib, name, info) != 0 || shLibEntryCreate(lib, name, LibraryMode::Read) != 0) return "<none>";
+    if (shLibEntryInfo(lib, name, info) != 0 || shLibEntryCreate(lib, name, LibraryMode::Read) != 0) {
+      return "<none>";
+    }
     std::string bytes(info.size, '\0');
     const std::size_t n = shLibEntryRead(lib, bytes.data(), bytes.size());
     shLibEntryClose(lib);

@@ -482,7 +482,9 @@ TEST(EditMaskRegional, SeparatorsAndRegionalForms) {
 TEST(EditMaskDoors, KindsOfColumnTypesAndCreation) {
   const std::pair<int, EditMaskKind> kinds[] = {{1, S},    {2, N},  {3, DT}, {4, D},  {5, T}, {6, S},
                                                 {10, DEC}, {11, N}, {12, N}, {13, N}, {7, S}};
-  for (const auto& [type, kind] : kinds) EXPECT_EQ(EditMaskKindForColumnType(type), kind) << type;
+  for (const auto& [type, kind] : kinds) {
+    EXPECT_EQ(EditMaskKindForColumnType(type), kind) << type;
+  }
   EditMaskCreateInfo info{u"##/##", S};
   info.text = u"12/34";
   info.options = kEditMaskCalendar;
@@ -526,8 +528,12 @@ TEST(EditMaskHostile, NoInputBreaksTheModel) {
     for (int step = 0; step < 3000; ++step) {
       seed = seed * 1103515245u + 12345u;
       const std::u16string_view key = keys[(seed >> 16) % std::size(keys)];
-      if ((seed >> 8) % 5 == 0) mask->SetCaret(static_cast<int>((seed >> 4) % 40) - 5);
-      if ((seed >> 12) % 17 == 0) mask->SetOverwrite(!mask->Overwrite());
+      if ((seed >> 8) % 5 == 0) {
+        mask->SetCaret(static_cast<int>((seed >> 4) % 40) - 5);
+      }
+      if ((seed >> 12) % 17 == 0) {
+        mask->SetOverwrite(!mask->Overwrite());
+      }
       Press(*mask, key);
       const std::u16string shown = mask->Text();
       ASSERT_GE(mask->Caret(), 0);

@@ -63,7 +63,9 @@ TEST(Profile, ReadsUtf16FileWithMark) {
   ASSERT_TRUE(dir);
   const std::string path = dir->Path() + "/s.ini";
   std::string bytes = "\xFF\xFE";
-  for (char c : std::string("[Graph]\nFontName=Caf\xE9")) bytes += {c, '\0'};
+  for (char c : std::string("[Graph]\nFontName=Caf\xE9")) {
+    bytes += {c, '\0'};
+  }
   ASSERT_TRUE(WriteFileAtomically(path, bytes));
   EXPECT_EQ(Profile::Load(path)->Find(u"graph", u"fontname"), u"Caf\u00E9");
 }
