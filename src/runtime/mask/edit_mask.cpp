@@ -1085,7 +1085,7 @@ DigitNumber NumberFromModel(const EditMask::Model& m) {
 }
 
 // Puts a number into the model with the mask's places; false when it does not fit.
-bool NumberToModel(EditMask::Model& m, DigitNumber n) {
+bool NumberToModel(EditMask::Model& m, const DigitNumber& n) {
   std::u16string all = n.digits;
   if (static_cast<int>(all.size()) <= n.scale) {
     all.insert(0, static_cast<std::size_t>(n.scale + 1 - all.size()), u'0');

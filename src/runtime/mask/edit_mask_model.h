@@ -44,7 +44,7 @@ NumberLayout LayoutNumber(const EditMask::Model& model, const RegionalSettings& 
 
 // The number a number mask holds, and a number put into one with the mask's places (false: it does not fit).
 DigitNumber NumberFromModel(const EditMask::Model& m);
-bool NumberToModel(EditMask::Model& m, DigitNumber n);
+bool NumberToModel(EditMask::Model& m, const DigitNumber& n);
 
 // Reads a value in the neutral form of a kind: "-1234.5" for numbers and decimals, the ISO forms for dates and
 // times ("2020-01-31", "08:05:09", "2020-01-31 08:05:09", with ".ffffff" or ":ffffff"), any text for strings.
