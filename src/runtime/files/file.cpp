@@ -9,7 +9,8 @@
 
 namespace rp::runtime {
 
-File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), save_(std::move(other.save_)) {
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), readFailed_(other.readFailed_), save_(std::move(other.save_)) {
   other.save_.reset();
 }
 
@@ -19,6 +20,7 @@ File& File::operator=(File&& other) noexcept {
       ::close(fd_);
     }
     fd_ = std::exchange(other.fd_, -1);
+    readFailed_ = other.readFailed_;
     save_ = std::move(other.save_);
     other.save_.reset();
   }
@@ -45,6 +47,7 @@ bool shFileOpen(File& file, std::string_view path) {
     return false;
   }
   file.fd_ = fd;
+  file.readFailed_ = false;
   return true;
 }
 
@@ -66,6 +69,9 @@ std::size_t shFileRead(File& file, void* buffer, std::size_t size) {
     const ssize_t n = ::read(file.fd_, out + done, size - done);
     if (n < 0 && errno == EINTR) {
       continue;
+    }
+    if (n < 0) {
+      file.readFailed_ = true;
     }
     if (n <= 0) {
       break;

@@ -24,6 +24,8 @@ class File {
 
   bool IsOpen() const { return fd_ >= 0 || save_.has_value(); }
   bool IsForWriting() const { return save_.has_value(); }
+  // Whether a read failed (as opposed to reaching the end of the file).
+  bool ReadFailed() const { return readFailed_; }
 
  private:
   friend bool shFileOpen(File&, std::string_view);
@@ -32,6 +34,7 @@ class File {
   friend std::size_t shFileWrite(File&, const void*, std::size_t);
   friend bool shFileClose(File&);
   int fd_ = -1;
+  bool readFailed_ = false;
   std::optional<AtomicFile> save_;
 };
 

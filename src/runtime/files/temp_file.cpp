@@ -37,6 +37,22 @@ std::optional<TempFile> TempFile::Create(std::string_view prefix, std::string_vi
   return TempFile(std::move(path), fd);
 }
 
+std::optional<TempFile> TempFile::CreateAnonymous(std::string_view directory) {
+  const std::string dir = directory.empty() ? TemporaryDirectoryRoot() : std::string(directory);
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // File systems without unnamed files: a named one, unlinked at once.
+    auto named = Create("rp", dir);
+    if (!named) {
+      return std::nullopt;
+    }
+    ::unlink(named->path_.c_str());
+    named->path_.clear();
+    return named;
+  }
+  return TempFile(std::string(), fd);
+}
+
 TempFile::TempFile(TempFile&& other) noexcept
     : path_(std::exchange(other.path_, {})), fd_(std::exchange(other.fd_, -1)) {}
 

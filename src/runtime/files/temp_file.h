@@ -15,6 +15,9 @@ class TempFile {
  public:
   // Creates an empty file "<prefix>XXXXXX" in `directory` (the temporary root when empty); nothing on failure.
   static std::optional<TempFile> Create(std::string_view prefix = "rp", std::string_view directory = {});
+  // Creates a file that has no name from the start (its Path() is empty): only the descriptor reaches it, and the
+  // system removes it when the descriptor closes, even if the process dies first. For swap files.
+  static std::optional<TempFile> CreateAnonymous(std::string_view directory = {});
   TempFile(TempFile&& other) noexcept;
   TempFile& operator=(TempFile&& other) noexcept;
   TempFile(const TempFile&) = delete;

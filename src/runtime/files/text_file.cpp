@@ -56,6 +56,9 @@ int shReadTextChunk(TextFileReader& reader, std::u16string& chunk, std::size_t c
   char buffer[16384];
   while (reader.text_.size() < capacity && !reader.atEnd_) {
     const std::size_t n = shFileRead(reader.file_, buffer, sizeof buffer);
+    if (reader.file_.ReadFailed()) {
+      return -1;
+    }
     if (n == 0) {
       reader.atEnd_ = true;
       reader.decoder_.Finish(reader.text_);
@@ -73,6 +76,47 @@ int shReadTextChunk(TextFileReader& reader, std::u16string& chunk, std::size_t c
   chunk.assign(reader.text_, 0, take);
   reader.text_.erase(0, take);
   return static_cast<int>(take);
+}
+
+bool TextFileWriter::Open(std::string_view path, TextEncoding encoding, bool withMark) {
+  *this = TextFileWriter();
+  save_ = AtomicFile::Begin(path);
+  encoding_ = encoding;
+  return save_ && (!withMark || save_->Write(ByteOrderMark(encoding)));
+}
+
+bool TextFileWriter::Write(std::u16string_view text) {
+  if (!save_) {
+    return false;
+  }
+  std::u16string piece;
+  if (pendingHigh_ != 0) {
+    piece.push_back(pendingHigh_);
+    pendingHigh_ = 0;
+  }
+  piece.append(text);
+  // A high surrogate at the end waits for its partner, so that the pair is encoded as one character.
+  if (!piece.empty() && piece.back() >= 0xD800 && piece.back() <= 0xDBFF) {
+    pendingHigh_ = piece.back();
+    piece.pop_back();
+  }
+  return save_->Write(EncodeText(piece, encoding_));
+}
+
+bool TextFileWriter::Commit() {
+  if (!save_) {
+    return false;
+  }
+  if (pendingHigh_ != 0) {
+    const char16_t lone = pendingHigh_;
+    pendingHigh_ = 0;
+    if (!save_->Write(EncodeText(std::u16string_view(&lone, 1), encoding_))) {
+      return false;
+    }
+  }
+  const bool ok = save_->Commit();
+  save_.reset();
+  return ok;
 }
 
 bool shWriteTextToFile(std::string_view path, std::u16string_view text, TextEncoding encoding, bool withMark) {

@@ -52,6 +52,17 @@ TEST(TempFiles, ArePrivateAndRemovedWithTheirOwner) {
   EXPECT_FALSE(TempFile::Create("t", "/nonexistent-dir"));
 }
 
+TEST_F(Files, AnonymousTempFilesHaveNoName) {
+  auto file = TempFile::CreateAnonymous(dir_->Path());
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(file->Path().empty());
+  EXPECT_EQ(EntriesInDirectory(), 0u);
+  EXPECT_EQ(::write(file->Descriptor(), "swap", 4), 4);
+  char back[4] = {};
+  EXPECT_EQ(::pread(file->Descriptor(), back, 4, 0), 4);
+  EXPECT_EQ(std::string(back, 4), "swap");
+}
+
 TEST_F(Files, SaveReplacesTargetAndLeavesNothingBeside) {
   const std::string target = In("doc.txt");
   ASSERT_TRUE(WriteFileAtomically(target, "old"));
@@ -168,6 +179,30 @@ TEST_F(Files, TextFilesInEveryEncodingReadBackInChunks) {
       EXPECT_EQ(back, text);
     }
   }
+}
+
+TEST_F(Files, TextWrittenInPiecesKeepsPairsWhole) {
+  const std::string path = In("pieces.txt");
+  ASSERT_TRUE(WriteFileAtomically(path, "old"));
+  const std::u16string text = u"a\U0001F600b\U0001F601";
+  for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Utf16BE}) {
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Open(path, e));
+    for (char16_t c : text) {
+      ASSERT_TRUE(writer.Write(std::u16string_view(&c, 1)));  // pairs split between pieces
+    }
+    EXPECT_EQ(ReadWholeFile(path), e == TextEncoding::Utf8 ? "old"
+                                                           : std::string(ByteOrderMark(TextEncoding::Utf8)) +
+                                                                 EncodeText(text, TextEncoding::Utf8));
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(*ReadWholeFile(path), std::string(ByteOrderMark(e)) + EncodeText(text, e));
+  }
+  TextFileWriter abandoned;
+  ASSERT_TRUE(abandoned.Open(path, TextEncoding::Ansi));
+  ASSERT_TRUE(abandoned.Write(u"new"));
+  abandoned = TextFileWriter();
+  EXPECT_EQ(DecodeTextFile(*ReadWholeFile(path)), text);  // the last committed file
+  EXPECT_EQ(EntriesInDirectory(), 1u);
 }
 
 TEST_F(Files, AnsiTextFiles) {
