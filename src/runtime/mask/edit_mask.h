@@ -193,6 +193,10 @@ void shEditMaskRestore(EditMask& mask, const EditMaskState& state);
 int shEditMaskRestoreDate(EditMask& mask, const EditMaskValue& value);
 // The text of a value through the mask.
 std::u16string shEditMaskFormatValue(const EditMask& mask, const EditMaskValue& value);
+// The text of a value through a cached mask object of a window-less column: the object is made from `info` when
+// `cache` holds none (and kept there for later rows); a refused mask gives the value's neutral text.
+std::u16string shEditMaskFormatThrough(std::unique_ptr<EditMask>& cache, const EditMaskCreateInfo& info,
+                                       const EditMaskValue& value);
 // Reads a text into a value: 0 and `value` set, or -1.
 int shEditMaskParseText(const EditMask& mask, std::u16string_view text, EditMaskValue& value);
 void shEditMaskReset(EditMask& mask);

@@ -444,6 +444,14 @@ std::u16string shEditMaskFormatValue(const EditMask& mask, const EditMaskValue& 
   return mask.FormatValue(value);
 }
 
+std::u16string shEditMaskFormatThrough(std::unique_ptr<EditMask>& cache, const EditMaskCreateInfo& info,
+                                       const EditMaskValue& value) {
+  if (!cache) {
+    cache = EditMask::Create(info);
+  }
+  return cache ? cache->FormatValue(value) : NeutralText(value);
+}
+
 int shEditMaskParseText(const EditMask& mask, std::u16string_view text, EditMaskValue& value) {
   const auto parsed = mask.ParseText(text);
   if (!parsed) {

@@ -375,6 +375,12 @@ TEST(EditMaskValues, SetFormatAndParse) {
     EXPECT_EQ(U8(mask->FormatValue(c.value)), U8(c.text)) << U8(c.mask);
     EXPECT_EQ(mask->Text(), u"");  // formatting leaves the mask alone
   }
+  std::unique_ptr<EditMask> cache;
+  EXPECT_EQ(shEditMaskFormatThrough(cache, {u"#,##0.0", N}, 2.25), u"2.3");
+  ASSERT_TRUE(cache);
+  EXPECT_EQ(shEditMaskFormatThrough(cache, {u"ignored once cached", N}, 3.0), u"3.0");
+  std::unique_ptr<EditMask> refused;
+  EXPECT_EQ(shEditMaskFormatThrough(refused, {u"mm", D}, 4.5), u"4.5");
   auto date = EditMask::Create({u"mm/dd/yyyy", D}, us);
   EditMaskValue parsed;
   ASSERT_EQ(shEditMaskParseText(*date, u"02/29/2024", parsed), 0);
