@@ -500,6 +500,11 @@ EditResult EditMask::Type(char16_t c) {
       caret_ = after.point + 1;
       return done(true);
     }
+    if (c != u'-' && c != u'+' &&
+        ((c == regional_.thousandSeparator && n.grouping) || n.prefix.find(c) != std::u16string::npos ||
+         n.suffix.find(c) != std::u16string::npos)) {
+      return done(true);  // characters the mask shows by itself: typing them out changes nothing
+    }
     if (c == u'-' || c == u'+') {
       const bool negative = c == u'-' ? !m.negative : false;
       if (negative == m.negative) {
@@ -533,6 +538,12 @@ EditResult EditMask::Type(char16_t c) {
   for (int i = caret_; i < count && !IsEditable(m.pattern.slots[i]); ++i) {
     if (m.pattern.slots[i].literal == c) {
       caret_ = CaretAfter(m, i);
+      return done(true);
+    }
+  }
+  // The caret passes literals by itself; the user typing them out anyway ("01/31/2020") changes nothing.
+  for (int i = std::min(caret_, count) - 1; i >= 0 && !IsEditable(m.pattern.slots[i]); --i) {
+    if (m.pattern.slots[i].literal == c) {
       return done(true);
     }
   }

@@ -111,6 +111,7 @@ TEST(EditMaskTyping, Strings) {
       {u"(###) ###-####", S, u"5551234567", u"(555) 123-4567", u"(555) 123-4567"},
       {u"(###) ###-####", S, u"555x12", u"(555) 12 -    ", u"(555) 12 -"},   // "x" refused
       {u"(###) ###-####", S, u"(555) 1", u"(555) 1  -    ", u"(555) 1  -"},  // literals typed pass over
+      {u"(###) ###-####", S, u"(555) 123-4567", u"(555) 123-4567", u"(555) 123-4567"},
       {u"!!-^^", S, u"abCD", u"AB-cd", u"AB-cd"},
       {u"aaa", S, u"a-1b", u"a1b", u"a1b"},
       {u"xxx", S, u"a-\u00E9", u"a-\u00E9", u"a-\u00E9"},
@@ -156,8 +157,10 @@ TEST(EditMaskTyping, Numbers) {
        "9",
        u"912.00", u"912"},
       {u"#,##0.00", N, u"abc", u"", u""},
-      {u"###", N, u"12345", u"123", u"123"},  // three places only
-      {u"###", N, u"1.5", u"15", u"15"},      // no fraction: the point is refused
+      {u"$#,##0.00", N, u"$1,234.5", u"$1,234.50", u"1234.5"},  // grouping and prefix typed out pass
+      {u"-##0", N, u"5-", u"--5", u"-5"},                       // a literal "-" still leaves "-" the sign key
+      {u"###", N, u"12345", u"123", u"123"},                    // three places only
+      {u"###", N, u"1.5", u"15", u"15"},                        // no fraction: the point is refused
       {u"$#,###,##0.00", N, u"1000000", u"$1,000,000.00", u"1000000"},
       {u"$#,##0.00", N, u"1000000", u"$1,000.00", u"1000"},  // as many integer places as the mask has
       {u"##0.0 \"kg\"", N, u"72.5", u"72.5 kg", u"72.5"},
@@ -176,9 +179,11 @@ TEST(EditMaskTyping, Numbers) {
 TEST(EditMaskTyping, DatesAndTimes) {
   ExpectCases({
       {u"mm/dd/yyyy", D, u"01312020", u"01/31/2020", u"2020-01-31"},
-      {u"mm/dd/yyyy", D, u"1/5/2020", u"01/05/2020", u"2020-01-05"},  // a separator completes the field
-      {u"mm/dd/yyyy", D, u"2", u"02/  /    ", u"<invalid>"},          // "2" cannot start a month: "02"
-      {u"mm/dd/yyyy", D, u"13", u"1 /  /    ", u"<invalid>"},         // month 13 refused
+      {u"mm/dd/yyyy", D, u"1/5/2020", u"01/05/2020", u"2020-01-05"},    // a separator completes the field
+      {u"mm/dd/yyyy", D, u"01/31/2020", u"01/31/2020", u"2020-01-31"},  // separators typed out pass
+      {u"mm/dd/yyyy", D, u"01-31", u"01/31/    ", u"<invalid>"},        // another separator is refused
+      {u"mm/dd/yyyy", D, u"2", u"02/  /    ", u"<invalid>"},            // "2" cannot start a month: "02"
+      {u"mm/dd/yyyy", D, u"13", u"1 /  /    ", u"<invalid>"},           // month 13 refused
       {u"mm/dd/yyyy", D, u"00", u"0 /  /    ", u"<invalid>"},
       {u"mm/dd/yyyy", D, u"02302020", u"02/30/2020", u"<invalid>"},  // no 30 February
       {u"mm/dd/yyyy", D, u"02292020", u"02/29/2020", u"2020-02-29"},
