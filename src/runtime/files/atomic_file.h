@@ -22,7 +22,8 @@ class AtomicFile {
   // Appends bytes; false when not all were written. A failed write spoils the save: Commit then fails.
   bool Write(std::string_view bytes);
   // Flushes the bytes to disk and renames the file over the target, which takes the old file's permissions (new
-  // files get 0666 less the umask). False, with the target untouched, when anything failed.
+  // files get 0666 less the umask); a symbolic link at the target is replaced, not followed. False, with the
+  // target untouched, when anything failed.
   bool Commit();
   // Removes the private file and leaves the target as it was.
   void Abandon();
