@@ -24,6 +24,14 @@ std::u16string_view Trim(std::u16string_view s) {
   return s;
 }
 
+std::u16string Folded(std::u16string_view s) {
+  std::u16string out(s);
+  for (char16_t& c : out) {
+    c = FoldAscii(c);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
@@ -50,14 +58,8 @@ Profile Profile::Parse(std::u16string_view text) {
     }
     if (line.front() == u'[') {
       const auto close = line.find(u']');
-      if (close == std::u16string_view::npos) {
-        continue;
-      }
-      const std::u16string_view name = Trim(line.substr(1, close - 1));
-      current = profile.FindSection(name);
-      if (current == nullptr) {
-        profile.sections_.push_back(Section{std::u16string(name), {}});
-        current = &profile.sections_.back();
+      if (close != std::u16string_view::npos) {
+        current = &profile.sections_[Folded(Trim(line.substr(1, close - 1)))];
       }
       continue;
     }
@@ -70,15 +72,8 @@ Profile Profile::Parse(std::u16string_view text) {
     if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
       value = value.substr(1, value.size() - 2);
     }
-    if (key.empty()) {
-      continue;
-    }
-    bool known = false;
-    for (const Entry& e : current->entries) {
-      known = known || EqualsIgnoringAsciiCase(e.key, key);
-    }
-    if (!known) {
-      current->entries.push_back(Entry{std::u16string(key), std::u16string(value)});
+    if (!key.empty()) {
+      current->values.try_emplace(Folded(key), value);  // the first of equal keys wins
     }
   }
   return profile;
@@ -92,34 +87,20 @@ std::optional<Profile> Profile::Load(std::string_view path) {
   return Parse(DecodeTextFile(*bytes, TextEncoding::Ansi));
 }
 
-Profile::Section* Profile::FindSection(std::u16string_view name) {
-  for (Section& s : sections_) {
-    if (EqualsIgnoringAsciiCase(s.name, name)) {
-      return &s;
-    }
-  }
-  return nullptr;
-}
-
-const Profile::Section* Profile::FindSection(std::u16string_view name) const {
-  return const_cast<Profile*>(this)->FindSection(name);
-}
-
 bool Profile::HasSection(std::u16string_view section) const {
-  return FindSection(section) != nullptr;
+  return sections_.count(Folded(section)) != 0;
 }
 
 std::optional<std::u16string> Profile::Find(std::u16string_view section, std::u16string_view key) const {
-  const Section* s = FindSection(section);
-  if (s == nullptr) {
+  const auto s = sections_.find(Folded(section));
+  if (s == sections_.end()) {
     return std::nullopt;
   }
-  for (const Entry& e : s->entries) {
-    if (EqualsIgnoringAsciiCase(e.key, key)) {
-      return e.value;
-    }
+  const auto v = s->second.values.find(Folded(key));
+  if (v == s->second.values.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return v->second;
 }
 
 }  // namespace rp::runtime

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 namespace rp::runtime {
 
@@ -24,17 +24,10 @@ class Profile {
   bool HasSection(std::u16string_view section) const;
 
  private:
-  struct Entry {
-    std::u16string key;
-    std::u16string value;
-  };
   struct Section {
-    std::u16string name;
-    std::vector<Entry> entries;
+    std::unordered_map<std::u16string, std::u16string> values;  // by the key folded to lower case
   };
-  Section* FindSection(std::u16string_view name);
-  const Section* FindSection(std::u16string_view name) const;
-  std::vector<Section> sections_;
+  std::unordered_map<std::u16string, Section> sections_;  // by the name folded to lower case
 };
 
 // Whether two names are equal without regard to the case of ASCII letters.

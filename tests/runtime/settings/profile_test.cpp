@@ -54,6 +54,17 @@ TEST(Profile, KeysBeforeAnySectionAndBrokenHeadersAreIgnored) {
   EXPECT_EQ(p.Find(u"ok", u"key"), u"3");
 }
 
+TEST(Profile, LargeHostileFilesParseInLinearTime) {
+  std::u16string text;
+  for (int i = 0; i < 200000; ++i) {
+    text += u"[S" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"]\nkey=" +
+            std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"\nk" + std::u16string(i % 7, u'x') + u"=v\n";
+  }
+  const Profile p = Profile::Parse(text);
+  EXPECT_EQ(p.Find(u"sa", u"KEY"), u"0");
+  EXPECT_EQ(p.Find(u"Sb", u"key"), u"1");
+}
+
 TEST(Profile, MissingFileGivesNothing) {
   EXPECT_FALSE(Profile::Load("/nonexistent/dir/settings.ini").has_value());
 }
