@@ -808,7 +808,17 @@ EditResult EditMask::DeleteRange(int from, int to) {
     return EditResult::Refused;
   }
   bool any = false;
-  if (model_->pattern.IsNumeric() || model_->pattern.freeText) {
+  if (model_->pattern.freeText) {
+    if ((options_ & kEditMaskReadOnly) != 0) {
+      return EditResult::Refused;
+    }
+    // The caret positions never split a pair (SetCaret), so the range holds whole characters.
+    model_->freeText.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    caret_ = from;
+    modified_ = true;
+    return EditResult::Accepted;
+  }
+  if (model_->pattern.IsNumeric()) {
     // Each deletion shortens the text by one character or leaves the caret where it is.
     const int width = to - from;
     for (int k = 0; k < width; ++k) {

@@ -516,6 +516,12 @@ TEST(EditMaskDoors, KindsOfColumnTypesAndCreation) {
   Press(*mask, u"1234");
   EXPECT_EQ(mask->DeleteRange(1, 4), EditResult::Accepted);
   EXPECT_EQ(mask->Text(), u"14/  ");
+  auto free = EditMask::Create({u"", S});
+  ASSERT_TRUE(free->SetText(u"ab\U0001F600cd"));
+  EXPECT_EQ(free->DeleteRange(3, 1), EditResult::Accepted);  // 3 is inside the pair: the range stops before it
+  EXPECT_EQ(free->Text(), u"a\U0001F600cd");
+  EXPECT_EQ(free->DeleteRange(1, 3), EditResult::Accepted);
+  EXPECT_EQ(free->Text(), u"acd");
 }
 
 TEST(EditMaskHostile, NoInputBreaksTheModel) {
