@@ -177,10 +177,14 @@ std::u16string DigitNumberText(const DigitNumber& n) {
   while (!fraction.empty() && fraction.back() == u'0') {
     fraction.pop_back();
   }
-  std::u16string text = n.negative && !n.digits.empty() ? u"-" : u"";
-  text += integer;
+  std::u16string text;
+  if (n.negative && !n.digits.empty()) {
+    text.push_back(u'-');
+  }
+  text.append(integer);
   if (!fraction.empty()) {
-    text += u"." + fraction;
+    text.push_back(u'.');
+    text.append(fraction);
   }
   return text;
 }

@@ -43,10 +43,16 @@ bool DecimalOfDigits(const DigitNumber& n, Decimal& d) {
   if (static_cast<int>(all.size()) <= n.scale) {
     all.insert(0, static_cast<std::size_t>(n.scale + 1 - all.size()), u'0');
   }
-  std::u16string text = n.negative && !n.digits.empty() ? u"-" : u"";
-  text += all.substr(0, all.size() - static_cast<std::size_t>(n.scale));
+  const std::u16string_view digits = all;
+  const std::size_t whole = digits.size() - static_cast<std::size_t>(n.scale);
+  std::u16string text;
+  if (n.negative && !n.digits.empty()) {
+    text.push_back(u'-');
+  }
+  text.append(digits.substr(0, whole));
   if (n.scale > 0) {
-    text += u"." + all.substr(all.size() - static_cast<std::size_t>(n.scale));
+    text.push_back(u'.');
+    text.append(digits.substr(whole));
   }
   return shDecFromText(d, text) == 0 && !d.IsNull();
 }
