@@ -6,9 +6,13 @@
 #include <fmt/format.h>
 #include <pango/pangocairo.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/draw/paged_target.h"
 #include "platform/text/text_painter.h"
 
 namespace {
@@ -110,6 +114,32 @@ void Recordpane(benchmark::State& state) {
   });
 }
 
+// The same cells through the device context of a PDF printer at 72 dpi, as the engine draws them.
+void DeviceContextCells(benchmark::State& state) {
+  const auto& cells = Utf16Cells();
+  namespace dt = rp::platform::draw_text;
+  const std::string path = fmt::format("/tmp/rp_text_cells_bench_{}.pdf", ::getpid());
+  for (auto _ : state) {
+    auto dc = rp::platform::CreatePagedContext(rp::platform::PagedFormat::Pdf, 72, 72, {612, 792});
+    dc->SelectFont(rp::platform::Font::Create({.face = u"Arial", .height = -static_cast<int>(kFontPixels)}));
+    dc->SetBackgroundMode(rp::platform::BackgroundMode::Transparent);
+    dc->StartDocument(u"cells", path);
+    dc->StartPage();
+    for (int cell = 0; cell < kCells; ++cell) {
+      const int onPage = cell % (kColumns * kRows);
+      if (cell > 0 && onPage == 0) {
+        dc->EndPage();
+        dc->StartPage();
+      }
+      const int x = 20 + (onPage % kColumns) * kCellWidth, y = 20 + (onPage / kColumns) * kCellHeight;
+      Rect box{x, y, x + kCellWidth - 2, y + kCellHeight};
+      dc->DrawText(cells[cell], box, dt::kNoPrefix | dt::kSingleLine | dt::kRight);
+    }
+    dc->EndDocument();
+  }
+  std::remove(path.c_str());
+}
+
 void PangoLayoutPerCell(benchmark::State& state) {
   const auto& cells = Utf8Cells();
   PangoFontDescription* font = pango_font_description_from_string("Liberation Sans 11px");
@@ -131,5 +161,6 @@ void PangoLayoutPerCell(benchmark::State& state) {
 
 BENCHMARK(BareCairo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Recordpane)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DeviceContextCells)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PangoLayoutPerCell)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
