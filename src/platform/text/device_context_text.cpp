@@ -45,10 +45,6 @@ unsigned MirroredDrawFlags(unsigned flags) {
   return flags ^ draw_text::kRight;
 }
 
-std::string Quoted(std::u16string_view text) {
-  return ToUtf8(text);
-}
-
 }  // namespace
 
 void DeviceContext::TextOut(Point p, std::u16string_view text) {
@@ -68,7 +64,7 @@ void DeviceContext::ExtTextOut(Point p, unsigned options, const Rect* rect, std:
         arguments.push_back(fmt::format("{}", v));
       }
     }
-    arguments.push_back(Quoted(text));
+    arguments.push_back(ToUtf8(text));
     impl.Record("ExtTextOut", std::move(arguments));
   }
 
@@ -117,7 +113,7 @@ int DeviceContext::DrawText(std::u16string_view text, Rect& rect, unsigned flags
   }
   if (impl.Records() && !measureOnly) {
     impl.Record("DrawText", {fmt::format("{}", rect.left), fmt::format("{}", rect.top), fmt::format("{}", rect.right),
-                             fmt::format("{}", rect.bottom), fmt::format("{:#x}", flags), Quoted(text)});
+                             fmt::format("{}", rect.bottom), fmt::format("{:#x}", flags), ToUtf8(text)});
   }
   return height;
 }
@@ -134,7 +130,7 @@ void DeviceContext::TextOutRotated(Point p, std::u16string_view text, int tenths
   Impl& impl = *impl_;
   if (impl.Records()) {
     impl.Record("TextOutRotated",
-                {fmt::format("{}", p.x), fmt::format("{}", p.y), fmt::format("{}", tenthsOfDegree), Quoted(text)});
+                {fmt::format("{}", p.x), fmt::format("{}", p.y), fmt::format("{}", tenthsOfDegree), ToUtf8(text)});
   }
   TextCanvas canvas = CanvasOf(impl, impl.PrepareDraw());
   Point device = impl.ToDevice(p);
