@@ -17,6 +17,7 @@ namespace rp::platform {
 namespace {
 
 constexpr double kDefaultEm = 12;
+constexpr int kLargestSize = 16384;
 constexpr std::size_t kRecentFonts = 64;
 
 // Reads a big-endian field of an OpenType table; 0 when the table is too short.
@@ -251,12 +252,15 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
   const std::string family = ResolveFontFamily(description.face, description.pitchAndFamily);
 
   // A cell height gives the em through the face's own ascent + descent, which scale linearly.
-  double em = description.height < 0 ? -static_cast<double>(description.height) : kDefaultEm;
-  if (description.height > 0) {
+  // Sizes from a definition file are cut to what a font can be: at most kLargestSize pixels.
+  const int height = std::clamp(description.height, -kLargestSize, kLargestSize);
+  const int width = std::clamp(description.width, 0, kLargestSize);
+  double em = height < 0 ? -static_cast<double>(height) : kDefaultEm;
+  if (height > 0) {
     constexpr double kProbeEm = 1000;
     LoadedFont probe = Load(description, family, kProbeEm);
     const double cell = probe.ascent + probe.descent;
-    em = cell > 0 ? description.height * kProbeEm / cell : description.height;
+    em = cell > 0 ? height * kProbeEm / cell : height;
     Release(probe);
   }
   LoadedFont loaded = Load(description, family, em);
@@ -269,10 +273,10 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
   m.italic = description.italic;
   m.underline = description.underline;
   m.strikeOut = description.strikeOut;
-  if (description.height > 0) {
+  if (height > 0) {
     const double cell = loaded.ascent + loaded.descent;
-    m.height = description.height;
-    m.ascent = cell > 0 ? static_cast<int>(std::lround(description.height * loaded.ascent / cell)) : m.height;
+    m.height = height;
+    m.ascent = cell > 0 ? static_cast<int>(std::lround(height * loaded.ascent / cell)) : m.height;
     m.descent = m.height - m.ascent;
   } else {
     m.ascent = CeilPixels(loaded.ascent);
@@ -310,10 +314,10 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
     if (widest > 0) {
       maxAdvance = widest * impl->em / upem;
     }
-    impl->xScale = description.width > 0 && naturalAverage > 0 ? description.width / naturalAverage : 1.0;
+    impl->xScale = width > 0 && naturalAverage > 0 ? width / naturalAverage : 1.0;
     impl->scaled = StretchScaledFont(natural, impl->xScale);
   }
-  m.averageCharWidth = description.width > 0 ? description.width : static_cast<int>(std::lround(naturalAverage));
+  m.averageCharWidth = width > 0 ? width : static_cast<int>(std::lround(naturalAverage));
   m.maxCharWidth = CeilPixels(maxAdvance * impl->xScale);
 
   std::shared_ptr<const Font> font(new Font(std::move(impl)));

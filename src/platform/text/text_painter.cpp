@@ -45,7 +45,8 @@ int MulDivRounded(int value, int numerator, int denominator) {
   if (denominator == 0) {
     return value;
   }
-  return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+  const double scaled = static_cast<double>(value) * numerator / denominator;
+  return static_cast<int>(std::lround(std::clamp(scaled, double{INT32_MIN}, double{INT32_MAX})));
 }
 
 class FontMeasurer final : public TextMeasurer {
