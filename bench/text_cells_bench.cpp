@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,8 @@ void Recordpane(benchmark::State& state) {
 void DeviceContextCells(benchmark::State& state) {
   const auto& cells = Utf16Cells();
   namespace dt = rp::platform::draw_text;
-  const std::string path = fmt::format("/tmp/rp_text_cells_bench_{}.pdf", ::getpid());
+  const std::string path =
+      (std::filesystem::temp_directory_path() / fmt::format("rp_text_cells_bench_{}.pdf", ::getpid())).string();
   for (auto _ : state) {
     auto dc = rp::platform::CreatePagedContext(rp::platform::PagedFormat::Pdf, 72, 72, {612, 792});
     dc->SelectFont(rp::platform::Font::Create({.face = u"Arial", .height = -static_cast<int>(kFontPixels)}));
