@@ -161,8 +161,8 @@ void PangoLayoutPerCell(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BareCairo)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Recordpane)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DeviceContextCells)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PangoLayoutPerCell)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BareCairo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Recordpane)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(DeviceContextCells)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PangoLayoutPerCell)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();
