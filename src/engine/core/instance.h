@@ -41,6 +41,25 @@ class DisplayFormat;
 class ScriptContext;
 }  // namespace runtime
 
+}  // namespace rp
+
+// The view objects that an instance owns are destroyed by the folders that define them, which the model does not
+// include.
+template <>
+struct std::default_delete<rp::RPRecordpaneCtrl> {
+  void operator()(rp::RPRecordpaneCtrl* control) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPGridLayout> {
+  void operator()(rp::RPGridLayout* layout) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPPageTable> {
+  void operator()(rp::RPPageTable* pages) const noexcept;
+};
+
+namespace rp {
+
 // Unit codes of a definition.
 enum class Units : std::int16_t { Engine = 0, Pixels = 1, ThousandthsInch = 2, ThousandthsCm = 3 };
 
@@ -69,8 +88,8 @@ struct RPPrintSettings {
   std::u16string pageRange;
   std::int32_t marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;  // units
   std::int32_t columnWidth = 0;
-  std::int16_t orientation = 0, paperSize = 0, paperSource = 0, copies = 0, quality = 0, colourMode = 0,
-               duplex = 0, scale = 0, columns = 0, pageRangeInclude = 0;
+  std::int16_t orientation = 0, paperSize = 0, paperSource = 0, copies = 0, quality = 0, colourMode = 0, duplex = 0,
+               scale = 0, columns = 0, pageRangeInclude = 0;
   FlagWord<PrintFlag> flags;
   std::int32_t customPageWidth = 0, customPageLength = 0;
 };
@@ -102,6 +121,7 @@ struct RPInstance {
   std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order
   std::unique_ptr<RPBandRecord> footer, detail, summary, background, foreground;
   std::vector<std::unique_ptr<RPGroupRecord>> groups;  // outermost first
+  std::int32_t groupHeaderHeights = 0;                 // the sum of the group header heights
   std::unique_ptr<RPTreeSettings> tree;
 
   // Settings of the "recordpane(" clause.
@@ -136,7 +156,7 @@ struct RPInstance {
   std::unique_ptr<RPExprContext> exprContext;
   std::unique_ptr<RPAggregateList> objectAggregates;
   std::unique_ptr<RPAggregateList> pageAggregates;
-  std::int16_t nextObjectId = 1000;        // ids for objects that need one, up to 32000
+  std::int16_t nextObjectId = 1000;          // ids for objects that need one, up to 32000
   std::int16_t computedFieldCounter = 1000;  // computed fields are numbered from 1001
   std::int32_t namedObjectCount = 0;
 
