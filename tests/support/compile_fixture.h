@@ -12,7 +12,9 @@
 
 namespace rp::testing {
 
-inline std::u16string U(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+inline std::u16string U(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 inline std::string A(std::u16string_view text) {
   std::string ascii;

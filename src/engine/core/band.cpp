@@ -10,8 +10,7 @@ namespace rp {
 namespace {
 
 bool HasClauseAttributes(BandKind kind) {
-  return kind == BandKind::Detail || kind == BandKind::Footer || kind == BandKind::Header ||
-         kind == BandKind::Summary;
+  return kind == BandKind::Detail || kind == BandKind::Footer || kind == BandKind::Header || kind == BandKind::Summary;
 }
 
 std::span<const RPKeywordEntry> KeywordsOf(BandKind kind) {
@@ -50,7 +49,9 @@ std::int32_t RPBand::EffectiveHeight() const {
   return record_->heightAutosize ? effectiveHeight_ : record_->height;
 }
 
-std::int32_t rpBandEffectiveHeight(const RPBand& band) { return band.EffectiveHeight(); }
+std::int32_t rpBandEffectiveHeight(const RPBand& band) {
+  return band.EffectiveHeight();
+}
 
 int RPBand::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   if (!HasClauseAttributes(Kind())) {

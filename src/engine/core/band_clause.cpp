@@ -28,8 +28,8 @@ struct BandAttributes {
 };
 
 // Reads a band clause's attributes into `into`, starting from what it holds. Returns 0 or 1.
-int ReadBandAttributes(RPCompileContext& context, std::span<const RPKeywordEntry> keywords, bool header,
-                       bool hasText, BandAttributes& into) {
+int ReadBandAttributes(RPCompileContext& context, std::span<const RPKeywordEntry> keywords, bool header, bool hasText,
+                       BandAttributes& into) {
   const bool richText = context.instance->presentationStyle == PresentationStyle::RichText;
   for (;;) {
     const int background = rpParseBandBackground(context, into.background, u"");

@@ -53,7 +53,9 @@ enum class Clause : std::int16_t {
   XsltGen = 38,
 };
 
-constexpr std::int16_t C(Clause clause) { return static_cast<std::int16_t>(clause); }
+constexpr std::int16_t C(Clause clause) {
+  return static_cast<std::int16_t>(clause);
+}
 
 constexpr auto kClauses = rpKeywordTable({
     {u"BITMAP", C(Clause::Bitmap)},

@@ -53,8 +53,7 @@ void rpSyntaxCompilePendingTexts(RPCompileContext& context) {
   if (instance.table) {
     for (int i = 1; i < instance.table->ColumnCount(); ++i) {
       // TODO: a compiled compute gives the column its type and width from the expression's result kind.
-      rpSyntaxCompileKeptText(context, instance.table->columns[static_cast<std::size_t>(i)].compute,
-                              attr_kind::kAny);
+      rpSyntaxCompileKeptText(context, instance.table->columns[static_cast<std::size_t>(i)].compute, attr_kind::kAny);
     }
   }
 }

@@ -17,6 +17,8 @@ namespace rp {
 RPInstance::RPInstance() = default;
 
 // The presentation object goes first: its objects refer to the records below.
-RPInstance::~RPInstance() { presentation.reset(); }
+RPInstance::~RPInstance() {
+  presentation.reset();
+}
 
 }  // namespace rp

@@ -21,7 +21,9 @@ struct RPKeywordEntry {
 };
 
 // ASCII case folding: keywords are ASCII, and every other unit compares as it stands.
-constexpr char16_t rpFoldKeywordChar(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c; }
+constexpr char16_t rpFoldKeywordChar(char16_t c) {
+  return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+}
 
 // Negative, zero or positive as `a` sorts before, with or after `b` when both are lower-cased.
 constexpr int rpCompareKeyword(std::u16string_view a, std::u16string_view b) {

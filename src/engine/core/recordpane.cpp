@@ -43,6 +43,8 @@ int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {
   return 1;
 }
 
-void rpCreatePresentation(RPInstance& instance) { instance.presentation = std::make_unique<RPRecordpane>(instance); }
+void rpCreatePresentation(RPInstance& instance) {
+  instance.presentation = std::make_unique<RPRecordpane>(instance);
+}
 
 }  // namespace rp

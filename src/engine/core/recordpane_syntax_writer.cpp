@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-std::string_view YesNo(bool flag) { return flag ? "yes" : "no"; }
+std::string_view YesNo(bool flag) {
+  return flag ? "yes" : "no";
+}
 
 // ` name="escaped" ` for a text that is set.
 void WriteText(RPSyntaxOutput& output, std::string_view name, std::u16string_view text) {
@@ -28,8 +30,8 @@ void WriteText(RPSyntaxOutput& output, std::string_view name, std::u16string_vie
 void RPRecordpane::WriteRecordpaneClause(RPSyntaxOutput& output) const {
   const RPInstance& in = instance_;
   const RPBackgroundRecord& b = in.backgroundSettings;
-  output.Format("recordpane ( units={} timer_interval={} processing={}", static_cast<int>(in.units),
-                in.timerInterval, static_cast<int>(in.presentationStyle));
+  output.Format("recordpane ( units={} timer_interval={} processing={}", static_cast<int>(in.units), in.timerInterval,
+                static_cast<int>(in.presentationStyle));
   const int brushMode = b.brushMode >= 1 && b.brushMode <= 6 ? b.brushMode : 0;
   output.Format(
       " color={} brushmode={} transparency={} gradient.color={} gradient.transparency={} gradient.angle={}"
@@ -102,7 +104,9 @@ void RPRecordpane::WriteRecordpaneClause(RPSyntaxOutput& output) const {
         " label.columns.spacing={}",
         label.width, label.height, label.rows, label.rowSpacing, label.columns, label.columnSpacing);
     output.Format(" label.topdown={} label.sheet={} label.shape={}", YesNo(label.topDown), YesNo(label.sheet),
-                  label.shape == 3 ? "oval" : label.shape == 5 ? "rectangle" : "roundrectangle");
+                  label.shape == 3   ? "oval"
+                  : label.shape == 5 ? "rectangle"
+                                     : "roundrectangle");
     output.Format(" label.ellipse_height={} label.ellipse_width={}", label.ellipseHeight, label.ellipseWidth);
   } else if (in.rowsPerDetail != 1) {
     output.Format(" rows_per_detail={}", in.rowsPerDetail);

@@ -20,7 +20,9 @@ std::u16string DoubleSlashes(std::u16string_view text) {
   return doubled;
 }
 
-bool CarriesSourceText(std::int16_t opcode) { return (opcode >= 34 && opcode <= 43) || opcode == 182 || opcode == 299; }
+bool CarriesSourceText(std::int16_t opcode) {
+  return (opcode >= 34 && opcode <= 43) || opcode == 182 || opcode == 299;
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ void RPSyntaxOutput::AppendQuoted(std::u16string_view value) {
   Append(u'"');
 }
 
-std::u16string rpSyntaxEscape(std::u16string_view text) { return runtime::EscapeSyntaxText(text); }
+std::u16string rpSyntaxEscape(std::u16string_view text) {
+  return runtime::EscapeSyntaxText(text);
+}
 
 std::size_t rpSyntaxCountChar(std::u16string_view text, char16_t c) {
   std::size_t count = 0;

@@ -24,8 +24,8 @@ struct RPObjectRecord;
 struct RPSyntaxOutput {
   RPInstance* instance = nullptr;
   std::u16string text;
-  bool hasStorage = false;            // something was appended (an empty answer included)
-  std::uint32_t nameSeed = 0;         // seed of the unique object names made while writing; 0 until first used
+  bool hasStorage = false;              // something was appended (an empty answer included)
+  std::uint32_t nameSeed = 0;           // seed of the unique object names made while writing; 0 until first used
   RPInstance* crosstabOwner = nullptr;  // the crosstab whose definition copy is described
   RPObjectRecord* currentObject = nullptr;
   std::int16_t currentColumn = 0;

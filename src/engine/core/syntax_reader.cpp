@@ -109,9 +109,15 @@ std::u16string rpSyntaxReadWordLower(RPSyntaxInput& input, bool& error) {
   return std::move(word->text);
 }
 
-bool rpSyntaxExpectEquals(RPSyntaxInput& input) { return ExpectSymbol(input, u"="); }
-bool rpSyntaxExpectComma(RPSyntaxInput& input) { return ExpectSymbol(input, u","); }
-bool rpSyntaxSkipEquals(RPSyntaxInput& input) { return ExpectSymbol(input, u"="); }
+bool rpSyntaxExpectEquals(RPSyntaxInput& input) {
+  return ExpectSymbol(input, u"=");
+}
+bool rpSyntaxExpectComma(RPSyntaxInput& input) {
+  return ExpectSymbol(input, u",");
+}
+bool rpSyntaxSkipEquals(RPSyntaxInput& input) {
+  return ExpectSymbol(input, u"=");
+}
 
 int rpSyntaxModifyReadLong(RPSyntaxInput& input, std::int32_t& out) {
   auto number = input.tokenizer->Next(TokenKind::WholeNumber);
@@ -122,7 +128,9 @@ int rpSyntaxModifyReadLong(RPSyntaxInput& input, std::int32_t& out) {
   return 0;
 }
 
-std::optional<std::u16string> rpSyntaxModifyReadString(RPSyntaxInput& input) { return rpSyntaxReadString(input); }
+std::optional<std::u16string> rpSyntaxModifyReadString(RPSyntaxInput& input) {
+  return rpSyntaxReadString(input);
+}
 
 bool rpSyntaxReadQuotedLong(RPSyntaxInput& input, std::int32_t& out) {
   auto token = input.tokenizer->Next(TokenKind::QuotedString);
@@ -163,8 +171,8 @@ void rpSyntaxReportError(RPCompileContext& context) {
   }
   const auto line = static_cast<std::int32_t>(context.tokenizer->Line());
   const auto column = static_cast<std::int32_t>(context.tokenizer->Column());
-  context.errorText = runtime::MessageText(runtime::string_id::kLineColumnIncorrectSyntax, {line, column})
-                          .value_or(std::u16string());
+  context.errorText =
+      runtime::MessageText(runtime::string_id::kLineColumnIncorrectSyntax, {line, column}).value_or(std::u16string());
 }
 
 }  // namespace rp

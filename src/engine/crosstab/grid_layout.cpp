@@ -2,4 +2,6 @@
 
 #include "engine/core/instance.h"
 
-void std::default_delete<rp::RPGridLayout>::operator()(rp::RPGridLayout* layout) const noexcept { delete layout; }
+void std::default_delete<rp::RPGridLayout>::operator()(rp::RPGridLayout* layout) const noexcept {
+  delete layout;
+}

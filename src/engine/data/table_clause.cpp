@@ -497,9 +497,9 @@ void rpReadWebServiceSettings(RPCompileContext& context, RPWebServiceSettings& s
     if (!value) {
       return;
     }
-    std::u16string* slots[] = {&settings.assembly,         &settings.className,     &settings.inputParameters,
-                               &settings.method,           &settings.methodDefinition, &settings.nameSpace,
-                               &settings.structureName,    &settings.wsdl};
+    std::u16string* slots[] = {
+        &settings.assembly,         &settings.className, &settings.inputParameters, &settings.method,
+        &settings.methodDefinition, &settings.nameSpace, &settings.structureName,   &settings.wsdl};
     *slots[code] = std::move(*value);
   }
   lexer.Accept(TokenKind::CloseParen);
@@ -758,8 +758,8 @@ int rpAddTableColumn(RPCompileContext& context) {
   RPTableRecord& table = *instance.table;
   const bool computed = column->compute != nullptr;
   const bool blob = IsBlobType(column->type);
-  auto slot = std::find_if(table.columns.begin() + 1, table.columns.end(),
-                           [](const RPColumnDef& c) { return c.IsDropped(); });
+  auto slot =
+      std::find_if(table.columns.begin() + 1, table.columns.end(), [](const RPColumnDef& c) { return c.IsDropped(); });
   if (slot != table.columns.end()) {
     column->number = static_cast<std::int32_t>(slot - table.columns.begin());
     *slot = std::move(*column);

@@ -43,7 +43,9 @@ enum class TableWord : std::int16_t {
   WorkColumn = 34,
 };
 
-constexpr std::int16_t T(TableWord word) { return static_cast<std::int16_t>(word); }
+constexpr std::int16_t T(TableWord word) {
+  return static_cast<std::int16_t>(word);
+}
 
 inline constexpr auto kTableKeywords = rpKeywordTable({
     {u"ARGUMENTS", T(TableWord::Arguments)},

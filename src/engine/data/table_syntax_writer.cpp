@@ -128,8 +128,10 @@ void WriteColumn(RPSyntaxOutput& output, int number, RPColumnDef& column) {
   output.Append(kCrLf);
 }
 
+// "(" the settings that are set ")" CR LF. The source writes it behind " webservice=", an update method behind
+// its " insert.webservice = " (and the delete and update twins), so that both read back as settings.
 void WriteWebServiceSettings(RPSyntaxOutput& output, const RPWebServiceSettings& settings) {
-  output.AppendAscii(" webservice=(");
+  output.Append(u'(');
   const std::pair<std::string_view, const std::u16string*> texts[] = {
       {" WSDL=", &settings.wsdl},
       {" assembly=", &settings.assembly},
@@ -312,6 +314,7 @@ void RPTable::WriteSyntax(RPSyntaxOutput& output) {
     output.Append(kCrLf);
     output.Append(u' ');
   } else if (table.sourceKind == SourceKind::WebService && table.webService) {
+    output.AppendAscii(" webservice=");
     WriteWebServiceSettings(output, *table.webService);
   }
   if (!table.language.empty()) {

@@ -2,4 +2,6 @@
 
 #include "engine/core/instance.h"
 
-void std::default_delete<rp::RPPageTable>::operator()(rp::RPPageTable* pages) const noexcept { delete pages; }
+void std::default_delete<rp::RPPageTable>::operator()(rp::RPPageTable* pages) const noexcept {
+  delete pages;
+}

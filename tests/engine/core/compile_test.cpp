@@ -4,6 +4,7 @@
 
 #include "engine/core/group_record.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/expr/expr_context.h"
 #include "runtime/script/script_context.h"
 #include "support/compile_fixture.h"
 
@@ -56,6 +57,162 @@ TEST(Compile, EveryBandGroupPropertyAndColumnTypeRoundTrips) {
   auto second = Compile(written);
   ASSERT_TRUE(second.instance) << second.error << "\n" << written;
   EXPECT_EQ(Write(*second.instance), written);
+}
+
+constexpr std::string_view kTable = "table(column=(type=long name=a dbname=\"a\"))";
+
+std::string Definition(std::string_view release, std::string_view body = {}) {
+  return std::string(release) + "\n" + std::string(body.empty() ? kTable : body);
+}
+
+TEST(Compile, ReleaseStatements) {
+  const std::string kWrongRelease = "Recordpane syntax has incorrect release number.";
+  const std::pair<std::string_view, bool> cases[] = {
+      {"release 10.5;", true}, {"release 11;", true},  {"RELEASE 2;", true},
+      {"release 11.5;", true}, {"release 12;", false}, {"release 11", false},
+      {"release 2.5;", false}, {"release;", false},    {"", false},
+      {"release 13;", false},  {"release 011;", true},
+  };
+  for (const auto& [release, accepted] : cases) {
+    auto compiled = Compile(Definition(release));
+    EXPECT_EQ(compiled.instance != nullptr, accepted) << release << ": " << compiled.error;
+    if (!accepted) {
+      EXPECT_EQ(compiled.error, kWrongRelease) << release;
+    }
+  }
+}
+
+TEST(Compile, HeaderLinesBeforeTheReleaseAreSkipped) {
+  auto compiled = Compile("$KFExport one\r\n$KFExport two\n" + Definition("release 9;"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  EXPECT_TRUE(Write(*compiled.instance).starts_with("release 11.5;\r\n"));
+
+  EXPECT_EQ(Compile("$KFExport without line feed").error, "Recordpane syntax has incorrect release number.");
+  EXPECT_FALSE(Compile("$kfexport lower case\n" + Definition("release 9;")).instance);
+  std::u16string error = u"untouched";
+  EXPECT_EQ(rpCompile(u"", &error), nullptr);
+  EXPECT_EQ(error, u"untouched");
+}
+
+TEST(Compile, BadDefinitionsNameTheLineAndColumn) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"release 9;\nrecordpane(units=1)", "Line 2  Column 20: incorrect syntax."},  // no table: the end
+      {"release 9;\n"
+       "table(column=(type=long name=a dbname=\"a\"))\nbogus(x=1)",
+       "Line 3  Column 6: incorrect syntax."},
+      {"release 9;\ndetail[2](height=1)\n", "Line 2  Column 11: incorrect syntax."},
+      {"release 9;\ntablecolumn(name=a)", "Line 2  Column 13: incorrect syntax."},
+      {"release 9;\nrecordpane(processing=10)", "Line 2  Column 25: incorrect syntax."},
+      {"release 9;\nrecordpane(units=4)", "Line 2  Column 19: incorrect syntax."},
+      {"release 9;\nrecordpane(print.copies=-1)", "Line 2  Column 27: incorrect syntax."},
+      {"release 9;\nrecordpane(units 1)", "Line 2  Column 18: incorrect syntax."},
+      {"release 9;\nrecordpane(label.shape=star)", "Line 2  Column 28: incorrect syntax."},
+      {"release 9;\ndetail(height=1 text=\"x\")", "Line 2  Column 25: incorrect syntax."},
+      {"release 9;\nrecordpane(processing=7)\ndetail(height.autosize=yes)", "Line 3  Column 27: incorrect syntax."},
+      {"release 9;\ndetail(height=1", "Line 2  Column 16: incorrect syntax."},
+      {"release 9;\ndetail height=1)", "Line 2  Column 8: incorrect syntax."},
+      {"release 9;\ntable(column=(type=long name=a dbname=\"a\"))\ntext(band=detail)",
+       "Line 3  Column 6: incorrect syntax."},
+  };
+  for (const auto& [text, error] : cases) {
+    auto compiled = Compile(text);
+    EXPECT_FALSE(compiled.instance) << text;
+    EXPECT_EQ(compiled.error, error) << text;
+  }
+}
+
+TEST(Compile, RichTextSectionsAndQuietDefinitions) {
+  auto rich = Compile(Definition("release 9;",
+                                 "recordpane(processing=7 richtext.wordwrap=no)\n"
+                                 "detail(height=10 text=\"body ~\"x~\"\")\nheader(text=\"top\")\n"
+                                 "table(column=(type=long name=a dbname=\"a\"))"));
+  ASSERT_TRUE(rich.instance) << rich.error;
+  const std::string written = Write(*rich.instance);
+  EXPECT_NE(written.find(" richtext.wordwrap=no"), std::string::npos) << written;
+  EXPECT_NE(written.find(" detail(text=\"body ~\"x~\"\")\r\n header(text=\"top\")\r\n footer(text=\"\")\r\n"),
+            std::string::npos)
+      << written;
+  auto again = Compile(written);
+  ASSERT_TRUE(again.instance) << again.error;
+  EXPECT_EQ(Write(*again.instance), written);
+
+  // Without an error buffer nothing is shown when the definition or the script context asks for quiet.
+  EXPECT_EQ(rpCompile(U("release 9;\nrecordpane(nouserprompt=yes)")), nullptr);
+  runtime::ScriptContext quiet;
+  quiet.SetNoDialog(true);
+  EXPECT_EQ(rpCompile(U("release 9;\ndetail(x=1)"), nullptr, &quiet), nullptr);
+}
+
+TEST(Compile, HeadersChainByIndex) {
+  auto compiled = Compile(
+      Definition("release 9;", "header[3](height=3)\nheader[2](height=2)\nheader(height=1)\n" + std::string(kTable)));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const auto& headers = compiled.instance->headers;
+  ASSERT_EQ(headers.size(), 3u);
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    EXPECT_EQ(headers[i]->headerIndex, static_cast<std::int16_t>(i));
+    EXPECT_EQ(headers[i]->height, static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(headers[i]->next, i + 1 < headers.size() ? headers[i + 1].get() : nullptr);
+  }
+  const std::string written = Write(*compiled.instance);
+  EXPECT_NE(written.find("header[1](height=1 )\r\nheader[2](height=2 )\r\nheader[3](height=3 )\r\n"), std::string::npos)
+      << written;
+  // A single header is written without an index.
+  auto plain = Compile(Definition("release 9;"));
+  EXPECT_NE(Write(*plain.instance).find("\r\nheader(height=0 )\r\n"), std::string::npos);
+}
+
+TEST(Compile, GroupsChainByLevelAndNeedByAndLevel) {
+  auto compiled = Compile(Definition(
+      "release 9;", std::string(kTable) + "\ngroup(level=2 by=(1))\ngroup(level=1 by=(\"a\") sort=\"a D\")"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const auto& groups = compiled.instance->groups;
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0]->level, 0);
+  EXPECT_EQ(groups[1]->level, 1);
+  EXPECT_TRUE(groups[0]->hasSort);
+  EXPECT_EQ(groups[1]->by.front().column, 1);
+  for (const char* bad : {"group(by=(1))", "group(level=1)", "group(level=1 by=(0))", "group(level=1 by=(2))",
+                          "group(level=1 by=(1) sort=1)", "group(level=1 by=(1) header.pointer=x)"}) {
+    EXPECT_FALSE(Compile(Definition("release 9;", std::string(kTable) + "\n" + bad)).instance) << bad;
+  }
+  // Groups need the table first.
+  EXPECT_FALSE(Compile(Definition("release 9;", "group(level=1 by=(\"a\"))\n" + std::string(kTable))).instance);
+}
+
+TEST(Compile, RecordpanePropertiesStoreAndDefault) {
+  auto compiled =
+      Compile(Definition("release 9;",
+                         "recordpane(print.copies=0 label.shape=ellipse processing=2 print.printername= units=2 "
+                         "crosstab.dynamic=yes crosstab.ignorenew=yes rows_per_detail=2 label.name=\"Av~\"ery\")\n" +
+                             std::string(kTable)));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const RPInstance& instance = *compiled.instance;
+  EXPECT_EQ(instance.print.copies, 1);
+  EXPECT_TRUE(instance.print.printerName.empty());
+  EXPECT_EQ(instance.units, Units::ThousandthsInch);
+  EXPECT_FALSE(instance.state.Has(State::SelectedMouse));
+  EXPECT_TRUE(instance.state2.Has(State2::PrintCollate));
+  const std::string written = Write(*compiled.instance);
+  EXPECT_NE(written.find(" label.name=\"Av~\"ery\" label.width=0"), std::string::npos) << written;
+  EXPECT_NE(written.find(" label.shape=oval "), std::string::npos) << written;
+  EXPECT_EQ(written.find("rows_per_detail"), std::string::npos) << written;
+  EXPECT_EQ(written.find("print.prompt"), std::string::npos) << written;
+
+  auto grid = Compile(Definition("release 9;", "recordpane(processing=9 rows_per_detail=2)\n" + std::string(kTable)));
+  ASSERT_TRUE(grid.instance) << grid.error;
+  EXPECT_TRUE(grid.instance->state.Has(State::SelectedMouse));
+  const std::string gridWritten = Write(*grid.instance);
+  EXPECT_NE(gridWritten.find(" selected.mouse=yes"), std::string::npos);
+  EXPECT_NE(gridWritten.find(" rows_per_detail=2)"), std::string::npos) << gridWritten;
+}
+
+TEST(Compile, AfterACompileNoObjectNameTableIsLeft) {
+  auto compiled = Compile(Definition("release 9;"));
+  ASSERT_TRUE(compiled.instance);
+  ASSERT_TRUE(compiled.instance->exprContext);
+  EXPECT_EQ(compiled.instance->exprContext->objectNames, nullptr);
+  EXPECT_TRUE(compiled.instance->presentation);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ constexpr auto kTable = rpKeywordTable({{u"ZETA", 3}, {u"ALPHA", 1}, {u"header.h
 TEST(KeywordLookup, FindsEveryCaseAndNothingOutside) {
   static_assert(kTable[0].name == u"ALPHA" && kTable[1].name == u"header.height" && kTable[3].name == u"ZETA");
   const std::pair<std::u16string_view, int> cases[] = {
-      {u"alpha", 1}, {u"ALPHA", 1}, {u"AlPhA", 1}, {u"mid", 2},  {u"HEADER.HEIGHT", 7},
-      {u"zeta", 3},  {u"aaa", -1},  {u"zz", -1},   {u"", -1},    {u"alph", -1},
+      {u"alpha", 1}, {u"ALPHA", 1}, {u"AlPhA", 1}, {u"mid", 2}, {u"HEADER.HEIGHT", 7},
+      {u"zeta", 3},  {u"aaa", -1},  {u"zz", -1},   {u"", -1},   {u"alph", -1},
   };
   for (const auto& [text, code] : cases) {
     EXPECT_EQ(rpKeywordLookup(text, kTable), code) << A(text);
@@ -28,9 +28,7 @@ TEST(KeywordLookup, FindsEveryCaseAndNothingOutside) {
 }
 
 struct Reader {
-  explicit Reader(std::string_view text) : lexer(U(text)) {
-    context.tokenizer = &lexer;
-  }
+  explicit Reader(std::string_view text) : lexer(U(text)) { context.tokenizer = &lexer; }
   runtime::Tokenizer lexer;
   RPCompileContext context;
 };
