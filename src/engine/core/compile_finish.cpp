@@ -4,6 +4,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/data/table.h"
+#include "engine/expr/expr_context.h"
 
 namespace rp {
 
@@ -88,6 +89,7 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
   }
   rpBuildExprContext(instance);
   context.exprContext = instance.exprContext.get();
+  context.exprContext->objectNames = &context.objectNames;
 }
 
 int rpCompileFinish(RPCompileContext& context) {

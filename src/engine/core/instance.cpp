@@ -4,6 +4,7 @@
 #include "engine/core/generator_settings.h"
 #include "engine/core/group_record.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
@@ -14,10 +15,13 @@
 
 namespace rp {
 
-RPInstance::RPInstance() = default;
+RPInstance::RPInstance() {
+  rpEnterLiveInstance(this);
+}
 
 // The presentation object goes first: its objects refer to the records below.
 RPInstance::~RPInstance() {
+  rpLeaveLiveInstance(this);
   presentation.reset();
 }
 

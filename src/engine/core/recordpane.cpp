@@ -1,7 +1,9 @@
 #include "engine/core/recordpane.h"
 
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/table.h"
+#include "engine/gobs/object_record.h"
 
 namespace rp {
 
@@ -41,6 +43,81 @@ int RPRecordpane::Modify(RPModifyContext& /*context*/, std::u16string_view /*att
 int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {
   // TODO: the presentation visit arrives with the visitor interface.
   return 1;
+}
+
+RPGob* RPRecordpane::LookupName(std::u16string_view /*name*/) const {
+  // TODO: gobs arrive with the presentation objects; until then no name finds one.
+  return nullptr;
+}
+
+RPObjectRecord* RPRecordpane::LookupRecord(std::u16string_view name) const {
+  const auto found = recordNames_.find(std::u16string(name));
+  return found != recordNames_.end() ? found->second : nullptr;
+}
+
+void RPRecordpane::RebuildNameTables() {
+  recordNames_.clear();
+  auto enter = [&](const RPBandRecord* band) {
+    if (band == nullptr) {
+      return;
+    }
+    for (const auto& record : band->objects) {
+      if (!record->name.empty()) {
+        recordNames_[record->name] = record.get();
+      }
+    }
+  };
+  enter(instance_.background.get());
+  for (const auto& header : instance_.headers) {
+    enter(header.get());
+  }
+  enter(instance_.detail.get());
+  enter(instance_.summary.get());
+  enter(instance_.footer.get());
+  enter(instance_.foreground.get());
+  for (const auto& group : instance_.groups) {
+    enter(group->header.get());
+    enter(group->trailer.get());
+  }
+}
+
+void RPRecordpane::FreeNameTables() {
+  recordNames_.clear();
+}
+
+RPGroup* RPRecordpane::FindGroupEntry(const RPGroupRecord* record) const {
+  for (const auto& group : groups_) {
+    if (&group->Record() == record) {
+      return group.get();
+    }
+  }
+  return nullptr;
+}
+
+RPBand* RPRecordpane::FindBandById(const RPBandRecord* record) const {
+  if (record == nullptr) {
+    return nullptr;
+  }
+  for (const auto& header : headers_) {
+    if (header->Record() == record) {
+      return header.get();
+    }
+  }
+  for (RPBand* band :
+       {static_cast<RPBand*>(detail_.get()), static_cast<RPBand*>(footer_.get()), static_cast<RPBand*>(summary_.get()),
+        static_cast<RPBand*>(foreground_.get()), static_cast<RPBand*>(background_.get())}) {
+    if (band != nullptr && band->Record() == record) {
+      return band;
+    }
+  }
+  for (const auto& group : groups_) {
+    for (RPBand* band : {group->HeaderBand(), group->TrailerBand()}) {
+      if (band != nullptr && band->Record() == record) {
+        return band;
+      }
+    }
+  }
+  return nullptr;
 }
 
 void rpCreatePresentation(RPInstance& instance) {

@@ -4,7 +4,9 @@
 // definition back as text.
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/band.h"
@@ -15,6 +17,8 @@ namespace rp {
 
 struct RPInstance;
 class RPTable;
+class RPGob;
+struct RPObjectRecord;
 
 class RPRecordpane : public RPVisualObject {
  public:
@@ -28,6 +32,19 @@ class RPRecordpane : public RPVisualObject {
   int Accept(IRPVisitor& visitor) override;
 
   RPInstance& Instance() const { return instance_; }
+
+  // The object registered under `name` (lower-cased), or null.
+  RPGob* LookupName(std::u16string_view name) const;
+  // The object record registered under `name` (lower-cased), or null.
+  RPObjectRecord* LookupRecord(std::u16string_view name) const;
+  // Makes the name tables again from every named object record of every band: the background band, the headers
+  // in order, detail, summary, footer, foreground, then each group's header and trailer.
+  void RebuildNameTables();
+  void FreeNameTables();
+  // The group object over `record`, or null.
+  RPGroup* FindGroupEntry(const RPGroupRecord* record) const;
+  // The band object over `record`, or null.
+  RPBand* FindBandById(const RPBandRecord* record) const;
   RPTable* Table() const { return table_.get(); }
   const std::vector<std::unique_ptr<RPHeaderBand>>& HeaderBands() const { return headers_; }
   const std::vector<std::unique_ptr<RPGroup>>& Groups() const { return groups_; }
@@ -44,6 +61,8 @@ class RPRecordpane : public RPVisualObject {
   std::unique_ptr<RPForegroundBand> foreground_;
   std::vector<std::unique_ptr<RPGroup>> groups_;
   std::unique_ptr<RPTable> table_;
+  std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
+  // TODO: the name table of the gobs arrives with the presentation objects.
 };
 
 // Makes the instance's presentation object over its records.

@@ -377,10 +377,11 @@ int rpParseRecordpaneClause(RPCompileContext& context) {
   instance.fontBias = s.fontBias;
   instance.rowsPerDetail = s.rowsPerDetail;
   instance.rowResize = s.rowResize;
-  const FlagWord<PrintFlag> printFlags = instance.print.flags;
+  // The print flag word also holds run-time bits: only the clause's own bits change.
+  FlagWord<PrintFlag> printFlags = instance.print.flags;
+  Store(printFlags, s.print.flags, kPrintFlags);
   instance.print = std::move(s.print);
   instance.print.flags = printFlags;
-  Store(instance.print.flags, s.print.flags, kPrintFlags);
   Store(instance.state, s.state, kStateFlags);
   Store(instance.state2, s.state2, kState2Flags);
   Store(instance.state3, s.state3, kState3Flags);

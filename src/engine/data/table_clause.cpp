@@ -737,6 +737,7 @@ int rpReadTableClause(RPCompileContext& context) {
   instance.table = std::move(record);
   rpBuildExprContext(instance);
   context.exprContext = instance.exprContext.get();
+  context.exprContext->objectNames = &context.objectNames;
   return 0;
 }
 
@@ -773,6 +774,9 @@ int rpAddTableColumn(RPCompileContext& context) {
   table.blobColumns = static_cast<std::int16_t>(table.blobColumns + (blob ? 1 : 0));
   rpBuildExprContext(instance);
   context.exprContext = instance.exprContext.get();
+  if (context.registerNames) {
+    context.exprContext->objectNames = &context.objectNames;
+  }
   return 0;
 }
 

@@ -15,7 +15,9 @@ using testing::Compile;
 using testing::U;
 using testing::Write;
 
-std::string WithTable(std::string_view body) { return "release 11.5;\ntable(" + std::string(body) + ")"; }
+std::string WithTable(std::string_view body) {
+  return "release 11.5;\ntable(" + std::string(body) + ")";
+}
 
 // The written "table(" clause of a definition that must compile, after checking that it compiles back the same.
 std::string TableClause(std::string_view body) {
@@ -105,12 +107,12 @@ TEST(TableClause, QuotesInNamesAndTextsAreEscapedAndRoundTrip) {
       "update.method.type=WS update.webservice=(wsdl=\"http://h/~\"w\" assembly=\"a~\"s\" method=\"m\") "
       "update.method.arguments=((\"p~\"1\", COLUMN=(\"a~\"b\", ORIG, INOUT)), (\"p2\", COMPUTE=(\"c~\"d\")), "
       "(\"p3\", EXPRESSION=(\"if(a = ~\"?~\", '~~', '!')\")), (\"p4\", UNUSED))");
-  for (const char* piece : {"name=\"Say ~\"hi~\"\" dbname=\"t.~\"q~\"\" ", "name=plain dbname=\"p\"",
-                            "initial=\"~~0\"", " procedure=\"exec p :arg ~\"x~\"\"", "(\"arg\", number,\"note ~\"n~\"\")",
-                            " update=\"t~\"x\" ", " language=\"q~\\l\"", " WSDL=\"http://h/~\"w\" assembly=\"a~\"s\"",
-                            " resultsetparm=-1)", "( \"p~\"1\", COLUMN=(\"a~\"b\", ORIG, INOUT))",
-                            "( \"p2\", COMPUTE=(\"c~\"d\"))", "( \"p3\", EXPRESSION=(\"if(a = ~\"?~\", '~~', '!')\"))",
-                            "( \"p4\", UNUSED) )"}) {
+  for (const char* piece :
+       {"name=\"Say ~\"hi~\"\" dbname=\"t.~\"q~\"\" ", "name=plain dbname=\"p\"", "initial=\"~~0\"",
+        " procedure=\"exec p :arg ~\"x~\"\"", "(\"arg\", number,\"note ~\"n~\"\")", " update=\"t~\"x\" ",
+        " language=\"q~\\l\"", " WSDL=\"http://h/~\"w\" assembly=\"a~\"s\"", " resultsetparm=-1)",
+        "( \"p~\"1\", COLUMN=(\"a~\"b\", ORIG, INOUT))", "( \"p2\", COMPUTE=(\"c~\"d\"))",
+        "( \"p3\", EXPRESSION=(\"if(a = ~\"?~\", '~~', '!')\"))", "( \"p4\", UNUSED) )"}) {
     EXPECT_NE(clause.find(piece), std::string::npos) << piece << "\n" << clause;
   }
   auto compiled = Compile(WithTable(
@@ -125,10 +127,10 @@ TEST(TableClause, QuotesInNamesAndTextsAreEscapedAndRoundTrip) {
 }
 
 TEST(TableClause, SettingsFlagsAndSources) {
-  auto compiled = Compile(
-      WithTable("column=(type=long key=yes name=k dbname=\"k\") column=(type=blob name=b dbname=\"b\") "
-                "crosstabdata(2)=\"two\" crosstabdata=\"zero\" insert.method.type=sp delete.method=\"ignored\" "
-                "webservice=(classname=\"c\" resultsetparm=3) unbound=\"x\" updatekeyinplace=yes"));
+  auto compiled =
+      Compile(WithTable("column=(type=long key=yes name=k dbname=\"k\") column=(type=blob name=b dbname=\"b\") "
+                        "crosstabdata(2)=\"two\" crosstabdata=\"zero\" insert.method.type=sp delete.method=\"ignored\" "
+                        "webservice=(classname=\"c\" resultsetparm=3) unbound=\"x\" updatekeyinplace=yes"));
   ASSERT_TRUE(compiled.instance) << compiled.error;
   const RPTableRecord& table = *compiled.instance->table;
   EXPECT_EQ(table.crosstabData, (std::vector<std::u16string>{u"zero", u"", u"two"}));
@@ -172,8 +174,9 @@ TEST(TableClause, AddedColumnsReuseADroppedSlotAndRefuseDuplicates) {
 }
 
 TEST(TableClause, DroppedColumnsAreSkippedAndTheRestRenumbered) {
-  auto compiled = Compile(WithTable("column=(type=long name=a dbname=\"a\") column=(type=long name=b dbname=\"b\") "
-                                    "column=(type=long name=c dbname=\"c\")"));
+  auto compiled =
+      Compile(WithTable("column=(type=long name=a dbname=\"a\") column=(type=long name=b dbname=\"b\") "
+                        "column=(type=long name=c dbname=\"c\")"));
   ASSERT_TRUE(compiled.instance) << compiled.error;
   RPTableRecord& table = *compiled.instance->table;
   table.columns[2].flagsB.Set(ColumnFlagB::FreeSlot);
