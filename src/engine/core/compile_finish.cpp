@@ -69,15 +69,32 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
   RPTableRecord& table = *instance.table;
   std::vector<RPColumnDef> kept;
   kept.reserve(table.columns.size());
+  std::vector<std::int16_t> moved(table.columns.size(), 0);  // old index to new; 0 for a computed column
+  std::vector<AttrRef> computes(table.columns.size());
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     RPColumnDef& column = table.columns[i];
     if (i > 0 && column.compute) {
       // TODO: a computed column shown by a column object becomes a compute object at the object's place once
       // object records of every kind exist.
+      computes[i] = column.compute;
       continue;
     }
+    moved[i] = static_cast<std::int16_t>(kept.size());
     column.number = static_cast<std::int32_t>(kept.size());
     kept.push_back(std::move(column));
+  }
+  // Groups that name columns by number follow them; one that names a computed column takes its expression.
+  for (const auto& group : instance.groups) {
+    for (RPGroupBy& by : group->by) {
+      if (by.column <= 0 || static_cast<std::size_t>(by.column) >= moved.size()) {
+        continue;
+      }
+      const auto old = static_cast<std::size_t>(by.column);
+      by.column = moved[old];
+      if (by.column == 0) {
+        by.expression = computes[old];
+      }
+    }
   }
   table.columns = std::move(kept);
   table.computedColumns = 0;

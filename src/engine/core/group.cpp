@@ -59,6 +59,29 @@ int RPGroup::Modify(RPModifyContext& /*context*/, std::u16string_view attribute)
   return 0;
 }
 
+namespace {
+
+std::int32_t BandHeightForRow(const RPBandRecord* band, std::int32_t row) {
+  if (band == nullptr) {
+    return 0;
+  }
+  if (band->heightAutosize && row >= 0) {
+    // TODO: a band that sizes itself takes the row's entry of the variable row-height table once layout keeps
+    // one; without an entry the fixed height stands.
+  }
+  return band->height;
+}
+
+}  // namespace
+
+std::int32_t RPGroup::HeaderHeightForRow(std::int32_t row) const {
+  return BandHeightForRow(record_.header.get(), row);
+}
+
+std::int32_t RPGroup::TrailerHeightForRow(std::int32_t row) const {
+  return BandHeightForRow(record_.trailer.get(), row);
+}
+
 int RPGroup::Accept(IRPVisitor& /*visitor*/) {
   // TODO: the group visit arrives with the visitor interface.
   return 1;

@@ -53,6 +53,11 @@ class RPGroup : public RPVisualObject {
   // Writes the whole clause with `level`, counted from 1 in the chain.
   void WriteSyntaxHead(RPSyntaxOutput& output, int level);
 
+  // The height of the header (or trailer) band for `row`: the laid-out height of a band that sizes itself, else
+  // the band's fixed height.
+  std::int32_t HeaderHeightForRow(std::int32_t row) const;
+  std::int32_t TrailerHeightForRow(std::int32_t row) const;
+
   RPGroupRecord& Record() const { return record_; }
   RPBand* HeaderBand() const { return header_.get(); }
   RPBand* TrailerBand() const { return trailer_.get(); }

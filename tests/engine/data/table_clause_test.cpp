@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/compile_context.h"
+#include "engine/core/syntax_output.h"
+#include "engine/data/code_table.h"
 #include "engine/data/table.h"
 #include "engine/expr/expr_context.h"
 #include "support/compile_fixture.h"
@@ -185,6 +187,41 @@ TEST(TableClause, DroppedColumnsAreSkippedAndTheRestRenumbered) {
   EXPECT_EQ(table.columns[1].number, 1);
   EXPECT_EQ(table.columns[2].number, 0);
   EXPECT_EQ(table.columns[3].number, 2);
+}
+
+TEST(TableClause, ComputedColumnsLeaveTheColumnArrayAndTheRestFollow) {
+  auto compiled = Compile(WithTable("column=(type=long name=a dbname=\"a\") column=(compute=\"a * 2\" name=twice) "
+                                    "column=(type=long key=yes name=b dbname=\"b\")") +
+                          "\ngroup(level=1 by=(3, 2))");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const RPTableRecord& table = *compiled.instance->table;
+  ASSERT_EQ(table.ColumnCount(), 3);
+  EXPECT_EQ(table.columns[2].name, u"b");
+  EXPECT_EQ(table.columns[2].number, 2);
+  EXPECT_EQ(table.keyColumns, (std::vector<std::int16_t>{2}));
+  EXPECT_EQ(table.computedColumns, 0);
+  const auto& by = compiled.instance->groups.front()->by;
+  ASSERT_EQ(by.size(), 2u);
+  EXPECT_EQ(by[0].column, 2);
+  ASSERT_TRUE(by[1].expression);
+  EXPECT_EQ(by[1].expression->source, u"a * 2");
+  EXPECT_NE(Write(*compiled.instance).find("by=(\"b\" \"a * 2\"  )"), std::string::npos);
+}
+
+TEST(TableClause, CodeTablesAreWrittenWithSlashesDoubled) {
+  auto compiled = Compile(WithTable("column=(type=long name=a dbname=\"a\" values=\"x\")"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPSyntaxOutput output;
+  output.instance = compiled.instance.get();
+  EXPECT_FALSE(rpSyntaxWriteCodeTable(output, 1));
+  auto codes = std::make_shared<RPCodeTable>();
+  codes->entries.push_back({u"a/b", u"", false});
+  compiled.instance->table->columns[1].codeTable = codes;
+  EXPECT_EQ(A(rpSyntaxWriteCodeTable(output, 1).value_or(u"")), "a//b\ta//b/");
+  codes->entries.push_back({u"two", u"2", true});
+  EXPECT_EQ(A(rpSyntaxWriteCodeTable(output, 1).value_or(u"")), "a//b\ta//b/two\t2/");
+  EXPECT_FALSE(rpSyntaxWriteCodeTable(output, 7));
+  EXPECT_NE(Write(*compiled.instance).find(" values=\"a//b\ta//b/two\t2/\" "), std::string::npos);
 }
 
 }  // namespace
