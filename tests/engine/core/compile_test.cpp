@@ -215,5 +215,38 @@ TEST(Compile, AfterACompileNoObjectNameTableIsLeft) {
   EXPECT_TRUE(compiled.instance->presentation);
 }
 
+// Every cut of the full definition and random damage to it either compile or fail with a positioned message.
+TEST(Compile, DamagedDefinitionsFailCleanly) {
+  const std::u16string text = U(kEverything);
+  auto check = [](const std::u16string& damaged) {
+    std::u16string error;
+    auto instance = rpCompile(damaged, &error);
+    if (instance) {
+      RPSyntaxOutput output;
+      output.instance = instance.get();
+      instance->presentation->WriteSyntax(output);
+      EXPECT_TRUE(rpCompile(output.text, &error)) << A(error);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  };
+  for (std::size_t cut = 1; cut < text.size(); cut += 7) {
+    check(text.substr(0, cut));
+  }
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  const char16_t kNoise[] = {u'(', u')', u'"', u'~', u'=', u',', u'[', u']', u'-', u'9', u'\0', 0xD800, u'x'};
+  for (int round = 0; round < 300; ++round) {
+    std::u16string damaged = text;
+    for (int hits = 1 + next() % 4; hits > 0; --hits) {
+      damaged[next() % damaged.size()] = kNoise[next() % std::size(kNoise)];
+    }
+    check(damaged);
+  }
+}
+
 }  // namespace
 }  // namespace rp

@@ -4,6 +4,7 @@
 
 #include "engine/core/compile_context.h"
 #include "engine/core/keyword_table.h"
+#include "engine/core/object.h"
 #include "engine/core/syntax_output.h"
 #include "support/compile_fixture.h"
 
@@ -77,6 +78,20 @@ TEST(SyntaxReaders, QuotedLongAcceptsOnlyDigitsAfterASign) {
     EXPECT_EQ(out, value) << text;
     EXPECT_TRUE(reader.lexer.Accept(runtime::TokenKind::EndOfText)) << text;
   }
+}
+
+TEST(SyntaxReaders, ModifyNumbersAndCoordinates) {
+  const std::tuple<std::string_view, bool, std::int32_t> coordinates[] = {
+      {"-15", true, -15}, {"15", true, 15}, {"\"-15\"", true, -15}, {"\"1x\"", false, 0}, {"abc", false, 0}};
+  for (const auto& [text, ok, value] : coordinates) {
+    Reader reader(text);
+    std::int32_t out = 0;
+    EXPECT_EQ(RPObject::ReadCoordinate(reader.context, out), ok) << text;
+    EXPECT_EQ(out, value) << text;
+  }
+  Reader sign("-3");
+  std::int32_t out = 0;
+  EXPECT_EQ(rpSyntaxModifyReadLong(sign.context, out), 1);
 }
 
 TEST(SyntaxReaders, EqualsHandsBackAnotherSymbol) {
