@@ -139,8 +139,8 @@ void TemplateExpander::ExpandText(std::u16string_view text, std::u16string& out,
   }
 }
 
-bool TemplateExpander::ExpandSection(std::u16string_view templateText, std::u16string_view section,
-                                     std::u16string& out, const TemplateArguments& arguments) {
+bool TemplateExpander::ExpandSection(std::u16string_view templateText, std::u16string_view section, std::u16string& out,
+                                     const TemplateArguments& arguments) {
   if (templateText.data() != indexedData_ || templateText.size() != indexedSize_) {
     IndexSections(templateText);
   }

@@ -51,7 +51,7 @@ TEST(TemplateExpander, ReplacesArgumentsAndKeepsConditionalTextOnlyWhenTrue) {
       {u"a#if YES b#eif c", u"ab c"},
       {u"a#if NO b#eif c", u"a c"},
       {u"#if NO$N.x = 1;#eif#if YES$N.y = 2;#eif", u"dw_1.y = 2;"},  // the name ends where letters end
-      {u"#if YES one\ntwo#eif three", u"one\ntwo three"},                // an inline conditional may span lines
+      {u"#if YES one\ntwo#eif three", u"one\ntwo three"},            // an inline conditional may span lines
       {u"x\n#ifdef YES\nkept $N\n#endif\ny\n", u"x\nkept dw_1\ny\n"},
       {u"x\n  #ifdef NO\ndropped #if YES inner#eif\n  #endif\ny", u"x\ny"},
       {u"#ifdef YES\n#if NO a#eif#if YES b#eif\n#endif", u"b\n"},
