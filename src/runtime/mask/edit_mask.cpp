@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/mask/edit_mask_model.h"
+#include "runtime/text/code_point.h"
 
 namespace rp::runtime {
 namespace {
@@ -13,12 +14,6 @@ using Model = EditMask::Model;
 
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
-}
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 char16_t ToUpper(char16_t c) {
