@@ -2,6 +2,7 @@
 
 #include "platform/display/display.h"
 #include "platform/draw/system_colour.h"
+#include "platform/text/font.h"
 
 #include <algorithm>
 #include <vector>
@@ -139,9 +140,16 @@ void PaintFrame(Hwnd hwnd) {
   }
   if ((w->style & WS_CAPTION) == WS_CAPTION) {
     const int caption = GetSystemMetrics(SM_CYCAPTION);
-    Fill(*dc, {client.left, client.top - caption, whole.right - client.left, client.top - 1},
-         active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    // TODO: the caption text, once the text module draws text.
+    const Rect bar{client.left, client.top - caption, whole.right - client.left, client.top - 1};
+    Fill(*dc, bar, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    // The caption font: 8 points of the dialog face, bold.
+    static const FontDescription kCaptionFont{u"Tahoma", -11, 0, 700};
+    dc->SelectFont(Font::Create(kCaptionFont));
+    dc->SetTextColour(GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    dc->SetBackgroundMode(BackgroundMode::Transparent);
+    Rect text = bar.Inflate(-4, 0);
+    dc->DrawText(w->text, text,
+                 draw_text::kSingleLine | draw_text::kVCenter | draw_text::kEndEllipsis | draw_text::kNoPrefix);
   }
   if (w->exStyle & WS_EX_CLIENTEDGE) {
     const Rect edge = client.Inflate(2, 2);

@@ -152,3 +152,33 @@ TEST_F(Painting, ARightToLeftWindowDrawsMirrored) {
 
 }  // namespace
 }  // namespace rp::platform::testing
+
+namespace rp::platform::testing {
+namespace {
+
+TEST_F(Painting, TheCaptionShowsTheWindowText) {
+  auto captionInk = [](Hwnd top) {
+    const DeviceContext* buffer = BackBuffer(top);
+    const auto pixels = buffer->Pixels();
+    const Colour ink = GetSysColor(COLOR_CAPTIONTEXT);
+    const std::uint32_t inkPixel = (RedOf(ink) << 16) | (GreenOf(ink) << 8) | BlueOf(ink);
+    int count = 0;
+    for (int y = 4; y < 22; ++y) {
+      for (int x = 4; x < 196; ++x) {
+        count += pixels[static_cast<std::size_t>(y) * buffer->DeviceSize().cx + x] == inkPixel ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  const Hwnd blank = CreateWindowEx(0, u"white", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, {});
+  PumpMessages();
+  EXPECT_EQ(captionInk(blank), 0);
+  const Hwnd titled = CreateWindowEx(0, u"white", u"Customers", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, {});
+  PumpMessages();
+  EXPECT_EQ(GetActiveWindow(), titled);
+  EXPECT_EQ(PixelAt(titled, {150, 6}), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_GT(captionInk(titled), 20);
+}
+
+}  // namespace
+}  // namespace rp::platform::testing
