@@ -33,9 +33,7 @@ Display* CurrentDisplay() {
 }
 
 void PresentChangedSurfaces(Display& display) {
-  if (auto present = detail::GetState().presentChanged) {
-    present(display);
-  }
+  detail::PresentChanged(display);
 }
 
 namespace detail {

@@ -58,21 +58,6 @@ int Prepare(DeviceContext& dc, const Window& w, bool frame, const Region& clip) 
   return level;
 }
 
-void CloseAbove(std::size_t depth) {
-  auto& open = OpenContexts();
-  auto& state = GetState();
-  while (state.paintDepth > depth && !open.empty()) {
-    const OpenContext context = open.back();
-    open.pop_back();
-    if (context.paint) {
-      state.paintDepth--;
-    }
-    if (Find(TopLevelOf(context.hwnd))) {
-      context.dc->Restore(context.level);
-    }
-  }
-}
-
 void Fill(DeviceContext& dc, const Rect& r, int colourIndex) {
   if (!r.IsEmpty()) {
     dc.FillSolidRect(r, GetSysColor(colourIndex));
@@ -170,7 +155,11 @@ void PaintFrame(Hwnd hwnd) {
   MarkChanged(hwnd);
 }
 
-LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
+}  // namespace
+
+namespace detail {
+
+LResult DefaultPaintMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   Window* w = Find(hwnd);
   if (!w) {
     return 0;
@@ -199,6 +188,21 @@ LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
   }
 }
 
+void EndPaintsAbove(std::size_t depth) {
+  auto& open = OpenContexts();
+  auto& state = GetState();
+  while (state.paintDepth > depth && !open.empty()) {
+    const OpenContext context = open.back();
+    open.pop_back();
+    if (context.paint) {
+      state.paintDepth--;
+    }
+    if (Find(TopLevelOf(context.hwnd))) {
+      context.dc->Restore(context.level);
+    }
+  }
+}
+
 void PresentChanged(Display& display) {
   GetState().surfacesChanged = false;
   for (Hwnd top : std::vector<Hwnd>(GetState().topLevels)) {
@@ -211,25 +215,13 @@ void PresentChanged(Display& display) {
   }
 }
 
-void Install() {
-  SetSystemColourLookup(&GetSysColor);
-  auto& state = GetState();
-  state.paintDefaults = &PaintDefaults;
-  state.endPaintsAbove = &CloseAbove;
-  state.presentChanged = &PresentChanged;
-}
-
-// The painting module installs its default handlers when it is linked in.
-[[maybe_unused]] const bool kInstalled = (Install(), true);
-
-}  // namespace
+}  // namespace detail
 
 DeviceContext* BackBuffer(Hwnd topLevel) {
   Window* w = Find(topLevel);
   if (!w || w->IsChild()) {
     return nullptr;
   }
-  Install();  // again after ResetWindowSystem
   const Size size{std::max(w->rect.Width(), 1), std::max(w->rect.Height(), 1)};
   auto* current = static_cast<DeviceContext*>(w->surface.get());
   if (current && current->DeviceSize() == size) {

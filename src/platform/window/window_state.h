@@ -126,14 +126,7 @@ struct State {
   std::optional<OwnBarTracking> barTracking;
   std::optional<std::u16string> clipboard;
 
-  // Default handling of WM_PAINT, WM_ERASEBKGND, WM_NCPAINT and WM_PRINTCLIENT, installed by the painting module,
-  // which owns every drawing call; without it WM_PAINT only validates and the others answer 0.
-  LResult (*paintDefaults)(Hwnd, unsigned, WParam, LParam) = nullptr;
-  // Presents the back buffers that changed, installed by the painting module.
-  void (*presentChanged)(Display& display) = nullptr;
-  // Open BeginPaint sessions, and how the painting module closes those that an exception left open.
-  std::size_t paintDepth = 0;
-  void (*endPaintsAbove)(std::size_t depth) = nullptr;
+  std::size_t paintDepth = 0;  // open BeginPaint sessions
   // The last key message taken whose characters come separately (no character is made for it).
   struct {
     Hwnd hwnd;
@@ -173,6 +166,12 @@ void InvalidateWhole(Window& w);
 void SetUpdate(Window& w, Region update, bool frameDirty);
 // Recomputes what follows from a change of the frame: the client size, WM_SIZE, repainting.
 void FrameChanged(Hwnd hwnd, Size oldClient);
+
+// Painting (paint.cpp): the default handling of WM_PAINT, WM_ERASEBKGND, WM_NCPAINT and WM_PRINTCLIENT; closing
+// the paints that an exception left open beyond `depth`; presenting the back buffers that changed.
+LResult DefaultPaintMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam);
+void EndPaintsAbove(std::size_t depth);
+void PresentChanged(Display& display);
 
 // Turns one injected event into messages (some sent at once, the rest queued as input).
 void CookInput(const RawInput& event);

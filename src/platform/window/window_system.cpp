@@ -652,13 +652,7 @@ void ResetWindowSystem() {
       Free(top);
     }
   }
-  const auto paintDefaults = s.paintDefaults;
-  const auto endPaintsAbove = s.endPaintsAbove;
-  const auto presentChanged = s.presentChanged;
   s = detail::State();
-  s.paintDefaults = paintDefaults;
-  s.endPaintsAbove = endPaintsAbove;
-  s.presentChanged = presentChanged;
 }
 
 // ---- Messages ----
@@ -675,8 +669,8 @@ LResult SendMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
     return (*proc)(hwnd, message, wParam, lParam);
   } catch (...) {
     // A paint that the exception left open gives its device context back.
-    if (s.paintDepth > paintDepth && s.endPaintsAbove) {
-      s.endPaintsAbove(paintDepth);
+    if (s.paintDepth > paintDepth) {
+      EndPaintsAbove(paintDepth);
     }
     throw;
   }
@@ -726,16 +720,11 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
-    case WM_PAINT:
-      if (s.paintDefaults) {
-        return s.paintDefaults(hwnd, message, wParam, lParam);  // BeginPaint and EndPaint: erases and validates
-      }
-      detail::SetUpdate(*w, Region(), false);
-      return 0;
+    case WM_PAINT:  // BeginPaint and EndPaint: erases and validates
     case WM_ERASEBKGND:
     case WM_NCPAINT:
     case WM_PRINTCLIENT:
-      return s.paintDefaults ? s.paintDefaults(hwnd, message, wParam, lParam) : 0;
+      return DefaultPaintMessage(hwnd, message, wParam, lParam);
     case WM_SETREDRAW:
       w->redraw = wParam != 0;
       if (!w->redraw) {
