@@ -105,45 +105,7 @@ std::optional<std::uint32_t> NextDeadline() {
   return next;
 }
 
-}  // namespace
-
-namespace {
-bool TakeMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags);
-}  // namespace
-
-bool PostMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
-  if (!hwnd.IsNull() && !IsWindow(hwnd)) {
-    return false;
-  }
-  State& s = GetState();
-  s.posted.push_back({{hwnd, message, wParam, lParam, CurrentClock().Now(), s.cursor}, true});
-  return true;
-}
-
-bool PostThreadMessage(unsigned message, WParam wParam, LParam lParam) {
-  return PostMessage(Hwnd(), message, wParam, lParam);
-}
-
-void PostQuitMessage(int exitCode) {
-  GetState().quitCode = exitCode;
-}
-
-bool PeekMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags) {
-  if (TakeMessage(msg, filter, first, last, flags)) {
-    return true;
-  }
-  // Nothing waits: what was painted goes to the screen now.
-  State& s = GetState();
-  if (s.surfacesChanged) {
-    if (Display* display = CurrentDisplay()) {
-      PresentChangedSurfaces(*display);
-    }
-  }
-  return false;
-}
-
-namespace {
-
+// One peek: the next message for the filter, taken or read.
 bool TakeMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags) {
   State& s = GetState();
   const bool remove = (flags & PM_REMOVE) != 0;
@@ -215,6 +177,37 @@ bool TakeMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned 
 }
 
 }  // namespace
+
+bool PostMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
+  if (!hwnd.IsNull() && !IsWindow(hwnd)) {
+    return false;
+  }
+  State& s = GetState();
+  s.posted.push_back({{hwnd, message, wParam, lParam, CurrentClock().Now(), s.cursor}, true});
+  return true;
+}
+
+bool PostThreadMessage(unsigned message, WParam wParam, LParam lParam) {
+  return PostMessage(Hwnd(), message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+  GetState().quitCode = exitCode;
+}
+
+bool PeekMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags) {
+  if (TakeMessage(msg, filter, first, last, flags)) {
+    return true;
+  }
+  // Nothing waits: what was painted goes to the screen now.
+  State& s = GetState();
+  if (s.surfacesChanged) {
+    if (Display* display = CurrentDisplay()) {
+      PresentChangedSurfaces(*display);
+    }
+  }
+  return false;
+}
 
 int GetMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last) {
   State& s = GetState();
