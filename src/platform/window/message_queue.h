@@ -38,7 +38,8 @@ std::uint32_t GetMessageTime();
 Point GetMessagePos();
 
 using TimerProc = std::function<void(Hwnd hwnd, std::uintptr_t id, std::uint32_t time)>;
-// Starts or restarts the timer (window, id); a timer without window gets a fresh id. Answers the id, 0 on failure.
+// Starts or restarts the timer (window, id); a timer without window gets a fresh id. Answers the id (1 for a
+// window's timer 0: non-zero means done), 0 for a dead window.
 // With a callback, WM_TIMER runs the callback instead of the window procedure.
 std::uintptr_t SetTimer(Hwnd hwnd, std::uintptr_t id, unsigned milliseconds, TimerProc callback = {});
 bool KillTimer(Hwnd hwnd, std::uintptr_t id);
