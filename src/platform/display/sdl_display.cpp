@@ -151,6 +151,7 @@ class SdlDisplay : public Display {
       byId_[SDL_GetWindowID(window)] = hwnd;
       SDL_StartTextInput();
     } else {
+      MoveSurface(hwnd, screenRect);  // it may have moved while hidden
       SDL_ShowWindow(it->second.window);
     }
   }
