@@ -26,6 +26,7 @@ struct RPExprContext;
 struct RPGroupRecord;
 struct RPTreeSettings;
 struct RPAggregateList;
+class RPExprObjectNames;
 struct RPEditRecord;
 struct RPRichTextSettings;
 struct RPGeneratorSettings;
@@ -69,8 +70,8 @@ struct RPPrintSettings {
   std::u16string pageRange;
   std::int32_t marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;  // units
   std::int32_t columnWidth = 0;
-  std::int16_t orientation = 0, paperSize = 0, paperSource = 0, copies = 0, quality = 0, colourMode = 0,
-               duplex = 0, scale = 0, columns = 0, pageRangeInclude = 0;
+  std::int16_t orientation = 0, paperSize = 0, paperSource = 0, copies = 0, quality = 0, colourMode = 0, duplex = 0,
+               scale = 0, columns = 0, pageRangeInclude = 0;
   FlagWord<PrintFlag> flags;
   std::int32_t customPageWidth = 0, customPageLength = 0;
 };
@@ -136,7 +137,10 @@ struct RPInstance {
   std::unique_ptr<RPExprContext> exprContext;
   std::unique_ptr<RPAggregateList> objectAggregates;
   std::unique_ptr<RPAggregateList> pageAggregates;
-  std::int16_t nextObjectId = 1000;        // ids for objects that need one, up to 32000
+  std::vector<std::unique_ptr<RPAggregateList>> groupAggregates;  // per group level, outermost (level 0) first
+  const RPExprObjectNames* exprObjectNames =
+      nullptr;                               // the object name table as the compiler reads it; set by its owner
+  std::int16_t nextObjectId = 1000;          // ids for objects that need one, up to 32000
   std::int16_t computedFieldCounter = 1000;  // computed fields are numbered from 1001
   std::int32_t namedObjectCount = 0;
 

@@ -1,0 +1,155 @@
+#include "engine/expr/expr_context.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/instance.h"
+#include "engine/expr/opcode.h"
+#include "engine/expr/text_case.h"
+#include "runtime/value/decimal.h"
+
+namespace rp {
+
+int RPExprContext::FindColumn(std::u16string_view lowerName) const {
+  const auto found = columnNames.find(std::u16string(lowerName));
+  return found == columnNames.end() ? 0 : found->second;
+}
+
+namespace {
+
+int DisplayWidth(const RPColumnDef& column) {
+  if (IsTextType(column.type)) return column.size > 0 ? column.size - 1 : 0;
+  return column.size;
+}
+
+}  // namespace
+
+void rpFillExprContext(RPExprContext& context, std::vector<RPColumnDef>& columns) {
+  context.columns.clear();
+  context.columnNames.clear();
+  const auto count = static_cast<std::int16_t>(std::min<std::size_t>(columns.empty() ? 1 : columns.size(), 32767));
+  context.columnCount = count;
+  context.columns.resize(static_cast<std::size_t>(count));
+  context.columnNames.reserve(static_cast<std::size_t>(count + count / 4));
+  for (int n = 1; n < count; ++n) {
+    RPColumnDef& def = columns[static_cast<std::size_t>(n)];
+    RPExprColumn& entry = context.columns[static_cast<std::size_t>(n)];
+    entry.type = def.type;
+    entry.name = def.name;
+    entry.number = n;
+    entry.width = DisplayWidth(def);
+    if (!def.name.empty()) {
+      def.name = rpLowerText(def.name);
+      context.columnNames.emplace(def.name, n);
+    }
+  }
+}
+
+RPExprContext& rpBuildExprContext(RPInstance& instance) {
+  auto context = std::make_unique<RPExprContext>();
+  context->instance = &instance;
+  context->script = instance.script;
+  context->groupLevelCount = static_cast<std::int16_t>(instance.groups.size());
+  context->objectNames = instance.exprObjectNames;
+  if (instance.table != nullptr) {
+    rpFillExprContext(*context, instance.table->columns);
+    context->retrieveArgs = &instance.table->retrieveArgs;
+  }
+  instance.exprContext = std::move(context);
+  return *instance.exprContext;
+}
+
+AttrRef rpExprNewConstant(RPExprContext& context, std::int16_t opcode) {
+  auto holder = std::make_shared<RPAttrValue>(opcode);
+  holder->source = context.currentText.value_or(std::u16string());
+  ColumnType type = ColumnType::Number;
+  int width = 8;
+  switch (opcode) {
+    case op::kHolderBoolean:
+      holder->constantLong = 1;
+      holder->evaluate = true;
+      holder->shared = true;
+      type = ColumnType::Char;
+      width = 10;
+      break;
+    case op::kHolderWhole:
+      holder->evaluate = true;
+      break;
+    case op::kHolderString:
+    case op::kHolderString2:
+    case op::kHolderName:
+      holder->evaluate = true;
+      type = ColumnType::Char;
+      width = 10;
+      break;
+    case op::kExpressionList:
+      type = ColumnType::Char;
+      width = 10;
+      break;
+    case op::kAnyKind:
+      holder->opcode = op::kHolderUntyped;
+      break;
+    case op::kHolderDecimal:
+      runtime::shDecSetZero(holder->constantDecimal, 0);
+      runtime::shDecSetZero(holder->lastDecimal, 0);
+      holder->evaluate = true;
+      type = ColumnType::Decimal;
+      break;
+    default:
+      holder->evaluate = true;
+      break;
+  }
+  context.resultType = type;
+  context.resultWidth = width;
+  return holder;
+}
+
+AttrRef rpExprNewColumnRef(const RPExprContext& context, int column) {
+  if (column < 1 || column >= context.columnCount || static_cast<std::size_t>(column) >= context.columns.size()) {
+    return nullptr;
+  }
+  const RPExprColumn& entry = context.columns[static_cast<std::size_t>(column)];
+  std::int16_t holderCode = 0;
+  std::int16_t referenceCode = 0;
+  switch (entry.type) {
+    case ColumnType::Char:
+      holderCode = op::kHolderString, referenceCode = op::kColumnString;
+      break;
+    case ColumnType::Number:
+    case ColumnType::Real:
+    case ColumnType::Long:
+    case ColumnType::ULong:
+      holderCode = op::kHolderNumber, referenceCode = op::kColumnNumber;
+      break;
+    case ColumnType::DateTime:
+      holderCode = op::kHolderDateTime, referenceCode = op::kColumnDateTime;
+      break;
+    case ColumnType::Date:
+      holderCode = op::kHolderDateTime, referenceCode = op::kColumnDate;
+      break;
+    case ColumnType::Time:
+      holderCode = op::kHolderDateTime, referenceCode = op::kColumnTime;
+      break;
+    case ColumnType::Decimal:
+      holderCode = op::kHolderDecimal, referenceCode = op::kColumnDecimal;
+      break;
+    default:
+      return nullptr;
+  }
+  auto holder = std::make_shared<RPAttrValue>(holderCode);
+  if (holderCode == op::kHolderDecimal) {
+    runtime::shDecSetZero(holder->constantDecimal, 0);
+    runtime::shDecSetZero(holder->lastDecimal, 0);
+  }
+  if (!entry.name.empty() && rpIsLetter(entry.name.front())) {
+    holder->source = entry.name.substr(0, 511);
+  } else {
+    const std::string digits = fmt::format("#{}", column);
+    holder->source.assign(digits.begin(), digits.end());
+  }
+  auto reference = std::make_unique<RPExprNode>(referenceCode);
+  reference->column = static_cast<std::int16_t>(column);
+  holder->expression = std::move(reference);
+  return holder;
+}
+
+}  // namespace rp
