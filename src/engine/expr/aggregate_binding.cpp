@@ -32,7 +32,9 @@ std::int16_t ReferenceOpcode(int aggregate) {
   }
 }
 
-bool IsRanked(int opcode) { return rpExprLayout(opcode) == ExprLayout::RankedAggregate; }
+bool IsRanked(int opcode) {
+  return rpExprLayout(opcode) == ExprLayout::RankedAggregate;
+}
 
 void MarkForReevaluation(RPExprNode& node) {
   node.flags.Set(ExprNodeFlag::EvaluateOnceMore);
@@ -109,7 +111,9 @@ int rpRegisterAggregate(std::unique_ptr<RPAggregateList>& list, ExprPtr& aggrega
   return static_cast<int>(list->aggregates.size() - 1);
 }
 
-bool rpExprBindAggregates(const RPAggregateTargets& targets, ExprPtr& tree) { return Bind(targets, tree); }
+bool rpExprBindAggregates(const RPAggregateTargets& targets, ExprPtr& tree) {
+  return Bind(targets, tree);
+}
 
 bool rpExprRebind(RPInstance& instance, ExprPtr& tree) {
   static std::unique_ptr<RPAggregateList>* const kNoList = nullptr;

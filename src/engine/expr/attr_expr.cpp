@@ -10,7 +10,9 @@ using runtime::TokenKind;
 
 namespace {
 
-bool IsTypedKind(std::int16_t kind) { return kind != op::kAnyKind && kind != op::kHolderNumber; }
+bool IsTypedKind(std::int16_t kind) {
+  return kind != op::kAnyKind && kind != op::kHolderNumber;
+}
 
 void NoteDynamic(RPAttrReader& reader, const AttrRef& holder) {
   if (holder != nullptr && holder->expression != nullptr) reader.instanceState.Set(State::DynamicAttributes);
@@ -54,8 +56,8 @@ AttrRef rpSyntaxNewConstantNode(RPAttrReader& reader, std::int16_t kind) {
 AttrRef rpSyntaxRegisterReferences(RPAttrCompileLists* lists, AttrRef holder) {
   if (holder == nullptr || lists == nullptr || holder->flags.Has(ExprNodeFlag::LiteralPlaceholder)) return holder;
   const int kind = holder->opcode;
-  const bool shareable = kind == op::kHolderWhole || kind == op::kHolderString || kind == op::kHolderString2 ||
-                         kind == op::kHolderName;
+  const bool shareable =
+      kind == op::kHolderWhole || kind == op::kHolderString || kind == op::kHolderString2 || kind == op::kHolderName;
   if (shareable) {
     const auto [from, to] = lists->references.equal_range(holder->source);
     for (auto it = from; it != to; ++it) {
@@ -127,7 +129,9 @@ bool rpSyntaxModifyExpectSymbol(runtime::Tokenizer& tokens, std::u16string_view 
   return false;
 }
 
-void rpAttrExprFree(AttrRef& holder) { holder.reset(); }
+void rpAttrExprFree(AttrRef& holder) {
+  holder.reset();
+}
 
 void rpAttrExprRecompile(RPExprContext& context, AttrRef& holder, bool typed) {
   if (holder == nullptr) return;

@@ -120,7 +120,9 @@ ColumnType ResultType(ValueKind kind) {
   }
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v'; }
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v';
+}
 
 // The source text of a list element: from its start to where the parse stopped, without the blanks around it
 // and the commas behind it; at least one character.
@@ -159,7 +161,8 @@ int ConvertConstant(RPAttrValue& holder, std::u16string_view constant) {
       return 0;
     case op::kHolderTime:
     case op::kHolderDateTime: {
-      const auto kind = holder.opcode == op::kHolderTime ? runtime::DateTimeKind::Time : runtime::DateTimeKind::DateTime;
+      const auto kind =
+          holder.opcode == op::kHolderTime ? runtime::DateTimeKind::Time : runtime::DateTimeKind::DateTime;
       if (runtime::shParseDateTime(holder.constantDateTime, constant, kind) != 0) {
         runtime::shParseDateTimeAlt(holder.constantDateTime, constant, kind);
       }
@@ -378,8 +381,8 @@ AttrRef rpCompileExprReport(RPInstance& instance, std::u16string_view text, std:
   RPExprContext& context = instance.exprContext != nullptr ? *instance.exprContext : rpBuildExprContext(instance);
   context.currentText = std::u16string(text);
   RPExprError failure;
-  AttrRef holder = rpCompileExpression(context, request,
-                                       request == op::kHolderWhole || request == op::kHolderString2, &failure);
+  AttrRef holder =
+      rpCompileExpression(context, request, request == op::kHolderWhole || request == op::kHolderString2, &failure);
   if (failure.IsSet() && rpShowsCompileErrors(instance, force)) {
     // TODO: show failure.text in a message box (exclamation icon, task-modal, titled with the instance's message
     // title or "Recordpane") once the platform layer offers message boxes.

@@ -23,9 +23,9 @@ AttrRef rpCompileExpression(RPExprContext& context, std::int16_t request, bool t
 
 // A sort text compiled into keys: expressions, each optionally followed by a direction word, separated by commas.
 struct RPSortListResult {
-  RPSortList keys;         // the keys before the first element that could not be used
-  bool complete = true;    // false when an element did not compile or is of a kind that cannot be sorted on
-  RPExprError error;       // why, when it did not compile
+  RPSortList keys;       // the keys before the first element that could not be used
+  bool complete = true;  // false when an element did not compile or is of a kind that cannot be sorted on
+  RPExprError error;     // why, when it did not compile
 };
 // Compiles the context's current text as a sort list. A caller that sets a sort refuses an incomplete result and
 // keeps its old keys; a stored definition keeps the keys before the unusable element.

@@ -47,13 +47,13 @@ struct RPExprContext {
   runtime::ScriptContext* script = nullptr;  // user-defined global functions; null: none are looked up
   // The text the next compile reads, set by the caller; nothing: there is no text.
   std::optional<std::u16string> currentText;
-  std::int32_t resultWidth = 0;                  // maximum display width of the last compiled text
-  std::int16_t columnCount = 1;                  // columns 1 to count - 1 exist
-  std::int16_t groupLevelCount = 0;              // checked by "for group n"
-  ColumnType resultType = ColumnType::Char;      // column type of the last compiled text (Char also for boolean)
-  std::vector<RPExprColumn> columns;             // index 0 is unused (the row pseudo-column)
+  std::int32_t resultWidth = 0;                         // maximum display width of the last compiled text
+  std::int16_t columnCount = 1;                         // columns 1 to count - 1 exist
+  std::int16_t groupLevelCount = 0;                     // checked by "for group n"
+  ColumnType resultType = ColumnType::Char;             // column type of the last compiled text (Char also for boolean)
+  std::vector<RPExprColumn> columns;                    // index 0 is unused (the row pseudo-column)
   std::unordered_map<std::u16string, int> columnNames;  // lower-cased name -> column number
-  const RPExprObjectNames* objectNames = nullptr;        // the instance's live name table; may be null
+  const RPExprObjectNames* objectNames = nullptr;       // the instance's live name table; may be null
   const std::vector<RPRetrieveArg>* retrieveArgs = nullptr;  // the table's retrieval arguments; may be null
 
   // The column number of a lower-cased name; 0 when none.

@@ -46,15 +46,27 @@ constexpr std::array<OperatorName, 17> kOperators = {{
     {u"^", op::kPower},
 }};
 
-bool IsComparison(int code) { return code >= op::kLessNumber && code <= op::kGreaterEqualNumber; }
-bool IsIn(int code) { return code == op::kInNumber || (code >= 251 && code <= 253) || code == op::kInDecimal; }
-bool IsBetween(int code) { return (code >= 254 && code <= 257) || code == op::kBetweenDecimal; }
-bool IsNumeric(ValueKind k) { return k == ValueKind::Number || k == ValueKind::Decimal; }
+bool IsComparison(int code) {
+  return code >= op::kLessNumber && code <= op::kGreaterEqualNumber;
+}
+bool IsIn(int code) {
+  return code == op::kInNumber || (code >= 251 && code <= 253) || code == op::kInDecimal;
+}
+bool IsBetween(int code) {
+  return (code >= 254 && code <= 257) || code == op::kBetweenDecimal;
+}
+bool IsNumeric(ValueKind k) {
+  return k == ValueKind::Number || k == ValueKind::Decimal;
+}
 // Kinds that agree where number and decimal may mix.
-bool KindsMatch(ValueKind a, ValueKind b) { return a == b || (IsNumeric(a) && IsNumeric(b)); }
+bool KindsMatch(ValueKind a, ValueKind b) {
+  return a == b || (IsNumeric(a) && IsNumeric(b));
+}
 
 // "<" becomes ">=", "<=" becomes ">", and so on: the comparison that NOT turns it into.
-std::int16_t Negated(std::int16_t code) { return static_cast<std::int16_t>(op::kGreaterEqualNumber - code); }
+std::int16_t Negated(std::int16_t code) {
+  return static_cast<std::int16_t>(op::kGreaterEqualNumber - code);
+}
 
 ExprPtr MakeNode(std::int16_t opcode, std::size_t childSlots) {
   auto node = std::make_unique<RPExprNode>(opcode);
@@ -280,8 +292,8 @@ void RPExprParser::ApplyTypeRule(RPExprNode& node) {
       break;
   }
   if (IsIn(code) || IsBetween(code)) {
-    const bool mixes = code == op::kInNumber || code == op::kInDecimal || code == op::kBetweenNumber ||
-                       code == op::kBetweenDecimal;
+    const bool mixes =
+        code == op::kInNumber || code == op::kInDecimal || code == op::kBetweenNumber || code == op::kBetweenDecimal;
     if (!(l == r || (mixes && IsNumeric(l) && IsNumeric(r)))) Fail(ids::kExpressionIsNotValid8);
     return;
   }

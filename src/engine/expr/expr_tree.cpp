@@ -182,8 +182,7 @@ bool rpExprEqual(const RPExprNode* a, const RPExprNode* b) {
     case ExprLayout::CrosstabShort:
       return a->column == b->column && a->rowOffset == b->rowOffset;
     case ExprLayout::CrosstabLong:
-      return a->column == b->column && a->original == b->original && a->rowOffset == b->rowOffset &&
-             a->text == b->text;
+      return a->column == b->column && a->original == b->original && a->rowOffset == b->rowOffset && a->text == b->text;
     case ExprLayout::NumberLiteral:
       return a->number == b->number;
     case ExprLayout::DecimalLiteral:
@@ -215,9 +214,13 @@ bool rpExprEqual(const RPExprNode* a, const RPExprNode* b) {
   return false;
 }
 
-void rpExprVisit(const RPExprNode* tree, const std::function<void(const RPExprNode&)>& visit) { Walk(tree, visit); }
+void rpExprVisit(const RPExprNode* tree, const std::function<void(const RPExprNode&)>& visit) {
+  Walk(tree, visit);
+}
 
-void rpExprVisitMutable(RPExprNode* tree, const std::function<void(RPExprNode&)>& visit) { Walk(tree, visit); }
+void rpExprVisitMutable(RPExprNode* tree, const std::function<void(RPExprNode&)>& visit) {
+  Walk(tree, visit);
+}
 
 bool rpExprHasAggregate(const RPExprNode* tree) {
   bool found = false;

@@ -18,7 +18,9 @@ namespace ids = runtime::string_id;
 
 namespace {
 
-bool IsNumeric(ValueKind k) { return k == ValueKind::Number || k == ValueKind::Decimal; }
+bool IsNumeric(ValueKind k) {
+  return k == ValueKind::Number || k == ValueKind::Decimal;
+}
 
 bool OneOf(int code, std::initializer_list<int> codes) {
   for (int c : codes) {
@@ -750,8 +752,8 @@ ExprPtr RPExprParser::ParseCase() {
       }
       values->children.push_back(std::move(item));
     } while (AcceptSymbol(u","));
-    const bool valuesFit = values->valueKind == selectorKind ||
-                           (IsNumeric(values->valueKind) && IsNumeric(selectorKind));
+    const bool valuesFit =
+        values->valueKind == selectorKind || (IsNumeric(values->valueKind) && IsNumeric(selectorKind));
     if (!valuesFit || !AcceptKeyword(u"then")) {
       if (firstPair) {
         Fail(ids::kInvalidArgumentToFunction);

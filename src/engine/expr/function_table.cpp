@@ -149,13 +149,14 @@ constexpr std::array<RPFunctionName, 135> kFunctions = {{
 
 }  // namespace
 
-std::span<const RPFunctionName> rpFunctionTable() { return kFunctions; }
+std::span<const RPFunctionName> rpFunctionTable() {
+  return kFunctions;
+}
 
 std::int16_t rpFindFunction(std::u16string_view name) {
-  const auto* found = std::lower_bound(kFunctions.begin(), kFunctions.end(), name,
-                                       [](const RPFunctionName& e, std::u16string_view n) {
-                                         return rpCompareNoCase(e.name, n) < 0;
-                                       });
+  const auto* found =
+      std::lower_bound(kFunctions.begin(), kFunctions.end(), name,
+                       [](const RPFunctionName& e, std::u16string_view n) { return rpCompareNoCase(e.name, n) < 0; });
   if (found != kFunctions.end() && rpEqualsNoCase(found->name, name)) return found->code;
   return op::kAnyKind;
 }

@@ -13,8 +13,8 @@ inline constexpr Opcode kLessNumber = 0, kLessEqualNumber = 1, kNotEqualNumber =
                         kGreaterNumber = 4, kGreaterEqualNumber = 5;
 inline constexpr Opcode kLessString = 6, kLessEqualString = 7, kNotEqualString = 8, kEqualString = 9,
                         kGreaterString = 10, kGreaterEqualString = 11;
-inline constexpr Opcode kLessTime = 12, kLessEqualTime = 13, kNotEqualTime = 14, kEqualTime = 15,
-                        kGreaterTime = 16, kGreaterEqualTime = 17;
+inline constexpr Opcode kLessTime = 12, kLessEqualTime = 13, kNotEqualTime = 14, kEqualTime = 15, kGreaterTime = 16,
+                        kGreaterEqualTime = 17;
 inline constexpr Opcode kLessDateTime = 18, kLessEqualDateTime = 19, kNotEqualDateTime = 20, kEqualDateTime = 21,
                         kGreaterDateTime = 22, kGreaterEqualDateTime = 23;
 inline constexpr Opcode kStringFamilyOffset = 6, kTimeFamilyOffset = 12, kDateTimeFamilyOffset = 18;
@@ -60,12 +60,12 @@ inline constexpr Opcode kDay = 124, kDayNumber = 125, kDaysAfter = 126, kDayName
                         kRelativeTime = 135, kSecond = 136, kSecondsAfter = 137, kAbs = 138;
 inline constexpr Opcode kStringOfNumber = 139, kStringOfDateTime = 140, kStringOfTime = 141, kNumber = 142;
 inline constexpr Opcode kIfNumber = 143, kIfString = 144, kIfBitmap = 145;
-inline constexpr Opcode kMatch = 146, kGetText = 147, kGetRow = 148, kIsNumber = 149, kIsTime = 150,
-                        kIsNull = 151, kIsNullString = 152, kIsNullDateTime = 153, kIsDate = 154;
+inline constexpr Opcode kMatch = 146, kGetText = 147, kGetRow = 148, kIsNumber = 149, kIsTime = 150, kIsNull = 151,
+                        kIsNullString = 152, kIsNullDateTime = 153, kIsDate = 154;
 inline constexpr Opcode kReserved155 = 155;
 inline constexpr Opcode kIsSelected = 156, kProfileString = 157, kProfileInt = 158, kPower = 159;
-inline constexpr Opcode kDateOfString = 160, kDateTimeOfString = 161, kTimeOfString = 162, kLong = 163,
-                        kReal = 164, kInteger = 165, kBitmap = 166;
+inline constexpr Opcode kDateOfString = 160, kDateTimeOfString = 161, kTimeOfString = 162, kLong = 163, kReal = 164,
+                        kInteger = 165, kBitmap = 166;
 inline constexpr Opcode kReserved167 = 167;
 inline constexpr Opcode kPage = 168, kPageCount = 169, kCumSumRef = 170;
 inline constexpr Opcode kStDev = 171, kStDevP = 172, kVar = 173, kVarP = 174;
@@ -73,8 +73,7 @@ inline constexpr Opcode kAnyKind = 175;  // reserved: "not found", and the reque
 inline constexpr Opcode kDateOfDateTime = 176, kDateOfParts = 177, kTimeOfDateTime = 178, kDateTimeOfParts = 179,
                         kStringOfString = 180, kDescribe = 181;
 inline constexpr Opcode kExpressionList = 182;
-inline constexpr Opcode kUserString = 183, kUserDateTime = 184, kUserNumber = 185, kUserBoolean = 186,
-                        kUserTime = 187;
+inline constexpr Opcode kUserString = 183, kUserDateTime = 184, kUserNumber = 185, kUserBoolean = 186, kUserTime = 187;
 inline constexpr Opcode kWordCap = 188, kLookupDisplay = 189, kRowCount = 190;
 
 // Crosstab functions: short forms (one number) and long forms (two numbers and a text).
@@ -100,8 +99,7 @@ inline constexpr Opcode kCrosstabSumLong = 228, kCrosstabAvgLong = 229, kCrossta
                         kCrosstabMaxDateTimeLong = 237, kCrosstabMaxTimeLong = 238;
 
 // Retrieval-argument references.
-inline constexpr Opcode kArgumentNumber = 239, kArgumentString = 240, kArgumentDateTime = 241,
-                        kArgumentTime = 242;
+inline constexpr Opcode kArgumentNumber = 239, kArgumentString = 240, kArgumentDateTime = 241, kArgumentTime = 242;
 
 inline constexpr Opcode kPageAcross = 243, kPageCountAcross = 244, kIsRowModified = 245, kIsRowNew = 246;
 inline constexpr Opcode kHolderUntyped = 247;
@@ -111,8 +109,8 @@ inline constexpr Opcode kBetweenNumber = 254, kBetweenString = 255, kBetweenDate
 inline constexpr Opcode kCaseNumber = 258, kCaseString = 259, kCaseDateTime = 260, kCaseTime = 261;
 inline constexpr Opcode kCaseRange = 262, kCaseIsEqual = 263, kCaseIsGreaterEqual = 264, kCaseIsGreater = 265,
                         kCaseIsLessEqual = 266, kCaseIsLess = 267, kCaseIsNotEqual = 268;
-inline constexpr Opcode kRgb = 269, kCurrentRow = 270, kEqualStringColumnLiteral = 271, kLastPos = 272,
-                        kAtan = 273, kAsin = 274, kAcos = 275, kPageAbs = 276;
+inline constexpr Opcode kRgb = 269, kCurrentRow = 270, kEqualStringColumnLiteral = 271, kLastPos = 272, kAtan = 273,
+                        kAsin = 274, kAcos = 275, kPageAbs = 276;
 inline constexpr Opcode kLenA = 277, kFillA = 278, kLeftA = 279, kRightA = 280, kMidA = 281, kPosA = 282,
                         kReplaceA = 283;
 inline constexpr Opcode kDec = 284, kColumnDecimal = 285;
@@ -128,8 +126,8 @@ inline constexpr Opcode kReserved304 = 304, kReserved305 = 305;
 inline constexpr Opcode kVarDecimal = 306, kVarPDecimal = 307, kModeDecimal = 308, kMedianDecimal = 309,
                         kAbsDecimal = 310;
 inline constexpr Opcode kCrosstabMaxDec = 311, kCrosstabMinDec = 312, kCrosstabSumDec = 313, kCrosstabAvgDec = 314;
-inline constexpr Opcode kMaxDecimal = 315, kMinDecimal = 316, kCaseDecimal = 317, kIfDecimal = 318,
-                        kLargeDecimal = 319, kLastDecimal = 320, kSmallDecimal = 321;
+inline constexpr Opcode kMaxDecimal = 315, kMinDecimal = 316, kCaseDecimal = 317, kIfDecimal = 318, kLargeDecimal = 319,
+                        kLastDecimal = 320, kSmallDecimal = 321;
 inline constexpr Opcode kReserved322 = 322;
 inline constexpr Opcode kCumSumDecimalRef = 323, kModDecimal = 324, kCountDecimal = 325, kFirstDecimal = 326;
 inline constexpr Opcode kCrosstabSumDecLong = 327, kCrosstabAvgDecLong = 328, kCrosstabMinDecLong = 329,
@@ -142,6 +140,8 @@ inline constexpr Opcode kFirstOpcode = 0;
 inline constexpr Opcode kLastOpcode = 339;
 inline constexpr int kOpcodeCount = 340;
 
-constexpr bool IsValid(int opcode) { return opcode >= kFirstOpcode && opcode <= kLastOpcode; }
+constexpr bool IsValid(int opcode) {
+  return opcode >= kFirstOpcode && opcode <= kLastOpcode;
+}
 
 }  // namespace rp::op

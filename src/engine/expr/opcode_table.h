@@ -61,6 +61,8 @@ bool rpIsComputeReference(int opcode);
 bool rpIsColumnReference(int opcode);  // 24 to 28, 285
 
 // The number of CASE pairs of a CASE node.
-inline int CasePairCount(const RPExprNode& node) { return static_cast<int>((node.children.size() - 2) / 2); }
+inline int CasePairCount(const RPExprNode& node) {
+  return static_cast<int>((node.children.size() - 2) / 2);
+}
 
 }  // namespace rp

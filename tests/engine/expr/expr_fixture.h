@@ -15,7 +15,9 @@
 
 namespace rp::test {
 
-inline std::u16string U(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+inline std::u16string U(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
 inline std::string Narrow(std::u16string_view text) {
   std::string out;
   for (char16_t c : text) out.push_back(c < 128 ? static_cast<char>(c) : '?');
@@ -57,10 +59,10 @@ class ExprTest : public ::testing::Test {
       int size;
     };
     const Column columns[] = {
-        {"Name", ColumnType::Char, 21},     {"salary", ColumnType::Number, 8}, {"price", ColumnType::Decimal, 16},
-        {"born", ColumnType::Date, 12},     {"stamp", ColumnType::DateTime, 12},
-        {"start", ColumnType::Time, 12},    {"ts", ColumnType::Timestamp, 27}, {"emp_id", ColumnType::Long, 4},
-        {"2nd", ColumnType::Char, 11},      {"city", ColumnType::Char, 31},
+        {"Name", ColumnType::Char, 21},    {"salary", ColumnType::Number, 8},   {"price", ColumnType::Decimal, 16},
+        {"born", ColumnType::Date, 12},    {"stamp", ColumnType::DateTime, 12}, {"start", ColumnType::Time, 12},
+        {"ts", ColumnType::Timestamp, 27}, {"emp_id", ColumnType::Long, 4},     {"2nd", ColumnType::Char, 11},
+        {"city", ColumnType::Char, 31},
     };
     table_.emplace_back();
     table_.back().type = ColumnType::Row;
@@ -95,8 +97,7 @@ class ExprTest : public ::testing::Test {
   }
 
   // Compiles for any kind without the typed flag.
-  AttrRef Compile(std::string_view text, RPExprError* error = nullptr, std::int16_t request = 175,
-                  bool typed = false) {
+  AttrRef Compile(std::string_view text, RPExprError* error = nullptr, std::int16_t request = 175, bool typed = false) {
     context_.currentText = U(text);
     return rpCompileExpression(context_, request, typed, error);
   }

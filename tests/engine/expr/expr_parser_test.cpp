@@ -52,28 +52,60 @@ TEST_F(ExprTest, PrecedenceFollowsTheLanguageNotTheUsualRules) {
 
 TEST_F(ExprTest, OperatorsTakeTheVariantOfTheirOperandKinds) {
   const ShapeCase cases[] = {
-      {"name = 'x'", "271(25,30)"},   {"'x' = name", "271(25,30)"},       {"name <> 'x'", "8(25,30)"},
-      {"name < city", "6(25,25)"},    {"price = 1", "3(285,29)"},         {"price = price", "289(285,285)"},
-      {"price >= price", "291(285,285)"}, {"price + price", "294(285,285)"}, {"price - price", "295(285,285)"},
-      {"price * price", "293(285,285)"}, {"price / price", "296(285,285)"}, {"price + 1", "49(285,29)"},
-      {"price ^ price", "159(285,285)"}, {"-price", "292(285)"},           {"- salary", "47(24)"},
-      {"name + 1", "94(25,29)"},      {"1 + name", "94(29,25)"},          {"name + born", "94(25,26)"},
-      {"start < start", "12(27,27)"}, {"stamp >= born", "23(28,26)"},     {"born = 2001-01-31", "21(26,31)"},
-      {"emp_id * 2", "48(24,29)"},    {"12345678901234567.25 + price", "294(335,285)"},
+      {"name = 'x'", "271(25,30)"},
+      {"'x' = name", "271(25,30)"},
+      {"name <> 'x'", "8(25,30)"},
+      {"name < city", "6(25,25)"},
+      {"price = 1", "3(285,29)"},
+      {"price = price", "289(285,285)"},
+      {"price >= price", "291(285,285)"},
+      {"price + price", "294(285,285)"},
+      {"price - price", "295(285,285)"},
+      {"price * price", "293(285,285)"},
+      {"price / price", "296(285,285)"},
+      {"price + 1", "49(285,29)"},
+      {"price ^ price", "159(285,285)"},
+      {"-price", "292(285)"},
+      {"- salary", "47(24)"},
+      {"name + 1", "94(25,29)"},
+      {"1 + name", "94(29,25)"},
+      {"name + born", "94(25,26)"},
+      {"start < start", "12(27,27)"},
+      {"stamp >= born", "23(28,26)"},
+      {"born = 2001-01-31", "21(26,31)"},
+      {"emp_id * 2", "48(24,29)"},
+      {"12345678901234567.25 + price", "294(335,285)"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShapeOf(c.text), c.shape) << c.text;
 }
 
 TEST_F(ExprTest, NamesResolveToColumnsComputesAndArguments) {
   const ShapeCase cases[] = {
-      {"#2", "24"},           {"#1", "25"},          {"colobj", "24"},       {"NAME", "25"},
-      {"total", "204"},       {"label", "205"},      {"total * 2", "48(204,29)"},
-      {"arg_name", "240"},    {"arg_count", "239"},  {"arg_day", "241"},     {"arg_price", "331"},
-      {"arg_list", "240"},    {"ARG_COUNT + 1", "49(239,29)"},
+      {"#2", "24"},
+      {"#1", "25"},
+      {"colobj", "24"},
+      {"NAME", "25"},
+      {"total", "204"},
+      {"label", "205"},
+      {"total * 2", "48(204,29)"},
+      {"arg_name", "240"},
+      {"arg_count", "239"},
+      {"arg_day", "241"},
+      {"arg_price", "331"},
+      {"arg_list", "240"},
+      {"ARG_COUNT + 1", "49(239,29)"},
       {"pending", "error 8"},  // a computed field that still holds a placeholder is no reference
-      {"ts", "error 31"},     {"#0", "error 31"},    {"#11", "error 31"},    {"#99999", "error 31"},
-      {"#2.original", "24"},  {"#2.foo", "error 31"}, {"salary[x]", "error 31"}, {"salary[1", "error 31"},
-      {"emp.salary.foo", "error 8"}, {"true", "error 8"}, {"null", "error 8"},
+      {"ts", "error 31"},
+      {"#0", "error 31"},
+      {"#11", "error 31"},
+      {"#99999", "error 31"},
+      {"#2.original", "24"},
+      {"#2.foo", "error 31"},
+      {"salary[x]", "error 31"},
+      {"salary[1", "error 31"},
+      {"emp.salary.foo", "error 8"},
+      {"true", "error 8"},
+      {"null", "error 8"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShapeOf(c.text), c.shape) << c.text;
 
@@ -81,8 +113,8 @@ TEST_F(ExprTest, NamesResolveToColumnsComputesAndArguments) {
     const char* text;
     int column, original, offset;
   } references[] = {
-      {"salary", 2, 0, 0},          {"salary[-1]", 2, 0, -1},         {"salary[2]", 2, 0, 2},
-      {"salary.original", 2, 1, 0}, {"emp.salary", 2, 0, 0},          {"emp.salary.original", 2, 1, 0},
+      {"salary", 2, 0, 0},           {"salary[-1]", 2, 0, -1},          {"salary[2]", 2, 0, 2},
+      {"salary.original", 2, 1, 0},  {"emp.salary", 2, 0, 0},           {"emp.salary.original", 2, 1, 0},
       {"#3.original[-2]", 3, 1, -2}, {"Salary.ORIGINAL[ 1 ]", 2, 1, 1},
   };
   for (const auto& r : references) {
