@@ -129,6 +129,43 @@ bool rpSyntaxModifyExpectSymbol(runtime::Tokenizer& tokens, std::u16string_view 
   return false;
 }
 
+void rpAttrExprOverwrite(RPAttrValue& placeholder, RPAttrValue& compiled) {
+  RPAttrValue& to = placeholder;
+  RPAttrValue& from = compiled;
+  const bool keepUnits = to.opcode == op::kHolderWhole && from.opcode == op::kHolderWhole;
+  to.opcode = from.opcode;
+  to.flags = from.flags;
+  to.children = std::move(from.children);
+  to.column = from.column;
+  to.original = from.original;
+  to.rowOffset = from.rowOffset;
+  to.rangeCode = from.rangeCode;
+  to.aggregateIndex = from.aggregateIndex;
+  to.valueKind = from.valueKind;
+  to.number = from.number;
+  to.dateTime = from.dateTime;
+  to.decimal = from.decimal;
+  to.text = std::move(from.text);
+  to.literal = std::move(from.literal);
+  to.distinct = std::move(from.distinct);
+  to.source = std::move(from.source);
+  to.expression = std::move(from.expression);
+  to.evaluate = from.evaluate;
+  to.shared = from.shared;
+  if (!keepUnits) to.unitKind = from.unitKind;
+  to.shareKey = from.shareKey;
+  to.constantLong = from.constantLong;
+  to.lastLong = from.lastLong;
+  to.constantNumber = from.constantNumber;
+  to.lastNumber = from.lastNumber;
+  to.constantText = std::move(from.constantText);
+  to.lastText = std::move(from.lastText);
+  to.constantDateTime = from.constantDateTime;
+  to.lastDateTime = from.lastDateTime;
+  to.constantDecimal = from.constantDecimal;
+  to.lastDecimal = from.lastDecimal;
+}
+
 void rpAttrExprFree(AttrRef& holder) {
   holder.reset();
 }

@@ -65,6 +65,11 @@ AttrRef rpSyntaxModifyReadValue(RPAttrReader& reader, bool& error, std::int16_t 
 // True, with the token consumed, when the next punctuation token is `symbol`.
 bool rpSyntaxModifyExpectSymbol(runtime::Tokenizer& tokens, std::u16string_view symbol);
 
+// Puts a compiled holder in the place of a placeholder, so that every attribute and list that holds the
+// placeholder now holds the compiled value (the retry at the end of a compile); a whole-number placeholder keeps
+// its unit kind. `compiled` is left empty.
+void rpAttrExprOverwrite(RPAttrValue& placeholder, RPAttrValue& compiled);
+
 // Lets go of an attribute value; a value shared with other attributes lives on with them.
 void rpAttrExprFree(AttrRef& holder);
 

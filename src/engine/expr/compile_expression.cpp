@@ -1,5 +1,6 @@
 #include "engine/expr/compile_expression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -133,6 +134,22 @@ std::u16string ElementText(std::u16string_view text, std::size_t from, std::size
   return std::u16string(text.substr(from, end - from));
 }
 
+// The whole number at the start of a text, after blanks and a sign, as far as digits go ("12.7" and "12e3" give
+// 12); clamped to 32 bits.
+std::int32_t LeadingWholeNumber(std::u16string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), std::int64_t{1} << 32);
+  }
+  if (negative) value = -value;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
 // Converts the constant part of a typed text into the holder; answers an error id, or 0.
 int ConvertConstant(RPAttrValue& holder, std::u16string_view constant) {
   switch (holder.opcode) {
@@ -145,14 +162,10 @@ int ConvertConstant(RPAttrValue& holder, std::u16string_view constant) {
     case op::kHolderNumber: {
       const std::u16string_view digits = constant.substr(0, 1023);
       if (!runtime::shIsNumberText(digits)) return ids::kExpectingNUMBERExpression;
-      const double value = runtime::shStrToDouble(digits);
       if (holder.opcode == op::kHolderNumber) {
-        holder.constantNumber = value;
+        holder.constantNumber = runtime::shStrToDouble(digits);
       } else {
-        const double whole = std::trunc(value);
-        holder.constantLong = whole >= 2147483647.0    ? std::numeric_limits<std::int32_t>::max()
-                              : whole <= -2147483648.0 ? std::numeric_limits<std::int32_t>::min()
-                                                       : static_cast<std::int32_t>(whole);
+        holder.constantLong = LeadingWholeNumber(digits);
       }
       return 0;
     }

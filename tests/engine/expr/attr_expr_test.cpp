@@ -69,11 +69,16 @@ TEST_F(AttrExpr, ATextThatDoesNotCompileIsAPlaceholderInACompileAndAnErrorInAMod
   EXPECT_EQ(ReadOrFail("\"0\tlater_field + 1\"", op::kHolderWhole, error, true), nullptr);
   EXPECT_TRUE(error);
 
-  // Once the field exists, the kept text compiles.
+  // Once the field exists, the kept text compiles, in place for everyone who holds the placeholder.
   AddCompute("later_field", "salary");
+  AttrRef held = placeholder;
   rpAttrExprRecompile(context_, placeholder, true);
   ASSERT_NE(placeholder, nullptr);
   EXPECT_EQ(Shape(placeholder->expression.get()), "49(204,29)");
+  rpAttrExprOverwrite(*lists_.literals[0].holder, *placeholder);
+  EXPECT_FALSE(held->flags.Has(ExprNodeFlag::LiteralPlaceholder));
+  EXPECT_EQ(Shape(held->expression.get()), "49(204,29)");
+  EXPECT_EQ(held->opcode, op::kHolderWhole);
 }
 
 TEST_F(AttrExpr, ReadingMarksDynamicAttributesAndNeedsAQuotedText) {
@@ -101,9 +106,9 @@ TEST_F(AttrExpr, ModifyValuesTakeNumbersWordsAndTexts) {
   const struct {
     const char* syntax;
     std::int16_t kind;
-  } refused[] = {{"-", op::kHolderWhole},       {"- x", op::kHolderWhole},  {"maybe", op::kHolderBoolean},
-                 {"true", op::kHolderString},   {"yes", op::kHolderTime},   {"", op::kHolderString},
-                 {"'abc'", op::kHolderWhole},   {"1.5", op::kHolderWhole}};
+  } refused[] = {{"-", op::kHolderWhole},     {"- x", op::kHolderWhole}, {"maybe", op::kHolderBoolean},
+                 {"true", op::kHolderString}, {"yes", op::kHolderTime},  {"", op::kHolderString},
+                 {"'abc'", op::kHolderWhole}, {"1.5", op::kHolderWhole}};
   for (const auto& r : refused) {
     bool error = false;
     EXPECT_EQ(ReadOrFail(r.syntax, r.kind, error, true), nullptr) << r.syntax;
