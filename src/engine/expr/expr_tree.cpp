@@ -1,6 +1,7 @@
 #include "engine/expr/expr_tree.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "engine/expr/opcode.h"
 #include "engine/expr/opcode_table.h"

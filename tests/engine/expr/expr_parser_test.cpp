@@ -195,9 +195,9 @@ TEST_F(ExprTest, CompileErrorsNameTheFirstFault) {
 }
 
 TEST_F(ExprTest, DeepOrLongTextsAreRefusedCleanly) {
-  auto repeat = [](std::string_view piece, int n) {
+  auto repeat = [](std::string_view unit, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += piece;
+    for (int i = 0; i < n; ++i) out += unit;
     return out;
   };
   const int fits = kMaxExprNesting - 2;
