@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/expr/attr_expr.h"
+#include "engine/expr/link_arguments.h"
 #include "engine/expr/opcode.h"
 #include "expr_fixture.h"
 
@@ -138,6 +139,56 @@ TEST_F(AttrExpr, RecompileKeepsTheUnitKindAndFreeingLeavesSharedValues) {
   rpAttrExprFree(first);
   EXPECT_EQ(first, nullptr);
   EXPECT_EQ(second->constantLong, 9);
+}
+
+}  // namespace
+}  // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+class LinkArguments : public ExprTest {
+ protected:
+  bool Parse(std::u16string_view text, bool modify = false) {
+    runtime::Tokenizer unused(u"");
+    RPAttrReader reader{unused, context_, state_, &lists_};
+    bool error = false;
+    if (modify) {
+      rpSyntaxModifyNameValueList(reader, error, text, link_);
+    } else {
+      rpSyntaxParseNameValueList(reader, error, text, link_);
+    }
+    return !error;
+  }
+  FlagWord<State> state_;
+  RPAttrCompileLists lists_;
+  RPHtmlLink link_;
+};
+
+TEST_F(LinkArguments, PairsAreNamesAndQuotedExpressions) {
+  EXPECT_TRUE(Parse(u"id=\"emp_id\"|who=\"name + 'x'\""));
+  ASSERT_EQ(link_.pairs.size(), 2u);
+  EXPECT_EQ(Narrow(link_.pairs[0].first), "id");
+  EXPECT_EQ(Shape(link_.pairs[0].second.get()), "35(24)");
+  EXPECT_EQ(Shape(link_.pairs[1].second.get()), "37(94(25,30))");
+
+  EXPECT_TRUE(Parse(u"later=\"not_yet + 1\""));  // a placeholder in a compile
+  EXPECT_TRUE(link_.pairs.back().second->flags.Has(ExprNodeFlag::LiteralPlaceholder));
+
+  for (const char16_t* bad : {u"id=\"emp_id\"|", u"=\"1\"", u"id \"1\"", u"id=1", u"id=\"1\" x", u"id=\"1\";"}) {
+    link_.pairs.clear();
+    EXPECT_FALSE(Parse(bad)) << Narrow(bad);
+  }
+  link_.pairs.clear();
+  EXPECT_TRUE(Parse(u""));
+  EXPECT_TRUE(link_.pairs.empty());
+
+  // A modify replaces the pairs and refuses a value that does not compile.
+  EXPECT_TRUE(Parse(u"a=\"1\"", true));
+  EXPECT_EQ(link_.pairs.size(), 1u);
+  EXPECT_FALSE(Parse(u"a=\"not_yet + 1\"", true));
+  ASSERT_EQ(link_.pairs.size(), 1u);
+  EXPECT_EQ(link_.pairs[0].second, nullptr);
 }
 
 }  // namespace
