@@ -14,6 +14,15 @@ int RPExprContext::FindColumn(std::u16string_view lowerName) const {
   return found == columnNames.end() ? 0 : found->second;
 }
 
+const RPExprObjectNames* RPExprContext::ObjectNames() const {
+  return instance != nullptr ? instance->exprObjectNames : objectNames;
+}
+
+const std::vector<RPRetrieveArg>* RPExprContext::RetrieveArgs() const {
+  if (instance == nullptr) return retrieveArgs;
+  return instance->table != nullptr ? &instance->table->retrieveArgs : nullptr;
+}
+
 namespace {
 
 int DisplayWidth(const RPColumnDef& column) {
@@ -49,11 +58,7 @@ RPExprContext& rpBuildExprContext(RPInstance& instance) {
   context->instance = &instance;
   context->script = instance.script;
   context->groupLevelCount = static_cast<std::int16_t>(instance.groups.size());
-  context->objectNames = instance.exprObjectNames;
-  if (instance.table != nullptr) {
-    rpFillExprContext(*context, instance.table->columns);
-    context->retrieveArgs = &instance.table->retrieveArgs;
-  }
+  if (instance.table != nullptr) rpFillExprContext(*context, instance.table->columns);
   instance.exprContext = std::move(context);
   return *instance.exprContext;
 }

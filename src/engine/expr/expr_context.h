@@ -53,11 +53,16 @@ struct RPExprContext {
   ColumnType resultType = ColumnType::Char;             // column type of the last compiled text (Char also for boolean)
   std::vector<RPExprColumn> columns;                    // index 0 is unused (the row pseudo-column)
   std::unordered_map<std::u16string, int> columnNames;  // lower-cased name -> column number
-  const RPExprObjectNames* objectNames = nullptr;       // the instance's live name table; may be null
-  const std::vector<RPRetrieveArg>* retrieveArgs = nullptr;  // the table's retrieval arguments; may be null
+  // Without an instance (a context built for a column list alone) these stand in for the instance's name table and
+  // its table's retrieval arguments; may be null.
+  const RPExprObjectNames* objectNames = nullptr;
+  const std::vector<RPRetrieveArg>* retrieveArgs = nullptr;
 
   // The column number of a lower-cased name; 0 when none.
   int FindColumn(std::u16string_view lowerName) const;
+  // The instance's object name table and retrieval arguments as they are now; null when there are none.
+  const RPExprObjectNames* ObjectNames() const;
+  const std::vector<RPRetrieveArg>* RetrieveArgs() const;
 };
 
 // Fills a context from a column list (column 0 first, as the table record keeps it). Column names are lower-cased

@@ -571,7 +571,8 @@ ExprPtr RPExprParser::ParseColumnNumber(const Token& number) {
 
 ExprPtr RPExprParser::ParseNamedColumn(const Token& word, bool& isColumn) {
   isColumn = false;
-  if (context_.columnNames.empty() && context_.objectNames == nullptr) return nullptr;
+  const RPExprObjectNames* objects = context_.ObjectNames();
+  if (context_.columnNames.empty() && objects == nullptr) return nullptr;
   // name | name.original | prefix.name | prefix.name.original
   std::vector<std::u16string_view> parts;
   std::u16string_view rest = word.text;
@@ -597,7 +598,7 @@ ExprPtr RPExprParser::ParseNamedColumn(const Token& word, bool& isColumn) {
   }
   const std::u16string lower = rpLowerText(name);
   int column = context_.FindColumn(lower);
-  if (column == 0 && context_.objectNames != nullptr) column = context_.objectNames->ColumnOfObject(lower);
+  if (column == 0 && objects != nullptr) column = objects->ColumnOfObject(lower);
   if (column == 0) return nullptr;
   isColumn = true;
   return FinishColumnReference(column, original);
@@ -634,9 +635,10 @@ ExprPtr RPExprParser::FinishColumnReference(int column, bool original) {
 }
 
 ExprPtr RPExprParser::ParseComputeReference(const Token& word) {
-  if (context_.objectNames == nullptr) return nullptr;
+  const RPExprObjectNames* objects = context_.ObjectNames();
+  if (objects == nullptr) return nullptr;
   const std::u16string name = rpLowerText(std::u16string_view(word.text).substr(0, word.text.find(u'.')));
-  const RPAttrValue* field = context_.objectNames->ComputedField(name);
+  const RPAttrValue* field = objects->ComputedField(name);
   if (field == nullptr || field->flags.Has(ExprNodeFlag::LiteralPlaceholder)) return nullptr;
   const RPExprNode* typed = field->expression != nullptr ? field->expression.get() : field;
   std::int16_t opcode = op::kComputeNumber;
@@ -662,8 +664,9 @@ ExprPtr RPExprParser::ParseComputeReference(const Token& word) {
 }
 
 ExprPtr RPExprParser::ParseArgumentReference(const Token& word) {
-  if (context_.retrieveArgs == nullptr) return nullptr;
-  const auto& arguments = *context_.retrieveArgs;
+  const std::vector<RPRetrieveArg>* live = context_.RetrieveArgs();
+  if (live == nullptr) return nullptr;
+  const auto& arguments = *live;
   for (std::size_t i = 0; i < arguments.size() && i < 32768; ++i) {
     const RPRetrieveArg& argument = arguments[i];
     if (!rpEqualsNoCase(argument.name, word.text)) continue;
