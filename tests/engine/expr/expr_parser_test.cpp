@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/expr/expr_parser.h"
+#include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
 #include "expr_fixture.h"
 #include "runtime/text/string_table.h"
@@ -212,6 +213,101 @@ TEST_F(ExprTest, DeepOrLongTextsAreRefusedCleanly) {
   RPExprError error;
   Compile(repeat("(", deep), &error);
   EXPECT_EQ(Narrow(error.text), "Expression is nested too deeply.");
+}
+
+}  // namespace
+}  // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+// Texts put together from the language's own pieces in random order: every one either compiles to a tree that
+// copies equal, or fails with an error; none is left half-way.
+TEST_F(ExprTest, RandomTextsCompileOrFailCleanly) {
+  static const char* const kPieces[] = {"salary",
+                                        "name",
+                                        "price",
+                                        "born",
+                                        "start",
+                                        "(",
+                                        ")",
+                                        "+",
+                                        "-",
+                                        "*",
+                                        "/",
+                                        "^",
+                                        "=",
+                                        "<>",
+                                        ">=",
+                                        "not",
+                                        "and",
+                                        "or",
+                                        "in",
+                                        "between",
+                                        "like",
+                                        "escape",
+                                        ",",
+                                        "'a'",
+                                        "1",
+                                        "1.5",
+                                        "12345678901234567.5",
+                                        "#2",
+                                        "#0",
+                                        "[",
+                                        "[-",
+                                        "]",
+                                        ".original",
+                                        "sum(",
+                                        "count(",
+                                        "large(",
+                                        "percent(",
+                                        "case(",
+                                        "when",
+                                        "then",
+                                        "else",
+                                        "is",
+                                        "to",
+                                        "for",
+                                        "all",
+                                        "page",
+                                        "group",
+                                        "distinct",
+                                        "crosstabsum(",
+                                        "if(",
+                                        "date(",
+                                        "string(",
+                                        "mid(",
+                                        "total",
+                                        "arg_day",
+                                        "2001-01-31",
+                                        "12:00",
+                                        "\t",
+                                        "~",
+                                        "\"",
+                                        "'",
+                                        "\x01",
+                                        "|",
+                                        ";"};
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  int compiled = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(next() % 12);
+    for (int i = 0; i < count; ++i) text += std::string(kPieces[next() % std::size(kPieces)]) + " ";
+    RPExprError error;
+    AttrRef holder = Compile(text, &error);
+    if (holder == nullptr) continue;
+    ++compiled;
+    EXPECT_FALSE(error.IsSet()) << text;
+    ExprPtr copy = rpExprCopy(holder->expression.get());
+    EXPECT_TRUE(rpExprEqual(copy.get(), holder->expression.get())) << text;
+    EXPECT_NE(rpExprResultKind(holder.get()), ValueKind::None) << text;
+  }
+  EXPECT_GT(compiled, 20);
 }
 
 }  // namespace
