@@ -207,7 +207,9 @@ TEST_F(Aggregates, AnAggregateWithoutAListStaysInTheTree) {
   EXPECT_EQ(Shape(tree.get()), "49(91,53(24))");
 
   auto full = std::make_unique<RPAggregateList>();
-  for (std::size_t i = 0; i < kMaxAggregatesPerList; ++i) full->aggregates.push_back(Tree("large(salary, salary, 1)"));
+  for (std::size_t i = 0; i < kMaxAggregatesPerList; ++i) {
+    full->aggregates.push_back(std::make_unique<RPExprNode>(op::kLarge));
+  }
   ExprPtr one = Tree("avg(salary)");
   EXPECT_EQ(rpRegisterAggregate(full, one, true, true, false), -1);
   EXPECT_NE(one, nullptr);
