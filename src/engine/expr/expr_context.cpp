@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/instance.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/text_case.h"
+#include "engine/gobs/object_record.h"
 #include "runtime/value/decimal.h"
 
 namespace rp {
@@ -14,8 +17,26 @@ int RPExprContext::FindColumn(std::u16string_view lowerName) const {
   return found == columnNames.end() ? 0 : found->second;
 }
 
-const RPExprObjectNames* RPExprContext::ObjectNames() const {
-  return instance != nullptr ? instance->exprObjectNames : objectNames;
+int RPExprContext::FindColumnObject(std::u16string_view lowerName) const {
+  const RPExprObjectNames* live = instance != nullptr ? instance->exprObjectNames : objectLookup;
+  if (live != nullptr) {
+    if (const int column = live->ColumnOfObject(lowerName)) return column;
+  }
+  if (objectNames == nullptr || instance == nullptr || instance->table == nullptr) return 0;
+  const auto found = objectNames->find(std::u16string(lowerName));
+  if (found == objectNames->end() || found->second == nullptr || found->second->kind != ObjectKind::Column) return 0;
+  const auto& defs = instance->table->columns;
+  for (std::size_t n = 1; n < defs.size(); ++n) {
+    if (defs[n].columnObject == found->second) return static_cast<int>(n);
+  }
+  return 0;
+}
+
+const RPAttrValue* RPExprContext::FindComputedField(std::u16string_view lowerName) const {
+  const RPExprObjectNames* live = instance != nullptr ? instance->exprObjectNames : objectLookup;
+  // TODO: computed fields of the compile's own name table are found once compute objects keep their expression;
+  // until then only the live name table answers.
+  return live != nullptr ? live->ComputedField(lowerName) : nullptr;
 }
 
 const std::vector<RPRetrieveArg>* RPExprContext::RetrieveArgs() const {
@@ -32,32 +53,35 @@ int DisplayWidth(const RPColumnDef& column) {
 
 }  // namespace
 
-void rpFillExprContext(RPExprContext& context, std::vector<RPColumnDef>& columns) {
-  context.columns.clear();
+void rpFillExprContext(RPExprContext& context, const std::vector<RPColumnDef>& columns) {
+  context.columns.assign(std::max<std::size_t>(columns.size(), 1), RPExprColumn{});
+  context.columns[0].type = ColumnType::Row;
   context.columnNames.clear();
-  const auto count = static_cast<std::int16_t>(std::min<std::size_t>(columns.empty() ? 1 : columns.size(), 32767));
-  context.columnCount = count;
-  context.columns.resize(static_cast<std::size_t>(count));
-  context.columnNames.reserve(static_cast<std::size_t>(count + count / 4));
-  for (int n = 1; n < count; ++n) {
-    RPColumnDef& def = columns[static_cast<std::size_t>(n)];
-    RPExprColumn& entry = context.columns[static_cast<std::size_t>(n)];
-    entry.type = def.type;
+  context.columnNames.reserve(columns.size() + columns.size() / 4);
+  int hidden = 0;
+  for (std::size_t n = 1; n < columns.size(); ++n) {
+    const RPColumnDef& def = columns[n];
+    RPExprColumn& entry = context.columns[n];
+    const bool computed = def.compute != nullptr;
     entry.name = def.name;
-    entry.number = n;
+    entry.type = def.type;
+    entry.number = static_cast<std::int32_t>(n);
+    entry.retrievalValue = def.retrievalValue;
+    entry.usable = !def.IsDropped();
     entry.width = DisplayWidth(def);
-    if (!def.name.empty()) {
-      def.name = rpLowerText(def.name);
-      context.columnNames.emplace(def.name, n);
+    if (def.IsDropped() || computed || IsBlobType(def.type)) ++hidden;
+    if (!def.name.empty() && !def.IsDropped() && !computed) {
+      context.columnNames.emplace(rpLowerText(def.name), static_cast<std::int32_t>(n));
     }
   }
+  context.columnCount = static_cast<std::int32_t>(context.columns.size()) - hidden;
 }
 
 RPExprContext& rpBuildExprContext(RPInstance& instance) {
   auto context = std::make_unique<RPExprContext>();
   context->instance = &instance;
   context->script = instance.script;
-  context->groupLevelCount = static_cast<std::int16_t>(instance.groups.size());
+  context->groupCount = static_cast<std::int16_t>(instance.groups.size());
   if (instance.table != nullptr) rpFillExprContext(*context, instance.table->columns);
   instance.exprContext = std::move(context);
   return *instance.exprContext;
@@ -109,10 +133,9 @@ AttrRef rpExprNewConstant(RPExprContext& context, std::int16_t opcode) {
 }
 
 AttrRef rpExprNewColumnRef(const RPExprContext& context, int column) {
-  if (column < 1 || column >= context.columnCount || static_cast<std::size_t>(column) >= context.columns.size()) {
-    return nullptr;
-  }
+  if (column < 1 || static_cast<std::size_t>(column) >= context.columns.size()) return nullptr;
   const RPExprColumn& entry = context.columns[static_cast<std::size_t>(column)];
+  if (!entry.usable) return nullptr;
   std::int16_t holderCode = 0;
   std::int16_t referenceCode = 0;
   switch (entry.type) {

@@ -17,6 +17,7 @@
 namespace rp {
 
 struct RPInstance;
+struct RPObjectRecord;
 
 namespace runtime {
 class ScriptContext;
@@ -33,41 +34,51 @@ class RPExprObjectNames {
   virtual const RPAttrValue* ComputedField(std::u16string_view lowerName) const = 0;
 };
 
-// One column as the compiler sees it (columns 1 to count - 1).
+// One column as the compiler sees it; index 0 is the row pseudo-column.
 struct RPExprColumn {
+  std::u16string name;  // as the column descriptor has it
   ColumnType type = ColumnType::Char;
+  std::int32_t number = 0;
+  std::int16_t retrievalValue = 0;
   bool referenced = false;  // set by the compiler when an expression refers to the column
-  std::u16string name;      // lower-cased
-  int number = 0;
-  int width = 0;
+  bool usable = true;       // false for a dropped slot
+  std::int32_t width = 0;   // display width in characters
 };
 
 struct RPExprContext {
-  RPInstance* instance = nullptr;
+  RPInstance* instance = nullptr;            // whose live tables names are looked up in; may be null
   runtime::ScriptContext* script = nullptr;  // user-defined global functions; null: none are looked up
   // The text the next compile reads, set by the caller; nothing: there is no text.
   std::optional<std::u16string> currentText;
-  std::int32_t resultWidth = 0;                         // maximum display width of the last compiled text
-  std::int16_t columnCount = 1;                         // columns 1 to count - 1 exist
-  std::int16_t groupLevelCount = 0;                     // checked by "for group n"
-  ColumnType resultType = ColumnType::Char;             // column type of the last compiled text (Char also for boolean)
-  std::vector<RPExprColumn> columns;                    // index 0 is unused (the row pseudo-column)
-  std::unordered_map<std::u16string, int> columnNames;  // lower-cased name -> column number
-  // Without an instance (a context built for a column list alone) these stand in for the instance's name table and
-  // its table's retrieval arguments; may be null.
-  const RPExprObjectNames* objectNames = nullptr;
+  std::int32_t resultWidth = 0;              // maximum display width of the last compiled text
+  ColumnType resultType = ColumnType::Char;  // column type of the last compiled text (Char also for boolean)
+
+  std::vector<RPExprColumn> columns;  // column 0 first
+  std::int32_t columnCount = 1;       // the table columns that expressions see (computed and blob columns not)
+  std::unordered_map<std::u16string, std::int32_t> columnNames;  // lower-cased name to column number
   const std::vector<RPRetrieveArg>* retrieveArgs = nullptr;
+  std::int16_t groupCount = 0;  // group levels, checked by "for group n"
+  // The object name table of a running compile; null otherwise (names are then looked up in the instance's).
+  const std::unordered_map<std::u16string, RPObjectRecord*>* objectNames = nullptr;
+  // Without an instance (a context built for a column list alone) this stands in for the instance's live name
+  // table; may be null.
+  const RPExprObjectNames* objectLookup = nullptr;
 
   // The column number of a lower-cased name; 0 when none.
   int FindColumn(std::u16string_view lowerName) const;
-  // The instance's object name table and retrieval arguments as they are now; null when there are none.
-  const RPExprObjectNames* ObjectNames() const;
+  // The column number of the column object named `lowerName`, from the compile's name table or the instance's
+  // live one; 0 when none.
+  int FindColumnObject(std::u16string_view lowerName) const;
+  // The expression holder of the computed field named `lowerName`; null when none.
+  const RPAttrValue* FindComputedField(std::u16string_view lowerName) const;
+  // The table's retrieval arguments as they are now; null when there are none.
   const std::vector<RPRetrieveArg>* RetrieveArgs() const;
 };
 
-// Fills a context from a column list (column 0 first, as the table record keeps it). Column names are lower-cased
-// in place, as the table record then holds them.
-void rpFillExprContext(RPExprContext& context, std::vector<RPColumnDef>& columns);
+// Fills a context from a column list (column 0 first, as the table record keeps it). Names are found without regard
+// to case; the descriptors keep the names as the definition wrote them. Dropped and computed columns get no name in
+// the context, and the count that expressions see leaves out the dropped, computed and blob columns.
+void rpFillExprContext(RPExprContext& context, const std::vector<RPColumnDef>& columns);
 
 // Replaces the instance's context by a new one built from its table record, group count, retrieval arguments,
 // object name table and script context. Returns it.

@@ -571,8 +571,7 @@ ExprPtr RPExprParser::ParseColumnNumber(const Token& number) {
 
 ExprPtr RPExprParser::ParseNamedColumn(const Token& word, bool& isColumn) {
   isColumn = false;
-  const RPExprObjectNames* objects = context_.ObjectNames();
-  if (context_.columnNames.empty() && objects == nullptr) return nullptr;
+
   // name | name.original | prefix.name | prefix.name.original
   std::vector<std::u16string_view> parts;
   std::u16string_view rest = word.text;
@@ -598,14 +597,16 @@ ExprPtr RPExprParser::ParseNamedColumn(const Token& word, bool& isColumn) {
   }
   const std::u16string lower = rpLowerText(name);
   int column = context_.FindColumn(lower);
-  if (column == 0 && objects != nullptr) column = objects->ColumnOfObject(lower);
+  if (column == 0) column = context_.FindColumnObject(lower);
   if (column == 0) return nullptr;
   isColumn = true;
   return FinishColumnReference(column, original);
 }
 
 ExprPtr RPExprParser::FinishColumnReference(int column, bool original) {
-  if (column < 1 || column >= context_.columnCount || static_cast<std::size_t>(column) >= context_.columns.size()) {
+  // Bounded by the table itself: a column behind a blob or computed column is still a column.
+  if (column < 1 || static_cast<std::size_t>(column) >= context_.columns.size() ||
+      !context_.columns[static_cast<std::size_t>(column)].usable) {
     Fail(ids::kColumnNumberIsNotValid);
     return nullptr;
   }
@@ -635,10 +636,8 @@ ExprPtr RPExprParser::FinishColumnReference(int column, bool original) {
 }
 
 ExprPtr RPExprParser::ParseComputeReference(const Token& word) {
-  const RPExprObjectNames* objects = context_.ObjectNames();
-  if (objects == nullptr) return nullptr;
   const std::u16string name = rpLowerText(std::u16string_view(word.text).substr(0, word.text.find(u'.')));
-  const RPAttrValue* field = objects->ComputedField(name);
+  const RPAttrValue* field = context_.FindComputedField(name);
   if (field == nullptr || field->flags.Has(ExprNodeFlag::LiteralPlaceholder)) return nullptr;
   const RPExprNode* typed = field->expression != nullptr ? field->expression.get() : field;
   std::int16_t opcode = op::kComputeNumber;

@@ -528,7 +528,7 @@ std::int16_t RPExprParser::ParseRange() {
   auto number = tokens_.Next(TokenKind::WholeNumber);
   const std::optional<std::int32_t> n = number ? SmallWholeNumber(number->text) : std::nullopt;
   const std::int32_t level = n ? *n - 1 : -1;
-  if (level < 0 || level >= context_.groupLevelCount) {
+  if (level < 0 || level >= context_.groupCount) {
     Fail(ids::kGroupLevelSpecifiedIsNotValid);
     return kFailed;
   }

@@ -80,14 +80,14 @@ class ExprTest : public ::testing::Test {
                   {U("arg_price"), {}, false, ArgumentType::Decimal, false},
                   {U("arg_list"), {}, false, ArgumentType::Number, true}};
     context_.retrieveArgs = &arguments_;
-    context_.groupLevelCount = 2;
+    context_.groupCount = 2;
     names_.columns[u"colobj"] = 2;
     AddCompute("total", "salary * 2");
     AddCompute("label", "name + 'x'");
     auto pending = rpExprNewConstant(context_, 35);
     pending->flags.Set(ExprNodeFlag::LiteralPlaceholder);
     names_.computes[u"pending"] = pending;
-    context_.objectNames = &names_;
+    context_.objectLookup = &names_;
   }
 
   void AddCompute(const char* name, const char* text) {

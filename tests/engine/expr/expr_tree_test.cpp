@@ -217,3 +217,54 @@ TEST_F(Aggregates, AnAggregateWithoutAListStaysInTheTree) {
 
 }  // namespace
 }  // namespace rp::test
+
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+
+namespace rp::test {
+namespace {
+
+TEST(InstanceAggregates, RebindUsesTheInstancesListsAndItsLiveContext) {
+  RPInstance instance;
+  instance.table = std::make_unique<RPTableRecord>();
+  instance.table->columns.resize(3);
+  instance.table->columns[0].type = ColumnType::Row;
+  instance.table->columns[1].name = u"Qty";
+  instance.table->columns[1].type = ColumnType::Long;
+  instance.table->columns[2].name = u"what";
+  instance.table->columns[2].type = ColumnType::Char;
+  instance.table->retrieveArgs.push_back({u"since", {}, false, ArgumentType::Date, false});
+  instance.groups.push_back(std::make_unique<RPGroupRecord>());
+  RPExprContext& context = rpBuildExprContext(instance);
+  EXPECT_EQ(instance.exprContext.get(), &context);
+  EXPECT_EQ(context.groupCount, 1);
+
+  RPExprError error;
+  context.currentText = u"sum(qty for group 1) + sum(qty for group 1) + count(what) + sum(qty for object)";
+  AttrRef holder = rpCompileExpression(context, op::kAnyKind, false, &error);
+  ASSERT_NE(holder, nullptr) << Narrow(error.text);
+  ASSERT_TRUE(rpExprRebind(instance, holder->expression));
+  ASSERT_EQ(instance.groupAggregates.size(), 1u);
+  EXPECT_EQ(instance.groupAggregates[0]->aggregates.size(), 1u);
+  ASSERT_NE(instance.table->aggregates, nullptr);
+  EXPECT_EQ(instance.table->aggregates->aggregates.size(), 1u);
+  ASSERT_NE(instance.objectAggregates, nullptr);
+  EXPECT_EQ(instance.objectAggregates->aggregates.size(), 1u);
+
+  // The retrieval arguments are read live from the table.
+  context.currentText = u"since";
+  EXPECT_EQ(Shape(rpCompileExpression(context, op::kAnyKind, false)->expression.get()), "241");
+  instance.table->retrieveArgs.clear();
+  EXPECT_EQ(rpCompileExpression(context, op::kAnyKind, false), nullptr);
+
+  // A group that no longer exists leaves the aggregate unbound.
+  context.currentText = u"sum(qty for group 1)";
+  AttrRef stale = rpCompileExpression(context, op::kAnyKind, false);
+  ASSERT_NE(stale, nullptr);
+  instance.groups.clear();
+  EXPECT_FALSE(rpExprRebind(instance, stale->expression));
+  EXPECT_EQ(stale->expression->opcode, op::kSum);
+}
+
+}  // namespace
+}  // namespace rp::test

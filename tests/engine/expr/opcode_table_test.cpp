@@ -82,8 +82,8 @@ TEST_F(ExprTest, ResultKindsFollowTheOpcodeOrTheNode) {
   EXPECT_EQ(reserved, 20);  // 52, 60 to 70, 79 to 82, 175, 304, 305, 322
 }
 
-TEST_F(ExprTest, ContextLowerCasesNamesAndMakesColumnHolders) {
-  EXPECT_EQ(Narrow(table_[1].name), "name");
+TEST_F(ExprTest, ContextFindsNamesWithoutRegardToCaseAndMakesColumnHolders) {
+  EXPECT_EQ(Narrow(table_[1].name), "Name");  // the descriptor keeps its name; lookups ignore case
   EXPECT_EQ(context_.columnCount, 11);
   EXPECT_EQ(context_.FindColumn(u"name"), 1);
   EXPECT_EQ(context_.columns[1].width, 20);
@@ -127,6 +127,43 @@ TEST_F(ExprTest, ConstantHoldersSetResultTypeAndWidth) {
   AttrRef boolean = rpExprNewConstant(context_, 34);
   EXPECT_EQ(boolean->constantLong, 1);
   EXPECT_TRUE(boolean->shared);
+}
+
+}  // namespace
+}  // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+TEST(ExprContext, HiddenColumnsLeaveTheColumnsBehindThemReachable) {
+  std::vector<RPColumnDef> columns(5);
+  columns[0].type = ColumnType::Row;
+  columns[1].name = u"pic";
+  columns[1].type = ColumnType::Blob;
+  columns[2].name = u"gone";
+  columns[2].type = ColumnType::Number;
+  columns[2].flagsB.Set(ColumnFlagB::FreeSlot);
+  columns[3].name = u"Amount";
+  columns[3].type = ColumnType::Number;
+  columns[4].name = u"twice";
+  columns[4].type = ColumnType::Number;
+  columns[4].compute = std::make_shared<RPAttrValue>(op::kHolderNumber);
+  RPExprContext context;
+  rpFillExprContext(context, columns);
+  EXPECT_EQ(context.columnCount, 2);  // the dropped, computed and blob columns are not counted
+  EXPECT_EQ(context.FindColumn(u"amount"), 3);
+  EXPECT_EQ(context.FindColumn(u"gone"), 0);
+  EXPECT_EQ(context.FindColumn(u"twice"), 0);
+
+  const std::pair<const char*, int> cases[] = {{"amount + 1", 0}, {"#3", 0}, {"#2", 31}, {"#1", 31}, {"gone", 8}};
+  for (const auto& [text, id] : cases) {
+    context.currentText = U(text);
+    RPExprError error;
+    AttrRef holder = rpCompileExpression(context, op::kAnyKind, false, &error);
+    EXPECT_EQ(error.id, id) << text;
+    EXPECT_EQ(holder == nullptr, id != 0) << text;
+  }
+  EXPECT_EQ(rpExprNewColumnRef(context, 2), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+#include "platform/print/print_spool.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "platform/print/command_runner.h"
+
+namespace rp::platform {
+namespace {
+
+bool IsQueueNameValid(std::string_view name) {
+  if (name.empty() || name.front() == '-' || name.size() > 127) {
+    return false;
+  }
+  for (unsigned char c : name) {
+    if (c <= 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '#' || c == '\'' || c == '"') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A title without control characters, which a queue would refuse or show garbled.
+std::string CleanTitle(std::u16string_view title) {
+  std::u16string clean(title.substr(0, 255));
+  for (char16_t& c : clean) {
+    if (c < 0x20 || c == 0x7F) {
+      c = u' ';
+    }
+  }
+  return Utf16ToUtf8(clean);
+}
+
+}  // namespace
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::optional<PortTarget> ParsePort(std::u16string_view port) {
+  if (port.empty()) {
+    return std::nullopt;
+  }
+  if (port == u"FILE:") {
+    return PortTarget{PortTarget::Kind::AskForFile, {}};
+  }
+  if (port.starts_with(u"lp:")) {
+    std::string queue = Utf16ToUtf8(port.substr(3));
+    if (!queue.empty() && !IsQueueNameValid(queue)) {
+      return std::nullopt;
+    }
+    return PortTarget{PortTarget::Kind::Queue, std::move(queue)};
+  }
+  if (port.find(u'\0') != std::u16string_view::npos) {
+    return std::nullopt;
+  }
+  return PortTarget{PortTarget::Kind::File, Utf16ToUtf8(port)};
+}
+
+std::vector<std::string> LpArguments(const std::string& queue, const SpoolJob& job, const std::string& file) {
+  std::vector<std::string> arguments = {"lp"};
+  if (!queue.empty()) {
+    arguments.insert(arguments.end(), {"-d", queue});
+  }
+  if (job.copies > 1) {
+    arguments.insert(arguments.end(), {"-n", fmt::format("{}", job.copies)});
+    if (job.collate) {
+      arguments.insert(arguments.end(), {"-o", "collate=true"});
+    }
+  }
+  if (job.duplex) {
+    const char* sides = *job.duplex == Duplex::Vertical     ? "sides=two-sided-long-edge"
+                        : *job.duplex == Duplex::Horizontal ? "sides=two-sided-short-edge"
+                                                            : "sides=one-sided";
+    arguments.insert(arguments.end(), {"-o", sides});
+  }
+  if (!job.media.empty()) {
+    arguments.insert(arguments.end(), {"-o", "media=" + job.media});
+  }
+  if (!job.title.empty()) {
+    arguments.insert(arguments.end(), {"-t", CleanTitle(job.title)});
+  }
+  arguments.push_back(file);
+  return arguments;
+}
+
+std::optional<std::string> PrintSpool::Begin(std::u16string_view port, std::string_view outputPath, SpoolJob job) {
+  if (state_ != State::Idle) {
+    return std::nullopt;
+  }
+  if (!outputPath.empty()) {
+    state_ = State::ToFile;
+    file_ = outputPath;
+    return file_;
+  }
+  const std::optional<PortTarget> target = ParsePort(port);
+  if (!target || target->kind == PortTarget::Kind::AskForFile) {
+    // TODO: ask for the file with the save dialog once the dialogs exist; until then the job needs a file name.
+    return std::nullopt;
+  }
+  if (target->kind == PortTarget::Kind::File) {
+    state_ = State::ToFile;
+    file_ = target->value;
+    return file_;
+  }
+  directory_ = PrivateDirectory::Create("rp-print-");
+  if (!directory_) {
+    return std::nullopt;
+  }
+  state_ = State::Queued;
+  queue_ = target->value;
+  file_ = directory_->File(job.format == PagedFormat::PostScript ? "document.ps" : "document.pdf");
+  job_ = std::move(job);
+  return file_;
+}
+
+int PrintSpool::Finish() {
+  const State state = std::exchange(state_, State::Idle);
+  if (state == State::ToFile) {
+    return 1;
+  }
+  if (state != State::Queued) {
+    return -1;
+  }
+  const int status = RunCommand(LpArguments(queue_, job_, file_));
+  directory_.reset();
+  return status == 0 ? 1 : -1;
+}
+
+void PrintSpool::Abort() {
+  state_ = State::Idle;
+  directory_.reset();
+}
+
+}  // namespace rp::platform
