@@ -82,7 +82,10 @@ RPExprContext& rpBuildExprContext(RPInstance& instance) {
   context->instance = &instance;
   context->script = instance.script;
   context->groupCount = static_cast<std::int16_t>(instance.groups.size());
-  if (instance.table != nullptr) rpFillExprContext(*context, instance.table->columns);
+  if (instance.table != nullptr) {
+    rpFillExprContext(*context, instance.table->columns);
+    context->retrieveArgs = &instance.table->retrieveArgs;
+  }
   instance.exprContext = std::move(context);
   return *instance.exprContext;
 }
