@@ -270,7 +270,10 @@ AttrRef rpCompileExpression(RPExprContext& context, std::int16_t request, bool t
     const std::size_t tab = text.find(u'\t');
     if (tab != std::u16string::npos) {
       constant = std::u16string_view(text).substr(0, tab);
-      expressionPart = std::u16string_view(text).substr(tab + 1);
+      const std::u16string_view rest = std::u16string_view(text).substr(tab + 1);
+      // Nothing but blanks after the TAB: the constant stands alone rather than the whole value being lost.
+      const bool blank = std::all_of(rest.begin(), rest.end(), IsBlank);
+      if (!blank) expressionPart = rest;
     }
   } else {
     expressionPart = text;

@@ -26,6 +26,10 @@ TEST_F(ExprTest, TypedTextsCarryAConstantAndAnOptionalExpression) {
   EXPECT_EQ(Narrow(both->source), "120\tif(salary > 1, 5, 6)");
 
   EXPECT_EQ(Compile("-7.9", nullptr, 36, true)->constantLong, -7);
+  AttrRef trailingTab = Compile("120\t ", nullptr, 36, true);
+  ASSERT_NE(trailingTab, nullptr);
+  EXPECT_EQ(trailingTab->constantLong, 120);
+  EXPECT_EQ(trailingTab->expression, nullptr);
   EXPECT_EQ(Compile("12e3", nullptr, 36, true)->constantLong, 12);
   EXPECT_EQ(Compile("99999999999", nullptr, 36, true)->constantLong, 2147483647);
   EXPECT_EQ(Compile("1.5", nullptr, 35, true)->constantNumber, 1.5);
