@@ -6,7 +6,8 @@ namespace recordpane_cli {
 
 const std::vector<StepSpec>& Steps() {
   static const std::vector<StepSpec> steps = {
-      {StepKind::Db, "--db", "TARGET", 1, "a SQLite file, a .sql script run into an in-memory database, or odbc:CONNECTION"},
+      {StepKind::Db, "--db", "TARGET", 1,
+       "a SQLite file, a .sql script run into an in-memory database, or odbc:CONNECTION"},
       {StepKind::Arg, "--arg", "VALUE", 1, "the next retrieval argument, converted to its declared type"},
       {StepKind::Retrieve, "--retrieve", "", 0, "retrieves the rows"},
       {StepKind::Import, "--import", "FILE", 1, "imports rows from a file"},
@@ -20,13 +21,15 @@ const std::vector<StepSpec>& Steps() {
       {StepKind::Set, "--set", "ROW COLUMN VALUE", 3, "sets an item; COLUMN is a name, null! is null"},
       {StepKind::Type, "--type", "ROW COLUMN TEXT", 3, "makes the cell current, sets the edit text and accepts it"},
       {StepKind::Get, "--get", "ROW COLUMN", 2, "prints an item"},
-      {StepKind::Status, "--status", "ROW COLUMN", 2, "prints the status of an item in the Primary buffer; COLUMN 0 is the row"},
+      {StepKind::Status, "--status", "ROW COLUMN", 2,
+       "prints the status of an item in the Primary buffer; COLUMN 0 is the row"},
       {StepKind::Count, "--count", "", 0, "prints the primary, deleted and filtered counts"},
       {StepKind::Find, "--find", "EXPRESSION", 1, "prints the first matching row, or 0"},
       {StepKind::Update, "--update", "", 0, "updates and commits; rolls back on failure"},
       {StepKind::EchoSql, "--echo-sql", "", 0, "from here on prints each previewed statement on a line"},
       {StepKind::Query, "--query", "SQL", 1, "runs SQL on the connection and prints its rows, tab-separated"},
-      {StepKind::SaveAs, "--save-as", "TYPE FILE", 2, "saves the rows; TYPE is a name (csv, text, xlsx, xml, pdf ...) or a number"},
+      {StepKind::SaveAs, "--save-as", "TYPE FILE", 2,
+       "saves the rows; TYPE is a name (csv, text, xlsx, xml, pdf ...) or a number"},
       {StepKind::Print, "--print", "FILE", 1, "prints to a PDF file"},
       {StepKind::Snapshot, "--snapshot", "FILE", 1, "paints the control into a PNG file"},
       {StepKind::Show, "--show", "", 0, "opens the control in a real window, prompts on, until it is closed"},
@@ -51,7 +54,9 @@ class StepFormatter : public CLI::Formatter {
   std::string make_usage(const CLI::App* /*app*/, std::string /*name*/) const override { return ""; }
 };
 
-bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+bool IsHelp(std::string_view arg) {
+  return arg == "--help" || arg == "-h";
+}
 
 }  // namespace
 
@@ -96,8 +101,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       error = std::string(spec->name) + " needs " + std::string(spec->operands);
       return std::nullopt;
     }
-    Step step{spec, {args.begin() + static_cast<std::ptrdiff_t>(next) + 1,
-                     args.begin() + static_cast<std::ptrdiff_t>(next) + 1 + spec->operandCount}};
+    Step step{spec,
+              {args.begin() + static_cast<std::ptrdiff_t>(next) + 1,
+               args.begin() + static_cast<std::ptrdiff_t>(next) + 1 + spec->operandCount}};
     line.steps.push_back(std::move(step));
     next += 1 + static_cast<std::size_t>(spec->operandCount);
   }
@@ -128,7 +134,8 @@ std::string HelpText() {
       "  recordpane orders.rps --describe recordpane.units\n"
       "  recordpane orders.rps --modify \"recordpane.color=255\" --describe recordpane.color\n"
       "  recordpane orders.rps --db orders.sqlite --arg 2024 --retrieve --count\n"
-      "  recordpane --db shop.sql --from-sql \"select * from item\" \"style(type=grid)\" --retrieve --save-as csv items.csv\n");
+      "  recordpane --db shop.sql --from-sql \"select * from item\" \"style(type=grid)\" --retrieve --save-as csv "
+      "items.csv\n");
   return app.help();
 }
 

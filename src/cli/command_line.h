@@ -59,7 +59,7 @@ struct Step {
 
 struct CommandLine {
   bool help = false;
-  std::string definition;  // the definition file; empty in the SQL form
+  std::string definition;          // the definition file; empty in the SQL form
   std::string db, fromSql, style;  // the SQL form
   std::vector<Step> steps;
 };

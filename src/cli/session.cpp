@@ -19,7 +19,9 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr size_t kErrorCapacity = 1024;
 
-const RPChar* Units(const std::u16string& text) { return reinterpret_cast<const RPChar*>(text.c_str()); }
+const RPChar* Units(const std::u16string& text) {
+  return reinterpret_cast<const RPChar*>(text.c_str());
+}
 
 std::u16string FromUnits(const RPChar* text) {
   std::u16string out;
@@ -115,8 +117,8 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     error = "cannot create the host window";
     return false;
   }
-  control_ = rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD, 0, 0, kWidth, kHeight, parent_, kControlId, nullptr,
-                            object_);
+  control_ =
+      rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD, 0, 0, kWidth, kHeight, parent_, kControlId, nullptr, object_);
   if (control_ == 0) {
     error = "cannot create the control window";
     return false;
