@@ -20,8 +20,7 @@ TEST_F(InstanceTable, FreedHandleIsRefusedByEveryExport) {
   EXPECT_EQ(rpSetRC(0, 1, O(handle)), -5);
   EXPECT_EQ(rpGetNotifyArgs(0, O(handle)), nullptr);
   EXPECT_EQ(rpSetEventFlags(0, 0, 0, O(handle)), -5);
-  EXPECT_EQ(rpCreateWindow(nullptr, nullptr, 0x40000000u, 0, 0, 10, 10, H(parent), 1, nullptr, O(handle)),
-            0u);
+  EXPECT_EQ(rpCreateWindow(nullptr, nullptr, 0x40000000u, 0, 0, 10, 10, H(parent), 1, nullptr, O(handle)), 0u);
 }
 
 TEST_F(InstanceTable, HandlesThatNeverWereAreRefused) {
