@@ -11,7 +11,8 @@ namespace rp {
 
 platform::Hwnd rpCreateControlWindow(RPInstance& instance, const RPCreateWindowArgs& args) {
   RPEngineState& engine = EngineState();
-  if (!IsLiveInstance(&instance)) {
+  // One control window per instance.
+  if (!IsLiveInstance(&instance) || instance.control) {
     return {};
   }
   if (instance.presentationStyle == PresentationStyle::RichText) {

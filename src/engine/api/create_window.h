@@ -25,9 +25,9 @@ struct RPCreateWindowArgs {
   std::intptr_t id = 0;
 };
 
-// Creates the control window of a live instance. A window-less instance gets none while the data-store window
-// behaviour is 0: it is set up for window-less use and the null handle is answered. Null also for the rich-text
-// style, whose control is not available.
+// Creates the control window of a live instance that has none yet. A window-less instance gets none while the
+// data-store window behaviour is 0: it is set up for window-less use and the null handle is answered. Null also for the
+// rich-text style, whose control is not available.
 platform::Hwnd rpCreateControlWindow(RPInstance& instance, const RPCreateWindowArgs& args);
 
 // Frees an instance: its control window, when it is alive, loses its link first and lives on without instance.

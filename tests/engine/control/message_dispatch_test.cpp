@@ -15,7 +15,9 @@ using platform::LResult;
 using platform::WParam;
 
 int g_calls = 0;
-void Callback(std::uint64_t, unsigned, std::uintptr_t, std::intptr_t, void*, std::uintptr_t) { ++g_calls; }
+void Callback(std::uint64_t, unsigned, std::uintptr_t, std::intptr_t, void*, std::uintptr_t) {
+  ++g_calls;
+}
 
 class MessageDispatch : public EngineFixture {
  protected:
