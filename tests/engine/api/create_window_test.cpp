@@ -58,8 +58,8 @@ TEST_F(CreateWindow, RightToLeftUsesTheMirroredLayoutForTreeStyles) {
     std::uint32_t expected;
   };
   for (const Case c : {Case{PresentationStyle::Tree, platform::WS_EX_LAYOUTRTL},
-                       Case{PresentationStyle::Grid, platform::WS_EX_RIGHT | platform::WS_EX_RTLREADING |
-                                                         platform::WS_EX_LEFTSCROLLBAR}}) {
+                       Case{PresentationStyle::Grid,
+                            platform::WS_EX_RIGHT | platform::WS_EX_RTLREADING | platform::WS_EX_LEFTSCROLLBAR}}) {
     RPInstance& instance = NewInstance();
     instance.presentationStyle = c.style;
     const platform::Hwnd control = NewControl(instance, platform::WS_CHILD | kStyleRightToLeft);
