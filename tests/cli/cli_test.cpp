@@ -74,11 +74,11 @@ TEST(RecordpaneProgram, BadUsageExitsWithTwo) {
   const std::string file = Definition();
   const std::vector<std::vector<std::string>> cases = {
       {},
-      {"--describe", "x"},              // no definition
-      {""},                             // an empty file name
-      {file, "--bogus"},                // unknown step
-      {file, "--describe"},             // missing operand
-      {file, "--set", "1", "a"},        // too few operands
+      {"--describe", "x"},                 // no definition
+      {""},                                // an empty file name
+      {file, "--bogus"},                   // unknown step
+      {file, "--describe"},                // missing operand
+      {file, "--set", "1", "a"},           // too few operands
       {"--db", "x.sqlite", "--retrieve"},  // the SQL form needs --from-sql SQL STYLE
   };
   for (const auto& args : cases) {

@@ -1,14 +1,13 @@
 #include "engine/api/definition_ops.h"
 
+#include "engine/core/compile.h"
 #include "engine/core/instance.h"
 
 namespace rp {
 
-std::unique_ptr<RPInstance> CompileDefinition(std::u16string_view /*text*/, std::u16string& error,
-                                              runtime::ScriptContext* /*script*/) {
-  // TODO: call rpCompile of the object syntax once it is in the engine.
-  error = u"Compiling definitions is not supported yet.";
-  return nullptr;
+std::unique_ptr<RPInstance> CompileDefinition(std::u16string_view text, std::u16string& error,
+                                              runtime::ScriptContext* script) {
+  return rpCompile(text, &error, script);
 }
 
 std::optional<std::u16string> DescribeRequest(RPInstance& /*instance*/, std::u16string_view /*request*/) {

@@ -4,6 +4,7 @@
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
 #include "engine/data/table_record.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
@@ -46,7 +47,7 @@ int rpDestroyInstance(RPInstance& instance) {
   if (platform::IsWindow(window)) {
     platform::KillTimer(window, kObjectTimerId);
     if (reinterpret_cast<RPInstance*>(platform::GetWindowLongPtr(window, 0)) == &instance) {
-      platform::SetWindowLongPtr(window, 0, 0);
+      rpSetWindowInstance(window, nullptr);
     }
     if (instance.style.Has(InstanceStyle::DropDownChild)) {
       platform::RemoveProp(window, EngineState().propertyAtom);

@@ -58,7 +58,7 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   instance->events.secondMask = 0xFFFFFFFFu;
   instance->decimalSeparator = EngineState().decimalSeparator;
   instance->state2.SetBits(instance->state2.Bits() & 0x7FFFFFFFu);
-  platform::SetWindowLongPtr(window, 0, reinterpret_cast<std::intptr_t>(instance));
+  rpSetWindowInstance(window, instance);
 
   if (instance->style.Has(InstanceStyle::DropDownChild)) {
     instance->style.Set(InstanceStyle::HomeEndMoveRows);
@@ -152,3 +152,7 @@ RPRecordpaneCtrl* rpCtrlFromWindow(platform::Hwnd window) {
 }
 
 }  // namespace rp
+
+void std::default_delete<rp::RPRecordpaneCtrl>::operator()(rp::RPRecordpaneCtrl* control) const noexcept {
+  delete control;
+}

@@ -8,6 +8,7 @@
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
 
@@ -56,14 +57,6 @@ platform::LResult WithInstance(RPInstance& instance, platform::Hwnd window, unsi
 }
 
 }  // namespace
-
-RPInstance* rpWindowInstance(platform::Hwnd window) {
-  if (!platform::IsWindow(window)) {
-    return nullptr;
-  }
-  auto* instance = reinterpret_cast<RPInstance*>(platform::GetWindowLongPtr(window, 0));
-  return IsLiveInstance(instance) ? instance : nullptr;
-}
 
 platform::LResult ControlWindowProc(platform::Hwnd window, unsigned message, platform::WParam wParam,
                                     platform::LParam lParam) {

@@ -4,6 +4,7 @@
 // of a live instance under a recovery point: a message whose instance was destroyed behind its back (by the host,
 // during an event) ends there and answers -1.
 
+#include "engine/core/instance_lookup.h"
 #include "platform/window/window_types.h"
 
 namespace rp {
@@ -12,8 +13,5 @@ struct RPInstance;
 
 platform::LResult ControlWindowProc(platform::Hwnd window, unsigned message, platform::WParam wParam,
                                     platform::LParam lParam);
-
-// The live instance linked to a control window, or null (no window, no link, or an instance that is not live).
-RPInstance* rpWindowInstance(platform::Hwnd window);
 
 }  // namespace rp

@@ -8,12 +8,12 @@
 
 static int failures = 0;
 
-#define CHECK(condition)                                          \
-  do {                                                            \
-    if (!(condition)) {                                           \
+#define CHECK(condition)                                              \
+  do {                                                                \
+    if (!(condition)) {                                               \
       fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                 \
-    }                                                             \
+      ++failures;                                                     \
+    }                                                                 \
   } while (0)
 
 static unsigned events = 0;
@@ -56,7 +56,9 @@ static void ChecksOnAnObject(RPObject object, RPHwnd parent) {
 }
 
 int main(void) {
-  static const char definition[] = "release 10;\nrecordpane(units=0)\ntable(column=(type=long name=id))\n";
+  static const char definition[] =
+      "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"t.id\"))\n";
+  static const char broken[] = "release 10.5;\nrecordpane(units=1\n";
   RPChar syntax[sizeof definition];
   RPChar error[256];
   RPChar name[32];
@@ -96,16 +98,19 @@ int main(void) {
   CHECK(rpwSendMessage(parent, RPM_NOOP316, 0, 0) == 0);
   CHECK(rpWinProc(parent, RPM_NOOP316, 0, 0) == 0);
 
-  /* An empty text compiles to nothing; a definition compiles, or names why it does not. */
-  memset(error, 0xFF, sizeof error);
+  /* An empty text compiles to nothing; a bad definition names its line and column; a good one compiles. */
   CHECK(rpCompile(Text("", syntax, 2), error, 256, NULL) == NULL);
+  memset(error, 0xFF, sizeof error);
+  CHECK(rpCompile(Text(broken, syntax, sizeof broken), error, 256, NULL) == NULL);
+  CHECK(error[0] == 'L' && error[255] == 0xFFFF);
+  memset(error, 0xFF, sizeof error);
+  CHECK(rpCompile(Text(broken, syntax, sizeof broken), error, 1, NULL) == NULL);
+  CHECK(error[0] == 0 && error[1] == 0xFFFF); /* cut to the buffer */
   object = rpCompile(Text(definition, syntax, sizeof definition), error, 256, NULL);
+  CHECK(object != NULL);
   if (object != NULL) {
     ChecksOnAnObject(object, parent);
-  } else {
-    CHECK(error[0] != 0);
   }
-  CHECK(rpCompile(Text(definition, syntax, sizeof definition), error, 1, NULL) == NULL || error[0] != 0xFFFF);
 
   CHECK(rpwDestroyWindow(parent) == 1);
   CHECK(rpwDestroyWindow(parent) == 0);
