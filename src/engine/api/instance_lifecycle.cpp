@@ -18,6 +18,7 @@ int rpSetUpWindowless(RPInstance& instance) {
   instance.style.Set(InstanceStyle::Windowless);
   if (instance.table) {
     instance.table->instance = &instance;
+    rpEnsureRowBuffers(*instance.table);
   }
   instance.state2.Set(State2::NoMessageBoxes);
   instance.state2.Set(State2::PlatformVersion4);
@@ -30,7 +31,7 @@ int rpSetUpWindowless(RPInstance& instance) {
   if (instance.style.Has(InstanceStyle::DropDownChild)) {
     instance.style.Set(InstanceStyle::HomeEndMoveRows);
   }
-  // TODO: the row buffers, the screen renderer, the display formats, the stored rows of the definition, the sort,
+  // TODO: the screen renderer, the display formats, the stored rows of the definition, the sort,
   // filter and groups and the layout are set up here once they are in the engine.
   instance.state.Clear(State::SyntaxModified);
   instance.state.Clear(State::SelectedMouse);

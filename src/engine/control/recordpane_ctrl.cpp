@@ -5,6 +5,9 @@
 #include "engine/control/engine_startup.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -21,6 +24,18 @@ constexpr std::uint32_t kCreateByName = 0x80;            // the window text name
 constexpr unsigned kLongestTimerInterval = 60000;
 
 }  // namespace
+
+void rpEnsureRowBuffers(RPTableRecord& table) {
+  if (!table.primary) {
+    table.primary = std::make_unique<RPDataBuffer>();
+  }
+  if (!table.deleted) {
+    table.deleted = std::make_unique<RPDeleteBuffer>();
+  }
+  if (!table.filter) {
+    table.filter = std::make_unique<RPFilterBuffer>();
+  }
+}
 
 RPRecordpaneCtrl::~RPRecordpaneCtrl() {
   DestroyChild();
@@ -48,8 +63,8 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   instance->style.SetBits(create.style);
   if (instance->table) {
     instance->table->instance = instance;
+    rpEnsureRowBuffers(*instance->table);
   }
-  // TODO: the Primary, Deleted and Filter buffers are created or re-attached here once they exist.
   instance->state2.Set(State2::PlatformVersion4);
   instance->screenCharHeight = 10;
   instance->screenCharWidth = 16;
@@ -86,6 +101,7 @@ int RPRecordpaneCtrl::Attach(platform::Hwnd window, RPInstance& instance) {
   presentation_ = instance.presentation.get();
   if (instance.table) {
     instance.table->instance = &instance;
+    rpEnsureRowBuffers(*instance.table);
   }
   return 0;
 }

@@ -18,6 +18,7 @@ namespace rp {
 
 struct RPInstance;
 struct RPObjectRecord;
+struct RPTableRecord;
 class RPRecordpane;
 
 // A timer that the paint service started for an object (timer ids 100 and up: entry index = id - 100).
@@ -143,6 +144,9 @@ class RPRecordpaneCtrl {
   std::int16_t charHeight_ = 10;
   std::u16string objectText_;
 };
+
+// Creates the Primary, Deleted and Filter buffers that the table lacks.
+void rpEnsureRowBuffers(RPTableRecord& table);
 
 // The control object of a window's live instance, or null.
 RPRecordpaneCtrl* rpCtrlFromWindow(platform::Hwnd window);

@@ -17,10 +17,15 @@ static int failures = 0;
   } while (0)
 
 static unsigned events = 0;
+static RPHwnd destroyOnHitTest = 0;
 
 static RPLResult HostProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
   if (message == RP_WM_COMMAND) {
     ++events;
+    /* The host destroys the control while it handles the control's event. */
+    if ((wParam >> 16) == RP_EVENT_HIT_TEST && destroyOnHitTest != 0 && (RPHwnd)lParam == destroyOnHitTest) {
+      CHECK(rpwDestroyWindow(destroyOnHitTest) == 1);
+    }
     return 0;
   }
   return rpwDefWindowProc(window, message, wParam, lParam);
@@ -53,6 +58,20 @@ static void ChecksOnAnObject(RPObject object, RPHwnd parent) {
   CHECK(rpFree(object) == 0);
   CHECK(rpValidateInstance(object, control) == 0);
   CHECK(rpwDestroyWindow(control) == 1);
+}
+
+/* Destroying the control inside one of its events ends the message with -1; the object is gone afterwards. */
+static void DestroyInsideAnEvent(RPObject object, RPHwnd parent) {
+  const unsigned before = events;
+  RPHwnd control = rpCreateWindow(NULL, NULL, RP_WS_CHILD, 0, 0, 300, 200, parent, 6, NULL, object);
+  CHECK(control != 0);
+  destroyOnHitTest = control;
+  CHECK(rpwSendMessage(control, 0x0084 /* WM_NCHITTEST */, 0, 0) == -1);
+  destroyOnHitTest = 0;
+  CHECK(events == before + 1);
+  CHECK(rpwIsWindow(control) == 0);
+  CHECK(rpValidateInstance(object, control) == 0);
+  CHECK(rpFree(object) == 0);
 }
 
 int main(void) {
@@ -111,11 +130,15 @@ int main(void) {
   if (object != NULL) {
     ChecksOnAnObject(object, parent);
   }
+  object = rpCompile(Text(definition, syntax, sizeof definition), error, 256, NULL);
+  CHECK(object != NULL);
+  if (object != NULL) {
+    DestroyInsideAnEvent(object, parent);
+  }
 
   CHECK(rpwDestroyWindow(parent) == 1);
   CHECK(rpwDestroyWindow(parent) == 0);
   CHECK(rpwIsWindow(parent) == 0);
-  CHECK(events == 0);
   if (failures != 0) {
     fprintf(stderr, "%d checks failed\n", failures);
     return 1;
