@@ -118,8 +118,8 @@ std::string HelpText() {
       "repeat; their operands are taken as they stand, so they may begin with \"-\" or be empty.",
       "recordpane");
   auto formatter = std::make_shared<StepFormatter>();
-  formatter->label("Options", "Steps");
   app.formatter(formatter);
+  app.option_defaults()->group("Steps");
   app.set_help_flag("-h,--help", "prints this help");
   for (const StepSpec& spec : Steps()) {
     const std::string help(spec.help);

@@ -1,5 +1,6 @@
 #include "engine/api/instance_table.h"
 
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -15,8 +16,10 @@ struct Slot {
   bool retired = false;
 };
 
-// One table per process; everything runs on the user-interface thread.
+// One table per process. Instances are used on the user-interface thread, but compiles may run on others, so the
+// table itself is locked; an instance is destroyed outside the lock (its destructor may reach the table again).
 struct Table {
+  std::mutex mutex;
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::unordered_map<const RPInstance*, std::uint32_t> slotOf;
@@ -26,9 +29,8 @@ struct Table {
     return it == slotOf.end() ? nullptr : &slots[it->second];
   }
 
-  // Frees the slot's instance. The instance's destructor may run engine code that looks at the table, so the slot
-  // is released before the instance dies.
-  void Free(std::uint32_t index) {
+  // Releases the slot and hands its instance over, for the caller to destroy once the lock is released.
+  [[nodiscard]] std::unique_ptr<RPInstance> Release(std::uint32_t index) {
     Slot& slot = slots[index];
     std::unique_ptr<RPInstance> dying = std::move(slot.instance);
     slotOf.erase(dying.get());
@@ -36,7 +38,7 @@ struct Table {
     slot.entries = 0;
     ++slot.generation;
     freeSlots.push_back(index);
-    dying.reset();
+    return dying;
   }
 };
 
@@ -57,6 +59,7 @@ InstanceHandle AdoptInstance(std::unique_ptr<RPInstance> instance) {
     return 0;
   }
   Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
   std::uint32_t index;
   if (!table.freeSlots.empty()) {
     index = table.freeSlots.back();
@@ -78,6 +81,7 @@ RPInstance* ResolveInstance(InstanceHandle handle) {
     return nullptr;
   }
   Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
   const std::uint32_t index = low - 1;
   if (index >= table.slots.size()) {
     return nullptr;
@@ -91,6 +95,7 @@ RPInstance* ResolveInstance(InstanceHandle handle) {
 
 InstanceHandle HandleOfInstance(const RPInstance* instance) {
   Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
   const auto it = table.slotOf.find(instance);
   if (it == table.slotOf.end() || table.slots[it->second].retired) {
     return 0;
@@ -99,30 +104,40 @@ InstanceHandle HandleOfInstance(const RPInstance* instance) {
 }
 
 bool IsLiveInstance(const RPInstance* instance) {
-  const Slot* slot = TheTable().Find(instance);
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  const Slot* slot = table.Find(instance);
   return slot != nullptr && !slot->retired;
 }
 
 bool RetireInstance(const RPInstance* instance) {
   Table& table = TheTable();
-  const auto it = table.slotOf.find(instance);
-  if (it == table.slotOf.end() || table.slots[it->second].retired) {
-    return false;
-  }
-  Slot& slot = table.slots[it->second];
-  slot.retired = true;
-  if (slot.entries == 0) {
-    table.Free(it->second);
+  std::unique_ptr<RPInstance> dying;
+  {
+    std::lock_guard lock(table.mutex);
+    const auto it = table.slotOf.find(instance);
+    if (it == table.slotOf.end() || table.slots[it->second].retired) {
+      return false;
+    }
+    Slot& slot = table.slots[it->second];
+    slot.retired = true;
+    if (slot.entries == 0) {
+      dying = table.Release(it->second);
+    }
   }
   return true;
 }
 
 std::size_t InstanceCount() {
-  return TheTable().slotOf.size();
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  return table.slotOf.size();
 }
 
 InstanceEntry::InstanceEntry(RPInstance* instance) : instance_(nullptr) {
-  Slot* slot = TheTable().Find(instance);
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  Slot* slot = table.Find(instance);
   if (slot != nullptr && !slot->retired) {
     ++slot->entries;
     instance_ = instance;
@@ -134,13 +149,17 @@ InstanceEntry::~InstanceEntry() {
     return;
   }
   Table& table = TheTable();
-  const auto it = table.slotOf.find(instance_);
-  if (it == table.slotOf.end()) {
-    return;
-  }
-  Slot& slot = table.slots[it->second];
-  if (--slot.entries == 0 && slot.retired) {
-    table.Free(it->second);
+  std::unique_ptr<RPInstance> dying;
+  {
+    std::lock_guard lock(table.mutex);
+    const auto it = table.slotOf.find(instance_);
+    if (it == table.slotOf.end()) {
+      return;
+    }
+    Slot& slot = table.slots[it->second];
+    if (--slot.entries == 0 && slot.retired) {
+      dying = table.Release(it->second);
+    }
   }
 }
 
