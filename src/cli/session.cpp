@@ -127,7 +127,7 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   const std::u16string quiet = u"recordpane.nouserprompt=yes";
   EngineText refused(rpModify(control_, Units(quiet)));
   if (refused.text != nullptr) {
-    error = Utf16ToUtf8(FromUnits(refused.text));
+    error = "cannot turn prompts off: " + Utf16ToUtf8(FromUnits(refused.text));
     return false;
   }
   return true;

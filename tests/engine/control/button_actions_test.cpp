@@ -37,8 +37,8 @@ class ButtonActions : public EngineFixture {
 };
 
 TEST_F(ButtonActions, RowActionsNeedColumns) {
-  for (const ButtonAction action : {ButtonAction::DeleteRow, ButtonAction::AppendRow, ButtonAction::InsertRow,
-                                    ButtonAction::Update}) {
+  for (const ButtonAction action :
+       {ButtonAction::DeleteRow, ButtonAction::AppendRow, ButtonAction::InsertRow, ButtonAction::Update}) {
     EXPECT_EQ(Press(action, true), -2) << static_cast<int>(action);
   }
 }
