@@ -156,6 +156,28 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
   return answer;
 }
 
+void rpFireAccessibleEvent(RPInstance& instance) {
+  if (!Enabled(instance, FirstMaskBit::ItemFocusChanged)) {
+    return;
+  }
+  RPEventArgs args{};
+  const RPTableRecord* table = instance.table.get();
+  const RPColumnDef* column = nullptr;
+  if (table != nullptr && table->currentColumn > 0 && table->currentColumn < table->ColumnCount()) {
+    column = &table->columns[static_cast<std::size_t>(table->currentColumn)];
+  }
+  if (column != nullptr) {
+    const auto reference = rpNewObjectRef(instance, column->columnObject, static_cast<std::int16_t>(column->number));
+    instance.events.pendingObjectRef = reference;
+    args[0] = table->currentRow + 1;
+    args[1] = static_cast<std::intptr_t>(reference);
+    args[2] = column->number;
+  } else {
+    args[0] = (table != nullptr ? table->firstRowOnScreen : 0) + 1;
+  }
+  NotifyHost(instance, static_cast<std::uint16_t>(HostEvent::ItemFocusChanged), args);
+}
+
 int FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow) {
   if (!Enabled(instance, SecondMaskBit::RowFocusChanging)) {
     return 1;

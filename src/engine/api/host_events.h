@@ -71,6 +71,11 @@ inline constexpr int kPropertyTargetId = 10;
 std::int32_t NotifyHost(RPInstance& instance, HostEvent event, std::initializer_list<std::intptr_t> args = {});
 std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEventArgs& args);
 
+// The current item changed: event 1792 with the 1-based row, a reference to the current column's object (0 without
+// a current column) and the column's number. The answer is not used.
+// TODO: the accessibility focus event is raised here too once the control has an accessibility object.
+void rpFireAccessibleEvent(RPInstance& instance);
+
 // The current row is about to change (rows 0-based): 1 when it may, 0 when the host refused.
 int FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow);
 

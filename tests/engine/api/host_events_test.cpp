@@ -4,6 +4,7 @@
 #include "engine/api/object_ref.h"
 #include "engine/api/recovery.h"
 #include "engine/control/win_proc.h"
+#include "engine/data/table_record.h"
 
 namespace rp::testing {
 namespace {
@@ -113,6 +114,38 @@ TEST_F(HostEvents, ClearedMasksLetRefusableActionsGoAhead) {
   EXPECT_EQ(FireTreeNodeExpanding(instance, 2, 1), 1);
   FireTreeNodeExpanded(instance, 2, 1);
   EXPECT_EQ(events.size(), sent);
+}
+
+TEST_F(HostEvents, ItemFocusNamesTheCurrentItem) {
+  RPInstance& instance = NewInstance();
+  instance.script = reinterpret_cast<runtime::ScriptContext*>(0x1);  // never dereferenced
+  const platform::Hwnd control = NewControl(instance);
+  instance.table = std::make_unique<RPTableRecord>();
+  instance.table->columns.resize(4);
+  instance.table->columns[3].number = 3;
+  instance.table->firstRowOnScreen = 10;
+  std::vector<std::intptr_t> seen;
+  std::u16string referenceName;
+  onEvent = [&](unsigned) {
+    seen = Args(H(control));
+    const RPObjectRef* record = ObjectRefRecord(static_cast<ScriptObjectHandle>(seen[1]));
+    referenceName = record != nullptr ? record->name : u"";
+  };
+  rpFireAccessibleEvent(instance);
+  EXPECT_EQ(seen, (std::vector<std::intptr_t>{11, 0, 0, 0, 0, 0, 0, 0})) << "no current column";
+  instance.table->currentColumn = 3;
+  instance.table->currentRow = 4;
+  rpFireAccessibleEvent(instance);
+  ASSERT_EQ(seen.size(), 8u);
+  EXPECT_EQ(seen[0], 5);
+  EXPECT_EQ(seen[2], 3);
+  EXPECT_EQ(referenceName, u"#3");
+  EXPECT_EQ(ObjectRefRecord(static_cast<ScriptObjectHandle>(seen[1])), nullptr) << "released after the event";
+  const std::size_t sent = events.size();
+  rpSetEventFlags(H(control), 0, 0, nullptr);
+  rpFireAccessibleEvent(instance);
+  EXPECT_EQ(events.size(), sent);
+  instance.table.reset();
 }
 
 TEST_F(HostEvents, RowFocusChangingCountsRowsFromOne) {
