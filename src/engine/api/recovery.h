@@ -62,4 +62,11 @@ bool InstanceAlive(const RPInstance* instance, platform::Hwnd window);
 // still alive; otherwise abandons the operation with `value`.
 void EnsureInstanceAlive(const RPInstance& instance, std::int32_t value);
 
+// The value an operation is abandoned with when its instance died while messages were pumped.
+inline constexpr std::int32_t kAbandonedInPump = 1536;
+
+// Dispatches the messages waiting in the queue (a WM_QUIT among them is posted again afterwards), then goes on only
+// when the instance survived them; otherwise abandons the operation with kAbandonedInPump.
+void rpPumpMessages(RPInstance& instance);
+
 }  // namespace rp

@@ -2,6 +2,7 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/api/recovery.h"
+#include "platform/window/message_queue.h"
 
 namespace rp::testing {
 namespace {
@@ -89,6 +90,60 @@ TEST_F(InstanceTable, AWindowlessInstanceWithoutWindowIsValidWhileLive) {
   } catch (const RPAbandon& abandon) {
     EXPECT_EQ(abandon.Value(), 1536);
   }
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+using MessagePump = EngineFixture;
+
+TEST_F(MessagePump, AControlDestroyedWhileMessagesRunAbandonsTheOperation) {
+  InstanceHandle handle = 0;
+  RPInstance& instance = NewInstance(&handle);
+  const platform::Hwnd control = NewControl(instance);
+  constexpr unsigned kDestroyIt = platform::WM_USER + 9;
+  platform::SetWindowProc(parent,
+                          [control](platform::Hwnd window, unsigned message, platform::WParam wParam,
+                                    platform::LParam lParam) -> platform::LResult {
+                            if (message == kDestroyIt) {
+                              platform::DestroyWindow(control);
+                              return 0;
+                            }
+                            return platform::DefWindowProc(window, message, wParam, lParam);
+                          });
+  InstanceEntry entry(&instance);
+  int outerDepth = -1;
+  const int result = RunAtRecoveryPoint(
+      instance,
+      [&] {
+        outerDepth = instance.recoveryDepth;
+        // A long operation: nothing goes wrong while the queue holds harmless messages.
+        platform::PostMessage(parent, platform::WM_NULL);
+        rpPumpMessages(instance);
+        platform::PostMessage(parent, kDestroyIt);
+        rpPumpMessages(instance);
+        ADD_FAILURE() << "the operation goes on after its control died";
+        return 0;
+      },
+      -1);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(outerDepth, 1);
+  EXPECT_EQ(instance.recoveryDepth, 0) << "the recovery point is closed again";
+  EXPECT_EQ(ResolveInstance(handle), nullptr);
+}
+
+TEST_F(MessagePump, AQuitMessageIsKeptForTheHostsLoop) {
+  RPInstance& instance = NewInstance();
+  instance.style.Set(InstanceStyle::Windowless);
+  platform::PostQuitMessage(3);
+  EXPECT_NO_THROW(rpPumpMessages(instance));
+  platform::Msg msg;
+  ASSERT_TRUE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
+  EXPECT_EQ(msg.message, platform::WM_QUIT);
+  EXPECT_EQ(msg.wParam, 3u);
 }
 
 }  // namespace
