@@ -127,4 +127,33 @@ TEST(RecordpaneProgram, ADefinitionThatIsNeitherUtf8NorUtf16IsRefused) {
   EXPECT_NE(run.err.find("neither UTF-8 nor UTF-16"), std::string::npos) << run.err;
 }
 
+TEST(RecordpaneProgram, DefinitionsAreReadInUtf8OrUtf16) {
+  const std::string text =
+      "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"t.id\"))\n";
+  std::string little = "\xFF\xFE", big = "\xFE\xFF";
+  for (const char c : text) {
+    little += c;
+    little += '\0';
+    big += '\0';
+    big += c;
+  }
+  for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, little, big}) {
+    const std::string path = ::testing::TempDir() + "cli_encoding.rps";
+    std::ofstream(path, std::ios::binary) << bytes;
+    const ProgramRun run = RunProgram({path});
+    EXPECT_EQ(run.err.find("neither UTF-8 nor UTF-16"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("incorrect syntax"), std::string::npos) << run.err;
+  }
+}
+
+TEST(RecordpaneProgram, ABadDefinitionNamesItsLineAndColumn) {
+  const std::string path = ::testing::TempDir() + "cli_broken.rps";
+  std::ofstream(path) << "release 10.5;\nrecordpane(units=1\n";
+  const ProgramRun run = RunProgram({path, "--describe", "recordpane.units"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Line "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Column "), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.empty());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/api/host_events.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/gobs/object_record.h"
+#include "recordpane/messages.h"
 
 namespace rp::testing {
 namespace {
@@ -87,6 +88,47 @@ TEST_F(ButtonActions, CodesHaveTheNamesTheWebGeneratorUses) {
   EXPECT_EQ(ButtonActionName(20), u"QueryClear");
   EXPECT_TRUE(ButtonActionName(0).empty());
   EXPECT_TRUE(ButtonActionName(21).empty());
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+using ControlObject = EngineFixture;
+
+TEST_F(ControlObject, AModifyFromAButtonKeepsTheSyntaxModifiedState) {
+  for (const bool modified : {false, true}) {
+    RPInstance& instance = NewInstance();
+    NewControl(instance);
+    instance.state.Set(State::SyntaxModified, modified);
+    instance.control->ModifyKeepingSyntaxState(u"recordpane.print.preview=yes");
+    EXPECT_EQ(instance.state.Has(State::SyntaxModified), modified);
+  }
+}
+
+TEST_F(ControlObject, TheCurrentChildWindowIsOwnedByTheControl) {
+  RPInstance& instance = NewInstance();
+  const platform::Hwnd control = NewControl(instance);
+  const platform::Hwnd child =
+      platform::CreateWindowEx(0, u"test.host", u"", platform::WS_CHILD, 0, 0, 5, 5, control, 9);
+  instance.control->SetCurrentChild(9, child);
+  EXPECT_EQ(instance.control->DestroyChildIf(8), 8) << "another id is answered and nothing is destroyed";
+  EXPECT_TRUE(platform::IsWindow(child));
+  EXPECT_EQ(instance.control->DestroyChildIf(9), 1);
+  EXPECT_FALSE(platform::IsWindow(child));
+  EXPECT_EQ(instance.control->DestroyChild(), 0) << "none left";
+}
+
+TEST_F(ControlObject, SetStyleNeedsALiveInstance) {
+  RPInstance& instance = NewInstance();
+  const platform::Hwnd control = NewControl(instance);
+  RPRecordpaneCtrl* ctrl = instance.control.get();
+  EXPECT_EQ(ctrl->SetStyle(platform::WS_CHILD | 0x4), 0);
+  EXPECT_TRUE(instance.style.Has(InstanceStyle::HomeEndMoveRows));
+  EXPECT_EQ(ctrl->SendMessage(RPM_ISCHILDSTYLE), 0) << "reaches the window procedure directly";
+  (void)control;
 }
 
 }  // namespace
