@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/api/host_events.h"
+#include "engine/api/instance_table.h"
 #include "engine/api/object_ref.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
@@ -196,7 +197,10 @@ std::u16string_view ButtonActionName(std::int32_t code) {
 
 std::int32_t RPRecordpaneCtrl::PerformButtonAction(RPObjectRecord& button, std::int32_t action, std::int32_t buttonRow,
                                                    bool inDetailBand, bool suppressEvents) {
-  if (instance_ == nullptr) {
+  // The host may destroy the control during the events: the entry keeps the instance (and this object) readable
+  // until the action has returned.
+  InstanceEntry entry(instance_);
+  if (entry.Instance() == nullptr) {
     return 0;
   }
   RPInstance& instance = *instance_;
@@ -208,10 +212,13 @@ std::int32_t RPRecordpaneCtrl::PerformButtonAction(RPObjectRecord& button, std::
       return 0;
     }
   }
+  if (!entry.Live()) {
+    return 0;
+  }
   ActionContext context(*this, instance, buttonRow, inDetailBand);
-  const ActionEntry* entry = FindAction(action);
-  const std::int32_t result = entry != nullptr ? entry->handler(context) : 0;
-  if (!suppressEvents) {
+  const ActionEntry* found = FindAction(action);
+  const std::int32_t result = found != nullptr ? found->handler(context) : 0;
+  if (!suppressEvents && entry.Live()) {
     const ScriptObjectHandle reference = rpNewObjectRef(instance, &button, 0);
     instance.events.pendingObjectRef = reference;
     NotifyHost(instance, HostEvent::ButtonClicked, {buttonRow + 1, result, static_cast<std::intptr_t>(reference)});

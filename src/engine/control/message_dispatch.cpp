@@ -58,13 +58,6 @@ const char16_t* TextParam(LParam lParam) {
   return reinterpret_cast<const char16_t*>(lParam);
 }
 
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
-    auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 }  // namespace
 
 LResult RPRecordpaneCtrl::Default(unsigned message, WParam wParam, LParam lParam) {
@@ -109,10 +102,8 @@ LResult RPRecordpaneCtrl::OnPrint(WParam wParam) {
   if (instance_->presentationStyle == PresentationStyle::RichText) {
     return Default(platform::WM_PRINT, wParam, 0);
   }
-  // The whole client area is painted, whatever the control's size.
-  const platform::Rect area = platform::GetClientRect(window_);
-  (void)area;
-  // TODO: the paint service draws into the device context in wParam over `area` once it exists.
+  // TODO: the paint service draws into the device context in wParam once it exists, over the whole client area
+  // (GetClientRect), whatever the control's size.
   return kNotBuilt;
 }
 
@@ -322,9 +313,8 @@ LResult RPRecordpaneCtrl::IsObjectNamed(LParam lParam) {
   if (name == nullptr || !instance_->style.Has(InstanceStyle::DropDownChild)) {
     return 0;
   }
-  // TODO: the object's own name comes from the presentation object once it exists; until then a child-style
-  // object has no name of its own and asks its parent.
-  (void)EqualsNoCase;
+  // TODO: the object's own name (compared without regard to case) comes from the presentation object once it
+  // exists; until then a child-style object has no name of its own and asks its parent.
   const platform::Hwnd parent = platform::GetParent(window_);
   return parent ? platform::SendMessage(parent, RPM_ISOBJECTNAMED, 0, lParam) : 0;
 }

@@ -75,6 +75,17 @@ TEST_F(ButtonActions, TheHostSeesTheActionBeforeAndAfterAndMayCancelIt) {
   EXPECT_TRUE(events.empty()) << "a button that suppresses events sends none";
 }
 
+TEST_F(ButtonActions, AControlDestroyedBeforeTheActionDoesNothingMore) {
+  onEvent = [&](unsigned code) {
+    if (code == static_cast<unsigned>(HostEvent::ButtonClicking)) {
+      platform::DestroyWindow(control);
+    }
+  };
+  EXPECT_EQ(Press(ButtonAction::PageNext), 0);
+  EXPECT_EQ(Codes(), (std::vector<unsigned>{2355}));
+  EXPECT_FALSE(platform::IsWindow(control));
+}
+
 TEST_F(ButtonActions, UnknownCodesDoNothing) {
   EXPECT_EQ(Press(ButtonAction::None, true), 0);
   EXPECT_EQ(ctrl->PerformButtonAction(button, 99, 0, false, true), 0);
