@@ -4,8 +4,8 @@
 
 namespace recordpane_cli {
 
-const std::vector<StepSpec>& Steps() {
-  static const std::vector<StepSpec> steps = {
+const std::vector<StepForm>& Steps() {
+  static const std::vector<StepForm> steps = {
       {StepKind::Db, "--db", "TARGET", 1,
        "a SQLite file, a .sql script run into an in-memory database, or odbc:CONNECTION"},
       {StepKind::Arg, "--arg", "VALUE", 1, "the next retrieval argument, converted to its declared type"},
@@ -39,10 +39,10 @@ const std::vector<StepSpec>& Steps() {
 
 namespace {
 
-const StepSpec* FindStep(std::string_view name) {
-  for (const StepSpec& spec : Steps()) {
-    if (spec.name == name) {
-      return &spec;
+const StepForm* FindStep(std::string_view name) {
+  for (const StepForm& form : Steps()) {
+    if (form.name == name) {
+      return &form;
     }
   }
   return nullptr;
@@ -92,20 +92,20 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       line.help = true;
       return line;
     }
-    const StepSpec* spec = FindStep(args[next]);
-    if (spec == nullptr) {
+    const StepForm* form = FindStep(args[next]);
+    if (form == nullptr) {
       error = "unknown step \"" + args[next] + "\"";
       return std::nullopt;
     }
-    if (next + 1 + static_cast<std::size_t>(spec->operandCount) > args.size()) {
-      error = std::string(spec->name) + " needs " + std::string(spec->operands);
+    if (next + 1 + static_cast<std::size_t>(form->operandCount) > args.size()) {
+      error = std::string(form->name) + " needs " + std::string(form->operands);
       return std::nullopt;
     }
-    Step step{spec,
+    Step step{form,
               {args.begin() + static_cast<std::ptrdiff_t>(next) + 1,
-               args.begin() + static_cast<std::ptrdiff_t>(next) + 1 + spec->operandCount}};
+               args.begin() + static_cast<std::ptrdiff_t>(next) + 1 + form->operandCount}};
     line.steps.push_back(std::move(step));
-    next += 1 + static_cast<std::size_t>(spec->operandCount);
+    next += 1 + static_cast<std::size_t>(form->operandCount);
   }
   return line;
 }
@@ -121,9 +121,9 @@ std::string HelpText() {
   app.formatter(formatter);
   app.option_defaults()->group("Steps");
   app.set_help_flag("-h,--help", "prints this help");
-  for (const StepSpec& spec : Steps()) {
-    const std::string help(spec.help);
-    app.add_option(std::string(spec.name), help)->type_name(std::string(spec.operands));
+  for (const StepForm& form : Steps()) {
+    const std::string help(form.help);
+    app.add_option(std::string(form.name), help)->type_name(std::string(form.operands));
   }
   app.footer(
       "DEFINITION is a source file (.rps) in UTF-8 or UTF-16. Only --describe, --get, --status, --count, --find and\n"

@@ -41,7 +41,7 @@ enum class StepKind {
   Show,
 };
 
-struct StepSpec {
+struct StepForm {
   StepKind kind;
   std::string_view name;      // "--describe"
   std::string_view operands;  // "REQUEST", "ROW COLUMN VALUE" ...; empty for none
@@ -50,10 +50,10 @@ struct StepSpec {
 };
 
 // Every step, in the order the help lists them.
-const std::vector<StepSpec>& Steps();
+const std::vector<StepForm>& Steps();
 
 struct Step {
-  const StepSpec* spec = nullptr;
+  const StepForm* form = nullptr;
   std::vector<std::string> operands;
 };
 

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   }
   for (const Step& step : line->steps) {
     if (!session.Run(step, error)) {
-      std::fprintf(stderr, "recordpane: %s: %s\n", std::string(step.spec->name).c_str(), error.c_str());
+      std::fprintf(stderr, "recordpane: %s: %s\n", std::string(step.form->name).c_str(), error.c_str());
       return kFailed;
     }
   }

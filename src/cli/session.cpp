@@ -162,14 +162,14 @@ bool Session::Modify(const std::string& request, std::string& error) {
 }
 
 bool Session::Run(const Step& step, std::string& error) {
-  switch (step.spec->kind) {
+  switch (step.form->kind) {
     case StepKind::Describe:
       return Describe(step.operands[0], error);
     case StepKind::Modify:
       return Modify(step.operands[0], error);
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
-      error = std::string(step.spec->name) + " is not supported yet";
+      error = std::string(step.form->name) + " is not supported yet";
       return false;
   }
 }
