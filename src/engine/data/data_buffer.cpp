@@ -74,9 +74,13 @@ void RPDataBuffer::ResizeArray(std::uint32_t capacity) {
   capacity_ = capacity;
 }
 
-void RPDataBuffer::Grow() { GrowBy(std::max<std::uint32_t>(capacity_ / 10, 100)); }
+void RPDataBuffer::Grow() {
+  GrowBy(std::max<std::uint32_t>(capacity_ / 10, 100));
+}
 
-void RPDataBuffer::GrowBy(std::uint32_t n) { ResizeArray(capacity_ + n); }
+void RPDataBuffer::GrowBy(std::uint32_t n) {
+  ResizeArray(capacity_ + n);
+}
 
 std::int32_t RPDataBuffer::AppendRow(RPRowRecord* row) {
   if (!rows_) {
@@ -122,21 +126,27 @@ ItemAccess RPDataBuffer::StoreItemAt(std::int32_t row, int column, RPItemValue v
   if (!ItemFitsType(value, TypeOf(column))) {
     return ItemAccess::WrongType;
   }
+  if (row == count_) {
+    AppendNewRow();
+  }
+  return PutItem(row, column, std::move(value));
+}
+
+std::int32_t RPDataBuffer::AppendNewRow() {
   if (!rows_) {
     AllocRows();
   }
-  if (row == count_) {
-    if (static_cast<std::uint32_t>(row) >= capacity_) {
-      Grow();
-    }
-    CreateRow(row);
-    // TODO: a nested-report child outside query mode counts the row in its nested-report record.
-    ++count_;
-    if (positioned_ && !table_->clientTables.empty()) {
-      rpShareNewRow(*table_, row, Id());
-    }
+  const std::int32_t row = count_;
+  if (static_cast<std::uint32_t>(row) >= capacity_) {
+    Grow();
   }
-  return PutItem(row, column, std::move(value));
+  CreateRow(row);
+  // TODO: a nested-report child outside query mode counts the row in its nested-report record.
+  ++count_;
+  if (!table_->clientTables.empty()) {
+    rpShareNewRow(*table_, row, Id());
+  }
+  return row;
 }
 
 void RPDataBuffer::RemoveSlot(std::int32_t row) {
@@ -181,13 +191,17 @@ void RPDataBuffer::SetRowCount(std::int32_t count) {
   count_ = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(capacity_));
 }
 
-const RPRowLayout& RPDataBuffer::Layout() const { return rpEnsureRowLayout(rpRowOwner(*table_)); }
+const RPRowLayout& RPDataBuffer::Layout() const {
+  return rpEnsureRowLayout(rpRowOwner(*table_));
+}
 
 bool RPDataBuffer::ValidPosition(std::int32_t row, int column) const {
   return row >= 0 && row < count_ && column >= 1 && column < Layout().ColumnCount();
 }
 
-ColumnType RPDataBuffer::TypeOf(int column) const { return Layout().types[static_cast<std::size_t>(column)]; }
+ColumnType RPDataBuffer::TypeOf(int column) const {
+  return Layout().types[static_cast<std::size_t>(column)];
+}
 
 void RPDataBuffer::UpdateBlobIndexes(std::int32_t from, std::int32_t to) {
   if (table_ == nullptr || table_->blobColumns == 0) {
@@ -226,8 +240,7 @@ ItemAccess RPDataBuffer::GetItem(std::int32_t row, int column, RPItemValue& valu
   return ItemAccess::Done;
 }
 
-ItemAccess RPDataBuffer::GetItemOrOriginal(std::int32_t row, int column, bool wantOriginal,
-                                           RPItemValue& value) const {
+ItemAccess RPDataBuffer::GetItemOrOriginal(std::int32_t row, int column, bool wantOriginal, RPItemValue& value) const {
   if (!ValidPosition(row, column)) {
     return ItemAccess::BadPosition;
   }
@@ -296,8 +309,8 @@ void RPDataBuffer::FreeItem(std::int32_t row, int column) {
 
 void RPDataBuffer::AllocOriginals(std::int32_t row) {
   if (RPRowRecord* record = Row(row); record != nullptr && record->header.originals == nullptr) {
-    record->header.originals =
-        std::make_unique<std::vector<std::unique_ptr<RPOriginalValue>>>(static_cast<std::size_t>(Layout().ColumnCount()));
+    record->header.originals = std::make_unique<std::vector<std::unique_ptr<RPOriginalValue>>>(
+        static_cast<std::size_t>(Layout().ColumnCount()));
   }
 }
 
@@ -391,9 +404,9 @@ RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {
   }
   if (views[at] == nullptr) {
     RPTableRecord& owner = rpRowOwner(*table_);
-    RPInstance* viewInstance = at == 0 ? owner.instance
-                                       : (at - 1 < owner.clientTables.size() ? owner.clientTables[at - 1]->instance
-                                                                              : nullptr);
+    RPInstance* viewInstance =
+        at == 0 ? owner.instance
+                : (at - 1 < owner.clientTables.size() ? owner.clientTables[at - 1]->instance : nullptr);
     auto view = std::make_unique<RPRowView>();
     view->height = rpDetailHeightPixels(viewInstance);
     view->instance = viewInstance;
@@ -426,9 +439,9 @@ RPDataBuffer* rpBufferOfRowArray(RPTableRecord& table, const void* rowArray) {
   if (rowArray == nullptr) {
     return nullptr;
   }
-  for (RPDataBuffer* buffer : {static_cast<RPDataBuffer*>(table.primary.get()),
-                               static_cast<RPDataBuffer*>(table.deleted.get()),
-                               static_cast<RPDataBuffer*>(table.filter.get())}) {
+  for (RPDataBuffer* buffer :
+       {static_cast<RPDataBuffer*>(table.primary.get()), static_cast<RPDataBuffer*>(table.deleted.get()),
+        static_cast<RPDataBuffer*>(table.filter.get())}) {
     if (buffer != nullptr && buffer->RowArrayId() == rowArray) {
       return buffer;
     }

@@ -74,6 +74,8 @@ class RPDataBuffer {
   // Makes a new row (status 0, a fresh row id, its own view when positioned) in the slot at `index`, which must lie
   // below the capacity, and returns it. The row count is the caller's.
   RPRowRecord* CreateRow(std::int32_t index);
+  // Makes a new row at the end (CreateRow) and gives the clients their views of it. Returns its index.
+  std::int32_t AppendNewRow();
   // Stores a value, creating the row first when `row` equals the row count. A row beyond that is BadPosition.
   ItemAccess StoreItemAt(std::int32_t row, int column, RPItemValue value);
   // Removes the slot; the later rows move down one place. The row record is not freed.

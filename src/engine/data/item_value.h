@@ -25,7 +25,9 @@ struct RPBlobValue {
 using RPItemValue = std::variant<std::monostate, TextRef, double, runtime::DateTime, runtime::Decimal, float,
                                  std::int32_t, std::uint32_t, std::shared_ptr<RPBlobValue>>;
 
-inline bool IsNullItem(const RPItemValue& value) { return std::holds_alternative<std::monostate>(value); }
+inline bool IsNullItem(const RPItemValue& value) {
+  return std::holds_alternative<std::monostate>(value);
+}
 
 // Whether the value holds the alternative that the column type asks for (null fits every type).
 bool ItemFitsType(const RPItemValue& value, ColumnType type);

@@ -45,8 +45,12 @@ SlotShape ShapeOf(ColumnType type) {
   }
 }
 
-std::uint8_t* Bytes(RPRowRecord& row) { return reinterpret_cast<std::uint8_t*>(&row); }
-const std::uint8_t* Bytes(const RPRowRecord& row) { return reinterpret_cast<const std::uint8_t*>(&row); }
+std::uint8_t* Bytes(RPRowRecord& row) {
+  return reinterpret_cast<std::uint8_t*>(&row);
+}
+const std::uint8_t* Bytes(const RPRowRecord& row) {
+  return reinterpret_cast<const std::uint8_t*>(&row);
+}
 
 bool Bit(const RPRowRecord& row, std::uint32_t at, int column) {
   return (Bytes(row)[at + column / 8] >> (column % 8) & 1) != 0;

@@ -5,11 +5,10 @@
 
 #include <memory>
 
+#include "engine/data/swap_file.h"
 #include "engine/data/table_record.h"
 
 namespace rp {
-
-class RPSwapMedium;
 
 // Opens the swap file of a table under disk storage (on `medium`, or a private temporary file). When none can be
 // made the table falls back to memory storage. True when the table then has a swap file.

@@ -38,7 +38,9 @@ class TemporaryFileMedium final : public RPSwapMedium {
   std::FILE* file_;
 };
 
-std::size_t FixedRecordSize(ColumnType type) { return static_cast<std::size_t>(FixedValueSize(type)); }
+std::size_t FixedRecordSize(ColumnType type) {
+  return static_cast<std::size_t>(FixedValueSize(type));
+}
 
 }  // namespace
 

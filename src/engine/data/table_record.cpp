@@ -19,8 +19,8 @@ RPTableRecord::~RPTableRecord() {
   if (!clientTables.empty()) {
     rpStopSharing(*this, *this);
   }
-  for (RPDataBuffer* buffer : {static_cast<RPDataBuffer*>(deleted.get()), static_cast<RPDataBuffer*>(filter.get()),
-                               primary.get()}) {
+  for (RPDataBuffer* buffer :
+       {static_cast<RPDataBuffer*>(deleted.get()), static_cast<RPDataBuffer*>(filter.get()), primary.get()}) {
     if (buffer != nullptr) {
       buffer->FreeAllRows();
       buffer->Reset();

@@ -34,7 +34,9 @@ std::int32_t rpGroupCount(const RPInstance* instance) {
   return instance == nullptr ? 0 : static_cast<std::int32_t>(instance->groups.size());
 }
 
-bool rpInQueryMode(const RPInstance* instance) { return instance != nullptr && instance->state.Has(State::QueryMode); }
+bool rpInQueryMode(const RPInstance* instance) {
+  return instance != nullptr && instance->state.Has(State::QueryMode);
+}
 
 bool rpQueryModeSwitching(const RPInstance* instance) {
   return instance != nullptr && instance->state.Has(State::QueryModeSwitching);

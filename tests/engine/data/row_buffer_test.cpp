@@ -19,9 +19,9 @@ namespace {
 using runtime::DateTime;
 using runtime::Decimal;
 
-constexpr ColumnType kEveryType[] = {ColumnType::Char, ColumnType::Number,  ColumnType::DateTime, ColumnType::Date,
-                                     ColumnType::Time, ColumnType::Timestamp, ColumnType::Decimal, ColumnType::Real,
-                                     ColumnType::Long, ColumnType::ULong,    ColumnType::Blob};
+constexpr ColumnType kEveryType[] = {ColumnType::Char, ColumnType::Number,    ColumnType::DateTime, ColumnType::Date,
+                                     ColumnType::Time, ColumnType::Timestamp, ColumnType::Decimal,  ColumnType::Real,
+                                     ColumnType::Long, ColumnType::ULong,     ColumnType::Blob};
 
 std::unique_ptr<RPTableRecord> MakeTable(std::vector<ColumnType> types, StorageMode mode = StorageMode::Memory) {
   auto table = std::make_unique<RPTableRecord>();
@@ -41,7 +41,9 @@ std::unique_ptr<RPTableRecord> MakeTable(std::vector<ColumnType> types, StorageM
   return table;
 }
 
-RPItemValue Text(std::u16string_view text) { return TextRef(text); }
+RPItemValue Text(std::u16string_view text) {
+  return TextRef(text);
+}
 
 DateTime At(int year, int month, int day, int hour) {
   DateTime d;
@@ -67,8 +69,17 @@ std::vector<RPItemValue> HostileRow() {
   time.microseconds = 999999;
   auto blob = std::make_shared<RPBlobValue>();
   blob->bytes = {0, 1, 2, 255};
-  return {Text(nuls), -0.0 + 1e308, At(1899, 1, 1, 0), date, time, Text(std::u16string(100000, u'\xD800')),
-          decimal, 3.5f, std::int32_t{-2147483647 - 1}, std::uint32_t{4294967295u}, blob};
+  return {Text(nuls),
+          -0.0 + 1e308,
+          At(1899, 1, 1, 0),
+          date,
+          time,
+          Text(std::u16string(100000, u'\xD800')),
+          decimal,
+          3.5f,
+          std::int32_t{-2147483647 - 1},
+          std::uint32_t{4294967295u},
+          blob};
 }
 
 RPItemValue Get(RPDataBuffer& buffer, int row, int column) {
@@ -198,8 +209,8 @@ TEST(RowBuffers, DeletingMovesRetrievedRowsAndFreesNewOnes) {
   RPItemValue original;
   table->deleted->GetItemOrOriginal(0, 1, true, original);
   EXPECT_TRUE(SameItemValue(original, Text(u"row0")));
-  EXPECT_EQ(table->currentRow, 2);  // the current row stays on its data
-  EXPECT_EQ(blob->rowIndex, 2);     // the blob follows its row down
+  EXPECT_EQ(table->currentRow, 2);            // the current row stays on its data
+  EXPECT_EQ(blob->rowIndex, 2);               // the blob follows its row down
   EXPECT_EQ(rpDeleteRowAt(*table, 1, 0), 1);  // the new row is freed
   EXPECT_EQ(table->deleted->RowCount(), 1);
   EXPECT_EQ(rpDeleteRowAt(*table, 0, 0), 1);  // the current, last row: the cell moves up
