@@ -119,7 +119,9 @@ struct RecordedCall {
 
 class DeviceContext {
  public:
-  // A raster target of width x height pixels, cleared to white; its pixels are 0x00RRGGBB (Pixels()).
+  // A raster target of width x height pixels, cleared to white; its pixels are 0x00RRGGBB (Pixels()). An empty
+  // size, or one beyond 32767 a side or 2^28 pixels, gives a raster of no pixels (DeviceSize() 0 x 0) that draws
+  // nothing.
   static std::unique_ptr<DeviceContext> CreateRaster(int width, int height, int dpi = 96);
   // A memory context compatible with this one (same resolution) over a new raster of the given size.
   std::unique_ptr<DeviceContext> CreateCompatible(int width, int height) const;
@@ -211,7 +213,9 @@ class DeviceContext {
   void PatBlt(const Rect& rect, std::uint32_t rop);
   // Copies every source pixel but those of the key colour.
   void TransparentBlt(const Rect& destination, const DeviceContext& source, const Rect& sourceRect, Colour key);
-  // Paints `colour` where the monochrome mask (set bits, row-major, `width` x `height`) has pixels.
+  // Paints `colour` where the monochrome mask (set bits, row-major, `width` x `height`) has pixels. The bits are
+  // packed, bit 7 of a byte the leftmost pixel, each row starting on a byte ((width + 7) / 8 bytes a row); a mask
+  // shorter than that draws nothing.
   void PaintMask(Point origin, int width, int height, const std::vector<std::uint8_t>& maskBits, Colour colour);
   // A picture scaled into the rectangle (pictures keep their source and scale when drawn).
   void DrawPicture(const Picture& picture, const Rect& destination, int frame = 0);

@@ -1,0 +1,160 @@
+// Paged targets: PDF and PostScript documents. The file is written beside its target and renamed into place when
+// the document ends, so an aborted or failed job leaves no file and never a half-written one.
+
+#include "platform/draw/paged_target.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/draw/device_context_impl.h"
+
+namespace rp::platform {
+namespace {
+
+std::string Utf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;  // a lone surrogate
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// A PostScript comment must stay on one line and print as text.
+std::string CommentText(const std::string& text) {
+  std::string out;
+  for (char c : text) out += (c == '\n' || c == '\r') ? ' ' : c;
+  return out;
+}
+
+void CloseSurface(DeviceContext::Impl& impl) {
+  for (auto& layer : impl.layers) layer.grouped = false;
+  if (impl.baseCr) cairo_destroy(impl.baseCr);
+  impl.baseCr = nullptr;
+  impl.cr = nullptr;
+  if (impl.surface) cairo_surface_destroy(impl.surface);
+  impl.surface = nullptr;
+  impl.documentOpen = false;
+  impl.pageOpen = false;
+}
+
+}  // namespace
+
+std::unique_ptr<DeviceContext> CreatePagedContext(PagedFormat format, int dpiX, int dpiY, Size pagePixels) {
+  auto impl = MakeDeviceContextImpl(TargetKind::Paged, dpiX, dpiY);
+  impl->pagedFormat = format;
+  impl->size = {std::max(pagePixels.cx, 1), std::max(pagePixels.cy, 1)};
+  return MakeDeviceContext(std::move(impl));
+}
+
+int DeviceContext::StartDocument(std::u16string_view documentName, const std::string& outputPath) {
+  Impl& impl = *impl_;
+  if (impl.kind != TargetKind::Paged || impl.documentOpen || outputPath.empty()) return -1;
+  static std::atomic<unsigned> serial{0};
+  impl.outputPath = outputPath;
+  impl.temporaryPath = fmt::format("{}.{}-{}.partial", outputPath, ::getpid(), serial++);
+  const double widthPoints = impl.size.cx * 72.0 / impl.dpiX;
+  const double heightPoints = impl.size.cy * 72.0 / impl.dpiY;
+  const std::string title = Utf8(documentName);
+  if (impl.pagedFormat == PagedFormat::Pdf) {
+    impl.surface = cairo_pdf_surface_create(impl.temporaryPath.c_str(), widthPoints, heightPoints);
+    if (cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS && !title.empty()) {
+      cairo_pdf_surface_set_metadata(impl.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    }
+  } else {
+    impl.surface = cairo_ps_surface_create(impl.temporaryPath.c_str(), widthPoints, heightPoints);
+    if (cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS && !title.empty()) {
+      cairo_ps_surface_dsc_comment(impl.surface, fmt::format("%%Title: {}", CommentText(title)).c_str());
+    }
+  }
+  if (cairo_surface_status(impl.surface) != CAIRO_STATUS_SUCCESS) {
+    CloseSurface(impl);
+    ::unlink(impl.temporaryPath.c_str());
+    impl.temporaryPath.clear();
+    return -1;
+  }
+  impl.baseCr = cairo_create(impl.surface);
+  cairo_scale(impl.baseCr, 72.0 / impl.dpiX, 72.0 / impl.dpiY);
+  impl.documentOpen = true;
+  impl.pageOpen = false;
+  impl.pagesEnded = 0;
+  return 1;
+}
+
+int DeviceContext::StartPage() {
+  Impl& impl = *impl_;
+  if (!impl.documentOpen || impl.pageOpen) return -1;
+  impl.pageOpen = true;
+  impl.cr = impl.baseCr;
+  return 1;
+}
+
+int DeviceContext::EndPage() {
+  Impl& impl = *impl_;
+  if (!impl.documentOpen || !impl.pageOpen) return -1;
+  // Layers left open on the page are composited before it is shown.
+  while (!impl.layers.empty()) EndLayer();
+  cairo_show_page(impl.baseCr);
+  impl.pageOpen = false;
+  impl.cr = nullptr;
+  ++impl.pagesEnded;
+  return cairo_status(impl.baseCr) == CAIRO_STATUS_SUCCESS ? 1 : -1;
+}
+
+int DeviceContext::EndDocument() {
+  Impl& impl = *impl_;
+  if (!impl.documentOpen) return -1;
+  if (impl.pageOpen && EndPage() <= 0) {
+    AbortDocument();
+    return -1;
+  }
+  cairo_destroy(impl.baseCr);
+  impl.baseCr = nullptr;
+  cairo_surface_finish(impl.surface);
+  const bool written = cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS;
+  CloseSurface(impl);
+  if (!written || std::rename(impl.temporaryPath.c_str(), impl.outputPath.c_str()) != 0) {
+    ::unlink(impl.temporaryPath.c_str());
+    impl.temporaryPath.clear();
+    return -1;
+  }
+  impl.temporaryPath.clear();
+  return 1;
+}
+
+int DeviceContext::AbortDocument() {
+  Impl& impl = *impl_;
+  if (!impl.documentOpen) return -1;
+  CloseSurface(impl);
+  ::unlink(impl.temporaryPath.c_str());
+  impl.temporaryPath.clear();
+  return 1;
+}
+
+}  // namespace rp::platform

@@ -1,0 +1,143 @@
+#include "platform/draw/paged_target.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/draw/picture.h"
+
+extern char** environ;
+
+namespace rp::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PagedDocuments : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/rp-paged-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Head(const std::string& path, size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text(n, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(n));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return text;
+  }
+  static int Run(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (auto& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(PagedDocuments, PdfIsWrittenBesideAndRenamedWhenTheDocumentEnds) {
+  auto dc = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
+  EXPECT_EQ(dc->Target(), TargetKind::Paged);
+  EXPECT_EQ(dc->DeviceSize(), (Size{2550, 3300}));
+  dc->Rectangle({0, 0, 100, 100});  // no document: nothing happens
+  EXPECT_TRUE(Files().empty());     // creating and measuring touch no file
+  EXPECT_EQ(dc->StartPage(), -1);
+
+  const std::string path = folder_ + "/report.pdf";
+  ASSERT_EQ(dc->StartDocument(u"Quarterly report", path), 1);
+  EXPECT_EQ(dc->StartDocument(u"again", path), -1);
+  ASSERT_EQ(dc->StartPage(), 1);
+  dc->SelectPen(Pen{PenStyle::Null});
+  dc->SelectBrush(Brush{BrushStyle::Solid, Rgb(255, 0, 0)});
+  dc->Rectangle({300, 300, 901, 901});  // one inch square, an inch from the corner
+  dc->SetBackgroundMode(BackgroundMode::Opaque);
+  dc->SetBackgroundColour(Rgb(0, 255, 0));
+  dc->FillRect({1200, 300, 1800, 900}, Brush{BrushStyle::Hatched, Rgb(0, 0, 255), Hatch::Cross});
+  dc->BeginLayer(128);
+  dc->FillSolidRect({300, 1200, 900, 1800}, Rgb(0, 0, 0));
+  dc->EndLayer();
+  dc->BeginLayer(255, 30);
+  dc->FillSolidRect({1200, 1200, 1800, 1800}, Rgb(0, 0, 0));
+  dc->EndLayer();
+  ASSERT_EQ(dc->EndPage(), 1);
+  ASSERT_EQ(dc->StartPage(), 1);
+  EXPECT_FALSE(fs::exists(path));
+  ASSERT_EQ(Files().size(), 1u);
+  EXPECT_NE(Files()[0].find(".partial"), std::string::npos);
+  ASSERT_EQ(dc->EndDocument(), 1);  // ends the open page too
+
+  EXPECT_EQ(Files(), (std::vector<std::string>{"report.pdf"}));
+  EXPECT_EQ(Head(path, 5), "%PDF-");
+  EXPECT_EQ(dc->EndDocument(), -1);
+
+  // Rendered back at 30 dpi: the square lies at 30..90, the half-transparent black is grey.
+  ASSERT_EQ(Run({"pdftoppm", "-r", "30", "-png", path, folder_ + "/page"}), 0);
+  auto page = Picture::LoadFile(folder_ + "/page-1.png");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->SourceSize(), (Size{255, 330}));
+  EXPECT_EQ(page->PixelAt(0, {60, 60}), Rgb(255, 0, 0));
+  EXPECT_EQ(page->PixelAt(0, {20, 20}), Rgb(255, 255, 255));
+  EXPECT_NEAR(RedOf(page->PixelAt(0, {60, 150})), 128, 3);
+  EXPECT_LT(RedOf(page->PixelAt(0, {150, 150})), 10);    // the middle of the blurred square stays black
+  const int edge = RedOf(page->PixelAt(0, {120, 150}));  // its edge runs into the white
+  EXPECT_GT(edge, 60);
+  EXPECT_LT(edge, 200);
+  EXPECT_TRUE(fs::exists(folder_ + "/page-2.png"));
+}
+
+TEST_F(PagedDocuments, PostScriptAbortAndFailure) {
+  auto ps = CreatePagedContext(PagedFormat::PostScript, 600, 600, {5100, 6600});
+  const std::string path = folder_ + "/job.ps";
+  ASSERT_EQ(ps->StartDocument(u"Job", path), 1);
+  ps->StartPage();
+  ps->Ellipse({100, 100, 2000, 1000});
+  ASSERT_EQ(ps->EndDocument(), 1);
+  EXPECT_EQ(Head(path, 4), "%!PS");
+
+  // An aborted job removes its partial file and leaves an older file whole.
+  const std::string kept = folder_ + "/kept.pdf";
+  { std::ofstream(kept) << "old"; }
+  auto pdf = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
+  ASSERT_EQ(pdf->StartDocument(u"Doc", kept), 1);
+  pdf->StartPage();
+  pdf->Rectangle({0, 0, 100, 100});
+  ASSERT_EQ(pdf->AbortDocument(), 1);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"job.ps", "kept.pdf"}));
+  EXPECT_EQ(Head(kept, 10), "old");
+
+  // A context dropped in mid-document leaves nothing behind either.
+  {
+    auto dropped = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
+    ASSERT_EQ(dropped->StartDocument(u"Doc", folder_ + "/dropped.pdf"), 1);
+    dropped->StartPage();
+  }
+  EXPECT_EQ(Files().size(), 2u);
+
+  EXPECT_EQ(pdf->StartDocument(u"Doc", folder_ + "/missing/folder/out.pdf"), -1);
+  EXPECT_EQ(pdf->StartPage(), -1);
+  EXPECT_EQ(pdf->StartDocument(u"Doc", ""), -1);
+  auto raster = DeviceContext::CreateRaster(10, 10);
+  EXPECT_EQ(raster->StartDocument(u"Doc", folder_ + "/raster.pdf"), -1);
+}
+
+}  // namespace
+}  // namespace rp::platform
