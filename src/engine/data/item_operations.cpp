@@ -1,7 +1,7 @@
 #include "engine/data/item_operations.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
@@ -43,7 +43,9 @@ int Read(RPTableRecord& table, int buffer, std::int32_t row, int column, bool or
   return at.buffer->GetItemOrOriginal(at.index, column, original, value) == ItemAccess::Done ? 0 : -6;
 }
 
-std::u16string Utf16(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+std::u16string Utf16(const std::string& ascii) {
+  return {ascii.begin(), ascii.end()};
+}
 
 bool IsNumericType(ColumnType t) {
   return t == ColumnType::Number || t == ColumnType::Decimal || t == ColumnType::Real || t == ColumnType::Long ||
@@ -190,7 +192,9 @@ int Store(RPTableRecord& table, int buffer, std::int32_t row, int column, RPItem
 
 }  // namespace
 
-bool rpIsComputedFieldId(int id) { return id >= kFirstComputedFieldId; }
+bool rpIsComputedFieldId(int id) {
+  return id >= kFirstComputedFieldId;
+}
 
 int tblGetItemNumber(RPTableRecord& table, int buffer, std::int32_t row, int column, double& value, bool original) {
   RPItemValue item;
@@ -405,8 +409,7 @@ int tblSetRowStatus(RPTableRecord& table, int buffer, std::int32_t row, int stat
   }
 }
 
-int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode,
-               const RPItemValue& value) {
+int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value) {
   Located at;
   if (const int code = Locate(table, buffer, row, column, at); code != 0) {
     return code;
@@ -486,8 +489,7 @@ std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16
     }
     case ColumnType::Decimal: {
       runtime::Decimal value;
-      if (!runtime::shIsNeutralNumberText(text) ||
-          runtime::shDecFromTextWithScale(value, text, column.decimals) != 0) {
+      if (!runtime::shIsNeutralNumberText(text) || runtime::shDecFromTextWithScale(value, text, column.decimals) != 0) {
         return std::nullopt;
       }
       return value;

@@ -30,8 +30,7 @@ int tblGetItemDateTime(RPTableRecord& table, int buffer, std::int32_t row, int c
                        bool original);
 // The item in neutral text: char and timestamp as they stand; numbers shortest round trip; dates
 // "yyyy-mm-dd hh:mm:ss:ffffff" (date or time part alone for a date or time column).
-int tblGetItemText(RPTableRecord& table, int buffer, std::int32_t row, int column, std::u16string& text,
-                   bool original);
+int tblGetItemText(RPTableRecord& table, int buffer, std::int32_t row, int column, std::u16string& text, bool original);
 int tblColumnType(const RPTableRecord& table, int column);
 // Characters of a text item (0 for null), or the value's size; -2 for other types, -5 for a bad buffer or row.
 int tblGetItemLength(RPTableRecord& table, int buffer, std::int32_t row, int column, bool original);
@@ -44,8 +43,7 @@ int tblSetRowStatus(RPTableRecord& table, int buffer, std::int32_t row, int stat
 
 // Stores a value given as one of the type codes 1 string, 2 double, 3/4/5 date-time, 10 decimal, 11 real, 12 long,
 // 13 ulong, converted into the column's type; null stores null. Type codes 6 to 9: -4.
-int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode,
-               const RPItemValue& value);
+int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value);
 
 // Reads a text in neutral notation as a value of the column type: nothing when it is no valid value of the type
 // (a number out of the type's range, a negative number for a ulong, a text longer than a char(n) column takes).

@@ -17,14 +17,6 @@ bool SameTypeForSharing(ColumnType a, ColumnType b) {
   return fold(a) == fold(b);
 }
 
-std::unique_ptr<RPRowView> NewClientView(RPTableRecord& client) {
-  auto view = std::make_unique<RPRowView>();
-  view->height = rpDetailHeightPixels(client.instance);
-  view->instance = client.instance;
-  view->groupResults.resize(static_cast<std::size_t>(rpGroupCount(client.instance)));
-  return view;
-}
-
 template <class Visit>
 void ForEachMasterRow(RPTableRecord& master, Visit visit) {
   for (int number : {0, 2, 1}) {
@@ -76,7 +68,6 @@ int rpShareRows(RPTableRecord& master, RPTableRecord& client) {
   }
   rpResetRows(client);
   rpAddShareClient(master, client);
-  rpAddClientViews(master, client);
   rpCopySharedBuffers(client, master);
   client.currentRow = -1;
   client.currentEntry = 65535;
@@ -92,14 +83,6 @@ void rpAddShareClient(RPTableRecord& master, RPTableRecord& client) {
   master.sharingClients.push_back(client.instance);
   client.viewNumber = master.nextViewNumber;
   ++master.nextViewNumber;
-}
-
-void rpAddClientViews(RPTableRecord& master, RPTableRecord& client) {
-  const std::size_t count = master.nextViewNumber;
-  ForEachMasterRow(master, [&](RPRowRecord& row) {
-    row.header.views.resize(count);
-    row.header.views[client.viewNumber] = NewClientView(client);
-  });
 }
 
 void rpRemoveClientViews(RPTableRecord& master, int slot) {
@@ -160,27 +143,11 @@ void rpShareNewRow(RPTableRecord& master, std::int32_t row, BufferId buffer) {
     return;
   }
   // TODO: in query mode the criteria rows are swapped out for the duration.
-  RPRowRecord* record = from->Row(row);
-  if (record == nullptr) {
-    return;
-  }
+  // The clients' views of the row are made when they first lay it out.
   for (RPTableRecord* client : master.clientTables) {
     CopyBuffer(*client, master, number);
-    auto& views = record->header.views;
-    if (views.size() <= client->viewNumber) {
-      views.resize(static_cast<std::size_t>(client->viewNumber) + 1);
-    }
-    auto view = NewClientView(*client);
-    if (buffer == BufferId::Primary && row > 0) {
-      RPRowRecord* previous = from->Row(row - 1);
-      const auto& previousViews = previous->header.views;
-      const RPRowView* before =
-          client->viewNumber < previousViews.size() ? previousViews[client->viewNumber].get() : nullptr;
-      const bool newLine = row % rpRowsAcross(client->instance) == 0 || row == from->RowCount() - 1;
-      view->y = (before != nullptr ? before->y : 0) + (newLine ? view->height : 0);
-    }
-    views[client->viewNumber] = std::move(view);
   }
+  (void)row;
 }
 
 void rpSyncShareClients(RPTableRecord& master) {

@@ -15,9 +15,8 @@ bool rpTablesCompatible(const RPTableRecord& table, const RPTableRecord& other);
 // is left alone; one that shares with another master, or has clients of its own, stops first; its own rows are
 // discarded.
 int rpShareRows(RPTableRecord& master, RPTableRecord& client);
-// The steps of joining: the client takes the next view slot, then every row of the master gets its view.
+// The client takes the next view slot and the master's storage mode.
 void rpAddShareClient(RPTableRecord& master, RPTableRecord& client);
-void rpAddClientViews(RPTableRecord& master, RPTableRecord& client);
 // Removes view slot `slot` from every row of the master.
 void rpRemoveClientViews(RPTableRecord& master, int slot);
 // The client's buffers take the master's rows (and the filter).
@@ -25,7 +24,7 @@ void rpCopySharedBuffers(RPTableRecord& client, RPTableRecord& master);
 
 // Stops sharing with `target`, or with every client when it is the master. The remaining clients keep slots 1 .. n.
 void rpStopSharing(RPTableRecord& master, RPTableRecord& target);
-// Gives every client of the master its view of a new row in the buffer.
+// Brings every client up to date with a new row in the buffer.
 void rpShareNewRow(RPTableRecord& master, std::int32_t row, BufferId buffer);
 // Every client takes the master's buffers again (after rows were inserted, deleted or moved).
 void rpSyncShareClients(RPTableRecord& master);

@@ -14,9 +14,9 @@ using runtime::DateTime;
 // Columns: 1 char(10), 2 long, 3 ulong, 4 number, 5 date, 6 decimal(2), 7 timestamp, 8 blob, 9 datetime.
 std::unique_ptr<RPTableRecord> MakeTable() {
   auto table = std::make_unique<RPTableRecord>();
-  const ColumnType types[] = {ColumnType::Char,    ColumnType::Long,      ColumnType::ULong,
-                              ColumnType::Number,  ColumnType::Date,      ColumnType::Decimal,
-                              ColumnType::Timestamp, ColumnType::Blob,    ColumnType::DateTime};
+  const ColumnType types[] = {ColumnType::Char,      ColumnType::Long, ColumnType::ULong,
+                              ColumnType::Number,    ColumnType::Date, ColumnType::Decimal,
+                              ColumnType::Timestamp, ColumnType::Blob, ColumnType::DateTime};
   table->columns.resize(std::size(types) + 1);
   table->columns[0].type = ColumnType::Row;
   for (std::size_t c = 0; c < std::size(types); ++c) {
@@ -53,13 +53,20 @@ class ItemOperations : public ::testing::TestWithParam<StorageMode> {
 TEST_P(ItemOperations, TextsAreReadByTheColumnType) {
   const std::u16string cases[][3] = {
       // column, text, stored text ("-5": refused)
-      {u"1", u"0123456789", u"0123456789"},  {u"1", u"01234567890", u"-5"},
-      {u"2", u"2147483647", u"2147483647"},  {u"2", u"2147483648", u"-5"},
-      {u"2", u"-2147483648", u"-2147483648"}, {u"2", u"3.5", u"-5"},
-      {u"3", u"4294967295", u"4294967295"},  {u"3", u"-2", u"-5"},
-      {u"3", u"4294967296", u"-5"},          {u"4", u"1e3", u"1000"},
-      {u"4", u"abc", u"-5"},                 {u"5", u"2026-02-28", u"2026-02-28"},
-      {u"5", u"2026-02-30", u"-5"},          {u"6", u"1.005", u"1.01"},
+      {u"1", u"0123456789", u"0123456789"},
+      {u"1", u"01234567890", u"-5"},
+      {u"2", u"2147483647", u"2147483647"},
+      {u"2", u"2147483648", u"-5"},
+      {u"2", u"-2147483648", u"-2147483648"},
+      {u"2", u"3.5", u"-5"},
+      {u"3", u"4294967295", u"4294967295"},
+      {u"3", u"-2", u"-5"},
+      {u"3", u"4294967296", u"-5"},
+      {u"4", u"1e3", u"1000"},
+      {u"4", u"abc", u"-5"},
+      {u"5", u"2026-02-28", u"2026-02-28"},
+      {u"5", u"2026-02-30", u"-5"},
+      {u"6", u"1.005", u"1.01"},
       {u"7", u"2026-12-28 10:00:00.000001", u"2026-12-28 10:00:00.000001"},
       {u"9", u"2026-12-28 10:15:00", u"2026-12-28 10:15:00:000000"},
   };

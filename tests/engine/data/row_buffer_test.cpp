@@ -378,7 +378,10 @@ TEST(Sharing, ClientsSeeTheMastersRowsWithViewsOfTheirOwn) {
   ASSERT_EQ(rpShareRows(*master, *second), 0);
   EXPECT_EQ(master->nextViewNumber, 3);
   EXPECT_EQ(second->viewNumber, 2);
-  EXPECT_EQ(master->primary->Row(999)->header.views.size(), 3u);
+  // Each view keeps its own layout record of a row, made when first used.
+  second->primary->View(999, second->viewNumber).flags.Set(RowViewFlag::Selected);
+  EXPECT_FALSE(master->primary->View(999, 0).flags.Has(RowViewFlag::Selected));
+  EXPECT_FALSE(first->primary->View(999, first->viewNumber).flags.Has(RowViewFlag::Selected));
   EXPECT_EQ(first->primary->RowCount(), 1000);
   EXPECT_EQ(first->primary->Row(5), master->primary->Row(5));
 
@@ -386,20 +389,18 @@ TEST(Sharing, ClientsSeeTheMastersRowsWithViewsOfTheirOwn) {
   ASSERT_EQ(master->primary->StoreItemAt(1000, 1, Text(u"late")), ItemAccess::Done);
   EXPECT_EQ(second->primary->RowCount(), 1001);
   EXPECT_EQ(second->primary->Row(1000), master->primary->Row(1000));
-  EXPECT_NE(master->primary->Row(1000)->header.views[2], nullptr);
   // Changes made through a client land in the master's rows and its clients follow.
   EXPECT_EQ(rpDeleteRowAt(*second, 1, 0), 1);
   EXPECT_EQ(master->primary->RowCount(), 1000);
   EXPECT_EQ(first->primary->RowCount(), 1000);
   EXPECT_EQ(master->deleted->RowCount(), 1);
   EXPECT_EQ(first->deleted->Row(0), master->deleted->Row(0));
-  master->primary->View(0, 2).flags.Set(RowViewFlag::Selected);
 
   rpStopSharing(*master, *first);
   EXPECT_EQ(second->viewNumber, 1);
   EXPECT_EQ(master->nextViewNumber, 2);
-  EXPECT_EQ(master->primary->Row(0)->header.views.size(), 2u);
-  EXPECT_TRUE(master->primary->View(0, 1).flags.Has(RowViewFlag::Selected));  // the second client's view moved
+  EXPECT_EQ(master->primary->Row(998)->header.views.size(), 2u);
+  EXPECT_TRUE(master->primary->View(998, 1).flags.Has(RowViewFlag::Selected));  // the second client's view moved
   EXPECT_EQ(first->primary->RowCount(), 0);
   second.reset();  // a client that goes lets go of the rows
   EXPECT_EQ(master->nextViewNumber, 1);
