@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/item_text.h"
 #include "runtime/value/number_text.h"
 
 namespace rp {
@@ -592,6 +593,28 @@ int rpItemLength(RPTableRecord& table, std::int32_t row, int id, int buffer, boo
 int rpItemString(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original, std::u16string& text) {
   // TODO: a computed field gives its text for the row.
   return rpIsComputedFieldId(id) ? -2 : tblGetItemText(table, buffer, row, id, text, original);
+}
+
+int rpGetItemDataEx(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original,
+                    const runtime::DisplayFormat* columnFormat, std::u16string& text) {
+  text.clear();
+  if (rpIsComputedFieldId(id)) {
+    // TODO: a computed field gives its text for the row.
+    return -2;
+  }
+  RPItemValue item;
+  ColumnType type{};
+  if (const int code = Read(table, buffer, row, id, original, item, type); code != 0) {
+    return code;
+  }
+  if (IsBlobType(type)) {
+    return -4;
+  }
+  if (IsNullItem(item)) {
+    return -6;
+  }
+  text = rpFormatItemValue(rpRowOwner(table).instance, item, type, columnFormat);
+  return 0;
 }
 
 int rpSetItemTyped(RPTableRecord& table, std::int32_t row, int column, int typeCode, int buffer,

@@ -16,6 +16,9 @@
 #include "engine/data/table_record.h"
 
 namespace rp {
+namespace runtime {
+class DisplayFormat;
+}
 
 inline constexpr int kFirstComputedFieldId = 1001;
 inline constexpr int kBadColumnType = 65534;
@@ -58,6 +61,10 @@ int rpItemType(const RPTableRecord& table, int id);
 int rpItemIsNull(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original, bool& isNull);
 int rpItemLength(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original);
 int rpItemString(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original, std::u16string& text);
+// The item as displayed: its value through `columnFormat` (the column's display format; null for none) or the
+// instance's default format of the type, as long as the format makes it. -6 with an empty text for null.
+int rpGetItemDataEx(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original,
+                    const runtime::DisplayFormat* columnFormat, std::u16string& text);
 int rpSetItemTyped(RPTableRecord& table, std::int32_t row, int column, int typeCode, int buffer,
                    const RPItemValue& value);
 int rpSetItemNull(RPTableRecord& table, std::int32_t row, int column, int typeCode, int buffer);

@@ -5,6 +5,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/new_row.h"
 #include "engine/data/storage_mode.h"
+#include "runtime/format/display_format.h"
 
 namespace rp {
 namespace {
@@ -180,6 +181,28 @@ TEST_P(ItemOperations, NewRowsTakeInitialValuesAndCheckThePosition) {
   EXPECT_EQ(rpItemStatus(*table, 1, 0, 0), 2);  // a new row has only the new mark
   EXPECT_EQ(table->primary->Row(0)->header.status.Bits(), static_cast<std::uint16_t>(RowStatus::New));
   EXPECT_EQ(table->primary->Row(0)->header.id, 4u);
+}
+
+TEST_P(ItemOperations, DisplayTextsTakeTheWholeFormattedValue) {
+  const std::u16string when = u"2026-12-28 10:15:00.000120";
+  ASSERT_EQ(rpSetItemFromText(*table, 1, 9, &when, 0), 0);
+  const auto format = runtime::DisplayFormat::Prepare(u"yyyy-mm-dd hh:mm", runtime::FormatKind::DateTime);
+  ASSERT_TRUE(format.has_value());
+  std::u16string text;
+  EXPECT_EQ(rpGetItemDataEx(*table, 1, 9, 0, false, &*format, text), 0);
+  EXPECT_EQ(text, u"2026-12-28 10:15");
+  EXPECT_EQ(rpGetItemDataEx(*table, 1, 9, 0, false, nullptr, text), 0);
+  EXPECT_TRUE(text.ends_with(u":00012")) << std::string(text.begin(), text.end());
+  // A format much longer than the value's text is never cut short.
+  const std::u16string digits = u"7";
+  ASSERT_EQ(rpSetItemFromText(*table, 1, 4, &digits, 0), 0);
+  const std::u16string longFormat = u"\"" + std::u16string(300, u'x') + u"\"0";
+  const auto number = runtime::DisplayFormat::Prepare(longFormat, runtime::FormatKind::Number);
+  ASSERT_TRUE(number.has_value());
+  EXPECT_EQ(rpGetItemDataEx(*table, 1, 4, 0, false, &*number, text), 0);
+  EXPECT_EQ(text, std::u16string(300, u'x') + u"7");
+  EXPECT_EQ(rpGetItemDataEx(*table, 2, 4, 0, false, nullptr, text), -6);
+  EXPECT_EQ(rpGetItemDataEx(*table, 1, 8, 0, false, nullptr, text), -4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ItemOperations, ::testing::Values(StorageMode::Memory, StorageMode::Disk));
