@@ -63,10 +63,21 @@ bool RPSwapFile::Append(const void* data, std::size_t size, std::uint64_t& at) {
   if (at + size > std::numeric_limits<std::uint32_t>::max()) {
     return false;
   }
-  if (size != 0 && !medium_->WriteAt(at, data, size)) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  tail_.insert(tail_.end(), bytes, bytes + size);
+  at += size;
+  return true;
+}
+
+bool RPSwapFile::Flush() {
+  if (tail_.empty()) {
+    return true;
+  }
+  if (!medium_->WriteAt(tailAt_, tail_.data(), tail_.size())) {
     return false;
   }
-  at += size;
+  tailAt_ += static_cast<std::uint32_t>(tail_.size());
+  tail_.clear();
   return true;
 }
 
@@ -98,10 +109,26 @@ std::uint32_t RPSwapFile::Write(ColumnType type, const RPItemValue& value) {
         value);
   }
   if (!written) {
+    tail_.resize(start - tailAt_);
     return 0;
   }
   writeAt_ = static_cast<std::uint32_t>(at);
+  if (tail_.size() >= kTailBytes) {
+    Flush();
+  }
   return start;
+}
+
+bool RPSwapFile::ReadBytes(std::uint64_t offset, void* data, std::size_t size) {
+  if (offset >= tailAt_) {
+    const std::uint64_t from = offset - tailAt_;
+    if (from + size > tail_.size()) {
+      return false;
+    }
+    std::memcpy(data, tail_.data() + from, size);
+    return true;
+  }
+  return offset + size <= tailAt_ && medium_->ReadAt(offset, data, size);
 }
 
 bool RPSwapFile::Read(ColumnType type, std::uint32_t offset, RPItemValue& value) {
@@ -111,14 +138,14 @@ bool RPSwapFile::Read(ColumnType type, std::uint32_t offset, RPItemValue& value)
   const std::uint64_t left = writeAt_ - offset;
   if (IsTextType(type)) {
     std::uint32_t byteCount = 0;
-    if (left < sizeof byteCount || !medium_->ReadAt(offset, &byteCount, sizeof byteCount)) {
+    if (left < sizeof byteCount || !ReadBytes(offset, &byteCount, sizeof byteCount)) {
       return false;
     }
     if (byteCount % 2 != 0 || byteCount > left - sizeof byteCount) {
       return false;
     }
     std::u16string units(byteCount / 2, u'\0');
-    if (byteCount != 0 && !medium_->ReadAt(offset + sizeof byteCount, units.data(), byteCount)) {
+    if (byteCount != 0 && !ReadBytes(offset + sizeof byteCount, units.data(), byteCount)) {
       return false;
     }
     value = TextRef(units);
@@ -129,7 +156,7 @@ bool RPSwapFile::Read(ColumnType type, std::uint32_t offset, RPItemValue& value)
     return false;
   }
   auto readInto = [&](auto result) {
-    if (!medium_->ReadAt(offset, &result, sizeof result)) {
+    if (!ReadBytes(offset, &result, sizeof result)) {
       return false;
     }
     value = result;
@@ -156,10 +183,12 @@ bool RPSwapFile::Read(ColumnType type, std::uint32_t offset, RPItemValue& value)
 }
 
 bool RPSwapFile::Truncate() {
+  tail_.clear();
   if (!medium_->Truncate(kFirstRecord)) {
     return false;
   }
   writeAt_ = kFirstRecord;
+  tailAt_ = kFirstRecord;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/data/item_value.h"
 
@@ -37,13 +38,17 @@ class RPSwapFile {
   static std::unique_ptr<RPSwapFile> Open(std::unique_ptr<RPSwapMedium> medium);
 
   // Appends a record for a value of the type (never null, never a blob). The record's offset, or 0 when the
-  // medium failed or the file would pass 4 GiB; the write position then stays where it was.
+  // file would pass 4 GiB; the write position then stays where it was. Records are gathered in memory and written
+  // in blocks; a block the medium does not take stays in memory (Flush).
   std::uint32_t Write(ColumnType type, const RPItemValue& value);
   // Reads the record at `offset` as a value of the type. False when the offset names no record inside the file or
   // the medium fails.
   bool Read(ColumnType type, std::uint32_t offset, RPItemValue& value);
   // Drops every record: the write position goes back to just after the magic.
   bool Truncate();
+  // Writes the records still held in memory to the medium. False when it fails; they then stay in memory, where
+  // reads find them, and the next flush tries again.
+  bool Flush();
 
   std::uint32_t WritePosition() const { return writeAt_; }
   RPSwapMedium& Medium() { return *medium_; }
@@ -51,9 +56,14 @@ class RPSwapFile {
  private:
   explicit RPSwapFile(std::unique_ptr<RPSwapMedium> medium) : medium_(std::move(medium)) {}
   bool Append(const void* data, std::size_t size, std::uint64_t& at);
+  bool ReadBytes(std::uint64_t offset, void* data, std::size_t size);
 
   std::unique_ptr<RPSwapMedium> medium_;
   std::uint32_t writeAt_ = kFirstRecord;
+  // Records not yet on the medium: they start at tailAt_ and are written in blocks of kTailBytes.
+  static constexpr std::size_t kTailBytes = 64 * 1024;
+  std::vector<std::uint8_t> tail_;
+  std::uint32_t tailAt_ = kFirstRecord;
 };
 
 }  // namespace rp

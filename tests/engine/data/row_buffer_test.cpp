@@ -300,6 +300,10 @@ TEST(SwapFile, FailedWritesKeepValuesAndFailedReadsAreReported) {
   primary.StoreItemAt(0, 1, Text(u"on disk"));
   EXPECT_EQ(table->swapFile->WritePosition(), 4u + 4u + 14u);  // the first record starts at 4
 
+  ASSERT_TRUE(table->swapFile->Flush());
+  EXPECT_EQ(medium.bytes.size(), 22u);
+
+  // Records the medium does not take stay in memory, readable, until a flush succeeds.
   medium.failWrites = true;
   Decimal d;
   runtime::shDecFromText(d, u"1.5");
@@ -311,8 +315,13 @@ TEST(SwapFile, FailedWritesKeepValuesAndFailedReadsAreReported) {
   primary.GetItemOrOriginal(0, 1, true, original);
   EXPECT_TRUE(SameItemValue(original, Text(u"on disk")));
 
+  EXPECT_FALSE(table->swapFile->Flush());
+  EXPECT_TRUE(SameItemValue(Get(primary, 0, 2), d));
+  EXPECT_TRUE(SameItemValue(Get(primary, 0, 1), Text(u"kept in memory")));
+
   medium.failWrites = false;
   primary.StoreItemAt(1, 1, Text(u"second row"));
+  ASSERT_TRUE(table->swapFile->Flush());
   medium.failReads = true;
   RPItemValue lost;
   EXPECT_EQ(primary.GetItem(1, 1, lost), ItemAccess::ReadFailed);
