@@ -9,6 +9,7 @@
 #include "engine/data/row_record.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/storage_mode.h"
+#include "engine/data/view_metrics.h"
 
 namespace rp {
 namespace {
@@ -20,6 +21,23 @@ bool IsUpdateMethod(const std::unique_ptr<RPUpdateMethod>& method) {
 void MarkRecomputePending(RPTableRecord& table) {
   if (table.instance != nullptr) {
     table.instance->state.Set(State::RecomputePending);
+  }
+}
+
+// Rows of one fixed height on one line each simply move up one row; any other layout is redone by the layout.
+void ShiftRowsUp(RPTableRecord& owner, const RPInstance* instance, std::int32_t from) {
+  const bool fixedRows = instance == nullptr ||
+                         (instance->groups.empty() && (instance->detail == nullptr || !instance->detail->heightAutosize) &&
+                          !instance->state.Has(State::PrintPreview));
+  const bool filtered = owner.filter != nullptr && owner.filter->filter != nullptr;
+  if (!fixedRows || rpRowsAcross(instance) != 1 || filtered) {
+    // TODO: regroup and run the layout.
+    return;
+  }
+  const std::int32_t height = rpDetailHeightPixels(instance);
+  RPDataBuffer& primary = *owner.primary;
+  for (std::int32_t i = from; i < primary.RowCount() && height != 0; ++i) {
+    primary.View(i, owner.viewNumber).y -= height;
   }
 }
 
@@ -83,7 +101,7 @@ int rpDeleteRowAt(RPTableRecord& table, std::int32_t row, int buffer) {
   }
   // TODO: the view destroys the editor, invalidates the rows from `index` down and scrolls back.
   rpRemoveRow(owner, index + 1, 0);
-  // TODO: the layout recomputes the positions of the rows from `index` on.
+  ShiftRowsUp(owner, table.instance, index);
   if (current >= primary->RowCount()) {
     current = -1;
   }
