@@ -56,6 +56,9 @@ void RPFilterBuffer::CopyRowsFrom(const RPDataBuffer& other) {
 void RPDataBuffer::Attach(RPInstance* instance, RPTableRecord* table) {
   instance_ = instance;
   table_ = table;
+  if (table != nullptr && Id() != BufferId::Deleted) {
+    storageMode = rpRowOwner(*table).storageMode;
+  }
 }
 
 RPRowRecord* RPDataBuffer::Row(std::int32_t index) const {
@@ -120,7 +123,7 @@ RPRowRecord* RPDataBuffer::CreateRow(std::int32_t index) {
 }
 
 ItemAccess RPDataBuffer::StoreItemAt(std::int32_t row, int column, RPItemValue value) {
-  if (row < 0 || row > count_ || column < 1 || column >= table_->ColumnCount()) {
+  if (table_ == nullptr || row < 0 || row > count_ || column < 1 || column >= table_->ColumnCount()) {
     return ItemAccess::BadPosition;
   }
   if (!ItemFitsType(value, TypeOf(column))) {
@@ -133,6 +136,9 @@ ItemAccess RPDataBuffer::StoreItemAt(std::int32_t row, int column, RPItemValue v
 }
 
 std::int32_t RPDataBuffer::AppendNewRow() {
+  if (table_ == nullptr) {
+    return -1;
+  }
   if (!rows_) {
     AllocRows();
   }
@@ -196,7 +202,7 @@ const RPRowLayout& RPDataBuffer::Layout() const {
 }
 
 bool RPDataBuffer::ValidPosition(std::int32_t row, int column) const {
-  return row >= 0 && row < count_ && column >= 1 && column < Layout().ColumnCount();
+  return table_ != nullptr && row >= 0 && row < count_ && column >= 1 && column < Layout().ColumnCount();
 }
 
 ColumnType RPDataBuffer::TypeOf(int column) const {
@@ -417,22 +423,31 @@ RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {
 }
 
 RPDataBuffer* rpBufferByNumber(RPTableRecord& table, int number, bool create) {
+  RPDataBuffer* buffer = nullptr;
   switch (number) {
     case 0:
-      return table.primary.get();
+      buffer = table.primary.get();
+      break;
     case 1:
       if (create && table.deleted == nullptr) {
         table.deleted = std::make_unique<RPDeleteBuffer>(table.instance, &table);
       }
-      return table.deleted.get();
+      buffer = table.deleted.get();
+      break;
     case 2:
       if (create && table.filter == nullptr) {
         table.filter = std::make_unique<RPFilterBuffer>(table.instance, &table);
       }
-      return table.filter.get();
+      buffer = table.filter.get();
+      break;
     default:
       return nullptr;
   }
+  // A buffer made before its table was known (by the table clause) belongs to the table that holds it.
+  if (buffer != nullptr && buffer->Table() == nullptr) {
+    buffer->Attach(table.instance, &table);
+  }
+  return buffer;
 }
 
 RPDataBuffer* rpBufferOfRowArray(RPTableRecord& table, const void* rowArray) {
@@ -453,8 +468,9 @@ void rpMakeBuffers(RPTableRecord& table) {
   if (table.primary == nullptr) {
     table.primary = std::make_unique<RPDataBuffer>(table.instance, &table);
   }
-  rpBufferByNumber(table, 1, true);
-  rpBufferByNumber(table, 2, true);
+  for (int number : {0, 1, 2}) {
+    rpBufferByNumber(table, number, true);
+  }
 }
 
 RPTableRecord& rpRowOwner(RPTableRecord& table) {

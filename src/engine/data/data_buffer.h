@@ -15,6 +15,7 @@
 #include "engine/data/column_type.h"
 #include "engine/data/item_value.h"
 #include "engine/data/row.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
 
 namespace rp {
@@ -59,6 +60,10 @@ class RPDataBuffer {
   // Rows of a positioned buffer carry screen positions in every view.
   bool Positioned() const { return positioned_; }
 
+  // The table's storage mode as the buffer was given it. Storage always follows the mode of the table that owns
+  // the rows (RPTableRecord::storageMode); rpSetStorageMode keeps this copy in step.
+  StorageMode storageMode = StorageMode::Memory;
+
   std::int32_t RowCount() const { return count_; }
   std::uint32_t Capacity() const { return capacity_; }
   // The row at a 0-based index; null outside 0 .. row count - 1.
@@ -74,7 +79,8 @@ class RPDataBuffer {
   // Makes a new row (status 0, a fresh row id, its own view when positioned) in the slot at `index`, which must lie
   // below the capacity, and returns it. The row count is the caller's.
   RPRowRecord* CreateRow(std::int32_t index);
-  // Makes a new row at the end (CreateRow) and gives the clients their views of it. Returns its index.
+  // Makes a new row at the end (CreateRow) and brings the clients up to date. Its index; -1 for a buffer that has
+  // no table yet.
   std::int32_t AppendNewRow();
   // Stores a value, creating the row first when `row` equals the row count. A row beyond that is BadPosition.
   ItemAccess StoreItemAt(std::int32_t row, int column, RPItemValue value);

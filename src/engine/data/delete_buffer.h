@@ -7,7 +7,7 @@ namespace rp {
 
 class RPDeleteBuffer final : public RPDataBuffer {
  public:
-  RPDeleteBuffer() = default;
+  RPDeleteBuffer() : RPDataBuffer(nullptr, nullptr, false) {}
   RPDeleteBuffer(RPInstance* instance, RPTableRecord* table) : RPDataBuffer(instance, table, false) {}
   BufferId Id() const override { return BufferId::Deleted; }
   std::u16string_view Name() const override { return u"Deleted"; }

@@ -8,7 +8,7 @@ namespace rp {
 
 class RPFilterBuffer final : public RPDataBuffer {
  public:
-  RPFilterBuffer() = default;
+  RPFilterBuffer() : RPDataBuffer(nullptr, nullptr, false) {}
   RPFilterBuffer(RPInstance* instance, RPTableRecord* table) : RPDataBuffer(instance, table, false) {}
   BufferId Id() const override { return BufferId::Filter; }
   std::u16string_view Name() const override { return u"Filter"; }

@@ -150,6 +150,9 @@ std::int32_t rpNewRowInitialValues(RPTableRecord& table, int buffer) {
   }
   // Every row gets a record, also in a table whose columns are all computed.
   const std::int32_t index = into->AppendNewRow();
+  if (index < 0) {
+    return -1;
+  }
   const bool queryMode = rpInQueryMode(table.instance);
   for (int c = 1; c < owner.ColumnCount() && !queryMode; ++c) {
     const RPColumnDef& column = owner.columns[static_cast<std::size_t>(c)];
@@ -206,6 +209,9 @@ std::int32_t rpAppendNewRow(RPTableRecord& table, int buffer) {
     return -1;
   }
   const std::int32_t index = into->AppendNewRow();
+  if (index < 0) {
+    return -1;
+  }
   const bool queryMode = rpInQueryMode(table.instance);
   for (int c = 1; c < owner.ColumnCount() && !queryMode; ++c) {
     const RPColumnDef& column = owner.columns[static_cast<std::size_t>(c)];

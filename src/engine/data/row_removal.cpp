@@ -26,9 +26,9 @@ void MarkRecomputePending(RPTableRecord& table) {
 
 // Rows of one fixed height on one line each simply move up one row; any other layout is redone by the layout.
 void ShiftRowsUp(RPTableRecord& owner, const RPInstance* instance, std::int32_t from) {
-  const bool fixedRows = instance == nullptr ||
-                         (instance->groups.empty() && (instance->detail == nullptr || !instance->detail->heightAutosize) &&
-                          !instance->state.Has(State::PrintPreview));
+  const bool fixedRows = instance == nullptr || (instance->groups.empty() &&
+                                                 (instance->detail == nullptr || !instance->detail->heightAutosize) &&
+                                                 !instance->state.Has(State::PrintPreview));
   const bool filtered = owner.filter != nullptr && owner.filter->filter != nullptr;
   if (!fixedRows || rpRowsAcross(instance) != 1 || filtered) {
     // TODO: regroup and run the layout.

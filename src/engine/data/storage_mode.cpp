@@ -1,5 +1,7 @@
 #include "engine/data/storage_mode.h"
 
+#include <vector>
+
 #include "engine/data/data_buffer.h"
 #include "engine/data/row_record.h"
 #include "engine/data/swap_file.h"
@@ -19,6 +21,20 @@ bool ForEachRow(RPTableRecord& table, Visit visit) {
     }
   }
   return true;
+}
+
+// The owner and the tables that share its rows, with the copies their buffers keep.
+void SetModeEverywhere(RPTableRecord& owner, StorageMode mode) {
+  std::vector<RPTableRecord*> tables = owner.clientTables;
+  tables.push_back(&owner);
+  for (RPTableRecord* table : tables) {
+    table->storageMode = mode;
+    for (int number : {0, 1, 2}) {
+      if (RPDataBuffer* buffer = rpBufferByNumber(*table, number)) {
+        buffer->storageMode = mode;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -78,9 +94,7 @@ bool rpSetStorageMode(RPTableRecord& table, StorageMode mode, std::unique_ptr<RP
       }
       return true;
     });
-    for (RPTableRecord* client : owner.clientTables) {
-      client->storageMode = StorageMode::Disk;
-    }
+    SetModeEverywhere(owner, StorageMode::Disk);
     return true;
   }
   RPSwapFile* swap = owner.swapFile.get();
@@ -102,10 +116,7 @@ bool rpSetStorageMode(RPTableRecord& table, StorageMode mode, std::unique_ptr<RP
     return false;
   }
   rpSwapFileClose(owner);
-  owner.storageMode = StorageMode::Memory;
-  for (RPTableRecord* client : owner.clientTables) {
-    client->storageMode = StorageMode::Memory;
-  }
+  SetModeEverywhere(owner, StorageMode::Memory);
   return true;
 }
 
