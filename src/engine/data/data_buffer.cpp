@@ -106,14 +106,15 @@ RPRowRecord* RPDataBuffer::CreateRow(std::int32_t index) {
   rows_[static_cast<std::size_t>(index)] = row;
   row->header.views.resize(std::max<std::uint16_t>(table_->nextViewNumber, 1));
   if (positioned_) {
+    RPInstance* viewInstance = instance_ != nullptr ? instance_ : table_->instance;
     auto view = std::make_unique<RPRowView>();
-    view->height = rpDetailHeightPixels(instance_);
-    view->instance = instance_;
-    view->groupResults.resize(static_cast<std::size_t>(rpGroupCount(instance_)));
+    view->height = rpDetailHeightPixels(viewInstance);
+    view->instance = viewInstance;
+    view->groupResults.resize(static_cast<std::size_t>(rpGroupCount(viewInstance)));
     if (index > 0 && table_->primary != nullptr) {
       if (RPRowRecord* previous = table_->primary->Row(index - 1);
           previous != nullptr && !previous->header.views.empty() && previous->header.views[0] != nullptr) {
-        view->y = previous->header.views[0]->y + (index % rpRowsAcross(instance_) == 0 ? view->height : 0);
+        view->y = previous->header.views[0]->y + (index % rpRowsAcross(viewInstance) == 0 ? view->height : 0);
       }
     }
     row->header.views[0] = std::move(view);

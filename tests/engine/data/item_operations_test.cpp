@@ -209,3 +209,47 @@ INSTANTIATE_TEST_SUITE_P(Both, ItemOperations, ::testing::Values(StorageMode::Me
 
 }  // namespace
 }  // namespace rp
+
+#include "engine/core/instance.h"
+#include "engine/data/row_removal.h"
+
+namespace rp {
+namespace {
+
+TEST(RowPositions, NewAndDeletedRowsKeepTheDetailRowsInStep) {
+  RPInstance instance;
+  instance.units = Units::Pixels;
+  instance.detail = std::make_unique<RPBandRecord>();
+  instance.detail->height = 20;
+  instance.table = MakeTable();
+  RPTableRecord& table = *instance.table;
+  table.instance = &instance;
+  table.columns[1].initial = u"x";
+  table.columns[1].hasInitial = true;
+  for (int r = 0; r < 3; ++r) {
+    ASSERT_EQ(rpAppendNewRow(table, 0), r);
+  }
+  auto y = [&](int row) { return table.primary->View(row, 0).y; };
+  EXPECT_EQ(y(2), 40);
+  EXPECT_EQ(table.primary->View(2, 0).height, 20);
+  table.currentRow = 1;
+  ASSERT_EQ(rpInsertRowAt(table, 1, 0), 1);
+  EXPECT_EQ(table.currentRow, 2);  // the current row moved down with its data
+  EXPECT_EQ(y(0), 0);
+  EXPECT_EQ(y(1), 20);
+  EXPECT_EQ(y(3), 60);
+  EXPECT_TRUE(instance.state.Has(State::RecomputePending));
+  ASSERT_EQ(rpDeleteRowAt(table, 2, 0), 1);
+  EXPECT_EQ(y(1), 20);
+  EXPECT_EQ(y(2), 40);
+
+  // In query mode a new row has no values at all.
+  instance.state.Set(State::QueryMode);
+  ASSERT_EQ(rpInsertRowAt(table, 0, 0), 4);
+  bool isNull = false;
+  EXPECT_EQ(rpItemIsNull(table, 4, 1, 0, false, isNull), 0);
+  EXPECT_TRUE(isNull);
+}
+
+}  // namespace
+}  // namespace rp
