@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_text.h"
+#include "runtime/settings/regional_settings.h"
 #include "runtime/value/number_text.h"
 
 namespace rp {
@@ -465,7 +466,20 @@ int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, i
   return Store(table, buffer, row, column, *converted);
 }
 
-std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text) {
+std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text, RPNotation notation) {
+  const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
+  const char16_t decimal = notation.decimal != 0 ? notation.decimal : regional.decimalSeparator;
+  const char16_t thousands = notation.thousands != 0 ? notation.thousands : regional.thousandSeparator;
+  // The number in neutral reading form; nothing when the text is no number in its notation.
+  auto readingForm = [&]() -> std::optional<std::u16string> {
+    if (notation.neutral) {
+      return runtime::shIsNeutralNumberText(text) ? std::optional<std::u16string>(std::u16string(text)) : std::nullopt;
+    }
+    if (!runtime::shIsNumberText(text, decimal, thousands)) {
+      return std::nullopt;
+    }
+    return runtime::shNormalizeNumberText(text, decimal, thousands);
+  };
   switch (column.type) {
     case ColumnType::Char:
     case ColumnType::Timestamp:
@@ -473,31 +487,36 @@ std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16
         return std::nullopt;
       }
       return TextRef(text);
-    case ColumnType::Number:
-      if (!runtime::shIsNeutralNumberText(text)) {
+    case ColumnType::Number: {
+      const std::optional<std::u16string> number = readingForm();
+      if (!number) {
         return std::nullopt;
       }
-      return runtime::shStrToDouble(text);
+      return runtime::shStrToDouble(*number);
+    }
     case ColumnType::Real: {
-      if (!runtime::shIsNeutralNumberText(text)) {
+      const std::optional<std::u16string> number = readingForm();
+      if (!number) {
         return std::nullopt;
       }
-      const double v = runtime::shStrToDouble(text);
+      const double v = runtime::shStrToDouble(*number);
       if (!(std::fabs(v) - 1.1920928955078125e-07 <= 3.4028234663852886e+38)) {
         return std::nullopt;
       }
       return static_cast<float>(v);
     }
     case ColumnType::Decimal: {
+      const std::optional<std::u16string> number = readingForm();
       runtime::Decimal value;
-      if (!runtime::shIsNeutralNumberText(text) || runtime::shDecFromTextWithScale(value, text, column.decimals) != 0) {
+      if (!number || runtime::shDecFromTextWithScale(value, *number, column.decimals) != 0) {
         return std::nullopt;
       }
       return value;
     }
     case ColumnType::Long:
     case ColumnType::ULong: {
-      const std::optional<std::int64_t> whole = ReadWholeNumber(text);
+      const std::optional<std::u16string> number = readingForm();
+      const std::optional<std::int64_t> whole = number ? ReadWholeNumber(*number) : std::nullopt;
       if (!whole) {
         return std::nullopt;
       }
@@ -528,6 +547,27 @@ std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16
     default:
       return std::nullopt;
   }
+}
+
+RPEditConversion rpEditTextToItemValue(RPTableRecord& table, std::int32_t row, int column, std::u16string_view text,
+                                       RPNotation notation) {
+  RPEditConversion result;
+  RPTableRecord& owner = rpRowOwner(table);
+  if (column < 1 || column >= owner.ColumnCount() || owner.primary == nullptr) {
+    return result;
+  }
+  // TODO: edit-style checks (required, code table), the column's validation rule and the item-error report.
+  std::optional<RPItemValue> value = rpTextToItemValue(owner.columns[static_cast<std::size_t>(column)], text, notation);
+  if (!value) {
+    return result;
+  }
+  result.accepted = true;
+  RPItemValue current;
+  if (owner.primary->GetItem(row, column, current) == ItemAccess::Done && SameItemValue(current, *value)) {
+    return result;
+  }
+  result.changed = std::move(*value);
+  return result;
 }
 
 std::u16string rpItemValueToNeutralText(const RPItemValue& value, ColumnType type) {

@@ -48,9 +48,27 @@ int tblSetRowStatus(RPTableRecord& table, int buffer, std::int32_t row, int stat
 // 13 ulong, converted into the column's type; null stores null. Type codes 6 to 9: -4.
 int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value);
 
-// Reads a text in neutral notation as a value of the column type: nothing when it is no valid value of the type
-// (a number out of the type's range, a negative number for a ulong, a text longer than a char(n) column takes).
-std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text);
+// How number texts are written: neutral ("." separates the places, no grouping), or the user's notation with the
+// given separators (0: the regional settings' own).
+struct RPNotation {
+  bool neutral = true;
+  char16_t decimal = 0;
+  char16_t thousands = 0;
+};
+
+// Reads a text as a value of the column type: nothing when it is no valid value of the type (a number out of the
+// type's range, a negative number for a ulong, a text longer than a char(n) column takes).
+std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text,
+                                             RPNotation notation = {});
+
+// The value an edit text gives an item of the Primary buffer (0-based row): nothing when the text is refused,
+// a null value when it equals the current value (nothing to store), else the new value.
+struct RPEditConversion {
+  bool accepted = false;
+  RPItemValue changed;
+};
+RPEditConversion rpEditTextToItemValue(RPTableRecord& table, std::int32_t row, int column, std::u16string_view text,
+                                       RPNotation notation = {});
 // The neutral text of a value (empty for null).
 std::u16string rpItemValueToNeutralText(const RPItemValue& value, ColumnType type);
 
