@@ -479,9 +479,19 @@ RPTableRecord& rpRowOwner(RPTableRecord& table) {
 }
 
 const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {
-  if (table.rowLayout.ColumnCount() != table.ColumnCount()) {
-    table.rowLayout = rpBuildRowLayout(table);
+  if (table.rowLayout.ColumnCount() == table.ColumnCount()) {
+    return table.rowLayout;
   }
+  // Rows made for the old layout keep it: their items are read as they were laid out, and columns beyond it have
+  // no item. A new layout is made only while the table holds no row.
+  for (const RPDataBuffer* buffer :
+       {static_cast<const RPDataBuffer*>(table.primary.get()), static_cast<const RPDataBuffer*>(table.deleted.get()),
+        static_cast<const RPDataBuffer*>(table.filter.get())}) {
+    if (buffer != nullptr && buffer->RowCount() > 0 && table.rowLayout.ColumnCount() != 0) {
+      return table.rowLayout;
+    }
+  }
+  table.rowLayout = rpBuildRowLayout(table);
   return table.rowLayout;
 }
 

@@ -126,7 +126,8 @@ class RPDataBuffer {
   // Frees every row and clears the slots; row count, capacity and array are left for Reset.
   void FreeAllRows();
 
-  // The row's layout record in a view slot, made on demand (its height that of the view's detail band).
+  // The layout record of an existing row in a view slot, made on demand (its height that of the view's detail
+  // band).
   RPRowView& View(std::int32_t row, int slot);
 
  protected:
@@ -156,7 +157,8 @@ RPDataBuffer* rpBufferOfRowArray(RPTableRecord& table, const void* rowArray);
 void rpMakeBuffers(RPTableRecord& table);
 // The table whose rows and swap file a table uses: its share master's, or its own.
 RPTableRecord& rpRowOwner(RPTableRecord& table);
-// Makes the row layout for the table's columns when it has none for them yet.
+// The row layout of the table, made for its columns while it holds no row. Columns must not change type while
+// rows exist; columns added then have no item in the existing rows.
 const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table);
 
 }  // namespace rp

@@ -19,8 +19,9 @@ void rpSwapFileClose(RPTableRecord& table);
 void rpSwapFileTruncate(RPTableRecord& table);
 
 // Switches the storage of a table with its rows. Memory to disk: every item goes into the file (one that the file
-// cannot take stays in memory). Disk to memory: every item is read back and the file is closed. False, with the
-// table still under disk storage, when the file cannot be opened or an item cannot be read back.
+// cannot take stays in memory). Disk to memory: every item is read back and the file is closed. False when the
+// file cannot be opened (the table stays in memory) or an item cannot be read back (the table stays on disk, with
+// every item it could read back now in memory).
 bool rpSetStorageMode(RPTableRecord& table, StorageMode mode, std::unique_ptr<RPSwapMedium> medium = nullptr);
 
 }  // namespace rp

@@ -158,6 +158,13 @@ TEST(RowBuffers, IdsStatusesAndOriginalsFollowTheRows) {
   EXPECT_TRUE(primary.IsItemModified(1, 2));
   EXPECT_EQ(primary.CountChangedRows(), 2);
 
+  // A column added while rows exist has no item in them; the rows keep their own layout.
+  table->columns.emplace_back().type = ColumnType::Number;
+  RPItemValue none;
+  EXPECT_EQ(primary.GetItem(0, 3, none), ItemAccess::BadPosition);
+  EXPECT_TRUE(SameItemValue(Get(primary, 0, 1), Text(u"second")));
+  table->columns.pop_back();
+
   primary.DropOriginal(0, 1);
   EXPECT_FALSE(primary.IsItemModified(0, 1));
   primary.FreeOriginals(0);
