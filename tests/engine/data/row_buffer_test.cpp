@@ -433,8 +433,10 @@ TEST_P(StorageModes, RandomEditsAgreeWithAPlainModel) {
     std::int32_t number;
     bool isNew;
     bool modified;
+    std::u16string original;  // the text before the first change of a retrieved row
   };
   std::vector<ModelRow> model;
+  std::vector<std::uint32_t> deletedIds;  // retrieved rows, in the order they were deleted
   std::mt19937 random(20261228);
   for (int step = 0; step < 3000; ++step) {
     const int action = static_cast<int>(random() % 10);
@@ -448,10 +450,13 @@ TEST_P(StorageModes, RandomEditsAgreeWithAPlainModel) {
       RPRowRecord* row = primary.Row(count);
       row->header.status.Set(RowStatus::New, isNew);
       primary.MoveLastRowTo(at + 1, row, 0);
-      model.insert(model.begin() + at, {row->header.id, text, step, isNew, false});
+      model.insert(model.begin() + at, {row->header.id, text, step, isNew, false, text});
     } else if (action < 6) {
       const std::int32_t at = static_cast<std::int32_t>(random() % count);
       ASSERT_EQ(rpDeleteRowAt(*table, at + 1, 0), 1);
+      if (!model[static_cast<std::size_t>(at)].isNew) {
+        deletedIds.push_back(model[static_cast<std::size_t>(at)].id);
+      }
       model.erase(model.begin() + at);
     } else {
       const std::int32_t at = static_cast<std::int32_t>(random() % count);
@@ -472,9 +477,16 @@ TEST_P(StorageModes, RandomEditsAgreeWithAPlainModel) {
     const int status = static_cast<int>(primary.Row(r)->header.HostStatus());
     ASSERT_EQ(status, (expected.isNew ? 2 : 0) + (expected.modified ? 1 : 0));
     ASSERT_EQ(primary.IsItemModified(r, 1), expected.modified);
+    RPItemValue original;
+    ASSERT_EQ(primary.GetItemOrOriginal(r, 1, true, original), ItemAccess::Done);
+    ASSERT_TRUE(SameItemValue(original, Text(expected.isNew ? expected.text : expected.original)));
     changed += expected.isNew || expected.modified ? 1 : 0;
   }
   EXPECT_EQ(primary.CountChangedRows(), changed);
+  ASSERT_EQ(table->deleted->RowCount(), static_cast<std::int32_t>(deletedIds.size()));
+  for (std::size_t i = 0; i < deletedIds.size(); ++i) {
+    ASSERT_EQ(table->deleted->Row(static_cast<std::int32_t>(i))->header.id, deletedIds[i]);
+  }
 }
 
 }  // namespace
