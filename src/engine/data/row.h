@@ -4,7 +4,7 @@
 //
 // Storage. A row is one allocation: its header, then one null bit per column, then a fixed area whose layout the
 // table decides once (RPRowLayout): numbers, 4-byte values, date-times and decimals stand inside the row, a text
-// is a TextRef, a blob a pointer to the blob service's record. Under disk storage every non-blob slot holds the
+// is a TextRef, a blob a shared RPBlobValue (item_value.h). Under disk storage every non-blob slot holds the
 // 32-bit offset of the value's record in the swap file instead. Per-row data that is rarely used (originals, the
 // views of sharing clients, group caches) is made on demand.
 //
