@@ -55,20 +55,9 @@ runtime::DateTimeKind KindOf(ColumnType type) {
                                     : runtime::DateTimeKind::DateTime;
 }
 
-void PlaceNewRow(RPDataBuffer& buffer, std::int32_t index, bool position, RPInstance* instance) {
-  RPRowRecord* row = buffer.Row(index);
-  row->header.status.SetBits(static_cast<std::uint16_t>(RowStatus::New));
-  if (!position || index == 0) {
-    return;
-  }
-  RPTableRecord& table = *buffer.Table();
-  RPDataBuffer* primary = table.primary.get();
-  if (primary == nullptr || primary->Row(index - 1) == nullptr) {
-    return;
-  }
-  const int slot = table.viewNumber;
-  const std::int32_t height = index % rpRowsAcross(instance) == 0 ? rpDetailHeightPixels(instance) : 0;
-  buffer.View(index, slot).y = primary->View(index - 1, slot).y + height;
+// A new row has only the new mark. Its position in a positioned buffer was given when it was made.
+void MarkNew(RPDataBuffer& buffer, std::int32_t index) {
+  buffer.Row(index)->header.status.SetBits(static_cast<std::uint16_t>(RowStatus::New));
 }
 
 }  // namespace
@@ -161,7 +150,7 @@ std::int32_t rpNewRowInitialValues(RPTableRecord& table, int buffer) {
       into->PutItem(index, c, rpInitialItemValue(column));
     }
   }
-  PlaceNewRow(*into, index, into->Positioned(), table.instance);
+  MarkNew(*into, index);
   return index;
 }
 
@@ -219,7 +208,7 @@ std::int32_t rpAppendNewRow(RPTableRecord& table, int buffer) {
       into->PutItem(index, c, rpInitialItemValue(column));
     }
   }
-  PlaceNewRow(*into, index, number == 0, table.instance);
+  MarkNew(*into, index);
   rpSyncShareClients(owner);
   return index;
 }
