@@ -140,6 +140,11 @@ std::int32_t RPDataBuffer::AppendNewRow() {
   if (table_ == nullptr) {
     return -1;
   }
+  if (table_->masterTable != nullptr) {
+    // A client's rows are the master's: the master makes the row, and every client, this one too, follows.
+    RPDataBuffer* master = rpBufferByNumber(*table_->masterTable, static_cast<int>(Id()), true);
+    return master != nullptr ? master->AppendNewRow() : -1;
+  }
   if (!rows_) {
     AllocRows();
   }

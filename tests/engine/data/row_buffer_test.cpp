@@ -405,6 +405,11 @@ TEST(Sharing, ClientsSeeTheMastersRowsWithViewsOfTheirOwn) {
   ASSERT_EQ(master->primary->StoreItemAt(1000, 1, Text(u"late")), ItemAccess::Done);
   EXPECT_EQ(second->primary->RowCount(), 1001);
   EXPECT_EQ(second->primary->Row(1000), master->primary->Row(1000));
+  ASSERT_EQ(first->primary->StoreItemAt(1001, 1, Text(u"from a client")), ItemAccess::Done);
+  EXPECT_EQ(master->primary->RowCount(), 1002);
+  EXPECT_EQ(second->primary->Row(1001), first->primary->Row(1001));
+  master->primary->Row(1001)->header.status.Set(RowStatus::New);
+  EXPECT_EQ(rpDeleteRowAt(*master, 1002, 0), 1);  // a new row is freed
   // Changes made through a client land in the master's rows and its clients follow.
   EXPECT_EQ(rpDeleteRowAt(*second, 1, 0), 1);
   EXPECT_EQ(master->primary->RowCount(), 1000);
