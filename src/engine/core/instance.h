@@ -26,6 +26,7 @@ struct RPExprContext;
 struct RPGroupRecord;
 struct RPTreeSettings;
 struct RPAggregateList;
+class RPExprObjectNames;
 struct RPEditRecord;
 struct RPRichTextSettings;
 struct RPGeneratorSettings;
@@ -156,6 +157,9 @@ struct RPInstance {
   std::unique_ptr<RPExprContext> exprContext;
   std::unique_ptr<RPAggregateList> objectAggregates;
   std::unique_ptr<RPAggregateList> pageAggregates;
+  std::vector<std::unique_ptr<RPAggregateList>> groupAggregates;  // per group level, outermost (level 0) first
+  // The object name table as the expression compiler reads it, live; set by the owner of that table.
+  const RPExprObjectNames* exprObjectNames = nullptr;
   std::int16_t nextObjectId = 1000;          // ids for objects that need one, up to 32000
   std::int16_t computedFieldCounter = 1000;  // computed fields are numbered from 1001
   std::int32_t namedObjectCount = 0;

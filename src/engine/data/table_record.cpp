@@ -6,6 +6,7 @@
 #include "engine/data/query_criteria.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/swap_file.h"
+#include "engine/expr/aggregate_list.h"
 
 namespace rp {
 
