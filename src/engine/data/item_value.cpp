@@ -1,5 +1,6 @@
 #include "engine/data/item_value.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace rp {
@@ -53,6 +54,25 @@ bool SameItemValue(const RPItemValue& a, const RPItemValue& b) {
         }
       },
       a);
+}
+
+std::optional<std::uint32_t> rpTruncatedLowWord(double value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 9.2233720368547758e18) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+}
+
+runtime::DateTime rpFitDateTime(runtime::DateTime value, ColumnType to) {
+  if (to == ColumnType::Date || (to == ColumnType::DateTime && !value.HasTime())) {
+    value.hour = to == ColumnType::Date ? runtime::kNoTime : 0;
+    value.minute = value.second = 0;
+    value.microseconds = 0;
+  }
+  if (to == ColumnType::Time) {
+    value.year = runtime::kNoDate;
+  }
+  return value;
 }
 
 }  // namespace rp

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -34,5 +35,19 @@ bool ItemFitsType(const RPItemValue& value, ColumnType type);
 
 // Whether two values of one column are equal: texts by their units, records and decimals field by field.
 bool SameItemValue(const RPItemValue& a, const RPItemValue& b);
+
+// The number types: number, decimal, real, long and ulong.
+constexpr bool IsNumericType(ColumnType t) {
+  return t == ColumnType::Number || t == ColumnType::Decimal || t == ColumnType::Real || t == ColumnType::Long ||
+         t == ColumnType::ULong;
+}
+
+// A double truncated toward zero to 64 bits, of which the low 32 are kept (so a ulong up to 4294967295 keeps its
+// value); nothing for a value outside 64 bits.
+std::optional<std::uint32_t> rpTruncatedLowWord(double value);
+
+// A date-time record as a column of the type holds it: a date has a null time, a time a null date, and a
+// date-time without a time part is at midnight.
+runtime::DateTime rpFitDateTime(runtime::DateTime value, ColumnType to);
 
 }  // namespace rp

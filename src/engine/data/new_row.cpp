@@ -41,14 +41,6 @@ double ReadNumber(std::u16string_view text) {
   return runtime::shStrToDouble(runtime::shNormalizeDecimalText(text, u'.', u','));
 }
 
-// Truncated toward zero to 64 bits, of which the low 32 are kept; nothing for a value outside 64 bits.
-std::optional<std::uint32_t> LowWord(double value) {
-  if (!std::isfinite(value) || std::fabs(value) >= 9.2233720368547758e18) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
-}
-
 runtime::DateTimeKind KindOf(ColumnType type) {
   return type == ColumnType::Date   ? runtime::DateTimeKind::Date
          : type == ColumnType::Time ? runtime::DateTimeKind::Time
@@ -100,7 +92,7 @@ RPItemValue rpInitialItemValue(const RPColumnDef& column) {
       return static_cast<float>(ReadNumber(text));
     case ColumnType::Long:
     case ColumnType::ULong: {
-      const std::optional<std::uint32_t> bits = LowWord(ReadNumber(text));
+      const std::optional<std::uint32_t> bits = rpTruncatedLowWord(ReadNumber(text));
       if (!bits) {
         return {};
       }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/item_text.h"
 #include "engine/data/new_row.h"
+#include "engine/data/row_removal.h"
 #include "engine/data/storage_mode.h"
 #include "runtime/format/display_format.h"
 
@@ -232,9 +235,6 @@ INSTANTIATE_TEST_SUITE_P(Both, ItemOperations, ::testing::Values(StorageMode::Me
 
 }  // namespace
 }  // namespace rp
-
-#include "engine/core/instance.h"
-#include "engine/data/row_removal.h"
 
 namespace rp {
 namespace {
