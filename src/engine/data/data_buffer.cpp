@@ -484,20 +484,25 @@ RPTableRecord& rpRowOwner(RPTableRecord& table) {
 }
 
 const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {
-  if (table.rowLayout.ColumnCount() == table.ColumnCount()) {
-    return table.rowLayout;
-  }
-  // Rows made for the old layout keep it: their items are read as they were laid out, and columns beyond it have
-  // no item. A new layout is made only while the table holds no row.
+  RPRowLayout& layout = table.rowLayout;
+  const bool sameCount = layout.ColumnCount() == table.ColumnCount();
+  // Rows made for a layout keep it: their items are read as they were laid out, and columns beyond it have no
+  // item. A new layout is made only while the table holds no row.
   for (const RPDataBuffer* buffer :
        {static_cast<const RPDataBuffer*>(table.primary.get()), static_cast<const RPDataBuffer*>(table.deleted.get()),
         static_cast<const RPDataBuffer*>(table.filter.get())}) {
-    if (buffer != nullptr && buffer->RowCount() > 0 && table.rowLayout.ColumnCount() != 0) {
-      return table.rowLayout;
+    if (buffer != nullptr && buffer->RowCount() > 0 && layout.ColumnCount() != 0) {
+      return layout;
     }
   }
-  table.rowLayout = rpBuildRowLayout(table);
-  return table.rowLayout;
+  bool sameTypes = sameCount;
+  for (int c = 1; sameTypes && c < table.ColumnCount(); ++c) {
+    sameTypes = layout.types[static_cast<std::size_t>(c)] == table.columns[static_cast<std::size_t>(c)].type;
+  }
+  if (!sameTypes) {
+    layout = rpBuildRowLayout(table);
+  }
+  return layout;
 }
 
 }  // namespace rp

@@ -40,7 +40,6 @@ int Read(RPTableRecord& table, int buffer, std::int32_t row, int column, bool or
   return at.buffer->GetItemOrOriginal(at.index, column, original, value) == ItemAccess::Done ? 0 : -6;
 }
 
-
 // A numeric value as the column's type.
 std::optional<RPItemValue> ConvertNumber(const RPItemValue& value, const RPColumnDef& column) {
   const ColumnType to = column.type;
@@ -105,7 +104,6 @@ std::optional<RPItemValue> ConvertNumber(const RPItemValue& value, const RPColum
   }
 }
 
-
 int Store(RPTableRecord& table, int buffer, std::int32_t row, int column, RPItemValue value) {
   Located at;
   if (const int code = Locate(table, buffer, row, column, at); code != 0) {
@@ -128,7 +126,6 @@ int Store(RPTableRecord& table, int buffer, std::int32_t row, int column, RPItem
   // TODO: the view redraws the item and what depends on it; a rich-text presentation is told of the change.
   return 0;
 }
-
 
 }  // namespace
 
