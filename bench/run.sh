@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs the benchmarks built in the given build tree and prints each measure as a ratio against its baseline.
+# Usage: sh bench/run.sh build/bench
+set -eu
+build=${1:-build/bench}
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+
+"$build/bin/text_cells_bench" --benchmark_format=csv >"$out" 2>/dev/null
+
+# CSV columns: name,iterations,real_time,cpu_time,time_unit,...
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    base = time["BareCairo/iterations:3"]
+    printf "%-50s | %6s | %s\n", "measure", "ratio", "target"
+    printf "%-50s | %6.2f | %s\n", "160,000 PDF cells: text painter / cairo_show_text", time["Recordpane/iterations:3"] / base, "<= 1.30"
+    printf "%-50s | %6.2f | %s\n", "160,000 PDF cells: Pango layout / cairo_show_text", time["PangoLayoutPerCell/iterations:3"] / base, "(reference)"
+  }' "$out"

@@ -1,0 +1,26 @@
+#pragma once
+// The face names that object definitions use, mapped to the metric-compatible Liberation faces, so that text
+// measures the same on every machine.
+
+#include <string>
+#include <string_view>
+
+namespace rp::platform {
+
+// Pitch and family bits of a logical font, with their classic values.
+namespace font_pitch {
+inline constexpr int kDefault = 0, kFixed = 1, kVariable = 2;
+inline constexpr int kFamilyMask = 0xF0;
+inline constexpr int kDontCare = 0x00, kRoman = 0x10, kSwiss = 0x20, kModern = 0x30, kScript = 0x40, kDecorative = 0x50;
+}  // namespace font_pitch
+
+// The font family (UTF-8) that draws `face`. Known faces (compared without regard to ASCII case or surrounding
+// blanks) map to "Liberation Sans", "Liberation Serif", "Liberation Mono" or "Liberation Sans Narrow"; an empty face
+// is chosen by the pitch and family bits (roman: serif, modern or fixed pitch: mono, else sans); any other face is
+// answered as it stands.
+std::string ResolveFontFamily(std::u16string_view face, int pitchAndFamily = font_pitch::kDefault);
+
+// True when `face` is in the alias table.
+bool IsAliasedFace(std::u16string_view face);
+
+}  // namespace rp::platform

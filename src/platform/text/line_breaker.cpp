@@ -1,0 +1,229 @@
+#include "platform/text/line_breaker.h"
+
+#include <cmath>
+
+#include "platform/draw/device_context.h"
+
+namespace rp::platform {
+namespace {
+
+constexpr std::u16string_view kEllipsis = u"...";
+constexpr double kSlack = 1e-6;  // widths are sums of fractions: a line that fits exactly must not wrap
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t';
+}
+
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c < 0xE000;
+}
+
+// The display text of one paragraph, with the position of its mnemonic.
+struct Paragraph {
+  std::u16string text;
+  int mnemonic = -1;
+};
+
+// Splits into paragraphs and resolves prefixes and tabs.
+std::vector<Paragraph> Paragraphs(std::u16string_view text, unsigned flags) {
+  const bool prefixes = !(flags & draw_text::kNoPrefix);
+  const bool showMnemonic = !(flags & draw_text::kHidePrefix);
+  const bool singleLine = flags & draw_text::kSingleLine;
+  const bool expandTabs = flags & draw_text::kExpandTabs;
+  std::vector<Paragraph> paragraphs(1);
+  bool mnemonicTaken = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (singleLine) {
+        paragraphs.back().text += u' ';
+      } else if (i + 1 < text.size()) {
+        paragraphs.emplace_back();
+      }
+      continue;
+    }
+    if (c == u'\t' && !expandTabs) c = u' ';
+    if (c == u'&' && prefixes) {
+      if (i + 1 >= text.size()) break;  // a lone prefix at the end shows nothing
+      c = text[++i];
+      if (c != u'&' && c != u'\r' && c != u'\n') {
+        if (showMnemonic && !mnemonicTaken) {
+          paragraphs.back().mnemonic = static_cast<int>(paragraphs.back().text.size());
+          mnemonicTaken = true;
+        }
+      } else if (c != u'&') {
+        --i;  // "&" before a line break: the break still counts
+        continue;
+      }
+      if (c == u'\t' && !expandTabs) c = u' ';
+    }
+    paragraphs.back().text += c;
+  }
+  return paragraphs;
+}
+
+TextLine MakeLine(const Paragraph& paragraph, std::size_t begin, std::size_t end, bool last) {
+  TextLine line;
+  line.text = paragraph.text.substr(begin, end - begin);
+  if (paragraph.mnemonic >= static_cast<int>(begin) && paragraph.mnemonic < static_cast<int>(end))
+    line.mnemonic = paragraph.mnemonic - static_cast<int>(begin);
+  line.endsParagraph = last;
+  return line;
+}
+
+}  // namespace
+
+LineBreaker::LineBreaker(unsigned flags, int tabChars) : flags_(flags), tabChars_(tabChars > 0 ? tabChars : 8) {}
+
+double LineBreaker::TabStep(const TextMeasurer& measurer) const {
+  const double step = tabChars_ * measurer.AverageCharWidth();
+  return step > 0 ? step : 1;
+}
+
+double LineBreaker::SpanWidth(std::u16string_view text, double startX, const TextMeasurer& measurer) const {
+  double x = startX;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t tab = text.find(u'\t', at);
+    const std::size_t end = tab == std::u16string_view::npos ? text.size() : tab;
+    if (end > at) x += measurer.Width(text.substr(at, end - at));
+    if (tab == std::u16string_view::npos) break;
+    const double step = TabStep(measurer);
+    x = (std::floor(x / step + kSlack) + 1) * step;
+    at = tab + 1;
+  }
+  return x;
+}
+
+void LineBreaker::ApplyEllipsis(TextLine& line, double width, const TextMeasurer& measurer) const {
+  const unsigned kinds = draw_text::kEndEllipsis | draw_text::kWordEllipsis | draw_text::kPathEllipsis;
+  if (!(flags_ & kinds) || SpanWidth(line.text, 0, measurer) <= width + kSlack) return;
+  const std::u16string& text = line.text;
+  const double dots = measurer.Width(kEllipsis);
+
+  // The longest head whose width, with `reserve` after it, fits; never splitting a surrogate pair.
+  auto longestHead = [&](std::size_t limit, double reserve) {
+    std::size_t low = 0, high = limit;
+    while (low < high) {
+      const std::size_t mid = (low + high + 1) / 2;
+      if (SpanWidth(std::u16string_view(text).substr(0, mid), 0, measurer) + reserve <= width + kSlack)
+        low = mid;
+      else
+        high = mid - 1;
+    }
+    while (low > 0 && low < text.size() && IsLowSurrogate(text[low])) --low;
+    return low;
+  };
+
+  std::size_t head = 0;
+  std::u16string tail;
+  std::size_t tailFrom = text.size();
+  const std::size_t separator = text.find_last_of(u"\\/");
+  if ((flags_ & draw_text::kPathEllipsis) && separator != std::u16string::npos) {
+    tailFrom = separator;
+    tail = text.substr(separator);
+    head = longestHead(separator, dots + measurer.Width(tail));
+  } else {
+    head = longestHead(text.size(), dots);
+    if ((flags_ & draw_text::kWordEllipsis) && !(flags_ & draw_text::kEndEllipsis)) {
+      std::size_t wordEnd = head;
+      while (wordEnd > 0 && !(wordEnd < text.size() && IsBlank(text[wordEnd]) && !IsBlank(text[wordEnd - 1])))
+        --wordEnd;
+      if (wordEnd > 0) head = wordEnd;
+    }
+  }
+  int mnemonic = -1;
+  if (line.mnemonic >= 0 && line.mnemonic < static_cast<int>(head)) mnemonic = line.mnemonic;
+  if (line.mnemonic >= static_cast<int>(tailFrom))
+    mnemonic = line.mnemonic - static_cast<int>(tailFrom) + static_cast<int>(head + kEllipsis.size());
+  line.text = text.substr(0, head) + std::u16string(kEllipsis) + tail;
+  line.mnemonic = mnemonic;
+}
+
+std::vector<TextLine> LineBreaker::Break(std::u16string_view text, double width, const TextMeasurer& measurer) const {
+  std::vector<TextLine> lines;
+  const bool wrap = (flags_ & draw_text::kWordBreak) && !(flags_ & draw_text::kSingleLine);
+  for (const Paragraph& paragraph : Paragraphs(text, flags_)) {
+    const std::u16string_view p = paragraph.text;
+    if (!wrap) {
+      lines.push_back(MakeLine(paragraph, 0, p.size(), true));
+      continue;
+    }
+    std::size_t lineStart = 0, placedEnd = 0, at = 0;
+    double x = 0;
+    bool hasWord = false;
+    while (true) {
+      std::size_t wordStart = at;
+      while (wordStart < p.size() && IsBlank(p[wordStart])) ++wordStart;
+      if (wordStart == p.size()) break;
+      std::size_t wordEnd = wordStart;
+      while (wordEnd < p.size() && !IsBlank(p[wordEnd])) ++wordEnd;
+      const double extended = SpanWidth(p.substr(placedEnd, wordEnd - placedEnd), x, measurer);
+      if (hasWord && extended > width + kSlack) {
+        lines.push_back(MakeLine(paragraph, lineStart, placedEnd, false));
+        lineStart = wordStart;
+        x = SpanWidth(p.substr(wordStart, wordEnd - wordStart), 0, measurer);
+      } else {
+        x = extended;
+      }
+      placedEnd = wordEnd;
+      hasWord = true;
+      at = wordEnd;
+    }
+    lines.push_back(MakeLine(paragraph, lineStart, p.size(), true));
+  }
+  for (TextLine& line : lines) ApplyEllipsis(line, width, measurer);
+  return lines;
+}
+
+PlacedLine LineBreaker::Place(const TextLine& line, double width, const TextMeasurer& measurer) const {
+  PlacedLine placed;
+  const std::u16string_view text = line.text;
+  const bool hasTab = text.find(u'\t') != std::u16string_view::npos;
+  const bool justify = (flags_ & draw_text::kJustify) && !line.endsParagraph && !hasTab;
+
+  if (justify) {
+    // Words with the blanks before them (leading blanks stay with the first word).
+    std::vector<LineRun> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t wordStart = at;
+      while (wordStart < text.size() && IsBlank(text[wordStart])) ++wordStart;
+      if (wordStart == text.size()) break;
+      std::size_t wordEnd = wordStart;
+      while (wordEnd < text.size() && !IsBlank(text[wordEnd])) ++wordEnd;
+      words.push_back({words.empty() ? 0 : static_cast<int>(wordStart), static_cast<int>(wordEnd), 0});
+      at = wordEnd;
+    }
+    const double natural = measurer.Width(text.substr(0, words.empty() ? 0 : words.back().end));
+    if (words.size() >= 2 && natural < width) {
+      const double extra = (width - natural) / static_cast<double>(words.size() - 1);
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        words[i].x = measurer.Width(text.substr(0, words[i].begin)) + extra * static_cast<double>(i);
+      }
+      placed.runs = std::move(words);
+      placed.width = width;
+      return placed;
+    }
+  }
+
+  double x = 0;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t tab = text.find(u'\t', at);
+    const std::size_t end = tab == std::u16string_view::npos ? text.size() : tab;
+    if (end > at) {
+      placed.runs.push_back({static_cast<int>(at), static_cast<int>(end), x});
+      x += measurer.Width(text.substr(at, end - at));
+    }
+    if (tab == std::u16string_view::npos) break;
+    const double step = TabStep(measurer);
+    x = (std::floor(x / step + kSlack) + 1) * step;
+    at = tab + 1;
+  }
+  placed.width = x;
+  return placed;
+}
+
+}  // namespace rp::platform

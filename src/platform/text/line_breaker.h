@@ -1,0 +1,70 @@
+#pragma once
+// Our own line breaking, shared by measuring and drawing: DrawText with kCalcRect and without go through the same
+// Break and Place, so a measured height is the drawn height.
+//
+// Rules (flags of draw_text):
+//  - Paragraphs end at CR, LF or CR LF; a line break at the very end starts no further line. With kSingleLine every
+//    line break shows as one blank.
+//  - kWordBreak wraps at blanks only (space and tab): the blanks at a wrap are dropped; a word wider than the box
+//    stays whole on its own line. Without it a paragraph is one line.
+//  - Unless kNoPrefix, "&x" shows x as the mnemonic (the first one is underlined, never with kHidePrefix), "&&"
+//    shows "&", and a lone "&" at the end is dropped.
+//  - kExpandTabs puts a tab at the next stop, every tabChars average character widths from the line start; without
+//    it a tab shows as one blank.
+//  - A line wider than the box gets an ellipsis "...": kEndEllipsis cuts at its end, kWordEllipsis after its last
+//    whole word that fits (by characters when none does), kPathEllipsis out of its middle, keeping the part from the
+//    last "\" or "/" on.
+//  - kJustify widens the blanks of every line but the last of a paragraph so that it fills the box.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rp::platform {
+
+// Widths in the units of the device that lays out (fractional device pixels).
+class TextMeasurer {
+ public:
+  virtual ~TextMeasurer() = default;
+  // The advance of a run that holds no line break and no tab.
+  virtual double Width(std::u16string_view run) const = 0;
+  virtual double AverageCharWidth() const = 0;
+};
+
+struct TextLine {
+  std::u16string text;        // what is shown: prefixes resolved, ellipsis applied; tabs kept with kExpandTabs
+  int mnemonic = -1;          // index into text of the mnemonic character, or -1
+  bool endsParagraph = true;  // the last line of its paragraph
+};
+
+// A piece of a placed line: text[begin, end) drawn at x from the line's start.
+struct LineRun {
+  int begin = 0;
+  int end = 0;
+  double x = 0;
+};
+
+struct PlacedLine {
+  std::vector<LineRun> runs;
+  double width = 0;  // from the line start to the end of its last run
+};
+
+class LineBreaker {
+ public:
+  explicit LineBreaker(unsigned flags, int tabChars = 8);
+
+  // The lines of `text` for a box `width` wide.
+  std::vector<TextLine> Break(std::u16string_view text, double width, const TextMeasurer& measurer) const;
+  // The runs of one line for a box `width` wide: split at tab stops, and at blanks when the line is justified.
+  PlacedLine Place(const TextLine& line, double width, const TextMeasurer& measurer) const;
+
+ private:
+  double SpanWidth(std::u16string_view text, double startX, const TextMeasurer& measurer) const;
+  double TabStep(const TextMeasurer& measurer) const;
+  void ApplyEllipsis(TextLine& line, double width, const TextMeasurer& measurer) const;
+
+  unsigned flags_;
+  int tabChars_;
+};
+
+}  // namespace rp::platform

@@ -1,0 +1,321 @@
+#include "platform/text/text_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/text/font_impl.h"
+#include "platform/text/line_breaker.h"
+#include "platform/text/shaped_text.h"
+
+namespace rp::platform {
+namespace {
+
+int CeilPixels(double value) {
+  return static_cast<int>(std::ceil(value - 1e-6));
+}
+
+// Cairo keeps coordinates in 24.8 fixed point: anything beyond this many pixels from the origin is off every surface
+// and is neither drawn nor handed to cairo, whose context would otherwise stop drawing for good.
+constexpr double kFarAway = 4'000'000;
+
+bool IsFarAway(double x, double y) {
+  return !(std::abs(x) < kFarAway && std::abs(y) < kFarAway);
+}
+
+double Near(double v) {
+  return std::clamp(v, -kFarAway, kFarAway);
+}
+
+// Clips cairo to a rectangle, cut to the reach of its coordinates.
+void ClipTo(cairo_t* cairo, const Rect& rect) {
+  const double left = Near(rect.left), top = Near(rect.top);
+  cairo_rectangle(cairo, left, top, std::max(0.0, Near(rect.right) - left), std::max(0.0, Near(rect.bottom) - top));
+  cairo_clip(cairo);
+}
+
+// Coordinates are cut to this reach before any arithmetic, so that no width or offset overflows.
+constexpr int kReach = 1 << 28;
+
+int Saturated(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+int MulDivRounded(int value, int numerator, int denominator) {
+  if (denominator == 0) return value;
+  return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+class FontMeasurer final : public TextMeasurer {
+ public:
+  FontMeasurer(const Font& font, int characterExtra, bool rightToLeft)
+      : font_(font), extra_(characterExtra), rightToLeft_(rightToLeft) {}
+  double Width(std::u16string_view run) const override { return ShapedAdvance(font_, run, rightToLeft_, extra_); }
+  double AverageCharWidth() const override { return font_.Metrics().averageCharWidth; }
+
+ private:
+  const Font& font_;
+  int extra_;
+  bool rightToLeft_;
+};
+
+std::shared_ptr<const Font> OrDefault(const std::shared_ptr<const Font>& font) {
+  if (font) return font;
+  static const std::shared_ptr<const Font> fallback = Font::Create(FontDescription{});
+  return fallback;
+}
+
+// Saves the cairo state for a clip or a rotation and restores it on every way out.
+class CairoScope {
+ public:
+  explicit CairoScope(cairo_t* cairo) : cairo_(cairo) {
+    if (cairo_) cairo_save(cairo_);
+  }
+  ~CairoScope() {
+    if (cairo_) cairo_restore(cairo_);
+  }
+  CairoScope(const CairoScope&) = delete;
+  CairoScope& operator=(const CairoScope&) = delete;
+
+ private:
+  cairo_t* cairo_;
+};
+
+}  // namespace
+
+std::shared_ptr<const Font> FontForResolution(const std::shared_ptr<const Font>& font, int fromDpiX, int fromDpiY,
+                                              int toDpiX, int toDpiY) {
+  const std::shared_ptr<const Font> base = OrDefault(font);
+  if (fromDpiX == toDpiX && fromDpiY == toDpiY) return base;
+  FontDescription description = base->Description();
+  if (description.height == 0) description.height = -static_cast<int>(std::lround(base->EmPixels()));
+  description.height = MulDivRounded(description.height, toDpiY, fromDpiY);
+  description.width = MulDivRounded(description.width, toDpiX, fromDpiX);
+  return Font::Create(description);
+}
+
+TextPainter::TextPainter(const TextCanvas& canvas) : canvas_(canvas), font_(OrDefault(canvas.font)) {}
+
+const TextMetrics& TextPainter::Metrics() const {
+  return font_->Metrics();
+}
+
+Size TextPainter::Extent(std::u16string_view text) const {
+  return {CeilPixels(font_->Advance(text, canvas_.style.characterExtra)), Metrics().height};
+}
+
+void TextPainter::SetSource(Colour colour) const {
+  cairo_set_source_rgb(canvas_.cairo, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0);
+}
+
+void TextPainter::FillBackground(double left, double top, double right, double bottom) const {
+  if (!canvas_.cairo || right <= left || bottom <= top) return;
+  left = Near(left), top = Near(top), right = Near(right), bottom = Near(bottom);
+  if (right <= left || bottom <= top || canvas_.style.backgroundColour == kNoColour) return;
+  SetSource(canvas_.style.backgroundColour);
+  cairo_rectangle(canvas_.cairo, left, top, right - left, bottom - top);
+  cairo_fill(canvas_.cairo);
+}
+
+void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const {
+  if (!canvas_.cairo || text.empty() || IsFarAway(x, baseline) || canvas_.style.textColour == kNoColour) return;
+  std::shared_ptr<const ShapedText> keep;
+  const ShapedText& shaped = ShapeLine(*font_, text, rightToLeft, canvas_.style.characterExtra, keep);
+  thread_local std::vector<cairo_glyph_t> placed;
+  for (const GlyphRun& run : shaped.runs) {
+    if (run.glyphs.empty() || !run.font) continue;
+    placed.resize(run.glyphs.size());
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i)
+      placed[i] = {run.glyphs[i].index, run.glyphs[i].x + x, run.glyphs[i].y + baseline};
+    cairo_set_scaled_font(canvas_.cairo, run.font.get());
+    cairo_show_glyphs(canvas_.cairo, placed.data(), static_cast<int>(placed.size()));
+  }
+}
+
+void TextPainter::DrawDecorations(double x, double width, double baseline) const {
+  const FontDescription& d = font_->Description();
+  if (!canvas_.cairo || width <= 0 || !(d.underline || d.strikeOut) || IsFarAway(x, baseline) ||
+      canvas_.style.textColour == kNoColour)
+    return;
+  const Font::Impl& impl = font_->impl();
+  auto line = [&](double offset, double thickness) {
+    const double top = std::round(baseline + offset);
+    const double height = std::max(1.0, std::round(thickness));
+    cairo_rectangle(canvas_.cairo, x, top, width, height);
+    cairo_fill(canvas_.cairo);
+  };
+  if (d.underline) line(impl.underlineOffset, impl.underlineThickness);
+  if (d.strikeOut) line(impl.strikeOffset, impl.strikeThickness);
+}
+
+int TextPainter::DrawText(std::u16string_view text, Rect& target, unsigned flags, const TextCanvas* layout,
+                          int tabChars) const {
+  namespace dt = draw_text;
+  auto cut = [](int v) { return std::clamp(v, -kReach, kReach); };
+  Rect rect{cut(target.left), cut(target.top), cut(target.right), cut(target.bottom)};
+  const int answer = Lay(text, rect, flags, layout, tabChars);
+  if (flags & dt::kCalcRect) {
+    target.right = Saturated(static_cast<long long>(target.left) + rect.Width());
+    target.bottom = Saturated(static_cast<long long>(target.top) + rect.Height());
+  }
+  return answer;
+}
+
+int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout,
+                     int tabChars) const {
+  namespace dt = draw_text;
+  const TextMetrics& metrics = Metrics();
+  const bool singleLine = flags & dt::kSingleLine;
+  if (text.empty()) {
+    if (flags & dt::kCalcRect) {
+      rect.right = rect.left;
+      rect.bottom = singleLine ? rect.top + metrics.height : rect.top;
+    }
+    return 0;
+  }
+  const int pitch = metrics.height + ((flags & dt::kExternalLeading) ? metrics.externalLeading : 0);
+  const int width = rect.Width();
+  const bool rightToLeft = flags & dt::kRtlReading;
+  const int extra = canvas_.style.characterExtra;
+  const LineBreaker breaker(flags, tabChars);
+  const FontMeasurer measurer(*font_, extra, rightToLeft);
+
+  // The lines break where the layout device breaks them, in its own units.
+  std::vector<TextLine> lines;
+  if (layout && (layout->dpiX != canvas_.dpiX || layout->dpiY != canvas_.dpiY || layout->font != canvas_.font)) {
+    const std::shared_ptr<const Font> layoutFont =
+        layout->font ? layout->font : FontForResolution(font_, canvas_.dpiX, canvas_.dpiY, layout->dpiX, layout->dpiY);
+    const double scale = canvas_.dpiX > 0 ? static_cast<double>(layout->dpiX) / canvas_.dpiX : 1.0;
+    const FontMeasurer layoutMeasurer(*layoutFont, layout->style.characterExtra, rightToLeft);
+    lines = breaker.Break(text, width * scale, layoutMeasurer);
+  } else {
+    lines = breaker.Break(text, width, measurer);
+  }
+
+  std::vector<PlacedLine> placed;
+  placed.reserve(lines.size());
+  double widest = 0;
+  for (const TextLine& line : lines) {
+    placed.push_back(breaker.Place(line, width, measurer));
+    widest = std::max(widest, placed.back().width);
+  }
+  const int textHeight = Saturated(static_cast<long long>(lines.size()) * pitch);
+  if (flags & dt::kCalcRect) {
+    rect.right = Saturated(rect.left + static_cast<long long>(CeilPixels(std::min(widest, double{kReach}))));
+    rect.bottom = Saturated(static_cast<long long>(rect.top) + textHeight);
+    return textHeight;
+  }
+
+  int top = rect.top;
+  if (singleLine && (flags & dt::kVCenter)) top = rect.top + (rect.Height() - metrics.height) / 2;
+  if (singleLine && (flags & dt::kBottom)) top = rect.bottom - metrics.height;
+  const int answer = (singleLine && (flags & (dt::kVCenter | dt::kBottom)))
+                         ? Saturated(static_cast<long long>(top) - rect.top + textHeight)
+                         : textHeight;
+  if (!canvas_.cairo) return answer;
+
+  std::vector<int> lefts(lines.size());
+  bool overflows = top < rect.top || static_cast<long long>(top) + textHeight > rect.bottom;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int lineWidth = CeilPixels(std::min(placed[i].width, static_cast<double>(kReach)));
+    int x = rect.left;
+    if (flags & dt::kRight)
+      x = rect.right - lineWidth;
+    else if (flags & dt::kCenter)
+      x = rect.left + (width - lineWidth) / 2;
+    lefts[i] = x;
+    overflows = overflows || x < rect.left || x + lineWidth > rect.right;
+  }
+  const bool clip = overflows && !(flags & dt::kNoClip);
+  CairoScope scope(clip ? canvas_.cairo : nullptr);
+  if (clip) ClipTo(canvas_.cairo, rect);
+  const bool opaque = canvas_.style.backgroundMode == BackgroundMode::Opaque;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const long long y = top + static_cast<long long>(i) * pitch;
+    if (y > kReach || (clip && (y >= rect.bottom || y + pitch <= rect.top))) continue;
+    const double baseline = y + metrics.ascent;
+    const PlacedLine& line = placed[i];
+    if (opaque)
+      FillBackground(lefts[i], y, lefts[i] + CeilPixels(std::min(line.width, double{kReach})), y + metrics.height);
+    SetSource(canvas_.style.textColour);
+    const std::u16string_view lineText = lines[i].text;
+    for (const LineRun& run : line.runs) {
+      const std::u16string_view piece = lineText.substr(run.begin, run.end - run.begin);
+      DrawRun(piece, lefts[i] + run.x, baseline, rightToLeft);
+      DrawDecorations(lefts[i] + run.x, measurer.Width(piece), baseline);
+    }
+    const int mnemonic = lines[i].mnemonic;
+    if (mnemonic >= 0) {
+      for (const LineRun& run : line.runs) {
+        if (mnemonic < run.begin || mnemonic >= run.end) continue;
+        const double from = lefts[i] + run.x + measurer.Width(lineText.substr(run.begin, mnemonic - run.begin));
+        const double to = from + measurer.Width(lineText.substr(mnemonic, 1));
+        const Font::Impl& impl = font_->impl();
+        if (IsFarAway(from, baseline) || canvas_.style.textColour == kNoColour) continue;
+        cairo_rectangle(canvas_.cairo, from, std::round(baseline + impl.underlineOffset), to - from,
+                        std::max(1.0, std::round(impl.underlineThickness)));
+        cairo_fill(canvas_.cairo);
+      }
+    }
+  }
+  return answer;
+}
+
+int TextPainter::TextOut(Point p, unsigned options, const Rect* rect, std::u16string_view text,
+                         const std::vector<int>* advances, int tenthsOfDegree) const {
+  const TextMetrics& metrics = Metrics();
+  const TextStyle& style = canvas_.style;
+  const bool useAdvances = advances && !advances->empty();
+  double width = 0;
+  if (useAdvances) {
+    for (std::size_t i = 0; i < text.size() && i < advances->size(); ++i) width += (*advances)[i];
+  } else {
+    width = font_->Advance(text, style.characterExtra);
+  }
+  const int advance = CeilPixels(width);
+  if (!canvas_.cairo) return advance;
+
+  // Opaque rectangle and clip are in device coordinates; the text itself may turn about p.
+  if ((options & ext_text_out::kOpaque) && rect) FillBackground(rect->left, rect->top, rect->right, rect->bottom);
+  if (text.empty() || IsFarAway(p.x, p.y)) return advance;
+  CairoScope scope(canvas_.cairo);
+  if ((options & ext_text_out::kClipped) && rect) ClipTo(canvas_.cairo, *rect);
+  double x = p.x, y = p.y;
+  if (tenthsOfDegree % 3600 != 0) {
+    cairo_translate(canvas_.cairo, p.x, p.y);
+    cairo_rotate(canvas_.cairo, -tenthsOfDegree / 10.0 * std::numbers::pi / 180.0);
+    x = 0;
+    y = 0;
+  }
+  const unsigned horizontal = style.align & text_align::kCenter;
+  if (horizontal == text_align::kCenter)
+    x -= advance / 2;
+  else if (horizontal == text_align::kRight)
+    x -= advance;
+  double baseline = y + metrics.ascent;
+  const unsigned vertical = style.align & text_align::kBaseline;
+  if (vertical == text_align::kBaseline)
+    baseline = y;
+  else if (vertical == text_align::kBottom)
+    baseline = y - metrics.descent;
+
+  if (style.backgroundMode == BackgroundMode::Opaque && !((options & ext_text_out::kOpaque) && rect))
+    FillBackground(x, baseline - metrics.ascent, x + advance, baseline + metrics.descent);
+  SetSource(style.textColour);
+  const bool rightToLeft = style.align & text_align::kRightToLeftReading;
+  if (useAdvances) {
+    double at = x;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      std::size_t length = (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size()) ? 2 : 1;
+      DrawRun(text.substr(i, length), at, baseline, rightToLeft);
+      for (std::size_t k = i; k < i + length; ++k) at += k < advances->size() ? (*advances)[k] : 0;
+      i += length - 1;
+    }
+  } else {
+    DrawRun(text, x, baseline, rightToLeft);
+  }
+  DrawDecorations(x, width, baseline);
+  return advance;
+}
+
+}  // namespace rp::platform

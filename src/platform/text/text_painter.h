@@ -1,0 +1,73 @@
+#pragma once
+// Measures and draws text with a font on a cairo context in device pixels: the work behind the text methods of the
+// device context. Private to the text module.
+
+#include <cairo.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/draw/device_context.h"
+#include "platform/text/font.h"
+
+namespace rp::platform {
+
+// Options of ExtTextOut, with their classic values.
+namespace ext_text_out {
+inline constexpr unsigned kOpaque = 2, kClipped = 4;
+}
+
+// The text state of a device context. Colours are plain (no system-colour index); kNoColour draws nothing.
+struct TextStyle {
+  Colour textColour = 0;
+  Colour backgroundColour = 0xFFFFFF;
+  BackgroundMode backgroundMode = BackgroundMode::Opaque;
+  unsigned align = text_align::kLeft | text_align::kTop;
+  int characterExtra = 0;
+};
+
+// Where text is measured and drawn: a cairo context in device pixels (none: measure only), the selected font (none:
+// the default font) and the device resolution.
+struct TextCanvas {
+  cairo_t* cairo = nullptr;
+  std::shared_ptr<const Font> font;
+  int dpiX = 96;
+  int dpiY = 96;
+  TextStyle style;
+};
+
+class TextPainter {
+ public:
+  explicit TextPainter(const TextCanvas& canvas);
+
+  // DrawText in device pixels (see DeviceContext::DrawText). `layout`, when given, is the canvas whose font and
+  // resolution decide the line breaks; the lines are placed and drawn with this canvas's font.
+  int DrawText(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout = nullptr,
+               int tabChars = 8) const;
+  // ExtTextOut at `p` with the style's alignment, rotated by `tenthsOfDegree` counter-clockwise about p. Answers
+  // the advance of the text (what an update of the current position moves by).
+  int TextOut(Point p, unsigned options, const Rect* rect, std::u16string_view text,
+              const std::vector<int>* advances = nullptr, int tenthsOfDegree = 0) const;
+  // Width (rounded up) and height of one line of text; tabs are not expanded.
+  Size Extent(std::u16string_view text) const;
+  const TextMetrics& Metrics() const;
+  const Font& CurrentFont() const { return *font_; }
+
+ private:
+  int Lay(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout, int tabChars) const;
+  void DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const;
+  void DrawDecorations(double x, double width, double baseline) const;
+  void FillBackground(double left, double top, double right, double bottom) const;
+  void SetSource(Colour colour) const;
+
+  const TextCanvas& canvas_;
+  std::shared_ptr<const Font> font_;
+};
+
+// The font of `description` scaled from one resolution to another (height and width by the vertical and horizontal
+// ratio), the same font when both resolutions agree.
+std::shared_ptr<const Font> FontForResolution(const std::shared_ptr<const Font>& font, int fromDpiX, int fromDpiY,
+                                              int toDpiX, int toDpiY);
+
+}  // namespace rp::platform

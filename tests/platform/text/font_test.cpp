@@ -1,0 +1,109 @@
+#include "platform/text/font.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace rp::platform {
+namespace {
+
+TEST(FontAlias, MapsCommonFacesToLiberation) {
+  struct Case {
+    std::u16string face;
+    int pitchAndFamily;
+    std::string family;
+  } cases[] = {
+      {u"Arial", 0, "Liberation Sans"},
+      {u"  arial ", 0, "Liberation Sans"},
+      {u"HELVETICA", 0, "Liberation Sans"},
+      {u"Tahoma", 0, "Liberation Sans"},
+      {u"MS Sans Serif", 0, "Liberation Sans"},
+      {u"Verdana", 0, "Liberation Sans"},
+      {u"Segoe UI", 0, "Liberation Sans"},
+      {u"Arial Narrow", 0, "Liberation Sans Narrow"},
+      {u"Times New Roman", 0, "Liberation Serif"},
+      {u"Courier New", 0, "Liberation Mono"},
+      {u"Lucida Console", 0, "Liberation Mono"},
+      {u"", font_pitch::kRoman, "Liberation Serif"},
+      {u"", font_pitch::kModern, "Liberation Mono"},
+      {u"", font_pitch::kFixed, "Liberation Mono"},
+      {u"", 0, "Liberation Sans"},
+      {u"DejaVu Serif", 0, "DejaVu Serif"},
+      {u"Evil,Face", 0, "Evil Face"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveFontFamily(c.face, c.pitchAndFamily), c.family);
+}
+
+TEST(Font, AliasedFacesLoadTheirLiberationFace) {
+  for (const auto& [face, family] : {std::pair{u"Arial", "Liberation Sans"},
+                                     {u"Times New Roman", "Liberation Serif"},
+                                     {u"Courier New", "Liberation Mono"},
+                                     {u"No Such Face 123", "Liberation Sans"}}) {
+    EXPECT_EQ(Font::Create({.face = face, .height = -13})->Family(), family);
+  }
+}
+
+TEST(Font, MetricsKeepTheirInvariants) {
+  for (const char16_t* face : {u"Arial", u"Times New Roman", u"Courier New"}) {
+    for (int height : {-8, -13, -16, -50, 10, 16, 33, 0}) {
+      const auto font = Font::Create({.face = face, .height = height});
+      const TextMetrics& m = font->Metrics();
+      EXPECT_EQ(m.height, m.ascent + m.descent);
+      EXPECT_EQ(m.internalLeading, m.height - static_cast<int>(std::lround(font->EmPixels())));
+      EXPECT_GE(m.internalLeading, 0);
+      EXPECT_GT(m.averageCharWidth, 0);
+      EXPECT_GE(m.maxCharWidth, m.averageCharWidth);
+      EXPECT_GE(m.externalLeading, 0);
+      if (height < 0) {
+        EXPECT_EQ(font->EmPixels(), -height);  // a negative height is the em
+      }
+      if (height > 0) {
+        EXPECT_EQ(m.height, height);  // a positive one the cell
+      }
+    }
+  }
+  // The same number means a smaller font as a cell than as an em.
+  EXPECT_LT(Font::Create({.face = u"Arial", .height = 20})->EmPixels(),
+            Font::Create({.face = u"Arial", .height = -20})->EmPixels());
+  // A monospaced face has one width for every character.
+  const auto mono = Font::Create({.face = u"Courier New", .height = -20});
+  EXPECT_DOUBLE_EQ(mono->Advance(u"iiii"), mono->Advance(u"WWWW"));
+}
+
+TEST(Font, MetricsScaleWithTheEm) {
+  // Unhinted metrics: a font twice the size is twice as wide, so layouts at two resolutions break alike.
+  const auto small = Font::Create({.face = u"Arial", .height = -13});
+  const auto large = Font::Create({.face = u"Arial", .height = -52});
+  const std::u16string text = u"The quick brown fox jumps over the lazy dog";
+  EXPECT_NEAR(large->Advance(text), 4 * small->Advance(text), 1e-6 * large->Advance(text));
+}
+
+TEST(Font, TheCacheSharesOneFontPerDescription) {
+  const FontDescription arial{.face = u"Arial", .height = -13};
+  const auto first = Font::Create(arial);
+  EXPECT_EQ(Font::Create(arial), first);
+  for (FontDescription other : {FontDescription{.face = u"Arial", .height = -14},
+                                {.face = u"Arial", .height = 13},
+                                {.face = u"Arial", .height = -13, .weight = 700},
+                                {.face = u"Arial", .height = -13, .italic = true},
+                                {.face = u"Arial", .height = -13, .underline = true},
+                                {.face = u"Arial", .height = -13, .escapement = 900}}) {
+    EXPECT_NE(Font::Create(other), first);
+  }
+}
+
+TEST(Font, StyleAndWidthChangeTheGlyphs) {
+  const std::u16string text = u"Recordpane";
+  const double regular = Font::Create({.face = u"Arial", .height = -20})->Advance(text);
+  EXPECT_GT(Font::Create({.face = u"Arial", .height = -20, .weight = 700})->Advance(text), regular);
+  // A width asks for that average character width: the face is stretched to it.
+  const auto natural = Font::Create({.face = u"Arial", .height = -20});
+  const auto wide = Font::Create({.face = u"Arial", .height = -20, .width = 2 * natural->Metrics().averageCharWidth});
+  EXPECT_EQ(wide->Metrics().averageCharWidth, 2 * natural->Metrics().averageCharWidth);
+  EXPECT_NEAR(wide->Advance(text) / regular, 2.0, 0.1);
+  // Character extra adds after every character.
+  EXPECT_DOUBLE_EQ(natural->Advance(text, 3), regular + 3.0 * static_cast<double>(text.size()));
+}
+
+}  // namespace
+}  // namespace rp::platform
