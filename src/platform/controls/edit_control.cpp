@@ -116,8 +116,8 @@ void Edit::ReadStyle() {
 
 void Edit::SetDefaultRect() {
   const Rect client = GetClientRect(hwnd_);
-  formatRect_ = {client.left + leftMargin_, client.top, std::max(client.left + leftMargin_, client.right - rightMargin_),
-                 client.bottom};
+  formatRect_ = {client.left + leftMargin_, client.top,
+                 std::max(client.left + leftMargin_, client.right - rightMargin_), client.bottom};
 }
 
 void Edit::Relayout() {
@@ -137,8 +137,8 @@ bool Edit::Fits() const {
   if (style & ES_AUTOVSCROLL) {
     return true;
   }
-  const bool widthFits = model_.Options().wordWrap || (style & ES_AUTOHSCROLL) ||
-                         model_.WidestLine() <= formatRect_.Width();
+  const bool widthFits =
+      model_.Options().wordWrap || (style & ES_AUTOHSCROLL) || model_.WidestLine() <= formatRect_.Width();
   return widthFits && model_.LineCount() * model_.Pitch() <= std::max(model_.Pitch(), formatRect_.Height());
 }
 
@@ -234,13 +234,17 @@ void Edit::UpdateScrollBars() {
   }
   updatingBars_ = true;
   if (style & WS_VSCROLL) {
-    ScrollInfo info{SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, model_.LineCount() - 1),
+    ScrollInfo info{SIF_RANGE | SIF_PAGE | SIF_POS,        0,          std::max(0, model_.LineCount() - 1),
                     static_cast<unsigned>(VisibleLines()), firstLine_, 0};
     SetScrollInfo(hwnd_, SB_VERT, info, true);
   }
   if ((style & WS_HSCROLL) && IsWindow(hwnd_)) {
-    ScrollInfo info{SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, model_.WidestLine()),
-                    static_cast<unsigned>(std::max(1, formatRect_.Width())), scrollX_, 0};
+    ScrollInfo info{SIF_RANGE | SIF_PAGE | SIF_POS,
+                    0,
+                    std::max(0, model_.WidestLine()),
+                    static_cast<unsigned>(std::max(1, formatRect_.Width())),
+                    scrollX_,
+                    0};
     SetScrollInfo(hwnd_, SB_HORZ, info, true);
   }
   updatingBars_ = false;
@@ -401,7 +405,7 @@ void Edit::Paint() {
   for (int i = firstLine_; i < last; ++i) {
     const EditModel::Line& line = model_.Lines()[static_cast<std::size_t>(i)];
     const std::u16string_view text = std::u16string_view(shown).substr(static_cast<std::size_t>(line.start),
-                                                                        static_cast<std::size_t>(line.end - line.start));
+                                                                       static_cast<std::size_t>(line.end - line.start));
     const int top = formatRect_.top + (i - firstLine_) * pitch;
     Rect row{formatRect_.left - scrollX_, top, formatRect_.left - scrollX_ + formatRect_.Width(), top + pitch};
     dc->SetTextColour(colours.text);
@@ -654,8 +658,8 @@ LResult Edit::Handle(unsigned message, WParam wParam, LParam lParam) {
     case EM_GETLINECOUNT:
       return model_.LineCount();
     case EM_LINEINDEX: {
-      const int line = static_cast<std::intptr_t>(wParam) == -1 ? model_.LineFromChar(model_.Caret())
-                                                                : static_cast<int>(wParam);
+      const int line =
+          static_cast<std::intptr_t>(wParam) == -1 ? model_.LineFromChar(model_.Caret()) : static_cast<int>(wParam);
       return model_.LineIndex(line);
     }
     case EM_LINELENGTH: {
@@ -667,12 +671,14 @@ LResult Edit::Handle(unsigned message, WParam wParam, LParam lParam) {
         return (model_.SelectionStart() - model_.LineIndex(first)) +
                (model_.LineIndex(last) + model_.LineLength(last) - model_.SelectionEnd());
       }
-      const int position = index < 0 ? model_.Caret() : static_cast<int>(std::min<std::intptr_t>(index, model_.Length()));
+      const int position =
+          index < 0 ? model_.Caret() : static_cast<int>(std::min<std::intptr_t>(index, model_.Length()));
       return model_.LineLength(model_.LineFromChar(position));
     }
     case EM_LINEFROMCHAR: {
       const auto index = static_cast<std::intptr_t>(wParam);
-      const int position = index < 0 ? model_.SelectionStart() : static_cast<int>(std::min<std::intptr_t>(index, model_.Length()));
+      const int position =
+          index < 0 ? model_.SelectionStart() : static_cast<int>(std::min<std::intptr_t>(index, model_.Length()));
       return model_.LineFromChar(position);
     }
     case EM_GETLINE: {

@@ -116,7 +116,7 @@ std::u16string EditModel::Filter(std::u16string_view text, bool fromUser) const 
 
 EditModel::Change EditModel::ReplaceSelection(std::u16string_view text, bool undoable, bool fromUser) {
   if (fromUser && options_.readOnly) {
-    return {false, true};
+    return {};
   }
   return Replace(SelectionStart(), SelectionEnd(), Filter(text, fromUser), undoable, false);
 }
@@ -141,8 +141,7 @@ EditModel::Change EditModel::Replace(int from, int to, std::u16string_view text,
   }
   const std::u16string removed = text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
   if (undoable) {
-    const bool extends = typing && undo_ && undo_->typing && from == to &&
-                         from == undo_->position + undo_->inserted;
+    const bool extends = typing && undo_ && undo_->typing && from == to && from == undo_->position + undo_->inserted;
     if (extends) {
       undo_->inserted += static_cast<int>(inserted.size());
     } else {
@@ -160,7 +159,7 @@ EditModel::Change EditModel::Replace(int from, int to, std::u16string_view text,
 
 EditModel::Change EditModel::Type(char16_t character) {
   if (options_.readOnly) {
-    return {false, true};
+    return {};
   }
   std::u16string text;
   if (character == u'\r' || character == u'\n') {
@@ -183,7 +182,7 @@ EditModel::Change EditModel::Type(char16_t character) {
 
 EditModel::Change EditModel::DeleteBackward() {
   if (options_.readOnly) {
-    return {false, true};
+    return {};
   }
   if (HasSelection()) {
     return Replace(SelectionStart(), SelectionEnd(), u"", true, false);
@@ -207,7 +206,7 @@ EditModel::Change EditModel::DeleteBackward() {
 
 EditModel::Change EditModel::DeleteForward() {
   if (options_.readOnly) {
-    return {false, true};
+    return {};
   }
   if (HasSelection()) {
     return Replace(SelectionStart(), SelectionEnd(), u"", true, false);
@@ -284,9 +283,7 @@ void EditModel::SetSelectionMessage(std::intptr_t start, std::intptr_t end) {
     SetSelection(caret_, caret_);
     return;
   }
-  auto clamp = [this](std::intptr_t v) {
-    return v < 0 || v > Length() ? Length() : static_cast<int>(v);
-  };
+  auto clamp = [this](std::intptr_t v) { return v < 0 || v > Length() ? Length() : static_cast<int>(v); };
   SetSelection(clamp(start), clamp(end));
 }
 
@@ -460,8 +457,8 @@ const std::vector<EditModel::Line>& EditModel::Lines() const {
 int EditModel::LineFromChar(int position) const {
   const std::vector<Line>& lines = Lines();
   position = std::clamp(position, 0, Length());
-  const auto it = std::upper_bound(lines.begin(), lines.end(), position,
-                                   [](int p, const Line& line) { return p < line.start; });
+  const auto it =
+      std::upper_bound(lines.begin(), lines.end(), position, [](int p, const Line& line) { return p < line.start; });
   int index = static_cast<int>(it - lines.begin()) - 1;
   return std::max(0, index);
 }
@@ -486,8 +483,8 @@ double EditModel::Measure(const Line& line, int upTo) const {
   if (upTo == line.start) {
     return 0;
   }
-  return measurer.Width(std::u16string_view(DisplayText()).substr(static_cast<std::size_t>(line.start),
-                                                                  static_cast<std::size_t>(upTo - line.start)));
+  return measurer.Width(std::u16string_view(DisplayText())
+                            .substr(static_cast<std::size_t>(line.start), static_cast<std::size_t>(upTo - line.start)));
 }
 
 int EditModel::LineWidth(int line) const {

@@ -31,8 +31,20 @@ struct EditOptions {
 };
 
 // Caret motions of the keyboard.
-enum class EditMotion { Left, Right, WordLeft, WordRight, LineStart, LineEnd, TextStart, TextEnd, Up, Down, PageUp,
-  PageDown };
+enum class EditMotion {
+  Left,
+  Right,
+  WordLeft,
+  WordRight,
+  LineStart,
+  LineEnd,
+  TextStart,
+  TextEnd,
+  Up,
+  Down,
+  PageUp,
+  PageDown
+};
 
 class EditModel {
  public:
@@ -44,7 +56,7 @@ class EditModel {
   // The outcome of a change asked for by the user or a message.
   struct Change {
     bool changed = false;    // the text changed
-    bool truncated = false;  // the limit (or a read-only editor) refused some or all of it
+    bool truncated = false;  // the limit refused some or all of it (a read-only editor refuses silently)
   };
 
   EditModel();
@@ -131,7 +143,10 @@ class EditModel {
   int Previous(int position) const;
   int Next(int position) const;
   double Measure(const Line& line, int upTo) const;
-  void Invalidate() { linesValid_ = false; displayValid_ = false; }
+  void Invalidate() {
+    linesValid_ = false;
+    displayValid_ = false;
+  }
 
   EditOptions options_;
   std::u16string text_;

@@ -28,14 +28,14 @@ TEST(EditModel, TypingHonoursLimitCaseReadOnlyAndSingleLine) {
   };
   const Case cases[] = {
       {{}, 0, u"abc", u"XY", u"aXYc", false},
-      {{}, 4, u"abc", u"XYZ", u"aXYc", true},                          // room for two after the selection goes
-      {{}, 3, u"abc", u"\U0001F600", u"ac", true},  // room for one unit: a surrogate pair is never split
-      {{.upperCase = true}, 0, u"abc", u"xÿz", u"AXŸZC", false},        // the start is converted too
+      {{}, 4, u"abc", u"XYZ", u"aXYc", true},                     // room for two after the selection goes
+      {{}, 3, u"abc", u"\U0001F600", u"ac", true},                // room for one unit: a surrogate pair is never split
+      {{.upperCase = true}, 0, u"abc", u"xÿz", u"AXŸZC", false},  // the start is converted too
       {{.lowerCase = true}, 0, u"ABC", u"XY", u"axyc", false},
-      {{.readOnly = true}, 0, u"abc", u"XY", u"abc", true},
-      {{}, 0, u"abc", u"one\r\ntwo", u"aonec", false},                 // single-line: cut at the line break
+      {{.readOnly = true}, 0, u"abc", u"XY", u"abc", false},
+      {{}, 0, u"abc", u"one\r\ntwo", u"aonec", false},  // single-line: cut at the line break
       {{.multiLine = true}, 0, u"abc", u"one\r\ntwo", u"aone\r\ntwoc", false},
-      {{.multiLine = true}, 5, u"abc", u"12\r\n34", u"a12c", true},    // a CR LF pair is never split
+      {{.multiLine = true}, 5, u"abc", u"12\r\n34", u"a12c", true},  // a CR LF pair is never split
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
@@ -135,7 +135,7 @@ TEST(EditModel, LinesBreakLikeTheSharedBreakerAndAnswerTheLineMessages) {
     EXPECT_EQ(model.LineLength(static_cast<int>(i)), expected[i].second) << i;
   }
   EXPECT_EQ(model.LineIndex(5), -1);
-  EXPECT_EQ(model.LineFromChar(7), 0);   // the dropped blank stays at the end of its line
+  EXPECT_EQ(model.LineFromChar(7), 0);  // the dropped blank stays at the end of its line
   EXPECT_EQ(model.LineFromChar(8), 1);
   EXPECT_EQ(model.LineFromChar(13), 1);  // the CR of the line break
   EXPECT_EQ(model.LineFromChar(29), 4);  // after the final line break: the empty last line
