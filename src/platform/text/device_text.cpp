@@ -54,8 +54,8 @@ void DeviceContext::ExtTextOut(Point p, unsigned options, const Rect* rect, std:
   if (rect) {
     deviceRect = d.ToDevice(*rect);
   }
-  const int advance = TextPainter(canvas).TextOut(d.ToDevice(at), options, deviceRect ? &*deviceRect : nullptr, text,
-                                                  advances);
+  const int advance =
+      TextPainter(canvas).TextOut(d.ToDevice(at), options, deviceRect ? &*deviceRect : nullptr, text, advances);
   if (update) {
     d.state.currentPosition.x += advance;
   }

@@ -21,6 +21,13 @@
 
 namespace rp::platform::testing {
 
+struct ScrollRequest {
+  unsigned message = 0;
+  unsigned code = 0;
+  int pos = 0;
+  friend bool operator==(const ScrollRequest&, const ScrollRequest&) = default;
+};
+
 struct Notification {
   int id = 0;
   unsigned code = 0;
@@ -35,6 +42,10 @@ class ControlTest : public ::testing::Test {
     SetClock(clock_);
     ASSERT_TRUE(RegisterControlClasses());
     WindowClass host{u"host", [this](Hwnd h, unsigned m, WParam w, LParam l) -> LResult {
+                       if (m == WM_VSCROLL || m == WM_HSCROLL) {
+                         scrolls_.push_back({m, LoWord(w), static_cast<int>(HiWord(w))});
+                         return 0;
+                       }
                        if (m == WM_COMMAND) {
                          notifications_.push_back({static_cast<int>(LoWord(w)), HiWord(w)});
                          if (onCommand_) {
@@ -127,6 +138,7 @@ class ControlTest : public ::testing::Test {
   Hwnd host_;
   std::shared_ptr<const Font> font_;
   std::vector<Notification> notifications_;
+  std::vector<ScrollRequest> scrolls_;
   std::function<void(Hwnd, WParam, LParam)> onCommand_;
 };
 

@@ -26,7 +26,8 @@ class EditControl : public ControlTest {
   static std::u16string LineOf(Hwnd edit, int line) {
     std::u16string buffer(64, u'\0');
     buffer[0] = 64;
-    const auto copied = SendMessage(edit, EM_GETLINE, static_cast<WParam>(line), reinterpret_cast<LParam>(buffer.data()));
+    const auto copied =
+        SendMessage(edit, EM_GETLINE, static_cast<WParam>(line), reinterpret_cast<LParam>(buffer.data()));
     buffer.resize(static_cast<std::size_t>(copied));
     return buffer;
   }
@@ -60,22 +61,22 @@ TEST_F(EditControl, TypingNotifiesUpdateThenChangeForEveryCharacter) {
 TEST_F(EditControl, KeyboardMouseSelectionClipboardAndUndo) {
   const Hwnd edit = MakeEdit(ES_AUTOHSCROLL, {10, 10, 210, 40}, u"alpha beta gamma");
   SendMessage(edit, EM_SETSEL, 0, 0);
-  Key(VK_RIGHT, false, true);                   // Ctrl+Right: before "beta"
-  Key(VK_RIGHT, true);                          // Shift+Right twice
+  Key(VK_RIGHT, false, true);  // Ctrl+Right: before "beta"
+  Key(VK_RIGHT, true);         // Shift+Right twice
   Key(VK_RIGHT, true);
   EXPECT_EQ(Selection(edit), (std::pair<int, int>{6, 8}));
   Key('C', false, true);
   EXPECT_EQ(GetClipboardText(), std::optional<std::u16string>(u"be"));
   Key(VK_END, true);
-  Key('X', false, true);                        // cut "beta gamma"
+  Key('X', false, true);  // cut "beta gamma"
   EXPECT_EQ(GetWindowText(edit), u"alpha ");
   EXPECT_EQ(GetClipboardText(), std::optional<std::u16string>(u"beta gamma"));
   Key(VK_HOME);
   Key('V', false, true);
   EXPECT_EQ(GetWindowText(edit), u"beta gammaalpha ");
-  Key('Z', false, true);                        // undo the paste
+  Key('Z', false, true);  // undo the paste
   EXPECT_EQ(GetWindowText(edit), u"alpha ");
-  EXPECT_EQ(SendMessage(edit, EM_UNDO), 1);     // a second undo redoes
+  EXPECT_EQ(SendMessage(edit, EM_UNDO), 1);  // a second undo redoes
   EXPECT_EQ(GetWindowText(edit), u"beta gammaalpha ");
 
   // A double click selects the word under the pointer; a drag selects from the press to the pointer.
@@ -93,7 +94,7 @@ TEST_F(EditControl, KeyboardMouseSelectionClipboardAndUndo) {
   InjectMouseButton(MouseButton::Left, false, ClientToScreen(edit, at(13)));
   PumpMessages();
   EXPECT_EQ(Selection(edit), (std::pair<int, int>{1, 13}));
-  Click(edit, at(3), true);                     // shift+click moves the caret end only
+  Click(edit, at(3), true);  // shift+click moves the caret end only
   EXPECT_EQ(Selection(edit), (std::pair<int, int>{1, 3}));
 
   // The Part-style clear: EM_GETSEL then WM_CLEAR.
