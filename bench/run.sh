@@ -12,8 +12,9 @@ trap 'rm -f "$out"' EXIT
 awk -F, '
   NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
   END {
-    base = time["BareCairo/iterations:3"]
+    base = time["BareCairo/iterations:5"]
     printf "%-50s | %6s | %s\n", "measure", "ratio", "target"
-    printf "%-50s | %6.2f | %s\n", "160,000 PDF cells: text painter / cairo_show_text", time["Recordpane/iterations:3"] / base, "<= 1.30"
-    printf "%-50s | %6.2f | %s\n", "160,000 PDF cells: Pango layout / cairo_show_text", time["PangoLayoutPerCell/iterations:3"] / base, "(reference)"
+    printf "%-50s | %6.2f | %s\n", "160,000 PDF cells: text painter / cairo_show_text", time["Recordpane/iterations:5"] / base, "<= 1.30"
+    printf "%-50s | %6.2f | %s\n", "160,000 PDF cells: device context / cairo_show_text", time["DeviceContextCells/iterations:5"] / base, "<= 1.30"
+    printf "%-50s | %6.2f | %s\n", "160,000 PDF cells: Pango layout / cairo_show_text", time["PangoLayoutPerCell/iterations:5"] / base, "(reference)"
   }' "$out"

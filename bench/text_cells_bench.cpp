@@ -6,9 +6,14 @@
 #include <fmt/format.h>
 #include <pango/pangocairo.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/draw/paged_target.h"
 #include "platform/text/text_painter.h"
 
 namespace {
@@ -55,7 +60,9 @@ const std::vector<std::string>& Utf8Cells() {
 const std::vector<std::u16string>& Utf16Cells() {
   static const std::vector<std::u16string> cells = [] {
     std::vector<std::u16string> texts;
-    for (const std::string& text : Utf8Cells()) texts.emplace_back(text.begin(), text.end());
+    for (const std::string& text : Utf8Cells()) {
+      texts.emplace_back(text.begin(), text.end());
+    }
     return texts;
   }();
   return cells;
@@ -70,7 +77,9 @@ void MakeDocument(benchmark::State& state, DrawCell drawCell) {
     cairo_t* cairo = cairo_create(surface);
     for (int cell = 0; cell < kCells; ++cell) {
       const int onPage = cell % (kColumns * kRows);
-      if (cell > 0 && onPage == 0) cairo_show_page(cairo);
+      if (cell > 0 && onPage == 0) {
+        cairo_show_page(cairo);
+      }
       drawCell(cairo, cell, 20 + (onPage % kColumns) * kCellWidth, 20 + (onPage / kColumns) * kCellHeight);
     }
     cairo_destroy(cairo);
@@ -106,6 +115,33 @@ void Recordpane(benchmark::State& state) {
   });
 }
 
+// The same cells through the device context of a PDF printer at 72 dpi, as the engine draws them.
+void DeviceContextCells(benchmark::State& state) {
+  const auto& cells = Utf16Cells();
+  namespace dt = rp::platform::draw_text;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / fmt::format("rp_text_cells_bench_{}.pdf", ::getpid())).string();
+  for (auto _ : state) {
+    auto dc = rp::platform::CreatePagedContext(rp::platform::PagedFormat::Pdf, 72, 72, {612, 792});
+    dc->SelectFont(rp::platform::Font::Create({.face = u"Arial", .height = -static_cast<int>(kFontPixels)}));
+    dc->SetBackgroundMode(rp::platform::BackgroundMode::Transparent);
+    dc->StartDocument(u"cells", path);
+    dc->StartPage();
+    for (int cell = 0; cell < kCells; ++cell) {
+      const int onPage = cell % (kColumns * kRows);
+      if (cell > 0 && onPage == 0) {
+        dc->EndPage();
+        dc->StartPage();
+      }
+      const int x = 20 + (onPage % kColumns) * kCellWidth, y = 20 + (onPage / kColumns) * kCellHeight;
+      Rect box{x, y, x + kCellWidth - 2, y + kCellHeight};
+      dc->DrawText(cells[cell], box, dt::kNoPrefix | dt::kSingleLine | dt::kRight);
+    }
+    dc->EndDocument();
+  }
+  std::remove(path.c_str());
+}
+
 void PangoLayoutPerCell(benchmark::State& state) {
   const auto& cells = Utf8Cells();
   PangoFontDescription* font = pango_font_description_from_string("Liberation Sans 11px");
@@ -125,7 +161,8 @@ void PangoLayoutPerCell(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BareCairo)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Recordpane)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PangoLayoutPerCell)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BareCairo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Recordpane)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(DeviceContextCells)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PangoLayoutPerCell)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -41,6 +41,25 @@ class DisplayFormat;
 class ScriptContext;
 }  // namespace runtime
 
+}  // namespace rp
+
+// The view objects that an instance owns are destroyed by the folders that define them, which the model does not
+// include.
+template <>
+struct std::default_delete<rp::RPRecordpaneCtrl> {
+  void operator()(rp::RPRecordpaneCtrl* control) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPGridLayout> {
+  void operator()(rp::RPGridLayout* layout) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPPageTable> {
+  void operator()(rp::RPPageTable* pages) const noexcept;
+};
+
+namespace rp {
+
 // Unit codes of a definition.
 enum class Units : std::int16_t { Engine = 0, Pixels = 1, ThousandthsInch = 2, ThousandthsCm = 3 };
 
@@ -102,6 +121,7 @@ struct RPInstance {
   std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order
   std::unique_ptr<RPBandRecord> footer, detail, summary, background, foreground;
   std::vector<std::unique_ptr<RPGroupRecord>> groups;  // outermost first
+  std::int32_t groupHeaderHeights = 0;                 // the sum of the group header heights
   std::unique_ptr<RPTreeSettings> tree;
 
   // Settings of the "recordpane(" clause.

@@ -17,6 +17,7 @@ namespace rp::platform {
 namespace {
 
 constexpr double kDefaultEm = 12;
+constexpr int kLargestSize = 16384;
 constexpr std::size_t kRecentFonts = 64;
 
 // Reads a big-endian field of an OpenType table; 0 when the table is too short.
@@ -87,8 +88,12 @@ LoadedFont Load(const FontDescription& d, const std::string& family, double em) 
 }
 
 void Release(LoadedFont& loaded) {
-  if (loaded.font) g_object_unref(loaded.font);
-  if (loaded.description) pango_font_description_free(loaded.description);
+  if (loaded.font) {
+    g_object_unref(loaded.font);
+  }
+  if (loaded.description) {
+    pango_font_description_free(loaded.description);
+  }
   loaded = {};
 }
 
@@ -100,13 +105,17 @@ class FontCache {
  public:
   std::shared_ptr<const Font> Find(const FontDescription& d) {
     auto found = fonts_.find(d);
-    if (found == fonts_.end()) return nullptr;
+    if (found == fonts_.end()) {
+      return nullptr;
+    }
     return found->second.lock();
   }
   void Add(const FontDescription& d, const std::shared_ptr<const Font>& font) {
     fonts_[d] = font;
     recent_.push_back(font);
-    if (recent_.size() > kRecentFonts) recent_.pop_front();
+    if (recent_.size() > kRecentFonts) {
+      recent_.pop_front();
+    }
     if (fonts_.size() > 4 * kRecentFonts) {
       std::erase_if(fonts_, [](const auto& entry) { return entry.second.expired(); });
     }
@@ -128,24 +137,50 @@ std::atomic<std::uint64_t> nextSerial{1};
 }  // namespace
 
 bool IsSimpleCharacter(char32_t c) {
-  if (c < 0x0300) return true;
-  if (c < 0x0370) return false;  // combining diacritics
-  if (c < 0x0483) return true;   // Greek, Cyrillic
-  if (c < 0x048A) return false;  // Cyrillic combining marks
-  if (c < 0x0590) return true;
-  if (c < 0x1E00) return false;  // Hebrew, Arabic, the Indic and South-East Asian scripts ...
-  if (c < 0x2000) return true;   // Latin and Greek extended
-  if ((c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F)) return false;
-  if (c < 0x20D0) return true;   // punctuation, super- and subscripts, currency
-  if (c < 0x2100) return false;  // combining marks for symbols
-  if (c < 0x2600) return true;   // letterlike, arrows, mathematics, technical, box drawing, shapes
-  return false;                  // pictographs may take an emoji presentation; everything else is shaped
+  if (c < 0x0300) {
+    return true;
+  }
+  if (c < 0x0370) {
+    return false;  // combining diacritics
+  }
+  if (c < 0x0483) {
+    return true;  // Greek, Cyrillic
+  }
+  if (c < 0x048A) {
+    return false;  // Cyrillic combining marks
+  }
+  if (c < 0x0590) {
+    return true;
+  }
+  if (c < 0x1E00) {
+    return false;  // Hebrew, Arabic, the Indic and South-East Asian scripts ...
+  }
+  if (c < 0x2000) {
+    return true;  // Latin and Greek extended
+  }
+  if ((c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F)) {
+    return false;
+  }
+  if (c < 0x20D0) {
+    return true;  // punctuation, super- and subscripts, currency
+  }
+  if (c < 0x2100) {
+    return false;  // combining marks for symbols
+  }
+  if (c < 0x2600) {
+    return true;  // letterlike, arrows, mathematics, technical, box drawing, shapes
+  }
+  return false;  // pictographs may take an emoji presentation; everything else is shaped
 }
 
 Font::Impl::~Impl() {
   scaled = ScaledFontRef();
-  if (primary) g_object_unref(primary);
-  if (pangoDescription) pango_font_description_free(pangoDescription);
+  if (primary) {
+    g_object_unref(primary);
+  }
+  if (pangoDescription) {
+    pango_font_description_free(pangoDescription);
+  }
 }
 
 GlyphEntry Font::Impl::Lookup(char32_t c) const {
@@ -155,7 +190,9 @@ GlyphEntry Font::Impl::Lookup(char32_t c) const {
     return entry;
   }
   entry.state = GlyphEntry::State::Missing;
-  if (!scaled) return entry;
+  if (!scaled) {
+    return entry;
+  }
   const std::string utf8 = ToUtf8(std::u16string(1, static_cast<char16_t>(c)));
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
@@ -175,18 +212,26 @@ GlyphEntry Font::Impl::Lookup(char32_t c) const {
 const GlyphEntry& Font::Impl::Glyph(char32_t c) const {
   if (c < latin_.size()) {
     GlyphEntry& entry = latin_[c];
-    if (entry.state == GlyphEntry::State::Unknown) entry = Lookup(c);
+    if (entry.state == GlyphEntry::State::Unknown) {
+      entry = Lookup(c);
+    }
     return entry;
   }
   auto [at, inserted] = others_.try_emplace(c);
-  if (inserted) at->second = Lookup(c);
+  if (inserted) {
+    at->second = Lookup(c);
+  }
   return at->second;
 }
 
 bool Font::Impl::IsSimple(std::u16string_view text) const {
   for (char16_t unit : text) {
-    if (unit >= 0xD800 && unit < 0xE000) return false;
-    if (!IsSimpleCharacter(unit) || Glyph(unit).state == GlyphEntry::State::Missing) return false;
+    if (unit >= 0xD800 && unit < 0xE000) {
+      return false;
+    }
+    if (!IsSimpleCharacter(unit) || Glyph(unit).state == GlyphEntry::State::Missing) {
+      return false;
+    }
   }
   return true;
 }
@@ -197,7 +242,9 @@ Font::~Font() = default;
 std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
   FontCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
-  if (auto font = cache.Find(description)) return font;
+  if (auto font = cache.Find(description)) {
+    return font;
+  }
 
   auto impl = std::make_unique<Impl>();
   impl->description = description;
@@ -205,12 +252,15 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
   const std::string family = ResolveFontFamily(description.face, description.pitchAndFamily);
 
   // A cell height gives the em through the face's own ascent + descent, which scale linearly.
-  double em = description.height < 0 ? -static_cast<double>(description.height) : kDefaultEm;
-  if (description.height > 0) {
+  // Sizes from a definition file are cut to what a font can be: at most kLargestSize pixels.
+  const int height = std::clamp(description.height, -kLargestSize, kLargestSize);
+  const int width = std::clamp(description.width, 0, kLargestSize);
+  double em = height < 0 ? -static_cast<double>(height) : kDefaultEm;
+  if (height > 0) {
     constexpr double kProbeEm = 1000;
     LoadedFont probe = Load(description, family, kProbeEm);
     const double cell = probe.ascent + probe.descent;
-    em = cell > 0 ? description.height * kProbeEm / cell : description.height;
+    em = cell > 0 ? height * kProbeEm / cell : height;
     Release(probe);
   }
   LoadedFont loaded = Load(description, family, em);
@@ -223,10 +273,10 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
   m.italic = description.italic;
   m.underline = description.underline;
   m.strikeOut = description.strikeOut;
-  if (description.height > 0) {
+  if (height > 0) {
     const double cell = loaded.ascent + loaded.descent;
-    m.height = description.height;
-    m.ascent = cell > 0 ? static_cast<int>(std::lround(description.height * loaded.ascent / cell)) : m.height;
+    m.height = height;
+    m.ascent = cell > 0 ? static_cast<int>(std::lround(height * loaded.ascent / cell)) : m.height;
     m.descent = m.height - m.ascent;
   } else {
     m.ascent = CeilPixels(loaded.ascent);
@@ -239,7 +289,9 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
   double maxAdvance = impl->em;
   if (impl->primary) {
     PangoFontDescription* resolved = pango_font_describe(impl->primary);
-    if (const char* name = pango_font_description_get_family(resolved)) impl->family = name;
+    if (const char* name = pango_font_description_get_family(resolved)) {
+      impl->family = name;
+    }
     pango_font_description_free(resolved);
 
     PangoFontMetrics* metrics = pango_font_get_metrics(impl->primary, nullptr);
@@ -253,15 +305,19 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
     m.externalLeading = std::max(0, static_cast<int>(std::lround(lineHeight - loaded.ascent - loaded.descent)));
 
     cairo_scaled_font_t* natural = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(impl->primary));
-    if (const double average = WeightedAverageWidth(natural); average > 0) naturalAverage = average;
+    if (const double average = WeightedAverageWidth(natural); average > 0) {
+      naturalAverage = average;
+    }
     hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(impl->primary));
     const double upem = hb_face_get_upem(face);
     const int widest = upem > 0 ? TableValue(face, HB_TAG('h', 'h', 'e', 'a'), 10, false) : 0;
-    if (widest > 0) maxAdvance = widest * impl->em / upem;
-    impl->xScale = description.width > 0 && naturalAverage > 0 ? description.width / naturalAverage : 1.0;
+    if (widest > 0) {
+      maxAdvance = widest * impl->em / upem;
+    }
+    impl->xScale = width > 0 && naturalAverage > 0 ? width / naturalAverage : 1.0;
     impl->scaled = StretchScaledFont(natural, impl->xScale);
   }
-  m.averageCharWidth = description.width > 0 ? description.width : static_cast<int>(std::lround(naturalAverage));
+  m.averageCharWidth = width > 0 ? width : static_cast<int>(std::lround(naturalAverage));
   m.maxCharWidth = CeilPixels(maxAdvance * impl->xScale);
 
   std::shared_ptr<const Font> font(new Font(std::move(impl)));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/draw/device_context.h"
 #include "platform/text/font_alias.h"
@@ -36,7 +37,14 @@ struct FontDescription {
   int orientation = 0;  // kept for the key; glyphs follow the escapement
 
   friend bool operator==(const FontDescription&, const FontDescription&) = default;
-  friend auto operator<=>(const FontDescription&, const FontDescription&) = default;
+  // An order for the cache's keys.
+  friend bool operator<(const FontDescription& a, const FontDescription& b) {
+    auto key = [](const FontDescription& d) {
+      return std::tie(d.face, d.height, d.width, d.weight, d.italic, d.underline, d.strikeOut, d.charset,
+                      d.pitchAndFamily, d.escapement, d.orientation);
+    };
+    return key(a) < key(b);
+  }
 };
 
 class Font {

@@ -57,8 +57,12 @@ constexpr FaceAlias kAliases[] = {
 
 std::u16string Normalised(std::u16string_view face) {
   auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
-  while (!face.empty() && blank(face.front())) face.remove_prefix(1);
-  while (!face.empty() && blank(face.back())) face.remove_suffix(1);
+  while (!face.empty() && blank(face.front())) {
+    face.remove_prefix(1);
+  }
+  while (!face.empty() && blank(face.back())) {
+    face.remove_suffix(1);
+  }
   std::u16string lower(face);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; });
@@ -67,15 +71,20 @@ std::u16string Normalised(std::u16string_view face) {
 
 const FaceAlias* FindAlias(std::u16string_view face) {
   const std::u16string key = Normalised(face);
-  for (const FaceAlias& alias : kAliases)
-    if (alias.face == key) return &alias;
+  for (const FaceAlias& alias : kAliases) {
+    if (alias.face == key) {
+      return &alias;
+    }
+  }
   return nullptr;
 }
 
 }  // namespace
 
 std::string ResolveFontFamily(std::u16string_view face, int pitchAndFamily) {
-  if (const FaceAlias* alias = FindAlias(face)) return std::string(alias->family);
+  if (const FaceAlias* alias = FindAlias(face)) {
+    return std::string(alias->family);
+  }
   if (!Normalised(face).empty()) {
     // Fontconfig family lists are comma-separated: a comma in a face name would smuggle in other families.
     std::string family = ToUtf8(face);
@@ -83,8 +92,12 @@ std::string ResolveFontFamily(std::u16string_view face, int pitchAndFamily) {
     return family;
   }
   const int family = pitchAndFamily & font_pitch::kFamilyMask;
-  if (family == font_pitch::kRoman) return std::string(kSerif);
-  if (family == font_pitch::kModern || (pitchAndFamily & 0x3) == font_pitch::kFixed) return std::string(kMono);
+  if (family == font_pitch::kRoman) {
+    return std::string(kSerif);
+  }
+  if (family == font_pitch::kModern || (pitchAndFamily & 0x3) == font_pitch::kFixed) {
+    return std::string(kMono);
+  }
   return std::string(kSans);
 }
 

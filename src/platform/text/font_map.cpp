@@ -36,7 +36,9 @@ PangoContext* TextPangoContext() {
 }
 
 ScaledFontRef StretchScaledFont(cairo_scaled_font_t* font, double xScale) {
-  if (!font || std::abs(xScale - 1.0) < 1e-9) return ScaledFontRef::Share(font);
+  if (!font || std::abs(xScale - 1.0) < 1e-9) {
+    return ScaledFontRef::Share(font);
+  }
   cairo_matrix_t matrix, ctm;
   cairo_scaled_font_get_font_matrix(font, &matrix);
   cairo_scaled_font_get_ctm(font, &ctm);

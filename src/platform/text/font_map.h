@@ -27,7 +27,9 @@ class ScaledFontRef {
     return *this;
   }
   ~ScaledFontRef() {
-    if (font_) cairo_scaled_font_destroy(font_);
+    if (font_) {
+      cairo_scaled_font_destroy(font_);
+    }
   }
   cairo_scaled_font_t* get() const { return font_; }
   explicit operator bool() const { return font_ != nullptr; }

@@ -35,7 +35,9 @@ std::vector<Paragraph> Paragraphs(std::u16string_view text, unsigned flags) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
     if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+        ++i;
+      }
       if (singleLine) {
         paragraphs.back().text += u' ';
       } else if (i + 1 < text.size()) {
@@ -43,9 +45,13 @@ std::vector<Paragraph> Paragraphs(std::u16string_view text, unsigned flags) {
       }
       continue;
     }
-    if (c == u'\t' && !expandTabs) c = u' ';
+    if (c == u'\t' && !expandTabs) {
+      c = u' ';
+    }
     if (c == u'&' && prefixes) {
-      if (i + 1 >= text.size()) break;  // a lone prefix at the end shows nothing
+      if (i + 1 >= text.size()) {
+        break;  // a lone prefix at the end shows nothing
+      }
       c = text[++i];
       if (c != u'&' && c != u'\r' && c != u'\n') {
         if (showMnemonic && !mnemonicTaken) {
@@ -56,7 +62,9 @@ std::vector<Paragraph> Paragraphs(std::u16string_view text, unsigned flags) {
         --i;  // "&" before a line break: the break still counts
         continue;
       }
-      if (c == u'\t' && !expandTabs) c = u' ';
+      if (c == u'\t' && !expandTabs) {
+        c = u' ';
+      }
     }
     paragraphs.back().text += c;
   }
@@ -66,8 +74,9 @@ std::vector<Paragraph> Paragraphs(std::u16string_view text, unsigned flags) {
 TextLine MakeLine(const Paragraph& paragraph, std::size_t begin, std::size_t end, bool last) {
   TextLine line;
   line.text = paragraph.text.substr(begin, end - begin);
-  if (paragraph.mnemonic >= static_cast<int>(begin) && paragraph.mnemonic < static_cast<int>(end))
+  if (paragraph.mnemonic >= static_cast<int>(begin) && paragraph.mnemonic < static_cast<int>(end)) {
     line.mnemonic = paragraph.mnemonic - static_cast<int>(begin);
+  }
   line.endsParagraph = last;
   return line;
 }
@@ -87,8 +96,12 @@ double LineBreaker::SpanWidth(std::u16string_view text, double startX, const Tex
   while (at <= text.size()) {
     const std::size_t tab = text.find(u'\t', at);
     const std::size_t end = tab == std::u16string_view::npos ? text.size() : tab;
-    if (end > at) x += measurer.Width(text.substr(at, end - at));
-    if (tab == std::u16string_view::npos) break;
+    if (end > at) {
+      x += measurer.Width(text.substr(at, end - at));
+    }
+    if (tab == std::u16string_view::npos) {
+      break;
+    }
     const double step = TabStep(measurer);
     x = (std::floor(x / step + kSlack) + 1) * step;
     at = tab + 1;
@@ -98,7 +111,9 @@ double LineBreaker::SpanWidth(std::u16string_view text, double startX, const Tex
 
 void LineBreaker::ApplyEllipsis(TextLine& line, double width, const TextMeasurer& measurer) const {
   const unsigned kinds = draw_text::kEndEllipsis | draw_text::kWordEllipsis | draw_text::kPathEllipsis;
-  if (!(flags_ & kinds) || SpanWidth(line.text, 0, measurer) <= width + kSlack) return;
+  if (!(flags_ & kinds) || SpanWidth(line.text, 0, measurer) <= width + kSlack) {
+    return;
+  }
   const std::u16string& text = line.text;
   const double dots = measurer.Width(kEllipsis);
 
@@ -107,12 +122,15 @@ void LineBreaker::ApplyEllipsis(TextLine& line, double width, const TextMeasurer
     std::size_t low = 0, high = limit;
     while (low < high) {
       const std::size_t mid = (low + high + 1) / 2;
-      if (SpanWidth(std::u16string_view(text).substr(0, mid), 0, measurer) + reserve <= width + kSlack)
+      if (SpanWidth(std::u16string_view(text).substr(0, mid), 0, measurer) + reserve <= width + kSlack) {
         low = mid;
-      else
+      } else {
         high = mid - 1;
+      }
     }
-    while (low > 0 && low < text.size() && IsLowSurrogate(text[low])) --low;
+    while (low > 0 && low < text.size() && IsLowSurrogate(text[low])) {
+      --low;
+    }
     return low;
   };
 
@@ -128,15 +146,21 @@ void LineBreaker::ApplyEllipsis(TextLine& line, double width, const TextMeasurer
     head = longestHead(text.size(), dots);
     if ((flags_ & draw_text::kWordEllipsis) && !(flags_ & draw_text::kEndEllipsis)) {
       std::size_t wordEnd = head;
-      while (wordEnd > 0 && !(wordEnd < text.size() && IsBlank(text[wordEnd]) && !IsBlank(text[wordEnd - 1])))
+      while (wordEnd > 0 && !(wordEnd < text.size() && IsBlank(text[wordEnd]) && !IsBlank(text[wordEnd - 1]))) {
         --wordEnd;
-      if (wordEnd > 0) head = wordEnd;
+      }
+      if (wordEnd > 0) {
+        head = wordEnd;
+      }
     }
   }
   int mnemonic = -1;
-  if (line.mnemonic >= 0 && line.mnemonic < static_cast<int>(head)) mnemonic = line.mnemonic;
-  if (line.mnemonic >= static_cast<int>(tailFrom))
+  if (line.mnemonic >= 0 && line.mnemonic < static_cast<int>(head)) {
+    mnemonic = line.mnemonic;
+  }
+  if (line.mnemonic >= static_cast<int>(tailFrom)) {
     mnemonic = line.mnemonic - static_cast<int>(tailFrom) + static_cast<int>(head + kEllipsis.size());
+  }
   line.text = text.substr(0, head) + std::u16string(kEllipsis) + tail;
   line.mnemonic = mnemonic;
 }
@@ -155,10 +179,16 @@ std::vector<TextLine> LineBreaker::Break(std::u16string_view text, double width,
     bool hasWord = false;
     while (true) {
       std::size_t wordStart = at;
-      while (wordStart < p.size() && IsBlank(p[wordStart])) ++wordStart;
-      if (wordStart == p.size()) break;
+      while (wordStart < p.size() && IsBlank(p[wordStart])) {
+        ++wordStart;
+      }
+      if (wordStart == p.size()) {
+        break;
+      }
       std::size_t wordEnd = wordStart;
-      while (wordEnd < p.size() && !IsBlank(p[wordEnd])) ++wordEnd;
+      while (wordEnd < p.size() && !IsBlank(p[wordEnd])) {
+        ++wordEnd;
+      }
       const double extended = SpanWidth(p.substr(placedEnd, wordEnd - placedEnd), x, measurer);
       if (hasWord && extended > width + kSlack) {
         lines.push_back(MakeLine(paragraph, lineStart, placedEnd, false));
@@ -173,7 +203,9 @@ std::vector<TextLine> LineBreaker::Break(std::u16string_view text, double width,
     }
     lines.push_back(MakeLine(paragraph, lineStart, p.size(), true));
   }
-  for (TextLine& line : lines) ApplyEllipsis(line, width, measurer);
+  for (TextLine& line : lines) {
+    ApplyEllipsis(line, width, measurer);
+  }
   return lines;
 }
 
@@ -189,10 +221,16 @@ PlacedLine LineBreaker::Place(const TextLine& line, double width, const TextMeas
     std::size_t at = 0;
     while (at < text.size()) {
       std::size_t wordStart = at;
-      while (wordStart < text.size() && IsBlank(text[wordStart])) ++wordStart;
-      if (wordStart == text.size()) break;
+      while (wordStart < text.size() && IsBlank(text[wordStart])) {
+        ++wordStart;
+      }
+      if (wordStart == text.size()) {
+        break;
+      }
       std::size_t wordEnd = wordStart;
-      while (wordEnd < text.size() && !IsBlank(text[wordEnd])) ++wordEnd;
+      while (wordEnd < text.size() && !IsBlank(text[wordEnd])) {
+        ++wordEnd;
+      }
       words.push_back({words.empty() ? 0 : static_cast<int>(wordStart), static_cast<int>(wordEnd), 0});
       at = wordEnd;
     }
@@ -217,7 +255,9 @@ PlacedLine LineBreaker::Place(const TextLine& line, double width, const TextMeas
       placed.runs.push_back({static_cast<int>(at), static_cast<int>(end), x});
       x += measurer.Width(text.substr(at, end - at));
     }
-    if (tab == std::u16string_view::npos) break;
+    if (tab == std::u16string_view::npos) {
+      break;
+    }
     const double step = TabStep(measurer);
     x = (std::floor(x / step + kSlack) + 1) * step;
     at = tab + 1;

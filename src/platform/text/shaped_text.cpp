@@ -36,7 +36,9 @@ class ShapeCache {
  public:
   std::shared_ptr<const ShapedText> Find(const ShapeKey& key) {
     auto found = index_.find(key);
-    if (found == index_.end()) return nullptr;
+    if (found == index_.end()) {
+      return nullptr;
+    }
     order_.splice(order_.begin(), order_, found->second);
     return found->second->second;
   }
@@ -66,9 +68,13 @@ ShapeCache& Cache() {
 }
 
 void ShapeSimple(const Font::Impl& font, std::u16string_view text, int characterExtra, ShapedText& out) {
-  if (out.runs.size() != 1) out.runs.resize(1);
+  if (out.runs.size() != 1) {
+    out.runs.resize(1);
+  }
   GlyphRun& run = out.runs.front();
-  if (run.font.get() != font.scaled.get()) run.font = font.scaled;
+  if (run.font.get() != font.scaled.get()) {
+    run.font = font.scaled;
+  }
   run.glyphs.clear();
   double x = 0;
   for (char16_t unit : text) {
@@ -85,7 +91,9 @@ void ShapeSimple(const Font::Impl& font, std::u16string_view text, int character
 std::shared_ptr<const ShapedText> ShapeComplex(const Font::Impl& font, std::u16string_view text, bool rightToLeft,
                                                int characterExtra) {
   auto shaped = std::make_shared<ShapedText>();
-  if (!font.primary || text.empty()) return shaped;
+  if (!font.primary || text.empty()) {
+    return shaped;
+  }
   const std::string utf8 = ToUtf8(text);
   const int length = static_cast<int>(utf8.size());
 
@@ -112,12 +120,17 @@ std::shared_ptr<const ShapedText> ShapeComplex(const Font::Impl& font, std::u16s
       const PangoGlyphInfo& info = glyphs->glyphs[i];
       const double x = pen + static_cast<double>(info.geometry.x_offset) / PANGO_SCALE * font.xScale;
       const double y = static_cast<double>(info.geometry.y_offset) / PANGO_SCALE;
-      if (run.font && info.glyph != PANGO_GLYPH_EMPTY && !(info.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
+      if (run.font && info.glyph != PANGO_GLYPH_EMPTY && !(info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) {
         run.glyphs.push_back({info.glyph, x, y});
+      }
       pen += static_cast<double>(info.geometry.width) / PANGO_SCALE * font.xScale;
-      if (info.attr.is_cluster_start) pen += characterExtra;
+      if (info.attr.is_cluster_start) {
+        pen += characterExtra;
+      }
     }
-    if (!run.glyphs.empty()) shaped->runs.push_back(std::move(run));
+    if (!run.glyphs.empty()) {
+      shaped->runs.push_back(std::move(run));
+    }
   }
   shaped->width = pen;
 
@@ -130,10 +143,14 @@ std::shared_ptr<const ShapedText> ShapeComplex(const Font::Impl& font, std::u16s
 
 std::shared_ptr<const ShapedText> CachedComplex(const Font& font, std::u16string_view text, bool rightToLeft,
                                                 int characterExtra) {
-  if (text.size() > kLongestCachedText) return ShapeComplex(font.impl(), text, rightToLeft, characterExtra);
+  if (text.size() > kLongestCachedText) {
+    return ShapeComplex(font.impl(), text, rightToLeft, characterExtra);
+  }
   ShapeKey key{font.impl().serial, rightToLeft, characterExtra, std::u16string(text)};
   ShapeCache& cache = Cache();
-  if (auto found = cache.Find(key)) return found;
+  if (auto found = cache.Find(key)) {
+    return found;
+  }
   auto shaped = ShapeComplex(font.impl(), text, rightToLeft, characterExtra);
   cache.Add(std::move(key), shaped);
   return shaped;
@@ -156,7 +173,9 @@ double ShapedAdvance(const Font& font, std::u16string_view text, bool rightToLef
   const Font::Impl& impl = font.impl();
   if (!rightToLeft && impl.IsSimple(text)) {
     double x = 0;
-    for (char16_t unit : text) x += impl.Glyph(unit).advance + characterExtra;
+    for (char16_t unit : text) {
+      x += impl.Glyph(unit).advance + characterExtra;
+    }
     return x;
   }
   return CachedComplex(font, text, rightToLeft, characterExtra)->width;

@@ -42,8 +42,11 @@ int Saturated(long long value) {
 }
 
 int MulDivRounded(int value, int numerator, int denominator) {
-  if (denominator == 0) return value;
-  return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+  if (denominator == 0) {
+    return value;
+  }
+  const double scaled = static_cast<double>(value) * numerator / denominator;
+  return static_cast<int>(std::lround(std::clamp(scaled, double{INT32_MIN}, double{INT32_MAX})));
 }
 
 class FontMeasurer final : public TextMeasurer {
@@ -60,7 +63,9 @@ class FontMeasurer final : public TextMeasurer {
 };
 
 std::shared_ptr<const Font> OrDefault(const std::shared_ptr<const Font>& font) {
-  if (font) return font;
+  if (font) {
+    return font;
+  }
   static const std::shared_ptr<const Font> fallback = Font::Create(FontDescription{});
   return fallback;
 }
@@ -69,10 +74,14 @@ std::shared_ptr<const Font> OrDefault(const std::shared_ptr<const Font>& font) {
 class CairoScope {
  public:
   explicit CairoScope(cairo_t* cairo) : cairo_(cairo) {
-    if (cairo_) cairo_save(cairo_);
+    if (cairo_) {
+      cairo_save(cairo_);
+    }
   }
   ~CairoScope() {
-    if (cairo_) cairo_restore(cairo_);
+    if (cairo_) {
+      cairo_restore(cairo_);
+    }
   }
   CairoScope(const CairoScope&) = delete;
   CairoScope& operator=(const CairoScope&) = delete;
@@ -85,10 +94,14 @@ class CairoScope {
 
 std::shared_ptr<const Font> FontForResolution(const std::shared_ptr<const Font>& font, int fromDpiX, int fromDpiY,
                                               int toDpiX, int toDpiY) {
-  const std::shared_ptr<const Font> base = OrDefault(font);
-  if (fromDpiX == toDpiX && fromDpiY == toDpiY) return base;
+  std::shared_ptr<const Font> base = OrDefault(font);
+  if (fromDpiX == toDpiX && fromDpiY == toDpiY) {
+    return base;
+  }
   FontDescription description = base->Description();
-  if (description.height == 0) description.height = -static_cast<int>(std::lround(base->EmPixels()));
+  if (description.height == 0) {
+    description.height = -static_cast<int>(std::lround(base->EmPixels()));
+  }
   description.height = MulDivRounded(description.height, toDpiY, fromDpiY);
   description.width = MulDivRounded(description.width, toDpiX, fromDpiX);
   return Font::Create(description);
@@ -109,24 +122,33 @@ void TextPainter::SetSource(Colour colour) const {
 }
 
 void TextPainter::FillBackground(double left, double top, double right, double bottom) const {
-  if (!canvas_.cairo || right <= left || bottom <= top) return;
+  if (!canvas_.cairo || right <= left || bottom <= top) {
+    return;
+  }
   left = Near(left), top = Near(top), right = Near(right), bottom = Near(bottom);
-  if (right <= left || bottom <= top || canvas_.style.backgroundColour == kNoColour) return;
+  if (right <= left || bottom <= top || canvas_.style.backgroundColour == kNoColour) {
+    return;
+  }
   SetSource(canvas_.style.backgroundColour);
   cairo_rectangle(canvas_.cairo, left, top, right - left, bottom - top);
   cairo_fill(canvas_.cairo);
 }
 
 void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const {
-  if (!canvas_.cairo || text.empty() || IsFarAway(x, baseline) || canvas_.style.textColour == kNoColour) return;
+  if (!canvas_.cairo || text.empty() || IsFarAway(x, baseline) || canvas_.style.textColour == kNoColour) {
+    return;
+  }
   std::shared_ptr<const ShapedText> keep;
   const ShapedText& shaped = ShapeLine(*font_, text, rightToLeft, canvas_.style.characterExtra, keep);
   thread_local std::vector<cairo_glyph_t> placed;
   for (const GlyphRun& run : shaped.runs) {
-    if (run.glyphs.empty() || !run.font) continue;
+    if (run.glyphs.empty() || !run.font) {
+      continue;
+    }
     placed.resize(run.glyphs.size());
-    for (std::size_t i = 0; i < run.glyphs.size(); ++i)
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
       placed[i] = {run.glyphs[i].index, run.glyphs[i].x + x, run.glyphs[i].y + baseline};
+    }
     cairo_set_scaled_font(canvas_.cairo, run.font.get());
     cairo_show_glyphs(canvas_.cairo, placed.data(), static_cast<int>(placed.size()));
   }
@@ -135,8 +157,9 @@ void TextPainter::DrawRun(std::u16string_view text, double x, double baseline, b
 void TextPainter::DrawDecorations(double x, double width, double baseline) const {
   const FontDescription& d = font_->Description();
   if (!canvas_.cairo || width <= 0 || !(d.underline || d.strikeOut) || IsFarAway(x, baseline) ||
-      canvas_.style.textColour == kNoColour)
+      canvas_.style.textColour == kNoColour) {
     return;
+  }
   const Font::Impl& impl = font_->impl();
   auto line = [&](double offset, double thickness) {
     const double top = std::round(baseline + offset);
@@ -144,8 +167,12 @@ void TextPainter::DrawDecorations(double x, double width, double baseline) const
     cairo_rectangle(canvas_.cairo, x, top, width, height);
     cairo_fill(canvas_.cairo);
   };
-  if (d.underline) line(impl.underlineOffset, impl.underlineThickness);
-  if (d.strikeOut) line(impl.strikeOffset, impl.strikeThickness);
+  if (d.underline) {
+    line(impl.underlineOffset, impl.underlineThickness);
+  }
+  if (d.strikeOut) {
+    line(impl.strikeOffset, impl.strikeThickness);
+  }
 }
 
 int TextPainter::DrawText(std::u16string_view text, Rect& target, unsigned flags, const TextCanvas* layout,
@@ -207,36 +234,48 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   }
 
   int top = rect.top;
-  if (singleLine && (flags & dt::kVCenter)) top = rect.top + (rect.Height() - metrics.height) / 2;
-  if (singleLine && (flags & dt::kBottom)) top = rect.bottom - metrics.height;
+  if (singleLine && (flags & dt::kVCenter)) {
+    top = rect.top + (rect.Height() - metrics.height) / 2;
+  }
+  if (singleLine && (flags & dt::kBottom)) {
+    top = rect.bottom - metrics.height;
+  }
   const int answer = (singleLine && (flags & (dt::kVCenter | dt::kBottom)))
                          ? Saturated(static_cast<long long>(top) - rect.top + textHeight)
                          : textHeight;
-  if (!canvas_.cairo) return answer;
+  if (!canvas_.cairo) {
+    return answer;
+  }
 
   std::vector<int> lefts(lines.size());
   bool overflows = top < rect.top || static_cast<long long>(top) + textHeight > rect.bottom;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int lineWidth = CeilPixels(std::min(placed[i].width, static_cast<double>(kReach)));
     int x = rect.left;
-    if (flags & dt::kRight)
+    if (flags & dt::kRight) {
       x = rect.right - lineWidth;
-    else if (flags & dt::kCenter)
+    } else if (flags & dt::kCenter) {
       x = rect.left + (width - lineWidth) / 2;
+    }
     lefts[i] = x;
     overflows = overflows || x < rect.left || x + lineWidth > rect.right;
   }
   const bool clip = overflows && !(flags & dt::kNoClip);
   CairoScope scope(clip ? canvas_.cairo : nullptr);
-  if (clip) ClipTo(canvas_.cairo, rect);
+  if (clip) {
+    ClipTo(canvas_.cairo, rect);
+  }
   const bool opaque = canvas_.style.backgroundMode == BackgroundMode::Opaque;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const long long y = top + static_cast<long long>(i) * pitch;
-    if (y > kReach || (clip && (y >= rect.bottom || y + pitch <= rect.top))) continue;
+    if (y > kReach || (clip && (y >= rect.bottom || y + pitch <= rect.top))) {
+      continue;
+    }
     const double baseline = y + metrics.ascent;
     const PlacedLine& line = placed[i];
-    if (opaque)
+    if (opaque) {
       FillBackground(lefts[i], y, lefts[i] + CeilPixels(std::min(line.width, double{kReach})), y + metrics.height);
+    }
     SetSource(canvas_.style.textColour);
     const std::u16string_view lineText = lines[i].text;
     for (const LineRun& run : line.runs) {
@@ -247,11 +286,15 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
     const int mnemonic = lines[i].mnemonic;
     if (mnemonic >= 0) {
       for (const LineRun& run : line.runs) {
-        if (mnemonic < run.begin || mnemonic >= run.end) continue;
+        if (mnemonic < run.begin || mnemonic >= run.end) {
+          continue;
+        }
         const double from = lefts[i] + run.x + measurer.Width(lineText.substr(run.begin, mnemonic - run.begin));
         const double to = from + measurer.Width(lineText.substr(mnemonic, 1));
         const Font::Impl& impl = font_->impl();
-        if (IsFarAway(from, baseline) || canvas_.style.textColour == kNoColour) continue;
+        if (IsFarAway(from, baseline) || canvas_.style.textColour == kNoColour) {
+          continue;
+        }
         cairo_rectangle(canvas_.cairo, from, std::round(baseline + impl.underlineOffset), to - from,
                         std::max(1.0, std::round(impl.underlineThickness)));
         cairo_fill(canvas_.cairo);
@@ -268,18 +311,28 @@ int TextPainter::TextOut(Point p, unsigned options, const Rect* rect, std::u16st
   const bool useAdvances = advances && !advances->empty();
   double width = 0;
   if (useAdvances) {
-    for (std::size_t i = 0; i < text.size() && i < advances->size(); ++i) width += (*advances)[i];
+    for (std::size_t i = 0; i < text.size() && i < advances->size(); ++i) {
+      width += (*advances)[i];
+    }
   } else {
     width = font_->Advance(text, style.characterExtra);
   }
   const int advance = CeilPixels(width);
-  if (!canvas_.cairo) return advance;
+  if (!canvas_.cairo) {
+    return advance;
+  }
 
   // Opaque rectangle and clip are in device coordinates; the text itself may turn about p.
-  if ((options & ext_text_out::kOpaque) && rect) FillBackground(rect->left, rect->top, rect->right, rect->bottom);
-  if (text.empty() || IsFarAway(p.x, p.y)) return advance;
+  if ((options & ext_text_out::kOpaque) && rect) {
+    FillBackground(rect->left, rect->top, rect->right, rect->bottom);
+  }
+  if (text.empty() || IsFarAway(p.x, p.y)) {
+    return advance;
+  }
   CairoScope scope(canvas_.cairo);
-  if ((options & ext_text_out::kClipped) && rect) ClipTo(canvas_.cairo, *rect);
+  if ((options & ext_text_out::kClipped) && rect) {
+    ClipTo(canvas_.cairo, *rect);
+  }
   double x = p.x, y = p.y;
   if (tenthsOfDegree % 3600 != 0) {
     cairo_translate(canvas_.cairo, p.x, p.y);
@@ -288,19 +341,22 @@ int TextPainter::TextOut(Point p, unsigned options, const Rect* rect, std::u16st
     y = 0;
   }
   const unsigned horizontal = style.align & text_align::kCenter;
-  if (horizontal == text_align::kCenter)
-    x -= advance / 2;
-  else if (horizontal == text_align::kRight)
+  if (horizontal == text_align::kCenter) {
+    x -= static_cast<double>(advance / 2);  // whole pixels, as the cell is
+  } else if (horizontal == text_align::kRight) {
     x -= advance;
+  }
   double baseline = y + metrics.ascent;
   const unsigned vertical = style.align & text_align::kBaseline;
-  if (vertical == text_align::kBaseline)
+  if (vertical == text_align::kBaseline) {
     baseline = y;
-  else if (vertical == text_align::kBottom)
+  } else if (vertical == text_align::kBottom) {
     baseline = y - metrics.descent;
+  }
 
-  if (style.backgroundMode == BackgroundMode::Opaque && !((options & ext_text_out::kOpaque) && rect))
+  if (style.backgroundMode == BackgroundMode::Opaque && !((options & ext_text_out::kOpaque) && rect)) {
     FillBackground(x, baseline - metrics.ascent, x + advance, baseline + metrics.descent);
+  }
   SetSource(style.textColour);
   const bool rightToLeft = style.align & text_align::kRightToLeftReading;
   if (useAdvances) {
@@ -308,7 +364,9 @@ int TextPainter::TextOut(Point p, unsigned options, const Rect* rect, std::u16st
     for (std::size_t i = 0; i < text.size(); ++i) {
       std::size_t length = (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size()) ? 2 : 1;
       DrawRun(text.substr(i, length), at, baseline, rightToLeft);
-      for (std::size_t k = i; k < i + length; ++k) at += k < advances->size() ? (*advances)[k] : 0;
+      for (std::size_t k = i; k < i + length; ++k) {
+        at += k < advances->size() ? (*advances)[k] : 0;
+      }
       i += length - 1;
     }
   } else {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace rp::platform {
 namespace {
@@ -31,7 +33,9 @@ TEST(FontAlias, MapsCommonFacesToLiberation) {
       {u"DejaVu Serif", 0, "DejaVu Serif"},
       {u"Evil,Face", 0, "Evil Face"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ResolveFontFamily(c.face, c.pitchAndFamily), c.family);
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResolveFontFamily(c.face, c.pitchAndFamily), c.family);
+  }
 }
 
 TEST(Font, AliasedFacesLoadTheirLiberationFace) {
@@ -82,13 +86,28 @@ TEST(Font, TheCacheSharesOneFontPerDescription) {
   const FontDescription arial{.face = u"Arial", .height = -13};
   const auto first = Font::Create(arial);
   EXPECT_EQ(Font::Create(arial), first);
-  for (FontDescription other : {FontDescription{.face = u"Arial", .height = -14},
-                                {.face = u"Arial", .height = 13},
-                                {.face = u"Arial", .height = -13, .weight = 700},
-                                {.face = u"Arial", .height = -13, .italic = true},
-                                {.face = u"Arial", .height = -13, .underline = true},
-                                {.face = u"Arial", .height = -13, .escapement = 900}}) {
+  for (const FontDescription& other : {FontDescription{.face = u"Arial", .height = -14},
+                                       {.face = u"Arial", .height = 13},
+                                       {.face = u"Arial", .height = -13, .weight = 700},
+                                       {.face = u"Arial", .height = -13, .italic = true},
+                                       {.face = u"Arial", .height = -13, .underline = true},
+                                       {.face = u"Arial", .height = -13, .escapement = 900}}) {
     EXPECT_NE(Font::Create(other), first);
+  }
+}
+
+TEST(Font, HostileSizesAreCutToAFont) {
+  for (const FontDescription& d : {FontDescription{.height = INT32_MIN},
+                                   {.height = INT32_MAX},
+                                   {.height = -1, .width = INT32_MAX},
+                                   {.height = -20, .width = -5, .weight = INT32_MIN},
+                                   {.height = 1, .weight = INT32_MAX}}) {
+    const auto font = Font::Create(d);
+    const TextMetrics& m = font->Metrics();
+    EXPECT_LE(font->EmPixels(), 16384);
+    EXPECT_GE(font->EmPixels(), 0.5);
+    EXPECT_EQ(m.height, m.ascent + m.descent);
+    EXPECT_GE(font->Advance(u"text"), 0);
   }
 }
 

@@ -21,7 +21,10 @@ class CountingMeasurer final : public TextMeasurer {
 
 std::vector<std::u16string> Texts(const std::vector<TextLine>& lines) {
   std::vector<std::u16string> texts;
-  for (const TextLine& line : lines) texts.push_back(line.text);
+  texts.reserve(lines.size());
+  for (const TextLine& line : lines) {
+    texts.push_back(line.text);
+  }
   return texts;
 }
 
@@ -109,10 +112,11 @@ TEST(LineBreaker, MarksTheMnemonicOnItsLine) {
     const auto lines = LineBreaker(c.flags).Break(c.text, c.width, CountingMeasurer{});
     ASSERT_LT(c.line, lines.size());
     EXPECT_EQ(lines[c.line].mnemonic, c.mnemonic) << std::string(c.text.begin(), c.text.end());
-    for (std::size_t i = 0; i < lines.size(); ++i)
+    for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i != c.line) {
         EXPECT_EQ(lines[i].mnemonic, -1);
       }
+    }
   }
 }
 
@@ -122,7 +126,9 @@ TEST(LineBreaker, PlacesTabsAtStops) {
   ASSERT_EQ(lines.size(), 1u);
   const PlacedLine placed = breaker.Place(lines[0], 100, CountingMeasurer{});
   std::vector<double> xs;
-  for (const LineRun& run : placed.runs) xs.push_back(run.x);
+  for (const LineRun& run : placed.runs) {
+    xs.push_back(run.x);
+  }
   // "ab" at 0, "c" at the stop 4, two tabs to 12, "d" at 12, "e" at 16.
   EXPECT_EQ(xs, (std::vector<double>{0, 4, 12, 16}));
   EXPECT_EQ(placed.width, 17);
@@ -152,7 +158,9 @@ TEST(LineBreaker, JustifiesEveryLineButTheLastOfAParagraph) {
 
 TEST(LineBreaker, SurvivesHostileText) {
   std::u16string text = u"&";
-  for (int i = 0; i < 2000; ++i) text += (i % 7 == 0) ? u"\r" : (i % 5 == 0 ? u"&&&\t" : u"\xD800x \n");
+  for (int i = 0; i < 2000; ++i) {
+    text += (i % 7 == 0) ? u"\r" : (i % 5 == 0 ? u"&&&\t" : u"\xD800x \n");
+  }
   for (unsigned flags : {0u, dt::kWordBreak | dt::kEndEllipsis | dt::kExpandTabs, dt::kPathEllipsis,
                          dt::kSingleLine | dt::kWordEllipsis | dt::kJustify}) {
     const LineBreaker breaker(flags, 0);

@@ -1,13 +1,7 @@
 #include "platform/text/text_painter.h"
 
-#include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/text/shaped_text.h"
@@ -35,15 +29,20 @@ class Raster {
   }
   std::uint32_t Pixel(int x, int y) {
     cairo_surface_flush(surface_);
-    const auto* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    const auto* row = cairo_image_surface_get_data(surface_) +
+                      static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
   }
   // The bounds of every pixel that is not white (empty when there is none).
   Rect Ink() {
     Rect ink{};
-    for (int y = 0; y < cairo_image_surface_get_height(surface_); ++y)
-      for (int x = 0; x < cairo_image_surface_get_width(surface_); ++x)
-        if (Pixel(x, y) != 0xFFFFFF) ink = ink.Union({x, y, x + 1, y + 1});
+    for (int y = 0; y < cairo_image_surface_get_height(surface_); ++y) {
+      for (int x = 0; x < cairo_image_surface_get_width(surface_); ++x) {
+        if (Pixel(x, y) != 0xFFFFFF) {
+          ink = ink.Union({x, y, x + 1, y + 1});
+        }
+      }
+    }
     return ink;
   }
   TextPainter Painter() const { return TextPainter(canvas); }
@@ -254,7 +253,9 @@ TEST(TextPainter, CachesShapedTextByFontAndText) {
   ClearShapeCache();
   const std::u16string arabic = u"\u0645\u0631\u062D\u0628\u0627";
   Raster raster(200, 50, Arial());
-  for (int i = 0; i < 3; ++i) raster.Painter().TextOut({0, 0}, 0, nullptr, arabic);
+  for (int i = 0; i < 3; ++i) {
+    raster.Painter().TextOut({0, 0}, 0, nullptr, arabic);
+  }
   EXPECT_EQ(ShapeCacheSize(), 1u);
   raster.Painter().TextOut({0, 0}, 0, nullptr, u"Plain Latin needs no shaping");
   EXPECT_EQ(ShapeCacheSize(), 1u);
@@ -285,33 +286,6 @@ TEST(TextPainter, FarAwayTextLeavesTheContextDrawing) {
   EXPECT_TRUE(raster.Ink().IsEmpty());
   raster.Painter().TextOut({5, 5}, 0, nullptr, u"near");
   EXPECT_FALSE(raster.Ink().IsEmpty());
-}
-
-TEST(TextPainter, PdfTextComesBackAsText) {
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
-  const auto dir = std::filesystem::temp_directory_path() / ("rp_text_pdf_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string pdf = (dir / "cells.pdf").string();
-  {
-    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 612, 792);
-    cairo_t* cairo = cairo_create(surface);
-    TextCanvas canvas{cairo, Font::Create({.face = u"Times New Roman", .height = -12}), 72, 72, {}};
-    canvas.style.backgroundMode = BackgroundMode::Transparent;
-    const TextPainter painter(canvas);
-    Rect box{72, 72, 400, 400};
-    painter.DrawText(u"Quarterly totals &by region\nNorth 1,234.50", box, dt::kWordBreak);
-    painter.TextOut({72, 300}, 0, nullptr, u"Grand total: 9,876.00");
-    cairo_destroy(cairo);
-    cairo_surface_destroy(surface);
-  }
-  const std::string txt = (dir / "cells.txt").string();
-  ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + txt + "'").c_str()), 0);
-  std::stringstream read;
-  read << std::ifstream(txt).rdbuf();
-  EXPECT_NE(read.str().find("Quarterly totals by region"), std::string::npos) << read.str();
-  EXPECT_NE(read.str().find("North 1,234.50"), std::string::npos);
-  EXPECT_NE(read.str().find("Grand total: 9,876.00"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

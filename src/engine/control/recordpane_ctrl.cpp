@@ -1,0 +1,7 @@
+#include "engine/control/recordpane_ctrl.h"
+
+#include "engine/core/instance.h"
+
+void std::default_delete<rp::RPRecordpaneCtrl>::operator()(rp::RPRecordpaneCtrl* control) const noexcept {
+  delete control;
+}

@@ -1,0 +1,83 @@
+#include "engine/data/table.h"
+
+#include "engine/core/instance.h"
+#include "engine/expr/expr_context.h"
+
+namespace rp {
+
+RPTable::RPTable(RPInstance& instance, RPTableRecord* record) : instance_(instance), record_(record) {
+  if (record_ != nullptr) {
+    record_->table = this;
+  }
+}
+
+RPTable::~RPTable() {
+  if (record_ != nullptr && record_->table == this) {
+    record_->table = nullptr;
+  }
+}
+
+int RPTable::Describe(RPSyntaxOutput& /*output*/, std::u16string_view /*attribute*/) {
+  // TODO: describe of the "table." properties arrives with the table's describe and modify.
+  return -1;
+}
+
+int RPTable::Modify(RPModifyContext& /*context*/, std::u16string_view /*attribute*/) {
+  // TODO: modify of the "table." properties arrives with the table's describe and modify.
+  return -1;
+}
+
+std::optional<std::u16string> RPTable::ExpandRetrieveText() const {
+  if (record_ == nullptr || record_->retrieveStatement.empty()) {
+    return std::nullopt;
+  }
+  std::u16string expanded;
+  std::size_t next = 0;
+  for (char16_t c : record_->retrieveStatement) {
+    if (c == u'\x01' && next < record_->placeholders.size()) {
+      expanded += record_->placeholders[next++].name;
+    } else {
+      expanded.push_back(c);
+    }
+  }
+  return expanded;
+}
+
+bool rpTableObjectOf(const RPTableRecord* record, RPTable*& table) {
+  table = record != nullptr ? record->table : nullptr;
+  return record != nullptr;
+}
+
+void rpFreeTableRecord(RPTable* table, RPInstance& instance, std::unique_ptr<RPTableRecord> record) {
+  record.reset();
+  if (table != nullptr && instance.table) {
+    instance.table->table = table;
+  }
+}
+
+void rpBuildExprContext(RPInstance& instance) {
+  auto context = std::make_unique<RPExprContext>();
+  if (instance.table) {
+    const RPTableRecord& table = *instance.table;
+    int left = 0;
+    for (const RPColumnDef& column : table.columns) {
+      context->columns.push_back({column.name, column.type, column.number, column.retrievalValue});
+    }
+    for (int i = 1; i < table.ColumnCount(); ++i) {
+      const RPColumnDef& column = table.columns[static_cast<std::size_t>(i)];
+      const bool computed = column.compute != nullptr;
+      if (column.IsDropped() || computed || IsBlobType(column.type)) {
+        ++left;
+      }
+      if (!column.IsDropped() && !computed && !column.name.empty()) {
+        context->columnNames.emplace(column.name, i);
+      }
+    }
+    context->columnCount = table.ColumnCount() - left;
+    context->retrieveArgs = &table.retrieveArgs;
+  }
+  context->groupCount = static_cast<std::int16_t>(instance.groups.size());
+  instance.exprContext = std::move(context);
+}
+
+}  // namespace rp

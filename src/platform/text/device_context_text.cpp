@@ -1,0 +1,144 @@
+// The text methods of the device context: they hand the context's text state to the text painter, in device
+// pixels, and keep the current position and the recorder's list.
+
+#include <fmt/format.h>
+
+#include <optional>
+
+#include "platform/draw/device_context.h"
+#include "platform/draw/device_context_impl.h"
+#include "platform/draw/system_colour.h"
+#include "platform/text/text_painter.h"
+#include "platform/text/utf8_conversion.h"
+
+namespace rp::platform {
+namespace {
+
+// The painter's view of a context. `cairo` is where the text goes, or null to measure only.
+TextCanvas CanvasOf(const DeviceContext::Impl& impl, cairo_t* cairo) {
+  TextCanvas canvas;
+  canvas.cairo = cairo;
+  canvas.font = impl.state.font;
+  canvas.dpiX = impl.dpiX;
+  canvas.dpiY = impl.dpiY;
+  canvas.style.textColour = ResolveColour(impl.state.textColour);
+  canvas.style.backgroundColour = ResolveColour(impl.state.backgroundColour);
+  canvas.style.backgroundMode = impl.state.backgroundMode;
+  canvas.style.align = impl.state.textAlign;
+  canvas.style.characterExtra = impl.state.characterExtra;
+  return canvas;
+}
+
+// A mirrored context lays text out from the right: what is left in logical coordinates is right on the device.
+unsigned MirroredAlign(unsigned align) {
+  const unsigned horizontal = align & text_align::kCenter;
+  if (horizontal == text_align::kCenter) {
+    return align;
+  }
+  return (align & ~text_align::kCenter) | (horizontal == text_align::kRight ? text_align::kLeft : text_align::kRight);
+}
+
+unsigned MirroredDrawFlags(unsigned flags) {
+  if (flags & draw_text::kCenter) {
+    return flags;
+  }
+  return flags ^ draw_text::kRight;
+}
+
+}  // namespace
+
+void DeviceContext::TextOut(Point p, std::u16string_view text) {
+  ExtTextOut(p, 0, nullptr, text, nullptr);
+}
+
+void DeviceContext::ExtTextOut(Point p, unsigned options, const Rect* rect, std::u16string_view text,
+                               const std::vector<int>* advances) {
+  Impl& impl = *impl_;
+  const bool updatePosition = impl.state.textAlign & text_align::kUpdateCurrentPosition;
+  const Point start = updatePosition ? impl.state.currentPosition : p;
+  if (impl.Records()) {
+    std::vector<std::string> arguments{fmt::format("{}", start.x), fmt::format("{}", start.y),
+                                       fmt::format("{}", options)};
+    if (rect) {
+      for (int v : {rect->left, rect->top, rect->right, rect->bottom}) {
+        arguments.push_back(fmt::format("{}", v));
+      }
+    }
+    arguments.push_back(ToUtf8(text));
+    impl.Record("ExtTextOut", std::move(arguments));
+  }
+
+  TextCanvas canvas = CanvasOf(impl, impl.PrepareDraw());
+  Point device = impl.ToDevice(start);
+  if (impl.state.rightToLeft) {
+    canvas.style.align = MirroredAlign(canvas.style.align);
+    ++device.x;
+  }
+  std::optional<Rect> deviceRect;
+  if (rect) {
+    deviceRect = impl.ToDevice(*rect);
+  }
+  const int escapement = impl.state.font ? impl.state.font->Description().escapement : 0;
+  const int advance =
+      TextPainter(canvas).TextOut(device, options, deviceRect ? &*deviceRect : nullptr, text, advances, escapement);
+  if (updatePosition) {
+    const unsigned horizontal = impl.state.textAlign & text_align::kCenter;
+    if (horizontal == text_align::kLeft) {
+      impl.state.currentPosition.x += advance;
+    }
+    if (horizontal == text_align::kRight) {
+      impl.state.currentPosition.x -= advance;
+    }
+  }
+}
+
+int DeviceContext::DrawText(std::u16string_view text, Rect& rect, unsigned flags, const DeviceContext* layoutDevice,
+                            int tabWidth) {
+  Impl& impl = *impl_;
+  const bool measureOnly = flags & draw_text::kCalcRect;
+  TextCanvas canvas = CanvasOf(impl, measureOnly ? nullptr : impl.PrepareDraw());
+  if (impl.state.rightToLeft) {
+    flags = MirroredDrawFlags(flags);
+  }
+  std::optional<TextCanvas> layout;
+  if (layoutDevice && layoutDevice != this) {
+    layout = CanvasOf(layoutDevice->impl(), nullptr);
+  }
+
+  Rect device = impl.ToDevice(rect);
+  const int height = TextPainter(canvas).DrawText(text, device, flags, layout ? &*layout : nullptr, tabWidth);
+  if (measureOnly) {
+    rect.right = rect.left + device.Width();
+    rect.bottom = rect.top + device.Height();
+  }
+  if (impl.Records() && !measureOnly) {
+    impl.Record("DrawText", {fmt::format("{}", rect.left), fmt::format("{}", rect.top), fmt::format("{}", rect.right),
+                             fmt::format("{}", rect.bottom), fmt::format("{:#x}", flags), ToUtf8(text)});
+  }
+  return height;
+}
+
+Size DeviceContext::GetTextExtent(std::u16string_view text) const {
+  return TextPainter(CanvasOf(*impl_, nullptr)).Extent(text);
+}
+
+TextMetrics DeviceContext::GetTextMetrics() const {
+  return TextPainter(CanvasOf(*impl_, nullptr)).Metrics();
+}
+
+void DeviceContext::TextOutRotated(Point p, std::u16string_view text, int tenthsOfDegree) {
+  Impl& impl = *impl_;
+  if (impl.Records()) {
+    impl.Record("TextOutRotated",
+                {fmt::format("{}", p.x), fmt::format("{}", p.y), fmt::format("{}", tenthsOfDegree), ToUtf8(text)});
+  }
+  TextCanvas canvas = CanvasOf(impl, impl.PrepareDraw());
+  Point device = impl.ToDevice(p);
+  if (impl.state.rightToLeft) {
+    canvas.style.align = MirroredAlign(canvas.style.align);
+    ++device.x;
+  }
+  TextPainter(canvas).TextOut(device, 0, nullptr, text, nullptr, tenthsOfDegree);
+}
+
+}  // namespace rp::platform

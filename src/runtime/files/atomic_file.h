@@ -1,0 +1,47 @@
+#pragma once
+// Files written beside their target and renamed over it: until Commit succeeds the target keeps its old content,
+// so a failed or abandoned save leaves the old file whole.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rp::runtime {
+
+class AtomicFile {
+ public:
+  // Starts a save of `target`: a private file is created in the target's directory. Nothing when that fails.
+  static std::optional<AtomicFile> Begin(std::string_view target);
+  AtomicFile(AtomicFile&& other) noexcept;
+  AtomicFile& operator=(AtomicFile&& other) noexcept;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  // An uncommitted save is abandoned: the private file is removed, the target untouched.
+  ~AtomicFile();
+
+  // Appends bytes; false when not all were written. A failed write spoils the save: Commit then fails.
+  bool Write(std::string_view bytes);
+  // Flushes the bytes to disk and renames the file over the target, which takes the old file's permissions (new
+  // files get 0666 less the umask); a symbolic link at the target is replaced, not followed. False, with the
+  // target untouched, when anything failed.
+  bool Commit();
+  // Removes the private file and leaves the target as it was.
+  void Abandon();
+
+  const std::string& Target() const { return target_; }
+
+ private:
+  AtomicFile(std::string target, std::string temporary, int fd)
+      : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+// Replaces the content of `target` with `bytes` through an AtomicFile.
+bool WriteFileAtomically(std::string_view target, std::string_view bytes);
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(std::string_view path);
+
+}  // namespace rp::runtime

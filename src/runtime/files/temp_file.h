@@ -1,0 +1,58 @@
+#pragma once
+// Private temporary files and directories: made with mode 0600 / 0700 under a name nobody can guess, and removed
+// when their owner goes, whatever happened in between.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rp::runtime {
+
+// The directory for temporary files: $TMPDIR when set and not empty, else "/tmp".
+std::string TemporaryDirectoryRoot();
+
+class TempFile {
+ public:
+  // Creates an empty file "<prefix>XXXXXX" in `directory` (the temporary root when empty); nothing on failure.
+  static std::optional<TempFile> Create(std::string_view prefix = "rp", std::string_view directory = {});
+  // Creates a file that has no name from the start (its Path() is empty): only the descriptor reaches it, and the
+  // system removes it when the descriptor closes, even if the process dies first. For swap files.
+  static std::optional<TempFile> CreateAnonymous(std::string_view directory = {});
+  TempFile(TempFile&& other) noexcept;
+  TempFile& operator=(TempFile&& other) noexcept;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile();
+
+  const std::string& Path() const { return path_; }
+  // The open descriptor, read and write; it stays open until the file is removed.
+  int Descriptor() const { return fd_; }
+  // Closes and removes the file now; later calls do nothing.
+  void Remove();
+
+ private:
+  TempFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  std::string path_;
+  int fd_ = -1;
+};
+
+class TempDirectory {
+ public:
+  // Creates a directory "<prefix>XXXXXX" in `directory` (the temporary root when empty); nothing on failure.
+  static std::optional<TempDirectory> Create(std::string_view prefix = "rp", std::string_view directory = {});
+  TempDirectory(TempDirectory&& other) noexcept;
+  TempDirectory& operator=(TempDirectory&& other) noexcept;
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  ~TempDirectory();
+
+  const std::string& Path() const { return path_; }
+  // Removes the directory and everything in it now (symbolic links are removed, not followed).
+  void Remove();
+
+ private:
+  explicit TempDirectory(std::string path) : path_(std::move(path)) {}
+  std::string path_;
+};
+
+}  // namespace rp::runtime

@@ -1,0 +1,372 @@
+#include "runtime/files/text_encoding.h"
+
+#include <array>
+
+namespace rp::runtime {
+namespace {
+
+// Bytes 0x80 to 0x9F of code page 1252; the unassigned five keep their own value.
+constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+void AppendCodePoint(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out.push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  }
+}
+
+// Length of a UTF-8 sequence from its lead byte, 0 for a byte that cannot lead.
+int Utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) {
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    return 2;
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    return 4;
+  }
+  return 0;
+}
+
+// Whether byte `index` (1-based) of a sequence led by `lead` is an allowed continuation byte.
+bool Utf8ContinuationAllowed(unsigned char lead, int index, unsigned char byte) {
+  if ((byte & 0xC0) != 0x80) {
+    return false;
+  }
+  if (index != 1) {
+    return true;
+  }
+  switch (lead) {
+    case 0xE0:
+      return byte >= 0xA0;  // no overlong three-byte form
+    case 0xED:
+      return byte <= 0x9F;  // no encoded surrogates
+    case 0xF0:
+      return byte >= 0x90;  // no overlong four-byte form
+    case 0xF4:
+      return byte <= 0x8F;  // nothing above U+10FFFF
+    default:
+      return true;
+  }
+}
+
+// Decodes UTF-8 from `bytes` into `out`. When `final` is false, an incomplete sequence at the end is left
+// undecoded; the answer is the number of bytes consumed.
+std::size_t DecodeUtf8(std::string_view bytes, std::u16string& out, bool final) {
+  std::size_t i = 0;
+  const std::size_t n = bytes.size();
+  while (i < n) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const int length = Utf8SequenceLength(lead);
+    if (length == 0) {
+      out.push_back(kReplacementCharacter);
+      ++i;
+      continue;
+    }
+    if (length == 1) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    int valid = 1;
+    while (valid < length && i + valid < n &&
+           Utf8ContinuationAllowed(lead, valid, static_cast<unsigned char>(bytes[i + valid]))) {
+      ++valid;
+    }
+    if (valid < length) {
+      if (i + valid == n && !final) {
+        break;  // the rest may come with the next piece
+      }
+      out.push_back(kReplacementCharacter);  // one replacement for the maximal malformed prefix
+      i += valid;
+      continue;
+    }
+    char32_t cp = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    }
+    AppendCodePoint(out, cp);
+    i += length;
+  }
+  return i;
+}
+
+// Decodes UTF-16 bytes; returns the bytes consumed (an odd byte, or a high surrogate at the end, is left when not
+// final).
+std::size_t DecodeUtf16(std::string_view bytes, TextEncoding order, std::u16string& out, bool final) {
+  const bool little = order == TextEncoding::Utf16LE;
+  const std::size_t units = bytes.size() / 2;
+  auto unit = [&](std::size_t k) {
+    const auto b0 = static_cast<unsigned char>(bytes[2 * k]);
+    const auto b1 = static_cast<unsigned char>(bytes[2 * k + 1]);
+    return static_cast<char16_t>(little ? (b0 | (b1 << 8)) : ((b0 << 8) | b1));
+  };
+  std::size_t k = 0;
+  while (k < units) {
+    const char16_t c = unit(k);
+    if (IsHighSurrogate(c)) {
+      if (k + 1 == units && !final) {
+        break;
+      }
+      if (k + 1 < units && IsLowSurrogate(unit(k + 1))) {
+        out.push_back(c);
+        out.push_back(unit(k + 1));
+        k += 2;
+        continue;
+      }
+      out.push_back(kReplacementCharacter);
+    } else if (IsLowSurrogate(c)) {
+      out.push_back(kReplacementCharacter);
+    } else {
+      out.push_back(c);
+    }
+    ++k;
+  }
+  std::size_t consumed = k * 2;
+  if (final && consumed < bytes.size() && k == units) {
+    out.push_back(kReplacementCharacter);  // odd last byte
+    consumed = bytes.size();
+  }
+  return consumed;
+}
+
+}  // namespace
+
+std::optional<TextEncoding> TextEncodingFromCode(int code) {
+  switch (code) {
+    case 2:
+      return TextEncoding::Ansi;
+    case 4:
+      return TextEncoding::Utf8;
+    case 8:
+      return TextEncoding::Utf16LE;
+    case 9:
+      return TextEncoding::Utf16BE;
+    default:
+      return std::nullopt;
+  }
+}
+
+char16_t Cp1252ToUnicode(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F) {
+    return kCp1252High[byte - 0x80];
+  }
+  return byte;
+}
+
+std::optional<unsigned char> UnicodeToCp1252(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    return static_cast<unsigned char>(c);
+  }
+  for (std::size_t i = 0; i < kCp1252High.size(); ++i) {
+    if (kCp1252High[i] == c) {
+      return static_cast<unsigned char>(0x80 + i);
+    }
+  }
+  return std::nullopt;
+}
+
+std::u16string Cp1252ToUtf16(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (char b : bytes) {
+    out.push_back(Cp1252ToUnicode(static_cast<unsigned char>(b)));
+  }
+  return out;
+}
+
+std::string Utf16ToCp1252(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      ++i;  // one "?" for the pair
+    }
+    const auto byte = UnicodeToCp1252(c);
+    out.push_back(byte ? static_cast<char>(*byte) : '?');
+  }
+  return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  DecodeUtf8(bytes, out, true);
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+      cp = kReplacementCharacter;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const int length = Utf8SequenceLength(lead);
+    if (length == 0 || i + length > bytes.size()) {
+      return false;
+    }
+    for (int k = 1; k < length; ++k) {
+      if (!Utf8ContinuationAllowed(lead, k, static_cast<unsigned char>(bytes[i + k]))) {
+        return false;
+      }
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::u16string Utf16BytesToText(std::string_view bytes, TextEncoding byteOrder) {
+  std::u16string out;
+  out.reserve(bytes.size() / 2);
+  DecodeUtf16(bytes, byteOrder, out, true);
+  return out;
+}
+
+std::string TextToUtf16Bytes(std::u16string_view text, TextEncoding byteOrder) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  const bool little = byteOrder == TextEncoding::Utf16LE;
+  for (char16_t c : text) {
+    const char lo = static_cast<char>(c & 0xFF);
+    const char hi = static_cast<char>(c >> 8);
+    out.push_back(little ? lo : hi);
+    out.push_back(little ? hi : lo);
+  }
+  return out;
+}
+
+std::string_view ByteOrderMark(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return "\xEF\xBB\xBF";
+    case TextEncoding::Utf16LE:
+      return "\xFF\xFE";
+    case TextEncoding::Utf16BE:
+      return "\xFE\xFF";
+    case TextEncoding::Ansi:
+      break;
+  }
+  return {};
+}
+
+std::optional<DetectedMark> DetectByteOrderMark(std::string_view bytes) {
+  for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+    const std::string_view mark = ByteOrderMark(e);
+    if (bytes.substr(0, mark.size()) == mark) {
+      return DetectedMark{e, mark.size()};
+    }
+  }
+  return std::nullopt;
+}
+
+std::u16string DecodeText(std::string_view bytes, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Ansi:
+      return Cp1252ToUtf16(bytes);
+    case TextEncoding::Utf8:
+      return Utf8ToUtf16(bytes);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      return Utf16BytesToText(bytes, encoding);
+  }
+  return {};
+}
+
+std::string EncodeText(std::u16string_view text, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Ansi:
+      return Utf16ToCp1252(text);
+    case TextEncoding::Utf8:
+      return Utf16ToUtf8(text);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      return TextToUtf16Bytes(text, encoding);
+  }
+  return {};
+}
+
+std::u16string DecodeTextFile(std::string_view bytes, TextEncoding fallback) {
+  if (const auto mark = DetectByteOrderMark(bytes)) {
+    return DecodeText(bytes.substr(mark->length), mark->encoding);
+  }
+  return DecodeText(bytes, IsValidUtf8(bytes) ? TextEncoding::Utf8 : fallback);
+}
+
+void StreamingTextDecoder::Feed(std::string_view bytes, std::u16string& out) {
+  pending_.append(bytes);
+  std::size_t consumed = 0;
+  switch (encoding_) {
+    case TextEncoding::Ansi:
+      out += Cp1252ToUtf16(pending_);
+      consumed = pending_.size();
+      break;
+    case TextEncoding::Utf8:
+      consumed = DecodeUtf8(pending_, out, false);
+      break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      consumed = DecodeUtf16(pending_, encoding_, out, false);
+      break;
+  }
+  pending_.erase(0, consumed);
+}
+
+void StreamingTextDecoder::Finish(std::u16string& out) {
+  if (pending_.empty()) {
+    return;
+  }
+  if (encoding_ == TextEncoding::Utf8) {
+    DecodeUtf8(pending_, out, true);
+  } else {
+    DecodeUtf16(pending_, encoding_, out, true);
+  }
+  pending_.clear();
+}
+
+}  // namespace rp::runtime

@@ -1,0 +1,72 @@
+#pragma once
+// Conversions between the run-time library's UTF-16 text and the byte forms of text files: code page 1252 for the
+// 8-bit form, UTF-8, and UTF-16 in either byte order. Malformed input never fails a conversion: a byte sequence
+// that is no character, and a lone surrogate, become U+FFFD (or "?" in code page 1252).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rp::runtime {
+
+// The encoding codes of text files, as save requests carry them.
+enum class TextEncoding : int { Ansi = 2, Utf8 = 4, Utf16LE = 8, Utf16BE = 9 };
+
+// The encoding of a code, or nothing for a code that names none.
+std::optional<TextEncoding> TextEncodingFromCode(int code);
+
+inline constexpr char16_t kReplacementCharacter = u'\uFFFD';
+
+// Code page 1252. Every byte decodes to one character (the five bytes the code page leaves unassigned decode to the
+// control characters of the same value, so that bytes survive a round trip); a character outside the code page
+// encodes as "?".
+char16_t Cp1252ToUnicode(unsigned char byte);
+// The byte of `c`, or nothing when code page 1252 has no such character.
+std::optional<unsigned char> UnicodeToCp1252(char16_t c);
+std::u16string Cp1252ToUtf16(std::string_view bytes);
+std::string Utf16ToCp1252(std::u16string_view text);
+
+// UTF-8. Overlong forms, encoded surrogates and values above U+10FFFF are malformed.
+std::u16string Utf8ToUtf16(std::string_view bytes);
+std::string Utf16ToUtf8(std::u16string_view text);
+// Whether `bytes` are well-formed UTF-8 throughout.
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-16 as bytes; an odd last byte is malformed.
+std::u16string Utf16BytesToText(std::string_view bytes, TextEncoding byteOrder);
+std::string TextToUtf16Bytes(std::u16string_view text, TextEncoding byteOrder);
+
+// The byte-order mark of an encoding: EF BB BF, FF FE, FE FF; empty for code page 1252.
+std::string_view ByteOrderMark(TextEncoding encoding);
+// Recognises a byte-order mark at the start of `bytes`: the encoding and the mark's length, or nothing.
+struct DetectedMark {
+  TextEncoding encoding;
+  std::size_t length;
+};
+std::optional<DetectedMark> DetectByteOrderMark(std::string_view bytes);
+
+// Whole-text conversions in an encoding, without byte-order mark.
+std::u16string DecodeText(std::string_view bytes, TextEncoding encoding);
+std::string EncodeText(std::u16string_view text, TextEncoding encoding);
+
+// Decodes a whole file's bytes: a byte-order mark decides; without one, well-formed UTF-8 is read as UTF-8 and
+// anything else as `fallback`.
+std::u16string DecodeTextFile(std::string_view bytes, TextEncoding fallback = TextEncoding::Ansi);
+
+// Decodes a byte stream that arrives in pieces: a character split between two pieces is kept until its rest comes.
+class StreamingTextDecoder {
+ public:
+  explicit StreamingTextDecoder(TextEncoding encoding) : encoding_(encoding) {}
+  // Appends the characters that `bytes` complete to `out`.
+  void Feed(std::string_view bytes, std::u16string& out);
+  // Ends the stream: an incomplete character left over becomes U+FFFD.
+  void Finish(std::u16string& out);
+  TextEncoding Encoding() const { return encoding_; }
+
+ private:
+  TextEncoding encoding_;
+  std::string pending_;
+};
+
+}  // namespace rp::runtime

@@ -1,0 +1,62 @@
+#pragma once
+// The inside of an edit mask, shared by its editing and its value conversions. Not for use outside this folder.
+
+#include <string>
+
+#include "runtime/mask/digit_number.h"
+#include "runtime/mask/edit_mask.h"
+#include "runtime/mask/mask_pattern.h"
+
+namespace rp::runtime {
+
+struct EditMask::Model {
+  MaskPattern pattern;
+  // Fixed masks: one character per slot, kBlank where nothing is typed, the literal where the slot is one.
+  std::u16string chars;
+  // Free text masks.
+  std::u16string freeText;
+  // Number masks: digits as typed, without leading zeros in the integer part.
+  bool negative = false;
+  bool hasNumber = false;   // a digit was typed (the integer may still be empty: "0")
+  bool pointTyped = false;  // the decimal separator was typed
+  std::u16string integer;
+  std::u16string fraction;
+
+  static constexpr char16_t kBlank = u' ';
+
+  void ResetContent();
+  bool IsEmpty() const;
+};
+
+// Where the parts of a number stand in its shown text.
+struct NumberLayout {
+  std::u16string text;
+  int signEnd = 0;                 // after the sign (0 when positive)
+  int integerStart = 0;            // after the prefix
+  std::vector<int> integerDigits;  // positions of the shown integer digits (padding included)
+  int padding = 0;                 // leading zeros shown that were not typed
+  int point = -1;                  // position of the decimal separator, -1 when not shown
+  int fractionStart = 0;
+  int fractionShown = 0;
+};
+
+NumberLayout LayoutNumber(const EditMask::Model& model, const RegionalSettings& regional);
+
+// The number a number mask holds, and a number put into one with the mask's places (false: it does not fit).
+DigitNumber NumberFromModel(const EditMask::Model& m);
+bool NumberToModel(EditMask::Model& m, const DigitNumber& n);
+
+// Reads a value in the neutral form of a kind: "-1234.5" for numbers and decimals, the ISO forms for dates and
+// times ("2020-01-31", "08:05:09", "2020-01-31 08:05:09", with ".ffffff" or ":ffffff"), any text for strings.
+std::optional<EditMaskValue> ParseNeutralValue(EditMaskKind kind, std::u16string_view text);
+// The neutral text of a value; dates in fixed widths ("2020-01-31 08:05:09.000000" for date-times).
+std::u16string NeutralText(const EditMaskValue& value);
+
+// The word an AM/PM field shows for a half of the day: the regional one when it has two characters, else "AM" or
+// "PM".
+std::u16string DayHalfWord(const RegionalSettings& regional, bool pm);
+
+// The year a two-digit year field means: 30 to 99 in the 1900s, 00 to 29 in the 2000s.
+int ExpandTwoDigitYear(int yy);
+
+}  // namespace rp::runtime

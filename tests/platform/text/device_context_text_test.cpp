@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/draw/device_context.h"
+#include "platform/draw/paged_target.h"
+#include "platform/text/font.h"
+
+namespace rp::platform {
+namespace {
+
+namespace dt = draw_text;
+
+std::shared_ptr<const Font> Arial(int height = -13) {
+  return Font::Create({.face = u"Arial", .height = height});
+}
+
+// The bounds of the pixels that are not white, and the pixel at a point, of a raster context.
+Rect Ink(const DeviceContext& dc) {
+  const auto pixels = dc.Pixels();
+  const Size size = dc.DeviceSize();
+  Rect ink{};
+  for (int y = 0; y < size.cy; ++y) {
+    for (int x = 0; x < size.cx; ++x) {
+      if (pixels[static_cast<std::size_t>(y) * size.cx + x] != 0xFFFFFF) {
+        ink = ink.Union({x, y, x + 1, y + 1});
+      }
+    }
+  }
+  return ink;
+}
+
+std::uint32_t PixelAt(const DeviceContext& dc, Point p) {
+  return dc.Pixels()[static_cast<std::size_t>(p.y) * dc.DeviceSize().cx + p.x];
+}
+
+std::unique_ptr<DeviceContext> Raster(int width, int height, int fontHeight = -13) {
+  auto dc = DeviceContext::CreateRaster(width, height);
+  dc->SelectFont(Arial(fontHeight));
+  dc->SetBackgroundMode(BackgroundMode::Transparent);
+  return dc;
+}
+
+TEST(DeviceContextText, MeasuresAndDrawsThroughOneLineBreaker) {
+  auto dc = Raster(300, 300);
+  const std::u16string text = u"A report cell that wraps over several lines\r\nand has a second paragraph.";
+  Rect measured{20, 20, 120, 20};
+  const int height = dc->DrawText(text, measured, dt::kWordBreak | dt::kCalcRect);
+  EXPECT_EQ(measured.Height(), height);
+  EXPECT_GT(height, 3 * dc->GetTextMetrics().height);
+  EXPECT_EQ(Ink(*dc), Rect{});  // measuring draws nothing
+
+  Rect box{20, 20, 120, 280};
+  EXPECT_EQ(dc->DrawText(text, box, dt::kWordBreak), height);
+  const Rect ink = Ink(*dc);
+  EXPECT_GE(ink.top, 20);
+  EXPECT_LE(ink.bottom, 20 + height);
+  EXPECT_LE(ink.right, measured.right + 1);
+}
+
+TEST(DeviceContextText, HonoursColoursOriginsAndTheClip) {
+  auto dc = Raster(200, 80, -20);
+  dc->SetTextColour(Rgb(0, 0, 255));
+  dc->SetBackgroundMode(BackgroundMode::Opaque);
+  dc->SetBackgroundColour(Rgb(0, 255, 0));
+  dc->SetViewportOrigin({50, 10});
+  dc->TextOut({0, 0}, u"Ink");
+  const Size extent = dc->GetTextExtent(u"Ink");
+  EXPECT_EQ(Ink(*dc), (Rect{50, 10, 50 + extent.cx, 10 + extent.cy}));
+  EXPECT_EQ(PixelAt(*dc, {51, 11}), 0x00FF00u);  // the cell is filled with the background colour
+  bool blue = false;
+  for (std::uint32_t pixel : dc->Pixels()) {
+    blue = blue || pixel == 0x0000FFu;
+  }
+  EXPECT_TRUE(blue);
+
+  auto clipped = Raster(200, 80, -20);
+  clipped->IntersectClipRect({0, 0, 30, 80});
+  clipped->TextOut({10, 10}, u"Clipped by the context");
+  EXPECT_LE(Ink(*clipped).right, 30);
+}
+
+TEST(DeviceContextText, UpdatesTheCurrentPositionAndAddsCharacterExtra) {
+  auto dc = Raster(400, 60);
+  const int plain = dc->GetTextExtent(u"abc").cx;
+  dc->SetTextCharacterExtra(4);
+  EXPECT_EQ(dc->GetTextExtent(u"abc").cx, plain + 12);
+  dc->SetTextAlign(text_align::kUpdateCurrentPosition);
+  dc->MoveTo({10, 10});
+  dc->TextOut({300, 300}, u"abc");  // the point is ignored
+  EXPECT_EQ(dc->CurrentPosition(), (Point{10 + plain + 12, 10}));
+  dc->TextOut({}, u"abc");
+  EXPECT_EQ(dc->CurrentPosition().x, 10 + 2 * (plain + 12));
+  EXPECT_LT(Ink(*dc).right, 10 + 2 * (plain + 12) + 1);
+}
+
+TEST(DeviceContextText, AMirroredContextLaysTextOutFromTheRight) {
+  auto dc = Raster(200, 40);
+  dc->SetLayoutRightToLeft(true, 200);
+  dc->TextOut({10, 5}, u"Mirrored");
+  const Rect ink = Ink(*dc);
+  const int width = dc->GetTextExtent(u"Mirrored").cx;
+  EXPECT_LE(ink.right, 190);  // logical x 10 is device pixel 189, and the text runs leftward from it
+  EXPECT_GE(ink.left, 190 - width - 1);
+
+  auto cell = Raster(200, 40);
+  cell->SetLayoutRightToLeft(true, 200);
+  Rect box{0, 0, 60, 20};
+  cell->DrawText(u"cell", box, dt::kSingleLine);  // logical pixels 0..59 are device pixels 140..199
+  const Rect cellInk = Ink(*cell);
+  EXPECT_GE(cellInk.left, 140);
+  EXPECT_GT(cellInk.right, 190);  // aligned to the logical left, which is the device's right
+}
+
+TEST(DeviceContextText, RotatesWithTheFontOrOnRequest) {
+  auto byFont = Raster(200, 200);
+  byFont->SelectFont(Font::Create({.face = u"Arial", .height = -16, .escapement = 900}));
+  byFont->TextOut({100, 150}, u"Rotated text");
+  auto byCall = Raster(200, 200, -16);
+  byCall->TextOutRotated({100, 150}, u"Rotated text", 900);
+  for (const DeviceContext* dc : {byFont.get(), byCall.get()}) {
+    const Rect ink = Ink(*dc);
+    EXPECT_GT(ink.Height(), 3 * ink.Width());
+    EXPECT_LE(ink.bottom, 151);
+  }
+}
+
+TEST(DeviceContextText, PreviewBreaksLikeThePrinter) {
+  const std::u16string text =
+      u"Print preview lays the text out at printer resolution and paints it at screen resolution, so that the "
+      u"lines break where the printed page breaks them.";
+  // Ten points: 13 pixels on the screen, 42 dots on the printer; the two do not scale exactly.
+  auto printer = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
+  printer->SelectFont(Arial(-42));
+  auto screen = Raster(300, 400);
+  const int pitch = screen->GetTextMetrics().height;
+  auto lines = [&text](DeviceContext& dc, int width, const DeviceContext* layout) {
+    Rect box{0, 0, width, 0};
+    return dc.DrawText(text, box, dt::kWordBreak | dt::kCalcRect, layout) / dc.GetTextMetrics().height;
+  };
+  int differing = 0;
+  for (int width = 100; width <= 250; width += 3) {
+    const int printerLines = lines(*printer, width * 300 / 96, nullptr);
+    differing += lines(*screen, width, nullptr) != printerLines;
+    EXPECT_EQ(lines(*screen, width, printer.get()), printerLines) << width;
+    Rect drawn{0, 0, width, 400};
+    EXPECT_EQ(screen->DrawText(text, drawn, dt::kWordBreak, printer.get()), printerLines * pitch);
+  }
+  EXPECT_GT(differing, 0);  // the screen alone would break some of them elsewhere
+}
+
+TEST(DeviceContextText, TheRecorderKeepsTextCalls) {
+  auto dc = DeviceContext::CreateRecorder();
+  dc->TextOut({1, 2}, u"x");
+  Rect box{0, 0, 50, 20};
+  dc->DrawText(u"cell", box, dt::kSingleLine);
+  dc->DrawText(u"measured only", box, dt::kCalcRect);
+  ASSERT_EQ(dc->Recorded().size(), 2u);
+  EXPECT_EQ(dc->Recorded()[0].name, "ExtTextOut");
+  EXPECT_EQ(dc->Recorded()[0].arguments.back(), "x");
+  EXPECT_EQ(dc->Recorded()[1].name, "DrawText");
+  EXPECT_EQ(dc->Recorded()[1].arguments.back(), "cell");
+}
+
+TEST(DeviceContextText, PdfTextComesBackThroughPdftotext) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "pdftotext is not installed";
+  }
+  const auto dir = std::filesystem::temp_directory_path() / ("rp_dc_text_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string pdf = (dir / "report.pdf").string();
+  auto dc = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
+  ASSERT_GT(dc->StartDocument(u"report", pdf), 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  dc->SelectFont(Font::Create({.face = u"Times New Roman", .height = -50}));
+  Rect box{300, 300, 2200, 1000};
+  dc->DrawText(u"Quarterly totals &by region\nNorth 1,234.50", box, dt::kWordBreak);
+  dc->TextOut({300, 1200}, u"Grand total: 9,876.00");
+  ASSERT_GT(dc->EndPage(), 0);
+  ASSERT_GT(dc->EndDocument(), 0);
+
+  const std::string txt = (dir / "report.txt").string();
+  ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + txt + "'").c_str()), 0);
+  std::stringstream read;
+  read << std::ifstream(txt).rdbuf();
+  EXPECT_NE(read.str().find("Quarterly totals by region"), std::string::npos) << read.str();
+  EXPECT_NE(read.str().find("North 1,234.50"), std::string::npos);
+  EXPECT_NE(read.str().find("Grand total: 9,876.00"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rp::platform
