@@ -101,9 +101,9 @@ LResult ButtonProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
     case WM_GETFONT:
       return reinterpret_cast<LResult>(button->font.get());
     case WM_GETDLGCODE:
-      return DLGC_BUTTON | ((GetWindowLongPtr(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON
-                                ? DLGC_DEFPUSHBUTTON
-                                : DLGC_UNDEFPUSHBUTTON);
+      return DLGC_BUTTON |
+             ((GetWindowLongPtr(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
+                                                                                    : DLGC_UNDEFPUSHBUTTON);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       button->focused = message == WM_SETFOCUS;
@@ -183,8 +183,9 @@ LResult ButtonProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
       return 0;
     case BM_SETSTYLE: {
       const auto style = static_cast<std::uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
-      SetWindowLongPtr(hwnd, GWL_STYLE,
-                       static_cast<std::intptr_t>((style & ~BS_TYPEMASK) | (static_cast<std::uint32_t>(wParam) & BS_TYPEMASK)));
+      SetWindowLongPtr(
+          hwnd, GWL_STYLE,
+          static_cast<std::intptr_t>((style & ~BS_TYPEMASK) | (static_cast<std::uint32_t>(wParam) & BS_TYPEMASK)));
       if (lParam) {
         InvalidateRect(hwnd, nullptr, true);
       }

@@ -187,8 +187,8 @@ Hwnd Create(const DialogTemplate& t, Hwnd owner, WindowProc proc, LParam initPar
   const Rect client = ToPixels(*state->font, t.rect);
   const std::uint32_t style = (t.style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP;
   Pending() = state;
-  const Hwnd dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, kDialogClassName, t.caption, style, client.left,
-                                     client.top, client.Width(), client.Height(), owner);
+  const Hwnd dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, kDialogClassName, t.caption, style, client.left, client.top,
+                                     client.Width(), client.Height(), owner);
   Pending() = nullptr;
   if (!dialog) {
     return {};
@@ -339,7 +339,8 @@ bool IsDialogMessage(Hwnd dialog, const Msg& msg) {
       switch (msg.wParam) {
         case VK_TAB:
           if (!(code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))) {
-            const Hwnd next = GetNextDlgTabItem(dialog, ChildOf(dialog, msg.hwnd), (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+            const Hwnd next =
+                GetNextDlgTabItem(dialog, ChildOf(dialog, msg.hwnd), (GetKeyState(VK_SHIFT) & 0x8000) != 0);
             if (next) {
               FocusControl(next);
             }

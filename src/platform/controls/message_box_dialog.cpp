@@ -55,8 +55,8 @@ DialogTemplate MessageBoxTemplate(const MessageBoxRequest& request) {
   std::unique_ptr<DeviceContext> measure = DeviceContext::CreateMeasure(96);
   measure->SelectFont(font);
   Rect textRect{0, 0, 240 * units.x / 4, 0};
-  measure->DrawText(request.text, textRect, draw_text::kWordBreak | draw_text::kNoPrefix | draw_text::kCalcRect |
-                                                draw_text::kExpandTabs);
+  measure->DrawText(request.text, textRect,
+                    draw_text::kWordBreak | draw_text::kNoPrefix | draw_text::kCalcRect | draw_text::kExpandTabs);
   const int textWidth = (textRect.Width() * 4 + units.x - 1) / units.x;
   const int textHeight = std::max(8, (textRect.Height() * 8 + units.y - 1) / units.y);
   constexpr int kButtonWidth = 50, kButtonHeight = 14, kGap = 6, kMargin = 10;
@@ -68,13 +68,19 @@ DialogTemplate MessageBoxTemplate(const MessageBoxRequest& request) {
   t.caption = request.caption.empty() ? u"Error" : std::u16string(request.caption);
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
   t.rect = {0, 0, width, buttonsTop + kButtonHeight + kMargin};
-  t.items.push_back({std::u16string(kStaticClassName), std::u16string(request.text), -1, SS_LEFT | SS_NOPREFIX,
+  t.items.push_back({std::u16string(kStaticClassName),
+                     std::u16string(request.text),
+                     -1,
+                     SS_LEFT | SS_NOPREFIX,
                      {kMargin, kMargin, kMargin + textWidth, kMargin + textHeight}});
   const std::size_t defaultButton = std::min<std::size_t>((request.type >> 8) & 0xF, buttons.size() - 1);
   int x = (width - rowWidth) / 2;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const std::uint32_t style = WS_TABSTOP | (i == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    t.items.push_back({std::u16string(kButtonClassName), std::u16string(buttons[i].text), buttons[i].id, style,
+    t.items.push_back({std::u16string(kButtonClassName),
+                       std::u16string(buttons[i].text),
+                       buttons[i].id,
+                       style,
                        {x, buttonsTop, x + kButtonWidth, buttonsTop + kButtonHeight}});
     x += kButtonWidth + kGap;
   }
@@ -85,11 +91,11 @@ int ShowMessageBoxDialog(const MessageBoxRequest& request) {
   const DialogTemplate t = MessageBoxTemplate(request);
   const std::vector<ButtonText> buttons = ButtonsOf(request.type);
   const std::size_t defaultButton = std::min<std::size_t>((request.type >> 8) & 0xF, buttons.size() - 1);
-  const bool hasCancel = std::any_of(buttons.begin(), buttons.end(), [](const ButtonText& b) { return b.id == IDCANCEL; });
+  const bool hasCancel =
+      std::any_of(buttons.begin(), buttons.end(), [](const ButtonText& b) { return b.id == IDCANCEL; });
   const int escapeAnswer = hasCancel ? IDCANCEL : (buttons.size() == 1 ? IDOK : 0);
-  const std::intptr_t answer = DialogBoxIndirectParam(
-      t, request.owner,
-      [&](Hwnd dialog, unsigned message, WParam wParam, LParam) -> LResult {
+  const std::intptr_t answer =
+      DialogBoxIndirectParam(t, request.owner, [&](Hwnd dialog, unsigned message, WParam wParam, LParam) -> LResult {
         if (message == WM_INITDIALOG) {
           SetFocus(GetDlgItem(dialog, buttons[defaultButton].id));
           return 0;  // the focus is set

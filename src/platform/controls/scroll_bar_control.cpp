@@ -104,7 +104,8 @@ LResult BarProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
       return bar->model.Pos();
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW: {
-      bar->model.Set({SIF_RANGE, static_cast<int>(static_cast<std::intptr_t>(wParam)), static_cast<int>(lParam), 0, 0, 0});
+      bar->model.Set(
+          {SIF_RANGE, static_cast<int>(static_cast<std::intptr_t>(wParam)), static_cast<int>(lParam), 0, 0, 0});
       if (message == SBM_SETRANGEREDRAW) {
         InvalidateRect(hwnd, nullptr, true);
       }

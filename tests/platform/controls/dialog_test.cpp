@@ -89,8 +89,8 @@ TEST_F(Dialogs, AModalDialogEndsWithEscapeAndGivesTheOwnerBack) {
 
 TEST_F(Dialogs, TabEnterAndMnemonicsNavigateAModelessDialog) {
   std::vector<int> commands;
-  const Hwnd dialog = CreateDialogIndirectParam(
-      Form(), host_, [&](Hwnd, unsigned message, WParam wParam, LParam) -> LResult {
+  const Hwnd dialog =
+      CreateDialogIndirectParam(Form(), host_, [&](Hwnd, unsigned message, WParam wParam, LParam) -> LResult {
         if (message == WM_INITDIALOG) {
           return 1;
         }
@@ -148,9 +148,11 @@ TEST_F(Dialogs, MessageBoxesAnswerFromTheSinkOrThePromptDialog) {
     unsigned key;
     int answer;
   };
-  const Case cases[] = {
-      {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO}, {MB_YESNO, 'Y', IDYES},      {MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL},
-      {MB_OK, VK_ESCAPE, IDOK},                    {MB_OKCANCEL, VK_TAB, 0}};  // Tab only moves: nothing ends it
+  const Case cases[] = {{MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
+                        {MB_YESNO, 'Y', IDYES},
+                        {MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL},
+                        {MB_OK, VK_ESCAPE, IDOK},
+                        {MB_OKCANCEL, VK_TAB, 0}};  // Tab only moves: nothing ends it
   for (const Case& c : cases) {
     InjectKey(c.key, true);
     InjectKey(c.key, false);

@@ -10,9 +10,9 @@ class TooltipControl : public ControlTest {};
 TEST_F(TooltipControl, ShowsAfterTheDelayWithoutTakingFocusAndHidesWhenThePointerLeaves) {
   const Hwnd field = MakeControl(u"edit", 0, {10, 10, 110, 40});
   SetFocus(field);
-  const Hwnd tip = CreateWindowEx(WS_EX_TOPMOST, kTooltipClassName, u"",
-                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOFADE, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, host_);
+  const Hwnd tip =
+      CreateWindowEx(WS_EX_TOPMOST, kTooltipClassName, u"", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOFADE,
+                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, host_);
   ASSERT_TRUE(IsWindow(tip));
   SendMessage(tip, TTM_SETTITLEW, 1, reinterpret_cast<LParam>(u"Title"));
   SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 300);
