@@ -382,8 +382,9 @@ void Edit::Paint() {
   }
   const int saved = dc->Save();
   const Colours colours = QueryColours(*dc);
-  if (!IsWindow(hwnd_)) {
+  if (!IsWindow(hwnd_)) {  // the parent destroyed the edit while choosing colours
     dc->Restore(saved);
+    EndPaint(hwnd_, paint);
     return;
   }
   if (paint.erase || colours.fromParent) {
@@ -393,6 +394,9 @@ void Edit::Paint() {
   dc->SelectFont(font_);
   dc->SetBackgroundMode(BackgroundMode::Transparent);
   unsigned flags = draw_text::kSingleLine | draw_text::kNoPrefix | draw_text::kNoClip;
+  if (GetWindowLongPtr(hwnd_, GWL_EXSTYLE) & WS_EX_RTLREADING) {
+    flags |= draw_text::kRtlReading;
+  }
   if (model_.Options().alignment == EditAlignment::Center) {
     flags |= draw_text::kCenter;
   } else if (model_.Options().alignment == EditAlignment::Right) {
@@ -502,8 +506,22 @@ LResult Edit::Handle(unsigned message, WParam wParam, LParam lParam) {
     case WM_ENABLE:
       Redraw();
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_WANTARROWS | kDlgcHasSetSel | (model_.Options().multiLine ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE: {
+      // A multi-line edit keeps every key but Tab (Ctrl+Tab types one), Escape, and Enter unless ES_WANTRETURN:
+      // in a dialog those navigate.
+      LResult code = DLGC_WANTCHARS | DLGC_WANTARROWS | kDlgcHasSetSel;
+      if (model_.Options().multiLine) {
+        code |= DLGC_WANTALLKEYS;
+        if (const auto* msg = reinterpret_cast<const Msg*>(lParam); msg && msg->message == WM_KEYDOWN) {
+          const bool tab = msg->wParam == VK_TAB && !KeyDown(VK_CONTROL);
+          const bool enter = msg->wParam == VK_RETURN && !(Style() & ES_WANTRETURN);
+          if (tab || enter || msg->wParam == VK_ESCAPE) {
+            code &= ~static_cast<LResult>(DLGC_WANTALLKEYS);
+          }
+        }
+      }
+      return code;
+    }
     case WM_KEYDOWN:
       OnKeyDown(static_cast<unsigned>(wParam));
       return 0;

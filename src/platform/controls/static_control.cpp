@@ -62,6 +62,8 @@ void Paint(Hwnd hwnd, const Static& state) {
       const bool fromParent = parent && SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WParam>(dc),
                                                     static_cast<LParam>(hwnd.ToParam())) != 0;
       if (!IsWindow(hwnd)) {
+        dc->Restore(saved);
+        EndPaint(hwnd, paint);
         return;
       }
       if (paint.erase || fromParent) {

@@ -25,7 +25,11 @@ class Dialogs : public ControlTest {
     t.items = {
         {std::u16string(kEditClassName), u"first", 101, WS_TABSTOP | ES_AUTOHSCROLL, {5, 5, 100, 17}},
         {std::u16string(kEditClassName), u"second", 102, WS_TABSTOP | ES_AUTOHSCROLL, {5, 20, 100, 32}},
-        {std::u16string(kEditClassName), u"", 103, WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, {5, 35, 100, 60}},
+        {std::u16string(kEditClassName),
+         u"",
+         103,
+         WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+         {5, 35, 100, 60}},
         {std::u16string(kButtonClassName), u"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, {110, 5, 160, 19}},
         {std::u16string(kButtonClassName), u"Cancel", IDCANCEL, WS_TABSTOP, {110, 22, 160, 36}},
         {std::u16string(kButtonClassName), u"&Apply", 104, WS_TABSTOP, {110, 39, 160, 53}},
@@ -115,16 +119,23 @@ TEST_F(Dialogs, TabEnterAndMnemonicsNavigateAModelessDialog) {
   EXPECT_EQ(commands, (std::vector<int>{IDOK, 104}));
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 104));
 
-  // A multi-line edit keeps Enter; on a focused button Enter clicks that button; typing into an edit stays there.
+  // A multi-line edit keeps Enter (with ES_WANTRETURN) but not Tab; on a focused button Enter clicks that button;
+  // a letter typed into an edit is text, not a mnemonic.
   SetFocus(memo);
   Press(dialog, VK_RETURN);
+  EXPECT_EQ(GetWindowText(memo), u"\r\n");
+  Press(dialog, VK_TAB);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
+  SetWindowLongPtr(memo, GWL_STYLE, GetWindowLongPtr(memo, GWL_STYLE) & ~static_cast<std::intptr_t>(ES_WANTRETURN));
+  SetFocus(memo);
+  Press(dialog, VK_RETURN);  // now the default button's
   EXPECT_EQ(GetWindowText(memo), u"\r\n");
   SetFocus(GetDlgItem(dialog, IDCANCEL));
   Press(dialog, VK_RETURN);
   SetFocus(first);
   SendMessage(first, EM_SETSEL, 5, 5);
-  Press(dialog, 'A');  // a letter in an edit is text, not a mnemonic
-  EXPECT_EQ(commands, (std::vector<int>{IDOK, 104, IDCANCEL}));
+  Press(dialog, 'A');
+  EXPECT_EQ(commands, (std::vector<int>{IDOK, 104, IDOK, IDCANCEL}));
   EXPECT_EQ(GetWindowText(first), u"firsta");
   EXPECT_EQ(SendDlgItemMessage(dialog, 102, WM_GETTEXTLENGTH), 6);
   DestroyWindow(dialog);

@@ -78,8 +78,8 @@ std::string StartScreen(pid_t& server) {
   if (pipe(fds) != 0) {
     return {};
   }
-  server = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-                 fds[1]);
+  server =
+      Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"}, fds[1]);
   close(fds[1]);
   pollfd wait{fds[0], POLLIN, 0};
   char buffer[16] = {};
@@ -98,8 +98,9 @@ std::string StartScreen(pid_t& server) {
   setenv("DISPLAY", screen.c_str(), 1);
   ResetWindowSystem();
   SetClock(nullptr);
-  if (!RegisterControlClasses() ||
-      !RegisterClass({u"xvfb-host", [](Hwnd h, unsigned m, WParam w, LParam l) { return DefWindowProc(h, m, w, l); }})) {
+  if (!RegisterControlClasses() || !RegisterClass({u"xvfb-host", [](Hwnd h, unsigned m, WParam w, LParam l) {
+                                                     return DefWindowProc(h, m, w, l);
+                                                   }})) {
     _exit(1);
   }
   auto display = CreateSdlDisplay();
@@ -108,8 +109,8 @@ std::string StartScreen(pid_t& server) {
   }
   SetDisplay(std::move(display));
   const Hwnd top = CreateWindowEx(0, u"xvfb-host", u"rp-xvfb-edit", WS_OVERLAPPED | WS_VISIBLE, 40, 40, 320, 120, {});
-  const Hwnd edit = CreateWindowEx(0, kEditClassName, u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 280, 24,
-                                   top, 5);
+  const Hwnd edit =
+      CreateWindowEx(0, kEditClassName, u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 280, 24, top, 5);
   SetFocus(edit);
   auto pumpFor = [](std::chrono::milliseconds span, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + span;
