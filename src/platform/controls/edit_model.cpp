@@ -118,7 +118,11 @@ EditModel::Change EditModel::ReplaceSelection(std::u16string_view text, bool und
   if (fromUser && options_.readOnly) {
     return {};
   }
-  return Replace(SelectionStart(), SelectionEnd(), Filter(text, fromUser), undoable, false);
+  const Change change = Replace(SelectionStart(), SelectionEnd(), Filter(text, fromUser), undoable, false);
+  if (change.changed && !undoable) {
+    undo_.reset();  // an older record would no longer match the text
+  }
+  return change;
 }
 
 EditModel::Change EditModel::Replace(int from, int to, std::u16string_view text, bool undoable, bool typing) {

@@ -82,7 +82,8 @@ class EditModel {
   const std::u16string& DisplayText() const;
 
   // Replaces the selection. `fromUser` applies the read-only state and, in a single-line editor, cuts the text at
-  // its first line break. The limit always applies. `undoable` keeps what it replaced for Undo.
+  // its first line break. The limit always applies. `undoable` keeps what it replaced for Undo; a change that is
+  // not undoable empties the undo record.
   Change ReplaceSelection(std::u16string_view text, bool undoable, bool fromUser);
   // Typing one character (CR starts a new line in a multi-line editor); consecutive typing is undone at once.
   Change Type(char16_t character);

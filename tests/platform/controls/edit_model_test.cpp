@@ -123,6 +123,12 @@ TEST(EditModel, UndoTakesBackTypingAtOnceAndASecondUndoRedoes) {
   model.Type(u'b');
   model.Undo();
   EXPECT_EQ(model.Text(), u"ahello world");
+
+  // A replacement that is not undoable leaves nothing to undo: the older record would no longer fit the text.
+  model.SetSelection(0, 3);
+  model.ReplaceSelection(u"", false, false);
+  EXPECT_FALSE(model.CanUndo());
+  EXPECT_EQ(model.Text(), u"llo world");
 }
 
 TEST(EditModel, LinesBreakLikeTheSharedBreakerAndAnswerTheLineMessages) {
