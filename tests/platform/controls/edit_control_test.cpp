@@ -259,6 +259,41 @@ TEST_F(EditControl, TextStandsWhereThePainterDrewIt) {
   }
 }
 
+TEST_F(EditControl, TheCaretStaysInViewOrTheBoxRefusesWhatItCannotShow) {
+  // Scrolling boxes follow the caret.
+  const Hwnd wide = MakeEdit(ES_AUTOHSCROLL, {10, 10, 60, 30});
+  Type("a long line of text that cannot fit");
+  const auto caretX = [](Hwnd edit) {
+    const auto at = static_cast<WParam>(LoWord(static_cast<std::uintptr_t>(SendMessage(edit, EM_GETSEL))));
+    return static_cast<std::int16_t>(LoWord(static_cast<std::uintptr_t>(SendMessage(edit, EM_POSFROMCHAR, at))));
+  };
+  EXPECT_GE(caretX(wide), 0);
+  EXPECT_LT(caretX(wide), 50);
+  Key(VK_HOME);
+  EXPECT_EQ(caretX(wide), 0);
+  const Hwnd tall = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL, {10, 40, 110, 60});
+  for (int i = 0; i < 4; ++i) {
+    Type("x");
+    Key(VK_RETURN);
+  }
+  EXPECT_EQ(SendMessage(tall, EM_GETLINECOUNT), 5);
+  EXPECT_EQ(SendMessage(tall, EM_GETFIRSTVISIBLELINE), 5 - 20 / font_->Metrics().height);
+
+  // Without ES_AUTOVSCROLL the box keeps the lines it can show and reports the rest.
+  const Hwnd boxed = MakeEdit(ES_MULTILINE, {10, 40, 110, 40 + 2 * font_->Metrics().height});
+  for (int i = 0; i < 4; ++i) {
+    Type("y");
+    Key(VK_RETURN);
+  }
+  EXPECT_EQ(SendMessage(boxed, EM_GETLINECOUNT), 2);
+  EXPECT_EQ(GetWindowText(boxed), u"y\r\nyyy");
+  bool sawMaxText = false;
+  for (const Notification& n : TakeNotifications()) {
+    sawMaxText = sawMaxText || n.code == EN_MAXTEXT;
+  }
+  EXPECT_TRUE(sawMaxText);
+}
+
 TEST_F(EditControl, AParentMayDestroyTheEditInsideANotification) {
   const Hwnd edit = MakeEdit(ES_AUTOHSCROLL);
   onCommand_ = [&](Hwnd, WParam w, LParam) {
