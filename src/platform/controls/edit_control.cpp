@@ -10,6 +10,7 @@
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/edit_model.h"
 #include "platform/draw/device_context.h"
+#include "platform/draw/system_colour.h"
 #include "platform/text/font.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/input.h"
@@ -368,7 +369,7 @@ Edit::Colours Edit::QueryColours(DeviceContext& dc) {
   const Hwnd parent = GetParent(hwnd_);
   if (parent && SendMessage(parent, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, reinterpret_cast<WParam>(&dc),
                             static_cast<LParam>(hwnd_.ToParam())) != 0) {
-    colours = {ResolveSystemColour(dc.TextColour()), ResolveSystemColour(dc.BackgroundColour()), true};
+    colours = {ResolveColour(dc.TextColour()), ResolveColour(dc.BackgroundColour()), true};
   }
   return colours;
 }

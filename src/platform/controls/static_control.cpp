@@ -5,6 +5,7 @@
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/draw/device_context.h"
+#include "platform/draw/system_colour.h"
 #include "platform/text/font.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
@@ -67,7 +68,7 @@ void Paint(Hwnd hwnd, const Static& state) {
         return;
       }
       if (paint.erase || fromParent) {
-        dc->FillSolidRect(client, ResolveSystemColour(dc->BackgroundColour()));
+        dc->FillSolidRect(client, ResolveColour(dc->BackgroundColour()));
       }
       dc->SelectFont(state.font);
       dc->SetBackgroundMode(BackgroundMode::Transparent);

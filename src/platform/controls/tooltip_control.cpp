@@ -9,6 +9,7 @@
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/draw/device_context.h"
+#include "platform/draw/system_colour.h"
 #include "platform/text/font.h"
 #include "platform/window/input.h"
 #include "platform/window/message_queue.h"
@@ -190,10 +191,10 @@ void Paint(Hwnd hwnd, const Tooltip& tip) {
   if (dc && tip.shown && *tip.shown < tip.tools.size()) {
     const int saved = dc->Save();
     const Rect client = GetClientRect(hwnd);
-    dc->FillSolidRect(client, tip.background ? ResolveSystemColour(*tip.background) : GetSysColor(COLOR_INFOBK));
+    dc->FillSolidRect(client, tip.background ? ResolveColour(*tip.background) : GetSysColor(COLOR_INFOBK));
     dc->FrameRect(client, Brush{BrushStyle::Solid, GetSysColor(COLOR_WINDOWFRAME)});
     dc->SetBackgroundMode(BackgroundMode::Transparent);
-    dc->SetTextColour(tip.text ? ResolveSystemColour(*tip.text) : GetSysColor(COLOR_INFOTEXT));
+    dc->SetTextColour(tip.text ? ResolveColour(*tip.text) : GetSysColor(COLOR_INFOTEXT));
     Rect box = client.Inflate(-kPadding, -kPadding);
     if (!tip.title.empty()) {
       dc->SelectFont(TitleFont(*tip.font));

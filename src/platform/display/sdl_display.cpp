@@ -229,6 +229,12 @@ class SdlDisplay : public Display {
     surfaces_.erase(it);
   }
 
+  void SetTitle(Hwnd hwnd, std::u16string_view title) override {
+    if (auto it = surfaces_.find(hwnd); it != surfaces_.end()) {
+      SDL_SetWindowTitle(it->second.window, ToUtf8(title).c_str());
+    }
+  }
+
   void Present(Hwnd hwnd, Size size, const std::vector<std::uint32_t>& pixels) override {
     auto it = surfaces_.find(hwnd);
     if (it == surfaces_.end() || pixels.size() < static_cast<std::size_t>(size.cx) * size.cy) {
@@ -359,8 +365,7 @@ class SdlDisplay : public Display {
         PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
       case SDL_WINDOWEVENT_EXPOSED:
-        InvalidateFrame(hwnd);
-        InvalidateRect(hwnd, nullptr, false);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
         return true;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (!(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {

@@ -107,6 +107,10 @@ std::optional<std::uint32_t> NextDeadline() {
 
 }  // namespace
 
+namespace {
+bool TakeMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags);
+}  // namespace
+
 bool PostMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   if (!hwnd.IsNull() && !IsWindow(hwnd)) {
     return false;
@@ -116,16 +120,36 @@ bool PostMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   return true;
 }
 
+bool PostThreadMessage(unsigned message, WParam wParam, LParam lParam) {
+  return PostMessage(Hwnd(), message, wParam, lParam);
+}
+
 void PostQuitMessage(int exitCode) {
   GetState().quitCode = exitCode;
 }
 
 bool PeekMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags) {
+  if (TakeMessage(msg, filter, first, last, flags)) {
+    return true;
+  }
+  // Nothing waits: what was painted goes to the screen now.
+  State& s = GetState();
+  if (s.surfacesChanged) {
+    if (Display* display = CurrentDisplay()) {
+      PresentChangedSurfaces(*display);
+    }
+  }
+  return false;
+}
+
+namespace {
+
+bool TakeMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags) {
   State& s = GetState();
   const bool remove = (flags & PM_REMOVE) != 0;
   if (Display* display = CurrentDisplay()) {
     const std::uint32_t now = CurrentClock().Now();
-    if (now - s.lastDisplayPump >= kDisplayPumpInterval) {
+    if (!s.lastDisplayPump || now - *s.lastDisplayPump >= kDisplayPumpInterval) {
       s.lastDisplayPump = now;
       display->PumpEvents();
     }
@@ -190,6 +214,8 @@ bool PeekMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned 
   return false;
 }
 
+}  // namespace
+
 int GetMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last) {
   State& s = GetState();
   for (;;) {
@@ -200,7 +226,7 @@ int GetMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last) {
     if (Display* display = CurrentDisplay()) {
       const int wait = deadline ? static_cast<int>(*deadline - CurrentClock().Now()) : 100;
       display->WaitForEvents(std::clamp(wait, 0, 100));
-      s.lastDisplayPump = CurrentClock().Now() - kDisplayPumpInterval;
+      s.lastDisplayPump.reset();  // look at the display at once
       continue;
     }
     if (!s.raw.empty()) {

@@ -14,6 +14,8 @@ namespace rp::platform {
 
 // Posts to the window (or, with the null handle, to the thread). Fails for a dead window.
 bool PostMessage(Hwnd hwnd, unsigned message, WParam wParam = 0, LParam lParam = 0);
+// Posts to the thread (no window): what a loop that took WM_QUIT uses to hand it on to the outer loop.
+bool PostThreadMessage(unsigned message, WParam wParam = 0, LParam lParam = 0);
 // WM_QUIT with the exit code comes when no posted message and no input waits.
 void PostQuitMessage(int exitCode);
 

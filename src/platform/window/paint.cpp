@@ -1,6 +1,7 @@
 #include "platform/window/paint.h"
 
 #include "platform/display/display.h"
+#include "platform/draw/system_colour.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,6 +34,7 @@ std::vector<OpenContext>& OpenContexts() {
 void MarkChanged(Hwnd hwnd) {
   if (Window* top = Find(TopLevelOf(hwnd))) {
     top->surfaceDirty = true;
+    GetState().surfacesChanged = true;
   }
 }
 
@@ -172,7 +174,7 @@ LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
       if (!dc || background == kNoColour) {
         return 0;
       }
-      dc->FillSolidRect(GetClientRect(hwnd), ResolveSystemColour(background));
+      dc->FillSolidRect(GetClientRect(hwnd), ResolveColour(background));
       return 1;
     }
     case WM_NCPAINT:
@@ -190,6 +192,7 @@ LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
 }
 
 void PresentChanged(Display& display) {
+  GetState().surfacesChanged = false;
   for (Hwnd top : std::vector<Hwnd>(GetState().topLevels)) {
     const Window* w = Find(top);
     if (!w || !w->Visible() || !w->surface || !TakeBackBufferChanged(top)) {
@@ -201,6 +204,7 @@ void PresentChanged(Display& display) {
 }
 
 void Install() {
+  SetSystemColourLookup(&GetSysColor);
   auto& state = GetState();
   state.paintDefaults = &PaintDefaults;
   state.endPaintsAbove = &CloseAbove;
@@ -319,6 +323,35 @@ bool ReleaseDC(Hwnd hwnd, DeviceContext* dc) {
     }
   }
   return false;
+}
+
+bool ScrollDC(DeviceContext& dc, int dx, int dy, const Rect& scroll, const Rect* clip, Region* update,
+              Rect* updateRect) {
+  Region area(clip ? scroll.Intersect(*clip) : scroll);
+  if (const auto current = dc.ClipRegion()) {
+    area = area.Intersect(*current);
+  }
+  const Region moved = area.Offset(dx, dy).Intersect(area);
+  if (!moved.IsEmpty() && (dx != 0 || dy != 0)) {
+    const Rect source = area.Bounds();
+    std::unique_ptr<DeviceContext> copy = dc.CreateCompatible(source.Width(), source.Height());
+    if (!copy) {
+      return false;
+    }
+    copy->BitBlt({0, 0, source.Width(), source.Height()}, dc, {source.left, source.top});
+    const int level = dc.Save();
+    dc.SelectClipRegion(moved);  // within the old clip: nothing widens
+    dc.BitBlt(source.Offset(dx, dy), *copy, {0, 0});
+    dc.Restore(level);
+  }
+  const Region stale = area.Subtract(moved);
+  if (update) {
+    *update = stale;
+  }
+  if (updateRect) {
+    *updateRect = stale.Bounds();
+  }
+  return true;
 }
 
 void PaintScrollBar(DeviceContext& dc, const ScrollBarLayout& layout, bool enabled, int pressedPart) {

@@ -141,7 +141,8 @@ struct State {
     std::uint32_t time = 0;
     bool valid = false;
   } keyWithoutCharacters;
-  std::uint32_t lastDisplayPump = 0;
+  std::optional<std::uint32_t> lastDisplayPump;
+  bool surfacesChanged = false;  // some back buffer changed since the display last presented
 };
 
 State& GetState();
@@ -153,6 +154,21 @@ std::optional<Rect> OwnBarRectInWindow(const Window& w, int bar);
 // The screen position of the window rectangle's top-left and of the client origin.
 Point WindowOriginOnScreen(const Window& w);
 Point ClientOriginOnScreen(const Window& w);
+// Names of classes and atoms compare without regard to ASCII case.
+bool SameName(std::u16string_view a, std::u16string_view b);
+Size ClientSize(const Window& w);
+Rect ClientRectOf(const Window& w);  // (0, 0, width, height)
+// True when `hwnd` is `root` or lies below it.
+bool InSubtree(Hwnd root, Hwnd hwnd);
+// Puts a top-level window on top of the others, and the windows it owns on top of it.
+void RaiseWithOwned(Hwnd top);
+// True when the window and its ancestors are visible and draw.
+bool Drawable(const Window& w);
+// Adds the region (client coordinates) to the window's update region and to its children's, unless it clips them.
+void InvalidateTree(Window& w, const Region& region, bool erase);
+void ClearUpdateTree(Window& w);
+// Invalidates the whole window, frame included, and every visible window below it.
+void InvalidateWhole(Window& w);
 // Sets the window's update region, keeping the count of windows that need painting.
 void SetUpdate(Window& w, Region update, bool frameDirty);
 // Recomputes what follows from a change of the frame: the client size, WM_SIZE, repainting.
