@@ -500,7 +500,9 @@ LResult Edit::Handle(unsigned message, WParam wParam, LParam lParam) {
     case WM_TIMER:
       if (wParam == kCaretTimer) {
         caretOn_ = focused_ && !caretOn_;
-        Redraw();
+        const Point at = ToClient(model_.PositionOf(model_.Caret()));
+        const Rect caret{at.x, at.y, at.x + GetSystemMetrics(SM_CXBORDER), at.y + model_.Pitch()};
+        InvalidateRect(hwnd_, &caret, true);
         return 0;
       }
       break;

@@ -247,7 +247,7 @@ TEST_F(EditControl, TextStandsWhereThePainterDrewIt) {
     painter->DrawText(c.text, r, c.drawFlags | draw_text::kNoPrefix);
     EXPECT_EQ(shown, painter->Pixels());
 
-    // The caret goes where the painter's next glyph starts.
+    // The caret goes where the painter's next glyph starts, and blinks there alone.
     SetFocus(edit);
     SendMessage(edit, EM_SETSEL, 3, 3);
     const auto packed = static_cast<std::uintptr_t>(SendMessage(edit, EM_POSFROMCHAR, 3));
@@ -255,6 +255,14 @@ TEST_F(EditControl, TextStandsWhereThePainterDrewIt) {
       EXPECT_EQ(static_cast<int>(LoWord(packed)), static_cast<int>(std::lround(font_->Advance(c.text.substr(0, 3)))));
       EXPECT_EQ(HiWord(packed), 0u);
     }
+    const std::vector<std::uint32_t> withCaret = PixelsOf(edit);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      differing += shown[i] != withCaret[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, static_cast<std::size_t>(font_->Metrics().height));  // one pixel wide, a line high
+    clock_->Advance(600);
+    EXPECT_EQ(PixelsOf(edit), shown);  // blinked off
     DestroyWindow(edit);
   }
 }
