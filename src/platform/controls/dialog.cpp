@@ -263,6 +263,9 @@ Hwnd CreateDialogIndirectParam(const DialogTemplate& dialogTemplate, Hwnd owner,
 
 std::intptr_t DialogBoxIndirectParam(const DialogTemplate& dialogTemplate, Hwnd owner, WindowProc dialogProc,
                                      LParam initParam) {
+  if (!ArePromptsEnabled()) {
+    return -1;  // nothing blocks while prompts are off
+  }
   const Hwnd root = owner ? GetAncestor(owner, GA_ROOT) : Hwnd();
   std::shared_ptr<Dialog> state;
   ModalScope scope(root);

@@ -54,8 +54,9 @@ Rect DialogUnitsToPixels(const DialogTemplate& dialogTemplate, const Rect& units
 // the focus on that control) and answers the dialog, or the null handle on failure.
 Hwnd CreateDialogIndirectParam(const DialogTemplate& dialogTemplate, Hwnd owner, WindowProc dialogProc,
                                LParam initParam = 0);
-// Runs the dialog modal and answers what EndDialog gave; -1 when it could not be made or when nothing can ever
-// arrive to end it (headless without input). A WM_QUIT ends the loop (0) and is posted again for the outer loop.
+// Runs the dialog modal and answers what EndDialog gave; -1 while prompts are off (nothing blocks then: the
+// dialog is not made), when it could not be made, or when nothing can ever arrive to end it (headless without input). A
+// WM_QUIT ends the loop (0) and is posted again for the outer loop.
 std::intptr_t DialogBoxIndirectParam(const DialogTemplate& dialogTemplate, Hwnd owner, WindowProc dialogProc,
                                      LParam initParam = 0);
 // Ends a modal dialog when its procedure returns (a modeless one is hidden).

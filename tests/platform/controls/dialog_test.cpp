@@ -60,6 +60,8 @@ class Dialogs : public ControlTest {
 };
 
 TEST_F(Dialogs, AModalDialogEndsWithEscapeAndGivesTheOwnerBack) {
+  EXPECT_EQ(DialogBoxIndirectParam(Form(), host_, nullptr), -1);  // prompts off: refused at once
+  SetPromptsEnabled(true);
   std::vector<int> commands;
   bool ownerDisabled = false;
   InjectKey(VK_ESCAPE, true);  // waits in the queue until the dialog's loop takes it
