@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::uintptr_t kInitialTimer = 1, kAutoPopTimer = 2;
 constexpr int kPadding = 4;
+constexpr int kCloseBox = 10;  // the close glyph of TTS_CLOSE, at the top right
 
 struct Tool {
   unsigned flags = 0;
@@ -97,6 +98,10 @@ Size TipSize(Hwnd hwnd, const Tooltip& tip, const std::u16string& text) {
     measure->DrawText(tip.title, title, draw_text::kSingleLine | draw_text::kNoPrefix | draw_text::kCalcRect);
     width = std::max(width, title.Width());
     height += title.Height() + 2;
+  }
+  if (GetWindowLongPtr(hwnd, GWL_STYLE) & TTS_CLOSE) {
+    width += kCloseBox + kPadding;
+    height = std::max(height, kCloseBox);
   }
   return {width + 2 * kPadding, height + 2 * kPadding};
 }
@@ -191,11 +196,31 @@ void Paint(Hwnd hwnd, const Tooltip& tip) {
   if (dc && tip.shown && *tip.shown < tip.tools.size()) {
     const int saved = dc->Save();
     const Rect client = GetClientRect(hwnd);
-    dc->FillSolidRect(client, tip.background ? ResolveColour(*tip.background) : GetSysColor(COLOR_INFOBK));
-    dc->FrameRect(client, Brush{BrushStyle::Solid, GetSysColor(COLOR_WINDOWFRAME)});
+    const Colour background = tip.background ? ResolveColour(*tip.background) : GetSysColor(COLOR_INFOBK);
+    const auto style = static_cast<std::uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    if (style & TTS_BALLOON) {
+      dc->FillSolidRect(client, GetSysColor(COLOR_WINDOW));
+      dc->SelectPen(Pen{PenStyle::Solid, 0, GetSysColor(COLOR_WINDOWFRAME)});
+      dc->SelectBrush(Brush{BrushStyle::Solid, background});
+      dc->RoundRect(client, 8, 8);
+    } else {
+      dc->FillSolidRect(client, background);
+      dc->FrameRect(client, Brush{BrushStyle::Solid, GetSysColor(COLOR_WINDOWFRAME)});
+    }
+    if (style & TTS_CLOSE) {
+      const int right = client.right - kPadding, top = client.top + kPadding;
+      dc->SelectPen(Pen{PenStyle::Solid, 0, GetSysColor(COLOR_INFOTEXT)});
+      dc->MoveTo({right - kCloseBox + 2, top + 2});
+      dc->LineTo({right - 1, top + kCloseBox - 1});
+      dc->MoveTo({right - 2, top + 2});
+      dc->LineTo({right - kCloseBox + 1, top + kCloseBox - 1});
+    }
     dc->SetBackgroundMode(BackgroundMode::Transparent);
     dc->SetTextColour(tip.text ? ResolveColour(*tip.text) : GetSysColor(COLOR_INFOTEXT));
     Rect box = client.Inflate(-kPadding, -kPadding);
+    if (style & TTS_CLOSE) {
+      box.right -= kCloseBox + kPadding;
+    }
     if (!tip.title.empty()) {
       dc->SelectFont(TitleFont(*tip.font));
       Rect title = box;

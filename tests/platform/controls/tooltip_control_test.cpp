@@ -53,6 +53,18 @@ TEST_F(TooltipControl, ShowsAfterTheDelayWithoutTakingFocusAndHidesWhenThePointe
   PumpMessages();
   EXPECT_FALSE(IsWindowVisible(tip));
 
+  // A close box widens the tip; TTM_POPUP shows it at once, TTM_POP hides it.
+  const Hwnd closable =
+      CreateWindowEx(WS_EX_TOPMOST, kTooltipClassName, u"", WS_POPUP | TTS_CLOSE | TTS_BALLOON, 0, 0, 0, 0, host_);
+  SendMessage(closable, TTM_SETTITLEW, 1, reinterpret_cast<LParam>(u"Title"));
+  SendMessage(closable, TTM_ADDTOOLW, 0, reinterpret_cast<LParam>(&tool));
+  SendMessage(closable, TTM_POPUP);
+  ASSERT_TRUE(IsWindowVisible(closable));
+  EXPECT_GT(GetWindowRect(closable).Width(), shown.Width());
+  EXPECT_EQ(GetFocus(), field);
+  SendMessage(closable, TTM_POP);
+  EXPECT_FALSE(IsWindowVisible(closable));
+
   SendMessage(tip, TTM_DELTOOLW, 0, reinterpret_cast<LParam>(&tool));
   EXPECT_EQ(SendMessage(tip, TTM_GETTOOLCOUNT), 0);
   DestroyWindow(host_);  // owned pop-ups go with their owner
