@@ -5,6 +5,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/swap_file.h"
+#include "engine/expr/aggregate_list.h"
 
 namespace rp {
 
