@@ -302,6 +302,47 @@ TEST_F(EditControl, TheCaretStaysInViewOrTheBoxRefusesWhatItCannotShow) {
   EXPECT_TRUE(sawMaxText);
 }
 
+TEST_F(EditControl, TheScriptFunctionsMessageSequencesGiveTheirResults) {
+  const Hwnd edit = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL, {10, 10, 210, 90}, u"abcdef");
+  SendMessage(edit, EM_SETSEL, 2, 4);  // "cd"
+  EXPECT_EQ(Selection(edit), (std::pair<int, int>{2, 4}));
+  SendMessage(edit, WM_CLEAR);
+  EXPECT_EQ(GetWindowText(edit), u"abef");
+
+  // Paste: the selection start moves by the characters inserted.
+  SetClipboardText(u"XYZ");
+  const int before = Selection(edit).first;
+  SendMessage(edit, WM_PASTE);
+  EXPECT_EQ(Selection(edit).first - before, 3);
+
+  // Replace without undo, then mark modified: nothing to undo afterwards.
+  SendMessage(edit, EM_SETSEL, 0, -1);
+  SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LParam>(u"first line\r\nsecond line"));
+  SendMessage(edit, EM_SETMODIFY, 1);
+  EXPECT_EQ(SendMessage(edit, EM_CANUNDO), 0);
+  EXPECT_EQ(SendMessage(edit, EM_GETMODIFY), 1);
+
+  // Select from 1-based start 1 with length 0: a caret before the first character.
+  SendMessage(edit, EM_SETSEL, 0, 0);
+  SendMessage(edit, EM_SCROLLCARET);
+  EXPECT_EQ(Selection(edit), (std::pair<int, int>{0, 0}));
+
+  // The caret's line, from a selection over both lines: the line of its start, collapsed there.
+  SendMessage(edit, EM_SETSEL, 14, 3);
+  const int start = Selection(edit).first;
+  SendMessage(edit, EM_SETSEL, static_cast<WParam>(start), start);
+  const auto length = SendMessage(edit, EM_LINELENGTH, static_cast<WParam>(-1));
+  const auto line = SendMessage(edit, EM_LINEFROMCHAR, static_cast<WParam>(-1));
+  EXPECT_EQ(LineOf(edit, static_cast<int>(line)), u"first line");
+  EXPECT_EQ(length, 10);
+  EXPECT_EQ(Selection(edit), (std::pair<int, int>{3, 3}));
+
+  // Line counts: an empty text has one line (the function answers 0 when the length is 0), a single line one.
+  SetWindowText(edit, u"");
+  EXPECT_EQ(SendMessage(edit, WM_GETTEXTLENGTH), 0);
+  EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT), 1);
+}
+
 TEST_F(EditControl, AParentMayDestroyTheEditInsideANotification) {
   const Hwnd edit = MakeEdit(ES_AUTOHSCROLL);
   onCommand_ = [&](Hwnd, WParam w, LParam) {
