@@ -1,5 +1,6 @@
 #include "platform/controls/edit_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "control_test_fixture.h"
@@ -160,6 +161,19 @@ TEST_F(EditControl, PasswordIsMaskedInThePixelsAndNeverCopied) {
   EXPECT_EQ(masked, PixelsOf(stars));
   EXPECT_NE(masked, PixelsOf(plain));
   EXPECT_EQ(SendMessage(secret, EM_GETPASSWORDCHAR), u'*');
+
+  // A selection shows in the highlight colour while the edit has the focus, and not without it.
+  const auto highlighted = [&](Hwnd edit) {
+    const std::vector<std::uint32_t> pixels = PixelsOf(edit);
+    const Colour c = GetSysColor(COLOR_HIGHLIGHT);
+    const std::uint32_t rgb = (static_cast<std::uint32_t>(RedOf(c)) << 16) | (GreenOf(c) << 8) | BlueOf(c);
+    return std::count(pixels.begin(), pixels.end(), rgb);
+  };
+  SendMessage(plain, EM_SETSEL, 0, 2);
+  EXPECT_EQ(highlighted(plain), 0);
+  SetFocus(plain);
+  EXPECT_GT(highlighted(plain), 20);
+  SetFocus(host_);
   SendMessage(secret, EM_SETSEL, 0, -1);
   SetClipboardText(u"before");
   SendMessage(secret, WM_COPY);

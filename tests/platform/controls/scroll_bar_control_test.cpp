@@ -29,6 +29,25 @@ TEST_F(ScrollBarControl, RangesThroughScrollInfoAndRequestsWhilePressed) {
   EXPECT_EQ(scrolls_, (std::vector<ScrollRequest>{
                           {WM_VSCROLL, SB_LINEDOWN, 0}, {WM_VSCROLL, SB_LINEDOWN, 0}, {WM_VSCROLL, SB_ENDSCROLL, 0}}));
 
+  // Dragging the thumb sends its tracking positions, and the final one at the release.
+  scrolls_.clear();
+  SendMessage(bar, SBM_SETPOS, 0, 1);
+  const ScrollBarLayout layout = LayoutScrollBar(GetClientRect(bar), true, [&] {
+    ScrollBarModel model;
+    model.Set({SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0});
+    return model;
+  }());
+  const Point grab{8, layout.thumb.top + 2};
+  InjectMouseButton(MouseButton::Left, true, ClientToScreen(bar, grab));
+  InjectMouseMove(ClientToScreen(bar, {8, grab.y + 40}));
+  InjectMouseButton(MouseButton::Left, false, ClientToScreen(bar, {8, grab.y + 40}));
+  PumpMessages();
+  ASSERT_GE(scrolls_.size(), 3u);
+  EXPECT_EQ(scrolls_.front().code, SB_THUMBTRACK);
+  EXPECT_GT(scrolls_.front().pos, 0);
+  EXPECT_EQ(scrolls_[scrolls_.size() - 2], (ScrollRequest{WM_VSCROLL, SB_THUMBPOSITION, scrolls_.front().pos}));
+  EXPECT_EQ(scrolls_.back().code, SB_ENDSCROLL);
+
   // Disabled arrows take no press.
   scrolls_.clear();
   SendMessage(bar, SBM_ENABLE_ARROWS, ESB_DISABLE_BOTH);
