@@ -1,10 +1,16 @@
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/compile.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/data/table.h"
+#include "engine/expr/aggregate_list.h"
+#include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/expr/opcode.h"
 
 namespace rp {
 
@@ -40,6 +46,63 @@ void ForEachBand(RPInstance& instance, Visit visit) {
   visit(instance.foreground.get());
 }
 
+// A column's kept compute, compiled for any kind; the column takes its type and width from the result. A number
+// compute holds no constant value.
+void CompileColumnCompute(RPCompileContext& context, RPColumnDef& column) {
+  if (!column.compute || !column.compute->flags.Has(ExprNodeFlag::LiteralPlaceholder)) {
+    return;
+  }
+  rpSyntaxCompileKeptText(context, column.compute, attr_kind::kAny);
+  if (column.compute->flags.Has(ExprNodeFlag::LiteralPlaceholder) || context.exprContext == nullptr) {
+    return;
+  }
+  if (column.compute->opcode == op::kHolderNumber) {
+    column.compute->constantNumber = std::numeric_limits<double>::max();
+  }
+  column.type = context.exprContext->resultType;
+  if (column.type == ColumnType::Char) {
+    column.size = std::max(context.exprContext->resultWidth, 0) + 1;
+  }
+}
+
+// A sort list that is still the one placeholder key of its clause, parsed into keys now that every column and
+// computed field is known. A text of which no key can be used stays the placeholder and is written back as it
+// stands; otherwise the keys before the first unusable element are kept. Every key's aggregates are bound.
+void ParseSortText(RPCompileContext& context, RPSortList& keys) {
+  RPInstance& instance = *context.instance;
+  if (keys.size() == 1 && keys.front().key && keys.front().key->flags.Has(ExprNodeFlag::LiteralPlaceholder) &&
+      context.exprContext != nullptr) {
+    context.exprContext->currentText = keys.front().key->source;
+    RPSortListResult parsed = rpCompileSortList(*context.exprContext);
+    context.exprContext->currentText.reset();
+    if (!parsed.keys.empty()) {
+      keys = std::move(parsed.keys);
+    }
+  }
+  for (RPSortKey& key : keys) {
+    if (key.key && key.key->expression) {
+      rpExprRebind(instance, key.key->expression);
+    }
+  }
+}
+
+// After columns moved to lower numbers, the compiled by-expressions of the groups are compiled again so that their
+// column references follow; one that no longer compiles keeps its old value.
+void RecompileGroupExpressions(RPCompileContext& context) {
+  for (const auto& group : context.instance->groups) {
+    for (RPGroupBy& by : group->by) {
+      if (!by.expression || by.expression->flags.Has(ExprNodeFlag::LiteralPlaceholder) || by.column != 0) {
+        continue;
+      }
+      AttrRef again = by.expression;
+      rpAttrExprRecompile(*context.exprContext, again, false);
+      if (again) {
+        by.expression = std::move(again);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // Compiles the texts kept until the table was known, once per compile.
@@ -53,8 +116,7 @@ void rpSyntaxCompilePendingTexts(RPCompileContext& context) {
   ForEachBand(instance, [&](RPBandRecord* band) { CompileBandTexts(context, band); });
   if (instance.table) {
     for (int i = 1; i < instance.table->ColumnCount(); ++i) {
-      // TODO: a compiled compute gives the column its type and width from the expression's result kind.
-      rpSyntaxCompileKeptText(context, instance.table->columns[static_cast<std::size_t>(i)].compute, attr_kind::kAny);
+      CompileColumnCompute(context, instance.table->columns[static_cast<std::size_t>(i)]);
     }
   }
 }
@@ -71,6 +133,7 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
   kept.reserve(table.columns.size());
   std::vector<std::int16_t> moved(table.columns.size(), 0);  // old index to new; 0 for a computed column
   std::vector<AttrRef> computes(table.columns.size());
+  bool shifted = false;  // a column that stays moved to a lower number
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     RPColumnDef& column = table.columns[i];
     if (i > 0 && column.compute) {
@@ -80,6 +143,7 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
       continue;
     }
     moved[i] = static_cast<std::int16_t>(kept.size());
+    shifted = shifted || kept.size() != i;
     column.number = static_cast<std::int32_t>(kept.size());
     kept.push_back(std::move(column));
   }
@@ -107,6 +171,9 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
   rpBuildExprContext(instance);
   context.exprContext = instance.exprContext.get();
   context.exprContext->objectNames = &context.objectNames;
+  if (shifted) {
+    RecompileGroupExpressions(context);
+  }
 }
 
 int rpCompileFinish(RPCompileContext& context) {
@@ -120,12 +187,16 @@ int rpCompileFinish(RPCompileContext& context) {
   }
   rpSyntaxCompilePendingTexts(context);
   rpSyntaxMoveComputedColumns(context);
-  // TODO: retry the literal placeholders, pass after pass while one resolves, once the expression compiler
-  // exists; until then every entry stays a placeholder.
-  // TODO: compute objects get their value type and every band's objects are bound to the table once object
-  // records of every kind exist.
-  // TODO: group and table sort texts are parsed into sort keys once the sort-list parser exists; until then each
-  // stays one placeholder key that is written back as it stands.
+  rpSyntaxRetryLiterals(context);
+  // TODO: compute objects get their value type from their compiled expressions, and every band's objects are bound
+  // to the table (their expressions rebound, their aggregate ranges recorded, their dependencies registered), once
+  // the object records carry the parts of their kinds.
+  for (const auto& group : instance.groups) {
+    ParseSortText(context, group->sortKeys);
+  }
+  if (instance.table) {
+    ParseSortText(context, instance.table->sortKeys);
+  }
   if (instance.table) {
     if (context.oleClientClass) {
       instance.table->oleClientClass = std::move(*context.oleClientClass);

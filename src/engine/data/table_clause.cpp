@@ -409,7 +409,7 @@ std::optional<RPColumnDef> rpReadColumnDef(RPCompileContext& context) {
     column.validation = rpSyntaxKeepText(context, std::move(*validation), attr_kind::kBoolean);
   }
   if (validationMessage && !validationMessage->empty()) {
-    column.validationMessage = rpSyntaxKeepText(context, std::move(*validationMessage), attr_kind::kString);
+    column.validationMessage = rpSyntaxKeepExpression(context, std::move(*validationMessage), attr_kind::kString);
   }
   return column;
 }
@@ -716,9 +716,8 @@ int rpReadTableClause(RPCompileContext& context) {
   }
   record->flags.Set(TableFlag::RetrieveAsNeeded, parts.retrieveAsNeeded);
   if (parts.sort) {
-    // TODO: parse the sort text as a column list once the sort-list parser exists; until then the whole text is
-    // kept as one placeholder key and written back as it stands.
-    record->sortKeys.push_back({rpSyntaxKeepText(context, Trimmed(*parts.sort), attr_kind::kString)});
+    // The finishing pass parses the text into the sort keys; until then it is one placeholder key.
+    record->sortKeys.push_back({rpSyntaxKeepSortText(context, Trimmed(*parts.sort))});
     record->hasSortKeys = true;
   }
   if (parts.filter) {
