@@ -97,6 +97,9 @@ void RecompileGroupExpressions(RPCompileContext& context) {
       AttrRef again = by.expression;
       rpAttrExprRecompile(*context.exprContext, again, false);
       if (again) {
+        if (again->opcode == by.expression->opcode) {
+          again->constantNumber = by.expression->constantNumber;
+        }
         by.expression = std::move(again);
       }
     }
