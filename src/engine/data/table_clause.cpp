@@ -760,8 +760,10 @@ int rpAddTableColumn(RPCompileContext& context) {
   const bool blob = IsBlobType(column->type);
   auto slot =
       std::find_if(table.columns.begin() + 1, table.columns.end(), [](const RPColumnDef& c) { return c.IsDropped(); });
+  const std::int32_t number =
+      slot != table.columns.end() ? static_cast<std::int32_t>(slot - table.columns.begin()) : table.ColumnCount();
   if (slot != table.columns.end()) {
-    column->number = static_cast<std::int32_t>(slot - table.columns.begin());
+    column->number = number;
     *slot = std::move(*column);
     --table.freeColumnSlots;
   } else {
@@ -776,6 +778,10 @@ int rpAddTableColumn(RPCompileContext& context) {
   if (context.registerNames) {
     context.exprContext->objectNames = &context.objectNames;
   }
+  // The added column's rules compile against the table as it is now; one that does not stays a placeholder.
+  RPColumnDef& added = table.columns[static_cast<std::size_t>(number)];
+  rpSyntaxCompileKeptText(context, added.validation, attr_kind::kBoolean);
+  rpSyntaxCompileKeptText(context, added.validationMessage, attr_kind::kString);
   return 0;
 }
 
