@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/compile.h"
 #include "engine/core/compile_context.h"
@@ -86,24 +88,61 @@ void ParseSortText(RPCompileContext& context, RPSortList& keys) {
   }
 }
 
-// After columns moved to lower numbers, the compiled by-expressions of the groups are compiled again so that their
-// column references follow; one that no longer compiles keeps its old value.
-void RecompileGroupExpressions(RPCompileContext& context) {
-  for (const auto& group : context.instance->groups) {
-    for (RPGroupBy& by : group->by) {
-      if (!by.expression || by.expression->flags.Has(ExprNodeFlag::LiteralPlaceholder) || by.column != 0) {
-        continue;
-      }
-      AttrRef again = by.expression;
-      rpAttrExprRecompile(*context.exprContext, again, false);
-      if (again) {
-        if (again->opcode == by.expression->opcode) {
-          again->constantNumber = by.expression->constantNumber;
-        }
-        by.expression = std::move(again);
+// Column references of a compiled tree follow columns that moved: `moved` maps old column numbers to new ones.
+void RemapColumns(RPExprNode& node, const std::vector<std::int16_t>& moved) {
+  const bool reference =
+      (node.opcode >= op::kColumnNumber && node.opcode <= op::kColumnDateTime) || node.opcode == op::kColumnDecimal;
+  if (reference && node.column > 0 && static_cast<std::size_t>(node.column) < moved.size() &&
+      moved[static_cast<std::size_t>(node.column)] > 0) {
+    node.column = moved[static_cast<std::size_t>(node.column)];
+  }
+  for (const ExprPtr& child : node.children) {
+    if (child) {
+      RemapColumns(*child, moved);
+    }
+  }
+  if (node.distinct) {
+    for (const ExprPtr& key : node.distinct->keys) {
+      if (key) {
+        RemapColumns(*key, moved);
       }
     }
   }
+  if (node.IsHolder()) {
+    if (auto* holder = dynamic_cast<RPAttrValue*>(&node); holder != nullptr && holder->expression) {
+      RemapColumns(*holder->expression, moved);
+    }
+  }
+}
+
+// The values compiled before the computed columns left the array (each once, however many attributes share it)
+// are made to refer to the columns' new numbers.
+void RemapCompiledValues(RPInstance& instance, const std::vector<std::int16_t>& moved) {
+  std::unordered_set<const RPAttrValue*> done;
+  auto remap = [&](const AttrRef& holder) {
+    if (holder && !holder->flags.Has(ExprNodeFlag::LiteralPlaceholder) && done.insert(holder.get()).second) {
+      RemapColumns(*holder, moved);
+    }
+  };
+  remap(instance.mousePointer);
+  ForEachBand(instance, [&](RPBandRecord* band) {
+    if (band == nullptr) {
+      return;
+    }
+    RPBandBackground& b = band->background;
+    for (const AttrRef* slot :
+         {&b.brushMode, &b.colour, &b.transparency, &b.gradientColour, &b.gradientTransparency, &b.gradientAngle,
+          &b.gradientRepetitionMode, &b.gradientRepetitionCount, &b.gradientRepetitionLength, &b.gradientFocus,
+          &b.gradientScale, &b.gradientSpread, &band->pointer}) {
+      remap(*slot);
+    }
+  });
+  for (const auto& group : instance.groups) {
+    for (const RPGroupBy& by : group->by) {
+      remap(by.expression);
+    }
+  }
+  // TODO: the attribute values of the presentation objects follow too, once their records are walked here.
 }
 
 }  // namespace
@@ -175,7 +214,7 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
   context.exprContext = instance.exprContext.get();
   context.exprContext->objectNames = &context.objectNames;
   if (shifted) {
-    RecompileGroupExpressions(context);
+    RemapCompiledValues(instance, moved);
   }
 }
 

@@ -31,6 +31,18 @@ testing::Compiled CompileRoundTrip(std::string_view text) {
   return first;
 }
 
+const RPExprNode* FirstColumnReference(const RPExprNode& node) {
+  if (node.opcode >= op::kColumnNumber && node.opcode <= op::kColumnDateTime) {
+    return &node;
+  }
+  for (const ExprPtr& child : node.children) {
+    if (const RPExprNode* found = child ? FirstColumnReference(*child) : nullptr) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
 bool IsPlaceholder(const AttrRef& holder) {
   return holder && holder->flags.Has(ExprNodeFlag::LiteralPlaceholder);
 }
@@ -148,7 +160,8 @@ TEST(CompileFinish, EqualValuesWithinACompileAreOneObject) {
 
 TEST(CompileFinish, ComputedColumnsCompileAndColumnsThatMoveDownAreFollowed) {
   auto compiled = CompileRoundTrip(
-      "release 11.5;\ntable(column=(type=long name=a dbname=\"a\") column=(compute=\"a * 2\" name=twice) "
+      "release 11.5;\nheader(height=4 pointer=\"Arrow!~tif(b = 'x', 'Cross!', 'Arrow!')\")\n"
+      "table(column=(type=long name=a dbname=\"a\") column=(compute=\"a * 2\" name=twice) "
       "column=(compute=\"'x' + string(a)\" name=label) column=(type=char(5) name=b dbname=\"b\"))\n"
       "group(level=1 by=(2 \"b + 'y'\" 3))");
   ASSERT_TRUE(compiled.instance);
@@ -162,11 +175,13 @@ TEST(CompileFinish, ComputedColumnsCompileAndColumnsThatMoveDownAreFollowed) {
   EXPECT_EQ(by[0].expression->constantNumber, std::numeric_limits<double>::max());
   ASSERT_TRUE(by[2].expression);
   EXPECT_EQ(by[2].expression->opcode, op::kHolderString);
-  // The by-expression named b when b was column 4; b is column 2 now.
-  ASSERT_TRUE(by[1].expression && by[1].expression->expression);
-  const RPExprNode& concatenation = *by[1].expression->expression;
-  ASSERT_FALSE(concatenation.children.empty());
-  EXPECT_EQ(concatenation.children.front()->column, 2);
+  // The values compiled when b was column 4 refer to column 2 now.
+  for (const AttrRef& holder : {by[1].expression, instance.headers.front()->pointer}) {
+    ASSERT_TRUE(holder && holder->expression);
+    const RPExprNode* reference = FirstColumnReference(*holder->expression);
+    ASSERT_TRUE(reference) << A(holder->source);
+    EXPECT_EQ(reference->column, 2) << A(holder->source);
+  }
 }
 
 }  // namespace
