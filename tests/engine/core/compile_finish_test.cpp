@@ -48,7 +48,7 @@ bool IsPlaceholder(const AttrRef& holder) {
 }
 
 constexpr std::string_view kDefinition = R"rp(release 11.5;
-recordpane(processing=0 pointer="Arrow!")
+recordpane(processing=0 pointer="Arrow!~tif(len(a) > 3, 'Cross!', 'Arrow!')")
 header(height=40 pointer="Cross!")
 table(column=(type=char(10) name=a dbname="t.a")
   column=(type=number name=n dbname="t.n" validation="n > 0 and n < 100" validationmsg="'Bad ' + string(n)")
@@ -72,7 +72,7 @@ TEST(CompileFinish, AttributeTextsAreStoredCompiled) {
     bool expression;
   };
   const Case cases[] = {
-      {"recordpane pointer", instance.mousePointer, op::kHolderName, false},
+      {"recordpane pointer", instance.mousePointer, op::kHolderName, true},
       {"header pointer", instance.headers.front()->pointer, op::kHolderName, false},
       {"validation", table.columns[2].validation, op::kHolderBoolean, true},
       {"validation message", table.columns[2].validationMessage, op::kHolderString, true},
