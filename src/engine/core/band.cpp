@@ -4,6 +4,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
+#include "engine/gobs/gob.h"
 
 namespace rp {
 
@@ -41,6 +42,21 @@ const std::u16string* SectionText(const RPInstance& instance, BandKind kind) {
 }
 
 }  // namespace
+
+RPBand::RPBand(RPInstance& instance, RPBandRecord* record) : instance_(instance), record_(record) {
+  if (record != nullptr) {
+    effectiveHeight_ = record->height;
+    for (const auto& object : record->objects) {
+      CreateGob(*object);
+    }
+  }
+}
+
+RPBand::~RPBand() = default;
+
+void RPBand::RemoveGob(RPGob* gob) {
+  std::erase_if(gobs_, [&](const auto& each) { return each.get() == gob; });
+}
 
 std::int32_t RPBand::EffectiveHeight() const {
   if (record_ == nullptr) {
@@ -101,11 +117,6 @@ int RPBand::Modify(RPModifyContext& /*context*/, std::u16string_view attribute) 
 int RPBand::Accept(IRPVisitor& /*visitor*/) {
   // TODO: the band visits of the painters and exporters arrive with the visitor interface.
   return 1;
-}
-
-RPGob* RPBand::CreateGob(RPObjectRecord& /*record*/) {
-  // TODO: the gobs of every object kind arrive with the presentation objects.
-  return nullptr;
 }
 
 void RPBand::WriteSyntax(RPSyntaxOutput& output) {

@@ -1,0 +1,57 @@
+#pragma once
+// RPAttributeObject: an attribute object over one part of its owner's record, answering describe, modify and
+// syntax writing from its attribute table. It owns no values.
+
+#include <span>
+#include <string_view>
+
+#include "engine/core/object.h"
+#include "engine/core/syntax_output.h"
+#include "engine/gobs/attribute_table.h"
+
+namespace rp {
+
+struct RPObjectRecord;
+
+template <class Part>
+class RPAttributeObject : public RPObject {
+ public:
+  RPAttributeObject(RPObjectRecord* owner, Part* part, std::span<const AttributeRow<Part>> rows)
+      : owner_(owner), part_(owner != nullptr ? part : nullptr), rows_(rows) {}
+
+  // 1 answered, -1 not its attribute.
+  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
+    return rpDescribeAttributeGroup(output, static_cast<const Part*>(part_), rows_, attribute);
+  }
+  // 1 done, 0 an unreadable value, -1 not its attribute.
+  int Modify(RPModifyContext& context, std::u16string_view attribute) override {
+    if (owner_ == nullptr) {
+      return -1;
+    }
+    return rpModifyAttributeGroup(context, part_, rows_, attribute);
+  }
+  void WriteSyntax(RPSyntaxOutput& output) override {
+    if (part_ != nullptr) {
+      rpWriteAttributeGroup(output, *part_, rows_);
+    }
+  }
+  // Releases every value of the part; the owner's record stays as it is otherwise.
+  void FreeExpressions() {
+    if (part_ != nullptr) {
+      for (const auto& row : rows_) {
+        (part_->*(row.slot)).reset();
+      }
+    }
+  }
+  // TODO: recompiling the values from their source texts needs the expression compiler; the texts are kept.
+  void RebindExpressions() {}
+
+  bool Owns(std::u16string_view attribute) const { return rpAttributeRowOf(rows_, attribute) >= 0; }
+
+ protected:
+  RPObjectRecord* owner_;
+  Part* part_;
+  std::span<const AttributeRow<Part>> rows_;
+};
+
+}  // namespace rp
