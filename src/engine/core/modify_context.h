@@ -11,7 +11,7 @@ namespace rp {
 
 // An object's Modify is called with the attribute's name and the token stream at the new value (the "=" taken).
 struct RPModifyContext : RPSyntaxInput {
-  bool widestExtentChanged = false;  // the instance's widest object extent grew
+  bool widestExtentChanged = false;   // the instance's widest object extent grew
   bool refreshNestedReports = false;  // nested reports are to be marked stale at the end of the request
   bool passToDisplay = false;         // a crosstab display passes the change on to the object's copies
   bool repaint = false;               // the control window repaints entirely

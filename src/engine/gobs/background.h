@@ -28,8 +28,7 @@ inline constexpr auto kBackgroundNames = rpAttributeNames(kBackgroundAttributes)
 
 class RPBackground final : public RPAttributeObject<RPGobBackground> {
  public:
-  RPBackground(RPObjectRecord* owner, RPGobBackground* part)
-      : RPAttributeObject(owner, part, kBackgroundAttributes) {}
+  RPBackground(RPObjectRecord* owner, RPGobBackground* part) : RPAttributeObject(owner, part, kBackgroundAttributes) {}
   // TODO: the band forms (plain, group header, group trailer) arrive with the band and group objects' use of them.
 };
 

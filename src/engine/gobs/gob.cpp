@@ -731,9 +731,9 @@ void RPGob::WriteCommonSyntax(RPSyntaxOutput& output, const RPObjectRecord& reco
     }
   }
   const std::pair<ObjectFlag, std::string_view> flags[] = {
-      {ObjectFlag::Moveable, "moveable=1 "},         {ObjectFlag::SizeToDisplay, "sizetodisplay=1 "},
-      {ObjectFlag::Resizeable, "resizeable=1 "},     {ObjectFlag::RightToLeft, "righttoleft=1 "},
-      {ObjectFlag::SlideLeft, "slideleft=yes "},     {ObjectFlag::HeightAutosize, "height.autosize=yes "},
+      {ObjectFlag::Moveable, "moveable=1 "},     {ObjectFlag::SizeToDisplay, "sizetodisplay=1 "},
+      {ObjectFlag::Resizeable, "resizeable=1 "}, {ObjectFlag::RightToLeft, "righttoleft=1 "},
+      {ObjectFlag::SlideLeft, "slideleft=yes "}, {ObjectFlag::HeightAutosize, "height.autosize=yes "},
       {ObjectFlag::HideSnaked, "hidesnaked=1 "},
   };
   for (const auto& [flag, text] : flags) {
@@ -805,9 +805,8 @@ int RPGob::DescribeBand(RPSyntaxOutput& output, const RPObjectRecord* record) {
       answer = u"detail";
     } else if (std::any_of(instance->headers.begin(), instance->headers.end(),
                            [&](const auto& h) { return h.get() == band; })) {
-      answer = band->next == nullptr && band->previous == nullptr
-                   ? std::u16string(u"header")
-                   : u"header[" + Decimal(band->headerIndex + 1) + u"]";
+      answer = band->next == nullptr && band->previous == nullptr ? std::u16string(u"header")
+                                                                  : u"header[" + Decimal(band->headerIndex + 1) + u"]";
     } else if (band == instance->footer.get()) {
       answer = u"footer";
     } else if (band == instance->summary.get()) {
@@ -989,8 +988,7 @@ double RPGob::GetZoomedExtentDelta(const RPInstance* instance, std::int32_t valu
       !instance->state.Has(State::PrintPreview)) {
     return 0.0;
   }
-  const double zoom =
-      instance->previewZoom == 0 || instance->previewZoom == 100 ? 1.0 : instance->previewZoom / 100.0;
+  const double zoom = instance->previewZoom == 0 || instance->previewZoom == 100 ? 1.0 : instance->previewZoom / 100.0;
   const double r1 = instance->resolution.printerDpiY;
   const double r2 = instance->resolution.screenDpiY;
   return r1 == 0 ? 0.0 : zoom * (r2 / r1) * designExtent_ - value;

@@ -66,15 +66,15 @@ struct GobRow {
   std::int16_t valueKind = 36;
   UnitKind unit = UnitKind::None;
   ObjectFlag flag{};
-  bool listed = true;    // named by describe of "attributes"
-  bool required = false; // a clause without it fails
-  bool written = true;   // written by the kind in table order (the common attributes are written before)
+  bool listed = true;     // named by describe of "attributes"
+  bool required = false;  // a clause without it fails
+  bool written = true;    // written by the kind in table order (the common attributes are written before)
   GobGeometry geometry = GobGeometry::None;
   std::int32_t* (*number)(RPObjectRecord& record) = nullptr;  // Number rows
   std::u16string_view describeDefault = {};                   // answer for an attribute not set; empty: "?"
-  bool tracksPointer = false;        // reading or setting it makes the instance track the mouse pointer
-  bool clearWhenUnreadable = false;  // modify: an unreadable value removes the attribute and succeeds
-  bool refreshWhenAutosized = false; // modify: nested reports are refreshed when the height is autosized
+  bool tracksPointer = false;         // reading or setting it makes the instance track the mouse pointer
+  bool clearWhenUnreadable = false;   // modify: an unreadable value removes the attribute and succeeds
+  bool refreshWhenAutosized = false;  // modify: nested reports are refreshed when the height is autosized
 };
 
 enum class AttributeGroup : std::uint8_t { Background, Effects, Tooltip, Font, Pen, Brush };
@@ -274,10 +274,8 @@ inline constexpr GobRow kRightToLeft{
 inline constexpr GobRow kSlideLeft{
     .keyword = u"SLIDELEFT", .read = GobRead::FlagYesNo, .flag = ObjectFlag::SlideLeft, .written = false};
 inline constexpr GobRow kSlideUp{.keyword = u"SLIDEUP", .read = GobRead::SlideUp, .written = false};
-inline constexpr GobRow kHeightAutosize{.keyword = u"HEIGHT.AUTOSIZE",
-                                        .read = GobRead::FlagYesNo,
-                                        .flag = ObjectFlag::HeightAutosize,
-                                        .written = false};
+inline constexpr GobRow kHeightAutosize{
+    .keyword = u"HEIGHT.AUTOSIZE", .read = GobRead::FlagYesNo, .flag = ObjectFlag::HeightAutosize, .written = false};
 inline constexpr GobRow kHtmlLink{.keyword = u"HTML.LINK", .slot = &rpHtmlLinkSlot, .valueKind = 37, .written = false};
 inline constexpr GobRow kHtmlLinkArgs{.keyword = u"HTML.LINKARGS", .read = GobRead::LinkArgs};
 inline constexpr GobRow kHtmlLinkTarget{

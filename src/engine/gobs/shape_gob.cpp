@@ -17,8 +17,11 @@ constexpr GobRow kX{.keyword = u"X",
                     .unit = UnitKind::Horizontal,
                     .required = true,
                     .geometry = GobGeometry::X};
-constexpr GobRow kY{
-    .keyword = u"Y", .slot = &rpOwnSlot<&P::y>, .unit = UnitKind::Vertical, .required = true, .geometry = GobGeometry::Y};
+constexpr GobRow kY{.keyword = u"Y",
+                    .slot = &rpOwnSlot<&P::y>,
+                    .unit = UnitKind::Vertical,
+                    .required = true,
+                    .geometry = GobGeometry::Y};
 constexpr GobRow kHeight{.keyword = u"HEIGHT",
                          .slot = &rpOwnSlot<&P::height>,
                          .unit = UnitKind::Vertical,
@@ -32,7 +35,7 @@ constexpr GobRow kWidth{.keyword = u"WIDTH",
 
 // Own attributes in writing order.
 constexpr std::array<GobRow, 16> kRows = {{kX, kY, kHeight, kWidth, kAttributes, kType, kName, kBand, kVisible, kTag,
-                                          kPointer, kMoveable, kResizeable, kHideSnaked, kSlideLeft, kSlideUp}};
+                                           kPointer, kMoveable, kResizeable, kHideSnaked, kSlideLeft, kSlideUp}};
 constexpr std::array<GobRow, 18> kRoundRows = {{
     kX,
     kY,
