@@ -421,10 +421,11 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   std::int32_t extent = 0;
   std::int32_t border = 0;
   for (const GobRow& row : table.rows) {
-    if (row.slot == nullptr || row.read != GobRead::Value) {
+    const AttrRef* slot = row.slot != nullptr ? row.slot(*record, false) : nullptr;
+    if (slot == nullptr) {
       continue;
     }
-    const std::int32_t value = rpAttrConstant(*row.slot(*record, false));
+    const std::int32_t value = rpAttrConstant(*slot);
     switch (row.geometry) {
       case GobGeometry::X:
       case GobGeometry::Width:
@@ -596,10 +597,13 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       switch (row.geometry) {
         case GobGeometry::X:
         case GobGeometry::Width:
-        case GobGeometry::Border:
-          ModifyPosition(context, record, *GeometrySlot(GobGeometry::X), *GeometrySlot(GobGeometry::Width),
-                         GeometrySlot(GobGeometry::Border) != nullptr ? *GeometrySlot(GobGeometry::Border) : nullptr);
-          break;
+        case GobGeometry::Border: {
+          const AttrRef none;
+          const AttrRef* x = GeometrySlot(GobGeometry::X);
+          const AttrRef* width = GeometrySlot(GobGeometry::Width);
+          const AttrRef* border = GeometrySlot(GobGeometry::Border);
+          ModifyPosition(context, record, x ? *x : none, width ? *width : none, border ? *border : none);
+        } break;
         case GobGeometry::EndX: {
           AttrRef* other = nullptr;
           for (const GobRow& each : table_.rows) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/compile_fixture.h"
 #include "engine/core/modify_context.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
@@ -17,6 +16,7 @@
 #include "engine/gobs/shape_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/gobs/tooltip.h"
+#include "support/compile_fixture.h"
 
 namespace rp {
 namespace {
@@ -158,7 +158,7 @@ int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::st
   return gob.Modify(context, U(attribute));
 }
 
-const GobKindTable* const kKinds[] = {&kTextKind,          &kBitmapKind,  &kGroupBoxKind, &kRectangleKind,
+const GobKindTable* const kKinds[] = {&kTextKind,           &kBitmapKind,  &kGroupBoxKind, &kRectangleKind,
                                       &kRoundRectangleKind, &kEllipseKind, &kLineKind};
 
 TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
@@ -258,6 +258,271 @@ TEST(Gobs, AClauseWithoutARequiredAttributeOrWithAnUnknownOneFails) {
     EXPECT_FALSE(unbanded.instance);
     EXPECT_EQ(unbanded.error.rfind("Line ", 0), 0U) << unbanded.error;
   }
+}
+
+RPGob* GobNamed(RPInstance& instance, std::u16string_view name) {
+  std::vector<RPBand*> bands;
+  for (const auto& header : instance.presentation->HeaderBands()) {
+    bands.push_back(header.get());
+  }
+  bands.push_back(instance.presentation->FindBandById(instance.detail.get()));
+  for (const auto& group : instance.presentation->Groups()) {
+    bands.push_back(group->HeaderBand());
+    bands.push_back(group->TrailerBand());
+  }
+  for (RPBand* band : bands) {
+    if (band == nullptr) {
+      continue;
+    }
+    for (const auto& gob : band->Gobs()) {
+      if (gob->Record() != nullptr && gob->Record()->name == name) {
+        return gob.get();
+      }
+    }
+  }
+  return nullptr;
+}
+
+Compiled CompileObjects(std::string_view objects, std::string_view head = kHead) {
+  return Compile(std::string(head) + std::string(objects));
+}
+
+TEST(Gobs, EqualFontsAndValuesAreSharedAndCopiedBeforeAChange) {
+  Compiled compiled = CompileObjects(
+      "text(name=a band=detail x=\"10\" y=\"1\" width=\"5\" height=\"5\" text=\"t\" font.height=\"-9\" "
+      "font.face=\"Arial\")\n"
+      "text(name=b band=detail x=\"10\" y=\"2\" width=\"5\" height=\"5\" text=\"u\" font.height=\"-9\" "
+      "font.face=\"Arial\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPGob* a = GobNamed(instance, u"a");
+  RPGob* b = GobNamed(instance, u"b");
+  ASSERT_TRUE(a && b);
+  auto& fontA = a->Record()->KindPart<RPTextPart>().font;
+  auto& fontB = b->Record()->KindPart<RPTextPart>().font;
+  EXPECT_EQ(fontA, fontB);
+  EXPECT_TRUE(fontA->shared);
+  AttrRef& xA = a->Record()->KindPart<RPTextPart>().x;
+  const AttrRef& xB = b->Record()->KindPart<RPTextPart>().x;
+  EXPECT_EQ(xA, xB);
+  EXPECT_TRUE(xA->shared);
+
+  EXPECT_EQ(Modify(instance, *a, "font.height", "\"-12\""), 0);
+  EXPECT_NE(fontA, fontB);
+  EXPECT_EQ(Describe(instance, *a, "font.height"), "-12");
+  EXPECT_EQ(Describe(instance, *b, "font.height"), "-9");
+  EXPECT_EQ(Describe(instance, *a, "font.face"), "Arial");
+  EXPECT_EQ(Modify(instance, *a, "x", "\"30\""), 0);
+  EXPECT_EQ(Describe(instance, *a, "x"), "30");
+  EXPECT_EQ(Describe(instance, *b, "x"), "10");
+  // An unreadable value changes nothing.
+  EXPECT_EQ(Modify(instance, *b, "font.height", ""), 1);
+  EXPECT_EQ(Describe(instance, *b, "font.height"), "-9");
+  EXPECT_EQ(Modify(instance, *b, "x", ")"), 1);
+  EXPECT_EQ(Describe(instance, *b, "x"), "10");
+}
+
+TEST(Gobs, CommonAttributesDescribeAndWriteAsEveryKindDoes) {
+  Compiled compiled = CompileObjects(
+      "text(name=t band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" text=\"say ~\"hi~\"\" "
+      "accessiblerole=0)\n"
+      "rectangle(band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPGob* text = GobNamed(instance, u"t");
+  ASSERT_NE(text, nullptr);
+  const std::pair<std::string_view, std::string_view> answers[] = {
+      {"visible", "1"},
+      {"tag", "?"},
+      {"band", "detail"},
+      {"slideup", "no"},
+      {"slideleft", "no"},
+      {"height.autosize", "no"},
+      {"moveable", "0"},
+      {"html.link", "?"},
+      {"html.linkargs", "?"},
+      {"accessiblerole", "0"},
+      {"tooltip.tip", "?"},
+      {"tooltip.delay.visible", "32000"},
+      {"tooltip.backcolor", "134217752"},
+      {"tooltip.textcolor", "134217751"},
+      {"font.face", "?"},
+      {"text", "say \"hi\""},
+  };
+  for (const auto& [attribute, answer] : answers) {
+    EXPECT_EQ(Describe(instance, *text, attribute), answer) << attribute;
+  }
+  const auto& gobs = instance.presentation->FindBandById(instance.detail.get())->Gobs();
+  ASSERT_EQ(gobs.size(), 2U);
+  RPGob* shape = gobs[1].get();
+  EXPECT_EQ(Describe(instance, *shape, "name"), "?");
+  EXPECT_EQ(Describe(instance, *shape, "brush.hatch"), "?");
+
+  const std::string names = Describe(instance, *text, "attributes");
+  for (std::string_view listed : {"\tx\t", "\tbackground.color\t", "\tfont.face\t", "\ttooltip.tip\t"}) {
+    EXPECT_NE(("\t" + names + "\t").find(listed), std::string::npos) << listed;
+  }
+  for (std::string_view unlisted : {"\thidesnaked\t", "\taccent\t", "\tblur\t"}) {
+    EXPECT_EQ(("\t" + names + "\t").find(unlisted), std::string::npos) << unlisted;
+  }
+
+  const std::string written = Write(instance);
+  EXPECT_NE(written.find("text=\"say ~\"hi~\"\" "), std::string::npos) << written;
+  EXPECT_EQ(written.find("accessiblerole"), std::string::npos);
+
+  // Slide-up words: OFF clears both bits, an unknown word fails and changes nothing.
+  const std::tuple<std::string_view, int, std::string_view> slides[] = {{"directlyabove", 0, "directlyabove"},
+                                                                        {"\"allabove\"", 0, "allabove"},
+                                                                        {"maybe", 1, "allabove"},
+                                                                        {"OFF", 0, "no"},
+                                                                        {"", 1, "no"}};
+  for (const auto& [value, result, after] : slides) {
+    EXPECT_EQ(Modify(instance, *text, "slideup", value), result) << value;
+    EXPECT_EQ(Describe(instance, *text, "slideup"), after) << value;
+  }
+  EXPECT_FALSE(text->Record()->flags.Has(ObjectFlag::SlideUpAllAbove) &&
+               text->Record()->flags.Has(ObjectFlag::SlideUpDirectlyAbove));
+  // accent is the border; an unreadable accessible role leaves it and succeeds.
+  EXPECT_EQ(Modify(instance, *text, "accent", "\"1\""), 0);
+  EXPECT_EQ(Describe(instance, *text, "border"), "1");
+  EXPECT_EQ(Modify(instance, *text, "accessiblerole", "\"3\""), 0);
+  EXPECT_EQ(Modify(instance, *text, "accessiblerole", "x"), 0);
+  EXPECT_EQ(Describe(instance, *text, "accessiblerole"), "3");
+  EXPECT_NE(Write(instance).find("accessiblerole=3 "), std::string::npos);
+}
+
+TEST(Gobs, BandsAreNamedAsTheyAreRead) {
+  constexpr std::string_view kTwoHeaders =
+      "release 11.5;\nheader[1](height=20)\nheader[2](height=12)\ndetail(height=60)\n"
+      "table(column=(type=char(10) name=a dbname=\"a\"))\ngroup(level=1 header.height=5 trailer.height=5 "
+      "by=(\"a\"))\n";
+  Compiled compiled = CompileObjects(
+      "line(name=h band=header[2] x1=\"1\" y1=\"1\" x2=\"2\" y2=\"2\")\n"
+      "line(name=g band=trailer.1 x1=\"1\" y1=\"1\" x2=\"2\" y2=\"2\")\n",
+      kTwoHeaders);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPGob* header = GobNamed(instance, u"h");
+  RPGob* trailer = GobNamed(instance, u"g");
+  ASSERT_TRUE(header && trailer);
+  EXPECT_EQ(Describe(instance, *header, "band"), "header[2]");
+  EXPECT_EQ(Describe(instance, *trailer, "band"), "trailer.1");
+  const std::string written = Write(instance);
+  EXPECT_NE(written.find("band=header[2] "), std::string::npos) << written;
+  EXPECT_NE(written.find("band=trailer.1 "), std::string::npos) << written;
+  Compiled again = Compile(written);
+  ASSERT_TRUE(again.instance) << again.error;
+  EXPECT_EQ(Write(*again.instance), written);
+}
+
+TEST(Gobs, KindsKeepTheirOwnRules) {
+  Compiled compiled = CompileObjects(
+      "oval(name=e band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\")\n"
+      "roundrectangle(name=r band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\")\n"
+      "bitmap(name=p band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" transparentcolor=\"255\" "
+      "html.linktarget=\"_top\")\n"
+      "text(name=t band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" text=\"t\" "
+      "html.linktarget=\"_top\")\n"
+      "text(name=q band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" text=\"t\" "
+      "html.link=\"l\" html.linkargs=\"a='~\"x~\"'\")\n"
+      "groupbox(name=g band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" righttoleft=1 border=\"5\")\n"
+      "line(name=l band=detail x1=\"100\" y1=\"10\" x2=\"20\" y2=\"10\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  const std::string written = Write(instance);
+
+  EXPECT_EQ(GobNamed(instance, u"e")->Record()->kind, ObjectKind::Ellipse);
+  EXPECT_NE(written.find("ellipse(name=e "), std::string::npos) << written;
+  EXPECT_EQ(written.find("ellipseheight"), std::string::npos);
+  // A lone link target is kept by the picture and dropped by the text.
+  EXPECT_EQ(Describe(instance, *GobNamed(instance, u"p"), "html.linktarget"), "_top");
+  EXPECT_EQ(Describe(instance, *GobNamed(instance, u"t"), "html.linktarget"), "?");
+  // Link arguments are escaped, so they read back as they were.
+  EXPECT_NE(written.find("html.linkArgs=\"a='~\"x~\"'\" "), std::string::npos) << written;
+  Compiled again = Compile(written);
+  ASSERT_TRUE(again.instance) << again.error;
+  EXPECT_EQ(Describe(*again.instance, *GobNamed(*again.instance, u"q"), "html.linkargs"), "a='\"x\"'");
+
+  // An unreadable transparent colour removes it.
+  RPGob* picture = GobNamed(instance, u"p");
+  EXPECT_EQ(Modify(instance, *picture, "transparentcolor", ")"), 0);
+  EXPECT_EQ(Describe(instance, *picture, "transparentcolor"), "?");
+  EXPECT_EQ(Write(instance).find("transparentcolor"), std::string::npos);
+  // The rounded rectangle alone has corner attributes.
+  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"r"), "ellipsewidth", "\"3\""), 0);
+  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"e"), "ellipsewidth", "\"3\""), 1);
+  // The group box writes righttoleft and its border, but has no border style for layout.
+  RPGob* box = GobNamed(instance, u"g");
+  EXPECT_NE(written.find("righttoleft=1 "), std::string::npos);
+  EXPECT_EQ(box->GetBorder(instance), 0);
+  EXPECT_EQ(Modify(instance, *box, "righttoleft", "0"), 0);
+  EXPECT_FALSE(box->Record()->flags.Has(ObjectFlag::RightToLeft));
+
+  // A line's geometry comes from its ends.
+  RPGob* line = GobNamed(instance, u"l");
+  std::int32_t rect[4] = {};
+  EXPECT_EQ(line->GetX(instance), 20);
+  EXPECT_EQ(line->GetWidth(instance), 81);
+  EXPECT_EQ(line->GetHeight(instance), 1);
+  EXPECT_EQ(line->GetRect(instance, rect), 0);
+  EXPECT_EQ(std::vector<std::int32_t>(rect, rect + 4), (std::vector<std::int32_t>{20, 10, 100, 0}));
+}
+
+TEST(Gobs, TheWidestObjectExtentFollowsClausesAndModifies) {
+  constexpr std::string_view kPixels =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\ntable(column=(type=char(10) name=a "
+      "dbname=\"a\"))\n";
+  Compiled compiled = CompileObjects(
+      "text(name=t band=detail x=\"100\" y=\"1\" width=\"50\" height=\"5\" border=\"1\" text=\"t\")\n"
+      "line(name=l band=detail x1=\"10\" y1=\"1\" x2=\"20\" y2=\"1\")\n",
+      kPixels);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  EXPECT_EQ(instance.widestObjectExtent, 154);
+  RPModifyContext context;
+  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"l"), "x2", "\"500\"", &context), 0);
+  EXPECT_TRUE(context.widestExtentChanged);
+  EXPECT_EQ(instance.widestObjectExtent, 500);
+  RPModifyContext narrower;
+  EXPECT_EQ(Modify(instance, *GobNamed(instance, u"t"), "width", "\"10\"", &narrower), 0);
+  EXPECT_FALSE(narrower.widestExtentChanged);
+  EXPECT_EQ(instance.widestObjectExtent, 500);
+}
+
+TEST(Gobs, DestroyUnlinksTheRecord) {
+  Compiled compiled = CompileObjects("line(name=l band=detail x1=\"1\" y1=\"1\" x2=\"2\" y2=\"2\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPBand* detail = instance.presentation->FindBandById(instance.detail.get());
+  RPGob* line = GobNamed(instance, u"l");
+  RPModifyContext context;
+  context.instance = &instance;
+  line->Destroy(context);
+  EXPECT_EQ(line->Record(), nullptr);
+  EXPECT_TRUE(instance.detail->objects.empty());
+  RPSyntaxOutput output;
+  EXPECT_EQ(line->Describe(output, u"x1"), 1);
+  detail->RemoveGob(line);
+  EXPECT_TRUE(detail->Gobs().empty());
+  EXPECT_EQ(Write(instance).find("line("), std::string::npos);
+}
+
+TEST(Gobs, BaseHelpers) {
+  EXPECT_TRUE(rpIsBlankText(static_cast<const char16_t*>(nullptr)));
+  EXPECT_TRUE(rpIsBlankText(u""));
+  EXPECT_TRUE(rpIsBlankText(u"   "));
+  EXPECT_FALSE(rpIsBlankText(u"\t"));
+  EXPECT_FALSE(rpIsBlankText(u" x "));
+  RPInstance instance;
+  RPLineGob gob(nullptr);
+  gob.SetDesignExtent(40);
+  EXPECT_EQ(gob.GetZoomedExtentDelta(&instance, 10), 0.0);
+  instance.state.Set(State::PrintPreview);
+  instance.resolution.printerDpiY = 600;
+  instance.resolution.screenDpiY = 96;
+  EXPECT_DOUBLE_EQ(gob.GetZoomedExtentDelta(&instance, 10), 96.0 / 600.0 * 40 - 10);
+  EXPECT_EQ(gob.GetZoomedExtentDelta(&instance, 40), 0.0);
+  EXPECT_EQ(gob.GetZoomedExtentDelta(nullptr, 10), 0.0);
 }
 
 }  // namespace
