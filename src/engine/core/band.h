@@ -15,6 +15,7 @@ namespace rp {
 struct RPInstance;
 struct RPObjectRecord;
 class RPGob;
+class RPBandBackgroundObject;
 
 class RPBand : public RPVisualObject {
  public:
@@ -40,6 +41,8 @@ class RPBand : public RPVisualObject {
   RPGob* CreateGob(RPObjectRecord& record);
   // Deletes the gob (whose record is gone or going); the others keep their order.
   void RemoveGob(RPGob* gob);
+  // The background attribute object over the band record's background (null without a record).
+  RPBandBackgroundObject* Background();
   // The band's gobs in list order.
   const std::vector<std::unique_ptr<RPGob>>& Gobs() const { return gobs_; }
 
@@ -50,7 +53,7 @@ class RPBand : public RPVisualObject {
   RPBandRecord* record_;
   std::int32_t effectiveHeight_ = 0;
   std::vector<std::unique_ptr<RPGob>> gobs_;
-  // TODO: the band's background attribute object arrives with the band forms of the background.
+  std::unique_ptr<RPBandBackgroundObject> background_;
 };
 
 template <BandKind kKind>
