@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -261,26 +263,7 @@ TEST(Gobs, AClauseWithoutARequiredAttributeOrWithAnUnknownOneFails) {
 }
 
 RPGob* GobNamed(RPInstance& instance, std::u16string_view name) {
-  std::vector<RPBand*> bands;
-  for (const auto& header : instance.presentation->HeaderBands()) {
-    bands.push_back(header.get());
-  }
-  bands.push_back(instance.presentation->FindBandById(instance.detail.get()));
-  for (const auto& group : instance.presentation->Groups()) {
-    bands.push_back(group->HeaderBand());
-    bands.push_back(group->TrailerBand());
-  }
-  for (RPBand* band : bands) {
-    if (band == nullptr) {
-      continue;
-    }
-    for (const auto& gob : band->Gobs()) {
-      if (gob->Record() != nullptr && gob->Record()->name == name) {
-        return gob.get();
-      }
-    }
-  }
-  return nullptr;
+  return instance.presentation->LookupName(name);
 }
 
 Compiled CompileObjects(std::string_view objects, std::string_view head = kHead) {
@@ -523,6 +506,27 @@ TEST(Gobs, BaseHelpers) {
   EXPECT_DOUBLE_EQ(gob.GetZoomedExtentDelta(&instance, 10), 96.0 / 600.0 * 40 - 10);
   EXPECT_EQ(gob.GetZoomedExtentDelta(&instance, 40), 0.0);
   EXPECT_EQ(gob.GetZoomedExtentDelta(nullptr, 10), 0.0);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(Gobs, TheExampleDefinitionCompilesAndWritesItselfBack) {
+  std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/presentation-objects.rpd");
+  ASSERT_TRUE(file) << "the example definition is missing";
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  testing::Compiled compiled = testing::Compile(text);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  for (std::u16string_view name : {u"heading", u"label", u"cover", u"frame", u"box", u"pill", u"dot", u"rule"}) {
+    EXPECT_NE(compiled.instance->presentation->LookupName(name), nullptr) << testing::A(name);
+  }
+  const std::string written = testing::Write(*compiled.instance);
+  testing::Compiled again = testing::Compile(written);
+  ASSERT_TRUE(again.instance) << again.error << "\n" << written;
+  EXPECT_EQ(testing::Write(*again.instance), written);
 }
 
 }  // namespace
