@@ -35,11 +35,11 @@ class RPAttributeObject : public RPObject {
       rpWriteAttributeGroup(output, *part_, rows_);
     }
   }
-  // Releases every value of the part; the owner's record stays as it is otherwise.
+  // Releases the compiled expressions of the part's values; their source texts stay.
   void FreeExpressions() {
     if (part_ != nullptr) {
       for (const auto& row : rows_) {
-        (part_->*(row.slot)).reset();
+        rpReleaseExpression(part_->*(row.slot));
       }
     }
   }

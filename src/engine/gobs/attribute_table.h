@@ -117,6 +117,14 @@ int rpModifyAttributeGroup(RPModifyContext& context, Part* part, std::span<const
   return 1;
 }
 
+// Releases the compiled expression of a value, which keeps its source text to be compiled again; a value that the
+// compile shares among attributes is left alone.
+inline void rpReleaseExpression(const AttrRef& value) {
+  if (value && !value->shared) {
+    value->expression.reset();
+  }
+}
+
 // Writes every set attribute of `part` in table order: `name="escaped source" `, the keyword lower-cased.
 template <class Part>
 void rpWriteAttributeGroup(RPSyntaxOutput& output, const Part& part, std::span<const AttributeRow<Part>> rows,

@@ -41,10 +41,13 @@ class RPFont final : public RPObject {
       rpWriteAttributeGroup(output, *record, rpRows(kFontAttributes));
     }
   }
-  // Lets go of the record: a shared one stays with its other users.
+  // Releases the compiled expressions of the record's values; a shared record stays as its other users need it.
   void FreeExpressions() {
-    if (font_ != nullptr) {
-      font_->reset();
+    const RPFontRecord* record = Record();
+    if (record != nullptr && !record->shared) {
+      for (const auto& row : kFontAttributes) {
+        rpReleaseExpression(record->*(row.slot));
+      }
     }
   }
   // TODO: recompiling the values from their source texts needs the expression compiler; the texts are kept.

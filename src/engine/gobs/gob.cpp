@@ -930,6 +930,9 @@ void RPGob::RebindExpressions(RPInstance& /*instance*/) {
 }
 
 void RPGob::FreeAttributeObjects(RPModifyContext& /*context*/) {
+  if (font_) {
+    font_->FreeExpressions();
+  }
   if (tooltip_) {
     tooltip_->FreeExpressions();
   }
@@ -945,6 +948,65 @@ void RPGob::FreeAttributeObjects(RPModifyContext& /*context*/) {
   if (brush_) {
     brush_->FreeExpressions();
   }
+}
+
+void RPGob::InvalidateAttributes() {
+  if (record_ == nullptr) {
+    return;
+  }
+  for (const GobRow& row : table_.rows) {
+    if (row.geometry != GobGeometry::None && row.geometry != GobGeometry::Border && row.slot != nullptr) {
+      if (AttrRef* slot = row.slot(*record_, false); slot != nullptr && *slot) {
+        (*slot)->evaluate = true;
+      }
+    }
+  }
+  const RPGobParts parts = PartsOf(*record_);
+  if (parts.font != nullptr && *parts.font) {
+    RPFontRecord& font = **parts.font;
+    for (const AttrRef* size : {&font.height, &font.width}) {
+      if (*size) {
+        (*size)->evaluate = true;
+      }
+    }
+    font.recreate = true;
+  }
+  if (parts.pen != nullptr) {
+    if (parts.pen->width) {
+      parts.pen->width->evaluate = true;
+    }
+    parts.pen->recreate = true;
+  }
+  if (parts.brush != nullptr) {
+    parts.brush->recreate = true;
+  }
+}
+
+std::int32_t RPGob::GetDesignX(RPInstance& instance) {
+  return rpUnitsToPixelsX(&instance, GetX(instance));
+}
+
+std::int32_t RPGob::GetDesignWidth(RPInstance& instance) {
+  return rpUnitsToPixelsX(&instance, GetWidth(instance));
+}
+
+std::int32_t rpUnitsToPixelsX(const RPInstance* instance, std::int32_t units) {
+  if (instance == nullptr) {
+    return units;
+  }
+  const std::int64_t dpi = std::max<std::int32_t>(1, instance->resolution.screenDpiX);
+  switch (instance->units) {
+    case Units::Pixels:
+      return units;
+    case Units::ThousandthsInch:
+      return static_cast<std::int32_t>(units * dpi / 1000);
+    case Units::ThousandthsCm:
+      return static_cast<std::int32_t>(units * dpi / 2540);
+    case Units::Engine:
+      return static_cast<std::int32_t>(static_cast<std::int64_t>(units) *
+                                       std::max<std::int32_t>(1, instance->screenCharWidth) / 4);
+  }
+  return units;
 }
 
 AttrRef* RPGob::GeometrySlot(GobGeometry geometry) const {

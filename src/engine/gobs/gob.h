@@ -149,6 +149,13 @@ class RPGob : public RPVisualObject {
   // Left, top, right and the height (not the bottom); returns the height.
   virtual std::int32_t GetRect(RPInstance& instance, std::int32_t out[4]);
   virtual std::int16_t GetBorder(RPInstance& instance);
+  // The constant x and width converted to pixels, without evaluation.
+  std::int32_t GetDesignX(RPInstance& instance);
+  std::int32_t GetDesignWidth(RPInstance& instance);
+  // Marks the position and size attributes (and the font's sizes) for evaluation on their next read, and the
+  // font, pen and brush of the paint service for re-creation.
+  virtual void InvalidateAttributes();
+  // TODO: GetAutoHeight, GetAutoWidth, GetXForRow and GetYForRow arrive with measuring and sliding in layout.
   std::int32_t GetRecordSize() const { return table_.recordSize; }
   // The measured extent that layout stores for columns and computed fields; 0 until measured.
   std::int32_t GetDesignExtent() const { return designExtent_; }
@@ -217,6 +224,8 @@ bool rpIsBlankText(const char16_t* text);
 bool rpIsBlankText(std::u16string_view text);
 // The constant of an attribute as a whole number: 0 for none, and for an expression that has no constant.
 std::int32_t rpAttrConstant(const AttrRef& value);
+// Horizontal units of the instance as pixels of its screen.
+std::int32_t rpUnitsToPixelsX(const RPInstance* instance, std::int32_t units);
 // The widening of rpWidenObjectExtent with the larger of two constants and no allowance (the line's x ends).
 void rpWidenObjectExtentByEnds(RPModifyContext& context, const AttrRef& first, const AttrRef& second);
 

@@ -490,6 +490,28 @@ TEST(Gobs, DestroyUnlinksTheRecord) {
   EXPECT_EQ(Write(instance).find("line("), std::string::npos);
 }
 
+TEST(Gobs, FreeingAndInvalidatingKeepTheSourceTexts) {
+  Compiled compiled = CompileObjects(
+      "text(name=t band=detail x=\"10\" y=\"1\" width=\"5\" height=\"5\" text=\"t\" font.height=\"-9\" "
+      "tooltip.tip=\"hint\")\n"
+      "rectangle(name=r band=detail x=\"10\" y=\"1\" width=\"5\" height=\"5\" pen.width=\"2\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  const std::string before = Write(instance);
+  RPModifyContext context;
+  context.instance = &instance;
+  for (std::u16string_view name : {u"t", u"r"}) {
+    RPGob* gob = GobNamed(instance, name);
+    gob->FreeAttributeObjects(context);
+    gob->InvalidateAttributes();
+  }
+  EXPECT_EQ(Write(instance), before);
+  EXPECT_TRUE(GobNamed(instance, u"t")->Record()->KindPart<RPTextPart>().font->recreate);
+  EXPECT_TRUE(GobNamed(instance, u"t")->Record()->KindPart<RPTextPart>().x->evaluate);
+  EXPECT_TRUE(GobNamed(instance, u"r")->Record()->KindPart<RPShapePart>().pen.recreate);
+  EXPECT_EQ(GobNamed(instance, u"t")->GetDesignX(instance), 10);  // units=1: pixels
+}
+
 TEST(Gobs, BaseHelpers) {
   EXPECT_TRUE(rpIsBlankText(static_cast<const char16_t*>(nullptr)));
   EXPECT_TRUE(rpIsBlankText(u""));
