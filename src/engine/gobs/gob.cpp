@@ -1,6 +1,7 @@
 #include "engine/gobs/gob.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/band_clause.h"
@@ -180,6 +181,10 @@ AttrRef* rpHtmlTargetSlot(RPObjectRecord& record, bool make) {
     return nullptr;
   }
   return &(*PartsOf(record).htmlLink)->target;
+}
+
+std::int32_t rpSaturate32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 std::int32_t rpAttrConstant(const AttrRef& value) {
@@ -418,7 +423,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   if (parts.font != nullptr) {
     *parts.font = rpShareFontRecord(context, std::move(*parts.font));
   }
-  std::int32_t extent = 0;
+  std::int64_t extent = 0;
   std::int32_t border = 0;
   for (const GobRow& row : table.rows) {
     const AttrRef* slot = row.slot != nullptr ? row.slot(*record, false) : nullptr;
@@ -432,7 +437,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
         extent += value;
         break;
       case GobGeometry::EndX:
-        extent = std::max(extent, value);
+        extent = std::max<std::int64_t>(extent, value);
         break;
       case GobGeometry::Border:
         border = value;
@@ -444,7 +449,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   if (table.borderWidens) {
     extent += BorderAllowance(context.instance, border);
   }
-  return rpLinkGobRecord(context, band, std::move(record), extent);
+  return rpLinkGobRecord(context, band, std::move(record), rpSaturate32(extent));
 }
 
 // ---- The live gob ----
@@ -901,7 +906,8 @@ void RPGob::ModifyPosition(RPModifyContext& context, const RPObjectRecord& /*rec
   if (!x || !width) {
     return;
   }
-  Widen(context, rpAttrConstant(x) + rpAttrConstant(width) + BorderAllowance(context.instance, rpAttrConstant(border)));
+  Widen(context, rpSaturate32(std::int64_t{rpAttrConstant(x)} + rpAttrConstant(width) +
+                              BorderAllowance(context.instance, rpAttrConstant(border))));
 }
 
 void rpWidenObjectExtentByEnds(RPModifyContext& context, const AttrRef& first, const AttrRef& second) {
@@ -1041,7 +1047,7 @@ std::int32_t RPGob::GetHeight(RPInstance& /*instance*/) {
 std::int32_t RPGob::GetRect(RPInstance& instance, std::int32_t out[4]) {
   out[0] = GetX(instance);
   out[1] = GetY(instance);
-  out[2] = out[0] + GetWidth(instance);
+  out[2] = rpSaturate32(std::int64_t{out[0]} + GetWidth(instance));
   out[3] = GetHeight(instance);
   return out[3];
 }

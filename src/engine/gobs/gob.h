@@ -224,6 +224,8 @@ bool rpIsBlankText(const char16_t* text);
 bool rpIsBlankText(std::u16string_view text);
 // The constant of an attribute as a whole number: 0 for none, and for an expression that has no constant.
 std::int32_t rpAttrConstant(const AttrRef& value);
+// The value clamped to the 32-bit range.
+std::int32_t rpSaturate32(std::int64_t value);
 // Horizontal units of the instance as pixels of its screen.
 std::int32_t rpUnitsToPixelsX(const RPInstance* instance, std::int32_t units);
 // The widening of rpWidenObjectExtent with the larger of two constants and no allowance (the line's x ends).

@@ -56,6 +56,11 @@ const RPLinePart* PartOf(const RPGob& gob) {
   return gob.Record() != nullptr ? &gob.Record()->KindPart<RPLinePart>() : nullptr;
 }
 
+// The distance between two ends plus 1, clamped to the 32-bit range.
+std::int32_t Span(const AttrRef& first, const AttrRef& second) {
+  return rpSaturate32(std::llabs(std::int64_t{rpAttrConstant(first)} - rpAttrConstant(second)) + 1);
+}
+
 }  // namespace
 
 const GobKindTable kLineKind = {
@@ -86,11 +91,11 @@ std::int32_t RPLineGob::GetY(RPInstance& /*instance*/) {
 }
 std::int32_t RPLineGob::GetWidth(RPInstance& /*instance*/) {
   const RPLinePart* part = PartOf(*this);
-  return part ? std::abs(rpAttrConstant(part->x1) - rpAttrConstant(part->x2)) + 1 : 0;
+  return part ? Span(part->x1, part->x2) : 0;
 }
 std::int32_t RPLineGob::GetHeight(RPInstance& /*instance*/) {
   const RPLinePart* part = PartOf(*this);
-  return part ? std::abs(rpAttrConstant(part->y1) - rpAttrConstant(part->y2)) + 1 : 0;
+  return part ? Span(part->y1, part->y2) : 0;
 }
 std::int32_t RPLineGob::GetRect(RPInstance& instance, std::int32_t out[4]) {
   const RPLinePart* part = PartOf(*this);

@@ -512,6 +512,26 @@ TEST(Gobs, FreeingAndInvalidatingKeepTheSourceTexts) {
   EXPECT_EQ(GobNamed(instance, u"t")->GetDesignX(instance), 10);  // units=1: pixels
 }
 
+TEST(Gobs, HostileNumbersSaturateInsteadOfOverflowing) {
+  Compiled compiled = CompileObjects(
+      "text(name=t band=detail x=\"2147483647\" y=\"1\" width=\"2147483647\" height=\"5\" border=\"1\" "
+      "text=\"t\")\n"
+      "line(name=l band=detail x1=\"-2147483648\" y1=\"99999999999999\" x2=\"2147483647\" y2=\"-7\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  EXPECT_EQ(instance.widestObjectExtent, INT32_MAX);
+  RPGob* line = GobNamed(instance, u"l");
+  EXPECT_EQ(line->GetX(instance), INT32_MIN);
+  EXPECT_EQ(line->GetWidth(instance), INT32_MAX);
+  std::int32_t rect[4] = {};
+  line->GetRect(instance, rect);
+  EXPECT_EQ(rect[2], INT32_MAX);
+  RPGob* text = GobNamed(instance, u"t");
+  text->GetRect(instance, rect);
+  EXPECT_EQ(rect[2], INT32_MAX);
+  EXPECT_EQ(Modify(instance, *text, "width", "\"2147483647\""), 0);
+}
+
 TEST(Gobs, BaseHelpers) {
   EXPECT_TRUE(rpIsBlankText(static_cast<const char16_t*>(nullptr)));
   EXPECT_TRUE(rpIsBlankText(u""));
