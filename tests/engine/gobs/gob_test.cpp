@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/compile_context.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/visitor.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
@@ -530,6 +532,87 @@ TEST(Gobs, HostileNumbersSaturateInsteadOfOverflowing) {
   text->GetRect(instance, rect);
   EXPECT_EQ(rect[2], INT32_MAX);
   EXPECT_EQ(Modify(instance, *text, "width", "\"2147483647\""), 0);
+}
+
+TEST(Gobs, LinkingPlacesRecordsAndWidensTheExtent) {
+  RPInstance instance;
+  instance.units = Units::Pixels;
+  RPBandRecord band;
+  RPCompileContext context;
+  context.instance = &instance;
+  runtime::Tokenizer lexer(u"");
+  context.tokenizer = &lexer;
+  auto make = [](ObjectFlag flag) {
+    auto record = std::make_unique<RPObjectRecord>();
+    record->flags.Set(flag);
+    return record;
+  };
+  // In the label style a new object goes before the first label copy.
+  instance.presentationStyle = PresentationStyle::Label;
+  ASSERT_EQ(rpLinkGobRecord(context, &band, make(ObjectFlag::LabelCopy), 10), 0);
+  ASSERT_EQ(rpLinkGobRecord(context, &band, make(ObjectFlag::Moveable), 20), 0);
+  ASSERT_EQ(band.objects.size(), 2U);
+  EXPECT_TRUE(band.objects[0]->flags.Has(ObjectFlag::Moveable));
+  EXPECT_EQ(band.objects[0]->band, &band);
+  EXPECT_EQ(instance.widestObjectExtent, 20);
+  // An object that sizes itself to the display never widens the extent.
+  ASSERT_EQ(rpLinkGobRecord(context, &band, make(ObjectFlag::SizeToDisplay), 900), 0);
+  EXPECT_EQ(instance.widestObjectExtent, 20);
+  // In another style it is appended.
+  instance.presentationStyle = PresentationStyle::Tabular;
+  ASSERT_EQ(rpLinkGobRecord(context, &band, make(ObjectFlag::Resizeable), 0), 0);
+  EXPECT_TRUE(band.objects.back()->flags.Has(ObjectFlag::Resizeable));
+  // No band: the compile's syntax error, and nothing linked.
+  EXPECT_EQ(rpLinkGobRecord(context, nullptr, make(ObjectFlag::Moveable), 5), 1);
+  EXPECT_NE(A(context.errorText).find("incorrect syntax"), std::string::npos);
+  EXPECT_EQ(band.objects.size(), 4U);
+}
+
+// Records which operation a gob called.
+class RecordingVisitor final : public IRPVisitor {
+ public:
+  std::string last;
+  int VisitRecordpane(RPRecordpane&) override { return Note("recordpane"); }
+  int VisitBackgroundBand(RPBand&) override { return Note("background"); }
+  int VisitDetailBand(RPBand&) override { return Note("detail"); }
+  int VisitFooterBand(RPBand&) override { return Note("footer"); }
+  int VisitForegroundBand(RPBand&) override { return Note("foreground"); }
+  int VisitHeaderBand(RPBand&) override { return Note("header"); }
+  int VisitSummaryBand(RPBand&) override { return Note("summary"); }
+  int VisitGroup(RPGroup&) override { return Note("group"); }
+  int VisitBitmap(RPGob&) override { return Note("bitmap"); }
+  int VisitButton(RPGob&) override { return Note("button"); }
+  int VisitColumn(RPGob&) override { return Note("column"); }
+  int VisitCompute(RPGob&) override { return Note("compute"); }
+  int VisitCrosstab(RPGob&) override { return Note("crosstab"); }
+  int VisitEllipse(RPGob&) override { return Note("ellipse"); }
+  int VisitGraph(RPGob&) override { return Note("graph"); }
+  int VisitGroupBox(RPGob&) override { return Note("groupbox"); }
+  int VisitInkPic(RPGob&) override { return Note("inkpic"); }
+  int VisitLine(RPGob&) override { return Note("line"); }
+  int VisitOle(RPGob&) override { return Note("ole"); }
+  int VisitRect(RPGob&) override { return Note("rectangle"); }
+  int VisitReport(RPGob&) override { return Note("report"); }
+  int VisitRoundRect(RPGob&) override { return Note("roundrectangle"); }
+  int VisitTableBlob(RPGob&) override { return Note("tableblob"); }
+  int VisitText(RPGob&) override { return Note("text"); }
+
+ private:
+  int Note(std::string name) {
+    last = std::move(name);
+    return 1;
+  }
+};
+
+TEST(Gobs, EachKindVisitsItsOwnOperation) {
+  for (const GobKindTable* kind : kKinds) {
+    Compiled compiled = CompileObjects(ClauseOf(*kind, ItemsOf(*kind)));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RecordingVisitor visitor;
+    EXPECT_EQ(OnlyGob(*compiled.instance)->Accept(visitor), 1);
+    EXPECT_EQ(visitor.last, A(kind->clause));
+    EXPECT_EQ(OnlyGob(*compiled.instance)->GetRecordSize(), kind->recordSize);
+  }
 }
 
 TEST(Gobs, BaseHelpers) {
