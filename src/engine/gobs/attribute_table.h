@@ -107,7 +107,7 @@ int rpModifyAttributeGroup(RPModifyContext& context, Part* part, std::span<const
   if (row < 0 || part == nullptr) {
     return -1;
   }
-  AttrRef value = rpSyntaxModifyReadValue(context, rows[row].valueKind, rows[row].unit);
+  AttrRef value = rpModifyReadAttribute(context, rows[row].valueKind, rows[row].unit);
   if (!value) {
     return 0;
   }

@@ -13,6 +13,9 @@
 #include "engine/core/object_names.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/expr/attr_expr.h"
+#include "engine/expr/expr_context.h"
+#include "engine/expr/link_arguments.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/brush.h"
 #include "engine/gobs/effects.h"
@@ -398,9 +401,15 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
           break;
         }
         rpHtmlLinkSlot(*record, true);
-        (*parts.htmlLink)->arguments = std::move(*text);
-        (*parts.htmlLink)->hasArguments = true;
-        // TODO: the argument text is parsed into its name/value pairs once the name/value list reader exists.
+        RPHtmlLink& link = **parts.htmlLink;
+        if (context.exprContext != nullptr) {
+          // TODO: a clause read before the table clause keeps its argument text without pairs until the
+          // finishing pass parses kept texts.
+          RPAttrReader reader{*context.tokenizer, *context.exprContext, context.instance->state, nullptr};
+          rpSyntaxParseNameValueList(reader, failed, *text, link);
+        }
+        link.arguments = std::move(*text);
+        link.hasArguments = true;
         linkGiven = true;
         break;
       }
@@ -582,7 +591,7 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       if (slot == nullptr) {
         return 1;
       }
-      AttrRef value = rpSyntaxModifyReadValue(context, row.valueKind, row.unit);
+      AttrRef value = rpModifyReadAttribute(context, row.valueKind, row.unit);
       if (!value) {
         if (!row.clearWhenUnreadable) {
           return 1;
@@ -665,13 +674,22 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
     }
     case GobRead::LinkArgs: {
       auto text = rpSyntaxModifyReadString(context);
-      if (!text || rpHtmlLinkSlot(record, true) == nullptr) {
+      if (!text || PartsOf(record).htmlLink == nullptr || context.instance == nullptr ||
+          !context.instance->exprContext) {
         return 1;
       }
+      RPAttrReader reader{*context.tokenizer, *context.instance->exprContext, context.instance->state, nullptr};
+      RPHtmlLink parsed;
+      bool error = false;
+      rpSyntaxModifyNameValueList(reader, error, *text, parsed);
+      if (error) {
+        return 1;  // the old arguments stay
+      }
+      rpHtmlLinkSlot(record, true);
       RPHtmlLink& link = **PartsOf(record).htmlLink;
+      link.pairs = std::move(parsed.pairs);
       link.arguments = std::move(*text);
       link.hasArguments = true;
-      // TODO: the pairs are parsed again once the name/value list reader exists.
       return 0;
     }
     case GobRead::Name:

@@ -4,6 +4,7 @@
 
 #include "engine/core/modify_context.h"
 #include "engine/core/syntax_output.h"
+#include "engine/expr/expr_context.h"
 #include "engine/gobs/brush.h"
 #include "engine/gobs/graph_disp.h"
 #include "engine/gobs/pen.h"
@@ -18,6 +19,7 @@ using testing::U;
 
 struct Request {
   explicit Request(std::string_view value) : lexer(U(value)) {
+    instance.exprContext = std::make_unique<RPExprContext>();
     context.tokenizer = &lexer;
     context.instance = &instance;
   }

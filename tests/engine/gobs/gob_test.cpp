@@ -428,6 +428,16 @@ TEST(Gobs, KindsKeepTheirOwnRules) {
   ASSERT_TRUE(again.instance) << again.error;
   EXPECT_EQ(Describe(*again.instance, *GobNamed(*again.instance, u"q"), "html.linkargs"), "a='\"x\"'");
 
+  // Modified link arguments are parsed into their pairs; a malformed text changes nothing.
+  RPGob* linked = GobNamed(instance, u"q");
+  EXPECT_EQ(Modify(instance, *linked, "html.linkargs", "\"a='1'|b='2'\""), 0);
+  EXPECT_EQ(linked->Record()->KindPart<RPTextPart>().htmlLink->pairs.size(), 2U);
+  EXPECT_EQ(Modify(instance, *linked, "html.linkargs", "\"a=\""), 1);
+  EXPECT_EQ(Describe(instance, *linked, "html.linkargs"), "a='1'|b='2'");
+  // A value that does not compile changes nothing.
+  EXPECT_EQ(Modify(instance, *linked, "x", "\"1 +\""), 1);
+  EXPECT_EQ(Describe(instance, *linked, "x"), "1");
+
   // An unreadable transparent colour removes it.
   RPGob* picture = GobNamed(instance, u"p");
   EXPECT_EQ(Modify(instance, *picture, "transparentcolor", ")"), 0);
