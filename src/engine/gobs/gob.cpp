@@ -605,6 +605,7 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       if (row.tracksPointer) {
         TrackPointer(context);
       }
+      context.passToDisplay = context.passToDisplay || row.passesToDisplay;
       if (row.refreshWhenAutosized && record.flags.Has(ObjectFlag::HeightAutosize)) {
         context.refreshNestedReports = true;
       }

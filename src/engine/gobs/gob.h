@@ -75,6 +75,7 @@ struct GobRow {
   bool tracksPointer = false;         // reading or setting it makes the instance track the mouse pointer
   bool clearWhenUnreadable = false;   // modify: an unreadable value removes the attribute and succeeds
   bool refreshWhenAutosized = false;  // modify: nested reports are refreshed when the height is autosized
+  bool passesToDisplay = false;       // modify: a crosstab display passes the change on to the object's copies
 };
 
 enum class AttributeGroup : std::uint8_t { Background, Effects, Tooltip, Font, Pen, Brush };
@@ -263,8 +264,12 @@ inline constexpr GobRow kBand{.keyword = u"BAND", .read = GobRead::Band, .writte
 inline constexpr GobRow kVisible{
     .keyword = u"VISIBLE", .slot = &rpVisibleSlot, .written = false, .describeDefault = u"1"};
 inline constexpr GobRow kTag{.keyword = u"TAG", .slot = &rpTagSlot, .valueKind = 37, .written = false};
-inline constexpr GobRow kPointer{
-    .keyword = u"POINTER", .slot = &rpPointerSlot, .valueKind = 43, .written = false, .tracksPointer = true};
+inline constexpr GobRow kPointer{.keyword = u"POINTER",
+                                 .slot = &rpPointerSlot,
+                                 .valueKind = 43,
+                                 .written = false,
+                                 .tracksPointer = true,
+                                 .passesToDisplay = true};
 inline constexpr GobRow kMoveable{.keyword = u"MOVEABLE",
                                   .read = GobRead::FlagNumber,
                                   .flag = ObjectFlag::Moveable,

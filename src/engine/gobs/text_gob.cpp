@@ -14,9 +14,9 @@ using namespace gob_rows;
 
 // Own attributes in writing order; the common ones are written before them.
 constexpr std::array<GobRow, 30> kRows = {{
-    {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>},
-    {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>},
-    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
+    {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>, .passesToDisplay = true},
+    {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>, .passesToDisplay = true},
+    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border, .passesToDisplay = true},
     {.keyword = u"X",
      .slot = &rpOwnSlot<&P::x>,
      .unit = UnitKind::Horizontal,
@@ -48,7 +48,8 @@ constexpr std::array<GobRow, 30> kRows = {{
      .slot = &rpOwnSlot<&P::border>,
      .listed = false,
      .written = false,
-     .geometry = GobGeometry::Border},
+     .geometry = GobGeometry::Border,
+     .passesToDisplay = true},
     kHtmlLink,
     kHtmlLinkTarget,
     kAttributes,

@@ -367,8 +367,14 @@ TEST(Gobs, CommonAttributesDescribeAndWriteAsEveryKindDoes) {
   }
   EXPECT_FALSE(text->Record()->flags.Has(ObjectFlag::SlideUpAllAbove) &&
                text->Record()->flags.Has(ObjectFlag::SlideUpDirectlyAbove));
-  // accent is the border; an unreadable accessible role leaves it and succeeds.
-  EXPECT_EQ(Modify(instance, *text, "accent", "\"1\""), 0);
+  // accent is the border, and like the colour a crosstab display passes it on; an unreadable accessible role leaves
+  // the role and succeeds.
+  RPModifyContext passed;
+  EXPECT_EQ(Modify(instance, *text, "accent", "\"1\"", &passed), 0);
+  EXPECT_TRUE(passed.passToDisplay);
+  RPModifyContext kept;
+  EXPECT_EQ(Modify(instance, *text, "tag", "\"x\"", &kept), 0);
+  EXPECT_FALSE(kept.passToDisplay);
   EXPECT_EQ(Describe(instance, *text, "border"), "1");
   EXPECT_EQ(Modify(instance, *text, "accessiblerole", "\"3\""), 0);
   EXPECT_EQ(Modify(instance, *text, "accessiblerole", "x"), 0);
