@@ -43,7 +43,8 @@ class RPAttributeObject : public RPObject {
       }
     }
   }
-  // TODO: recompiling the values from their source texts needs the expression compiler; the texts are kept.
+  // TODO: the values are compiled again (rpAttrExprRecompile) once a compile compiles its kept texts; until then
+  // they are the kept texts themselves, which nothing needs to redo.
   void RebindExpressions() {}
 
   bool Owns(std::u16string_view attribute) const { return rpAttributeRowOf(rows_, attribute) >= 0; }

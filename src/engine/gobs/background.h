@@ -29,7 +29,7 @@ inline constexpr auto kBackgroundNames = rpAttributeNames(kBackgroundAttributes)
 class RPBackground final : public RPAttributeObject<RPGobBackground> {
  public:
   RPBackground(RPObjectRecord* owner, RPGobBackground* part) : RPAttributeObject(owner, part, kBackgroundAttributes) {}
-  // TODO: the band forms (plain, group header, group trailer) arrive with the band and group objects' use of them.
+  // The band forms (a band's own, a group's header and trailer) are RPBandBackgroundObject.
 };
 
 // Reads one background attribute of a clause: 1 read, 0 failed, -1 not a background keyword.

@@ -50,7 +50,7 @@ class RPFont final : public RPObject {
       }
     }
   }
-  // TODO: recompiling the values from their source texts needs the expression compiler; the texts are kept.
+  // TODO: the values are compiled again (rpAttrExprRecompile) once a compile compiles its kept texts.
   void RebindExpressions() {}
   const RPFontRecord* Record() const { return font_ != nullptr ? font_->get() : nullptr; }
 

@@ -282,11 +282,13 @@ int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_p
   }
   if (context.registerNames) {
     rpRegisterObjectName(context, linked);
-  } else if (!linked.name.empty()) {
-    ++instance.namedObjectCount;
-    // TODO: an object created into a compiled instance binds its expressions and registers its dependencies
-    // once the dependency lists exist.
+    return 0;
   }
+  if (!linked.name.empty()) {
+    ++instance.namedObjectCount;
+  }
+  // TODO: an object created into a compiled instance binds its expressions and registers its dependencies once
+  // the dependency lists exist.
   return 0;
 }
 
@@ -950,8 +952,8 @@ void RPGob::Destroy(RPModifyContext& /*context*/) {
 }
 
 void RPGob::RebindExpressions(RPInstance& /*instance*/) {
-  // TODO: the attribute texts are compiled again against the instance's expression context once the expression
-  // compiler exists; the texts are kept, so nothing else is needed.
+  // TODO: the attribute texts are compiled again against the instance's expression context (rpAttrExprRecompile)
+  // once a compile compiles its kept texts; the texts are kept, so nothing else is needed.
 }
 
 void RPGob::FreeAttributeObjects(RPModifyContext& /*context*/) {
