@@ -48,7 +48,9 @@ std::array<int, 2> Arguments(std::string_view rest) {
   return values;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 
@@ -63,15 +65,33 @@ DeclaredType ReadDeclaredType(std::u16string_view declared) {
   };
   // Longer names first where one begins with another ("datetime" before "date", "timestamp" before "time").
   static constexpr Entry kTypes[] = {
-      {"character varying", DbType::Char}, {"varchar", DbType::Char},     {"nvarchar", DbType::Char},
-      {"character", DbType::Char},         {"nchar", DbType::Char},       {"char", DbType::Char},
-      {"text", DbType::Char},              {"clob", DbType::Char},        {"bigint", DbType::Long},
-      {"smallint", DbType::Long},          {"tinyint", DbType::Long},     {"integer", DbType::Long},
-      {"int", DbType::Long},               {"serial", DbType::Long},      {"bigserial", DbType::Long},
-      {"double", DbType::Number},          {"float", DbType::Number},     {"real", DbType::Number},
-      {"decimal", DbType::Decimal},        {"numeric", DbType::Decimal},  {"datetime", DbType::DateTime},
-      {"timestamp", DbType::DateTime},     {"date", DbType::Date},        {"time", DbType::Time},
-      {"blob", DbType::Binary},            {"bytea", DbType::Binary},     {"varbinary", DbType::Binary},
+      {"character varying", DbType::Char},
+      {"varchar", DbType::Char},
+      {"nvarchar", DbType::Char},
+      {"character", DbType::Char},
+      {"nchar", DbType::Char},
+      {"char", DbType::Char},
+      {"text", DbType::Char},
+      {"clob", DbType::Char},
+      {"bigint", DbType::Long},
+      {"smallint", DbType::Long},
+      {"tinyint", DbType::Long},
+      {"integer", DbType::Long},
+      {"int", DbType::Long},
+      {"serial", DbType::Long},
+      {"bigserial", DbType::Long},
+      {"double", DbType::Number},
+      {"float", DbType::Number},
+      {"real", DbType::Number},
+      {"decimal", DbType::Decimal},
+      {"numeric", DbType::Decimal},
+      {"datetime", DbType::DateTime},
+      {"timestamp", DbType::DateTime},
+      {"date", DbType::Date},
+      {"time", DbType::Time},
+      {"blob", DbType::Binary},
+      {"bytea", DbType::Binary},
+      {"varbinary", DbType::Binary},
       {"binary", DbType::Binary},
   };
   for (const Entry& entry : kTypes) {
@@ -92,15 +112,33 @@ DeclaredType ReadDeclaredType(std::u16string_view declared) {
 std::u16string TypeText(const ColumnDescription& column) {
   std::string text;
   switch (column.type) {
-    case DbType::Char: text = fmt::format("char({})", column.length); break;
-    case DbType::Long: text = "long"; break;
-    case DbType::Number: text = "number"; break;
-    case DbType::Decimal: text = fmt::format("decimal({})", column.scale); break;
-    case DbType::Date: text = "date"; break;
-    case DbType::Time: text = "time"; break;
-    case DbType::DateTime: text = "datetime"; break;
-    case DbType::Timestamp: text = "timestamp"; break;
-    case DbType::Binary: text = "blob"; break;
+    case DbType::Char:
+      text = fmt::format("char({})", column.length);
+      break;
+    case DbType::Long:
+      text = "long";
+      break;
+    case DbType::Number:
+      text = "number";
+      break;
+    case DbType::Decimal:
+      text = fmt::format("decimal({})", column.scale);
+      break;
+    case DbType::Date:
+      text = "date";
+      break;
+    case DbType::Time:
+      text = "time";
+      break;
+    case DbType::DateTime:
+      text = "datetime";
+      break;
+    case DbType::Timestamp:
+      text = "timestamp";
+      break;
+    case DbType::Binary:
+      text = "blob";
+      break;
   }
   return Utf8ToUtf16(text);
 }

@@ -29,6 +29,8 @@ class DriverStatement {
   virtual void PrepareProcedure(std::u16string_view call) = 0;
   // Values for the statement's "?" placeholders, in order.
   virtual void Bind(const std::vector<DbValue>& values) = 0;
+  // Calls a stored procedure with one placeholder per argument and stores the output arguments' values.
+  virtual void CallProcedure(std::u16string_view name, std::vector<DbArgument>& arguments) = 0;
   virtual std::vector<ColumnDescription> Describe() = 0;
   virtual void Execute() = 0;
   // Fills the row with one value per described column, typed as described; false after the last row.
@@ -44,6 +46,8 @@ class DriverConnection {
   virtual std::unique_ptr<DriverStatement> NewStatement() = 0;
   virtual const SqlDialect& Dialect() const = 0;
   virtual std::int32_t Capability(int code) const = 0;
+  // On: every statement commits itself. Off (the default): changes wait for Commit.
+  virtual void SetAutoCommit(bool on) = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
   // The columns of the table's primary key in key order.

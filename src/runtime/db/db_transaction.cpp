@@ -72,6 +72,14 @@ bool DbWork::PrepareProcedure(std::u16string_view call) {
   });
 }
 
+bool DbWork::CallProcedure(std::u16string_view name, std::vector<DbArgument>& arguments) {
+  return Run([&] {
+    described_ = false;
+    columns_.clear();
+    Statement().CallProcedure(name, arguments);
+  });
+}
+
 bool DbWork::Bind(std::vector<DbValue> values) {
   return Run([&] {
     bound_ = std::move(values);
@@ -198,14 +206,97 @@ std::unique_ptr<DbTransaction> DbTransaction::Open(std::u16string_view target, C
   transaction->connected_ = true;
   transaction->autoCommit_ = options.autoCommit;
   if (options.autoCommit) {
-    // TODO: drivers always keep a transaction open; an autocommitting connection commits after each ExecSql only.
+    transaction->Run([&] { transaction->Connection().SetAutoCommit(true); });
   }
   return transaction;
 }
 
-std::int32_t DbTransaction::Capability(DbCapability question) const { return Capability(static_cast<int>(question)); }
+namespace {
 
-std::int32_t DbTransaction::Capability(int code) const { return connected_ ? Connection().Capability(code) : 0; }
+// The value of ConnectString='...' in a parameter text (a doubled quote stands for one); nothing without one.
+std::optional<std::u16string> ConnectStringOf(std::u16string_view parameters) {
+  constexpr std::u16string_view kKey = u"connectstring";
+  for (std::size_t at = 0; at + kKey.size() < parameters.size(); ++at) {
+    bool match = true;
+    for (std::size_t i = 0; i < kKey.size() && match; ++i) {
+      match = (parameters[at + i] | 0x20) == kKey[i];
+    }
+    if (!match) {
+      continue;
+    }
+    std::size_t quote = parameters.find(u'\'', at + kKey.size());
+    if (quote == std::u16string_view::npos) {
+      return std::nullopt;
+    }
+    std::u16string value;
+    for (std::size_t i = quote + 1; i < parameters.size(); ++i) {
+      if (parameters[i] == u'\'') {
+        if (i + 1 < parameters.size() && parameters[i + 1] == u'\'') {
+          value.push_back(u'\'');
+          ++i;
+          continue;
+        }
+        return value;
+      }
+      value.push_back(parameters[i]);
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// A value for a connection string: braced, so that ";" and "=" inside stay part of it.
+std::u16string Braced(std::u16string_view value) {
+  std::u16string out = u"{";
+  for (char16_t c : value) {
+    out.push_back(c);
+    if (c == u'}') {
+      out.push_back(c);
+    }
+  }
+  return out + u"}";
+}
+
+}  // namespace
+
+std::unique_ptr<DbTransaction> DbTransaction::Connect(const DbConnectionSettings& settings) {
+  ConnectOptions options;
+  options.secret = settings.logPassword.empty() ? settings.databasePassword : settings.logPassword;
+  std::u16string dbms;
+  for (char16_t c : settings.dbms) {
+    dbms.push_back(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c);
+  }
+  if (dbms != u"ODBC") {
+    return Open(settings.database, options);
+  }
+  std::u16string target = u"odbc:";
+  if (std::optional<std::u16string> connect = ConnectStringOf(settings.parameters)) {
+    target += *connect;
+  } else {
+    target += u"DSN=" + Braced(settings.server.empty() ? settings.database : settings.server) + u";";
+    if (!settings.database.empty() && !settings.server.empty()) {
+      target += u"Database=" + Braced(settings.database) + u";";
+    }
+  }
+  if (!target.empty() && target.back() != u';' && target.back() != u':') {
+    target += u";";
+  }
+  if (!settings.logId.empty()) {
+    target += u"UID=" + Braced(settings.logId) + u";";
+  }
+  if (!settings.logPassword.empty()) {
+    target += u"PWD=" + Braced(settings.logPassword) + u";";
+  }
+  return Open(target, options);
+}
+
+std::int32_t DbTransaction::Capability(DbCapability question) const {
+  return Capability(static_cast<int>(question));
+}
+
+std::int32_t DbTransaction::Capability(int code) const {
+  return connected_ ? Connection().Capability(code) : 0;
+}
 
 bool DbTransaction::Begin() {
   return Run([] {});
@@ -224,13 +315,7 @@ std::unique_ptr<DbWork> DbTransaction::OpenCursor() {
 }
 
 bool DbTransaction::ExecSql(std::u16string_view sql) {
-  if (!Prepare(sql) || !Run([&] { Statement().Execute(); })) {
-    return false;
-  }
-  if (autoCommit_) {
-    return Commit();
-  }
-  return true;
+  return Prepare(sql) && Run([&] { Statement().Execute(); });
 }
 
 const SqlDialect& DbTransaction::Dialect() const {
@@ -244,6 +329,18 @@ std::optional<std::u16string> DbTransaction::Literal(const DbValue& value) {
     if (!literal) {
       throw DbFailure{0, u"The value cannot be written as a literal of this database."};
     }
+  });
+  return literal;
+}
+
+std::optional<std::u16string> DbTransaction::TimestampLiteral(std::u16string_view text) {
+  std::optional<std::u16string> literal;
+  Run([&] {
+    DateTime value;
+    if (shParseDateTime(value, text, DateTimeKind::DateTime) != 0) {
+      throw DbFailure{0, u"A timestamp is not a date and time."};
+    }
+    literal = Dialect().DateTimeLiteral(value);
   });
   return literal;
 }

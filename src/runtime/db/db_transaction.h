@@ -50,6 +50,20 @@ struct ConnectOptions {
   std::u16string secret;  // a password given apart from the target; kept out of every message
 };
 
+// A Recordpane's own connection settings. DBMS "ODBC" connects with the connection string that the parameters
+// give as ConnectString='...' (or, without one, with the server and database as a data source name), adding the
+// log id and password; any other DBMS opens the database (a file or a .sql script) with SQLite.
+struct DbConnectionSettings {
+  std::u16string dbms;
+  std::u16string logId;
+  std::u16string logPassword;
+  std::u16string server;
+  std::u16string database;
+  std::u16string userId;
+  std::u16string databasePassword;
+  std::u16string parameters;
+};
+
 class DbTransaction;
 
 // A statement holder: the transaction's own, or a cursor opened on it.
@@ -71,6 +85,8 @@ class DbWork {
   // A stored procedure: "name" or "name(arguments)"; the arguments are "?" placeholders or literals.
   bool PrepareProcedure(std::u16string_view call);
   bool Bind(std::vector<DbValue> values);
+  // Calls a stored procedure for its effect; output arguments receive their values, a null as null.
+  bool CallProcedure(std::u16string_view name, std::vector<DbArgument>& arguments);
   // The prepared statement's result columns; also kept as Columns().
   bool Describe();
   const std::vector<ColumnDescription>& Columns() const { return columns_; }
@@ -117,6 +133,9 @@ class DbTransaction : public DbWork {
   // Never null: a failed open gives a transaction with error code kDbNotConnected and the reason.
   static std::unique_ptr<DbTransaction> Open(std::u16string_view target, ConnectOptions options = {});
 
+  // Connects with own connection settings; the passwords are kept out of every message.
+  static std::unique_ptr<DbTransaction> Connect(const DbConnectionSettings& settings);
+
   bool Connected() const { return connected_; }
   std::int32_t Capability(DbCapability question) const;
   std::int32_t Capability(int code) const;
@@ -134,6 +153,9 @@ class DbTransaction : public DbWork {
   // A failed literal (a character the dialect cannot hold) sets the error and gives nothing.
   std::optional<std::u16string> Literal(const DbValue& value);
   std::u16string IdentifierForm(std::u16string_view name) const { return Dialect().IdentifierForm(name); }
+  // The literal of a timestamp item's text for a where clause: only a text that reads as a date and time (ISO
+  // form) is accepted, and it is written as this database's literal; anything else fails and gives nothing.
+  std::optional<std::u16string> TimestampLiteral(std::u16string_view text);
 
   std::vector<std::u16string> TableKeys(std::u16string_view table);
   // After an insert: the identity column's new value.

@@ -13,10 +13,10 @@ namespace rp::runtime {
 
 // The type of a result column or a bound value. A date is a DateTime without time, a time one without date.
 enum class DbType : int {
-  Char = 1,       // text, declared length in `length`
-  Long = 2,       // whole numbers (64-bit on the wire; the engine keeps 32 bits)
-  Number = 3,     // double
-  Decimal = 4,    // exact decimal, places in `scale`
+  Char = 1,     // text, declared length in `length`
+  Long = 2,     // whole numbers (64-bit on the wire; the engine keeps 32 bits)
+  Number = 3,   // double
+  Decimal = 4,  // exact decimal, places in `scale`
   Date = 7,
   Time = 8,
   DateTime = 9,
@@ -29,6 +29,15 @@ using DbBytes = std::vector<std::uint8_t>;
 // One item: null (monostate), text, whole number, double, decimal, date/time or bytes.
 using DbValue = std::variant<std::monostate, std::u16string, std::int64_t, double, Decimal, DateTime, DbBytes>;
 
-inline bool IsNull(const DbValue& value) { return std::holds_alternative<std::monostate>(value); }
+// An argument of a stored procedure; an output argument receives the procedure's value (null included).
+struct DbArgument {
+  DbValue value;
+  bool output = false;
+  DbType type = DbType::Char;  // the type an output value is read as
+};
+
+inline bool IsNull(const DbValue& value) {
+  return std::holds_alternative<std::monostate>(value);
+}
 
 }  // namespace rp::runtime

@@ -6,7 +6,9 @@
 namespace rp::runtime {
 namespace {
 
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+char16_t Upper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
 
 bool SameWord(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) {
@@ -52,8 +54,8 @@ class Reader {
   explicit Reader(std::u16string_view text) : text_(text) {}
 
   void SkipBlanks() {
-    while (at_ < text_.size() && (text_[at_] == u' ' || text_[at_] == u'\t' || text_[at_] == u'\r' ||
-                                  text_[at_] == u'\n')) {
+    while (at_ < text_.size() &&
+           (text_[at_] == u' ' || text_[at_] == u'\t' || text_[at_] == u'\r' || text_[at_] == u'\n')) {
       ++at_;
     }
   }
@@ -127,8 +129,8 @@ class Reader {
 
  private:
   static bool IsWordChar(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-           c == u'.' || c == u'-' || c == u':' || c == u'*' || c == u'+';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'.' ||
+           c == u'-' || c == u':' || c == u'*' || c == u'+';
   }
   std::u16string_view text_;
   std::size_t at_ = 0;
@@ -151,7 +153,9 @@ std::u16string Name(std::u16string_view name, const SqlDialect& dialect) {
   }
 }
 
-bool IsYes(std::u16string_view value) { return SameWord(value, u"yes") || value == u"1"; }
+bool IsYes(std::u16string_view value) {
+  return SameWord(value, u"yes") || value == u"1";
+}
 
 // WHERE and HAVING entries: EXP1 OP EXP2, joined by each entry's LOGIC (default "and").
 std::u16string Conditions(const std::vector<Clause>& entries) {
@@ -282,8 +286,8 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
       throw Failure{u"An outer JOIN does not join two listed tables."};
     }
     std::u16string word = SameWord(kind, u"right") ? u" RIGHT OUTER JOIN " : u" LEFT OUTER JOIN ";
-    fromTexts[*leftTable] += word + fromTexts[*rightTable] + u" ON " + Name(left, dialect) + u" " +
-                             join.Field(u"OP") + u" " + Name(right, dialect);
+    fromTexts[*leftTable] += word + fromTexts[*rightTable] + u" ON " + Name(left, dialect) + u" " + join.Field(u"OP") +
+                             u" " + Name(right, dialect);
     joined[*rightTable] = true;
   }
   sql += u" FROM ";
@@ -300,8 +304,8 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
   std::u16string where;
   for (const Clause* join : inner) {
     where += where.empty() ? u"" : u" AND ";
-    where += Name(join->Field(u"LEFT"), dialect) + u" " + join->Field(u"OP") + u" " +
-             Name(join->Field(u"RIGHT"), dialect);
+    where +=
+        Name(join->Field(u"LEFT"), dialect) + u" " + join->Field(u"OP") + u" " + Name(join->Field(u"RIGHT"), dialect);
   }
   if (!wheres.empty()) {
     std::u16string conditions = Conditions(wheres);

@@ -15,7 +15,9 @@ namespace {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
 
-SQLWCHAR* Wide(std::u16string& text) { return reinterpret_cast<SQLWCHAR*>(text.data()); }
+SQLWCHAR* Wide(std::u16string& text) {
+  return reinterpret_cast<SQLWCHAR*>(text.data());
+}
 
 std::u16string Diagnostics(SQLSMALLINT kind, SQLHANDLE handle, std::int32_t& native) {
   std::u16string text;
@@ -75,9 +77,7 @@ class OdbcStatement final : public DriverStatement {
     prepared_ = true;
   }
 
-  void PrepareProcedure(std::u16string_view call) override {
-    Prepare(u"{call " + std::u16string(call) + u"}");
-  }
+  void PrepareProcedure(std::u16string_view call) override { Prepare(u"{call " + std::u16string(call) + u"}"); }
 
   void Bind(const std::vector<DbValue>& values) override {
     Need();
@@ -95,6 +95,35 @@ class OdbcStatement final : public DriverStatement {
       Check(SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, p.cType, p.sqlType, p.size,
                              p.digits, p.data(), p.bufferLength(), &p.indicator),
             SQL_HANDLE_STMT, stmt_);
+    }
+  }
+
+  void CallProcedure(std::u16string_view name, std::vector<DbArgument>& arguments) override {
+    std::u16string call = u"{call " + std::u16string(name) + u"(";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      call += i == 0 ? u"?" : u", ?";
+    }
+    Prepare(call + u")}");
+    params_.assign(arguments.size(), Param{});
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      Param& p = params_[i];
+      const DbArgument& argument = arguments[i];
+      std::visit(Binder{p}, argument.value);
+      SQLSMALLINT direction = SQL_PARAM_INPUT;
+      if (argument.output) {
+        direction = SQL_PARAM_INPUT_OUTPUT;
+        PrepareOutput(p, argument);
+      }
+      Check(SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), direction, p.cType, p.sqlType, p.size, p.digits,
+                             p.data(), p.bufferLength(), &p.indicator),
+            SQL_HANDLE_STMT, stmt_);
+    }
+    Execute();
+    Reset();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      if (arguments[i].output) {
+        arguments[i].value = OutputValue(params_[i], arguments[i].type);
+      }
     }
   }
 
@@ -124,28 +153,44 @@ class OdbcStatement final : public DriverStatement {
           column.length = size < 0x7FFFFFFF ? static_cast<int>(size) : 0;
           break;
         case SQL_LONGVARCHAR:
-        case SQL_WLONGVARCHAR: column.type = DbType::Char; break;
+        case SQL_WLONGVARCHAR:
+          column.type = DbType::Char;
+          break;
         case SQL_SMALLINT:
         case SQL_INTEGER:
         case SQL_TINYINT:
         case SQL_BIGINT:
-        case SQL_BIT: column.type = DbType::Long; break;
+        case SQL_BIT:
+          column.type = DbType::Long;
+          break;
         case SQL_REAL:
         case SQL_FLOAT:
-        case SQL_DOUBLE: column.type = DbType::Number; break;
+        case SQL_DOUBLE:
+          column.type = DbType::Number;
+          break;
         case SQL_DECIMAL:
         case SQL_NUMERIC:
           column.type = DbType::Decimal;
           column.length = static_cast<int>(size);
           column.scale = std::clamp<int>(digits, 0, kDecimalMaxScale);
           break;
-        case SQL_TYPE_DATE: column.type = DbType::Date; break;
-        case SQL_TYPE_TIME: column.type = DbType::Time; break;
-        case SQL_TYPE_TIMESTAMP: column.type = DbType::DateTime; break;
+        case SQL_TYPE_DATE:
+          column.type = DbType::Date;
+          break;
+        case SQL_TYPE_TIME:
+          column.type = DbType::Time;
+          break;
+        case SQL_TYPE_TIMESTAMP:
+          column.type = DbType::DateTime;
+          break;
         case SQL_BINARY:
         case SQL_VARBINARY:
-        case SQL_LONGVARBINARY: column.type = DbType::Binary; break;
-        default: column.type = DbType::Char; break;
+        case SQL_LONGVARBINARY:
+          column.type = DbType::Binary;
+          break;
+        default:
+          column.type = DbType::Char;
+          break;
       }
       column.table = TextAttribute(i, SQL_DESC_BASE_TABLE_NAME);
       column.column = TextAttribute(i, SQL_DESC_BASE_COLUMN_NAME);
@@ -171,6 +216,9 @@ class OdbcStatement final : public DriverStatement {
     SQLSMALLINT columns = 0;
     SQLNumResultCols(stmt_, &columns);
     open_ = columns > 0;
+    if (open_) {
+      changes_ = 0;  // the row count of a query is no change
+    }
   }
 
   bool Fetch(const std::vector<ColumnDescription>& columns, std::vector<DbValue>& row) override {
@@ -232,23 +280,34 @@ class OdbcStatement final : public DriverStatement {
 
     SQLPOINTER data() {
       switch (cType) {
-        case SQL_C_WCHAR: return text.data();
+        case SQL_C_WCHAR:
+          return text.data();
         case SQL_C_CHAR:
-        case SQL_C_BINARY: return bytes.data();
-        case SQL_C_SBIGINT: return &integer;
-        case SQL_C_DOUBLE: return &number;
-        case SQL_C_TYPE_TIMESTAMP: return &timestamp;
-        case SQL_C_TYPE_DATE: return &date;
-        case SQL_C_TYPE_TIME: return &time;
-        default: return nullptr;
+        case SQL_C_BINARY:
+          return bytes.data();
+        case SQL_C_SBIGINT:
+          return &integer;
+        case SQL_C_DOUBLE:
+          return &number;
+        case SQL_C_TYPE_TIMESTAMP:
+          return &timestamp;
+        case SQL_C_TYPE_DATE:
+          return &date;
+        case SQL_C_TYPE_TIME:
+          return &time;
+        default:
+          return nullptr;
       }
     }
     SQLLEN bufferLength() const {
       switch (cType) {
-        case SQL_C_WCHAR: return static_cast<SQLLEN>(text.size() * 2);
+        case SQL_C_WCHAR:
+          return static_cast<SQLLEN>(text.size() * 2);
         case SQL_C_CHAR:
-        case SQL_C_BINARY: return static_cast<SQLLEN>(bytes.size());
-        default: return 0;
+        case SQL_C_BINARY:
+          return static_cast<SQLLEN>(bytes.size());
+        default:
+          return 0;
       }
     }
   };
@@ -323,6 +382,65 @@ class OdbcStatement final : public DriverStatement {
       p.indicator = static_cast<SQLLEN>(bytes.size());
     }
   };
+
+  // Gives an output argument a buffer of its type; text gets room for a long value.
+  static void PrepareOutput(Param& p, const DbArgument& argument) {
+    bool wasNull = p.indicator == SQL_NULL_DATA;
+    switch (argument.type) {
+      case DbType::Long:
+        if (p.cType != SQL_C_SBIGINT) {
+          Binder{p}(std::int64_t{0});
+        }
+        break;
+      case DbType::Number:
+        if (p.cType != SQL_C_DOUBLE) {
+          Binder{p}(0.0);
+        }
+        break;
+      default:
+        if (p.cType != SQL_C_WCHAR) {
+          Binder{p}(std::u16string());
+        }
+        break;
+    }
+    if (p.cType == SQL_C_WCHAR) {
+      std::size_t used = p.text.size();
+      p.text.resize(std::max<std::size_t>(used, kOutputTextRoom) + 1, u'\0');
+      p.size = p.text.size() - 1;
+    }
+    if (wasNull) {
+      p.indicator = SQL_NULL_DATA;
+    }
+  }
+
+  // The value the procedure gave: null when the null indicator says so, never leftover bytes.
+  static DbValue OutputValue(const Param& p, DbType type) {
+    if (p.indicator == SQL_NULL_DATA) {
+      return std::monostate{};
+    }
+    switch (p.cType) {
+      case SQL_C_SBIGINT:
+        return p.integer;
+      case SQL_C_DOUBLE:
+        return p.number;
+      case SQL_C_WCHAR: {
+        std::size_t units =
+            p.indicator == SQL_NO_TOTAL ? p.text.size() - 1 : std::min<std::size_t>(p.indicator / 2, p.text.size() - 1);
+        std::u16string text = p.text.substr(0, units);
+        if (type == DbType::Decimal) {
+          Decimal value;
+          if (shDecFromText(value, text) == 0) {
+            return value;
+          }
+        }
+        return text;
+      }
+      default:
+        return std::monostate{};
+    }
+  }
+
+  static constexpr std::size_t kOutputTextRoom = 32767;
 
   std::u16string TextAttribute(SQLUSMALLINT i, SQLUSMALLINT field) {
     SQLWCHAR text[512] = {};
@@ -420,7 +538,8 @@ class OdbcStatement final : public DriverStatement {
           return DbBytes(bytes->begin(), bytes->end());
         }
         return std::monostate{};
-      case DbType::Char: break;
+      case DbType::Char:
+        break;
     }
     if (auto text = ReadPieces<char16_t>(i, SQL_C_WCHAR)) {
       return std::move(*text);
@@ -481,20 +600,32 @@ class OdbcConnection final : public DriverConnection {
   }
   ~OdbcConnection() override { Release(); }
 
-  std::unique_ptr<DriverStatement> NewStatement() override { return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty()); }
+  std::unique_ptr<DriverStatement> NewStatement() override {
+    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty());
+  }
   const SqlDialect& Dialect() const override { return dialect_; }
 
   std::int32_t Capability(int code) const override {
     switch (code) {
-      case 223: return binds_ ? 2 : 0;
-      case 242: return binds_ ? 1 : 0;
-      case 249: return procedures_ ? 1 : 0;
-      case 275: return 1;
-      case 382: return 1;
-      default: return 0;
+      case 223:
+        return binds_ ? 2 : 0;
+      case 242:
+        return binds_ ? 1 : 0;
+      case 249:
+        return procedures_ ? 1 : 0;
+      case 275:
+        return 1;
+      case 382:
+        return 1;
+      default:
+        return 0;
     }
   }
 
+  void SetAutoCommit(bool on) override {
+    SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
+    Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0), SQL_HANDLE_DBC, dbc_);
+  }
   void Commit() override { Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_); }
   void Rollback() override { Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_); }
 

@@ -5,7 +5,9 @@
 namespace rp::runtime {
 namespace {
 
-char16_t Folded(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+char16_t Folded(char16_t c) {
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
 
 bool KeyAt(std::u16string_view text, std::size_t at, std::u16string_view key) {
   if (at + key.size() > text.size() || (at > 0 && text[at - 1] != u';' && text[at - 1] != u' ')) {

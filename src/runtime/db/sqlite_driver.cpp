@@ -58,6 +58,10 @@ class SqliteStatement final : public DriverStatement {
     throw DbFailure{0, u"This database has no stored procedures."};
   }
 
+  void CallProcedure(std::u16string_view, std::vector<DbArgument>&) override {
+    throw DbFailure{0, u"This database has no stored procedures."};
+  }
+
   void Bind(const std::vector<DbValue>& values) override {
     Need();
     sqlite3_reset(statement_);
@@ -104,8 +108,8 @@ class SqliteStatement final : public DriverStatement {
       int primaryKey = 0;
       int autoIncrement = 0;
       const char* type = nullptr;
-      if (sqlite3_table_column_metadata(db_, sqlite3_column_database_name(statement_, i), table, origin, &type,
-                                        nullptr, &notNull, &primaryKey, &autoIncrement) == SQLITE_OK) {
+      if (sqlite3_table_column_metadata(db_, sqlite3_column_database_name(statement_, i), table, origin, &type, nullptr,
+                                        &notNull, &primaryKey, &autoIncrement) == SQLITE_OK) {
         column.nullable = notNull == 0;
         // An INTEGER PRIMARY KEY is the row id, which the database assigns.
         bool rowId = primaryKey && type && sqlite3_stricmp(type, "integer") == 0 && PrimaryKeyWidth(table) == 1;
@@ -120,10 +124,17 @@ class SqliteStatement final : public DriverStatement {
             continue;
           }
           switch (sqlite3_column_type(statement_, i)) {
-            case SQLITE_INTEGER: columns[static_cast<std::size_t>(i)].type = DbType::Long; break;
-            case SQLITE_FLOAT: columns[static_cast<std::size_t>(i)].type = DbType::Number; break;
-            case SQLITE_BLOB: columns[static_cast<std::size_t>(i)].type = DbType::Binary; break;
-            default: break;
+            case SQLITE_INTEGER:
+              columns[static_cast<std::size_t>(i)].type = DbType::Long;
+              break;
+            case SQLITE_FLOAT:
+              columns[static_cast<std::size_t>(i)].type = DbType::Number;
+              break;
+            case SQLITE_BLOB:
+              columns[static_cast<std::size_t>(i)].type = DbType::Binary;
+              break;
+            default:
+              break;
           }
         }
       }
@@ -241,7 +252,8 @@ class SqliteStatement final : public DriverStatement {
           return static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
         }
         return Text(i);  // a value SQLite could not store as a number: given as it is
-      case DbType::Number: return sqlite3_column_double(statement_, i);
+      case DbType::Number:
+        return sqlite3_column_double(statement_, i);
       case DbType::Decimal: {
         Decimal value;
         std::u16string text = Text(i);
@@ -270,7 +282,8 @@ class SqliteStatement final : public DriverStatement {
         return DbBytes(data, data + size);
       }
       case DbType::Char:
-      case DbType::Timestamp: break;
+      case DbType::Timestamp:
+        break;
     }
     if (storage == SQLITE_INTEGER && column.type != DbType::Char) {
       return static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
@@ -299,8 +312,8 @@ class SqliteStatement final : public DriverStatement {
 class SqliteConnection final : public DriverConnection {
  public:
   explicit SqliteConnection(const std::string& name) {
-    int code = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                               nullptr);
+    int code =
+        sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     if (code != SQLITE_OK) {
       std::u16string text = Utf8ToUtf16(sqlite3_errmsg(db_));
       sqlite3_close(db_);
@@ -315,21 +328,28 @@ class SqliteConnection final : public DriverConnection {
 
   void RunScript(std::string_view script) { Exec(std::string(script)); }
 
-  std::unique_ptr<DriverStatement> NewStatement() override {
-    Begin();
-    return std::make_unique<TransactionalStatement>(*this);
-  }
+  std::unique_ptr<DriverStatement> NewStatement() override { return std::make_unique<TransactionalStatement>(*this); }
   const SqlDialect& Dialect() const override { return SqliteDialect(); }
 
   std::int32_t Capability(int code) const override {
     switch (code) {
-      case 223: return 2;
-      case 275: return 1;
-      case 382: return 1;
-      default: return 0;  // 194, 221, 242, 249, 393, 394 and every other question
+      case 223:
+        return 2;
+      case 275:
+        return 1;
+      case 382:
+        return 1;
+      default:
+        return 0;  // 194, 221, 242, 249, 393, 394 and every other question
     }
   }
 
+  void SetAutoCommit(bool on) override {
+    if (on) {
+      Commit();
+    }
+    autoCommit_ = on;
+  }
   void Commit() override {
     if (!sqlite3_get_autocommit(db_)) {
       Exec("commit");
@@ -365,7 +385,7 @@ class SqliteConnection final : public DriverConnection {
 
   // Every statement runs inside the connection's transaction, which begins on first use and after each end.
   void Begin() {
-    if (sqlite3_get_autocommit(db_)) {
+    if (!autoCommit_ && sqlite3_get_autocommit(db_)) {
       Exec("begin");
     }
   }
@@ -377,6 +397,9 @@ class SqliteConnection final : public DriverConnection {
     void Prepare(std::u16string_view sql) override { inner_.Prepare(sql); }
     void PrepareProcedure(std::u16string_view call) override { inner_.PrepareProcedure(call); }
     void Bind(const std::vector<DbValue>& values) override { inner_.Bind(values); }
+    void CallProcedure(std::u16string_view name, std::vector<DbArgument>& arguments) override {
+      inner_.CallProcedure(name, arguments);
+    }
     std::vector<ColumnDescription> Describe() override { return inner_.Describe(); }
     void Execute() override {
       owner_.Begin();
@@ -404,6 +427,7 @@ class SqliteConnection final : public DriverConnection {
   }
 
   sqlite3* db_ = nullptr;
+  bool autoCommit_ = false;
 };
 
 }  // namespace

@@ -99,9 +99,7 @@ class DbDrivers : public ::testing::TestWithParam<Backend> {
     }
     return DbTransaction::Open(Utf8ToUtf16(Path()));
   }
-  std::string Path() const {
-    return fmt::format("{}/rp-db-{}.db", ::testing::TempDir(), getpid());
-  }
+  std::string Path() const { return fmt::format("{}/rp-db-{}.db", ::testing::TempDir(), getpid()); }
   void TearDown() override {
     db_.reset();
     if (!GetParam().postgres) {
@@ -135,8 +133,8 @@ class DbDrivers : public ::testing::TestWithParam<Backend> {
 
 TEST_P(DbDrivers, DescribesTypesNullabilityIdentityAndKeys) {
   Insert(u"a", 1);  // an expression's type may come from the first row
-  ASSERT_TRUE(db_->Prepare(
-      u"select id, name, qty, price, amount, born, starts, seen, data, note, qty * 2 as twice from item"));
+  ASSERT_TRUE(
+      db_->Prepare(u"select id, name, qty, price, amount, born, starts, seen, data, note, qty * 2 as twice from item"));
   ASSERT_TRUE(db_->Describe()) << Utf16ToUtf8(db_->ErrorText());
   const auto& columns = db_->Columns();
   ASSERT_EQ(columns.size(), 11u);
@@ -144,8 +142,10 @@ TEST_P(DbDrivers, DescribesTypesNullabilityIdentityAndKeys) {
   for (const ColumnDescription& column : columns) {
     types.push_back(Utf16ToUtf8(TypeText(column)));
   }
-  std::vector<std::string> expected = {"long", "char(20)", "long", "number", "decimal(2)", "date", "time",
-                                       "datetime", "blob", GetParam().postgres ? "char(8190)" : "char(0)", "long"};
+  std::vector<std::string> expected = {
+      "long", "char(20)", "long",     "number", "decimal(2)",
+      "date", "time",     "datetime", "blob",   GetParam().postgres ? "char(8190)" : "char(0)",
+      "long"};
   if (GetParam().postgres) {
     expected[9] = types[9];  // the server's own length for unbounded text
   }
@@ -316,6 +316,11 @@ TEST_P(DbDrivers, ErrorsHaveCodesAndTextsWithoutPasswords) {
     target = u"odbc:Driver=/nonexistent/driver.so;Uid=u;Pwd=" + Utf8ToUtf16(secret) + u";";
   }
   auto failed = DbTransaction::Open(target);
+  DbConnectionSettings settings{u"ODBC", u"rp_test", Utf8ToUtf16(secret), u"", u"", u"", u"", u""};
+  settings.parameters = u"ConnectString='" + target.substr(5) + u"'";
+  auto viaSettings = DbTransaction::Connect(settings);
+  EXPECT_FALSE(viaSettings->Connected());
+  EXPECT_EQ(Utf16ToUtf8(viaSettings->ErrorText()).find(secret), std::string::npos);
   EXPECT_FALSE(failed->Connected());
   EXPECT_EQ(failed->ErrorCode(), kDbNotConnected);
   EXPECT_FALSE(failed->ErrorText().empty());
@@ -368,8 +373,87 @@ TEST_P(DbDrivers, KfSelectRunsAsSql) {
   EXPECT_EQ(std::get<std::u16string>(rows[1][0]), u"b");
 }
 
+TEST_P(DbDrivers, ProceduresReturnRowsAndOutputArguments) {
+  if (!GetParam().postgres) {
+    std::vector<DbArgument> arguments = {{std::int64_t{1}}};
+    EXPECT_FALSE(db_->CallProcedure(u"double_it", arguments));
+    EXPECT_EQ(db_->ErrorCode(), kDbFailed);
+    EXPECT_FALSE(db_->PrepareProcedure(u"items(1)"));
+    return;
+  }
+  Insert(u"a", 1);
+  Insert(u"b", 5);
+  ASSERT_TRUE(
+      db_->ExecSql(u"create or replace function items(low integer) returns table(name varchar, qty integer) "
+                   u"as $$ select name, qty from item where qty >= low order by qty $$ language sql"))
+      << Utf16ToUtf8(db_->ErrorText());
+  ASSERT_TRUE(db_->PrepareProcedure(u"items(?)")) << Utf16ToUtf8(db_->ErrorText());
+  ASSERT_TRUE(db_->Bind({std::int64_t{2}}));
+  ASSERT_TRUE(db_->Execute()) << Utf16ToUtf8(db_->ErrorText());
+  std::vector<DbValue> row;
+  ASSERT_TRUE(db_->Fetch(row)) << Utf16ToUtf8(db_->ErrorText());
+  EXPECT_EQ(std::get<std::u16string>(row[0]), u"b");
+  EXPECT_FALSE(db_->Fetch(row));
+
+  ASSERT_TRUE(
+      db_->ExecSql(u"create or replace function twice(inout n bigint, inout t text) "
+                   u"as $$ select n * 2, case when t = 'none' then null else t || '!' end $$ language sql"));
+  std::vector<DbArgument> arguments = {{std::int64_t{21}, true, DbType::Long},
+                                       {std::u16string(u"hi"), true, DbType::Char}};
+  ASSERT_TRUE(db_->CallProcedure(u"twice", arguments)) << Utf16ToUtf8(db_->ErrorText());
+  EXPECT_TRUE(SameValue(arguments[0].value, std::int64_t{42}));
+  EXPECT_TRUE(SameValue(arguments[1].value, std::u16string(u"hi!")));
+  arguments = {{std::int64_t{1}, true, DbType::Long}, {std::u16string(u"none"), true, DbType::Char}};
+  ASSERT_TRUE(db_->CallProcedure(u"twice", arguments)) << Utf16ToUtf8(db_->ErrorText());
+  EXPECT_TRUE(IsNull(arguments[1].value)) << "a null output is null, not leftover text";
+}
+
+TEST_P(DbDrivers, AutoCommitMakesEachStatementVisible) {
+  ConnectOptions options;
+  options.autoCommit = true;
+  auto automatic = GetParam().postgres ? DbTransaction::Open(u"odbc:" + Utf8ToUtf16(server_->connectionString), options)
+                                       : DbTransaction::Open(Utf8ToUtf16(Path()), options);
+  ASSERT_TRUE(automatic->Connected());
+  ASSERT_TRUE(automatic->ExecSql(u"insert into item (name) values ('auto')")) << Utf16ToUtf8(automatic->ErrorText());
+  EXPECT_EQ(Count(), 1);
+  db_->Rollback();
+}
+
+TEST_P(DbDrivers, TimestampTextsBecomeLiteralsOrFail) {
+  EXPECT_EQ(db_->TimestampLiteral(u"2026-12-28 17:05:09.000120"), u"'2026-12-28 17:05:09.000120'");
+  for (const char16_t* hostile : {u"1' or '1'='1", u"2026-12-28 17:05:09' --", u"now()", u""}) {
+    EXPECT_EQ(db_->TimestampLiteral(hostile), std::nullopt) << Utf16ToUtf8(hostile);
+    EXPECT_EQ(db_->ErrorCode(), kDbFailed);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DbDrivers, ::testing::Values(Backend{"Sqlite", false}, Backend{"Postgres", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DbTargets, ScriptsRunIntoAPrivateDatabaseAndSettingsConnect) {
+  std::string script = fmt::format("{}/rp-script-{}.sql", ::testing::TempDir(), getpid());
+  {
+    std::FILE* file = std::fopen(script.c_str(), "wb");
+    std::fputs(
+        "create table t (a integer, b varchar(5));\ninsert into t values (1, 'x;y');\n"
+        "-- a comment; with a semicolon\ninsert into t values (2, 'z');\n",
+        file);
+    std::fclose(file);
+  }
+  for (int viaSettings = 0; viaSettings < 2; ++viaSettings) {
+    auto db = viaSettings ? DbTransaction::Connect({u"SQLite", u"", u"", u"", Utf8ToUtf16(script), u"", u"", u""})
+                          : DbTransaction::Open(Utf8ToUtf16(script));
+    ASSERT_TRUE(db->Connected()) << Utf16ToUtf8(db->ErrorText());
+    ASSERT_TRUE(db->Prepare(u"select b from t order by a") && db->Execute());
+    std::vector<DbValue> row;
+    ASSERT_TRUE(db->Fetch(row));
+    EXPECT_EQ(std::get<std::u16string>(row[0]), u"x;y");
+  }
+  std::remove(script.c_str());
+  auto missing = DbTransaction::Open(u"/nonexistent/dir/none.sql");
+  EXPECT_FALSE(missing->Connected());
+  EXPECT_EQ(missing->ErrorCode(), kDbNotConnected);
+}
 
 }  // namespace
 }  // namespace rp::runtime

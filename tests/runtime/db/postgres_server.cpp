@@ -80,7 +80,8 @@ fs::path PostgresBin() {
 }
 
 std::string OdbcDriver() {
-  for (const char* path : {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", "/usr/lib/aarch64-linux-gnu/odbc/psqlodbcw.so"}) {
+  for (const char* path :
+       {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", "/usr/lib/aarch64-linux-gnu/odbc/psqlodbcw.so"}) {
     if (fs::exists(path)) {
       return path;
     }
@@ -135,8 +136,8 @@ class Cluster {
     }
     std::string log = (dir_ / "setup.log").string();
     fs::path data = dir_ / "data";
-    if (!Run({(bin_ / "initdb").string(), "-D", data.string(), "-U", server_.user, "-A", "scram-sha-256",
-              "--pwfile", passwordFile.string(), "-E", "UTF8", "--no-locale", "--no-sync"},
+    if (!Run({(bin_ / "initdb").string(), "-D", data.string(), "-U", server_.user, "-A", "scram-sha-256", "--pwfile",
+              passwordFile.string(), "-E", "UTF8", "--no-locale", "--no-sync"},
              runAs_, log)) {
       why = "initdb failed";
       return false;
@@ -154,9 +155,8 @@ class Cluster {
       return false;
     }
     started_ = true;
-    server_.connectionString =
-        fmt::format("Driver={};Server=127.0.0.1;Port={};Database=postgres;Uid={};Pwd={{{}}};", driver, port,
-                    server_.user, server_.password);
+    server_.connectionString = fmt::format("Driver={};Server=127.0.0.1;Port={};Database=postgres;Uid={};Pwd={{{}}};",
+                                           driver, port, server_.user, server_.password);
     return true;
   }
 

@@ -82,13 +82,13 @@ TEST(ColumnTypes, DeclaredTypesGiveTheEngineTypes) {
     const char16_t* declared;
     const char* type;
   };
-  for (const Case& c : {Case{u"varchar(20)", "char(20)"}, Case{u"CHARACTER VARYING(5)", "char(5)"},
-                        Case{u"text", "char(0)"}, Case{u"INTEGER", "long"}, Case{u"bigint", "long"},
-                        Case{u"DOUBLE", "number"}, Case{u"double precision", "number"}, Case{u"real", "number"},
-                        Case{u"DECIMAL(12,2)", "decimal(2)"}, Case{u"numeric( 9 , 4 )", "decimal(4)"},
-                        Case{u"decimal", "decimal(0)"}, Case{u"DATE", "date"}, Case{u"TIME", "time"},
-                        Case{u"DATETIME", "datetime"}, Case{u"timestamp", "datetime"}, Case{u"blob", "blob"},
-                        Case{u"strange", "char(0)"}, Case{u"numeric(40,99)", "decimal(30)"}}) {
+  for (const Case& c :
+       {Case{u"varchar(20)", "char(20)"}, Case{u"CHARACTER VARYING(5)", "char(5)"}, Case{u"text", "char(0)"},
+        Case{u"INTEGER", "long"}, Case{u"bigint", "long"}, Case{u"DOUBLE", "number"},
+        Case{u"double precision", "number"}, Case{u"real", "number"}, Case{u"DECIMAL(12,2)", "decimal(2)"},
+        Case{u"numeric( 9 , 4 )", "decimal(4)"}, Case{u"decimal", "decimal(0)"}, Case{u"DATE", "date"},
+        Case{u"TIME", "time"}, Case{u"DATETIME", "datetime"}, Case{u"timestamp", "datetime"}, Case{u"blob", "blob"},
+        Case{u"strange", "char(0)"}, Case{u"numeric(40,99)", "decimal(30)"}}) {
     DeclaredType type = ReadDeclaredType(c.declared);
     ColumnDescription column;
     column.type = type.type;
@@ -143,7 +143,8 @@ TEST(KfSelect, ConvertsToSql) {
 TEST(KfSelect, MalformedStatementsFail) {
   for (const char16_t* statement :
        {u"select 1", u"KFSELECT(TABLE(NAME=\"t\")", u"KFSELECT(TABLE(NAME=\"t\"))",
-        u"KFSELECT(TABLE(NAME=\"t\") COLUMN(NAME=\"t.a))", u"KFSELECT(TABLE(NAME=\"t\") COLUMN(NAME=\"t.a\") BOGUS(X=1))",
+        u"KFSELECT(TABLE(NAME=\"t\") COLUMN(NAME=\"t.a))",
+        u"KFSELECT(TABLE(NAME=\"t\") COLUMN(NAME=\"t.a\") BOGUS(X=1))",
         u"KFSELECT(TABLE(NAME=\"t\") COLUMN(NAME=\"t.a\") JOIN(LEFT=\"t.a\" OP=\"=\" RIGHT=\"u.b\" OUTER=\"left\"))"}) {
     KfSelectResult result = ConvertKfSelect(statement, kStandard);
     EXPECT_FALSE(result.error.empty()) << Utf16ToUtf8(statement);
