@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "runtime/db/db_driver.h"
+#include "runtime/db/joined_text.h"
 #include "runtime/db/kfselect.h"
 #include "runtime/db/secret_filter.h"
 #include "runtime/files/text_encoding.h"
@@ -254,7 +255,8 @@ std::u16string Braced(std::u16string_view value) {
       out.push_back(c);
     }
   }
-  return out + u"}";
+  out += u"}";
+  return out;
 }
 
 }  // namespace
@@ -273,19 +275,19 @@ std::unique_ptr<DbTransaction> DbTransaction::Connect(const DbConnectionSettings
   if (std::optional<std::u16string> connect = ConnectStringOf(settings.parameters)) {
     target += *connect;
   } else {
-    target += u"DSN=" + Braced(settings.server.empty() ? settings.database : settings.server) + u";";
+    target += Joined({u"DSN=", Braced(settings.server.empty() ? settings.database : settings.server), u";"});
     if (!settings.database.empty() && !settings.server.empty()) {
-      target += u"Database=" + Braced(settings.database) + u";";
+      target += Joined({u"Database=", Braced(settings.database), u";"});
     }
   }
   if (!target.empty() && target.back() != u';' && target.back() != u':') {
     target += u";";
   }
   if (!settings.logId.empty()) {
-    target += u"UID=" + Braced(settings.logId) + u";";
+    target += Joined({u"UID=", Braced(settings.logId), u";"});
   }
   if (!settings.logPassword.empty()) {
-    target += u"PWD=" + Braced(settings.logPassword) + u";";
+    target += Joined({u"PWD=", Braced(settings.logPassword), u";"});
   }
   return Open(target, options);
 }

@@ -1,6 +1,9 @@
 #include "runtime/db/kfselect.h"
 
+#include "runtime/db/joined_text.h"
+
 #include <optional>
+
 #include <vector>
 
 namespace rp::runtime {
@@ -112,15 +115,15 @@ class Reader {
   Clause ClauseBody(std::u16string keyword) {
     Clause clause{std::move(keyword), {}};
     if (!Take(u'(')) {
-      throw Failure{u"\"(\" is missing after " + clause.keyword + u"."};
+      throw Failure{Joined({u"\"(\" is missing after ", clause.keyword, u"."})};
     }
     while (!Take(u')')) {
       if (AtEnd()) {
-        throw Failure{u"\")\" is missing after " + clause.keyword + u"."};
+        throw Failure{Joined({u"\")\" is missing after ", clause.keyword, u"."})};
       }
       std::u16string name = Word();
       if (name.empty() || !Take(u'=')) {
-        throw Failure{u"A field of " + clause.keyword + u" is not NAME = value."};
+        throw Failure{Joined({u"A field of ", clause.keyword, u" is not NAME = value."})};
       }
       clause.fields.emplace_back(std::move(name), Value());
     }
@@ -215,7 +218,7 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
     } else if (SameWord(keyword, u"HAVING")) {
       havings.push_back(std::move(clause));
     } else {
-      throw Failure{u"Unknown clause " + keyword + u" in KFSELECT."};
+      throw Failure{Joined({u"Unknown clause ", keyword, u" in KFSELECT."})};
     }
   }
   while (!reader.AtEnd()) {
@@ -224,7 +227,7 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
     if (SameWord(keyword, u"ORDER")) {
       orders.push_back(std::move(clause));
     } else if (!SameWord(keyword, u"ARG") && !SameWord(keyword, u"NEST")) {
-      throw Failure{u"Unknown clause " + keyword + u" after KFSELECT."};
+      throw Failure{Joined({u"Unknown clause ", keyword, u" after KFSELECT."})};
     }
   }
   if (tables.empty() || columns.empty()) {
@@ -241,7 +244,8 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
     std::u16string name = column.Field(u"NAME");
     sql += computed ? name : Name(name, dialect);
     if (column.Has(u"ALIAS")) {
-      sql += u" AS " + Name(column.Field(u"ALIAS"), dialect);
+      sql += u" AS ";
+      sql += Name(column.Field(u"ALIAS"), dialect);
     }
   }
 
@@ -250,7 +254,8 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
   auto tableText = [&](const Clause& table) {
     std::u16string text = Name(table.Field(u"NAME"), dialect);
     if (table.Has(u"ALIAS")) {
-      text += u" " + Name(table.Field(u"ALIAS"), dialect);
+      text += u" ";
+      text += Name(table.Field(u"ALIAS"), dialect);
     }
     return text;
   };
@@ -286,8 +291,8 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
       throw Failure{u"An outer JOIN does not join two listed tables."};
     }
     std::u16string word = SameWord(kind, u"right") ? u" RIGHT OUTER JOIN " : u" LEFT OUTER JOIN ";
-    fromTexts[*leftTable] += word + fromTexts[*rightTable] + u" ON " + Name(left, dialect) + u" " + join.Field(u"OP") +
-                             u" " + Name(right, dialect);
+    fromTexts[*leftTable] += Joined({word, fromTexts[*rightTable], u" ON ", Name(left, dialect), u" ",
+                                     join.Field(u"OP"), u" ", Name(right, dialect)});
     joined[*rightTable] = true;
   }
   sql += u" FROM ";
@@ -304,31 +309,35 @@ std::u16string Convert(std::u16string_view statement, const SqlDialect& dialect)
   std::u16string where;
   for (const Clause* join : inner) {
     where += where.empty() ? u"" : u" AND ";
-    where +=
-        Name(join->Field(u"LEFT"), dialect) + u" " + join->Field(u"OP") + u" " + Name(join->Field(u"RIGHT"), dialect);
+    where += Joined(
+        {Name(join->Field(u"LEFT"), dialect), u" ", join->Field(u"OP"), u" ", Name(join->Field(u"RIGHT"), dialect)});
   }
   if (!wheres.empty()) {
     std::u16string conditions = Conditions(wheres);
-    where += where.empty() ? conditions : u" AND (" + conditions + u")";
+    where += where.empty() ? conditions : Joined({u" AND (", conditions, u")"});
   }
   if (!where.empty()) {
-    sql += u" WHERE " + where;
+    sql += u" WHERE ";
+    sql += where;
   }
   if (!groups.empty()) {
     sql += u" GROUP BY ";
     for (std::size_t i = 0; i < groups.size(); ++i) {
-      sql += (i > 0 ? u", " : u"") + Name(groups[i].Field(u"NAME"), dialect);
+      sql += i > 0 ? u", " : u"";
+      sql += Name(groups[i].Field(u"NAME"), dialect);
     }
   }
   if (!havings.empty()) {
-    sql += u" HAVING " + Conditions(havings);
+    sql += u" HAVING ";
+    sql += Conditions(havings);
   }
   if (!orders.empty()) {
     sql += u" ORDER BY ";
     for (std::size_t i = 0; i < orders.size(); ++i) {
       std::u16string name = orders[i].Field(u"NAME");
       bool number = !name.empty() && name.find_first_not_of(u"0123456789") == std::u16string::npos;
-      sql += (i > 0 ? u", " : u"") + (number ? name : Name(name, dialect));
+      sql += i > 0 ? u", " : u"";
+      sql += number ? name : Name(name, dialect);
       sql += orders[i].Has(u"ASC") && !IsYes(orders[i].Field(u"ASC")) ? u" DESC" : u" ASC";
     }
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/db/db_driver.h"
+#include "runtime/db/joined_text.h"
 #include "runtime/files/text_encoding.h"
 
 namespace rp::runtime::db_detail {
@@ -77,7 +78,7 @@ class OdbcStatement final : public DriverStatement {
     prepared_ = true;
   }
 
-  void PrepareProcedure(std::u16string_view call) override { Prepare(u"{call " + std::u16string(call) + u"}"); }
+  void PrepareProcedure(std::u16string_view call) override { Prepare(Joined({u"{call ", call, u"}"})); }
 
   void Bind(const std::vector<DbValue>& values) override {
     Need();
@@ -99,11 +100,12 @@ class OdbcStatement final : public DriverStatement {
   }
 
   void CallProcedure(std::u16string_view name, std::vector<DbArgument>& arguments) override {
-    std::u16string call = u"{call " + std::u16string(name) + u"(";
+    std::u16string call = Joined({u"{call ", name, u"("});
     for (std::size_t i = 0; i < arguments.size(); ++i) {
       call += i == 0 ? u"?" : u", ?";
     }
-    Prepare(call + u")}");
+    call += u")}";
+    Prepare(call);
     params_.assign(arguments.size(), Param{});
     for (std::size_t i = 0; i < arguments.size(); ++i) {
       Param& p = params_[i];

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "runtime/db/joined_text.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/value/number_text.h"
 
@@ -77,16 +78,16 @@ std::optional<std::u16string> SqlDialect::DoubleLiteral(double value) const {
     return std::nullopt;
   }
   if (std::isinf(value)) {
-    return value < 0 ? u"-" + std::u16string(infinity) : std::u16string(infinity);
+    return value < 0 ? Joined({u"-", infinity}) : std::u16string(infinity);
   }
   std::u16string text = shDoubleToText(value);
   // A blank in front keeps a minus sign from joining a preceding one into a comment ("1--2").
-  return value < 0 || std::signbit(value) ? u" " + text : text;
+  return std::signbit(value) ? Joined({u" ", text}) : text;
 }
 
 std::u16string SqlDialect::DecimalLiteral(const Decimal& value) const {
   std::u16string text = shDecToText(value);
-  return value.IsNegative() ? u" " + text : text;
+  return value.IsNegative() ? Joined({u" ", text}) : text;
 }
 
 std::optional<std::u16string> SqlDialect::Literal(const DbValue& value) const {
@@ -96,7 +97,7 @@ std::optional<std::u16string> SqlDialect::Literal(const DbValue& value) const {
     std::optional<std::u16string> operator()(const std::u16string& text) const { return dialect.StringLiteral(text); }
     std::optional<std::u16string> operator()(std::int64_t number) const {
       std::u16string text = Utf8ToUtf16(fmt::format("{}", number));
-      return number < 0 ? u" " + text : text;
+      return number < 0 ? Joined({u" ", text}) : text;
     }
     std::optional<std::u16string> operator()(double number) const { return dialect.DoubleLiteral(number); }
     std::optional<std::u16string> operator()(const Decimal& number) const {

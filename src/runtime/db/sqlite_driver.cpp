@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <optional>
 
 #include "runtime/db/db_driver.h"
 #include "runtime/files/text_encoding.h"
@@ -170,7 +171,7 @@ class SqliteStatement final : public DriverStatement {
     }
     row.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      row[i] = Read(static_cast<int>(i), columns[i]);
+      Read(static_cast<int>(i), columns[i], row[i]);
     }
     int code = sqlite3_step(statement_);
     if (code == SQLITE_DONE) {
@@ -241,59 +242,122 @@ class SqliteStatement final : public DriverStatement {
     return width;
   }
 
-  DbValue Read(int i, const ColumnDescription& column) {
+  // Stores column i of the current row into the slot, reusing the slot's text buffer.
+  void Read(int i, const ColumnDescription& column, DbValue& slot) {
     int storage = sqlite3_column_type(statement_, i);
     if (storage == SQLITE_NULL) {
-      return std::monostate{};
+      slot = std::monostate{};
+      return;
     }
     switch (column.type) {
       case DbType::Long:
         if (storage == SQLITE_INTEGER) {
-          return static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
+          slot = static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
+          return;
         }
-        return Text(i);  // a value SQLite could not store as a number: given as it is
+        break;  // a value SQLite could not store as a number: given as text
       case DbType::Number:
-        return sqlite3_column_double(statement_, i);
+        slot = sqlite3_column_double(statement_, i);
+        return;
       case DbType::Decimal: {
         Decimal value;
-        std::u16string text = Text(i);
-        if (shDecFromTextWithScale(value, text, column.scale) != 0) {
-          return text;
+        char16_t buffer[64];
+        if (std::optional<std::u16string_view> text = ShortAscii(i, buffer);
+            text && shDecFromTextWithScale(value, *text, column.scale) == 0) {
+          slot = value;
+          return;
         }
-        return value;
+        break;
       }
       case DbType::Date:
       case DbType::Time:
       case DbType::DateTime: {
-        std::u16string text = Text(i);
+        char16_t buffer[64];
+        std::optional<std::u16string_view> text = ShortAscii(i, buffer);
         DateTime value;
         DateTimeKind kind = column.type == DbType::Date   ? DateTimeKind::Date
                             : column.type == DbType::Time ? DateTimeKind::Time
                                                           : DateTimeKind::DateTime;
-        if (shParseDateTime(value, text, kind) != 0 &&
-            (kind != DateTimeKind::DateTime || shParseDateTime(value, text, DateTimeKind::Date) != 0)) {
-          return text;
+        if (text && (ReadIsoDate(*text, value) || shParseDateTime(value, *text, kind) == 0 ||
+                     (kind == DateTimeKind::DateTime && shParseDateTime(value, *text, DateTimeKind::Date) == 0))) {
+          slot = value;
+          return;
         }
-        return value;
+        break;
       }
       case DbType::Binary: {
         const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, i));
         int size = sqlite3_column_bytes(statement_, i);
-        return DbBytes(data, data + size);
+        slot = DbBytes(data, data + size);
+        return;
       }
       case DbType::Char:
       case DbType::Timestamp:
         break;
     }
-    if (storage == SQLITE_INTEGER && column.type != DbType::Char) {
-      return static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
+    if (!std::holds_alternative<std::u16string>(slot)) {
+      slot.emplace<std::u16string>();
     }
-    return Text(i);
+    ReadText(i, std::get<std::u16string>(slot));
   }
 
-  std::u16string Text(int i) {
-    const void* text = sqlite3_column_text16(statement_, i);
-    return text ? Utf16Of(text, sqlite3_column_bytes16(statement_, i)) : std::u16string();
+  // The text of column i decoded from SQLite's UTF-8 into `out`, whose buffer is reused.
+  void ReadText(int i, std::u16string& out) {
+    const auto* bytes = sqlite3_column_text(statement_, i);
+    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, i));
+    out.resize(size);
+    std::size_t units = 0;
+    for (std::size_t at = 0; at < size;) {
+      std::uint8_t b = bytes[at];
+      if (b < 0x80) {
+        out[units++] = b;
+        ++at;
+        continue;
+      }
+      // Anything beyond ASCII goes through the full decoder, which also handles malformed bytes.
+      std::u16string rest = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes) + at, size - at));
+      out.resize(units);
+      out += rest;
+      return;
+    }
+    out.resize(units);
+  }
+
+  // Column i as a short ASCII text widened into the buffer; nothing when it is longer or not ASCII.
+  std::optional<std::u16string_view> ShortAscii(int i, char16_t (&buffer)[64]) {
+    const auto* bytes = sqlite3_column_text(statement_, i);
+    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, i));
+    if (!bytes || size > 64) {
+      return std::nullopt;
+    }
+    for (std::size_t at = 0; at < size; ++at) {
+      if (bytes[at] >= 0x80) {
+        return std::nullopt;
+      }
+      buffer[at] = bytes[at];
+    }
+    return std::u16string_view(buffer, size);
+  }
+
+  // The stored form of a date, "YYYY-MM-DD", read directly.
+  static bool ReadIsoDate(std::u16string_view text, DateTime& value) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') {
+      return false;
+    }
+    int fields[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t widths[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f) {
+      for (std::size_t k = 0; k < widths[f]; ++k) {
+        char16_t c = text[starts[f] + k];
+        if (c < u'0' || c > u'9') {
+          return false;
+        }
+        fields[f] = fields[f] * 10 + (c - u'0');
+      }
+    }
+    shDateTimeBuild(value, fields[0], fields[1], fields[2], kNoTime, 0, 0, 0);
+    return value.HasDate();
   }
 
   void Need() const {
