@@ -1,7 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages named in the given lists that are not installed yet.
-# As root it installs them; with sudo it asks sudo; elsewhere it prints what is missing and fails.
+# As root it installs them; with sudo it asks sudo; elsewhere it prints what is missing and fails. On a system
+# without dpkg and apt it only prints what the build expects.
 set -eu
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+  # Not a Debian system: say what the build expects and let CMake report what it cannot find.
+  echo "Not a Debian system; the build expects the equivalents of these Debian packages:" \
+    $(cat "$@" | grep -v '^#') >&2
+  exit 0
+fi
 missing=""
 for list in "$@"; do
   for package in $(grep -v '^#' "$list"); do

@@ -13,6 +13,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/flag_word.h"
+#include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
@@ -26,6 +27,7 @@ struct RPExprContext;
 struct RPGroupRecord;
 struct RPTreeSettings;
 struct RPAggregateList;
+class RPExprObjectNames;
 struct RPEditRecord;
 struct RPRichTextSettings;
 struct RPGeneratorSettings;
@@ -40,6 +42,25 @@ namespace runtime {
 class DisplayFormat;
 class ScriptContext;
 }  // namespace runtime
+
+}  // namespace rp
+
+// The view objects that an instance owns are destroyed by the folders that define them, which the model does not
+// include.
+template <>
+struct std::default_delete<rp::RPRecordpaneCtrl> {
+  void operator()(rp::RPRecordpaneCtrl* control) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPGridLayout> {
+  void operator()(rp::RPGridLayout* layout) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPPageTable> {
+  void operator()(rp::RPPageTable* pages) const noexcept;
+};
+
+namespace rp {
 
 // Unit codes of a definition.
 enum class Units : std::int16_t { Engine = 0, Pixels = 1, ThousandthsInch = 2, ThousandthsCm = 3 };
@@ -102,6 +123,7 @@ struct RPInstance {
   std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order
   std::unique_ptr<RPBandRecord> footer, detail, summary, background, foreground;
   std::vector<std::unique_ptr<RPGroupRecord>> groups;  // outermost first
+  std::int32_t groupHeaderHeights = 0;                 // the sum of the group header heights
   std::unique_ptr<RPTreeSettings> tree;
 
   // Settings of the "recordpane(" clause.
@@ -136,6 +158,9 @@ struct RPInstance {
   std::unique_ptr<RPExprContext> exprContext;
   std::unique_ptr<RPAggregateList> objectAggregates;
   std::unique_ptr<RPAggregateList> pageAggregates;
+  std::vector<std::unique_ptr<RPAggregateList>> groupAggregates;  // per group level, outermost (level 0) first
+  // The object name table as the expression compiler reads it, live; set by the owner of that table.
+  const RPExprObjectNames* exprObjectNames = nullptr;
   std::int16_t nextObjectId = 1000;          // ids for objects that need one, up to 32000
   std::int16_t computedFieldCounter = 1000;  // computed fields are numbered from 1001
   std::int32_t namedObjectCount = 0;
@@ -149,6 +174,10 @@ struct RPInstance {
 
   // Host.
   runtime::ScriptContext* script = nullptr;  // the host's script context given to the compile; may be null
+  RPHostEventState events;
+  std::int32_t recoveryDepth = 0;  // recovery points open on the instance; 0 when no engine operation can unwind
+  std::u16string libraryList;      // where pictures are loaded from (rpSetLibrary)
+  char16_t decimalSeparator = u'.';
 
   // Generation and export settings, and the renderers.
   std::unique_ptr<RPGeneratorSettings> generators;

@@ -22,6 +22,7 @@ class RPFilterBuffer;
 class RPSwapFile;
 struct RPQueryCriteria;
 struct RPCodeTable;
+struct RPAggregateList;
 struct RPTransaction;  // a transaction of the database layer that a host attached
 
 // Where the rows come from.
@@ -165,6 +166,7 @@ struct RPTableRecord {
   RPConnectionSettings connection;
   std::u16string language;
   AttrRef findExpression;
+  std::unique_ptr<RPAggregateList> aggregates;  // the table-wide aggregates (range "for all")
   std::u16string sortSequence;
   std::u16string oleClientClass;
   std::u16string oleClientName;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "runtime/files/file.h"
@@ -17,10 +19,25 @@ std::string BaseName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// The process's file-creation mask, read without changing it: setting it to learn it would, for that moment, let
+// files that other threads create be written by anyone. 022 when the system does not tell.
 mode_t CurrentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
+  constexpr mode_t kUsual = 022;
+  const std::optional<std::string> status = ReadWholeFile("/proc/self/status");
+  if (!status) {
+    return kUsual;
+  }
+  const std::size_t at = status->find("\nUmask:");
+  if (at == std::string::npos) {
+    return kUsual;
+  }
+  mode_t mask = 0;
+  std::size_t i = status->find_first_not_of(" \t", at + 8);
+  const std::size_t first = i;
+  for (; i < status->size() && (*status)[i] >= '0' && (*status)[i] <= '7'; ++i) {
+    mask = (mask << 3) | static_cast<mode_t>((*status)[i] - '0');
+  }
+  return i == first ? kUsual : (mask & 0777);
 }
 
 // Makes a directory entry durable: the rename itself is flushed with the directory.

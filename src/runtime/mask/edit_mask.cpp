@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/mask/edit_mask_model.h"
+#include "runtime/text/code_point.h"
 
 namespace rp::runtime {
 namespace {
@@ -13,12 +14,6 @@ using Model = EditMask::Model;
 
 bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
-}
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 char16_t ToUpper(char16_t c) {
@@ -92,26 +87,6 @@ FieldLimits LimitsOf(const MaskPattern& p, const MaskField& f) {
   return {0, 0};
 }
 
-// The value of a field's digits; -1 when any is blank.
-int FieldValue(const Model& m, const MaskField& f) {
-  int value = 0;
-  for (int i = 0; i < f.width; ++i) {
-    const char16_t c = m.chars[f.start + i];
-    if (!IsDigit(c)) {
-      return -1;
-    }
-    value = value * 10 + (c - u'0');
-  }
-  return value;
-}
-
-void SetFieldValue(Model& m, const MaskField& f, int value) {
-  for (int i = f.width - 1; i >= 0; --i) {
-    m.chars[f.start + i] = static_cast<char16_t>(u'0' + value % 10);
-    value /= 10;
-  }
-}
-
 bool FieldBlank(const Model& m, const MaskField& f) {
   for (int i = 0; i < f.width; ++i) {
     if (m.chars[f.start + i] != Model::kBlank) {
@@ -168,6 +143,25 @@ bool IsStringKind(const MaskPattern& p) {
 }
 
 }  // namespace
+
+int FieldValue(const Model& m, const MaskField& f) {
+  int value = 0;
+  for (int i = 0; i < f.width; ++i) {
+    const char16_t c = m.chars[f.start + i];
+    if (!IsDigit(c)) {
+      return -1;
+    }
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+void SetFieldValue(Model& m, const MaskField& f, int value) {
+  for (int i = f.width - 1; i >= 0; --i) {
+    m.chars[f.start + i] = static_cast<char16_t>(u'0' + value % 10);
+    value /= 10;
+  }
+}
 
 int ExpandTwoDigitYear(int yy) {
   return yy >= 30 ? 1900 + yy : 2000 + yy;

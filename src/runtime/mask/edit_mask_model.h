@@ -56,6 +56,11 @@ std::u16string NeutralText(const EditMaskValue& value);
 // "PM".
 std::u16string DayHalfWord(const RegionalSettings& regional, bool pm);
 
+// The value of a fixed field's digits; -1 when any of them is blank.
+int FieldValue(const EditMask::Model& m, const MaskField& f);
+// Writes a value into a fixed field, right-aligned with leading zeros, its lowest digits when it is too wide.
+void SetFieldValue(EditMask::Model& m, const MaskField& f, int value);
+
 // The year a two-digit year field means: 30 to 99 in the 1900s, 00 to 29 in the 2000s.
 int ExpandTwoDigitYear(int yy);
 

@@ -16,10 +16,6 @@ namespace {
 
 using Model = EditMask::Model;
 
-bool IsDigit(char16_t c) {
-  return c >= u'0' && c <= u'9';
-}
-
 std::u16string Ascii(std::string_view s) {
   return std::u16string(s.begin(), s.end());
 }
@@ -93,25 +89,6 @@ DateTime RecordOf(const Parts& p, EditMaskKind kind) {
     r.microseconds = p.micro;
   }
   return r;
-}
-
-int FieldDigits(const Model& m, const MaskField& f) {
-  int value = 0;
-  for (int i = 0; i < f.width; ++i) {
-    const char16_t c = m.chars[f.start + i];
-    if (!IsDigit(c)) {
-      return -1;
-    }
-    value = value * 10 + (c - u'0');
-  }
-  return value;
-}
-
-void PutField(Model& m, const MaskField& f, int value) {
-  for (int i = f.width - 1; i >= 0; --i) {
-    m.chars[f.start + i] = static_cast<char16_t>(u'0' + value % 10);
-    value /= 10;
-  }
 }
 
 }  // namespace
@@ -215,7 +192,7 @@ std::optional<EditMaskValue> EditMask::Value() const {
       pm = first == DayHalfWord(regional_, true)[0];
       continue;
     }
-    const int v = FieldDigits(m, f);
+    const int v = FieldValue(m, f);
     if (v < 0) {
       return std::nullopt;  // typed in part
     }
@@ -348,32 +325,32 @@ bool EditMask::ApplyValueNoSideEffects(const EditMaskValue& value) {
   for (const MaskField& f : next.pattern.fields) {
     switch (f.kind) {
       case FieldKind::Year2:
-        PutField(next, f, year % 100);
+        SetFieldValue(next, f, year % 100);
         break;
       case FieldKind::Year4:
-        PutField(next, f, year);
+        SetFieldValue(next, f, year);
         break;
       case FieldKind::Month:
-        PutField(next, f, dt->month + 1);
+        SetFieldValue(next, f, dt->month + 1);
         break;
       case FieldKind::Day:
-        PutField(next, f, dt->day);
+        SetFieldValue(next, f, dt->day);
         break;
       case FieldKind::Hour:
-        PutField(next, f, next.pattern.twelveHour ? (dt->hour + 11) % 12 + 1 : dt->hour);
+        SetFieldValue(next, f, next.pattern.twelveHour ? (dt->hour + 11) % 12 + 1 : dt->hour);
         break;
       case FieldKind::Minute:
-        PutField(next, f, dt->minute);
+        SetFieldValue(next, f, dt->minute);
         break;
       case FieldKind::Second:
-        PutField(next, f, dt->second);
+        SetFieldValue(next, f, dt->second);
         break;
       case FieldKind::Fraction: {
         std::uint32_t micro = dt->microseconds;
         for (int w = f.width; w < 6; ++w) {
           micro /= 10;
         }
-        PutField(next, f, static_cast<int>(micro));
+        SetFieldValue(next, f, static_cast<int>(micro));
         break;
       }
       case FieldKind::AmPm: {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/text/code_point.h"
+
 namespace rp::runtime {
 namespace {
 
@@ -19,23 +21,6 @@ bool IsDigit(char16_t c) {
 }
 bool IsAsciiLetter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-bool IsSurrogate(char32_t c) {
-  return c >= 0xD800 && c <= 0xDFFF;
-}
-
-struct CodePoint {
-  char32_t value;
-  std::size_t units;
-};
-
-// The code point at `at`; a lone surrogate stands for itself.
-CodePoint CodePointAt(std::u16string_view text, std::size_t at) {
-  const char16_t c = text[at];
-  if (c >= 0xD800 && c <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
-    return {0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[at + 1] - 0xDC00), 2};
-  }
-  return {c, 1};
 }
 
 bool IsSpace(char32_t c) {

@@ -3,23 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/text/code_point.h"
+
 namespace rp::runtime {
-namespace {
-
-struct CodePoint {
-  char32_t value;
-  std::size_t units;
-};
-
-CodePoint CodePointAt(std::u16string_view text, std::size_t at) {
-  const char16_t c = text[at];
-  if (c >= 0xD800 && c <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
-    return {0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[at + 1] - 0xDC00), 2};
-  }
-  return {c, 1};
-}
-
-}  // namespace
 
 bool MatchPattern::Atom::Accepts(char32_t c) const {
   if (any) {

@@ -199,6 +199,10 @@ constexpr StringTableEntry kEntries[] = {
      u"Maximum Value must be a valid value greater than Minimum Value."},
     {string_id::kExpressionIsNotValidColon, "kExpressionIsNotValidColon", u"Expression is not valid:\n\n"},
     {string_id::kSaveGraphDataAs, "kSaveGraphDataAs", u"Save Graph Data As"},
+    {string_id::kSaveGraphDataFilter, "kSaveGraphDataFilter",
+     u"Excel Spreadsheet\t*.xls\tText\t*.txt\tCSV\t*.csv\tSYLK\t*.slk\tWKS\t*.wks\tWK1\t*.wk1\tDIF\t*.dif\t"
+     u"dBase 2\t*.dbf\tdBase 3\t*.dbf\tSQL\t*.sql\tExcel5\t*.xls\tXML\t*.xml\tExcel8 (97 / 2000 / XP / 2003)\t*.xls\t"
+     u"Excel12(*.xlsx)\t*.xlsx\tExcel12(*.xlsb)\t*.xlsb\t"},
     {string_id::kGraphPartGraph, "kGraphPartGraph", u"Graph"},
     {string_id::kGraphPartSeries, "kGraphPartSeries", u"Series"},
     {string_id::kGraphPartItem, "kGraphPartItem", u"Item"},

@@ -146,6 +146,9 @@ inline constexpr std::uint16_t kMinimumValueMustBeAValidValue = 1205;
 inline constexpr std::uint16_t kMaximumValueMustBeAValidValue = 1206;
 inline constexpr std::uint16_t kExpressionIsNotValidColon = 1207;
 inline constexpr std::uint16_t kSaveGraphDataAs = 1500;
+// The graph's save types, as a file filter: each type's name and pattern, every one followed by a tab. A type is
+// its 1-based position, except that positions 14 and 15 are the types 16 and 17.
+inline constexpr std::uint16_t kSaveGraphDataFilter = 1501;
 inline constexpr std::uint16_t kGraphPartGraph = 1600;
 inline constexpr std::uint16_t kGraphPartSeries = 1601;
 inline constexpr std::uint16_t kGraphPartItem = 1602;

@@ -732,9 +732,13 @@ void shDecFromInt64(Decimal& result, std::int64_t value) {
   FromInteger(result, value);
 }
 
-void shDecFromDouble(Decimal& result, double value) {
-  if (!std::isfinite(value) || value == std::numeric_limits<double>::max() ||
-      value == -std::numeric_limits<double>::max()) {
+namespace {
+
+// The decimal of a binary floating value, read from its shortest text (the one that reads back as the same value);
+// null for infinities and NaN.
+template <class Floating>
+void FromShortestText(Decimal& result, Floating value) {
+  if (!std::isfinite(value)) {
     result = Decimal::Null();
     return;
   }
@@ -748,19 +752,18 @@ void shDecFromDouble(Decimal& result, double value) {
   FromAscii(result, buffer.data(), last);
 }
 
+}  // namespace
+
+void shDecFromDouble(Decimal& result, double value) {
+  if (value == std::numeric_limits<double>::max() || value == -std::numeric_limits<double>::max()) {
+    result = Decimal::Null();  // the null mark of doubles
+    return;
+  }
+  FromShortestText(result, value);
+}
+
 void shDecFromFloat(Decimal& result, float value) {
-  if (!std::isfinite(value)) {
-    result = Decimal::Null();
-    return;
-  }
-  std::array<char, 64> buffer{};
-  const auto [last, error] =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
-  if (error != std::errc{}) {
-    result = Decimal::Null();
-    return;
-  }
-  FromAscii(result, buffer.data(), last);
+  FromShortestText(result, value);
 }
 
 double shDecToDouble(const Decimal& value) {

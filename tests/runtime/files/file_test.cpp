@@ -75,6 +75,18 @@ TEST_F(Files, SaveReplacesTargetAndLeavesNothingBeside) {
   EXPECT_EQ(EntriesInDirectory(), 1u);
 }
 
+TEST_F(Files, NewSaveTakesTheCreationMaskWithoutChangingIt) {
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+    const mode_t before = ::umask(mask);
+    const std::string target = In("new" + std::to_string(mask) + ".txt");
+    ASSERT_TRUE(WriteFileAtomically(target, "x"));
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+    EXPECT_EQ(::umask(before), mask);  // still the mask that was set
+  }
+}
+
 TEST_F(Files, FailedOrAbandonedSaveLeavesOldFileWhole) {
   const std::string target = In("doc.txt");
   ASSERT_TRUE(WriteFileAtomically(target, "old"));

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
+#include "runtime/script/host_runtime.h"
 #include "runtime/script/script_call.h"
 
 namespace rp::runtime {
@@ -144,6 +148,40 @@ TEST(ScriptValue, ReadersAnswerOnlyForTheirKind) {
   EXPECT_TRUE(IsNumberType(static_cast<ScriptType>(21)));
   EXPECT_FALSE(IsNumberType(T::Decimal));
   EXPECT_FALSE(IsNumberType(T::String));
+}
+
+TEST(HostRuntime, ModeAndUserPresenceAreWhatTheHostSet) {
+  EXPECT_EQ(shRuntimeMode(), 0u);
+  EXPECT_FALSE(UserIsPresent());  // no message box waits for a user nobody said was there
+  SetRuntimeMode(kRuntimeModeWebServer);
+  SetUserPresent(true);
+  EXPECT_EQ(shRuntimeMode(), 0x10002u);
+  EXPECT_TRUE(UserIsPresent());
+  SetRuntimeMode(0);
+  SetUserPresent(false);
+}
+
+TEST(HostRuntime, UniqueNumbersAreNeverRepeatedAcrossThreads) {
+  constexpr int kThreads = 4;
+  constexpr int kEach = 5000;
+  std::vector<std::vector<std::uint32_t>> taken(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&taken, t] {
+      for (int i = 0; i < kEach; ++i) {
+        taken[t].push_back(shUniqueNumber());
+      }
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  std::set<std::uint32_t> all;
+  for (const auto& numbers : taken) {
+    all.insert(numbers.begin(), numbers.end());
+  }
+  EXPECT_EQ(all.size(), std::size_t{kThreads * kEach});
+  EXPECT_EQ(all.count(0), 0u);
 }
 
 }  // namespace

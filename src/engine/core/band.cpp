@@ -1,0 +1,129 @@
+#include "engine/core/band.h"
+
+#include "engine/core/band_keywords.h"
+#include "engine/core/instance.h"
+#include "engine/core/rich_text_settings.h"
+#include "engine/core/syntax_output.h"
+
+namespace rp {
+
+namespace {
+
+bool HasClauseAttributes(BandKind kind) {
+  return kind == BandKind::Detail || kind == BandKind::Footer || kind == BandKind::Header || kind == BandKind::Summary;
+}
+
+std::span<const RPKeywordEntry> KeywordsOf(BandKind kind) {
+  switch (kind) {
+    case BandKind::Header:
+      return kHeaderBandKeywords;
+    case BandKind::Summary:
+      return kSummaryBandKeywords;
+    default:
+      return kDetailBandKeywords;
+  }
+}
+
+const std::u16string* SectionText(const RPInstance& instance, BandKind kind) {
+  if (!instance.richText) {
+    return nullptr;
+  }
+  switch (kind) {
+    case BandKind::Detail:
+      return &instance.richText->detailText;
+    case BandKind::Header:
+      return &instance.richText->headerText;
+    case BandKind::Footer:
+      return &instance.richText->footerText;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::int32_t RPBand::EffectiveHeight() const {
+  if (record_ == nullptr) {
+    return 0;
+  }
+  return record_->heightAutosize ? effectiveHeight_ : record_->height;
+}
+
+std::int32_t rpBandEffectiveHeight(const RPBand& band) {
+  return band.EffectiveHeight();
+}
+
+int RPBand::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  if (!HasClauseAttributes(Kind())) {
+    return 1;
+  }
+  // TODO: the band's background attributes are answered by its background attribute object, which arrives with
+  // the presentation objects.
+  const std::int16_t code = rpKeywordLookup(attribute, KeywordsOf(Kind()));
+  if (code < 0 || record_ == nullptr) {
+    return -1;
+  }
+  switch (rpBandAttributeOf(Kind() == BandKind::Header, code)) {
+    case BandAttribute::Height:
+      rpSyntaxWriteLong(output, record_->height);
+      break;
+    case BandAttribute::HeightAutosize:
+      rpSyntaxWriteYesNo(output, record_->heightAutosize);
+      break;
+    case BandAttribute::Pointer:
+      rpSyntaxWriteExpression(output, record_->pointer.get());
+      break;
+    case BandAttribute::Text: {
+      // TODO: the text is the rich-text window's section text once that window exists; until then the text the
+      // definition gave.
+      output.NewAnswer();
+      const std::u16string* text = SectionText(instance_, Kind());
+      if (text != nullptr && !text->empty()) {
+        output.Append(rpSyntaxEscape(*text));
+      }
+      break;
+    }
+  }
+  return 1;
+}
+
+int RPBand::Modify(RPModifyContext& /*context*/, std::u16string_view attribute) {
+  if (!HasClauseAttributes(Kind())) {
+    return 1;
+  }
+  if (rpKeywordLookup(attribute, KeywordsOf(Kind())) < 0) {
+    return -1;
+  }
+  // TODO: changing a band's attributes needs the modify request's context and its after-modify work.
+  return 0;
+}
+
+int RPBand::Accept(IRPVisitor& /*visitor*/) {
+  // TODO: the band visits of the painters and exporters arrive with the visitor interface.
+  return 1;
+}
+
+RPGob* RPBand::CreateGob(RPObjectRecord& /*record*/) {
+  // TODO: the gobs of every object kind arrive with the presentation objects.
+  return nullptr;
+}
+
+void RPBand::WriteSyntax(RPSyntaxOutput& output) {
+  if (record_ == nullptr) {
+    return;
+  }
+  output.Append(BandName());
+  if (record_->next != nullptr || record_->headerIndex > 0) {
+    output.Format("[{}]", record_->headerIndex + 1);
+  }
+  output.Format("(height={} ", record_->height);
+  // TODO: the band's background attributes are written by its background attribute object, which arrives with
+  // the presentation objects (the clause cannot read them before that either).
+  rpSyntaxWriteQuoted(output, record_->pointer, u"pointer");
+  if (record_->heightAutosize) {
+    output.AppendAscii(" height.autosize=yes");
+  }
+  output.AppendAscii(")\r\n");
+}
+
+}  // namespace rp

@@ -1,0 +1,85 @@
+#pragma once
+// The band objects of the presentation (RPBand and its kinds): each stands over a band record, writes the band's
+// clause and answers describe for it.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/band_record.h"
+#include "engine/core/object.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPObjectRecord;
+class RPGob;
+
+class RPBand : public RPVisualObject {
+ public:
+  RPBand(RPInstance& instance, RPBandRecord* record) : instance_(instance), record_(record) {
+    if (record != nullptr) {
+      effectiveHeight_ = record->height;
+    }
+  }
+
+  virtual BandKind Kind() const = 0;
+  // The band's name in syntax: "detail", "header", "footer", "summary", or "band".
+  virtual std::u16string_view BandName() const = 0;
+  bool IsBandKind(BandKind kind) const { return Kind() == kind; }
+
+  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  void WriteSyntax(RPSyntaxOutput& output) override;
+  int Accept(IRPVisitor& visitor) override;
+
+  RPBandRecord* Record() const { return record_; }
+  // The record's height when the band does not size itself, else the height layout gave it.
+  std::int32_t EffectiveHeight() const;
+
+  // Makes the gob of an object record and appends it to the band; null for an unknown kind.
+  RPGob* CreateGob(RPObjectRecord& record);
+
+ protected:
+  RPInstance& instance_;
+
+ private:
+  RPBandRecord* record_;
+  std::int32_t effectiveHeight_ = 0;
+  // TODO: the band's gob list and background attribute object arrive with the presentation objects.
+};
+
+template <BandKind kKind>
+class RPBandOfKind final : public RPBand {
+ public:
+  using RPBand::RPBand;
+  BandKind Kind() const override { return kKind; }
+  std::u16string_view BandName() const override {
+    switch (kKind) {
+      case BandKind::Detail:
+        return u"detail";
+      case BandKind::Footer:
+        return u"footer";
+      case BandKind::Header:
+        return u"header";
+      case BandKind::Summary:
+        return u"summary";
+      default:
+        return u"band";
+    }
+  }
+};
+
+using RPBackgroundBand = RPBandOfKind<BandKind::Background>;
+using RPDetailBand = RPBandOfKind<BandKind::Detail>;
+using RPFooterBand = RPBandOfKind<BandKind::Footer>;
+using RPForegroundBand = RPBandOfKind<BandKind::Foreground>;
+using RPGroupHeaderBand = RPBandOfKind<BandKind::GroupHeader>;
+using RPGroupTrailerBand = RPBandOfKind<BandKind::GroupTrailer>;
+using RPHeaderBand = RPBandOfKind<BandKind::Header>;
+using RPSummaryBand = RPBandOfKind<BandKind::Summary>;
+
+// The record's height, or the laid-out height of a band that sizes itself.
+std::int32_t rpBandEffectiveHeight(const RPBand& band);
+
+}  // namespace rp

@@ -1,0 +1,31 @@
+#pragma once
+// Compiling a text definition into an instance (rpCompile) and the clause loop (rpCompileClauses).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rp {
+
+struct RPInstance;
+struct RPCompileContext;
+
+namespace runtime {
+class ScriptContext;
+}
+
+// Compiles `text` (header lines starting with "$KFExport", a release statement, then clauses) into a new
+// instance with its presentation object. Returns null for a null or empty text (no message) and on any error:
+// then `errorText`, when given, receives the message (a syntax error's up to 255 units); without it the message is
+// shown to the user unless the definition or the script context asks for no message boxes.
+std::unique_ptr<RPInstance> rpCompile(std::u16string_view text, std::u16string* errorText = nullptr,
+                                      runtime::ScriptContext* script = nullptr);
+
+// Reads the clauses up to the end of the text and runs the finishing pass. Returns 0, or the first nonzero error
+// code, after storing the first error text in the context.
+int rpCompileClauses(RPCompileContext& context);
+
+// The finishing pass at the end of the text: compiles the kept texts and binds what is left. Returns 0.
+int rpCompileFinish(RPCompileContext& context);
+
+}  // namespace rp

@@ -1,0 +1,47 @@
+#pragma once
+// The context of one compile (RPCompileContext), handed to every clause parser.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/syntax_input.h"
+#include "engine/expr/expr_node.h"
+
+namespace rp {
+
+struct RPExprContext;
+struct RPObjectRecord;
+
+// An attribute text that has not compiled yet: its placeholder holder and the kind it is to be compiled for.
+struct RPLiteralEntry {
+  AttrRef holder;
+  std::int16_t kind = 0;
+};
+
+struct RPCompileContext : RPSyntaxInput {
+  // The first error of the compile; empty until a clause fails. Later errors leave it as it is.
+  std::u16string errorText;
+  // The instance's expression compile context, once the table clause has made it.
+  RPExprContext* exprContext = nullptr;
+  // Attribute texts that are placeholders until they compile (retried by the finishing pass).
+  std::vector<RPLiteralEntry> literals;
+  // Compute objects whose value type is set once their expressions are compiled.
+  std::vector<RPObjectRecord*> computesAwaitingType;
+  // The OLE client texts of the "recordpane(" clause, copied into the table record by the finishing pass.
+  std::optional<std::u16string> oleClientClass;
+  std::optional<std::u16string> oleClientName;
+  float release = 0.0F;  // the number of the release statement
+  // Set during a compile: every named object record that a clause parser makes is registered by name.
+  bool registerNames = false;
+  // Set until the kept attribute texts have been compiled.
+  bool pending = false;
+  // "CROSSTAB.DYNAMIC" of the "recordpane(" clause, read by the crosstab clause.
+  bool dynamicCrosstab = false;
+  // The object name table of the compile: lower-cased name to object record.
+  std::unordered_map<std::u16string, RPObjectRecord*> objectNames;
+};
+
+}  // namespace rp

@@ -1,0 +1,151 @@
+#include "engine/core/group.h"
+
+#include "engine/core/instance.h"
+#include "engine/core/syntax_output.h"
+#include "engine/data/table.h"
+
+namespace rp {
+
+RPGroup::RPGroup(RPInstance& instance, RPGroupRecord& record) : instance_(instance), record_(record) {
+  if (record.header) {
+    header_ = std::make_unique<RPGroupHeaderBand>(instance, record.header.get());
+  }
+  if (record.trailer) {
+    trailer_ = std::make_unique<RPGroupTrailerBand>(instance, record.trailer.get());
+  }
+}
+
+int RPGroup::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  // TODO: the header and trailer background attributes are answered by their background attribute objects,
+  // which arrive with the presentation objects.
+  const std::int16_t code = rpKeywordLookup(attribute, kGroupKeywords);
+  if (code < 0) {
+    return -1;
+  }
+  const RPBandRecord* header = record_.header.get();
+  const RPBandRecord* trailer = record_.trailer.get();
+  switch (static_cast<GroupWord>(code)) {
+    case GroupWord::HeaderHeight:
+      rpSyntaxWriteLong(output, header != nullptr ? header->height : 0);
+      return 1;
+    case GroupWord::TrailerHeight:
+      rpSyntaxWriteLong(output, trailer != nullptr ? trailer->height : 0);
+      return 1;
+    case GroupWord::HeaderHeightAutosize:
+      rpSyntaxWriteYesNo(output, header != nullptr && header->heightAutosize);
+      return 1;
+    case GroupWord::TrailerHeightAutosize:
+      rpSyntaxWriteYesNo(output, trailer != nullptr && trailer->heightAutosize);
+      return 1;
+    case GroupWord::HeaderSuppress:
+      rpSyntaxWriteYesNo(output, record_.headerSuppress);
+      return 1;
+    case GroupWord::HeaderPointer:
+      rpSyntaxWriteExpression(output, header != nullptr ? header->pointer.get() : nullptr);
+      return 1;
+    case GroupWord::TrailerPointer:
+      rpSyntaxWriteExpression(output, trailer != nullptr ? trailer->pointer.get() : nullptr);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int RPGroup::Modify(RPModifyContext& /*context*/, std::u16string_view attribute) {
+  if (rpKeywordLookup(attribute, kGroupKeywords) < 0) {
+    return -1;
+  }
+  // TODO: changing a group's attributes needs the modify request's context and its after-modify work.
+  return 0;
+}
+
+namespace {
+
+std::int32_t BandHeightForRow(const RPBandRecord* band, std::int32_t row) {
+  if (band == nullptr) {
+    return 0;
+  }
+  if (band->heightAutosize && row >= 0) {
+    // TODO: a band that sizes itself takes the row's entry of the variable row-height table once layout keeps
+    // one; without an entry the fixed height stands.
+  }
+  return band->height;
+}
+
+}  // namespace
+
+std::int32_t RPGroup::HeaderHeightForRow(std::int32_t row) const {
+  return BandHeightForRow(record_.header.get(), row);
+}
+
+std::int32_t RPGroup::TrailerHeightForRow(std::int32_t row) const {
+  return BandHeightForRow(record_.trailer.get(), row);
+}
+
+int RPGroup::Accept(IRPVisitor& /*visitor*/) {
+  // TODO: the group visit arrives with the visitor interface.
+  return 1;
+}
+
+void RPGroup::WriteSyntaxHead(RPSyntaxOutput& output, int level) {
+  output.Format("group(level={} header.height={} ", level, record_.header ? record_.header->height : 0);
+  WriteSyntax(output);
+}
+
+void RPGroup::WriteSyntax(RPSyntaxOutput& output) {
+  const RPBandRecord* header = record_.header.get();
+  const RPBandRecord* trailer = record_.trailer.get();
+  if (header != nullptr && header->heightAutosize) {
+    output.AppendAscii("header.height.autosize=yes ");
+  }
+  output.Format("trailer.height={} ", trailer != nullptr ? trailer->height : 0);
+  if (trailer != nullptr && trailer->heightAutosize) {
+    output.AppendAscii("trailer.height.autosize=yes ");
+  }
+  if (record_.headerSuppress) {
+    output.AppendAscii("header.suppress=yes ");
+  }
+  output.AppendAscii("by=(");
+  const RPTableRecord* table = instance_.table.get();
+  for (const RPGroupBy& by : record_.by) {
+    if (by.expression) {
+      output.AppendQuoted(by.expression->source);
+    } else {
+      // A column given by number is written as the column's name, which reads back as the same column.
+      std::u16string name;
+      if (table != nullptr && by.column > 0 && by.column < table->ColumnCount()) {
+        name = table->columns[static_cast<std::size_t>(by.column)].name;
+      }
+      if (name.empty()) {
+        for (char c : fmt::format("#{}", by.column)) {
+          name.push_back(static_cast<char16_t>(c));
+        }
+      }
+      output.AppendQuoted(name);
+    }
+    output.Append(u' ');
+  }
+  output.AppendAscii(" ) ");
+  // TODO: the header's background attributes are written by its background attribute object.
+  if (header != nullptr) {
+    rpSyntaxWriteQuoted(output, header->pointer, u"header.pointer");
+  }
+  // TODO: the trailer's background attributes are written by its background attribute object.
+  if (trailer != nullptr) {
+    rpSyntaxWriteQuoted(output, trailer->pointer, u"trailer.pointer");
+  }
+  if (record_.hasSort) {
+    output.AppendAscii(" sort=\" ");
+    rpWriteSortKeys(output, record_.sortKeys);
+    output.AppendAscii(" \"");
+  }
+  if (record_.newPage) {
+    output.AppendAscii("newpage=yes ");
+  }
+  if (record_.resetPageCount) {
+    output.AppendAscii("resetpagecount=yes ");
+  }
+  output.AppendAscii(")\r\n");
+}
+
+}  // namespace rp

@@ -1,0 +1,161 @@
+#include <algorithm>
+
+#include "engine/core/band_background_reader.h"
+#include "engine/core/clause_parsers.h"
+#include "engine/core/compile_context.h"
+#include "engine/core/group.h"
+#include "engine/core/instance.h"
+#include "engine/core/kept_text.h"
+#include "engine/core/syntax_reader.h"
+#include "engine/expr/expr_context.h"
+
+namespace rp {
+
+using runtime::TokenKind;
+
+namespace {
+
+std::u16string Trimmed(std::u16string_view text) {
+  const auto first = text.find_first_not_of(u" \t\r\n");
+  if (first == std::u16string_view::npos) {
+    return {};
+  }
+  return std::u16string(text.substr(first, text.find_last_not_of(u" \t\r\n") - first + 1));
+}
+
+}  // namespace
+
+// "(" items ")", each a column number from 1 to the last column or a quoted expression; items are separated by
+// "," or by nothing. Nothing on an error.
+std::optional<std::vector<RPGroupBy>> rpParseGroupByList(RPCompileContext& context) {
+  runtime::Tokenizer& lexer = *context.tokenizer;
+  if (!lexer.Accept(TokenKind::OpenParen)) {
+    return std::nullopt;
+  }
+  const int columns = context.instance->table->ColumnCount();
+  std::vector<RPGroupBy> by;
+  for (;;) {
+    RPGroupBy item;
+    std::int32_t number = 0;
+    if (rpSyntaxReadLong(context, number) == 0) {
+      if (number < 1 || number >= columns) {
+        return std::nullopt;
+      }
+      item.column = static_cast<std::int16_t>(number);
+    } else {
+      item.expression = rpSyntaxReadAttrExpr(context, attr_kind::kAny);
+      if (!item.expression) {
+        return std::nullopt;
+      }
+    }
+    by.push_back(std::move(item));
+    if (rpSyntaxExpectComma(context)) {
+      continue;
+    }
+    if (lexer.Accept(TokenKind::CloseParen)) {
+      return by;
+    }
+  }
+}
+
+int rpParseGroupClause(RPCompileContext& context) {
+  RPInstance& instance = *context.instance;
+  if (!instance.table) {
+    return 1;
+  }
+  auto record = std::make_unique<RPGroupRecord>();
+  record->header = std::make_unique<RPBandRecord>();
+  record->trailer = std::make_unique<RPBandRecord>();
+  std::optional<std::vector<RPGroupBy>> by;
+  std::int32_t level = 0;
+  std::optional<std::u16string> sort;
+  for (;;) {
+    const int header = rpParseBandBackground(context, record->header->background, u"HEADER.");
+    if (header == 0) {
+      return 1;
+    }
+    if (header > 0) {
+      continue;
+    }
+    const int trailer = rpParseBandBackground(context, record->trailer->background, u"TRAILER.");
+    if (trailer == 0) {
+      return 1;
+    }
+    if (trailer > 0) {
+      continue;
+    }
+    auto word = rpSyntaxReadWord(context);
+    if (!word) {
+      break;
+    }
+    const std::int16_t code = rpKeywordLookup(*word, kGroupKeywords);
+    if (code < 0 || !rpSyntaxExpectEquals(context)) {
+      return 1;
+    }
+    bool error = false;
+    switch (static_cast<GroupWord>(code)) {
+      case GroupWord::By:
+        by = rpParseGroupByList(context);
+        error = !by;
+        break;
+      case GroupWord::HeaderHeight:
+        error = rpSyntaxReadLong(context, record->header->height) != 0;
+        break;
+      case GroupWord::TrailerHeight:
+        error = rpSyntaxReadLong(context, record->trailer->height) != 0;
+        break;
+      case GroupWord::HeaderHeightAutosize:
+        record->header->heightAutosize = rpSyntaxReadBool(context, error);
+        break;
+      case GroupWord::TrailerHeightAutosize:
+        record->trailer->heightAutosize = rpSyntaxReadBool(context, error);
+        break;
+      case GroupWord::NewPage:
+        record->newPage = rpSyntaxReadBool(context, error);
+        break;
+      case GroupWord::ResetPageCount:
+        record->resetPageCount = rpSyntaxReadBool(context, error);
+        break;
+      case GroupWord::HeaderSuppress:
+        record->headerSuppress = rpSyntaxReadBool(context, error);
+        break;
+      case GroupWord::HeaderPointer:
+        record->header->pointer = rpSyntaxReadAttrExpr(context, attr_kind::kPointer);
+        error = !record->header->pointer;
+        break;
+      case GroupWord::TrailerPointer:
+        record->trailer->pointer = rpSyntaxReadAttrExpr(context, attr_kind::kPointer);
+        error = !record->trailer->pointer;
+        break;
+      case GroupWord::Level:
+        error = rpSyntaxReadLong(context, level) != 0;
+        break;
+      case GroupWord::Sort:
+        sort = rpSyntaxReadString(context);
+        error = !sort;
+        break;
+    }
+    if (error) {
+      return 1;
+    }
+  }
+  if (!by || level == 0 || level < -0x8000 || level > 0x7FFF) {
+    return 1;
+  }
+  record->by = std::move(*by);
+  record->level = static_cast<std::int16_t>(level);
+  if (sort) {
+    // The finishing pass parses the text into the sort keys; until then it is one placeholder key.
+    record->sortKeys.push_back({rpSyntaxKeepText(context, Trimmed(*sort), attr_kind::kString)});
+    record->hasSort = true;
+  }
+  auto at = std::find_if(instance.groups.begin(), instance.groups.end(),
+                         [&](const auto& g) { return g->level >= record->level; });
+  instance.groups.insert(at, std::move(record));
+  if (instance.exprContext) {
+    ++instance.exprContext->groupCount;
+  }
+  return 0;
+}
+
+}  // namespace rp

@@ -1,0 +1,37 @@
+#pragma once
+// The settings of the rich-text style ("richtext." properties of the "recordpane(" clause, and the section texts
+// of its bands).
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/flag_word.h"
+
+namespace rp {
+
+enum class RichTextOption : std::uint32_t {
+  HeaderFooter = 0x80000000,
+  WordWrap = 0x40000000,
+  PopupMenu = 0x20000000,
+  PictureFrame = 0x10000000,
+  InputFieldNamesVisible = 0x08000000,
+  InputFieldsVisible = 0x04000000,
+  TabsVisible = 0x02000000,
+  SpacesVisible = 0x01000000,
+  ReturnsVisible = 0x00800000,
+  TabBar = 0x00400000,
+  RulerBar = 0x00200000,
+  ToolBar = 0x00100000,
+  ReadOnly = 0x00080000,
+};
+
+struct RPRichTextSettings {
+  std::u16string initialFile;
+  std::u16string detailText, headerText, footerText;  // the section texts given by the band clauses
+  std::uint32_t backColour = 0x40000000;
+  std::uint32_t inputFieldBackColour = 0x40000000;
+  std::int16_t thousandthsPerInch = 2540;  // 1000 for units of thousandths of an inch
+  FlagWord<RichTextOption> options;
+};
+
+}  // namespace rp

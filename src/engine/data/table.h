@@ -1,0 +1,63 @@
+#pragma once
+// The table's member of the object tree (RPTable): writes the "table(" clause back and owns the retrieve driver.
+// The table record it stands over belongs to the instance.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/data/table_record.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPCompileContext;
+struct RPSyntaxOutput;
+
+class RPTable : public RPObject {
+ public:
+  // Points the record back to the table object.
+  RPTable(RPInstance& instance, RPTableRecord* record);
+  ~RPTable() override;
+
+  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  void WriteSyntax(RPSyntaxOutput& output) override;
+
+  bool IsSharingData() const { return record_ != nullptr && record_->shareMaster != nullptr; }
+  bool HasShareClients() const { return record_ != nullptr && !record_->sharingClients.empty(); }
+  RPTableRecord* Record() const { return record_; }
+
+  // The retrieve statement with each placeholder character replaced by the next placeholder's name; nothing when
+  // the table has no retrieve statement.
+  std::optional<std::u16string> ExpandRetrieveText() const;
+
+ private:
+  RPInstance& instance_;
+  RPTableRecord* record_;
+  // TODO: the retrieve driver chosen by the source kind arrives with the retrieval drivers.
+};
+
+// The record's table object: true and `table` set; false and null for no record.
+bool rpTableObjectOf(const RPTableRecord* record, RPTable*& table);
+
+// Reads one column definition ("(" attributes ")") and adds it to the instance's table. Returns 0 when added, 1
+// when the definition is bad or a column of that name exists. A dropped column's slot is reused.
+int rpAddTableColumn(RPCompileContext& context);
+
+// Frees a table record with everything it owns and points the instance and the table object at the instance's
+// table record again.
+void rpFreeTableRecord(RPTable* table, RPInstance& instance, std::unique_ptr<RPTableRecord> record);
+
+// Writes the keys of a sort list: each key's escaped source, a blank and "A" or "D", separated by ", ". A key that
+// still holds the whole unparsed sort text is written as that text alone.
+void rpWriteSortKeys(RPSyntaxOutput& output, const RPSortList& keys);
+
+// The update-argument text of a method ("( ( "param", COLUMN=("name", NEW, IN)), ... )"), as the table clause
+// reads it back.
+std::u16string rpDescribeUpdateArgs(const std::vector<RPUpdateArg>& arguments);
+
+}  // namespace rp

@@ -1,0 +1,152 @@
+#include "runtime/text/template_expander.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rp::runtime {
+namespace {
+
+// Answers the conditions it holds (by exact name) and the letters it holds; counts the conditions it was asked.
+class Arguments : public TemplateArguments {
+ public:
+  std::set<std::u16string, std::less<>> trueConditions;
+  std::map<char16_t, std::u16string> letters;
+  mutable std::vector<std::u16string> asked;
+
+  std::int32_t AnswerCondition(std::u16string_view name) const override {
+    asked.emplace_back(name);
+    return trueConditions.contains(name) ? 7 : 0;
+  }
+  std::optional<std::u16string_view> ArgumentValue(char16_t c) const override {
+    const auto found = letters.find(c);
+    if (found == letters.end()) {
+      return std::nullopt;
+    }
+    return found->second;
+  }
+};
+
+std::u16string Expand(std::u16string_view text, const Arguments& arguments) {
+  std::u16string out;
+  TemplateExpander().ExpandText(text, out, arguments);
+  return out;
+}
+
+TEST(TemplateExpander, ReplacesArgumentsAndKeepsConditionalTextOnlyWhenTrue) {
+  Arguments arguments;
+  arguments.trueConditions = {u"YES"};
+  arguments.letters = {{u'N', u"dw_1"}, {u'R', u"-1"}};
+  const struct {
+    std::u16string_view text;
+    std::u16string_view expected;
+  } cases[] = {
+      {u"$N.row=$R;", u"dw_1.row=-1;"},
+      {u"cost $$5 colour $#cc0033", u"cost $5 colour #cc0033"},
+      {u"unset [$Q] [$S]", u"unset [] []"},
+      {u"ends in $", u"ends in $"},
+      {u"a#if YES b#eif c", u"ab c"},
+      {u"a#if NO b#eif c", u"a c"},
+      {u"#if NO$N.x = 1;#eif#if YES$N.y = 2;#eif", u"dw_1.y = 2;"},  // the name ends where letters end
+      {u"#if YES one\ntwo#eif three", u"one\ntwo three"},            // an inline conditional may span lines
+      {u"x\n#ifdef YES\nkept $N\n#endif\ny\n", u"x\nkept dw_1\ny\n"},
+      {u"x\n  #ifdef NO\ndropped #if YES inner#eif\n  #endif\ny", u"x\ny"},
+      {u"#ifdef YES\n#if NO a#eif#if YES b#eif\n#endif", u"b\n"},
+      {u"body #es trailing comment", u"body "},
+      {u"stray #eif and\n#endif\nend", u"stray  and\nend"},  // ends without a beginning stand for nothing
+      {u"#if YES unclosed", u"unclosed"},
+      {u"#ifdef YES\nunclosed block", u"unclosed block"},
+      {u"#iffy #ifdefx", u"#iffy #ifdefx"},  // not codes: no blank after the keyword
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Expand(c.text, arguments), c.expected) << std::string(c.text.begin(), c.text.end());
+  }
+}
+
+TEST(TemplateExpander, AsksNoConditionInsideDroppedText) {
+  Arguments arguments;
+  EXPECT_EQ(Expand(u"#ifdef OUTER\n#if INNER x#eif\n#endif\n", arguments), u"");
+  EXPECT_EQ(arguments.asked, std::vector<std::u16string>{u"OUTER"});
+}
+
+TEST(TemplateExpander, FindsSectionsByNameInOneAndManyLines) {
+  const std::u16string_view templateText =
+      u"Commentary: #s is how a section starts; $N is the name.\r\n"
+      u"#s QueryModeOn $N.bIsQueryMode=true; #es\r\n"
+      u"#s CellControlId ID=\"$N_$R_$C\" #es\r\n"
+      u"#s Setup\r\n"
+      u"var $N;\r\n"
+      u"#ifdef HOSTED\r\n"
+      u"hosted($N);\r\n"
+      u"#endif\r\n"
+      u"#es // Setup\r\n"
+      u"between sections\r\n"
+      u"#s Empty\r\n"
+      u"#es\r\n";
+  Arguments arguments;
+  arguments.letters = {{u'N', u"dw"}, {u'R', u"0"}, {u'C', u"2"}};
+  TemplateExpander expander;
+  const struct {
+    std::u16string_view section;
+    bool hosted;
+    std::optional<std::u16string_view> expected;
+  } cases[] = {
+      {u"QueryModeOn", false, u" dw.bIsQueryMode=true; "},
+      {u"CellControlId", false, u" ID=\"dw_0_2\" "},
+      {u"Setup", false, u"var dw;\r\n"},
+      {u"Setup", true, u"var dw;\r\nhosted(dw);\r\n"},
+      {u"Empty", false, u""},
+      {u"setup", false, std::nullopt},  // names compare exactly
+      {u"Missing", false, std::nullopt},
+      {u"", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    arguments.trueConditions.clear();
+    if (c.hosted) {
+      arguments.trueConditions.insert(u"HOSTED");
+    }
+    std::u16string out = u"<";
+    EXPECT_EQ(expander.ExpandSection(templateText, c.section, out, arguments), c.expected.has_value());
+    EXPECT_EQ(out, u"<" + std::u16string(c.expected.value_or(u""))) << std::string(c.section.begin(), c.section.end());
+  }
+}
+
+TEST(TemplateExpander, ReindexesWhenGivenAnotherTemplate) {
+  TemplateExpander expander;
+  const Arguments arguments;
+  std::u16string out;
+  const std::u16string first = u"#s A one #es\n";
+  const std::u16string second = u"#s B two #es\n";
+  EXPECT_TRUE(expander.ExpandSection(first, u"A", out, arguments));
+  EXPECT_FALSE(expander.ExpandSection(second, u"A", out, arguments));
+  EXPECT_TRUE(expander.ExpandSection(second, u"B", out, arguments));
+  EXPECT_EQ(out, u" one  two ");
+}
+
+TEST(TemplateExpander, ExpandsLargeAndHostileTemplatesInLinearTime) {
+  // Many sections, deep unclosed nesting and a flood of codes: one pass each, nothing recursive.
+  std::u16string templateText;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = "S" + std::to_string(i);
+    templateText += u"#s " + std::u16string(name.begin(), name.end()) + u" body #es\n";
+  }
+  std::u16string nested;
+  for (int i = 0; i < 200000; ++i) {
+    nested += u"#if X $$#ifdef";
+  }
+  Arguments arguments;
+  arguments.trueConditions = {u"X"};
+  std::u16string out;
+  TemplateExpander expander;
+  expander.ExpandText(nested, out, arguments);
+  EXPECT_EQ(out.size(), 200000u * 7);  // "$" and "#ifdef", which is text in mid-line
+  out.clear();
+  EXPECT_TRUE(expander.ExpandSection(templateText, u"S19999", out, arguments));
+  EXPECT_EQ(out, u" body ");
+}
+
+}  // namespace
+}  // namespace rp::runtime
