@@ -225,6 +225,21 @@ TEST_P(DbDrivers, HostileAndExtremeValuesRoundTripBoundAndAsLiterals) {
   }
 }
 
+// A server whose setting makes a backslash escape inside '...' still reads the dialect's literals unchanged.
+TEST_P(DbDrivers, StringLiteralsHoldWhateverTheServerDoesWithBackslashes) {
+  if (GetParam().postgres) {
+    ASSERT_TRUE(db_->ExecSql(u"set standard_conforming_strings = off"));
+    ASSERT_TRUE(db_->ExecSql(u"set escape_string_warning = off"));
+  }
+  for (const char16_t* text : {u"a\\'b", u"\\", u"\\\\'; drop table item; --", u"'"}) {
+    std::optional<std::u16string> literal = db_->Literal(std::u16string(text));
+    ASSERT_TRUE(literal);
+    auto rows = Rows(*db_, u"select " + *literal);
+    ASSERT_EQ(rows.size(), 1u) << Utf16ToUtf8(*literal);
+    EXPECT_EQ(Utf16ToUtf8(std::get<std::u16string>(rows[0][0])), Utf16ToUtf8(text));
+  }
+}
+
 TEST_P(DbDrivers, NulInsideTextIsKeptOrRefusedNeverCut) {
   std::u16string text(u"nul\0inside", 10);
   bool stored = db_->PrepareWithArgs(u"insert into item (name, note) values ('n', ?)", {text}) && db_->Execute();
