@@ -48,8 +48,12 @@ class SqliteStatement final : public DriverStatement {
     // Text after the first statement that is more than blanks and comments is refused: it would not run.
     const char16_t* rest = static_cast<const char16_t*>(tail);
     const char16_t* end = sql.data() + sql.size();
-    for (; rest < end; ++rest) {
-      if (*rest != u' ' && *rest != u'\t' && *rest != u'\r' && *rest != u'\n' && *rest != u';') {
+    if (rest && rest < end) {
+      sqlite3_stmt* next = nullptr;
+      sqlite3_prepare16_v2(db_, rest, static_cast<int>((end - rest) * 2), &next, nullptr);
+      bool more = next != nullptr;
+      sqlite3_finalize(next);
+      if (more) {
         throw DbFailure{0, u"Only one statement can be prepared at a time."};
       }
     }

@@ -318,8 +318,12 @@ TEST_P(DbDrivers, ErrorsHaveCodesAndTextsWithoutPasswords) {
   EXPECT_EQ(db_->ErrorCode(), kDbFailed);
   EXPECT_NE(db_->ErrorText().find(u"nowhere"), std::u16string::npos) << Utf16ToUtf8(db_->ErrorText());
   db_->Rollback();
-  EXPECT_TRUE(db_->ExecSql(u"select 1"));
+  EXPECT_TRUE(db_->ExecSql(u"select 1 -- a comment after the statement"));
   EXPECT_TRUE(db_->ErrorText().empty());
+  if (!GetParam().postgres) {  // a server takes the text as it stands
+    EXPECT_FALSE(db_->ExecSql(u"delete from item; drop table item")) << "one statement at a time";
+    EXPECT_TRUE(db_->Prepare(u"select count(*) from item")) << "the table is still there";
+  }
 
   std::u16string target;
   std::string secret = "s3cr\\et'pw";
