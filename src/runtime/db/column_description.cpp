@@ -121,6 +121,12 @@ std::u16string TypeText(const ColumnDescription& column) {
     case DbType::Number:
       text = "number";
       break;
+    case DbType::Real:
+      text = "real";
+      break;
+    case DbType::ULong:
+      text = "ulong";
+      break;
     case DbType::Decimal:
       text = fmt::format("decimal({})", column.scale);
       break;

@@ -33,7 +33,7 @@ struct DeclaredType {
 DeclaredType ReadDeclaredType(std::u16string_view declared);
 
 // The engine's name of a described type: "char(20)", "long", "number", "decimal(2)", "date", "time", "datetime",
-// "timestamp", "blob".
+// "timestamp", "real", "ulong", "blob".
 std::u16string TypeText(const ColumnDescription& column);
 
 }  // namespace rp::runtime

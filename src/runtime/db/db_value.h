@@ -11,17 +11,20 @@
 
 namespace rp::runtime {
 
-// The type of a result column or a bound value. A date is a DateTime without time, a time one without date.
+// The type of a result column or a bound value, numbered with the engine's database type codes. A date is a
+// DateTime without time, a time one without date.
 enum class DbType : int {
   Char = 1,     // text, declared length in `length`
-  Long = 2,     // whole numbers (64-bit on the wire; the engine keeps 32 bits)
   Number = 3,   // double
   Decimal = 4,  // exact decimal, places in `scale`
   Date = 7,
   Time = 8,
   DateTime = 9,
+  Binary = 15,     // bytes
   Timestamp = 18,  // a row version kept by the database
-  Binary = 19,     // bytes
+  ULong = 20,      // unsigned whole numbers
+  Real = 21,       // single-precision floating point, held as a double
+  Long = 22,       // whole numbers (64-bit on the wire; the engine keeps 32 bits)
 };
 
 using DbBytes = std::vector<std::uint8_t>;

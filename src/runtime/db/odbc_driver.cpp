@@ -166,6 +166,8 @@ class OdbcStatement final : public DriverStatement {
           column.type = DbType::Long;
           break;
         case SQL_REAL:
+          column.type = DbType::Real;
+          break;
         case SQL_FLOAT:
         case SQL_DOUBLE:
           column.type = DbType::Number;
@@ -494,11 +496,13 @@ class OdbcStatement final : public DriverStatement {
   DbValue Read(SQLUSMALLINT i, const ColumnDescription& column) {
     switch (column.type) {
       case DbType::Long:
+      case DbType::ULong:
         if (auto v = ReadFixed<std::int64_t>(i, SQL_C_SBIGINT)) {
           return *v;
         }
         return std::monostate{};
       case DbType::Number:
+      case DbType::Real:
         if (auto v = ReadFixed<double>(i, SQL_C_DOUBLE)) {
           return *v;
         }

@@ -255,12 +255,14 @@ class SqliteStatement final : public DriverStatement {
     }
     switch (column.type) {
       case DbType::Long:
+      case DbType::ULong:
         if (storage == SQLITE_INTEGER) {
           slot = static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
           return;
         }
         break;  // a value SQLite could not store as a number: given as text
       case DbType::Number:
+      case DbType::Real:
         slot = sqlite3_column_double(statement_, i);
         return;
       case DbType::Decimal: {
