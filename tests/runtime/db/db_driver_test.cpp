@@ -166,6 +166,10 @@ TEST_P(DbDrivers, HostileAndExtremeValuesRoundTripBoundAndAsLiterals) {
   bool pg = GetParam().postgres;
   std::u16string longText(100000, u'x');
   longText[50000] = u'\'';
+  DbBytes bigBytes(70000);
+  for (std::size_t i = 0; i < bigBytes.size(); ++i) {
+    bigBytes[i] = static_cast<std::uint8_t>(i * 7);
+  }
   struct Case {
     const char* column;
     DbValue value;
@@ -189,6 +193,7 @@ TEST_P(DbDrivers, HostileAndExtremeValuesRoundTripBoundAndAsLiterals) {
       {"starts", Time(23, 59, 59)},
       {"seen", Stamp(2026, 12, 28, 17, 5, 9, 120)},
       {"data", DbBytes{0, 255, 39, 92, 0, 1}},
+      {"data", bigBytes},
       {"note", std::monostate{}},
   };
   if (!pg) {
