@@ -381,6 +381,13 @@ TEST_P(DbDrivers, CapabilityAnswers) {
     }
   }
   EXPECT_NE(db_->Capability(DbCapability::TimestampComparedByValue), 0);
+  ConnectOptions literals;
+  literals.bindValues = false;
+  auto unbound = GetParam().postgres ? DbTransaction::Open(u"odbc:" + Utf8ToUtf16(server_->connectionString), literals)
+                                     : DbTransaction::Open(Utf8ToUtf16(Path()), literals);
+  EXPECT_EQ(unbound->Capability(DbCapability::ArgumentBinding), 0);
+  EXPECT_EQ(unbound->Capability(DbCapability::PlaceholderStyle), 0);
+  EXPECT_EQ(unbound->Capability(DbCapability::ResultTypesFromDefinition), 1);
 }
 
 TEST_P(DbDrivers, KfSelectRunsAsSql) {
