@@ -79,7 +79,7 @@ struct Item {
 };
 
 // Every attribute of a kind, with distinct values: the attribute objects' and the kind table's.
-std::vector<Item> ItemsOf(const GobKindTable& kind, const GobRow* skip = nullptr) {
+std::vector<Item> ItemsOf(const GobKindTable& kind) {
   std::vector<Item> items;
   int n = 10;
   for (AttributeGroup group : kind.readOrder) {
@@ -89,9 +89,6 @@ std::vector<Item> ItemsOf(const GobKindTable& kind, const GobRow* skip = nullptr
     }
   }
   for (const GobRow& row : kind.rows) {
-    if (&row == skip) {
-      continue;
-    }
     const std::string keyword = Lower(row.keyword);
     const std::string value = std::to_string(n++);
     switch (row.read) {
