@@ -7,6 +7,8 @@
 #include "engine/core/instance.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/expr/opcode.h"
+#include "engine/gobs/gob.h"
+#include "engine/gobs/text_gob.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -156,6 +158,25 @@ TEST(CompileFinish, EqualValuesWithinACompileAreOneObject) {
   auto other = Compile(kDefinition);
   ASSERT_TRUE(other.instance);
   EXPECT_NE(other.instance->headers.front()->pointer.get(), band.get());
+}
+
+TEST(CompileFinish, EqualObjectValuesAreSharedOnlyWithTheSameUnitKind) {
+  auto compiled = CompileRoundTrip(
+      "release 11.5;\ndetail(height=60)\ntable(column=(type=char(10) name=a dbname=\"a\"))\n"
+      "text(name=one band=detail x=\"10\" y=\"10\" width=\"5\" height=\"5\" text=\"t\")\n"
+      "text(name=two band=detail x=\"10\" y=\"3\" width=\"5\" height=\"5\" text=\"t\")\n");
+  ASSERT_TRUE(compiled.instance);
+  RPGob* one = compiled.instance->presentation->LookupName(u"one");
+  RPGob* two = compiled.instance->presentation->LookupName(u"two");
+  ASSERT_TRUE(one && two);
+  const RPTextPart& first = one->Record()->KindPart<RPTextPart>();
+  const RPTextPart& second = two->Record()->KindPart<RPTextPart>();
+  EXPECT_EQ(first.x.get(), second.x.get());
+  EXPECT_TRUE(first.x->shared);
+  // The same text as a vertical value is another value.
+  EXPECT_NE(first.x.get(), first.y.get());
+  EXPECT_EQ(first.x->unitKind, UnitKind::Horizontal);
+  EXPECT_EQ(first.y->unitKind, UnitKind::Vertical);
 }
 
 TEST(CompileFinish, ComputedColumnsCompileAndColumnsThatMoveDownAreFollowed) {
