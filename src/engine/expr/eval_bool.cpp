@@ -5,11 +5,11 @@
 
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
+#include "runtime/settings/regional_settings.h"
 #include "runtime/text/text_order.h"
 #include "runtime/text/trim.h"
 #include "runtime/value/number_text.h"
 #include "runtime/value/value_comparators.h"
-#include "runtime/settings/regional_settings.h"
 
 namespace rp {
 

@@ -104,7 +104,10 @@ const RPAggregateCell* rpEvalAggregateCell(const RPEvalContext& context, const R
 const RPExprNode* rpEvalNamedCompute(const RPEvalContext& context, const RPExprNode& reference) {
   if (reference.text.empty() || context.instance == nullptr || context.instance->exprObjectNames == nullptr)
     return nullptr;
-  return context.instance->exprObjectNames->ComputedField(reference.text);
+  const RPAttrValue* field = context.instance->exprObjectNames->ComputedField(reference.text);
+  if (field == nullptr) return nullptr;
+  // The field's expression: a null value stays null rather than taking the holder's constant.
+  return field->expression != nullptr ? field->expression.get() : field;
 }
 
 }  // namespace rp

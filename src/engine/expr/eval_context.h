@@ -31,9 +31,8 @@ inline constexpr int kMaxComputeNesting = 64;
 // One stored item as the evaluators read it. The column's type decides the alternative: a text or timestamp is a
 // TextRef, a number a double, a date, time or date-time the record, a decimal the record, types 11, 12 and 13 a
 // float, a signed and an unsigned 32-bit value.
-using RPEvalItem =
-    std::variant<std::monostate, TextRef, double, runtime::DateTime, runtime::Decimal, float, std::int32_t,
-                 std::uint32_t>;
+using RPEvalItem = std::variant<std::monostate, TextRef, double, runtime::DateTime, runtime::Decimal, float,
+                                std::int32_t, std::uint32_t>;
 
 // The rows that an evaluation reads, by 0-based Primary index. The Primary buffer is the source; a caller may put
 // another source in the context (the sort-key compare evaluates a key as if one row were the buffer's only row).

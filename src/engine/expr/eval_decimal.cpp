@@ -83,8 +83,7 @@ Decimal rpEvalDecimal(const RPExprNode* node, const RPEvalContext& context) {
     }
     case op::kHolderDecimal: {
       const auto& holder = static_cast<const RPAttrValue&>(*node);
-      return holder.expression != nullptr ? rpEvalDecimal(holder.expression.get(), context)
-                                          : holder.constantDecimal;
+      return holder.expression != nullptr ? rpEvalDecimal(holder.expression.get(), context) : holder.constantDecimal;
     }
     case op::kDec:
       return FromText(rpEvalChild(*node, 0), context);

@@ -30,7 +30,8 @@ std::int32_t TruncateToLong(double value) {
 
 double NumberOfItem(const RPEvalItem& item) {
   if (const auto* d = std::get_if<double>(&item)) return *d;
-  if (const auto* m = std::get_if<runtime::Decimal>(&item)) return m->IsNull() ? kNullNumber : runtime::shDecToDouble(*m);
+  if (const auto* m = std::get_if<runtime::Decimal>(&item))
+    return m->IsNull() ? kNullNumber : runtime::shDecToDouble(*m);
   if (const auto* f = std::get_if<float>(&item)) return static_cast<double>(*f);
   if (const auto* l = std::get_if<std::int32_t>(&item)) return static_cast<double>(*l);
   if (const auto* u = std::get_if<std::uint32_t>(&item)) return static_cast<double>(*u);
@@ -39,9 +40,32 @@ double NumberOfItem(const RPEvalItem& item) {
 
 bool IsDecimalKindOpcode(int opcode) {
   switch (opcode) {
-    case 284: case 285: case 292: case 293: case 294: case 295: case 296: case 299: case 301: case 310: case 311:
-    case 312: case 313: case 314: case 317: case 318: case 323: case 324: case 327: case 328: case 329: case 330:
-    case 331: case 335: case 336: case 337:
+    case 284:
+    case 285:
+    case 292:
+    case 293:
+    case 294:
+    case 295:
+    case 296:
+    case 299:
+    case 301:
+    case 310:
+    case 311:
+    case 312:
+    case 313:
+    case 314:
+    case 317:
+    case 318:
+    case 323:
+    case 324:
+    case 327:
+    case 328:
+    case 329:
+    case 330:
+    case 331:
+    case 335:
+    case 336:
+    case 337:
       return true;
     default:
       return false;

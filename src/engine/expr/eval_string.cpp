@@ -8,10 +8,10 @@
 #include "engine/expr/evaluator.h"
 #include "engine/expr/multibyte_text.h"
 #include "engine/expr/opcode.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/settings/settings.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/text/trim.h"
-#include "runtime/files/text_encoding.h"
 
 namespace rp {
 
@@ -144,8 +144,7 @@ TextRef ByteFunction(const RPExprNode& node, const RPEvalContext& context) {
       const std::int32_t from = Truncated(start);
       const std::size_t keep = from <= 1 ? 0 : std::min(bytes->size(), static_cast<std::size_t>(from - 1));
       const std::int32_t skipCount = Truncated(count);
-      const std::size_t skip =
-          skipCount < 0 ? 0 : std::min(bytes->size() - keep, static_cast<std::size_t>(skipCount));
+      const std::size_t skip = skipCount < 0 ? 0 : std::min(bytes->size() - keep, static_cast<std::size_t>(skipCount));
       return back(bytes->substr(0, keep) + *newBytes + bytes->substr(keep + skip));
     }
     default: {  // FILLA
@@ -279,8 +278,8 @@ TextRef rpEvalString(const RPExprNode* node, const RPEvalContext& context) {
       }
       std::u16string out(view);
       if (node->opcode != op::kLeftTrim)
-        runtime::shTrimRight(out, node->opcode == op::kTrim ? runtime::TrimMode::Blanks
-                                                            : runtime::TrimMode::WhiteSpace);
+        runtime::shTrimRight(out,
+                             node->opcode == op::kTrim ? runtime::TrimMode::Blanks : runtime::TrimMode::WhiteSpace);
       return Text(out);
     }
     case op::kSpace: {

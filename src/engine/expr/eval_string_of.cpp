@@ -55,18 +55,17 @@ TextRef StringOfNumber(const RPExprNode& node, const RPEvalContext& context) {
   // TODO: while an XSL-FO document is generated, STRING(PAGE()) is "<fo:page-number/>"; the generator's flag
   // arrives with the renderers.
   std::u16string out;
-  const int status = isDecimal ? runtime::shFormatDecimal(out, kFormatLimit, **format, decimal, isNull ? 1 : 0)
-                               : runtime::shFormatNumber(out, kFormatLimit, **format, isNull ? 0.0 : number,
-                                                         isNull ? 1 : 0);
+  const int status = isDecimal
+                         ? runtime::shFormatDecimal(out, kFormatLimit, **format, decimal, isNull ? 1 : 0)
+                         : runtime::shFormatNumber(out, kFormatLimit, **format, isNull ? 0.0 : number, isNull ? 1 : 0);
   return Formatted(out, status);
 }
 
 TextRef StringOfDateTime(const RPExprNode& node, const RPEvalContext& context) {
   const DateTime value = rpEvalDateTime(rpEvalChild(node, 0), context);
-  const bool midnight = !value.HasTime() || (value.hour == 0 && value.minute == 0 && value.second == 0 &&
-                                             value.microseconds == 0);
-  const auto format =
-      FormatOf(node, context, ColumnType::DateTime, midnight ? u"[GENERAL]" : u"[shortdate] [time]");
+  const bool midnight =
+      !value.HasTime() || (value.hour == 0 && value.minute == 0 && value.second == 0 && value.microseconds == 0);
+  const auto format = FormatOf(node, context, ColumnType::DateTime, midnight ? u"[GENERAL]" : u"[shortdate] [time]");
   if (!format) return nullptr;
   if (!value.HasDate()) return nullptr;
   std::u16string out;
@@ -90,8 +89,7 @@ TextRef StringOfString(const RPExprNode& node, const RPEvalContext& context) {
   const TextRef formatText = rpEvalString(rpEvalChild(node, 1), context);
   if (formatText.IsNull()) return nullptr;
   const auto format = rpPreparedFormat(formatText.View(), ColumnType::Char);
-  const std::size_t capacity =
-      std::max<std::size_t>(value.IsNull() ? 200 : 2 * value.Length(), formatText.Length());
+  const std::size_t capacity = std::max<std::size_t>(value.IsNull() ? 200 : 2 * value.Length(), formatText.Length());
   std::u16string out;
   const int status = runtime::shFormatString(out, static_cast<int>(std::min<std::size_t>(capacity, 1 << 30)),
                                              OrUnprepared(format), value.View(), value.IsNull() ? 1 : 0);

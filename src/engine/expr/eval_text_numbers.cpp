@@ -9,8 +9,8 @@
 #include "engine/expr/multibyte_text.h"
 #include "engine/expr/opcode.h"
 #include "runtime/files/text_encoding.h"
-#include "runtime/settings/settings.h"
 #include "runtime/settings/regional_settings.h"
+#include "runtime/settings/settings.h"
 #include "runtime/value/number_text.h"
 
 namespace rp {
@@ -28,7 +28,8 @@ bool IsNumberTextRegional(std::u16string_view text) {
 
 double NumberOfText(std::u16string_view text) {
   const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
-  std::u16string canonical = runtime::shNormalizeNumberText(text, regional.decimalSeparator, regional.thousandSeparator);
+  std::u16string canonical =
+      runtime::shNormalizeNumberText(text, regional.decimalSeparator, regional.thousandSeparator);
   // A text that is not wholly a number is read up to its first foreign character.
   if (canonical.empty())
     canonical = runtime::shNormalizeDecimalText(text, regional.decimalSeparator, regional.thousandSeparator);
@@ -147,20 +148,33 @@ double ProfileInt(const RPExprNode& node, const RPEvalContext& context) {
   if (file.IsNull() || section.IsNull() || key.IsNull() || IsNull(fallback)) return kNullNumber;
   const double whole = std::trunc(fallback);
   const std::int32_t defaultValue = whole > 2147483647.0    ? 2147483647
-                                     : whole < -2147483648.0 ? -2147483647 - 1
-                                                             : static_cast<std::int32_t>(whole);
+                                    : whole < -2147483648.0 ? -2147483647 - 1
+                                                            : static_cast<std::int32_t>(whole);
   // TODO: offer the file name to the host's resource loader first, once the presentation object has one.
-  return runtime::shReadPrivateProfileInt(runtime::Utf16ToUtf8(file.View()), section.View(), key.View(),
-                                          defaultValue);
+  return runtime::shReadPrivateProfileInt(runtime::Utf16ToUtf8(file.View()), section.View(), key.View(), defaultValue);
 }
 
 }  // namespace
 
 bool rpEvalHandlesTextFunctionNumber(int opcode) {
   switch (opcode) {
-    case op::kNumber: case op::kLong: case op::kReal: case op::kInteger: case op::kPos: case op::kLastPos:
-    case op::kPosA: case op::kDay: case op::kMonth: case op::kYear: case op::kDayNumber: case op::kHour:
-    case op::kMinute: case op::kSecond: case op::kDaysAfter: case op::kSecondsAfter: case op::kProfileInt:
+    case op::kNumber:
+    case op::kLong:
+    case op::kReal:
+    case op::kInteger:
+    case op::kPos:
+    case op::kLastPos:
+    case op::kPosA:
+    case op::kDay:
+    case op::kMonth:
+    case op::kYear:
+    case op::kDayNumber:
+    case op::kHour:
+    case op::kMinute:
+    case op::kSecond:
+    case op::kDaysAfter:
+    case op::kSecondsAfter:
+    case op::kProfileInt:
       return true;
     default:
       return false;
