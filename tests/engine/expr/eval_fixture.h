@@ -78,9 +78,7 @@ class MemoryRows : public RPEvalRows {
     return true;
   }
   std::uint16_t RowStatus(std::int32_t row) const override { return rows.at(static_cast<std::size_t>(row)).status; }
-  std::uint16_t ViewFlags(std::int32_t row) const override {
-    return rows.at(static_cast<std::size_t>(row)).viewFlags;
-  }
+  std::uint16_t ViewFlags(std::int32_t row) const override { return rows.at(static_cast<std::size_t>(row)).viewFlags; }
   std::vector<Row> rows;
 };
 
@@ -103,11 +101,10 @@ class EvalTest : public ::testing::Test {
       const char* name;
       ColumnType type;
     };
-    const Column columns[] = {{"name", ColumnType::Char},      {"salary", ColumnType::Number},
-                              {"price", ColumnType::Decimal},  {"born", ColumnType::Date},
-                              {"stamp", ColumnType::DateTime}, {"start", ColumnType::Time},
-                              {"qty", ColumnType::Long},       {"big", ColumnType::ULong},
-                              {"ratio", ColumnType::Real}};
+    const Column columns[] = {
+        {"name", ColumnType::Char}, {"salary", ColumnType::Number},  {"price", ColumnType::Decimal},
+        {"born", ColumnType::Date}, {"stamp", ColumnType::DateTime}, {"start", ColumnType::Time},
+        {"qty", ColumnType::Long},  {"big", ColumnType::ULong},      {"ratio", ColumnType::Real}};
     auto table = std::make_unique<RPTableRecord>();
     table->columns.emplace_back();
     table->columns.back().type = ColumnType::Row;
@@ -130,9 +127,15 @@ class EvalTest : public ::testing::Test {
     instance_.exprObjectNames = &names_;
 
     MemoryRows::Row first;
-    first.items = {{1, TextRef(u"Ann")},      {2, 1000.0}, {3, Dec("12.50")}, {4, Date(1990, 5, 17)},
-                   {5, Stamp(2020, 1, 31, 8, 5, 9)}, {6, Time(8, 30, 0)}, {7, std::int32_t{-7}},
-                   {8, std::uint32_t{0xFFFFFFFF}}, {9, 0.5f}};
+    first.items = {{1, TextRef(u"Ann")},
+                   {2, 1000.0},
+                   {3, Dec("12.50")},
+                   {4, Date(1990, 5, 17)},
+                   {5, Stamp(2020, 1, 31, 8, 5, 9)},
+                   {6, Time(8, 30, 0)},
+                   {7, std::int32_t{-7}},
+                   {8, std::uint32_t{0xFFFFFFFF}},
+                   {9, 0.5f}};
     first.originals = {{2, 900.0}};
     first.status = 0x4000;
     first.viewFlags = 0x8000;

@@ -104,8 +104,12 @@ TEST_F(EvalTest, ColumnReferencesByType) {
   // The row that was never changed reads its current value as the original; the last row has no next row.
   ExpectValues({{"salary.original", "2500"}, {"salary[1]", "null"}, {"price + 1", "-2.25"}}, 2);
   // An empty text is a value; a missing item is null.
-  ExpectValues({{"name", ""}, {"len(name)", "0"}, {"salary", "null"}, {"isnull(salary)", "true"},
-                {"isnull(name)", "false"}, {"isnull(born)", "true"}},
+  ExpectValues({{"name", ""},
+                {"len(name)", "0"},
+                {"salary", "null"},
+                {"isnull(salary)", "true"},
+                {"isnull(name)", "false"},
+                {"isnull(born)", "true"}},
                1);
 }
 
@@ -479,18 +483,16 @@ TEST_F(EvalTest, ScriptFunctionCalls) {
                                       if (a[0].null) return ScriptValue::Text(u"null");
                                       return ScriptValue::Text(runtime::shDateTimeToText(*a[0].DateTimeValue()));
                                     });
-  script.GlobalFunctions().Register(u"odd", {}, ScriptType::Boolean,
-                                    [](std::span<const ScriptValue>) -> std::optional<ScriptValue> {
-                                      return ScriptValue::Boolean(-1);
-                                    });
+  script.GlobalFunctions().Register(
+      u"odd", {}, ScriptType::Boolean,
+      [](std::span<const ScriptValue>) -> std::optional<ScriptValue> { return ScriptValue::Boolean(-1); });
   script.GlobalFunctions().Register(u"initial", {ScriptType::String}, ScriptType::Character,
                                     [](std::span<const ScriptValue> a) -> std::optional<ScriptValue> {
                                       return ScriptValue::Character(a[0].TextValue()->at(0));
                                     });
-  script.GlobalFunctions().Register(u"nothing", {}, ScriptType::Double,
-                                    [](std::span<const ScriptValue>) -> std::optional<ScriptValue> {
-                                      return ScriptValue::Null(ScriptType::Double);
-                                    });
+  script.GlobalFunctions().Register(
+      u"nothing", {}, ScriptType::Double,
+      [](std::span<const ScriptValue>) -> std::optional<ScriptValue> { return ScriptValue::Null(ScriptType::Double); });
   compile_.script = &script;
   instance_.script = &script;
   ExpectValues({{"twice(21)", "42"},
