@@ -97,6 +97,7 @@ ValueKind rpEvalKindOf(const RPEvalContext& context, const RPExprNode* node) {
 
 const RPAggregateCell* rpEvalAggregateCell(const RPEvalContext& context, const RPExprNode& reference) {
   if (rpEvalReferencedAggregate(context, reference) == nullptr) return nullptr;
+  if (context.aggregates != nullptr) return context.aggregates->Cell(reference, context.row);
   // TODO: the result caches arrive with the aggregate recompute drivers; until then no cell exists.
   return nullptr;
 }

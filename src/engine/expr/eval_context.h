@@ -56,6 +56,23 @@ struct RPArgumentValue {
   std::vector<RPEvalItem> values;  // one for a scalar; a missing element is null
 };
 
+// The result cell of an aggregate result reference: the value of its kind for the range that holds a row.
+struct RPAggregateCell {
+  double number = kNullNumber;
+  TextRef text;
+  runtime::DateTime dateTime;
+  runtime::Decimal decimal = runtime::Decimal::Null();
+};
+
+// The result caches of the aggregates, as the recompute drivers fill them.
+class RPAggregateCells {
+ public:
+  virtual ~RPAggregateCells() = default;
+  // The cell of the aggregate that a reference (91, 170, 323, 336) names, for the range holding `row`; null when
+  // there is none.
+  virtual const RPAggregateCell* Cell(const RPExprNode& reference, std::int32_t row) const = 0;
+};
+
 struct RPEvalContext {
   RPInstance* instance = nullptr;
   RPTableRecord* table = nullptr;
@@ -64,6 +81,8 @@ struct RPEvalContext {
   const RPEvalRows* rows = nullptr;
   // The retrieval-argument values; null: the table record's.
   const std::vector<RPArgumentValue>* arguments = nullptr;
+  // The aggregate results; null: the instance's caches.
+  const RPAggregateCells* aggregates = nullptr;
   // Named computed-field references being evaluated; bounded by kMaxComputeNesting.
   mutable int computeDepth = 0;
 };
@@ -92,14 +111,7 @@ const RPExprNode* rpEvalReferencedAggregate(const RPEvalContext& context, const 
 // The kind of a node, with the kind of its aggregate for an aggregate result reference.
 ValueKind rpEvalKindOf(const RPEvalContext& context, const RPExprNode* node);
 
-// The result cell of an aggregate result reference for the context's row, as the recompute drivers fill it; null
-// when there is none.
-struct RPAggregateCell {
-  double number = kNullNumber;
-  TextRef text;
-  runtime::DateTime dateTime;
-  runtime::Decimal decimal = runtime::Decimal::Null();
-};
+// The result cell of an aggregate result reference for the context's row; null when there is none.
 const RPAggregateCell* rpEvalAggregateCell(const RPEvalContext& context, const RPExprNode& reference);
 
 // The expression of the computed field that a named reference (204 to 207, 301) names; null when none.

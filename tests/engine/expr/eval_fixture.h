@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/expr/aggregate_list.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
@@ -82,6 +83,16 @@ class MemoryRows : public RPEvalRows {
   std::vector<Row> rows;
 };
 
+// Aggregate results by range and index, as the recompute drivers would fill them.
+class FakeCells : public RPAggregateCells {
+ public:
+  const RPAggregateCell* Cell(const RPExprNode& reference, std::int32_t) const override {
+    auto it = cells.find({reference.rangeCode, reference.aggregateIndex});
+    return it == cells.end() ? nullptr : &it->second;
+  }
+  std::map<std::pair<int, int>, RPAggregateCell> cells;
+};
+
 class ComputeNames : public RPExprObjectNames {
  public:
   int ColumnOfObject(std::u16string_view) const override { return 0; }
@@ -116,6 +127,7 @@ class EvalTest : public ::testing::Test {
       table->columns.push_back(std::move(def));
     }
     rpFillExprContext(compile_, table->columns);
+    compile_.groupCount = 2;
     arguments_ = {{u"arg_name", {}, false, ArgumentType::String, false},
                   {u"arg_count", {}, false, ArgumentType::Number, false},
                   {u"arg_day", {}, false, ArgumentType::Date, false},
@@ -167,6 +179,7 @@ class EvalTest : public ::testing::Test {
     context.row = row;
     context.rows = &rows_;
     context.arguments = &argumentValues_;
+    context.aggregates = &cells_;
     return context;
   }
 
@@ -176,6 +189,13 @@ class EvalTest : public ::testing::Test {
     RPExprError error;
     AttrRef holder = rpCompileExpression(compile_, 175, false, &error);
     if (holder == nullptr) return "compile error " + std::to_string(error.id);
+    RPAggregateTargets targets;
+    targets.table = &instance_.table->aggregates;
+    targets.page = &instance_.pageAggregates;
+    targets.object = &instance_.objectAggregates;
+    targets.groups = &instance_.groupAggregates;
+    targets.groupLevels = 2;
+    if (!rpExprBindAggregates(targets, holder->expression)) return "bind failed";
     return Render(holder->expression.get(), Context(row));
   }
 
@@ -222,6 +242,7 @@ class EvalTest : public ::testing::Test {
   std::vector<RPArgumentValue> argumentValues_;
   ComputeNames names_;
   MemoryRows rows_;
+  FakeCells cells_;
 };
 
 }  // namespace rp::test

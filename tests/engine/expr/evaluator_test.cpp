@@ -341,6 +341,29 @@ TEST_F(EvalTest, NumberTextOfAnyLengthIsReadWhole) {
   EXPECT_EQ(evaluate("real('" + digits + "') > 1e299"), "true");
 }
 
+TEST_F(EvalTest, AttributeTextReadAsNumber) {
+  // The leading number of the text, 0 without one; a text of any length is read whole.
+  struct TextCase {
+    std::string text;
+    double expected;
+  };
+  const TextCase cases[] = {{"12abc", 12},
+                            {"abc", 0},
+                            {" 2.5 cm", 2.5},
+                            {std::string(300, '0') + "12abc", 12},
+                            {std::string(299, '1'), 1.1111111111111112e298}};
+  for (const TextCase& c : cases) {
+    compile_.currentText = U16(c.text);
+    AttrRef holder = rpCompileExpression(compile_, 37, true);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(rpEvalNumber(holder.get(), Context()), c.expected) << c.text.substr(0, 20);
+  }
+  compile_.currentText = u"7\tif(1 = 1, '3x', 'y')";
+  AttrRef computed = rpCompileExpression(compile_, 37, true);
+  ASSERT_NE(computed, nullptr);
+  EXPECT_EQ(rpEvalNumber(computed.get(), Context()), 3);
+}
+
 TEST_F(EvalTest, DateTimeFunctions) {
   ExpectValues({{"date('x')", "null"},
                 {"date(0, 1, 1)", "null"},
@@ -533,6 +556,44 @@ TEST_F(EvalTest, AggregateReferencesAreNullUntilRecomputed) {
                 {"count(name for all) + 1", "null"},
                 {"'total ' + sum(price for all)", "null"},
                 {"'run ' + cumulativesum(price for all)", "null"}});
+}
+
+TEST_F(EvalTest, AggregateReferencesReadTheirCellsByTheAggregatesKind) {
+  // Each text binds into fresh lists: its first table-wide aggregate is index 0 of range -1, the next index 1.
+  RPAggregateCell number;
+  number.number = 3500;
+  RPAggregateCell decimal;
+  decimal.decimal = Dec("12.50");
+  RPAggregateCell text;
+  text.text = TextRef(u"Bob");
+  RPAggregateCell date;
+  date.dateTime = Date(1990, 5, 17);
+  struct AggregateCase {
+    const char* text;
+    std::vector<RPAggregateCell> cells;
+    const char* expected;
+  };
+  const AggregateCase cases[] = {
+      {"'total ' + sum(salary for all)", {number}, "total 3500"},
+      {"sum(salary for all) + 1", {number}, "3501"},
+      // A decimal cumulative sum concatenates with its own kind, as a plain reference does.
+      {"'run ' + cumulativesum(price for all)", {decimal}, "run 12.5"},
+      {"'sum ' + sum(price for all)", {decimal}, "sum 12.5"},
+      {"sum(price for all) in (12.5)", {decimal}, "true"},
+      {"max(name for all) + '!'", {text}, "Bob!"},
+      {"'top ' + max(name for all) + '/' + string(sum(salary for all) / 2)", {text, number}, "top Bob/1750"},
+      {"year(first(born for all))", {date}, "1990"},
+      {"'n' + count(name for all)", {}, "null"}};
+  for (const AggregateCase& c : cases) {
+    instance_.table->aggregates.reset();
+    cells_.cells.clear();
+    for (std::size_t i = 0; i < c.cells.size(); ++i) cells_.cells[{-1, static_cast<int>(i)}] = c.cells[i];
+    EXPECT_EQ(evaluate(c.text), c.expected) << c.text;
+  }
+  instance_.groupAggregates.clear();
+  cells_.cells.clear();
+  cells_.cells[{0, 0}] = number;
+  EXPECT_EQ(evaluate("'g' + sum(salary for group 1)"), "g3500");
 }
 
 TEST_F(EvalTest, RegionalSeparatorsInTexts) {

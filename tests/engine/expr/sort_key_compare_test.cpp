@@ -40,9 +40,9 @@ TEST_F(SortKeyTest, ColumnKeysCompareStoredItemsWithNullsFirst) {
     std::int16_t opcode;
     std::int16_t column;
   };
-  for (const Key& k : {Key{op::kSortKeyNumber, 2}, Key{op::kSortKeyDecimal, 3}, Key{op::kSortKeyDate, 4},
-                       Key{op::kSortKeyDateTime, 5}, Key{op::kSortKeyTime, 6}, Key{op::kSortKeyLong, 7},
-                       Key{op::kSortKeyULong, 8}, Key{op::kSortKeyReal, 9}}) {
+  for (const Key& k :
+       {Key{op::kSortKeyNumber, 2}, Key{op::kSortKeyDecimal, 3}, Key{op::kSortKeyDate, 4}, Key{op::kSortKeyDateTime, 5},
+        Key{op::kSortKeyTime, 6}, Key{op::kSortKeyLong, 7}, Key{op::kSortKeyULong, 8}, Key{op::kSortKeyReal, 9}}) {
     SCOPED_TRACE(k.opcode);
     const AttrRef key = ColumnKey(k.opcode, k.column);
     EXPECT_EQ(Compare(*key, 1, 1), (Outcome{0, true}));
