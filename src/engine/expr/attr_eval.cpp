@@ -120,6 +120,92 @@ std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttr(RPInstance& insta
   return prepared;
 }
 
+std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttrTemp(RPInstance& instance, const RPAttrValue* holder,
+                                                                   ColumnType type) {
+  if (holder == nullptr) return nullptr;
+  TextRef text = rpEvalString(holder->expression.get(), FrontEndContext(instance, false));
+  if (text.IsNull()) text = holder->constantText;
+  return rpPreparedFormat(text.View(), type);
+}
+
+std::u16string rpEvalToDisplayText(RPInstance& instance, RPAttrValue* formatHolder, const RPAttrValue* valueHolder,
+                                   int* colour) {
+  if (colour != nullptr) *colour = 0;
+  if (valueHolder == nullptr) return {};
+  ColumnType type = ColumnType::Char;
+  switch (valueHolder->opcode) {
+    case op::kHolderNumber:
+    case op::kHolderWhole:
+      type = ColumnType::Number;
+      break;
+    case op::kHolderDate:
+      type = ColumnType::Date;
+      break;
+    case op::kHolderTime:
+      type = ColumnType::Time;
+      break;
+    case op::kHolderDateTime:
+      type = ColumnType::DateTime;
+      break;
+    case op::kHolderDecimal:
+      type = ColumnType::Decimal;
+      break;
+    default:
+      break;
+  }
+  static const runtime::DisplayFormat kUnprepared;
+  const std::shared_ptr<const runtime::DisplayFormat> prepared =
+      formatHolder != nullptr ? rpEvalFormatAttr(instance, formatHolder, type) : nullptr;
+  const runtime::DisplayFormat& format = prepared != nullptr ? *prepared : kUnprepared;
+  const RPEvalContext context = FrontEndContext(instance, true);
+  std::u16string out;
+  int answer = 0;
+  switch (valueHolder->opcode) {
+    case op::kHolderBoolean: {
+      const std::u16string_view text = rpEvalBool(valueHolder, context) != 0 ? u"true" : u"false";
+      answer = runtime::shFormatString(out, 1023, format, text, 0);
+      break;
+    }
+    case op::kHolderNumber:
+    case op::kHolderWhole: {
+      const double value = rpEvalNumber(valueHolder, context);
+      const bool isNull = value == kNullNumber;
+      // TODO: PAGE, PAGEABS and PAGECOUNT as XSL-FO page numbers once the generator's flag is in the tree.
+      answer = runtime::shFormatNumber(out, 1023, format, isNull ? 0.0 : value, isNull ? 1 : 0);
+      break;
+    }
+    case op::kHolderString:
+    case op::kHolderBitmap: {
+      const TextRef value = rpEvalString(valueHolder, context);
+      const int limit = value.IsNull() ? 1023 : static_cast<int>(std::min<std::size_t>(value.Length() + 100, 1 << 30));
+      answer = runtime::shFormatString(out, limit, format, value.View(), value.IsNull() ? 1 : 0);
+      break;
+    }
+    case op::kHolderDate:
+    case op::kHolderDateTime: {
+      const runtime::DateTime value = rpEvalDateTime(valueHolder, context);
+      answer = runtime::shFormatDateTime(out, 1023, format, value, value.HasDate() ? 0 : 1);
+      break;
+    }
+    case op::kHolderTime: {
+      const runtime::DateTime value = rpEvalDateTime(valueHolder, context);
+      answer = runtime::shFormatDateTime(out, 1023, format, value, value.HasTime() ? 0 : 1);
+      break;
+    }
+    case op::kHolderDecimal: {
+      const runtime::Decimal value = rpEvalDecimal(valueHolder, context);
+      runtime::Decimal zero;
+      runtime::shDecSetZero(zero, 0);
+      answer = runtime::shFormatDecimal(out, 1023, format, value.IsNull() ? zero : value, value.IsNull() ? 1 : 0);
+      break;
+    }
+    default:
+      return {};
+  }
+  if (colour != nullptr) *colour = answer;
+  return out;
+}
+
 std::u16string rpEvalToText(RPInstance& instance, const RPAttrValue* holder) {
   if (holder == nullptr) return {};
   const RPEvalContext context = FrontEndContext(instance, true);

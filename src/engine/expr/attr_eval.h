@@ -46,6 +46,17 @@ TextRef rpEvalStrAttr(RPInstance& instance, RPAttrValue* holder);
 std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttr(RPInstance& instance, RPAttrValue* holder,
                                                                ColumnType type);
 
+// The same without changing the holder: the format of the evaluated or constant text, prepared for `type`.
+std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttrTemp(RPInstance& instance, const RPAttrValue* holder,
+                                                                   ColumnType type);
+
+// A value holder's value formatted with a display format holder (38, may be null: the default display of the
+// value's kind), for the current row limited to the last row. `colour`, when given, receives the format's answer
+// (the colour it gives the value, or -1 when the format serves another kind). Texts are formatted whole, however
+// long.
+std::u16string rpEvalToDisplayText(RPInstance& instance, RPAttrValue* formatHolder, const RPAttrValue* valueHolder,
+                                   int* colour = nullptr);
+
 // Any holder's value as text, for the current row limited to the last row: booleans "true" and "false", numbers,
 // dates, times and decimals with the instance's default formats (a time's fraction of a second appended after the
 // time separator), texts as they are; an empty text for no value and for the other holders.

@@ -85,3 +85,22 @@ TEST_F(AttrEvalTest, ToText) {
 
 }  // namespace
 }  // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+TEST_F(AttrEvalTest, DisplayTextFormatsTheValueWithTheFormatHolder) {
+  AttrRef money = Typed("#,##0.00", 38);
+  EXPECT_EQ(rpEvalToDisplayText(instance_, money.get(), Typed("1234.5", 35).get()), u"1,234.50");
+  AttrRef day = Typed("yyyy/mm/dd", 38);
+  EXPECT_EQ(rpEvalToDisplayText(instance_, day.get(), Typed("2000-01-02\tdate('2000-01-02')", 41).get()),
+            u"2000/01/02");
+  // A long text is formatted whole.
+  const std::string longText(3000, 'x');
+  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, Typed(longText.c_str(), 37).get()).size(), 3000u);
+  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, nullptr), u"");
+  EXPECT_EQ(rpEvalFormatAttrTemp(instance_, Typed("not a [format", 38).get(), ColumnType::Number), nullptr);
+}
+
+}  // namespace
+}  // namespace rp::test
