@@ -13,6 +13,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/flag_word.h"
+#include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
@@ -173,6 +174,10 @@ struct RPInstance {
 
   // Host.
   runtime::ScriptContext* script = nullptr;  // the host's script context given to the compile; may be null
+  RPHostEventState events;
+  std::int32_t recoveryDepth = 0;  // recovery points open on the instance; 0 when no engine operation can unwind
+  std::u16string libraryList;      // where pictures are loaded from (rpSetLibrary)
+  char16_t decimalSeparator = u'.';
 
   // Generation and export settings, and the renderers.
   std::unique_ptr<RPGeneratorSettings> generators;
