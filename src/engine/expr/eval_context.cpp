@@ -1,6 +1,8 @@
 #include "engine/expr/eval_context.h"
 
 #include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/expr_context.h"
@@ -16,10 +18,33 @@ RPEvalContext rpEvalContextFor(RPInstance& instance) {
   return context;
 }
 
+namespace {
+
+const RPDataBuffer* Primary(const RPEvalContext& context) {
+  return context.table != nullptr ? context.table->primary.get() : nullptr;
+}
+
+const RPRowRecord* PrimaryRow(const RPEvalContext& context, std::int32_t row) {
+  const RPDataBuffer* primary = Primary(context);
+  return primary != nullptr ? primary->Row(row) : nullptr;
+}
+
+// The item as the evaluators hold it; blobs have no value in expressions.
+struct ToEvalItem {
+  RPEvalItem operator()(std::monostate) const { return std::monostate{}; }
+  RPEvalItem operator()(const std::shared_ptr<RPBlobValue>&) const { return std::monostate{}; }
+  template <class T>
+  RPEvalItem operator()(const T& value) const {
+    return value;
+  }
+};
+
+}  // namespace
+
 std::int32_t rpEvalRowCount(const RPEvalContext& context) {
   if (context.rows != nullptr) return context.rows->RowCount();
-  // TODO: the Primary buffer's row count once the row buffers are in the tree; until then there are no rows.
-  return 0;
+  const RPDataBuffer* primary = Primary(context);
+  return primary != nullptr ? primary->RowCount() : 0;
 }
 
 bool rpEvalRowOutOfRange(const RPEvalContext& context, std::int32_t row) {
@@ -31,18 +56,30 @@ bool rpEvalReadItem(const RPEvalContext& context, int column, std::int32_t row, 
   if (rpEvalRowOutOfRange(context, row)) return false;
   if (context.table != nullptr && (column < 1 || column >= context.table->ColumnCount())) return false;
   if (context.rows != nullptr) return context.rows->ReadItem(row, column, original, item);
-  // TODO: read through RPDataBuffer::GetItemOrOriginal once the row buffers are in the tree.
-  return false;
+  const RPDataBuffer* primary = Primary(context);
+  if (primary == nullptr) return false;
+  // Under disk storage the buffer reads the value back from the swap file; a failed read is null here.
+  RPItemValue value;
+  if (primary->GetItemOrOriginal(row, column, original, value) != ItemAccess::Done) return false;
+  item = std::visit(ToEvalItem{}, value);
+  return true;
 }
 
 std::uint16_t rpEvalRowStatus(const RPEvalContext& context, std::int32_t row) {
-  if (rpEvalRowOutOfRange(context, row) || context.rows == nullptr) return 0;
-  return context.rows->RowStatus(row);
+  if (rpEvalRowOutOfRange(context, row)) return 0;
+  if (context.rows != nullptr) return context.rows->RowStatus(row);
+  const RPRowRecord* record = PrimaryRow(context, row);
+  return record != nullptr ? record->header.status.Bits() : 0;
 }
 
 std::uint16_t rpEvalViewFlags(const RPEvalContext& context, std::int32_t row) {
-  if (rpEvalRowOutOfRange(context, row) || context.rows == nullptr) return 0;
-  return context.rows->ViewFlags(row);
+  if (rpEvalRowOutOfRange(context, row)) return 0;
+  if (context.rows != nullptr) return context.rows->ViewFlags(row);
+  const RPRowRecord* record = PrimaryRow(context, row);
+  if (record == nullptr || context.table == nullptr) return 0;
+  const std::size_t view = context.table->viewNumber;
+  const auto& views = record->header.views;
+  return view < views.size() && views[view] != nullptr ? views[view]->flags.Bits() : 0;
 }
 
 bool rpEvalCompareBinary(const RPEvalContext&) {

@@ -199,6 +199,8 @@ class EvalTest : public ::testing::Test {
     return Render(holder->expression.get(), Context(row));
   }
 
+ public:
+  // A value rendered as text: "null" for null, dates in ISO form, decimals and numbers in their shortest text.
   static std::string Render(const RPExprNode* node, const RPEvalContext& context) {
     switch (rpEvalKindOf(context, node)) {
       case ValueKind::String:
@@ -228,6 +230,7 @@ class EvalTest : public ::testing::Test {
     }
   }
 
+ protected:
   struct Case {
     const char* text;
     const char* expected;
