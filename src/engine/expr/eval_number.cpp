@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "engine/core/band_record.h"
 #include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/multibyte_text.h"
@@ -171,6 +174,25 @@ double CurrentRow(const RPEvalContext& context) {
   return row == 0 ? kNullNumber : static_cast<double>(row);
 }
 
+// The context row's height in the definition's units: the height the user fixed, else the detail band's declared
+// height when it does not size itself.
+double RowHeight(const RPEvalContext& context) {
+  if (rpEvalRowOutOfRange(context, context.row) || context.table == nullptr || context.rows != nullptr)
+    return kNullNumber;
+  const RPRowRecord* row = context.table->primary != nullptr ? context.table->primary->Row(context.row) : nullptr;
+  if (row == nullptr) return kNullNumber;
+  const auto& views = row->header.views;
+  const std::size_t view = context.table->viewNumber;
+  if (view < views.size() && views[view] != nullptr && views[view]->flags.Has(RowViewFlag::FixedHeight))
+    return views[view]->fixedHeight;
+  const RPInstance* instance = context.instance;
+  if (instance != nullptr && instance->detail != nullptr && !instance->detail->heightAutosize)
+    return instance->detail->height;
+  // TODO: an autosized row's computed height converts from pixels with the units layer, which is not in the tree
+  // yet; until then it has no value.
+  return kNullNumber;
+}
+
 }  // namespace
 
 double rpReadLeadingNumber(std::u16string_view text) {
@@ -282,8 +304,7 @@ double rpEvalNumber(const RPExprNode* node, const RPEvalContext& context) {
     case op::kCurrentRow:
       return CurrentRow(context);
     case op::kRowHeight:
-      // TODO: the row's view record and the detail band's height arrive with the row buffers and the layout.
-      return kNullNumber;
+      return RowHeight(context);
     case op::kAggregateRef:
     case op::kCumSumRef: {
       const RPAggregateCell* cell = rpEvalAggregateCell(context, *node);

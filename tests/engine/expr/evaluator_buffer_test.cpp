@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/band_record.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/storage_mode.h"
 #include "engine/expr/sort_key_compare.h"
@@ -91,8 +92,8 @@ TEST_P(EvalOverBuffers, SortKeysCompareStoredItemsWithNullsFirst) {
   context.instance = &instance_;
   context.table = table_;
   for (std::int16_t column : {2, 3, 4, 5, 6}) {
-    const std::int16_t opcodes[] = {0, 0, op::kSortKeyNumber, op::kSortKeyDecimal, op::kSortKeyDate,
-                                    op::kSortKeyLong, op::kSortKeyULong};
+    const std::int16_t opcodes[] = {
+        0, 0, op::kSortKeyNumber, op::kSortKeyDecimal, op::kSortKeyDate, op::kSortKeyLong, op::kSortKeyULong};
     RPAttrValue key(opcodes[column]);
     key.expression = std::make_unique<RPExprNode>(op::kColumnNumber);
     key.expression->column = column;
@@ -110,6 +111,21 @@ TEST_P(EvalOverBuffers, SortKeysCompareStoredItemsWithNullsFirst) {
   EXPECT_EQ(rpSortKeyCompare(context, *holder, 0, 2, &nulls, false), -1);
   EXPECT_EQ(rpSortKeyCompare(context, *holder, 1, 2, &nulls, false), -1);
   EXPECT_TRUE(nulls);
+}
+
+TEST_P(EvalOverBuffers, RowHeight) {
+  EXPECT_EQ(evaluate("rowheight()", 0), "null");  // no detail band: nothing to measure by
+  instance_.detail = std::make_unique<RPBandRecord>();
+  instance_.detail->height = 80;
+  EXPECT_EQ(evaluate("rowheight()", 0), "80");
+  EXPECT_EQ(evaluate("rowheight()", 3), "null");
+  auto& views = table_->primary->Row(0)->header.views;
+  views.resize(1);
+  views[0] = std::make_unique<RPRowView>();
+  views[0]->flags.Set(RowViewFlag::FixedHeight);
+  views[0]->fixedHeight = 33;
+  EXPECT_EQ(evaluate("rowheight()", 0), "33");
+  EXPECT_EQ(evaluate("rowheight()", 2), "80");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, EvalOverBuffers, ::testing::Values(StorageMode::Memory, StorageMode::Disk));
