@@ -40,7 +40,7 @@ DateTime DateOfParts(const RPExprNode& node, const RPEvalContext& context) {
   int parts[3] = {0, 0, 0};
   for (std::size_t i = 0; i < 3; ++i) {
     const double value = rpEvalNumber(rpEvalChild(node, i), context);
-    if (IsNull(value) || value < limits[i][0] || value > limits[i][1]) return DateTime::Null();
+    if (IsNull(value) || !(value >= limits[i][0] && value <= limits[i][1])) return DateTime::Null();
     parts[i] = static_cast<int>(value);
   }
   DateTime result;

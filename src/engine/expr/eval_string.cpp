@@ -286,6 +286,8 @@ TextRef rpEvalString(const RPExprNode* node, const RPEvalContext& context) {
       const double n = number(0);
       if (IsNull(n)) return nullptr;
       const std::int32_t k = Truncated(n);
+      // More blanks than a text may hold in a concatenation is no value, as FILL answers.
+      if (k > static_cast<std::int32_t>(kMaxConcatenation)) return nullptr;
       return Text(std::u16string(k < 1 ? 1 : static_cast<std::size_t>(k), u' '));
     }
     case op::kWordCap: {

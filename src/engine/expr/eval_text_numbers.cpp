@@ -54,6 +54,7 @@ double LongOfText(std::u16string_view text) {
 // The optional third argument of POS, LASTPOS and POSA as a whole number; nothing when it is null.
 std::optional<std::int32_t> WholeArgument(double value) {
   if (IsNull(value)) return std::nullopt;
+  if (std::isnan(value)) return 0;
   if (value > 32767) return 32767;
   if (value < -32768) return -32768;
   return static_cast<std::int32_t>(value);
@@ -146,7 +147,7 @@ double ProfileInt(const RPExprNode& node, const RPEvalContext& context) {
   const TextRef key = rpEvalString(rpEvalChild(node, 2), context);
   const double fallback = rpEvalNumber(rpEvalChild(node, 3), context);
   if (file.IsNull() || section.IsNull() || key.IsNull() || IsNull(fallback)) return kNullNumber;
-  const double whole = std::trunc(fallback);
+  const double whole = std::isnan(fallback) ? 0.0 : std::trunc(fallback);
   const std::int32_t defaultValue = whole > 2147483647.0    ? 2147483647
                                     : whole < -2147483648.0 ? -2147483647 - 1
                                                             : static_cast<std::int32_t>(whole);

@@ -287,6 +287,26 @@ TEST_F(EvalTest, StringFunctions) {
   ExpectValues({{"lefta(char(8364) + 'a', 2)", ""}, {"lena(char(8364))", "-1"}, {"posa(char(8364), 'a')", "-1"}});
 }
 
+TEST_F(EvalTest, HostileNumbersGiveNoValueOrClampedOnes) {
+  // NaN, infinities and huge counts reach the functions that truncate; none of them may misbehave.
+  ExpectValues({{"space(40000)", "null"},
+                {"len(space(32000))", "32000"},
+                {"fill('ab', 1e300)", "null"},
+                {"date(acos(2), 1, 1)", "null"},
+                {"date(2000, 1, 1e300)", "null"},
+                {"pos('abc', 'a', acos(2))", "1"},
+                {"lastpos('abc', 'a', acos(2))", "0"},
+                {"left('abc', 1e300)", "abc"},
+                {"right('abc', -1e300)", "abc"},
+                {"mid('abc', acos(2))", "abc"},
+                {"asc(char(1e300))", "65535"},
+                {"relativedate(born, 1e300)", "null"},
+                {"relativetime(start, acos(2))", "null"},
+                {"rgb(1e300, acos(2), -1e300)", "255"},
+                {"round(1, 400)", "nan"},
+                {"isselected(1e300)", "false"}});
+}
+
 TEST_F(EvalTest, ConcatenationLimit) {
   EXPECT_EQ(evaluate("len(fill('a', 16000) + fill('b', 16000))"), "32000");
   EXPECT_EQ(evaluate("len(fill('a', 16000) + fill('b', 16001))"), "null");
