@@ -231,10 +231,17 @@ TEST_F(EvalTest, Match) {
 }
 
 TEST_F(EvalTest, StringFunctions) {
+  runtime::SetDateTimeSource([] { return Stamp(2026, 12, 28, 17, 0, 5); });
   ExpectValues({{"'a' + 1", "a1"},
                 {"'a' + salary[1]", "null"},
                 {"'a' + (1 = 1)", "atrue"},
                 {"'x' + 'y'", "xy"},
+                {"'x' + born", "x5/17/1990"},
+                {"'x' + stamp", "x1/31/2020 8:05:09 AM"},
+                {"'x' + start", "x8:30:00 AM"},
+                {"'x' + price", "x12.5"},
+                {"'x' + today()", "x12/28/2026 5:00:05 PM"},
+                {"'x' + date(today())", "x12/28/2026"},
                 {"left('abc', 0)", ""},
                 {"left('abc', -1)", ""},
                 {"left('abc', 10)", "abc"},
@@ -284,6 +291,7 @@ TEST_F(EvalTest, StringFunctions) {
                 {"filla('ab', 3)", "aba"},
                 {"chara(65)", "A"}});
   // A text the code page cannot represent gives the empty text (the test process runs in the C locale).
+  runtime::SetDateTimeSource({});
   ExpectValues({{"lefta(char(8364) + 'a', 2)", ""}, {"lena(char(8364))", "-1"}, {"posa(char(8364), 'a')", "-1"}});
 }
 
