@@ -104,3 +104,33 @@ TEST_F(AttrEvalTest, DisplayTextFormatsTheValueWithTheFormatHolder) {
 
 }  // namespace
 }  // namespace rp::test
+
+#include "engine/expr/mouse_pointer.h"
+
+namespace rp::test {
+namespace {
+
+TEST_F(AttrEvalTest, MousePointers) {
+  using Kind = RPPointerChoice::Kind;
+  using platform::SystemCursor;
+  struct PointerCase {
+    const char* text;
+    RPPointerChoice expected;
+  };
+  const PointerCase cases[] = {
+      {"hyperlink!", {Kind::Hyperlink, SystemCursor::Hand, u""}},
+      {"BEAM!", {Kind::System, SystemCursor::IBeam, u""}},
+      {"IBeam!", {Kind::System, SystemCursor::IBeam, u""}},
+      {"SizeWE!", {Kind::System, SystemCursor::SizeWE, u""}},
+      {"x\tif(1 = 1, 'Help!', 'No!')", {Kind::System, SystemCursor::Help, u""}},
+      {"pointers/pen.cur", {Kind::File, SystemCursor::None, u"pointers/pen.cur"}},
+  };
+  for (const PointerCase& c : cases)
+    EXPECT_EQ(rpEvalMousePointer(instance_, Typed(c.text, 43).get()), c.expected) << c.text;
+  EXPECT_EQ(rpEvalMousePointer(instance_, nullptr).kind, Kind::ClassCursor);
+  EXPECT_EQ(rpMousePointerCode(u"uparrow!"), 5);
+  EXPECT_EQ(rpMousePointerCode(u"uparrow"), 0);
+}
+
+}  // namespace
+}  // namespace rp::test
