@@ -165,9 +165,8 @@ bool In(const RPExprNode& node, const RPEvalContext& context) {
       if (!x.HasDate()) return false;
       for (const auto& item : list->children) {
         const DateTime v = rpEvalDateTime(item.get(), context);
-        if (!v.IsNull() && runtime::rpCompareDateTime(x, v).order == 0 && !v.IsNull()) {
-          if (x.HasTime() == v.HasTime()) return true;
-        }
+        // A missing time orders before every time: a date matches only dates of its day.
+        if (v.HasDate() && runtime::rpCompareDateTime(x, v).order == 0) return true;
       }
       return false;
     }

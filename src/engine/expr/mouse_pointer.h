@@ -16,7 +16,7 @@ struct RPInstance;
 struct RPPointerChoice {
   enum class Kind { ClassCursor, System, Hyperlink, File } kind = Kind::ClassCursor;
   platform::SystemCursor cursor = platform::SystemCursor::None;  // System
-  std::u16string file;                                            // File
+  std::u16string file;                                           // File
   friend bool operator==(const RPPointerChoice&, const RPPointerChoice&) = default;
 };
 
