@@ -308,7 +308,10 @@ double rpEvalNumber(const RPExprNode* node, const RPEvalContext& context) {
     case op::kAggregateRef:
     case op::kCumSumRef: {
       const RPAggregateCell* cell = rpEvalAggregateCell(context, *node);
-      return cell != nullptr ? cell->number : kNullNumber;
+      if (cell == nullptr) return kNullNumber;
+      if (rpEvalKindOf(context, node) == ValueKind::Decimal)
+        return cell->decimal.IsNull() ? kNullNumber : runtime::shDecToDouble(cell->decimal);
+      return cell->number;
     }
     case op::kComputeNumber: {
       RPComputeNesting nesting(context);

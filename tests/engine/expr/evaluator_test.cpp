@@ -608,6 +608,8 @@ TEST_F(EvalTest, AggregateReferencesReadTheirCellsByTheAggregatesKind) {
       {"'run ' + cumulativesum(price for all)", {decimal}, "run 12.5"},
       {"'sum ' + sum(price for all)", {decimal}, "sum 12.5"},
       {"sum(price for all) in (12.5)", {decimal}, "true"},
+      {"sum(price for all) > 12", {decimal}, "true"},
+      {"round(sum(price for all), 0)", {decimal}, "13"},
       {"max(name for all) + '!'", {text}, "Bob!"},
       {"'top ' + max(name for all) + '/' + string(sum(salary for all) / 2)", {text, number}, "top Bob/1750"},
       {"year(first(born for all))", {date}, "1990"},
