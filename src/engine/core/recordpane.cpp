@@ -8,6 +8,13 @@
 namespace rp {
 
 RPRecordpane::RPRecordpane(RPInstance& instance) : instance_(instance) {
+  Create();
+}
+
+RPRecordpane::~RPRecordpane() = default;
+
+void RPRecordpane::Create() {
+  RPInstance& instance = instance_;
   for (const auto& header : instance.headers) {
     headers_.push_back(std::make_unique<RPHeaderBand>(instance, header.get()));
   }
@@ -26,18 +33,30 @@ RPRecordpane::RPRecordpane(RPInstance& instance) : instance_(instance) {
   if (instance.table) {
     table_ = std::make_unique<RPTable>(instance, instance.table.get());
   }
+  EnsureHelperObjects();
+  RebuildNameTables();
 }
 
-RPRecordpane::~RPRecordpane() = default;
-
-int RPRecordpane::Describe(RPSyntaxOutput& /*output*/, std::u16string_view /*attribute*/) {
-  // TODO: describe of the presentation's properties arrives with describe requests.
-  return -1;
+void RPRecordpane::Destroy() {
+  FreeNameTables();
+  table_.reset();
+  groups_.clear();
+  foreground_.reset();
+  background_.reset();
+  summary_.reset();
+  footer_.reset();
+  detail_.reset();
+  headers_.clear();
 }
 
-int RPRecordpane::Modify(RPModifyContext& /*context*/, std::u16string_view /*attribute*/) {
-  // TODO: modify of the presentation's properties arrives with modify requests.
-  return -1;
+void RPRecordpane::Rebuild() {
+  Destroy();
+  Create();
+}
+
+void RPRecordpane::EnsureHelperObjects() {
+  // TODO: the paint service's cached resources, the layout and the renderers arrive with painting and layout;
+  // until then a presentation keeps no helper object.
 }
 
 int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {
@@ -45,9 +64,36 @@ int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {
   return 1;
 }
 
-RPGob* RPRecordpane::LookupName(std::u16string_view /*name*/) const {
-  // TODO: gobs arrive with the presentation objects; until then no name finds one.
-  return nullptr;
+RPGob* RPRecordpane::LookupName(std::u16string_view name) const {
+  const auto found = gobNames_.find(std::u16string(name));
+  return found != gobNames_.end() ? found->second : nullptr;
+}
+
+void RPRecordpane::RegisterObject(RPObjectRecord& record, RPGob* gob) {
+  if (gob != nullptr) {
+    gobsByRecord_[&record] = gob;
+  }
+  if (record.name.empty()) {
+    return;
+  }
+  recordNames_[record.name] = &record;
+  if (gob != nullptr) {
+    gobNames_[record.name] = gob;
+  }
+}
+
+void RPRecordpane::UnregisterName(std::u16string_view name) {
+  const std::u16string key(name);
+  if (const auto found = recordNames_.find(key); found != recordNames_.end()) {
+    gobsByRecord_.erase(found->second);
+    recordNames_.erase(found);
+  }
+  gobNames_.erase(key);
+}
+
+RPGob* RPRecordpane::FindObjectRecord(const RPObjectRecord* record) const {
+  const auto found = gobsByRecord_.find(record);
+  return found != gobsByRecord_.end() ? found->second : nullptr;
 }
 
 RPObjectRecord* RPRecordpane::LookupRecord(std::u16string_view name) const {
@@ -56,15 +102,14 @@ RPObjectRecord* RPRecordpane::LookupRecord(std::u16string_view name) const {
 }
 
 void RPRecordpane::RebuildNameTables() {
-  recordNames_.clear();
+  FreeNameTables();
+  // TODO: each record's gob is entered once the bands make them (RPBand::CreateGob).
   auto enter = [&](const RPBandRecord* band) {
     if (band == nullptr) {
       return;
     }
     for (const auto& record : band->objects) {
-      if (!record->name.empty()) {
-        recordNames_[record->name] = record.get();
-      }
+      RegisterObject(*record, nullptr);
     }
   };
   enter(instance_.background.get());
@@ -83,6 +128,15 @@ void RPRecordpane::RebuildNameTables() {
 
 void RPRecordpane::FreeNameTables() {
   recordNames_.clear();
+  gobNames_.clear();
+  gobsByRecord_.clear();
+}
+
+RPBand* RPRecordpane::FindBandByNumber(int number) const {
+  if (number < 1 || static_cast<std::size_t>(number) > headers_.size()) {
+    return nullptr;
+  }
+  return headers_[static_cast<std::size_t>(number - 1)].get();
 }
 
 RPGroup* RPRecordpane::FindGroupEntry(const RPGroupRecord* record) const {

@@ -17,16 +17,6 @@ RPTable::~RPTable() {
   }
 }
 
-int RPTable::Describe(RPSyntaxOutput& /*output*/, std::u16string_view /*attribute*/) {
-  // TODO: describe of the "table." properties arrives with the table's describe and modify.
-  return -1;
-}
-
-int RPTable::Modify(RPModifyContext& /*context*/, std::u16string_view /*attribute*/) {
-  // TODO: modify of the "table." properties arrives with the table's describe and modify.
-  return -1;
-}
-
 std::optional<std::u16string> RPTable::ExpandRetrieveText() const {
   if (record_ == nullptr || record_->retrieveStatement.empty()) {
     return std::nullopt;
