@@ -49,8 +49,8 @@ int DescribeColumnNumberItem(RPSyntaxOutput& output) {
   }
   const RPTableRecord* table = output.instance->table.get();
   const std::u16string digits = number->text.substr(0, kItemWordLength);
-  const bool digitsOnly = !digits.empty() && digits.size() <= 5 &&
-                          digits.find_first_not_of(u"0123456789") == std::u16string::npos;
+  const bool digitsOnly =
+      !digits.empty() && digits.size() <= 5 && digits.find_first_not_of(u"0123456789") == std::u16string::npos;
   long n = 0;
   for (char16_t c : digits) {
     n = n * 10 + (c - u'0');

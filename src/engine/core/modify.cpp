@@ -368,7 +368,8 @@ class RPModifyItems {
     }
     RPObjectRecord* created = nullptr;
     ForEachBandRecord(target_, [&](RPBandRecord& band) {
-      const auto known = std::find_if(before.begin(), before.end(), [&](const auto& entry) { return entry.first == &band; });
+      const auto known =
+          std::find_if(before.begin(), before.end(), [&](const auto& entry) { return entry.first == &band; });
       const std::size_t old = known != before.end() ? known->second : 0;
       if (created == nullptr && band.objects.size() > old) {
         created = band.objects.back().get();
@@ -427,9 +428,9 @@ class RPModifyItems {
       context_.widestExtentChanged = true;
     }
     if (target_.table) {
-      target_.sparseColumns = rpResolveColumnRefList(
-          target_.sparseNames, target_.table->columns,
-          [&](std::u16string_view lowerName) { return presentation_.LookupRecord(lowerName); });
+      target_.sparseColumns =
+          rpResolveColumnRefList(target_.sparseNames, target_.table->columns,
+                                 [&](std::u16string_view lowerName) { return presentation_.LookupRecord(lowerName); });
       target_.table->currentColumn = -1;
     }
     if (target_.gridLayout) {

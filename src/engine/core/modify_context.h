@@ -33,18 +33,18 @@ struct RPAfterModifyFlags {
 
 // An object's Modify is called with the attribute's name and the token stream at the new value (the "=" taken).
 struct RPModifyContext : RPSyntaxInput {
-  bool widestExtentChanged = false;  // the instance's widest object extent grew
+  bool widestExtentChanged = false;   // the instance's widest object extent grew
   bool refreshNestedReports = false;  // nested reports are to be marked stale at the end of the request
   bool passToDisplay = false;         // a crosstab display passes the change on to the object's copies
   bool repaint = false;               // the control window repaints entirely
   bool gridRelayout = false;          // the grid layout is to be made again
 
   // The request as a whole. `instance` is the target: the instance whose objects are modified.
-  RPInstance* crosstabOwner = nullptr;  // the crosstab while the request is redirected to its definition copy
-  RPInstance* resultOwner = nullptr;    // the instance that the error text is reported for
-  std::optional<std::u16string> errorText;  // the error of the first failing item; none while all succeed
-  RPExprContext* exprContext = nullptr;     // the target's expression compile context
-  RPCompileContext compile;                 // the clause parsers of "create" run on it
+  RPInstance* crosstabOwner = nullptr;          // the crosstab while the request is redirected to its definition copy
+  RPInstance* resultOwner = nullptr;            // the instance that the error text is reported for
+  std::optional<std::u16string> errorText;      // the error of the first failing item; none while all succeed
+  RPExprContext* exprContext = nullptr;         // the target's expression compile context
+  RPCompileContext compile;                     // the clause parsers of "create" run on it
   std::vector<RPObjectRecord*> pendingEditors;  // records whose in-place editor is made again afterwards
   RPAfterModifyFlags after;
 

@@ -194,7 +194,7 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
       const UpdateMethodType type = method != nullptr ? method->type : UpdateMethodType::Sql;
       rpSyntaxWriteText(output, type == UpdateMethodType::Procedure    ? u"SP"
                                 : type == UpdateMethodType::WebService ? u"WS"
-                                                                        : u"SQL");
+                                                                       : u"SQL");
       return 1;
     }
     case TableWord::GridColumns:
