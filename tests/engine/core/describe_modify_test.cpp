@@ -80,20 +80,20 @@ TEST_F(DescribeModify, StopsWithABangAtTheFirstFailingItem) {
       {"nosuchobject.x", "!"},
       {"recordpane.units, recordpane.processing", "1!"},
       {"recordpane.nosuch", "!"},
-      {"recordpane.grid.color", "!"},           // not listed
-      {"recordpane.header[3].height", "!"},     // no such header band
-      {"recordpane.header[1.height", "!"},      // malformed band number
-      {"recordpane.header.3.height", "!"},      // no third group
-      {"recordpane.header.x.height", "!"},      // the header band has no such attribute
-      {"recordpane.table.nosuch", "!"},         // neither the table's nor the presentation's
-      {"recordpane.crosstab.columns", "!"},     // no crosstab
-      {"recordpane", "!"},                      // no dot
-      {"units", "!"},                           // a word that is no verb
+      {"recordpane.grid.color", "!"},        // not listed
+      {"recordpane.header[3].height", "!"},  // no such header band
+      {"recordpane.header[1.height", "!"},   // malformed band number
+      {"recordpane.header.3.height", "!"},   // no third group
+      {"recordpane.header.x.height", "!"},   // the header band has no such attribute
+      {"recordpane.table.nosuch", "!"},      // neither the table's nor the presentation's
+      {"recordpane.crosstab.columns", "!"},  // no crosstab
+      {"recordpane", "!"},                   // no dot
+      {"units", "!"},                        // a word that is no verb
       {"#0.name", "!"},
-      {"#4.name", "!"},                         // three columns: #1 to #3
-      {"#2 name", "!"},                         // no dot
-      {"evaluate(\"1 + 1\" 1)", "!"},           // no comma
-      {"evaluate(\"1 + 1\", 1", "!"},           // no closing parenthesis
+      {"#4.name", "!"},                // three columns: #1 to #3
+      {"#2 name", "!"},                // no dot
+      {"evaluate(\"1 + 1\" 1)", "!"},  // no comma
+      {"evaluate(\"1 + 1\", 1", "!"},  // no closing parenthesis
       {"( recordpane.units", "!"},
   };
   for (const auto& [request, answer] : cases) {
@@ -130,9 +130,10 @@ TEST_F(DescribeModify, ChangesThePresentationsProperties) {
   } cases[] = {
       {"recordpane.color=255 recordpane.brushmode=9", "recordpane.color recordpane.brushmode", "255\n0"},
       {"recordpane.print.documentname=\"Sales ~\"x~\"\"", "recordpane.print.documentname", "Sales ~\"x~\""},
-      {"RECORDPANE.READONLY=yes recordpane.print.prompt=yes", "recordpane.readonly recordpane.print.prompt", "yes\nyes"},
+      {"RECORDPANE.READONLY=yes recordpane.print.prompt=yes", "recordpane.readonly recordpane.print.prompt",
+       "yes\nyes"},
       {"recordpane.zoom=150", "recordpane.zoom", "150"},
-      {"recordpane.zoom=40000", "recordpane.zoom", "150"},            // out of range: ignored
+      {"recordpane.zoom=40000", "recordpane.zoom", "150"},                      // out of range: ignored
       {"recordpane.print.orientation=7", "recordpane.print.orientation", "0"},  // out of range: ignored
       {"recordpane.print.copies=3", "recordpane.print.copies", "3"},
       {"recordpane.timer_interval=0", "recordpane.timer_interval", "60000"},
@@ -157,7 +158,7 @@ TEST_F(DescribeModify, RefusesBadPropertyChanges) {
       "recordpane.header[9].height=3",
       "recordpane.trailer.5.height=3",
       "nosuch.x=1",
-      "n.width=1",                            // a column without a column object cannot take attributes yet
+      "n.width=1",  // a column without a column object cannot take attributes yet
       "#9.width=1",
       "* recordpane.units=1",
       "= 1",
