@@ -36,24 +36,6 @@ void WriteEscapedOrUnknown(RPSyntaxOutput& output, const std::u16string& text) {
   rpSyntaxWriteText(output, text.empty() ? std::u16string(u"?") : rpSyntaxEscape(text));
 }
 
-int ColumnCount(const RPInstance& instance) {
-  if (!instance.table) {
-    return 0;
-  }
-  int count = 0;
-  for (int i = 1; i < instance.table->ColumnCount(); ++i) {
-    if (!instance.table->columns[static_cast<std::size_t>(i)].IsDropped()) {
-      ++count;
-    }
-  }
-  return count;
-}
-
-std::int32_t PrimaryRowCount(const RPInstance& /*instance*/) {
-  // TODO: count the rows of the Primary buffer once the row buffers hold rows.
-  return 0;
-}
-
 std::u16string Digits(std::size_t n) {
   const std::string text = fmt::format("{}", n);
   return std::u16string(text.begin(), text.end());
@@ -408,7 +390,7 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       return 0;
     }
     case K(u"COLUMN.COUNT"):
-      rpSyntaxWriteLong(output, ColumnCount(instance));
+      rpSyntaxWriteLong(output, rpTableColumnCount(instance));
       return 0;
     case K(u"FIRSTROWONPAGE"):
     case K(u"LASTROWONPAGE"): {
@@ -419,7 +401,7 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       const RPTableRecord* table = instance.table.get();
       const std::int32_t row =
           table == nullptr ? 0 : (code == K(u"FIRSTROWONPAGE") ? table->firstRowOnScreen : table->lastRowOnScreen);
-      rpSyntaxWriteLong(output, std::min(row + 1, PrimaryRowCount(instance)));
+      rpSyntaxWriteLong(output, std::min(row + 1, rpTableRowCount(instance)));
       return 0;
     }
     case K(u"QUERYMODE"):

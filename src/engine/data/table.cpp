@@ -1,5 +1,7 @@
 #include "engine/data/table.h"
 
+#include <algorithm>
+
 #include "engine/core/instance.h"
 #include "engine/expr/expr_context.h"
 
@@ -43,6 +45,23 @@ void rpFreeTableRecord(RPTable* table, RPInstance& instance, std::unique_ptr<RPT
   if (table != nullptr && instance.table) {
     instance.table->table = table;
   }
+}
+
+std::int16_t rpTableColumnCount(const RPInstance& instance) {
+  if (!instance.table) {
+    return 0;
+  }
+  const auto& columns = instance.table->columns;
+  return static_cast<std::int16_t>(std::count_if(columns.begin() + (columns.empty() ? 0 : 1), columns.end(),
+                                                 [](const RPColumnDef& column) { return !column.IsDropped(); }));
+}
+
+std::int32_t rpTableRowCount(const RPInstance& instance) {
+  if (!instance.table || !instance.table->primary) {
+    return 0;
+  }
+  // TODO: count the Primary buffer's rows once the row buffers hold rows; until then every buffer is empty.
+  return 0;
 }
 
 void rpBuildExprContext(RPInstance& instance) {

@@ -55,6 +55,11 @@ int rpAddTableColumn(RPCompileContext& context);
 // table record again.
 void rpFreeTableRecord(RPTable* table, RPInstance& instance, std::unique_ptr<RPTableRecord> record);
 
+// The two table words that the control's messages answer (RPM_GETTABLEWORD333 and 334): the number of table columns
+// that are not removed, and the number of rows in the Primary buffer. 0 for an instance without a table.
+std::int16_t rpTableColumnCount(const RPInstance& instance);
+std::int32_t rpTableRowCount(const RPInstance& instance);
+
 // Rebuilds the instance's expression compile context from its table: the columns, the names of the columns that
 // are neither computed nor blobs, and the retrieval arguments.
 void rpBuildExprContext(RPInstance& instance);

@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -210,6 +211,49 @@ TEST_F(DescribeModify, ColumnNamesResolveButTheirAttributesWaitForColumnObjects)
   // The name is a column, so the item is a column item, which cannot be answered without a column object yet.
   EXPECT_EQ(Describe("recordpane.units n.name"), "1!");
   EXPECT_EQ(Describe("recordpane.units #1.name"), "1!");
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+// Object records placed by hand, as the object clauses will place them.
+class NamedObjects : public DescribeModify {
+ protected:
+  RPObjectRecord& Place(RPBandRecord& band, std::u16string name) {
+    auto record = std::make_unique<RPObjectRecord>();
+    record->name = std::move(name);
+    record->band = &band;
+    band.objects.push_back(std::move(record));
+    instance_->presentation->RebuildNameTables();
+    return *band.objects.back();
+  }
+};
+
+TEST_F(NamedObjects, NameTablesFindObjectsAndDestroyRemovesThem) {
+  RPObjectRecord& title = Place(*instance_->headers.front(), u"title");
+  Place(*instance_->detail, u"total");
+  RPRecordpane& presentation = *instance_->presentation;
+  EXPECT_EQ(presentation.LookupRecord(u"title"), &title);
+  EXPECT_EQ(presentation.FindBandById(title.band), presentation.FindBandByNumber(1));
+  EXPECT_EQ(presentation.FindBandByNumber(3), nullptr);
+
+  // The object answers through its own describe, which the objects do not have yet: honestly "!".
+  EXPECT_EQ(Describe("recordpane.units TITLE.x"), "1!");
+  EXPECT_NE(Modify("title.x=1"), "");
+
+  // The all-objects item passes the rest to every named object and ends the request without an error.
+  EXPECT_EQ(Modify("*.x=1"), "");
+
+  EXPECT_EQ(Modify("destroy Title"), "");
+  EXPECT_EQ(presentation.LookupRecord(u"title"), nullptr);
+  EXPECT_TRUE(instance_->headers.front()->objects.empty());
+  EXPECT_NE(Modify("destroy title"), "");
+  EXPECT_EQ(Modify("destroy total recordpane.grid.lines=4"), "");
+  EXPECT_TRUE(instance_->detail->objects.empty());
+  EXPECT_EQ(Describe("recordpane.grid.lines"), "4");
 }
 
 }  // namespace

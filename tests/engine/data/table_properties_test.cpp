@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_context.h"
 #include "support/compile_fixture.h"
@@ -156,6 +157,19 @@ TEST_F(TableProperties, AFailingDefinitionLeavesTheOldOneInPlace) {
     EXPECT_TRUE(instance_->exprContext->columnNames.contains(u"n")) << request;
     EXPECT_EQ(Write(*instance_), written) << request;
   }
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST_F(TableProperties, TableWordsCountColumnsThatAreNotRemoved) {
+  EXPECT_EQ(rpTableColumnCount(*instance_), 2);
+  EXPECT_EQ(Modify("destroy column a"), "");
+  EXPECT_EQ(rpTableColumnCount(*instance_), 1);
+  EXPECT_EQ(rpTableRowCount(*instance_), 0);
 }
 
 }  // namespace
