@@ -1,5 +1,6 @@
 #include "engine/core/recordpane.h"
 
+#include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/table.h"
@@ -33,7 +34,6 @@ void RPRecordpane::Create() {
   if (instance.table) {
     table_ = std::make_unique<RPTable>(instance, instance.table.get());
   }
-  EnsureHelperObjects();
   RebuildNameTables();
 }
 
@@ -50,8 +50,43 @@ void RPRecordpane::Destroy() {
 }
 
 void RPRecordpane::Rebuild() {
-  Destroy();
-  Create();
+  RPInstance& instance = instance_;
+  RebuildNameTables();
+  if (!instance.table) {
+    return;
+  }
+  RPTableRecord& table = *instance.table;
+  instance.sparseColumns = rpResolveColumnRefList(instance.sparseNames, table.columns,
+                                                  [&](std::u16string_view name) { return LookupRecord(name); });
+  table.currentEntry = 65535;
+  // The column objects of every band, in band order, until the tab order sorts them.
+  table.tabOrder.clear();
+  auto collect = [&](const RPBandRecord* band) {
+    if (band == nullptr) {
+      return;
+    }
+    for (const auto& record : band->objects) {
+      if (record->kind == ObjectKind::Column) {
+        table.tabOrder.push_back(record.get());
+      }
+    }
+  };
+  collect(instance.background.get());
+  for (const auto& header : instance.headers) {
+    collect(header.get());
+  }
+  collect(instance.detail.get());
+  collect(instance.summary.get());
+  collect(instance.footer.get());
+  collect(instance.foreground.get());
+  for (const auto& group : instance.groups) {
+    collect(group->header.get());
+    collect(group->trailer.get());
+  }
+  // TODO: sort the tab order and recompute the column sizes (the tab-order builder), build the grid layout of the
+  // grid styles, and take the host's application text as the message title, once those services exist.
+  table.firstRowOnScreen = -1;
+  table.lastRowOnScreen = -1;
 }
 
 void RPRecordpane::EnsureHelperObjects() {

@@ -35,12 +35,14 @@ class RPRecordpane : public RPVisualObject {
 
   RPInstance& Instance() const { return instance_; }
 
-  // Makes the band, group and table objects over the instance's records and the name tables; Destroy drops them.
-  // Rebuild does both, after the records changed under the objects (a replaced table definition).
+  // Makes the band, group and table objects over the instance's records, and the name tables; Destroy drops them.
   void Create();
   void Destroy();
+  // After the definition changed: makes the name tables again, resolves the sparse names, and resets the table's
+  // current entry, tab order and rows on screen.
   void Rebuild();
-  // The helper objects that the paint and layout services keep per presentation.
+  // Makes the service objects that are missing; called when a window is created or a window-less object is set
+  // up. A second call makes nothing.
   void EnsureHelperObjects();
 
   // Describe requests: one answer per item, answers separated by line feeds, "!" directly behind the answers of

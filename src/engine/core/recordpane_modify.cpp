@@ -15,7 +15,8 @@
 #include "engine/data/table.h"
 #include "runtime/syntax/tokenizer.h"
 
-// The modify of the presentation's own properties ("recordpane." paths). The presentation reads the "=" itself.
+// The modify of the presentation's own properties ("recordpane." paths). The presentation, and each member object
+// it hands a path to, reads the "=" itself.
 
 namespace rp {
 
@@ -67,7 +68,7 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
         }
         auto word = lexer.Next(TokenKind::Word);
         RPBand* band = number->text.size() <= 5 ? FindBandByNumber(rpSyntaxWholeNumber(number->text)) : nullptr;
-        if (!word || band == nullptr || !rpSyntaxSkipEquals(context)) {
+        if (!word || band == nullptr) {
           return 1;
         }
         if (band->Modify(context, Lowered(word->text)) != 1) {
@@ -89,7 +90,7 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       return 1;
     }
     RPGroup* group = FindGroupEntry(instance.groups[static_cast<std::size_t>(std::max(level, 1) - 1)].get());
-    if (group == nullptr || !rpSyntaxSkipEquals(context)) {
+    if (group == nullptr) {
       return 1;
     }
     const std::u16string full = std::u16string(kind) + u"." + std::u16string(attribute);
@@ -127,25 +128,14 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case RPSection::None:
       break;
   }
+  // Member objects read the "=" themselves, so that an attribute that is not theirs (-1) can still be one of the
+  // presentation's own.
   if (member != nullptr) {
-    if (section != RPSection::Table && section != RPSection::None) {
-      // Bands read the value behind the "=".
-      auto equals = lexer.Next(TokenKind::Punctuation);
-      if (!equals || equals->text != u"=") {
-        if (equals) {
-          lexer.Unget(*equals);
-        }
-        return 1;
-      }
-      const int result = member->Modify(context, rest);
-      if (result >= 0) {
-        context.after.bandChanged = context.after.bandChanged || result == 1;
-        return result == 1 ? 0 : 1;
-      }
-      return 1;
-    }
     const int result = member->Modify(context, rest);
     if (result >= 0) {
+      if (result == 1 && section != RPSection::Table) {
+        context.after.bandChanged = true;
+      }
       return result == 1 ? 0 : 1;
     }
   }

@@ -547,7 +547,7 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   // recompute the aggregates, once the expression compiler exists; recompute the rows on screen, update the scroll
   // bars and repaint once layout and painting exist.
   if (instance.presentation) {
-    instance.presentation->RebuildNameTables();
+    instance.presentation->Rebuild();
   }
   return 0;
 }

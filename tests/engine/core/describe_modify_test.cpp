@@ -256,5 +256,23 @@ TEST_F(NamedObjects, NameTablesFindObjectsAndDestroyRemovesThem) {
   EXPECT_EQ(Describe("recordpane.grid.lines"), "4");
 }
 
+TEST_F(NamedObjects, RebuildResolvesSparseNamesAndCollectsTheColumnObjects) {
+  RPObjectRecord& a = Place(*instance_->detail, u"a");
+  a.kind = ObjectKind::Column;
+  Place(*instance_->detail, u"label");
+  EXPECT_EQ(Modify("recordpane.sparse=\"a\tlabel\tnosuch\""), "");
+  EXPECT_EQ(Describe("recordpane.sparse"), "a\tlabel\tnosuch");
+  ASSERT_EQ(instance_->sparseColumns.size(), 2U);
+  instance_->presentation->Rebuild();
+  EXPECT_EQ(instance_->sparseColumns.size(), 2U);
+  ASSERT_EQ(instance_->table->tabOrder.size(), 1U);
+  EXPECT_EQ(instance_->table->tabOrder.front(), &a);
+  EXPECT_EQ(instance_->presentation->LookupRecord(u"label")->name, u"label");
+  // Destroying an object drops it from the sparse list and the tab order.
+  EXPECT_EQ(Modify("destroy a"), "");
+  EXPECT_EQ(instance_->sparseColumns.size(), 1U);
+  EXPECT_TRUE(instance_->table->tabOrder.empty());
+}
+
 }  // namespace
 }  // namespace rp
