@@ -12,6 +12,7 @@
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/data/table.h"
+#include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
 
 // The describe of the presentation's own properties ("recordpane." paths).
@@ -39,6 +40,56 @@ void WriteEscapedOrUnknown(RPSyntaxOutput& output, const std::u16string& text) {
 std::u16string Digits(std::size_t n) {
   const std::string text = fmt::format("{}", n);
   return std::u16string(text.begin(), text.end());
+}
+
+// The names of the table columns (for OBJECTS) and of the objects of every band, TAB-separated.
+std::u16string ObjectList(const RPInstance& instance, bool withColumns) {
+  // TODO: the rich-text presentation's objects lead the list, and an object or column without a name first gets
+  // one (rpSyntaxEnsureObjectName), once those exist; until then unnamed ones are left out.
+  std::u16string names;
+  auto add = [&](const std::u16string& name) {
+    if (name.empty()) {
+      return;
+    }
+    if (!names.empty()) {
+      names.push_back(u'\t');
+    }
+    names += name;
+  };
+  if (withColumns && instance.table) {
+    for (int i = 1; i < instance.table->ColumnCount(); ++i) {
+      const RPColumnDef& column = instance.table->columns[static_cast<std::size_t>(i)];
+      const bool listedAsObject = column.columnObject != nullptr && column.columnObject->name == column.name;
+      if (!column.IsDropped() && !listedAsObject) {
+        add(column.name);
+      }
+    }
+  }
+  auto band = [&](const RPBandRecord* record, bool skipCopies, bool skipCrosstabs) {
+    if (record == nullptr) {
+      return;
+    }
+    for (const auto& object : record->objects) {
+      if ((skipCopies && object->flags.Has(ObjectFlag::LabelCopy)) ||
+          (skipCrosstabs && object->kind == ObjectKind::Crosstab)) {
+        continue;
+      }
+      add(object->name);
+    }
+  };
+  band(instance.background.get(), true, false);
+  for (const auto& header : instance.headers) {
+    band(header.get(), false, false);
+  }
+  band(instance.detail.get(), true, false);
+  band(instance.footer.get(), false, false);
+  band(instance.summary.get(), false, false);
+  for (const auto& group : instance.groups) {
+    band(group->header.get(), false, false);
+    band(group->trailer.get(), false, false);
+  }
+  band(instance.foreground.get(), true, true);
+  return names;
 }
 
 }  // namespace
@@ -547,6 +598,16 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteText(output, bands);
       return 0;
     }
+    case K(u"OBJECTS"):
+    case K(u"VISUALOBJECTS"):
+      rpSyntaxWriteText(output, ObjectList(instance, code == K(u"OBJECTS")));
+      return 0;
+    case K(u"DATA"):
+      if (rpTableRowCount(instance) == 0) {
+        return 0;  // no rows: answered with nothing
+      }
+      // TODO: the rows as text arrive with the row buffers.
+      return 1;
     case K(u"CROSSTAB.STATICMODE"):
     case K(u"CROSSTAB.COLUMNS"):
     case K(u"CROSSTAB.ROWS"):

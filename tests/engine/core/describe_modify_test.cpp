@@ -239,6 +239,8 @@ TEST_F(NamedObjects, NameTablesFindObjectsAndDestroyRemovesThem) {
   EXPECT_EQ(presentation.LookupRecord(u"title"), &title);
   EXPECT_EQ(presentation.FindBandById(title.band), presentation.FindBandByNumber(1));
   EXPECT_EQ(presentation.FindBandByNumber(3), nullptr);
+  EXPECT_EQ(Describe("recordpane.visualobjects recordpane.objects"), "title\ttotal\na\tn\tl\ttitle\ttotal");
+  EXPECT_EQ(Describe("recordpane.data recordpane.units"), "1");  // no rows: no answer
 
   // The object answers through its own describe, which the objects do not have yet: honestly "!".
   EXPECT_EQ(Describe("recordpane.units TITLE.x"), "1!");
