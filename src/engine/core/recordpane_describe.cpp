@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/band.h"
+#include "engine/core/band_keywords.h"
 #include "engine/core/group.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -12,6 +13,7 @@
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/data/table.h"
+#include "engine/data/table_keywords.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
 
@@ -573,7 +575,13 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       return 0;
     case K(u"ATTRIBUTES"):
       rpDescribeAttributeNames(output, kRecordpaneKeywords, true, u"");
-      // TODO: the band, background and table attribute names follow once their listings are shared.
+      rpDescribeAttributeNames(output, kDetailBandKeywords, false, u"detail.");
+      rpDescribeAttributeNames(output, kDetailBandKeywords, false, u"footer.");
+      rpDescribeAttributeNames(output, kHeaderBandKeywords, false, u"header.");
+      rpDescribeAttributeNames(output, kSummaryBandKeywords, false, u"summary.");
+      rpDescribeAttributeNames(output, kTableKeywords, false, u"table.");
+      // TODO: each band's background attribute names, and those of the generator, export and tree settings, follow
+      // once their keyword tables exist.
       return 0;
     case K(u"BANDS"): {
       std::u16string bands;

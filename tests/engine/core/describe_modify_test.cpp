@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,16 @@ TEST_F(DescribeModify, StopsWithABangAtTheFirstFailingItem) {
   for (const auto& [request, answer] : cases) {
     EXPECT_EQ(Describe(request), answer) << request;
   }
+}
+
+TEST_F(DescribeModify, AttributeNamesAreOneAnswer) {
+  const std::string names = Describe("recordpane.attributes recordpane.units");
+  EXPECT_TRUE(names.starts_with("attributes\t")) << names;
+  EXPECT_NE(names.find("\tdetail.height\t"), std::string::npos);
+  EXPECT_NE(names.find("\ttable.select\t"), std::string::npos);
+  EXPECT_EQ(names.find("grid.color"), std::string::npos);  // not listed
+  EXPECT_TRUE(names.ends_with("\n1"));
+  EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 1);
 }
 
 TEST_F(DescribeModify, CutsLongItemWordsAndKeepsTheAnswerUnchangedByDescribe) {
