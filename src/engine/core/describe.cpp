@@ -116,11 +116,9 @@ int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
           result = DescribeProperty(output, path);
         } else if (RPObjectRecord* record = LookupRecord(name)) {
           output.currentObject = record;
-          if (record->kind == ObjectKind::Column) {
-            // TODO: the record's column number is known once the column object's part exists.
-          }
-          // TODO: the object's own describe (RPGob::Describe) arrives with the presentation objects; until then
-          // an object attribute cannot be answered.
+          // TODO: a column object also sets the current column number from its record's column part, and the
+          // object answers through its own describe (RPGob::Describe); both arrive with the presentation objects.
+          // Until then an object attribute cannot be answered.
           result = 1;
         } else {
           if (!target.exprContext && target.table) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/compile_context.h"
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
@@ -526,7 +527,13 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
     for (const auto& header : instance.headers) {
       erase(header.get());
     }
+    for (const auto& group : instance.groups) {
+      erase(group->header.get());
+      erase(group->trailer.get());
+    }
   }
+  // TODO: in a grid-like presentation the other objects of a removed column's grid column go too, once the grid
+  // layout exists.
   if (IsGridStyle(instance.presentationStyle) && instance.gridLayout) {
     context.after.rebuildGridLayout = true;
     instance.gridLayout.reset();

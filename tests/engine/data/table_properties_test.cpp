@@ -8,6 +8,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/object_record.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -170,6 +171,36 @@ TEST_F(TableProperties, TableWordsCountColumnsThatAreNotRemoved) {
   EXPECT_EQ(Modify("destroy column a"), "");
   EXPECT_EQ(rpTableColumnCount(*instance_), 1);
   EXPECT_EQ(rpTableRowCount(*instance_), 0);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST_F(TableProperties, ReplacingTheDefinitionKeepsTheObjectsOfColumnsOfTheSameName) {
+  auto place = [&](std::u16string name, int column) {
+    auto record = std::make_unique<RPObjectRecord>();
+    record->name = std::move(name);
+    record->kind = ObjectKind::Column;
+    record->band = instance_->detail.get();
+    instance_->table->columns[static_cast<std::size_t>(column)].columnObject = record.get();
+    instance_->detail->objects.push_back(std::move(record));
+    return instance_->detail->objects.back().get();
+  };
+  RPObjectRecord* a = place(u"a", 1);
+  place(u"n", 2);
+  instance_->presentation->Rebuild();
+  ASSERT_EQ(Modify("table(column=(type=long name=z dbname=\"t.z\") column=(type=char(10) name=a dbname=\"t.a\"))"), "");
+  // "a" moved to column 2 and keeps its object; "n" is gone with its object; "z" gets none.
+  EXPECT_EQ(instance_->table->columns[2].columnObject, a);
+  EXPECT_EQ(instance_->table->columns[1].columnObject, nullptr);
+  ASSERT_EQ(instance_->detail->objects.size(), 1U);
+  EXPECT_EQ(instance_->detail->objects.front().get(), a);
+  EXPECT_EQ(instance_->presentation->LookupRecord(u"n"), nullptr);
+  EXPECT_EQ(instance_->presentation->LookupRecord(u"a"), a);
+  EXPECT_EQ(Describe("recordpane.objects"), "z\ta");
 }
 
 }  // namespace
