@@ -313,6 +313,9 @@ class RPModifyItems {
       lexer_.Unget(*star);
       return 1;
     }
+    if (presentation_.applyingToAllObjects_) {
+      return 1;
+    }
     const std::u16string rest(lexer_.Rest().substr(1));
     std::vector<std::u16string> names;
     ForEachBandRecord(target_, [&](RPBandRecord& band) {
@@ -322,10 +325,12 @@ class RPModifyItems {
         }
       }
     });
+    presentation_.applyingToAllObjects_ = true;
     for (const std::u16string& name : names) {
       // An object that does not take the change is passed over.
       (void)presentation_.ModifyRequest(name + u"." + rest);
     }
+    presentation_.applyingToAllObjects_ = false;
     return -1;
   }
 

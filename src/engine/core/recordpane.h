@@ -108,6 +108,10 @@ class RPRecordpane : public RPVisualObject {
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
   std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
   std::unordered_map<std::u16string, RPGob*> gobNames_;
+  // Set while an all-objects item ("*.") applies its rest to each object; a nested one is refused, so that a
+  // request of many such items cannot multiply into an unbounded number of requests.
+  bool applyingToAllObjects_ = false;
+  friend class RPModifyItems;
 };
 
 // Makes the instance's presentation object over its records.
