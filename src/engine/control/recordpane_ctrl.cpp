@@ -1,6 +1,173 @@
 #include "engine/control/recordpane_ctrl.h"
 
+#include "engine/api/definition_ops.h"
+#include "engine/api/instance_table.h"
+#include "engine/control/engine_startup.h"
+#include "engine/control/win_proc.h"
 #include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/table_record.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/messages.h"
+#include "platform/window/styles.h"
+
+namespace rp {
+namespace {
+
+// Window-style bits that change how WM_CREATE finds its instance.
+constexpr std::uint32_t kCreateFromHostRecord = 0x1000;  // the creation parameter is a host record
+constexpr std::uint32_t kCreateByName = 0x80;            // the window text names a compiled object
+
+// The most a timer of time-dependent objects waits, and what an interval of 0 stands for.
+constexpr unsigned kLongestTimerInterval = 60000;
+
+}  // namespace
+
+void rpEnsureRowBuffers(RPTableRecord& table) {
+  if (!table.primary) {
+    table.primary = std::make_unique<RPDataBuffer>();
+  }
+  if (!table.deleted) {
+    table.deleted = std::make_unique<RPDeleteBuffer>();
+  }
+  if (!table.filter) {
+    table.filter = std::make_unique<RPFilterBuffer>();
+  }
+}
+
+RPRecordpaneCtrl::~RPRecordpaneCtrl() {
+  DestroyChild();
+}
+
+platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platform::CreateStruct& create) {
+  window_ = window;
+  RPInstance* instance = nullptr;
+  if ((create.style & kCreateFromHostRecord) != 0) {
+    // The host record holds the instance in its fourth word.
+    const auto* record = reinterpret_cast<const std::intptr_t*>(create.createParam);
+    instance = record != nullptr ? reinterpret_cast<RPInstance*>(record[3]) : nullptr;
+  } else if ((create.style & kCreateByName) == 0) {
+    instance = reinterpret_cast<RPInstance*>(create.createParam);
+  }
+  // TODO: a window text "type(name)" loads the compiled object from an object library once libraries are read;
+  // until then such a window lives without instance.
+  if (instance == nullptr || !IsLiveInstance(instance) || instance->control) {
+    return platform::DefWindowProc(window, platform::WM_CREATE, 0, reinterpret_cast<platform::LParam>(&create));
+  }
+  instance_ = instance;
+  // TODO: the presentation object's service objects are made here once the presentation object exists.
+  presentation_ = instance->presentation.get();
+  instance->window = window;
+  instance->style.SetBits(create.style);
+  if (instance->table) {
+    instance->table->instance = instance;
+    rpEnsureRowBuffers(*instance->table);
+  }
+  instance->state2.Set(State2::PlatformVersion4);
+  instance->screenCharHeight = 10;
+  instance->screenCharWidth = 16;
+  instance->resolution = RPResolution{};
+  instance->events.firstMask = 0xFFFFFFFFu;
+  instance->events.secondMask = 0xFFFFFFFFu;
+  instance->decimalSeparator = EngineState().decimalSeparator;
+  instance->state2.SetBits(instance->state2.Bits() & 0x7FFFFFFFu);
+  rpSetWindowInstance(window, instance);
+
+  if (instance->style.Has(InstanceStyle::DropDownChild)) {
+    instance->style.Set(InstanceStyle::HomeEndMoveRows);
+    instance->state.Clear(State::SelectedMouse);
+  }
+  if (instance->style.Has(InstanceStyle::NestedChild) || instance->style.Has(InstanceStyle::HomeEndMoveRows)) {
+    instance->state.Clear(State::SelectedMouse);
+  }
+  // TODO: the rebuild, the swap file, the stored rows, sort, filter, aggregates, groups, the layout and the scroll
+  // bars start here once they are in the engine.
+  if (instance->timerInterval > 0) {
+    const auto interval = static_cast<unsigned>(instance->timerInterval);
+    platform::SetTimer(window, kObjectTimerId, interval < kLongestTimerInterval ? interval : kLongestTimerInterval);
+  }
+  instance->state.Clear(State::SyntaxModified);
+  instance->state.Clear(State::QueryCriteriaKept);
+  instance->state.Clear(State::MouseCaptured);
+  objectTimers_.clear();
+  return 0;
+}
+
+int RPRecordpaneCtrl::Attach(platform::Hwnd window, RPInstance& instance) {
+  window_ = window;
+  instance_ = &instance;
+  presentation_ = instance.presentation.get();
+  if (instance.table) {
+    instance.table->instance = &instance;
+    rpEnsureRowBuffers(*instance.table);
+  }
+  return 0;
+}
+
+platform::LResult RPRecordpaneCtrl::SendMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) {
+  // The rich-text presentation has a window procedure of its own, reached through the window system.
+  if (instance_ != nullptr && instance_->presentationStyle == PresentationStyle::RichText) {
+    return platform::SendMessage(window_, message, wParam, lParam);
+  }
+  return ControlWindowProc(window_, message, wParam, lParam);
+}
+
+int RPRecordpaneCtrl::SetStyle(std::uint32_t style) {
+  RPInstance* instance = rpWindowInstance(window_);
+  if (instance == nullptr) {
+    return -5;
+  }
+  instance->style.SetBits(style);
+  if (!instance->style.Has(InstanceStyle::SplitVScroll)) {
+    instance->state2.SetBits(instance->state2.Bits() & 0x7FFFFFFFu);
+  }
+  // TODO: the split-pane children and the scroll ranges follow the style once the scroll service exists.
+  platform::InvalidateRect(window_, nullptr, false);
+  return 0;
+}
+
+std::u16string RPRecordpaneCtrl::ModifyKeepingSyntaxState(std::u16string_view modify) {
+  if (instance_ == nullptr) {
+    return u"No object.";
+  }
+  const bool wasModified = instance_->state.Has(State::SyntaxModified);
+  std::u16string error = ModifyRequest(*instance_, modify);
+  instance_->state.Set(State::SyntaxModified, wasModified);
+  return error;
+}
+
+void RPRecordpaneCtrl::SetCurrentChild(std::int32_t id, platform::Hwnd child) {
+  DestroyChild();
+  currentChildId_ = id;
+  currentChild_ = child;
+}
+
+int RPRecordpaneCtrl::DestroyChild() {
+  const platform::Hwnd child = std::exchange(currentChild_, platform::Hwnd());
+  currentChildId_ = 0;
+  return child ? (platform::DestroyWindow(child) ? 1 : 0) : 0;
+}
+
+std::int32_t RPRecordpaneCtrl::DestroyChildIf(std::int32_t id) {
+  if (id != 0 && id == currentChildId_) {
+    return DestroyChild();
+  }
+  return id;
+}
+
+bool RPRecordpaneCtrl::ChildStyle() const {
+  return instance_ != nullptr &&
+         (instance_->style.Has(InstanceStyle::DropDownChild) || instance_->style.Has(InstanceStyle::NestedChild));
+}
+
+RPRecordpaneCtrl* rpCtrlFromWindow(platform::Hwnd window) {
+  RPInstance* instance = rpWindowInstance(window);
+  return instance != nullptr ? instance->control.get() : nullptr;
+}
+
+}  // namespace rp
 
 void std::default_delete<rp::RPRecordpaneCtrl>::operator()(rp::RPRecordpaneCtrl* control) const noexcept {
   delete control;

@@ -1,12 +1,154 @@
 #pragma once
-// The control object of an instance that has a window: made when the window is created.
+// The control object: the window side of one Recordpane. It joins the control window, the instance and the
+// presentation object, dispatches the window's messages (HandleMessage) and holds what the window side keeps
+// between messages: the last click, the system key of a running event, the object timers, the child window it
+// owns, the mode word and the guard flag. It is made at WM_CREATE (or by rpCreateRecordpaneCtrl for an instance
+// that needs one without a window), owned by the instance once linked, and named by the window property
+// "Recordpane_Control_Property".
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/window/window_system.h"
+#include "platform/window/window_types.h"
 
 namespace rp {
 
+struct RPInstance;
+struct RPObjectRecord;
+struct RPTableRecord;
+class RPRecordpane;
+
+// A timer that the paint service started for an object (timer ids 100 and up: entry index = id - 100).
+struct RPObjectTimer {
+  RPObjectRecord* object = nullptr;
+  std::int32_t row = 0;
+  bool fired = false;
+  bool redrawn = false;
+};
+
+inline constexpr std::uintptr_t kFirstObjectTimerId = 100;
+inline constexpr std::uintptr_t kObjectTimerId = 1;  // the timer of time-dependent objects
+
 class RPRecordpaneCtrl {
  public:
-  virtual ~RPRecordpaneCtrl() = default;
-  // TODO: the control window's state (current cell, editing, scrolling) arrives with the control window.
+  RPRecordpaneCtrl() = default;
+  RPRecordpaneCtrl(const RPRecordpaneCtrl&) = delete;
+  RPRecordpaneCtrl& operator=(const RPRecordpaneCtrl&) = delete;
+  // Destroys the current child window.
+  virtual ~RPRecordpaneCtrl();
+
+  // WM_CREATE: links the window and the instance named by the creation record. Answers the message result: 0, or
+  // the default procedure's when no instance stands behind the record (the window then lives without one).
+  platform::LResult OnCreate(platform::Hwnd window, const platform::CreateStruct& create);
+  // Links a control object made without WM_CREATE. Answers 0.
+  int Attach(platform::Hwnd window, RPInstance& instance);
+  // Whether an instance owns this control object.
+  bool Linked() const { return instance_ != nullptr; }
+
+  // The dispatcher of the control window (called inside the window procedure's recovery point).
+  platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam);
+  // The second-level dispatcher of ten custom messages; 0 for any other.
+  platform::LResult HandleMessageGroup(unsigned message, platform::WParam wParam, platform::LParam lParam);
+
+  // Sends a message to the control's window procedure directly, without the queue (window-less objects too).
+  platform::LResult SendMessage(unsigned message, platform::WParam wParam = 0, platform::LParam lParam = 0);
+
+  // Applies a new style word. -5 when the window has no instance; else 0.
+  int SetStyle(std::uint32_t style);
+
+  // Performs the action of a button object the user released. Answers the action's result.
+  std::int32_t PerformButtonAction(RPObjectRecord& button, std::int32_t action, std::int32_t buttonRow,
+                                   bool inDetailBand, bool suppressEvents);
+
+  // Applies a modify text without changing the syntax-modified state. Answers the modify's error text (empty on
+  // success).
+  std::u16string ModifyKeepingSyntaxState(std::u16string_view modify);
+
+  // The one child window the control owns directly.
+  void SetCurrentChild(std::int32_t id, platform::Hwnd child);
+  int DestroyChild();
+  std::int32_t DestroyChildIf(std::int32_t id);
+
+  void SetModeWord(std::int32_t value) { modeWord_ = value; }
+  std::int32_t ModeWord() const { return modeWord_; }
+  void SetGuard() { guard_ = true; }
+  void ClearGuard() { guard_ = false; }
+  bool Guard() const { return guard_; }
+
+  platform::Hwnd Window() const { return window_; }
+  RPInstance* Instance() const { return instance_; }
+
+  // What the mouse handlers record and the right-button messages clear.
+  void SetClicked(std::int32_t row, const RPObjectRecord* object) {
+    clickedRow_ = row;
+    clickedObject_ = object;
+  }
+  std::int32_t ClickedRow() const { return clickedRow_; }
+
+  // The system character while event 2322 runs; 0 otherwise.
+  char16_t SystemChar() const { return systemChar_; }
+  // The key and shift state of the last key-down event (bit 0 Shift, bit 1 Ctrl).
+  unsigned LastKey() const { return lastKey_; }
+  unsigned LastShift() const { return lastShift_; }
+
+  // The object timers; the paint service adds them.
+  std::vector<RPObjectTimer>& ObjectTimers() { return objectTimers_; }
+
+  // The character cell that RPM_SETCHARSIZE sets.
+  std::int16_t CharWidth() const { return charWidth_; }
+  std::int16_t CharHeight() const { return charHeight_; }
+
+  // The text RPM_GETTEXT340 hands out, and the counter it answers.
+  void SetObjectText(std::u16string text) { objectText_ = std::move(text); }
+  std::int32_t objectCounter = 0;
+
+ private:
+  platform::LResult Default(unsigned message, platform::WParam wParam, platform::LParam lParam);
+  platform::LResult OnDestroy(unsigned message, platform::WParam wParam, platform::LParam lParam);
+  platform::LResult OnKeyDownMessage(platform::WParam wParam, platform::LParam lParam);
+  platform::LResult OnSysChar(platform::WParam wParam, platform::LParam lParam);
+  platform::LResult OnTimerMessage(platform::WParam wParam, platform::LParam lParam);
+  platform::LResult OnPrint(platform::WParam wParam);
+  platform::LResult OnPaint();
+  platform::LResult HostEventOrDefault(std::uint16_t event, unsigned message, platform::WParam wParam,
+                                       platform::LParam lParam);
+  platform::LResult CustomMessage(unsigned message, platform::WParam wParam, platform::LParam lParam);
+  platform::LResult IsObjectNamed(platform::LParam lParam);
+  platform::LResult CopyObjectText(platform::WParam wParam, platform::LParam lParam);
+  void CancelHover();
+  bool ChildStyle() const;
+
+  RPInstance* instance_ = nullptr;
+  RPRecordpane* presentation_ = nullptr;
+  platform::Hwnd window_;
+  std::int32_t currentChildId_ = 0;
+  platform::Hwnd currentChild_;
+  std::int32_t modeWord_ = 1;
+  bool guard_ = false;
+
+  std::int32_t clickedRow_ = -1;
+  const RPObjectRecord* clickedObject_ = nullptr;
+  char16_t systemChar_ = 0;
+  bool systemKeyHandled_ = false;
+  unsigned lastKey_ = 0;
+  unsigned lastShift_ = 0;
+  bool leftButtonDown_ = false;
+  bool captured_ = false;
+  bool hoverPending_ = false;
+  std::int16_t wheelRemainder_ = 0;
+  std::vector<RPObjectTimer> objectTimers_;
+  std::int16_t charWidth_ = 16;
+  std::int16_t charHeight_ = 10;
+  std::u16string objectText_;
 };
+
+// Creates the Primary, Deleted and Filter buffers that the table lacks.
+void rpEnsureRowBuffers(RPTableRecord& table);
+
+// The control object of a window's live instance, or null.
+RPRecordpaneCtrl* rpCtrlFromWindow(platform::Hwnd window);
 
 }  // namespace rp

@@ -13,6 +13,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/flag_word.h"
+#include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
@@ -26,6 +27,7 @@ struct RPExprContext;
 struct RPGroupRecord;
 struct RPTreeSettings;
 struct RPAggregateList;
+class RPExprObjectNames;
 struct RPEditRecord;
 struct RPRichTextSettings;
 struct RPGeneratorSettings;
@@ -156,6 +158,9 @@ struct RPInstance {
   std::unique_ptr<RPExprContext> exprContext;
   std::unique_ptr<RPAggregateList> objectAggregates;
   std::unique_ptr<RPAggregateList> pageAggregates;
+  std::vector<std::unique_ptr<RPAggregateList>> groupAggregates;  // per group level, outermost (level 0) first
+  // The object name table as the expression compiler reads it, live; set by the owner of that table.
+  const RPExprObjectNames* exprObjectNames = nullptr;
   std::int16_t nextObjectId = 1000;          // ids for objects that need one, up to 32000
   std::int16_t computedFieldCounter = 1000;  // computed fields are numbered from 1001
   std::int32_t namedObjectCount = 0;
@@ -169,6 +174,10 @@ struct RPInstance {
 
   // Host.
   runtime::ScriptContext* script = nullptr;  // the host's script context given to the compile; may be null
+  RPHostEventState events;
+  std::int32_t recoveryDepth = 0;  // recovery points open on the instance; 0 when no engine operation can unwind
+  std::u16string libraryList;      // where pictures are loaded from (rpSetLibrary)
+  char16_t decimalSeparator = u'.';
 
   // Generation and export settings, and the renderers.
   std::unique_ptr<RPGeneratorSettings> generators;

@@ -2,6 +2,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/live_instances.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 
@@ -14,13 +15,17 @@ bool rpInstanceFromHandle(RPInstance* instance, RPRecordpane*& presentation) {
   return true;
 }
 
-RPInstance* rpWindowInstance(platform::Hwnd /*window*/) {
-  // TODO: read the instance from the control window's first window word once the window system is here.
-  return nullptr;
+RPInstance* rpWindowInstance(platform::Hwnd window) {
+  if (!platform::IsWindow(window)) {
+    return nullptr;
+  }
+  // The window word is trusted only when it names an instance that exists.
+  auto* instance = reinterpret_cast<RPInstance*>(platform::GetWindowLongPtr(window, 0));
+  return rpIsLiveInstance(instance) ? instance : nullptr;
 }
 
-void rpSetWindowInstance(platform::Hwnd /*window*/, RPInstance* /*instance*/) {
-  // TODO: store the instance in the control window's first window word once the window system is here.
+void rpSetWindowInstance(platform::Hwnd window, RPInstance* instance) {
+  platform::SetWindowLongPtr(window, 0, reinterpret_cast<std::intptr_t>(instance));
 }
 
 bool rpInstanceFromWindow(platform::Hwnd window, RPRecordpane*& presentation) {

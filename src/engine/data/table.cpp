@@ -64,29 +64,4 @@ std::int32_t rpTableRowCount(const RPInstance& instance) {
   return 0;
 }
 
-void rpBuildExprContext(RPInstance& instance) {
-  auto context = std::make_unique<RPExprContext>();
-  if (instance.table) {
-    const RPTableRecord& table = *instance.table;
-    int left = 0;
-    for (const RPColumnDef& column : table.columns) {
-      context->columns.push_back({column.name, column.type, column.number, column.retrievalValue});
-    }
-    for (int i = 1; i < table.ColumnCount(); ++i) {
-      const RPColumnDef& column = table.columns[static_cast<std::size_t>(i)];
-      const bool computed = column.compute != nullptr;
-      if (column.IsDropped() || computed || IsBlobType(column.type)) {
-        ++left;
-      }
-      if (!column.IsDropped() && !computed && !column.name.empty()) {
-        context->columnNames.emplace(column.name, i);
-      }
-    }
-    context->columnCount = table.ColumnCount() - left;
-    context->retrieveArgs = &table.retrieveArgs;
-  }
-  context->groupCount = static_cast<std::int16_t>(instance.groups.size());
-  instance.exprContext = std::move(context);
-}
-
 }  // namespace rp

@@ -60,10 +60,6 @@ void rpFreeTableRecord(RPTable* table, RPInstance& instance, std::unique_ptr<RPT
 std::int16_t rpTableColumnCount(const RPInstance& instance);
 std::int32_t rpTableRowCount(const RPInstance& instance);
 
-// Rebuilds the instance's expression compile context from its table: the columns, the names of the columns that
-// are neither computed nor blobs, and the retrieval arguments.
-void rpBuildExprContext(RPInstance& instance);
-
 // Writes the keys of a sort list: each key's escaped source, a blank and "A" or "D", separated by ", ". A key that
 // still holds the whole unparsed sort text is written as that text alone.
 void rpWriteSortKeys(RPSyntaxOutput& output, const RPSortList& keys);

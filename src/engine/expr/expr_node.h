@@ -13,11 +13,13 @@
 //   aggregate (53-59, 71-90 ...)         children[0] argument, distinct, rangeCode
 //   ranked aggregate (209-216 ...)       children {returned, ranking, rank}, distinct, rangeCode
 //   crosstab short form                  column (first number), rowOffset
-//   crosstab long form                   column (first number), original (second number), text, rowOffset
+//   crosstab long form                   column (first number), original (second number), text (the header value,
+//                                        compared by equality), rowOffset
 //   value list (250)                     children (items), valueKind (kind of the first item)
 //   expression list, call (182-187, 337) text (source text or lower-cased function name), children
 //   CASE (258-261, 317)                  children {selector, else or null, value list 1, result 1, ...}, valueKind
-// Value holders (34-43, 247, 299) are RPAttrValue, below.
+// Value holders (34-43, 247, 299) are RPAttrValue, below; so is a compiled expression list (182), whose source is the
+// whole text and whose children are the element holders. opcode.h names every opcode; opcode_table.h gives layouts.
 
 #include <cstdint>
 #include <memory>

@@ -38,8 +38,12 @@ struct Rect {
   }
   // The smallest rectangle holding both; an empty operand does not count.
   Rect Union(const Rect& o) const {
-    if (IsEmpty()) return o;
-    if (o.IsEmpty()) return *this;
+    if (IsEmpty()) {
+      return o;
+    }
+    if (o.IsEmpty()) {
+      return *this;
+    }
     return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
   }
   friend bool operator==(const Rect&, const Rect&) = default;

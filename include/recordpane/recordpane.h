@@ -1,0 +1,106 @@
+/* The Recordpane engine: the exported C interface. C99; every function is safe to call with a stale handle.
+ *
+ * Objects: rpCompile turns a text definition into a compiled object (RPObject). A control window
+ * (rpCreateWindow) shows and edits it; most operations are messages to that window (RPM_ below, sent with
+ * rpwSendMessage of recordpane/window.h). Every handle is checked against the engine's table of live objects: a
+ * freed object or a destroyed window is refused with the function's failure code and is never touched.
+ *
+ * Text is UTF-16 (RPChar), terminated by a zero unit. Texts that the engine hands out are freed with rpStgFree.
+ * Events reach the host as WM_COMMAND at the control's parent window (the control id in the low 16 bits of wParam,
+ * the event code in the high 16 bits, the control window in lParam), or through a notification function. */
+#ifndef RECORDPANE_RECORDPANE_H
+#define RECORDPANE_RECORDPANE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "recordpane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Compiled objects ---- */
+
+/* Compiles a definition. Answers the new object, or null: then errorText (when not null) receives the message,
+ * cut to errorCapacity - 1 units and terminated; a syntax error names its line and column. scriptContext is the
+ * host's script context, or null. */
+RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorCapacity, void* scriptContext);
+
+/* Frees a compiled object. A control window that shows it loses its link first and stays a window without object.
+ * While the object is in use further up the call chain (inside an event), its memory is released when that use
+ * ends. Answers 1, or 0 for null or a handle that is not a live object. */
+RP_API int rpFree(RPObject object);
+
+/* 1 when the object is alive: a windowed object when `window` is a live window, a window-less one when it is a
+ * live object (and its window, when it has one, is alive). 0 otherwise. */
+RP_API int rpValidateInstance(RPObject object, RPHwnd window);
+
+/* Frees a text that the engine handed out (rpDescribe, rpModify, rpSyntaxFromSQL). Null is ignored. */
+RP_API void rpStgFree(RPChar* text);
+
+/* Sets the list of libraries that pictures are loaded from. Answers 0, or -5 when no live object. */
+RP_API int rpSetLibrary(RPObject object, const RPChar* libraries);
+
+/* Makes a definition from a SQL statement and a style text. Answers the definition (free it with rpStgFree), or
+ * null: then errorText receives the message as for rpCompile. */
+RP_API RPChar* rpSyntaxFromSQL(RPObject connection, const RPChar* sql, const RPChar* style, RPChar* errorText,
+                               size_t errorCapacity);
+
+/* ---- Control windows ---- */
+
+/* Engine bits in the low word of the style argument. */
+#define RP_STYLE_HSCROLL 0x1u
+#define RP_STYLE_WINDOWLESS 0x400u
+#define RP_STYLE_RIGHT_TO_LEFT 0x800u
+
+/* Creates a control window of class "kfrp115" for the object. className and module are not used. A window-less
+ * object (RP_STYLE_WINDOWLESS) gets no window while the data-store window behaviour is 0: it is then set up
+ * without one and null is answered. Null also for a null or stale object and when the window cannot be made. */
+RP_API RPHwnd rpCreateWindow(const RPChar* className, const RPChar* windowName, uint32_t style, int x, int y, int width,
+                             int height, RPHwnd parent, intptr_t id, void* module, RPObject object);
+RP_API RPHwnd rpCreateWindowEx(uint32_t exStyle, const RPChar* className, const RPChar* windowName, uint32_t style,
+                               int x, int y, int width, int height, RPHwnd parent, intptr_t id, void* module,
+                               RPObject object);
+
+/* Sets whether window-less objects get a window (1 at start-up); answers the previous setting. */
+RP_API int32_t rpSetDataStoreHWndBehavior(int32_t behaviour);
+
+/* The window procedure of the control class. */
+RP_API RPLResult rpWinProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
+
+/* ---- Describe and modify ---- */
+
+/* Answers a describe request of the object behind the control window (several answers separated by line feeds;
+ * "?" and "!" are answers). Null when no object stands behind the window. Free the answer with rpStgFree. */
+RP_API RPChar* rpDescribe(RPHwnd window, const RPChar* request);
+
+/* Applies a modify request. Answers null on success, else an error text (free it with rpStgFree). */
+RP_API RPChar* rpModify(RPHwnd window, const RPChar* request);
+
+/* ---- Events ---- */
+
+/* The host's notification function: called for each event of a window-less object, or of a control that has no
+ * parent to notify. message is WM_COMMAND; wParam and lParam as for WM_COMMAND. */
+typedef void (*RPNotifyFunc)(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam, void* scriptContext,
+                             uintptr_t hostObject);
+
+/* Registers the notification function of an object (null removes it). Answers 0, or -5 when no live object. */
+RP_API int DS_SetNotifyFunc(RPObject object, RPNotifyFunc notify);
+
+/* The host's answer to the event that is running: the object is the one behind `window`, or `object` when the
+ * window is null. Answers 0, or -5 when no live object stands behind the arguments. */
+RP_API int rpSetRC(RPHwnd window, int32_t answer, RPObject object);
+
+/* The eight arguments of the event that is running (slots 1 to 8), or null when no live object. They are valid
+ * while the event runs; outside an event they are all 0. */
+RP_API const intptr_t* rpGetNotifyArgs(RPHwnd window, RPObject object);
+
+/* Enables events: one bit per event in each of the two masks (all set at creation). Answers 0, or -5. */
+RP_API int rpSetEventFlags(RPHwnd window, uint32_t firstMask, uint32_t secondMask, RPObject object);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RECORDPANE_RECORDPANE_H */

@@ -1,0 +1,30 @@
+/* The basic types of the Recordpane C interface. C99. */
+#ifndef RECORDPANE_TYPES_H
+#define RECORDPANE_TYPES_H
+
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define RP_API __attribute__((visibility("default")))
+#else
+#define RP_API
+#endif
+
+/* One UTF-16 code unit. */
+typedef uint16_t RPChar;
+
+/* A compiled object. Opaque; checked against the live objects on every call. */
+typedef struct RPObjectTag* RPObject;
+
+/* A window handle of the engine's window system; 0 is none. A handle outlives its window harmlessly. */
+typedef uint64_t RPHwnd;
+
+/* Message parameters and results are pointer-sized. */
+typedef uintptr_t RPWParam;
+typedef intptr_t RPLParam;
+typedef intptr_t RPLResult;
+
+/* A window procedure. */
+typedef RPLResult (*RPWindowProc)(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
+
+#endif /* RECORDPANE_TYPES_H */

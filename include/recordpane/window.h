@@ -1,0 +1,36 @@
+/* The host's side of the engine's window system: classes, windows and messages, enough for a host to give a
+ * control a parent window and take its events. C99. */
+#ifndef RECORDPANE_WINDOW_H
+#define RECORDPANE_WINDOW_H
+
+#include <stdint.h>
+
+#include "recordpane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define RP_WS_POPUP 0x80000000u
+#define RP_WS_CHILD 0x40000000u
+#define RP_WS_VISIBLE 0x10000000u
+
+/* Registers a window class with its procedure. Answers 1, or 0 when the name is taken or empty. */
+RP_API int rpwRegisterClass(const RPChar* name, RPWindowProc proc);
+/* Creates a window; a child (RP_WS_CHILD) needs a parent and takes `id` as its control id. 0 on failure. */
+RP_API RPHwnd rpwCreateWindow(uint32_t exStyle, const RPChar* className, const RPChar* windowName, uint32_t style,
+                              int x, int y, int width, int height, RPHwnd parent, intptr_t id, RPLParam createParam);
+/* Destroys a window and its children. Answers 1, or 0 for a dead handle. */
+RP_API int rpwDestroyWindow(RPHwnd window);
+RP_API int rpwIsWindow(RPHwnd window);
+/* Calls the window's procedure at once; 0 for a dead handle. */
+RP_API RPLResult rpwSendMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
+/* The default handling of a message. */
+RP_API RPLResult rpwDefWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
+RP_API RPHwnd rpwGetParent(RPHwnd window);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RECORDPANE_WINDOW_H */

@@ -1,0 +1,142 @@
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+
+namespace recordpane_cli {
+
+const std::vector<StepForm>& Steps() {
+  static const std::vector<StepForm> steps = {
+      {StepKind::Db, "--db", "TARGET", 1,
+       "a SQLite file, a .sql script run into an in-memory database, or odbc:CONNECTION"},
+      {StepKind::Arg, "--arg", "VALUE", 1, "the next retrieval argument, converted to its declared type"},
+      {StepKind::Retrieve, "--retrieve", "", 0, "retrieves the rows"},
+      {StepKind::Import, "--import", "FILE", 1, "imports rows from a file"},
+      {StepKind::Describe, "--describe", "REQUEST", 1, "prints the answer as it stands and a line feed"},
+      {StepKind::Modify, "--modify", "REQUEST", 1, "applies a modify request; an error text is a failure"},
+      {StepKind::Sort, "--sort", "TEXT", 1, "sets and applies the sort"},
+      {StepKind::Filter, "--filter", "TEXT", 1, "sets and applies the filter"},
+      {StepKind::GroupCalc, "--group-calc", "", 0, "recalculates the groups"},
+      {StepKind::Insert, "--insert", "ROW", 1, "inserts a row before that row; 0 appends"},
+      {StepKind::Delete, "--delete", "ROW", 1, "deletes a row"},
+      {StepKind::Set, "--set", "ROW COLUMN VALUE", 3, "sets an item; COLUMN is a name, null! is null"},
+      {StepKind::Type, "--type", "ROW COLUMN TEXT", 3, "makes the cell current, sets the edit text and accepts it"},
+      {StepKind::Get, "--get", "ROW COLUMN", 2, "prints an item"},
+      {StepKind::Status, "--status", "ROW COLUMN", 2,
+       "prints the status of an item in the Primary buffer; COLUMN 0 is the row"},
+      {StepKind::Count, "--count", "", 0, "prints the primary, deleted and filtered counts"},
+      {StepKind::Find, "--find", "EXPRESSION", 1, "prints the first matching row, or 0"},
+      {StepKind::Update, "--update", "", 0, "updates and commits; rolls back on failure"},
+      {StepKind::EchoSql, "--echo-sql", "", 0, "from here on prints each previewed statement on a line"},
+      {StepKind::Query, "--query", "SQL", 1, "runs SQL on the connection and prints its rows, tab-separated"},
+      {StepKind::SaveAs, "--save-as", "TYPE FILE", 2,
+       "saves the rows; TYPE is a name (csv, text, xlsx, xml, pdf ...) or a number"},
+      {StepKind::Print, "--print", "FILE", 1, "prints to a PDF file"},
+      {StepKind::Snapshot, "--snapshot", "FILE", 1, "paints the control into a PNG file"},
+      {StepKind::Show, "--show", "", 0, "opens the control in a real window, prompts on, until it is closed"},
+  };
+  return steps;
+}
+
+namespace {
+
+const StepForm* FindStep(std::string_view name) {
+  for (const StepForm& form : Steps()) {
+    if (form.name == name) {
+      return &form;
+    }
+  }
+  return nullptr;
+}
+
+// The usage lines stand in the description: steps are no options and may repeat in any order.
+class StepFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* /*app*/, std::string /*name*/) const override { return ""; }
+};
+
+bool IsHelp(std::string_view arg) {
+  return arg == "--help" || arg == "-h";
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  CommandLine line;
+  if (args.empty()) {
+    error = "a definition file is needed";
+    return std::nullopt;
+  }
+  if (IsHelp(args[0])) {
+    line.help = true;
+    return line;
+  }
+  std::size_t next = 0;
+  if (args[0] == "--db" && args.size() >= 5 && args[2] == "--from-sql") {
+    line.db = args[1];
+    line.fromSql = args[3];
+    line.style = args[4];
+    next = 5;
+  } else if (args[0].starts_with("--")) {
+    error = "the first argument must be a definition file, or --db TARGET --from-sql SQL STYLE";
+    return std::nullopt;
+  } else {
+    line.definition = args[0];
+    next = 1;
+  }
+  if (line.definition.empty() && line.fromSql.empty()) {
+    error = "the definition file name is empty";
+    return std::nullopt;
+  }
+  while (next < args.size()) {
+    if (IsHelp(args[next])) {
+      line.help = true;
+      return line;
+    }
+    const StepForm* form = FindStep(args[next]);
+    if (form == nullptr) {
+      error = "unknown step \"" + args[next] + "\"";
+      return std::nullopt;
+    }
+    if (next + 1 + static_cast<std::size_t>(form->operandCount) > args.size()) {
+      error = std::string(form->name) + " needs " + std::string(form->operands);
+      return std::nullopt;
+    }
+    Step step{form,
+              {args.begin() + static_cast<std::ptrdiff_t>(next) + 1,
+               args.begin() + static_cast<std::ptrdiff_t>(next) + 1 + form->operandCount}};
+    line.steps.push_back(std::move(step));
+    next += 1 + static_cast<std::size_t>(form->operandCount);
+  }
+  return line;
+}
+
+std::string HelpText() {
+  CLI::App app(
+      "Usage: recordpane DEFINITION STEP...\n"
+      "       recordpane --db TARGET --from-sql SQL STYLE STEP...\n\n"
+      "Compiles a Recordpane definition into a hidden control and runs steps on it, left to right. Steps may\n"
+      "repeat; their operands are taken as they stand, so they may begin with \"-\" or be empty.",
+      "recordpane");
+  auto formatter = std::make_shared<StepFormatter>();
+  app.formatter(formatter);
+  app.option_defaults()->group("Steps");
+  app.set_help_flag("-h,--help", "prints this help");
+  for (const StepForm& form : Steps()) {
+    const std::string help(form.help);
+    app.add_option(std::string(form.name), help)->type_name(std::string(form.operands));
+  }
+  app.footer(
+      "DEFINITION is a source file (.rps) in UTF-8 or UTF-16. Only --describe, --get, --status, --count, --find and\n"
+      "--query print on standard output. A failed step prints the engine's message on standard error and exits\n"
+      "with 1; bad usage exits with 2.\n"
+      "\n"
+      "Examples:\n"
+      "  recordpane orders.rps --describe recordpane.units\n"
+      "  recordpane orders.rps --modify \"recordpane.color=255\" --describe recordpane.color\n"
+      "  recordpane orders.rps --db orders.sqlite --arg 2024 --retrieve --count\n"
+      "  recordpane --db shop.sql --from-sql \"select * from item\" \"style(type=grid)\" --retrieve --save-as csv "
+      "items.csv\n");
+  return app.help();
+}
+
+}  // namespace recordpane_cli

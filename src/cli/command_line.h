@@ -1,0 +1,73 @@
+#pragma once
+// The command line of the recordpane program: a source of the definition, then steps that run left to right.
+//
+//   recordpane DEFINITION STEP...
+//   recordpane --db TARGET --from-sql SQL STYLE STEP...
+//
+// A step is a name and a fixed number of operands; operands are taken as they stand (they may begin with "-" or
+// be empty).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace recordpane_cli {
+
+enum class StepKind {
+  Db,
+  Arg,
+  Retrieve,
+  Import,
+  Describe,
+  Modify,
+  Sort,
+  Filter,
+  GroupCalc,
+  Insert,
+  Delete,
+  Set,
+  Type,
+  Get,
+  Status,
+  Count,
+  Find,
+  Update,
+  EchoSql,
+  Query,
+  SaveAs,
+  Print,
+  Snapshot,
+  Show,
+};
+
+struct StepForm {
+  StepKind kind;
+  std::string_view name;      // "--describe"
+  std::string_view operands;  // "REQUEST", "ROW COLUMN VALUE" ...; empty for none
+  int operandCount;
+  std::string_view help;
+};
+
+// Every step, in the order the help lists them.
+const std::vector<StepForm>& Steps();
+
+struct Step {
+  const StepForm* form = nullptr;
+  std::vector<std::string> operands;
+};
+
+struct CommandLine {
+  bool help = false;
+  std::string definition;          // the definition file; empty in the SQL form
+  std::string db, fromSql, style;  // the SQL form
+  std::vector<Step> steps;
+};
+
+// Parses the arguments after the program name. Nothing, with the reason in `error`, for bad usage.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// The help text, with examples.
+std::string HelpText();
+
+}  // namespace recordpane_cli

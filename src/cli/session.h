@@ -1,0 +1,33 @@
+#pragma once
+// One run of the program: the compiled object in a hidden control whose parent window takes its events.
+
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "recordpane/recordpane.h"
+
+namespace recordpane_cli {
+
+class Session {
+ public:
+  Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session();
+
+  // Compiles the definition and gives it its hidden control. False with the message in `error`.
+  bool Open(const CommandLine& line, std::string& error);
+  // Runs one step. False with the message in `error`.
+  bool Run(const Step& step, std::string& error);
+
+ private:
+  bool Describe(const std::string& request, std::string& error);
+  bool Modify(const std::string& request, std::string& error);
+
+  RPObject object_ = nullptr;
+  RPHwnd parent_ = 0;
+  RPHwnd control_ = 0;
+};
+
+}  // namespace recordpane_cli

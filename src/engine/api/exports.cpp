@@ -1,0 +1,257 @@
+// The exported C interface of the engine. Each export only opens a door: it resolves the handle against the table
+// of live instances, enters the instance, calls the engine and converts the result. No exception leaves an export.
+
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "engine/api/create_window.h"
+#include "engine/api/definition_ops.h"
+#include "engine/api/instance_table.h"
+#include "engine/api/recovery.h"
+#include "engine/control/engine_startup.h"
+#include "engine/control/win_proc.h"
+#include "engine/core/instance.h"
+#include "platform/window/window_system.h"
+#include "recordpane/recordpane.h"
+
+namespace rp {
+namespace {
+
+constexpr int kNoInstance = -5;
+
+// The texts handed to the host, so that rpStgFree frees only what the engine allocated.
+std::unordered_set<RPChar*>& HandedTexts() {
+  static std::unordered_set<RPChar*> texts;
+  return texts;
+}
+
+RPChar* HandOut(std::u16string_view text) {
+  auto* copy = new RPChar[text.size() + 1];
+  std::memcpy(copy, text.data(), text.size() * sizeof(RPChar));
+  copy[text.size()] = 0;
+  HandedTexts().insert(copy);
+  return copy;
+}
+
+std::u16string_view View(const RPChar* text) {
+  if (text == nullptr) {
+    return {};
+  }
+  const auto* units = reinterpret_cast<const char16_t*>(text);
+  return std::u16string_view(units, std::char_traits<char16_t>::length(units));
+}
+
+void CopyError(std::u16string_view error, RPChar* buffer, std::size_t capacity) {
+  if (buffer == nullptr || capacity == 0) {
+    return;
+  }
+  const std::size_t count = std::min(error.size(), capacity - 1);
+  std::memcpy(buffer, error.data(), count * sizeof(RPChar));
+  buffer[count] = 0;
+}
+
+platform::Hwnd Window(RPHwnd window) {
+  return platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+}
+RPHwnd Handle(platform::Hwnd window) {
+  return static_cast<RPHwnd>(window.ToParam());
+}
+
+RPInstance* Resolve(RPObject object) {
+  return ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+}
+
+// The instance behind a window, or (window null) behind an object handle.
+RPInstance* ResolveEither(RPHwnd window, RPObject object) {
+  if (window != 0) {
+    return rpWindowInstance(Window(window));
+  }
+  return Resolve(object);
+}
+
+// Runs an export's work: failures of the engine (an abandoned operation, memory) answer `failure`.
+template <class Work, class Result>
+Result Guarded(Result failure, Work&& work) {
+  try {
+    return work();
+  } catch (...) {
+    return failure;
+  }
+}
+
+RPHwnd CreateWindowFor(RPObject object, const RPCreateWindowArgs& args) {
+  return Guarded(RPHwnd{0}, [&] {
+    EngineState();
+    InstanceEntry entry(Resolve(object));
+    if (entry.Instance() == nullptr) {
+      return RPHwnd{0};
+    }
+    return Handle(rpCreateControlWindow(*entry.Instance(), args));
+  });
+}
+
+}  // namespace
+}  // namespace rp
+
+using namespace rp;
+
+extern "C" {
+
+RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorCapacity, void* scriptContext) {
+  return Guarded(RPObject{nullptr}, [&] {
+    EngineState();
+    const std::u16string_view text = View(syntax);
+    if (text.empty()) {
+      CopyError(u"", errorText, errorCapacity);
+      return RPObject{nullptr};
+    }
+    std::u16string error;
+    auto instance = CompileDefinition(text, error, static_cast<runtime::ScriptContext*>(scriptContext));
+    if (!instance) {
+      CopyError(error, errorText, errorCapacity);
+      return RPObject{nullptr};
+    }
+    return reinterpret_cast<RPObject>(AdoptInstance(std::move(instance)));
+  });
+}
+
+RP_API int rpFree(RPObject object) {
+  return Guarded(0, [&] {
+    RPInstance* instance = Resolve(object);
+    return instance != nullptr ? rpFreeInstance(*instance) : 0;
+  });
+}
+
+RP_API int rpValidateInstance(RPObject object, RPHwnd window) {
+  return Guarded(0, [&] { return InstanceAlive(Resolve(object), Window(window)) ? 1 : 0; });
+}
+
+RP_API void rpStgFree(RPChar* text) {
+  if (text != nullptr && HandedTexts().erase(text) != 0) {
+    delete[] text;
+  }
+}
+
+RP_API int rpSetLibrary(RPObject object, const RPChar* libraries) {
+  return Guarded(kNoInstance, [&] {
+    RPInstance* instance = Resolve(object);
+    if (instance == nullptr) {
+      return kNoInstance;
+    }
+    instance->libraryList = std::u16string(View(libraries));
+    return 0;
+  });
+}
+
+RP_API RPChar* rpSyntaxFromSQL(RPObject /*connection*/, const RPChar* /*sql*/, const RPChar* /*style*/,
+                               RPChar* errorText, size_t errorCapacity) {
+  // TODO: definitions made from a SQL statement need the syntax generator and a database connection.
+  CopyError(u"Making a definition from SQL is not supported yet.", errorText, errorCapacity);
+  return nullptr;
+}
+
+RP_API RPHwnd rpCreateWindow(const RPChar* /*className*/, const RPChar* windowName, uint32_t style, int x, int y,
+                             int width, int height, RPHwnd parent, intptr_t id, void* /*module*/, RPObject object) {
+  RPCreateWindowArgs args;
+  args.windowName = View(windowName);
+  args.style = style;
+  args.x = x;
+  args.y = y;
+  args.width = width;
+  args.height = height;
+  args.parent = Window(parent);
+  args.id = id;
+  return CreateWindowFor(object, args);
+}
+
+RP_API RPHwnd rpCreateWindowEx(uint32_t exStyle, const RPChar* /*className*/, const RPChar* windowName, uint32_t style,
+                               int x, int y, int width, int height, RPHwnd parent, intptr_t id, void* /*module*/,
+                               RPObject object) {
+  RPCreateWindowArgs args;
+  args.exStyle = exStyle;
+  args.useExStyle = true;
+  args.windowName = View(windowName);
+  args.style = style;
+  args.x = x;
+  args.y = y;
+  args.width = width;
+  args.height = height;
+  args.parent = Window(parent);
+  args.id = id;
+  return CreateWindowFor(object, args);
+}
+
+RP_API int32_t rpSetDataStoreHWndBehavior(int32_t behaviour) {
+  RPEngineState& engine = EngineState();
+  return std::exchange(engine.dataStoreWindows, behaviour);
+}
+
+RP_API RPLResult rpWinProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
+  return Guarded(RPLResult{-1}, [&] {
+    EngineState();
+    return ControlWindowProc(Window(window), message, wParam, lParam);
+  });
+}
+
+RP_API RPChar* rpDescribe(RPHwnd window, const RPChar* request) {
+  return Guarded(static_cast<RPChar*>(nullptr), [&]() -> RPChar* {
+    InstanceEntry entry(rpWindowInstance(Window(window)));
+    if (entry.Instance() == nullptr) {
+      return nullptr;
+    }
+    const auto answer = RunAtRecoveryPoint(
+        *entry.Instance(), [&] { return DescribeRequest(*entry.Instance(), View(request)); },
+        std::optional<std::u16string>());
+    return answer ? HandOut(*answer) : nullptr;
+  });
+}
+
+RP_API RPChar* rpModify(RPHwnd window, const RPChar* request) {
+  static constexpr std::u16string_view kNoObject = u"No object stands behind the window.";
+  return Guarded(static_cast<RPChar*>(nullptr), [&]() -> RPChar* {
+    InstanceEntry entry(rpWindowInstance(Window(window)));
+    if (entry.Instance() == nullptr) {
+      return HandOut(kNoObject);
+    }
+    const std::u16string error = RunAtRecoveryPoint(
+        *entry.Instance(), [&] { return ModifyRequest(*entry.Instance(), View(request)); },
+        std::u16string(u"The modify was abandoned: the object was destroyed."));
+    return error.empty() ? nullptr : HandOut(error);
+  });
+}
+
+RP_API int DS_SetNotifyFunc(RPObject object, RPNotifyFunc notify) {
+  RPInstance* instance = Resolve(object);
+  if (instance == nullptr) {
+    return kNoInstance;
+  }
+  instance->events.callback = reinterpret_cast<RPHostCallback>(notify);
+  return 0;
+}
+
+RP_API int rpSetRC(RPHwnd window, int32_t answer, RPObject object) {
+  RPInstance* instance = ResolveEither(window, object);
+  if (instance == nullptr) {
+    return kNoInstance;
+  }
+  instance->events.answer = answer;
+  return 0;
+}
+
+RP_API const intptr_t* rpGetNotifyArgs(RPHwnd window, RPObject object) {
+  RPInstance* instance = ResolveEither(window, object);
+  return instance != nullptr ? instance->events.args.data() : nullptr;
+}
+
+RP_API int rpSetEventFlags(RPHwnd window, uint32_t firstMask, uint32_t secondMask, RPObject object) {
+  RPInstance* instance = ResolveEither(window, object);
+  if (instance == nullptr) {
+    return kNoInstance;
+  }
+  instance->events.firstMask = firstMask;
+  instance->events.secondMask = secondMask;
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,90 @@
+#pragma once
+// Host event notification. The engine tells its host about everything it may react to through NotifyHost: a
+// 16-bit event code, up to eight arguments that the host reads (rpGetNotifyArgs) while the event runs, and an
+// answer that the host gives (rpSetRC) while it runs. The target is the control's parent window (WM_COMMAND), the
+// window found through the "rpprop" property, or the host's notification function.
+//
+// Events nest: a handler may call the engine, which may raise further events. Each notification saves the
+// arguments and the answer of the event around it and puts them back afterwards, so an outer event's arguments
+// and an answer already given stay as they were.
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "engine/core/host_event_state.h"
+
+namespace rp {
+
+struct RPInstance;
+
+// Event codes raised from this layer and the control window.
+enum class HostEvent : std::uint16_t {
+  ItemChanged = 256,
+  ItemFocusChanged = 1792,
+  RowFocusChanged = 2048,
+  RowFocusChanging = 2050,
+  SystemKey = 2322,
+  KeyDown = 2326,
+  HitTest = 2336,
+  NcRButtonDown = 2337,
+  NcLButtonDown = 2339,
+  NcLButtonDblClk = 2340,
+  OleDeactivated = 2353,
+  OleActivated = 2354,
+  ButtonClicking = 2355,
+  ButtonClicked = 2356,
+  TreeNodeExpanding = 3073,
+  TreeNodeCollapsing = 3074,
+  TreeNodeExpanded = 3075,
+  TreeNodeCollapsed = 3076,
+  TreeNodeSelecting = 3077,
+  TreeNodeSelected = 3078,
+};
+
+// Enable bits of the two event masks that this layer tests.
+enum class FirstMaskBit : std::uint32_t {
+  RButtonUp = 0x10,
+  RButtonDown = 0x20,
+  RButtonDblClk = 0x40,
+  KeyDown = 0x40000,
+  ItemFocusChanged = 0x100000,
+};
+enum class SecondMaskBit : std::uint32_t {
+  TreeNodeSelected = 0x8000,
+  TreeNodeSelecting = 0x10000,
+  TreeNodeCollapsed = 0x20000,
+  TreeNodeExpanded = 0x40000,
+  TreeNodeCollapsing = 0x80000,
+  TreeNodeExpanding = 0x100000,
+  RowFocusChanging = 0x400000,
+};
+
+bool Enabled(const RPInstance& instance, FirstMaskBit bit);
+bool Enabled(const RPInstance& instance, SecondMaskBit bit);
+
+// The control id in the low word of WM_COMMAND's wParam when the target is found through the window property.
+inline constexpr int kPropertyTargetId = 10;
+
+// Raises the event with the given arguments (slots 1, 2 ... in order) and answers the host's answer: 0 when there
+// is no target, the answer set through rpSetRC otherwise. When the host destroyed the instance during the event,
+// the engine operation is abandoned (RPAbandon with the event code) or, with no recovery point open, -1 is answered.
+std::int32_t NotifyHost(RPInstance& instance, HostEvent event, std::initializer_list<std::intptr_t> args = {});
+std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEventArgs& args);
+
+// The current item changed: event 1792 with the 1-based row, a reference to the current column's object (0 without
+// a current column) and the column's number. The answer is not used.
+// TODO: the accessibility focus event is raised here too once the control has an accessibility object.
+void rpFireAccessibleEvent(RPInstance& instance);
+
+// The current row is about to change (rows 0-based): 1 when it may, 0 when the host refused.
+int FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow);
+
+// Tree-node events. The refusable ones answer 1 when the action may go ahead, 0 when the host refused it.
+int FireTreeNodeExpanding(RPInstance& instance, std::int32_t row, std::int32_t level);
+int FireTreeNodeCollapsing(RPInstance& instance, std::int32_t row, std::int32_t level);
+int FireTreeNodeSelecting(RPInstance& instance, std::int32_t row, std::int32_t level);
+void FireTreeNodeExpanded(RPInstance& instance, std::int32_t row, std::int32_t level);
+void FireTreeNodeCollapsed(RPInstance& instance, std::int32_t row, std::int32_t level);
+void FireTreeNodeSelected(RPInstance& instance, std::int32_t row, std::int32_t level);
+
+}  // namespace rp

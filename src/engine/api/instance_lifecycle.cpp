@@ -1,0 +1,65 @@
+#include "engine/api/instance_lifecycle.h"
+
+#include "engine/api/instance_table.h"
+#include "engine/control/engine_startup.h"
+#include "engine/control/recordpane_ctrl.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
+#include "engine/data/table_record.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window_system.h"
+
+namespace rp {
+
+int rpSetUpWindowless(RPInstance& instance) {
+  if (!IsLiveInstance(&instance)) {
+    return 0;
+  }
+  instance.style.Set(InstanceStyle::Windowless);
+  if (instance.table) {
+    instance.table->instance = &instance;
+    rpEnsureRowBuffers(*instance.table);
+  }
+  instance.state2.Set(State2::NoMessageBoxes);
+  instance.state2.Set(State2::PlatformVersion4);
+  instance.screenCharWidth = 16;
+  instance.screenCharHeight = 10;
+  instance.resolution = RPResolution{};
+  instance.events.firstMask = 0xFFFFFFFFu;
+  instance.events.secondMask = 0xFFFFFFFFu;
+  instance.decimalSeparator = EngineState().decimalSeparator;
+  if (instance.style.Has(InstanceStyle::DropDownChild)) {
+    instance.style.Set(InstanceStyle::HomeEndMoveRows);
+  }
+  // TODO: the screen renderer, the display formats, the stored rows of the definition, the sort,
+  // filter and groups and the layout are set up here once they are in the engine.
+  instance.state.Clear(State::SyntaxModified);
+  instance.state.Clear(State::SelectedMouse);
+  instance.state.Clear(State::QueryCriteriaKept);
+  instance.state.Clear(State::MouseCaptured);
+  return 1;
+}
+
+int rpDestroyInstance(RPInstance& instance) {
+  if (!IsLiveInstance(&instance)) {
+    return 0;
+  }
+  const platform::Hwnd window = instance.window;
+  if (platform::IsWindow(window)) {
+    platform::KillTimer(window, kObjectTimerId);
+    if (reinterpret_cast<RPInstance*>(platform::GetWindowLongPtr(window, 0)) == &instance) {
+      rpSetWindowInstance(window, nullptr);
+    }
+    if (instance.style.Has(InstanceStyle::DropDownChild)) {
+      platform::RemoveProp(window, EngineState().propertyAtom);
+    }
+    // The control object stays with the instance, which frees it: a message of this window may still be running.
+    if (instance.control &&
+        platform::GetProp(window, kControlProperty) == reinterpret_cast<std::intptr_t>(instance.control.get())) {
+      platform::RemoveProp(window, kControlProperty);
+    }
+  }
+  return RetireInstance(&instance) ? 1 : 0;
+}
+
+}  // namespace rp

@@ -1,0 +1,51 @@
+#pragma once
+// The table of live instances. Hosts hold an instance through a handle (a slot of this table and the generation of
+// the instance that held it), so a stale handle is recognised without reading the memory it once named, even
+// after the slot is reused. The table owns the instances it holds.
+//
+// An instance that ends its life while it is entered (an event handler destroyed the control, or freed the object,
+// further down the same call chain) is retired at once, so no lookup finds it again, and its memory is freed when
+// its outermost entry leaves.
+
+#include <cstdint>
+#include <memory>
+
+namespace rp {
+
+struct RPInstance;
+
+using InstanceHandle = std::uintptr_t;  // 0 is no instance
+
+// Takes an instance into the table and answers its handle (0 for null).
+InstanceHandle AdoptInstance(std::unique_ptr<RPInstance> instance);
+// The live instance of a handle, or null.
+RPInstance* ResolveInstance(InstanceHandle handle);
+// The handle of a live instance; 0 for null and for an instance that is not live.
+InstanceHandle HandleOfInstance(const RPInstance* instance);
+// True when the instance is in the table and not retired.
+bool IsLiveInstance(const RPInstance* instance);
+// Ends the instance's life: it is no longer live, and it is freed now or when its outermost entry leaves. Answers
+// false when it was not live.
+bool RetireInstance(const RPInstance* instance);
+// How many instances the table holds, retired ones that wait for their entries included.
+std::size_t InstanceCount();
+
+// An entry into a live instance for the life of the scope: however the instance ends meanwhile, its memory stays
+// valid until the entry leaves. Entering an instance that is not live enters nothing (`Live()` is false).
+class InstanceEntry {
+ public:
+  explicit InstanceEntry(RPInstance* instance);
+  InstanceEntry(const InstanceEntry&) = delete;
+  InstanceEntry& operator=(const InstanceEntry&) = delete;
+  ~InstanceEntry();
+
+  // Null when the instance was not live at entry.
+  RPInstance* Instance() const { return instance_; }
+  // Whether the instance is still live now.
+  bool Live() const { return instance_ != nullptr && IsLiveInstance(instance_); }
+
+ private:
+  RPInstance* instance_;
+};
+
+}  // namespace rp

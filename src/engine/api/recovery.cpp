@@ -1,0 +1,45 @@
+#include "engine/api/recovery.h"
+
+#include "engine/api/instance_table.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_system.h"
+
+namespace rp {
+
+bool InstanceAlive(const RPInstance* instance, platform::Hwnd window) {
+  if (instance == nullptr || !IsLiveInstance(instance)) {
+    return false;
+  }
+  if (!instance->style.Has(InstanceStyle::Windowless) || instance->window) {
+    return platform::IsWindow(window);
+  }
+  return true;
+}
+
+void EnsureInstanceAlive(const RPInstance& instance, std::int32_t value) {
+  if (!InstanceAlive(&instance, instance.window)) {
+    throw RPAbandon(value);
+  }
+}
+
+void rpPumpMessages(RPInstance& instance) {
+  InstanceEntry entry(&instance);  // the instance stays readable for the check, whatever the messages do
+  platform::Msg msg;
+  bool quit = false;
+  int quitCode = 0;
+  while (platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE)) {
+    if (msg.message == platform::WM_QUIT) {
+      quit = true;
+      quitCode = static_cast<int>(msg.wParam);
+      continue;
+    }
+    platform::DispatchMessage(msg);
+  }
+  if (quit) {
+    platform::PostQuitMessage(quitCode);
+  }
+  EnsureInstanceAlive(instance, kAbandonedInPump);
+}
+
+}  // namespace rp

@@ -1,0 +1,84 @@
+// The host's side of the window system, exported for hosts that include only the public headers.
+
+#include <string>
+
+#include "engine/control/engine_startup.h"
+#include "platform/window/window_system.h"
+#include "recordpane/window.h"
+
+namespace {
+
+using rp::platform::Hwnd;
+
+Hwnd Window(RPHwnd window) {
+  return Hwnd::FromParam(static_cast<std::uintptr_t>(window));
+}
+RPHwnd Handle(Hwnd window) {
+  return static_cast<RPHwnd>(window.ToParam());
+}
+
+std::u16string_view View(const RPChar* text) {
+  if (text == nullptr) {
+    return {};
+  }
+  const auto* units = reinterpret_cast<const char16_t*>(text);
+  return std::u16string_view(units, std::char_traits<char16_t>::length(units));
+}
+
+template <class Work, class Result>
+Result Guarded(Result failure, Work&& work) {
+  try {
+    return work();
+  } catch (...) {
+    return failure;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+RP_API int rpwRegisterClass(const RPChar* name, RPWindowProc proc) {
+  return Guarded(0, [&] {
+    if (proc == nullptr) {
+      return 0;
+    }
+    rp::platform::WindowClass windowClass;
+    windowClass.name = std::u16string(View(name));
+    windowClass.proc = [proc](Hwnd window, unsigned message, rp::platform::WParam wParam, rp::platform::LParam lParam) {
+      return proc(Handle(window), message, wParam, lParam);
+    };
+    return rp::platform::RegisterClass(windowClass) ? 1 : 0;
+  });
+}
+
+RP_API RPHwnd rpwCreateWindow(uint32_t exStyle, const RPChar* className, const RPChar* windowName, uint32_t style,
+                              int x, int y, int width, int height, RPHwnd parent, intptr_t id, RPLParam createParam) {
+  return Guarded(RPHwnd{0}, [&] {
+    rp::EngineState();
+    return Handle(rp::platform::CreateWindowEx(exStyle, View(className), View(windowName), style, x, y, width, height,
+                                               Window(parent), id, createParam));
+  });
+}
+
+RP_API int rpwDestroyWindow(RPHwnd window) {
+  return Guarded(0, [&] { return rp::platform::DestroyWindow(Window(window)) ? 1 : 0; });
+}
+
+RP_API int rpwIsWindow(RPHwnd window) {
+  return rp::platform::IsWindow(Window(window)) ? 1 : 0;
+}
+
+RP_API RPLResult rpwSendMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
+  return Guarded(RPLResult{-1}, [&] { return rp::platform::SendMessage(Window(window), message, wParam, lParam); });
+}
+
+RP_API RPLResult rpwDefWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
+  return Guarded(RPLResult{0}, [&] { return rp::platform::DefWindowProc(Window(window), message, wParam, lParam); });
+}
+
+RP_API RPHwnd rpwGetParent(RPHwnd window) {
+  return Handle(rp::platform::GetParent(Window(window)));
+}
+
+}  // extern "C"

@@ -1,0 +1,229 @@
+#include "engine/control/button_actions.h"
+
+#include <array>
+
+#include "engine/api/host_events.h"
+#include "engine/api/instance_table.h"
+#include "engine/api/object_ref.h"
+#include "engine/control/recordpane_ctrl.h"
+#include "engine/core/instance.h"
+#include "platform/window/messages.h"
+#include "recordpane/messages.h"
+
+namespace rp {
+namespace {
+
+class ActionContext;
+using ActionHandler = std::int32_t (*)(ActionContext&);
+
+struct ActionEntry {
+  ButtonAction code;
+  std::u16string_view name;
+  ActionHandler handler;
+};
+
+// What one button action works with.
+class ActionContext {
+ public:
+  ActionContext(RPRecordpaneCtrl& control, RPInstance& instance, std::int32_t row, bool inDetailBand)
+      : control(control), instance(instance), buttonRow(row), inDetailBand(inDetailBand) {}
+
+  RPRecordpaneCtrl& control;
+  RPInstance& instance;
+  std::int32_t buttonRow;  // 0-based row of the clicked button
+  bool inDetailBand;
+
+  bool QueryMode() const { return instance.state.Has(State::QueryMode); }
+  bool PrintPreview() const { return instance.state.Has(State::PrintPreview); }
+  // The row an action on "this row" works on: the button's in the detail band, else the current row (0).
+  std::int32_t TargetRow() const { return inDetailBand ? buttonRow + 1 : 0; }
+  // Whether the table has columns to change rows of.
+  bool HasColumns() { return control.SendMessage(RPM_GETTABLEWORD333) > 0; }
+  void RedrawOff() { control.SendMessage(platform::WM_SETREDRAW, 0); }
+  void RedrawOn() {
+    control.SendMessage(platform::WM_SETREDRAW, 1);
+    platform::InvalidateRect(control.Window(), nullptr, false);
+  }
+  std::int32_t Modify(std::u16string_view text) { return control.ModifyKeepingSyntaxState(text).empty() ? 1 : -1; }
+};
+
+// The answer of an action whose engine operation is not there yet: a refusal.
+// TODO: retrieve, cancel, scrolling, sort, filter, row insertion and deletion, update, accepting the edit text,
+// printing and the transaction's commit and rollback answer here once they are in the engine. The transaction
+// work after a retrieve is a commit, after a cancel a rollback, after an update a commit on success and a
+// rollback on failure.
+constexpr std::int32_t kNotBuilt = -1;
+
+std::int32_t NotBuilt(ActionContext&) {
+  return kNotBuilt;
+}
+
+std::int32_t Retrieve(ActionContext& context) {
+  return context.QueryMode() ? 0 : kNotBuilt;
+}
+
+std::int32_t PageNext(ActionContext& context) {
+  return static_cast<std::int32_t>(context.control.SendMessage(RPM_PAGEDOWN));
+}
+std::int32_t PagePrior(ActionContext& context) {
+  return static_cast<std::int32_t>(context.control.SendMessage(RPM_PAGEUP));
+}
+std::int32_t PageFirst(ActionContext& context) {
+  return static_cast<std::int32_t>(context.control.SendMessage(RPM_SCROLLTOROW, 0, 1));
+}
+std::int32_t PageLast(ActionContext& context) {
+  return static_cast<std::int32_t>(context.control.SendMessage(RPM_SCROLLTOROW, 0, 99999999));
+}
+
+std::int32_t DeleteRow(ActionContext& context) {
+  if (!context.HasColumns()) {
+    return -2;
+  }
+  return static_cast<std::int32_t>(context.control.SendMessage(RPM_DELETEROW, 0, context.TargetRow()));
+}
+
+std::int32_t InsertBefore(ActionContext& context, std::int32_t before) {
+  if (!context.HasColumns()) {
+    return -2;
+  }
+  context.RedrawOff();
+  const auto row = static_cast<std::int32_t>(context.control.SendMessage(RPM_INSERTROW, 0, before));
+  if (row > 0) {
+    context.control.SendMessage(RPM_SCROLLTOROW, 0, row);
+    context.control.SendMessage(RPM_SCROLLBY + 1);
+  }
+  context.RedrawOn();
+  return row;
+}
+std::int32_t AppendRow(ActionContext& context) {
+  return InsertBefore(context, 0);
+}
+std::int32_t InsertRow(ActionContext& context) {
+  return InsertBefore(context, context.TargetRow());
+}
+
+std::int32_t Update(ActionContext& context) {
+  return context.HasColumns() ? kNotBuilt : -2;
+}
+
+std::int32_t SaveRowsAs(ActionContext& context) {
+  // The pending edit text must be accepted first; when it is refused nothing is saved and the action failed.
+  const auto accepted = static_cast<std::int32_t>(context.control.SendMessage(RPM_ACCEPTTEXT));
+  if (accepted < 0) {
+    return -1;
+  }
+  return static_cast<std::int32_t>(context.control.SendMessage(RPM_SAVEAS));
+}
+
+std::int32_t Preview(ActionContext& context) {
+  return context.Modify(context.PrintPreview() ? u"recordpane.print.preview=no" : u"recordpane.print.preview=yes");
+}
+
+std::int32_t Ruler(ActionContext& context) {
+  if (!context.PrintPreview()) {
+    return 0;
+  }
+  const bool rulers = !context.instance.style.Has(InstanceStyle::NoPreviewRulers);
+  return context.Modify(rulers ? u"recordpane.print.preview.rulers=no" : u"recordpane.print.preview.rulers=yes");
+}
+
+std::int32_t QueryModeOn(ActionContext& context) {
+  if (context.QueryMode()) {
+    return context.Modify(u"recordpane.querymode=no");
+  }
+  context.RedrawOff();
+  const std::int32_t result = context.Modify(u"recordpane.querymode=yes");
+  context.RedrawOn();
+  return result;
+}
+
+std::int32_t QuerySortOn(ActionContext& context) {
+  context.RedrawOff();
+  const bool querySort = context.instance.state2.Has(State2::QuerySort);
+  std::int32_t result;
+  if (context.QueryMode()) {
+    result = context.Modify(querySort ? u"recordpane.querysort=no" : u"recordpane.querysort=yes");
+  } else if (!querySort) {
+    result = context.Modify(u"recordpane.querysort=yes");
+  } else {
+    context.Modify(u"recordpane.querymode=yes");
+    result = context.Modify(u"recordpane.querysort=yes");
+  }
+  context.RedrawOn();
+  return result;
+}
+
+std::int32_t QueryClear(ActionContext& context) {
+  context.RedrawOff();
+  context.Modify(u"recordpane.querysort=no");
+  const std::int32_t result = context.Modify(u"recordpane.queryclear=yes");
+  context.RedrawOn();
+  return result;
+}
+
+constexpr std::array<ActionEntry, 20> kActions{{
+    {ButtonAction::RetrieveYield, u"Retrieve", &Retrieve},
+    {ButtonAction::Retrieve, u"Retrieve", &Retrieve},
+    {ButtonAction::Cancel, u"Cancel", &NotBuilt},
+    {ButtonAction::PageNext, u"PageNext", &PageNext},
+    {ButtonAction::PagePrior, u"PagePrior", &PagePrior},
+    {ButtonAction::PageFirst, u"PageFirst", &PageFirst},
+    {ButtonAction::PageLast, u"PageLast", &PageLast},
+    {ButtonAction::Sort, u"Sort", &NotBuilt},
+    {ButtonAction::Filter, u"Filter", &NotBuilt},
+    {ButtonAction::DeleteRow, u"DeleteRow", &DeleteRow},
+    {ButtonAction::AppendRow, u"AppendRow", &AppendRow},
+    {ButtonAction::InsertRow, u"InsertRow", &InsertRow},
+    {ButtonAction::Update, u"Update", &Update},
+    {ButtonAction::SaveRowsAs, u"SaveRowsAs", &SaveRowsAs},
+    {ButtonAction::Print, u"Print2", &NotBuilt},
+    {ButtonAction::Preview, u"Preview", &Preview},
+    {ButtonAction::Ruler, u"Ruler", &Ruler},
+    {ButtonAction::QueryModeOn, u"QueryModeOn", &QueryModeOn},
+    {ButtonAction::QuerySortOn, u"QuerySortOn", &QuerySortOn},
+    {ButtonAction::QueryClear, u"QueryClear", &QueryClear},
+}};
+
+const ActionEntry* FindAction(std::int32_t code) {
+  return code >= 1 && code <= static_cast<std::int32_t>(kActions.size()) ? &kActions[code - 1] : nullptr;
+}
+
+}  // namespace
+
+std::u16string_view ButtonActionName(std::int32_t code) {
+  const ActionEntry* entry = FindAction(code);
+  return entry != nullptr ? entry->name : std::u16string_view();
+}
+
+std::int32_t RPRecordpaneCtrl::PerformButtonAction(RPObjectRecord& button, std::int32_t action, std::int32_t buttonRow,
+                                                   bool inDetailBand, bool suppressEvents) {
+  // The host may destroy the control during the events: the entry keeps the instance (and this object) readable
+  // until the action has returned.
+  InstanceEntry entry(instance_);
+  if (entry.Instance() == nullptr) {
+    return 0;
+  }
+  RPInstance& instance = *instance_;
+  if (!suppressEvents) {
+    const ScriptObjectHandle reference = rpNewObjectRef(instance, &button, 0);
+    instance.events.pendingObjectRef = reference;
+    if (NotifyHost(instance, HostEvent::ButtonClicking, {buttonRow + 1, 0, static_cast<std::intptr_t>(reference)}) !=
+        0) {
+      return 0;
+    }
+  }
+  if (!entry.Live()) {
+    return 0;
+  }
+  ActionContext context(*this, instance, buttonRow, inDetailBand);
+  const ActionEntry* found = FindAction(action);
+  const std::int32_t result = found != nullptr ? found->handler(context) : 0;
+  if (!suppressEvents && entry.Live()) {
+    const ScriptObjectHandle reference = rpNewObjectRef(instance, &button, 0);
+    instance.events.pendingObjectRef = reference;
+    NotifyHost(instance, HostEvent::ButtonClicked, {buttonRow + 1, result, static_cast<std::intptr_t>(reference)});
+  }
+  return result;
+}
+
+}  // namespace rp

@@ -1,0 +1,421 @@
+// The dispatcher of the control window: the standard window messages and the control's message interface.
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/api/host_events.h"
+#include "engine/api/instance_lifecycle.h"
+#include "engine/api/instance_table.h"
+#include "engine/control/engine_startup.h"
+#include "engine/control/recordpane_ctrl.h"
+#include "engine/control/win_proc.h"
+#include "engine/core/instance.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
+#include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/messages.h"
+#include "platform/window/paint.h"
+#include "recordpane/messages.h"
+
+namespace rp {
+namespace {
+
+using platform::LParam;
+using platform::LResult;
+using platform::WParam;
+
+// The answer of a message whose operation is not in the engine yet: a refusal, never a success.
+// TODO: the presentation object's operations (retrieve, update, rows, sort, filter, scrolling, printing, saving,
+// import, editing, selection, SQL, graphs, OLE) answer these messages once they are in the engine.
+constexpr LResult kNotBuilt = -1;
+
+constexpr LResult kNoInstance = -5;
+
+// WM_GETDLGCODE: arrows, Tab and all keys reach the control inside dialogs.
+constexpr LResult kDialogCodes = platform::DLGC_WANTARROWS | platform::DLGC_WANTTAB | platform::DLGC_WANTALLKEYS;
+
+// The table column bound to a clicked object, or null.
+const RPColumnDef* ClickedColumn(const RPInstance& instance, const RPObjectRecord* object) {
+  if (object == nullptr || !instance.table) {
+    return nullptr;
+  }
+  for (const RPColumnDef& column : instance.table->columns) {
+    if (column.columnObject == object) {
+      return &column;
+    }
+  }
+  return nullptr;
+}
+
+bool OleActiveInPlace(const RPInstance& instance) {
+  return instance.state2.Has(State2::OleActiveInPlace);
+}
+
+// The message's lParam as a text pointer.
+const char16_t* TextParam(LParam lParam) {
+  return reinterpret_cast<const char16_t*>(lParam);
+}
+
+}  // namespace
+
+LResult RPRecordpaneCtrl::Default(unsigned message, WParam wParam, LParam lParam) {
+  return platform::DefWindowProc(window_, message, wParam, lParam);
+}
+
+void RPRecordpaneCtrl::CancelHover() {
+  if (hoverPending_) {
+    hoverPending_ = false;
+    platform::InvalidateRect(window_, nullptr, false);
+    platform::UpdateWindow(window_);
+  }
+  wheelRemainder_ = 0;
+}
+
+LResult RPRecordpaneCtrl::HostEventOrDefault(std::uint16_t event, unsigned message, WParam wParam, LParam lParam) {
+  const platform::Hwnd window = window_;
+  const std::int32_t answer = NotifyHost(*instance_, event, RPEventArgs{});
+  return answer != 0 ? answer : platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+LResult RPRecordpaneCtrl::OnDestroy(unsigned message, WParam wParam, LParam lParam) {
+  // Nothing of this object is used after the instance is destroyed: the window handle is kept aside.
+  const platform::Hwnd window = window_;
+  guard_ = true;
+  DestroyChild();
+  // TODO: the in-place editor is taken down here once it exists.
+  rpDestroyInstance(*instance_);
+  return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+LResult RPRecordpaneCtrl::OnPaint() {
+  // TODO: the paint service draws the bands and objects once it exists; until then the update region is taken
+  // over so that the window does not ask again.
+  platform::PaintStruct paint;
+  platform::BeginPaint(window_, paint);
+  platform::EndPaint(window_, paint);
+  return 0;
+}
+
+LResult RPRecordpaneCtrl::OnPrint(WParam wParam) {
+  if (instance_->presentationStyle == PresentationStyle::RichText) {
+    return Default(platform::WM_PRINT, wParam, 0);
+  }
+  // TODO: the paint service draws into the device context in wParam once it exists, over the whole client area
+  // (GetClientRect), whatever the control's size.
+  return kNotBuilt;
+}
+
+LResult RPRecordpaneCtrl::OnKeyDownMessage(WParam wParam, LParam lParam) {
+  unsigned shift = 0;
+  if (platform::GetKeyState(platform::VK_SHIFT) < 0) {
+    shift |= 1;
+  }
+  if (platform::GetKeyState(platform::VK_CONTROL) < 0) {
+    shift |= 2;
+  }
+  if (Enabled(*instance_, FirstMaskBit::KeyDown)) {
+    lastKey_ = static_cast<unsigned>(wParam);
+    lastShift_ = shift;
+    if (NotifyHost(*instance_, HostEvent::KeyDown,
+                   {static_cast<std::intptr_t>(wParam), static_cast<std::intptr_t>(shift)}) != 0) {
+      CancelHover();
+      return 1;
+    }
+  }
+  // TODO: the key handler (current cell, editing, scrolling) runs here once it exists.
+  CancelHover();
+  return 0;
+}
+
+LResult RPRecordpaneCtrl::OnSysChar(WParam wParam, LParam lParam) {
+  // TODO: column accelerators are tried first once the object's mnemonics are known.
+  systemChar_ = static_cast<char16_t>(wParam);
+  const platform::Hwnd window = window_;
+  const std::int32_t answer = NotifyHost(*instance_, HostEvent::SystemKey);
+  LResult result = 0;
+  if (answer != 0) {
+    systemKeyHandled_ = true;
+  } else {
+    result = platform::DefWindowProc(window, platform::WM_SYSCHAR, wParam, lParam);
+  }
+  systemChar_ = 0;
+  CancelHover();
+  return result;
+}
+
+LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
+  const std::uintptr_t id = wParam;
+  if (id >= kFirstObjectTimerId && id < kFirstObjectTimerId + objectTimers_.size()) {
+    platform::KillTimer(window_, id);
+    RPObjectTimer& timer = objectTimers_[id - kFirstObjectTimerId];
+    timer.fired = true;
+    timer.redrawn = true;
+    // TODO: the object is redrawn (its row) once the paint service exists.
+    return 0;
+  }
+  if (instance_->state.Has(State::Printing)) {
+    return Default(platform::WM_TIMER, wParam, lParam);
+  }
+  // TODO: the timer of time-dependent objects refreshes them once they exist.
+  return 0;
+}
+
+LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam lParam) {
+  using namespace platform;
+  switch (message) {
+    case WM_DESTROY:
+      return OnDestroy(message, wParam, lParam);
+    case WM_ACTIVATE:
+      if (ChildStyle()) {
+        return MA_NOACTIVATE;
+      }
+      if (OleActiveInPlace(*instance_)) {
+        // TODO: the in-place OLE object is activated or deactivated here once OLE objects exist.
+        NotifyHost(*instance_, (wParam != 0 && HiWord(static_cast<std::uintptr_t>(lParam)) == 0)
+                                   ? HostEvent::OleActivated
+                                   : HostEvent::OleDeactivated);
+      }
+      return Default(message, wParam, lParam);
+    case WM_PAINT:
+      if (instance_->presentationStyle == PresentationStyle::RichText) {
+        return Default(message, wParam, lParam);
+      }
+      return OnPaint();
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+      return OnPrint(wParam);
+    case WM_CLOSE:
+      // Never reaches the default procedure, so it never destroys the window.
+      if (instance_->state.Has(State::Printing)) {
+        return 1;
+      }
+      return OleActiveInPlace(*instance_) ? kNotBuilt : 0;
+    case WM_QUERYENDSESSION:
+      if (instance_->state.Has(State::Printing)) {
+        return 0;
+      }
+      return OleActiveInPlace(*instance_) ? kNotBuilt : 1;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SHOWWINDOW:
+      if (wParam == 0) {
+        if (instance_->table) {
+          instance_->table->firstRowOnScreen = -1;
+          instance_->table->lastRowOnScreen = -1;
+        }
+      } else {
+        instance_->state.Clear(State::RedrawOff);
+      }
+      return Default(message, wParam, lParam);
+    case WM_CANCELMODE:
+      if (captured_) {
+        ReleaseCapture();
+        captured_ = false;
+      }
+      return 0;
+    case WM_MOUSEACTIVATE: {
+      if (ChildStyle()) {
+        return MA_NOACTIVATE;
+      }
+      const int hit = static_cast<int>(LoWord(static_cast<std::uintptr_t>(lParam)));
+      if (hit == HTHSCROLL || hit == HTVSCROLL) {
+        guard_ = true;
+      }
+      if (const Hwnd focus = GetFocus()) {
+        PostMessage(focus, WM_USER + 346, 0, 0);
+      }
+      const Hwnd window = window_;
+      SetFocus(window);
+      const LResult result = DefWindowProc(window, message, wParam, lParam);
+      guard_ = false;
+      return result;
+    }
+    case WM_NCHITTEST:
+      return HostEventOrDefault(static_cast<std::uint16_t>(HostEvent::HitTest), message, wParam, lParam);
+    case WM_GETDLGCODE:
+      return kDialogCodes;
+    case WM_NCLBUTTONDOWN:
+      return HostEventOrDefault(static_cast<std::uint16_t>(HostEvent::NcLButtonDown), message, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK:
+      return HostEventOrDefault(static_cast<std::uint16_t>(HostEvent::NcLButtonDblClk), message, wParam, lParam);
+    case WM_NCRBUTTONDOWN:
+      return HostEventOrDefault(static_cast<std::uint16_t>(HostEvent::NcRButtonDown), message, wParam, lParam);
+    case WM_KEYDOWN:
+      return OnKeyDownMessage(wParam, lParam);
+    case WM_SYSCHAR:
+      return OnSysChar(wParam, lParam);
+    case WM_SYSCOMMAND:
+      if (systemKeyHandled_) {
+        systemKeyHandled_ = false;
+        return 0;
+      }
+      return Default(message, wParam, lParam);
+    case WM_TIMER:
+      return OnTimerMessage(wParam, lParam);
+    case WM_LBUTTONDOWN:
+      leftButtonDown_ = true;
+      CancelHover();
+      return 0;
+    case WM_LBUTTONUP:
+      leftButtonDown_ = false;
+      return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+      CancelHover();
+      return 0;
+    case WM_MBUTTONUP:
+      return 0;
+    case WM_RBUTTONDOWN:
+      if (Enabled(*instance_, FirstMaskBit::RButtonDown)) {
+        // TODO: the right-button handler (hit test, event 2314) runs here once hit testing exists.
+        return 0;
+      }
+      SetClicked(-1, nullptr);
+      return 0;
+    case WM_RBUTTONUP:
+      if (!Enabled(*instance_, FirstMaskBit::RButtonUp)) {
+        SetClicked(-1, nullptr);
+      }
+      // TODO: the right-button handler (event 2315) runs here once hit testing exists.
+      return Default(message, wParam, lParam);
+    case WM_RBUTTONDBLCLK:
+      if (!Enabled(*instance_, FirstMaskBit::RButtonDblClk)) {
+        SetClicked(-1, nullptr);
+      }
+      CancelHover();
+      return 0;
+    case WM_PALETTECHANGED:
+      // A change the control caused itself is ignored; the control keeps no palette of its own to realise.
+      return 0;
+    case WM_USER + 1:
+    case WM_USER + 278:
+    case WM_USER + 279:
+    case WM_USER + 280:
+    case WM_USER + 281:
+    case WM_USER + 282:
+    case WM_USER + 283:
+    case WM_USER + 284:
+      return CustomMessage(message, wParam, lParam);
+    default:
+      if (message >= WM_USER + 285 && message <= WM_USER + 347) {
+        return CustomMessage(message, wParam, lParam);
+      }
+      // TODO: focus, size, move, mouse move, wheel, scrolling, characters, commands and colours reach their
+      // handlers here once the editing and scrolling services exist.
+      return Default(message, wParam, lParam);
+  }
+}
+
+LResult RPRecordpaneCtrl::IsObjectNamed(LParam lParam) {
+  const char16_t* name = TextParam(lParam);
+  if (name == nullptr || !instance_->style.Has(InstanceStyle::DropDownChild)) {
+    return 0;
+  }
+  // TODO: the object's own name (compared without regard to case) comes from the presentation object once it
+  // exists; until then a child-style object has no name of its own and asks its parent.
+  const platform::Hwnd parent = platform::GetParent(window_);
+  return parent ? platform::SendMessage(parent, RPM_ISOBJECTNAMED, 0, lParam) : 0;
+}
+
+LResult RPRecordpaneCtrl::CopyObjectText(WParam wParam, LParam lParam) {
+  auto* buffer = reinterpret_cast<char16_t*>(lParam);
+  const auto size = static_cast<std::size_t>(wParam);
+  if (size > 0 && buffer != nullptr && !objectText_.empty()) {
+    const std::size_t count = std::min(size - 1, objectText_.size());
+    std::memcpy(buffer, objectText_.data(), count * sizeof(char16_t));
+    buffer[count] = 0;
+  }
+  return objectCounter + 1;
+}
+
+LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam lParam) {
+  switch (message) {
+    case RPM_SETSORT:
+    case RPM_SETFILTER:
+    case RPM_IMPORTFILE:
+    case RPM_GETSQLSELECT:
+    case RPM_NOOP316:
+    case RPM_SETSQLSELECT:
+    case RPM_RESELECTROW:
+    case RPM_USER_335:
+    case RPM_SETCHARSIZE:
+    case RPM_SETEVENTCALLBACK:
+      return HandleMessageGroup(message, wParam, lParam);
+    case RPM_GETCLICKEDCOLUMN: {
+      const RPColumnDef* column = ClickedColumn(*instance_, clickedObject_);
+      return column != nullptr ? static_cast<std::int16_t>(column->number) : 0;
+    }
+    case RPM_GETCLICKEDROW:
+      return clickedRow_;
+    case RPM_GETSYSKEY:
+      return systemChar_;
+    case RPM_ACCELERATOR:
+      systemKeyHandled_ = false;
+      // TODO: column accelerators answer here once the object's mnemonics are known.
+      return 0;
+    case RPM_ISOBJECTNAMED:
+      return IsObjectNamed(lParam);
+    case RPM_GETTABLEWORD333:
+      return instance_->table ? instance_->table->ColumnCount() - 1 : 0;
+    case RPM_GETTABLEWORD334:
+      // TODO: the row count of the table comes from the row buffers once they exist.
+      return kNotBuilt;
+    case RPM_GETTEXT340:
+      return CopyObjectText(wParam, lParam);
+    case RPM_ISCHILDSTYLE:
+      return instance_->style.Has(InstanceStyle::DropDownChild) ? 1 : 0;
+    case RPM_ISCLICKEDFLAGCOLUMN: {
+      const RPColumnDef* column = ClickedColumn(*instance_, clickedObject_);
+      return column != nullptr && clickedObject_->kind == ObjectKind::Column &&
+                     column->flagsA.Has(ColumnFlagA::BinaryHex)
+                 ? 1
+                 : 0;
+    }
+    case RPM_GETEDITHWND:
+      // No in-place editor exists yet, so there is no editor window.
+      return 0;
+    case RPM_OLEDEACTIVATE:
+      return 0;
+    case RPM_CANCELPRINT:
+      // Printing is not in the engine yet, so nothing is ever being printed.
+      return -1;
+    case RPM_PRINTCHECKED:
+      return instance_->state2.Has(State2::NestedChildInstance) ? -1 : kNotBuilt;
+    case platform::WM_USER + 307:
+    case platform::WM_USER + 308:
+    case platform::WM_USER + 343:
+    case platform::WM_USER + 344:
+    case platform::WM_USER + 345:
+    case platform::WM_USER + 346:
+      return Default(message, wParam, lParam);
+    default:
+      return kNotBuilt;
+  }
+}
+
+LResult RPRecordpaneCtrl::HandleMessageGroup(unsigned message, WParam wParam, LParam lParam) {
+  switch (message) {
+    case RPM_NOOP316:
+      return -1;
+    case RPM_SETEVENTCALLBACK:
+      instance_->events.callback = reinterpret_cast<RPHostCallback>(lParam);
+      return 0;
+    case RPM_SETCHARSIZE:
+      // TODO: the cell size comes from the font's metrics once fonts can be measured here.
+      return 0;
+    case RPM_SETSORT:
+    case RPM_SETFILTER:
+    case RPM_IMPORTFILE:
+    case RPM_GETSQLSELECT:
+    case RPM_SETSQLSELECT:
+    case RPM_RESELECTROW:
+    case RPM_USER_335:
+      return kNotBuilt;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace rp

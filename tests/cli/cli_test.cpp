@@ -1,0 +1,159 @@
+// The recordpane program, run as a host runs it: its exit codes, its help and what it prints.
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+// Runs the program with the arguments as given (no shell), collecting both outputs.
+ProgramRun RunProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = RECORDPANE_PROGRAM;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& arg : copies) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  int out[2], err[2];
+  EXPECT_EQ(pipe(out), 0);
+  EXPECT_EQ(pipe(err), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
+  pid_t pid = 0;
+  ProgramRun run;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  if (spawned == 0) {
+    run.out = ReadAll(out[0]);
+    run.err = ReadAll(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  close(out[0]);
+  close(err[0]);
+  return run;
+}
+
+std::string Definition() {
+  const std::string path = ::testing::TempDir() + "cli_test.rps";
+  std::ofstream(path) << "release 10;\nrecordpane(units=0)\n";
+  return path;
+}
+
+TEST(RecordpaneProgram, BadUsageExitsWithTwo) {
+  const std::string file = Definition();
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--describe", "x"},                 // no definition
+      {""},                                // an empty file name
+      {file, "--bogus"},                   // unknown step
+      {file, "--describe"},                // missing operand
+      {file, "--set", "1", "a"},           // too few operands
+      {"--db", "x.sqlite", "--retrieve"},  // the SQL form needs --from-sql SQL STYLE
+  };
+  for (const auto& args : cases) {
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(args);
+    EXPECT_TRUE(run.out.empty()) << testing::PrintToString(args);
+    EXPECT_NE(run.err.find("recordpane:"), std::string::npos) << testing::PrintToString(args);
+  }
+}
+
+TEST(RecordpaneProgram, HelpExplainsWithExamples) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {Definition(), "--describe", "x", "--help"}}) {
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("Usage: recordpane DEFINITION STEP..."), std::string::npos);
+    EXPECT_NE(run.out.find("Examples:"), std::string::npos);
+    for (const char* step : {"--describe REQUEST", "--set ROW COLUMN VALUE", "--save-as TYPE FILE", "--show"}) {
+      EXPECT_NE(run.out.find(step), std::string::npos) << step;
+    }
+  }
+}
+
+TEST(RecordpaneProgram, OperandsAreTakenAsTheyStand) {
+  // An operand that looks like a step or is empty is still an operand: the usage is good, so it is no exit 2.
+  const ProgramRun run = RunProgram({Definition(), "--describe", "--help", "--modify", "", "--describe", "-x"});
+  EXPECT_NE(run.exitCode, 2) << run.err;
+}
+
+TEST(RecordpaneProgram, AFailedStepOrDefinitionExitsWithOneAndAMessage) {
+  const std::string missing = ::testing::TempDir() + "no_such_definition.rps";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{missing, "--describe", "x"}, {Definition(), "--retrieve"}}) {
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 1) << testing::PrintToString(args);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_FALSE(run.err.empty());
+  }
+}
+
+TEST(RecordpaneProgram, ADefinitionThatIsNeitherUtf8NorUtf16IsRefused) {
+  const std::string path = ::testing::TempDir() + "cli_latin1.rps";
+  std::ofstream(path, std::ios::binary) << "release 10;\xE9\xFF\n";
+  const ProgramRun run = RunProgram({path});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("neither UTF-8 nor UTF-16"), std::string::npos) << run.err;
+}
+
+TEST(RecordpaneProgram, DefinitionsAreReadInUtf8OrUtf16) {
+  const std::string text =
+      "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"t.id\"))\n";
+  std::string little = "\xFF\xFE", big = "\xFE\xFF";
+  for (const char c : text) {
+    little += c;
+    little += '\0';
+    big += '\0';
+    big += c;
+  }
+  for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, little, big}) {
+    const std::string path = ::testing::TempDir() + "cli_encoding.rps";
+    std::ofstream(path, std::ios::binary) << bytes;
+    const ProgramRun run = RunProgram({path});
+    EXPECT_EQ(run.err.find("neither UTF-8 nor UTF-16"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("incorrect syntax"), std::string::npos) << run.err;
+  }
+}
+
+TEST(RecordpaneProgram, ABadDefinitionNamesItsLineAndColumn) {
+  const std::string path = ::testing::TempDir() + "cli_broken.rps";
+  std::ofstream(path) << "release 10.5;\nrecordpane(units=1\n";
+  const ProgramRun run = RunProgram({path, "--describe", "recordpane.units"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Line "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Column "), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.empty());
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+/* A C99 host: drives the engine library through the public headers only. Exits 0 when every check holds. */
+#include <stdio.h>
+#include <string.h>
+
+#include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
+#include "recordpane/window.h"
+
+static int failures = 0;
+
+#define CHECK(condition)                                              \
+  do {                                                                \
+    if (!(condition)) {                                               \
+      fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
+      ++failures;                                                     \
+    }                                                                 \
+  } while (0)
+
+static unsigned events = 0;
+static RPHwnd destroyOnHitTest = 0;
+
+static RPLResult HostProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
+  if (message == RP_WM_COMMAND) {
+    ++events;
+    /* The host destroys the control while it handles the control's event. */
+    if ((wParam >> 16) == RP_EVENT_HIT_TEST && destroyOnHitTest != 0 && (RPHwnd)lParam == destroyOnHitTest) {
+      CHECK(rpwDestroyWindow(destroyOnHitTest) == 1);
+    }
+    return 0;
+  }
+  return rpwDefWindowProc(window, message, wParam, lParam);
+}
+
+/* Copies ASCII into UTF-16 units. */
+static const RPChar* Text(const char* ascii, RPChar* units, size_t capacity) {
+  size_t i = 0;
+  for (; ascii[i] != 0 && i + 1 < capacity; ++i) {
+    units[i] = (RPChar)(unsigned char)ascii[i];
+  }
+  units[i] = 0;
+  return units;
+}
+
+static void ChecksOnAnObject(RPObject object, RPHwnd parent) {
+  RPChar request[64];
+  RPHwnd control;
+  CHECK(rpValidateInstance(object, 0) == 0 || rpValidateInstance(object, 0) == 1);
+  CHECK(rpSetLibrary(object, Text(".", request, 64)) == 0);
+  control = rpCreateWindow(NULL, NULL, RP_WS_CHILD, 0, 0, 300, 200, parent, 5, NULL, object);
+  CHECK(control != 0);
+  CHECK(rpValidateInstance(object, control) == 1);
+  CHECK(rpwSendMessage(control, RPM_NOOP316, 0, 0) == -1);
+  CHECK(rpSetEventFlags(control, 0xFFFFFFFFu, 0xFFFFFFFFu, NULL) == 0);
+  CHECK(rpFree(object) == 1);
+  /* The window outlives the object and answers without it; the handle is refused from now on. */
+  CHECK(rpwIsWindow(control) == 1);
+  CHECK(rpwSendMessage(control, RPM_NOOP316, 0, 0) == 0);
+  CHECK(rpFree(object) == 0);
+  CHECK(rpValidateInstance(object, control) == 0);
+  CHECK(rpwDestroyWindow(control) == 1);
+}
+
+/* Destroying the control inside one of its events ends the message with -1; the object is gone afterwards. */
+static void DestroyInsideAnEvent(RPObject object, RPHwnd parent) {
+  const unsigned before = events;
+  RPHwnd control = rpCreateWindow(NULL, NULL, RP_WS_CHILD, 0, 0, 300, 200, parent, 6, NULL, object);
+  CHECK(control != 0);
+  destroyOnHitTest = control;
+  CHECK(rpwSendMessage(control, 0x0084 /* WM_NCHITTEST */, 0, 0) == -1);
+  destroyOnHitTest = 0;
+  CHECK(events == before + 1);
+  CHECK(rpwIsWindow(control) == 0);
+  CHECK(rpValidateInstance(object, control) == 0);
+  CHECK(rpFree(object) == 0);
+}
+
+int main(void) {
+  static const char definition[] =
+      "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"t.id\"))\n";
+  static const char broken[] = "release 10.5;\nrecordpane(units=1\n";
+  RPChar syntax[sizeof definition];
+  RPChar error[256];
+  RPChar name[32];
+  RPChar request[64];
+  RPObject object;
+  RPObject bogus = (RPObject)(uintptr_t)0x1234;
+  RPHwnd parent;
+  RPChar* answer;
+  RPChar notOurs[4] = {'x', 0, 0, 0};
+
+  /* Start-up state. */
+  CHECK(rpSetDataStoreHWndBehavior(1) == 1);
+
+  /* Handles that are not live objects are refused, never touched. */
+  CHECK(rpFree(NULL) == 0);
+  CHECK(rpFree(bogus) == 0);
+  CHECK(rpValidateInstance(bogus, 0) == 0);
+  CHECK(rpSetRC(0, 1, bogus) == -5);
+  CHECK(rpGetNotifyArgs(0, bogus) == NULL);
+  CHECK(DS_SetNotifyFunc(bogus, NULL) == -5);
+  CHECK(rpCreateWindow(NULL, NULL, 0, 0, 0, 10, 10, 0, 0, NULL, bogus) == 0);
+  rpStgFree(NULL);
+  rpStgFree(notOurs); /* not the engine's: ignored */
+  CHECK(notOurs[0] == 'x');
+
+  /* A host window that takes the control's events. */
+  CHECK(rpwRegisterClass(Text("c99.host", name, 32), &HostProc) == 1);
+  CHECK(rpwRegisterClass(Text("c99.host", name, 32), &HostProc) == 0);
+  parent = rpwCreateWindow(0, name, NULL, RP_WS_POPUP, 0, 0, 320, 240, 0, 0, 0);
+  CHECK(parent != 0);
+
+  /* No object stands behind the host window. */
+  CHECK(rpDescribe(parent, Text("recordpane.units", request, 64)) == NULL);
+  answer = rpModify(parent, Text("recordpane.units=1", request, 64));
+  CHECK(answer != NULL && answer[0] != 0);
+  rpStgFree(answer);
+  CHECK(rpwSendMessage(parent, RPM_NOOP316, 0, 0) == 0);
+  CHECK(rpWinProc(parent, RPM_NOOP316, 0, 0) == 0);
+
+  /* An empty text compiles to nothing; a bad definition names its line and column; a good one compiles. */
+  CHECK(rpCompile(Text("", syntax, 2), error, 256, NULL) == NULL);
+  memset(error, 0xFF, sizeof error);
+  CHECK(rpCompile(Text(broken, syntax, sizeof broken), error, 256, NULL) == NULL);
+  CHECK(error[0] == 'L' && error[255] == 0xFFFF);
+  memset(error, 0xFF, sizeof error);
+  CHECK(rpCompile(Text(broken, syntax, sizeof broken), error, 1, NULL) == NULL);
+  CHECK(error[0] == 0 && error[1] == 0xFFFF); /* cut to the buffer */
+  object = rpCompile(Text(definition, syntax, sizeof definition), error, 256, NULL);
+  CHECK(object != NULL);
+  if (object != NULL) {
+    ChecksOnAnObject(object, parent);
+  }
+  object = rpCompile(Text(definition, syntax, sizeof definition), error, 256, NULL);
+  CHECK(object != NULL);
+  if (object != NULL) {
+    DestroyInsideAnEvent(object, parent);
+  }
+
+  CHECK(rpwDestroyWindow(parent) == 1);
+  CHECK(rpwDestroyWindow(parent) == 0);
+  CHECK(rpwIsWindow(parent) == 0);
+  if (failures != 0) {
+    fprintf(stderr, "%d checks failed\n", failures);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,81 @@
+#include "engine/api/create_window.h"
+
+#include "engine/api/engine_fixture.h"
+#include "engine/control/engine_startup.h"
+#include "engine/control/win_proc.h"
+
+namespace rp::testing {
+namespace {
+
+using CreateWindow = EngineFixture;
+
+TEST_F(CreateWindow, AWindowlessObjectGetsAWindowOnlyWhileTheBehaviourIsOn) {
+  const std::int32_t first = rpSetDataStoreHWndBehavior(0);
+  EXPECT_EQ(first, 1) << "on from start-up";
+  struct Case {
+    std::uint32_t style;
+    bool window;
+  };
+  for (const Case c : {Case{kStyleWindowless, false}, Case{kStyleWindowless | kStyleRightToLeft, true},
+                       Case{platform::WS_CHILD, true}}) {
+    RPInstance& instance = NewInstance();
+    const platform::Hwnd made = NewControl(instance, c.style | platform::WS_CHILD);
+    EXPECT_EQ(static_cast<bool>(made), c.window) << std::hex << c.style;
+    if (!c.window) {
+      EXPECT_TRUE(instance.style.Has(InstanceStyle::Windowless));
+      EXPECT_EQ(instance.events.firstMask, 0xFFFFFFFFu);
+    }
+  }
+  EXPECT_EQ(rpSetDataStoreHWndBehavior(first), 0);
+  RPInstance& instance = NewInstance();
+  EXPECT_TRUE(NewControl(instance, kStyleWindowless | platform::WS_CHILD));
+}
+
+TEST_F(CreateWindow, TheControlIsLinkedToItsInstance) {
+  RPInstance& instance = NewInstance();
+  instance.events.firstMask = 0;
+  const platform::Hwnd control = NewControl(instance, platform::WS_CHILD | kStyleHScroll);
+  ASSERT_TRUE(control);
+  EXPECT_EQ(rpWindowInstance(control), &instance);
+  EXPECT_EQ(instance.window, control);
+  ASSERT_TRUE(instance.control);
+  EXPECT_EQ(platform::GetProp(control, kControlProperty), reinterpret_cast<std::intptr_t>(instance.control.get()));
+  EXPECT_EQ(instance.events.firstMask, 0xFFFFFFFFu) << "every event enabled at creation";
+  EXPECT_NE(platform::GetWindowLongPtr(control, platform::GWL_STYLE) & platform::WS_HSCROLL, 0);
+  EXPECT_EQ(platform::GetClientRect(control).right, 200) << "the requested size after the nudge";
+  EXPECT_FALSE(NewControl(instance)) << "one window per instance";
+}
+
+TEST_F(CreateWindow, TheRichTextStyleGetsNoWindowWithoutItsControl) {
+  RPInstance& instance = NewInstance();
+  instance.presentationStyle = PresentationStyle::RichText;
+  EXPECT_FALSE(NewControl(instance));
+}
+
+TEST_F(CreateWindow, RightToLeftUsesTheMirroredLayoutForTreeStyles) {
+  struct Case {
+    PresentationStyle style;
+    std::uint32_t expected;
+  };
+  for (const Case c : {Case{PresentationStyle::Tree, platform::WS_EX_LAYOUTRTL},
+                       Case{PresentationStyle::Grid,
+                            platform::WS_EX_RIGHT | platform::WS_EX_RTLREADING | platform::WS_EX_LEFTSCROLLBAR}}) {
+    RPInstance& instance = NewInstance();
+    instance.presentationStyle = c.style;
+    const platform::Hwnd control = NewControl(instance, platform::WS_CHILD | kStyleRightToLeft);
+    ASSERT_TRUE(control);
+    EXPECT_EQ(static_cast<std::uint32_t>(platform::GetWindowLongPtr(control, platform::GWL_EXSTYLE)), c.expected);
+  }
+}
+
+TEST_F(CreateWindow, SettingTextsAreTrueOnlyForTheirWords) {
+  for (const auto* word : {u"YES", u"yes", u"1", u"true", u"True"}) {
+    EXPECT_TRUE(SettingIsTrue(word));
+  }
+  for (const auto* word : {u"Y", u"no", u"0", u"", u"yes "}) {
+    EXPECT_FALSE(SettingIsTrue(word));
+  }
+}
+
+}  // namespace
+}  // namespace rp::testing

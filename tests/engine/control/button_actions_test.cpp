@@ -1,0 +1,146 @@
+#include "engine/control/button_actions.h"
+
+#include "engine/api/engine_fixture.h"
+#include "engine/api/host_events.h"
+#include "engine/control/recordpane_ctrl.h"
+#include "engine/gobs/object_record.h"
+#include "recordpane/messages.h"
+
+namespace rp::testing {
+namespace {
+
+class ButtonActions : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    instance = &NewInstance();
+    control = NewControl(*instance);
+    ASSERT_TRUE(control);
+    ctrl = instance->control.get();
+    button.kind = ObjectKind::Button;
+    button.name = u"b_go";
+  }
+  std::int32_t Press(ButtonAction action, bool suppressEvents = false) {
+    return ctrl->PerformButtonAction(button, static_cast<std::int32_t>(action), 3, true, suppressEvents);
+  }
+  std::vector<unsigned> Codes() const {
+    std::vector<unsigned> codes;
+    for (const ReceivedEvent& event : events) {
+      codes.push_back(event.code);
+    }
+    return codes;
+  }
+
+  RPInstance* instance = nullptr;
+  platform::Hwnd control;
+  RPRecordpaneCtrl* ctrl = nullptr;
+  RPObjectRecord button;
+};
+
+TEST_F(ButtonActions, RowActionsNeedColumns) {
+  for (const ButtonAction action :
+       {ButtonAction::DeleteRow, ButtonAction::AppendRow, ButtonAction::InsertRow, ButtonAction::Update}) {
+    EXPECT_EQ(Press(action, true), -2) << static_cast<int>(action);
+  }
+}
+
+TEST_F(ButtonActions, SaveRowsAsFailsWhenThePendingTextIsRefused) {
+  // Accepting the pending edit text is refused (the accept answers -1): nothing is saved and the action failed.
+  EXPECT_EQ(Press(ButtonAction::SaveRowsAs, true), -1);
+}
+
+TEST_F(ButtonActions, TheHostSeesTheActionBeforeAndAfterAndMayCancelIt) {
+  std::vector<std::intptr_t> after;
+  onEvent = [&](unsigned code) {
+    if (code == static_cast<unsigned>(HostEvent::ButtonClicked)) {
+      const intptr_t* args = rpGetNotifyArgs(H(control), nullptr);
+      after.assign(args, args + 2);
+    }
+  };
+  EXPECT_EQ(Press(ButtonAction::DeleteRow), -2);
+  EXPECT_EQ(Codes(), (std::vector<unsigned>{2355, 2356}));
+  EXPECT_EQ(after, (std::vector<std::intptr_t>{4, -2})) << "the button's row + 1 and the action's result";
+
+  events.clear();
+  onEvent = [&](unsigned code) {
+    if (code == static_cast<unsigned>(HostEvent::ButtonClicking)) {
+      rpSetRC(H(control), 1, nullptr);
+    }
+  };
+  EXPECT_EQ(Press(ButtonAction::DeleteRow), 0);
+  EXPECT_EQ(Codes(), (std::vector<unsigned>{2355})) << "a cancelled action sends no closing event";
+
+  events.clear();
+  EXPECT_EQ(Press(ButtonAction::DeleteRow, true), -2);
+  EXPECT_TRUE(events.empty()) << "a button that suppresses events sends none";
+}
+
+TEST_F(ButtonActions, AControlDestroyedBeforeTheActionDoesNothingMore) {
+  onEvent = [&](unsigned code) {
+    if (code == static_cast<unsigned>(HostEvent::ButtonClicking)) {
+      platform::DestroyWindow(control);
+    }
+  };
+  EXPECT_EQ(Press(ButtonAction::PageNext), 0);
+  EXPECT_EQ(Codes(), (std::vector<unsigned>{2355}));
+  EXPECT_FALSE(platform::IsWindow(control));
+}
+
+TEST_F(ButtonActions, UnknownCodesDoNothing) {
+  EXPECT_EQ(Press(ButtonAction::None, true), 0);
+  EXPECT_EQ(ctrl->PerformButtonAction(button, 99, 0, false, true), 0);
+}
+
+TEST_F(ButtonActions, CodesHaveTheNamesTheWebGeneratorUses) {
+  EXPECT_EQ(ButtonActionName(1), u"Retrieve");
+  EXPECT_EQ(ButtonActionName(2), u"Retrieve");
+  EXPECT_EQ(ButtonActionName(14), u"SaveRowsAs");
+  EXPECT_EQ(ButtonActionName(15), u"Print2");
+  EXPECT_EQ(ButtonActionName(20), u"QueryClear");
+  EXPECT_TRUE(ButtonActionName(0).empty());
+  EXPECT_TRUE(ButtonActionName(21).empty());
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+using ControlObject = EngineFixture;
+
+TEST_F(ControlObject, AModifyFromAButtonKeepsTheSyntaxModifiedState) {
+  for (const bool modified : {false, true}) {
+    RPInstance& instance = NewInstance();
+    NewControl(instance);
+    instance.state.Set(State::SyntaxModified, modified);
+    instance.control->ModifyKeepingSyntaxState(u"recordpane.print.preview=yes");
+    EXPECT_EQ(instance.state.Has(State::SyntaxModified), modified);
+  }
+}
+
+TEST_F(ControlObject, TheCurrentChildWindowIsOwnedByTheControl) {
+  RPInstance& instance = NewInstance();
+  const platform::Hwnd control = NewControl(instance);
+  const platform::Hwnd child =
+      platform::CreateWindowEx(0, u"test.host", u"", platform::WS_CHILD, 0, 0, 5, 5, control, 9);
+  instance.control->SetCurrentChild(9, child);
+  EXPECT_EQ(instance.control->DestroyChildIf(8), 8) << "another id is answered and nothing is destroyed";
+  EXPECT_TRUE(platform::IsWindow(child));
+  EXPECT_EQ(instance.control->DestroyChildIf(9), 1);
+  EXPECT_FALSE(platform::IsWindow(child));
+  EXPECT_EQ(instance.control->DestroyChild(), 0) << "none left";
+}
+
+TEST_F(ControlObject, SetStyleNeedsALiveInstance) {
+  RPInstance& instance = NewInstance();
+  const platform::Hwnd control = NewControl(instance);
+  RPRecordpaneCtrl* ctrl = instance.control.get();
+  EXPECT_EQ(ctrl->SetStyle(platform::WS_CHILD | 0x4), 0);
+  EXPECT_TRUE(instance.style.Has(InstanceStyle::HomeEndMoveRows));
+  EXPECT_EQ(ctrl->SendMessage(RPM_ISCHILDSTYLE), 0) << "reaches the window procedure directly";
+  (void)control;
+}
+
+}  // namespace
+}  // namespace rp::testing

@@ -1,0 +1,198 @@
+#include "engine/api/engine_fixture.h"
+#include "engine/api/host_events.h"
+#include "engine/control/engine_startup.h"
+#include "engine/control/recordpane_ctrl.h"
+#include "engine/control/win_proc.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
+#include "recordpane/messages.h"
+
+namespace rp::testing {
+namespace {
+
+using platform::LParam;
+using platform::LResult;
+using platform::WParam;
+
+int g_calls = 0;
+void Callback(std::uint64_t, unsigned, std::uintptr_t, std::intptr_t, void*, std::uintptr_t) {
+  ++g_calls;
+}
+
+class MessageDispatch : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    instance = &NewInstance(&handle);
+    control = NewControl(*instance);
+    ASSERT_TRUE(control);
+  }
+  LResult Send(unsigned message, WParam wParam = 0, LParam lParam = 0) {
+    return platform::SendMessage(control, message, wParam, lParam);
+  }
+
+  InstanceHandle handle = 0;
+  RPInstance* instance = nullptr;
+  platform::Hwnd control;
+};
+
+TEST_F(MessageDispatch, StandardAndCustomMessagesAnswerAsTheInterfaceSays) {
+  struct Case {
+    unsigned message;
+    WParam wParam;
+    LParam lParam;
+    LResult expected;
+  };
+  const Case cases[] = {
+      {platform::WM_GETDLGCODE, 0, 0, 7},  // arrows, Tab and all keys
+      {platform::WM_ERASEBKGND, 0, 0, 1},  // erases nothing
+      {platform::WM_CLOSE, 0, 0, 0},
+      {platform::WM_QUERYENDSESSION, 0, 0, 1},
+      {platform::WM_GETMINMAXINFO, 0, 0, 0},
+      {RPM_NOOP316, 0, 0, -1},
+      {RPM_GETCLICKEDROW, 0, 0, -1},
+      {RPM_GETCLICKEDCOLUMN, 0, 0, 0},
+      {RPM_ISCLICKEDFLAGCOLUMN, 0, 0, 0},
+      {RPM_ISCHILDSTYLE, 0, 0, 0},
+      {RPM_GETSYSKEY, 0, 0, 0},
+      {RPM_GETTABLEWORD333, 0, 0, 0},  // no table: no columns
+      {RPM_GETEDITHWND, 0, 0, 0},
+      {RPM_CANCELPRINT, 0, 0, -1},  // not printing
+      {RPM_ISOBJECTNAMED, 0, 0, 0},
+      {RPM_SETCHARSIZE, 0, 0, 0},
+      {RPM_OLEDEACTIVATE, 0, 0, 0},
+      // Operations that are not in the engine yet refuse, never report success.
+      {RPM_RETRIEVE, 0, 0, -1},
+      {RPM_ROWCOUNT, 0, 0, -1},
+      {RPM_SETSORT, 0, 0, -1},
+      {RPM_UPDATE, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Send(c.message, c.wParam, c.lParam), c.expected) << std::hex << "message 0x" << c.message;
+  }
+  EXPECT_TRUE(platform::IsWindow(control)) << "WM_CLOSE never destroys the window";
+}
+
+TEST_F(MessageDispatch, TheClickedColumnAndItsFlagComeFromTheTable) {
+  instance->table = std::make_unique<RPTableRecord>();
+  instance->table->columns.resize(3);
+  RPObjectRecord column;
+  column.kind = ObjectKind::Column;
+  instance->table->columns[2].columnObject = &column;
+  instance->table->columns[2].number = 2;
+  instance->table->columns[2].flagsA.Set(ColumnFlagA::BinaryHex);
+  rpCtrlFromWindow(control)->SetClicked(4, &column);
+  EXPECT_EQ(Send(RPM_GETCLICKEDROW), 4);
+  EXPECT_EQ(Send(RPM_GETCLICKEDCOLUMN), 2);
+  EXPECT_EQ(Send(RPM_ISCLICKEDFLAGCOLUMN), 1);
+  EXPECT_EQ(Send(RPM_GETTABLEWORD333), 2);
+  // A right button the host does not want clears the click.
+  ASSERT_EQ(rpSetEventFlags(H(control), 0, 0, nullptr), 0);
+  Send(platform::WM_RBUTTONDOWN);
+  EXPECT_EQ(Send(RPM_GETCLICKEDROW), -1);
+  EXPECT_EQ(Send(RPM_GETCLICKEDCOLUMN), 0);
+  instance->table.reset();
+}
+
+TEST_F(MessageDispatch, GetText340CutsToTheBufferAndAnswersTheCounterPlusOne) {
+  RPRecordpaneCtrl* ctrl = rpCtrlFromWindow(control);
+  ctrl->SetObjectText(u"abcdef");
+  ctrl->objectCounter = 41;
+  char16_t buffer[4] = {u'x', u'x', u'x', u'x'};
+  EXPECT_EQ(Send(RPM_GETTEXT340, 1, reinterpret_cast<LParam>(buffer)), 42);
+  EXPECT_EQ(buffer[0], 0) << "a size of 1 writes only the terminator";
+  EXPECT_EQ(buffer[1], u'x');
+  EXPECT_EQ(Send(RPM_GETTEXT340, 4, reinterpret_cast<LParam>(buffer)), 42);
+  EXPECT_EQ(std::u16string(buffer), u"abc");
+  EXPECT_EQ(Send(RPM_GETTEXT340, 4, 0), 42) << "no buffer: nothing written";
+}
+
+TEST_F(MessageDispatch, TheEventCallbackTakesEventsWhenThereIsNoParentToNotify) {
+  g_calls = 0;
+  ASSERT_EQ(Send(RPM_SETEVENTCALLBACK, 0, reinterpret_cast<LParam>(&Callback)), 0);
+  instance->events.noParentNotification = true;
+  EXPECT_EQ(Send(platform::WM_NCHITTEST), platform::DefWindowProc(control, platform::WM_NCHITTEST, 0, 0));
+  EXPECT_EQ(g_calls, 1);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MessageDispatch, AHandledSystemKeySwallowsTheNextSystemCommandOnly) {
+  std::int32_t sysKeyDuringEvent = -1;
+  onEvent = [&](unsigned code) {
+    if (code == static_cast<unsigned>(HostEvent::SystemKey)) {
+      sysKeyDuringEvent = static_cast<std::int32_t>(Send(RPM_GETSYSKEY));
+      rpSetRC(H(control), 1, nullptr);
+    }
+  };
+  EXPECT_EQ(Send(platform::WM_SYSCHAR, u'q'), 0);
+  EXPECT_EQ(sysKeyDuringEvent, u'q');
+  EXPECT_EQ(Send(RPM_GETSYSKEY), 0) << "only while the event runs";
+  EXPECT_EQ(Send(platform::WM_SYSCOMMAND, platform::SC_KEYMENU), 0);
+  EXPECT_EQ(Send(platform::WM_SYSCOMMAND, platform::SC_KEYMENU),
+            platform::DefWindowProc(control, platform::WM_SYSCOMMAND, platform::SC_KEYMENU, 0));
+}
+
+TEST_F(MessageDispatch, AKeyTheHostHandlesEndsTheMessage) {
+  onEvent = [&](unsigned code) {
+    if (code == static_cast<unsigned>(HostEvent::KeyDown)) {
+      rpSetRC(H(control), 1, nullptr);
+    }
+  };
+  EXPECT_EQ(Send(platform::WM_KEYDOWN, 0x41), 1);
+  EXPECT_EQ(rpCtrlFromWindow(control)->LastKey(), 0x41u);
+  onEvent = nullptr;
+  EXPECT_EQ(Send(platform::WM_KEYDOWN, 0x42), 0);
+}
+
+TEST_F(MessageDispatch, AWindowlessObjectsWindowHandlesOnlyItsOwnMessages) {
+  instance->style.Set(InstanceStyle::Windowless);
+  EXPECT_EQ(Send(platform::WM_ERASEBKGND), platform::DefWindowProc(control, platform::WM_ERASEBKGND, 0, 0));
+  EXPECT_EQ(Send(platform::WM_GETDLGCODE), 0);
+  EXPECT_EQ(Send(RPM_NOOP316), -1);
+  EXPECT_EQ(Send(RPM_GETCLICKEDROW), -1);
+}
+
+TEST_F(MessageDispatch, ObjectTimersAreKilledOnTheirFirstTick) {
+  RPRecordpaneCtrl* ctrl = rpCtrlFromWindow(control);
+  ctrl->ObjectTimers().push_back({});
+  EXPECT_EQ(Send(platform::WM_TIMER, kFirstObjectTimerId), 0);
+  EXPECT_TRUE(ctrl->ObjectTimers()[0].fired);
+  EXPECT_TRUE(ctrl->ObjectTimers()[0].redrawn);
+}
+
+TEST_F(MessageDispatch, AFreedObjectLeavesItsWindowWithoutLink) {
+  ASSERT_EQ(rpFree(O(handle)), 1);
+  EXPECT_EQ(platform::GetWindowLongPtr(control, 0), 0);
+  EXPECT_EQ(platform::GetProp(control, kControlProperty), 0);
+  // Every message now takes the default road; none reaches freed memory.
+  EXPECT_EQ(Send(platform::WM_GETDLGCODE), 0);
+  EXPECT_EQ(Send(RPM_NOOP316), 0);
+  EXPECT_TRUE(platform::DestroyWindow(control));
+}
+
+TEST_F(MessageDispatch, AWindowWithoutInstanceFreesItsControlObjectAtTheEnd) {
+  // A control window whose creation parameter is no live instance lives without one; its control object is
+  // freed when the window goes (the leak checker watches).
+  const platform::Hwnd orphan = platform::CreateWindowEx(0, kControlClass, u"", platform::WS_CHILD, 0, 0, 10, 10,
+                                                         parent, 3, reinterpret_cast<LParam>(instance));
+  ASSERT_TRUE(orphan) << "the instance already has a window; this one stays without";
+  EXPECT_EQ(rpWindowInstance(orphan), nullptr);
+  EXPECT_NE(platform::GetProp(orphan, kControlProperty), 0);
+  EXPECT_TRUE(platform::DestroyWindow(orphan));
+}
+
+TEST_F(MessageDispatch, ASecondRecoveryPointInsideAMessageLeavesTheOuterOneInPlace) {
+  int depthDuring = -1;
+  onEvent = [&](unsigned code) {
+    if (code == static_cast<unsigned>(HostEvent::HitTest) && depthDuring < 0) {
+      depthDuring = instance->recoveryDepth;
+      Send(RPM_NOOP316);
+    }
+  };
+  Send(platform::WM_NCHITTEST);
+  EXPECT_EQ(depthDuring, 1);
+  EXPECT_EQ(instance->recoveryDepth, 0);
+}
+
+}  // namespace
+}  // namespace rp::testing
