@@ -1,42 +1,26 @@
 #include "engine/core/modify_context.h"
 
 #include <algorithm>
-#include <string>
 #include <utility>
 
-#include "engine/core/text_ref.h"
+#include "engine/core/instance.h"
+#include "engine/expr/attr_expr.h"
+#include "engine/expr/expr_context.h"
 
 namespace rp {
 
-using runtime::TokenKind;
-
-AttrRef rpSyntaxModifyReadValue(RPSyntaxInput& input, std::int16_t kind, UnitKind unitKind) {
-  runtime::Tokenizer& lexer = *input.tokenizer;
-  std::u16string text;
-  if (auto quoted = lexer.Next(TokenKind::QuotedString)) {
-    text = std::move(quoted->text);
-  } else if (auto number = lexer.Next(TokenKind::WholeNumber)) {
-    text = std::move(number->text);
-  } else if (auto sign = lexer.Next(TokenKind::Punctuation)) {
-    auto digits = sign->text == u"-" ? lexer.Next(TokenKind::WholeNumber) : std::nullopt;
-    if (!digits) {
-      lexer.Unget(*sign);
-      return nullptr;
-    }
-    text = u"-" + digits->text;
-  } else if (auto word = lexer.Next(TokenKind::Word)) {
-    text = std::move(word->text);
-  } else {
+AttrRef rpModifyReadAttribute(RPSyntaxInput& input, std::int16_t kind, UnitKind unitKind) {
+  if (input.instance == nullptr || !input.instance->exprContext || input.tokenizer == nullptr) {
     return nullptr;
   }
-  auto holder = std::make_shared<RPAttrValue>(kind);
-  // TODO: compile the text for the kind once the expression compiler exists; until then it stays a placeholder
-  // that keeps its source, as a text that does not compile does.
-  holder->flags.Set(ExprNodeFlag::LiteralPlaceholder);
-  holder->constantText = TextRef(text);
-  holder->source = std::move(text);
-  holder->unitKind = unitKind;
-  return holder;
+  RPAttrReader reader{*input.tokenizer, *input.instance->exprContext, input.instance->state, nullptr};
+  bool error = false;
+  AttrRef value = rpSyntaxModifyReadValue(reader, error, kind);
+  if (error || !value) {
+    return nullptr;
+  }
+  value->unitKind = unitKind;
+  return value;
 }
 
 }  // namespace rp

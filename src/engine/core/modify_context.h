@@ -52,9 +52,9 @@ struct RPModifyContext : RPSyntaxInput {
   void QueueEditorUpdate(RPObjectRecord* record);
 };
 
-// Reads the value of a modify item: a quoted text, a whole number with an optional "-", or a word. Returns a new,
-// unshared holder of `kind` and `unitKind` that keeps the value's text as its source, or null (nothing consumed)
-// when no value follows.
-AttrRef rpSyntaxModifyReadValue(RPSyntaxInput& input, std::int16_t kind, UnitKind unitKind = UnitKind::None);
+// Reads and compiles the value of a modify item for `kind` (rpSyntaxModifyReadValue) against the instance's
+// expression context, and gives it `unitKind`. Null when no value follows, when it does not compile, or when the
+// instance has no expression context; the caller then changes nothing.
+AttrRef rpModifyReadAttribute(RPSyntaxInput& input, std::int16_t kind, UnitKind unitKind = UnitKind::None);
 
 }  // namespace rp

@@ -16,6 +16,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_clause.h"
 #include "engine/data/table_keywords.h"
+#include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
@@ -352,10 +353,26 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
       return 1;
     }
     case TableWord::Filter:
-    case TableWord::Sort:
-      // TODO: the filter (rpSetFilterText) and the sort keys (rpParseColumnList) are compiled by the expression
-      // compiler; until it exists a new text cannot be taken, and the item fails with the old value in place.
+      // TODO: a new filter is set through the filter service (rpSetFilterText), which does not exist yet; until
+      // then the item fails with the old filter in place.
       return 0;
+    case TableWord::Sort: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text || !instance_.exprContext) {
+        return 0;
+      }
+      RPExprContext& expressions = *instance_.exprContext;
+      expressions.currentText = std::move(*text);
+      RPSortListResult result = rpCompileSortList(expressions);
+      expressions.currentText.reset();
+      // A list with an element that does not compile, or cannot be sorted on, keeps the old keys.
+      if (!result.complete) {
+        return 0;
+      }
+      record.sortKeys = std::move(result.keys);
+      record.hasSortKeys = !record.sortKeys.empty();
+      return 1;
+    }
     case TableWord::Procedure:
     case TableWord::Select: {
       auto text = rpSyntaxModifyReadString(context);
