@@ -7,12 +7,14 @@
 #include "engine/core/group.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/kept_text.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/data/table.h"
+#include "engine/expr/expr_context.h"
 #include "runtime/syntax/tokenizer.h"
 
 // The modify of the presentation's own properties ("recordpane." paths). The presentation, and each member object
@@ -325,6 +327,19 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       }
       (code == K(u"PRINT.CUSTOMPAGE.WIDTH") ? print.customPageWidth : print.customPageLength) = number;
       return 0;
+    case K(u"POINTER"): {
+      if (!instance.exprContext && instance.table) {
+        rpBuildExprContext(instance);
+      }
+      AttrRef pointer = rpModifyReadAttribute(context, attr_kind::kPointer);
+      if (!pointer) {
+        return 1;  // a value that does not compile is an error in a modify
+      }
+      instance.mousePointer = std::move(pointer);
+      // TODO: select the cursor again for the object under it (rpUpdatePointerAtCursor) once the control exists.
+      context.after.handledInPlace = true;
+      return 0;
+    }
     case K(u"PUSHCUTCONTROLTONEXTPAGE"): {
       const bool on = rpSyntaxReadBoolWord(context, error);
       instance.state3.Set(State3::PushCutObjects, on && !error);

@@ -153,6 +153,7 @@ TEST_F(DescribeModify, ChangesThePresentationsProperties) {
       {"recordpane.label.shape=oval recordpane.label.width=300", "recordpane.label.shape recordpane.label.width",
        "oval\n300"},
       {"recordpane.processing=0", "recordpane.processing", "0"},
+      {"recordpane.pointer=\"HourGlass!\"", "recordpane.pointer", "\"HourGlass!\""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Modify(c.modify), "") << c.modify;
@@ -164,6 +165,7 @@ TEST_F(DescribeModify, RefusesBadPropertyChanges) {
   const std::string_view cases[] = {
       "recordpane.units",                     // no "="
       "recordpane.color=",                    // no value
+      "recordpane.pointer=\"Arrow!\tif(\"",   // the expression does not compile
       "recordpane.processing=12",             // no such style
       "recordpane.print.custompage.width=0",  // must be above 0
       "recordpane.label.shape=triangle",
