@@ -327,6 +327,19 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       }
       (code == K(u"PRINT.CUSTOMPAGE.WIDTH") ? print.customPageWidth : print.customPageLength) = number;
       return 0;
+    case K(u"MESSAGE.TITLE"):
+      setText(instance.messageTitle);
+      return 0;
+    case K(u"HTMLRP"):
+      return done(setFlag(instance.state3, State3::HtmlRp));
+    case K(u"HIDEGRAYLINE"):
+      return done(setFlag(instance.state3, State3::HideGrayLine));
+    case K(u"SCROLLBYPAGE"):
+      return done(setFlag(instance.state3, State3::ScrollByPage));
+    case K(u"SHOWBACKCOLORONXP"):
+      return done(setFlag(instance.state3, State3::ShowBackColorOnXp));
+    case K(u"NOUSERPROMPT"):
+      return done(setFlag(instance.state2, State2::NoMessageBoxes));
     case K(u"POINTER"): {
       if (!instance.exprContext && instance.table) {
         rpBuildExprContext(instance);

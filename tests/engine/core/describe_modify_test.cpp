@@ -154,6 +154,9 @@ TEST_F(DescribeModify, ChangesThePresentationsProperties) {
        "oval\n300"},
       {"recordpane.processing=0", "recordpane.processing", "0"},
       {"recordpane.pointer=\"HourGlass!\"", "recordpane.pointer", "\"HourGlass!\""},
+      {"recordpane.nouserprompt=yes recordpane.hidegrayline=no", "recordpane.nouserprompt recordpane.hidegrayline",
+       "yes\nno"},
+      {"recordpane.message.title=\"Orders\"", "recordpane.message.title", "Orders"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Modify(c.modify), "") << c.modify;
