@@ -614,7 +614,8 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       if (rpTableRowCount(instance) == 0) {
         return 0;  // no rows: answered with nothing
       }
-      // TODO: the rows as text arrive with the row buffers.
+      // TODO: the rows as text (each item's text form, TAB between items, CR LF between rows) arrive with the
+      // item text conversion.
       return 1;
     case K(u"CROSSTAB.STATICMODE"):
     case K(u"CROSSTAB.COLUMNS"):

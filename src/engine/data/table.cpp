@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
 #include "engine/expr/expr_context.h"
 
 namespace rp {
@@ -60,8 +61,7 @@ std::int32_t rpTableRowCount(const RPInstance& instance) {
   if (!instance.table || !instance.table->primary) {
     return 0;
   }
-  // TODO: count the Primary buffer's rows once the row buffers hold rows; until then every buffer is empty.
-  return 0;
+  return instance.table->primary->RowCount();
 }
 
 }  // namespace rp
