@@ -14,6 +14,9 @@
 #include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/table.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/object_record.h"
@@ -475,8 +478,17 @@ class RPModifyItems {
       }
       DestroyRecord(target_, record);
     }
-    // TODO: reset the column's code-table values (RPRecordpane::ResetColumnValues) and release its item in every
-    // row of the three buffers once the row buffers hold rows.
+    // TODO: reset the column's code-table values (RPRecordpane::ResetColumnValues) once code tables are kept.
+    for (RPDataBuffer* buffer : {static_cast<RPDataBuffer*>(table->deleted.get()),
+                                 static_cast<RPDataBuffer*>(table->filter.get()), table->primary.get()}) {
+      if (buffer == nullptr) {
+        continue;
+      }
+      for (std::int32_t row = 0; row < buffer->RowCount(); ++row) {
+        buffer->FreeItem(row, n);
+        buffer->DropOriginal(row, n);
+      }
+    }
     if (column.compute) {
       --table->computedColumns;
     }

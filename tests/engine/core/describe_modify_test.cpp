@@ -6,6 +6,8 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "support/compile_fixture.h"
@@ -221,6 +223,21 @@ TEST_F(DescribeModify, CreatesAndDestroysTableColumns) {
   EXPECT_EQ(Modify("create tablecolumn(type=long name=again dbname=\"t.again\")"), "");
   EXPECT_EQ(instance_->table->columns[2].name, u"again");
   EXPECT_EQ(Describe("recordpane.column.count"), "4");
+}
+
+TEST_F(DescribeModify, ARemovedColumnsItemsAreReleasedSoItsSlotStartsEmpty) {
+  RPDataBuffer& primary = *instance_->table->primary;
+  primary.Attach(instance_.get(), instance_->table.get());
+  const std::int32_t row = primary.AppendNewRow();
+  ASSERT_EQ(row, 0);
+  ASSERT_EQ(primary.PutItem(row, 2, RPItemValue(5.0)), ItemAccess::Done);
+  EXPECT_EQ(rpTableRowCount(*instance_), 1);
+  EXPECT_EQ(Modify("destroy column n"), "");
+  EXPECT_EQ(Modify("create tablecolumn(type=number name=again dbname=\"t.again\")"), "");
+  ASSERT_EQ(instance_->table->columns[2].name, u"again");
+  RPItemValue value(1.0);
+  ASSERT_EQ(primary.GetItem(row, 2, value), ItemAccess::Done);
+  EXPECT_TRUE(IsNullItem(value));
 }
 
 TEST_F(DescribeModify, ColumnNamesResolveButTheirAttributesWaitForColumnObjects) {
