@@ -4,6 +4,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/table.h"
+#include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 
 namespace rp {
@@ -100,8 +101,33 @@ int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {
 }
 
 RPGob* RPRecordpane::LookupName(std::u16string_view name) const {
-  const auto found = gobNames_.find(std::u16string(name));
-  return found != gobNames_.end() ? found->second : nullptr;
+  if (const auto found = gobNames_.find(std::u16string(name)); found != gobNames_.end()) {
+    return found->second;
+  }
+  // Gobs that the bands made without registering them are found by walking the bands.
+  if (name.empty()) {
+    return nullptr;
+  }
+  std::vector<RPBand*> bands;
+  for (const auto& header : headers_) {
+    bands.push_back(header.get());
+  }
+  bands.insert(bands.end(), {detail_.get(), summary_.get(), footer_.get(), background_.get(), foreground_.get()});
+  for (const auto& group : groups_) {
+    bands.push_back(group->HeaderBand());
+    bands.push_back(group->TrailerBand());
+  }
+  for (RPBand* band : bands) {
+    if (band == nullptr) {
+      continue;
+    }
+    for (const auto& gob : band->Gobs()) {
+      if (gob->Record() != nullptr && gob->Record()->name == name) {
+        return gob.get();
+      }
+    }
+  }
+  return nullptr;
 }
 
 void RPRecordpane::RegisterObject(RPObjectRecord& record, RPGob* gob) {

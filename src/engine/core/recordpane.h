@@ -63,7 +63,7 @@ class RPRecordpane : public RPVisualObject {
   // applied, positive after storing the error text of the failing item.
   int ModifyVerb(RPModifyContext& context);
 
-  // The object registered under `name` (lower-cased), or null.
+  // The gob of the object named `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;
   // Enters `record` (and its object, which may be null until it exists) in the name tables under its name.
   void RegisterObject(RPObjectRecord& record, RPGob* gob);
