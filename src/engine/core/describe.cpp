@@ -8,6 +8,7 @@
 #include "engine/core/syntax_output.h"
 #include "engine/data/table.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
 
@@ -116,10 +117,10 @@ int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
           result = DescribeProperty(output, path);
         } else if (RPObjectRecord* record = LookupRecord(name)) {
           output.currentObject = record;
-          // TODO: a column object also sets the current column number from its record's column part, and the
-          // object answers through its own describe (RPGob::Describe); both arrive with the presentation objects.
-          // Until then an object attribute cannot be answered.
-          result = 1;
+          // TODO: a column object also sets the current column number from its record's column part, once the
+          // column kind exists.
+          RPGob* gob = LookupName(name);
+          result = gob != nullptr ? gob->Describe(output, path) : 1;
         } else {
           if (!target.exprContext && target.table) {
             rpBuildExprContext(target);

@@ -19,6 +19,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
@@ -158,22 +159,6 @@ bool SummaryHasObjects(const RPInstance& instance) {
   return instance.summary && !instance.summary->objects.empty();
 }
 
-// Removes `record` from its band; the record is destroyed.
-void DestroyRecord(RPInstance& instance, RPObjectRecord* record) {
-  if (instance.table) {
-    for (RPColumnDef& column : instance.table->columns) {
-      if (column.columnObject == record) {
-        column.columnObject = nullptr;
-      }
-    }
-    std::erase(instance.table->tabOrder, record);
-  }
-  std::erase(instance.sparseColumns, record);
-  ForEachBandRecord(instance, [&](RPBandRecord& band) {
-    std::erase_if(band.objects, [&](const std::unique_ptr<RPObjectRecord>& held) { return held.get() == record; });
-  });
-}
-
 }  // namespace
 
 class RPModifyItems {
@@ -251,9 +236,10 @@ class RPModifyItems {
       if (target_.presentationStyle == PresentationStyle::Label) {
         context_.after.labelRelayout = true;
       }
-      // TODO: the object's own modify (RPGob::Modify) arrives with the presentation objects; until then an
-      // object attribute cannot be changed.
-      return 1;
+      RPGob* gob = presentation_.LookupName(name);
+      // TODO: with a crosstab redirect, a change that the object handled in place is handed on to the crosstab's
+      // generated objects, once the crosstab presentation exists.
+      return gob != nullptr && gob->Modify(context_, path) == 0 ? 0 : 1;
     }
     if (!target_.exprContext && target_.table) {
       rpBuildExprContext(target_);
@@ -430,9 +416,7 @@ class RPModifyItems {
       if (record == nullptr) {
         return 1;
       }
-      presentation_.UnregisterName(name);
-      // TODO: destroy the record's live object (RPGob::Destroy) once the presentation objects exist.
-      DestroyRecord(target_, record);
+      presentation_.DestroyObject(record, context_);
       context_.widestExtentChanged = true;
     }
     if (target_.table) {
@@ -472,11 +456,7 @@ class RPModifyItems {
     }
     RPColumnDef& column = table->columns[static_cast<std::size_t>(n)];
     if (column.columnObject != nullptr) {
-      RPObjectRecord* record = column.columnObject;
-      if (!record->name.empty()) {
-        presentation_.UnregisterName(record->name);
-      }
-      DestroyRecord(target_, record);
+      presentation_.DestroyObject(column.columnObject, context_);
     }
     // TODO: reset the column's code-table values (RPRecordpane::ResetColumnValues) once code tables are kept.
     for (RPDataBuffer* buffer : {static_cast<RPDataBuffer*>(table->deleted.get()),

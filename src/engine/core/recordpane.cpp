@@ -157,6 +157,40 @@ RPGob* RPRecordpane::FindObjectRecord(const RPObjectRecord* record) const {
   return found != gobsByRecord_.end() ? found->second : nullptr;
 }
 
+void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& context) {
+  if (record == nullptr) {
+    return;
+  }
+  RPGob* gob = FindObjectRecord(record);
+  if (gob == nullptr && !record->name.empty()) {
+    gob = LookupName(record->name);
+  }
+  if (!record->name.empty()) {
+    UnregisterName(record->name);
+  }
+  gobsByRecord_.erase(record);
+  if (instance_.table) {
+    for (RPColumnDef& column : instance_.table->columns) {
+      if (column.columnObject == record) {
+        column.columnObject = nullptr;
+      }
+    }
+    std::erase(instance_.table->tabOrder, record);
+  }
+  std::erase(instance_.sparseColumns, record);
+  RPBand* band = FindBandById(record->band);
+  if (gob != nullptr && gob->Record() == record) {
+    gob->Destroy(context);  // unlinks and frees the record
+    if (band != nullptr) {
+      band->RemoveGob(gob);
+    }
+    return;
+  }
+  if (RPBandRecord* owner = record->band) {
+    std::erase_if(owner->objects, [&](const std::unique_ptr<RPObjectRecord>& held) { return held.get() == record; });
+  }
+}
+
 RPObjectRecord* RPRecordpane::LookupRecord(std::u16string_view name) const {
   const auto found = recordNames_.find(std::u16string(name));
   return found != recordNames_.end() ? found->second : nullptr;
@@ -164,13 +198,22 @@ RPObjectRecord* RPRecordpane::LookupRecord(std::u16string_view name) const {
 
 void RPRecordpane::RebuildNameTables() {
   FreeNameTables();
-  // TODO: each record's gob is entered once the bands make them (RPBand::CreateGob).
   auto enter = [&](const RPBandRecord* band) {
     if (band == nullptr) {
       return;
     }
+    RPBand* object = FindBandById(band);
     for (const auto& record : band->objects) {
-      RegisterObject(*record, nullptr);
+      RPGob* gob = nullptr;
+      if (object != nullptr) {
+        for (const auto& candidate : object->Gobs()) {
+          if (candidate->Record() == record.get()) {
+            gob = candidate.get();
+            break;
+          }
+        }
+      }
+      RegisterObject(*record, gob);
     }
   };
   enter(instance_.background.get());

@@ -71,6 +71,9 @@ class RPRecordpane : public RPVisualObject {
   void UnregisterName(std::u16string_view name);
   // The live object over `record`, or null.
   RPGob* FindObjectRecord(const RPObjectRecord* record) const;
+  // Removes the object of `record` from the name tables, the table's columns, the tab order and the sparse list,
+  // then destroys its gob and the record.
+  void DestroyObject(RPObjectRecord* record, RPModifyContext& context);
   // The object record registered under `name` (lower-cased), or null.
   RPObjectRecord* LookupRecord(std::u16string_view name) const;
   // Makes the name tables again from every named object record of every band: the background band, the headers

@@ -527,26 +527,8 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
     }
   }
   for (RPObjectRecord* record : orphans) {
-    if (instance.presentation && !record->name.empty()) {
-      instance.presentation->UnregisterName(record->name);
-    }
-    std::erase(instance.sparseColumns, record);
-    auto erase = [&](RPBandRecord* band) {
-      if (band != nullptr) {
-        std::erase_if(band->objects, [&](const std::unique_ptr<RPObjectRecord>& held) { return held.get() == record; });
-      }
-    };
-    erase(instance.background.get());
-    erase(instance.foreground.get());
-    erase(instance.detail.get());
-    erase(instance.footer.get());
-    erase(instance.summary.get());
-    for (const auto& header : instance.headers) {
-      erase(header.get());
-    }
-    for (const auto& group : instance.groups) {
-      erase(group->header.get());
-      erase(group->trailer.get());
+    if (instance.presentation) {
+      instance.presentation->DestroyObject(record, context);
     }
   }
   // TODO: in a grid-like presentation the other objects of a removed column's grid column go too, once the grid

@@ -311,3 +311,28 @@ TEST_F(NamedObjects, RebuildResolvesSparseNamesAndCollectsTheColumnObjects) {
 
 }  // namespace
 }  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(ObjectItems, AnObjectAnswersChangesAndIsDestroyedByName) {
+  auto compiled = Compile(R"(release 10.5;
+detail(height=60)
+table(column=(type=long name=a dbname="a"))
+text(band=detail name=t1 text="Hello" x="1" y="2" width="10" height="10")
+)");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPRecordpane& presentation = *compiled.instance->presentation;
+  auto describe = [&](std::u16string_view request) { return A(presentation.DescribeRequest(request).value()); };
+  EXPECT_EQ(describe(u"T1.text t1.x recordpane.objects"), "Hello\n1\na\tt1");
+  EXPECT_FALSE(presentation.ModifyRequest(u"t1.x=5").has_value());
+  EXPECT_TRUE(presentation.ModifyRequest(u"t1.x 5").has_value());  // the "=" is required
+  EXPECT_EQ(describe(u"t1.x"), "5");
+  EXPECT_FALSE(presentation.ModifyRequest(u"destroy t1").has_value());
+  EXPECT_EQ(describe(u"recordpane.objects t1.x"), "a!");
+  EXPECT_TRUE(compiled.instance->detail->objects.empty());
+  EXPECT_TRUE(presentation.DetailBand()->Gobs().empty());
+}
+
+}  // namespace
+}  // namespace rp
