@@ -275,7 +275,7 @@ TEST_F(NamedObjects, NameTablesFindObjectsAndDestroyRemovesThem) {
   EXPECT_EQ(Describe("recordpane.visualobjects recordpane.objects"), "title\ttotal\na\tn\tl\ttitle\ttotal");
   EXPECT_EQ(Describe("recordpane.data recordpane.units"), "1");  // no rows: no answer
 
-  // The object answers through its own describe, which the objects do not have yet: honestly "!".
+  // A record without a gob cannot answer or take a change: honestly "!" and an error.
   EXPECT_EQ(Describe("recordpane.units TITLE.x"), "1!");
   EXPECT_NE(Modify("title.x=1"), "");
 
