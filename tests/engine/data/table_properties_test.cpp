@@ -56,7 +56,7 @@ TEST_F(TableProperties, Describe) {
       {"recordpane.table.update recordpane.table.updatetable", "t\nt"},
       {"recordpane.table.updatewhere recordpane.table.updatekeyinplace", "1\nno"},
       {"recordpane.table.delete.type recordpane.table.update.method", "SQL\n!"},
-      {"recordpane.table.sort", "a A, n D"},
+      {"recordpane.table.sort", "a A,n D"},
       {"recordpane.table.filter", "n > 1"},
       {"recordpane.table.data.storage recordpane.table.gridcolumns", "memory\n?"},
       {"recordpane.table.language recordpane.table.webservice", "?\n!"},
