@@ -30,6 +30,8 @@ class RPRecordpane : public RPVisualObject {
   // Appends the whole definition: the release statement, the "recordpane(" clause, then every part's clause.
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
+  // Starts a new describe answer and appends the rows as a "data(" clause: "data(" then each item and ") ".
+  void DescribeDataSyntax(RPSyntaxOutput& output);
 
   RPInstance& Instance() const { return instance_; }
 

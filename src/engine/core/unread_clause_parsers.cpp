@@ -69,18 +69,6 @@ int rpParseTableBlobClause(RPCompileContext& /*context*/, RPObjectRecord* /*pare
 int rpParseTextClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
-// TODO: the combine clause arrives with the part that owns it.
-int rpParseCombineClause(RPCompileContext& /*context*/) {
-  return 1;
-}
-// TODO: the data clause arrives with the part that owns it.
-int rpParseDataClause(RPCompileContext& /*context*/) {
-  return 1;
-}
-// TODO: the sparse clause arrives with the part that owns it.
-int rpParseSparseClause(RPCompileContext& /*context*/) {
-  return 1;
-}
 // TODO: the tree clause arrives with the part that owns it.
 int rpParseTreeClause(RPCompileContext& /*context*/) {
   return 1;

@@ -11,7 +11,7 @@ struct RPViewOffsets {
   std::int32_t hScrollPos = 0, hScrollPos2 = 0;  // horizontal scroll of the first and second pane, pixels
   std::int16_t splitX = 0;                       // window x where the second pane starts; 0 when not split
   std::int16_t marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;  // page origin, pixels
-  std::int32_t previewScrollX = 0, previewScrollY = 0;  // offset of the page in the window in print preview
+  std::int32_t previewScrollX = 0, previewScrollY = 0;            // offset of the page in the window in print preview
   std::int32_t vScrollPos = 0, vScrollPos2 = 0, pageOffsetY = 0;  // what scrolling bands move by
   std::int16_t clientWidth = 0;
   std::int32_t pageWidth = 0;       // printable page width, pixels

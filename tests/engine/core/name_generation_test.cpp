@@ -20,8 +20,13 @@ std::string Show(const std::optional<std::u16string>& name) {
 
 TEST(NameGeneration, MakeColumnNameSanitises) {
   const std::pair<std::string, std::string> cases[] = {
-      {"2nd value", "cnd_value"}, {"Column", "column_c"}, {"a-b$c", "a_b$c"}, {"EMP_ID", "emp_id"},
-      {"_x", "cx"}, {"", "<none>"}, {"a b", "a_b"},
+      {"2nd value", "cnd_value"},
+      {"Column", "column_c"},
+      {"a-b$c", "a_b$c"},
+      {"EMP_ID", "emp_id"},
+      {"_x", "cx"},
+      {"", "<none>"},
+      {"a b", "a_b"},
   };
   for (const auto& [text, name] : cases) {
     EXPECT_EQ(Show(rpMakeColumnName(U(text))), name) << text;

@@ -77,12 +77,9 @@ TEST(Units, PixelsToUnitsForEachUnitAt96And300Dpi) {
 TEST(Units, ThousandthsOfAnInchBothWays) {
   const Case cases[] = {
       // `value` in units; x and y thousandths of an inch
-      {Units::Engine, 96, 3072, 7000, 8000},
-      {Units::Engine, 96, -3, -7, -8},
-      {Units::Pixels, 96, 55, 55, 55},
-      {Units::ThousandthsInch, 96, 1234, 1234, 1234},
-      {Units::ThousandthsInch, 96, -1, 0, 0},
-      {Units::ThousandthsCm, 96, 2540, 1000, 1000},
+      {Units::Engine, 96, 3072, 7000, 8000},  {Units::Engine, 96, -3, -7, -8},
+      {Units::Pixels, 96, 55, 55, 55},        {Units::ThousandthsInch, 96, 1234, 1234, 1234},
+      {Units::ThousandthsInch, 96, -1, 0, 0}, {Units::ThousandthsCm, 96, 2540, 1000, 1000},
   };
   for (const Case& c : cases) {
     const auto made = Make(c.units, c.dpi);
