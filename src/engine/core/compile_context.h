@@ -24,6 +24,8 @@ struct RPLiteralEntry {
 struct RPCompileContext : RPSyntaxInput {
   // The first error of the compile; empty until a clause fails. Later errors leave it as it is.
   std::u16string errorText;
+  // The message of a web-service assembly generation that failed; it does not fail the compile.
+  std::u16string generationMessage;
   // The instance's expression compile context, once the table clause has made it.
   RPExprContext* exprContext = nullptr;
   // Attribute texts that are placeholders until they compile (retried by the finishing pass).

@@ -4,6 +4,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/data/table.h"
+#include "engine/data/web_service_helper.h"
 #include "engine/expr/expr_context.h"
 
 namespace rp {
@@ -138,6 +139,7 @@ int rpCompileFinish(RPCompileContext& context) {
   }
   // TODO: the grid styles take the screen font's metrics once the screen device context exists; the values of a
   // machine without one stand until then.
+  rpGenerateWebServiceAssemblies(context, context.generationMessage);
   return 0;
 }
 

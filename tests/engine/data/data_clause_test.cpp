@@ -73,12 +73,12 @@ TEST(DataClause, ValuesFillRowsOverTheDataColumnsWithOptionalCommas) {
 TEST(DataClause, WrongValuesFailTheClauseAndKeepTheRowsRead) {
   const std::string_view columns = "column=(type=long name=a dbname=\"a\") column=(type=char(5) name=b dbname=\"b\")";
   const char* bad[] = {
-      "data(1, \"x\", - y)",           // "-" before a word
-      "data(\"x\")",                   // a text for a number column
-      "data(1, 2)",                    // a number for a text column
-      "data(1, \"x\", maybe)",         // a word other than null
-      "data(2024-01-01)",              // a date for a number column
-      "data(99999999999)",             // beyond 32 bits
+      "data(1, \"x\", - y)",             // "-" before a word
+      "data(\"x\")",                     // a text for a number column
+      "data(1, 2)",                      // a number for a text column
+      "data(1, \"x\", maybe)",           // a word other than null
+      "data(2024-01-01)",                // a date for a number column
+      "data(99999999999)",               // beyond 32 bits
       "data(1, \"x\", 2, \"y\", 3.5e)",  // not a number
   };
   for (const char* data : bad) {
