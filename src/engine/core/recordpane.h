@@ -20,6 +20,18 @@ class RPTable;
 class RPGob;
 struct RPObjectRecord;
 
+// The table's own connection settings, in their stored order.
+enum class ConnectionSetting : int {
+  Dbms,
+  LogId,
+  LogPassword,
+  Server,
+  Database,
+  UserId,
+  DatabasePassword,
+  DbParameter
+};
+
 class RPRecordpane : public RPVisualObject {
  public:
   explicit RPRecordpane(RPInstance& instance);
@@ -34,6 +46,37 @@ class RPRecordpane : public RPVisualObject {
   void DescribeDataSyntax(RPSyntaxOutput& output);
 
   RPInstance& Instance() const { return instance_; }
+
+  // Table operations behind the exported functions. Buffers take at most `length` characters: a shorter text is
+  // terminated, a text as long as the buffer or longer fills it without a terminator. Rows and columns count
+  // from 1. Defined beside the table.
+
+  // The connection settings exist only for a SQL or procedure source; otherwise each answers -5.
+  int GetConnectionSetting(ConnectionSetting setting, char16_t* buffer, int length) const;
+  int GetConnectionSettingLength(ConnectionSetting setting) const;
+  int SetConnectionSetting(ConnectionSetting setting, std::u16string_view text);
+  // Copies the last database error text; answers the last database error code.
+  int GetDBError(char16_t* buffer, int length) const;
+  int GetDBErrorLength() const;
+  // 1 cancelled; -3 without an active transaction; -7 when the transaction reports an error after the cancel.
+  int DBCancel();
+  // Lets go of the host's transactions, cancelling a running retrieval first: 0.
+  int ResetTrans();
+  // The column number of a column name (lower-cased, cut at a tab) or of a column object; 0 unknown; -5 no name.
+  int GetColumnNumber(const char16_t* name);
+  // The validation rule's source: 0, or -2 for a column not in 1 .. count - 1.
+  int GetColumnValidation(int column, char16_t* buffer, int length) const;
+  int GetColumnValidationLength(int column) const;
+  // An empty text frees the rule; otherwise it is compiled and replaces the old one: 0; -2 bad column or crosstab;
+  // -5 nested-report child; -7 the rule does not compile (the old one stays).
+  int SetColumnValidation(int column, std::u16string_view rule);
+  // Code-table entry `entry` (from 1) as its display text, a tab and its data value: 0; -2 bad column; -4 no code
+  // table; -15 entry out of range; -5 rich text or a bad buffer.
+  int GetColumnValue(int column, char16_t* buffer, int length, int entry) const;
+  // Its length, as long as the texts are; 0 when the entry holds neither part; the codes of GetColumnValue.
+  int GetColumnValueLength(int column, int entry) const;
+  // `result` 1 when the column has a code table: 0; -2 bad column; -5 rich text.
+  int HasCodeTable(int column, int& result) const;
 
   // The object registered under `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;

@@ -95,8 +95,8 @@ class Generation : public ::testing::Test {
     runtime::ReloadSettings();
   }
   void Setting(std::string_view value) {
-    ASSERT_TRUE(runtime::WriteFileAtomically(path_, "[Record Pane]\nGenerateWSAssembliesOnCompile=" +
-                                                        std::string(value) + "\n"));
+    ASSERT_TRUE(runtime::WriteFileAtomically(
+        path_, "[Record Pane]\nGenerateWSAssembliesOnCompile=" + std::string(value) + "\n"));
     ::setenv(runtime::kSettingsFileVariable, path_.c_str(), 1);
     runtime::ReloadSettings();
   }
@@ -117,8 +117,8 @@ TEST_F(Generation, OnlyWhenTheSettingIsYes) {
   }
   Setting("yes");
   ASSERT_TRUE(Compile(Definition(kService)).instance);
-  const std::vector<std::u16string> expected = {u"init", u"wsdl http://h/s?wsdl", u"gen svc.dll",
-                                                u"wsdl http://h/u", u"gen upd.dll", u"uninit"};
+  const std::vector<std::u16string> expected = {
+      u"init", u"wsdl http://h/s?wsdl", u"gen svc.dll", u"wsdl http://h/u", u"gen upd.dll", u"uninit"};
   EXPECT_EQ(calls_.log, expected);
 }
 
