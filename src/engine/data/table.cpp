@@ -51,6 +51,18 @@ std::optional<std::u16string> RPTable::ExpandRetrieveText() const {
   return expanded;
 }
 
+std::optional<std::u16string> RPTable::DescribeWebService(const RPWebServiceSettings* settings) {
+  if (settings == nullptr || settings->assembly.empty()) {
+    return std::nullopt;
+  }
+  std::u16string name = settings->nameSpace;
+  name += u'.';
+  name += settings->className;
+  name += u"\\t";
+  name += settings->method;
+  return name;
+}
+
 bool rpTableObjectOf(const RPTableRecord* record, RPTable*& table) {
   table = record != nullptr ? record->table : nullptr;
   return record != nullptr;

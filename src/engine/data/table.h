@@ -36,6 +36,10 @@ class RPTable : public RPObject {
   // the table has no retrieve statement.
   std::optional<std::u16string> ExpandRetrieveText() const;
 
+  // The web-service source's name: the namespace, ".", the class name, a backslash and "t" (two characters), and
+  // the method; nothing when there are no settings or they name no assembly.
+  static std::optional<std::u16string> DescribeWebService(const RPWebServiceSettings* settings);
+
   // The retrieve driver for the record's source kind; null for a table without a source.
   RPRetrieveBase* Driver() const { return driver_.get(); }
   // Makes the driver again for the record's source kind, as after a change of the source.

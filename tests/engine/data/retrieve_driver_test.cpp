@@ -138,3 +138,26 @@ TEST_F(Generation, NeverTakesTheAssemblyNameAsAPath) {
 
 }  // namespace
 }  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(TableTexts, WebServiceNameAndProcedureText) {
+  RPWebServiceSettings settings;
+  settings.nameSpace = u"ns";
+  settings.className = u"Orders";
+  settings.method = u"List";
+  EXPECT_FALSE(RPTable::DescribeWebService(&settings));  // no assembly
+  EXPECT_FALSE(RPTable::DescribeWebService(nullptr));
+  settings.assembly = u"orders.dll";
+  EXPECT_EQ(RPTable::DescribeWebService(&settings), u"ns.Orders\\tList");
+
+  auto compiled = testing::Compile(
+      "release 11.5;\ntable(column=(type=long name=a dbname=\"a\") procedure=\"1 execute p @x = :x, @y = :y\" "
+      "arguments=((\"x\", number), (\"y\", string)))");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  EXPECT_EQ(compiled.instance->presentation->Table()->ExpandRetrieveText(), u"1 execute p @x = :x, @y = :y");
+}
+
+}  // namespace
+}  // namespace rp
