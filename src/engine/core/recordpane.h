@@ -75,6 +75,9 @@ class RPRecordpane : public RPVisualObject {
   int GetColumnValue(int column, char16_t* buffer, int length, int entry) const;
   // Its length, as long as the texts are; 0 when the entry holds neither part; the codes of GetColumnValue.
   int GetColumnValueLength(int column, int entry) const;
+  // The first row from `start` to `end` (either direction, inclusive) for which the expression is true; 0 none;
+  // -5 no text or a text that does not compile. The compiled expression is kept for the same text.
+  int Find(const char16_t* expression, int start, int end);
   // `result` 1 when the column has a code table: 0; -2 bad column; -5 rich text.
   int HasCodeTable(int column, int& result) const;
 

@@ -166,6 +166,22 @@ int RPRecordpane::GetColumnNumber(const char16_t* name) {
   return 0;
 }
 
+int RPRecordpane::Find(const char16_t* expression, int start, int end) {
+  RPTableRecord* table = instance_.table.get();
+  if (expression == nullptr || table == nullptr) return kBadArgument;
+  const std::u16string_view text(expression);
+  if (!table->findExpression || table->findExpression->source != text) {
+    AttrRef compiled = rpCompileExprReport(instance_, text, kReportRequest, false);
+    if (!compiled) return kBadArgument;
+    table->findExpression = std::move(compiled);
+  }
+  // TODO: the rows of the Primary buffer from start to end are evaluated once the row buffers and the evaluator
+  // exist; until then the Primary buffer holds no rows, so none is found.
+  (void)start;
+  (void)end;
+  return 0;
+}
+
 int RPRecordpane::GetColumnValidation(int column, char16_t* buffer, int length) const {
   const RPColumnDef* def = ColumnOf(instance_, column);
   if (def == nullptr) return kBadColumn;

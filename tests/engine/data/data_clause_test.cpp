@@ -91,6 +91,31 @@ TEST(DataClause, WrongValuesFailTheClauseAndKeepTheRowsRead) {
   EXPECT_EQ(compiled.instance->table->storedRows.size(), 2u);
 }
 
+TEST(DataClause, HostileValuesFailCleanly) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"column=(type=number name=a dbname=\"a\")", "data(1e999)"},
+      {"column=(type=ulong name=a dbname=\"a\")", "data(-1)"},
+      {"column=(type=long name=a dbname=\"a\")", "data(2147483648)"},
+      {"column=(type=decimal(2) name=a dbname=\"a\")", "data(123456789012345678901234567890123456789012)"},
+      {"column=(type=time name=a dbname=\"a\")", "data(25:00:00)"},
+      {"column=(type=char(5) name=a dbname=\"a\")", "data(\"open)"},
+      {"column=(type=char(5) name=a dbname=\"a\")", "data(\"a\", -)"},
+      {"column=(type=char(5) name=a dbname=\"a\")", "data(\"a\" \x01)"},
+  };
+  for (const auto& [column, data] : cases) {
+    EXPECT_FALSE(Compile(Definition(column, data)).instance) << data;
+  }
+  // Many rows, with escapes and bytes above ASCII in the texts.
+  std::string many = "data(";
+  for (int i = 0; i < 5000; ++i) many += std::to_string(i - 2500) + ", \"~~~\"\\ \xF0\x9F\x98\x80\" ";
+  many += ")";
+  auto compiled =
+      Compile(Definition("column=(type=long name=a dbname=\"a\") column=(type=char(9) name=b dbname=\"b\")", many));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  EXPECT_EQ(compiled.instance->table->storedRows.size(), 5000u);
+  EXPECT_EQ(std::get<std::int32_t>(compiled.instance->table->storedRows[0][1]), -2500);
+}
+
 TEST(DataClause, DateTimeLiteralsGoOnlyToTheirTypes) {
   const std::pair<std::string_view, bool> cases[] = {
       {"column=(type=date name=a dbname=\"a\")", true},

@@ -111,5 +111,22 @@ TEST(TableApi, ColumnNumbersAndValidationRules) {
   EXPECT_EQ(pane.SetColumnValidation(0, u"1 = 1"), -2);
 }
 
+TEST(TableApi, FindKeepsTheCompiledExpressionForTheSameText) {
+  auto compiled = Compile(Definition("retrieve=\"select a, b from t\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  compiled.instance->state2.Set(State2::NoMessageBoxes);
+  RPRecordpane& pane = *compiled.instance->presentation;
+  RPTableRecord& table = *compiled.instance->table;
+  EXPECT_EQ(pane.Find(u"amount > 1", 5, 2), 0);
+  const RPAttrValue* first = table.findExpression.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(pane.Find(u"amount > 1", 1, 1), 0);
+  EXPECT_EQ(table.findExpression.get(), first);
+  EXPECT_EQ(pane.Find(u"AMOUNT > 1", 1, 1), 0);
+  EXPECT_NE(table.findExpression.get(), first);
+  EXPECT_EQ(pane.Find(u"amount >", 1, 1), -5);
+  EXPECT_EQ(pane.Find(nullptr, 1, 1), -5);
+}
+
 }  // namespace
 }  // namespace rp
