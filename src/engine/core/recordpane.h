@@ -42,6 +42,8 @@ class RPRecordpane : public RPVisualObject {
   // Appends the whole definition: the release statement, the "recordpane(" clause, then every part's clause.
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
+  // The success status of a modify verb loop that applied nothing of its own: 0.
+  static int ModifyNothing(RPModifyContext& /*context*/) { return 0; }
   // Starts a new describe answer and appends the rows as a "data(" clause: "data(" then each item and ") ".
   void DescribeDataSyntax(RPSyntaxOutput& output);
 

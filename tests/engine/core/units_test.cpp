@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 
 namespace rp {
 namespace {
@@ -177,6 +178,25 @@ TEST(Units, WindowMappingClampsToTheSignedShortRange) {
   EXPECT_EQ(rpBandYToWindow(instance, &header, 10, false), 19);
   EXPECT_EQ(rpBandYToWindow(instance, instance.detail.get(), 10, false), 54);
   EXPECT_EQ(rpBandYToWindow(instance, nullptr, 99999, true), 32767);
+}
+
+TEST(Units, NestedChildrenMapThroughTheirParent) {
+  auto made = Make(Units::Pixels, 96);
+  RPInstance& child = *made;
+  child.state2.Set(State2::NestedChildInstance);
+  child.nestedLink = std::make_unique<RPNestedLink>();
+  child.nestedLink->windowX = 30;
+  child.nestedLink->parentRowY = 200;
+  child.detail = std::make_unique<RPBandRecord>();
+  child.detail->top = 50;
+  child.view.vScrollPos = 5;
+  EXPECT_EQ(rpObjXToWindow(child, 0, 10, false), 40);
+  EXPECT_EQ(rpBandYToWindow(child, child.detail.get(), 10, false), 205);
+  auto root = Make(Units::Pixels, 96);
+  root->view.clientWidth = 50;
+  root->view.maxObjectRight = 120;
+  child.nestedLink->root = root.get();
+  EXPECT_EQ(rpHorzPageCount(child).pages, 3);
 }
 
 TEST(Units, HorizontalPagesRoundUp) {

@@ -139,6 +139,10 @@ TEST(DataClause, TablesWithoutDataColumnsReadNothing) {
   EXPECT_EQ(DataAnswer(*compiled.instance), "data() ");
 }
 
+TEST(DataClause, NeedsATableFirst) {
+  EXPECT_FALSE(Compile("release 11.5;\ndata(1)\ntable(column=(type=long name=a dbname=\"a\"))").instance);
+}
+
 TEST(SparseClause, KeepsTheLastNamesAndNeedsOne) {
   const std::string_view column = "column=(type=long name=a dbname=\"a\")";
   auto compiled = Compile(Definition(column, "sparse(names=\"a\" names=\"1\tb~\"\")"));

@@ -128,5 +128,29 @@ TEST(TableApi, FindKeepsTheCompiledExpressionForTheSameText) {
   EXPECT_EQ(pane.Find(nullptr, 1, 1), -5);
 }
 
+TEST(TableApi, CancelAndResetNeedATransaction) {
+  auto compiled = Compile(Definition("retrieve=\"select a, b from t\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPRecordpane& pane = *compiled.instance->presentation;
+  RPTableRecord& table = *compiled.instance->table;
+  EXPECT_EQ(pane.DBCancel(), -3);
+  table.flags.Set(TableFlag::Retrieving);
+  EXPECT_EQ(pane.DBCancel(), -3);
+  EXPECT_FALSE(table.flags.Has(TableFlag::Retrieving));          // the running retrieval was ended first
+  auto* transaction = reinterpret_cast<RPTransaction*>(&table);  // any non-null work record
+  table.hostTransaction = transaction;
+  table.activeTransaction = transaction;
+  EXPECT_EQ(pane.ResetTrans(), 0);
+  EXPECT_EQ(table.hostTransaction, nullptr);
+  EXPECT_EQ(table.activeTransaction, nullptr);
+
+  table.lastDbErrorCode = 1205;
+  table.lastDbErrorText = u"deadlock";
+  char16_t text[4];
+  EXPECT_EQ(pane.GetDBError(text, 4), 1205);
+  EXPECT_EQ(std::u16string(text, 4), u"dead");
+  EXPECT_EQ(pane.GetDBErrorLength(), 8);
+}
+
 }  // namespace
 }  // namespace rp
