@@ -139,6 +139,12 @@ TEST(DataClause, TablesWithoutDataColumnsReadNothing) {
   EXPECT_EQ(DataAnswer(*compiled.instance), "data() ");
 }
 
+TEST(DataClause, ExtremeNumbersWriteInAFormThatReadsBack) {
+  EXPECT_EQ(RoundTrip("column=(type=number name=a dbname=\"a\") column=(type=real name=b dbname=\"b\")",
+                      "data(1e300, 3.4e38, -2.5e-300, 1e-40, 123456789012345678901234567890, 0)"),
+            "data( 1e+300, 3.4e+38, -2.5e-300, 1e-40, 1.2345678901234568e+29, 0,) ");
+}
+
 TEST(DataClause, NeedsATableFirst) {
   EXPECT_FALSE(Compile("release 11.5;\ndata(1)\ntable(column=(type=long name=a dbname=\"a\"))").instance);
 }
