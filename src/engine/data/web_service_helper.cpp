@@ -8,6 +8,7 @@
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
 #include "engine/data/table_record.h"
+#include "runtime/files/text_encoding.h"
 #include "runtime/settings/settings.h"
 
 namespace rp {
@@ -22,17 +23,12 @@ RPWebServiceLibraryLoader& Loader() {
   return loader;
 }
 
-std::u16string Widen(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
-
 std::u16string CurrentDirectory() {
   char buffer[PATH_MAX];
   if (getcwd(buffer, sizeof buffer) == nullptr) {
     return {};
   }
-  // TODO: a directory outside ASCII is passed in UTF-16 once the text layer's UTF-8 conversion is reached here.
-  return Widen(buffer);
+  return runtime::Utf8ToUtf16(buffer);
 }
 
 // One generation: the WSDL location, then the assembly. 0, or 1 with the message.
