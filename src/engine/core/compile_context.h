@@ -14,6 +14,7 @@ namespace rp {
 
 struct RPExprContext;
 struct RPObjectRecord;
+struct RPFontRecord;
 
 // An attribute text that has not compiled yet: its placeholder holder and the kind it is to be compiled for.
 struct RPLiteralEntry {
@@ -44,6 +45,11 @@ struct RPCompileContext : RPSyntaxInput {
   bool dynamicCrosstab = false;
   // The object name table of the compile: lower-cased name to object record.
   std::unordered_map<std::u16string, RPObjectRecord*> objectNames;
+  // Equal attribute values of object clauses are shared within a compile: keyed by value kind, unit kind and
+  // source text. A shared value is marked so, and is copied before it is changed.
+  std::unordered_map<std::u16string, AttrRef> sharedValues;
+  // The font records made during the compile, shared by the objects whose fonts are equal.
+  std::vector<std::shared_ptr<RPFontRecord>> fonts;
 };
 
 }  // namespace rp

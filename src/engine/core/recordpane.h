@@ -83,7 +83,7 @@ class RPRecordpane : public RPVisualObject {
   // `result` 1 when the column has a code table: 0; -2 bad column; -5 rich text.
   int HasCodeTable(int column, int& result) const;
 
-  // The object registered under `name` (lower-cased), or null.
+  // The gob of the object named `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;
   // The object record registered under `name` (lower-cased), or null.
   RPObjectRecord* LookupRecord(std::u16string_view name) const;

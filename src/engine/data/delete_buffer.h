@@ -1,15 +1,17 @@
 #pragma once
-// The Deleted buffer of a table: the rows deleted since the last update.
+// The Deleted buffer: rows deleted since the last successful update, kept for its deletions. Never positioned.
 
-#include "engine/data/table_record.h"
+#include "engine/data/data_buffer.h"
 
 namespace rp {
 
-class RPDeleteBuffer {
+class RPDeleteBuffer final : public RPDataBuffer {
  public:
-  virtual ~RPDeleteBuffer() = default;
-  StorageMode storageMode = StorageMode::Memory;
-  // TODO: the rows arrive with the row buffers.
+  RPDeleteBuffer() : RPDataBuffer(nullptr, nullptr, false) {}
+  RPDeleteBuffer(RPInstance* instance, RPTableRecord* table) : RPDataBuffer(instance, table, false) {}
+  BufferId Id() const override { return BufferId::Deleted; }
+  std::u16string_view Name() const override { return u"Deleted"; }
+  std::uint32_t InitialCapacity() const override { return 10; }
 };
 
 }  // namespace rp

@@ -1,16 +1,25 @@
 #pragma once
-// The Filter buffer of a table: the rows that fail the filter, and the compiled filter itself.
+// The Filter buffer: the rows that the filter hides, with the compiled filter. Never positioned.
 
-#include "engine/data/table_record.h"
+#include "engine/data/data_buffer.h"
+#include "engine/expr/expr_node.h"
 
 namespace rp {
 
-class RPFilterBuffer {
+class RPFilterBuffer final : public RPDataBuffer {
  public:
-  virtual ~RPFilterBuffer() = default;
-  StorageMode storageMode = StorageMode::Memory;
-  AttrRef filter;  // the filter expression (boolean); null when none
-  // TODO: the rows arrive with the row buffers.
+  RPFilterBuffer() : RPDataBuffer(nullptr, nullptr, false) {}
+  RPFilterBuffer(RPInstance* instance, RPTableRecord* table) : RPDataBuffer(instance, table, false) {}
+  BufferId Id() const override { return BufferId::Filter; }
+  std::u16string_view Name() const override { return u"Filter"; }
+  // Also clears the pending and suffix flags; the compiled filter stays.
+  void Reset() override;
+  // Also takes the compiled filter and the pending flag.
+  void CopyRowsFrom(const RPDataBuffer& other) override;
+
+  AttrRef filter;              // the compiled filter expression
+  bool filterPending = false;  // a filter text was set and not yet applied
+  bool suffix = false;         // the filter text ended in " \s", which was stripped before compiling
 };
 
 }  // namespace rp

@@ -4,9 +4,13 @@
 //
 // Storage. A row is one allocation: its header, then one null bit per column, then a fixed area whose layout the
 // table decides once (RPRowLayout): numbers, 4-byte values, date-times and decimals stand inside the row, a text
-// is a TextRef, a blob a pointer to the blob service's record. Under disk storage every non-blob slot holds the
+// is a TextRef, a blob a shared RPBlobValue (item_value.h). Under disk storage every non-blob slot holds the
 // 32-bit offset of the value's record in the swap file instead. Per-row data that is rarely used (originals, the
 // views of sharing clients, group caches) is made on demand.
+//
+// The bits come in two arrays of one bit per column: "present" (the item has a value) and "swapped" (under disk
+// storage the slot holds a swap-file offset; clear when the value stayed in memory because the file could not
+// take it). row_record.h reads and writes slots.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +19,8 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/text_ref.h"
 #include "engine/data/column_type.h"
+#include "engine/data/item_value.h"
+#include "engine/data/nested_row_state.h"
 #include "runtime/value/date_time.h"
 #include "runtime/value/decimal.h"
 
@@ -22,7 +28,6 @@ namespace rp {
 
 struct RPInstance;
 struct RPGroupBreak;
-struct RPNestedRowState;
 
 enum class RowStatus : std::uint16_t {
   New = 0x8000,         // not retrieved from the database
@@ -62,7 +67,9 @@ struct RPRowView {
 };
 
 // An original value saved at the first change of an item of a row that is not new; always in memory.
-struct RPOriginalValue;
+struct RPOriginalValue {
+  RPItemValue value;  // null when the item had no value
+};
 
 struct RPRowHeader {
   FlagWord<RowStatus, std::uint16_t> status;
@@ -84,6 +91,17 @@ struct RPRowLayout {
   std::vector<ColumnType> types;      // per column, 0 included
   std::vector<std::uint32_t> offset;  // per column: byte offset of the slot in the fixed area
   std::uint32_t fixedBytes = 0;
+  std::uint32_t presentBitsAt = 0;  // byte offsets from the start of the row
+  std::uint32_t swappedBitsAt = 0;
+  std::uint32_t fixedAt = 0;
+  std::uint32_t rowBytes = 0;  // the whole allocation
+
+  int ColumnCount() const { return static_cast<int>(types.size()); }
+};
+
+// One row: its header, then the bits and the fixed area that the table's RPRowLayout places.
+struct RPRowRecord {
+  RPRowHeader header;
 };
 
 }  // namespace rp

@@ -4,12 +4,29 @@
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/query_criteria.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/swap_file.h"
 #include "engine/expr/aggregate_list.h"
 
 namespace rp {
 
 RPTableRecord::RPTableRecord() = default;
-RPTableRecord::~RPTableRecord() = default;
+
+// A client lets go of the master's rows; a master first ends the sharing of its clients, then frees its rows.
+RPTableRecord::~RPTableRecord() {
+  if (masterTable != nullptr) {
+    rpStopSharing(*masterTable, *this);
+  }
+  if (!clientTables.empty()) {
+    rpStopSharing(*this, *this);
+  }
+  for (RPDataBuffer* buffer :
+       {static_cast<RPDataBuffer*>(deleted.get()), static_cast<RPDataBuffer*>(filter.get()), primary.get()}) {
+    if (buffer != nullptr) {
+      buffer->FreeAllRows();
+      buffer->Reset();
+    }
+  }
+}
 
 }  // namespace rp

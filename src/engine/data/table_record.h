@@ -9,6 +9,7 @@
 
 #include "engine/core/flag_word.h"
 #include "engine/data/column_type.h"
+#include "engine/data/row.h"
 #include "engine/data/stored_rows.h"
 #include "engine/expr/expr_node.h"
 
@@ -180,8 +181,12 @@ struct RPTableRecord {
   std::vector<std::u16string> crosstabData;
   std::vector<RPInstance*> sharingClients;
   RPInstance* shareMaster = nullptr;
-  std::uint16_t nextViewNumber = 1;
-  std::uint16_t viewNumber = 0;
+  // The tables behind sharingClients, in the same order (view slots 1 .. n), and behind shareMaster. The share
+  // operations keep both lists together; the rows are reached through the tables, so window-less views share too.
+  std::vector<RPTableRecord*> clientTables;
+  RPTableRecord* masterTable = nullptr;
+  std::uint16_t nextViewNumber = 1;    // the view count: 1 + number of sharing clients
+  std::uint16_t viewNumber = 0;        // this table's own view slot: 0 for the master
   std::uint16_t currentEntry = 65535;  // index in tabOrder; 65535 none
   std::int16_t currentColumn = 0;
   std::int16_t computedColumns = 0;
@@ -193,6 +198,7 @@ struct RPTableRecord {
   std::unique_ptr<RPDeleteBuffer> deleted;
   std::unique_ptr<RPFilterBuffer> filter;
   std::unique_ptr<RPDataBuffer> primary;
+  RPRowLayout rowLayout;  // where each column's item lies in a row; rebuilt while the table has no rows
   std::unique_ptr<RPWebServiceSettings> webService;
   SourceKind sourceKind = SourceKind::None;
   std::vector<RPColumnDef> columns;  // column 0 first

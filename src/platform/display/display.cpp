@@ -1,5 +1,7 @@
 #include "platform/display/display.h"
 
+#include <utility>
+
 #include "platform/window/window_state.h"
 
 namespace rp::platform {
@@ -12,10 +14,10 @@ std::unique_ptr<Display>& Installed() {
 
 }  // namespace
 
-void SetDisplay(std::unique_ptr<Display> display) {
-  Installed() = std::move(display);
+std::unique_ptr<Display> SetDisplay(std::unique_ptr<Display> display) {
+  std::unique_ptr<Display> previous = std::exchange(Installed(), std::move(display));
   if (!Installed()) {
-    return;
+    return previous;
   }
   auto& state = detail::GetState();
   for (Hwnd hwnd : std::vector<Hwnd>(state.topLevels.rbegin(), state.topLevels.rend())) {
@@ -23,6 +25,7 @@ void SetDisplay(std::unique_ptr<Display> display) {
       detail::NotifySurfaceShown(*w);
     }
   }
+  return previous;
 }
 
 Display* CurrentDisplay() {
@@ -30,9 +33,7 @@ Display* CurrentDisplay() {
 }
 
 void PresentChangedSurfaces(Display& display) {
-  if (auto present = detail::GetState().presentChanged) {
-    present(display);
-  }
+  detail::PresentChanged(display);
 }
 
 namespace detail {

@@ -30,6 +30,7 @@ class Display {
   virtual void HideSurface(Hwnd hwnd) = 0;
   virtual void MoveSurface(Hwnd hwnd, const Rect& screenRect) = 0;
   virtual void DestroySurface(Hwnd hwnd) = 0;
+  virtual void SetTitle(Hwnd hwnd, std::u16string_view title) = 0;
   // Puts the pixels of a top-level window's back buffer on the screen: row-major, 0x00RRGGBB, size.cx a row.
   virtual void Present(Hwnd hwnd, Size size, const std::vector<std::uint32_t>& pixels) = 0;
   // Hands pending events of the screen to the window system (injection) and presents back buffers that changed.
@@ -43,8 +44,9 @@ class Display {
   virtual bool SetClipboardText(std::u16string_view text) = 0;
 };
 
-// Installs the display (none: headless). Top-level windows that are visible at that moment are shown on it.
-void SetDisplay(std::unique_ptr<Display> display);
+// Installs the display (none: headless) and answers the one it replaces. Top-level windows that are visible at
+// that moment are shown on the new display.
+std::unique_ptr<Display> SetDisplay(std::unique_ptr<Display> display);
 Display* CurrentDisplay();
 // Presents every back buffer that changed since it was last presented (a display calls it from PumpEvents).
 void PresentChangedSurfaces(Display& display);

@@ -8,65 +8,17 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp::platform {
 namespace {
 
 std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;  // a lone surrogate
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return runtime::Utf16ToUtf8(text);
 }
 
-// Decodes UTF-8; malformed sequences become U+FFFD.
 std::u16string ToUtf16(std::string_view text) {
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-    std::uint32_t c = length == 1 ? byte : length == 2 ? (byte & 0x1F) : length == 3 ? (byte & 0x0F) : (byte & 0x07);
-    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!valid || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
-      out += u'\uFFFD';
-      ++i;
-      continue;
-    }
-    if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-    i += static_cast<std::size_t>(length);
-  }
-  return out;
+  return runtime::Utf8ToUtf16(text);
 }
 
 unsigned VirtualKeyOf(SDL_Keycode key) {
@@ -199,6 +151,7 @@ class SdlDisplay : public Display {
       byId_[SDL_GetWindowID(window)] = hwnd;
       SDL_StartTextInput();
     } else {
+      MoveSurface(hwnd, screenRect);  // it may have moved while hidden
       SDL_ShowWindow(it->second.window);
     }
   }
@@ -227,6 +180,12 @@ class SdlDisplay : public Display {
     byId_.erase(SDL_GetWindowID(it->second.window));
     SDL_DestroyWindow(it->second.window);
     surfaces_.erase(it);
+  }
+
+  void SetTitle(Hwnd hwnd, std::u16string_view title) override {
+    if (auto it = surfaces_.find(hwnd); it != surfaces_.end()) {
+      SDL_SetWindowTitle(it->second.window, ToUtf8(title).c_str());
+    }
   }
 
   void Present(Hwnd hwnd, Size size, const std::vector<std::uint32_t>& pixels) override {
@@ -359,8 +318,7 @@ class SdlDisplay : public Display {
         PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
       case SDL_WINDOWEVENT_EXPOSED:
-        InvalidateFrame(hwnd);
-        InvalidateRect(hwnd, nullptr, false);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
         return true;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (!(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {

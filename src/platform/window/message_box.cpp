@@ -7,6 +7,7 @@ namespace {
 
 struct Settings {
   MessageSink sink;
+  MessageBoxPrompt prompt;
   bool prompts = false;
 };
 
@@ -19,6 +20,10 @@ Settings& Current() {
 
 void SetMessageSink(MessageSink sink) {
   Current().sink = std::move(sink);
+}
+
+void SetMessageBoxPrompt(MessageBoxPrompt prompt) {
+  Current().prompt = std::move(prompt);
 }
 
 void SetPromptsEnabled(bool enabled) {
@@ -41,8 +46,8 @@ int DefaultMessageBoxAnswer(unsigned type) {
 int MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption, unsigned type) {
   const MessageBoxRequest request{owner, text, caption, type};
   if (Current().prompts) {
-    // TODO: the modal message-box dialog comes with the controls; until then a prompt cannot be shown.
-    return 0;
+    const MessageBoxPrompt prompt = Current().prompt;  // the prompt may replace itself
+    return prompt ? prompt(request) : 0;
   }
   return Current().sink ? Current().sink(request) : DefaultMessageBoxAnswer(type);
 }

@@ -34,6 +34,11 @@ void SetMessageSink(MessageSink sink);
 void SetPromptsEnabled(bool enabled);
 bool ArePromptsEnabled();
 
+// What shows a box while prompts are on: the controls install their modal message-box dialog here. Without one a
+// prompt cannot be shown and MessageBox answers 0.
+using MessageBoxPrompt = std::function<int(const MessageBoxRequest&)>;
+void SetMessageBoxPrompt(MessageBoxPrompt prompt);
+
 // The answer of the default button of a box of this type.
 int DefaultMessageBoxAnswer(unsigned type);
 // Answers the box's answer, or 0 when it could not be shown.

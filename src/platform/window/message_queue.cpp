@@ -105,27 +105,13 @@ std::optional<std::uint32_t> NextDeadline() {
   return next;
 }
 
-}  // namespace
-
-bool PostMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
-  if (!hwnd.IsNull() && !IsWindow(hwnd)) {
-    return false;
-  }
-  State& s = GetState();
-  s.posted.push_back({{hwnd, message, wParam, lParam, CurrentClock().Now(), s.cursor}, true});
-  return true;
-}
-
-void PostQuitMessage(int exitCode) {
-  GetState().quitCode = exitCode;
-}
-
-bool PeekMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags) {
+// One peek: the next message for the filter, taken or read.
+bool TakeMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags) {
   State& s = GetState();
   const bool remove = (flags & PM_REMOVE) != 0;
   if (Display* display = CurrentDisplay()) {
     const std::uint32_t now = CurrentClock().Now();
-    if (now - s.lastDisplayPump >= kDisplayPumpInterval) {
+    if (!s.lastDisplayPump || now - *s.lastDisplayPump >= kDisplayPumpInterval) {
       s.lastDisplayPump = now;
       display->PumpEvents();
     }
@@ -190,6 +176,39 @@ bool PeekMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned 
   return false;
 }
 
+}  // namespace
+
+bool PostMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
+  if (!hwnd.IsNull() && !IsWindow(hwnd)) {
+    return false;
+  }
+  State& s = GetState();
+  s.posted.push_back({{hwnd, message, wParam, lParam, CurrentClock().Now(), s.cursor}, true});
+  return true;
+}
+
+bool PostThreadMessage(unsigned message, WParam wParam, LParam lParam) {
+  return PostMessage(Hwnd(), message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+  GetState().quitCode = exitCode;
+}
+
+bool PeekMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last, unsigned flags) {
+  if (TakeMessage(msg, filter, first, last, flags)) {
+    return true;
+  }
+  // Nothing waits: what was painted goes to the screen now.
+  State& s = GetState();
+  if (s.surfacesChanged) {
+    if (Display* display = CurrentDisplay()) {
+      PresentChangedSurfaces(*display);
+    }
+  }
+  return false;
+}
+
 int GetMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last) {
   State& s = GetState();
   for (;;) {
@@ -200,7 +219,7 @@ int GetMessage(Msg& msg, Hwnd filter, unsigned first, unsigned last) {
     if (Display* display = CurrentDisplay()) {
       const int wait = deadline ? static_cast<int>(*deadline - CurrentClock().Now()) : 100;
       display->WaitForEvents(std::clamp(wait, 0, 100));
-      s.lastDisplayPump = CurrentClock().Now() - kDisplayPumpInterval;
+      s.lastDisplayPump.reset();  // look at the display at once
       continue;
     }
     if (!s.raw.empty()) {

@@ -14,6 +14,8 @@ namespace rp::platform {
 
 // Posts to the window (or, with the null handle, to the thread). Fails for a dead window.
 bool PostMessage(Hwnd hwnd, unsigned message, WParam wParam = 0, LParam lParam = 0);
+// Posts to the thread (no window): what a loop that took WM_QUIT uses to hand it on to the outer loop.
+bool PostThreadMessage(unsigned message, WParam wParam = 0, LParam lParam = 0);
 // WM_QUIT with the exit code comes when no posted message and no input waits.
 void PostQuitMessage(int exitCode);
 
@@ -36,7 +38,8 @@ std::uint32_t GetMessageTime();
 Point GetMessagePos();
 
 using TimerProc = std::function<void(Hwnd hwnd, std::uintptr_t id, std::uint32_t time)>;
-// Starts or restarts the timer (window, id); a timer without window gets a fresh id. Answers the id, 0 on failure.
+// Starts or restarts the timer (window, id); a timer without window gets a fresh id. Answers the id (1 for a
+// window's timer 0: non-zero means done), 0 for a dead window.
 // With a callback, WM_TIMER runs the callback instead of the window procedure.
 std::uintptr_t SetTimer(Hwnd hwnd, std::uintptr_t id, unsigned milliseconds, TimerProc callback = {});
 bool KillTimer(Hwnd hwnd, std::uintptr_t id);

@@ -1,6 +1,8 @@
 #include "platform/window/paint.h"
 
 #include "platform/display/display.h"
+#include "platform/draw/system_colour.h"
+#include "platform/text/font.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,6 +35,7 @@ std::vector<OpenContext>& OpenContexts() {
 void MarkChanged(Hwnd hwnd) {
   if (Window* top = Find(TopLevelOf(hwnd))) {
     top->surfaceDirty = true;
+    GetState().surfacesChanged = true;
   }
 }
 
@@ -53,21 +56,6 @@ int Prepare(DeviceContext& dc, const Window& w, bool frame, const Region& clip) 
   }
   dc.SelectClipRegion(clip);
   return level;
-}
-
-void CloseAbove(std::size_t depth) {
-  auto& open = OpenContexts();
-  auto& state = GetState();
-  while (state.paintDepth > depth && !open.empty()) {
-    const OpenContext context = open.back();
-    open.pop_back();
-    if (context.paint) {
-      state.paintDepth--;
-    }
-    if (Find(TopLevelOf(context.hwnd))) {
-      context.dc->Restore(context.level);
-    }
-  }
 }
 
 void Fill(DeviceContext& dc, const Rect& r, int colourIndex) {
@@ -137,9 +125,16 @@ void PaintFrame(Hwnd hwnd) {
   }
   if ((w->style & WS_CAPTION) == WS_CAPTION) {
     const int caption = GetSystemMetrics(SM_CYCAPTION);
-    Fill(*dc, {client.left, client.top - caption, whole.right - client.left, client.top - 1},
-         active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    // TODO: the caption text, once the text module draws text.
+    const Rect bar{client.left, client.top - caption, whole.right - client.left, client.top - 1};
+    Fill(*dc, bar, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    // The caption font: 8 points of the dialog face, bold.
+    static const FontDescription kCaptionFont{u"Tahoma", -11, 0, 700};
+    dc->SelectFont(Font::Create(kCaptionFont));
+    dc->SetTextColour(GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    dc->SetBackgroundMode(BackgroundMode::Transparent);
+    Rect text = bar.Inflate(-4, 0);
+    dc->DrawText(w->text, text,
+                 draw_text::kSingleLine | draw_text::kVCenter | draw_text::kEndEllipsis | draw_text::kNoPrefix);
   }
   if (w->exStyle & WS_EX_CLIENTEDGE) {
     const Rect edge = client.Inflate(2, 2);
@@ -160,7 +155,11 @@ void PaintFrame(Hwnd hwnd) {
   MarkChanged(hwnd);
 }
 
-LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
+}  // namespace
+
+namespace detail {
+
+LResult DefaultPaintMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   Window* w = Find(hwnd);
   if (!w) {
     return 0;
@@ -172,18 +171,40 @@ LResult PaintDefaults(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
       if (!dc || background == kNoColour) {
         return 0;
       }
-      dc->FillSolidRect(GetClientRect(hwnd), ResolveSystemColour(background));
+      dc->FillSolidRect(GetClientRect(hwnd), ResolveColour(background));
       return 1;
     }
     case WM_NCPAINT:
       PaintFrame(hwnd);
       return 0;
+    case WM_PAINT: {
+      PaintStruct paint;
+      BeginPaint(hwnd, paint);
+      EndPaint(hwnd, paint);
+      return 0;
+    }
     default:
       return 0;
   }
 }
 
+void EndPaintsAbove(std::size_t depth) {
+  auto& open = OpenContexts();
+  auto& state = GetState();
+  while (state.paintDepth > depth && !open.empty()) {
+    const OpenContext context = open.back();
+    open.pop_back();
+    if (context.paint) {
+      state.paintDepth--;
+    }
+    if (Find(TopLevelOf(context.hwnd))) {
+      context.dc->Restore(context.level);
+    }
+  }
+}
+
 void PresentChanged(Display& display) {
+  GetState().surfacesChanged = false;
   for (Hwnd top : std::vector<Hwnd>(GetState().topLevels)) {
     const Window* w = Find(top);
     if (!w || !w->Visible() || !w->surface || !TakeBackBufferChanged(top)) {
@@ -194,24 +215,13 @@ void PresentChanged(Display& display) {
   }
 }
 
-void Install() {
-  auto& state = GetState();
-  state.paintDefaults = &PaintDefaults;
-  state.endPaintsAbove = &CloseAbove;
-  state.presentChanged = &PresentChanged;
-}
-
-// The painting module installs its default handlers when it is linked in.
-[[maybe_unused]] const bool kInstalled = (Install(), true);
-
-}  // namespace
+}  // namespace detail
 
 DeviceContext* BackBuffer(Hwnd topLevel) {
   Window* w = Find(topLevel);
   if (!w || w->IsChild()) {
     return nullptr;
   }
-  Install();  // again after ResetWindowSystem
   const Size size{std::max(w->rect.Width(), 1), std::max(w->rect.Height(), 1)};
   auto* current = static_cast<DeviceContext*>(w->surface.get());
   if (current && current->DeviceSize() == size) {
@@ -313,6 +323,35 @@ bool ReleaseDC(Hwnd hwnd, DeviceContext* dc) {
     }
   }
   return false;
+}
+
+bool ScrollDC(DeviceContext& dc, int dx, int dy, const Rect& scroll, const Rect* clip, Region* update,
+              Rect* updateRect) {
+  Region area(clip ? scroll.Intersect(*clip) : scroll);
+  if (const auto current = dc.ClipRegion()) {
+    area = area.Intersect(*current);
+  }
+  const Region moved = area.Offset(dx, dy).Intersect(area);
+  if (!moved.IsEmpty() && (dx != 0 || dy != 0)) {
+    const Rect source = area.Bounds();
+    std::unique_ptr<DeviceContext> copy = dc.CreateCompatible(source.Width(), source.Height());
+    if (!copy) {
+      return false;
+    }
+    copy->BitBlt({0, 0, source.Width(), source.Height()}, dc, {source.left, source.top});
+    const int level = dc.Save();
+    dc.SelectClipRegion(moved);  // within the old clip: nothing widens
+    dc.BitBlt(source.Offset(dx, dy), *copy, {0, 0});
+    dc.Restore(level);
+  }
+  const Region stale = area.Subtract(moved);
+  if (update) {
+    *update = stale;
+  }
+  if (updateRect) {
+    *updateRect = stale.Bounds();
+  }
+  return true;
 }
 
 void PaintScrollBar(DeviceContext& dc, const ScrollBarLayout& layout, bool enabled, int pressedPart) {

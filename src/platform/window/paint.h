@@ -38,6 +38,12 @@ DeviceContext* BackBuffer(Hwnd topLevel);
 // True (once) when the back buffer changed since the last call: the display presents it then.
 bool TakeBackBufferChanged(Hwnd topLevel);
 
+// Moves the pixels of `scroll` (logical coordinates) by (dx, dy), within `clip` when given and within the
+// context's clip region; a pixel moves only when both its source and its destination lie in that area. Fills
+// `update` (when given) with the part of the area that the move left stale, and `updateRect` with its bounds.
+bool ScrollDC(DeviceContext& dc, int dx, int dy, const Rect& scroll, const Rect* clip, Region* update,
+              Rect* updateRect);
+
 // Paints a scroll bar in the system colours onto `dc` at the layout's coordinates.
 void PaintScrollBar(DeviceContext& dc, const ScrollBarLayout& layout, bool enabled, int pressedPart);
 

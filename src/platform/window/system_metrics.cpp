@@ -1,5 +1,7 @@
 #include "platform/window/system_metrics.h"
 
+#include "platform/draw/system_colour.h"
+
 #include <array>
 #include <utility>
 
@@ -7,17 +9,50 @@ namespace rp::platform {
 namespace {
 
 constexpr std::pair<int, int> kMetrics[] = {
-    {SM_CXSCREEN, 1920},     {SM_CYSCREEN, 1080},     {SM_CXVSCROLL, 16},        {SM_CYHSCROLL, 16},
-    {SM_CYCAPTION, 19},      {SM_CXBORDER, 1},        {SM_CYBORDER, 1},          {SM_CXDLGFRAME, 3},
-    {SM_CYDLGFRAME, 3},      {SM_CYVTHUMB, 16},       {SM_CXHTHUMB, 16},         {SM_CXICON, 32},
-    {SM_CYICON, 32},         {SM_CXCURSOR, 32},       {SM_CYCURSOR, 32},         {SM_CYMENU, 19},
-    {SM_CXFULLSCREEN, 1920}, {SM_CYFULLSCREEN, 1061}, {SM_MOUSEPRESENT, 1},      {SM_CYVSCROLL, 16},
-    {SM_CXHSCROLL, 16},      {SM_SWAPBUTTON, 0},      {SM_CXMIN, 112},           {SM_CYMIN, 27},
-    {SM_CXSIZE, 18},         {SM_CYSIZE, 18},         {SM_CXFRAME, 4},           {SM_CYFRAME, 4},
-    {SM_CXMINTRACK, 112},    {SM_CYMINTRACK, 27},     {SM_CXDOUBLECLK, 4},       {SM_CYDOUBLECLK, 4},
-    {SM_CXEDGE, 2},          {SM_CYEDGE, 2},          {SM_CXSMICON, 16},         {SM_CYSMICON, 16},
-    {SM_CXDRAG, 4},          {SM_CYDRAG, 4},          {SM_MOUSEWHEELPRESENT, 1}, {SM_CMONITORS, 1},
-    {SM_CXFOCUSBORDER, 1},   {SM_CYFOCUSBORDER, 1},
+    {SM_CXSCREEN, 1920},
+    {SM_CYSCREEN, 1080},
+    {SM_CXVSCROLL, 16},
+    {SM_CYHSCROLL, 16},
+    {SM_CYCAPTION, 19},
+    {SM_CXBORDER, 1},
+    {SM_CYBORDER, 1},
+    {SM_CXDLGFRAME, 3},
+    {SM_CYDLGFRAME, 3},
+    {SM_CYVTHUMB, 16},
+    {SM_CXHTHUMB, 16},
+    {SM_CXICON, 32},
+    {SM_CYICON, 32},
+    {SM_CXCURSOR, 32},
+    {SM_CYCURSOR, 32},
+    {SM_CYMENU, 19},
+    {SM_CXFULLSCREEN, 1920},
+    {SM_CYFULLSCREEN, 1061},
+    {SM_MOUSEPRESENT, 1},
+    {SM_CYVSCROLL, 16},
+    {SM_CXHSCROLL, 16},
+    {SM_SWAPBUTTON, 0},
+    {SM_CXMIN, 112},
+    {SM_CYMIN, 27},
+    {SM_CXSIZE, 18},
+    {SM_CYSIZE, 18},
+    {SM_CXFRAME, 4},
+    {SM_CYFRAME, 4},
+    {SM_CXMINTRACK, 112},
+    {SM_CYMINTRACK, 27},
+    {SM_CXDOUBLECLK, 4},
+    {SM_CYDOUBLECLK, 4},
+    {SM_CXEDGE, 2},
+    {SM_CYEDGE, 2},
+    {SM_CXSMICON, 16},
+    {SM_CYSMICON, 16},
+    {SM_CXVIRTUALSCREEN, 1920},
+    {SM_CYVIRTUALSCREEN, 1080},
+    {SM_CXDRAG, 4},
+    {SM_CYDRAG, 4},
+    {SM_MOUSEWHEELPRESENT, 1},
+    {SM_CMONITORS, 1},
+    {SM_CXFOCUSBORDER, 1},
+    {SM_CYFOCUSBORDER, 1},
 };
 
 // A clean, light palette.
@@ -55,6 +90,9 @@ constexpr std::array<Colour, 31> kSystemColours = {
     Rgb(240, 240, 240),  // menu bar
 };
 
+// Drawing resolves system colours through this table once the window system is linked in.
+[[maybe_unused]] const bool kLookupInstalled = (SetSystemColourLookup(&GetSysColor), true);
+
 }  // namespace
 
 int GetSystemMetrics(int index) {
@@ -66,18 +104,15 @@ int GetSystemMetrics(int index) {
   return 0;
 }
 
+Rect GetWorkArea() {
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 40};
+}
+
 Colour GetSysColor(int index) {
   if (index < 0 || index >= static_cast<int>(kSystemColours.size())) {
     return 0;
   }
   return kSystemColours[static_cast<std::size_t>(index)];
-}
-
-Colour ResolveSystemColour(Colour colour) {
-  if (colour == kNoColour || (colour & kSystemColourFlag) == 0) {
-    return colour;
-  }
-  return GetSysColor(static_cast<int>(colour & 0xFF));
 }
 
 }  // namespace rp::platform

@@ -16,6 +16,7 @@ inline constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHS
                      SM_CXSIZE = 30, SM_CYSIZE = 31, SM_CXFRAME = 32, SM_CYFRAME = 33, SM_CXMINTRACK = 34,
                      SM_CYMINTRACK = 35, SM_CXDOUBLECLK = 36, SM_CYDOUBLECLK = 37, SM_CXEDGE = 45, SM_CYEDGE = 46,
                      SM_CXSMICON = 49, SM_CYSMICON = 50, SM_CXDRAG = 68, SM_CYDRAG = 69, SM_MOUSEWHEELPRESENT = 75,
+                     SM_XVIRTUALSCREEN = 76, SM_YVIRTUALSCREEN = 77, SM_CXVIRTUALSCREEN = 78, SM_CYVIRTUALSCREEN = 79,
                      SM_CMONITORS = 80, SM_CXFOCUSBORDER = 83, SM_CYFOCUSBORDER = 84;
 inline constexpr int SM_CXFIXEDFRAME = SM_CXDLGFRAME, SM_CYFIXEDFRAME = SM_CYDLGFRAME;
 inline constexpr int SM_CXSIZEFRAME = SM_CXFRAME, SM_CYSIZEFRAME = SM_CYFRAME;
@@ -25,6 +26,8 @@ inline constexpr int kScreenDpi = 96;
 
 // The metric of an index; 0 for an index this system does not define.
 int GetSystemMetrics(int index);
+// The part of the screen that windows may take: the screen less a task bar's strip at the bottom.
+Rect GetWorkArea();
 
 // System colour indexes, with their classic numbers.
 inline constexpr int COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2, COLOR_INACTIVECAPTION = 3,
@@ -38,9 +41,8 @@ inline constexpr int COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPT
 inline constexpr int COLOR_3DFACE = COLOR_BTNFACE, COLOR_3DSHADOW = COLOR_BTNSHADOW,
                      COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT;
 
-// The colour of a system colour index (0x00BBGGRR); black for an index outside the table.
+// The colour of a system colour index (0x00BBGGRR); black for an index outside the table. This table is the
+// lookup through which drawing resolves colours with kSystemColourFlag (ResolveColour, platform/draw).
 Colour GetSysColor(int index);
-// A plain colour as it stands; a colour with kSystemColourFlag as the system colour of its low byte.
-Colour ResolveSystemColour(Colour colour);
 
 }  // namespace rp::platform

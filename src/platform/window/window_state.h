@@ -126,14 +126,7 @@ struct State {
   std::optional<OwnBarTracking> barTracking;
   std::optional<std::u16string> clipboard;
 
-  // Default handling of WM_ERASEBKGND, WM_NCPAINT and WM_PRINTCLIENT, installed by the painting module, which
-  // owns every drawing call; without it those messages only answer 0.
-  LResult (*paintDefaults)(Hwnd, unsigned, WParam, LParam) = nullptr;
-  // Presents the back buffers that changed, installed by the painting module.
-  void (*presentChanged)(Display& display) = nullptr;
-  // Open BeginPaint sessions, and how the painting module closes those that an exception left open.
-  std::size_t paintDepth = 0;
-  void (*endPaintsAbove)(std::size_t depth) = nullptr;
+  std::size_t paintDepth = 0;  // open BeginPaint sessions
   // The last key message taken whose characters come separately (no character is made for it).
   struct {
     Hwnd hwnd;
@@ -141,7 +134,8 @@ struct State {
     std::uint32_t time = 0;
     bool valid = false;
   } keyWithoutCharacters;
-  std::uint32_t lastDisplayPump = 0;
+  std::optional<std::uint32_t> lastDisplayPump;
+  bool surfacesChanged = false;  // some back buffer changed since the display last presented
 };
 
 State& GetState();
@@ -153,10 +147,31 @@ std::optional<Rect> OwnBarRectInWindow(const Window& w, int bar);
 // The screen position of the window rectangle's top-left and of the client origin.
 Point WindowOriginOnScreen(const Window& w);
 Point ClientOriginOnScreen(const Window& w);
+// Names of classes and atoms compare without regard to ASCII case.
+bool SameName(std::u16string_view a, std::u16string_view b);
+Size ClientSize(const Window& w);
+Rect ClientRectOf(const Window& w);  // (0, 0, width, height)
+// True when `hwnd` is `root` or lies below it.
+bool InSubtree(Hwnd root, Hwnd hwnd);
+// Puts a top-level window on top of the others, and the windows it owns on top of it.
+void RaiseWithOwned(Hwnd top);
+// True when the window and its ancestors are visible and draw.
+bool Drawable(const Window& w);
+// Adds the region (client coordinates) to the window's update region and to its children's, unless it clips them.
+void InvalidateTree(Window& w, const Region& region, bool erase);
+void ClearUpdateTree(Window& w);
+// Invalidates the whole window, frame included, and every visible window below it.
+void InvalidateWhole(Window& w);
 // Sets the window's update region, keeping the count of windows that need painting.
 void SetUpdate(Window& w, Region update, bool frameDirty);
 // Recomputes what follows from a change of the frame: the client size, WM_SIZE, repainting.
 void FrameChanged(Hwnd hwnd, Size oldClient);
+
+// Painting (paint.cpp): the default handling of WM_PAINT, WM_ERASEBKGND, WM_NCPAINT and WM_PRINTCLIENT; closing
+// the paints that an exception left open beyond `depth`; presenting the back buffers that changed.
+LResult DefaultPaintMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam);
+void EndPaintsAbove(std::size_t depth);
+void PresentChanged(Display& display);
 
 // Turns one injected event into messages (some sent at once, the rest queued as input).
 void CookInput(const RawInput& event);

@@ -124,7 +124,7 @@ using detail::GetState;
 using detail::State;
 using detail::Window;
 
-namespace {
+namespace detail {
 
 char16_t FoldAscii(char16_t c) {
   return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
@@ -190,6 +190,22 @@ void LinkOnTop(const Window& w) {
   list.insert(at, w.self);
 }
 
+// Puts a top-level window on top of the others, and the windows it owns on top of it.
+void RaiseWithOwned(Hwnd top) {
+  const Window* w = Find(top);
+  if (!w || w->IsChild()) {
+    return;
+  }
+  Unlink(*w);
+  LinkOnTop(*w);
+  for (Hwnd other : std::vector<Hwnd>(GetState().topLevels)) {
+    if (const Window* o = Find(other); o && o->owner == top) {
+      Unlink(*o);
+      LinkOnTop(*o);
+    }
+  }
+}
+
 bool InSubtree(Hwnd root, Hwnd hwnd) {
   for (const Window* w = Find(hwnd); w; w = w->IsChild() ? Find(w->parent) : nullptr) {
     if (w->self == root) {
@@ -210,8 +226,8 @@ bool Drawable(const Window& w) {
 }
 
 void InvalidateTree(Window& w, const Region& region, bool erase) {
-  if (!w.redraw || region.IsEmpty()) {
-    return;
+  if (region.IsEmpty() || !Drawable(w)) {
+    return;  // a hidden window, or one that does not draw, collects nothing to paint
   }
   const Region clipped = region.Intersect(Region(ClientRectOf(w)));
   if (clipped.IsEmpty()) {
@@ -229,6 +245,19 @@ void InvalidateTree(Window& w, const Region& region, bool erase) {
     }
     const Point origin = ClientOriginInParent(*c);
     InvalidateTree(*c, clipped.Intersect(Region(c->rect)).Offset(-origin.x, -origin.y), erase);
+  }
+}
+
+void InvalidateWhole(Window& w) {
+  if (!Drawable(w)) {
+    return;
+  }
+  SetUpdate(w, Region(ClientRectOf(w)), true);
+  w.erase = true;
+  for (Hwnd child : std::vector<Hwnd>(w.children)) {
+    if (Window* c = Find(child)) {
+      InvalidateWhole(*c);
+    }
   }
 }
 
@@ -307,6 +336,17 @@ void Free(Hwnd hwnd) {
   s.generations[slot]++;
   auto record = std::move(s.slots[slot]);  // destroyed last: the back buffer and the procedure go with it
   s.freeSlots.push_back(slot);
+}
+
+void FreeSubtree(Hwnd hwnd) {
+  for (;;) {
+    const Window* w = Find(hwnd);
+    if (!w || w->children.empty()) {
+      break;
+    }
+    FreeSubtree(w->children.front());
+  }
+  Free(hwnd);
 }
 
 void SendNcDestroyBottomUp(Hwnd hwnd) {
@@ -434,10 +474,6 @@ void RepaintResized(Window& w, Size oldClient) {
   InvalidateTree(w, fresh, true);
 }
 
-}  // namespace
-
-namespace detail {
-
 void FrameChanged(Hwnd hwnd, Size oldClient) {
   Window* w = Find(hwnd);
   if (!w) {
@@ -450,6 +486,8 @@ void FrameChanged(Hwnd hwnd, Size oldClient) {
 }
 
 }  // namespace detail
+
+using namespace detail;  // NOLINT(google-build-using-namespace): the helpers above
 
 // ---- Classes ----
 
@@ -538,14 +576,21 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, std::u16string_view className, std::u
   LinkOnTop(w);
 
   CreateStruct cs{createParam, parent, id, height, width, y, x, style, windowName, className, exStyle};
-  if (SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LParam>(&cs)) == 0 || !IsWindow(hwnd)) {
+  bool created = false;
+  try {
+    created = SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LParam>(&cs)) != 0 && IsWindow(hwnd) &&
+              SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LParam>(&cs)) != -1 && IsWindow(hwnd);
+  } catch (...) {
+    if (Find(hwnd)) {
+      FreeSubtree(hwnd);  // a window that failed to be made leaves nothing behind
+    }
+    throw;
+  }
+  if (!created) {
     DestroyWindow(hwnd);
     return Hwnd();
   }
-  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LParam>(&cs)) == -1 || !IsWindow(hwnd)) {
-    DestroyWindow(hwnd);
-    return Hwnd();
-  }
+
   SendSizeAndMove(hwnd, true, true);
   if ((style & WS_VISIBLE) && IsWindow(hwnd)) {
     ShowWindow(hwnd, SW_SHOW);
@@ -585,8 +630,13 @@ bool DestroyWindow(Hwnd hwnd) {
     SetActiveWindow(owner && owner->Visible() && !owner->destroying ? parent : Hwnd());
   }
   LeaveSubtree(hwnd, child ? parent : Hwnd());
-  SendDestroyTopDown(hwnd);
-  SendNcDestroyBottomUp(hwnd);
+  try {
+    SendDestroyTopDown(hwnd);
+    SendNcDestroyBottomUp(hwnd);
+  } catch (...) {
+    FreeSubtree(hwnd);  // an exception from a handler still takes the windows away
+    throw;
+  }
   return true;
 }
 
@@ -602,13 +652,7 @@ void ResetWindowSystem() {
       Free(top);
     }
   }
-  const auto paintDefaults = s.paintDefaults;
-  const auto endPaintsAbove = s.endPaintsAbove;
-  const auto presentChanged = s.presentChanged;
   s = detail::State();
-  s.paintDefaults = paintDefaults;
-  s.endPaintsAbove = endPaintsAbove;
-  s.presentChanged = presentChanged;
 }
 
 // ---- Messages ----
@@ -625,8 +669,8 @@ LResult SendMessage(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
     return (*proc)(hwnd, message, wParam, lParam);
   } catch (...) {
     // A paint that the exception left open gives its device context back.
-    if (s.paintDepth > paintDepth && s.endPaintsAbove) {
-      s.endPaintsAbove(paintDepth);
+    if (s.paintDepth > paintDepth) {
+      EndPaintsAbove(paintDepth);
     }
     throw;
   }
@@ -653,6 +697,9 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<const char16_t*>(lParam);
       w->text = text ? std::u16string(text) : std::u16string();
+      if (Display* display = CurrentDisplay(); display && !w->IsChild()) {
+        display->SetTitle(hwnd, w->text);
+      }
       if ((w->style & WS_CAPTION) == WS_CAPTION) {
         InvalidateFrame(hwnd);
       }
@@ -673,15 +720,16 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
-    case WM_PAINT:
-      detail::SetUpdate(*w, Region(), false);
-      return 0;
+    case WM_PAINT:  // BeginPaint and EndPaint: erases and validates
     case WM_ERASEBKGND:
     case WM_NCPAINT:
     case WM_PRINTCLIENT:
-      return s.paintDefaults ? s.paintDefaults(hwnd, message, wParam, lParam) : 0;
+      return DefaultPaintMessage(hwnd, message, wParam, lParam);
     case WM_SETREDRAW:
       w->redraw = wParam != 0;
+      if (!w->redraw) {
+        ClearUpdateTree(*w);  // nothing is painted meanwhile; drawing on again invalidates what it needs
+      }
       return 0;
     case WM_NCHITTEST:
       return HitTest(*w, PointFromLParam(lParam));
@@ -772,190 +820,6 @@ WindowProc SetWindowProc(Hwnd hwnd, WindowProc proc) {
 WindowProc GetWindowProc(Hwnd hwnd) {
   const Window* w = Find(hwnd);
   return w ? *w->proc : WindowProc();
-}
-
-// ---- Window words, atoms and properties ----
-
-std::intptr_t GetWindowLongPtr(Hwnd hwnd, int index) {
-  const Window* w = Find(hwnd);
-  if (!w) {
-    return 0;
-  }
-  switch (index) {
-    case 0:
-      return w->extra;
-    case GWLP_USERDATA:
-      return w->userData;
-    case GWL_STYLE:
-      return static_cast<std::intptr_t>(w->style);
-    case GWL_EXSTYLE:
-      return static_cast<std::intptr_t>(w->exStyle);
-    case GWLP_ID:
-      return w->id;
-    default:
-      return 0;
-  }
-}
-
-std::intptr_t SetWindowLongPtr(Hwnd hwnd, int index, std::intptr_t value) {
-  Window* w = Find(hwnd);
-  if (!w) {
-    return 0;
-  }
-  auto swap = [&](auto& field, auto v) {
-    const auto old = static_cast<std::intptr_t>(field);
-    field = v;
-    return old;
-  };
-  switch (index) {
-    case 0:
-      return swap(w->extra, value);
-    case GWLP_USERDATA:
-      return swap(w->userData, value);
-    case GWL_STYLE:
-      // WS_CHILD decides where the window lives in the tree: it cannot be switched here.
-      return swap(w->style, (static_cast<std::uint32_t>(value) & ~WS_CHILD) | (w->style & WS_CHILD));
-    case GWL_EXSTYLE:
-      return swap(w->exStyle, static_cast<std::uint32_t>(value));
-    case GWLP_ID:
-      return swap(w->id, value);
-    default:
-      return 0;
-  }
-}
-
-std::uint16_t AddAtom(std::u16string_view name) {
-  if (name.empty()) {
-    return 0;
-  }
-  if (name[0] == u'#') {
-    unsigned value = 0;
-    for (char16_t c : name.substr(1)) {
-      if (c < u'0' || c > u'9' || value > 0xFFFF) {
-        return 0;
-      }
-      value = value * 10 + (c - u'0');
-    }
-    return value < 0xC000 ? static_cast<std::uint16_t>(value) : 0;
-  }
-  if (std::uint16_t atom = FindAtom(name)) {
-    return atom;
-  }
-  auto& atoms = GetState().atoms;
-  if (atoms.size() >= 0x3FFF) {
-    return 0;
-  }
-  atoms.emplace_back(name);
-  return static_cast<std::uint16_t>(0xC000 + atoms.size() - 1);
-}
-
-std::uint16_t FindAtom(std::u16string_view name) {
-  const auto& atoms = GetState().atoms;
-  for (std::size_t i = 0; i < atoms.size(); ++i) {
-    if (SameName(atoms[i], name)) {
-      return static_cast<std::uint16_t>(0xC000 + i);
-    }
-  }
-  return 0;
-}
-
-std::u16string GetAtomName(std::uint16_t atom) {
-  const auto& atoms = GetState().atoms;
-  if (atom >= 0xC000 && atom - 0xC000u < atoms.size()) {
-    return atoms[atom - 0xC000u];
-  }
-  return {};
-}
-
-bool SetProp(Hwnd hwnd, std::uint16_t atom, std::intptr_t value) {
-  Window* w = Find(hwnd);
-  if (!w || atom == 0) {
-    return false;
-  }
-  for (auto& [key, v] : w->properties) {
-    if (key == atom) {
-      v = value;
-      return true;
-    }
-  }
-  w->properties.emplace_back(atom, value);
-  return true;
-}
-
-bool SetProp(Hwnd hwnd, std::u16string_view name, std::intptr_t value) {
-  return IsWindow(hwnd) && SetProp(hwnd, AddAtom(name), value);
-}
-
-std::intptr_t GetProp(Hwnd hwnd, std::uint16_t atom) {
-  const Window* w = Find(hwnd);
-  if (!w) {
-    return 0;
-  }
-  for (const auto& [key, v] : w->properties) {
-    if (key == atom) {
-      return v;
-    }
-  }
-  return 0;
-}
-
-std::intptr_t GetProp(Hwnd hwnd, std::u16string_view name) {
-  const std::uint16_t atom = FindAtom(name);
-  return atom ? GetProp(hwnd, atom) : 0;
-}
-
-std::intptr_t RemoveProp(Hwnd hwnd, std::uint16_t atom) {
-  Window* w = Find(hwnd);
-  if (!w) {
-    return 0;
-  }
-  for (auto it = w->properties.begin(); it != w->properties.end(); ++it) {
-    if (it->first == atom) {
-      const std::intptr_t value = it->second;
-      w->properties.erase(it);
-      return value;
-    }
-  }
-  return 0;
-}
-
-std::intptr_t RemoveProp(Hwnd hwnd, std::u16string_view name) {
-  const std::uint16_t atom = FindAtom(name);
-  return atom ? RemoveProp(hwnd, atom) : 0;
-}
-
-bool SetWindowText(Hwnd hwnd, std::u16string_view text) {
-  const std::u16string copy(text);
-  return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LParam>(copy.c_str())) != 0;
-}
-
-std::u16string GetWindowText(Hwnd hwnd) {
-  const LResult length = SendMessage(hwnd, WM_GETTEXTLENGTH);
-  if (length <= 0) {
-    return {};
-  }
-  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-  const LResult copied = SendMessage(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LParam>(text.data()));
-  text.resize(static_cast<std::size_t>(std::clamp<LResult>(copied, 0, length)));
-  return text;
-}
-
-int GetDlgCtrlID(Hwnd hwnd) {
-  const Window* w = Find(hwnd);
-  return w && w->IsChild() ? static_cast<int>(w->id) : 0;
-}
-
-Hwnd GetDlgItem(Hwnd parent, int id) {
-  const Window* p = Find(parent);
-  if (!p) {
-    return Hwnd();
-  }
-  for (Hwnd child : p->children) {
-    if (const Window* c = Find(child); c && c->id == id) {
-      return child;
-    }
-  }
-  return Hwnd();
 }
 
 // ---- Relations ----
@@ -1157,7 +1021,7 @@ Hwnd WindowFromPoint(Point screen) {
   return Hwnd();
 }
 
-// ---- Visibility, enabling, focus and activation ----
+// ---- Visibility and enabling ----
 
 bool ShowWindow(Hwnd hwnd, int command) {
   Window* w = Find(hwnd);
@@ -1175,15 +1039,13 @@ bool ShowWindow(Hwnd hwnd, int command) {
     }
     if (show) {
       w->style |= WS_VISIBLE;
-      if (Drawable(*w)) {
-        detail::SetUpdate(*w, w->update, true);
-        InvalidateTree(*w, Region(ClientRectOf(*w)), true);
-      }
+      InvalidateWhole(*w);  // children too, whatever WS_CLIPCHILDREN says
       if (!w->IsChild()) {
         detail::NotifySurfaceShown(*w);
       }
     } else {
       w->style &= ~WS_VISIBLE;
+      ClearUpdateTree(*w);  // showing it again repaints it whole
       if (w->IsChild()) {
         if (Window* p = Find(w->parent)) {
           InvalidateTree(*p, Region(w->rect), true);
@@ -1245,248 +1107,6 @@ bool EnableWindow(Hwnd hwnd, bool enable) {
 bool IsWindowEnabled(Hwnd hwnd) {
   const Window* w = Find(hwnd);
   return w && !(w->style & WS_DISABLED);
-}
-
-Hwnd SetFocus(Hwnd hwnd) {
-  State& s = GetState();
-  const Hwnd old = s.focus;
-  if (hwnd.IsNull()) {
-    s.focus = Hwnd();
-    if (!old.IsNull()) {
-      SendMessage(old, WM_KILLFOCUS, 0, 0);
-    }
-    return old;
-  }
-  const Window* w = Find(hwnd);
-  if (!w || w->destroying) {
-    return Hwnd();
-  }
-  const Hwnd top = GetAncestor(hwnd, GA_ROOT);
-  if (top != s.active) {
-    const bool suppress = s.suppressActivationFocus;
-    s.suppressActivationFocus = true;
-    try {
-      SetActiveWindow(top);
-    } catch (...) {
-      s.suppressActivationFocus = suppress;
-      throw;
-    }
-    s.suppressActivationFocus = suppress;
-    if (!IsWindow(hwnd)) {
-      return Hwnd();
-    }
-  }
-  if (s.focus == hwnd) {
-    return s.focus;
-  }
-  const Hwnd previous = s.focus;
-  s.focus = hwnd;
-  if (!previous.IsNull()) {
-    SendMessage(previous, WM_KILLFOCUS, hwnd.ToParam(), 0);
-  }
-  if (s.focus == hwnd) {
-    SendMessage(hwnd, WM_SETFOCUS, previous.ToParam(), 0);
-  }
-  return previous;
-}
-
-Hwnd GetFocus() {
-  return GetState().focus;
-}
-
-Hwnd SetActiveWindow(Hwnd hwnd) {
-  State& s = GetState();
-  const Hwnd top = hwnd.IsNull() ? Hwnd() : GetAncestor(hwnd, GA_ROOT);
-  if (!hwnd.IsNull() && top.IsNull()) {
-    return Hwnd();
-  }
-  const Hwnd old = s.active;
-  if (old == top) {
-    return old;
-  }
-  s.active = top;
-  if (!old.IsNull()) {
-    SendMessage(old, WM_NCACTIVATE, 0, 0);
-    SendMessage(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LParam>(top.ToParam()));
-    if (!s.focus.IsNull() && InSubtree(old, s.focus) && s.active == top) {
-      const Hwnd lost = s.focus;
-      s.focus = Hwnd();
-      SendMessage(lost, WM_KILLFOCUS, 0, 0);
-    }
-  }
-  if (!top.IsNull() && s.active == top) {
-    SendMessage(top, WM_NCACTIVATE, 1, 0);
-    SendMessage(top, WM_ACTIVATE, WA_ACTIVE, static_cast<LParam>(old.ToParam()));
-  }
-  return old;
-}
-
-Hwnd GetActiveWindow() {
-  return GetState().active;
-}
-
-// ---- Update regions ----
-
-bool InvalidateRgn(Hwnd hwnd, const Region* region, bool erase) {
-  Window* w = Find(hwnd);
-  if (!w) {
-    return false;
-  }
-  if (!Drawable(*w)) {
-    return true;
-  }
-  InvalidateTree(*w, region ? *region : Region(ClientRectOf(*w)), erase);
-  return true;
-}
-
-bool InvalidateRect(Hwnd hwnd, const Rect* rect, bool erase) {
-  if (!rect) {
-    return InvalidateRgn(hwnd, nullptr, erase);
-  }
-  const Region region(*rect);
-  return InvalidateRgn(hwnd, &region, erase);
-}
-
-bool ValidateRgn(Hwnd hwnd, const Region* region) {
-  Window* w = Find(hwnd);
-  if (!w) {
-    return false;
-  }
-  detail::SetUpdate(*w, region ? w->update.Subtract(*region) : Region(), region ? w->frameDirty : false);
-  return true;
-}
-
-bool ValidateRect(Hwnd hwnd, const Rect* rect) {
-  if (!rect) {
-    return ValidateRgn(hwnd, nullptr);
-  }
-  const Region region(*rect);
-  return ValidateRgn(hwnd, &region);
-}
-
-bool GetUpdateRgn(Hwnd hwnd, Region& region) {
-  const Window* w = Find(hwnd);
-  region = w ? w->update : Region();
-  return !region.IsEmpty();
-}
-
-bool GetUpdateRect(Hwnd hwnd, Rect& rect) {
-  const Window* w = Find(hwnd);
-  rect = w ? w->update.Bounds() : Rect{};
-  return !rect.IsEmpty();
-}
-
-bool UpdateWindow(Hwnd hwnd) {
-  Window* w = Find(hwnd);
-  if (!w) {
-    return false;
-  }
-  if (Drawable(*w)) {
-    if (!w->update.IsEmpty()) {
-      SendMessage(hwnd, WM_PAINT);
-    } else if (w->frameDirty) {
-      w->frameDirty = false;
-      detail::SetUpdate(*w, Region(), false);
-      SendMessage(hwnd, WM_NCPAINT, 1, 0);
-    }
-  }
-  if ((w = Find(hwnd)) == nullptr) {
-    return true;
-  }
-  for (Hwnd child : std::vector<Hwnd>(w->children)) {
-    UpdateWindow(child);
-  }
-  return true;
-}
-
-bool RedrawWindow(Hwnd hwnd, const Rect* rect, const Region* region, unsigned flags) {
-  Window* w = Find(hwnd);
-  if (!w) {
-    return false;
-  }
-  const Region area = region ? *region : rect ? Region(*rect) : Region(ClientRectOf(*w));
-  if (flags & RDW_INVALIDATE) {
-    if (flags & RDW_FRAME) {
-      InvalidateFrame(hwnd);
-    }
-    InvalidateRgn(hwnd, &area, (flags & RDW_ERASE) != 0);
-  }
-  if (flags & RDW_VALIDATE) {
-    if ((flags & RDW_ALLCHILDREN) && (w = Find(hwnd)) != nullptr) {
-      ClearUpdateTree(*w);
-    } else {
-      ValidateRgn(hwnd, &area);
-    }
-  }
-  if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
-    UpdateWindow(hwnd);
-  }
-  return true;
-}
-
-void InvalidateFrame(Hwnd hwnd) {
-  Window* w = Find(hwnd);
-  if (w && Drawable(*w)) {
-    detail::SetUpdate(*w, w->update, true);
-  }
-}
-
-Region VisibleClientRegion(Hwnd hwnd) {
-  const Window* w = Find(hwnd);
-  if (!w || !IsWindowVisible(hwnd)) {
-    return {};
-  }
-  Region visible(ClientRectOf(*w));
-  if (w->style & WS_CLIPCHILDREN) {
-    for (Hwnd child : w->children) {
-      if (const Window* c = Find(child); c && c->Visible()) {
-        visible = visible.Subtract(Region(c->rect));
-      }
-    }
-  }
-  for (const Window* node = w; node->IsChild();) {
-    const Window* parent = Find(node->parent);
-    if (!parent) {
-      break;
-    }
-    visible = visible.Intersect(Region(MapWindowRect(parent->self, hwnd, ClientRectOf(*parent))));
-    if (node->style & WS_CLIPSIBLINGS) {
-      for (Hwnd sibling : parent->children) {
-        if (sibling == node->self) {
-          break;  // the rest lie below
-        }
-        const Window* s = Find(sibling);
-        if (s && s->Visible()) {
-          visible = visible.Subtract(Region(MapWindowRect(parent->self, hwnd, s->rect)));
-        }
-      }
-    }
-    node = parent;
-  }
-  return visible;
-}
-
-Hwnd TopLevelOf(Hwnd hwnd) {
-  return GetAncestor(hwnd, GA_ROOT);
-}
-
-Point ClientOriginInTopLevel(Hwnd hwnd) {
-  const Window* w = Find(hwnd);
-  const Window* top = Find(TopLevelOf(hwnd));
-  if (!w || !top) {
-    return {};
-  }
-  const Point origin = detail::ClientOriginOnScreen(*w);
-  return {origin.x - top->rect.left, origin.y - top->rect.top};
-}
-
-bool IsDrawingEnabled(Hwnd hwnd) {
-  for (const Window* w = Find(hwnd); w; w = w->IsChild() ? Find(w->parent) : nullptr) {
-    if (!w->redraw) {
-      return false;
-    }
-  }
-  return IsWindow(hwnd);
 }
 
 }  // namespace rp::platform

@@ -112,7 +112,7 @@ TEST(Compile, BadDefinitionsNameTheLineAndColumn) {
       {"release 9;\ndetail(height=1", "Line 2  Column 16: incorrect syntax."},
       {"release 9;\ndetail height=1)", "Line 2  Column 8: incorrect syntax."},
       {"release 9;\ntable(column=(type=long name=a dbname=\"a\"))\ntext(band=detail)",
-       "Line 3  Column 6: incorrect syntax."},
+       "Line 3  Column 17: incorrect syntax."},
   };
   for (const auto& [text, error] : cases) {
     auto compiled = Compile(text);

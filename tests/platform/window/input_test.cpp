@@ -209,6 +209,30 @@ TEST_F(Input, LeaveWheelAndContextMenu) {
             (std::vector<std::string>{"child:MOUSEWHEEL", "top:MOUSEWHEEL", "top:RBUTTONUP", "top:CONTEXTMENU"}));
 }
 
+TEST_F(Input, DefaultKeysOpenTheContextMenuAndCloseTheWindow) {
+  SetFocus(child_);
+  Take();
+  Type(VK_APPS);
+  InjectKey(VK_SHIFT, true);
+  Type(VK_F10);
+  InjectKey(VK_SHIFT, false);
+  PumpMessages();
+  const auto log = Take();
+  int menus = 0;
+  for (const auto& r : log) {
+    if (r.message == WM_CONTEXTMENU) {
+      ++menus;
+      EXPECT_EQ(r.lParam, MakeLParam(-1, -1));  // from the keyboard: no position
+    }
+  }
+  EXPECT_EQ(menus, 4);  // twice each: the child, then its parent by default
+  InjectKey(VK_MENU, true);
+  Type(VK_F4);
+  InjectKey(VK_MENU, false);
+  PumpMessages();
+  EXPECT_FALSE(IsWindow(top_));  // Alt+F4 closes the top-level window
+}
+
 TEST_F(Input, DisabledWindowsGetNoInputAndInputToDeadWindowsIsDropped) {
   EnableWindow(top_, false);
   Click({115, 125});

@@ -159,7 +159,18 @@ TEST_F(Queue, InvalidationReachesChildrenUnlessClippedAndStopsWhileRedrawIsOff) 
   EXPECT_FALSE(GetUpdateRgn(child, update));
   ValidateRgn(top, nullptr);
 
+  // Hiding a window drops what it had to paint; showing it again paints it whole.
+  InvalidateRect(child, &r, false);
+  ShowWindow(child, SW_HIDE);
+  EXPECT_FALSE(GetUpdateRgn(child, update));
+  ShowWindow(child, SW_SHOW);
+  EXPECT_TRUE(GetUpdateRgn(child, update));
+  EXPECT_EQ(update, Region(GetClientRect(child)));
+  PumpMessages();
+
+  InvalidateRect(child, &r, false);
   SendMessage(top, WM_SETREDRAW, 0);
+  EXPECT_FALSE(GetUpdateRgn(child, update));
   InvalidateRect(top, nullptr, true);
   InvalidateRect(child, nullptr, true);
   EXPECT_FALSE(GetUpdateRgn(top, update));
@@ -170,6 +181,19 @@ TEST_F(Queue, InvalidationReachesChildrenUnlessClippedAndStopsWhileRedrawIsOff) 
   Take();
   Msg msg;
   EXPECT_FALSE(PeekMessage(msg, Hwnd(), WM_PAINT, WM_PAINT, PM_REMOVE));
+}
+
+TEST_F(Queue, ShowingAWindowPaintsItAndEveryWindowInIt) {
+  const Hwnd top = Make("top", WS_OVERLAPPED | WS_CLIPCHILDREN, {0, 0, 200, 100});
+  Make("child", WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top);  // shown inside a hidden window: nothing yet
+  PumpMessages();
+  EXPECT_TRUE(Names({WM_PAINT}).empty());
+  ShowWindow(top, SW_SHOW);
+  PumpMessages();
+  EXPECT_EQ(Names({WM_PAINT}), (std::vector<std::string>{"top:PAINT", "child:PAINT"}));
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  PumpMessages();
+  EXPECT_EQ(Names({WM_PAINT}), (std::vector<std::string>{"top:PAINT", "child:PAINT"}));
 }
 
 TEST_F(Queue, VisibleRegionsLeaveOutClippedChildrenAndSiblingsAbove) {

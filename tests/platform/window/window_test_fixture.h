@@ -82,6 +82,11 @@ class WindowTest : public ::testing::Test {
     return it == names_.end() ? "?" : it->second;
   }
 
+  // The procedure of the recording classes, for further classes of a test.
+  WindowProc RecordingProc() {
+    return [this](Hwnd h, unsigned m, WParam w, LParam l) { return Proc(h, m, w, l); };
+  }
+
   std::shared_ptr<ManualClock> clock_;
 
  private:

@@ -134,8 +134,22 @@ TEST_F(Tree, AnExceptionPassesThroughDispatchAndLeavesTheSystemWhole) {
   PumpMessages();  // the queue goes on where it stopped
   EXPECT_EQ(Names({WM_USER + 1}), (std::vector<std::string>{"a:USER+1"}));
   EXPECT_THROW(SendMessage(a, WM_USER), std::runtime_error);
-  EXPECT_TRUE(DestroyWindow(top));
+
+  // A throwing WM_DESTROY or WM_CREATE still takes its window away.
+  On(a, WM_DESTROY, [](Hwnd, WParam, LParam) -> std::optional<LResult> { throw std::runtime_error("destroy"); });
+  EXPECT_THROW(DestroyWindow(top), std::runtime_error);
   EXPECT_FALSE(IsWindow(a));
+  EXPECT_FALSE(IsWindow(top));
+  WindowClass failing{u"failing", [](Hwnd h, unsigned m, WParam w, LParam l) -> LResult {
+                        if (m == WM_CREATE) {
+                          throw std::runtime_error("create");
+                        }
+                        return DefWindowProc(h, m, w, l);
+                      }};
+  ASSERT_TRUE(RegisterClass(failing));
+  EXPECT_THROW(CreateWindowEx(0, u"failing", u"", WS_OVERLAPPED, 0, 0, 5, 5, {}), std::runtime_error);
+  EXPECT_EQ(GetWindow(Make("probe", WS_OVERLAPPED, {0, 0, 5, 5}), GW_HWNDNEXT), Hwnd());  // the only window
+  EXPECT_TRUE(UnregisterClass(u"failing"));
 }
 
 TEST_F(Tree, SendIsReentrantAndNestedPumpsDispatch) {
@@ -228,6 +242,14 @@ TEST_F(Tree, PopupsLiveInScreenCoordinatesAndShowWithoutTakingTheFocus) {
   EXPECT_EQ(GetAncestor(list, GA_ROOTOWNER), top);
   ShowWindow(list, SW_HIDE);
   EXPECT_EQ(GetFocus(), edit);
+
+  // Activation brings a window to the top, with the windows it owns above it.
+  ShowWindow(list, SW_SHOWNOACTIVATE);
+  const Hwnd other = Make("other", WS_OVERLAPPED | WS_VISIBLE, {200, 150, 500, 500});
+  EXPECT_EQ(WindowFromPoint({260, 190}), other);
+  SetActiveWindow(top);
+  EXPECT_EQ(WindowFromPoint({260, 190}), list);
+  EXPECT_EQ(WindowFromPoint({210, 160}), top);
 }
 
 TEST_F(Tree, HidingOrDisablingTheFocusWindowMovesTheFocus) {

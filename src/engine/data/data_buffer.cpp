@@ -1,0 +1,508 @@
+#include "engine/data/data_buffer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/instance.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/nested_row_state.h"
+#include "engine/data/row_record.h"
+#include "engine/data/row_sharing.h"
+#include "engine/data/swap_file.h"
+#include "engine/data/table_record.h"
+#include "engine/data/view_metrics.h"
+
+namespace rp {
+
+RPRowView::~RPRowView() = default;
+
+RPDataBuffer::RPDataBuffer(RPInstance* instance, RPTableRecord* table) : table_(table), instance_(instance) {}
+
+RPDataBuffer::~RPDataBuffer() = default;
+
+void RPDataBuffer::Reset() {
+  count_ = 0;
+  capacity_ = 0;
+  rows_.reset();
+}
+
+void RPFilterBuffer::Reset() {
+  RPDataBuffer::Reset();
+  filterPending = false;
+  suffix = false;
+}
+
+void RPDataBuffer::AllocRows() {
+  const std::uint32_t capacity = InitialCapacity();
+  rows_ = std::shared_ptr<RPRowRecord*[]>(new RPRowRecord*[capacity]());
+  capacity_ = capacity;
+}
+
+void RPDataBuffer::CopyRowsFrom(const RPDataBuffer& other) {
+  count_ = other.count_;
+  capacity_ = other.capacity_;
+  rows_ = other.rows_;
+}
+
+void RPFilterBuffer::CopyRowsFrom(const RPDataBuffer& other) {
+  RPDataBuffer::CopyRowsFrom(other);
+  if (const auto* filterBuffer = dynamic_cast<const RPFilterBuffer*>(&other)) {
+    filter = filterBuffer->filter;
+    filterPending = filterBuffer->filterPending;
+  }
+}
+
+void RPDataBuffer::Attach(RPInstance* instance, RPTableRecord* table) {
+  instance_ = instance;
+  table_ = table;
+  if (table != nullptr && Id() != BufferId::Deleted) {
+    storageMode = rpRowOwner(*table).storageMode;
+  }
+}
+
+RPRowRecord* RPDataBuffer::Row(std::int32_t index) const {
+  if (index < 0 || index >= count_) {
+    return nullptr;
+  }
+  return rows_[static_cast<std::size_t>(index)];
+}
+
+void RPDataBuffer::ResizeArray(std::uint32_t capacity) {
+  std::shared_ptr<RPRowRecord*[]> grown(new RPRowRecord*[capacity]());
+  if (rows_) {
+    std::copy_n(rows_.get(), std::min(capacity_, capacity), grown.get());
+  }
+  rows_ = std::move(grown);
+  capacity_ = capacity;
+}
+
+void RPDataBuffer::Grow() {
+  GrowBy(std::max<std::uint32_t>(capacity_ / 10, 100));
+}
+
+void RPDataBuffer::GrowBy(std::uint32_t n) {
+  ResizeArray(capacity_ + n);
+}
+
+std::int32_t RPDataBuffer::AppendRow(RPRowRecord* row) {
+  if (!rows_) {
+    AllocRows();
+  }
+  const std::int32_t index = count_++;
+  if (static_cast<std::uint32_t>(count_) >= capacity_) {
+    Grow();
+  }
+  rows_[static_cast<std::size_t>(index)] = row;
+  UpdateBlobIndexes(index, index + 1);
+  return index;
+}
+
+RPRowRecord* RPDataBuffer::CreateRow(std::int32_t index) {
+  if (instance_ != nullptr && instance_->table != nullptr && instance_->table.get() != table_) {
+    table_ = instance_->table.get();
+  }
+  RPRowRecord* row = rpAllocateRow(Layout());
+  rows_[static_cast<std::size_t>(index)] = row;
+  row->header.views.resize(std::max<std::uint16_t>(table_->nextViewNumber, 1));
+  if (positioned_) {
+    RPInstance* viewInstance = instance_ != nullptr ? instance_ : table_->instance;
+    auto view = std::make_unique<RPRowView>();
+    view->height = rpDetailHeightPixels(viewInstance);
+    view->instance = viewInstance;
+    view->groupResults.resize(static_cast<std::size_t>(rpGroupCount(viewInstance)));
+    if (index > 0 && table_->primary != nullptr) {
+      if (RPRowRecord* previous = table_->primary->Row(index - 1);
+          previous != nullptr && !previous->header.views.empty() && previous->header.views[0] != nullptr) {
+        view->y = previous->header.views[0]->y + (index % rpRowsAcross(viewInstance) == 0 ? view->height : 0);
+      }
+    }
+    row->header.views[0] = std::move(view);
+  }
+  row->header.id = ++table_->nextRowId;
+  return row;
+}
+
+ItemAccess RPDataBuffer::StoreItemAt(std::int32_t row, int column, RPItemValue value) {
+  if (table_ == nullptr || row < 0 || row > count_ || column < 1 || column >= table_->ColumnCount()) {
+    return ItemAccess::BadPosition;
+  }
+  if (!ItemFitsType(value, TypeOf(column))) {
+    return ItemAccess::WrongType;
+  }
+  if (row == count_) {
+    AppendNewRow();
+  }
+  return PutItem(row, column, std::move(value));
+}
+
+std::int32_t RPDataBuffer::AppendNewRow() {
+  if (table_ == nullptr) {
+    return -1;
+  }
+  if (table_->masterTable != nullptr) {
+    // A client's rows are the master's: the master makes the row, and every client, this one too, follows.
+    RPDataBuffer* master = rpBufferByNumber(*table_->masterTable, static_cast<int>(Id()), true);
+    return master != nullptr ? master->AppendNewRow() : -1;
+  }
+  if (!rows_) {
+    AllocRows();
+  }
+  const std::int32_t row = count_;
+  if (static_cast<std::uint32_t>(row) >= capacity_) {
+    Grow();
+  }
+  CreateRow(row);
+  // TODO: a nested-report child outside query mode counts the row in its nested-report record.
+  ++count_;
+  if (!table_->clientTables.empty()) {
+    rpShareNewRow(*table_, row, Id());
+  }
+  return row;
+}
+
+void RPDataBuffer::RemoveSlot(std::int32_t row) {
+  if (row < 0 || row >= count_) {
+    return;
+  }
+  RPRowRecord** rows = rows_.get();
+  std::move(rows + row + 1, rows + count_, rows + row);
+  rows[count_ - 1] = nullptr;
+  --count_;
+  UpdateBlobIndexes(row, count_);
+}
+
+std::int32_t RPDataBuffer::MoveLastRowTo(std::int32_t position, RPRowRecord* row, std::int32_t height) {
+  const std::int32_t last = count_ - 1;
+  const std::int32_t to = position - 1;
+  if (last < 0 || rows_[static_cast<std::size_t>(last)] != row || to < 0 || to >= last) {
+    return last;
+  }
+  RPRowRecord** rows = rows_.get();
+  const int slot = table_->viewNumber;
+  if (positioned_) {
+    RPRowView& inserted = View(last, slot);
+    inserted.y = View(to, slot).y;
+    for (std::int32_t i = to; i < last; ++i) {
+      View(i, slot).y += height;
+    }
+  }
+  std::move_backward(rows + to, rows + last, rows + last + 1);
+  rows[to] = row;
+  UpdateBlobIndexes(to, count_);
+  return to;
+}
+
+void RPDataBuffer::Forget() {
+  count_ = 0;
+  capacity_ = 0;
+  rows_.reset();
+}
+
+void RPDataBuffer::SetRowCount(std::int32_t count) {
+  count_ = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(capacity_));
+}
+
+const RPRowLayout& RPDataBuffer::Layout() const {
+  return rpEnsureRowLayout(rpRowOwner(*table_));
+}
+
+bool RPDataBuffer::ValidPosition(std::int32_t row, int column) const {
+  return table_ != nullptr && row >= 0 && row < count_ && column >= 1 && column < Layout().ColumnCount();
+}
+
+ColumnType RPDataBuffer::TypeOf(int column) const {
+  return Layout().types[static_cast<std::size_t>(column)];
+}
+
+void RPDataBuffer::UpdateBlobIndexes(std::int32_t from, std::int32_t to) {
+  if (table_ == nullptr || table_->blobColumns == 0) {
+    return;
+  }
+  const RPRowLayout& layout = Layout();
+  for (std::int32_t i = std::max(from, 0); i < std::min(to, count_); ++i) {
+    RPRowRecord* row = rows_[static_cast<std::size_t>(i)];
+    for (int c = 1; row != nullptr && c < layout.ColumnCount(); ++c) {
+      if (IsBlobType(layout.types[static_cast<std::size_t>(c)])) {
+        RPItemValue value = rpReadResidentSlot(*row, layout, c);
+        if (auto* held = std::get_if<std::shared_ptr<RPBlobValue>>(&value); held != nullptr && *held != nullptr) {
+          (*held)->rowIndex = i;
+        }
+      }
+    }
+  }
+}
+
+ItemAccess RPDataBuffer::GetItem(std::int32_t row, int column, RPItemValue& value) const {
+  if (!ValidPosition(row, column)) {
+    return ItemAccess::BadPosition;
+  }
+  const RPRowLayout& layout = Layout();
+  const RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
+  if (!rpSlotSwapped(record, layout, column)) {
+    value = rpReadResidentSlot(record, layout, column);
+    return ItemAccess::Done;
+  }
+  RPSwapFile* swap = rpRowOwner(*table_).swapFile.get();
+  RPItemValue read;
+  if (swap == nullptr || !swap->Read(TypeOf(column), rpSlotSwapOffset(record, layout, column), read)) {
+    return ItemAccess::ReadFailed;
+  }
+  value = std::move(read);
+  return ItemAccess::Done;
+}
+
+ItemAccess RPDataBuffer::GetItemOrOriginal(std::int32_t row, int column, bool wantOriginal, RPItemValue& value) const {
+  if (!ValidPosition(row, column)) {
+    return ItemAccess::BadPosition;
+  }
+  if (wantOriginal && HasOriginal(row, column)) {
+    value = (*rows_[static_cast<std::size_t>(row)]->header.originals)[static_cast<std::size_t>(column)]->value;
+    return ItemAccess::Done;
+  }
+  return GetItem(row, column, value);
+}
+
+ItemAccess RPDataBuffer::PutItem(std::int32_t row, int column, RPItemValue value) {
+  if (!ValidPosition(row, column)) {
+    return ItemAccess::BadPosition;
+  }
+  const ColumnType type = TypeOf(column);
+  if (!ItemFitsType(value, type)) {
+    return ItemAccess::WrongType;
+  }
+  const RPRowLayout& layout = Layout();
+  RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
+  RPTableRecord& owner = rpRowOwner(*table_);
+  if (IsNullItem(value)) {
+    rpClearSlot(record, layout, column);
+    return ItemAccess::Done;
+  }
+  if (owner.storageMode == StorageMode::Disk && !IsBlobType(type) && owner.swapFile != nullptr) {
+    if (const std::uint32_t offset = owner.swapFile->Write(type, value); offset != 0) {
+      rpWriteSwappedSlot(record, layout, column, offset);
+      return ItemAccess::Done;
+    }
+    // The file could not take the value: it stays in memory, where every reader finds it.
+  }
+  if (auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&value); blob != nullptr && *blob != nullptr) {
+    (*blob)->rowIndex = row;
+  }
+  rpWriteResidentSlot(record, layout, column, std::move(value));
+  return ItemAccess::Done;
+}
+
+ItemAccess RPDataBuffer::ModifyItem(std::int32_t row, int column, RPItemValue value) {
+  if (!ValidPosition(row, column)) {
+    return ItemAccess::BadPosition;
+  }
+  if (!ItemFitsType(value, TypeOf(column))) {
+    return ItemAccess::WrongType;
+  }
+  RPRowHeader& header = rows_[static_cast<std::size_t>(row)]->header;
+  const bool isNew = header.status.Has(RowStatus::New);
+  if (!isNew && !SaveOriginal(row, column)) {
+    return ItemAccess::ReadFailed;
+  }
+  if (!isNew && rpRowOwner(*table_).columns[static_cast<std::size_t>(column)].flagsB.Has(ColumnFlagB::Key)) {
+    header.status.Set(RowStatus::KeyChanged);
+  }
+  header.status.Set(RowStatus::Modified);
+  const ItemAccess stored = PutItem(row, column, std::move(value));
+  ++header.changeCount;
+  return stored;
+}
+
+void RPDataBuffer::FreeItem(std::int32_t row, int column) {
+  if (ValidPosition(row, column)) {
+    rpClearSlot(*rows_[static_cast<std::size_t>(row)], Layout(), column);
+  }
+}
+
+void RPDataBuffer::AllocOriginals(std::int32_t row) {
+  if (RPRowRecord* record = Row(row); record != nullptr && record->header.originals == nullptr) {
+    record->header.originals = std::make_unique<std::vector<std::unique_ptr<RPOriginalValue>>>(
+        static_cast<std::size_t>(Layout().ColumnCount()));
+  }
+}
+
+void RPDataBuffer::FreeOriginals(std::int32_t row) {
+  if (RPRowRecord* record = Row(row)) {
+    record->header.originals.reset();
+  }
+}
+
+void RPDataBuffer::DropOriginal(std::int32_t row, int column) {
+  if (HasOriginal(row, column)) {
+    (*Row(row)->header.originals)[static_cast<std::size_t>(column)].reset();
+  }
+}
+
+bool RPDataBuffer::HasOriginals(std::int32_t row) const {
+  const RPRowRecord* record = Row(row);
+  return record != nullptr && record->header.originals != nullptr;
+}
+
+bool RPDataBuffer::HasOriginal(std::int32_t row, int column) const {
+  if (!ValidPosition(row, column) || !HasOriginals(row)) {
+    return false;
+  }
+  const auto& originals = *Row(row)->header.originals;
+  return static_cast<std::size_t>(column) < originals.size() && originals[static_cast<std::size_t>(column)] != nullptr;
+}
+
+bool RPDataBuffer::SaveOriginal(std::int32_t row, int column) {
+  if (!ValidPosition(row, column)) {
+    return false;
+  }
+  if (HasOriginal(row, column)) {
+    return true;
+  }
+  RPItemValue current;
+  if (GetItem(row, column, current) != ItemAccess::Done) {
+    return false;
+  }
+  AllocOriginals(row);
+  auto& originals = *Row(row)->header.originals;
+  originals[static_cast<std::size_t>(column)] = std::make_unique<RPOriginalValue>(RPOriginalValue{std::move(current)});
+  return true;
+}
+
+bool RPDataBuffer::IsItemModified(std::int32_t row, int column) const {
+  const RPRowRecord* record = Row(row);
+  if (record == nullptr || !ValidPosition(row, column)) {
+    return false;
+  }
+  if (!record->header.status.Has(RowStatus::New)) {
+    return HasOriginal(row, column);
+  }
+  return record->header.status.Has(RowStatus::Modified) && rpSlotPresent(*record, Layout(), column);
+}
+
+std::int32_t RPDataBuffer::FindRowId(std::uint32_t id) const {
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (rows_[static_cast<std::size_t>(i)]->header.id == id) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+std::int32_t RPDataBuffer::CountChangedRows() const {
+  std::int32_t changed = 0;
+  for (std::int32_t i = 0; i < count_; ++i) {
+    changed += rows_[static_cast<std::size_t>(i)]->header.status.Bits() != 0 ? 1 : 0;
+  }
+  return changed;
+}
+
+void RPDataBuffer::FreeAllRows() {
+  if (!rows_) {
+    return;
+  }
+  const RPRowLayout& layout = Layout();
+  for (std::int32_t i = 0; i < count_; ++i) {
+    // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
+    rpDestroyRow(std::exchange(rows_[static_cast<std::size_t>(i)], nullptr), layout);
+  }
+}
+
+RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {
+  RPRowRecord& record = *Row(row);
+  auto& views = record.header.views;
+  const auto at = static_cast<std::size_t>(std::max(slot, 0));
+  if (views.size() <= at) {
+    views.resize(at + 1);
+  }
+  if (views[at] == nullptr) {
+    RPTableRecord& owner = rpRowOwner(*table_);
+    RPInstance* viewInstance =
+        at == 0 ? owner.instance
+                : (at - 1 < owner.clientTables.size() ? owner.clientTables[at - 1]->instance : nullptr);
+    auto view = std::make_unique<RPRowView>();
+    view->height = rpDetailHeightPixels(viewInstance);
+    view->instance = viewInstance;
+    view->groupResults.resize(static_cast<std::size_t>(rpGroupCount(viewInstance)));
+    views[at] = std::move(view);
+  }
+  return *views[at];
+}
+
+RPDataBuffer* rpBufferByNumber(RPTableRecord& table, int number, bool create) {
+  RPDataBuffer* buffer = nullptr;
+  switch (number) {
+    case 0:
+      buffer = table.primary.get();
+      break;
+    case 1:
+      if (create && table.deleted == nullptr) {
+        table.deleted = std::make_unique<RPDeleteBuffer>(table.instance, &table);
+      }
+      buffer = table.deleted.get();
+      break;
+    case 2:
+      if (create && table.filter == nullptr) {
+        table.filter = std::make_unique<RPFilterBuffer>(table.instance, &table);
+      }
+      buffer = table.filter.get();
+      break;
+    default:
+      return nullptr;
+  }
+  // A buffer made before its table was known (by the table clause) belongs to the table that holds it.
+  if (buffer != nullptr && buffer->Table() == nullptr) {
+    buffer->Attach(table.instance, &table);
+  }
+  return buffer;
+}
+
+RPDataBuffer* rpBufferOfRowArray(RPTableRecord& table, const void* rowArray) {
+  if (rowArray == nullptr) {
+    return nullptr;
+  }
+  for (RPDataBuffer* buffer :
+       {static_cast<RPDataBuffer*>(table.primary.get()), static_cast<RPDataBuffer*>(table.deleted.get()),
+        static_cast<RPDataBuffer*>(table.filter.get())}) {
+    if (buffer != nullptr && buffer->RowArrayId() == rowArray) {
+      return buffer;
+    }
+  }
+  return nullptr;
+}
+
+void rpMakeBuffers(RPTableRecord& table) {
+  if (table.primary == nullptr) {
+    table.primary = std::make_unique<RPDataBuffer>(table.instance, &table);
+  }
+  for (int number : {0, 1, 2}) {
+    rpBufferByNumber(table, number, true);
+  }
+}
+
+RPTableRecord& rpRowOwner(RPTableRecord& table) {
+  return table.masterTable != nullptr ? *table.masterTable : table;
+}
+
+const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {
+  RPRowLayout& layout = table.rowLayout;
+  const bool sameCount = layout.ColumnCount() == table.ColumnCount();
+  // Rows made for a layout keep it: their items are read as they were laid out, and columns beyond it have no
+  // item. A new layout is made only while the table holds no row.
+  for (const RPDataBuffer* buffer :
+       {static_cast<const RPDataBuffer*>(table.primary.get()), static_cast<const RPDataBuffer*>(table.deleted.get()),
+        static_cast<const RPDataBuffer*>(table.filter.get())}) {
+    if (buffer != nullptr && buffer->RowCount() > 0 && layout.ColumnCount() != 0) {
+      return layout;
+    }
+  }
+  bool sameTypes = sameCount;
+  for (int c = 1; sameTypes && c < table.ColumnCount(); ++c) {
+    sameTypes = layout.types[static_cast<std::size_t>(c)] == table.columns[static_cast<std::size_t>(c)].type;
+  }
+  if (!sameTypes) {
+    layout = rpBuildRowLayout(table);
+  }
+  return layout;
+}
+
+}  // namespace rp

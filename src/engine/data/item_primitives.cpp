@@ -1,0 +1,405 @@
+#include "engine/data/item_primitives.h"
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_text.h"
+
+namespace rp {
+namespace {
+
+struct Located {
+  RPDataBuffer* buffer = nullptr;
+  std::int32_t index = 0;
+  const RPColumnDef* column = nullptr;
+};
+
+int Locate(RPTableRecord& table, int buffer, std::int32_t row, int column, Located& at) {
+  RPTableRecord& owner = rpRowOwner(table);
+  if (column < 1 || column >= owner.ColumnCount()) {
+    return -2;
+  }
+  at.buffer = rpBufferByNumber(owner, buffer);
+  if (at.buffer == nullptr) {
+    return -5;
+  }
+  if (row < 1 || row > at.buffer->RowCount()) {
+    return -1;
+  }
+  at.index = row - 1;
+  at.column = &owner.columns[static_cast<std::size_t>(column)];
+  return 0;
+}
+
+int Read(RPTableRecord& table, int buffer, std::int32_t row, int column, bool original, RPItemValue& value,
+         ColumnType& type) {
+  Located at;
+  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
+    return code;
+  }
+  type = at.column->type;
+  return at.buffer->GetItemOrOriginal(at.index, column, original, value) == ItemAccess::Done ? 0 : -6;
+}
+
+// A numeric value as the column's type.
+std::optional<RPItemValue> ConvertNumber(const RPItemValue& value, const RPColumnDef& column) {
+  const ColumnType to = column.type;
+  if (const auto* d = std::get_if<runtime::Decimal>(&value)) {
+    switch (to) {
+      case ColumnType::Number:
+        return runtime::shDecToDouble(*d);
+      case ColumnType::Real:
+        return runtime::shDecToFloat(*d);
+      case ColumnType::Decimal: {
+        runtime::Decimal rounded;
+        runtime::shDecRound(rounded, *d, column.decimals);
+        return rounded;
+      }
+      case ColumnType::Long: {
+        std::int32_t out = 0;
+        return runtime::shDecToLong(*d, out) == 0 ? std::optional<RPItemValue>(out) : std::nullopt;
+      }
+      case ColumnType::ULong: {
+        std::uint32_t out = 0;
+        return runtime::shDecToULong(*d, out) == 0 ? std::optional<RPItemValue>(out) : std::nullopt;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  double asDouble = 0;
+  runtime::Decimal asDecimal;
+  std::optional<std::uint32_t> bits;
+  if (const auto* v = std::get_if<double>(&value)) {
+    asDouble = *v;
+    runtime::shDecFromDouble(asDecimal, *v);
+    bits = rpTruncatedLowWord(*v);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    asDouble = *f;
+    runtime::shDecFromFloat(asDecimal, *f);
+    bits = rpTruncatedLowWord(*f);
+  } else if (const auto* l = std::get_if<std::int32_t>(&value)) {
+    asDouble = *l;
+    runtime::shDecFromLong(asDecimal, *l);
+    bits = static_cast<std::uint32_t>(*l);
+  } else if (const auto* u = std::get_if<std::uint32_t>(&value)) {
+    asDouble = *u;
+    runtime::shDecFromULong(asDecimal, *u);
+    bits = *u;
+  } else {
+    return std::nullopt;
+  }
+  switch (to) {
+    case ColumnType::Number:
+      return asDouble;
+    case ColumnType::Real:
+      return static_cast<float>(asDouble);
+    case ColumnType::Decimal:
+      return asDecimal;
+    case ColumnType::Long:
+      return bits ? std::optional<RPItemValue>(static_cast<std::int32_t>(*bits)) : std::nullopt;
+    case ColumnType::ULong:
+      return bits ? std::optional<RPItemValue>(*bits) : std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+int Store(RPTableRecord& table, int buffer, std::int32_t row, int column, RPItemValue value) {
+  Located at;
+  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
+    return code;
+  }
+  switch (at.buffer->ModifyItem(at.index, column, std::move(value))) {
+    case ItemAccess::Done:
+      break;
+    case ItemAccess::WrongType:
+      return -4;
+    case ItemAccess::BadPosition:
+      return -1;
+    case ItemAccess::ReadFailed:
+      return -6;
+  }
+  if (table.instance != nullptr) {
+    // Aggregates and layout catch up when they are next read.
+    table.instance->state.Set(State::RecomputePending);
+  }
+  // TODO: the view redraws the item and what depends on it; a rich-text presentation is told of the change.
+  return 0;
+}
+
+}  // namespace
+
+int tblGetItemValue(RPTableRecord& table, int buffer, std::int32_t row, int column, bool original, RPItemValue& value,
+                    ColumnType& type) {
+  return Read(table, buffer, row, column, original, value, type);
+}
+
+int tblGetItemNumber(RPTableRecord& table, int buffer, std::int32_t row, int column, double& value, bool original) {
+  RPItemValue item;
+  ColumnType type{};
+  if (const int code = Read(table, buffer, row, column, original, item, type); code != 0) {
+    return code;
+  }
+  if (!IsNumericType(type)) {
+    return -4;
+  }
+  if (IsNullItem(item)) {
+    return -6;
+  }
+  if (const auto* d = std::get_if<runtime::Decimal>(&item)) {
+    if (d->IsNull()) {
+      return -6;
+    }
+    value = runtime::shDecToDouble(*d);
+    return 0;
+  }
+  RPColumnDef asNumber;
+  asNumber.type = ColumnType::Number;
+  value = std::get<double>(*ConvertNumber(item, asNumber));
+  return 0;
+}
+
+int tblGetItemDecimal(RPTableRecord& table, int buffer, std::int32_t row, int column, runtime::Decimal& value,
+                      bool original) {
+  RPItemValue item;
+  ColumnType type{};
+  if (const int code = Read(table, buffer, row, column, original, item, type); code != 0) {
+    return code;
+  }
+  if (!IsNumericType(type)) {
+    return -4;
+  }
+  if (IsNullItem(item)) {
+    return -6;
+  }
+  if (const auto* d = std::get_if<runtime::Decimal>(&item)) {
+    value = *d;
+    return 0;
+  }
+  RPColumnDef asDecimal;
+  asDecimal.type = ColumnType::Decimal;
+  value = std::get<runtime::Decimal>(*ConvertNumber(item, asDecimal));
+  return 0;
+}
+
+int tblGetItemDateTime(RPTableRecord& table, int buffer, std::int32_t row, int column, runtime::DateTime& value,
+                       bool original) {
+  RPItemValue item;
+  ColumnType type{};
+  if (const int code = Read(table, buffer, row, column, original, item, type); code != 0) {
+    return code;
+  }
+  if (!IsDateTimeType(type)) {
+    return -4;
+  }
+  if (IsNullItem(item)) {
+    return -6;
+  }
+  value = std::get<runtime::DateTime>(item);
+  return 0;
+}
+
+int tblGetItemText(RPTableRecord& table, int buffer, std::int32_t row, int column, std::u16string& text,
+                   bool original) {
+  text.clear();
+  RPItemValue item;
+  ColumnType type{};
+  if (const int code = Read(table, buffer, row, column, original, item, type); code != 0) {
+    return code;
+  }
+  if (IsBlobType(type)) {
+    return -4;
+  }
+  if (IsNullItem(item)) {
+    return -6;
+  }
+  text = rpItemValueToNeutralText(item, type);
+  return 0;
+}
+
+int tblColumnType(const RPTableRecord& table, int column) {
+  const RPTableRecord& owner = table.masterTable != nullptr ? *table.masterTable : table;
+  if (column < 1 || column >= owner.ColumnCount()) {
+    return kBadColumnType;
+  }
+  return static_cast<int>(owner.columns[static_cast<std::size_t>(column)].type);
+}
+
+int tblGetItemLength(RPTableRecord& table, int buffer, std::int32_t row, int column, bool original) {
+  RPItemValue item;
+  ColumnType type{};
+  const int code = Read(table, buffer, row, column, original, item, type);
+  if (code == -1) {
+    return -5;
+  }
+  if (code != 0) {
+    return code;
+  }
+  if (IsTextType(type)) {
+    const auto* text = std::get_if<TextRef>(&item);
+    return text != nullptr ? static_cast<int>(text->Length()) : 0;
+  }
+  const int size = FixedValueSize(type);
+  return size != 0 ? size : -2;
+}
+
+int tblIsItemNull(RPTableRecord& table, int buffer, std::int32_t row, int column, bool original, bool& isNull) {
+  RPItemValue item;
+  ColumnType type{};
+  if (const int code = Read(table, buffer, row, column, original, item, type); code != 0) {
+    return code;
+  }
+  isNull = IsNullItem(item);
+  return 0;
+}
+
+int tblIsItemModified(RPTableRecord& table, int buffer, std::int32_t row, int column) {
+  Located at;
+  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
+    return code;
+  }
+  return at.buffer->IsItemModified(at.index, column) ? 1 : 0;
+}
+
+int tblGetRowStatus(RPTableRecord& table, int buffer, std::int32_t row) {
+  RPDataBuffer* from = rpBufferByNumber(rpRowOwner(table), buffer);
+  if (from == nullptr) {
+    return -5;
+  }
+  if (row < 1 || row > from->RowCount()) {
+    return -1;
+  }
+  return static_cast<int>(from->Row(row - 1)->header.HostStatus());
+}
+
+int tblSetItemStatus(RPTableRecord& table, int buffer, std::int32_t row, int column, int status) {
+  Located at;
+  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
+    return code;
+  }
+  RPDataBuffer& from = *at.buffer;
+  RPRowHeader& header = from.Row(at.index)->header;
+  const bool key = at.column->flagsB.Has(ColumnFlagB::Key);
+  if (status == 0) {
+    if (from.IsItemModified(at.index, column)) {
+      from.DropOriginal(at.index, column);
+      if (key) {
+        header.status.Clear(RowStatus::KeyChanged);
+      }
+    }
+    bool anyModified = false;
+    for (int c = 1; c < rpRowOwner(table).ColumnCount() && !anyModified; ++c) {
+      anyModified = from.IsItemModified(at.index, c);
+    }
+    if (!anyModified) {
+      header.status.Clear(RowStatus::Modified);
+      from.FreeOriginals(at.index);
+    }
+    return 0;
+  }
+  if (status == 1) {
+    if (!from.IsItemModified(at.index, column)) {
+      if (!header.status.Has(RowStatus::New) && !from.SaveOriginal(at.index, column)) {
+        return -6;
+      }
+      header.status.Set(RowStatus::Modified);
+      if (key && !header.status.Has(RowStatus::New)) {
+        header.status.Set(RowStatus::KeyChanged);
+      }
+    }
+    return 0;
+  }
+  return -5;
+}
+
+int tblSetRowStatus(RPTableRecord& table, int buffer, std::int32_t row, int status) {
+  RPDataBuffer* from = rpBufferByNumber(rpRowOwner(table), buffer);
+  if (from == nullptr) {
+    return -5;
+  }
+  if (row < 1 || row > from->RowCount()) {
+    return -1;
+  }
+  auto& flags = from->Row(row - 1)->header.status;
+  switch (status) {
+    case 0:
+      flags.Clear(RowStatus::Modified);
+      flags.Clear(RowStatus::KeyChanged);
+      from->FreeOriginals(row - 1);
+      return 0;
+    case 1:
+      flags.Set(RowStatus::Modified);
+      flags.Clear(RowStatus::New);
+      return 0;
+    case 2:
+      // New and not modified: a row set to "new" reads back as new, not as new and modified.
+      flags.Set(RowStatus::New);
+      flags.Clear(RowStatus::Modified);
+      flags.Clear(RowStatus::KeyChanged);
+      return 0;
+    case 3:
+      flags.Set(RowStatus::New);
+      flags.Set(RowStatus::Modified);
+      flags.Clear(RowStatus::KeyChanged);
+      return 0;
+    default:
+      return -5;
+  }
+}
+
+int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value) {
+  Located at;
+  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
+    return code;
+  }
+  const ColumnType to = at.column->type;
+  const bool queryMode = table.instance != nullptr && table.instance->state.Has(State::QueryMode);
+  switch (typeCode) {
+    case 1:
+      if (!IsTextType(to) && !queryMode) {
+        return -4;
+      }
+      break;
+    case 2:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      if (!IsNumericType(to)) {
+        return -4;
+      }
+      break;
+    case 3:
+    case 4:
+    case 5:
+      if (!IsDateTimeType(to)) {
+        return -4;
+      }
+      break;
+    default:
+      return -4;
+  }
+  if (IsNullItem(value)) {
+    return Store(table, buffer, row, column, {});
+  }
+  if (typeCode == 1) {
+    if (!std::holds_alternative<TextRef>(value)) {
+      return -4;
+    }
+    return Store(table, buffer, row, column, value);
+  }
+  if (typeCode >= 3 && typeCode <= 5) {
+    const auto* record = std::get_if<runtime::DateTime>(&value);
+    if (record == nullptr) {
+      return -4;
+    }
+    return Store(table, buffer, row, column, rpFitDateTime(*record, to));
+  }
+  const std::optional<RPItemValue> converted = ConvertNumber(value, *at.column);
+  if (!converted) {
+    return -4;
+  }
+  return Store(table, buffer, row, column, *converted);
+}
+
+}  // namespace rp

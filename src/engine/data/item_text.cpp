@@ -1,0 +1,266 @@
+#include "engine/data/item_text.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "runtime/format/display_format.h"
+#include "runtime/format/format_calls.h"
+#include "runtime/settings/regional_settings.h"
+#include "runtime/value/number_text.h"
+
+namespace rp {
+namespace {
+
+// Large enough for any formatted value: the format decides the length.
+constexpr int kNoLimit = 1 << 24;
+
+const runtime::DisplayFormat& Chosen(const runtime::DisplayFormat* column,
+                                     const std::shared_ptr<const runtime::DisplayFormat>& fallback) {
+  static const runtime::DisplayFormat general;
+  if (column != nullptr) {
+    return *column;
+  }
+  return fallback != nullptr ? *fallback : general;
+}
+
+// The microseconds after the time separator, trailing zeros removed.
+std::u16string Microseconds(std::uint32_t microseconds) {
+  std::string digits = fmt::format("{:06}", microseconds);
+  while (!digits.empty() && digits.back() == '0') {
+    digits.pop_back();
+  }
+  std::u16string text = runtime::CurrentRegionalSettings().timeSeparator;
+  text.append(digits.begin(), digits.end());
+  return text;
+}
+
+std::u16string Utf16(const std::string& ascii) {
+  return {ascii.begin(), ascii.end()};
+}
+
+// A whole number in neutral text: blanks, a sign, digits, blanks. Nothing beyond 64 bits.
+std::optional<std::int64_t> ReadWholeNumber(std::u16string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && runtime::IsNumberBlank(text[i])) {
+    ++i;
+  }
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+    negative = text[i] == u'-';
+    ++i;
+  }
+  const std::size_t digitsAt = i;
+  std::int64_t magnitude = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    if (magnitude > (INT64_MAX - 9) / 10) {
+      return std::nullopt;
+    }
+    magnitude = magnitude * 10 + (text[i] - u'0');
+  }
+  if (i == digitsAt) {
+    return std::nullopt;
+  }
+  while (i < text.size() && runtime::IsNumberBlank(text[i])) {
+    ++i;
+  }
+  if (i != text.size()) {
+    return std::nullopt;
+  }
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& value, ColumnType type,
+                                 const runtime::DisplayFormat* columnFormat) {
+  std::u16string text;
+  if (IsNullItem(value)) {
+    return text;
+  }
+  static const std::shared_ptr<const runtime::DisplayFormat> none;
+  const auto& numberFormat = instance != nullptr ? instance->numberFormat : none;
+  const auto& dateTimeFormat = instance != nullptr ? instance->dateTimeFormat : none;
+  const auto& dateFormat = instance != nullptr ? instance->dateFormat : none;
+  const auto& timeFormat = instance != nullptr ? instance->timeFormat : none;
+  // TODO: the editmask edit style writes dates and times in the fixed neutral form.
+  if (const auto* t = std::get_if<TextRef>(&value)) {
+    if (columnFormat == nullptr) {
+      return std::u16string(t->View());
+    }
+    runtime::shFormatString(text, kNoLimit, *columnFormat, t->View(), 0);
+  } else if (const auto* d = std::get_if<double>(&value)) {
+    runtime::shFormatNumber(text, kNoLimit, Chosen(columnFormat, numberFormat), *d, 0);
+  } else if (const auto* l = std::get_if<std::int32_t>(&value)) {
+    runtime::shFormatNumber(text, kNoLimit, Chosen(columnFormat, numberFormat), *l, 0);
+  } else if (const auto* u = std::get_if<std::uint32_t>(&value)) {
+    runtime::shFormatNumber(text, kNoLimit, Chosen(columnFormat, numberFormat), *u, 0);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    runtime::shFormatReal(text, kNoLimit, Chosen(columnFormat, numberFormat), *f, 0);
+  } else if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) {
+    runtime::shFormatDecimal(text, kNoLimit, Chosen(columnFormat, numberFormat), *decimal, 0);
+  } else if (const auto* when = std::get_if<runtime::DateTime>(&value)) {
+    if (columnFormat != nullptr && type != ColumnType::Time) {
+      runtime::shFormatDateTime(text, kNoLimit, *columnFormat, *when, 0);
+    } else if (type == ColumnType::Date) {
+      runtime::shFormatDateTime(text, kNoLimit, Chosen(nullptr, dateFormat), *when, 0);
+    } else if (type == ColumnType::Time) {
+      runtime::shFormatDateTime(text, kNoLimit, Chosen(columnFormat, timeFormat), *when, 0);
+      if (columnFormat == nullptr && when->microseconds != 0) {
+        text += Microseconds(when->microseconds);
+      }
+    } else if (when->hour == 0 && when->minute == 0 && when->second == 0 && when->microseconds == 0) {
+      runtime::shFormatDateTime(text, kNoLimit, Chosen(nullptr, dateFormat), *when, 0);
+    } else {
+      runtime::shFormatDateTime(text, kNoLimit, Chosen(nullptr, dateTimeFormat), *when, 0);
+      if (when->microseconds != 0) {
+        text += Microseconds(when->microseconds);
+      }
+    }
+  }
+  return text;
+}
+
+std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text, RPNotation notation) {
+  const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
+  const char16_t decimal = notation.decimal != 0 ? notation.decimal : regional.decimalSeparator;
+  const char16_t thousands = notation.thousands != 0 ? notation.thousands : regional.thousandSeparator;
+  // The number in neutral reading form; nothing when the text is no number in its notation.
+  auto readingForm = [&]() -> std::optional<std::u16string> {
+    if (notation.neutral) {
+      return runtime::shIsNeutralNumberText(text) ? std::optional<std::u16string>(std::u16string(text)) : std::nullopt;
+    }
+    if (!runtime::shIsNumberText(text, decimal, thousands)) {
+      return std::nullopt;
+    }
+    return runtime::shNormalizeNumberText(text, decimal, thousands);
+  };
+  switch (column.type) {
+    case ColumnType::Char:
+    case ColumnType::Timestamp:
+      if (column.size >= 2 && text.size() > static_cast<std::size_t>(column.size - 1)) {
+        return std::nullopt;
+      }
+      return TextRef(text);
+    case ColumnType::Number: {
+      const std::optional<std::u16string> number = readingForm();
+      if (!number) {
+        return std::nullopt;
+      }
+      return runtime::shStrToDouble(*number);
+    }
+    case ColumnType::Real: {
+      const std::optional<std::u16string> number = readingForm();
+      if (!number) {
+        return std::nullopt;
+      }
+      const double v = runtime::shStrToDouble(*number);
+      if (!(std::fabs(v) - 1.1920928955078125e-07 <= 3.4028234663852886e+38)) {
+        return std::nullopt;
+      }
+      return static_cast<float>(v);
+    }
+    case ColumnType::Decimal: {
+      const std::optional<std::u16string> number = readingForm();
+      runtime::Decimal value;
+      if (!number || runtime::shDecFromTextWithScale(value, *number, column.decimals) != 0) {
+        return std::nullopt;
+      }
+      return value;
+    }
+    case ColumnType::Long:
+    case ColumnType::ULong: {
+      const std::optional<std::u16string> number = readingForm();
+      const std::optional<std::int64_t> whole = number ? ReadWholeNumber(*number) : std::nullopt;
+      if (!whole) {
+        return std::nullopt;
+      }
+      if (column.type == ColumnType::Long) {
+        if (*whole < INT32_MIN || *whole > INT32_MAX) {
+          return std::nullopt;
+        }
+        return static_cast<std::int32_t>(*whole);
+      }
+      // A negative number is out of range like any other: it never wraps.
+      if (*whole < 0 || *whole > UINT32_MAX) {
+        return std::nullopt;
+      }
+      return static_cast<std::uint32_t>(*whole);
+    }
+    case ColumnType::DateTime:
+    case ColumnType::Date:
+    case ColumnType::Time: {
+      const auto kind = column.type == ColumnType::Date   ? runtime::DateTimeKind::Date
+                        : column.type == ColumnType::Time ? runtime::DateTimeKind::Time
+                                                          : runtime::DateTimeKind::DateTime;
+      runtime::DateTime value;
+      if (runtime::shParseDateTime(value, text, kind) != 0 && runtime::shParseDateTimeAlt(value, text, kind) != 0) {
+        return std::nullopt;
+      }
+      return rpFitDateTime(value, column.type);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+RPEditConversion rpEditTextToItemValue(RPTableRecord& table, std::int32_t row, int column, std::u16string_view text,
+                                       RPNotation notation) {
+  RPEditConversion result;
+  RPTableRecord& owner = rpRowOwner(table);
+  if (column < 1 || column >= owner.ColumnCount() || owner.primary == nullptr) {
+    return result;
+  }
+  // TODO: edit-style checks (required, code table), the column's validation rule and the item-error report.
+  std::optional<RPItemValue> value = rpTextToItemValue(owner.columns[static_cast<std::size_t>(column)], text, notation);
+  if (!value) {
+    return result;
+  }
+  result.accepted = true;
+  RPItemValue current;
+  if (owner.primary->GetItem(row, column, current) == ItemAccess::Done && SameItemValue(current, *value)) {
+    return result;
+  }
+  result.changed = std::move(*value);
+  return result;
+}
+
+std::u16string rpItemValueToNeutralText(const RPItemValue& value, ColumnType type) {
+  if (IsNullItem(value)) {
+    return {};
+  }
+  if (const auto* text = std::get_if<TextRef>(&value)) {
+    return std::u16string(text->View());
+  }
+  if (const auto* d = std::get_if<double>(&value)) {
+    return runtime::shDoubleToText(*d);
+  }
+  if (const auto* f = std::get_if<float>(&value)) {
+    return runtime::shDoubleToText(static_cast<double>(*f));
+  }
+  if (const auto* l = std::get_if<std::int32_t>(&value)) {
+    return Utf16(fmt::format("{}", *l));
+  }
+  if (const auto* u = std::get_if<std::uint32_t>(&value)) {
+    return Utf16(fmt::format("{}", *u));
+  }
+  if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) {
+    return runtime::shDecToText(*decimal);
+  }
+  if (const auto* t = std::get_if<runtime::DateTime>(&value)) {
+    const std::string date = fmt::format("{:04}-{:02}-{:02}", t->year + 1900, t->month + 1, t->day);
+    const std::string time = fmt::format("{:02}:{:02}:{:02}:{:06}", t->hour, t->minute, t->second, t->microseconds);
+    if (type == ColumnType::Date) {
+      return Utf16(date);
+    }
+    if (type == ColumnType::Time) {
+      return Utf16(time);
+    }
+    return Utf16(date + " " + time);
+  }
+  return {};
+}
+
+}  // namespace rp

@@ -1,0 +1,50 @@
+#pragma once
+// Item values and their texts: the display text through a display format, the neutral text, and reading a text
+// (an edit, an import, a host's text) as a value of a column.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/data/item_value.h"
+#include "engine/data/table_record.h"
+
+namespace rp {
+
+struct RPInstance;
+namespace runtime {
+class DisplayFormat;
+}
+
+// The display text: the column's display format when it has one, else the instance's default format of the type,
+// as long as the format makes it (nothing is cut). An empty text for null. `columnFormat` may be null; so may
+// `instance` (every value then as "[GENERAL]" writes it).
+std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& value, ColumnType type,
+                                 const runtime::DisplayFormat* columnFormat);
+
+// How number texts are written: neutral ("." separates the places, no grouping), or the user's notation with the
+// given separators (0: the regional settings' own).
+struct RPNotation {
+  bool neutral = true;
+  char16_t decimal = 0;
+  char16_t thousands = 0;
+};
+
+// Reads a text as a value of the column type: nothing when it is no valid value of the type (a number out of the
+// type's range, a negative number for a ulong, a text longer than a char(n) column takes).
+std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text,
+                                             RPNotation notation = {});
+
+// The value an edit text gives an item of the Primary buffer (0-based row): nothing when the text is refused,
+// a null value when it equals the current value (nothing to store), else the new value.
+struct RPEditConversion {
+  bool accepted = false;
+  RPItemValue changed;
+};
+RPEditConversion rpEditTextToItemValue(RPTableRecord& table, std::int32_t row, int column, std::u16string_view text,
+                                       RPNotation notation = {});
+// The neutral text of a value (empty for null).
+std::u16string rpItemValueToNeutralText(const RPItemValue& value, ColumnType type);
+
+}  // namespace rp

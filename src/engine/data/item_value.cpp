@@ -1,0 +1,78 @@
+#include "engine/data/item_value.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace rp {
+
+bool ItemFitsType(const RPItemValue& value, ColumnType type) {
+  if (IsNullItem(value)) {
+    return true;
+  }
+  switch (type) {
+    case ColumnType::Char:
+    case ColumnType::Timestamp:
+      return std::holds_alternative<TextRef>(value);
+    case ColumnType::Number:
+      return std::holds_alternative<double>(value);
+    case ColumnType::DateTime:
+    case ColumnType::Date:
+    case ColumnType::Time:
+      return std::holds_alternative<runtime::DateTime>(value);
+    case ColumnType::Decimal:
+      return std::holds_alternative<runtime::Decimal>(value);
+    case ColumnType::Real:
+      return std::holds_alternative<float>(value);
+    case ColumnType::Long:
+      return std::holds_alternative<std::int32_t>(value);
+    case ColumnType::ULong:
+      return std::holds_alternative<std::uint32_t>(value);
+    case ColumnType::Blob:
+    case ColumnType::Blob2:
+      return std::holds_alternative<std::shared_ptr<RPBlobValue>>(value);
+    default:
+      return false;
+  }
+}
+
+bool SameItemValue(const RPItemValue& a, const RPItemValue& b) {
+  if (a.index() != b.index()) {
+    return false;
+  }
+  return std::visit(
+      [&](const auto& x) -> bool {
+        using T = std::decay_t<decltype(x)>;
+        const auto& y = std::get<T>(b);
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return true;
+        } else if constexpr (std::is_same_v<T, runtime::DateTime> || std::is_same_v<T, runtime::Decimal>) {
+          return std::memcmp(&x, &y, sizeof(T)) == 0;
+        } else if constexpr (std::is_same_v<T, std::shared_ptr<RPBlobValue>>) {
+          return x == y || (x && y && x->bytes == y->bytes);
+        } else {
+          return x == y;
+        }
+      },
+      a);
+}
+
+std::optional<std::uint32_t> rpTruncatedLowWord(double value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 9.2233720368547758e18) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+}
+
+runtime::DateTime rpFitDateTime(runtime::DateTime value, ColumnType to) {
+  if (to == ColumnType::Date || (to == ColumnType::DateTime && !value.HasTime())) {
+    value.hour = to == ColumnType::Date ? runtime::kNoTime : 0;
+    value.minute = value.second = 0;
+    value.microseconds = 0;
+  }
+  if (to == ColumnType::Time) {
+    value.year = runtime::kNoDate;
+  }
+  return value;
+}
+
+}  // namespace rp

@@ -1,0 +1,208 @@
+#include "engine/data/new_row.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/row_sharing.h"
+#include "engine/data/view_metrics.h"
+#include "runtime/value/date_time.h"
+#include "runtime/value/number_text.h"
+
+namespace rp {
+namespace {
+
+bool SameWordIgnoringCase(std::u16string_view text, std::u16string_view word) {
+  if (text.size() != word.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'A' && c <= u'Z') {
+      c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    char16_t w = word[i];
+    if (w >= u'A' && w <= u'Z') {
+      w = static_cast<char16_t>(w - u'A' + u'a');
+    }
+    if (c != w) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsKeyword(std::u16string_view text, std::u16string_view keyword, std::u16string_view label) {
+  return SameWordIgnoringCase(text, keyword) || SameWordIgnoringCase(text, label);
+}
+
+double ReadNumber(std::u16string_view text) {
+  return runtime::shStrToDouble(runtime::shNormalizeDecimalText(text, u'.', u','));
+}
+
+runtime::DateTimeKind KindOf(ColumnType type) {
+  return type == ColumnType::Date   ? runtime::DateTimeKind::Date
+         : type == ColumnType::Time ? runtime::DateTimeKind::Time
+                                    : runtime::DateTimeKind::DateTime;
+}
+
+// A new row has only the new mark. Its position in a positioned buffer was given when it was made.
+void MarkNew(RPDataBuffer& buffer, std::int32_t index) {
+  buffer.Row(index)->header.status.SetBits(static_cast<std::uint16_t>(RowStatus::New));
+}
+
+}  // namespace
+
+RPItemValue rpInitialItemValue(const RPColumnDef& column) {
+  const std::u16string_view text = column.initial;
+  const ColumnType type = column.type;
+  if (IsKeyword(text, u"null", u"Set To Null")) {
+    return {};
+  }
+  if (IsKeyword(text, u"spaces", u"Fill With Spaces")) {
+    if (type != ColumnType::Char) {
+      return {};
+    }
+    return TextRef(std::u16string(static_cast<std::size_t>(std::max(column.size - 1, 0)), u' '));
+  }
+  if (IsKeyword(text, u"empty", u"Set To Empty String")) {
+    return type == ColumnType::Char ? RPItemValue(TextRef(u"")) : RPItemValue();
+  }
+  if (IsKeyword(text, u"today", u"Set To Today")) {
+    if (!IsDateTimeType(type)) {
+      return {};
+    }
+    runtime::DateTime now = runtime::shCurrentDateTime();
+    if (type == ColumnType::Date) {
+      now.hour = runtime::kNoTime;
+      now.minute = now.second = 0;
+      now.microseconds = 0;
+    } else if (type == ColumnType::Time) {
+      now.year = runtime::kNoDate;
+    }
+    return now;
+  }
+  switch (type) {
+    case ColumnType::Char:
+      return TextRef(text);
+    case ColumnType::Number:
+      return ReadNumber(text);
+    case ColumnType::Real:
+      return static_cast<float>(ReadNumber(text));
+    case ColumnType::Long:
+    case ColumnType::ULong: {
+      const std::optional<std::uint32_t> bits = rpTruncatedLowWord(ReadNumber(text));
+      if (!bits) {
+        return {};
+      }
+      if (type == ColumnType::Long) {
+        return static_cast<std::int32_t>(*bits);
+      }
+      return *bits;
+    }
+    case ColumnType::Decimal: {
+      runtime::Decimal value;
+      if (runtime::shDecFromTextWithScale(value, text, column.decimals) != 0 || value.IsNull()) {
+        return {};
+      }
+      return value;
+    }
+    case ColumnType::DateTime:
+    case ColumnType::Date:
+    case ColumnType::Time: {
+      runtime::DateTime value;
+      if (runtime::shParseDateTime(value, text, KindOf(type)) == 0 ||
+          runtime::shParseDateTimeAlt(value, text, KindOf(type)) == 0) {
+        return value;
+      }
+      return {};
+    }
+    default:
+      return {};
+  }
+}
+
+std::int32_t rpNewRowInitialValues(RPTableRecord& table, int buffer) {
+  RPTableRecord& owner = rpRowOwner(table);
+  RPDataBuffer* into = rpBufferByNumber(owner, buffer, true);
+  if (into == nullptr) {
+    return -1;
+  }
+  // Every row gets a record, also in a table whose columns are all computed.
+  const std::int32_t index = into->AppendNewRow();
+  if (index < 0) {
+    return -1;
+  }
+  const bool queryMode = rpInQueryMode(table.instance);
+  for (int c = 1; c < owner.ColumnCount() && !queryMode; ++c) {
+    const RPColumnDef& column = owner.columns[static_cast<std::size_t>(c)];
+    if (column.compute == nullptr && column.hasInitial) {
+      // TODO: on the insert path a column whose edit style has nilisnull takes null for an empty initial text.
+      into->PutItem(index, c, rpInitialItemValue(column));
+    }
+  }
+  MarkNew(*into, index);
+  return index;
+}
+
+std::int32_t rpInsertNewRow(RPTableRecord& table, std::int32_t before, int buffer, std::int32_t height) {
+  if (before < 0) {
+    return -1;
+  }
+  const std::int32_t index = rpNewRowInitialValues(table, buffer);
+  if (index < 0) {
+    return -1;
+  }
+  RPDataBuffer* into = rpBufferByNumber(rpRowOwner(table), buffer);
+  if (before == 0 || before > index) {
+    return index;
+  }
+  return into->MoveLastRowTo(before, into->Row(index), height);
+}
+
+std::int32_t rpInsertRowAt(RPTableRecord& table, std::int32_t before, int buffer) {
+  // TODO: the view destroys the editor and accepts the pending edit text first; nested children are discarded.
+  const std::int32_t index = rpInsertNewRow(table, before, buffer, rpDetailHeightPixels(table.instance));
+  if (index < 0) {
+    return -1;
+  }
+  RPTableRecord& owner = rpRowOwner(table);
+  rpSyncShareClients(owner);
+  if (buffer == 0) {
+    if (table.instance != nullptr) {
+      table.instance->state.Set(State::RecomputePending);
+    }
+    // TODO: the row-focus-changing event may refuse the move of the current row.
+    if (table.currentRow >= 0 && table.currentRow >= index && table.primary->RowCount() > 1) {
+      ++table.currentRow;
+    }
+    // TODO: the view lays out, invalidates the rows from `index` on and places the editor.
+  }
+  return index + 1;
+}
+
+std::int32_t rpAppendNewRow(RPTableRecord& table, int buffer) {
+  const int number = buffer == 1 || buffer == 2 ? buffer : 0;
+  RPTableRecord& owner = rpRowOwner(table);
+  RPDataBuffer* into = rpBufferByNumber(owner, number, true);
+  if (into == nullptr) {
+    return -1;
+  }
+  const std::int32_t index = into->AppendNewRow();
+  if (index < 0) {
+    return -1;
+  }
+  const bool queryMode = rpInQueryMode(table.instance);
+  for (int c = 1; c < owner.ColumnCount() && !queryMode; ++c) {
+    const RPColumnDef& column = owner.columns[static_cast<std::size_t>(c)];
+    if (column.compute == nullptr && column.hasInitial) {
+      into->PutItem(index, c, rpInitialItemValue(column));
+    }
+  }
+  MarkNew(*into, index);
+  rpSyncShareClients(owner);
+  return index;
+}
+
+}  // namespace rp

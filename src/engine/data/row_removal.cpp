@@ -1,0 +1,150 @@
+#include "engine/data/row_removal.h"
+
+#include <vector>
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/row_record.h"
+#include "engine/data/row_sharing.h"
+#include "engine/data/storage_mode.h"
+#include "engine/data/view_metrics.h"
+
+namespace rp {
+namespace {
+
+bool IsUpdateMethod(const std::unique_ptr<RPUpdateMethod>& method) {
+  return method != nullptr && method->type != UpdateMethodType::Sql;
+}
+
+void MarkRecomputePending(RPTableRecord& table) {
+  if (table.instance != nullptr) {
+    table.instance->state.Set(State::RecomputePending);
+  }
+}
+
+// Rows of one fixed height on one line each simply move up one row; any other layout is redone by the layout.
+void ShiftRowsUp(RPTableRecord& owner, const RPInstance* instance, std::int32_t from) {
+  const bool fixedRows = instance == nullptr || (instance->groups.empty() &&
+                                                 (instance->detail == nullptr || !instance->detail->heightAutosize) &&
+                                                 !instance->state.Has(State::PrintPreview));
+  const bool filtered = owner.filter != nullptr && owner.filter->filter != nullptr;
+  if (!fixedRows || rpRowsAcross(instance) != 1 || filtered) {
+    // TODO: regroup and run the layout.
+    return;
+  }
+  const std::int32_t height = rpDetailHeightPixels(instance);
+  RPDataBuffer& primary = *owner.primary;
+  for (std::int32_t i = from; i < primary.RowCount() && height != 0; ++i) {
+    primary.View(i, owner.viewNumber).y -= height;
+  }
+}
+
+}  // namespace
+
+bool rpTableIsUpdatable(const RPTableRecord& table) {
+  return !table.updateTable.empty() || IsUpdateMethod(table.updateMethod) || IsUpdateMethod(table.insertMethod) ||
+         IsUpdateMethod(table.deleteMethod);
+}
+
+int rpRemoveRow(RPTableRecord& table, std::int32_t row, int buffer) {
+  if (buffer != 0 && buffer != 2) {
+    return -5;
+  }
+  RPTableRecord& owner = rpRowOwner(table);
+  RPDataBuffer* from = rpBufferByNumber(owner, buffer);
+  if (from == nullptr || row < 1 || row > from->RowCount()) {
+    return -5;
+  }
+  const std::int32_t index = row - 1;
+  RPRowRecord* record = from->Row(index);
+  const RPRowLayout& layout = rpEnsureRowLayout(owner);
+  if (!record->header.status.Has(RowStatus::New) && rpTableIsUpdatable(owner)) {
+    // The Deleted buffer keeps no blob data.
+    for (int c = 1; c < layout.ColumnCount() && owner.blobColumns > 0; ++c) {
+      if (IsBlobType(layout.types[static_cast<std::size_t>(c)])) {
+        // TODO: the table-blob service drops what it holds for the value.
+        rpClearSlot(*record, layout, c);
+      }
+    }
+    rpBufferByNumber(owner, 1, true)->AppendRow(record);
+  } else {
+    // TODO: the table-blob service drops what it holds for the row's blob items.
+    rpDestroyRow(record, layout);
+  }
+  from->RemoveSlot(index);
+  rpSyncShareClients(owner);
+  return 0;
+}
+
+int rpDeleteRowAt(RPTableRecord& table, std::int32_t row, int buffer) {
+  if (buffer != 0) {
+    return rpRemoveRow(table, row, buffer);
+  }
+  RPTableRecord& owner = rpRowOwner(table);
+  RPDataBuffer* primary = owner.primary.get();
+  const std::int32_t count = primary != nullptr ? primary->RowCount() : 0;
+  const std::int32_t index = row == 0 ? table.currentRow : row - 1;
+  if (count == 0 || index < 0 || index >= count) {
+    return -1;
+  }
+  primary->Row(index)->header.status.Set(RowStatus::Deleted);
+  owner.flags.Set(TableFlag::RowStatesChanged);
+  MarkRecomputePending(table);
+  // The current row stays on its data; deleting it moves it to the row above when it was the last.
+  std::int32_t& current = table.currentRow;
+  if (count == 1) {
+    current = -1;
+  } else if (current > index || (current == index && index == count - 1)) {
+    --current;
+  }
+  // TODO: the view destroys the editor, invalidates the rows from `index` down and scrolls back.
+  rpRemoveRow(owner, index + 1, 0);
+  ShiftRowsUp(owner, table.instance, index);
+  if (current >= primary->RowCount()) {
+    current = -1;
+  }
+  return 1;
+}
+
+void rpResetRows(RPTableRecord& table) {
+  RPTableRecord& owner = rpRowOwner(table);
+  if (&owner != &table) {
+    // A client's rows are the master's: it only lets go of them.
+    for (int number : {0, 1, 2}) {
+      if (RPDataBuffer* buffer = rpBufferByNumber(table, number)) {
+        buffer->Forget();
+      }
+    }
+    return;
+  }
+  const std::vector<RPTableRecord*> clients = owner.clientTables;
+  rpStopSharing(owner, owner);
+  for (int number : {1, 2, 0}) {
+    if (RPDataBuffer* buffer = rpBufferByNumber(owner, number)) {
+      // TODO: the nested-report children of the Primary rows are discarded first.
+      buffer->FreeAllRows();
+      buffer->Reset();
+    }
+  }
+  owner.nextRowId = 0;
+  rpSwapFileTruncate(owner);
+  // TODO: the view drops cached graphs, refreshes OLE objects, places the editor on no cell and repaints.
+  for (RPTableRecord* client : clients) {
+    rpShareRows(owner, *client);
+  }
+}
+
+std::int32_t rpBufferRowCount(RPTableRecord& table, int buffer) {
+  RPDataBuffer* found = rpBufferByNumber(table, buffer);
+  return found != nullptr ? found->RowCount() : 0;
+}
+
+void rpSetBufferRowCount(RPTableRecord& table, int buffer, std::int32_t count) {
+  if (RPDataBuffer* found = rpBufferByNumber(table, buffer)) {
+    found->SetRowCount(count);
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,159 @@
+#include "engine/data/row_sharing.h"
+
+#include <algorithm>
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/row_removal.h"
+#include "engine/data/view_metrics.h"
+
+namespace rp {
+namespace {
+
+bool SameTypeForSharing(ColumnType a, ColumnType b) {
+  auto fold = [](ColumnType t) { return t == ColumnType::Date ? ColumnType::DateTime : t; };
+  return fold(a) == fold(b);
+}
+
+template <class Visit>
+void ForEachMasterRow(RPTableRecord& master, Visit visit) {
+  for (int number : {0, 2, 1}) {
+    RPDataBuffer* buffer = rpBufferByNumber(master, number);
+    for (std::int32_t i = 0; buffer != nullptr && i < buffer->RowCount(); ++i) {
+      visit(*buffer->Row(i));
+    }
+  }
+}
+
+void CopyBuffer(RPTableRecord& client, RPTableRecord& master, int number) {
+  RPDataBuffer* from = rpBufferByNumber(master, number);
+  if (from == nullptr) {
+    return;
+  }
+  if (number == 0 && client.primary == nullptr) {
+    client.primary = std::make_unique<RPDataBuffer>(client.instance, &client);
+  }
+  rpBufferByNumber(client, number, true)->CopyRowsFrom(*from);
+}
+
+}  // namespace
+
+bool rpTablesCompatible(const RPTableRecord& table, const RPTableRecord& other) {
+  if (table.ColumnCount() != other.ColumnCount()) {
+    return false;
+  }
+  for (int c = 1; c < table.ColumnCount(); ++c) {
+    if (!SameTypeForSharing(table.columns[static_cast<std::size_t>(c)].type,
+                            other.columns[static_cast<std::size_t>(c)].type)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int rpShareRows(RPTableRecord& master, RPTableRecord& client) {
+  if (&master == &client || !rpTablesCompatible(master, client)) {
+    return -5;
+  }
+  if (client.masterTable == &master) {
+    return 0;
+  }
+  if (client.masterTable != nullptr) {
+    rpStopSharing(*client.masterTable, client);
+  }
+  if (!client.clientTables.empty()) {
+    rpStopSharing(client, client);
+  }
+  rpResetRows(client);
+  rpAddShareClient(master, client);
+  rpCopySharedBuffers(client, master);
+  client.currentRow = -1;
+  client.currentEntry = 65535;
+  // TODO: the client's layout, rows on screen, editor and drop-down children are refreshed by the view.
+  return 0;
+}
+
+void rpAddShareClient(RPTableRecord& master, RPTableRecord& client) {
+  client.storageMode = master.storageMode;
+  client.masterTable = &master;
+  client.shareMaster = master.instance;
+  master.clientTables.push_back(&client);
+  master.sharingClients.push_back(client.instance);
+  client.viewNumber = master.nextViewNumber;
+  ++master.nextViewNumber;
+}
+
+void rpRemoveClientViews(RPTableRecord& master, int slot) {
+  ForEachMasterRow(master, [&](RPRowRecord& row) {
+    auto& views = row.header.views;
+    if (slot > 0 && static_cast<std::size_t>(slot) < views.size()) {
+      views.erase(views.begin() + slot);
+    }
+  });
+}
+
+void rpCopySharedBuffers(RPTableRecord& client, RPTableRecord& master) {
+  CopyBuffer(client, master, 0);
+  CopyBuffer(client, master, 2);
+  CopyBuffer(client, master, 1);
+}
+
+void rpStopSharing(RPTableRecord& master, RPTableRecord& target) {
+  if (master.clientTables.empty()) {
+    return;
+  }
+  if (&target == &master) {
+    while (!master.clientTables.empty()) {
+      rpStopSharing(master, *master.clientTables.front());
+    }
+  } else {
+    const auto at = std::find(master.clientTables.begin(), master.clientTables.end(), &target);
+    if (at == master.clientTables.end()) {
+      return;
+    }
+    const auto index = at - master.clientTables.begin();
+    master.clientTables.erase(at);
+    master.sharingClients.erase(master.sharingClients.begin() + index);
+    // TODO: the client's nested objects are discarded and it is redisplayed without rows.
+    for (int number : {0, 1, 2}) {
+      if (RPDataBuffer* buffer = rpBufferByNumber(target, number)) {
+        buffer->Forget();
+      }
+    }
+    rpRemoveClientViews(master, target.viewNumber);
+    target.viewNumber = 0;
+    target.masterTable = nullptr;
+    target.shareMaster = nullptr;
+  }
+  master.nextViewNumber = static_cast<std::uint16_t>(master.clientTables.size() + 1);
+  for (std::size_t k = 0; k < master.clientTables.size(); ++k) {
+    master.clientTables[k]->viewNumber = static_cast<std::uint16_t>(k + 1);
+  }
+  if (master.instance != nullptr) {
+    master.instance->state.Set(State::RecomputePending);
+  }
+}
+
+void rpShareNewRow(RPTableRecord& master, std::int32_t row, BufferId buffer) {
+  const int number = static_cast<int>(buffer);
+  RPDataBuffer* from = rpBufferByNumber(master, number);
+  if (from == nullptr || master.clientTables.empty() || rpQueryModeSwitching(master.instance)) {
+    return;
+  }
+  // TODO: in query mode the criteria rows are swapped out for the duration.
+  // The clients' views of the row are made when they first lay it out.
+  for (RPTableRecord* client : master.clientTables) {
+    CopyBuffer(*client, master, number);
+  }
+  (void)row;
+}
+
+void rpSyncShareClients(RPTableRecord& master) {
+  for (RPTableRecord* client : master.clientTables) {
+    rpCopySharedBuffers(*client, master);
+  }
+}
+
+}  // namespace rp

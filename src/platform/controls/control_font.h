@@ -1,0 +1,26 @@
+#pragma once
+// The font of controls that were given none, and a line measurer over a font for the edit model.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/text/font.h"
+#include "platform/text/line_breaker.h"
+
+namespace rp::platform {
+
+// The controls' default: "MS Sans Serif" (through the alias table) with an em of 11 pixels.
+std::shared_ptr<const Font> DefaultControlFont();
+
+// Widths as the text painter measures them: the font's advance of each run.
+class ControlFontMeasurer final : public TextMeasurer {
+ public:
+  explicit ControlFontMeasurer(std::shared_ptr<const Font> font) : font_(std::move(font)) {}
+  double Width(std::u16string_view run) const override { return font_->Advance(run); }
+  double AverageCharWidth() const override { return font_->Metrics().averageCharWidth; }
+
+ private:
+  std::shared_ptr<const Font> font_;
+};
+
+}  // namespace rp::platform

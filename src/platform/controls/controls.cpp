@@ -1,0 +1,25 @@
+#include "platform/controls/controls.h"
+
+#include "platform/controls/button_control.h"
+#include "platform/controls/dialog.h"
+#include "platform/controls/edit_control.h"
+#include "platform/controls/message_box_dialog.h"
+#include "platform/controls/scroll_bar_control.h"
+#include "platform/controls/static_control.h"
+#include "platform/controls/tooltip_control.h"
+
+namespace rp::platform {
+
+bool RegisterControlClasses() {
+  SetMessageBoxPrompt(ShowMessageBoxDialog);
+  const bool registered[] = {RegisterEditClass(),      RegisterButtonClass(),  RegisterStaticClass(),
+                             RegisterScrollBarClass(), RegisterTooltipClass(), RegisterDialogClass()};
+  for (bool ok : registered) {
+    if (!ok) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace rp::platform

@@ -1,0 +1,11 @@
+#pragma once
+// The standard controls of the window system: "edit", "button", "static", "scrollbar", "tooltips_class32" and
+// the dialog class, and the prompts of message boxes.
+
+namespace rp::platform {
+
+// Registers every control class (again after ResetWindowSystem) and installs the message-box prompt. Answers
+// whether all of them are registered.
+bool RegisterControlClasses();
+
+}  // namespace rp::platform

@@ -1,0 +1,160 @@
+#include "platform/controls/static_control.h"
+
+#include <memory>
+
+#include "platform/controls/control_font.h"
+#include "platform/controls/control_states.h"
+#include "platform/draw/device_context.h"
+#include "platform/draw/system_colour.h"
+#include "platform/text/font.h"
+#include "platform/window/paint.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window_system.h"
+
+namespace rp::platform {
+namespace {
+
+struct Static {
+  std::shared_ptr<const Font> font = DefaultControlFont();
+};
+
+ControlStates<Static>& Statics() {
+  static ControlStates<Static> states;
+  return states;
+}
+
+void Notify(Hwnd hwnd, unsigned code) {
+  if (const Hwnd parent = GetParent(hwnd)) {
+    SendMessage(parent, WM_COMMAND, MakeWParam(static_cast<unsigned>(GetDlgCtrlID(hwnd)), code),
+                static_cast<LParam>(hwnd.ToParam()));
+  }
+}
+
+void Paint(Hwnd hwnd, const Static& state) {
+  PaintStruct paint;
+  DeviceContext* dc = BeginPaint(hwnd, paint);
+  if (!dc) {
+    EndPaint(hwnd, paint);
+    return;
+  }
+  const int saved = dc->Save();
+  const auto style = static_cast<std::uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+  const std::uint32_t type = style & SS_TYPEMASK;
+  const Rect client = GetClientRect(hwnd);
+  switch (type) {
+    case SS_BLACKRECT:
+    case SS_GRAYRECT:
+    case SS_WHITERECT:
+      dc->FillSolidRect(client, GetSysColor(type == SS_BLACKRECT  ? COLOR_WINDOWFRAME
+                                            : type == SS_GRAYRECT ? COLOR_BTNSHADOW
+                                                                  : COLOR_WINDOW));
+      break;
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME:
+      dc->FrameRect(client, Brush{BrushStyle::Solid, GetSysColor(type == SS_BLACKFRAME  ? COLOR_WINDOWFRAME
+                                                                 : type == SS_GRAYFRAME ? COLOR_BTNSHADOW
+                                                                                        : COLOR_WINDOW)});
+      break;
+    default: {
+      dc->SetTextColour(GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+      dc->SetBackgroundColour(GetSysColor(COLOR_BTNFACE));
+      const Hwnd parent = GetParent(hwnd);
+      const bool fromParent = parent && SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WParam>(dc),
+                                                    static_cast<LParam>(hwnd.ToParam())) != 0;
+      if (!IsWindow(hwnd)) {
+        dc->Restore(saved);
+        EndPaint(hwnd, paint);
+        return;
+      }
+      if (paint.erase || fromParent) {
+        dc->FillSolidRect(client, ResolveColour(dc->BackgroundColour()));
+      }
+      dc->SelectFont(state.font);
+      dc->SetBackgroundMode(BackgroundMode::Transparent);
+      unsigned flags = (style & SS_NOPREFIX) ? draw_text::kNoPrefix : 0;
+      if (type == SS_CENTER) {
+        flags |= draw_text::kCenter | draw_text::kWordBreak;
+      } else if (type == SS_RIGHT) {
+        flags |= draw_text::kRight | draw_text::kWordBreak;
+      } else if (type == SS_LEFT) {
+        flags |= draw_text::kWordBreak;
+      } else {
+        flags |= draw_text::kSingleLine;
+      }
+      if (style & SS_CENTERIMAGE) {
+        flags = (flags & ~draw_text::kWordBreak) | draw_text::kSingleLine | draw_text::kVCenter;
+      }
+      Rect r = client;
+      dc->DrawText(GetWindowText(hwnd), r, flags | draw_text::kExpandTabs);
+      break;
+    }
+  }
+  if (style & SS_SUNKEN) {
+    dc->FrameRect(client, Brush{BrushStyle::Solid, GetSysColor(COLOR_BTNSHADOW)});
+  }
+  dc->Restore(saved);
+  EndPaint(hwnd, paint);
+}
+
+LResult StaticProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
+  if (message == WM_NCCREATE) {
+    Statics().Add(hwnd, std::make_shared<Static>());
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+  const std::shared_ptr<Static> state = Statics().Find(hwnd);
+  if (message == WM_NCDESTROY) {
+    Statics().Remove(hwnd);
+  }
+  if (!state) {
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+  const auto style = static_cast<std::uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+  switch (message) {
+    case WM_SETTEXT: {
+      const LResult r = DefWindowProc(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, true);
+      return r;
+    }
+    case WM_SETFONT: {
+      const auto* font = reinterpret_cast<const Font*>(wParam);
+      state->font = font ? Font::Create(font->Description()) : DefaultControlFont();
+      if (lParam) {
+        InvalidateRect(hwnd, nullptr, true);
+      }
+      return 0;
+    }
+    case WM_GETFONT:
+      return reinterpret_cast<LResult>(state->font.get());
+    case WM_NCHITTEST:
+      return (style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_LBUTTONDOWN:
+      Notify(hwnd, STN_CLICKED);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      Notify(hwnd, STN_DBLCLK);
+      return 0;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, true);
+      return 0;
+    case WM_PAINT:
+      Paint(hwnd, *state);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool RegisterStaticClass() {
+  if (GetClassInfo(kStaticClassName)) {
+    return true;
+  }
+  WindowClass windowClass{std::u16string(kStaticClassName), StaticProc};
+  windowClass.background = kSystemColourFlag | COLOR_BTNFACE;
+  return RegisterClass(windowClass);
+}
+
+}  // namespace rp::platform
