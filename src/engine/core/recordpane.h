@@ -44,8 +44,9 @@ class RPRecordpane : public RPVisualObject {
   int Accept(IRPVisitor& visitor) override;
   // The success status of a modify verb loop that applied nothing of its own: 0.
   static int ModifyNothing(RPModifyContext& /*context*/) { return 0; }
-  // Starts a new describe answer and appends the rows as a "data(" clause: "data(" then each item and ") ".
-  void DescribeDataSyntax(RPSyntaxOutput& output);
+  // Starts a new describe answer and appends the rows of the Primary buffer (the definition's own rows while it
+  // holds none) as a "data(" clause. 0, or -1 when an item could not be read back; the answer is then unfinished.
+  int DescribeDataSyntax(RPSyntaxOutput& output);
 
   RPInstance& Instance() const { return instance_; }
 

@@ -28,7 +28,7 @@ std::string Narrow(std::u16string_view text) {
 
 // A number token's text ("-" already joined) as an item of the column's type. Texts are read as the C library reads
 // them: a whole-number type takes the leading digits; a value outside the type's range is refused.
-bool NumberItem(const RPColumnDef& column, std::u16string_view text, RPStoredItem& item) {
+bool NumberItem(const RPColumnDef& column, std::u16string_view text, RPItemValue& item) {
   const std::string narrow = Narrow(text);
   const char* first = narrow.data();
   const char* last = first + narrow.size();
@@ -71,7 +71,7 @@ bool NumberItem(const RPColumnDef& column, std::u16string_view text, RPStoredIte
   }
 }
 
-bool DateItem(const RPColumnDef& column, const Token& token, RPStoredItem& item) {
+bool DateItem(const RPColumnDef& column, const Token& token, RPItemValue& item) {
   runtime::DateTime value;
   switch (token.kind) {
     case TokenKind::Date:
@@ -97,11 +97,11 @@ bool DateItem(const RPColumnDef& column, const Token& token, RPStoredItem& item)
 enum class Read { Value, End, Error };
 
 // One value for `column`: the item, the end of the rows, or an error.
-Read ReadValue(runtime::Tokenizer& lexer, const RPColumnDef& column, RPStoredItem& item) {
+Read ReadValue(runtime::Tokenizer& lexer, const RPColumnDef& column, RPItemValue& item) {
   if (auto text = lexer.Next(TokenKind::QuotedString)) {
     // Timestamps are written as quoted texts, so they are read as such too.
     if (!IsTextType(column.type)) return Read::Error;
-    item = std::move(text->text);
+    item = TextRef(text->text);
     return Read::Value;
   }
   for (TokenKind kind : {TokenKind::WholeNumber, TokenKind::Number, TokenKind::DecimalNumber}) {
@@ -136,17 +136,12 @@ Read ReadValue(runtime::Tokenizer& lexer, const RPColumnDef& column, RPStoredIte
 
 }  // namespace
 
-bool rpIsDataColumn(const RPColumnDef& column) {
-  return !column.IsDropped() && !column.compute && !IsBlobType(column.type);
-}
-
 int rpParseDataClause(RPCompileContext& context) {
   RPTableRecord* table = context.instance != nullptr ? context.instance->table.get() : nullptr;
   if (table == nullptr) {
     return 1;
   }
-  // TODO: the rows go through the Primary buffer (with item paging off) once the row buffers exist; until then
-  // they are kept in the table record's stored rows, which loading the Primary buffer reads.
+  // The rows are kept in the table record's stored rows; rpLoadStoredRows puts them into the Primary buffer.
   std::vector<RPStoredRow> rows;
   const int count = table->ColumnCount();
   int first = 0;
@@ -168,7 +163,7 @@ int rpParseDataClause(RPCompileContext& context) {
       column = first;
       rows.emplace_back(static_cast<std::size_t>(count));
     }
-    RPStoredItem item;
+    RPItemValue item;
     const Read read = ReadValue(lexer, table->columns[static_cast<std::size_t>(column)], item);
     if (read != Read::Value) {
       result = read == Read::Error ? 1 : 0;

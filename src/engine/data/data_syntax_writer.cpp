@@ -5,6 +5,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/data_syntax_writer.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
@@ -46,10 +47,11 @@ struct ItemWriter {
   ColumnType type;
 
   void operator()(std::monostate) const { output.AppendAscii("null "); }
-  void operator()(const std::u16string& text) const {
-    output.AppendQuoted(text);
+  void operator()(const TextRef& text) const {
+    output.AppendQuoted(text.View());
     output.Append(u',');
   }
+  void operator()(const std::shared_ptr<RPBlobValue>&) const { output.AppendAscii("null "); }  // never stored
   void operator()(double value) const { Number(runtime::shDoubleToText(value)); }
   void operator()(float value) const { Number(Ascii(fmt::format("{}", value))); }  // shortest float text
   void operator()(std::int32_t value) const { Number(Ascii(fmt::format("{}", value))); }
@@ -85,14 +87,32 @@ void rpWriteDataClause(RPSyntaxOutput& output, const RPTableRecord& table, const
   output.AppendAscii(") ");
 }
 
-void RPRecordpane::DescribeDataSyntax(RPSyntaxOutput& output) {
+int RPRecordpane::DescribeDataSyntax(RPSyntaxOutput& output) {
   output.NewAnswer();
   if (!instance_.table) {
     output.AppendAscii("data() ");
-    return;
+    return 0;
   }
-  // TODO: the rows of the Primary buffer are written once the row buffers exist; until then the stored rows.
-  rpWriteDataClause(output, *instance_.table, instance_.table->storedRows);
+  RPTableRecord& table = *instance_.table;
+  const RPDataBuffer* primary = table.primary.get();
+  if (primary == nullptr || primary->RowCount() == 0) {
+    // Rows not loaded into the Primary buffer yet are the definition's own.
+    rpWriteDataClause(output, table, table.storedRows);
+    return 0;
+  }
+  std::vector<RPStoredRow> rows(static_cast<std::size_t>(primary->RowCount()));
+  for (std::int32_t r = 0; r < primary->RowCount(); ++r) {
+    RPStoredRow& row = rows[static_cast<std::size_t>(r)];
+    row.resize(static_cast<std::size_t>(table.ColumnCount()));
+    for (int column = 1; column < table.ColumnCount(); ++column) {
+      if (!rpIsDataColumn(table.columns[static_cast<std::size_t>(column)])) continue;
+      if (primary->GetItem(r, column, row[static_cast<std::size_t>(column)]) != ItemAccess::Done) {
+        return -1;  // an item the swap file cannot give back: no answer that would lose it
+      }
+    }
+  }
+  rpWriteDataClause(output, table, rows);
+  return 0;
 }
 
 }  // namespace rp

@@ -1,27 +1,25 @@
 #pragma once
-// The rows a definition carries with it ("data(" clause): per row one item per column, indexed by column number.
-// An item holds the value in the column type's own form; std::monostate is null.
+// The rows a definition carries with it ("data(" clause): per row one item per column, indexed by column number,
+// in the item form the row buffers take. They are kept with the table until the Primary buffer is loaded from them.
 
 #include <cstdint>
-#include <string>
-#include <variant>
 #include <vector>
 
-#include "runtime/value/date_time.h"
-#include "runtime/value/decimal.h"
+#include "engine/data/item_value.h"
 
 namespace rp {
 
 struct RPColumnDef;
+struct RPTableRecord;
 
-// Texts for types 1 and 6; double for 2; decimal for 10; float for 11; signed 32 bits for 12, unsigned for 13;
-// the date-time record for 3, 4 and 5.
-using RPStoredItem = std::variant<std::monostate, std::u16string, double, runtime::Decimal, float, std::int32_t,
-                                  std::uint32_t, runtime::DateTime>;
-using RPStoredRow = std::vector<RPStoredItem>;
+using RPStoredRow = std::vector<RPItemValue>;
 
 // A column that the definition's own rows hold a value for: a column that is not dropped, not computed and not a
 // blob. The reader and the writer of the rows share this rule.
 bool rpIsDataColumn(const RPColumnDef& column);
+
+// Appends the stored rows to the table's Primary buffer, item by item without change bookkeeping. Returns the
+// number of rows appended, or -1 when the table has no Primary buffer or an item does not fit its column.
+std::int32_t rpLoadStoredRows(RPTableRecord& table);
 
 }  // namespace rp

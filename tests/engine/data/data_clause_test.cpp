@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/stored_rows.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -28,7 +30,7 @@ std::string Definition(std::string_view columns, std::string_view data) {
 std::string DataAnswer(RPInstance& instance) {
   RPSyntaxOutput output;
   output.instance = &instance;
-  instance.presentation->DescribeDataSyntax(output);
+  EXPECT_EQ(instance.presentation->DescribeDataSyntax(output), 0);
   return A(output.text);
 }
 
@@ -64,7 +66,7 @@ TEST(DataClause, ValuesFillRowsOverTheDataColumnsWithOptionalCommas) {
   const auto& rows = compiled.instance->table->storedRows;
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(std::get<std::int32_t>(rows[0][1]), 1);
-  EXPECT_EQ(std::get<std::u16string>(rows[0][2]), u"x");
+  EXPECT_EQ(std::get<TextRef>(rows[0][2]).View(), u"x");
   EXPECT_TRUE(std::holds_alternative<std::monostate>(rows[0][3]));
   EXPECT_EQ(std::get<double>(rows[1][3]), 3.5);
   EXPECT_EQ(DataAnswer(*compiled.instance), "data( 1,\"x\",null  2,\"y\", 3.5,) ");
@@ -143,6 +145,27 @@ TEST(DataClause, ExtremeNumbersWriteInAFormThatReadsBack) {
   EXPECT_EQ(RoundTrip("column=(type=number name=a dbname=\"a\") column=(type=real name=b dbname=\"b\")",
                       "data(1e300, 3.4e38, -2.5e-300, 1e-40, 123456789012345678901234567890, 0)"),
             "data( 1e+300, 3.4e+38, -2.5e-300, 1e-40, 1.2345678901234568e+29, 0,) ");
+}
+
+TEST(DataClause, StoredRowsLoadIntoThePrimaryBuffer) {
+  auto compiled =
+      Compile(Definition("column=(type=long name=a dbname=\"a\") column=(type=char(5) name=b dbname=\"b\") "
+                         "column=(type=long name=k dbname=\"k\" compute=\"a\")",
+                         "data(1, \"x\", 2, null)"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPTableRecord& table = *compiled.instance->table;
+  table.primary->Attach(compiled.instance.get(), &table);
+  ASSERT_EQ(rpLoadStoredRows(table), 2);
+  ASSERT_EQ(table.primary->RowCount(), 2);
+  RPItemValue value;
+  ASSERT_EQ(table.primary->GetItem(0, 2, value), ItemAccess::Done);
+  EXPECT_EQ(std::get<TextRef>(value).View(), u"x");
+  ASSERT_EQ(table.primary->GetItem(1, 2, value), ItemAccess::Done);
+  EXPECT_TRUE(IsNullItem(value));
+  // The answer now comes from the Primary buffer.
+  table.storedRows.clear();
+  ASSERT_EQ(table.primary->PutItem(1, 2, RPItemValue(TextRef(u"y"))), ItemAccess::Done);
+  EXPECT_EQ(DataAnswer(*compiled.instance), "data( 1,\"x\", 2,\"y\",) ");
 }
 
 TEST(DataClause, NeedsATableFirst) {
