@@ -42,6 +42,9 @@ class RPRecordpane : public RPVisualObject {
   // Appends the whole definition: the release statement, the "recordpane(" clause, then every part's clause.
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
+  // Destroys one object: its name leaves the name table, its record leaves its band record and the object leaves
+  // its band object, which deletes it. A null object does nothing.
+  void DestroyGob(RPModifyContext& context, RPGob* gob);
   // The success status of a modify verb loop that applied nothing of its own: 0.
   static int ModifyNothing(RPModifyContext& /*context*/) { return 0; }
   // Starts a new describe answer and appends the rows of the Primary buffer (the definition's own rows while it

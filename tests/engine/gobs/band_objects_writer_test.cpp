@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/band.h"
 #include "engine/core/instance.h"
+#include "engine/core/modify_context.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "support/compile_fixture.h"
@@ -35,6 +37,39 @@ TEST(BandObjectsWriter, LeavesOutObjectsMadeAtRunTimeAndKeepsTheOrder) {
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(last, std::string::npos);
   EXPECT_LT(first, last);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(DestroyGob, TakesTheObjectOutOfItsBandAndTheNameTable) {
+  auto compiled = testing::Compile(
+      "release 11.5;\ndetail(height=60)\ntable(column=(type=char(10) name=a dbname=\"a\"))\n"
+      "text(band=detail name=keep text=\"one\" x=\"1\" y=\"1\" width=\"9\" height=\"9\")\n"
+      "text(band=detail name=gone text=\"two\" x=\"1\" y=\"1\" width=\"9\" height=\"9\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPRecordpane& pane = *instance.presentation;
+  pane.RebuildNameTables();
+  ASSERT_NE(pane.LookupRecord(u"gone"), nullptr);
+  RPBand* band = pane.FindBandById(instance.detail.get());
+  ASSERT_NE(band, nullptr);
+  ASSERT_EQ(band->Gobs().size(), 2u);
+  RPGob* gone = band->Gobs()[1].get();
+  ASSERT_EQ(gone->Record()->name, u"gone");
+  RPModifyContext context;
+  context.instance = &instance;
+  pane.DestroyGob(context, gone);
+  pane.DestroyGob(context, nullptr);
+  ASSERT_EQ(band->Gobs().size(), 1u);
+  EXPECT_EQ(instance.detail->objects.size(), 1u);
+  EXPECT_EQ(pane.LookupRecord(u"gone"), nullptr);
+  const std::string written = testing::Write(instance);
+  EXPECT_EQ(written.find("name=gone"), std::string::npos);
+  EXPECT_NE(written.find("name=keep"), std::string::npos);
 }
 
 }  // namespace
