@@ -10,6 +10,7 @@
 #include "engine/core/flag_word.h"
 #include "engine/data/column_type.h"
 #include "engine/data/row.h"
+#include "engine/data/stored_rows.h"
 #include "engine/expr/expr_node.h"
 
 namespace rp {
@@ -201,6 +202,8 @@ struct RPTableRecord {
   std::unique_ptr<RPWebServiceSettings> webService;
   SourceKind sourceKind = SourceKind::None;
   std::vector<RPColumnDef> columns;  // column 0 first
+  // The definition's own rows, as the "data(" clause gives them; each row holds ColumnCount() items.
+  std::vector<RPStoredRow> storedRows;
 
   // Columns 1 .. ColumnCount() - 1 are table columns.
   int ColumnCount() const { return static_cast<int>(columns.size()); }
