@@ -91,8 +91,7 @@ LResult ButtonProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
       return r;
     }
     case WM_SETFONT: {
-      const auto* font = reinterpret_cast<const Font*>(wParam);
-      button->font = font ? Font::Create(font->Description()) : DefaultControlFont();
+      button->font = FontOfSetFont(wParam);
       if (lParam) {
         InvalidateRect(hwnd, nullptr, true);
       }

@@ -9,4 +9,9 @@ std::shared_ptr<const Font> DefaultControlFont() {
   return Font::Create(description);
 }
 
+std::shared_ptr<const Font> FontOfSetFont(WParam wParam) {
+  const auto* font = reinterpret_cast<const Font*>(wParam);
+  return font ? Font::Create(font->Description()) : DefaultControlFont();
+}
+
 }  // namespace rp::platform

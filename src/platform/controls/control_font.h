@@ -6,11 +6,16 @@
 
 #include "platform/text/font.h"
 #include "platform/text/line_breaker.h"
+#include "platform/window/window_types.h"
 
 namespace rp::platform {
 
 // The controls' default: "MS Sans Serif" (through the alias table) with an em of 11 pixels.
 std::shared_ptr<const Font> DefaultControlFont();
+
+// The font that a control keeps for WM_SETFONT's `wParam`: the cached font of the same description, or the default
+// when it names none.
+std::shared_ptr<const Font> FontOfSetFont(WParam wParam);
 
 // Widths as the text painter measures them: the font's advance of each run.
 class ControlFontMeasurer final : public TextMeasurer {

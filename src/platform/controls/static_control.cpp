@@ -117,8 +117,7 @@ LResult StaticProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
       return r;
     }
     case WM_SETFONT: {
-      const auto* font = reinterpret_cast<const Font*>(wParam);
-      state->font = font ? Font::Create(font->Description()) : DefaultControlFont();
+      state->font = FontOfSetFont(wParam);
       if (lParam) {
         InvalidateRect(hwnd, nullptr, true);
       }
