@@ -443,6 +443,7 @@ LResult Edit::Handle(unsigned message, WParam wParam, LParam lParam) {
       ReadStyle();
       const auto* create = reinterpret_cast<const CreateStruct*>(lParam);
       model_.SetText(create ? create->name : std::u16string_view());
+      leftMargin_ = rightMargin_ = FontInfoMargin();
       Relayout();
       return 0;
     }
@@ -477,8 +478,8 @@ LResult Edit::Handle(unsigned message, WParam wParam, LParam lParam) {
       return model_.Length();
     case WM_SETFONT: {
       font_ = FontOfSetFont(wParam);
-      // A new font brings the margins that suit it, so that the text does not touch the border; a caller that
-      // lines the text up with something else sets its own margins after the font.
+      // A new font brings the margins that suit it (as the default font did at creation), so that the text does
+      // not touch the border; a caller that lines the text up with something else sets its margins after the font.
       leftMargin_ = rightMargin_ = FontInfoMargin();
       explicitRect_ = false;
       Relayout();
