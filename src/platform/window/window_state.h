@@ -89,6 +89,12 @@ struct OwnBarTracking {
   ScrollBarTracker tracker;
 };
 
+struct InputMethodState {
+  bool open = false;
+  std::uint32_t conversion = 0;
+  std::uint32_t sentence = 0;
+};
+
 struct State {
   std::vector<std::unique_ptr<Window>> slots;
   std::vector<std::uint32_t> generations;
@@ -125,6 +131,8 @@ struct State {
   } lastClick;
   std::optional<OwnBarTracking> barTracking;
   std::optional<std::u16string> clipboard;
+  std::uintptr_t keyboardLayout = 0x04090409;  // US English
+  InputMethodState inputMethod;
 
   std::size_t paintDepth = 0;  // open BeginPaint sessions
   // The last key message taken whose characters come separately (no character is made for it).
