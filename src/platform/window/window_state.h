@@ -152,6 +152,9 @@ Window* Find(Hwnd hwnd);
 // Frame geometry, in window coordinates (0, 0 at the window rectangle's top-left).
 Rect ClientRectInWindow(const Window& w);
 std::optional<Rect> OwnBarRectInWindow(const Window& w, int bar);
+// The caption of a window with WS_CAPTION, and the close box at its right end when it also has WS_SYSMENU.
+std::optional<Rect> CaptionRectInWindow(const Window& w);
+std::optional<Rect> CloseBoxRectInWindow(const Window& w);
 // The screen position of the window rectangle's top-left and of the client origin.
 Point WindowOriginOnScreen(const Window& w);
 Point ClientOriginOnScreen(const Window& w);
