@@ -73,14 +73,7 @@ void Paint(Hwnd hwnd, Button& button) {
 }
 
 LResult ButtonProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
-  if (message == WM_NCCREATE) {
-    Buttons().Add(hwnd, std::make_shared<Button>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  const std::shared_ptr<Button> button = Buttons().Find(hwnd);
-  if (message == WM_NCDESTROY) {
-    Buttons().Remove(hwnd);
-  }
+  const std::shared_ptr<Button> button = Buttons().ForMessage(hwnd, message, [] { return std::make_shared<Button>(); });
   if (!button) {
     return DefWindowProc(hwnd, message, wParam, lParam);
   }

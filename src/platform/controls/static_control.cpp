@@ -98,14 +98,7 @@ void Paint(Hwnd hwnd, const Static& state) {
 }
 
 LResult StaticProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
-  if (message == WM_NCCREATE) {
-    Statics().Add(hwnd, std::make_shared<Static>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  const std::shared_ptr<Static> state = Statics().Find(hwnd);
-  if (message == WM_NCDESTROY) {
-    Statics().Remove(hwnd);
-  }
+  const std::shared_ptr<Static> state = Statics().ForMessage(hwnd, message, [] { return std::make_shared<Static>(); });
   if (!state) {
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
