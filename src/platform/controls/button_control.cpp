@@ -77,21 +77,10 @@ LResult ButtonProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
   if (!button) {
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
+  if (const std::optional<LResult> answer = HandleTextAndFontMessage(hwnd, message, wParam, lParam, button->font)) {
+    return *answer;
+  }
   switch (message) {
-    case WM_SETTEXT: {
-      const LResult r = DefWindowProc(hwnd, message, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, true);
-      return r;
-    }
-    case WM_SETFONT: {
-      button->font = FontOfSetFont(wParam);
-      if (lParam) {
-        InvalidateRect(hwnd, nullptr, true);
-      }
-      return 0;
-    }
-    case WM_GETFONT:
-      return reinterpret_cast<LResult>(button->font.get());
     case WM_GETDLGCODE:
       return DLGC_BUTTON |
              ((GetWindowLongPtr(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON

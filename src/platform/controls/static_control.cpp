@@ -103,21 +103,10 @@ LResult StaticProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
   const auto style = static_cast<std::uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+  if (const std::optional<LResult> answer = HandleTextAndFontMessage(hwnd, message, wParam, lParam, state->font)) {
+    return *answer;
+  }
   switch (message) {
-    case WM_SETTEXT: {
-      const LResult r = DefWindowProc(hwnd, message, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, true);
-      return r;
-    }
-    case WM_SETFONT: {
-      state->font = FontOfSetFont(wParam);
-      if (lParam) {
-        InvalidateRect(hwnd, nullptr, true);
-      }
-      return 0;
-    }
-    case WM_GETFONT:
-      return reinterpret_cast<LResult>(state->font.get());
     case WM_NCHITTEST:
       return (style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_LBUTTONDOWN:
