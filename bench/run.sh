@@ -18,3 +18,11 @@ awk -F, '
     printf "%-50s | %6.2f | %s\n", "160,000 PDF cells: device context / cairo_show_text", time["DeviceContextCells/iterations:5"] / base, "<= 1.30"
     printf "%-50s | %6.2f | %s\n", "160,000 PDF cells: Pango layout / cairo_show_text", time["PangoLayoutPerCell/iterations:5"] / base, "(reference)"
   }' "$out"
+
+"$build/bin/db_fetch_bench" --benchmark_format=csv >"$out" 2>/dev/null
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    base = time["Dump/iterations:3"]
+    printf "%-50s | %6.2f | %s\n", "1,000,000 sales: fetch through the db layer / dump", time["Fetch/iterations:3"] / base, "(part of retrieve <= 1.5)"
+  }' "$out"

@@ -1,0 +1,39 @@
+#pragma once
+// What describing a statement tells about one result column, and the type names that describing uses.
+
+#include <string>
+#include <string_view>
+
+#include "runtime/db/db_value.h"
+
+namespace rp::runtime {
+
+struct ColumnDescription {
+  std::u16string name;    // the result column's name
+  std::u16string table;   // the table it comes from; empty for an expression
+  std::u16string column;  // the table column it comes from; empty for an expression
+  DbType type = DbType::Char;
+  int length = 0;  // declared length of a text; 0 when none was declared
+  int scale = 0;   // places of a decimal
+  bool nullable = true;
+  bool identity = false;    // the database assigns its value on insert
+  bool expression = false;  // computed in the select list, not a table column
+};
+
+// A column type as a declaration names it: length and places where the type has them.
+struct DeclaredType {
+  DbType type = DbType::Char;
+  int length = 0;
+  int scale = 0;
+};
+
+// Reads a declared SQL type, case ignored: char/varchar/text(n) -> Char with length n; int/integer/smallint/bigint
+// -> Long; double/float/real -> Number; decimal/numeric(p,s) -> Decimal with scale s; date, time,
+// datetime/timestamp -> Date, Time, DateTime; blob/bytea/binary -> Binary. Anything else is text of no length.
+DeclaredType ReadDeclaredType(std::u16string_view declared);
+
+// The engine's name of a described type: "char(20)", "long", "number", "decimal(2)", "date", "time", "datetime",
+// "timestamp", "real", "ulong", "blob".
+std::u16string TypeText(const ColumnDescription& column);
+
+}  // namespace rp::runtime

@@ -1,0 +1,718 @@
+// The ODBC driver, for database servers and stored procedures. Text travels as UTF-16 (SQLWCHAR is 16 bits with
+// unixODBC), values are bound by type, and long values are read in pieces so that nothing is cut.
+#include <fmt/format.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/db/db_driver.h"
+#include "runtime/db/joined_text.h"
+#include "runtime/files/text_encoding.h"
+
+namespace rp::runtime::db_detail {
+namespace {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+
+SQLWCHAR* Wide(std::u16string& text) {
+  return reinterpret_cast<SQLWCHAR*>(text.data());
+}
+
+std::u16string Diagnostics(SQLSMALLINT kind, SQLHANDLE handle, std::int32_t& native) {
+  std::u16string text;
+  for (SQLSMALLINT record = 1;; ++record) {
+    SQLWCHAR state[6] = {};
+    SQLINTEGER code = 0;
+    SQLWCHAR message[1024] = {};
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQLGetDiagRecW(kind, handle, record, state, &code, message, 1024, &length);
+    if (!SQL_SUCCEEDED(rc)) {
+      break;
+    }
+    if (record == 1) {
+      native = code;
+    }
+    if (!text.empty()) {
+      text += u"\n";
+    }
+    text.append(reinterpret_cast<const char16_t*>(state), 5);
+    text += u" ";
+    text.append(reinterpret_cast<const char16_t*>(message), std::min<std::size_t>(length, 1023));
+  }
+  return text.empty() ? u"ODBC call failed." : text;
+}
+
+void Check(SQLRETURN rc, SQLSMALLINT kind, SQLHANDLE handle) {
+  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+    std::int32_t native = 0;
+    std::u16string text = Diagnostics(kind, handle, native);
+    throw DbFailure{native, text};
+  }
+}
+
+std::u16string Lower(std::u16string text) {
+  for (char16_t& c : text) {
+    if (c >= u'A' && c <= u'Z') {
+      c = static_cast<char16_t>(c + 32);
+    }
+  }
+  return text;
+}
+
+class OdbcConnection;
+
+class OdbcStatement final : public DriverStatement {
+ public:
+  OdbcStatement(SQLHDBC dbc, bool textHoldsNul) : textHoldsNul_(textHoldsNul) {
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_), SQL_HANDLE_DBC, dbc);
+  }
+  ~OdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
+
+  void Prepare(std::u16string_view sql) override {
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+    std::u16string text(sql);
+    Check(SQLPrepareW(stmt_, Wide(text), static_cast<SQLINTEGER>(text.size())), SQL_HANDLE_STMT, stmt_);
+    prepared_ = true;
+  }
+
+  void PrepareProcedure(std::u16string_view call) override { Prepare(Joined({u"{call ", call, u"}"})); }
+
+  void Bind(const std::vector<DbValue>& values) override {
+    Need();
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+    params_.assign(values.size(), Param{});
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const auto* text = std::get_if<std::u16string>(&values[i]);
+      if (!textHoldsNul_ && text && text->find(u'\0') != std::u16string::npos) {
+        // The driver would end the text there; refusing it keeps the value from being cut.
+        throw DbFailure{0, u"The text holds a NUL character, which this database cannot store."};
+      }
+      Param& p = params_[i];
+      std::visit(Binder{p}, values[i]);
+      Check(SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, p.cType, p.sqlType, p.size,
+                             p.digits, p.data(), p.bufferLength(), &p.indicator),
+            SQL_HANDLE_STMT, stmt_);
+    }
+  }
+
+  void CallProcedure(std::u16string_view name, std::vector<DbArgument>& arguments) override {
+    std::u16string call = Joined({u"{call ", name, u"("});
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      call += i == 0 ? u"?" : u", ?";
+    }
+    call += u")}";
+    Prepare(call);
+    params_.assign(arguments.size(), Param{});
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      Param& p = params_[i];
+      const DbArgument& argument = arguments[i];
+      std::visit(Binder{p}, argument.value);
+      SQLSMALLINT direction = SQL_PARAM_INPUT;
+      if (argument.output) {
+        direction = SQL_PARAM_INPUT_OUTPUT;
+        PrepareOutput(p, argument);
+      }
+      Check(SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), direction, p.cType, p.sqlType, p.size, p.digits,
+                             p.data(), p.bufferLength(), &p.indicator),
+            SQL_HANDLE_STMT, stmt_);
+    }
+    Execute();
+    Reset();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      if (arguments[i].output) {
+        arguments[i].value = OutputValue(params_[i], arguments[i].type);
+      }
+    }
+  }
+
+  std::vector<ColumnDescription> Describe() override {
+    Need();
+    SQLSMALLINT count = 0;
+    Check(SQLNumResultCols(stmt_, &count), SQL_HANDLE_STMT, stmt_);
+    std::vector<ColumnDescription> columns(static_cast<std::size_t>(count));
+    for (SQLUSMALLINT i = 1; i <= count; ++i) {
+      ColumnDescription& column = columns[i - 1];
+      SQLWCHAR name[512] = {};
+      SQLSMALLINT nameLength = 0;
+      SQLSMALLINT type = 0;
+      SQLULEN size = 0;
+      SQLSMALLINT digits = 0;
+      SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
+      Check(SQLDescribeColW(stmt_, i, name, 512, &nameLength, &type, &size, &digits, &nullable), SQL_HANDLE_STMT,
+            stmt_);
+      column.name.assign(reinterpret_cast<const char16_t*>(name), std::min<std::size_t>(nameLength, 511));
+      column.nullable = nullable != SQL_NO_NULLS;
+      switch (type) {
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_WCHAR:
+        case SQL_WVARCHAR:
+          column.type = DbType::Char;
+          column.length = size < 0x7FFFFFFF ? static_cast<int>(size) : 0;
+          break;
+        case SQL_LONGVARCHAR:
+        case SQL_WLONGVARCHAR:
+          column.type = DbType::Char;
+          break;
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_TINYINT:
+        case SQL_BIGINT:
+        case SQL_BIT:
+          column.type = DbType::Long;
+          break;
+        case SQL_REAL:
+          column.type = DbType::Real;
+          break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+          column.type = DbType::Number;
+          break;
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+          column.type = DbType::Decimal;
+          column.length = static_cast<int>(size);
+          column.scale = std::clamp<int>(digits, 0, kDecimalMaxScale);
+          break;
+        case SQL_TYPE_DATE:
+          column.type = DbType::Date;
+          break;
+        case SQL_TYPE_TIME:
+          column.type = DbType::Time;
+          break;
+        case SQL_TYPE_TIMESTAMP:
+          column.type = DbType::DateTime;
+          break;
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY:
+          column.type = DbType::Binary;
+          break;
+        default:
+          column.type = DbType::Char;
+          break;
+      }
+      column.table = TextAttribute(i, SQL_DESC_BASE_TABLE_NAME);
+      column.column = TextAttribute(i, SQL_DESC_BASE_COLUMN_NAME);
+      column.expression = column.table.empty();
+      SQLLEN autoUnique = SQL_FALSE;
+      if (SQL_SUCCEEDED(SQLColAttributeW(stmt_, i, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique))) {
+        column.identity = autoUnique == SQL_TRUE;
+      }
+    }
+    return columns;
+  }
+
+  void Execute() override {
+    Need();
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    SQLRETURN rc = SQLExecute(stmt_);
+    Check(rc, SQL_HANDLE_STMT, stmt_);
+    changes_ = 0;
+    SQLLEN count = 0;
+    if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(stmt_, &count)) && count > 0) {
+      changes_ = count;
+    }
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt_, &columns);
+    open_ = columns > 0;
+    if (open_) {
+      changes_ = 0;  // the row count of a query is no change
+    }
+  }
+
+  bool Fetch(const std::vector<ColumnDescription>& columns, std::vector<DbValue>& row) override {
+    Need();
+    if (!open_) {
+      return false;
+    }
+    SQLRETURN rc = SQLFetch(stmt_);
+    if (rc == SQL_NO_DATA) {
+      open_ = false;
+      return false;
+    }
+    Check(rc, SQL_HANDLE_STMT, stmt_);
+    row.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      row[i] = Read(static_cast<SQLUSMALLINT>(i + 1), columns[i]);
+    }
+    return true;
+  }
+
+  std::int64_t RowsAffected() override { return changes_; }
+
+  void Reset() override {
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    open_ = false;
+  }
+
+  // Runs a query that gives one value, for the connection's own questions.
+  DbValue QueryValue(std::u16string_view sql, const std::vector<DbValue>& values, DbType type) {
+    Prepare(sql);
+    Bind(values);
+    Execute();
+    std::vector<ColumnDescription> columns(1);
+    columns[0].type = type;
+    std::vector<DbValue> row;
+    if (!Fetch(columns, row)) {
+      return std::monostate{};
+    }
+    Reset();
+    return row[0];
+  }
+
+  SQLHSTMT Handle() const { return stmt_; }
+
+ private:
+  struct Param {
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLLEN indicator = 0;
+    std::u16string text;
+    std::string bytes;
+    std::int64_t integer = 0;
+    double number = 0;
+    SQL_TIMESTAMP_STRUCT timestamp{};
+    SQL_DATE_STRUCT date{};
+    SQL_TIME_STRUCT time{};
+
+    SQLPOINTER data() {
+      switch (cType) {
+        case SQL_C_WCHAR:
+          return text.data();
+        case SQL_C_CHAR:
+        case SQL_C_BINARY:
+          return bytes.data();
+        case SQL_C_SBIGINT:
+          return &integer;
+        case SQL_C_DOUBLE:
+          return &number;
+        case SQL_C_TYPE_TIMESTAMP:
+          return &timestamp;
+        case SQL_C_TYPE_DATE:
+          return &date;
+        case SQL_C_TYPE_TIME:
+          return &time;
+        default:
+          return nullptr;
+      }
+    }
+    SQLLEN bufferLength() const {
+      switch (cType) {
+        case SQL_C_WCHAR:
+          return static_cast<SQLLEN>(text.size() * 2);
+        case SQL_C_CHAR:
+        case SQL_C_BINARY:
+          return static_cast<SQLLEN>(bytes.size());
+        default:
+          return 0;
+      }
+    }
+  };
+
+  struct Binder {
+    Param& p;
+    void operator()(std::monostate) const {
+      p.indicator = SQL_NULL_DATA;
+      p.size = 1;
+    }
+    void operator()(const std::u16string& text) const {
+      p.cType = SQL_C_WCHAR;
+      p.sqlType = text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+      p.text = text;
+      p.size = std::max<SQLULEN>(text.size(), 1);
+      p.indicator = static_cast<SQLLEN>(text.size() * 2);
+    }
+    void operator()(std::int64_t number) const {
+      p.cType = SQL_C_SBIGINT;
+      p.sqlType = SQL_BIGINT;
+      p.integer = number;
+    }
+    void operator()(double number) const {
+      p.cType = SQL_C_DOUBLE;
+      p.sqlType = SQL_DOUBLE;
+      p.number = number;
+    }
+    void operator()(const Decimal& number) const {
+      if (number.IsNull()) {
+        return (*this)(std::monostate{});
+      }
+      p.cType = SQL_C_CHAR;
+      p.sqlType = SQL_DECIMAL;
+      p.bytes = Utf16ToUtf8(shDecToText(number));
+      p.size = p.bytes.size();
+      p.digits = static_cast<SQLSMALLINT>(number.Scale());
+      p.indicator = static_cast<SQLLEN>(p.bytes.size());
+    }
+    void operator()(const DateTime& when) const {
+      if (when.IsNull()) {
+        return (*this)(std::monostate{});
+      }
+      if (!when.HasTime()) {
+        p.cType = SQL_C_TYPE_DATE;
+        p.sqlType = SQL_TYPE_DATE;
+        p.date = {static_cast<SQLSMALLINT>(when.year + 1900), static_cast<SQLUSMALLINT>(when.month + 1), when.day};
+        p.size = 10;
+      } else if (!when.HasDate()) {
+        p.cType = SQL_C_TYPE_TIME;
+        p.sqlType = SQL_TYPE_TIME;
+        p.time = {when.hour, when.minute, when.second};
+        p.size = 8;
+      } else {
+        p.cType = SQL_C_TYPE_TIMESTAMP;
+        p.sqlType = SQL_TYPE_TIMESTAMP;
+        p.timestamp = {static_cast<SQLSMALLINT>(when.year + 1900),
+                       static_cast<SQLUSMALLINT>(when.month + 1),
+                       when.day,
+                       when.hour,
+                       when.minute,
+                       when.second,
+                       when.microseconds * 1000};
+        p.size = 26;
+        p.digits = 6;
+      }
+    }
+    void operator()(const DbBytes& bytes) const {
+      p.cType = SQL_C_BINARY;
+      p.sqlType = bytes.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
+      p.bytes.assign(bytes.begin(), bytes.end());
+      p.size = std::max<SQLULEN>(bytes.size(), 1);
+      p.indicator = static_cast<SQLLEN>(bytes.size());
+    }
+  };
+
+  // Gives an output argument a buffer of its type; text gets room for a long value.
+  static void PrepareOutput(Param& p, const DbArgument& argument) {
+    bool wasNull = p.indicator == SQL_NULL_DATA;
+    switch (argument.type) {
+      case DbType::Long:
+        if (p.cType != SQL_C_SBIGINT) {
+          Binder{p}(std::int64_t{0});
+        }
+        break;
+      case DbType::Number:
+        if (p.cType != SQL_C_DOUBLE) {
+          Binder{p}(0.0);
+        }
+        break;
+      default:
+        if (p.cType != SQL_C_WCHAR) {
+          Binder{p}(std::u16string());
+        }
+        break;
+    }
+    if (p.cType == SQL_C_WCHAR) {
+      std::size_t used = p.text.size();
+      p.text.resize(std::max<std::size_t>(used, kOutputTextRoom) + 1, u'\0');
+      p.size = p.text.size() - 1;
+    }
+    if (wasNull) {
+      p.indicator = SQL_NULL_DATA;
+    }
+  }
+
+  // The value the procedure gave: null when the null indicator says so, never leftover bytes.
+  static DbValue OutputValue(const Param& p, DbType type) {
+    if (p.indicator == SQL_NULL_DATA) {
+      return std::monostate{};
+    }
+    switch (p.cType) {
+      case SQL_C_SBIGINT:
+        return p.integer;
+      case SQL_C_DOUBLE:
+        return p.number;
+      case SQL_C_WCHAR: {
+        std::size_t units =
+            p.indicator == SQL_NO_TOTAL ? p.text.size() - 1 : std::min<std::size_t>(p.indicator / 2, p.text.size() - 1);
+        std::u16string text = p.text.substr(0, units);
+        if (type == DbType::Decimal) {
+          Decimal value;
+          if (shDecFromText(value, text) == 0) {
+            return value;
+          }
+        }
+        return text;
+      }
+      default:
+        return std::monostate{};
+    }
+  }
+
+  static constexpr std::size_t kOutputTextRoom = 32767;
+
+  std::u16string TextAttribute(SQLUSMALLINT i, SQLUSMALLINT field) {
+    SQLWCHAR text[512] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt_, i, field, text, sizeof text, &length, nullptr))) {
+      return {};
+    }
+    return std::u16string(reinterpret_cast<const char16_t*>(text), std::min<std::size_t>(length / 2, 511));
+  }
+
+  // Reads a long value in pieces: text without its terminators, bytes as they are. Nothing when null.
+  template <class Unit>
+  std::optional<std::basic_string<Unit>> ReadPieces(SQLUSMALLINT i, SQLSMALLINT cType) {
+    std::basic_string<Unit> out;
+    Unit buffer[4096];
+    for (;;) {
+      SQLLEN indicator = 0;
+      SQLRETURN rc = SQLGetData(stmt_, i, cType, buffer, sizeof buffer, &indicator);
+      if (rc == SQL_NO_DATA) {
+        break;
+      }
+      Check(rc, SQL_HANDLE_STMT, stmt_);
+      if (indicator == SQL_NULL_DATA) {
+        return std::nullopt;
+      }
+      std::size_t room = sizeof buffer / sizeof(Unit) - (cType == SQL_C_BINARY ? 0 : 1);
+      std::size_t got = indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) / sizeof(Unit) > room
+                            ? room
+                            : static_cast<std::size_t>(indicator) / sizeof(Unit);
+      out.append(buffer, got);
+      if (rc == SQL_SUCCESS) {
+        break;
+      }
+    }
+    return out;
+  }
+
+  template <class T>
+  std::optional<T> ReadFixed(SQLUSMALLINT i, SQLSMALLINT cType) {
+    T value{};
+    SQLLEN indicator = 0;
+    Check(SQLGetData(stmt_, i, cType, &value, sizeof value, &indicator), SQL_HANDLE_STMT, stmt_);
+    if (indicator == SQL_NULL_DATA) {
+      return std::nullopt;
+    }
+    return value;
+  }
+
+  DbValue Read(SQLUSMALLINT i, const ColumnDescription& column) {
+    switch (column.type) {
+      case DbType::Long:
+      case DbType::ULong:
+        if (auto v = ReadFixed<std::int64_t>(i, SQL_C_SBIGINT)) {
+          return *v;
+        }
+        return std::monostate{};
+      case DbType::Number:
+      case DbType::Real:
+        if (auto v = ReadFixed<double>(i, SQL_C_DOUBLE)) {
+          return *v;
+        }
+        return std::monostate{};
+      case DbType::Decimal:
+        if (auto text = ReadPieces<char>(i, SQL_C_CHAR)) {
+          Decimal value;
+          std::u16string wide = Utf8ToUtf16(*text);
+          if (shDecFromTextWithScale(value, wide, column.scale) != 0) {
+            return wide;
+          }
+          return value;
+        }
+        return std::monostate{};
+      case DbType::Date:
+        if (auto v = ReadFixed<SQL_DATE_STRUCT>(i, SQL_C_TYPE_DATE)) {
+          DateTime value;
+          shDateTimeBuild(value, v->year, v->month, v->day, kNoTime, 0, 0, 0);
+          return value;
+        }
+        return std::monostate{};
+      case DbType::Time:
+        if (auto v = ReadFixed<SQL_TIME_STRUCT>(i, SQL_C_TYPE_TIME)) {
+          DateTime value;
+          shDateTimeBuild(value, kNoDate + 1900, 1, 1, v->hour, v->minute, v->second, 0);
+          return value;
+        }
+        return std::monostate{};
+      case DbType::DateTime:
+      case DbType::Timestamp:
+        if (auto v = ReadFixed<SQL_TIMESTAMP_STRUCT>(i, SQL_C_TYPE_TIMESTAMP)) {
+          DateTime value;
+          shDateTimeBuild(value, v->year, v->month, v->day, v->hour, v->minute, v->second, v->fraction / 1000);
+          return value;
+        }
+        return std::monostate{};
+      case DbType::Binary:
+        if (auto bytes = ReadPieces<char>(i, SQL_C_BINARY)) {
+          return DbBytes(bytes->begin(), bytes->end());
+        }
+        return std::monostate{};
+      case DbType::Char:
+        break;
+    }
+    if (auto text = ReadPieces<char16_t>(i, SQL_C_WCHAR)) {
+      return std::move(*text);
+    }
+    return std::monostate{};
+  }
+
+  void Need() const {
+    if (!prepared_) {
+      throw DbFailure{0, u"No statement is prepared."};
+    }
+  }
+
+  SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+  bool textHoldsNul_ = false;
+  std::vector<Param> params_;
+  bool prepared_ = false;
+  bool open_ = false;
+  std::int64_t changes_ = 0;
+};
+
+class OdbcConnection final : public DriverConnection {
+ public:
+  explicit OdbcConnection(std::u16string_view connectionString) {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_))) {
+      throw DbFailure{0, u"The ODBC driver manager cannot be used."};
+    }
+    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    Check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_), SQL_HANDLE_ENV, env_);
+    std::u16string text(connectionString);
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, Wide(text), static_cast<SQLSMALLINT>(text.size()), out, 1024,
+                                     &outLength, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+      std::int32_t native = 0;
+      std::u16string message = Diagnostics(SQL_HANDLE_DBC, dbc_, native);
+      Release();
+      throw DbFailure{native, message};
+    }
+    connected_ = true;
+    Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, dbc_);
+    server_ = InfoText(SQL_DBMS_NAME);
+    std::u16string server = Lower(server_);
+    if (server.find(u"postgres") != std::u16string::npos) {
+      dialect_ = {StringEscaping::EscapeString, BinaryForm::HexDecode, u'"', u"", u"'Infinity'::float8"};
+      postgres_ = true;
+    } else if (server.find(u"mysql") != std::u16string::npos || server.find(u"mariadb") != std::u16string::npos) {
+      dialect_ = {StringEscaping::BackslashQuote, BinaryForm::HexLiteral, u'`', u"char(0)", u""};
+    } else {
+      dialect_ = {StringEscaping::DoubledQuote, BinaryForm::HexLiteral, u'"', u"", u""};
+    }
+    SQLUSMALLINT exists = SQL_FALSE;
+    SQLGetFunctions(dbc_, SQL_API_SQLBINDPARAMETER, &exists);
+    binds_ = exists == SQL_TRUE;
+    procedures_ = Lower(InfoText(SQL_PROCEDURES)) == u"y";
+  }
+  ~OdbcConnection() override { Release(); }
+
+  std::unique_ptr<DriverStatement> NewStatement() override {
+    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty());
+  }
+  const SqlDialect& Dialect() const override { return dialect_; }
+
+  std::int32_t Capability(int code) const override {
+    switch (code) {
+      case 223:
+        return binds_ ? 2 : 0;
+      case 242:
+        return binds_ ? 1 : 0;
+      case 249:
+        return procedures_ ? 1 : 0;
+      case 275:
+        return 1;
+      case 382:
+        return 1;
+      default:
+        return 0;
+    }
+  }
+
+  void SetAutoCommit(bool on) override {
+    SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
+    Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0), SQL_HANDLE_DBC, dbc_);
+  }
+  void Commit() override { Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_); }
+  void Rollback() override { Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_); }
+
+  std::vector<std::u16string> PrimaryKey(std::u16string_view table) override {
+    OdbcStatement statement(dbc_, false);
+    std::u16string name(table);
+    std::u16string schema;
+    if (std::size_t dot = name.rfind(u'.'); dot != std::u16string::npos) {
+      schema = name.substr(0, dot);
+      name = name.substr(dot + 1);
+    }
+    Check(SQLPrimaryKeysW(statement.Handle(), nullptr, 0, schema.empty() ? nullptr : Wide(schema),
+                          static_cast<SQLSMALLINT>(schema.size()), Wide(name), static_cast<SQLSMALLINT>(name.size())),
+          SQL_HANDLE_STMT, statement.Handle());
+    std::vector<std::pair<int, std::u16string>> keys;
+    while (SQL_SUCCEEDED(SQLFetch(statement.Handle()))) {
+      SQLWCHAR column[256] = {};
+      SQLLEN length = 0;
+      SQLSMALLINT sequence = 0;
+      SQLGetData(statement.Handle(), 4, SQL_C_WCHAR, column, sizeof column, &length);
+      SQLGetData(statement.Handle(), 5, SQL_C_SSHORT, &sequence, 0, nullptr);
+      keys.emplace_back(sequence, std::u16string(reinterpret_cast<const char16_t*>(column)));
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::u16string> names;
+    for (auto& key : keys) {
+      names.push_back(std::move(key.second));
+    }
+    return names;
+  }
+
+  DbValue IdentityValue(std::u16string_view table, std::u16string_view column) override {
+    OdbcStatement statement(dbc_, false);
+    if (postgres_) {
+      return statement.QueryValue(u"select currval(pg_get_serial_sequence(?, ?))",
+                                  {std::u16string(table), std::u16string(column)}, DbType::Long);
+    }
+    return statement.QueryValue(u"select @@identity", {}, DbType::Long);
+  }
+
+  std::u16string ServerName() const override { return server_; }
+
+ private:
+  std::u16string InfoText(SQLUSMALLINT what) {
+    SQLWCHAR text[256] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc_, what, text, sizeof text, &length))) {
+      return {};
+    }
+    return std::u16string(reinterpret_cast<const char16_t*>(text), std::min<std::size_t>(length / 2, 255));
+  }
+
+  void Release() {
+    if (dbc_ != SQL_NULL_HDBC) {
+      if (connected_) {
+        SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        SQLDisconnect(dbc_);
+      }
+      SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+      dbc_ = SQL_NULL_HDBC;
+    }
+    if (env_ != SQL_NULL_HENV) {
+      SQLFreeHandle(SQL_HANDLE_ENV, env_);
+      env_ = SQL_NULL_HENV;
+    }
+  }
+
+  SQLHENV env_ = SQL_NULL_HENV;
+  SQLHDBC dbc_ = SQL_NULL_HDBC;
+  bool connected_ = false;
+  bool postgres_ = false;
+  bool binds_ = false;
+  bool procedures_ = false;
+  std::u16string server_;
+  SqlDialect dialect_;
+};
+
+}  // namespace
+
+std::unique_ptr<DriverConnection> OpenOdbc(std::u16string_view connectionString) {
+  return std::make_unique<OdbcConnection>(connectionString);
+}
+
+}  // namespace rp::runtime::db_detail

@@ -1,0 +1,80 @@
+#include "runtime/db/secret_filter.h"
+
+#include <array>
+
+namespace rp::runtime {
+namespace {
+
+char16_t Folded(char16_t c) {
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
+
+bool KeyAt(std::u16string_view text, std::size_t at, std::u16string_view key) {
+  if (at + key.size() > text.size() || (at > 0 && text[at - 1] != u';' && text[at - 1] != u' ')) {
+    return false;
+  }
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (Folded(text[at + i]) != key[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr std::array<std::u16string_view, 2> kKeys = {u"PWD=", u"PASSWORD="};
+
+// The end of a key's value that starts at `at`: a braced value runs to its "}", any other to the next ";".
+std::size_t ValueEnd(std::u16string_view text, std::size_t at) {
+  if (at < text.size() && text[at] == u'{') {
+    std::size_t close = text.find(u'}', at);
+    return close == std::u16string_view::npos ? text.size() : close + 1;
+  }
+  std::size_t semicolon = text.find(u';', at);
+  return semicolon == std::u16string_view::npos ? text.size() : semicolon;
+}
+
+}  // namespace
+
+std::u16string ConnectionSecret(std::u16string_view target) {
+  for (std::size_t at = 0; at < target.size(); ++at) {
+    for (std::u16string_view key : kKeys) {
+      if (KeyAt(target, at, key)) {
+        std::size_t begin = at + key.size();
+        std::u16string value(target.substr(begin, ValueEnd(target, begin) - begin));
+        if (value.size() >= 2 && value.front() == u'{' && value.back() == u'}') {
+          value = value.substr(1, value.size() - 2);
+        }
+        return value;
+      }
+    }
+  }
+  return {};
+}
+
+std::u16string RemoveSecrets(std::u16string_view text, std::u16string_view secret) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (!secret.empty() && text.substr(at, secret.size()) == secret) {
+      out += u"***";
+      at += secret.size();
+      continue;
+    }
+    bool replaced = false;
+    for (std::u16string_view key : kKeys) {
+      if (KeyAt(text, at, key)) {
+        out += text.substr(at, key.size());
+        out += u"***";
+        at = ValueEnd(text, at + key.size());
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) {
+      out.push_back(text[at++]);
+    }
+  }
+  return out;
+}
+
+}  // namespace rp::runtime

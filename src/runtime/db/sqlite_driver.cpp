@@ -1,0 +1,515 @@
+// The SQLite driver: the embedded default. Dates and times are stored as ISO text, decimals as their exact text
+// (or the number SQLite made of it), bytes as blobs.
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <optional>
+
+#include "runtime/db/db_driver.h"
+#include "runtime/files/text_encoding.h"
+
+namespace rp::runtime::db_detail {
+namespace {
+
+std::u16string Utf16Of(const void* text, int bytes) {
+  return std::u16string(static_cast<const char16_t*>(text), static_cast<std::size_t>(bytes) / 2);
+}
+
+[[noreturn]] void Throw(sqlite3* db, int code) {
+  const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  throw DbFailure{code, Utf8ToUtf16(message ? message : "SQLite failed.")};
+}
+
+const SqlDialect& SqliteDialect() {
+  static const SqlDialect kDialect{StringEscaping::DoubledQuote, BinaryForm::HexLiteral, u'"', u"char(0)", u"9e999"};
+  return kDialect;
+}
+
+class SqliteConnection;
+
+class SqliteStatement final : public DriverStatement {
+ public:
+  explicit SqliteStatement(sqlite3* db) : db_(db) {}
+  ~SqliteStatement() override { sqlite3_finalize(statement_); }
+
+  void Prepare(std::u16string_view sql) override {
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+    stepped_ = false;
+    const void* tail = nullptr;
+    int code = sqlite3_prepare16_v2(db_, sql.data(), static_cast<int>(sql.size() * 2), &statement_, &tail);
+    if (code != SQLITE_OK) {
+      Throw(db_, code);
+    }
+    if (!statement_) {
+      throw DbFailure{0, u"The statement is empty."};
+    }
+    // Text after the first statement that is more than blanks and comments is refused: it would not run.
+    const char16_t* rest = static_cast<const char16_t*>(tail);
+    const char16_t* end = sql.data() + sql.size();
+    if (rest && rest < end) {
+      sqlite3_stmt* next = nullptr;
+      sqlite3_prepare16_v2(db_, rest, static_cast<int>((end - rest) * 2), &next, nullptr);
+      bool more = next != nullptr;
+      sqlite3_finalize(next);
+      if (more) {
+        throw DbFailure{0, u"Only one statement can be prepared at a time."};
+      }
+    }
+  }
+
+  void PrepareProcedure(std::u16string_view) override {
+    throw DbFailure{0, u"This database has no stored procedures."};
+  }
+
+  void CallProcedure(std::u16string_view, std::vector<DbArgument>&) override {
+    throw DbFailure{0, u"This database has no stored procedures."};
+  }
+
+  void Bind(const std::vector<DbValue>& values) override {
+    Need();
+    sqlite3_reset(statement_);
+    stepped_ = false;
+    sqlite3_clear_bindings(statement_);
+    if (static_cast<int>(values.size()) > sqlite3_bind_parameter_count(statement_)) {
+      throw DbFailure{0, u"More values than placeholders."};
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      int at = static_cast<int>(i) + 1;
+      int code = std::visit(Binder{statement_, at}, values[i]);
+      if (code != SQLITE_OK) {
+        Throw(db_, code);
+      }
+    }
+  }
+
+  std::vector<ColumnDescription> Describe() override {
+    Need();
+    int count = sqlite3_column_count(statement_);
+    std::vector<ColumnDescription> columns(static_cast<std::size_t>(count));
+    bool untyped = false;
+    for (int i = 0; i < count; ++i) {
+      ColumnDescription& column = columns[static_cast<std::size_t>(i)];
+      column.name = Utf16Text(sqlite3_column_name16(statement_, i));
+      const char* table = sqlite3_column_table_name(statement_, i);
+      const char* origin = sqlite3_column_origin_name(statement_, i);
+      const char* declared = sqlite3_column_decltype(statement_, i);
+      if (declared) {
+        DeclaredType type = ReadDeclaredType(Utf8ToUtf16(declared));
+        column.type = type.type;
+        column.length = type.length;
+        column.scale = type.scale;
+      } else {
+        untyped = true;
+      }
+      if (!table || !origin) {
+        column.expression = true;
+        continue;
+      }
+      column.table = Utf8ToUtf16(table);
+      column.column = Utf8ToUtf16(origin);
+      int notNull = 0;
+      int primaryKey = 0;
+      int autoIncrement = 0;
+      const char* type = nullptr;
+      if (sqlite3_table_column_metadata(db_, sqlite3_column_database_name(statement_, i), table, origin, &type, nullptr,
+                                        &notNull, &primaryKey, &autoIncrement) == SQLITE_OK) {
+        column.nullable = notNull == 0;
+        // An INTEGER PRIMARY KEY is the row id, which the database assigns.
+        bool rowId = primaryKey && type && sqlite3_stricmp(type, "integer") == 0 && PrimaryKeyWidth(table) == 1;
+        column.identity = autoIncrement != 0 || rowId;
+      }
+    }
+    if (untyped && sqlite3_stmt_readonly(statement_)) {
+      // Expressions have no declared type: the first row's values tell it.
+      if (sqlite3_step(statement_) == SQLITE_ROW) {
+        for (int i = 0; i < count; ++i) {
+          if (sqlite3_column_decltype(statement_, i)) {
+            continue;
+          }
+          switch (sqlite3_column_type(statement_, i)) {
+            case SQLITE_INTEGER:
+              columns[static_cast<std::size_t>(i)].type = DbType::Long;
+              break;
+            case SQLITE_FLOAT:
+              columns[static_cast<std::size_t>(i)].type = DbType::Number;
+              break;
+            case SQLITE_BLOB:
+              columns[static_cast<std::size_t>(i)].type = DbType::Binary;
+              break;
+            default:
+              break;
+          }
+        }
+      }
+      sqlite3_reset(statement_);
+    }
+    return columns;
+  }
+
+  void Execute() override {
+    Need();
+    sqlite3_reset(statement_);
+    int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) {
+      stepped_ = true;
+      pending_ = true;
+    } else if (code == SQLITE_DONE) {
+      stepped_ = true;
+      pending_ = false;
+      changes_ = sqlite3_stmt_readonly(statement_) ? 0 : sqlite3_changes64(db_);
+    } else {
+      sqlite3_reset(statement_);
+      Throw(db_, code);
+    }
+  }
+
+  bool Fetch(const std::vector<ColumnDescription>& columns, std::vector<DbValue>& row) override {
+    Need();
+    if (!stepped_) {
+      throw DbFailure{0, u"The statement was not executed."};
+    }
+    if (!pending_) {
+      return false;
+    }
+    row.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      Read(static_cast<int>(i), columns[i], row[i]);
+    }
+    int code = sqlite3_step(statement_);
+    if (code == SQLITE_DONE) {
+      pending_ = false;
+    } else if (code != SQLITE_ROW) {
+      pending_ = false;
+      Throw(db_, code);
+    }
+    return true;
+  }
+
+  std::int64_t RowsAffected() override { return changes_; }
+
+  void Reset() override {
+    if (statement_) {
+      sqlite3_reset(statement_);
+    }
+    stepped_ = false;
+    pending_ = false;
+  }
+
+ private:
+  struct Binder {
+    sqlite3_stmt* statement;
+    int at;
+    int operator()(std::monostate) const { return sqlite3_bind_null(statement, at); }
+    int operator()(const std::u16string& text) const {
+      return sqlite3_bind_text64(statement, at, reinterpret_cast<const char*>(text.data()), text.size() * 2,
+                                 SQLITE_TRANSIENT, SQLITE_UTF16LE);
+    }
+    int operator()(std::int64_t number) const { return sqlite3_bind_int64(statement, at, number); }
+    int operator()(double number) const { return sqlite3_bind_double(statement, at, number); }
+    int operator()(const Decimal& number) const {
+      if (number.IsNull()) {
+        return sqlite3_bind_null(statement, at);
+      }
+      std::string text = Utf16ToUtf8(shDecToText(number));
+      return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    int operator()(const DateTime& when) const {
+      if (when.IsNull()) {
+        return sqlite3_bind_null(statement, at);
+      }
+      std::u16string literal = SqliteDialect().DateTimeLiteral(when);
+      std::string text = Utf16ToUtf8(std::u16string_view(literal).substr(1, literal.size() - 2));
+      return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    int operator()(const DbBytes& bytes) const {
+      return sqlite3_bind_blob64(statement, at, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    }
+  };
+
+  static std::u16string Utf16Text(const void* text) {
+    return text ? std::u16string(static_cast<const char16_t*>(text)) : std::u16string();
+  }
+
+  int PrimaryKeyWidth(const char* table) {
+    sqlite3_stmt* info = nullptr;
+    std::string sql = fmt::format("select count(*) from pragma_table_info(?) where pk > 0");
+    int width = 0;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &info, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(info, 1, table, -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(info) == SQLITE_ROW) {
+        width = sqlite3_column_int(info, 0);
+      }
+    }
+    sqlite3_finalize(info);
+    return width;
+  }
+
+  // Stores column i of the current row into the slot, reusing the slot's text buffer.
+  void Read(int i, const ColumnDescription& column, DbValue& slot) {
+    int storage = sqlite3_column_type(statement_, i);
+    if (storage == SQLITE_NULL) {
+      slot = std::monostate{};
+      return;
+    }
+    switch (column.type) {
+      case DbType::Long:
+      case DbType::ULong:
+        if (storage == SQLITE_INTEGER) {
+          slot = static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
+          return;
+        }
+        break;  // a value SQLite could not store as a number: given as text
+      case DbType::Number:
+      case DbType::Real:
+        slot = sqlite3_column_double(statement_, i);
+        return;
+      case DbType::Decimal: {
+        Decimal value;
+        char16_t buffer[64];
+        if (std::optional<std::u16string_view> text = ShortAscii(i, buffer);
+            text && shDecFromTextWithScale(value, *text, column.scale) == 0) {
+          slot = value;
+          return;
+        }
+        break;
+      }
+      case DbType::Date:
+      case DbType::Time:
+      case DbType::DateTime: {
+        char16_t buffer[64];
+        std::optional<std::u16string_view> text = ShortAscii(i, buffer);
+        DateTime value;
+        DateTimeKind kind = column.type == DbType::Date   ? DateTimeKind::Date
+                            : column.type == DbType::Time ? DateTimeKind::Time
+                                                          : DateTimeKind::DateTime;
+        if (text && (ReadIsoDate(*text, value) || shParseDateTime(value, *text, kind) == 0 ||
+                     (kind == DateTimeKind::DateTime && shParseDateTime(value, *text, DateTimeKind::Date) == 0))) {
+          slot = value;
+          return;
+        }
+        break;
+      }
+      case DbType::Binary: {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, i));
+        int size = sqlite3_column_bytes(statement_, i);
+        slot = DbBytes(data, data + size);
+        return;
+      }
+      case DbType::Char:
+      case DbType::Timestamp:
+        break;
+    }
+    if (!std::holds_alternative<std::u16string>(slot)) {
+      slot.emplace<std::u16string>();
+    }
+    ReadText(i, std::get<std::u16string>(slot));
+  }
+
+  // The text of column i decoded from SQLite's UTF-8 into `out`, whose buffer is reused.
+  void ReadText(int i, std::u16string& out) {
+    const auto* bytes = sqlite3_column_text(statement_, i);
+    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, i));
+    out.resize(size);
+    std::size_t units = 0;
+    for (std::size_t at = 0; at < size;) {
+      std::uint8_t b = bytes[at];
+      if (b < 0x80) {
+        out[units++] = b;
+        ++at;
+        continue;
+      }
+      // Anything beyond ASCII goes through the full decoder, which also handles malformed bytes.
+      std::u16string rest = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes) + at, size - at));
+      out.resize(units);
+      out += rest;
+      return;
+    }
+    out.resize(units);
+  }
+
+  // Column i as a short ASCII text widened into the buffer; nothing when it is longer or not ASCII.
+  std::optional<std::u16string_view> ShortAscii(int i, char16_t (&buffer)[64]) {
+    const auto* bytes = sqlite3_column_text(statement_, i);
+    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, i));
+    if (!bytes || size > 64) {
+      return std::nullopt;
+    }
+    for (std::size_t at = 0; at < size; ++at) {
+      if (bytes[at] >= 0x80) {
+        return std::nullopt;
+      }
+      buffer[at] = bytes[at];
+    }
+    return std::u16string_view(buffer, size);
+  }
+
+  // The stored form of a date, "YYYY-MM-DD", read directly.
+  static bool ReadIsoDate(std::u16string_view text, DateTime& value) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') {
+      return false;
+    }
+    int fields[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t widths[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f) {
+      for (std::size_t k = 0; k < widths[f]; ++k) {
+        char16_t c = text[starts[f] + k];
+        if (c < u'0' || c > u'9') {
+          return false;
+        }
+        fields[f] = fields[f] * 10 + (c - u'0');
+      }
+    }
+    shDateTimeBuild(value, fields[0], fields[1], fields[2], kNoTime, 0, 0, 0);
+    return value.HasDate();
+  }
+
+  void Need() const {
+    if (!statement_) {
+      throw DbFailure{0, u"No statement is prepared."};
+    }
+  }
+
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+  bool stepped_ = false;
+  bool pending_ = false;
+  std::int64_t changes_ = 0;
+};
+
+class SqliteConnection final : public DriverConnection {
+ public:
+  explicit SqliteConnection(const std::string& name) {
+    int code =
+        sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    if (code != SQLITE_OK) {
+      std::u16string text = Utf8ToUtf16(sqlite3_errmsg(db_));
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw DbFailure{code, text};
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    Exec("pragma foreign_keys = on");
+  }
+  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+
+  void RunScript(std::string_view script) { Exec(std::string(script)); }
+
+  std::unique_ptr<DriverStatement> NewStatement() override { return std::make_unique<TransactionalStatement>(*this); }
+  const SqlDialect& Dialect() const override { return SqliteDialect(); }
+
+  std::int32_t Capability(int code) const override {
+    switch (code) {
+      case 223:
+        return 2;
+      case 275:
+        return 1;
+      case 382:
+        return 1;
+      default:
+        return 0;  // 194, 221, 242, 249, 393, 394 and every other question
+    }
+  }
+
+  void SetAutoCommit(bool on) override {
+    if (on) {
+      Commit();
+    }
+    autoCommit_ = on;
+  }
+  void Commit() override {
+    if (!sqlite3_get_autocommit(db_)) {
+      Exec("commit");
+    }
+  }
+  void Rollback() override {
+    if (!sqlite3_get_autocommit(db_)) {
+      Exec("rollback");
+    }
+  }
+
+  std::vector<std::u16string> PrimaryKey(std::u16string_view table) override {
+    sqlite3_stmt* info = nullptr;
+    const char* sql = "select name from pragma_table_info(?) where pk > 0 order by pk";
+    if (int code = sqlite3_prepare_v2(db_, sql, -1, &info, nullptr); code != SQLITE_OK) {
+      Throw(db_, code);
+    }
+    std::string name = Utf16ToUtf8(table);
+    sqlite3_bind_text(info, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::u16string> keys;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+      keys.push_back(Utf16Of(sqlite3_column_text16(info, 0), sqlite3_column_bytes16(info, 0)));
+    }
+    sqlite3_finalize(info);
+    return keys;
+  }
+
+  DbValue IdentityValue(std::u16string_view, std::u16string_view) override {
+    return static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
+  }
+
+  std::u16string ServerName() const override { return u"SQLite"; }
+
+  // Every statement runs inside the connection's transaction, which begins on first use and after each end.
+  void Begin() {
+    if (!autoCommit_ && sqlite3_get_autocommit(db_)) {
+      Exec("begin");
+    }
+  }
+
+ private:
+  class TransactionalStatement final : public DriverStatement {
+   public:
+    explicit TransactionalStatement(SqliteConnection& owner) : owner_(owner), inner_(owner.db_) {}
+    void Prepare(std::u16string_view sql) override { inner_.Prepare(sql); }
+    void PrepareProcedure(std::u16string_view call) override { inner_.PrepareProcedure(call); }
+    void Bind(const std::vector<DbValue>& values) override { inner_.Bind(values); }
+    void CallProcedure(std::u16string_view name, std::vector<DbArgument>& arguments) override {
+      inner_.CallProcedure(name, arguments);
+    }
+    std::vector<ColumnDescription> Describe() override { return inner_.Describe(); }
+    void Execute() override {
+      owner_.Begin();
+      inner_.Execute();
+    }
+    bool Fetch(const std::vector<ColumnDescription>& columns, std::vector<DbValue>& row) override {
+      return inner_.Fetch(columns, row);
+    }
+    std::int64_t RowsAffected() override { return inner_.RowsAffected(); }
+    void Reset() override { inner_.Reset(); }
+
+   private:
+    SqliteConnection& owner_;
+    SqliteStatement inner_;
+  };
+
+  void Exec(const std::string& sql) {
+    char* message = nullptr;
+    int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+    if (code != SQLITE_OK) {
+      std::u16string text = Utf8ToUtf16(message ? message : sqlite3_errstr(code));
+      sqlite3_free(message);
+      throw DbFailure{code, text};
+    }
+  }
+
+  sqlite3* db_ = nullptr;
+  bool autoCommit_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DriverConnection> OpenSqliteFile(const std::string& path) {
+  return std::make_unique<SqliteConnection>(path);
+}
+
+std::unique_ptr<DriverConnection> OpenSqliteScript(std::string_view script) {
+  auto connection = std::make_unique<SqliteConnection>(":memory:");
+  connection->RunScript(script);
+  return connection;
+}
+
+}  // namespace rp::runtime::db_detail
