@@ -1,5 +1,7 @@
 #include "engine/data/table.h"
 
+#include "engine/data/retrieve_driver.h"
+
 #include "engine/core/instance.h"
 #include "engine/expr/expr_context.h"
 

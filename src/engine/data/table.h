@@ -17,6 +17,8 @@ struct RPInstance;
 struct RPCompileContext;
 struct RPSyntaxOutput;
 
+class RPRetrieveBase;
+
 class RPTable : public RPObject {
  public:
   // Points the record back to the table object.
@@ -30,6 +32,8 @@ class RPTable : public RPObject {
   bool IsSharingData() const { return record_ != nullptr && record_->shareMaster != nullptr; }
   bool HasShareClients() const { return record_ != nullptr && !record_->sharingClients.empty(); }
   RPTableRecord* Record() const { return record_; }
+  // The retrieve driver for the source kind, made by the first retrieve.
+  std::unique_ptr<RPRetrieveBase>& Driver() { return driver_; }
 
   // The retrieve statement with each placeholder character replaced by the next placeholder's name; nothing when
   // the table has no retrieve statement.
@@ -38,7 +42,7 @@ class RPTable : public RPObject {
  private:
   RPInstance& instance_;
   RPTableRecord* record_;
-  // TODO: the retrieve driver chosen by the source kind arrives with the retrieval drivers.
+  std::unique_ptr<RPRetrieveBase> driver_;
 };
 
 // The record's table object: true and `table` set; false and null for no record.
