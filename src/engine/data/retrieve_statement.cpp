@@ -25,8 +25,8 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 }
 
 bool IsWordChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-         c == u'$' || c == u'#' || c > 0x7F;
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||
+         c == u'#' || c > 0x7F;
 }
 
 // A keyword standing as a word of its own at `at`.
@@ -84,10 +84,10 @@ RPArgCheck rpCheckRetrieveArgs(const RPTableRecord& table, const RPArgValues& va
     return check;
   }
   if (definitions.size() > values.size()) {
-    check.message = runtime::MessageText(runtime::string_id::kExpectingRetrievalArgumentsButGot,
-                                         {static_cast<std::int32_t>(definitions.size()),
-                                          static_cast<std::int32_t>(values.size())})
-                        .value_or(u"");
+    check.message =
+        runtime::MessageText(runtime::string_id::kExpectingRetrievalArgumentsButGot,
+                             {static_cast<std::int32_t>(definitions.size()), static_cast<std::int32_t>(values.size())})
+            .value_or(u"");
     return check;
   }
   for (std::size_t i = 0; i < definitions.size(); ++i) {
@@ -192,8 +192,8 @@ RPExpandedStatement rpExpandStatement(const RPTableRecord& table, std::u16string
       std::any_of(values.begin(), values.end(), [](const RPArgValue& value) { return value.isList; })) {
     bindCapability = 0;
   }
-  const auto ranges = result.procedure ? std::vector<std::pair<std::size_t, std::size_t>>{}
-                                       : rpFindSelectListRanges(text);
+  const auto ranges =
+      result.procedure ? std::vector<std::pair<std::size_t, std::size_t>>{} : rpFindSelectListRanges(text);
   std::u16string& out = result.sql;
   out.reserve(text.size() + 32);
   std::size_t reference = 0;
@@ -266,8 +266,8 @@ RPExpandedStatement rpExpandStatement(const RPTableRecord& table, std::u16string
       }
       first = false;
       if (!writeLiteral(element, nullRewrite && !value.isList)) {
-        result.error = work.ErrorText().empty() ? u"A retrieval argument cannot be written as a literal."
-                                                : work.ErrorText();
+        result.error =
+            work.ErrorText().empty() ? u"A retrieval argument cannot be written as a literal." : work.ErrorText();
         return result;
       }
     }

@@ -22,6 +22,12 @@ struct RPArgValue {
   bool isList = false;
   std::vector<runtime::DbValue> elements;  // exactly one for a single value
 };
+// The values a caller passes for the table's arguments, in definition order.
+struct RPRetrieveArgValues {
+  std::vector<RPArgValue> values;
+  bool empty() const { return values.empty(); }
+  std::size_t size() const { return values.size(); }
+};
 using RPArgValues = std::vector<RPArgValue>;
 
 // The checked copy of a caller's values: as many as the table defines, a decimal for a number argument made a

@@ -1,7 +1,5 @@
 #include "engine/data/table.h"
 
-#include "engine/data/retrieve_driver.h"
-
 #include "engine/core/instance.h"
 #include "engine/expr/expr_context.h"
 
@@ -10,6 +8,14 @@ namespace rp {
 RPTable::RPTable(RPInstance& instance, RPTableRecord* record) : instance_(instance), record_(record) {
   if (record_ != nullptr) {
     record_->table = this;
+  }
+  ReplaceDriver();
+}
+
+void RPTable::ReplaceDriver() {
+  driver_.reset();
+  if (record_ != nullptr) {
+    driver_ = rpMakeRetrieveDriver(instance_, *record_);
   }
 }
 

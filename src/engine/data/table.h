@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/data/retrieve_driver.h"
 #include "engine/data/table_record.h"
 
 namespace rp {
@@ -16,8 +17,6 @@ namespace rp {
 struct RPInstance;
 struct RPCompileContext;
 struct RPSyntaxOutput;
-
-class RPRetrieveBase;
 
 class RPTable : public RPObject {
  public:
@@ -32,12 +31,15 @@ class RPTable : public RPObject {
   bool IsSharingData() const { return record_ != nullptr && record_->shareMaster != nullptr; }
   bool HasShareClients() const { return record_ != nullptr && !record_->sharingClients.empty(); }
   RPTableRecord* Record() const { return record_; }
-  // The retrieve driver for the source kind, made by the first retrieve.
-  std::unique_ptr<RPRetrieveBase>& Driver() { return driver_; }
 
   // The retrieve statement with each placeholder character replaced by the next placeholder's name; nothing when
   // the table has no retrieve statement.
   std::optional<std::u16string> ExpandRetrieveText() const;
+
+  // The retrieve driver for the record's source kind; null for a table without a source.
+  RPRetrieveBase* Driver() const { return driver_.get(); }
+  // Makes the driver again for the record's source kind, as after a change of the source.
+  void ReplaceDriver();
 
  private:
   RPInstance& instance_;

@@ -9,7 +9,8 @@
 #include "engine/api/instance_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
-#include "engine/data/retrieve_driver.h"
+#include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/table_retrieve.h"
 #include "runtime/db/postgres_server.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
@@ -62,9 +63,14 @@ Decimal Dec(std::u16string_view text) {
 }
 
 // Hostile texts: quotes, backslashes, comment and statement marks, a placeholder, non-ASCII.
-const std::u16string kHostile[] = {u"it's",        u"back\\slash\\",   u"\\'; drop table sale; --",
-                                   u"/* :id */ x", u"line\nbreak\r\n", u"Gr\u00fc\u00df \u4e2d \U0001F600",
-                                   u"",            u"''''"};
+const std::u16string kHostile[] = {u"it's",
+                                   u"back\\slash\\",
+                                   u"\\'; drop table sale; --",
+                                   u"/* :id */ x",
+                                   u"line\nbreak\r\n",
+                                   u"Gr\u00fc\u00df \u4e2d \U0001F600",
+                                   u"",
+                                   u"''''"};
 // Extreme doubles that must come back bit for bit.
 const double kExtremes[] = {1.7976931348623157e308, -2.2250738585072014e-308, 4.9e-324, 0.1, -123456789.125, 0.0};
 
@@ -127,7 +133,7 @@ class Retrieve : public ::testing::TestWithParam<Backend> {
     rpSetTableTransaction(*instance_, transaction_.get());
     return *instance_->table;
   }
-  std::int32_t Run(const RPArgValues* values = nullptr) { return rpTableRetrieve(*instance_, false, values); }
+  std::int32_t Run(const RPRetrieveArgValues* values = nullptr) { return rpTableRetrieve(*instance_, false, values); }
 
   RPItemValue Item(std::int32_t row, int column) {
     RPItemValue value;
@@ -150,8 +156,8 @@ class Retrieve : public ::testing::TestWithParam<Backend> {
   RPInstance* instance_ = nullptr;
 };
 
-RPArgValues One(ArgumentType type, DbValue value) {
-  return {RPArgValue{type, false, {std::move(value)}}};
+RPRetrieveArgValues One(ArgumentType type, DbValue value) {
+  return {{RPArgValue{type, false, {std::move(value)}}}};
 }
 
 TEST_P(Retrieve, EveryColumnTypeAndHostileTextComeBackUnchanged) {
@@ -160,7 +166,7 @@ TEST_P(Retrieve, EveryColumnTypeAndHostileTextComeBackUnchanged) {
     if (GetParam().postgres && kHostile[i].empty()) {
       continue;  // the same empty text is stored; the server keeps it apart from null as well
     }
-    const RPArgValues args = One(ArgumentType::String, kHostile[i]);
+    const RPRetrieveArgValues args = One(ArgumentType::String, kHostile[i]);
     ASSERT_EQ(Run(&args), 1) << i << ": " << Error();
     EXPECT_EQ(Text(0, 2), kHostile[i]);
     EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), static_cast<std::int32_t>(i + 1));
@@ -179,7 +185,7 @@ TEST_P(Retrieve, EveryColumnTypeAndHostileTextComeBackUnchanged) {
 TEST_P(Retrieve, ExtremeNumbersRoundTripAsArgumentsAndValues) {
   Define(fmt::format("retrieve=\"{} where price = :p and name = 'n'\" arguments=((\"p\", number))", kAll));
   for (double price : kExtremes) {
-    const RPArgValues args = One(ArgumentType::Number, price);
+    const RPRetrieveArgValues args = One(ArgumentType::Number, price);
     ASSERT_EQ(Run(&args), 1) << price << ": " << Error();
     const double got = std::get<double>(Item(0, 3));
     EXPECT_EQ(std::memcmp(&got, &price, sizeof got), 0) << price;
@@ -208,7 +214,7 @@ TEST_P(Retrieve, ArgumentsOfEachType) {
   };
   for (const Case& c : cases) {
     Define(fmt::format("retrieve=\"{} where {}\" arguments=((\"a\", {}))", kAll, c.where, c.type));
-    const RPArgValues args{c.value};
+    const RPRetrieveArgValues args{{c.value}};
     EXPECT_EQ(Run(&args), c.rows) << c.where << " " << c.type << ": " << Error();
   }
 }
@@ -220,18 +226,18 @@ TEST_P(Retrieve, EmptyResultGivesZeroRows) {
 }
 
 TEST_P(Retrieve, PlaceholdersInStringsAndCommentsAreNoArguments) {
-  Define(fmt::format("retrieve=\"{} where name <> ':id' /* :id */ and id = :k\" arguments=((\"k\", number))",
-                     kAll));
-  const RPArgValues args = One(ArgumentType::Number, 4.0);
+  Define(fmt::format("retrieve=\"{} where name <> ':id' /* :id */ and id = :k\" arguments=((\"k\", number))", kAll));
+  const RPRetrieveArgValues args = One(ArgumentType::Number, 4.0);
   ASSERT_EQ(Run(&args), 1) << Error();
   EXPECT_EQ(Text(0, 2), kHostile[3]);
 }
 
 TEST_P(Retrieve, NegativeLiteralDoesNotStartAComment) {
   // In the select list the argument is written as a literal: "1-:n" must not become "1--2".
-  Define("column=(type=long name=v dbname=\"v\") retrieve=\"select id, name, price, amount, born, starts, seen, "
-         "1-:n from sale where id = 1\" arguments=((\"n\", number))");
-  const RPArgValues args = One(ArgumentType::Number, -2.0);
+  Define(
+      "column=(type=long name=v dbname=\"v\") retrieve=\"select id, name, price, amount, born, starts, seen, "
+      "1-:n from sale where id = 1\" arguments=((\"n\", number))");
+  const RPRetrieveArgValues args = One(ArgumentType::Number, -2.0);
   ASSERT_EQ(Run(&args), 1) << Error();
   EXPECT_EQ(std::get<std::int32_t>(Item(0, 8)), 3);
 }
@@ -263,14 +269,14 @@ TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
 TEST_P(Retrieve, FailuresAreReportedNotRetrieved) {
   struct Case {
     std::string rest;
-    RPArgValues args;
+    RPRetrieveArgValues args;
     const char* message;
   };
   const Case cases[] = {
       {fmt::format("retrieve=\"{} where id = :a and id = :b\" arguments=((\"a\", number) (\"b\", number))", kAll),
        One(ArgumentType::Number, 1.0), "Expecting 2 retrieval arguments but got 1."},
-      {fmt::format("retrieve=\"{} where id = :a\" arguments=((\"a\", number))", kAll),
-       One(ArgumentType::String, u"1"), "Retrieve argument 1 does not match expected type."},
+      {fmt::format("retrieve=\"{} where id = :a\" arguments=((\"a\", number))", kAll), One(ArgumentType::String, u"1"),
+       "Retrieve argument 1 does not match expected type."},
       {"retrieve=\"select name, name, price, amount, born, starts, seen from sale\"", {}, "Select Error"},
       {"retrieve=\"select nothing from nowhere\"", {}, "Select Error"},
   };
