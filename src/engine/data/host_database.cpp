@@ -2,7 +2,7 @@
 
 namespace rp {
 
-std::unique_ptr<RPTransaction> rpOpenTransaction(std::u16string_view target) {
+std::unique_ptr<RPTransaction> rpOpenHostTransaction(std::u16string_view target) {
   auto transaction = std::make_unique<RPTransaction>();
   transaction->db = runtime::DbTransaction::Open(target);
   return transaction;

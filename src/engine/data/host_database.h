@@ -21,7 +21,7 @@ struct RPTransaction {
 
 // Opens a target as runtime::DbTransaction::Open names them. Never null; a failed open gives a transaction whose
 // work record holds the reason (runtime::kDbNotConnected).
-std::unique_ptr<RPTransaction> rpOpenTransaction(std::u16string_view target);
+std::unique_ptr<RPTransaction> rpOpenHostTransaction(std::u16string_view target);
 
 // The answer of the layer to a numbered question (223 argument binding, 275, 392 to 394 ...).
 std::int32_t rpDbCapability(const RPTransaction& transaction, runtime::DbCapability question);

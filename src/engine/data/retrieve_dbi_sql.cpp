@@ -32,7 +32,6 @@ std::int32_t RowsRetrieved(const RPTableRecord& table) {
   return rows;
 }
 
-
 // Whether a table column takes a result column: not computed, not a blob, not dropped.
 bool TakesResult(const RPColumnDef& column) {
   return !column.compute && !IsBlobType(column.type) && !column.IsDropped();
@@ -228,7 +227,7 @@ int RPRetrieveDbiSql::Connect(RPInstance& instance) {
   }
   const RPConnectionSettings& own = table.connection;
   if (!own.dbms.empty() || !own.database.empty()) {
-    runtime::DbConnectionSettings settings{own.dbms,     own.logId,  own.logPassword,    own.server,
+    runtime::DbConnectionSettings settings{own.dbms,     own.logId,  own.logPassword,      own.server,
                                            own.database, own.userId, own.databasePassword, own.dbParameter};
     ownTransaction_ = std::make_unique<RPTransaction>();
     ownTransaction_->db = runtime::DbTransaction::Connect(settings);
@@ -295,9 +294,8 @@ bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescri
       boundColumns_.push_back(column);
     }
   }
-  const bool fromDefinition =
-      db_.transaction != nullptr &&
-      rpDbCapability(*db_.transaction, runtime::DbCapability::ResultTypesFromDefinition) != 0;
+  const bool fromDefinition = db_.transaction != nullptr &&
+                              rpDbCapability(*db_.transaction, runtime::DbCapability::ResultTypesFromDefinition) != 0;
   if (fromDefinition) {
     return true;  // values are read as the table's columns declare them
   }
@@ -407,7 +405,8 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
   const std::int32_t bindCapability = (GetKind() == RetrieveDriverKind::Procedure || criteriaDialog)
                                           ? 0
                                           : rpDbCapability(*db_.transaction, runtime::DbCapability::ArgumentBinding);
-  RPExpandedStatement statement = PrepareStatement(arguments != nullptr ? arguments->values : RetrieveArgs().values, transaction, bindCapability);
+  RPExpandedStatement statement =
+      PrepareStatement(arguments != nullptr ? arguments->values : RetrieveArgs().values, transaction, bindCapability);
   if (!statement.error.empty()) {
     db_.statement.clear();
     const int result = ReportError(runtime::string_id::kArgumentsForSelectAreInvalidOrIncomplete);
@@ -424,8 +423,8 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
       return answer;
     }
   }
-  const bool asNeeded = !statement.sql.empty() && table.hostTransaction != nullptr &&
-                        table.flags.Has(TableFlag::RetrieveAsNeeded);
+  const bool asNeeded =
+      !statement.sql.empty() && table.hostTransaction != nullptr && table.flags.Has(TableFlag::RetrieveAsNeeded);
   if (asNeeded) {
     cursor_ = transaction.OpenCursor();
     db_.cursor = cursor_.get();

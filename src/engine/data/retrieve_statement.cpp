@@ -1,6 +1,8 @@
 #include "engine/data/retrieve_statement.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -115,6 +117,57 @@ RPArgCheck rpCheckRetrieveArgs(const RPTableRecord& table, const RPArgValues& va
   }
   check.accepted = true;
   return check;
+}
+
+std::optional<RPArgValue> rpArgValueFromText(std::u16string_view text, const RPRetrieveArg& definition) {
+  RPArgValue value{definition.type, false, {}};
+  switch (definition.type) {
+    case ArgumentType::String:
+      value.elements.emplace_back(std::u16string(text));
+      break;
+    case ArgumentType::Number: {
+      std::string ascii;
+      for (const char16_t c : text) {
+        if (c > 0x7F) {
+          return std::nullopt;
+        }
+        ascii.push_back(static_cast<char>(c));
+      }
+      double number = 0;
+      const char* end = ascii.data() + ascii.size();
+      const auto [at, error] = std::from_chars(ascii.data(), end, number);
+      if (error != std::errc{} || at != end || ascii.empty()) {
+        return std::nullopt;
+      }
+      value.elements.emplace_back(number);
+      break;
+    }
+    case ArgumentType::Decimal: {
+      runtime::Decimal number;
+      if (runtime::shDecFromText(number, text) != 0) {
+        return std::nullopt;
+      }
+      value.elements.emplace_back(number);
+      break;
+    }
+    case ArgumentType::DateTime:
+    case ArgumentType::Date:
+    case ArgumentType::Time: {
+      const runtime::DateTimeKind kind = definition.type == ArgumentType::Date   ? runtime::DateTimeKind::Date
+                                         : definition.type == ArgumentType::Time ? runtime::DateTimeKind::Time
+                                                                                 : runtime::DateTimeKind::DateTime;
+      runtime::DateTime moment;
+      if (runtime::shParseDateTime(moment, text, kind) != 0) {
+        return std::nullopt;
+      }
+      value.elements.emplace_back(moment);
+      break;
+    }
+  }
+  if (definition.isList) {
+    value.isList = true;  // a text gives a list of one element
+  }
+  return value;
 }
 
 bool rpIsProcedureCall(std::u16string_view statement) {

@@ -40,6 +40,10 @@ struct RPArgCheck {
 };
 RPArgCheck rpCheckRetrieveArgs(const RPTableRecord& table, const RPArgValues& values);
 
+// A single value given as text, read as the definition's type: strings as they stand, numbers and decimals with
+// "." as the decimal point, dates and times in their ISO forms. Nothing when the text does not read as the type.
+std::optional<RPArgValue> rpArgValueFromText(std::u16string_view text, const RPRetrieveArg& definition);
+
 // The statement to run and the values of its "?" placeholders.
 struct RPExpandedStatement {
   std::u16string sql;

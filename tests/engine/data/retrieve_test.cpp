@@ -89,7 +89,7 @@ class Retrieve : public ::testing::TestWithParam<Backend> {
       target = Path();
       std::remove(Path().c_str());
     }
-    transaction_ = rpOpenTransaction(Utf8ToUtf16(target));
+    transaction_ = rpOpenHostTransaction(Utf8ToUtf16(target));
     auto& db = transaction_->Db();
     ASSERT_TRUE(db.Connected()) << Utf16ToUtf8(db.ErrorText());
     ASSERT_TRUE(db.ExecSql(u"drop table if exists sale")) << Utf16ToUtf8(db.ErrorText());
