@@ -206,6 +206,7 @@ std::unique_ptr<DbTransaction> DbTransaction::Open(std::u16string_view target, C
   }
   transaction->connected_ = true;
   transaction->autoCommit_ = options.autoCommit;
+  transaction->bindValues_ = options.bindValues;
   if (options.autoCommit) {
     transaction->Run([&] { transaction->Connection().SetAutoCommit(true); });
   }
@@ -297,7 +298,12 @@ std::int32_t DbTransaction::Capability(DbCapability question) const {
 }
 
 std::int32_t DbTransaction::Capability(int code) const {
-  return connected_ ? Connection().Capability(code) : 0;
+  bool bindQuestion = code == static_cast<int>(DbCapability::ArgumentBinding) ||
+                      code == static_cast<int>(DbCapability::PlaceholderStyle);
+  if (!connected_ || (bindQuestion && !bindValues_)) {
+    return 0;
+  }
+  return Connection().Capability(code);
 }
 
 bool DbTransaction::Begin() {

@@ -47,6 +47,9 @@ enum class DbCapability : int {
 
 struct ConnectOptions {
   bool autoCommit = false;
+  // Off: requests 223 and 242 answer 0, so arguments and update values are written as literals even where the
+  // driver could bind them.
+  bool bindValues = true;
   std::u16string secret;  // a password given apart from the target; kept out of every message
 };
 
@@ -178,6 +181,7 @@ class DbTransaction : public DbWork {
   std::vector<std::int64_t> batchCounts_;
   bool connected_ = false;
   bool autoCommit_ = false;
+  bool bindValues_ = true;
 };
 
 }  // namespace rp::runtime

@@ -74,6 +74,9 @@ class OdbcStatement final : public DriverStatement {
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     std::u16string text(sql);
+    prepared_ = false;
+    executed_ = false;
+    open_ = false;
     Check(SQLPrepareW(stmt_, Wide(text), static_cast<SQLINTEGER>(text.size())), SQL_HANDLE_STMT, stmt_);
     prepared_ = true;
   }
@@ -220,6 +223,7 @@ class OdbcStatement final : public DriverStatement {
     SQLSMALLINT columns = 0;
     SQLNumResultCols(stmt_, &columns);
     open_ = columns > 0;
+    executed_ = true;
     if (open_) {
       changes_ = 0;  // the row count of a query is no change
     }
@@ -227,6 +231,9 @@ class OdbcStatement final : public DriverStatement {
 
   bool Fetch(const std::vector<ColumnDescription>& columns, std::vector<DbValue>& row) override {
     Need();
+    if (!executed_) {
+      throw DbFailure{0, u"The statement was not executed."};
+    }
     if (!open_) {
       return false;
     }
@@ -248,6 +255,7 @@ class OdbcStatement final : public DriverStatement {
   void Reset() override {
     SQLFreeStmt(stmt_, SQL_CLOSE);
     open_ = false;
+    executed_ = false;
   }
 
   // Runs a query that gives one value, for the connection's own questions.
@@ -564,6 +572,7 @@ class OdbcStatement final : public DriverStatement {
   std::vector<Param> params_;
   bool prepared_ = false;
   bool open_ = false;
+  bool executed_ = false;
   std::int64_t changes_ = 0;
 };
 

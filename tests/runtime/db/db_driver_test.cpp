@@ -323,6 +323,10 @@ TEST_P(DbDrivers, ErrorsHaveCodesAndTextsWithoutPasswords) {
   EXPECT_EQ(db_->ErrorCode(), kDbFailed);
   EXPECT_NE(db_->ErrorText().find(u"nowhere"), std::u16string::npos) << Utf16ToUtf8(db_->ErrorText());
   db_->Rollback();
+  std::vector<DbValue> row;
+  ASSERT_TRUE(db_->Prepare(u"select 1"));
+  EXPECT_FALSE(db_->Fetch(row));
+  EXPECT_EQ(db_->ErrorCode(), kDbFailed) << "fetching before executing is no end of data";
   EXPECT_TRUE(db_->ExecSql(u"select 1 -- a comment after the statement"));
   EXPECT_TRUE(db_->ErrorText().empty());
   if (!GetParam().postgres) {  // a server takes the text as it stands
@@ -381,6 +385,13 @@ TEST_P(DbDrivers, CapabilityAnswers) {
     }
   }
   EXPECT_NE(db_->Capability(DbCapability::TimestampComparedByValue), 0);
+  ConnectOptions literals;
+  literals.bindValues = false;
+  auto unbound = GetParam().postgres ? DbTransaction::Open(u"odbc:" + Utf8ToUtf16(server_->connectionString), literals)
+                                     : DbTransaction::Open(Utf8ToUtf16(Path()), literals);
+  EXPECT_EQ(unbound->Capability(DbCapability::ArgumentBinding), 0);
+  EXPECT_EQ(unbound->Capability(DbCapability::PlaceholderStyle), 0);
+  EXPECT_EQ(unbound->Capability(DbCapability::ResultTypesFromDefinition), 1);
 }
 
 TEST_P(DbDrivers, KfSelectRunsAsSql) {
