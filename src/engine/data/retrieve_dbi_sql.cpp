@@ -203,6 +203,43 @@ std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
   return kAreaRows * std::max(1, rpRowsAcross(&instance)) + 1;
 }
 
+std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement) {
+  std::size_t at = 0;
+  int resultSet = 0;
+  while (at < statement.size() && at < 5 && statement[at] >= u'0' && statement[at] <= u'9') {
+    resultSet = resultSet * 10 + (statement[at] - u'0');
+    ++at;
+  }
+  if (at > 0 && resultSet != 1) {
+    // TODO: result sets after the first, once the database layer can step to them.
+    return std::nullopt;
+  }
+  while (at < statement.size() && statement[at] == u' ') {
+    ++at;
+  }
+  std::u16string_view call = statement.substr(at);
+  for (const std::u16string_view keyword : {std::u16string_view(u"execute "), std::u16string_view(u"exec ")}) {
+    if (call.size() >= keyword.size()) {
+      bool same = true;
+      for (std::size_t i = 0; i < keyword.size() && same; ++i) {
+        const char16_t c = call[i];
+        same = (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c) == keyword[i];
+      }
+      if (same) {
+        call.remove_prefix(keyword.size());
+        break;
+      }
+    }
+  }
+  while (!call.empty() && call.front() == u' ') {
+    call.remove_prefix(1);
+  }
+  if (call.empty()) {
+    return std::nullopt;
+  }
+  return std::u16string(call);
+}
+
 void rpRaiseRetrieveEnd(RPInstance& instance, RPTableRecord& table) {
   if (FirstEnabled(instance, kMaskRetrieveEnd)) {
     Raise(instance, kEventRetrieveEnd, {RowsRetrieved(table)});
@@ -435,7 +472,14 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
   bool prepared = true;
   if (!statement.sql.empty()) {
     if (GetKind() == RetrieveDriverKind::Procedure || statement.procedure) {
-      prepared = work.PrepareProcedure(statement.sql);
+      const std::optional<std::u16string> call = rpProcedureCallText(statement.sql);
+      if (!call) {
+        db_.statement = statement.sql;
+        const int result = ReportError(runtime::string_id::kArgumentsForSelectAreInvalidOrIncomplete);
+        EndOfRetrieve();
+        return result;
+      }
+      prepared = work.PrepareProcedure(*call);
     } else if (statement.bound) {
       prepared = work.PrepareWithArgs(statement.sql, std::move(statement.binds));
     } else {

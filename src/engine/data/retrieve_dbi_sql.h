@@ -109,6 +109,11 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
 // at once (sort criteria, aggregates) or has no row height, else one screenful plus one row.
 std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table);
 
+// The call of a stored-procedure statement: without the leading result-set number (at most five digits; only the
+// first result set is read) and the blanks after it, and without an "exec " or "execute " before the name. Nothing
+// for an empty call or another result set.
+std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement);
+
 // Retrieve start (768): the host's answer, 0 when the event is not enabled.
 std::int32_t rpRaiseRetrieveStart(RPInstance& instance);
 // Retrieve end (769) with the Primary and Filter row count.

@@ -92,7 +92,9 @@ class Retrieve : public ::testing::TestWithParam<Backend> {
     transaction_ = rpOpenHostTransaction(Utf8ToUtf16(target));
     auto& db = transaction_->Db();
     ASSERT_TRUE(db.Connected()) << Utf16ToUtf8(db.ErrorText());
-    ASSERT_TRUE(db.ExecSql(u"drop table if exists sale")) << Utf16ToUtf8(db.ErrorText());
+    // A server's functions may depend on the table: they go with it.
+    ASSERT_TRUE(db.ExecSql(GetParam().postgres ? u"drop table if exists sale cascade" : u"drop table if exists sale"))
+        << Utf16ToUtf8(db.ErrorText());
     ASSERT_TRUE(db.ExecSql(Utf8ToUtf16(kTable))) << Utf16ToUtf8(db.ErrorText());
     int id = 1;
     for (const auto& name : kHostile) {
@@ -286,6 +288,34 @@ TEST_P(Retrieve, FailuresAreReportedNotRetrieved) {
     EXPECT_NE(Error().find(c.message), std::string::npos) << Error();
     EXPECT_EQ(instance_->table->primary ? instance_->table->primary->RowCount() : 0, 0);
   }
+}
+
+TEST_P(Retrieve, StoredProcedureRowsOnAServer) {
+  if (!GetParam().postgres) {
+    // SQLite has no stored procedures: the retrieve fails and says so.
+    Define("procedure=\"1 execute sale_of(3)\"");
+    EXPECT_EQ(Run(), -1);
+    EXPECT_NE(Error().find("Select Error"), std::string::npos) << Error();
+    return;
+  }
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(
+      db.ExecSql(u"create or replace function sale_of(low integer) returns setof sale as "
+                 u"'select * from sale where id >= low order by id' language sql"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  Define("procedure=\"1 execute sale_of(:low)\" arguments=((\"low\", number))");
+  const RPRetrieveArgValues args = One(ArgumentType::Number, 12.0);
+  EXPECT_EQ(Run(&args), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes)) - 11) << Error();
+  EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 12);
+}
+
+TEST(ProcedureCallText, StripsTheResultSetAndTheExecuteWord) {
+  EXPECT_EQ(rpProcedureCallText(u"1 execute p(1, 'a')"), u"p(1, 'a')");
+  EXPECT_EQ(rpProcedureCallText(u"EXEC p"), u"p");
+  EXPECT_EQ(rpProcedureCallText(u"p(2)"), u"p(2)");
+  EXPECT_FALSE(rpProcedureCallText(u"2 execute p"));  // only the first result set is read
+  EXPECT_FALSE(rpProcedureCallText(u"1 "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Retrieve, ::testing::Values(Backend{"Sqlite", false}, Backend{"Postgres", true}),
