@@ -55,6 +55,11 @@ typedef struct RPRetrieveArgument {
  * empty result), -1 on failure, -9 when the host refused at retrieve start, -5 when no live object. */
 RP_API int32_t rpRetrieveRows(RPObject object, int redraw, const RPRetrieveArgument* arguments, int count);
 
+/* Cancels the object's running retrieve (call it from an event of the retrieve): the fetch stops after the current
+ * row and the rows so far stay; an open retrieve-as-needed cursor is closed. Answers 1 when a retrieve was
+ * running, 0 when none was, -5 when no live object. */
+RP_API int rpDbCancel(RPObject object);
+
 #ifdef __cplusplus
 }
 #endif

@@ -198,4 +198,15 @@ RP_API int32_t rpRetrieveRows(RPObject object, int redraw, const RPRetrieveArgum
   });
 }
 
+RP_API int rpDbCancel(RPObject object) {
+  return Guarded(kNoInstance, [&] {
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
+    if (entry.Instance() == nullptr) {
+      return kNoInstance;
+    }
+    return RunAtRecoveryPoint(
+        *entry.Instance(), [&] { return rpDbCancel(*entry.Instance()); }, 0);
+  });
+}
+
 }  // extern "C"

@@ -70,6 +70,26 @@ int rpRetrieveFetchMore(RPInstance& instance, bool all) {
   return driver == nullptr ? 0 : driver->FetchMore(instance, all);
 }
 
+int rpDbCancel(RPInstance& instance) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr) {
+    return 0;
+  }
+  if (table->flags.Has(TableFlag::RetrievingMore)) {
+    table->flags.Set(TableFlag::CancelRequested);
+    return 1;
+  }
+  if (table->flags.Has(TableFlag::Retrieving)) {
+    RPRetrieveBase* driver = DriverOf(instance);
+    if (driver != nullptr) {
+      driver->CloseCursor(instance);
+    }
+    table->flags.Clear(TableFlag::Retrieving);
+    return 1;
+  }
+  return 0;
+}
+
 int rpSetTableTransaction(RPInstance& instance, RPTransaction* transaction) {
   if (instance.table == nullptr) {
     return -1;

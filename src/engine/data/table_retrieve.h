@@ -18,6 +18,9 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
 // Retrieve-as-needed: fetches the next screenful of the open retrieve (every remaining row with `all`). 1, or 0
 // without an open retrieve.
 int rpRetrieveFetchMore(RPInstance& instance, bool all);
+// Cancels the running retrieve: a fetch under way stops after its current row (the rows so far stay, and the
+// retrieve counts as successful); an open retrieve-as-needed cursor is closed. 1 when a retrieve was running, else 0.
+int rpDbCancel(RPInstance& instance);
 // Attaches a host transaction to the instance's table (null detaches). 1; -1 without a table.
 int rpSetTableTransaction(RPInstance& instance, RPTransaction* transaction);
 

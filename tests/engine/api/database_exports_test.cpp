@@ -72,6 +72,7 @@ struct EventLog {
   int32_t answerStart = 0;    // to retrieve start
   int32_t answerPreview = 0;  // to statement preview
   intptr_t stopAtRow = 0;     // row-retrieved answers 1 at this row count
+  intptr_t cancelAtRow = 0;   // row-retrieved cancels the retrieve at this row count
 };
 EventLog* log_ = nullptr;
 
@@ -87,6 +88,8 @@ void Notify(RPHwnd /*window*/, unsigned /*message*/, RPWParam wParam, RPLParam /
     rpSetRC(0, log_->answerPreview, log_->object);
   } else if (event == 770 && args[0] == log_->stopAtRow) {
     rpSetRC(0, 1, log_->object);
+  } else if (event == 770 && args[0] == log_->cancelAtRow) {
+    EXPECT_EQ(rpDbCancel(log_->object), 1);
   }
 }
 
@@ -125,13 +128,21 @@ TEST(RetrieveExports, RetrievalRaisesItsEventsAndHonoursTheAnswers) {
   EXPECT_EQ(rpRetrieveRows(object, 1, nullptr, 0), 3);
   EXPECT_EQ(log.events, (std::vector<int>{768, 2319, 770, 770, 770, 769}));
 
+  // Cancelling from the second row's event keeps two rows; with nothing running there is nothing to cancel.
+  log.stopAtRow = 0;
+  log.cancelAtRow = 2;
+  EXPECT_EQ(rpRetrieveRows(object, 1, nullptr, 0), 2);
+  log.cancelAtRow = 0;
+  EXPECT_EQ(rpDbCancel(object), 0);
+  EXPECT_EQ(rpDbCancel(nullptr), -5);
+
   // Retrieve start answering 1 refuses the retrieve; 2 keeps the rows and appends.
   log.events.clear();
   log.answerStart = 1;
   EXPECT_EQ(rpRetrieveRows(object, 0, nullptr, 0), -9);
   EXPECT_EQ(log.events, (std::vector<int>{768}));
   log.answerStart = 2;
-  EXPECT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 9);
+  EXPECT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 8);
   log.answerStart = 0;
 
   // A nonzero preview answer skips the statement; the preview is in the second mask's bit 29.

@@ -266,6 +266,13 @@ TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   EXPECT_EQ(table.primary->RowCount(), 45);
   EXPECT_FALSE(table.flags.Has(TableFlag::Retrieving));
   EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 0);  // nothing open any more
+
+  // Cancelling an open retrieve closes its cursor; the rows of the first fetch stay.
+  EXPECT_EQ(Run(), first) << Error();
+  EXPECT_EQ(rpDbCancel(*instance_), 1);
+  EXPECT_FALSE(table.flags.Has(TableFlag::Retrieving));
+  EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 0);
+  EXPECT_EQ(table.primary->RowCount(), first);
 }
 
 TEST_P(Retrieve, FailuresAreReportedNotRetrieved) {
