@@ -452,6 +452,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
   }
   // TODO: the criteria dialog of CRITERIA.DIALOG columns arrives with the control object's dialogs.
   db_.statement = statement.sql;
+  // TODO: a preview handler may replace the statement once the instance has a statement slot a host can set.
   if ((instance.events.secondMask & kMaskSqlPreview) != 0) {
     const std::int32_t answer =
         Raise(instance, kEventSqlPreview, {1, 1, reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});

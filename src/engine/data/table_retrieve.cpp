@@ -37,7 +37,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   if (start == 1) {
     return -9;
   }
-  if (!table->retrieveArgs.empty() && values == nullptr && driver->RetrieveArgs().empty()) {
+  if (!table->retrieveArgs.empty() && (values == nullptr || values->empty())) {
     // TODO: the control object's prompt for retrieval arguments; without one the retrieve has no values.
     rpRaiseRetrieveEnd(instance, *table);
     return -1;

@@ -48,7 +48,8 @@ TEST(RetrieveExports, HostRetrievesThroughTheCInterface) {
   EXPECT_EQ(rpRetrieveRows(object, 0, number, 2), 1);
   const RPRetrieveArgument unreadable[] = {text(bad), text(born)};
   EXPECT_EQ(rpRetrieveRows(object, 0, unreadable, 2), -1);
-  EXPECT_EQ(rpRetrieveRows(object, 0, both, 1), -1);  // too few
+  EXPECT_EQ(rpRetrieveRows(object, 0, both, 1), -1);     // too few
+  EXPECT_EQ(rpRetrieveRows(object, 0, nullptr, 0), -1);  // none: there is no one to ask for them
   EXPECT_EQ(rpRetrieveRows(nullptr, 0, nullptr, 0), -5);
 
   EXPECT_EQ(rpCommitTransaction(transaction), 1);
