@@ -317,6 +317,39 @@ TEST_P(Retrieve, StoredProcedureRowsOnAServer) {
   EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 12);
 }
 
+TEST(FetchedValues, BecomeItemsOfTheColumnTypeOrAreRefused) {
+  struct Case {
+    DbValue value;
+    ColumnType type;
+    bool fits;
+  };
+  const Case cases[] = {
+      {std::int64_t{2147483647}, ColumnType::Long, true},
+      {std::int64_t{2147483648}, ColumnType::Long, false},  // never cut to 32 bits
+      {std::int64_t{-2147483648LL}, ColumnType::Long, true},
+      {std::int64_t{4294967295}, ColumnType::ULong, true},
+      {std::int64_t{-1}, ColumnType::ULong, false},
+      {2.5, ColumnType::Long, false},  // a fraction is no whole number
+      {3.0, ColumnType::Long, true},
+      {0.25, ColumnType::Real, true},
+      {std::int64_t{7}, ColumnType::Decimal, true},
+      {std::u16string(u"12"), ColumnType::Number, false},
+      {std::u16string(u"2024-02-29 13:05:07.000120"), ColumnType::Timestamp, true},
+      {Date(2024, 2, 29), ColumnType::Char, false},
+      {DbValue{}, ColumnType::DateTime, true},
+  };
+  for (const Case& c : cases) {
+    const std::optional<RPItemValue> item = rpItemFromDbValue(c.value, c.type);
+    EXPECT_EQ(item.has_value(), c.fits) << c.value.index() << " into " << static_cast<int>(c.type);
+    if (item) {
+      EXPECT_TRUE(ItemFitsType(*item, c.type));
+    }
+  }
+  EXPECT_EQ(std::get<std::int32_t>(*rpItemFromDbValue(std::int64_t{-2147483648LL}, ColumnType::Long)), INT32_MIN);
+  EXPECT_EQ(std::get<float>(*rpItemFromDbValue(0.25, ColumnType::Real)), 0.25f);
+  EXPECT_EQ(std::get<TextRef>(*rpItemFromDbValue(std::int64_t{-12}, ColumnType::Char)).View(), u"-12");
+}
+
 TEST(ProcedureCallText, StripsTheResultSetAndTheExecuteWord) {
   EXPECT_EQ(rpProcedureCallText(u"1 execute p(1, 'a')"), u"p(1, 'a')");
   EXPECT_EQ(rpProcedureCallText(u"EXEC p"), u"p");
