@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/data/retrieve_statement.h"
+
 namespace rp {
 
 struct RPInstance;
 struct RPTableRecord;
 struct RPTransaction;
-struct RPRetrieveArgValues;  // the packed retrieval argument values a caller passes
 
 // What a driver answers to GetKind.
 enum class RetrieveDriverKind : std::int16_t { Sql = 0, Procedure = 1, WebService = 2 };
@@ -50,7 +51,14 @@ class RPRetrieveBase {
   // Points the driver at another table record (a crosstab build fills its own).
   void SetTable(RPTableRecord& table) { table_ = &table; }
 
+  // Checks the caller's argument values against the table's definitions and keeps the checked copy: true when
+  // accepted; false when refused, with the message in the table's last database error.
+  bool SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgValues& arguments);
+  // The values of the last accepted call; empty when none were given.
+  const RPRetrieveArgValues& RetrieveArgs() const { return arguments_; }
+
  private:
+  RPRetrieveArgValues arguments_;
   RPTableRecord* table_;
   RPInstance* instance_;
 };
