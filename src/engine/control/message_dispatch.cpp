@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/api/host_events.h"
 #include "engine/api/instance_lifecycle.h"
 #include "engine/api/instance_table.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/win_proc.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"

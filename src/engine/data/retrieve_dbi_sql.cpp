@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/api/host_events.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/row_removal.h"
