@@ -22,76 +22,14 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
 #include "platform/window/window_system.h"
+#include "support/virtual_screen.h"
 
 namespace rp::platform {
 namespace {
 
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  const std::string dirs = path ? path : "";
-  for (std::size_t start = 0; start <= dirs.size();) {
-    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
-pid_t Start(const std::vector<std::string>& argv, int keepOpen = -1) {
-  const pid_t pid = fork();
-  if (pid != 0) {
-    return pid;
-  }
-  std::vector<char*> args;
-  for (const std::string& a : argv) {
-    args.push_back(const_cast<char*>(a.c_str()));
-  }
-  args.push_back(nullptr);
-  for (int fd = 3; fd < 256; ++fd) {
-    if (fd != keepOpen) {
-      close(fd);
-    }
-  }
-  execvp(args[0], args.data());
-  _exit(127);
-}
-
-// The exit status of the process, or -1 when it had to be killed after `timeout`.
-int Finish(pid_t pid, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Starts Xvfb on a free display number; answers its name (":n") or empty.
-std::string StartScreen(pid_t& server) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    return {};
-  }
-  server =
-      Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"}, fds[1]);
-  close(fds[1]);
-  pollfd wait{fds[0], POLLIN, 0};
-  char buffer[16] = {};
-  std::string name;
-  if (poll(&wait, 1, 10000) == 1 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
-    name = buffer;
-    name = ":" + name.substr(0, name.find('\n'));
-  }
-  close(fds[0]);
-  return name;
-}
+using testing::Finish;
+using testing::OnPath;
+using testing::Start;
 
 // The child's work: a window with an edit, shown through SDL; xdotool types into it. Exit status 0 when the edit
 // holds the typed text, got each character as key down then character, and shows it as an edit given the text does; 2
@@ -189,16 +127,14 @@ TEST(EditUnderXvfb, TypesIntoAnEditThroughTheDisplay) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) {
     GTEST_SKIP() << "Xvfb and xdotool are needed";
   }
-  pid_t server = -1;
-  const std::string screen = StartScreen(server);
+  testing::VirtualScreen server;
+  const std::string screen = server.Name();
   ASSERT_FALSE(screen.empty());
   const pid_t child = fork();
   if (child == 0) {
     TypeIntoEdit(screen);
   }
   const int result = Finish(child, std::chrono::seconds(40));
-  kill(server, SIGTERM);
-  Finish(server, std::chrono::seconds(5));
   EXPECT_EQ(result, 0);
 }
 
