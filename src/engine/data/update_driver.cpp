@@ -147,7 +147,8 @@ std::optional<RPItemValue> rpDbValueToItem(const DbValue& value, const RPColumnD
       if (auto d = asDouble()) return RPItemValue{static_cast<float>(*d)};
       return std::nullopt;
     case ColumnType::Long:
-      if (auto i = asWhole(); i && *i >= INT32_MIN && *i <= INT32_MAX) return RPItemValue{static_cast<std::int32_t>(*i)};
+      if (auto i = asWhole(); i && *i >= INT32_MIN && *i <= INT32_MAX)
+        return RPItemValue{static_cast<std::int32_t>(*i)};
       return std::nullopt;
     case ColumnType::ULong:
       if (auto i = asWhole(); i && *i >= 0 && *i <= UINT32_MAX) return RPItemValue{static_cast<std::uint32_t>(*i)};
@@ -268,7 +269,7 @@ class UpdateRun {
   DbTransaction& db_;
   UpdateTransaction kind_;
   const RPUpdateHooks& hooks_;
-  bool bound_ = false;           // values go as "?" parameters, batched where a statement allows it
+  bool bound_ = false;            // values go as "?" parameters, batched where a statement allows it
   bool excludeDateTime_ = false;  // request 194
   bool timestampByValue_ = true;  // request 382
   bool keyInPlace_ = false;
@@ -298,7 +299,8 @@ void UpdateRun::PrepareNames() {
     const std::u16string_view dbName = column.dbName.empty() ? std::u16string_view(column.name) : column.dbName;
     if (column.type == ColumnType::Timestamp) {
       const auto dot = dbName.find(u'.');
-      const bool namesTable = dot != std::u16string_view::npos && EqualsNoCase(dbName.substr(0, dot), table_.updateTable);
+      const bool namesTable =
+          dot != std::u16string_view::npos && EqualsNoCase(dbName.substr(0, dot), table_.updateTable);
       if (timestampColumn_ == 0 || namesTable) {
         timestampColumn_ = c;
         timestampName_ = NameIn(db_, column.dbName.empty() ? std::u16string_view(u"timestamp") : LastPart(dbName));
@@ -423,9 +425,9 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
       }
       if (!key && def.flagsB.Has(ColumnFlagB::NotInWhere)) continue;
       if (!key && excludeDateTime_ && def.type == ColumnType::DateTime) continue;
-      const bool wanted = key || (table_.updateWhere == UpdateWhere::KeyAndUpdatable
-                                      ? def.flagsB.Has(ColumnFlagB::Updatable)
-                                      : buffer.HasOriginal(row, c));
+      const bool wanted =
+          key || (table_.updateWhere == UpdateWhere::KeyAndUpdatable ? def.flagsB.Has(ColumnFlagB::Updatable)
+                                                                     : buffer.HasOriginal(row, c));
       if (wanted && !condition(c)) return false;
     }
   }
@@ -487,8 +489,10 @@ bool UpdateRun::FlushBatch() {
     if (i >= counts.size()) {
       // The set that failed: its error is the batch's.
       lastSql_ = batchSql_;
-      if (ran) Fail(u"The batch ended before its last set.");
-      else DbFailed();
+      if (ran)
+        Fail(u"The batch ended before its last set.");
+      else
+        DbFailed();
       return false;
     }
     if ((rows[i].kind == u'D' || rows[i].kind == u'U') && !CheckRowCount(counts[i])) {
@@ -698,6 +702,12 @@ bool UpdateRun::ProcedureRow(const RPUpdateMethod& method, RPDataBuffer& buffer,
   const std::int64_t count = db_.RowsAffected();
   if (!db_.Ok()) return DbFailed();
   (void)kind;
+  // A call that hands back output arguments does so as a result row, and a database then reports no change
+  // count for it (0): such a procedure tells a missed row by failing. Several rows are always a failure.
+  const bool outputs = std::any_of(method.arguments.begin(), method.arguments.end(), [](const RPUpdateArg& a) {
+    return a.kind == UpdateArgKind::Column && a.direction != UpdateArgDirection::In;
+  });
+  if (outputs && count == 0) return true;
   return CheckRowCount(count);
 }
 

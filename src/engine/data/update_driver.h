@@ -60,8 +60,7 @@ struct RPUpdateCounts {
 // TODO: RPTable::Update (accepting the pending text, events 1024 and 1025 through the instance's event masks,
 // the wait cursor, the web-service methods) calls this once the host transaction of the engine is on main.
 std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, UpdateTransaction kind,
-                           bool keepStatus = false, const RPUpdateHooks& hooks = {},
-                           RPUpdateCounts* counts = nullptr);
+                           bool keepStatus = false, const RPUpdateHooks& hooks = {}, RPUpdateCounts* counts = nullptr);
 
 // Fetches the updatable and timestamp columns of a Primary row (1-based) again by its key (the key's original
 // values) and stores them; the row is then not modified. 1 done; -1 when the table has no SQL source or update

@@ -94,9 +94,9 @@ class UpdateDriver : public ::testing::TestWithParam<Backend> {
   static std::unique_ptr<RPTableRecord> MakeTable() {
     auto table = std::make_unique<RPTableRecord>();
     const std::pair<const char16_t*, ColumnType> columns[] = {
-        {u"id", ColumnType::Long},        {u"name", ColumnType::Char},    {u"qty", ColumnType::Long},
-        {u"price", ColumnType::Number},   {u"amount", ColumnType::Decimal}, {u"born", ColumnType::Date},
-        {u"starts", ColumnType::Time},    {u"seen", ColumnType::DateTime}, {u"note", ColumnType::Char}};
+        {u"id", ColumnType::Long},      {u"name", ColumnType::Char},      {u"qty", ColumnType::Long},
+        {u"price", ColumnType::Number}, {u"amount", ColumnType::Decimal}, {u"born", ColumnType::Date},
+        {u"starts", ColumnType::Time},  {u"seen", ColumnType::DateTime},  {u"note", ColumnType::Char}};
     table->columns.resize(kColumns);
     table->columns[0].type = ColumnType::Row;
     for (int c = 1; c < kColumns; ++c) {
@@ -180,10 +180,18 @@ class UpdateDriver : public ::testing::TestWithParam<Backend> {
 
 std::vector<std::vector<std::pair<int, RPItemValue>>> HostileRows() {
   return {
-      {{kName, TextRef(u"O'Brien \\' --")}, {kQty, INT32_MIN}, {kPrice, DBL_MAX}, {kAmount, Dec(u"-999999999999.99")},
-       {kBorn, Stamp(1, 1, 1, runtime::kNoTime, 0, 0, 0)}, {kStarts, Stamp(runtime::kNoDate + 1900, 1, 1, 23, 59, 59, 0)},
-       {kSeen, Stamp(2024, 2, 29, 13, 5, 0, 120)}, {kNote, TextRef(u"line\nbreak\t'); drop table item; --")}},
-      {{kName, TextRef(u"")}, {kQty, INT32_MAX}, {kPrice, -0.1 - 0.2}, {kAmount, Dec(u"0.01")},
+      {{kName, TextRef(u"O'Brien \\' --")},
+       {kQty, INT32_MIN},
+       {kPrice, DBL_MAX},
+       {kAmount, Dec(u"-999999999999.99")},
+       {kBorn, Stamp(1, 1, 1, runtime::kNoTime, 0, 0, 0)},
+       {kStarts, Stamp(runtime::kNoDate + 1900, 1, 1, 23, 59, 59, 0)},
+       {kSeen, Stamp(2024, 2, 29, 13, 5, 0, 120)},
+       {kNote, TextRef(u"line\nbreak\t'); drop table item; --")}},
+      {{kName, TextRef(u"")},
+       {kQty, INT32_MAX},
+       {kPrice, -0.1 - 0.2},
+       {kAmount, Dec(u"0.01")},
        {kNote, TextRef(u"\\\\x\\'' /* \u00e9\u4e2d\U0001F600")}},
       {{kName, TextRef(u"?")}, {kQty, 0}, {kPrice, 5e-324}, {kNote, TextRef(u"' or 1=1 --")}},
       {{kName, TextRef(u"\\")}, {kPrice, -1.7976931348623157e308}, {kAmount, Dec(u"123456789012.34")}},
@@ -258,8 +266,8 @@ TEST_P(UpdateDriver, WhereModesReportARowChangedElsewhereAndLoseNothing) {
     auto other = Open();
     ASSERT_TRUE(other->ExecSql(c.theirs));
     ASSERT_TRUE(other->Commit());
-    const RPItemValue mine = c.mine == kName ? RPItemValue(TextRef(Utf8ToUtf16(fmt::format("n{}", n))))
-                                             : RPItemValue(std::int32_t{100 + n});
+    const RPItemValue mine =
+        c.mine == kName ? RPItemValue(TextRef(Utf8ToUtf16(fmt::format("n{}", n)))) : RPItemValue(std::int32_t{100 + n});
     table_->primary->ModifyItem(0, c.mine, mine);
     const auto result = Update();
     if (c.reported) {
@@ -463,8 +471,9 @@ TEST_P(UpdateDriver, TimestampGuardsTheRowAndIsReplacedAfterAnUpdate) {
 
 TEST_P(UpdateDriver, ReselectFindsTheRowByItsOriginalKey) {
   ASSERT_TRUE(db_->ExecSql(u"drop table if exists priced"));
-  ASSERT_TRUE(db_->ExecSql(GetParam().postgres ? u"create table priced (k double precision primary key, s text, v integer)"
-                                               : u"create table priced (k double primary key, s text, v integer)"));
+  ASSERT_TRUE(db_->ExecSql(GetParam().postgres
+                               ? u"create table priced (k double precision primary key, s text, v integer)"
+                               : u"create table priced (k double primary key, s text, v integer)"));
   ASSERT_TRUE(db_->ExecSql(u"insert into priced values (1.5, 'it''s \\', 7)"));
   ASSERT_TRUE(db_->Commit());
   RPTableRecord table;
@@ -500,6 +509,40 @@ TEST_P(UpdateDriver, ReselectFindsTheRowByItsOriginalKey) {
   EXPECT_FALSE(table.primary->HasOriginals(r));
   EXPECT_EQ(rpReselectRow(table, *db_, 2), -1);
   rpResetRows(table);
+}
+
+TEST_P(UpdateDriver, ProcedureUpdatesStoreTheirOutputsNullIncluded) {
+  ASSERT_TRUE(db_->ExecSql(u"insert into item (id, name) values (1, 'p')"));
+  ASSERT_TRUE(db_->Commit());
+  Retrieve(*table_, *db_);
+  table_->updateMethod = std::make_unique<RPUpdateMethod>();
+  table_->updateMethod->type = UpdateMethodType::Procedure;
+  table_->updateMethod->procedure = u"set_note";
+  for (const int column : {kId, kNote}) {
+    RPUpdateArg argument;
+    argument.kind = UpdateArgKind::Column;
+    argument.column = static_cast<std::int16_t>(column);
+    argument.direction = UpdateArgDirection::InOut;
+    argument.parameter = table_->columns[static_cast<std::size_t>(column)].name;
+    table_->updateMethod->arguments.push_back(argument);
+  }
+  table_->primary->ModifyItem(0, kNote, TextRef(u"clear"));
+  if (!GetParam().postgres) {
+    EXPECT_EQ(Update(), -1);  // SQLite has no procedures: the row fails, nothing is sent as SQL instead
+    EXPECT_TRUE(IsNullItem(Stored()[0][kNote]));
+    return;
+  }
+  ASSERT_TRUE(db_->ExecSql(
+      u"create or replace function set_note(inout k integer, inout n text) as $$ "
+      u"update item set note = n where id = k; select k, case when n = 'clear' then null else n || '!' end $$ "
+      u"language sql"))
+      << Text(db_->ErrorText());
+  ASSERT_TRUE(db_->Commit());
+  ASSERT_EQ(Update(), 0) << (failures_.empty() ? "" : failures_[0]);
+  RPItemValue note;
+  table_->primary->GetItem(0, kNote, note);
+  EXPECT_TRUE(IsNullItem(note)) << "a null output stores null";
+  EXPECT_EQ(Text(std::get<TextRef>(Stored()[0][kNote]).View()), "clear");
 }
 
 TEST_P(UpdateDriver, TableWithoutUpdateTableIsNotUpdatable) {
