@@ -765,6 +765,13 @@ bool UpdateRun::WriteRows(RPDataBuffer& buffer, RPUpdateCounts& counts) {
     RPRowRecord* record = buffer.Row(r);
     if (record == nullptr || !record->header.status.Has(RowStatus::Modified)) continue;
     currentRow_ = r + 1;
+    // TODO: table-blob and ink-picture columns are written after the row once the blob update of the
+    // presentation object exists; until then a row of a table with blob columns fails before anything is sent
+    // rather than lose its blobs.
+    if (table_.blobColumns > 0) {
+      Fail(u"Blob columns cannot be updated yet.");
+      return false;
+    }
     const bool isNew = record->header.status.Has(RowStatus::New);
     if (isNew) {
       if (!InsertRow(buffer, r)) return false;
@@ -775,12 +782,6 @@ bool UpdateRun::WriteRows(RPDataBuffer& buffer, RPUpdateCounts& counts) {
     } else {
       if (!UpdateRow(buffer, r)) return false;
       ++counts.updated;
-    }
-    // TODO: table-blob and ink-picture columns are written here once the blob update of the presentation
-    // object exists; a table with blob columns fails rather than lose them.
-    if (table_.blobColumns > 0) {
-      Fail(u"Blob columns cannot be updated yet.");
-      return false;
     }
     record->header.status.Set(RowStatus::Written);
   }

@@ -545,6 +545,35 @@ TEST_P(UpdateDriver, ProcedureUpdatesStoreTheirOutputsNullIncluded) {
   EXPECT_EQ(Text(std::get<TextRef>(Stored()[0][kNote]).View()), "clear");
 }
 
+TEST_P(UpdateDriver, FilterRowsAreWrittenAndASkippedStatementCountsAsWritten) {
+  ASSERT_TRUE(db_->ExecSql(u"insert into item (name) values ('hidden')"));
+  ASSERT_TRUE(db_->Commit());
+  Retrieve(*table_, *db_);
+  // The row moves to the Filter buffer, as a filter hides it.
+  RPRowRecord* row = table_->primary->Row(0);
+  table_->primary->RemoveSlot(0);
+  table_->primary->SetRowCount(0);
+  table_->filter->AppendRow(row);
+  table_->filter->ModifyItem(0, kQty, std::int32_t{9});
+  NewRow({{kName, TextRef(u"skipped")}});
+  RPUpdateHooks hooks;
+  std::vector<std::pair<char16_t, BufferId>> seen;
+  hooks.preview = [&](char16_t kind, std::u16string&, BufferId buffer, std::int32_t) {
+    seen.push_back({kind, buffer});
+    return kind == u'I' ? 2 : 0;
+  };
+  RPUpdateCounts counts;
+  ASSERT_EQ(rpUpdateTable(*table_, *db_, UpdateTransaction::Own, false, hooks, &counts), 0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(u'I', BufferId::Primary));
+  EXPECT_EQ(seen[1], std::make_pair(u'U', BufferId::Filter));
+  EXPECT_EQ(counts.inserted, 1);
+  EXPECT_EQ(counts.updated, 1);
+  const auto stored = Stored();
+  ASSERT_EQ(stored.size(), 1u);  // the skipped insert was not sent
+  EXPECT_EQ(std::get<std::int32_t>(stored[0][kQty]), 9);
+}
+
 TEST_P(UpdateDriver, TableWithoutUpdateTableIsNotUpdatable) {
   table_->updateTable.clear();
   NewRow({{kName, TextRef(u"x")}});
