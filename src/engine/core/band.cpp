@@ -4,6 +4,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
+#include "engine/gobs/band_background.h"
+#include "engine/gobs/gob.h"
 
 namespace rp {
 
@@ -42,6 +44,32 @@ const std::u16string* SectionText(const RPInstance& instance, BandKind kind) {
 
 }  // namespace
 
+RPBand::RPBand(RPInstance& instance, RPBandRecord* record) : instance_(instance), record_(record) {
+  if (record != nullptr) {
+    effectiveHeight_ = record->height;
+    for (const auto& object : record->objects) {
+      CreateGob(*object);
+    }
+  }
+}
+
+RPBand::~RPBand() = default;
+
+RPBandBackgroundObject* RPBand::Background() {
+  if (!background_ && record_ != nullptr) {
+    // A group's bands are named with its prefixes in the group clause.
+    const std::u16string_view prefix = Kind() == BandKind::GroupHeader    ? u"header."
+                                       : Kind() == BandKind::GroupTrailer ? u"trailer."
+                                                                          : u"";
+    background_ = std::make_unique<RPBandBackgroundObject>(record_, prefix);
+  }
+  return background_.get();
+}
+
+void RPBand::RemoveGob(RPGob* gob) {
+  std::erase_if(gobs_, [&](const auto& each) { return each.get() == gob; });
+}
+
 std::int32_t RPBand::EffectiveHeight() const {
   if (record_ == nullptr) {
     return 0;
@@ -57,8 +85,11 @@ int RPBand::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   if (!HasClauseAttributes(Kind())) {
     return 1;
   }
-  // TODO: the band's background attributes are answered by its background attribute object, which arrives with
-  // the presentation objects.
+  if (RPBandBackgroundObject* background = Background()) {
+    if (const int answer = background->Describe(output, attribute); answer != -1) {
+      return answer;
+    }
+  }
   const std::int16_t code = rpKeywordLookup(attribute, KeywordsOf(Kind()));
   if (code < 0 || record_ == nullptr) {
     return -1;
@@ -87,9 +118,14 @@ int RPBand::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   return 1;
 }
 
-int RPBand::Modify(RPModifyContext& /*context*/, std::u16string_view attribute) {
+int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
   if (!HasClauseAttributes(Kind())) {
     return 1;
+  }
+  if (RPBandBackgroundObject* background = Background()) {
+    if (const int done = background->Modify(context, attribute); done != -1) {
+      return done;
+    }
   }
   if (rpKeywordLookup(attribute, KeywordsOf(Kind())) < 0) {
     return -1;
@@ -103,11 +139,6 @@ int RPBand::Accept(IRPVisitor& /*visitor*/) {
   return 1;
 }
 
-RPGob* RPBand::CreateGob(RPObjectRecord& /*record*/) {
-  // TODO: the gobs of every object kind arrive with the presentation objects.
-  return nullptr;
-}
-
 void RPBand::WriteSyntax(RPSyntaxOutput& output) {
   if (record_ == nullptr) {
     return;
@@ -117,8 +148,9 @@ void RPBand::WriteSyntax(RPSyntaxOutput& output) {
     output.Format("[{}]", record_->headerIndex + 1);
   }
   output.Format("(height={} ", record_->height);
-  // TODO: the band's background attributes are written by its background attribute object, which arrives with
-  // the presentation objects (the clause cannot read them before that either).
+  if (RPBandBackgroundObject* background = Background()) {
+    background->WriteSyntax(output);
+  }
   rpSyntaxWriteQuoted(output, record_->pointer, u"pointer");
   if (record_->heightAutosize) {
     output.AppendAscii(" height.autosize=yes");

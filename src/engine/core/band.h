@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/band_record.h"
 #include "engine/core/object.h"
@@ -14,14 +15,13 @@ namespace rp {
 struct RPInstance;
 struct RPObjectRecord;
 class RPGob;
+class RPBandBackgroundObject;
 
 class RPBand : public RPVisualObject {
  public:
-  RPBand(RPInstance& instance, RPBandRecord* record) : instance_(instance), record_(record) {
-    if (record != nullptr) {
-      effectiveHeight_ = record->height;
-    }
-  }
+  // Makes the gobs of the record's objects, in list order.
+  RPBand(RPInstance& instance, RPBandRecord* record);
+  ~RPBand() override;
 
   virtual BandKind Kind() const = 0;
   // The band's name in syntax: "detail", "header", "footer", "summary", or "band".
@@ -39,6 +39,12 @@ class RPBand : public RPVisualObject {
 
   // Makes the gob of an object record and appends it to the band; null for an unknown kind.
   RPGob* CreateGob(RPObjectRecord& record);
+  // Deletes the gob (whose record is gone or going); the others keep their order.
+  void RemoveGob(RPGob* gob);
+  // The background attribute object over the band record's background (null without a record).
+  RPBandBackgroundObject* Background();
+  // The band's gobs in list order.
+  const std::vector<std::unique_ptr<RPGob>>& Gobs() const { return gobs_; }
 
  protected:
   RPInstance& instance_;
@@ -46,7 +52,8 @@ class RPBand : public RPVisualObject {
  private:
   RPBandRecord* record_;
   std::int32_t effectiveHeight_ = 0;
-  // TODO: the band's gob list and background attribute object arrive with the presentation objects.
+  std::vector<std::unique_ptr<RPGob>> gobs_;
+  std::unique_ptr<RPBandBackgroundObject> background_;
 };
 
 template <BandKind kKind>

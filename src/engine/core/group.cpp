@@ -1,5 +1,7 @@
 #include "engine/core/group.h"
 
+#include "engine/gobs/band_background.h"
+
 #include "engine/core/instance.h"
 #include "engine/core/syntax_output.h"
 #include "engine/data/table.h"
@@ -16,8 +18,13 @@ RPGroup::RPGroup(RPInstance& instance, RPGroupRecord& record) : instance_(instan
 }
 
 int RPGroup::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
-  // TODO: the header and trailer background attributes are answered by their background attribute objects,
-  // which arrive with the presentation objects.
+  for (RPBand* band : {HeaderBand(), TrailerBand()}) {
+    if (RPBandBackgroundObject* background = band != nullptr ? band->Background() : nullptr) {
+      if (const int answer = background->Describe(output, attribute); answer != -1) {
+        return answer;
+      }
+    }
+  }
   const std::int16_t code = rpKeywordLookup(attribute, kGroupKeywords);
   if (code < 0) {
     return -1;
@@ -51,7 +58,14 @@ int RPGroup::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   }
 }
 
-int RPGroup::Modify(RPModifyContext& /*context*/, std::u16string_view attribute) {
+int RPGroup::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  for (RPBand* band : {HeaderBand(), TrailerBand()}) {
+    if (RPBandBackgroundObject* background = band != nullptr ? band->Background() : nullptr) {
+      if (const int done = background->Modify(context, attribute); done != -1) {
+        return done;
+      }
+    }
+  }
   if (rpKeywordLookup(attribute, kGroupKeywords) < 0) {
     return -1;
   }
@@ -126,11 +140,15 @@ void RPGroup::WriteSyntax(RPSyntaxOutput& output) {
     output.Append(u' ');
   }
   output.AppendAscii(" ) ");
-  // TODO: the header's background attributes are written by its background attribute object.
+  if (header_) {
+    header_->Background()->WriteSyntax(output);
+  }
   if (header != nullptr) {
     rpSyntaxWriteQuoted(output, header->pointer, u"header.pointer");
   }
-  // TODO: the trailer's background attributes are written by its background attribute object.
+  if (trailer_) {
+    trailer_->Background()->WriteSyntax(output);
+  }
   if (trailer != nullptr) {
     rpSyntaxWriteQuoted(output, trailer->pointer, u"trailer.pointer");
   }

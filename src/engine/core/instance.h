@@ -124,6 +124,7 @@ struct RPInstance {
   std::unique_ptr<RPBandRecord> footer, detail, summary, background, foreground;
   std::vector<std::unique_ptr<RPGroupRecord>> groups;  // outermost first
   std::int32_t groupHeaderHeights = 0;                 // the sum of the group header heights
+  std::int32_t widestObjectExtent = 0;  // the largest x plus width (and border allowance) of an object, in units
   std::unique_ptr<RPTreeSettings> tree;
 
   // Settings of the "recordpane(" clause.

@@ -3,6 +3,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/table.h"
+#include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 
 namespace rp {
@@ -45,8 +46,29 @@ int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {
   return 1;
 }
 
-RPGob* RPRecordpane::LookupName(std::u16string_view /*name*/) const {
-  // TODO: gobs arrive with the presentation objects; until then no name finds one.
+RPGob* RPRecordpane::LookupName(std::u16string_view name) const {
+  if (name.empty()) {
+    return nullptr;
+  }
+  std::vector<RPBand*> bands;
+  for (const auto& header : headers_) {
+    bands.push_back(header.get());
+  }
+  bands.insert(bands.end(), {detail_.get(), summary_.get(), footer_.get(), background_.get(), foreground_.get()});
+  for (const auto& group : groups_) {
+    bands.push_back(group->HeaderBand());
+    bands.push_back(group->TrailerBand());
+  }
+  for (RPBand* band : bands) {
+    if (band == nullptr) {
+      continue;
+    }
+    for (const auto& gob : band->Gobs()) {
+      if (gob->Record() != nullptr && gob->Record()->name == name) {
+        return gob.get();
+      }
+    }
+  }
   return nullptr;
 }
 

@@ -33,7 +33,7 @@ class RPRecordpane : public RPVisualObject {
 
   RPInstance& Instance() const { return instance_; }
 
-  // The object registered under `name` (lower-cased), or null.
+  // The gob of the object named `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;
   // The object record registered under `name` (lower-cased), or null.
   RPObjectRecord* LookupRecord(std::u16string_view name) const;

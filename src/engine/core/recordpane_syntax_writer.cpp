@@ -1,9 +1,11 @@
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/recordpane.h"
+
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
 #include "engine/data/table.h"
+#include "engine/gobs/gob.h"
 
 namespace rp {
 
@@ -176,7 +178,26 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
     group->WriteSyntaxHead(output, level++);
   }
   if (!richText) {
-    // TODO: the objects of every band write their clauses, band by band, once the presentation objects exist.
+    // The objects of every band, band by band, each band's in list order.
+    auto writeObjects = [&](const RPBand* band) {
+      if (band != nullptr) {
+        for (const auto& gob : band->Gobs()) {
+          gob->WriteSyntax(output);
+        }
+      }
+    };
+    for (const auto& header : headers_) {
+      writeObjects(header.get());
+    }
+    writeObjects(detail_.get());
+    writeObjects(summary_.get());
+    writeObjects(footer_.get());
+    writeObjects(background_.get());
+    writeObjects(foreground_.get());
+    for (const auto& group : groups_) {
+      writeObjects(group->HeaderBand());
+      writeObjects(group->TrailerBand());
+    }
     if (!instance_.sparseNames.empty()) {
       output.AppendAscii("sparse(names=");
       output.AppendQuoted(instance_.sparseNames);

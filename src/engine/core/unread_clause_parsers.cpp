@@ -5,10 +5,6 @@
 
 namespace rp {
 
-// TODO: the bitmap clause arrives with its presentation object.
-int rpParseBitmapClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
 // TODO: the button clause arrives with its presentation object.
 int rpParseButtonClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
@@ -25,48 +21,24 @@ int rpParseComputeClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent
 int rpParseCrosstabClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
-// TODO: the ellipse clause arrives with its presentation object.
-int rpParseEllipseClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
 // TODO: the graph clause arrives with its presentation object.
 int rpParseGraphClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
-// TODO: the groupbox clause arrives with its presentation object.
-int rpParseGroupBoxClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
 // TODO: the inkpic clause arrives with its presentation object.
 int rpParseInkPicClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
-// TODO: the line clause arrives with its presentation object.
-int rpParseLineClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
 // TODO: the ole clause arrives with its presentation object.
 int rpParseOleClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
-// TODO: the rect clause arrives with its presentation object.
-int rpParseRectClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
 // TODO: the report clause arrives with its presentation object.
 int rpParseReportClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
-// TODO: the roundrect clause arrives with its presentation object.
-int rpParseRoundRectClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
 // TODO: the tableblob clause arrives with its presentation object.
 int rpParseTableBlobClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
-// TODO: the text clause arrives with its presentation object.
-int rpParseTextClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
 // TODO: the combine clause arrives with the part that owns it.

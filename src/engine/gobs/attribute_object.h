@@ -1,0 +1,58 @@
+#pragma once
+// RPAttributeObject: an attribute object over one part of its owner's record, answering describe, modify and
+// syntax writing from its attribute table. It owns no values.
+
+#include <span>
+#include <string_view>
+
+#include "engine/core/object.h"
+#include "engine/core/syntax_output.h"
+#include "engine/gobs/attribute_table.h"
+
+namespace rp {
+
+struct RPObjectRecord;
+
+template <class Part>
+class RPAttributeObject : public RPObject {
+ public:
+  RPAttributeObject(RPObjectRecord* owner, Part* part, std::span<const AttributeRow<Part>> rows)
+      : owner_(owner), part_(owner != nullptr ? part : nullptr), rows_(rows) {}
+
+  // 1 answered, -1 not its attribute.
+  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override {
+    return rpDescribeAttributeGroup(output, static_cast<const Part*>(part_), rows_, attribute);
+  }
+  // 1 done, 0 an unreadable value, -1 not its attribute.
+  int Modify(RPModifyContext& context, std::u16string_view attribute) override {
+    if (owner_ == nullptr) {
+      return -1;
+    }
+    return rpModifyAttributeGroup(context, part_, rows_, attribute);
+  }
+  void WriteSyntax(RPSyntaxOutput& output) override {
+    if (part_ != nullptr) {
+      rpWriteAttributeGroup(output, *part_, rows_);
+    }
+  }
+  // Releases the compiled expressions of the part's values; their source texts stay.
+  void FreeExpressions() {
+    if (part_ != nullptr) {
+      for (const auto& row : rows_) {
+        rpReleaseExpression(part_->*(row.slot));
+      }
+    }
+  }
+  // TODO: the values are compiled again (rpAttrExprRecompile) once a compile compiles its kept texts; until then
+  // they are the kept texts themselves, which nothing needs to redo.
+  void RebindExpressions() {}
+
+  bool Owns(std::u16string_view attribute) const { return rpAttributeRowOf(rows_, attribute) >= 0; }
+
+ protected:
+  RPObjectRecord* owner_;
+  Part* part_;
+  std::span<const AttributeRow<Part>> rows_;
+};
+
+}  // namespace rp

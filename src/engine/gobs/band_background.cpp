@@ -1,0 +1,100 @@
+#include "engine/gobs/band_background.h"
+
+#include "engine/core/band_background_reader.h"
+#include "engine/core/compile_context.h"
+#include "engine/core/instance.h"
+#include "engine/core/kept_text.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/syntax_reader.h"
+
+namespace rp {
+
+namespace {
+
+// `attribute` without `prefix` (compared without regard to case), or nothing.
+std::optional<std::u16string_view> StripPrefix(std::u16string_view attribute, std::u16string_view prefix) {
+  if (attribute.size() < prefix.size() || rpCompareKeyword(attribute.substr(0, prefix.size()), prefix) != 0) {
+    return std::nullopt;
+  }
+  return attribute.substr(prefix.size());
+}
+
+}  // namespace
+
+int rpParseBandBackground(RPCompileContext& context, RPBandBackground& background, std::u16string_view prefix) {
+  auto word = context.tokenizer->Next(runtime::TokenKind::Word);
+  if (!word) {
+    return -1;
+  }
+  const auto rest = StripPrefix(word->text, prefix);
+  const int row = rest ? rpAttributeRowOf(rpRows(kBandBackgroundAttributes), *rest) : -1;
+  const bool mode = rest && !prefix.empty() && rpCompareKeyword(*rest, u"MODE") == 0;
+  if (row < 0 && !mode) {
+    context.tokenizer->Unget(*word);
+    return -1;
+  }
+  if (!rpSyntaxExpectEquals(context)) {
+    return 0;
+  }
+  AttrRef value = rpSyntaxReadAttrExpr(context, attr_kind::kWholeNumber);
+  if (!value) {
+    return 0;
+  }
+  if (prefix.empty() && context.instance->presentationStyle == PresentationStyle::RichText) {
+    return 0;  // the rich-text style has no band backgrounds
+  }
+  if (!mode) {
+    background.*(kBandBackgroundAttributes[row].slot) = std::move(value);
+  }
+  return 1;
+}
+
+std::optional<std::u16string_view> RPBandBackgroundObject::Unprefixed(std::u16string_view attribute) const {
+  return StripPrefix(attribute, prefix_);
+}
+
+int RPBandBackgroundObject::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  const auto rest = Unprefixed(attribute);
+  if (!rest) {
+    return -1;
+  }
+  if (!prefix_.empty() && rpCompareKeyword(*rest, u"MODE") == 0) {
+    rpSyntaxWriteText(output, u"?");
+    return 1;
+  }
+  // TODO: in the crosstab style a band answers from the matching band of the crosstab's display instance.
+  return rpDescribeAttributeGroup(output, band_ != nullptr ? &band_->background : nullptr,
+                                  rpRows(kBandBackgroundAttributes), *rest);
+}
+
+int RPBandBackgroundObject::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  const auto rest = Unprefixed(attribute);
+  if (band_ == nullptr || !rest) {
+    return -1;
+  }
+  const bool mode = !prefix_.empty() && rpCompareKeyword(*rest, u"MODE") == 0;
+  if (!mode && rpAttributeRowOf(rpRows(kBandBackgroundAttributes), *rest) < 0) {
+    return -1;
+  }
+  if (mode) {
+    return 0;
+  }
+  if (prefix_.empty()) {
+    rpSyntaxSkipEquals(context);  // a band's own form also takes the item with its "=" still in front
+  }
+  // TODO: in the crosstab style the change goes to the display instance's band, with a copy kept here.
+  const int done = rpModifyAttributeGroup(context, &band_->background, rpRows(kBandBackgroundAttributes), *rest);
+  if (done == 1) {
+    context.repaint = true;
+  }
+  return done;
+}
+
+void RPBandBackgroundObject::WriteSyntax(RPSyntaxOutput& output) {
+  if (band_ != nullptr) {
+    rpWriteAttributeGroup(output, band_->background, rpRows(kBandBackgroundAttributes), prefix_);
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,92 @@
+#include "engine/gobs/bitmap_gob.h"
+
+#include <array>
+
+#include "engine/core/clause_parsers.h"
+#include "engine/core/visitor.h"
+
+namespace rp {
+
+namespace {
+
+using P = RPBitmapPart;
+using namespace gob_rows;
+
+// Own attributes in writing order. Rotation and page are written too, so that a written definition keeps them.
+constexpr std::array<GobRow, 30> kRows = {{
+    {.keyword = u"FILENAME", .slot = &rpOwnSlot<&P::filename>, .valueKind = 37},
+    {.keyword = u"X",
+     .slot = &rpOwnSlot<&P::x>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::X},
+    {.keyword = u"Y",
+     .slot = &rpOwnSlot<&P::y>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Y},
+    {.keyword = u"HEIGHT",
+     .slot = &rpOwnSlot<&P::height>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Height},
+    {.keyword = u"WIDTH",
+     .slot = &rpOwnSlot<&P::width>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::Width},
+    {.keyword = u"STRETCH", .slot = &rpOwnSlot<&P::stretch>, .listed = false},
+    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
+    {.keyword = u"TRANSPARENTCOLOR", .slot = &rpOwnSlot<&P::transparentColour>, .clearWhenUnreadable = true},
+    {.keyword = u"INVERT", .slot = &rpOwnSlot<&P::invert>},
+    {.keyword = u"ROTATION", .slot = &rpOwnSlot<&P::rotation>},
+    {.keyword = u"PAGE", .slot = &rpOwnSlot<&P::page>},
+    kHtmlLinkArgs,
+    {.keyword = u"HTML.APPENDEDHTML", .slot = &rpOwnSlot<&P::appendedHtml>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
+    kHtmlLink,
+    kHtmlLinkTarget,
+    kAttributes,
+    kType,
+    kName,
+    kBand,
+    kVisible,
+    kTag,
+    kPointer,
+    kMoveable,
+    kResizeable,
+    kHideSnaked,
+    kSlideLeft,
+    kSlideUp,
+}};
+constexpr auto kNames = rpGobNames<28>(kRows);
+constexpr AttributeGroup kReadOrder[] = {AttributeGroup::Tooltip, AttributeGroup::Effects};
+constexpr AttributeGroup kListed[] = {AttributeGroup::Tooltip};
+
+}  // namespace
+
+const GobKindTable kBitmapKind = {
+    .kind = ObjectKind::Bitmap,
+    .clause = u"bitmap",
+    .rows = kRows,
+    .names = kNames,
+    .readOrder = kReadOrder,
+    .writeOrder = kReadOrder,
+    .listedGroups = kListed,
+    .recordSize = 164,
+    .borderWidens = true,
+    .keepLoneLinkTarget = true,
+    .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPBitmapPart>(); },
+};
+
+int RPBitmapGob::Accept(IRPVisitor& visitor) {
+  return visitor.VisitBitmap(*this);
+}
+
+int rpParseBitmapClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
+  return rpParseGobClause(context, kBitmapKind);
+}
+
+}  // namespace rp

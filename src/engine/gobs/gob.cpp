@@ -1,0 +1,1083 @@
+#include "engine/gobs/gob.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/band_clause.h"
+#include "engine/core/compile_context.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/kept_text.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/object_names.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/syntax_reader.h"
+#include "engine/expr/attr_expr.h"
+#include "engine/expr/expr_context.h"
+#include "engine/expr/link_arguments.h"
+#include "engine/gobs/background.h"
+#include "engine/gobs/brush.h"
+#include "engine/gobs/effects.h"
+#include "engine/gobs/font.h"
+#include "engine/gobs/pen.h"
+#include "engine/gobs/tooltip.h"
+
+namespace rp {
+
+using runtime::TokenKind;
+
+namespace {
+
+int FindRow(std::span<const GobRow> rows, std::u16string_view keyword) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rpCompareKeyword(rows[i].keyword, keyword) == 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+RPGobParts PartsOf(RPObjectRecord& record) {
+  return record.part ? static_cast<RPGobKindPart&>(*record.part).Parts() : RPGobParts{};
+}
+
+void TrackPointer(RPSyntaxInput& input) {
+  if (input.instance != nullptr) {
+    input.instance->state.Set(State::PointerTracking);
+  }
+}
+
+// Pixels as horizontal units of the instance.
+std::int32_t PixelsToUnitsX(const RPInstance* instance, std::int32_t pixels) {
+  if (instance == nullptr) {
+    return pixels;
+  }
+  const std::int32_t dpi = std::max<std::int32_t>(1, instance->resolution.screenDpiX);
+  switch (instance->units) {
+    case Units::Pixels:
+      return pixels;
+    case Units::ThousandthsInch:
+      return pixels * 1000 / dpi;
+    case Units::ThousandthsCm:
+      return pixels * 2540 / dpi;
+    case Units::Engine:
+      // An engine unit is a quarter of the average character width.
+      return pixels * 4 / std::max<std::int32_t>(1, instance->screenCharWidth);
+  }
+  return pixels;
+}
+
+// The border allowance of a border style, in the instance's units.
+std::int32_t BorderAllowance(const RPInstance* instance, std::int32_t style) {
+  switch (static_cast<std::int16_t>(style)) {
+    case 1:
+      return PixelsToUnitsX(instance, 4);
+    case 2:
+      return PixelsToUnitsX(instance, 1);
+    case 3:
+      // TODO: the window frame width of the display; none while the platform reports no frame.
+      return 0;
+    case 5:
+    case 6:
+      return PixelsToUnitsX(instance, 2);
+    default:
+      return 0;
+  }
+}
+
+void Widen(RPModifyContext& context, std::int32_t extent) {
+  if (context.instance != nullptr && extent > context.instance->widestObjectExtent) {
+    context.instance->widestObjectExtent = extent;
+    context.widestExtentChanged = true;
+  }
+}
+
+int ParseGroup(RPCompileContext& context, AttributeGroup group, RPObjectRecord& record, const RPGobParts& parts) {
+  switch (group) {
+    case AttributeGroup::Background:
+      return parts.background ? rpParseBackgroundAttribute(context, *parts.background) : -1;
+    case AttributeGroup::Effects:
+      return parts.effects ? rpParseEffectsAttribute(context, *parts.effects) : -1;
+    case AttributeGroup::Tooltip:
+      return rpParseTooltipAttribute(context, record.tooltip);
+    case AttributeGroup::Font:
+      return parts.font ? rpParseFontAttribute(context, *parts.font) : -1;
+    case AttributeGroup::Pen:
+      return parts.pen ? rpParsePenAttribute(context, *parts.pen) : -1;
+    case AttributeGroup::Brush:
+      return parts.brush ? rpParseBrushAttribute(context, *parts.brush) : -1;
+  }
+  return -1;
+}
+
+std::span<const RPKeywordEntry> NamesOf(AttributeGroup group) {
+  switch (group) {
+    case AttributeGroup::Background:
+      return kBackgroundNames;
+    case AttributeGroup::Tooltip:
+      return kTooltipNames;
+    case AttributeGroup::Font:
+      return kFontNames;
+    case AttributeGroup::Pen:
+      return kPenNames;
+    case AttributeGroup::Brush:
+      return kBrushNames;
+    case AttributeGroup::Effects:
+      return {};
+  }
+  return {};
+}
+
+std::u16string Decimal(std::int64_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+bool SameValue(const AttrRef& a, const AttrRef& b) {
+  if (a == b) {
+    return true;
+  }
+  return a && b && a->opcode == b->opcode && a->unitKind == b->unitKind && a->source == b->source;
+}
+
+bool SameFont(const RPFontRecord& a, const RPFontRecord& b) {
+  return std::all_of(kFontAttributes.begin(), kFontAttributes.end(),
+                     [&](const auto& row) { return SameValue(a.*(row.slot), b.*(row.slot)); });
+}
+
+// The 1-based position of the group whose header or trailer is `band`, or 0.
+std::size_t GroupPositionOf(const RPInstance& instance, const RPBandRecord* band, bool& header) {
+  for (std::size_t i = 0; i < instance.groups.size(); ++i) {
+    const RPGroupRecord& group = *instance.groups[i];
+    if (group.header.get() == band || group.trailer.get() == band) {
+      header = group.header.get() == band;
+      return i + 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+AttrRef* rpVisibleSlot(RPObjectRecord& record, bool /*make*/) {
+  return &record.visible;
+}
+AttrRef* rpTagSlot(RPObjectRecord& record, bool /*make*/) {
+  return &record.tag;
+}
+AttrRef* rpPointerSlot(RPObjectRecord& record, bool /*make*/) {
+  return &record.pointer;
+}
+AttrRef* rpHtmlLinkSlot(RPObjectRecord& record, bool make) {
+  std::unique_ptr<RPHtmlLink>* link = PartsOf(record).htmlLink;
+  if (link == nullptr || (!*link && !make)) {
+    return nullptr;
+  }
+  if (!*link) {
+    *link = std::make_unique<RPHtmlLink>();
+  }
+  return &(*link)->link;
+}
+AttrRef* rpHtmlTargetSlot(RPObjectRecord& record, bool make) {
+  if (rpHtmlLinkSlot(record, make) == nullptr) {
+    return nullptr;
+  }
+  return &(*PartsOf(record).htmlLink)->target;
+}
+
+std::int32_t rpSaturate32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+std::int32_t rpAttrConstant(const AttrRef& value) {
+  if (!value) {
+    return 0;
+  }
+  if (value->flags.Has(ExprNodeFlag::LiteralPlaceholder)) {
+    // A kept text: its constant is the whole number it spells, if it is one.
+    std::u16string_view text = value->source;
+    const bool negative = !text.empty() && text.front() == u'-';
+    if (negative) {
+      text.remove_prefix(1);
+    }
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+      return 0;
+    }
+    const std::int32_t magnitude = rpSyntaxWholeNumber(text);
+    return negative ? static_cast<std::int32_t>(0U - static_cast<std::uint32_t>(magnitude)) : magnitude;
+  }
+  return value->constantLong;
+}
+
+bool rpIsBlankText(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' '; });
+}
+
+bool rpIsBlankText(const char16_t* text) {
+  return text == nullptr || rpIsBlankText(std::u16string_view(text));
+}
+
+// ---- Compiling ----
+
+int rpParseSlideUp(RPCompileContext& context, bool& allAbove, bool& directlyAbove) {
+  auto word = context.tokenizer->Next(TokenKind::Word);
+  if (!word) {
+    return 1;
+  }
+  if (rpCompareKeyword(word->text, u"allabove") == 0) {
+    allAbove = true;
+    directlyAbove = false;
+  } else if (rpCompareKeyword(word->text, u"directlyabove") == 0) {
+    directlyAbove = true;
+    allAbove = false;
+  } else if (rpCompareKeyword(word->text, u"no") == 0 || rpCompareKeyword(word->text, u"false") == 0 ||
+             rpCompareKeyword(word->text, u"off") == 0 || word->text == u"0") {
+    allAbove = directlyAbove = false;
+  } else {
+    return 1;
+  }
+  return 0;
+}
+
+std::shared_ptr<RPFontRecord> rpShareFontRecord(RPCompileContext& context, std::shared_ptr<RPFontRecord> font) {
+  if (!font) {
+    font = std::make_shared<RPFontRecord>();
+  }
+  for (const auto& made : context.fonts) {
+    if (SameFont(*made, *font)) {
+      made->shared = true;
+      return made;
+    }
+  }
+  context.fonts.push_back(font);
+  return font;
+}
+
+AttrRef rpDefaultDisplayFormat(RPCompileContext& context, std::int16_t columnType) {
+  std::u16string text = columnType == 5 ? u"[time]" : columnType == 3 ? u"[shortdate] [time]" : u"[general]";
+  AttrRef format = rpSyntaxKeepText(context, std::move(text), 38);
+  // The display format remembers the column type it was made for in its unit-kind field.
+  format->unitKind = static_cast<UnitKind>(columnType);
+  return format;
+}
+
+int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_ptr<RPObjectRecord> record,
+                    std::int32_t extent) {
+  if (band == nullptr) {
+    rpSyntaxReportError(context);
+    return 1;
+  }
+  RPInstance& instance = *context.instance;
+  RPObjectRecord& linked = *record;
+  linked.band = band;
+  auto at = band->objects.end();
+  if (instance.presentationStyle == PresentationStyle::Label && !linked.flags.Has(ObjectFlag::LabelCopy)) {
+    at = std::find_if(band->objects.begin(), band->objects.end(),
+                      [](const auto& each) { return each->flags.Has(ObjectFlag::LabelCopy); });
+  }
+  band->objects.insert(at, std::move(record));
+  if (extent > instance.widestObjectExtent && !linked.flags.Has(ObjectFlag::SizeToDisplay)) {
+    instance.widestObjectExtent = extent;
+  }
+  if (context.registerNames) {
+    rpRegisterObjectName(context, linked);
+    return 0;
+  }
+  if (!linked.name.empty()) {
+    ++instance.namedObjectCount;
+  }
+  // TODO: an object created into a compiled instance binds its expressions and registers its dependencies once
+  // the dependency lists exist.
+  return 0;
+}
+
+int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
+  auto record = std::make_unique<RPObjectRecord>();
+  record->kind = table.kind;
+  record->part = table.makePart();
+  const RPGobParts parts = PartsOf(*record);
+  RPBandRecord* band = nullptr;
+  bool linkGiven = false;
+  bool failed = false;
+  while (!failed) {
+    int taken = -1;
+    for (AttributeGroup group : table.readOrder) {
+      if ((taken = ParseGroup(context, group, *record, parts)) != -1) {
+        break;
+      }
+    }
+    if (taken == 1) {
+      continue;
+    }
+    if (taken == 0) {
+      failed = true;
+      break;
+    }
+    auto word = context.tokenizer->Next(TokenKind::Word);
+    if (!word) {
+      break;
+    }
+    const int index = FindRow(table.rows, word->text);
+    if (index < 0 || !rpSyntaxExpectEquals(context)) {
+      failed = true;
+      break;
+    }
+    const GobRow& row = table.rows[index];
+    switch (row.read) {
+      case GobRead::Value: {
+        AttrRef* slot = row.slot(*record, true);
+        AttrRef value = slot != nullptr ? rpSyntaxReadAttrExpr(context, row.valueKind) : nullptr;
+        if (!value) {
+          failed = true;
+          break;
+        }
+        value->unitKind = row.unit;
+        *slot = rpSyntaxRegisterReferences(context, std::move(value));
+        linkGiven = linkGiven || row.slot == &rpHtmlLinkSlot;
+        if (row.tracksPointer) {
+          TrackPointer(context);
+        }
+        break;
+      }
+      case GobRead::Name: {
+        bool error = false;
+        record->name = rpSyntaxReadWordLower(context, error);
+        failed = error;
+        break;
+      }
+      case GobRead::Band: {
+        bool notFound = false;
+        band = rpSyntaxReadBandName(context, true, notFound);
+        break;
+      }
+      case GobRead::FlagNumber: {
+        std::int32_t value = 0;
+        if (rpSyntaxReadLong(context, value) != 0) {
+          failed = true;
+        } else if (value != 0) {
+          record->flags.Set(row.flag);
+          if (row.tracksPointer) {
+            TrackPointer(context);
+          }
+        }
+        break;
+      }
+      case GobRead::FlagYesNo: {
+        bool error = false;
+        if (rpSyntaxReadBool(context, error)) {
+          record->flags.Set(row.flag);
+        }
+        failed = error;
+        break;
+      }
+      case GobRead::SlideUp: {
+        bool allAbove = false, directlyAbove = false;
+        failed = rpParseSlideUp(context, allAbove, directlyAbove) != 0;
+        record->flags.Clear(ObjectFlag::SlideUpAllAbove);
+        record->flags.Clear(ObjectFlag::SlideUpDirectlyAbove);
+        if (allAbove) {
+          record->flags.Set(ObjectFlag::SlideUpAllAbove);
+        } else if (directlyAbove) {
+          record->flags.Set(ObjectFlag::SlideUpDirectlyAbove);
+        }
+        break;
+      }
+      case GobRead::Number: {
+        std::int32_t value = 0;
+        failed = rpSyntaxReadLong(context, value) != 0;
+        *row.number(*record) = value;
+        break;
+      }
+      case GobRead::LinkArgs: {
+        auto text = rpSyntaxReadString(context);
+        if (!text || parts.htmlLink == nullptr) {
+          failed = true;
+          break;
+        }
+        rpHtmlLinkSlot(*record, true);
+        RPHtmlLink& link = **parts.htmlLink;
+        if (context.exprContext != nullptr) {
+          // TODO: a clause read before the table clause keeps its argument text without pairs until the
+          // finishing pass parses kept texts.
+          RPAttrReader reader{*context.tokenizer, *context.exprContext, context.instance->state, nullptr};
+          rpSyntaxParseNameValueList(reader, failed, *text, link);
+        }
+        link.arguments = std::move(*text);
+        link.hasArguments = true;
+        linkGiven = true;
+        break;
+      }
+      case GobRead::DescribeOnly:
+        failed = true;
+        break;
+    }
+  }
+  if (failed) {
+    return 1;
+  }
+  for (const GobRow& row : table.rows) {
+    if (row.required && (row.slot == nullptr || row.slot(*record, false) == nullptr || !*row.slot(*record, false))) {
+      return 1;
+    }
+  }
+  if (parts.htmlLink != nullptr && *parts.htmlLink && !linkGiven && !table.keepLoneLinkTarget) {
+    parts.htmlLink->reset();  // a lone html.linktarget is read and not kept
+  }
+  if (parts.font != nullptr) {
+    *parts.font = rpShareFontRecord(context, std::move(*parts.font));
+  }
+  std::int64_t extent = 0;
+  std::int32_t border = 0;
+  for (const GobRow& row : table.rows) {
+    const AttrRef* slot = row.slot != nullptr ? row.slot(*record, false) : nullptr;
+    if (slot == nullptr) {
+      continue;
+    }
+    const std::int32_t value = rpAttrConstant(*slot);
+    switch (row.geometry) {
+      case GobGeometry::X:
+      case GobGeometry::Width:
+        extent += value;
+        break;
+      case GobGeometry::EndX:
+        extent = std::max<std::int64_t>(extent, value);
+        break;
+      case GobGeometry::Border:
+        border = value;
+        break;
+      default:
+        break;
+    }
+  }
+  if (table.borderWidens) {
+    extent += BorderAllowance(context.instance, border);
+  }
+  return rpLinkGobRecord(context, band, std::move(record), rpSaturate32(extent));
+}
+
+// ---- The live gob ----
+
+RPGob::RPGob(RPObjectRecord* record, const GobKindTable& table) : record_(record), table_(table) {
+  tooltip_ = std::make_unique<RPTooltip>(record, record != nullptr ? &record->tooltip : nullptr);
+  if (record == nullptr) {
+    return;
+  }
+  const RPGobParts parts = PartsOf(*record);
+  if (parts.background != nullptr) {
+    background_ = std::make_unique<RPBackground>(record, parts.background);
+  }
+  if (parts.effects != nullptr) {
+    effects_ = std::make_unique<RPEffects>(record, parts.effects);
+  }
+  if (parts.font != nullptr) {
+    font_ = std::make_unique<RPFont>(record, parts.font);
+  }
+  if (parts.pen != nullptr) {
+    pen_ = std::make_unique<RPPen>(record, parts.pen);
+  }
+  if (parts.brush != nullptr) {
+    brush_ = std::make_unique<RPBrush>(record, parts.brush);
+  }
+}
+
+RPGob::~RPGob() = default;
+
+RPObject* RPGob::AttributeObject(AttributeGroup group) const {
+  switch (group) {
+    case AttributeGroup::Background:
+      return background_.get();
+    case AttributeGroup::Effects:
+      return effects_.get();
+    case AttributeGroup::Tooltip:
+      return tooltip_.get();
+    case AttributeGroup::Font:
+      return font_.get();
+    case AttributeGroup::Pen:
+      return pen_.get();
+    case AttributeGroup::Brush:
+      return brush_.get();
+  }
+  return nullptr;
+}
+
+int RPGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  if (record_ == nullptr) {
+    return 1;
+  }
+  for (AttributeGroup group : table_.readOrder) {
+    if (RPObject* object = AttributeObject(group)) {
+      const int answer = object->Describe(output, attribute);
+      if (answer != -1) {
+        return answer == 1 ? 0 : 1;
+      }
+    }
+  }
+  const int index = FindRow(table_.rows, attribute);
+  return index < 0 ? 1 : DescribeRow(output, table_.rows[index]);
+}
+
+int RPGob::DescribeRow(RPSyntaxOutput& output, const GobRow& row) {
+  RPObjectRecord& record = *record_;
+  switch (row.read) {
+    case GobRead::Value: {
+      AttrRef* slot = row.slot(record, false);
+      rpSyntaxWriteExpression(output, slot != nullptr ? slot->get() : nullptr, row.describeDefault);
+      return 0;
+    }
+    case GobRead::Name:
+      rpSyntaxWriteText(output, record.name.empty() ? std::u16string_view(u"?") : record.name);
+      return 0;
+    case GobRead::Band:
+      return DescribeBand(output, &record);
+    case GobRead::FlagNumber:
+      rpSyntaxWriteLong(output, record.flags.Has(row.flag) ? 1 : 0);
+      return 0;
+    case GobRead::FlagYesNo:
+      rpSyntaxWriteYesNo(output, record.flags.Has(row.flag));
+      return 0;
+    case GobRead::SlideUp:
+      return DescribeSlideUp(output, &record);
+    case GobRead::Number:
+      rpSyntaxWriteLong(output, *row.number(record));
+      return 0;
+    case GobRead::LinkArgs: {
+      const std::unique_ptr<RPHtmlLink>* link = PartsOf(record).htmlLink;
+      const bool has = link != nullptr && *link && (*link)->hasArguments;
+      rpSyntaxWriteText(output, has ? std::u16string_view((*link)->arguments) : std::u16string_view(u"?"));
+      return 0;
+    }
+    case GobRead::DescribeOnly:
+      if (rpCompareKeyword(row.keyword, u"TYPE") == 0) {
+        rpSyntaxWriteText(output, table_.clause);
+        return 0;
+      }
+      rpDescribeAttributeNames(output, table_.names, true, {});
+      for (AttributeGroup group : table_.listedGroups) {
+        rpDescribeAttributeNames(output, NamesOf(group), false, {});
+      }
+      return 0;
+  }
+  return 1;
+}
+
+int RPGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  if (record_ == nullptr) {
+    return 1;
+  }
+  for (AttributeGroup group : table_.readOrder) {
+    if (RPObject* object = AttributeObject(group)) {
+      const int answer = object->Modify(context, attribute);
+      if (answer != -1) {
+        context.passToDisplay = context.passToDisplay || answer == 1;
+        return answer == 1 ? 0 : 1;
+      }
+    }
+  }
+  const int index = FindRow(table_.rows, attribute);
+  return index < 0 ? 1 : ModifyRow(context, table_.rows[index]);
+}
+
+int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
+  RPObjectRecord& record = *record_;
+  switch (row.read) {
+    case GobRead::Value: {
+      AttrRef* slot = row.slot(record, true);
+      if (slot == nullptr) {
+        return 1;
+      }
+      AttrRef value = rpModifyReadAttribute(context, row.valueKind, row.unit);
+      if (!value) {
+        if (!row.clearWhenUnreadable) {
+          return 1;
+        }
+        slot->reset();
+        return 0;
+      }
+      // TODO: the old area is redrawn and the dependencies registered again once painting and the dependency
+      // lists exist; a new visible value is checked against the grid layout once it exists.
+      *slot = std::move(value);
+      if (row.tracksPointer) {
+        TrackPointer(context);
+      }
+      context.passToDisplay = context.passToDisplay || row.passesToDisplay;
+      if (row.refreshWhenAutosized && record.flags.Has(ObjectFlag::HeightAutosize)) {
+        context.refreshNestedReports = true;
+      }
+      switch (row.geometry) {
+        case GobGeometry::X:
+        case GobGeometry::Width:
+        case GobGeometry::Border: {
+          const AttrRef none;
+          const AttrRef* x = GeometrySlot(GobGeometry::X);
+          const AttrRef* width = GeometrySlot(GobGeometry::Width);
+          const AttrRef* border = GeometrySlot(GobGeometry::Border);
+          ModifyPosition(context, record, x ? *x : none, width ? *width : none, border ? *border : none);
+        } break;
+        case GobGeometry::EndX: {
+          AttrRef* other = nullptr;
+          for (const GobRow& each : table_.rows) {
+            if (each.geometry == GobGeometry::EndX && &each != &row) {
+              other = each.slot(record, false);
+            }
+          }
+          rpWidenObjectExtentByEnds(context, *slot, other != nullptr ? *other : nullptr);
+          break;
+        }
+        default:
+          break;
+      }
+      return 0;
+    }
+    case GobRead::FlagNumber: {
+      std::int32_t value = 0;
+      if (!ReadCoordinate(context, value)) {
+        return 1;
+      }
+      if (value != 0) {
+        record.flags.Set(row.flag);
+        if (row.tracksPointer) {
+          TrackPointer(context);
+        }
+      } else {
+        record.flags.Clear(row.flag);
+      }
+      return 0;
+    }
+    case GobRead::FlagYesNo: {
+      if (row.flag == ObjectFlag::SlideLeft) {
+        return ModifySlideLeft(context, &record);
+      }
+      bool error = false;
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) {
+        return 1;
+      }
+      on ? record.flags.Set(row.flag) : record.flags.Clear(row.flag);
+      if (row.flag == ObjectFlag::HeightAutosize) {
+        context.refreshNestedReports = true;
+      }
+      return 0;
+    }
+    case GobRead::SlideUp:
+      return ModifySlideUp(context, &record);
+    case GobRead::Number: {
+      std::int32_t value = 0;
+      if (ReadCoordinate(context, value)) {
+        *row.number(record) = value;
+      }
+      return 0;  // an unreadable role leaves the role as it was
+    }
+    case GobRead::LinkArgs: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text || PartsOf(record).htmlLink == nullptr || context.instance == nullptr ||
+          !context.instance->exprContext) {
+        return 1;
+      }
+      RPAttrReader reader{*context.tokenizer, *context.instance->exprContext, context.instance->state, nullptr};
+      RPHtmlLink parsed;
+      bool error = false;
+      rpSyntaxModifyNameValueList(reader, error, *text, parsed);
+      if (error) {
+        return 1;  // the old arguments stay
+      }
+      rpHtmlLinkSlot(record, true);
+      RPHtmlLink& link = **PartsOf(record).htmlLink;
+      link.pairs = std::move(parsed.pairs);
+      link.arguments = std::move(*text);
+      link.hasArguments = true;
+      return 0;
+    }
+    case GobRead::Name:
+    case GobRead::Band:
+    case GobRead::DescribeOnly:
+      return 1;
+  }
+  return 1;
+}
+
+void RPGob::WriteSyntax(RPSyntaxOutput& output) {
+  if (record_ == nullptr) {
+    return;
+  }
+  output.Append(table_.clause);
+  output.Append(u'(');
+  WriteCommonSyntax(output, *record_);
+  for (AttributeGroup group : table_.writeOrder) {
+    if (RPObject* object = AttributeObject(group)) {
+      object->WriteSyntax(output);
+    }
+  }
+  for (const GobRow& row : table_.rows) {
+    if (!row.written) {
+      continue;
+    }
+    switch (row.read) {
+      case GobRead::Value:
+        if (AttrRef* slot = row.slot(*record_, false)) {
+          rpWriteAttributeQuoted(output, *slot, {}, row.keyword);
+        }
+        break;
+      case GobRead::LinkArgs: {
+        const std::unique_ptr<RPHtmlLink>* link = PartsOf(*record_).htmlLink;
+        WriteHtmlLinkSyntax(output, link != nullptr ? link->get() : nullptr);
+        break;
+      }
+      case GobRead::Number:
+        if (const std::int32_t value = *row.number(*record_); value != 0) {
+          for (char16_t c : row.keyword) {
+            output.Append(rpFoldKeywordChar(c));
+          }
+          output.Format("={} ", value);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  output.AppendAscii(")\r\n");
+}
+
+void RPGob::WriteCommonSyntax(RPSyntaxOutput& output, const RPObjectRecord& record) {
+  if (!record.name.empty()) {
+    output.AppendAscii("name=");
+    output.Append(record.name);
+    output.Append(u' ');
+  }
+  const std::pair<std::string_view, const AttrRef*> quoted[] = {
+      {"visible=", &record.visible}, {"pointer=", &record.pointer}, {"tag=", &record.tag}};
+  for (const auto& [name, value] : quoted) {
+    if (*value) {
+      output.AppendAscii(name);
+      output.AppendQuoted((*value)->source);
+      output.Append(u' ');
+    }
+  }
+  const std::pair<ObjectFlag, std::string_view> flags[] = {
+      {ObjectFlag::Moveable, "moveable=1 "},     {ObjectFlag::SizeToDisplay, "sizetodisplay=1 "},
+      {ObjectFlag::Resizeable, "resizeable=1 "}, {ObjectFlag::RightToLeft, "righttoleft=1 "},
+      {ObjectFlag::SlideLeft, "slideleft=yes "}, {ObjectFlag::HeightAutosize, "height.autosize=yes "},
+      {ObjectFlag::HideSnaked, "hidesnaked=1 "},
+  };
+  for (const auto& [flag, text] : flags) {
+    if (record.flags.Has(flag)) {
+      output.AppendAscii(text);
+    }
+  }
+  if (record.flags.Has(ObjectFlag::SlideUpAllAbove)) {
+    output.AppendAscii("slideup=allabove ");
+  } else if (record.flags.Has(ObjectFlag::SlideUpDirectlyAbove)) {
+    output.AppendAscii("slideup=directlyabove ");
+  }
+  const RPInstance* instance = output.instance;
+  const RPBandRecord* band = record.band;
+  if (instance == nullptr || band == nullptr) {
+    return;
+  }
+  if (band == instance->detail.get()) {
+    output.AppendAscii("band=detail ");
+  } else if (std::any_of(instance->headers.begin(), instance->headers.end(),
+                         [&](const auto& h) { return h.get() == band; })) {
+    if (instance->headers.size() == 1) {
+      output.AppendAscii("band=header ");
+    } else {
+      output.Format("band=header[{}] ", band->headerIndex + 1);
+    }
+  } else if (band == instance->footer.get()) {
+    output.AppendAscii("band=footer ");
+  } else if (band == instance->summary.get()) {
+    output.AppendAscii("band=summary ");
+  } else if (band == instance->foreground.get()) {
+    output.AppendAscii("band=foreground ");
+  } else if (band == instance->background.get()) {
+    output.AppendAscii("band=background ");
+  } else {
+    for (const auto& group : instance->groups) {
+      if (group->header.get() == band || group->trailer.get() == band) {
+        if (group->header.get() == band) {
+          output.Format("band=header.{} ", group->level + 1);
+        } else {
+          output.Format("band=trailer.{} ", group->level + 1);
+        }
+        break;
+      }
+    }
+  }
+}
+
+void RPGob::WriteHtmlLinkSyntax(RPSyntaxOutput& output, const RPHtmlLink* link) {
+  if (link == nullptr) {
+    return;
+  }
+  rpSyntaxWriteQuoted(output, link->link, u"html.link");
+  if (link->hasArguments) {
+    output.AppendAscii(" html.linkArgs=");
+    output.AppendQuoted(link->arguments);
+    output.Append(u' ');
+  }
+  rpSyntaxWriteQuoted(output, link->target, u"html.linkTarget");
+}
+
+int RPGob::DescribeBand(RPSyntaxOutput& output, const RPObjectRecord* record) {
+  const RPInstance* instance = output.instance;
+  const RPBandRecord* band = record != nullptr ? record->band : nullptr;
+  std::u16string answer = u"?";
+  if (instance != nullptr && band != nullptr) {
+    bool header = false;
+    if (band == instance->detail.get()) {
+      answer = u"detail";
+    } else if (std::any_of(instance->headers.begin(), instance->headers.end(),
+                           [&](const auto& h) { return h.get() == band; })) {
+      answer = band->next == nullptr && band->previous == nullptr ? std::u16string(u"header")
+                                                                  : u"header[" + Decimal(band->headerIndex + 1) + u"]";
+    } else if (band == instance->footer.get()) {
+      answer = u"footer";
+    } else if (band == instance->summary.get()) {
+      answer = u"summary";
+    } else if (band == instance->background.get()) {
+      answer = u"background";
+    } else if (band == instance->foreground.get()) {
+      answer = u"foreground";
+    } else if (const std::size_t n = GroupPositionOf(*instance, band, header); n > 0) {
+      const std::u16string_view head = !header ? u"trailer." : instance->tree ? u"tree.level." : u"header.";
+      answer = std::u16string(head) + Decimal(static_cast<std::int64_t>(n));
+    }
+  }
+  rpSyntaxWriteText(output, answer);
+  return 0;
+}
+
+int RPGob::DescribeSlideLeft(RPSyntaxOutput& output, const RPObjectRecord* record) {
+  if (record == nullptr) {
+    rpSyntaxWriteText(output, u"?");
+  } else {
+    rpSyntaxWriteYesNo(output, record->flags.Has(ObjectFlag::SlideLeft));
+  }
+  return 0;
+}
+
+int RPGob::DescribeSlideUp(RPSyntaxOutput& output, const RPObjectRecord* record) {
+  std::u16string_view answer = u"?";
+  if (record != nullptr) {
+    answer = record->flags.Has(ObjectFlag::SlideUpAllAbove)        ? u"allabove"
+             : record->flags.Has(ObjectFlag::SlideUpDirectlyAbove) ? u"directlyabove"
+                                                                   : u"no";
+  }
+  rpSyntaxWriteText(output, answer);
+  return 0;
+}
+
+int RPGob::ModifySlideLeft(RPModifyContext& context, RPObjectRecord* record) {
+  if (record == nullptr) {
+    return 1;
+  }
+  bool error = false;
+  const bool on = rpSyntaxReadBoolWord(context, error);
+  if (error) {
+    return 1;
+  }
+  on ? record->flags.Set(ObjectFlag::SlideLeft) : record->flags.Clear(ObjectFlag::SlideLeft);
+  context.repaint = true;
+  return 0;
+}
+
+int RPGob::ModifySlideUp(RPModifyContext& context, RPObjectRecord* record) {
+  if (record == nullptr) {
+    return 1;
+  }
+  std::u16string text;
+  if (auto word = context.tokenizer->Next(TokenKind::Word)) {
+    text = std::move(word->text);
+  } else if (auto quoted = context.tokenizer->Next(TokenKind::QuotedString)) {
+    text = std::move(quoted->text);
+  } else if (auto number = context.tokenizer->Next(TokenKind::WholeNumber)) {
+    text = std::move(number->text);
+  } else {
+    return 1;
+  }
+  if (rpCompareKeyword(text, u"allabove") == 0) {
+    record->flags.Set(ObjectFlag::SlideUpAllAbove);
+    record->flags.Clear(ObjectFlag::SlideUpDirectlyAbove);
+  } else if (rpCompareKeyword(text, u"directlyabove") == 0) {
+    record->flags.Set(ObjectFlag::SlideUpDirectlyAbove);
+    record->flags.Clear(ObjectFlag::SlideUpAllAbove);
+  } else if (rpCompareKeyword(text, u"no") == 0 || rpCompareKeyword(text, u"false") == 0 ||
+             rpCompareKeyword(text, u"off") == 0 || text == u"0") {
+    record->flags.Clear(ObjectFlag::SlideUpAllAbove);
+    record->flags.Clear(ObjectFlag::SlideUpDirectlyAbove);
+  } else {
+    return 1;
+  }
+  if (context.instance != nullptr && context.instance->detail && context.instance->detail->heightAutosize) {
+    context.refreshNestedReports = true;
+  }
+  context.repaint = true;
+  return 0;
+}
+
+void RPGob::ModifyPosition(RPModifyContext& context, const RPObjectRecord& /*record*/, const AttrRef& x,
+                           const AttrRef& width, const AttrRef& border) {
+  if (!x || !width) {
+    return;
+  }
+  Widen(context, rpSaturate32(std::int64_t{rpAttrConstant(x)} + rpAttrConstant(width) +
+                              BorderAllowance(context.instance, rpAttrConstant(border))));
+}
+
+void rpWidenObjectExtentByEnds(RPModifyContext& context, const AttrRef& first, const AttrRef& second) {
+  if (!first || !second) {
+    return;
+  }
+  Widen(context, std::max(rpAttrConstant(first), rpAttrConstant(second)));
+}
+
+void RPGob::Destroy(RPModifyContext& /*context*/) {
+  if (record_ == nullptr) {
+    return;
+  }
+  // TODO: the record's dependency nodes are removed and its area redrawn once they exist.
+  if (RPBandRecord* band = record_->band) {
+    auto& objects = band->objects;
+    std::erase_if(objects, [&](const auto& each) { return each.get() == record_; });
+  }
+  record_ = nullptr;
+  // TODO: the grid layout is marked stale once it exists.
+}
+
+void RPGob::RebindExpressions(RPInstance& /*instance*/) {
+  // TODO: the attribute texts are compiled again against the instance's expression context (rpAttrExprRecompile)
+  // once a compile compiles its kept texts; the texts are kept, so nothing else is needed.
+}
+
+void RPGob::FreeAttributeObjects(RPModifyContext& /*context*/) {
+  if (font_) {
+    font_->FreeExpressions();
+  }
+  if (tooltip_) {
+    tooltip_->FreeExpressions();
+  }
+  if (background_) {
+    background_->FreeExpressions();
+  }
+  if (effects_) {
+    effects_->FreeExpressions();
+  }
+  if (pen_) {
+    pen_->FreeExpressions();
+  }
+  if (brush_) {
+    brush_->FreeExpressions();
+  }
+}
+
+void RPGob::InvalidateAttributes() {
+  if (record_ == nullptr) {
+    return;
+  }
+  for (const GobRow& row : table_.rows) {
+    if (row.geometry != GobGeometry::None && row.geometry != GobGeometry::Border && row.slot != nullptr) {
+      if (AttrRef* slot = row.slot(*record_, false); slot != nullptr && *slot) {
+        (*slot)->evaluate = true;
+      }
+    }
+  }
+  const RPGobParts parts = PartsOf(*record_);
+  if (parts.font != nullptr && *parts.font) {
+    RPFontRecord& font = **parts.font;
+    for (const AttrRef* size : {&font.height, &font.width}) {
+      if (*size) {
+        (*size)->evaluate = true;
+      }
+    }
+    font.recreate = true;
+  }
+  if (parts.pen != nullptr) {
+    if (parts.pen->width) {
+      parts.pen->width->evaluate = true;
+    }
+    parts.pen->recreate = true;
+  }
+  if (parts.brush != nullptr) {
+    parts.brush->recreate = true;
+  }
+}
+
+std::int32_t RPGob::GetDesignX(RPInstance& instance) {
+  return rpUnitsToPixelsX(&instance, GetX(instance));
+}
+
+std::int32_t RPGob::GetDesignWidth(RPInstance& instance) {
+  return rpUnitsToPixelsX(&instance, GetWidth(instance));
+}
+
+std::int32_t rpUnitsToPixelsX(const RPInstance* instance, std::int32_t units) {
+  if (instance == nullptr) {
+    return units;
+  }
+  const std::int64_t dpi = std::max<std::int32_t>(1, instance->resolution.screenDpiX);
+  switch (instance->units) {
+    case Units::Pixels:
+      return units;
+    case Units::ThousandthsInch:
+      return static_cast<std::int32_t>(units * dpi / 1000);
+    case Units::ThousandthsCm:
+      return static_cast<std::int32_t>(units * dpi / 2540);
+    case Units::Engine:
+      return static_cast<std::int32_t>(static_cast<std::int64_t>(units) *
+                                       std::max<std::int32_t>(1, instance->screenCharWidth) / 4);
+  }
+  return units;
+}
+
+AttrRef* RPGob::GeometrySlot(GobGeometry geometry) const {
+  if (record_ == nullptr) {
+    return nullptr;
+  }
+  for (const GobRow& row : table_.rows) {
+    if (row.geometry == geometry && row.slot != nullptr) {
+      return row.slot(*record_, false);
+    }
+  }
+  return nullptr;
+}
+
+std::int32_t RPGob::GeometryValue(GobGeometry geometry) const {
+  const AttrRef* slot = GeometrySlot(geometry);
+  return slot != nullptr ? rpAttrConstant(*slot) : 0;
+}
+
+std::int32_t RPGob::GetX(RPInstance& /*instance*/) {
+  return GeometryValue(GobGeometry::X);
+}
+std::int32_t RPGob::GetY(RPInstance& /*instance*/) {
+  return GeometryValue(GobGeometry::Y);
+}
+std::int32_t RPGob::GetWidth(RPInstance& /*instance*/) {
+  return GeometryValue(GobGeometry::Width);
+}
+std::int32_t RPGob::GetHeight(RPInstance& /*instance*/) {
+  return GeometryValue(GobGeometry::Height);
+}
+std::int32_t RPGob::GetRect(RPInstance& instance, std::int32_t out[4]) {
+  out[0] = GetX(instance);
+  out[1] = GetY(instance);
+  out[2] = rpSaturate32(std::int64_t{out[0]} + GetWidth(instance));
+  out[3] = GetHeight(instance);
+  return out[3];
+}
+std::int16_t RPGob::GetBorder(RPInstance& /*instance*/) {
+  return static_cast<std::int16_t>(GeometryValue(GobGeometry::Border));
+}
+
+double RPGob::GetZoomedExtentDelta(const RPInstance* instance, std::int32_t value) const {
+  if (designExtent_ == 0 || designExtent_ == value || instance == nullptr ||
+      !instance->state.Has(State::PrintPreview)) {
+    return 0.0;
+  }
+  const double zoom = instance->previewZoom == 0 || instance->previewZoom == 100 ? 1.0 : instance->previewZoom / 100.0;
+  const double r1 = instance->resolution.printerDpiY;
+  const double r2 = instance->resolution.screenDpiY;
+  return r1 == 0 ? 0.0 : zoom * (r2 / r1) * designExtent_ - value;
+}
+
+}  // namespace rp

@@ -1,0 +1,301 @@
+#pragma once
+// The live gobs (RPGob): one per object record, made by the band object (RPBand::CreateGob). A gob reads and
+// writes its record's attributes through its kind's attribute table, which its clause parser, Describe, Modify and
+// WriteSyntax all walk, and through the attribute objects the kind has (background, effects, font, pen, brush and
+// the tooltip every gob has).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/keyword_table.h"
+#include "engine/core/object.h"
+#include "engine/gobs/attribute_values.h"
+#include "engine/gobs/object_record.h"
+
+namespace rp {
+
+struct RPCompileContext;
+struct RPModifyContext;
+struct RPInstance;
+struct RPSyntaxOutput;
+class RPTooltip;
+class RPBackground;
+class RPEffects;
+class RPFont;
+class RPPen;
+class RPBrush;
+
+// The attribute parts a kind's record holds; null for the parts the kind does not have.
+struct RPGobParts {
+  RPGobBackground* background = nullptr;
+  RPEffectsPart* effects = nullptr;
+  std::shared_ptr<RPFontRecord>* font = nullptr;
+  RPPenPart* pen = nullptr;
+  RPBrushPart* brush = nullptr;
+  std::unique_ptr<RPHtmlLink>* htmlLink = nullptr;
+};
+
+// The kind part of a gob's record.
+struct RPGobKindPart : RPObjectKindPart {
+  virtual RPGobParts Parts() = 0;
+};
+
+// How an attribute of a kind's table is read, described and modified.
+enum class GobRead : std::uint8_t {
+  Value,         // an attribute value (quoted text) of the row's value kind and unit kind
+  Name,          // a word, stored lower-cased
+  Band,          // a band name; set by the clause only
+  FlagNumber,    // a number: nonzero sets the row's flag; described "1" or "0"
+  FlagYesNo,     // yes or no sets or clears the row's flag; described "yes" or "no"
+  SlideUp,       // allabove, directlyabove or no
+  Number,        // a plain 32-bit number (accessiblerole)
+  LinkArgs,      // html.linkargs: the argument text of the HTML link block
+  DescribeOnly,  // type and attributes: answered by describe, refused by the clause and by modify
+};
+
+// The role an attribute plays in the object's geometry.
+enum class GobGeometry : std::uint8_t { None, X, Y, Width, Height, Border, EndX, EndY };
+
+struct GobRow {
+  std::u16string_view keyword;  // upper case; written lower-cased
+  GobRead read = GobRead::Value;
+  AttrRef* (*slot)(RPObjectRecord& record, bool make) = nullptr;  // Value rows; null when there is no place
+  std::int16_t valueKind = 36;
+  UnitKind unit = UnitKind::None;
+  ObjectFlag flag{};
+  bool listed = true;     // named by describe of "attributes"
+  bool required = false;  // a clause without it fails
+  bool written = true;    // written by the kind in table order (the common attributes are written before)
+  GobGeometry geometry = GobGeometry::None;
+  std::int32_t* (*number)(RPObjectRecord& record) = nullptr;  // Number rows
+  std::u16string_view describeDefault = {};                   // answer for an attribute not set; empty: "?"
+  bool tracksPointer = false;         // reading or setting it makes the instance track the mouse pointer
+  bool clearWhenUnreadable = false;   // modify: an unreadable value removes the attribute and succeeds
+  bool refreshWhenAutosized = false;  // modify: nested reports are refreshed when the height is autosized
+  bool passesToDisplay = false;       // modify: a crosstab display passes the change on to the object's copies
+};
+
+enum class AttributeGroup : std::uint8_t { Background, Effects, Tooltip, Font, Pen, Brush };
+
+// Everything that tells one kind from another.
+struct GobKindTable {
+  ObjectKind kind;
+  std::u16string_view clause;                 // the clause keyword and the answer to "type"
+  std::span<const GobRow> rows;               // own attributes in writing order, common ones anywhere
+  std::span<const RPKeywordEntry> names;      // the listed keywords of `rows`, sorted
+  std::span<const AttributeGroup> readOrder;  // clause, describe and modify ask the attribute objects so
+  std::span<const AttributeGroup> writeOrder;
+  std::span<const AttributeGroup> listedGroups;  // named after the kind's own by describe of "attributes"
+  std::int32_t recordSize;
+  bool borderWidens;        // the border style adds its allowance to the widest object extent
+  bool keepLoneLinkTarget;  // an html.linktarget without html.link or html.linkargs is kept
+  std::unique_ptr<RPGobKindPart> (*makePart)();
+};
+
+// The listed keywords of a kind table, sorted, for describe of "attributes".
+template <std::size_t Listed, std::size_t N>
+consteval std::array<RPKeywordEntry, Listed> rpGobNames(const std::array<GobRow, N>& rows) {
+  std::array<RPKeywordEntry, Listed> names{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (rows[i].listed) {
+      if (n == Listed) {
+        throw "more listed rows than names";
+      }
+      names[n++] = {rows[i].keyword, static_cast<std::int16_t>(i), true};
+    }
+  }
+  if (n != Listed) {
+    throw "fewer listed rows than names";
+  }
+  for (std::size_t i = 1; i < Listed; ++i) {
+    for (std::size_t j = i; j > 0 && rpCompareKeyword(names[j].name, names[j - 1].name) < 0; --j) {
+      std::swap(names[j], names[j - 1]);
+    }
+  }
+  return names;
+}
+
+class RPGob : public RPVisualObject {
+ public:
+  // Makes the attribute objects over the record's parts (none for a null record).
+  RPGob(RPObjectRecord* record, const GobKindTable& table);
+  ~RPGob() override;
+
+  // 0 when answered; 1 for an attribute unknown to the object or one that cannot be answered.
+  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  // 0 when done; 1 for an unknown attribute, one that cannot be modified or a value that cannot be read (the record
+  // is then unchanged).
+  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  void WriteSyntax(RPSyntaxOutput& output) override;
+
+  // Unlinks the record from its band record and frees it; the gob is left without a record, for its owner to
+  // delete.
+  virtual void Destroy(RPModifyContext& context);
+  // Recompiles the attribute expressions from their source texts.
+  virtual void RebindExpressions(RPInstance& instance);
+  // Releases the compiled expressions of the attribute objects; the record stays linked.
+  virtual void FreeAttributeObjects(RPModifyContext& context);
+
+  // Geometry, in the definition's units: the constant values of the attributes.
+  // TODO: dynamic attributes are evaluated for the current row, and converted to pixels, once the evaluator and
+  // the unit conversions exist; until then an expression gives 0.
+  virtual std::int32_t GetX(RPInstance& instance);
+  virtual std::int32_t GetY(RPInstance& instance);
+  virtual std::int32_t GetWidth(RPInstance& instance);
+  virtual std::int32_t GetHeight(RPInstance& instance);
+  // Left, top, right and the height (not the bottom); returns the height.
+  virtual std::int32_t GetRect(RPInstance& instance, std::int32_t out[4]);
+  virtual std::int16_t GetBorder(RPInstance& instance);
+  // The constant x and width converted to pixels, without evaluation.
+  std::int32_t GetDesignX(RPInstance& instance);
+  std::int32_t GetDesignWidth(RPInstance& instance);
+  // Marks the position and size attributes (and the font's sizes) for evaluation on their next read, and the
+  // font, pen and brush of the paint service for re-creation.
+  virtual void InvalidateAttributes();
+  // TODO: GetAutoHeight, GetAutoWidth, GetXForRow and GetYForRow arrive with measuring and sliding in layout.
+  std::int32_t GetRecordSize() const { return table_.recordSize; }
+  // The measured extent that layout stores for columns and computed fields; 0 until measured.
+  std::int32_t GetDesignExtent() const { return designExtent_; }
+  void SetDesignExtent(std::int32_t value) { designExtent_ = value; }
+  // The print-preview correction of a measured value: 0.0 unless the instance is in print preview.
+  double GetZoomedExtentDelta(const RPInstance* instance, std::int32_t value) const;
+
+  RPObjectRecord* Record() const { return record_; }
+  const GobKindTable& Table() const { return table_; }
+  RPTooltip* Tooltip() const { return tooltip_.get(); }
+
+  // The common attributes, in the order and form every kind writes them: name, visible, pointer, tag, the flags,
+  // slideup and the band.
+  static void WriteCommonSyntax(RPSyntaxOutput& output, const RPObjectRecord& record);
+  // html.link, html.linkArgs (escaped) and html.linkTarget of a link block; nothing for none.
+  static void WriteHtmlLinkSyntax(RPSyntaxOutput& output, const RPHtmlLink* link);
+  static int DescribeBand(RPSyntaxOutput& output, const RPObjectRecord* record);
+  static int DescribeSlideLeft(RPSyntaxOutput& output, const RPObjectRecord* record);
+  static int DescribeSlideUp(RPSyntaxOutput& output, const RPObjectRecord* record);
+  // 0 done; 1 for a null record or a value that is not a yes/no word (slideleft) or a slide-up word (slideup).
+  static int ModifySlideLeft(RPModifyContext& context, RPObjectRecord* record);
+  static int ModifySlideUp(RPModifyContext& context, RPObjectRecord* record);
+  // Keeps the instance's widest object extent after a modify of x, width or border (rpWidenObjectExtent).
+  static void ModifyPosition(RPModifyContext& context, const RPObjectRecord& record, const AttrRef& x,
+                             const AttrRef& width, const AttrRef& border);
+
+ protected:
+  // The attribute of the row with `geometry`, or null.
+  AttrRef* GeometrySlot(GobGeometry geometry) const;
+  std::int32_t GeometryValue(GobGeometry geometry) const;
+
+ private:
+  RPObject* AttributeObject(AttributeGroup group) const;
+  int DescribeRow(RPSyntaxOutput& output, const GobRow& row);
+  int ModifyRow(RPModifyContext& context, const GobRow& row);
+
+  RPObjectRecord* record_;
+  const GobKindTable& table_;
+  std::int32_t designExtent_ = 0;
+  std::unique_ptr<RPTooltip> tooltip_;
+  std::unique_ptr<RPBackground> background_;
+  std::unique_ptr<RPEffects> effects_;
+  std::unique_ptr<RPFont> font_;
+  std::unique_ptr<RPPen> pen_;
+  std::unique_ptr<RPBrush> brush_;
+};
+
+// Reads an object clause of `table`'s kind and links the record into its band. 0, or 1 when an attribute is
+// unknown, unreadable or refused, a required attribute is missing or no band was given (no record is kept).
+int rpParseGobClause(RPCompileContext& context, const GobKindTable& table);
+
+// Links a newly parsed record into `band` (appended; in the label style before the first label copy), widens the
+// instance's widest object extent by `extent` plus the border allowance, counts and registers its name. Without a
+// band the compile's syntax error is stored and 1 returned.
+int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_ptr<RPObjectRecord> record,
+                    std::int32_t extent);
+// The slideup value of a clause: 0 with the two flags set, or 1 for another word or no word.
+int rpParseSlideUp(RPCompileContext& context, bool& allAbove, bool& directlyAbove);
+// The font record for a parsed font, shared with an equal one made earlier in the compile (then marked shared).
+std::shared_ptr<RPFontRecord> rpShareFontRecord(RPCompileContext& context, std::shared_ptr<RPFontRecord> font);
+// The display format of a column or computed field whose clause gives none: "[time]" for type 5, "[shortdate]
+// [time]" for type 3, "[general]" otherwise; a display-format value that keeps the column type as its unit kind.
+AttrRef rpDefaultDisplayFormat(RPCompileContext& context, std::int16_t columnType);
+// True for a null text, an empty one or one of blanks (U+0020) only.
+bool rpIsBlankText(const char16_t* text);
+bool rpIsBlankText(std::u16string_view text);
+// The constant of an attribute as a whole number: 0 for none, and for an expression that has no constant.
+std::int32_t rpAttrConstant(const AttrRef& value);
+// The value clamped to the 32-bit range.
+std::int32_t rpSaturate32(std::int64_t value);
+// Horizontal units of the instance as pixels of its screen.
+std::int32_t rpUnitsToPixelsX(const RPInstance* instance, std::int32_t units);
+// The widening of rpWidenObjectExtent with the larger of two constants and no allowance (the line's x ends).
+void rpWidenObjectExtentByEnds(RPModifyContext& context, const AttrRef& first, const AttrRef& second);
+
+// Slot accessors for kind tables.
+template <class T>
+struct GobMemberOf;
+template <class C, class V>
+struct GobMemberOf<V C::*> {
+  using Class = C;
+};
+template <auto Member>
+AttrRef* rpOwnSlot(RPObjectRecord& record, bool /*make*/) {
+  using Part = typename GobMemberOf<decltype(Member)>::Class;
+  return &(static_cast<Part&>(*record.part).*Member);
+}
+template <auto Member>
+std::int32_t* rpOwnNumber(RPObjectRecord& record) {
+  using Part = typename GobMemberOf<decltype(Member)>::Class;
+  return &(static_cast<Part&>(*record.part).*Member);
+}
+AttrRef* rpVisibleSlot(RPObjectRecord& record, bool make);
+AttrRef* rpTagSlot(RPObjectRecord& record, bool make);
+AttrRef* rpPointerSlot(RPObjectRecord& record, bool make);
+AttrRef* rpHtmlLinkSlot(RPObjectRecord& record, bool make);
+AttrRef* rpHtmlTargetSlot(RPObjectRecord& record, bool make);
+
+// The rows every kind has, for the kinds' tables.
+namespace gob_rows {
+inline constexpr GobRow kAttributes{.keyword = u"ATTRIBUTES", .read = GobRead::DescribeOnly, .written = false};
+inline constexpr GobRow kType{.keyword = u"TYPE", .read = GobRead::DescribeOnly, .written = false};
+inline constexpr GobRow kName{.keyword = u"NAME", .read = GobRead::Name, .written = false};
+inline constexpr GobRow kBand{.keyword = u"BAND", .read = GobRead::Band, .written = false};
+inline constexpr GobRow kVisible{
+    .keyword = u"VISIBLE", .slot = &rpVisibleSlot, .written = false, .describeDefault = u"1"};
+inline constexpr GobRow kTag{.keyword = u"TAG", .slot = &rpTagSlot, .valueKind = 37, .written = false};
+inline constexpr GobRow kPointer{.keyword = u"POINTER",
+                                 .slot = &rpPointerSlot,
+                                 .valueKind = 43,
+                                 .written = false,
+                                 .tracksPointer = true,
+                                 .passesToDisplay = true};
+inline constexpr GobRow kMoveable{.keyword = u"MOVEABLE",
+                                  .read = GobRead::FlagNumber,
+                                  .flag = ObjectFlag::Moveable,
+                                  .written = false,
+                                  .tracksPointer = true};
+inline constexpr GobRow kResizeable{.keyword = u"RESIZEABLE",
+                                    .read = GobRead::FlagNumber,
+                                    .flag = ObjectFlag::Resizeable,
+                                    .written = false,
+                                    .tracksPointer = true};
+inline constexpr GobRow kHideSnaked{.keyword = u"HIDESNAKED",
+                                    .read = GobRead::FlagNumber,
+                                    .flag = ObjectFlag::HideSnaked,
+                                    .listed = false,
+                                    .written = false};
+inline constexpr GobRow kRightToLeft{
+    .keyword = u"RIGHTTOLEFT", .read = GobRead::FlagNumber, .flag = ObjectFlag::RightToLeft, .written = false};
+inline constexpr GobRow kSlideLeft{
+    .keyword = u"SLIDELEFT", .read = GobRead::FlagYesNo, .flag = ObjectFlag::SlideLeft, .written = false};
+inline constexpr GobRow kSlideUp{.keyword = u"SLIDEUP", .read = GobRead::SlideUp, .written = false};
+inline constexpr GobRow kHeightAutosize{
+    .keyword = u"HEIGHT.AUTOSIZE", .read = GobRead::FlagYesNo, .flag = ObjectFlag::HeightAutosize, .written = false};
+inline constexpr GobRow kHtmlLink{.keyword = u"HTML.LINK", .slot = &rpHtmlLinkSlot, .valueKind = 37, .written = false};
+inline constexpr GobRow kHtmlLinkArgs{.keyword = u"HTML.LINKARGS", .read = GobRead::LinkArgs};
+inline constexpr GobRow kHtmlLinkTarget{
+    .keyword = u"HTML.LINKTARGET", .slot = &rpHtmlTargetSlot, .valueKind = 37, .written = false};
+}  // namespace gob_rows
+
+}  // namespace rp

@@ -1,0 +1,47 @@
+#include "engine/core/band.h"
+#include "engine/gobs/bitmap_gob.h"
+#include "engine/gobs/group_box_gob.h"
+#include "engine/gobs/line_gob.h"
+#include "engine/gobs/shape_gob.h"
+#include "engine/gobs/text_gob.h"
+
+// The gob factory: the live class of each object kind.
+
+namespace rp {
+
+namespace {
+
+std::unique_ptr<RPGob> MakeGob(RPObjectRecord& record) {
+  switch (record.kind) {
+    case ObjectKind::Text:
+      return std::make_unique<RPTextGob>(&record);
+    case ObjectKind::Bitmap:
+      return std::make_unique<RPBitmapGob>(&record);
+    case ObjectKind::GroupBox:
+      return std::make_unique<RPGroupBoxGob>(&record);
+    case ObjectKind::Rectangle:
+      return std::make_unique<RPRectGob>(&record);
+    case ObjectKind::RoundRectangle:
+      return std::make_unique<RPRoundRectGob>(&record);
+    case ObjectKind::Ellipse:
+      return std::make_unique<RPEllipseGob>(&record);
+    case ObjectKind::Line:
+      return std::make_unique<RPLineGob>(&record);
+    default:
+      // TODO: the gobs of the other kinds arrive with their clauses.
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+RPGob* RPBand::CreateGob(RPObjectRecord& record) {
+  std::unique_ptr<RPGob> gob = MakeGob(record);
+  if (!gob) {
+    return nullptr;
+  }
+  gobs_.push_back(std::move(gob));
+  return gobs_.back().get();
+}
+
+}  // namespace rp

@@ -1,0 +1,88 @@
+#include "engine/gobs/group_box_gob.h"
+
+#include <array>
+
+#include "engine/core/clause_parsers.h"
+#include "engine/core/visitor.h"
+
+namespace rp {
+
+namespace {
+
+using P = RPGroupBoxPart;
+using namespace gob_rows;
+
+// Own attributes in writing order; the common ones (righttoleft among them) are written before them.
+constexpr std::array<GobRow, 23> kRows = {{
+    {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>},
+    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
+    {.keyword = u"X",
+     .slot = &rpOwnSlot<&P::x>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::X},
+    {.keyword = u"Y",
+     .slot = &rpOwnSlot<&P::y>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Y},
+    {.keyword = u"HEIGHT",
+     .slot = &rpOwnSlot<&P::height>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Height},
+    {.keyword = u"WIDTH",
+     .slot = &rpOwnSlot<&P::width>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::Width},
+    {.keyword = u"TEXT", .slot = &rpOwnSlot<&P::text>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
+    kAttributes,
+    kType,
+    kName,
+    kBand,
+    kVisible,
+    kTag,
+    kPointer,
+    kMoveable,
+    kResizeable,
+    kHideSnaked,
+    kRightToLeft,
+    kSlideLeft,
+    kSlideUp,
+}};
+constexpr auto kNames = rpGobNames<22>(kRows);
+constexpr AttributeGroup kReadOrder[] = {AttributeGroup::Background, AttributeGroup::Effects, AttributeGroup::Tooltip,
+                                         AttributeGroup::Font};
+constexpr AttributeGroup kWriteOrder[] = {AttributeGroup::Font, AttributeGroup::Tooltip, AttributeGroup::Effects,
+                                          AttributeGroup::Background};
+constexpr AttributeGroup kListed[] = {AttributeGroup::Background, AttributeGroup::Tooltip, AttributeGroup::Font};
+
+}  // namespace
+
+const GobKindTable kGroupBoxKind = {
+    .kind = ObjectKind::GroupBox,
+    .clause = u"groupbox",
+    .rows = kRows,
+    .names = kNames,
+    .readOrder = kReadOrder,
+    .writeOrder = kWriteOrder,
+    .listedGroups = kListed,
+    .recordSize = 232,
+    .borderWidens = false,
+    .keepLoneLinkTarget = false,
+    .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPGroupBoxPart>(); },
+};
+
+int RPGroupBoxGob::Accept(IRPVisitor& visitor) {
+  return visitor.VisitGroupBox(*this);
+}
+
+int rpParseGroupBoxClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
+  return rpParseGobClause(context, kGroupBoxKind);
+}
+
+}  // namespace rp

@@ -1,0 +1,32 @@
+#pragma once
+// The group box (kind 14, clause "groupbox"): a framed rectangle with a caption, with a background, effects, a
+// font and a tooltip. It is the one kind of its family that reads righttoleft.
+
+#include <memory>
+
+#include "engine/gobs/gob.h"
+
+namespace rp {
+
+struct RPGroupBoxPart final : RPGobKindPart {
+  std::shared_ptr<RPFontRecord> font;
+  RPGobBackground background;
+  AttrRef colour;
+  RPEffectsPart effects;
+  AttrRef border, x, y, height, width, text, accessibleName, accessibleDescription;
+  std::int32_t accessibleRole = 0;
+
+  RPGobParts Parts() override { return {.background = &background, .effects = &effects, .font = &font}; }
+};
+
+extern const GobKindTable kGroupBoxKind;
+
+class RPGroupBoxGob final : public RPGob {
+ public:
+  explicit RPGroupBoxGob(RPObjectRecord* record) : RPGob(record, kGroupBoxKind) {}
+  int Accept(IRPVisitor& visitor) override;
+  // A group box has no border style of its own for layout: 0 whatever its border attribute says.
+  std::int16_t GetBorder(RPInstance& /*instance*/) override { return 0; }
+};
+
+}  // namespace rp

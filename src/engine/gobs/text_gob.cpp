@@ -1,0 +1,100 @@
+#include "engine/gobs/text_gob.h"
+
+#include <array>
+
+#include "engine/core/clause_parsers.h"
+#include "engine/core/visitor.h"
+
+namespace rp {
+
+namespace {
+
+using P = RPTextPart;
+using namespace gob_rows;
+
+// Own attributes in writing order; the common ones are written before them.
+constexpr std::array<GobRow, 30> kRows = {{
+    {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>, .passesToDisplay = true},
+    {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>, .passesToDisplay = true},
+    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border, .passesToDisplay = true},
+    {.keyword = u"X",
+     .slot = &rpOwnSlot<&P::x>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::X},
+    {.keyword = u"Y",
+     .slot = &rpOwnSlot<&P::y>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Y},
+    {.keyword = u"HEIGHT",
+     .slot = &rpOwnSlot<&P::height>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Height},
+    {.keyword = u"WIDTH",
+     .slot = &rpOwnSlot<&P::width>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::Width},
+    {.keyword = u"TEXT", .slot = &rpOwnSlot<&P::text>, .valueKind = 37, .required = true, .refreshWhenAutosized = true},
+    kHtmlLinkArgs,
+    {.keyword = u"HTML.VALUEISHTML", .slot = &rpOwnSlot<&P::valueIsHtml>, .valueKind = 34},
+    {.keyword = u"HTML.APPENDEDHTML", .slot = &rpOwnSlot<&P::appendedHtml>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
+    {.keyword = u"ACCENT",
+     .slot = &rpOwnSlot<&P::border>,
+     .listed = false,
+     .written = false,
+     .geometry = GobGeometry::Border,
+     .passesToDisplay = true},
+    kHtmlLink,
+    kHtmlLinkTarget,
+    kAttributes,
+    kType,
+    kName,
+    kBand,
+    kVisible,
+    kTag,
+    kPointer,
+    kMoveable,
+    kResizeable,
+    kHideSnaked,
+    kSlideLeft,
+    kSlideUp,
+    kHeightAutosize,
+}};
+constexpr auto kNames = rpGobNames<28>(kRows);
+constexpr AttributeGroup kReadOrder[] = {AttributeGroup::Background, AttributeGroup::Effects, AttributeGroup::Tooltip,
+                                         AttributeGroup::Font};
+constexpr AttributeGroup kWriteOrder[] = {AttributeGroup::Font, AttributeGroup::Tooltip, AttributeGroup::Effects,
+                                          AttributeGroup::Background};
+constexpr AttributeGroup kListed[] = {AttributeGroup::Background, AttributeGroup::Tooltip, AttributeGroup::Font};
+
+}  // namespace
+
+const GobKindTable kTextKind = {
+    .kind = ObjectKind::Text,
+    .clause = u"text",
+    .rows = kRows,
+    .names = kNames,
+    .readOrder = kReadOrder,
+    .writeOrder = kWriteOrder,
+    .listedGroups = kListed,
+    .recordSize = 244,
+    .borderWidens = true,
+    .keepLoneLinkTarget = false,
+    .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPTextPart>(); },
+};
+
+int RPTextGob::Accept(IRPVisitor& visitor) {
+  return visitor.VisitText(*this);
+}
+
+int rpParseTextClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
+  return rpParseGobClause(context, kTextKind);
+}
+
+}  // namespace rp
