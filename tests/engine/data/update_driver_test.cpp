@@ -17,6 +17,8 @@
 #include "engine/data/new_row.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/compile_expression.h"
+#include "engine/expr/expr_context.h"
 #include "runtime/db/postgres_server.h"
 #include "runtime/files/text_encoding.h"
 
@@ -426,18 +428,60 @@ TEST_P(UpdateDriver, ValueWriterFailsTheRowInsteadOfSendingAnotherValue) {
   ASSERT_EQ(failures_.size(), 1u);
   EXPECT_TRUE(sent_.empty());
   table_->columns[kNote].flagsA.Clear(ColumnFlagA::BinaryHex);
-  // A COMPUTE argument of a procedure is not evaluated on another row: the row fails.
+  // A COMPUTE argument that names no computed field fails its row rather than send some other value.
   rpResetRows(*table_);
   table_->insertMethod = std::make_unique<RPUpdateMethod>();
   table_->insertMethod->type = UpdateMethodType::Procedure;
   table_->insertMethod->procedure = u"add_item";
   RPUpdateArg argument;
   argument.kind = UpdateArgKind::Compute;
+  argument.name = u"no_such_field";
   argument.parameter = u"total";
   table_->insertMethod->arguments.push_back(argument);
   NewRow({{kName, TextRef(u"proc")}});
   EXPECT_EQ(Update(), -1);
+  EXPECT_EQ(Stored().size(), GetParam().postgres ? 0u : 1u);  // only the long name SQLite kept
   table_->insertMethod.reset();
+}
+
+TEST_P(UpdateDriver, ProcedureExpressionArgumentsAreEvaluatedOnTheRowBeingWritten) {
+  if (!GetParam().postgres) GTEST_SKIP() << "SQLite has no procedures";
+  ASSERT_TRUE(db_->ExecSql(u"insert into item (id, name, qty) values (1, 'a', 10), (2, 'b', 20)"));
+  ASSERT_TRUE(db_->ExecSql(u"drop table if exists gone"));
+  ASSERT_TRUE(db_->ExecSql(u"create table gone (id integer, doubled integer)"));
+  ASSERT_TRUE(
+      db_->ExecSql(u"create or replace function drop_item(inout k integer, d integer) as $$ "
+                   u"delete from item where id = k; insert into gone values (k, d); select k $$ language sql"))
+      << Text(db_->ErrorText());
+  ASSERT_TRUE(db_->Commit());
+  Retrieve(*table_, *db_);
+  RPExprContext compile;
+  rpFillExprContext(compile, table_->columns);
+  compile.currentText = u"qty * 2";
+  AttrRef doubled = rpCompileExpression(compile, 175, false);
+  ASSERT_TRUE(doubled);
+  table_->deleteMethod = std::make_unique<RPUpdateMethod>();
+  table_->deleteMethod->type = UpdateMethodType::Procedure;
+  table_->deleteMethod->procedure = u"drop_item";
+  RPUpdateArg key;
+  key.kind = UpdateArgKind::Column;
+  key.column = kId;
+  key.direction = UpdateArgDirection::InOut;
+  key.version = UpdateArgVersion::Original;
+  RPUpdateArg expression;
+  expression.kind = UpdateArgKind::Expression;
+  expression.expression = doubled;
+  table_->deleteMethod->arguments = {key, expression};
+  ASSERT_EQ(rpRemoveRow(*table_, 1, 0), 0);  // the Primary row 0 is now the row with qty 20
+  ASSERT_EQ(Update(), 0) << (failures_.empty() ? "" : failures_[0]);
+  auto cursor = db_->OpenCursor();
+  ASSERT_TRUE(cursor->Prepare(u"select id, doubled from gone"));
+  ASSERT_TRUE(cursor->Execute());
+  std::vector<DbValue> row;
+  ASSERT_TRUE(cursor->Fetch(row));
+  EXPECT_EQ(std::get<std::int64_t>(row[0]), 1);
+  EXPECT_EQ(std::get<std::int64_t>(row[1]), 20);
+  table_->deleteMethod.reset();
 }
 
 TEST_P(UpdateDriver, TimestampGuardsTheRowAndIsReplacedAfterAnUpdate) {
