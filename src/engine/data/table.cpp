@@ -9,6 +9,14 @@ RPTable::RPTable(RPInstance& instance, RPTableRecord* record) : instance_(instan
   if (record_ != nullptr) {
     record_->table = this;
   }
+  ReplaceDriver();
+}
+
+void RPTable::ReplaceDriver() {
+  driver_.reset();
+  if (record_ != nullptr) {
+    driver_ = rpMakeRetrieveDriver(instance_, *record_);
+  }
 }
 
 RPTable::~RPTable() {

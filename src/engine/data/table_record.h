@@ -39,6 +39,7 @@ enum class TableFlag : std::uint32_t {
   CancelRequested = 0x10000000,
   RetrieveAsNeeded = 0x08000000,
   Retrieving = 0x04000000,
+  Interactive = 0x02000000,  // the running retrieve redraws the display and raises row events
   RetrievingMore = 0x01000000,
   RowStatesChanged = 0x00400000,
   UnboundStartingRow = 0x00200000,
