@@ -17,10 +17,14 @@ std::int32_t UpdateOnItsTransaction(RPTableRecord& table, bool keepStatus) {
   if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
     return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, keepStatus);
   }
-  const runtime::DbConnectionSettings settings{table.connection.dbms,     table.connection.logId,
-                                               table.connection.logPassword, table.connection.server,
-                                               table.connection.database, table.connection.userId,
-                                               table.connection.databasePassword, table.connection.dbParameter};
+  const runtime::DbConnectionSettings settings{table.connection.dbms,
+                                               table.connection.logId,
+                                               table.connection.logPassword,
+                                               table.connection.server,
+                                               table.connection.database,
+                                               table.connection.userId,
+                                               table.connection.databasePassword,
+                                               table.connection.dbParameter};
   auto own = runtime::DbTransaction::Connect(settings);
   return rpUpdateTable(table, *own, UpdateTransaction::Own, keepStatus);
 }

@@ -1,7 +1,6 @@
 #include "engine/data/update_driver.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
 #include "engine/expr/evaluator.h"
@@ -115,75 +115,15 @@ std::optional<DbValue> rpItemToDbValue(const RPItemValue& value, const RPColumnD
 }
 
 std::optional<RPItemValue> rpDbValueToItem(const DbValue& value, const RPColumnDef& column) {
-  if (runtime::IsNull(value)) return RPItemValue{};
-  const auto asDouble = [&]() -> std::optional<double> {
-    if (const auto* d = std::get_if<double>(&value)) return *d;
-    if (const auto* i = std::get_if<std::int64_t>(&value)) return static_cast<double>(*i);
-    if (const auto* m = std::get_if<runtime::Decimal>(&value)) {
-      return runtime::shDecToDouble(*m);
-    }
-    return std::nullopt;
-  };
-  const auto asWhole = [&]() -> std::optional<std::int64_t> {
-    if (const auto* i = std::get_if<std::int64_t>(&value)) return *i;
-    if (const auto* d = std::get_if<double>(&value)) {
-      if (std::trunc(*d) == *d && std::fabs(*d) < 9.2e18) return static_cast<std::int64_t>(*d);
-    }
-    return std::nullopt;
-  };
-  switch (column.type) {
-    case ColumnType::Char:
-    case ColumnType::Timestamp:
-      if (const auto* s = std::get_if<std::u16string>(&value)) return RPItemValue{TextRef(*s)};
-      if (const auto* d = std::get_if<runtime::DateTime>(&value)) {
-        return RPItemValue{TextRef(runtime::shDateTimeToText(*d))};
-      }
-      if (const auto* i = std::get_if<std::int64_t>(&value)) {
-        const std::string text = std::to_string(*i);
-        return RPItemValue{TextRef(std::u16string(text.begin(), text.end()))};
-      }
-      return std::nullopt;
-    case ColumnType::Number:
-      if (auto d = asDouble()) return RPItemValue{*d};
-      return std::nullopt;
-    case ColumnType::Real:
-      if (auto d = asDouble()) return RPItemValue{static_cast<float>(*d)};
-      return std::nullopt;
-    case ColumnType::Long:
-      if (auto i = asWhole(); i && *i >= INT32_MIN && *i <= INT32_MAX)
-        return RPItemValue{static_cast<std::int32_t>(*i)};
-      return std::nullopt;
-    case ColumnType::ULong:
-      if (auto i = asWhole(); i && *i >= 0 && *i <= UINT32_MAX) return RPItemValue{static_cast<std::uint32_t>(*i)};
-      return std::nullopt;
-    case ColumnType::Decimal: {
-      if (const auto* m = std::get_if<runtime::Decimal>(&value)) return RPItemValue{*m};
-      runtime::Decimal m;
-      if (const auto* i = std::get_if<std::int64_t>(&value)) {
-        const std::string text = std::to_string(*i);
-        if (runtime::shDecFromText(m, std::u16string(text.begin(), text.end())) == 0) return RPItemValue{m};
-      }
-      if (const auto* s = std::get_if<std::u16string>(&value)) {
-        if (runtime::shDecFromText(m, *s) == 0) return RPItemValue{m};
-      }
-      return std::nullopt;
-    }
-    case ColumnType::DateTime:
-    case ColumnType::Date:
-    case ColumnType::Time:
-      if (const auto* d = std::get_if<runtime::DateTime>(&value)) return RPItemValue{rpFitDateTime(*d, column.type)};
-      return std::nullopt;
-    case ColumnType::Blob:
-    case ColumnType::Blob2:
-      if (const auto* b = std::get_if<DbBytes>(&value)) {
-        auto blob = std::make_shared<RPBlobValue>();
-        blob->bytes = *b;
-        return RPItemValue{std::move(blob)};
-      }
-      return std::nullopt;
-    default:
-      return std::nullopt;
+  if (IsBlobType(column.type) && !runtime::IsNull(value)) {
+    const auto* bytes = std::get_if<DbBytes>(&value);
+    if (bytes == nullptr) return std::nullopt;
+    auto blob = std::make_shared<RPBlobValue>();
+    blob->bytes = *bytes;
+    return RPItemValue{std::move(blob)};
   }
+  // The same conversion as the retrieve's, so that a re-selected or fetched value equals a retrieved one.
+  return rpItemFromDbValue(value, column.type);
 }
 
 namespace {
