@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "recordpane/messages.h"
+#include "recordpane/update.h"
 #include "recordpane/window.h"
 #include "text_convert.h"
 
@@ -200,6 +201,23 @@ bool Session::Retrieve(std::string& error) {
   return true;
 }
 
+bool Session::Update(std::string& error) {
+  const int32_t result = rpUpdateRows(object_, 0);
+  if (result != 0) {
+    if (transaction_ != nullptr) {
+      rpRollbackTransaction(transaction_);
+    }
+    error = "the update failed; nothing of it was kept";
+    return false;
+  }
+  if (transaction_ != nullptr && rpCommitTransaction(transaction_) != 1) {
+    rpRollbackTransaction(transaction_);
+    error = "the commit failed; the update was rolled back";
+    return false;
+  }
+  return true;
+}
+
 bool Session::Run(const Step& step, std::string& error) {
   switch (step.form->kind) {
     case StepKind::Db:
@@ -218,6 +236,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return Describe(step.operands[0], error);
     case StepKind::Modify:
       return Modify(step.operands[0], error);
+    case StepKind::Update:
+      return Update(error);
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
       error = std::string(step.form->name) + " is not supported yet";

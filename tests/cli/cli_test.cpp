@@ -181,3 +181,26 @@ TEST(RecordpaneProgram, RetrievesFromADatabaseWithArguments) {
     EXPECT_FALSE(run.err.empty());
   }
 }
+
+TEST(RecordpaneProgram, UpdatesAndCommitsOrFailsWithoutAnUpdateTable) {
+  const std::string script = ::testing::TempDir() + "cli_update.sql";
+  std::ofstream(script) << "create table item (id integer primary key, name varchar(20));\n"
+                           "insert into item values (1, 'one');\n";
+  const auto definition = [](const std::string& name, const std::string& update) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << "release 11.5;\ntable(column=(type=long update=yes key=yes name=id dbname=\"item.id\") "
+                           "column=(type=char(20) update=yes name=name dbname=\"item.name\") "
+                           "retrieve=\"select id, name from item\"" +
+                               update + ")\n";
+    return path;
+  };
+  const ProgramRun good = RunProgram(
+      {definition("cli_update.rps", " update=\"item\" updatewhere=0"), "--db", script, "--retrieve", "--update"});
+  if (good.err.find("cannot turn prompts off") != std::string::npos) {
+    GTEST_SKIP() << "the program cannot start a run: " << good.err;
+  }
+  EXPECT_EQ(good.exitCode, 0) << good.err;
+  const ProgramRun refused = RunProgram({definition("cli_noupdate.rps", ""), "--db", script, "--retrieve", "--update"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("update failed"), std::string::npos) << refused.err;
+}
