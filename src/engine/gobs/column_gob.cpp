@@ -25,7 +25,7 @@ using runtime::TokenKind;
 // What a column clause has read before the record is built: the option words of every style, the sub-records
 // with their clause defaults, and the values that are checked or placed after the loop.
 struct RPColumnClauseDraft {
-  std::uint8_t seen = 0;              // the styles whose keywords were read
+  std::uint8_t seen = 0;                 // the styles whose keywords were read
   std::array<std::uint32_t, 8> words{};  // per style, by bit position of its code
   RPColumnStyleRecords records;
   std::int32_t limit = 0;
@@ -64,9 +64,8 @@ AttrRef* SubAttribute(R& records) {
   return sub ? &((*sub).*Field) : nullptr;
 }
 
-constexpr EditStyle kE = EditStyle::Edit, kL = EditStyle::Ddlb, kC = EditStyle::CheckBox,
-                    kB = EditStyle::RadioButtons, kD = EditStyle::Ddrp, kM = EditStyle::EditMask,
-                    kI = EditStyle::InkEdit, kT = EditStyle::RichEdit;
+constexpr EditStyle kE = EditStyle::Edit, kL = EditStyle::Ddlb, kC = EditStyle::CheckBox, kB = EditStyle::RadioButtons,
+                    kD = EditStyle::Ddrp, kM = EditStyle::EditMask, kI = EditStyle::InkEdit, kT = EditStyle::RichEdit;
 using V = StyleValue;
 using W = StyleWrite;
 
@@ -535,10 +534,7 @@ std::optional<ColumnFlag> FlagOf(Own own) {
 constexpr std::array<GobRow, 31> kRows = {{
     {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>, .written = false},
     {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .written = false, .geometry = GobGeometry::Border},
-    {.keyword = u"ACCENT",
-     .slot = &rpOwnSlot<&P::border>,
-     .written = false,
-     .geometry = GobGeometry::Border},
+    {.keyword = u"ACCENT", .slot = &rpOwnSlot<&P::border>, .written = false, .geometry = GobGeometry::Border},
     {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>, .written = false},
     {.keyword = u"X",
      .slot = &rpOwnSlot<&P::x>,
@@ -594,8 +590,8 @@ constexpr std::array<GobRow, 31> kRows = {{
 constexpr auto kNames = rpGobNames<30>(kRows);
 constexpr AttributeGroup kReadOrder[] = {AttributeGroup::Background, AttributeGroup::Effects, AttributeGroup::Tooltip,
                                          AttributeGroup::Font};
-constexpr AttributeGroup kWriteOrder[] = {AttributeGroup::Background, AttributeGroup::Effects,
-                                          AttributeGroup::Tooltip, AttributeGroup::Font};
+constexpr AttributeGroup kWriteOrder[] = {AttributeGroup::Background, AttributeGroup::Effects, AttributeGroup::Tooltip,
+                                          AttributeGroup::Font};
 constexpr AttributeGroup kListed[] = {AttributeGroup::Background, AttributeGroup::Tooltip, AttributeGroup::Font};
 
 template <class Row, std::size_t N>
@@ -651,8 +647,9 @@ void WriteYesNoItem(RPSyntaxOutput& output, std::u16string_view keyword, bool on
   output.AppendAscii(on ? "=yes " : "=no ");
 }
 
-void WriteEscapedItem(RPSyntaxOutput& output, std::u16string_view keyword, std::u16string_view text) {
-  WriteKeyword(output, keyword);
+void WriteEscapedItem(RPSyntaxOutput& output, std::u16string_view keyword, std::u16string_view text,
+                      bool asSpelled = false) {
+  asSpelled ? output.Append(keyword) : WriteKeyword(output, keyword);
   output.AppendAscii("=\"");
   output.Append(rpSyntaxEscape(text));
   output.AppendAscii("\" ");
@@ -863,8 +860,8 @@ int ReadInkKeyword(RPCompileContext& context, RPColumnPart& part, const ColumnIn
 
 int ReadOwnKeyword(RPCompileContext& context, RPObjectRecord& record, RPColumnPart& part, Own own) {
   RPColumnClauseDraft& draft = *part.draft;
-  if (const auto flag = FlagOf(own); flag && own != Own::Multiline && own != Own::LineRemove &&
-                                     own != Own::UseInternalLeading) {
+  if (const auto flag = FlagOf(own);
+      flag && own != Own::Multiline && own != Own::LineRemove && own != Own::UseInternalLeading) {
     bool error = false;
     part.columnFlags.Set(*flag, rpSyntaxReadBool(context, error));
     return error ? 0 : 1;
@@ -999,8 +996,8 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
   } else {
     part.format = rpDefaultDisplayFormat(context, static_cast<std::int16_t>(def->type));
   }
-  part.tabSequence = draft->tabSequence == 0 || def->compute ? std::int16_t{32766}
-                                                              : static_cast<std::int16_t>(draft->tabSequence);
+  part.tabSequence =
+      draft->tabSequence == 0 || def->compute ? std::int16_t{32766} : static_cast<std::int16_t>(draft->tabSequence);
   // TODO: in the rich-text presentation style the column joins the rich-text column list instead of a band once
   // that presentation exists; until then it is linked into its band as in every other style.
 
@@ -1169,8 +1166,7 @@ void RPColumnGob::SwitchEditStyle(RPObjectRecord& record, EditStyle style) {
   }
 }
 
-int RPColumnGob::ModifyStyleFlag(RPModifyContext& context, RPObjectRecord& record, EditStyle style,
-                                 std::uint32_t bit) {
+int RPColumnGob::ModifyStyleFlag(RPModifyContext& context, RPObjectRecord& record, EditStyle style, std::uint32_t bit) {
   bool error = false;
   const bool on = rpSyntaxReadBoolWord(context, error);
   if (error) {
@@ -1277,6 +1273,9 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
       if (!word) {
         word = rpSyntaxModifyReadString(context);
       }
+      if (std::int32_t digit = 0; !word && rpSyntaxModifyReadLong(context, digit) == 0) {
+        word = std::u16string(1, static_cast<char16_t>(u'0' + std::clamp(digit, 0, 9)));
+      }
       const int code = word ? CaseOf(*word, row.style == kE || row.style == kI) : -1;
       if (code < 0) {
         return 1;
@@ -1346,6 +1345,18 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
         part.editStyle |= kCheckBoxOther;
       }
       *row.text(part.styleRecord) = std::move(*text);
+      if (row.style == EditStyle::CheckBox) {
+        // The code table follows the texts as the clause builds it, so that a written definition reads back the
+        // same.
+        const RPColumnCheckBoxRecord& box = *part.styleRecord.checkBox;
+        RPColumnDef* def = ColumnOf(context.instance, part.column);
+        if (def != nullptr && box.text && box.on && box.off) {
+          def->values =
+              rpBuildCheckBoxCodeTable(*box.text, *box.on, *box.off,
+                                       (part.editStyle & kCheckBoxOther) != 0 && box.other ? &*box.other : nullptr);
+          // TODO: the table column's code table is built again from its new text once the data layer offers it.
+        }
+      }
       return 0;
     }
     case V::SubFormat:
@@ -1401,7 +1412,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
     return 0;
   }
   if (rpCompareKeyword(attribute, u"NAME") == 0) {
-    rpSyntaxWriteText(output, !record->name.empty()         ? std::u16string_view(record->name)
+    rpSyntaxWriteText(output, !record->name.empty()                  ? std::u16string_view(record->name)
                               : def != nullptr && !def->name.empty() ? std::u16string_view(def->name)
                                                                      : std::u16string_view(u"?"));
     return 0;
@@ -1410,8 +1421,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
   if (own == nullptr) {
     return RPGob::Describe(output, attribute);
   }
-  const bool richText =
-      output.instance != nullptr && output.instance->presentationStyle == PresentationStyle::RichText;
+  const bool richText = output.instance != nullptr && output.instance->presentationStyle == PresentationStyle::RichText;
   switch (own->own) {
     case Own::Id:
       rpSyntaxWriteLong(output, part.column);
@@ -1430,7 +1440,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
       return 0;
     case Own::EditStyleName: {
       static constexpr std::pair<EditStyle, std::u16string_view> kStyleNames[] = {
-          {kE, u"edit"}, {kT, u"richtext"},  {kI, u"inkedit"},  {kL, u"ddlb"},
+          {kE, u"edit"}, {kT, u"richtext"}, {kI, u"inkedit"},  {kL, u"ddlb"},
           {kD, u"ddrp"}, {kC, u"checkbox"}, {kM, u"editmask"}, {kB, u"radiobuttons"}};
       std::u16string_view name = u"?";
       for (const auto& [style, text] : kStyleNames) {
@@ -1479,8 +1489,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
       rpSyntaxWriteText(output, def->dbName.empty() ? std::u16string_view(u"?") : std::u16string_view(def->dbName));
       return 0;
     case Own::DbAlias:
-      rpSyntaxWriteText(output,
-                        def->dbAlias.empty() ? std::u16string_view(u"?") : std::u16string_view(def->dbAlias));
+      rpSyntaxWriteText(output, def->dbAlias.empty() ? std::u16string_view(u"?") : std::u16string_view(def->dbAlias));
       return 0;
     case Own::Initial:
       rpSyntaxWriteText(output, def->hasInitial ? std::u16string_view(def->initial) : std::u16string_view(u"null"));
@@ -1525,9 +1534,9 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
           output.Format("decimal({})", def->decimals);
           break;
         default: {
-          static constexpr std::pair<int, std::string_view> kTypes[] = {
-              {2, "number"}, {3, "datetime"}, {4, "date"}, {5, "time"},   {6, "timestamp"},
-              {7, "blob"},   {11, "real"},    {12, "long"}, {13, "ulong"}};
+          static constexpr std::pair<int, std::string_view> kTypes[] = {{2, "number"}, {3, "datetime"},  {4, "date"},
+                                                                        {5, "time"},   {6, "timestamp"}, {7, "blob"},
+                                                                        {11, "real"},  {12, "long"},     {13, "ulong"}};
           std::string_view name = "?";
           for (const auto& [code, text] : kTypes) {
             if (code == static_cast<int>(def->type)) {
@@ -1725,10 +1734,15 @@ void RPColumnGob::WriteSyntax(RPSyntaxOutput& output) {
   if (output.instance != nullptr && output.instance->rowsPerDetail != 1) {
     output.Format("row_in_detail={} ", part.rowInDetail + 1);
   }
-  const std::pair<std::u16string_view, const AttrRef*> items[] = {
-      {u"x", &part.x},         {u"y", &part.y},           {u"height", &part.height},
-      {u"width", &part.width}, {u"color", &part.colour},  {u"border", &part.border},
-      {u"alignment", &part.alignment}, {u"format", &part.format}, {u"protect", &part.protect}};
+  const std::pair<std::u16string_view, const AttrRef*> items[] = {{u"x", &part.x},
+                                                                  {u"y", &part.y},
+                                                                  {u"height", &part.height},
+                                                                  {u"width", &part.width},
+                                                                  {u"color", &part.colour},
+                                                                  {u"border", &part.border},
+                                                                  {u"alignment", &part.alignment},
+                                                                  {u"format", &part.format},
+                                                                  {u"protect", &part.protect}};
   for (const auto& [name, value] : items) {
     rpSyntaxWriteQuoted(output, *value, name);
   }
@@ -1816,7 +1830,8 @@ void RPColumnGob::WriteSyntax(RPSyntaxOutput& output) {
         case W::QuotedEmpty: {
           const std::optional<std::u16string>& text = *row.text(part.styleRecord);
           if (text || row.write == W::QuotedEmpty) {
-            WriteEscapedItem(output, keyword, text ? std::u16string_view(*text) : std::u16string_view{});
+            WriteEscapedItem(output, keyword, text ? std::u16string_view(*text) : std::u16string_view{},
+                             !row.writtenAs.empty());
           }
           break;
         }

@@ -129,19 +129,19 @@ extern const GobKindTable kColumnKind;
 
 // How a style keyword is read and kept.
 enum class StyleValue : std::uint8_t {
-  Bit,          // yes/no: an option bit of the edit-style word
-  Case,         // any, upper or lower: `bit` is the upper bit, the lower bit is the next one down
-  Limit,        // the record's limit (a clause caps it at 32000)
-  Columns,      // radiobuttons.columns: the limit, answered for radio buttons only
-  ImeMode,      // the record's input-method mode
-  SubNumber,    // a number of the sub-record
-  SubFlag,      // yes/no: `bit` of a number of the sub-record
-  SubText,      // a quoted text of the sub-record, written escaped
-  SubWord,      // a bare word of the sub-record (ddrp names), written as it stands
-  SubFormat,    // edit.format: a display format stamped with the column type
-  SubMask,      // editmask.mask: a text expression
-  Ignored,      // read by the clause and dropped
-  Refused,      // known, refused by the clause, describe and modify
+  Bit,        // yes/no: an option bit of the edit-style word
+  Case,       // any, upper or lower: `bit` is the upper bit, the lower bit is the next one down
+  Limit,      // the record's limit (a clause caps it at 32000)
+  Columns,    // radiobuttons.columns: the limit, answered for radio buttons only
+  ImeMode,    // the record's input-method mode
+  SubNumber,  // a number of the sub-record
+  SubFlag,    // yes/no: `bit` of a number of the sub-record
+  SubText,    // a quoted text of the sub-record, written escaped
+  SubWord,    // a bare word of the sub-record (ddrp names), written as it stands
+  SubFormat,  // edit.format: a display format stamped with the column type
+  SubMask,    // editmask.mask: a text expression
+  Ignored,    // read by the clause and dropped
+  Refused,    // known, refused by the clause, describe and modify
 };
 
 // Which earlier styles a style keyword of a clause clashes with.
@@ -172,14 +172,14 @@ struct ColumnStyleRow {
   std::uint32_t bit = 0;
   StyleWrite write = StyleWrite::YesNo;
   StyleClash clash = StyleClash::Style;
-  bool marks = true;            // the clause counts it as choosing its style
-  bool anyStyle = false;        // describe answers it whatever the column's style
-  bool switchesFirst = false;   // modify switches the style (or re-makes the sub-record) before it reads
-  bool clauseIgnores = false;   // the clause reads the value and drops it
-  bool modifyRefused = false;   // read by the clause, refused by modify
-  std::uint32_t needs = 0;      // written only while these option bits are set
-  bool describeNeeds = false;   // describe answers only while `needs` is set, "?" otherwise
-  std::int32_t defaultValue = 0;  // NotDefault rows: the value not written
+  bool marks = true;                   // the clause counts it as choosing its style
+  bool anyStyle = false;               // describe answers it whatever the column's style
+  bool switchesFirst = false;          // modify switches the style (or re-makes the sub-record) before it reads
+  bool clauseIgnores = false;          // the clause reads the value and drops it
+  bool modifyRefused = false;          // read by the clause, refused by modify
+  std::uint32_t needs = 0;             // written only while these option bits are set
+  bool describeNeeds = false;          // describe answers only while `needs` is set, "?" otherwise
+  std::int32_t defaultValue = 0;       // NotDefault rows: the value not written
   std::u16string_view writtenAs = {};  // the keyword as written, when it is not the lower-cased keyword
   std::int32_t* (*number)(RPColumnStyleRecords& records) = nullptr;
   std::optional<std::u16string>* (*text)(RPColumnStyleRecords& records) = nullptr;
@@ -192,7 +192,7 @@ std::span<const ColumnStyleRow> rpColumnStyleRows();
 struct ColumnInkRow {
   std::u16string_view keyword;
   std::int32_t RPColumnInk::*field;
-  std::int32_t flag = 0;  // nonzero: a yes/no flag of `flags`
+  std::int32_t flag = 0;   // nonzero: a yes/no flag of `flags`
   std::int32_t mask = -1;  // the bits a clause keeps of a number
 };
 std::span<const ColumnInkRow> rpColumnInkRows();

@@ -11,6 +11,7 @@
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/gob.h"
@@ -128,6 +129,9 @@ std::vector<Item> ItemsOf(const GobKindTable& kind) {
 
 std::string ClauseOf(const GobKindTable& kind, const std::vector<Item>& items) {
   std::string clause = A(kind.clause) + "(";
+  if (kind.kind == ObjectKind::Column) {
+    clause += "id=1 ";  // the table column a column object shows
+  }
   for (const Item& item : items) {
     clause += item.keyword + "=" + item.clauseValue + " ";
   }
@@ -160,7 +164,7 @@ int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::st
 }
 
 const GobKindTable* const kKinds[] = {&kTextKind,           &kBitmapKind,  &kGroupBoxKind, &kRectangleKind,
-                                      &kRoundRectangleKind, &kEllipseKind, &kLineKind};
+                                      &kRoundRectangleKind, &kEllipseKind, &kLineKind,     &kColumnKind};
 
 TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
   for (const GobKindTable* kind : kKinds) {
@@ -252,6 +256,9 @@ TEST(Gobs, AClauseWithoutARequiredAttributeOrWithAnUnknownOneFails) {
       std::string clause = ClauseOf(*kind, ItemsOf(*kind));
       clause.insert(clause.find('(') + 1, bad);
       EXPECT_FALSE(Compile(std::string(kHead) + clause).instance) << bad;
+    }
+    if (kind->kind == ObjectKind::Column) {
+      continue;  // a column without a band goes to the detail band
     }
     std::vector<Item> items = ItemsOf(*kind);
     std::erase_if(items, [](const Item& item) { return item.keyword == "band"; });
