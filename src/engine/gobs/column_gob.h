@@ -122,6 +122,9 @@ struct RPColumnPart final : RPGobKindPart {
     return {.background = &background, .effects = &effects, .font = &font, .htmlLink = &htmlLink};
   }
   EditStyle Style() const { return static_cast<EditStyle>(editStyle & 0xFF); }
+  // The ink block the stored form keeps: an ink-edit column's. Every other style stores none (a 0 field), whatever
+  // ink attributes the column carries, so that no reader is handed a block it drops.
+  const RPColumnInk* StoredInk() const { return HasStyle(EditStyle::InkEdit) ? ink.get() : nullptr; }
   bool HasStyle(EditStyle style) const { return (editStyle & 0xFF) == static_cast<std::uint32_t>(style); }
 };
 

@@ -550,5 +550,27 @@ TEST(Columns, ModifyReachesTheTableColumnAndTheColumnFlags) {
   }
 }
 
+TEST(Columns, DestroyLetsGoOfTheTableColumnAndOnlyAnInkEditStoresItsInk) {
+  Compiled compiled =
+      CompileColumns(Column(1, "name=first ink.color=3") + Column(1, "name=second inkedit.autoselect=yes ink.color=4"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPGob* first = instance.presentation->LookupName(u"first");
+  RPGob* second = instance.presentation->LookupName(u"second");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(PartOf(*first).StoredInk(), nullptr);  // an edit column's ink block is stored as none
+  ASSERT_NE(PartOf(*second).StoredInk(), nullptr);
+  EXPECT_EQ(PartOf(*second).StoredInk()->colour, 4);
+
+  RPModifyContext context;
+  context.instance = &instance;
+  RPObjectRecord* kept = first->Record();
+  second->Destroy(context);  // not the table column's object: the table column keeps its first
+  EXPECT_EQ(instance.table->columns[1].columnObject, kept);
+  first->Destroy(context);
+  EXPECT_EQ(instance.table->columns[1].columnObject, nullptr);
+  EXPECT_TRUE(instance.detail->objects.empty());
+}
+
 }  // namespace
 }  // namespace rp
