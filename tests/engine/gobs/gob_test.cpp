@@ -12,6 +12,7 @@
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/gob.h"
@@ -163,8 +164,9 @@ int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::st
   return gob.Modify(context, U(attribute));
 }
 
-const GobKindTable* const kKinds[] = {&kTextKind,           &kBitmapKind,  &kGroupBoxKind, &kRectangleKind,
-                                      &kRoundRectangleKind, &kEllipseKind, &kLineKind,     &kColumnKind};
+const GobKindTable* const kKinds[] = {&kTextKind,      &kBitmapKind,         &kGroupBoxKind,
+                                      &kRectangleKind, &kRoundRectangleKind, &kEllipseKind,
+                                      &kLineKind,      &kColumnKind,         &kComputeKind};
 
 TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
   for (const GobKindTable* kind : kKinds) {
