@@ -438,10 +438,15 @@ void RPComputeGob::WriteSyntax(RPSyntaxOutput& output) {
       object->WriteSyntax(output);
     }
   }
-  const std::pair<std::u16string_view, const AttrRef*> items[] = {
-      {u"color", &part.colour},           {u"x", &part.x},          {u"y", &part.y},
-      {u"height", &part.height},          {u"width", &part.width},  {u"format", &part.format},
-      {u"expression", &part.expression}, {u"alignment", &part.alignment}, {u"border", &part.border}};
+  const std::pair<std::u16string_view, const AttrRef*> items[] = {{u"color", &part.colour},
+                                                                  {u"x", &part.x},
+                                                                  {u"y", &part.y},
+                                                                  {u"height", &part.height},
+                                                                  {u"width", &part.width},
+                                                                  {u"format", &part.format},
+                                                                  {u"expression", &part.expression},
+                                                                  {u"alignment", &part.alignment},
+                                                                  {u"border", &part.border}};
   for (const auto& [name, value] : items) {
     rpSyntaxWriteQuoted(output, *value, name);
   }

@@ -84,9 +84,8 @@ TEST(Computes, TheDataTypeFollowsTheExpressionAndStampsTheFormat) {
 
 TEST(Computes, ClauseChecksAndTheCrosstabRepeatFlag) {
   EXPECT_FALSE(Compile(std::string(kHead) + Field("")).instance);  // no expression
-  EXPECT_FALSE(
-      Compile(std::string(kHead) + "compute(band=detail y=\"2\" height=\"3\" width=\"4\" expression=\"1\")\n")
-          .instance);
+  EXPECT_FALSE(Compile(std::string(kHead) + "compute(band=detail y=\"2\" height=\"3\" width=\"4\" expression=\"1\")\n")
+                   .instance);
   EXPECT_FALSE(Compile(std::string(kHead) + Field("expression=\"1\" coltype=\"number\"")).instance);
   Compiled compiled = Compile(std::string(kHead) + Field("name=f expression=\"1\" crosstab.repeat=yes"));
   ASSERT_TRUE(compiled.instance) << compiled.error;

@@ -667,7 +667,8 @@ TEST(Gobs, TheExampleDefinitionCompilesAndWritesItselfBack) {
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   testing::Compiled compiled = testing::Compile(text);
   ASSERT_TRUE(compiled.instance) << compiled.error;
-  for (std::u16string_view name : {u"heading", u"label", u"cover", u"frame", u"box", u"pill", u"dot", u"rule"}) {
+  for (std::u16string_view name : {u"heading", u"label", u"cover", u"frame", u"box", u"pill", u"dot", u"rule",
+                                   u"titlefield", u"coverfield", u"shown"}) {
     EXPECT_NE(compiled.instance->presentation->LookupName(name), nullptr) << testing::A(name);
   }
   const std::string written = testing::Write(*compiled.instance);
