@@ -1195,8 +1195,10 @@ int RPColumnGob::DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row
       rpSyntaxWriteLong(output, part.limit);
       return 0;
     case V::Ignored:
-      // TODO: the status of the live ink edit control, once the control exists.
-      return unknown();
+      // TODO: the status of the live ink edit control of the current column, once the control exists; "0"
+      // whenever there is none.
+      rpSyntaxWriteLong(output, 0);
+      return 0;
     default:
       break;
   }
@@ -1207,8 +1209,12 @@ int RPColumnGob::DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row
   if (!part.HasStyle(row.style)) {
     return unknown();
   }
-  const bool inSubRecord = row.number != nullptr || row.text != nullptr || row.attribute != nullptr;
-  if ((inSubRecord && !part.styleRecord.Has(row.style)) ||
+  // Values of the sub-record need it; so do the input-method modes of the edit and ink edit, and every ddrp (but
+  // its case) and masked-edit attribute.
+  const bool needsSubRecord = row.number != nullptr || row.text != nullptr || row.attribute != nullptr ||
+                              (row.value == V::ImeMode && (row.style == kE || row.style == kI)) ||
+                              (row.style == kD && row.value != V::Case) || row.style == kM;
+  if ((needsSubRecord && !part.styleRecord.Has(row.style)) ||
       (row.describeNeeds && (part.editStyle & row.needs) != row.needs)) {
     return unknown();
   }

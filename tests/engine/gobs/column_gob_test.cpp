@@ -384,6 +384,8 @@ TEST(Columns, ClauseDefaultsAndChecks) {
       {"inkedit.factoid", "DEFAULT"},
       {"ddrp.limit", "0"},
       {"ddrp.name", "?"},
+      {"inkedit.status", "0"},
+      {"editmask.useformat", "no"},
       {"id", "3"},
       {"type", "column"},
       {"dbname", "c"},
@@ -570,6 +572,23 @@ TEST(Columns, DestroyLetsGoOfTheTableColumnAndOnlyAnInkEditStoresItsInk) {
   first->Destroy(context);
   EXPECT_EQ(instance.table->columns[1].columnObject, nullptr);
   EXPECT_TRUE(instance.detail->objects.empty());
+}
+
+TEST(Columns, StyleAnswersThatNeedTheSubRecordAreUnknownWithoutIt) {
+  Compiled compiled = CompileColumns(Column(1, "edit.imemode=3 edit.limit=9"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPColumnGob& gob = *OnlyColumn(instance);
+  EXPECT_EQ(Describe(instance, gob, "edit.imemode"), "3");
+  PartOf(gob).styleRecord = RPColumnStyleRecords{};  // as a column whose sub-record was released
+  EXPECT_EQ(Describe(instance, gob, "edit.imemode"), "?");
+  EXPECT_EQ(Describe(instance, gob, "edit.focusrectangle"), "?");
+  EXPECT_EQ(Describe(instance, gob, "edit.autoselect"), "yes");  // an option needs the style only
+  EXPECT_EQ(Describe(instance, gob, "edit.limit"), "9");
+  // An option kept in the sub-record makes it again, zeroed, dropping the options.
+  EXPECT_EQ(Modify(instance, gob, "edit.focusrectangle", "yes"), 0);
+  EXPECT_EQ(Describe(instance, gob, "edit.focusrectangle"), "yes");
+  EXPECT_EQ(Describe(instance, gob, "edit.autoselect"), "no");
 }
 
 }  // namespace
