@@ -60,7 +60,7 @@ int ReadBandAttributes(RPCompileContext& context, std::span<const RPKeywordEntry
         if (richText && hasText) {
           return 1;
         }
-        into.pointer = rpSyntaxReadAttrExpr(context, attr_kind::kPointer);
+        into.pointer = rpSyntaxRegisterReferences(context, rpSyntaxReadAttrExpr(context, attr_kind::kPointer));
         if (!into.pointer) {
           return 1;
         }

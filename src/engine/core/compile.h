@@ -25,6 +25,12 @@ std::unique_ptr<RPInstance> rpCompile(std::u16string_view text, std::u16string* 
 // code, after storing the first error text in the context.
 int rpCompileClauses(RPCompileContext& context);
 
+// Compiles the attribute texts kept until the table was known (the presentation's and the bands' pointers and
+// backgrounds, the columns' computes), once per compile; called by the first column clause and the finishing pass.
+void rpSyntaxCompilePendingTexts(RPCompileContext& context);
+// Takes the computed columns out of the column array and closes the gaps.
+void rpSyntaxMoveComputedColumns(RPCompileContext& context);
+
 // The finishing pass at the end of the text: compiles the kept texts and binds what is left. Returns 0.
 int rpCompileFinish(RPCompileContext& context);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/syntax_input.h"
+#include "engine/expr/attr_expr.h"
 #include "engine/expr/expr_node.h"
 
 namespace rp {
@@ -16,19 +17,14 @@ struct RPExprContext;
 struct RPObjectRecord;
 struct RPFontRecord;
 
-// An attribute text that has not compiled yet: its placeholder holder and the kind it is to be compiled for.
-struct RPLiteralEntry {
-  AttrRef holder;
-  std::int16_t kind = 0;
-};
-
 struct RPCompileContext : RPSyntaxInput {
   // The first error of the compile; empty until a clause fails. Later errors leave it as it is.
   std::u16string errorText;
   // The instance's expression compile context, once the table clause has made it.
   RPExprContext* exprContext = nullptr;
-  // Attribute texts that are placeholders until they compile (retried by the finishing pass).
-  std::vector<RPLiteralEntry> literals;
+  // The attribute values of the compile: those shared among attributes, and the placeholders of texts that have
+  // not compiled yet (retried by the finishing pass).
+  RPAttrCompileLists attrLists;
   // Compute objects whose value type is set once their expressions are compiled.
   std::vector<RPObjectRecord*> computesAwaitingType;
   // The OLE client texts of the "recordpane(" clause, copied into the table record by the finishing pass.
@@ -43,9 +39,6 @@ struct RPCompileContext : RPSyntaxInput {
   bool dynamicCrosstab = false;
   // The object name table of the compile: lower-cased name to object record.
   std::unordered_map<std::u16string, RPObjectRecord*> objectNames;
-  // Equal attribute values of object clauses are shared within a compile: keyed by value kind, unit kind and
-  // source text. A shared value is marked so, and is copied before it is changed.
-  std::unordered_map<std::u16string, AttrRef> sharedValues;
   // The font records made during the compile, shared by the objects whose fonts are equal.
   std::vector<std::shared_ptr<RPFontRecord>> fonts;
 };

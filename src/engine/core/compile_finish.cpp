@@ -1,10 +1,18 @@
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+#include <vector>
+
 #include "engine/core/compile.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/data/table.h"
+#include "engine/expr/aggregate_list.h"
+#include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/expr/opcode.h"
 
 namespace rp {
 
@@ -40,6 +48,103 @@ void ForEachBand(RPInstance& instance, Visit visit) {
   visit(instance.foreground.get());
 }
 
+// A column's kept compute, compiled for any kind; the column takes its type and width from the result. A number
+// compute holds no constant value.
+void CompileColumnCompute(RPCompileContext& context, RPColumnDef& column) {
+  if (!column.compute || !column.compute->flags.Has(ExprNodeFlag::LiteralPlaceholder)) {
+    return;
+  }
+  rpSyntaxCompileKeptText(context, column.compute, attr_kind::kAny);
+  if (column.compute->flags.Has(ExprNodeFlag::LiteralPlaceholder) || context.exprContext == nullptr) {
+    return;
+  }
+  if (column.compute->opcode == op::kHolderNumber) {
+    column.compute->constantNumber = std::numeric_limits<double>::max();
+  }
+  column.type = context.exprContext->resultType;
+  if (column.type == ColumnType::Char) {
+    column.size = std::max(context.exprContext->resultWidth, 0) + 1;
+  }
+}
+
+// A sort list that is still the one placeholder key of its clause, parsed into keys now that every column and
+// computed field is known. A text of which no key can be used stays the placeholder and is written back as it
+// stands; otherwise the keys before the first unusable element are kept. Every key's aggregates are bound.
+void ParseSortText(RPCompileContext& context, RPSortList& keys) {
+  RPInstance& instance = *context.instance;
+  if (keys.size() == 1 && keys.front().key && keys.front().key->flags.Has(ExprNodeFlag::LiteralPlaceholder) &&
+      context.exprContext != nullptr) {
+    context.exprContext->currentText = keys.front().key->source;
+    RPSortListResult parsed = rpCompileSortList(*context.exprContext);
+    context.exprContext->currentText.reset();
+    if (!parsed.keys.empty()) {
+      keys = std::move(parsed.keys);
+    }
+  }
+  for (RPSortKey& key : keys) {
+    if (key.key && key.key->expression) {
+      rpExprRebind(instance, key.key->expression);
+    }
+  }
+}
+
+// Column references of a compiled tree follow columns that moved: `moved` maps old column numbers to new ones.
+void RemapColumns(RPExprNode& node, const std::vector<std::int16_t>& moved) {
+  const bool reference =
+      (node.opcode >= op::kColumnNumber && node.opcode <= op::kColumnDateTime) || node.opcode == op::kColumnDecimal;
+  if (reference && node.column > 0 && static_cast<std::size_t>(node.column) < moved.size() &&
+      moved[static_cast<std::size_t>(node.column)] > 0) {
+    node.column = moved[static_cast<std::size_t>(node.column)];
+  }
+  for (const ExprPtr& child : node.children) {
+    if (child) {
+      RemapColumns(*child, moved);
+    }
+  }
+  if (node.distinct) {
+    for (const ExprPtr& key : node.distinct->keys) {
+      if (key) {
+        RemapColumns(*key, moved);
+      }
+    }
+  }
+  if (node.IsHolder()) {
+    if (auto* holder = dynamic_cast<RPAttrValue*>(&node); holder != nullptr && holder->expression) {
+      RemapColumns(*holder->expression, moved);
+    }
+  }
+}
+
+// The values compiled before the computed columns left the array (each once, however many attributes share it)
+// are made to refer to the columns' new numbers.
+void RemapCompiledValues(RPInstance& instance, const std::vector<std::int16_t>& moved) {
+  std::unordered_set<const RPAttrValue*> done;
+  auto remap = [&](const AttrRef& holder) {
+    if (holder && !holder->flags.Has(ExprNodeFlag::LiteralPlaceholder) && done.insert(holder.get()).second) {
+      RemapColumns(*holder, moved);
+    }
+  };
+  remap(instance.mousePointer);
+  ForEachBand(instance, [&](RPBandRecord* band) {
+    if (band == nullptr) {
+      return;
+    }
+    RPBandBackground& b = band->background;
+    for (const AttrRef* slot :
+         {&b.brushMode, &b.colour, &b.transparency, &b.gradientColour, &b.gradientTransparency, &b.gradientAngle,
+          &b.gradientRepetitionMode, &b.gradientRepetitionCount, &b.gradientRepetitionLength, &b.gradientFocus,
+          &b.gradientScale, &b.gradientSpread, &band->pointer}) {
+      remap(*slot);
+    }
+  });
+  for (const auto& group : instance.groups) {
+    for (const RPGroupBy& by : group->by) {
+      remap(by.expression);
+    }
+  }
+  // TODO: the attribute values of the presentation objects follow too, once their records are walked here.
+}
+
 }  // namespace
 
 // Compiles the texts kept until the table was known, once per compile.
@@ -53,8 +158,7 @@ void rpSyntaxCompilePendingTexts(RPCompileContext& context) {
   ForEachBand(instance, [&](RPBandRecord* band) { CompileBandTexts(context, band); });
   if (instance.table) {
     for (int i = 1; i < instance.table->ColumnCount(); ++i) {
-      // TODO: a compiled compute gives the column its type and width from the expression's result kind.
-      rpSyntaxCompileKeptText(context, instance.table->columns[static_cast<std::size_t>(i)].compute, attr_kind::kAny);
+      CompileColumnCompute(context, instance.table->columns[static_cast<std::size_t>(i)]);
     }
   }
 }
@@ -71,6 +175,7 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
   kept.reserve(table.columns.size());
   std::vector<std::int16_t> moved(table.columns.size(), 0);  // old index to new; 0 for a computed column
   std::vector<AttrRef> computes(table.columns.size());
+  bool shifted = false;  // a column that stays moved to a lower number
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     RPColumnDef& column = table.columns[i];
     if (i > 0 && column.compute) {
@@ -80,6 +185,7 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
       continue;
     }
     moved[i] = static_cast<std::int16_t>(kept.size());
+    shifted = shifted || kept.size() != i;
     column.number = static_cast<std::int32_t>(kept.size());
     kept.push_back(std::move(column));
   }
@@ -107,6 +213,9 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
   rpBuildExprContext(instance);
   context.exprContext = instance.exprContext.get();
   context.exprContext->objectNames = &context.objectNames;
+  if (shifted) {
+    RemapCompiledValues(instance, moved);
+  }
 }
 
 int rpCompileFinish(RPCompileContext& context) {
@@ -120,12 +229,16 @@ int rpCompileFinish(RPCompileContext& context) {
   }
   rpSyntaxCompilePendingTexts(context);
   rpSyntaxMoveComputedColumns(context);
-  // TODO: retry the literal placeholders, pass after pass while one resolves, once the expression compiler
-  // exists; until then every entry stays a placeholder.
-  // TODO: compute objects get their value type and every band's objects are bound to the table once object
-  // records of every kind exist.
-  // TODO: group and table sort texts are parsed into sort keys once the sort-list parser exists; until then each
-  // stays one placeholder key that is written back as it stands.
+  rpSyntaxRetryLiterals(context);
+  // TODO: compute objects get their value type from their compiled expressions, and every band's objects are bound
+  // to the table (their expressions rebound, their aggregate ranges recorded, their dependencies registered), once
+  // the object records carry the parts of their kinds.
+  for (const auto& group : instance.groups) {
+    ParseSortText(context, group->sortKeys);
+  }
+  if (instance.table) {
+    ParseSortText(context, instance.table->sortKeys);
+  }
   if (instance.table) {
     if (context.oleClientClass) {
       instance.table->oleClientClass = std::move(*context.oleClientClass);

@@ -47,6 +47,7 @@ std::optional<std::vector<RPGroupBy>> rpParseGroupByList(RPCompileContext& conte
       if (!item.expression) {
         return std::nullopt;
       }
+      item.expression = rpSyntaxRegisterReferences(context, std::move(item.expression));
     }
     by.push_back(std::move(item));
     if (rpSyntaxExpectComma(context)) {
@@ -120,11 +121,13 @@ int rpParseGroupClause(RPCompileContext& context) {
         record->headerSuppress = rpSyntaxReadBool(context, error);
         break;
       case GroupWord::HeaderPointer:
-        record->header->pointer = rpSyntaxReadAttrExpr(context, attr_kind::kPointer);
+        record->header->pointer =
+            rpSyntaxRegisterReferences(context, rpSyntaxReadAttrExpr(context, attr_kind::kPointer));
         error = !record->header->pointer;
         break;
       case GroupWord::TrailerPointer:
-        record->trailer->pointer = rpSyntaxReadAttrExpr(context, attr_kind::kPointer);
+        record->trailer->pointer =
+            rpSyntaxRegisterReferences(context, rpSyntaxReadAttrExpr(context, attr_kind::kPointer));
         error = !record->trailer->pointer;
         break;
       case GroupWord::Level:
@@ -146,7 +149,7 @@ int rpParseGroupClause(RPCompileContext& context) {
   record->level = static_cast<std::int16_t>(level);
   if (sort) {
     // The finishing pass parses the text into the sort keys; until then it is one placeholder key.
-    record->sortKeys.push_back({rpSyntaxKeepText(context, Trimmed(*sort), attr_kind::kString)});
+    record->sortKeys.push_back({rpSyntaxKeepSortText(context, Trimmed(*sort))});
     record->hasSort = true;
   }
   auto at = std::find_if(instance.groups.begin(), instance.groups.end(),

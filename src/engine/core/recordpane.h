@@ -4,6 +4,7 @@
 // definition back as text.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "engine/core/band.h"
 #include "engine/core/group.h"
 #include "engine/core/object.h"
+#include "platform/window/window_types.h"
 
 namespace rp {
 
@@ -33,8 +35,45 @@ class RPRecordpane : public RPVisualObject {
 
   RPInstance& Instance() const { return instance_; }
 
+  // Makes the band, group and table objects over the instance's records, and the name tables; Destroy drops them.
+  void Create();
+  void Destroy();
+  // After the definition changed: makes the name tables again, resolves the sparse names, and resets the table's
+  // current entry, tab order and rows on screen.
+  void Rebuild();
+  // Makes the service objects that are missing; called when a window is created or a window-less object is set
+  // up. A second call makes nothing.
+  void EnsureHelperObjects();
+
+  // Describe requests: one answer per item, answers separated by line feeds, "!" directly behind the answers of
+  // the items before the first failing one. Nothing when the instance is the definition of a nested report
+  // without a child to answer for.
+  std::optional<std::u16string> DescribeRequest(std::u16string_view request);
+  // The core of a describe request on `instance`; nothing only for a null instance. The answer is never absent
+  // for an instance: a request that answers nothing gives an empty text.
+  static std::optional<std::u16string> GetDescribe(RPInstance* instance, std::u16string_view request);
+  // Answers every item of the output's token stream: 0 when all were answered, nonzero after appending "!".
+  int DescribeItem(RPSyntaxOutput& output);
+
+  // Modify requests: applies the items one by one (not atomically) and then brings the instance up to date once.
+  // Nothing when every item was applied, else the error text of the first failing item (the items before it
+  // stay applied).
+  std::optional<std::u16string> ModifyRequest(std::u16string_view request);
+  // Applies the items of the context's token stream: 0 or negative (ended early without an error) when they were
+  // applied, positive after storing the error text of the failing item.
+  int ModifyVerb(RPModifyContext& context);
+
   // The gob of the object named `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;
+  // Enters `record` (and its object, which may be null until it exists) in the name tables under its name.
+  void RegisterObject(RPObjectRecord& record, RPGob* gob);
+  // Removes the entries of `name`.
+  void UnregisterName(std::u16string_view name);
+  // The live object over `record`, or null.
+  RPGob* FindObjectRecord(const RPObjectRecord* record) const;
+  // Removes the object of `record` from the name tables, the table's columns, the tab order and the sparse list,
+  // then destroys its gob and the record.
+  void DestroyObject(RPObjectRecord* record, RPModifyContext& context);
   // The object record registered under `name` (lower-cased), or null.
   RPObjectRecord* LookupRecord(std::u16string_view name) const;
   // Makes the name tables again from every named object record of every band: the background band, the headers
@@ -45,12 +84,20 @@ class RPRecordpane : public RPVisualObject {
   RPGroup* FindGroupEntry(const RPGroupRecord* record) const;
   // The band object over `record`, or null.
   RPBand* FindBandById(const RPBandRecord* record) const;
+  // Header band `number`, counted from 1, or null.
+  RPBand* FindBandByNumber(int number) const;
+  RPBand* DetailBand() const { return detail_.get(); }
+  RPBand* FooterBand() const { return footer_.get(); }
+  RPBand* SummaryBand() const { return summary_.get(); }
   RPTable* Table() const { return table_.get(); }
   const std::vector<std::unique_ptr<RPHeaderBand>>& HeaderBands() const { return headers_; }
   const std::vector<std::unique_ptr<RPGroup>>& Groups() const { return groups_; }
 
  private:
   void WriteRecordpaneClause(RPSyntaxOutput& output) const;
+  // The presentation's own properties ("recordpane." paths), one answer or one change.
+  int DescribeProperty(RPSyntaxOutput& output, std::u16string_view path);
+  int ModifyProperty(RPModifyContext& context, std::u16string_view path);
 
   RPInstance& instance_;
   std::vector<std::unique_ptr<RPHeaderBand>> headers_;
@@ -62,10 +109,34 @@ class RPRecordpane : public RPVisualObject {
   std::vector<std::unique_ptr<RPGroup>> groups_;
   std::unique_ptr<RPTable> table_;
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
-  // TODO: the name table of the gobs arrives with the presentation objects.
+  std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
+  std::unordered_map<std::u16string, RPGob*> gobNames_;
+  // Set while an all-objects item ("*.") applies its rest to each object; a nested one is refused, so that a
+  // request of many such items cannot multiply into an unbounded number of requests.
+  bool applyingToAllObjects_ = false;
+  friend class RPModifyItems;
 };
 
 // Makes the instance's presentation object over its records.
 void rpCreatePresentation(RPInstance& instance);
+
+// The describe request of the control window's instance; nothing when the window holds none.
+std::optional<std::u16string> rpDescribe(platform::Hwnd window, std::u16string_view request);
+// The modify request of the control window's instance: nothing when every item was applied, else the error text.
+// A window without an instance is an error too: nothing was applied.
+std::optional<std::u16string> rpModify(platform::Hwnd window, std::u16string_view request);
+// The same for an instance handle (checked against the live instances).
+std::optional<std::u16string> rpDescribeInstance(RPInstance* instance, std::u16string_view request);
+std::optional<std::u16string> rpModifyInstance(RPInstance* instance, std::u16string_view request);
+
+// What a property path resolves to: the answer, the status of the items (0 when every item was answered), and the
+// object record and column number that answered last.
+struct RPPropertyPath {
+  std::u16string answer;
+  int status = 0;
+  RPObjectRecord* object = nullptr;
+  std::int16_t column = 0;
+};
+std::optional<RPPropertyPath> rpPropertyPathResolve(RPInstance* instance, std::u16string_view path);
 
 }  // namespace rp

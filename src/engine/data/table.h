@@ -25,6 +25,9 @@ class RPTable : public RPObject {
 
   int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
   int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  // Replaces the table definition with the clause body ("(" ... ")") that the context's tokens hold. Returns 0
+  // when replaced; 1 when the clause does not read, and then the old definition stays in place.
+  int ModifyDefinition(RPModifyContext& context);
   void WriteSyntax(RPSyntaxOutput& output) override;
 
   bool IsSharingData() const { return record_ != nullptr && record_->shareMaster != nullptr; }
@@ -51,6 +54,11 @@ int rpAddTableColumn(RPCompileContext& context);
 // Frees a table record with everything it owns and points the instance and the table object at the instance's
 // table record again.
 void rpFreeTableRecord(RPTable* table, RPInstance& instance, std::unique_ptr<RPTableRecord> record);
+
+// The two table words that the control's messages answer (RPM_GETTABLEWORD333 and 334): the number of table columns
+// that are not removed, and the number of rows in the Primary buffer. 0 for an instance without a table.
+std::int16_t rpTableColumnCount(const RPInstance& instance);
+std::int32_t rpTableRowCount(const RPInstance& instance);
 
 // Writes the keys of a sort list: each key's escaped source, a blank and "A" or "D", separated by ", ". A key that
 // still holds the whole unparsed sort text is written as that text alone.

@@ -409,7 +409,7 @@ std::optional<RPColumnDef> rpReadColumnDef(RPCompileContext& context) {
     column.validation = rpSyntaxKeepText(context, std::move(*validation), attr_kind::kBoolean);
   }
   if (validationMessage && !validationMessage->empty()) {
-    column.validationMessage = rpSyntaxKeepText(context, std::move(*validationMessage), attr_kind::kString);
+    column.validationMessage = rpSyntaxKeepExpression(context, std::move(*validationMessage), attr_kind::kString);
   }
   return column;
 }
@@ -716,9 +716,8 @@ int rpReadTableClause(RPCompileContext& context) {
   }
   record->flags.Set(TableFlag::RetrieveAsNeeded, parts.retrieveAsNeeded);
   if (parts.sort) {
-    // TODO: parse the sort text as a column list once the sort-list parser exists; until then the whole text is
-    // kept as one placeholder key and written back as it stands.
-    record->sortKeys.push_back({rpSyntaxKeepText(context, Trimmed(*parts.sort), attr_kind::kString)});
+    // The finishing pass parses the text into the sort keys; until then it is one placeholder key.
+    record->sortKeys.push_back({rpSyntaxKeepSortText(context, Trimmed(*parts.sort))});
     record->hasSortKeys = true;
   }
   if (parts.filter) {
@@ -761,8 +760,10 @@ int rpAddTableColumn(RPCompileContext& context) {
   const bool blob = IsBlobType(column->type);
   auto slot =
       std::find_if(table.columns.begin() + 1, table.columns.end(), [](const RPColumnDef& c) { return c.IsDropped(); });
+  const std::int32_t number =
+      slot != table.columns.end() ? static_cast<std::int32_t>(slot - table.columns.begin()) : table.ColumnCount();
   if (slot != table.columns.end()) {
-    column->number = static_cast<std::int32_t>(slot - table.columns.begin());
+    column->number = number;
     *slot = std::move(*column);
     --table.freeColumnSlots;
   } else {
@@ -777,6 +778,10 @@ int rpAddTableColumn(RPCompileContext& context) {
   if (context.registerNames) {
     context.exprContext->objectNames = &context.objectNames;
   }
+  // The added column's rules compile against the table as it is now; one that does not stays a placeholder.
+  RPColumnDef& added = table.columns[static_cast<std::size_t>(number)];
+  rpSyntaxCompileKeptText(context, added.validation, attr_kind::kBoolean);
+  rpSyntaxCompileKeptText(context, added.validationMessage, attr_kind::kString);
   return 0;
 }
 

@@ -49,7 +49,7 @@ AttrRef rpSyntaxReadAttrExpr(RPAttrReader& reader, bool& error, std::int16_t kin
 AttrRef rpSyntaxNewConstantNode(RPAttrReader& reader, std::int16_t kind) {
   AttrRef holder = rpExprNewConstant(reader.expressions, kind);
   holder->flags.Set(ExprNodeFlag::LiteralPlaceholder);
-  if (reader.lists != nullptr) reader.lists->literals.push_back({holder, kind});
+  if (reader.lists != nullptr) reader.lists->literals.push_back({holder, kind, rpAttrRetryTyped(kind)});
   return holder;
 }
 
@@ -164,6 +164,10 @@ void rpAttrExprOverwrite(RPAttrValue& placeholder, RPAttrValue& compiled) {
   to.lastDateTime = from.lastDateTime;
   to.constantDecimal = from.constantDecimal;
   to.lastDecimal = from.lastDecimal;
+}
+
+bool rpAttrRetryTyped(std::int16_t kind) {
+  return kind != op::kAnyKind && kind != op::kHolderNumber && kind != op::kHolderBoolean;
 }
 
 void rpAttrExprFree(AttrRef& holder) {

@@ -28,6 +28,8 @@ struct RPAttrCompileLists {
   struct Literal {
     AttrRef holder;
     std::int16_t kind = 0;
+    // How the retry compiles the text: typed (a constant, optionally a TAB and an expression) or as an expression.
+    bool typed = true;
   };
   // The placeholders made for texts that did not compile, for the retry at the end of the compile.
   std::vector<Literal> literals;
@@ -49,7 +51,7 @@ struct RPAttrReader {
 AttrRef rpSyntaxReadAttrExpr(RPAttrReader& reader, bool& error, std::int16_t kind);
 
 // A constant holder of the kind for the context's current text, marked as literal placeholder and entered in the
-// literal list.
+// literal list. The retry compiles it typed unless the kind is 175, 35 or 34.
 AttrRef rpSyntaxNewConstantNode(RPAttrReader& reader, std::int16_t kind);
 
 // The holder to keep: the given one, now registered, or an equal registered holder of kind 36, 37, 38 or 43 (the
@@ -69,6 +71,10 @@ bool rpSyntaxModifyExpectSymbol(runtime::Tokenizer& tokens, std::u16string_view 
 // placeholder now holds the compiled value (the retry at the end of a compile); a whole-number placeholder keeps
 // its unit kind. `compiled` is left empty.
 void rpAttrExprOverwrite(RPAttrValue& placeholder, RPAttrValue& compiled);
+
+// The form in which the retry at the end of a compile compiles a placeholder of `kind`: typed unless the kind is
+// 175, 35 or 34.
+bool rpAttrRetryTyped(std::int16_t kind);
 
 // Lets go of an attribute value; a value shared with other attributes lives on with them.
 void rpAttrExprFree(AttrRef& holder);

@@ -40,16 +40,7 @@ int rpReadAttributeValue(RPCompileContext& context, AttrRef& slot, std::int16_t 
     return 0;
   }
   value->unitKind = unit;
-  std::u16string key;
-  key.push_back(static_cast<char16_t>(valueKind));
-  key.push_back(static_cast<char16_t>(unit));
-  key.append(value->source);
-  auto [at, made] = context.sharedValues.try_emplace(std::move(key), value);
-  if (!made) {
-    at->second->shared = true;
-    value = at->second;
-  }
-  slot = std::move(value);
+  slot = rpSyntaxRegisterReferences(context, std::move(value));
   return 1;
 }
 

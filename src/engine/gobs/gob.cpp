@@ -337,14 +337,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
           break;
         }
         value->unitKind = row.unit;
-        std::u16string key{static_cast<char16_t>(row.valueKind), static_cast<char16_t>(row.unit)};
-        key.append(value->source);
-        auto [shared, made] = context.sharedValues.try_emplace(std::move(key), value);
-        if (!made) {
-          shared->second->shared = true;
-          value = shared->second;
-        }
-        *slot = std::move(value);
+        *slot = rpSyntaxRegisterReferences(context, std::move(value));
         linkGiven = linkGiven || row.slot == &rpHtmlLinkSlot;
         if (row.tracksPointer) {
           TrackPointer(context);

@@ -57,6 +57,17 @@ TEST(Compile, EveryBandGroupPropertyAndColumnTypeRoundTrips) {
   auto second = Compile(written);
   ASSERT_TRUE(second.instance) << second.error << "\n" << written;
   EXPECT_EQ(Write(*second.instance), written);
+  // The attribute texts were compiled, not kept as placeholders.
+  for (const auto* instance : {first.instance.get(), second.instance.get()}) {
+    const RPTableRecord& table = *instance->table;
+    ASSERT_EQ(table.sortKeys.size(), 2u);
+    EXPECT_TRUE(table.sortKeys[1].key->expression);
+    EXPECT_TRUE(table.columns[2].validation->expression);
+    EXPECT_TRUE(table.filter->filter->expression);
+    ASSERT_EQ(instance->groups[0]->by.size(), 2u);
+    EXPECT_EQ(instance->groups[0]->by[1].expression->opcode, 35);
+    EXPECT_FALSE(instance->mousePointer->flags.Has(ExprNodeFlag::LiteralPlaceholder));
+  }
 }
 
 constexpr std::string_view kTable = "table(column=(type=long name=a dbname=\"a\"))";

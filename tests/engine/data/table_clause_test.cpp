@@ -170,9 +170,19 @@ TEST(TableClause, AddedColumnsReuseADroppedSlotAndRefuseDuplicates) {
   EXPECT_EQ(instance.table->ColumnCount(), 3);
   EXPECT_EQ(instance.table->columns[1].name, u"c");
   EXPECT_EQ(instance.table->freeColumnSlots, 0);
-  EXPECT_EQ(add("(type=long name=d dbname=\"d\")"), 0);
+  EXPECT_EQ(add("(type=long name=d dbname=\"d\" validation=\"d > b\" validationmsg=\"'over ' + string(b)\")"), 0);
   EXPECT_EQ(instance.table->ColumnCount(), 4);
   EXPECT_EQ(add("(name=e)"), 1);
+  // The added column's rules are compiled against the table; one that names no column stays a placeholder.
+  const RPColumnDef& d = instance.table->columns[3];
+  ASSERT_TRUE(d.validation && d.validationMessage);
+  EXPECT_FALSE(d.validation->flags.Has(ExprNodeFlag::LiteralPlaceholder));
+  EXPECT_EQ(d.validation->opcode, 34);
+  EXPECT_TRUE(d.validation->expression);
+  EXPECT_EQ(d.validationMessage->opcode, 37);
+  EXPECT_TRUE(d.validationMessage->expression);
+  EXPECT_EQ(add("(type=long name=f dbname=\"f\" validation=\"zz > 0\")"), 0);
+  EXPECT_TRUE(instance.table->columns[4].validation->flags.Has(ExprNodeFlag::LiteralPlaceholder));
 }
 
 TEST(TableClause, DroppedColumnsAreSkippedAndTheRestRenumbered) {

@@ -100,35 +100,28 @@ class VirtualScreen {
   std::string display_;
 };
 
-// Where the SDL display stays when its test is over (see the end of the test).
-Display* keptDisplay = nullptr;
+// The outcomes of the typing run in its own process.
+enum TypingOutcome : int { kTyped = 0, kSetupFailed = 1, kXdotoolFailed = 2, kWrongCharacters = 3, kWrongKeys = 4 };
 
-TEST(SdlDisplay, ShowsAWindowAndTypesAKeyIntoItUnderXvfb) {
-  if (!OnPath("Xvfb") || !OnPath("xdotool")) {
-    GTEST_SKIP() << "Xvfb and xdotool are needed";
-  }
-  VirtualScreen screen;
-  if (screen.Name().empty()) {
-    GTEST_SKIP() << "Xvfb did not start";
-  }
-  const char* previous = std::getenv("DISPLAY");
-  const std::string saved = previous ? previous : "";
-  setenv("DISPLAY", screen.Name().c_str(), 1);
-
+// Shows a window through SDL on `screen`, lets xdotool type "a" into it and answers how that went. It runs in a
+// child process that ends with _exit: the X and SDL libraries keep allocations for the life of the process, and
+// the leak check of the test program must not see them.
+[[noreturn]] void TypeIntoWindow(const std::string& screen) {
+  setenv("DISPLAY", screen.c_str(), 1);
   ResetWindowSystem();
   SetClock(nullptr);
   std::u16string typed;
   std::vector<unsigned> keys;
-  ASSERT_TRUE(RegisterClass({u"typed", [&](Hwnd h, unsigned m, WParam w, LParam l) -> LResult {
-                               if (m == WM_CHAR) typed += static_cast<char16_t>(w);
-                               if (m == WM_KEYDOWN) keys.push_back(static_cast<unsigned>(w));
-                               return DefWindowProc(h, m, w, l);
-                             }}));
+  const bool registered = RegisterClass({u"typed", [&](Hwnd h, unsigned m, WParam w, LParam l) -> LResult {
+                                           if (m == WM_CHAR) typed += static_cast<char16_t>(w);
+                                           if (m == WM_KEYDOWN) keys.push_back(static_cast<unsigned>(w));
+                                           return DefWindowProc(h, m, w, l);
+                                         }});
   auto display = CreateSdlDisplay();
-  ASSERT_NE(display, nullptr);
+  if (!registered || display == nullptr) _exit(kSetupFailed);
   SetDisplay(std::move(display));
   const Hwnd hwnd = CreateWindowEx(0, u"typed", u"rp-xvfb-typing", WS_OVERLAPPED | WS_VISIBLE, 50, 50, 300, 200, {});
-  ASSERT_TRUE(IsWindow(hwnd));
+  if (!IsWindow(hwnd)) _exit(kSetupFailed);
   SetFocus(hwnd);
   auto pumpFor = [](std::chrono::milliseconds span, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + span;
@@ -155,21 +148,29 @@ TEST(SdlDisplay, ShowsAWindowAndTypesAKeyIntoItUnderXvfb) {
       xdotoolStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
   }
-  EXPECT_EQ(xdotoolStatus, 0);
+  if (xdotoolStatus != 0) _exit(kXdotoolFailed);
   pumpFor(std::chrono::seconds(5), [&] { return !typed.empty(); });
+  // Once: the key itself makes no character when the display sends text.
+  if (typed != u"a") _exit(kWrongCharacters);
+  if (keys != std::vector<unsigned>{'A'}) _exit(kWrongKeys);
+  _exit(kTyped);
+}
 
-  EXPECT_EQ(typed, u"a");  // once: the key itself makes no character when the display sends text
-  EXPECT_EQ(keys, (std::vector<unsigned>{'A'}));
-  DestroyWindow(hwnd);
-  // SDL keeps allocations of its X backend that it only drops, unreachable, when its video subsystem quits; the
-  // display is therefore kept (reachable) for the rest of the process instead of being destroyed here.
-  keptDisplay = SetDisplay(nullptr).release();
-  ResetWindowSystem();
-  if (saved.empty()) {
-    unsetenv("DISPLAY");
-  } else {
-    setenv("DISPLAY", saved.c_str(), 1);
+TEST(SdlDisplay, ShowsAWindowAndTypesAKeyIntoItUnderXvfb) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool")) {
+    GTEST_SKIP() << "Xvfb and xdotool are needed";
   }
+  VirtualScreen screen;
+  if (screen.Name().empty()) {
+    GTEST_SKIP() << "Xvfb did not start";
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    TypeIntoWindow(screen.Name());
+  }
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(Finish(child, std::chrono::seconds(60)), kTyped)
+      << "1: set-up failed, 2: xdotool failed, 3: wrong characters, 4: wrong keys, -1: no answer";
 }
 
 }  // namespace

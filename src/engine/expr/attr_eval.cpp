@@ -1,0 +1,262 @@
+#include "engine/expr/attr_eval.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/instance.h"
+#include "engine/expr/evaluator.h"
+#include "engine/expr/format_cache.h"
+#include "engine/expr/opcode.h"
+#include "runtime/format/format_calls.h"
+#include "runtime/settings/regional_settings.h"
+#include "runtime/text/case_mapping.h"
+
+namespace rp {
+
+namespace {
+
+RPUnitConverter& Converter() {
+  static RPUnitConverter converter;
+  return converter;
+}
+
+std::int32_t Convert(const RPInstance& instance, std::int32_t value, UnitKind axis, UnitTarget target) {
+  if (axis != UnitKind::Horizontal && axis != UnitKind::Vertical) return value;
+  // TODO: the units layer installs the conversion of the definition's units; until then lengths pass as given.
+  if (!Converter()) return value;
+  return Converter()(instance, value, axis, target);
+}
+
+// The context of a front-end: the instance's current row, limited to the last row when `limitRow`.
+RPEvalContext FrontEndContext(RPInstance& instance, bool limitRow) {
+  RPEvalContext context = rpEvalContextFor(instance);
+  if (limitRow) {
+    const std::int32_t last = rpEvalRowCount(context) - 1;
+    if (context.row > last) context.row = last < 0 ? 0 : last;
+  }
+  return context;
+}
+
+void ClearEvaluateWithoutExpression(RPAttrValue& holder) {
+  if (holder.expression == nullptr) holder.evaluate = false;
+}
+
+std::int32_t WholeValue(RPInstance& instance, RPAttrValue* holder, UnitTarget target) {
+  if (holder == nullptr) return 0;
+  const double value = rpEvalNumber(holder->expression.get(), FrontEndContext(instance, false));
+  std::int32_t current = holder->constantLong;
+  if (value != kNullNumber && std::isfinite(value) && std::abs(value) < 2147483648.0)
+    current = static_cast<std::int32_t>(value);
+  ClearEvaluateWithoutExpression(*holder);
+  current = Convert(instance, current, holder->unitKind, target);
+  holder->lastLong = current;
+  return current;
+}
+
+bool FollowsRegionalSettings(std::u16string_view format) {
+  const std::u16string lower = runtime::shLowerText(format);
+  return lower == u"[currency]" || lower == u"[shortdate]" || lower == u"[longdate]";
+}
+
+std::u16string FractionOfSecond(std::uint32_t microseconds) {
+  if (microseconds == 0) return {};
+  std::string digits = fmt::format("{:06}", microseconds % 1000000);
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  std::u16string out = runtime::CurrentRegionalSettings().timeSeparator.substr(0, 10);
+  out.append(digits.begin(), digits.end());
+  return out;
+}
+
+}  // namespace
+
+void rpSetUnitConverter(RPUnitConverter converter) {
+  Converter() = std::move(converter);
+}
+
+std::int32_t rpEvalNumAttr(RPInstance& instance, RPAttrValue* holder) {
+  return WholeValue(instance, holder, UnitTarget::Pixels);
+}
+
+std::int32_t rpEvalNumAttrThousandths(RPInstance& instance, RPAttrValue* holder) {
+  return WholeValue(instance, holder, UnitTarget::ThousandthsInch);
+}
+
+std::int32_t rpAttrUnits(const RPInstance& instance, const RPAttrValue& holder) {
+  return Convert(instance, holder.constantLong, holder.unitKind, UnitTarget::Pixels);
+}
+
+double rpEvalDoubleAttr(RPInstance& instance, RPAttrValue* holder) {
+  if (holder == nullptr) return 0.0;
+  const double value = rpEvalNumber(holder->expression.get(), FrontEndContext(instance, false));
+  holder->lastNumber = value == kNullNumber ? holder->constantNumber : value;
+  ClearEvaluateWithoutExpression(*holder);
+  return holder->lastNumber;
+}
+
+runtime::DateTime rpEvalDateTimeAttr(RPInstance& instance, RPAttrValue* holder) {
+  if (holder == nullptr) return runtime::DateTime::Null();
+  const runtime::DateTime value = rpEvalDateTime(holder->expression.get(), FrontEndContext(instance, false));
+  holder->lastDateTime = value.HasDate() ? value : holder->constantDateTime;
+  ClearEvaluateWithoutExpression(*holder);
+  return holder->lastDateTime;
+}
+
+TextRef rpEvalStrAttr(RPInstance& instance, RPAttrValue* holder) {
+  if (holder == nullptr) return nullptr;
+  holder->lastText = nullptr;
+  TextRef value = rpEvalString(holder->expression.get(), FrontEndContext(instance, false));
+  holder->lastText = value.IsNull() ? holder->constantText : value;
+  ClearEvaluateWithoutExpression(*holder);
+  return holder->lastText;
+}
+
+std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttr(RPInstance& instance, RPAttrValue* holder,
+                                                               ColumnType type) {
+  if (holder == nullptr) return nullptr;
+  const TextRef text = rpEvalStrAttr(instance, holder);
+  auto prepared = rpPreparedFormat(text.View(), type);
+  if (FollowsRegionalSettings(text.View())) holder->evaluate = true;
+  return prepared;
+}
+
+std::shared_ptr<const runtime::DisplayFormat> rpEvalFormatAttrTemp(RPInstance& instance, const RPAttrValue* holder,
+                                                                   ColumnType type) {
+  if (holder == nullptr) return nullptr;
+  TextRef text = rpEvalString(holder->expression.get(), FrontEndContext(instance, false));
+  if (text.IsNull()) text = holder->constantText;
+  return rpPreparedFormat(text.View(), type);
+}
+
+std::u16string rpEvalToDisplayText(RPInstance& instance, RPAttrValue* formatHolder, const RPAttrValue* valueHolder,
+                                   int* colour) {
+  if (colour != nullptr) *colour = 0;
+  if (valueHolder == nullptr) return {};
+  ColumnType type = ColumnType::Char;
+  switch (valueHolder->opcode) {
+    case op::kHolderNumber:
+    case op::kHolderWhole:
+      type = ColumnType::Number;
+      break;
+    case op::kHolderDate:
+      type = ColumnType::Date;
+      break;
+    case op::kHolderTime:
+      type = ColumnType::Time;
+      break;
+    case op::kHolderDateTime:
+      type = ColumnType::DateTime;
+      break;
+    case op::kHolderDecimal:
+      type = ColumnType::Decimal;
+      break;
+    default:
+      break;
+  }
+  static const runtime::DisplayFormat kUnprepared;
+  const std::shared_ptr<const runtime::DisplayFormat> prepared =
+      formatHolder != nullptr ? rpEvalFormatAttr(instance, formatHolder, type) : nullptr;
+  const runtime::DisplayFormat& format = prepared != nullptr ? *prepared : kUnprepared;
+  const RPEvalContext context = FrontEndContext(instance, true);
+  std::u16string out;
+  int answer = 0;
+  switch (valueHolder->opcode) {
+    case op::kHolderBoolean: {
+      const std::u16string_view text = rpEvalBool(valueHolder, context) != 0 ? u"true" : u"false";
+      answer = runtime::shFormatString(out, 1023, format, text, 0);
+      break;
+    }
+    case op::kHolderNumber:
+    case op::kHolderWhole: {
+      const double value = rpEvalNumber(valueHolder, context);
+      const bool isNull = value == kNullNumber;
+      // TODO: PAGE, PAGEABS and PAGECOUNT as XSL-FO page numbers once the generator's flag is in the tree.
+      answer = runtime::shFormatNumber(out, 1023, format, isNull ? 0.0 : value, isNull ? 1 : 0);
+      break;
+    }
+    case op::kHolderString:
+    case op::kHolderBitmap: {
+      const TextRef value = rpEvalString(valueHolder, context);
+      const int limit = value.IsNull() ? 1023 : static_cast<int>(std::min<std::size_t>(value.Length() + 100, 1 << 30));
+      answer = runtime::shFormatString(out, limit, format, value.View(), value.IsNull() ? 1 : 0);
+      break;
+    }
+    case op::kHolderDate:
+    case op::kHolderDateTime: {
+      const runtime::DateTime value = rpEvalDateTime(valueHolder, context);
+      answer = runtime::shFormatDateTime(out, 1023, format, value, value.HasDate() ? 0 : 1);
+      break;
+    }
+    case op::kHolderTime: {
+      const runtime::DateTime value = rpEvalDateTime(valueHolder, context);
+      answer = runtime::shFormatDateTime(out, 1023, format, value, value.HasTime() ? 0 : 1);
+      break;
+    }
+    case op::kHolderDecimal: {
+      const runtime::Decimal value = rpEvalDecimal(valueHolder, context);
+      runtime::Decimal zero;
+      runtime::shDecSetZero(zero, 0);
+      answer = runtime::shFormatDecimal(out, 1023, format, value.IsNull() ? zero : value, value.IsNull() ? 1 : 0);
+      break;
+    }
+    default:
+      return {};
+  }
+  if (colour != nullptr) *colour = answer;
+  return out;
+}
+
+std::u16string rpEvalToText(RPInstance& instance, const RPAttrValue* holder) {
+  if (holder == nullptr) return {};
+  const RPEvalContext context = FrontEndContext(instance, true);
+  std::u16string out;
+  switch (holder->opcode) {
+    case op::kHolderBoolean:
+      return rpEvalBool(holder, context) != 0 ? u"true" : u"false";
+    case op::kHolderNumber:
+    case op::kHolderWhole: {
+      const double value = rpEvalNumber(holder, context);
+      const bool isNull = value == kNullNumber;
+      if (isNull && instance.numberFormat == nullptr) return {};
+      runtime::shFormatNumber(out, 50, rpDefaultFormat(&instance, DefaultFormat::Number), isNull ? 0.0 : value,
+                              isNull ? 1 : 0);
+      return out;
+    }
+    case op::kHolderString:
+    case op::kHolderBitmap:
+      return std::u16string(rpEvalString(holder, context).View());
+    case op::kHolderDate: {
+      const runtime::DateTime value = rpEvalDateTime(holder, context);
+      runtime::shFormatDateTime(out, 90, rpDefaultFormat(&instance, DefaultFormat::Date), value,
+                                value.HasDate() ? 0 : 1);
+      return out;
+    }
+    case op::kHolderTime: {
+      const runtime::DateTime value = rpEvalDateTime(holder, context);
+      runtime::shFormatDateTime(out, 90, rpDefaultFormat(&instance, DefaultFormat::Time), value,
+                                value.HasTime() ? 0 : 1);
+      if (value.HasTime()) out += FractionOfSecond(value.microseconds);
+      return out;
+    }
+    case op::kHolderDateTime: {
+      const runtime::DateTime value = rpEvalDateTime(holder, context);
+      const DefaultFormat which = value.HasTime() ? DefaultFormat::DateTime : DefaultFormat::Date;
+      runtime::shFormatDateTime(out, 90, rpDefaultFormat(&instance, which), value, value.HasDate() ? 0 : 1);
+      if (value.HasDate() && value.HasTime()) out += FractionOfSecond(value.microseconds);
+      return out;
+    }
+    case op::kHolderDecimal: {
+      const runtime::Decimal value = rpEvalDecimal(holder, context);
+      if (value.IsNull() && instance.numberFormat == nullptr) return {};
+      runtime::Decimal zero;
+      runtime::shDecSetZero(zero, 0);
+      runtime::shFormatDecimal(out, 1023, rpDefaultFormat(&instance, DefaultFormat::Number),
+                               value.IsNull() ? zero : value, value.IsNull() ? 1 : 0);
+      return out;
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace rp

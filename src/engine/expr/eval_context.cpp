@@ -1,0 +1,151 @@
+#include "engine/expr/eval_context.h"
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/row.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/aggregate_list.h"
+#include "engine/expr/expr_context.h"
+#include "engine/expr/opcode_table.h"
+
+namespace rp {
+
+RPEvalContext rpEvalContextFor(RPInstance& instance) {
+  RPEvalContext context;
+  context.instance = &instance;
+  context.table = instance.table.get();
+  context.row = instance.evaluationRow;
+  return context;
+}
+
+namespace {
+
+const RPDataBuffer* Primary(const RPEvalContext& context) {
+  return context.table != nullptr ? context.table->primary.get() : nullptr;
+}
+
+const RPRowRecord* PrimaryRow(const RPEvalContext& context, std::int32_t row) {
+  const RPDataBuffer* primary = Primary(context);
+  return primary != nullptr ? primary->Row(row) : nullptr;
+}
+
+// The item as the evaluators hold it; blobs have no value in expressions.
+struct ToEvalItem {
+  RPEvalItem operator()(std::monostate) const { return std::monostate{}; }
+  RPEvalItem operator()(const std::shared_ptr<RPBlobValue>&) const { return std::monostate{}; }
+  template <class T>
+  RPEvalItem operator()(const T& value) const {
+    return value;
+  }
+};
+
+}  // namespace
+
+std::int32_t rpEvalRowCount(const RPEvalContext& context) {
+  if (context.rows != nullptr) return context.rows->RowCount();
+  const RPDataBuffer* primary = Primary(context);
+  return primary != nullptr ? primary->RowCount() : 0;
+}
+
+bool rpEvalRowOutOfRange(const RPEvalContext& context, std::int32_t row) {
+  return row < 0 || row >= rpEvalRowCount(context);
+}
+
+bool rpEvalReadItem(const RPEvalContext& context, int column, std::int32_t row, bool original, RPEvalItem& item) {
+  item = std::monostate{};
+  if (rpEvalRowOutOfRange(context, row)) return false;
+  if (context.table != nullptr && (column < 1 || column >= context.table->ColumnCount())) return false;
+  if (context.rows != nullptr) return context.rows->ReadItem(row, column, original, item);
+  const RPDataBuffer* primary = Primary(context);
+  if (primary == nullptr) return false;
+  // Under disk storage the buffer reads the value back from the swap file; a failed read is null here.
+  RPItemValue value;
+  if (primary->GetItemOrOriginal(row, column, original, value) != ItemAccess::Done) return false;
+  item = std::visit(ToEvalItem{}, value);
+  return true;
+}
+
+std::uint16_t rpEvalRowStatus(const RPEvalContext& context, std::int32_t row) {
+  if (rpEvalRowOutOfRange(context, row)) return 0;
+  if (context.rows != nullptr) return context.rows->RowStatus(row);
+  const RPRowRecord* record = PrimaryRow(context, row);
+  return record != nullptr ? record->header.status.Bits() : 0;
+}
+
+std::uint16_t rpEvalViewFlags(const RPEvalContext& context, std::int32_t row) {
+  if (rpEvalRowOutOfRange(context, row)) return 0;
+  if (context.rows != nullptr) return context.rows->ViewFlags(row);
+  const RPRowRecord* record = PrimaryRow(context, row);
+  if (record == nullptr || context.table == nullptr) return 0;
+  const std::size_t view = context.table->viewNumber;
+  const auto& views = record->header.views;
+  return view < views.size() && views[view] != nullptr ? views[view]->flags.Bits() : 0;
+}
+
+bool rpEvalCompareBinary(const RPEvalContext&) {
+  // TODO: the binary-compare mark of the Filter buffer arrives with the filter; until then comparisons are
+  // linguistic.
+  return false;
+}
+
+const RPArgumentValue* rpEvalArgument(const RPEvalContext& context, int index) {
+  // TODO: the table record keeps the values of the last retrieve once retrieval is in the tree.
+  const std::vector<RPArgumentValue>* values = context.arguments;
+  if (values == nullptr || index < 0 || index >= static_cast<int>(values->size())) return nullptr;
+  return &(*values)[static_cast<std::size_t>(index)];
+}
+
+namespace {
+
+const RPAggregateList* ListOfRange(const RPEvalContext& context, int range) {
+  if (range == -1) return context.table != nullptr ? context.table->aggregates.get() : nullptr;
+  if (context.instance == nullptr) return nullptr;
+  if (range == -2) return context.instance->pageAggregates.get();
+  if (range == -3) return context.instance->objectAggregates.get();
+  if (range >= 0 && range < static_cast<int>(context.instance->groupAggregates.size()))
+    return context.instance->groupAggregates[static_cast<std::size_t>(range)].get();
+  return nullptr;
+}
+
+}  // namespace
+
+const RPExprNode* rpEvalReferencedAggregate(const RPEvalContext& context, const RPExprNode& reference) {
+  const RPAggregateList* list = ListOfRange(context, reference.rangeCode);
+  if (list == nullptr || reference.aggregateIndex < 0 ||
+      reference.aggregateIndex >= static_cast<int>(list->aggregates.size()))
+    return nullptr;
+  return list->aggregates[static_cast<std::size_t>(reference.aggregateIndex)].get();
+}
+
+ValueKind rpEvalKindOf(const RPEvalContext& context, const RPExprNode* node) {
+  if (node == nullptr) return ValueKind::None;
+  switch (node->opcode) {
+    case 91:
+    case 170:
+    case 323:
+    case 336: {
+      const RPExprNode* aggregate = rpEvalReferencedAggregate(context, *node);
+      return aggregate != nullptr ? rpExprResultKind(aggregate) : ValueKind::None;
+    }
+    default:
+      return rpExprResultKind(node);
+  }
+}
+
+const RPAggregateCell* rpEvalAggregateCell(const RPEvalContext& context, const RPExprNode& reference) {
+  if (rpEvalReferencedAggregate(context, reference) == nullptr) return nullptr;
+  if (context.aggregates != nullptr) return context.aggregates->Cell(reference, context.row);
+  // TODO: the result caches arrive with the aggregate recompute drivers; until then no cell exists.
+  return nullptr;
+}
+
+const RPExprNode* rpEvalNamedCompute(const RPEvalContext& context, const RPExprNode& reference) {
+  if (reference.text.empty() || context.instance == nullptr || context.instance->exprObjectNames == nullptr)
+    return nullptr;
+  const RPAttrValue* field = context.instance->exprObjectNames->ComputedField(reference.text);
+  if (field == nullptr) return nullptr;
+  // The field's expression: a null value stays null rather than taking the holder's constant.
+  return field->expression != nullptr ? field->expression.get() : field;
+}
+
+}  // namespace rp

@@ -1,0 +1,76 @@
+#include "engine/expr/format_cache.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/instance.h"
+#include "runtime/format/format_calls.h"
+
+namespace rp {
+
+std::shared_ptr<const runtime::DisplayFormat> rpPreparedFormat(std::u16string_view text, ColumnType type) {
+  thread_local std::unordered_map<std::u16string, std::shared_ptr<const runtime::DisplayFormat>> cache;
+  constexpr std::size_t kMaxCached = 256;
+  std::u16string key;
+  key.reserve(text.size() + 1);
+  key.push_back(static_cast<char16_t>(type));
+  key.append(text);
+  if (auto found = cache.find(key); found != cache.end()) return found->second;
+  auto format = std::make_shared<runtime::DisplayFormat>();
+  int status = runtime::kFormatInvalid;
+  switch (type) {
+    case ColumnType::Number:
+    case ColumnType::Decimal:
+    case ColumnType::Real:
+    case ColumnType::Long:
+    case ColumnType::ULong:
+      status = runtime::shPrepareNumberFormat(*format, text);
+      break;
+    case ColumnType::DateTime:
+    case ColumnType::Date:
+    case ColumnType::Time:
+      status = runtime::shPrepareDateFormat(*format, text);
+      break;
+    default:
+      status = runtime::shPrepareStringFormat(*format, text);
+      break;
+  }
+  std::shared_ptr<const runtime::DisplayFormat> prepared;
+  if (status == runtime::kFormatPrepared) prepared = std::move(format);
+  if (cache.size() >= kMaxCached) cache.clear();
+  cache.emplace(std::move(key), prepared);
+  return prepared;
+}
+
+const runtime::DisplayFormat& rpDefaultFormat(const RPInstance* instance, DefaultFormat which) {
+  static const runtime::DisplayFormat kUnprepared;
+  const runtime::DisplayFormat* own = nullptr;
+  if (instance != nullptr) {
+    switch (which) {
+      case DefaultFormat::Number:
+        own = instance->numberFormat.get();
+        break;
+      case DefaultFormat::DateTime:
+        own = instance->dateTimeFormat.get();
+        break;
+      case DefaultFormat::Date:
+        own = instance->dateFormat.get();
+        break;
+      case DefaultFormat::Time:
+        own = instance->timeFormat.get();
+        break;
+    }
+  }
+  if (own != nullptr) return *own;
+  static const auto kNumber = rpPreparedFormat(u"[GENERAL]", ColumnType::Number);
+  static const auto kDateTime = rpPreparedFormat(u"[SHORTDATE] [TIME]", ColumnType::DateTime);
+  static const auto kDate = rpPreparedFormat(u"[SHORTDATE]", ColumnType::Date);
+  static const auto kTime = rpPreparedFormat(u"[TIME]", ColumnType::Time);
+  const runtime::DisplayFormat* fallback = which == DefaultFormat::Number     ? kNumber.get()
+                                           : which == DefaultFormat::DateTime ? kDateTime.get()
+                                           : which == DefaultFormat::Date     ? kDate.get()
+                                                                              : kTime.get();
+  return fallback != nullptr ? *fallback : kUnprepared;
+}
+
+}  // namespace rp

@@ -1,0 +1,24 @@
+#pragma once
+// Display formats prepared for the evaluators: a format text is prepared once per data type and kept while it is
+// asked for again, so a constant format costs one preparation however many rows it formats.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/data/column_type.h"
+#include "runtime/format/display_format.h"
+
+namespace rp {
+
+struct RPInstance;
+
+// The prepared format of a text for a column type (Char, Number, Decimal, DateTime, Date, Time); null when the
+// text is not a format of that type.
+std::shared_ptr<const runtime::DisplayFormat> rpPreparedFormat(std::u16string_view text, ColumnType type);
+
+enum class DefaultFormat { Number, DateTime, Date, Time };
+// The instance's default display format of a kind ("[GENERAL]", "[SHORTDATE] [TIME]", "[SHORTDATE]", "[TIME]"
+// when the instance has made none).
+const runtime::DisplayFormat& rpDefaultFormat(const RPInstance* instance, DefaultFormat which);
+
+}  // namespace rp

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/core/compile.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/expr/opcode.h"
+#include "engine/gobs/gob.h"
+#include "engine/gobs/text_gob.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using testing::A;
+using testing::Compile;
+using testing::Write;
+
+// Compiles, checks that the written form compiles again to the same text, and answers the first instance.
+testing::Compiled CompileRoundTrip(std::string_view text) {
+  auto first = Compile(text);
+  EXPECT_TRUE(first.instance) << first.error;
+  if (first.instance) {
+    const std::string written = Write(*first.instance);
+    auto second = Compile(written);
+    EXPECT_TRUE(second.instance) << second.error << "\n" << written;
+    if (second.instance) {
+      EXPECT_EQ(Write(*second.instance), written);
+    }
+  }
+  return first;
+}
+
+const RPExprNode* FirstColumnReference(const RPExprNode& node) {
+  if (node.opcode >= op::kColumnNumber && node.opcode <= op::kColumnDateTime) {
+    return &node;
+  }
+  for (const ExprPtr& child : node.children) {
+    if (const RPExprNode* found = child ? FirstColumnReference(*child) : nullptr) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+bool IsPlaceholder(const AttrRef& holder) {
+  return holder && holder->flags.Has(ExprNodeFlag::LiteralPlaceholder);
+}
+
+constexpr std::string_view kDefinition = R"rp(release 11.5;
+recordpane(processing=0 pointer="Arrow!~tif(len(a) > 3, 'Cross!', 'Arrow!')")
+header(height=40 pointer="Cross!")
+table(column=(type=char(10) name=a dbname="t.a")
+  column=(type=number name=n dbname="t.n" validation="n > 0 and n < 100" validationmsg="'Bad ' + string(n)")
+  column=(type=long name=l dbname="t.l" validation="zz > 0")
+  retrieve="select a, n, l from t"
+  update="t" insert.method.type=sp insert.method="ins" insert.method.arguments=(("p", EXPRESSION=("n * 2")))
+  sort="upper(a) D, n + l A" filter="len(a) > 2")
+group(level=1 header.height=5 by=("upper(a)" 2 "nosuch") header.pointer="Cross!" sort="n D")
+group(level=2 header.height=5 by=(3) trailer.pointer="Arrow!~tif(n > 1, 'Cross!', 'Arrow!')")
+)rp";
+
+TEST(CompileFinish, AttributeTextsAreStoredCompiled) {
+  auto compiled = CompileRoundTrip(kDefinition);
+  ASSERT_TRUE(compiled.instance);
+  const RPInstance& instance = *compiled.instance;
+  const RPTableRecord& table = *instance.table;
+  struct Case {
+    const char* what;
+    const AttrRef& holder;
+    std::int16_t opcode;
+    bool expression;
+  };
+  const Case cases[] = {
+      {"recordpane pointer", instance.mousePointer, op::kHolderName, true},
+      {"header pointer", instance.headers.front()->pointer, op::kHolderName, false},
+      {"validation", table.columns[2].validation, op::kHolderBoolean, true},
+      {"validation message", table.columns[2].validationMessage, op::kHolderString, true},
+      {"filter", table.filter->filter, op::kHolderBoolean, true},
+      {"update argument", table.insertMethod->arguments.front().expression, op::kHolderNumber, true},
+      {"group by", instance.groups[0]->by[0].expression, op::kHolderString, true},
+      {"trailer pointer", instance.groups[1]->trailer->pointer, op::kHolderName, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.holder) << c.what;
+    EXPECT_FALSE(IsPlaceholder(c.holder)) << c.what;
+    EXPECT_EQ(c.holder->opcode, c.opcode) << c.what;
+    EXPECT_EQ(c.holder->expression != nullptr, c.expression) << c.what;
+  }
+  EXPECT_EQ(A(instance.mousePointer->constantText.View()), "Arrow!");
+  // A typed value with an expression marks the instance as holding attribute expressions.
+  EXPECT_TRUE(instance.state.Has(State::DynamicAttributes));
+  EXPECT_EQ(instance.groups[0]->by[1].column, 2);
+}
+
+TEST(CompileFinish, TextsThatDoNotCompileStayPlaceholdersAndAreWrittenAsTheyStand) {
+  auto compiled = CompileRoundTrip(kDefinition);
+  ASSERT_TRUE(compiled.instance);
+  const RPInstance& instance = *compiled.instance;
+  const AttrRef& validation = instance.table->columns[3].validation;
+  ASSERT_TRUE(IsPlaceholder(validation));
+  EXPECT_EQ(validation->opcode, op::kHolderBoolean);
+  const AttrRef& by = instance.groups[0]->by[2].expression;
+  ASSERT_TRUE(IsPlaceholder(by));
+  EXPECT_EQ(A(by->source), "nosuch");
+  const std::string written = Write(*compiled.instance);
+  EXPECT_NE(written.find("validation=\"zz > 0\""), std::string::npos) << written;
+  EXPECT_NE(written.find("\"nosuch\""), std::string::npos) << written;
+}
+
+TEST(CompileFinish, SortTextsBecomeKeys) {
+  auto compiled = CompileRoundTrip(kDefinition);
+  ASSERT_TRUE(compiled.instance);
+  const RPSortList& keys = compiled.instance->table->sortKeys;
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(A(keys[0].key->source), "upper(a)");
+  EXPECT_EQ(keys[0].direction, SortDirection::Descending);
+  EXPECT_EQ(A(keys[1].key->source), "n + l");
+  EXPECT_EQ(keys[1].direction, SortDirection::Ascending);
+  for (const RPSortKey& key : keys) {
+    EXPECT_FALSE(IsPlaceholder(key.key));
+    EXPECT_TRUE(key.key->expression);
+  }
+  const RPSortList& group = compiled.instance->groups[0]->sortKeys;
+  ASSERT_EQ(group.size(), 1u);
+  EXPECT_EQ(group[0].key->opcode, op::kHolderNumber);
+  EXPECT_EQ(group[0].direction, SortDirection::Descending);
+  const std::string written = Write(*compiled.instance);
+  EXPECT_NE(written.find("sort=\"upper(a) D, n + l A\""), std::string::npos) << written;
+
+  // A sort text of which nothing can be used stays one placeholder key, written back as it stands; otherwise the
+  // keys before the first unusable element are kept.
+  const std::string table = "release 11.5;\ntable(column=(type=long name=a dbname=\"a\") sort=\"";
+  auto unusable = CompileRoundTrip(table + "nosuch D\")");
+  ASSERT_TRUE(unusable.instance);
+  ASSERT_EQ(unusable.instance->table->sortKeys.size(), 1u);
+  EXPECT_TRUE(IsPlaceholder(unusable.instance->table->sortKeys[0].key));
+  EXPECT_NE(Write(*unusable.instance).find("sort=\"nosuch D\""), std::string::npos);
+  auto partly = CompileRoundTrip(table + "a D, bitmap('x.bmp')\")");
+  ASSERT_TRUE(partly.instance);
+  ASSERT_EQ(partly.instance->table->sortKeys.size(), 1u);
+  EXPECT_NE(Write(*partly.instance).find("sort=\"a D\""), std::string::npos);
+}
+
+TEST(CompileFinish, EqualValuesWithinACompileAreOneObject) {
+  auto compiled = CompileRoundTrip(kDefinition);
+  ASSERT_TRUE(compiled.instance);
+  const RPInstance& instance = *compiled.instance;
+  // The header band's pointer is compiled at the end, the group header's at once: both hold one value.
+  const AttrRef& band = instance.headers.front()->pointer;
+  const AttrRef& group = instance.groups[0]->header->pointer;
+  EXPECT_EQ(band.get(), group.get());
+  EXPECT_TRUE(band->shared);
+  // A value of another text, or of another compile, is not shared.
+  EXPECT_NE(instance.mousePointer.get(), band.get());
+  auto other = Compile(kDefinition);
+  ASSERT_TRUE(other.instance);
+  EXPECT_NE(other.instance->headers.front()->pointer.get(), band.get());
+}
+
+TEST(CompileFinish, EqualObjectValuesAreSharedOnlyWithTheSameUnitKind) {
+  auto compiled = CompileRoundTrip(
+      "release 11.5;\ndetail(height=60)\ntable(column=(type=char(10) name=a dbname=\"a\"))\n"
+      "text(name=one band=detail x=\"10\" y=\"10\" width=\"5\" height=\"5\" text=\"t\")\n"
+      "text(name=two band=detail x=\"10\" y=\"3\" width=\"5\" height=\"5\" text=\"t\")\n");
+  ASSERT_TRUE(compiled.instance);
+  RPGob* one = compiled.instance->presentation->LookupName(u"one");
+  RPGob* two = compiled.instance->presentation->LookupName(u"two");
+  ASSERT_TRUE(one && two);
+  const RPTextPart& first = one->Record()->KindPart<RPTextPart>();
+  const RPTextPart& second = two->Record()->KindPart<RPTextPart>();
+  EXPECT_EQ(first.x.get(), second.x.get());
+  EXPECT_TRUE(first.x->shared);
+  // The same text as a vertical value is another value.
+  EXPECT_NE(first.x.get(), first.y.get());
+  EXPECT_EQ(first.x->unitKind, UnitKind::Horizontal);
+  EXPECT_EQ(first.y->unitKind, UnitKind::Vertical);
+}
+
+TEST(CompileFinish, ComputedColumnsCompileAndColumnsThatMoveDownAreFollowed) {
+  auto compiled = CompileRoundTrip(
+      "release 11.5;\nheader(height=4 pointer=\"Arrow!~tif(b = 'x', 'Cross!', 'Arrow!')\")\n"
+      "table(column=(type=long name=a dbname=\"a\") column=(compute=\"a * 2\" name=twice) "
+      "column=(compute=\"'x' + string(a)\" name=label) column=(type=char(5) name=b dbname=\"b\"))\n"
+      "group(level=1 by=(2 \"b + 'y'\" 3))");
+  ASSERT_TRUE(compiled.instance);
+  const RPInstance& instance = *compiled.instance;
+  ASSERT_EQ(instance.table->ColumnCount(), 3);
+  const auto& by = instance.groups.front()->by;
+  ASSERT_EQ(by.size(), 3u);
+  ASSERT_TRUE(by[0].expression);
+  EXPECT_EQ(by[0].expression->opcode, op::kHolderNumber);
+  EXPECT_TRUE(by[0].expression->expression);
+  EXPECT_EQ(by[0].expression->constantNumber, std::numeric_limits<double>::max());
+  ASSERT_TRUE(by[2].expression);
+  EXPECT_EQ(by[2].expression->opcode, op::kHolderString);
+  // The values compiled when b was column 4 refer to column 2 now.
+  for (const AttrRef& holder : {by[1].expression, instance.headers.front()->pointer}) {
+    ASSERT_TRUE(holder && holder->expression);
+    const RPExprNode* reference = FirstColumnReference(*holder->expression);
+    ASSERT_TRUE(reference) << A(holder->source);
+    EXPECT_EQ(reference->column, 2) << A(holder->source);
+  }
+}
+
+}  // namespace
+}  // namespace rp
