@@ -1392,8 +1392,7 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
 int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   RPObjectRecord* record = Record();
   if (record == nullptr) {
-    // TODO: the temporary record-less column of a request addressed by column number.
-    return 1;
+    return DescribeWithoutRecord(output, attribute);
   }
   RPColumnPart& part = PartOf(*record);
   RPColumnDef* def = ColumnOf(output.instance, part.column);
@@ -1483,8 +1482,13 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
     default:
       break;
   }
-  // The table column's attributes.
-  if (def == nullptr) {
+  return DescribeTableColumn(output, attribute, part.column);
+}
+
+int RPColumnGob::DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view attribute, std::int16_t column) {
+  const RPColumnDef* def = ColumnOf(output.instance, column);
+  const OwnRow* own = Find(kOwnRows, attribute);
+  if (def == nullptr || own == nullptr) {
     return 1;
   }
   switch (own->own) {
@@ -1509,7 +1513,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
     case Own::Values: {
       RPSyntaxOutput codes;
       codes.instance = output.instance;
-      const auto text = rpSyntaxWriteCodeTable(codes, part.column);
+      const auto text = rpSyntaxWriteCodeTable(codes, column);
       rpSyntaxWriteText(output, text ? std::u16string_view(*text) : std::u16string_view(u"?"));
       return 0;
     }
@@ -1532,6 +1536,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
       rpSyntaxWriteYesNo(output, !def->flagsB.Has(ColumnFlagB::NotInWhere));
       return 0;
     case Own::ColType: {
+      output.NewAnswer();
       switch (static_cast<int>(def->type)) {
         case 1:
           output.Format("char({})", def->size > 0 ? def->size - 1 : 0);
@@ -1557,6 +1562,81 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
     default:
       return 1;
   }
+}
+
+int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_view attribute) {
+  const RPColumnDef* def = ColumnOf(output.instance, column_);
+  if (def == nullptr) {
+    return 1;
+  }
+  const bool richText = output.instance != nullptr && output.instance->presentationStyle == PresentationStyle::RichText;
+  auto unknown = [&](std::u16string_view answer = u"?") {
+    rpSyntaxWriteText(output, answer);
+    return 0;
+  };
+  if (const ColumnStyleRow* row = Find(kStyleRows, attribute)) {
+    if (row->value == V::Refused) {
+      return 1;
+    }
+    if (row->anyStyle) {
+      output.NewAnswer();  // no answer
+      return 0;
+    }
+    return unknown(row->keyword == u"INKEDIT.FACTOID" ? u"DEFAULT" : u"?");
+  }
+  if (Find(kInkRows, attribute) != nullptr) {
+    return unknown();
+  }
+  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+    rpDescribeAttributeNames(output, AllNames(), true, {});
+    rpDescribeAttributeNames(output, kBackgroundNames, false, {});
+    rpDescribeAttributeNames(output, kTooltipNames, false, {});
+    rpDescribeAttributeNames(output, kFontNames, false, {});
+    return 0;
+  }
+  if (rpCompareKeyword(attribute, u"TYPE") == 0) {
+    return unknown(u"column");
+  }
+  if (rpCompareKeyword(attribute, u"NAME") == 0) {
+    return unknown(def->name.empty() ? std::u16string_view(u"?") : std::u16string_view(def->name));
+  }
+  if (rpCompareKeyword(attribute, u"VISIBLE") == 0) {
+    return unknown(u"0");
+  }
+  if (const OwnRow* own = Find(kOwnRows, attribute)) {
+    switch (own->own) {
+      case Own::Id:
+        rpSyntaxWriteLong(output, column_);
+        return 0;
+      case Own::RowInDetail:
+      case Own::CrosstabRepeat:
+        return 1;
+      case Own::CriteriaRequired:
+      case Own::CriteriaOverrideEdit:
+      case Own::UseInternalLeading:
+        output.NewAnswer();  // no answer
+        return 0;
+      case Own::WidthAutosize:
+      case Own::Multiline:
+      case Own::LineRemove:
+        return richText ? unknown() : 1;
+      case Own::TabSequence:
+      case Own::Accelerator:
+      case Own::EditName:
+      case Own::EditStyleName:
+      case Own::Format:
+      case Own::BitmapName:
+        return unknown();
+      default:
+        return DescribeTableColumn(output, attribute, column_);
+    }
+  }
+  for (const GobRow& row : kRows) {
+    if (rpCompareKeyword(row.keyword, attribute) == 0) {
+      return unknown();
+    }
+  }
+  return 1;
 }
 
 int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute) {

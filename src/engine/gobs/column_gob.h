@@ -208,6 +208,9 @@ std::u16string rpBuildCheckBoxCodeTable(std::u16string_view text, std::u16string
 class RPColumnGob final : public RPGob {
  public:
   explicit RPColumnGob(RPObjectRecord* record) : RPGob(record, kColumnKind) {}
+  // A temporary column object of table column `column`: over its column object's record, or over none (then it
+  // answers the table column's attributes and "?" for the object's).
+  RPColumnGob(RPObjectRecord* record, std::int16_t column) : RPGob(record, kColumnKind), column_(column) {}
 
   int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
   int Modify(RPModifyContext& context, std::u16string_view attribute) override;
@@ -225,6 +228,10 @@ class RPColumnGob final : public RPGob {
 
  private:
   int DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row);
+  int DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_view attribute);
+  int DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view attribute, std::int16_t column);
+
+  std::int16_t column_ = 0;
   int ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row);
 };
 

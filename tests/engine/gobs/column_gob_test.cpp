@@ -591,5 +591,13 @@ TEST(Columns, StyleAnswersThatNeedTheSubRecordAreUnknownWithoutIt) {
   EXPECT_EQ(Describe(instance, gob, "edit.autoselect"), "no");
 }
 
+TEST(Columns, AColumnNumberReachesItsColumnObject) {
+  Compiled compiled = CompileColumns(Column(2, "name=shown ddlb.sorted=yes"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  auto answer = compiled.instance->presentation->DescribeRequest(u"#2.edit.style #2.name #2.x #1.edit.style");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(A(*answer), "ddlb\nshown\n1\n?");
+}
+
 }  // namespace
 }  // namespace rp
