@@ -1642,8 +1642,9 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
 int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
   RPObjectRecord* record = Record();
   if (record == nullptr) {
-    // TODO: the table column's attributes of a column without a gob, through a record-less column.
-    return 1;
+    // Without a record only the table column's own attributes can change (the database alias excepted).
+    const OwnRow* own = Find(kOwnRows, attribute);
+    return own != nullptr && own->own != Own::DbAlias ? ModifyTableColumn(context, attribute, column_) : 1;
   }
   RPColumnPart& part = PartOf(*record);
   if (const ColumnStyleRow* row = Find(kStyleRows, attribute)) {
@@ -1744,7 +1745,13 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     default:
       break;
   }
-  if (def == nullptr) {
+  return ModifyTableColumn(context, attribute, part.column);
+}
+
+int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view attribute, std::int16_t column) {
+  RPColumnDef* def = ColumnOf(context.instance, column);
+  const OwnRow* own = Find(kOwnRows, attribute);
+  if (def == nullptr || own == nullptr) {
     return 1;
   }
   switch (own->own) {

@@ -230,6 +230,7 @@ class RPColumnGob final : public RPGob {
   int DescribeStyle(RPSyntaxOutput& output, const ColumnStyleRow& row);
   int DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_view attribute);
   int DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view attribute, std::int16_t column);
+  int ModifyTableColumn(RPModifyContext& context, std::u16string_view attribute, std::int16_t column);
 
   std::int16_t column_ = 0;
   int ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row);

@@ -597,6 +597,11 @@ TEST(Columns, AColumnNumberReachesItsColumnObject) {
   auto answer = compiled.instance->presentation->DescribeRequest(u"#2.edit.style #2.name #2.x #1.edit.style");
   ASSERT_TRUE(answer);
   EXPECT_EQ(A(*answer), "ddlb\nshown\n1\n?");
+  // A modify by number or by the table column's name reaches the live column object.
+  EXPECT_FALSE(compiled.instance->presentation->ModifyRequest(u"#2.ddlb.allowedit=yes b.dbalias=\"q\""));
+  answer = compiled.instance->presentation->DescribeRequest(u"shown.ddlb.allowedit shown.dbalias");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(A(*answer), "yes\nq");
 }
 
 }  // namespace
