@@ -33,18 +33,6 @@ int rpParseReportClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*
 int rpParseTableBlobClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
-// TODO: the combine clause arrives with the part that owns it.
-int rpParseCombineClause(RPCompileContext& /*context*/) {
-  return 1;
-}
-// TODO: the data clause arrives with the part that owns it.
-int rpParseDataClause(RPCompileContext& /*context*/) {
-  return 1;
-}
-// TODO: the sparse clause arrives with the part that owns it.
-int rpParseSparseClause(RPCompileContext& /*context*/) {
-  return 1;
-}
 // TODO: the tree clause arrives with the part that owns it.
 int rpParseTreeClause(RPCompileContext& /*context*/) {
   return 1;

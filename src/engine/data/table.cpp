@@ -12,6 +12,14 @@ RPTable::RPTable(RPInstance& instance, RPTableRecord* record) : instance_(instan
   if (record_ != nullptr) {
     record_->table = this;
   }
+  ReplaceDriver();
+}
+
+void RPTable::ReplaceDriver() {
+  driver_.reset();
+  if (record_ != nullptr) {
+    driver_ = rpMakeRetrieveDriver(instance_, *record_);
+  }
 }
 
 RPTable::~RPTable() {
@@ -34,6 +42,18 @@ std::optional<std::u16string> RPTable::ExpandRetrieveText() const {
     }
   }
   return expanded;
+}
+
+std::optional<std::u16string> RPTable::DescribeWebService(const RPWebServiceSettings* settings) {
+  if (settings == nullptr || settings->assembly.empty()) {
+    return std::nullopt;
+  }
+  std::u16string name = settings->nameSpace;
+  name += u'.';
+  name += settings->className;
+  name += u"\\t";
+  name += settings->method;
+  return name;
 }
 
 bool rpTableObjectOf(const RPTableRecord* record, RPTable*& table) {

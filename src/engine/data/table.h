@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/data/retrieve_driver.h"
 #include "engine/data/table_record.h"
 
 namespace rp {
@@ -38,10 +39,19 @@ class RPTable : public RPObject {
   // the table has no retrieve statement.
   std::optional<std::u16string> ExpandRetrieveText() const;
 
+  // The web-service source's name: the namespace, ".", the class name, a backslash and "t" (two characters), and
+  // the method; nothing when there are no settings or they name no assembly.
+  static std::optional<std::u16string> DescribeWebService(const RPWebServiceSettings* settings);
+
+  // The retrieve driver for the record's source kind; null for a table without a source.
+  RPRetrieveBase* Driver() const { return driver_.get(); }
+  // Makes the driver again for the record's source kind, as after a change of the source.
+  void ReplaceDriver();
+
  private:
   RPInstance& instance_;
   RPTableRecord* record_;
-  // TODO: the retrieve driver chosen by the source kind arrives with the retrieval drivers.
+  std::unique_ptr<RPRetrieveBase> driver_;
 };
 
 // The record's table object: true and `table` set; false and null for no record.
