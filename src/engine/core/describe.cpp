@@ -8,6 +8,7 @@
 #include "engine/core/syntax_output.h"
 #include "engine/data/table.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
@@ -31,11 +32,11 @@ std::u16string Lowered(std::u16string_view text, std::size_t limit) {
   return lowered;
 }
 
-// The attributes of table column `column`, answered by a temporary column object.
-int DescribeColumn(RPSyntaxOutput& /*output*/, std::u16string_view /*path*/, std::int16_t /*column*/) {
-  // TODO: column attributes are answered by a temporary column object (RPColumnGob), which arrives with the
-  // presentation objects; until then a column attribute cannot be answered.
-  return 1;
+// The attributes of table column `column`, answered by a temporary column object over its column object's record,
+// or over none when the column has no column object.
+int DescribeColumn(RPSyntaxOutput& output, std::u16string_view path, std::int16_t column) {
+  RPColumnGob gob(output.instance->table->columns[static_cast<std::size_t>(column)].columnObject, column);
+  return gob.Describe(output, path);
 }
 
 // "#n" "." path: 0 answered, nonzero failed; -1 when the item does not begin with a column number.

@@ -19,6 +19,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
@@ -245,17 +246,29 @@ class RPModifyItems {
       rpBuildExprContext(target_);
       context_.exprContext = target_.exprContext.get();
     }
-    if (target_.exprContext == nullptr || !target_.exprContext->columnNames.contains(std::u16string(name)) ||
-        !rpSyntaxSkipEquals(context_)) {
+    if (target_.exprContext == nullptr) {
       return 1;
     }
-    return ModifyColumn(path);
+    const auto column = target_.exprContext->columnNames.find(std::u16string(name));
+    if (column == target_.exprContext->columnNames.end() || !rpSyntaxSkipEquals(context_)) {
+      return 1;
+    }
+    return ModifyColumn(path, column->second);
   }
 
-  int ModifyColumn(std::u16string_view /*path*/) {
-    // TODO: column attributes are changed through the column object (RPColumnGob::Modify), which arrives with the
-    // presentation objects; until then a column attribute cannot be changed.
-    return 1;
+  // Through the live column object of the table column, or a temporary one without a record when it has none.
+  int ModifyColumn(std::u16string_view path, std::int32_t column) {
+    const RPTableRecord* table = target_.table.get();
+    if (table == nullptr || column < 1 || column >= table->ColumnCount()) {
+      return 1;
+    }
+    RPObjectRecord* record = table->columns[static_cast<std::size_t>(column)].columnObject;
+    RPGob* live = record != nullptr && !record->name.empty() ? presentation_.LookupName(record->name) : nullptr;
+    if (live != nullptr && live->Record() == record) {
+      return live->Modify(context_, path) == 0 ? 0 : 1;
+    }
+    RPColumnGob temporary(nullptr, static_cast<std::int16_t>(column));
+    return temporary.Modify(context_, path) == 0 ? 0 : 1;
   }
 
   // "#n" "." path "=" value; -1 when the item does not begin with a column number.
@@ -272,7 +285,7 @@ class RPModifyItems {
     if (!path || !rpSyntaxSkipEquals(context_)) {
       return 1;
     }
-    const int result = ModifyColumn(Lowered(path->text, kNameLength));
+    const int result = ModifyColumn(Lowered(path->text, kNameLength), n);
     if (result == 0 && target_.presentationStyle == PresentationStyle::Label) {
       context_.after.labelRelayout = true;
     }

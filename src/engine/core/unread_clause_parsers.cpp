@@ -9,14 +9,6 @@ namespace rp {
 int rpParseButtonClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
-// TODO: the column clause arrives with its presentation object.
-int rpParseColumnClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
-// TODO: the compute clause arrives with its presentation object.
-int rpParseComputeClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
 // TODO: the crosstab clause arrives with its presentation object.
 int rpParseCrosstabClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;

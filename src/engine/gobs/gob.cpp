@@ -305,6 +305,10 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
       break;
     }
     const int index = FindRow(table.rows, word->text);
+    if (index < 0 && table.readMore != nullptr) {
+      failed = !rpSyntaxExpectEquals(context) || table.readMore(context, *record, word->text) != 1;
+      continue;
+    }
     if (index < 0 || !rpSyntaxExpectEquals(context)) {
       failed = true;
       break;
@@ -412,6 +416,13 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   }
   if (parts.font != nullptr) {
     *parts.font = rpShareFontRecord(context, std::move(*parts.font));
+  }
+  if (table.finishClause != nullptr && table.finishClause(context, *record, band) != 0) {
+    return 1;
+  }
+  if (table.clauseExtent != nullptr) {
+    const std::int32_t extent = table.clauseExtent(context, *record);
+    return rpLinkGobRecord(context, band, std::move(record), extent);
   }
   std::int64_t extent = 0;
   std::int32_t border = 0;

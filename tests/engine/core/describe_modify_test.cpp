@@ -240,10 +240,19 @@ TEST_F(DescribeModify, ARemovedColumnsItemsAreReleasedSoItsSlotStartsEmpty) {
   EXPECT_TRUE(IsNullItem(value));
 }
 
-TEST_F(DescribeModify, ColumnNamesResolveButTheirAttributesWaitForColumnObjects) {
-  // The name is a column, so the item is a column item, which cannot be answered without a column object yet.
-  EXPECT_EQ(Describe("recordpane.units n.name"), "1!");
-  EXPECT_EQ(Describe("recordpane.units #1.name"), "1!");
+TEST_F(DescribeModify, AColumnWithoutAColumnObjectAnswersItsTableColumnsAttributes) {
+  // A column name or number names a column item; without a column object its own attributes are unknown.
+  EXPECT_EQ(Describe("recordpane.units n.name"), "1\nn");
+  EXPECT_EQ(Describe("recordpane.units #1.name"), "1\na");
+  EXPECT_EQ(Describe("#2.dbname #2.x #2.accessiblename #3.coltype #2.id #2.visible"), "t.n\n?\n?\nlong\n2\n0");
+  EXPECT_EQ(Describe("#2.inkedit.factoid #2.edit.style"), "DEFAULT\n?");
+  EXPECT_EQ(Describe("#2.row_in_detail"), "!");
+  // Its table column's attributes change; the database alias and the object's own attributes need an object.
+  EXPECT_EQ(Modify("#2.dbname=\"t.other\" n.initial=\"0\" l.criteria.dialog=yes"), "");
+  EXPECT_EQ(Describe("#2.dbname #2.initial recordpane.units"), "t.other\n0\n1");
+  EXPECT_TRUE(instance_->table->columns[0].flagsB.Has(ColumnFlagB::CriteriaDialog));
+  EXPECT_NE(Modify("#2.dbalias=\"x\""), "");
+  EXPECT_NE(Modify("#2.x=\"5\""), "");
 }
 
 }  // namespace
