@@ -62,8 +62,8 @@ VirtualScreen::VirtualScreen() {
   if (pipe(fds) != 0) {
     return;
   }
-  pid_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-               fds[1]);
+  pid_ =
+      Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, fds[1]);
   close(fds[1]);
   pollfd wait{fds[0], POLLIN, 0};
   char buffer[16] = {};
