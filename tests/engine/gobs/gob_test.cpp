@@ -662,7 +662,7 @@ namespace rp {
 namespace {
 
 TEST(Gobs, TheExampleDefinitionCompilesAndWritesItselfBack) {
-  std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/presentation-objects.rpd");
+  std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/presentation-objects.rps");
   ASSERT_TRUE(file) << "the example definition is missing";
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   testing::Compiled compiled = testing::Compile(text);
