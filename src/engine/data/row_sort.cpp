@@ -199,7 +199,8 @@ std::int16_t rpTableSortCmp(const RPEvalContext& context, const RPSortList& keys
   for (const RPSortKey& key : keys) {
     if (!key.key) continue;
     bool nullInvolved = true;
-    const std::int16_t result = rpSortKeyCompare(context, *key.key, rowA, rowB, &nullInvolved, CodeUnits(key.direction));
+    const std::int16_t result =
+        rpSortKeyCompare(context, *key.key, rowA, rowB, &nullInvolved, CodeUnits(key.direction));
     if (result != 0) {
       return Descending(key.direction) && !nullInvolved ? static_cast<std::int16_t>(-result) : result;
     }

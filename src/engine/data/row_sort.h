@@ -15,8 +15,7 @@ struct RPInstance;
 
 // Compares two 0-based rows of the context's rows on the keys, as the sort orders them: negative, 0 or positive.
 // Keys without an expression are passed over.
-std::int16_t rpTableSortCmp(const RPEvalContext& context, const RPSortList& keys, std::int32_t rowA,
-                            std::int32_t rowB);
+std::int16_t rpTableSortCmp(const RPEvalContext& context, const RPSortList& keys, std::int32_t rowA, std::int32_t rowB);
 
 // The quiet sort, used inside other operations. 1 when sorted; 0 without a table, sort keys or rows.
 int rpSortPrimary(RPInstance& instance);

@@ -24,15 +24,20 @@ constexpr std::size_t kMaxNumberDigits = 5;
 constexpr std::size_t kMaxNameLength = 389;
 constexpr int kTypeNotSortable = 7;
 
-bool IsLetter(char16_t c) { return std::iswalpha(static_cast<wint_t>(c)) != 0; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsLetter(char16_t c) {
+  return std::iswalpha(static_cast<wint_t>(c)) != 0;
+}
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
-char16_t Fold(char16_t c) { return static_cast<char16_t>(std::towlower(static_cast<wint_t>(c))); }
+char16_t Fold(char16_t c) {
+  return static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
+}
 
 bool SameNameFolded(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-           return Fold(x) == Fold(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
 }
 
 // The column a name of the simple form names: the first of columns 1 .. count - 1 with that name, without regard to

@@ -157,9 +157,8 @@ TEST(RowSort, AgreesWithAPlainStableSortOnTheRowCompare) {
     context.table = &table;
     std::vector<std::int32_t> model(rows.size());
     for (std::size_t i = 0; i < model.size(); ++i) model[i] = static_cast<std::int32_t>(i);
-    std::stable_sort(model.begin(), model.end(), [&](std::int32_t a, std::int32_t b) {
-      return rpTableSortCmp(context, table.sortKeys, a, b) < 0;
-    });
+    std::stable_sort(model.begin(), model.end(),
+                     [&](std::int32_t a, std::int32_t b) { return rpTableSortCmp(context, table.sortKeys, a, b) < 0; });
     for (std::int32_t& id : model) ++id;
     ASSERT_EQ(rpSortPrimary(*instance), 1);
     EXPECT_EQ(Ids(*table.primary), model) << "round " << round;
@@ -223,9 +222,9 @@ TEST(Filter, RefusedTextsKeepTheOldFilterAndTheMarkerComparesCodeUnits) {
   instance->state2.Set(State2::NoMessageBoxes);
   ASSERT_EQ(rpSetFilter(*instance, u"name < 'B'"), 0);
   const AttrRef kept = table.filter->filter;
-  for (std::optional<std::u16string_view> refused : {std::optional<std::u16string_view>(u"qty >"),
-                                                     std::optional<std::u16string_view>(u"nosuch = 1"),
-                                                     std::optional<std::u16string_view>()}) {
+  for (std::optional<std::u16string_view> refused :
+       {std::optional<std::u16string_view>(u"qty >"), std::optional<std::u16string_view>(u"nosuch = 1"),
+        std::optional<std::u16string_view>()}) {
     EXPECT_EQ(rpSetFilter(*instance, refused), -1);
     EXPECT_EQ(table.filter->filter, kept);
     EXPECT_TRUE(table.filter->filterPending);
