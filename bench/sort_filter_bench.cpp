@@ -50,8 +50,12 @@ void Sort(benchmark::State& state, const char16_t* keys) {
   }
 }
 
-void SortNumber(benchmark::State& state) { Sort(state, u"qty a"); }
-void SortText(benchmark::State& state) { Sort(state, u"name a"); }
+void SortNumber(benchmark::State& state) {
+  Sort(state, u"qty a");
+}
+void SortText(benchmark::State& state) {
+  Sort(state, u"name a");
+}
 
 void FilterAndUnfilter(benchmark::State& state) {
   auto instance = MakeRows(static_cast<std::int32_t>(state.range(0)));

@@ -18,7 +18,7 @@
 namespace rp {
 namespace {
 
-// Columns: 1 id long, 2 name char(20), 3 qty long, 4 price number, 5 bill blob.
+// Columns: 1 id long, 2 name char(20), 3 qty long, 4 price number, 5 bill blob, 6 stamp timestamp.
 struct Row {
   std::optional<std::u16string> name;
   std::optional<std::int32_t> qty;
@@ -33,11 +33,8 @@ std::unique_ptr<RPInstance> MakeInstance(const std::vector<Row>& rows, StorageMo
   const struct {
     const char16_t* name;
     ColumnType type;
-  } columns[] = {{u"id", ColumnType::Long},
-                 {u"name", ColumnType::Char},
-                 {u"qty", ColumnType::Long},
-                 {u"price", ColumnType::Number},
-                 {u"bill", ColumnType::Blob}};
+  } columns[] = {{u"id", ColumnType::Long},      {u"name", ColumnType::Char}, {u"qty", ColumnType::Long},
+                 {u"price", ColumnType::Number}, {u"bill", ColumnType::Blob}, {u"stamp", ColumnType::Timestamp}};
   table.columns.resize(std::size(columns) + 1);
   table.columns[0].type = ColumnType::Row;
   for (std::size_t c = 0; c < std::size(columns); ++c) {
@@ -121,6 +118,15 @@ TEST(RowSort, SimpleColumnListsAndTheKeysKeptOnFailure) {
   EXPECT_EQ(rpParseColumnList(*instance, *instance->exprContext, u"qty", scratch, false), -1);  // only checked
   ASSERT_EQ(table.sortKeys.size(), 2u);
   EXPECT_EQ(table.sortKeys[0].key, first);
+
+  // A blob column is no simple form, and does not compile as a key either.
+  EXPECT_EQ(rpSetSort(*instance, u"bill a"), -1);
+  // A timestamp column gives an entry without a key, which the sort passes over.
+  EXPECT_EQ(rpSetSort(*instance, u"stamp a, 3d"), 1);
+  ASSERT_EQ(table.sortKeys.size(), 2u);
+  EXPECT_EQ(table.sortKeys[0].key, nullptr);
+  EXPECT_EQ(rpSortPrimary(*instance), 1);
+  EXPECT_EQ(Ids(*table.primary), (IdList{1, 3, 2}));  // qty 2, 1, 1; the equal rows keep their order
 
   // A blank between a number and its letter is no simple form but compiles as an expression list.
   EXPECT_EQ(rpSetSort(*instance, u"3 d"), 1);
