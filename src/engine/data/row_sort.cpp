@@ -110,6 +110,22 @@ struct KeyValues {
   }
 };
 
+// A plain column reference (no original, no row offset) of a number or text column: its stored items are read
+// directly instead of evaluating the key for every row.
+const RPExprNode* PlainColumn(const RPExprNode* value, KeyKind kind) {
+  const bool reference = (kind == KeyKind::Number && value->opcode == op::kColumnNumber) ||
+                         (kind == KeyKind::Text && value->opcode == op::kColumnString);
+  return reference && value->original == 0 && value->rowOffset == 0 ? value : nullptr;
+}
+
+double NumberOf(const RPEvalItem& item) {
+  if (const auto* number = std::get_if<double>(&item)) return *number;
+  if (const auto* real = std::get_if<float>(&item)) return *real;
+  if (const auto* whole = std::get_if<std::int32_t>(&item)) return *whole;
+  if (const auto* unsignedWhole = std::get_if<std::uint32_t>(&item)) return *unsignedWhole;
+  return kNullNumber;
+}
+
 KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::int32_t count) {
   KeyValues values;
   values.kind = KindOf(*key.key);
@@ -141,6 +157,22 @@ KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::i
       break;
     case KeyKind::None:
       return values;
+  }
+  if (const RPExprNode* column = PlainColumn(value, values.kind)) {
+    RPEvalItem item;
+    for (std::size_t i = 0; i < n; ++i) {
+      rpEvalReadItem(context, column->column, static_cast<std::int32_t>(i), false, item);
+      if (values.kind == KeyKind::Number) {
+        values.numbers[i] = NumberOf(item);
+      } else if (const auto* text = std::get_if<TextRef>(&item); text == nullptr || text->IsNull()) {
+        values.textNull[i] = 1;
+      } else if (values.codeUnits) {
+        values.units[i] = std::u16string(text->View());
+      } else {
+        values.collation[i] = runtime::LinguisticSortKey(text->View());
+      }
+    }
+    return values;
   }
   for (std::size_t i = 0; i < n; ++i) {
     one.Set(static_cast<std::int32_t>(i));
