@@ -14,6 +14,7 @@
 #include "engine/data/storage_mode.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
+#include "runtime/text/text_order.h"
 
 namespace rp {
 namespace {
@@ -285,6 +286,97 @@ TEST(Filter, AgreesWithRemovingRowsOneByOne) {
     EXPECT_EQ(rpFilter(*instance), static_cast<std::int32_t>(removed.size()));
     EXPECT_EQ(Ids(*instance->table->primary), Ids(primary)) << "round " << round;
     EXPECT_EQ(Ids(*instance->table->filter), removed) << "round " << round;
+  }
+}
+
+// Sorts, filters and sets in a seeded random order against plain vectors of rows.
+TEST(SortFilter, ARandomRunAgreesWithAPlainModel) {
+  struct ModelRow {
+    std::int32_t id;
+    std::u16string name;
+    std::optional<std::int32_t> qty;
+  };
+  const struct {
+    const char16_t* text;
+    int column;  // 2 name, 3 qty
+    bool descending;
+  } sorts[] = {{u"qty a", 3, false}, {u"qty d", 3, true}, {u"name a", 2, false}, {u"name d", 2, true}};
+  const char16_t* names[] = {u"a", u"A", u"b", u"B", u"c"};
+  for (StorageMode mode : {StorageMode::Memory, StorageMode::Disk}) {
+    std::mt19937 random(mode == StorageMode::Memory ? 11 : 12);
+    std::vector<Row> rows(80);
+    std::vector<ModelRow> primary, filtered;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      rows[r].name = names[random() % std::size(names)];
+      if (random() % 5 != 0) rows[r].qty = static_cast<std::int32_t>(random() % 10);
+      primary.push_back({static_cast<std::int32_t>(r + 1), *rows[r].name, rows[r].qty});
+    }
+    auto instance = MakeInstance(rows, mode);
+    RPTableRecord& table = *instance->table;
+    int sortIndex = -1;
+    std::int32_t limit = -1;  // the filter "qty > limit"; -1 none set
+    bool pending = false;
+    const auto sortModel = [&] {
+      const auto& sort = sorts[sortIndex];
+      std::stable_sort(primary.begin(), primary.end(), [&](const ModelRow& a, const ModelRow& b) {
+        if (sort.column == 3) {
+          if (!a.qty || !b.qty) return !a.qty && b.qty.has_value();
+          return sort.descending ? *a.qty > *b.qty : *a.qty < *b.qty;
+        }
+        const int order = runtime::CompareLinguistic(a.name, b.name);
+        return sort.descending ? order > 0 : order < 0;
+      });
+    };
+    for (int step = 0; step < 200; ++step) {
+      switch (random() % 4) {
+        case 0:  // sort
+          sortIndex = static_cast<int>(random() % std::size(sorts));
+          ASSERT_EQ(rpSetSort(*instance, std::u16string_view(sorts[sortIndex].text)), 1);
+          ASSERT_EQ(rpSortPrimary(*instance), primary.empty() ? 0 : 1);
+          sortModel();
+          break;
+        case 1: {  // set a new filter text
+          limit = static_cast<std::int32_t>(random() % 10);
+          const std::u16string text = u"qty > " + std::u16string(1, static_cast<char16_t>(u'0' + limit));
+          ASSERT_EQ(rpSetFilter(*instance, std::u16string_view(text)), 0);
+          pending = true;
+          break;
+        }
+        case 2: {  // apply
+          bool returned = false;
+          if (pending && !filtered.empty()) {
+            primary.insert(primary.end(), filtered.begin(), filtered.end());
+            filtered.clear();
+            returned = true;
+          }
+          if (limit >= 0) {
+            for (std::size_t i = primary.size(); i-- > 0;) {
+              if (!primary[i].qty || *primary[i].qty <= limit) {
+                filtered.push_back(primary[i]);
+                primary.erase(primary.begin() + static_cast<std::ptrdiff_t>(i));
+              }
+            }
+          }
+          if (returned && sortIndex >= 0 && !primary.empty()) sortModel();
+          pending = false;
+          ASSERT_EQ(rpReapplyFilterSortGroup(*instance, false, false), static_cast<std::int32_t>(filtered.size()));
+          break;
+        }
+        default: {  // set a quantity
+          if (primary.empty()) break;
+          const std::size_t r = random() % primary.size();
+          const auto qty = static_cast<std::int32_t>(random() % 10);
+          ASSERT_EQ(table.primary->ModifyItem(static_cast<std::int32_t>(r), 3, qty), ItemAccess::Done);
+          primary[r].qty = qty;
+          break;
+        }
+      }
+      IdList want, wantFiltered;
+      for (const ModelRow& row : primary) want.push_back(row.id);
+      for (const ModelRow& row : filtered) wantFiltered.push_back(row.id);
+      ASSERT_EQ(Ids(*table.primary), want) << "step " << step;
+      ASSERT_EQ(Ids(*table.filter), wantFiltered) << "step " << step;
+    }
   }
 }
 
