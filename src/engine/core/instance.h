@@ -119,6 +119,9 @@ struct RPInstance {
   std::u16string pendingEditText;        // text for the current item while no editor holds it
   bool hasPendingEditText = false;
   std::int32_t evaluationRow = 0;  // the 0-based row that expressions evaluated for the instance refer to
+  // +1 for every operation that moves or adds rows (sort, filter, reset); the accept-text code compares it to notice
+  // such changes.
+  std::uint32_t rowChanges = 0;
 
   // Bands and groups.
   std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order

@@ -199,6 +199,13 @@ void RPDataBuffer::Forget() {
   rows_.reset();
 }
 
+std::span<RPRowRecord*> RPDataBuffer::Slots() {
+  if (!rows_) {
+    return {};
+  }
+  return {rows_.get(), capacity_};
+}
+
 void RPDataBuffer::SetRowCount(std::int32_t count) {
   count_ = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(capacity_));
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "engine/data/column_type.h"
@@ -94,6 +95,11 @@ class RPDataBuffer {
   void Forget();
   // For the operations that move row records themselves; clamped to 0 .. capacity.
   void SetRowCount(std::int32_t count);
+  // The slots 0 .. capacity - 1 (empty without an array), for operations that reorder the rows in place (the sort,
+  // the filter). They call RowsReordered when the rows stand where they belong.
+  std::span<RPRowRecord*> Slots();
+  // Brings what depends on row positions (blob row indexes) up to date after the slots were reordered.
+  void RowsReordered() { UpdateBlobIndexes(0, count_); }
 
   // The item (read back from the swap file under disk storage). A null item gives Done with a null value.
   ItemAccess GetItem(std::int32_t row, int column, RPItemValue& value) const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/aggregate_list.h"
@@ -82,10 +83,8 @@ std::uint16_t rpEvalViewFlags(const RPEvalContext& context, std::int32_t row) {
   return view < views.size() && views[view] != nullptr ? views[view]->flags.Bits() : 0;
 }
 
-bool rpEvalCompareBinary(const RPEvalContext&) {
-  // TODO: the binary-compare mark of the Filter buffer arrives with the filter; until then comparisons are
-  // linguistic.
-  return false;
+bool rpEvalCompareBinary(const RPEvalContext& context) {
+  return context.table != nullptr && context.table->filter != nullptr && context.table->filter->suffix;
 }
 
 const RPArgumentValue* rpEvalArgument(const RPEvalContext& context, int index) {

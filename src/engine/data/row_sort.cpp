@@ -1,0 +1,292 @@
+#include "engine/data/row_sort.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/expr/evaluator.h"
+#include "engine/expr/opcode.h"
+#include "engine/expr/sort_key_compare.h"
+#include "runtime/text/text_order.h"
+#include "runtime/value/value_comparators.h"
+
+namespace rp {
+
+namespace {
+
+using runtime::ValueComparison;
+
+bool Descending(SortDirection direction) {
+  return direction == SortDirection::Descending || direction == SortDirection::DescendingBinary;
+}
+
+bool CodeUnits(SortDirection direction) {
+  return direction == SortDirection::AscendingBinary || direction == SortDirection::DescendingBinary;
+}
+
+// The Primary rows of a context seen as one row: row 0 is the given row.
+class OneRow final : public RPEvalRows {
+ public:
+  explicit OneRow(const RPEvalContext& outer) : outer_(outer) {}
+  void Set(std::int32_t row) { row_ = row; }
+  std::int32_t RowCount() const override { return rpEvalRowOutOfRange(outer_, row_) ? 0 : 1; }
+  bool ReadItem(std::int32_t row, int column, bool original, RPEvalItem& item) const override {
+    return row == 0 && rpEvalReadItem(outer_, column, row_, original, item);
+  }
+  std::uint16_t RowStatus(std::int32_t row) const override { return row == 0 ? rpEvalRowStatus(outer_, row_) : 0; }
+  std::uint16_t ViewFlags(std::int32_t row) const override { return row == 0 ? rpEvalViewFlags(outer_, row_) : 0; }
+
+ private:
+  const RPEvalContext& outer_;
+  std::int32_t row_ = 0;
+};
+
+enum class KeyKind { None, Boolean, Number, Text, Date, Time, DateTime, Decimal };
+
+KeyKind KindOf(const RPAttrValue& key) {
+  switch (key.opcode) {
+    case op::kHolderBoolean:
+      return KeyKind::Boolean;
+    case op::kHolderNumber:
+      return KeyKind::Number;
+    case op::kHolderString:
+    case op::kHolderString2:
+      return KeyKind::Text;
+    case op::kHolderDate:
+      return KeyKind::Date;
+    case op::kHolderTime:
+      return KeyKind::Time;
+    case op::kHolderDateTime:
+      return KeyKind::DateTime;
+    case op::kHolderDecimal:
+      return KeyKind::Decimal;
+    default:  // 36 and untyped holders never order rows
+      return KeyKind::None;
+  }
+}
+
+// One key's values for every row, evaluated once. Only the vector of the key's kind is filled.
+struct KeyValues {
+  KeyKind kind = KeyKind::None;
+  bool descending = false;
+  bool codeUnits = false;
+  std::vector<double> numbers;  // Number (kNullNumber null), Boolean (the truth value)
+  std::vector<std::string> collation;
+  std::vector<std::u16string> units;
+  std::vector<std::uint8_t> textNull;
+  std::vector<runtime::DateTime> dates;
+  std::vector<runtime::Decimal> decimals;
+
+  ValueComparison Compare(std::size_t a, std::size_t b) const {
+    switch (kind) {
+      case KeyKind::Boolean:
+        return runtime::rpCompareLongNullMark(static_cast<std::int32_t>(numbers[a]),
+                                              static_cast<std::int32_t>(numbers[b]));
+      case KeyKind::Number:
+        return runtime::rpCompareDouble(numbers[a], numbers[b]);
+      case KeyKind::Text: {
+        if (textNull[a] != 0 || textNull[b] != 0) {
+          return {textNull[a] == textNull[b] ? 0 : (textNull[a] != 0 ? -1 : 1), true};
+        }
+        if (codeUnits) return {runtime::CompareBinary(units[a], units[b]), false};
+        const int order = collation[a].compare(collation[b]);
+        return {order < 0 ? -1 : (order > 0 ? 1 : 0), false};
+      }
+      case KeyKind::Date:
+        return runtime::rpCompareDate(dates[a], dates[b]);
+      case KeyKind::Time:
+        return runtime::rpCompareTime(dates[a], dates[b]);
+      case KeyKind::DateTime:
+        return runtime::rpCompareDateTime(dates[a], dates[b]);
+      case KeyKind::Decimal:
+        return runtime::rpCompareDecimalValue(decimals[a], decimals[b]);
+      case KeyKind::None:
+        break;
+    }
+    return {};
+  }
+};
+
+// A plain column reference (no original, no row offset) of a number or text column: its stored items are read
+// directly instead of evaluating the key for every row.
+const RPExprNode* PlainColumn(const RPExprNode* value, KeyKind kind) {
+  const bool reference = (kind == KeyKind::Number && value->opcode == op::kColumnNumber) ||
+                         (kind == KeyKind::Text && value->opcode == op::kColumnString);
+  return reference && value->original == 0 && value->rowOffset == 0 ? value : nullptr;
+}
+
+double NumberOf(const RPEvalItem& item) {
+  if (const auto* number = std::get_if<double>(&item)) return *number;
+  if (const auto* real = std::get_if<float>(&item)) return *real;
+  if (const auto* whole = std::get_if<std::int32_t>(&item)) return *whole;
+  if (const auto* unsignedWhole = std::get_if<std::uint32_t>(&item)) return *unsignedWhole;
+  return kNullNumber;
+}
+
+KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::int32_t count) {
+  KeyValues values;
+  values.kind = KindOf(*key.key);
+  values.descending = Descending(key.direction);
+  values.codeUnits = CodeUnits(key.direction);
+  OneRow one(context);
+  RPEvalContext single = context;
+  single.row = 0;
+  single.rows = &one;
+  // The key's expression, so that a null value stays null (and sorts first) rather than taking the constant.
+  const RPExprNode* value = key.key->expression != nullptr ? key.key->expression.get() : key.key.get();
+  const auto n = static_cast<std::size_t>(count);
+  switch (values.kind) {
+    case KeyKind::Boolean:
+    case KeyKind::Number:
+      values.numbers.resize(n);
+      break;
+    case KeyKind::Text:
+      values.textNull.resize(n);
+      (values.codeUnits ? values.units.resize(n) : values.collation.resize(n));
+      break;
+    case KeyKind::Date:
+    case KeyKind::Time:
+    case KeyKind::DateTime:
+      values.dates.resize(n);
+      break;
+    case KeyKind::Decimal:
+      values.decimals.resize(n, runtime::Decimal::Null());
+      break;
+    case KeyKind::None:
+      return values;
+  }
+  if (const RPExprNode* column = PlainColumn(value, values.kind)) {
+    RPEvalItem item;
+    for (std::size_t i = 0; i < n; ++i) {
+      rpEvalReadItem(context, column->column, static_cast<std::int32_t>(i), false, item);
+      if (values.kind == KeyKind::Number) {
+        values.numbers[i] = NumberOf(item);
+      } else if (const auto* text = std::get_if<TextRef>(&item); text == nullptr || text->IsNull()) {
+        values.textNull[i] = 1;
+      } else if (values.codeUnits) {
+        values.units[i] = std::u16string(text->View());
+      } else {
+        values.collation[i] = runtime::LinguisticSortKey(text->View());
+      }
+    }
+    return values;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    one.Set(static_cast<std::int32_t>(i));
+    switch (values.kind) {
+      case KeyKind::Boolean:
+        values.numbers[i] = rpEvalBool(value, single);
+        break;
+      case KeyKind::Number:
+        values.numbers[i] = rpEvalNumber(value, single);
+        break;
+      case KeyKind::Text: {
+        const TextRef text = rpEvalString(value, single);
+        if (text.IsNull()) {
+          values.textNull[i] = 1;
+        } else if (values.codeUnits) {
+          values.units[i] = std::u16string(text.View());
+        } else {
+          values.collation[i] = runtime::LinguisticSortKey(text.View());
+        }
+        break;
+      }
+      case KeyKind::Date:
+      case KeyKind::Time:
+      case KeyKind::DateTime:
+        values.dates[i] = rpEvalDateTime(value, single);
+        break;
+      case KeyKind::Decimal:
+        values.decimals[i] = rpEvalDecimal(value, single);
+        break;
+      case KeyKind::None:
+        break;
+    }
+  }
+  return values;
+}
+
+// The rows' order on the evaluated keys: a null sorts first in both directions.
+int CompareRows(const std::vector<KeyValues>& keys, std::size_t a, std::size_t b) {
+  for (const KeyValues& key : keys) {
+    const ValueComparison result = key.Compare(a, b);
+    if (result.order != 0) {
+      return key.descending && !result.nullInvolved ? -result.order : result.order;
+    }
+  }
+  return 0;
+}
+
+bool NestedChild(const RPInstance& instance) {
+  return instance.state2.Has(State2::NestedChildInstance);
+}
+
+}  // namespace
+
+std::int16_t rpTableSortCmp(const RPEvalContext& context, const RPSortList& keys, std::int32_t rowA,
+                            std::int32_t rowB) {
+  for (const RPSortKey& key : keys) {
+    if (!key.key) continue;
+    bool nullInvolved = true;
+    const std::int16_t result =
+        rpSortKeyCompare(context, *key.key, rowA, rowB, &nullInvolved, CodeUnits(key.direction));
+    if (result != 0) {
+      return Descending(key.direction) && !nullInvolved ? static_cast<std::int16_t>(-result) : result;
+    }
+  }
+  return 0;
+}
+
+int rpSortPrimary(RPInstance& instance) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || table->sortKeys.empty() || table->primary == nullptr || table->primary->RowCount() == 0) {
+    return 0;
+  }
+  RPDataBuffer& primary = *table->primary;
+  const std::int32_t count = primary.RowCount();
+  RPEvalContext context;
+  context.instance = &instance;
+  context.table = table;
+  std::vector<KeyValues> keys;
+  for (const RPSortKey& key : table->sortKeys) {
+    if (key.key && KindOf(*key.key) != KeyKind::None) {
+      keys.push_back(EvaluateKey(context, key, count));
+    }
+  }
+  // TODO: nested-report row ids that follow positions, and discarding the per-row nested objects, arrive with
+  // nested reports.
+  std::vector<std::uint32_t> order(static_cast<std::size_t>(count));
+  std::iota(order.begin(), order.end(), 0U);
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](std::uint32_t a, std::uint32_t b) { return CompareRows(keys, a, b) < 0; });
+  const std::span<RPRowRecord*> slots = primary.Slots();
+  std::vector<RPRowRecord*> sorted(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    sorted[i] = slots[order[i]];
+  }
+  std::copy(sorted.begin(), sorted.end(), slots.begin());
+  primary.RowsReordered();
+  if (!NestedChild(instance)) {
+    // TODO: reset the tree of a tree presentation (type 1) once trees are built.
+  }
+  return 1;
+}
+
+int rpSortPrimaryAndRedraw(RPInstance& instance) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || table->sortKeys.empty() || table->primary == nullptr || table->primary->RowCount() == 0) {
+    return 0;
+  }
+  ++instance.rowChanges;
+  // TODO: accept the pending edit text (-1 when refused) and refresh the in-place editor once editing is built;
+  // show the hourglass while a window exists.
+  const int sorted = rpSortPrimary(instance);
+  // TODO: lay out, clear the scroll positions, recompute the visible rows, update the scroll bars and scroll to the
+  // top; schedule the aggregate recompute and regroup; redraw every computed field; repaint the window.
+  return sorted;
+}
+
+}  // namespace rp

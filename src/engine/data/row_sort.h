@@ -1,0 +1,27 @@
+#pragma once
+// Putting the Primary rows in the order of the table's sort keys. Each key is evaluated once per row (a text key
+// as a collation key in linguistic order, as its code units for directions 2 and 3); the row pointers are then
+// sorted stably, so rows equal on every key keep their order. A key of direction 1 or 3 descends, yet a null sorts
+// before every value in both directions. A key evaluates as if its row were the buffer's only row.
+
+#include <cstdint>
+
+#include "engine/data/table_record.h"
+#include "engine/expr/eval_context.h"
+
+namespace rp {
+
+struct RPInstance;
+
+// Compares two 0-based rows of the context's rows on the keys, as the sort orders them: negative, 0 or positive.
+// Keys without an expression are passed over.
+std::int16_t rpTableSortCmp(const RPEvalContext& context, const RPSortList& keys, std::int32_t rowA, std::int32_t rowB);
+
+// The quiet sort, used inside other operations. 1 when sorted; 0 without a table, sort keys or rows.
+int rpSortPrimary(RPInstance& instance);
+
+// The user-visible sort (also rpTableSort): the quiet sort with the row-change count, then the presentation is
+// brought up to date. 1 when sorted, 0 when there was nothing to sort.
+int rpSortPrimaryAndRedraw(RPInstance& instance);
+
+}  // namespace rp
