@@ -1,0 +1,135 @@
+#include "engine/expr/aggregate_cache.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/instance.h"
+#include "engine/expr/aggregate_list.h"
+#include "engine/expr/opcode.h"
+#include "engine/expr/sort_key_compare.h"
+
+namespace rp {
+
+RPAggregateCache::RPAggregateCache(const RPEvalContext& base) : base_(base) { base_.aggregates = nullptr; }
+
+void RPAggregateCache::SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels) {
+  groupKeys_ = std::move(levels);
+  MarkDirty();
+}
+
+void RPAggregateCache::SetPageRows(std::int32_t first, std::int32_t last) {
+  pageFirst_ = first;
+  pageLast_ = last;
+  MarkDirty();
+}
+
+const RPAggregateList* RPAggregateCache::List(int range) const {
+  if (range == -1) return base_.table != nullptr ? base_.table->aggregates.get() : nullptr;
+  if (base_.instance == nullptr) return nullptr;
+  if (range == -2) return base_.instance->pageAggregates.get();
+  if (range == -3) return base_.instance->objectAggregates.get();
+  const auto& groups = base_.instance->groupAggregates;
+  if (range >= 0 && static_cast<std::size_t>(range) < groups.size()) return groups[static_cast<std::size_t>(range)].get();
+  return nullptr;
+}
+
+void RPAggregateCache::Evaluate(const RPAggregateList* list, std::int32_t first, std::int32_t end,
+                                Results& into) const {
+  if (list == nullptr) {
+    into.byIndex.clear();
+    return;
+  }
+  into.byIndex.resize(list->aggregates.size());
+  RPEvalContext context = base_;
+  for (std::size_t i = 0; i < list->aggregates.size(); ++i) {
+    const RPExprNode* aggregate = list->aggregates[i].get();
+    if (aggregate != nullptr) rpEvalAggregate(context, *aggregate, first, end, into.byIndex[i]);
+  }
+}
+
+void RPAggregateCache::RecomputeNow() const {
+  const std::int32_t rows = rpEvalRowCount(base_);
+  Evaluate(List(-1), 0, rows, table_);
+
+  const std::int32_t pageFirst = std::clamp(pageFirst_, 0, rows);
+  const std::int32_t pageEnd = pageLast_ < pageFirst_ ? pageFirst : std::clamp(pageLast_ + 1, pageFirst, rows);
+  Evaluate(List(-2), pageFirst, pageEnd, page_);
+
+  // Runs break where any by-expression of this level or an outer one changes between neighbouring rows.
+  levels_.assign(groupKeys_.size(), Level{});
+  std::vector<bool> breaks(static_cast<std::size_t>(std::max(rows, 0)), false);
+  for (std::size_t level = 0; level < groupKeys_.size(); ++level) {
+    for (std::int32_t row = 1; row < rows; ++row) {
+      if (breaks[static_cast<std::size_t>(row)]) continue;
+      for (const RPAttrValue* key : groupKeys_[level]) {
+        if (key != nullptr && rpSortKeyCompare(base_, *key, row - 1, row, nullptr, false) != 0) {
+          breaks[static_cast<std::size_t>(row)] = true;
+          break;
+        }
+      }
+    }
+    Level& runs = levels_[level];
+    for (std::int32_t row = 0; row < rows; ++row)
+      if (row == 0 || breaks[static_cast<std::size_t>(row)]) runs.starts.push_back(row);
+    runs.runs.resize(runs.starts.size());
+    const RPAggregateList* list = List(static_cast<int>(level));
+    for (std::size_t run = 0; run < runs.starts.size(); ++run) {
+      const std::int32_t end = run + 1 < runs.starts.size() ? runs.starts[run + 1] : rows;
+      Evaluate(list, runs.starts[run], end, runs.runs[run]);
+    }
+  }
+  ++recomputes_;
+  // Cleared only now that the table-wide, page and group results are all current.
+  pending_ = false;
+}
+
+const std::vector<std::int32_t>& RPAggregateCache::GroupStarts(std::size_t level) const {
+  if (pending_) RecomputeNow();
+  static const std::vector<std::int32_t> kNone;
+  return level < levels_.size() ? levels_[level].starts : kNone;
+}
+
+const RPAggregateCell* RPAggregateCache::Read(const Results& results, const RPExprNode& reference,
+                                              std::int32_t row) {
+  if (reference.aggregateIndex < 0 || static_cast<std::size_t>(reference.aggregateIndex) >= results.byIndex.size())
+    return nullptr;
+  const RPAggregateResult& result = results.byIndex[static_cast<std::size_t>(reference.aggregateIndex)];
+  if (reference.opcode != op::kCumSumRef && reference.opcode != op::kCumSumDecimalRef) return &result.value;
+  const std::int64_t at = static_cast<std::int64_t>(row) - result.first;
+  if (at < 0 || at >= static_cast<std::int64_t>(result.running.size())) return nullptr;
+  return &result.running[static_cast<std::size_t>(at)];
+}
+
+const RPAggregateCell* RPAggregateCache::Cell(const RPExprNode& reference, std::int32_t row) const {
+  if (pending_) RecomputeNow();
+  const int range = reference.rangeCode;
+  if (range == -1) return Read(table_, reference, row);
+  if (range == -2) return Read(page_, reference, row);
+  // TODO: the object list is evaluated per category by the graph, crosstab and OLE loaders, which do not exist yet.
+  if (range < 0 || static_cast<std::size_t>(range) >= levels_.size()) return nullptr;
+  if (row < 0 || row >= rpEvalRowCount(base_)) return nullptr;
+  const Level& level = levels_[static_cast<std::size_t>(range)];
+  const auto run = std::upper_bound(level.starts.begin(), level.starts.end(), row) - level.starts.begin() - 1;
+  if (run < 0) return nullptr;
+  return Read(level.runs[static_cast<std::size_t>(run)], reference, row);
+}
+
+std::vector<std::int32_t> rpGroupSortOrder(const RPEvalContext& context, const RPSortList& keys) {
+  std::vector<std::int32_t> order(static_cast<std::size_t>(std::max(rpEvalRowCount(context), 0)));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    for (const RPSortKey& key : keys) {
+      if (key.key == nullptr) continue;
+      bool nullInvolved = false;
+      int c = rpSortKeyCompare(context, *key.key, a, b, &nullInvolved, true);
+      const bool descending =
+          key.direction == SortDirection::Descending || key.direction == SortDirection::DescendingBinary;
+      if (descending && !nullInvolved) c = -c;
+      if (c != 0) return c < 0;
+    }
+    return false;
+  });
+  return order;
+}
+
+}  // namespace rp
