@@ -4,13 +4,16 @@
 #include <numeric>
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/sort_key_compare.h"
 
 namespace rp {
 
-RPAggregateCache::RPAggregateCache(const RPEvalContext& base) : base_(base) { base_.aggregates = nullptr; }
+RPAggregateCache::RPAggregateCache(const RPEvalContext& base) : base_(base) {
+  base_.aggregates = nullptr;
+}
 
 void RPAggregateCache::SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels) {
   groupKeys_ = std::move(levels);
@@ -23,13 +26,23 @@ void RPAggregateCache::SetPageRows(std::int32_t first, std::int32_t last) {
   MarkDirty();
 }
 
+RPEvalContext RPAggregateCache::Base() const {
+  RPEvalContext context = base_;
+  if (context.instance != nullptr && context.rows == nullptr) context.table = context.instance->table.get();
+  return context;
+}
+
 const RPAggregateList* RPAggregateCache::List(int range) const {
-  if (range == -1) return base_.table != nullptr ? base_.table->aggregates.get() : nullptr;
+  if (range == -1) {
+    const RPEvalContext base = Base();
+    return base.table != nullptr ? base.table->aggregates.get() : nullptr;
+  }
   if (base_.instance == nullptr) return nullptr;
   if (range == -2) return base_.instance->pageAggregates.get();
   if (range == -3) return base_.instance->objectAggregates.get();
   const auto& groups = base_.instance->groupAggregates;
-  if (range >= 0 && static_cast<std::size_t>(range) < groups.size()) return groups[static_cast<std::size_t>(range)].get();
+  if (range >= 0 && static_cast<std::size_t>(range) < groups.size())
+    return groups[static_cast<std::size_t>(range)].get();
   return nullptr;
 }
 
@@ -40,7 +53,7 @@ void RPAggregateCache::Evaluate(const RPAggregateList* list, std::int32_t first,
     return;
   }
   into.byIndex.resize(list->aggregates.size());
-  RPEvalContext context = base_;
+  const RPEvalContext context = Base();
   for (std::size_t i = 0; i < list->aggregates.size(); ++i) {
     const RPExprNode* aggregate = list->aggregates[i].get();
     if (aggregate != nullptr) rpEvalAggregate(context, *aggregate, first, end, into.byIndex[i]);
@@ -48,7 +61,8 @@ void RPAggregateCache::Evaluate(const RPAggregateList* list, std::int32_t first,
 }
 
 void RPAggregateCache::RecomputeNow() const {
-  const std::int32_t rows = rpEvalRowCount(base_);
+  const RPEvalContext base = Base();
+  const std::int32_t rows = rpEvalRowCount(base);
   Evaluate(List(-1), 0, rows, table_);
 
   const std::int32_t pageFirst = std::clamp(pageFirst_, 0, rows);
@@ -62,7 +76,7 @@ void RPAggregateCache::RecomputeNow() const {
     for (std::int32_t row = 1; row < rows; ++row) {
       if (breaks[static_cast<std::size_t>(row)]) continue;
       for (const RPAttrValue* key : groupKeys_[level]) {
-        if (key != nullptr && rpSortKeyCompare(base_, *key, row - 1, row, nullptr, false) != 0) {
+        if (key != nullptr && rpSortKeyCompare(base, *key, row - 1, row, nullptr, false) != 0) {
           breaks[static_cast<std::size_t>(row)] = true;
           break;
         }
@@ -81,16 +95,16 @@ void RPAggregateCache::RecomputeNow() const {
   ++recomputes_;
   // Cleared only now that the table-wide, page and group results are all current.
   pending_ = false;
+  if (base_.instance != nullptr) base_.instance->state.Clear(State::RecomputePending);
 }
 
 const std::vector<std::int32_t>& RPAggregateCache::GroupStarts(std::size_t level) const {
-  if (pending_) RecomputeNow();
+  if (Pending()) RecomputeNow();
   static const std::vector<std::int32_t> kNone;
   return level < levels_.size() ? levels_[level].starts : kNone;
 }
 
-const RPAggregateCell* RPAggregateCache::Read(const Results& results, const RPExprNode& reference,
-                                              std::int32_t row) {
+const RPAggregateCell* RPAggregateCache::Read(const Results& results, const RPExprNode& reference, std::int32_t row) {
   if (reference.aggregateIndex < 0 || static_cast<std::size_t>(reference.aggregateIndex) >= results.byIndex.size())
     return nullptr;
   const RPAggregateResult& result = results.byIndex[static_cast<std::size_t>(reference.aggregateIndex)];
@@ -100,18 +114,39 @@ const RPAggregateCell* RPAggregateCache::Read(const Results& results, const RPEx
   return &result.running[static_cast<std::size_t>(at)];
 }
 
+bool RPAggregateCache::Pending() const {
+  return pending_ || (base_.instance != nullptr && base_.instance->state.Has(State::RecomputePending));
+}
+
 const RPAggregateCell* RPAggregateCache::Cell(const RPExprNode& reference, std::int32_t row) const {
-  if (pending_) RecomputeNow();
+  if (Pending()) RecomputeNow();
   const int range = reference.rangeCode;
   if (range == -1) return Read(table_, reference, row);
   if (range == -2) return Read(page_, reference, row);
   // TODO: the object list is evaluated per category by the graph, crosstab and OLE loaders, which do not exist yet.
   if (range < 0 || static_cast<std::size_t>(range) >= levels_.size()) return nullptr;
-  if (row < 0 || row >= rpEvalRowCount(base_)) return nullptr;
+  if (row < 0 || row >= rpEvalRowCount(Base())) return nullptr;
   const Level& level = levels_[static_cast<std::size_t>(range)];
   const auto run = std::upper_bound(level.starts.begin(), level.starts.end(), row) - level.starts.begin() - 1;
   if (run < 0) return nullptr;
   return Read(level.runs[static_cast<std::size_t>(run)], reference, row);
+}
+
+RPAggregateCache& rpInstanceAggregates(RPInstance& instance) {
+  if (instance.aggregateCache == nullptr) {
+    RPEvalContext base = rpEvalContextFor(instance);
+    base.row = 0;
+    instance.aggregateCache = std::make_unique<RPAggregateCache>(base);
+  }
+  return *instance.aggregateCache;
+}
+
+void rpMarkAggregatesDirty(RPInstance& instance) {
+  rpInstanceAggregates(instance).MarkDirty();
+}
+
+void rpRecomputeAggregatesNow(RPInstance& instance) {
+  rpInstanceAggregates(instance).RecomputeNow();
 }
 
 std::vector<std::int32_t> rpGroupSortOrder(const RPEvalContext& context, const RPSortList& keys) {

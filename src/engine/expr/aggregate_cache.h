@@ -30,9 +30,10 @@ class RPAggregateCache : public RPAggregateCells {
   // The rows on screen, inclusive; last < first means none.
   void SetPageRows(std::int32_t first, std::int32_t last);
 
-  // Marks every result stale; the next read recomputes.
+  // Marks every result stale; the next read recomputes. The instance's recompute-pending flag, which row sets,
+  // inserts and deletes raise, has the same effect.
   void MarkDirty() { pending_ = true; }
-  bool Pending() const { return pending_; }
+  bool Pending() const;
   // Recomputes every list now and clears the mark.
   void RecomputeNow() const;
   // How many recomputes have run.
@@ -52,6 +53,8 @@ class RPAggregateCache : public RPAggregateCells {
     std::vector<Results> runs;         // results of each run, shared by its rows
   };
 
+  // The base context, with the instance's current table when the rows are its Primary buffer.
+  RPEvalContext Base() const;
   const RPAggregateList* List(int range) const;
   void Evaluate(const RPAggregateList* list, std::int32_t first, std::int32_t end, Results& into) const;
   static const RPAggregateCell* Read(const Results& results, const RPExprNode& reference, std::int32_t row);
@@ -64,6 +67,13 @@ class RPAggregateCache : public RPAggregateCells {
   mutable Results table_, page_;
   mutable std::vector<Level> levels_;
 };
+
+// The instance's caches over its Primary buffer, made on first use.
+RPAggregateCache& rpInstanceAggregates(RPInstance& instance);
+// Marks the instance's aggregates stale in constant time: what every set, insert and delete of a row calls.
+void rpMarkAggregatesDirty(RPInstance& instance);
+// Recomputes the instance's table-wide, page and group results now and clears the pending mark.
+void rpRecomputeAggregatesNow(RPInstance& instance);
 
 // The row order of the group sort: a stable permutation of rows 0 to count - 1 by the keys, strings by code units,
 // nulls first in both directions; directions 1 and 3 descend.

@@ -78,7 +78,9 @@ Value Evaluate(const RPEvalContext& context, const RPExprNode* node, Kind kind) 
 auto DateKey(const DateTime& d) {
   return std::make_tuple(d.year, d.month, d.day, d.HasTime() ? d.hour : -1, d.minute, d.second, d.microseconds);
 }
-auto TimeKey(const DateTime& d) { return std::make_tuple(d.hour, d.minute, d.second, d.microseconds); }
+auto TimeKey(const DateTime& d) {
+  return std::make_tuple(d.hour, d.minute, d.second, d.microseconds);
+}
 
 template <class T>
 int Sign(const T& a, const T& b) {
@@ -157,7 +159,8 @@ class RowWalk {
     if (aggregate_.distinct->keys.empty()) {
       const RPExprNode* own = IsRanked(aggregate_.opcode) && aggregate_.children.size() > 1
                                   ? aggregate_.children[1].get()
-                                  : aggregate_.children.empty() ? nullptr : aggregate_.children[0].get();
+                              : aggregate_.children.empty() ? nullptr
+                                                            : aggregate_.children[0].get();
       if (!append(own)) return true;
     } else {
       for (const ExprPtr& node : aggregate_.distinct->keys)

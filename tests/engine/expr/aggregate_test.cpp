@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/instance_flags.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/new_row.h"
 #include "engine/expr/aggregate_eval.h"
-#include "runtime/text/text_order.h"
 #include "eval_fixture.h"
+#include "runtime/text/text_order.h"
 
 namespace rp::test {
 namespace {
@@ -160,9 +164,9 @@ TEST_F(AggregateTest, EmptyAndAllNullRanges) {
   rows_.rows.resize(1);
   rows_.rows[0].items = {{1, TextRef(u"x")}};
   const AggregateCase cases[] = {
-      {"sum(salary for all)", "0"},   {"avg(salary for all)", "null"},   {"sum(price for all)", "0.00"},
-      {"avg(price for all)", "null"}, {"var(salary for all)", "null"},  {"median(salary for all)", "null"},
-      {"max(born for all)", "null"},  {"count(salary for all)", "0"},   {"mode(salary for all)", "null"},
+      {"sum(salary for all)", "0"},   {"avg(salary for all)", "null"}, {"sum(price for all)", "0.00"},
+      {"avg(price for all)", "null"}, {"var(salary for all)", "null"}, {"median(salary for all)", "null"},
+      {"max(born for all)", "null"},  {"count(salary for all)", "0"},  {"mode(salary for all)", "null"},
       {"sum(salary for page)", "0"},
   };
   for (const AggregateCase& c : cases) EXPECT_EQ(Aggregate(c.expression, c.row), c.expected) << c.expression;
@@ -254,6 +258,41 @@ TEST_F(AggregateTest, ManyChangesCostOneRecompute) {
   EXPECT_EQ(Render(sum, CacheContext(0)), "4985");
   EXPECT_EQ(Render(sum, CacheContext(3)), "4985");
   EXPECT_EQ(cache_.Recomputes(), before + 1);
+}
+
+}  // namespace
+}  // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+// Without a cache in the context, references read the instance's own caches over its Primary buffer.
+TEST_F(EvalTest, AggregatesReadTheInstanceCachesOverThePrimaryBuffer) {
+  RPTableRecord& table = *instance_.table;
+  table.instance = &instance_;
+  rpMakeBuffers(table);
+  const double salaries[] = {10, 30, 20};
+  for (double salary : salaries) {
+    const std::int32_t row = rpAppendNewRow(table, 0);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(rpSetItemTyped(table, row + 1, 2, 2, 0, RPItemValue{salary}), 0);
+  }
+  compile_.currentText = u"sum(salary for all) + max(salary for all)";
+  AttrRef holder = rpCompileExpression(compile_, 175, false);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_TRUE(rpExprRebind(instance_, holder->expression));
+  rpMarkAggregatesDirty(instance_);
+  RPEvalContext context = rpEvalContextFor(instance_);
+  EXPECT_EQ(Render(holder->expression.get(), context), "90");
+
+  // A set raises the instance's recompute-pending flag; the next read recomputes and only then clears it.
+  ASSERT_EQ(rpSetItemTyped(table, 1, 2, 2, 0, RPItemValue{100.0}), 0);
+  EXPECT_TRUE(instance_.state.Has(State::RecomputePending));
+  EXPECT_EQ(Render(holder->expression.get(), context), "250");
+  EXPECT_FALSE(instance_.state.Has(State::RecomputePending));
+  ASSERT_EQ(rpSetItemNull(table, 3, 2, 2, 0), 0);
+  EXPECT_EQ(Render(holder->expression.get(), context), "230");
+  instance_.aggregateCache.reset();
 }
 
 }  // namespace
