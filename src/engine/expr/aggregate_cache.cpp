@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/expr/aggregate_list.h"
@@ -18,6 +19,71 @@ RPAggregateCache::RPAggregateCache(const RPEvalContext& base) : base_(base) {
 void RPAggregateCache::SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels) {
   groupKeys_ = std::move(levels);
   MarkDirty();
+}
+
+namespace {
+
+// A column key holder (219 to 227) over a by-column; null for a column that cannot order rows.
+AttrRef ColumnKey(const RPTableRecord* table, int column) {
+  if (table == nullptr || column < 1 || column >= table->ColumnCount()) return nullptr;
+  std::int16_t opcode = 0;
+  switch (table->columns[static_cast<std::size_t>(column)].type) {
+    case ColumnType::Char:
+    case ColumnType::Timestamp:
+      opcode = op::kSortKeyString;
+      break;
+    case ColumnType::Number:
+      opcode = op::kSortKeyNumber;
+      break;
+    case ColumnType::DateTime:
+      opcode = op::kSortKeyDateTime;
+      break;
+    case ColumnType::Date:
+      opcode = op::kSortKeyDate;
+      break;
+    case ColumnType::Time:
+      opcode = op::kSortKeyTime;
+      break;
+    case ColumnType::Decimal:
+      opcode = op::kSortKeyDecimal;
+      break;
+    case ColumnType::Long:
+      opcode = op::kSortKeyLong;
+      break;
+    case ColumnType::Real:
+      opcode = op::kSortKeyReal;
+      break;
+    case ColumnType::ULong:
+      opcode = op::kSortKeyULong;
+      break;
+    default:
+      return nullptr;
+  }
+  auto key = std::make_shared<RPAttrValue>(opcode);
+  // A column key reads only the reference's column.
+  key->expression = std::make_unique<RPExprNode>(op::kColumnNumber);
+  key->expression->column = static_cast<std::int16_t>(column);
+  return key;
+}
+
+}  // namespace
+
+void RPAggregateCache::SetGroupKeysOf(const RPInstance& instance) {
+  std::vector<std::vector<const RPAttrValue*>> levels;
+  columnKeys_.clear();
+  for (const auto& group : instance.groups) {
+    levels.emplace_back();
+    if (group == nullptr) continue;
+    for (const RPGroupBy& by : group->by) {
+      if (by.expression != nullptr) {
+        levels.back().push_back(by.expression.get());
+      } else if (AttrRef key = ColumnKey(instance.table.get(), by.column)) {
+        columnKeys_.push_back(key);
+        levels.back().push_back(key.get());
+      }
+    }
+  }
+  SetGroupKeys(std::move(levels));
 }
 
 void RPAggregateCache::SetPageRows(std::int32_t first, std::int32_t last) {
@@ -137,6 +203,7 @@ RPAggregateCache& rpInstanceAggregates(RPInstance& instance) {
     RPEvalContext base = rpEvalContextFor(instance);
     base.row = 0;
     instance.aggregateCache = std::make_unique<RPAggregateCache>(base);
+    instance.aggregateCache->SetGroupKeysOf(instance);
   }
   return *instance.aggregateCache;
 }

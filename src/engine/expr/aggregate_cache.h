@@ -27,6 +27,8 @@ class RPAggregateCache : public RPAggregateCells {
 
   // The by-expressions of each group level (value holders), outermost first.
   void SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels);
+  // The by-expressions of the instance's group records; a by-column becomes a column key of its type.
+  void SetGroupKeysOf(const RPInstance& instance);
   // The rows on screen, inclusive; last < first means none.
   void SetPageRows(std::int32_t first, std::int32_t last);
 
@@ -61,6 +63,7 @@ class RPAggregateCache : public RPAggregateCells {
 
   RPEvalContext base_;
   std::vector<std::vector<const RPAttrValue*>> groupKeys_;
+  std::vector<AttrRef> columnKeys_;  // the keys made for by-columns
   std::int32_t pageFirst_ = 0, pageLast_ = -1;
   mutable bool pending_ = true;
   mutable std::int64_t recomputes_ = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/group_record.h"
 #include "engine/core/instance_flags.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
@@ -271,10 +272,14 @@ TEST_F(EvalTest, AggregatesReadTheInstanceCachesOverThePrimaryBuffer) {
   RPTableRecord& table = *instance_.table;
   table.instance = &instance_;
   rpMakeBuffers(table);
-  const double salaries[] = {10, 30, 20};
-  for (double salary : salaries) {
+  // Grouped by the name column: a, a, b.
+  instance_.groups.push_back(std::make_unique<RPGroupRecord>());
+  instance_.groups.back()->by.push_back(RPGroupBy{1, nullptr});
+  const std::pair<const char16_t*, double> rows[] = {{u"a", 10}, {u"a", 30}, {u"b", 20}};
+  for (const auto& [name, salary] : rows) {
     const std::int32_t row = rpAppendNewRow(table, 0);
     ASSERT_GE(row, 0);
+    ASSERT_EQ(rpSetItemTyped(table, row + 1, 1, 1, 0, RPItemValue{TextRef(name)}), 0);
     ASSERT_EQ(rpSetItemTyped(table, row + 1, 2, 2, 0, RPItemValue{salary}), 0);
   }
   compile_.currentText = u"sum(salary for all) + max(salary for all)";
@@ -292,6 +297,17 @@ TEST_F(EvalTest, AggregatesReadTheInstanceCachesOverThePrimaryBuffer) {
   EXPECT_FALSE(instance_.state.Has(State::RecomputePending));
   ASSERT_EQ(rpSetItemNull(table, 3, 2, 2, 0), 0);
   EXPECT_EQ(Render(holder->expression.get(), context), "230");
+
+  // The second group holds only the null salary: its sum is 0. A row outside the buffer reads null.
+  compile_.currentText = u"sum(salary for group 1)";
+  AttrRef group = rpCompileExpression(compile_, 175, false);
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(rpExprRebind(instance_, group->expression));
+  rpMarkAggregatesDirty(instance_);
+  for (const auto& [row, expected] : {std::pair{0, "130"}, {1, "130"}, {2, "0"}, {3, "null"}}) {
+    context.row = row;
+    EXPECT_EQ(Render(group->expression.get(), context), expected) << row;
+  }
   instance_.aggregateCache.reset();
 }
 
