@@ -112,8 +112,8 @@ const RPAggregateList* RPAggregateCache::List(int range) const {
   return nullptr;
 }
 
-void RPAggregateCache::Evaluate(const RPAggregateList* list, std::int32_t first, std::int32_t end,
-                                Results& into) const {
+void RPAggregateCache::Evaluate(const RPAggregateList* list, std::int32_t first, std::int32_t end, Results& into,
+                                bool honourFlags) const {
   if (list == nullptr) {
     into.byIndex.clear();
     return;
@@ -121,19 +121,29 @@ void RPAggregateCache::Evaluate(const RPAggregateList* list, std::int32_t first,
   into.byIndex.resize(list->aggregates.size());
   const RPEvalContext context = Base();
   for (std::size_t i = 0; i < list->aggregates.size(); ++i) {
-    const RPExprNode* aggregate = list->aggregates[i].get();
-    if (aggregate != nullptr) rpEvalAggregate(context, *aggregate, first, end, into.byIndex[i]);
+    RPExprNode* aggregate = list->aggregates[i].get();
+    if (aggregate == nullptr) continue;
+    if (honourFlags) {
+      // Asked for once more: evaluate now and keep that value; evaluated: keep the cached value.
+      if (aggregate->flags.Has(ExprNodeFlag::EvaluateOnceMore)) {
+        aggregate->flags.Clear(ExprNodeFlag::EvaluateOnceMore);
+        aggregate->flags.Set(ExprNodeFlag::AggregateEvaluated);
+      } else if (aggregate->flags.Has(ExprNodeFlag::AggregateEvaluated)) {
+        continue;
+      }
+    }
+    rpEvalAggregate(context, *aggregate, first, end, into.byIndex[i]);
   }
 }
 
 void RPAggregateCache::RecomputeNow() const {
   const RPEvalContext base = Base();
   const std::int32_t rows = rpEvalRowCount(base);
-  Evaluate(List(-1), 0, rows, table_);
+  Evaluate(List(-1), 0, rows, table_, true);
 
   const std::int32_t pageFirst = std::clamp(pageFirst_, 0, rows);
   const std::int32_t pageEnd = pageLast_ < pageFirst_ ? pageFirst : std::clamp(pageLast_ + 1, pageFirst, rows);
-  Evaluate(List(-2), pageFirst, pageEnd, page_);
+  Evaluate(List(-2), pageFirst, pageEnd, page_, true);
 
   // Runs break where any by-expression of this level or an outer one changes between neighbouring rows.
   levels_.assign(groupKeys_.size(), Level{});
@@ -155,7 +165,7 @@ void RPAggregateCache::RecomputeNow() const {
     const RPAggregateList* list = List(static_cast<int>(level));
     for (std::size_t run = 0; run < runs.starts.size(); ++run) {
       const std::int32_t end = run + 1 < runs.starts.size() ? runs.starts[run + 1] : rows;
-      Evaluate(list, runs.starts[run], end, runs.runs[run]);
+      Evaluate(list, runs.starts[run], end, runs.runs[run], false);
     }
   }
   ++recomputes_;

@@ -58,7 +58,10 @@ class RPAggregateCache : public RPAggregateCells {
   // The base context, with the instance's current table when the rows are its Primary buffer.
   RPEvalContext Base() const;
   const RPAggregateList* List(int range) const;
-  void Evaluate(const RPAggregateList* list, std::int32_t first, std::int32_t end, Results& into) const;
+  // With `honourFlags` (the table-wide and page lists) an aggregate marked evaluated keeps its value and one marked
+  // to evaluate once more is evaluated and then marked evaluated; group runs evaluate every aggregate.
+  void Evaluate(const RPAggregateList* list, std::int32_t first, std::int32_t end, Results& into,
+                bool honourFlags) const;
   static const RPAggregateCell* Read(const Results& results, const RPExprNode& reference, std::int32_t row);
 
   RPEvalContext base_;

@@ -246,6 +246,19 @@ TEST_F(AggregateTest, ReadingWhilePendingRecomputesGroupAndPageResultsToo) {
   EXPECT_EQ(Render(kept_[1]->expression.get(), CacheContext(0)), "140");
 }
 
+TEST_F(AggregateTest, AnAggregateAskedOnceMoreKeepsThatValue) {
+  EXPECT_EQ(Aggregate("sum(salary for all)"), "80");
+  RPExprNode& node = *instance_.table->aggregates->aggregates[0];
+  node.flags.Set(ExprNodeFlag::EvaluateOnceMore);
+  rows_.rows[0].items[2] = 110.0;
+  cache_.MarkDirty();
+  EXPECT_EQ(Render(kept_[0]->expression.get(), CacheContext(0)), "180");
+  EXPECT_TRUE(node.flags.Has(ExprNodeFlag::AggregateEvaluated));
+  rows_.rows[0].items[2] = 10.0;
+  cache_.MarkDirty();
+  EXPECT_EQ(Render(kept_[0]->expression.get(), CacheContext(0)), "180");
+}
+
 TEST_F(AggregateTest, ManyChangesCostOneRecompute) {
   EXPECT_EQ(Aggregate("sum(salary for all)"), "80");
   const RPExprNode* sum = kept_.back()->expression.get();
