@@ -28,7 +28,7 @@ bench: packages-test
 	sh bench/run.sh build/bench
 
 format:
-	git ls-files '*.cpp' '*.h' '*.c' | xargs -r clang-format -i
+	git ls-files -co --exclude-standard '*.cpp' '*.h' '*.c' | xargs -r clang-format -i
 
 format-check:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs -r clang-format --dry-run --Werror

@@ -12,6 +12,12 @@ if(MOLD_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+# g++ 12 reports uninitialised and overlapping copies inside the standard library's optional and string at -O2 and
+# above where there are none; in optimised builds they stay warnings. The sanitizer build keeps them errors.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Wno-error=maybe-uninitialized>
+                      $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict>)
+endif()
 
 if(RECORDPANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

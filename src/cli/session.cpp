@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "recordpane/messages.h"
+#include "recordpane/update.h"
 #include "recordpane/window.h"
 #include "text_convert.h"
 
@@ -68,6 +69,9 @@ Session::~Session() {
   }
   if (parent_ != 0) {
     rpwDestroyWindow(parent_);
+  }
+  if (transaction_ != nullptr) {
+    rpCloseTransaction(transaction_);
   }
 }
 
@@ -161,12 +165,79 @@ bool Session::Modify(const std::string& request, std::string& error) {
   return true;
 }
 
+bool Session::OpenDatabase(const std::string& target, std::string& error) {
+  const auto text = Operand(target, error);
+  if (!text) {
+    return false;
+  }
+  RPChar message[kErrorCapacity] = {0};
+  RPDbTransaction opened = rpOpenTransaction(Units(*text), message, kErrorCapacity);
+  if (opened == nullptr) {
+    error = "cannot open " + target + ": " + Utf16ToUtf8(FromUnits(message));
+    return false;
+  }
+  if (transaction_ != nullptr) {
+    rpCloseTransaction(transaction_);
+  }
+  transaction_ = opened;
+  if (rpSetTransaction(object_, transaction_) != 1) {
+    error = "the definition has no table to retrieve into";
+    return false;
+  }
+  return true;
+}
+
+bool Session::Retrieve(std::string& error) {
+  std::vector<RPRetrieveArgument> arguments;
+  for (const std::u16string& text : arguments_) {
+    arguments.push_back(RPRetrieveArgument{RP_ARG_TEXT, Units(text), 0});
+  }
+  const int32_t rows =
+      rpRetrieveRows(object_, 0, arguments.empty() ? nullptr : arguments.data(), static_cast<int>(arguments.size()));
+  if (rows < 0) {
+    error = rows == -9 ? "the retrieve was refused" : "the retrieve failed";
+    return false;
+  }
+  return true;
+}
+
+bool Session::Update(std::string& error) {
+  const int32_t result = rpUpdateRows(object_, 0);
+  if (result != 0) {
+    if (transaction_ != nullptr) {
+      rpRollbackTransaction(transaction_);
+    }
+    error = "the update failed; nothing of it was kept";
+    return false;
+  }
+  if (transaction_ != nullptr && rpCommitTransaction(transaction_) != 1) {
+    rpRollbackTransaction(transaction_);
+    error = "the commit failed; the update was rolled back";
+    return false;
+  }
+  return true;
+}
+
 bool Session::Run(const Step& step, std::string& error) {
   switch (step.form->kind) {
+    case StepKind::Db:
+      return OpenDatabase(step.operands[0], error);
+    case StepKind::Arg: {
+      const auto text = Operand(step.operands[0], error);
+      if (!text) {
+        return false;
+      }
+      arguments_.push_back(*text);
+      return true;
+    }
+    case StepKind::Retrieve:
+      return Retrieve(error);
     case StepKind::Describe:
       return Describe(step.operands[0], error);
     case StepKind::Modify:
       return Modify(step.operands[0], error);
+    case StepKind::Update:
+      return Update(error);
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
       error = std::string(step.form->name) + " is not supported yet";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "recordpane/database.h"
 #include "recordpane/recordpane.h"
 
 namespace recordpane_cli {
@@ -24,10 +25,16 @@ class Session {
  private:
   bool Describe(const std::string& request, std::string& error);
   bool Modify(const std::string& request, std::string& error);
+  bool OpenDatabase(const std::string& target, std::string& error);
+  bool Retrieve(std::string& error);
+  // Updates on the attached transaction and commits; rolls back on failure.
+  bool Update(std::string& error);
 
   RPObject object_ = nullptr;
   RPHwnd parent_ = 0;
   RPHwnd control_ = 0;
+  RPDbTransaction transaction_ = nullptr;
+  std::vector<std::u16string> arguments_;  // the --arg values, in order
 };
 
 }  // namespace recordpane_cli

@@ -157,3 +157,50 @@ TEST(RecordpaneProgram, ABadDefinitionNamesItsLineAndColumn) {
 }
 
 }  // namespace
+
+TEST(RecordpaneProgram, RetrievesFromADatabaseWithArguments) {
+  const std::string script = ::testing::TempDir() + "cli_shop.sql";
+  std::ofstream(script) << "create table item (id integer primary key, name varchar(20));\n"
+                           "insert into item values (5, 'it''s'), (6, 'six');\n";
+  const std::string definition = ::testing::TempDir() + "cli_shop.rps";
+  std::ofstream(definition) << "release 11.5;\ntable(column=(type=long name=id dbname=\"item.id\") "
+                               "column=(type=char(20) name=name dbname=\"item.name\") "
+                               "retrieve=\"select id, name from item where id = :id\" arguments=((\"id\", number)))\n";
+  const ProgramRun good = RunProgram({definition, "--db", script, "--arg", "5", "--retrieve"});
+  if (good.err.find("cannot turn prompts off") != std::string::npos) {
+    GTEST_SKIP() << "the program cannot start a run: " << good.err;
+  }
+  EXPECT_EQ(good.exitCode, 0) << good.err;
+  // An argument that does not read as its type, a missing database and a bad statement fail the run.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{definition, "--db", script, "--arg", "five", "--retrieve"},
+        {definition, "--arg", "5", "--retrieve"},
+        {definition, "--db", script, "--retrieve"}}) {
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 1) << testing::PrintToString(args);
+    EXPECT_FALSE(run.err.empty());
+  }
+}
+
+TEST(RecordpaneProgram, UpdatesAndCommitsOrFailsWithoutAnUpdateTable) {
+  const std::string script = ::testing::TempDir() + "cli_update.sql";
+  std::ofstream(script) << "create table item (id integer primary key, name varchar(20));\n"
+                           "insert into item values (1, 'one');\n";
+  const auto definition = [](const std::string& name, const std::string& update) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << "release 11.5;\ntable(column=(type=long update=yes key=yes name=id dbname=\"item.id\") "
+                           "column=(type=char(20) update=yes name=name dbname=\"item.name\") "
+                           "retrieve=\"select id, name from item\"" +
+                               update + ")\n";
+    return path;
+  };
+  const ProgramRun good = RunProgram(
+      {definition("cli_update.rps", " update=\"item\" updatewhere=0"), "--db", script, "--retrieve", "--update"});
+  if (good.err.find("cannot turn prompts off") != std::string::npos) {
+    GTEST_SKIP() << "the program cannot start a run: " << good.err;
+  }
+  EXPECT_EQ(good.exitCode, 0) << good.err;
+  const ProgramRun refused = RunProgram({definition("cli_noupdate.rps", ""), "--db", script, "--retrieve", "--update"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("update failed"), std::string::npos) << refused.err;
+}

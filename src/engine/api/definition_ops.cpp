@@ -2,6 +2,7 @@
 
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 
 namespace rp {
 
@@ -10,14 +11,18 @@ std::unique_ptr<RPInstance> CompileDefinition(std::u16string_view text, std::u16
   return rpCompile(text, &error, script);
 }
 
-std::optional<std::u16string> DescribeRequest(RPInstance& /*instance*/, std::u16string_view /*request*/) {
-  // TODO: call the presentation object's describe once it is in the engine.
-  return std::nullopt;
+std::optional<std::u16string> DescribeRequest(RPInstance& instance, std::u16string_view request) {
+  if (!instance.presentation) {
+    return std::nullopt;
+  }
+  return instance.presentation->DescribeRequest(request);
 }
 
-std::u16string ModifyRequest(RPInstance& /*instance*/, std::u16string_view /*request*/) {
-  // TODO: call the presentation object's modify once it is in the engine.
-  return u"Modify is not supported yet.";
+std::u16string ModifyRequest(RPInstance& instance, std::u16string_view request) {
+  if (!instance.presentation) {
+    return u"No object stands behind the window.";
+  }
+  return instance.presentation->ModifyRequest(request).value_or(std::u16string());
 }
 
 }  // namespace rp

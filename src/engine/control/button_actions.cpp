@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "engine/api/host_events.h"
 #include "engine/api/instance_table.h"
 #include "engine/api/object_ref.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "platform/window/messages.h"
 #include "recordpane/messages.h"

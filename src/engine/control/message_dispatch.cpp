@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/api/host_events.h"
 #include "engine/api/instance_lifecycle.h"
 #include "engine/api/instance_table.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/win_proc.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "platform/window/input.h"
@@ -358,10 +359,9 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
     case RPM_ISOBJECTNAMED:
       return IsObjectNamed(lParam);
     case RPM_GETTABLEWORD333:
-      return instance_->table ? instance_->table->ColumnCount() - 1 : 0;
+      return rpTableColumnCount(*instance_);
     case RPM_GETTABLEWORD334:
-      // TODO: the row count of the table comes from the row buffers once they exist.
-      return kNotBuilt;
+      return rpTableRowCount(*instance_);
     case RPM_GETTEXT340:
       return CopyObjectText(wParam, lParam);
     case RPM_ISCHILDSTYLE:

@@ -20,6 +20,8 @@ struct RPFontRecord;
 struct RPCompileContext : RPSyntaxInput {
   // The first error of the compile; empty until a clause fails. Later errors leave it as it is.
   std::u16string errorText;
+  // The message of a web-service assembly generation that failed; it does not fail the compile.
+  std::u16string generationMessage;
   // The instance's expression compile context, once the table clause has made it.
   RPExprContext* exprContext = nullptr;
   // The attribute values of the compile: those shared among attributes, and the placeholders of texts that have

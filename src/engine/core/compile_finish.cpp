@@ -9,6 +9,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/data/table.h"
+#include "engine/data/web_service_helper.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
@@ -251,6 +252,7 @@ int rpCompileFinish(RPCompileContext& context) {
   }
   // TODO: the grid styles take the screen font's metrics once the screen device context exists; the values of a
   // machine without one stand until then.
+  rpGenerateWebServiceAssemblies(context, context.generationMessage);
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/view_offsets.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
 #include "platform/window/window_types.h"
@@ -155,6 +156,7 @@ struct RPInstance {
   RPResolution resolution;
   std::int16_t zoom = 100;         // percent; 0 and 100 mean none
   std::int16_t previewZoom = 100;  // percent
+  RPViewOffsets view;              // where the report stands in the window
 
   // Expressions and aggregates.
   std::unique_ptr<RPExprContext> exprContext;

@@ -62,6 +62,7 @@ enum class State2 : std::uint32_t {
   NoMessageBoxes = 0x80,  // "NOUSERPROMPT", the quiet flag
   OleActiveInPlace = 0x200,
   HasOleObjects = 0x400,
+  BuildInProgress = 0x8000,  // a nested child or crosstab is being built
   NoRepaintAfterRebuild = 0x10000,
   GridColumnMove = 0x20000,      // "GRID.COLUMNMOVE"
   OwnResolution = 0x40000,       // painting into an off-screen or the caller's device context, never paged

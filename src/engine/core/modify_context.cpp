@@ -1,5 +1,6 @@
 #include "engine/core/modify_context.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/instance.h"
@@ -20,6 +21,19 @@ AttrRef rpModifyReadAttribute(RPSyntaxInput& input, std::int16_t kind, UnitKind 
   }
   value->unitKind = unitKind;
   return value;
+}
+
+}  // namespace rp
+
+namespace rp {
+
+void RPModifyContext::QueueEditorUpdate(RPObjectRecord* record) {
+  if (record == nullptr || crosstabOwner != nullptr) {
+    return;
+  }
+  if (std::find(pendingEditors.begin(), pendingEditors.end(), record) == pendingEditors.end()) {
+    pendingEditors.push_back(record);
+  }
 }
 
 }  // namespace rp

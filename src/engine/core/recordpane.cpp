@@ -1,5 +1,6 @@
 #include "engine/core/recordpane.h"
 
+#include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/table.h"
@@ -9,6 +10,13 @@
 namespace rp {
 
 RPRecordpane::RPRecordpane(RPInstance& instance) : instance_(instance) {
+  Create();
+}
+
+RPRecordpane::~RPRecordpane() = default;
+
+void RPRecordpane::Create() {
+  RPInstance& instance = instance_;
   for (const auto& header : instance.headers) {
     headers_.push_back(std::make_unique<RPHeaderBand>(instance, header.get()));
   }
@@ -27,18 +35,64 @@ RPRecordpane::RPRecordpane(RPInstance& instance) : instance_(instance) {
   if (instance.table) {
     table_ = std::make_unique<RPTable>(instance, instance.table.get());
   }
+  RebuildNameTables();
 }
 
-RPRecordpane::~RPRecordpane() = default;
-
-int RPRecordpane::Describe(RPSyntaxOutput& /*output*/, std::u16string_view /*attribute*/) {
-  // TODO: describe of the presentation's properties arrives with describe requests.
-  return -1;
+void RPRecordpane::Destroy() {
+  FreeNameTables();
+  table_.reset();
+  groups_.clear();
+  foreground_.reset();
+  background_.reset();
+  summary_.reset();
+  footer_.reset();
+  detail_.reset();
+  headers_.clear();
 }
 
-int RPRecordpane::Modify(RPModifyContext& /*context*/, std::u16string_view /*attribute*/) {
-  // TODO: modify of the presentation's properties arrives with modify requests.
-  return -1;
+void RPRecordpane::Rebuild() {
+  RPInstance& instance = instance_;
+  RebuildNameTables();
+  if (!instance.table) {
+    return;
+  }
+  RPTableRecord& table = *instance.table;
+  instance.sparseColumns = rpResolveColumnRefList(instance.sparseNames, table.columns,
+                                                  [&](std::u16string_view name) { return LookupRecord(name); });
+  table.currentEntry = 65535;
+  // The column objects of every band, in band order, until the tab order sorts them.
+  table.tabOrder.clear();
+  auto collect = [&](const RPBandRecord* band) {
+    if (band == nullptr) {
+      return;
+    }
+    for (const auto& record : band->objects) {
+      if (record->kind == ObjectKind::Column) {
+        table.tabOrder.push_back(record.get());
+      }
+    }
+  };
+  collect(instance.background.get());
+  for (const auto& header : instance.headers) {
+    collect(header.get());
+  }
+  collect(instance.detail.get());
+  collect(instance.summary.get());
+  collect(instance.footer.get());
+  collect(instance.foreground.get());
+  for (const auto& group : instance.groups) {
+    collect(group->header.get());
+    collect(group->trailer.get());
+  }
+  // TODO: sort the tab order and recompute the column sizes (the tab-order builder), build the grid layout of the
+  // grid styles, and take the host's application text as the message title, once those services exist.
+  table.firstRowOnScreen = -1;
+  table.lastRowOnScreen = -1;
+}
+
+void RPRecordpane::EnsureHelperObjects() {
+  // TODO: the paint service's cached resources, the layout and the renderers arrive with painting and layout;
+  // until then a presentation keeps no helper object.
 }
 
 int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {
@@ -47,6 +101,10 @@ int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {
 }
 
 RPGob* RPRecordpane::LookupName(std::u16string_view name) const {
+  if (const auto found = gobNames_.find(std::u16string(name)); found != gobNames_.end()) {
+    return found->second;
+  }
+  // Gobs that the bands made without registering them are found by walking the bands.
   if (name.empty()) {
     return nullptr;
   }
@@ -72,21 +130,90 @@ RPGob* RPRecordpane::LookupName(std::u16string_view name) const {
   return nullptr;
 }
 
+void RPRecordpane::RegisterObject(RPObjectRecord& record, RPGob* gob) {
+  if (gob != nullptr) {
+    gobsByRecord_[&record] = gob;
+  }
+  if (record.name.empty()) {
+    return;
+  }
+  recordNames_[record.name] = &record;
+  if (gob != nullptr) {
+    gobNames_[record.name] = gob;
+  }
+}
+
+void RPRecordpane::UnregisterName(std::u16string_view name) {
+  const std::u16string key(name);
+  if (const auto found = recordNames_.find(key); found != recordNames_.end()) {
+    gobsByRecord_.erase(found->second);
+    recordNames_.erase(found);
+  }
+  gobNames_.erase(key);
+}
+
+RPGob* RPRecordpane::FindObjectRecord(const RPObjectRecord* record) const {
+  const auto found = gobsByRecord_.find(record);
+  return found != gobsByRecord_.end() ? found->second : nullptr;
+}
+
+void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& context) {
+  if (record == nullptr) {
+    return;
+  }
+  RPGob* gob = FindObjectRecord(record);
+  if (gob == nullptr && !record->name.empty()) {
+    gob = LookupName(record->name);
+  }
+  if (!record->name.empty()) {
+    UnregisterName(record->name);
+  }
+  gobsByRecord_.erase(record);
+  if (instance_.table) {
+    for (RPColumnDef& column : instance_.table->columns) {
+      if (column.columnObject == record) {
+        column.columnObject = nullptr;
+      }
+    }
+    std::erase(instance_.table->tabOrder, record);
+  }
+  std::erase(instance_.sparseColumns, record);
+  RPBand* band = FindBandById(record->band);
+  if (gob != nullptr && gob->Record() == record) {
+    gob->Destroy(context);  // unlinks and frees the record
+    if (band != nullptr) {
+      band->RemoveGob(gob);
+    }
+    return;
+  }
+  if (RPBandRecord* owner = record->band) {
+    std::erase_if(owner->objects, [&](const std::unique_ptr<RPObjectRecord>& held) { return held.get() == record; });
+  }
+}
+
 RPObjectRecord* RPRecordpane::LookupRecord(std::u16string_view name) const {
   const auto found = recordNames_.find(std::u16string(name));
   return found != recordNames_.end() ? found->second : nullptr;
 }
 
 void RPRecordpane::RebuildNameTables() {
-  recordNames_.clear();
+  FreeNameTables();
   auto enter = [&](const RPBandRecord* band) {
     if (band == nullptr) {
       return;
     }
+    RPBand* object = FindBandById(band);
     for (const auto& record : band->objects) {
-      if (!record->name.empty()) {
-        recordNames_[record->name] = record.get();
+      RPGob* gob = nullptr;
+      if (object != nullptr) {
+        for (const auto& candidate : object->Gobs()) {
+          if (candidate->Record() == record.get()) {
+            gob = candidate.get();
+            break;
+          }
+        }
       }
+      RegisterObject(*record, gob);
     }
   };
   enter(instance_.background.get());
@@ -105,6 +232,15 @@ void RPRecordpane::RebuildNameTables() {
 
 void RPRecordpane::FreeNameTables() {
   recordNames_.clear();
+  gobNames_.clear();
+  gobsByRecord_.clear();
+}
+
+RPBand* RPRecordpane::FindBandByNumber(int number) const {
+  if (number < 1 || static_cast<std::size_t>(number) > headers_.size()) {
+    return nullptr;
+  }
+  return headers_[static_cast<std::size_t>(number - 1)].get();
 }
 
 RPGroup* RPRecordpane::FindGroupEntry(const RPGroupRecord* record) const {

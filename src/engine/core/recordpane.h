@@ -4,6 +4,7 @@
 // definition back as text.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "engine/core/band.h"
 #include "engine/core/group.h"
 #include "engine/core/object.h"
+#include "platform/window/window_types.h"
 
 namespace rp {
 
@@ -19,6 +21,18 @@ struct RPInstance;
 class RPTable;
 class RPGob;
 struct RPObjectRecord;
+
+// The table's own connection settings, in their stored order.
+enum class ConnectionSetting : int {
+  Dbms,
+  LogId,
+  LogPassword,
+  Server,
+  Database,
+  UserId,
+  DatabasePassword,
+  DbParameter
+};
 
 class RPRecordpane : public RPVisualObject {
  public:
@@ -30,11 +44,90 @@ class RPRecordpane : public RPVisualObject {
   // Appends the whole definition: the release statement, the "recordpane(" clause, then every part's clause.
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
+  // Destroys one object: its name leaves the name table, its record leaves its band record and the object leaves
+  // its band object, which deletes it. A null object does nothing.
+  void DestroyGob(RPModifyContext& context, RPGob* gob);
+  // The success status of a modify verb loop that applied nothing of its own: 0.
+  static int ModifyNothing(RPModifyContext& /*context*/) { return 0; }
+  // Starts a new describe answer and appends the rows of the Primary buffer (the definition's own rows while it
+  // holds none) as a "data(" clause. 0, or -1 when an item could not be read back; the answer is then unfinished.
+  int DescribeDataSyntax(RPSyntaxOutput& output);
 
   RPInstance& Instance() const { return instance_; }
 
+  // Makes the band, group and table objects over the instance's records, and the name tables; Destroy drops them.
+  void Create();
+  void Destroy();
+  // After the definition changed: makes the name tables again, resolves the sparse names, and resets the table's
+  // current entry, tab order and rows on screen.
+  void Rebuild();
+  // Makes the service objects that are missing; called when a window is created or a window-less object is set
+  // up. A second call makes nothing.
+  void EnsureHelperObjects();
+
+  // Describe requests: one answer per item, answers separated by line feeds, "!" directly behind the answers of
+  // the items before the first failing one. Nothing when the instance is the definition of a nested report
+  // without a child to answer for.
+  std::optional<std::u16string> DescribeRequest(std::u16string_view request);
+  // The core of a describe request on `instance`; nothing only for a null instance. The answer is never absent
+  // for an instance: a request that answers nothing gives an empty text.
+  static std::optional<std::u16string> GetDescribe(RPInstance* instance, std::u16string_view request);
+  // Answers every item of the output's token stream: 0 when all were answered, nonzero after appending "!".
+  int DescribeItem(RPSyntaxOutput& output);
+
+  // Modify requests: applies the items one by one (not atomically) and then brings the instance up to date once.
+  // Nothing when every item was applied, else the error text of the first failing item (the items before it
+  // stay applied).
+  std::optional<std::u16string> ModifyRequest(std::u16string_view request);
+  // Applies the items of the context's token stream: 0 or negative (ended early without an error) when they were
+  // applied, positive after storing the error text of the failing item.
+  int ModifyVerb(RPModifyContext& context);
+
+  // Table operations behind the exported functions. Buffers take at most `length` characters: a shorter text is
+  // terminated, a text as long as the buffer or longer fills it without a terminator. Rows and columns count
+  // from 1. Defined beside the table.
+
+  // The connection settings exist only for a SQL or procedure source; otherwise each answers -5.
+  int GetConnectionSetting(ConnectionSetting setting, char16_t* buffer, int length) const;
+  int GetConnectionSettingLength(ConnectionSetting setting) const;
+  int SetConnectionSetting(ConnectionSetting setting, std::u16string_view text);
+  // Copies the last database error text; answers the last database error code.
+  int GetDBError(char16_t* buffer, int length) const;
+  int GetDBErrorLength() const;
+  // 1 cancelled; -3 without an active transaction; -7 when the transaction reports an error after the cancel.
+  int DBCancel();
+  // Lets go of the host's transactions, cancelling a running retrieval first: 0.
+  int ResetTrans();
+  // The column number of a column name (lower-cased, cut at a tab) or of a column object; 0 unknown; -5 no name.
+  int GetColumnNumber(const char16_t* name);
+  // The validation rule's source: 0, or -2 for a column not in 1 .. count - 1.
+  int GetColumnValidation(int column, char16_t* buffer, int length) const;
+  int GetColumnValidationLength(int column) const;
+  // An empty text frees the rule; otherwise it is compiled and replaces the old one: 0; -2 bad column or crosstab;
+  // -5 nested-report child; -7 the rule does not compile (the old one stays).
+  int SetColumnValidation(int column, std::u16string_view rule);
+  // Code-table entry `entry` (from 1) as its display text, a tab and its data value: 0; -2 bad column; -4 no code
+  // table; -15 entry out of range; -5 rich text or a bad buffer.
+  int GetColumnValue(int column, char16_t* buffer, int length, int entry) const;
+  // Its length, as long as the texts are; 0 when the entry holds neither part; the codes of GetColumnValue.
+  int GetColumnValueLength(int column, int entry) const;
+  // The first row from `start` to `end` (either direction, inclusive) for which the expression is true; 0 none;
+  // -5 no text or a text that does not compile. The compiled expression is kept for the same text.
+  int Find(const char16_t* expression, int start, int end);
+  // `result` 1 when the column has a code table: 0; -2 bad column; -5 rich text.
+  int HasCodeTable(int column, int& result) const;
+
   // The gob of the object named `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;
+  // Enters `record` (and its object, which may be null until it exists) in the name tables under its name.
+  void RegisterObject(RPObjectRecord& record, RPGob* gob);
+  // Removes the entries of `name`.
+  void UnregisterName(std::u16string_view name);
+  // The live object over `record`, or null.
+  RPGob* FindObjectRecord(const RPObjectRecord* record) const;
+  // Removes the object of `record` from the name tables, the table's columns, the tab order and the sparse list,
+  // then destroys its gob and the record.
+  void DestroyObject(RPObjectRecord* record, RPModifyContext& context);
   // The object record registered under `name` (lower-cased), or null.
   RPObjectRecord* LookupRecord(std::u16string_view name) const;
   // Makes the name tables again from every named object record of every band: the background band, the headers
@@ -45,12 +138,20 @@ class RPRecordpane : public RPVisualObject {
   RPGroup* FindGroupEntry(const RPGroupRecord* record) const;
   // The band object over `record`, or null.
   RPBand* FindBandById(const RPBandRecord* record) const;
+  // Header band `number`, counted from 1, or null.
+  RPBand* FindBandByNumber(int number) const;
+  RPBand* DetailBand() const { return detail_.get(); }
+  RPBand* FooterBand() const { return footer_.get(); }
+  RPBand* SummaryBand() const { return summary_.get(); }
   RPTable* Table() const { return table_.get(); }
   const std::vector<std::unique_ptr<RPHeaderBand>>& HeaderBands() const { return headers_; }
   const std::vector<std::unique_ptr<RPGroup>>& Groups() const { return groups_; }
 
  private:
   void WriteRecordpaneClause(RPSyntaxOutput& output) const;
+  // The presentation's own properties ("recordpane." paths), one answer or one change.
+  int DescribeProperty(RPSyntaxOutput& output, std::u16string_view path);
+  int ModifyProperty(RPModifyContext& context, std::u16string_view path);
 
   RPInstance& instance_;
   std::vector<std::unique_ptr<RPHeaderBand>> headers_;
@@ -62,10 +163,34 @@ class RPRecordpane : public RPVisualObject {
   std::vector<std::unique_ptr<RPGroup>> groups_;
   std::unique_ptr<RPTable> table_;
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
-  // TODO: the name table of the gobs arrives with the presentation objects.
+  std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
+  std::unordered_map<std::u16string, RPGob*> gobNames_;
+  // Set while an all-objects item ("*.") applies its rest to each object; a nested one is refused, so that a
+  // request of many such items cannot multiply into an unbounded number of requests.
+  bool applyingToAllObjects_ = false;
+  friend class RPModifyItems;
 };
 
 // Makes the instance's presentation object over its records.
 void rpCreatePresentation(RPInstance& instance);
+
+// The describe request of the control window's instance; nothing when the window holds none.
+std::optional<std::u16string> rpDescribe(platform::Hwnd window, std::u16string_view request);
+// The modify request of the control window's instance: nothing when every item was applied, else the error text.
+// A window without an instance is an error too: nothing was applied.
+std::optional<std::u16string> rpModify(platform::Hwnd window, std::u16string_view request);
+// The same for an instance handle (checked against the live instances).
+std::optional<std::u16string> rpDescribeInstance(RPInstance* instance, std::u16string_view request);
+std::optional<std::u16string> rpModifyInstance(RPInstance* instance, std::u16string_view request);
+
+// What a property path resolves to: the answer, the status of the items (0 when every item was answered), and the
+// object record and column number that answered last.
+struct RPPropertyPath {
+  std::u16string answer;
+  int status = 0;
+  RPObjectRecord* object = nullptr;
+  std::int16_t column = 0;
+};
+std::optional<RPPropertyPath> rpPropertyPathResolve(RPInstance* instance, std::u16string_view path);
 
 }  // namespace rp

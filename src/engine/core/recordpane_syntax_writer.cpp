@@ -5,6 +5,7 @@
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
 #include "engine/data/table.h"
+#include "engine/gobs/band_objects_writer.h"
 #include "engine/gobs/gob.h"
 
 namespace rp {
@@ -179,13 +180,7 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
   }
   if (!richText) {
     // The objects of every band, band by band, each band's in list order.
-    auto writeObjects = [&](const RPBand* band) {
-      if (band != nullptr) {
-        for (const auto& gob : band->Gobs()) {
-          gob->WriteSyntax(output);
-        }
-      }
-    };
+    auto writeObjects = [&](const RPBand* band) { rpWriteBandObjects(output, band); };
     for (const auto& header : headers_) {
       writeObjects(header.get());
     }

@@ -18,6 +18,10 @@
 
 namespace rp {
 
+namespace runtime {
+class Tokenizer;
+}
+
 struct RPInstance;
 struct RPObjectRecord;
 
@@ -29,6 +33,7 @@ struct RPSyntaxOutput {
   RPInstance* crosstabOwner = nullptr;  // the crosstab whose definition copy is described
   RPObjectRecord* currentObject = nullptr;
   std::int16_t currentColumn = 0;
+  runtime::Tokenizer* tokenizer = nullptr;  // the request being answered; null while syntax is written
 
   void Append(std::u16string_view piece) {
     text.append(piece);

@@ -9,14 +9,6 @@ namespace rp {
 int rpParseButtonClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
-// TODO: the column clause arrives with its presentation object.
-int rpParseColumnClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
-// TODO: the compute clause arrives with its presentation object.
-int rpParseComputeClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
 // TODO: the crosstab clause arrives with its presentation object.
 int rpParseCrosstabClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
@@ -39,18 +31,6 @@ int rpParseReportClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*
 }
 // TODO: the tableblob clause arrives with its presentation object.
 int rpParseTableBlobClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
-// TODO: the combine clause arrives with the part that owns it.
-int rpParseCombineClause(RPCompileContext& /*context*/) {
-  return 1;
-}
-// TODO: the data clause arrives with the part that owns it.
-int rpParseDataClause(RPCompileContext& /*context*/) {
-  return 1;
-}
-// TODO: the sparse clause arrives with the part that owns it.
-int rpParseSparseClause(RPCompileContext& /*context*/) {
   return 1;
 }
 // TODO: the tree clause arrives with the part that owns it.

@@ -154,8 +154,9 @@ std::unique_ptr<RPTableRecord> rpTableFromDescription(const RPTableRecord* curre
     } else {
       std::u16string name = MadeName(from);
       if (madeNames.contains(name)) {
-        const std::string suffix = "_" + std::to_string(++clashes);
-        name.append(suffix.begin(), suffix.end());
+        const std::string number = std::to_string(++clashes);
+        name.push_back(u'_');
+        name.append(number.begin(), number.end());
       }
       madeNames.insert(name);
       column.name = std::move(name);

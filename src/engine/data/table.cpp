@@ -1,6 +1,9 @@
 #include "engine/data/table.h"
 
+#include <algorithm>
+
 #include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
 #include "engine/expr/expr_context.h"
 
 namespace rp {
@@ -9,22 +12,20 @@ RPTable::RPTable(RPInstance& instance, RPTableRecord* record) : instance_(instan
   if (record_ != nullptr) {
     record_->table = this;
   }
+  ReplaceDriver();
+}
+
+void RPTable::ReplaceDriver() {
+  driver_.reset();
+  if (record_ != nullptr) {
+    driver_ = rpMakeRetrieveDriver(instance_, *record_);
+  }
 }
 
 RPTable::~RPTable() {
   if (record_ != nullptr && record_->table == this) {
     record_->table = nullptr;
   }
-}
-
-int RPTable::Describe(RPSyntaxOutput& /*output*/, std::u16string_view /*attribute*/) {
-  // TODO: describe of the "table." properties arrives with the table's describe and modify.
-  return -1;
-}
-
-int RPTable::Modify(RPModifyContext& /*context*/, std::u16string_view /*attribute*/) {
-  // TODO: modify of the "table." properties arrives with the table's describe and modify.
-  return -1;
 }
 
 std::optional<std::u16string> RPTable::ExpandRetrieveText() const {
@@ -43,6 +44,18 @@ std::optional<std::u16string> RPTable::ExpandRetrieveText() const {
   return expanded;
 }
 
+std::optional<std::u16string> RPTable::DescribeWebService(const RPWebServiceSettings* settings) {
+  if (settings == nullptr || settings->assembly.empty()) {
+    return std::nullopt;
+  }
+  std::u16string name = settings->nameSpace;
+  name += u'.';
+  name += settings->className;
+  name += u"\\t";
+  name += settings->method;
+  return name;
+}
+
 bool rpTableObjectOf(const RPTableRecord* record, RPTable*& table) {
   table = record != nullptr ? record->table : nullptr;
   return record != nullptr;
@@ -53,6 +66,22 @@ void rpFreeTableRecord(RPTable* table, RPInstance& instance, std::unique_ptr<RPT
   if (table != nullptr && instance.table) {
     instance.table->table = table;
   }
+}
+
+std::int16_t rpTableColumnCount(const RPInstance& instance) {
+  if (!instance.table) {
+    return 0;
+  }
+  const auto& columns = instance.table->columns;
+  return static_cast<std::int16_t>(std::count_if(columns.begin() + (columns.empty() ? 0 : 1), columns.end(),
+                                                 [](const RPColumnDef& column) { return !column.IsDropped(); }));
+}
+
+std::int32_t rpTableRowCount(const RPInstance& instance) {
+  if (!instance.table || !instance.table->primary) {
+    return 0;
+  }
+  return instance.table->primary->RowCount();
 }
 
 }  // namespace rp

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/data/retrieve_driver.h"
 #include "engine/data/table_record.h"
 
 namespace rp {
@@ -25,6 +26,9 @@ class RPTable : public RPObject {
 
   int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
   int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  // Replaces the table definition with the clause body ("(" ... ")") that the context's tokens hold. Returns 0
+  // when replaced; 1 when the clause does not read, and then the old definition stays in place.
+  int ModifyDefinition(RPModifyContext& context);
   void WriteSyntax(RPSyntaxOutput& output) override;
 
   bool IsSharingData() const { return record_ != nullptr && record_->shareMaster != nullptr; }
@@ -35,10 +39,19 @@ class RPTable : public RPObject {
   // the table has no retrieve statement.
   std::optional<std::u16string> ExpandRetrieveText() const;
 
+  // The web-service source's name: the namespace, ".", the class name, a backslash and "t" (two characters), and
+  // the method; nothing when there are no settings or they name no assembly.
+  static std::optional<std::u16string> DescribeWebService(const RPWebServiceSettings* settings);
+
+  // The retrieve driver for the record's source kind; null for a table without a source.
+  RPRetrieveBase* Driver() const { return driver_.get(); }
+  // Makes the driver again for the record's source kind, as after a change of the source.
+  void ReplaceDriver();
+
  private:
   RPInstance& instance_;
   RPTableRecord* record_;
-  // TODO: the retrieve driver chosen by the source kind arrives with the retrieval drivers.
+  std::unique_ptr<RPRetrieveBase> driver_;
 };
 
 // The record's table object: true and `table` set; false and null for no record.
@@ -51,6 +64,11 @@ int rpAddTableColumn(RPCompileContext& context);
 // Frees a table record with everything it owns and points the instance and the table object at the instance's
 // table record again.
 void rpFreeTableRecord(RPTable* table, RPInstance& instance, std::unique_ptr<RPTableRecord> record);
+
+// The two table words that the control's messages answer (RPM_GETTABLEWORD333 and 334): the number of table columns
+// that are not removed, and the number of rows in the Primary buffer. 0 for an instance without a table.
+std::int16_t rpTableColumnCount(const RPInstance& instance);
+std::int32_t rpTableRowCount(const RPInstance& instance);
 
 // Writes the keys of a sort list: each key's escaped source, a blank and "A" or "D", separated by ", ". A key that
 // still holds the whole unparsed sort text is written as that text alone.

@@ -10,6 +10,7 @@
 #include "engine/core/flag_word.h"
 #include "engine/data/column_type.h"
 #include "engine/data/row.h"
+#include "engine/data/stored_rows.h"
 #include "engine/expr/expr_node.h"
 
 namespace rp {
@@ -39,6 +40,7 @@ enum class TableFlag : std::uint32_t {
   CancelRequested = 0x10000000,
   RetrieveAsNeeded = 0x08000000,
   Retrieving = 0x04000000,
+  Interactive = 0x02000000,  // the running retrieve redraws the display and raises row events
   RetrievingMore = 0x01000000,
   RowStatesChanged = 0x00400000,
   UnboundStartingRow = 0x00200000,
@@ -201,6 +203,8 @@ struct RPTableRecord {
   std::unique_ptr<RPWebServiceSettings> webService;
   SourceKind sourceKind = SourceKind::None;
   std::vector<RPColumnDef> columns;  // column 0 first
+  // The definition's own rows, as the "data(" clause gives them; each row holds ColumnCount() items.
+  std::vector<RPStoredRow> storedRows;
 
   // Columns 1 .. ColumnCount() - 1 are table columns.
   int ColumnCount() const { return static_cast<int>(columns.size()); }

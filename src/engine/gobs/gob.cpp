@@ -13,6 +13,7 @@
 #include "engine/core/object_names.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/core/units.h"
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/link_arguments.h"
@@ -50,22 +51,7 @@ void TrackPointer(RPSyntaxInput& input) {
 
 // Pixels as horizontal units of the instance.
 std::int32_t PixelsToUnitsX(const RPInstance* instance, std::int32_t pixels) {
-  if (instance == nullptr) {
-    return pixels;
-  }
-  const std::int32_t dpi = std::max<std::int32_t>(1, instance->resolution.screenDpiX);
-  switch (instance->units) {
-    case Units::Pixels:
-      return pixels;
-    case Units::ThousandthsInch:
-      return pixels * 1000 / dpi;
-    case Units::ThousandthsCm:
-      return pixels * 2540 / dpi;
-    case Units::Engine:
-      // An engine unit is a quarter of the average character width.
-      return pixels * 4 / std::max<std::int32_t>(1, instance->screenCharWidth);
-  }
-  return pixels;
+  return instance == nullptr ? pixels : rpPixelsToUnitsX(*instance, pixels);
 }
 
 // The border allowance of a border style, in the instance's units.
@@ -319,6 +305,10 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
       break;
     }
     const int index = FindRow(table.rows, word->text);
+    if (index < 0 && table.readMore != nullptr) {
+      failed = !rpSyntaxExpectEquals(context) || table.readMore(context, *record, word->text) != 1;
+      continue;
+    }
     if (index < 0 || !rpSyntaxExpectEquals(context)) {
       failed = true;
       break;
@@ -426,6 +416,13 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   }
   if (parts.font != nullptr) {
     *parts.font = rpShareFontRecord(context, std::move(*parts.font));
+  }
+  if (table.finishClause != nullptr && table.finishClause(context, *record, band) != 0) {
+    return 1;
+  }
+  if (table.clauseExtent != nullptr) {
+    const std::int32_t extent = table.clauseExtent(context, *record);
+    return rpLinkGobRecord(context, band, std::move(record), extent);
   }
   std::int64_t extent = 0;
   std::int32_t border = 0;
@@ -1011,22 +1008,7 @@ std::int32_t RPGob::GetDesignWidth(RPInstance& instance) {
 }
 
 std::int32_t rpUnitsToPixelsX(const RPInstance* instance, std::int32_t units) {
-  if (instance == nullptr) {
-    return units;
-  }
-  const std::int64_t dpi = std::max<std::int32_t>(1, instance->resolution.screenDpiX);
-  switch (instance->units) {
-    case Units::Pixels:
-      return units;
-    case Units::ThousandthsInch:
-      return static_cast<std::int32_t>(units * dpi / 1000);
-    case Units::ThousandthsCm:
-      return static_cast<std::int32_t>(units * dpi / 2540);
-    case Units::Engine:
-      return static_cast<std::int32_t>(static_cast<std::int64_t>(units) *
-                                       std::max<std::int32_t>(1, instance->screenCharWidth) / 4);
-  }
-  return units;
+  return instance == nullptr ? units : rpUnitsToPixelsX(*instance, units);
 }
 
 AttrRef* RPGob::GeometrySlot(GobGeometry geometry) const {

@@ -93,6 +93,13 @@ struct GobKindTable {
   bool borderWidens;        // the border style adds its allowance to the widest object extent
   bool keepLoneLinkTarget;  // an html.linktarget without html.link or html.linkargs is kept
   std::unique_ptr<RPGobKindPart> (*makePart)();
+  // A kind whose clause reads more than its rows: a keyword that is not a row is handed, after its "=", to
+  // `readMore` (1 read, 0 unreadable or refused, -1 unknown); `finishClause` checks and completes the record after
+  // the loop and may choose the band (0, or 1 to fail the clause). Null for the kinds that need neither.
+  int (*readMore)(RPCompileContext& context, RPObjectRecord& record, std::u16string_view keyword) = nullptr;
+  int (*finishClause)(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& band) = nullptr;
+  // The extent the record adds to the widest object extent, when the kind does not take it from its geometry rows.
+  std::int32_t (*clauseExtent)(RPCompileContext& context, RPObjectRecord& record) = nullptr;
 };
 
 // The listed keywords of a kind table, sorted, for describe of "attributes".
@@ -184,12 +191,12 @@ class RPGob : public RPVisualObject {
                              const AttrRef& width, const AttrRef& border);
 
  protected:
+  RPObject* AttributeObject(AttributeGroup group) const;
   // The attribute of the row with `geometry`, or null.
   AttrRef* GeometrySlot(GobGeometry geometry) const;
   std::int32_t GeometryValue(GobGeometry geometry) const;
 
  private:
-  RPObject* AttributeObject(AttributeGroup group) const;
   int DescribeRow(RPSyntaxOutput& output, const GobRow& row);
   int ModifyRow(RPModifyContext& context, const GobRow& row);
 

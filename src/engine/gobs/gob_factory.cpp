@@ -1,5 +1,7 @@
 #include "engine/core/band.h"
 #include "engine/gobs/bitmap_gob.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/group_box_gob.h"
 #include "engine/gobs/line_gob.h"
 #include "engine/gobs/shape_gob.h"
@@ -13,6 +15,10 @@ namespace {
 
 std::unique_ptr<RPGob> MakeGob(RPObjectRecord& record) {
   switch (record.kind) {
+    case ObjectKind::Column:
+      return std::make_unique<RPColumnGob>(&record);
+    case ObjectKind::Compute:
+      return std::make_unique<RPComputeGob>(&record);
     case ObjectKind::Text:
       return std::make_unique<RPTextGob>(&record);
     case ObjectKind::Bitmap:

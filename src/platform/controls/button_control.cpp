@@ -73,33 +73,14 @@ void Paint(Hwnd hwnd, Button& button) {
 }
 
 LResult ButtonProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
-  if (message == WM_NCCREATE) {
-    Buttons().Add(hwnd, std::make_shared<Button>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  const std::shared_ptr<Button> button = Buttons().Find(hwnd);
-  if (message == WM_NCDESTROY) {
-    Buttons().Remove(hwnd);
-  }
+  const std::shared_ptr<Button> button = Buttons().ForMessage(hwnd, message, [] { return std::make_shared<Button>(); });
   if (!button) {
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
+  if (const std::optional<LResult> answer = HandleTextAndFontMessage(hwnd, message, wParam, lParam, button->font)) {
+    return *answer;
+  }
   switch (message) {
-    case WM_SETTEXT: {
-      const LResult r = DefWindowProc(hwnd, message, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, true);
-      return r;
-    }
-    case WM_SETFONT: {
-      const auto* font = reinterpret_cast<const Font*>(wParam);
-      button->font = font ? Font::Create(font->Description()) : DefaultControlFont();
-      if (lParam) {
-        InvalidateRect(hwnd, nullptr, true);
-      }
-      return 0;
-    }
-    case WM_GETFONT:
-      return reinterpret_cast<LResult>(button->font.get());
     case WM_GETDLGCODE:
       return DLGC_BUTTON |
              ((GetWindowLongPtr(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON

@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/window/messages.h"
 #include "platform/window/window_types.h"
 
 namespace rp::platform {
@@ -19,6 +20,22 @@ class ControlStates {
   }
   void Add(Hwnd hwnd, std::shared_ptr<T> state) { states_[hwnd.ToParam()] = std::move(state); }
   void Remove(Hwnd hwnd) { states_.erase(hwnd.ToParam()); }
+
+  // The state for `message` to `hwnd`, made by `make` at WM_NCCREATE and forgotten at WM_NCDESTROY (the reference
+  // answered keeps it for that last message). Null for WM_NCCREATE and for a window without state: the message
+  // then goes to DefWindowProc.
+  template <class Make>
+  std::shared_ptr<T> ForMessage(Hwnd hwnd, unsigned message, Make&& make) {
+    if (message == WM_NCCREATE) {
+      Add(hwnd, make());
+      return nullptr;
+    }
+    std::shared_ptr<T> state = Find(hwnd);
+    if (message == WM_NCDESTROY) {
+      Remove(hwnd);
+    }
+    return state;
+  }
 
  private:
   std::unordered_map<WParam, std::shared_ptr<T>> states_;

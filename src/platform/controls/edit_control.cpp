@@ -47,6 +47,8 @@ class Edit {
   std::uint32_t Style() const { return static_cast<std::uint32_t>(GetWindowLongPtr(hwnd_, GWL_STYLE)); }
   void ReadStyle();
   void Relayout();
+  // The margin that EC_USEFONTINFO stands for: half the font's average character width.
+  int FontInfoMargin() const { return font_->Metrics().averageCharWidth / 2; }
   void SetDefaultRect();
   int VisibleLines() const { return std::max(1, formatRect_.Height() / model_.Pitch()); }
   Point ToClient(Point modelPoint) const {
@@ -441,6 +443,7 @@ LResult Edit::Handle(unsigned message, WParam wParam, LParam lParam) {
       ReadStyle();
       const auto* create = reinterpret_cast<const CreateStruct*>(lParam);
       model_.SetText(create ? create->name : std::u16string_view());
+      leftMargin_ = rightMargin_ = FontInfoMargin();
       Relayout();
       return 0;
     }
@@ -474,8 +477,11 @@ LResult Edit::Handle(unsigned message, WParam wParam, LParam lParam) {
     case WM_GETTEXTLENGTH:
       return model_.Length();
     case WM_SETFONT: {
-      const auto* font = reinterpret_cast<const Font*>(wParam);
-      font_ = font ? Font::Create(font->Description()) : DefaultControlFont();
+      font_ = FontOfSetFont(wParam);
+      // A new font brings the margins that suit it (as the default font did at creation), so that the text does
+      // not touch the border; a caller that lines the text up with something else sets its margins after the font.
+      leftMargin_ = rightMargin_ = FontInfoMargin();
+      explicitRect_ = false;
       Relayout();
       if (lParam) {
         Redraw();
@@ -743,12 +749,11 @@ LResult Edit::Handle(unsigned message, WParam wParam, LParam lParam) {
     }
     case EM_SETMARGINS: {
       const unsigned which = static_cast<unsigned>(wParam);
-      const int average = font_->Metrics().averageCharWidth;
       const int left = LoWord(static_cast<std::uintptr_t>(lParam)) == EC_USEFONTINFO
-                           ? average / 2
+                           ? FontInfoMargin()
                            : static_cast<int>(LoWord(static_cast<std::uintptr_t>(lParam)));
       const int right = HiWord(static_cast<std::uintptr_t>(lParam)) == EC_USEFONTINFO
-                            ? average / 2
+                            ? FontInfoMargin()
                             : static_cast<int>(HiWord(static_cast<std::uintptr_t>(lParam)));
       if (which & EC_LEFTMARGIN) {
         leftMargin_ = left;

@@ -61,14 +61,7 @@ void ScheduleRepeat(Hwnd hwnd, const Bar& bar) {
 }
 
 LResult BarProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
-  if (message == WM_NCCREATE) {
-    Bars().Add(hwnd, std::make_shared<Bar>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  const std::shared_ptr<Bar> bar = Bars().Find(hwnd);
-  if (message == WM_NCDESTROY) {
-    Bars().Remove(hwnd);
-  }
+  const std::shared_ptr<Bar> bar = Bars().ForMessage(hwnd, message, [] { return std::make_shared<Bar>(); });
   if (!bar) {
     return DefWindowProc(hwnd, message, wParam, lParam);
   }

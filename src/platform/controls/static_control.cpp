@@ -98,34 +98,15 @@ void Paint(Hwnd hwnd, const Static& state) {
 }
 
 LResult StaticProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
-  if (message == WM_NCCREATE) {
-    Statics().Add(hwnd, std::make_shared<Static>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  const std::shared_ptr<Static> state = Statics().Find(hwnd);
-  if (message == WM_NCDESTROY) {
-    Statics().Remove(hwnd);
-  }
+  const std::shared_ptr<Static> state = Statics().ForMessage(hwnd, message, [] { return std::make_shared<Static>(); });
   if (!state) {
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
   const auto style = static_cast<std::uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+  if (const std::optional<LResult> answer = HandleTextAndFontMessage(hwnd, message, wParam, lParam, state->font)) {
+    return *answer;
+  }
   switch (message) {
-    case WM_SETTEXT: {
-      const LResult r = DefWindowProc(hwnd, message, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, true);
-      return r;
-    }
-    case WM_SETFONT: {
-      const auto* font = reinterpret_cast<const Font*>(wParam);
-      state->font = font ? Font::Create(font->Description()) : DefaultControlFont();
-      if (lParam) {
-        InvalidateRect(hwnd, nullptr, true);
-      }
-      return 0;
-    }
-    case WM_GETFONT:
-      return reinterpret_cast<LResult>(state->font.get());
     case WM_NCHITTEST:
       return (style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_LBUTTONDOWN:

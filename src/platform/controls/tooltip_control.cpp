@@ -235,14 +235,7 @@ void Paint(Hwnd hwnd, const Tooltip& tip) {
 }
 
 LResult TooltipProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) {
-  if (message == WM_NCCREATE) {
-    Tooltips().Add(hwnd, std::make_shared<Tooltip>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  const std::shared_ptr<Tooltip> tip = Tooltips().Find(hwnd);
-  if (message == WM_NCDESTROY) {
-    Tooltips().Remove(hwnd);
-  }
+  const std::shared_ptr<Tooltip> tip = Tooltips().ForMessage(hwnd, message, [] { return std::make_shared<Tooltip>(); });
   if (!tip) {
     return DefWindowProc(hwnd, message, wParam, lParam);
   }

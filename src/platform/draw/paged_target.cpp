@@ -12,39 +12,10 @@
 #include <cstdio>
 
 #include "platform/draw/device_context_impl.h"
+#include "platform/text/utf8_conversion.h"
 
 namespace rp::platform {
 namespace {
-
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;  // a lone surrogate
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // A PostScript comment must stay on one line and print as text.
 std::string CommentText(const std::string& text) {
@@ -81,7 +52,7 @@ int DeviceContext::StartDocument(std::u16string_view documentName, const std::st
   impl.temporaryPath = fmt::format("{}.{}-{}.partial", outputPath, ::getpid(), serial++);
   const double widthPoints = impl.size.cx * 72.0 / impl.dpiX;
   const double heightPoints = impl.size.cy * 72.0 / impl.dpiY;
-  const std::string title = Utf8(documentName);
+  const std::string title = ToUtf8(documentName);
   if (impl.pagedFormat == PagedFormat::Pdf) {
     impl.surface = cairo_pdf_surface_create(impl.temporaryPath.c_str(), widthPoints, heightPoints);
     if (cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS && !title.empty()) {

@@ -87,8 +87,11 @@ void RoundRectRows(const Rect& box, int ellipseWidth, int ellipseHeight, int yFr
   }
 }
 
-// A polygon, closed from the last point to the first: a pixel is inside when its centre is, by the even-odd rule
-// or, with `winding`, by a nonzero winding number. Points are device pixels (64-bit so that sums cannot wrap).
+// A polygon, closed from the last point to the first: a pixel is inside when its top-left corner is (left and top
+// edges in, right and bottom edges out, as for rectangles), by the even-odd rule or, with `winding`, by a nonzero
+// winding number. Sampling at the corner, the lattice on which lines are drawn, makes the fill meet its outline:
+// sampling at pixel centres leaves a pixel unfilled beside a slanted right edge. Points are device pixels (64-bit
+// so that sums cannot wrap).
 template <class Emit>
 void PolygonRows(const std::vector<Point>& points, bool winding, int yFrom, int yTo, Emit&& emit) {
   if (points.size() < 3) return;
@@ -105,7 +108,7 @@ void PolygonRows(const std::vector<Point>& points, bool winding, int yFrom, int 
   };
   std::vector<Crossing> crossings;
   for (int y = from; y < to; ++y) {
-    const double yc = y + 0.5;
+    const double yc = y;
     crossings.clear();
     for (size_t i = 0; i < points.size(); ++i) {
       const Point& a = points[i];
@@ -122,11 +125,11 @@ void PolygonRows(const std::vector<Point>& points, bool winding, int yFrom, int 
       count += winding ? crossings[i].direction : 1;
       const bool inside = winding ? count != 0 : (count % 2) == 1;
       if (!inside) continue;
-      // Pixels whose centres lie in [x_i, x_i+1).
+      // Pixels whose left edges lie in [x_i, x_i+1).
       const double left = std::clamp(crossings[i].x, -2.0e9, 2.0e9);
       const double right = std::clamp(crossings[i + 1].x, -2.0e9, 2.0e9);
-      const int x0 = static_cast<int>(std::ceil(left - 0.5));
-      const int x1 = static_cast<int>(std::ceil(right - 0.5));
+      const int x0 = static_cast<int>(std::ceil(left));
+      const int x1 = static_cast<int>(std::ceil(right));
       if (x0 < x1) emit(y, x0, x1);
     }
   }

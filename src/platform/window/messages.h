@@ -142,6 +142,10 @@ inline constexpr unsigned PM_NOREMOVE = 0x0, PM_REMOVE = 0x1, PM_NOYIELD = 0x2;
 // TrackMouseEvent flags.
 inline constexpr unsigned TME_LEAVE = 0x2, TME_CANCEL = 0x80000000;
 
+// WM_CHANGEUISTATE actions, and the object id of WM_GETOBJECT that asks for the client area's object.
+inline constexpr unsigned UIS_SET = 1, UIS_CLEAR = 2, UIS_INITIALIZE = 3;
+inline constexpr LParam OBJID_CLIENT = -4;
+
 // WM_GETDLGCODE answers.
 inline constexpr unsigned DLGC_WANTARROWS = 0x1, DLGC_WANTTAB = 0x2, DLGC_WANTALLKEYS = 0x4, DLGC_WANTCHARS = 0x80;
 

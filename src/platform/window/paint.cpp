@@ -94,6 +94,22 @@ void Arrow(DeviceContext& dc, const Rect& r, bool vertical, bool up, bool enable
   dc.SelectBrush(oldBrush);
 }
 
+// A raised button with a cross, two pixels thick, a quarter of the side in from each edge.
+void CloseBox(DeviceContext& dc, const Rect& box) {
+  Fill(dc, box, COLOR_BTNFACE);
+  RaisedEdge(dc, box);
+  const int inset = std::max(box.Width() / 4, 2);
+  const Rect x = box.Inflate(-inset, -inset);
+  const Pen oldPen = dc.SelectPen({PenStyle::Solid, 0, GetSysColor(COLOR_BTNTEXT)});
+  for (int shift = 0; shift < 2; ++shift) {
+    dc.MoveTo({x.left + shift, x.top});
+    dc.LineTo({x.right + shift, x.bottom});
+    dc.MoveTo({x.right - 1 + shift, x.top});
+    dc.LineTo({x.left - 1 + shift, x.bottom});
+  }
+  dc.SelectPen(oldPen);
+}
+
 void PaintFrame(Hwnd hwnd) {
   Window* w = Find(hwnd);
   if (!w) {
@@ -123,10 +139,13 @@ void PaintFrame(Hwnd hwnd) {
   if (w->style & (WS_BORDER | WS_THICKFRAME | WS_DLGFRAME)) {
     dc->FrameRect(whole, {BrushStyle::Solid, GetSysColor(COLOR_WINDOWFRAME)});
   }
-  if ((w->style & WS_CAPTION) == WS_CAPTION) {
-    const int caption = GetSystemMetrics(SM_CYCAPTION);
-    const Rect bar{client.left, client.top - caption, whole.right - client.left, client.top - 1};
+  if (const std::optional<Rect> caption = detail::CaptionRectInWindow(*w)) {
+    Rect bar = *caption;
     Fill(*dc, bar, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    if (const std::optional<Rect> box = detail::CloseBoxRectInWindow(*w)) {
+      CloseBox(*dc, *box);
+      bar.right = box->left - 2;
+    }
     // The caption font: 8 points of the dialog face, bold.
     static const FontDescription kCaptionFont{u"Tahoma", -11, 0, 700};
     dc->SelectFont(Font::Create(kCaptionFont));

@@ -89,6 +89,12 @@ struct OwnBarTracking {
   ScrollBarTracker tracker;
 };
 
+struct InputMethodState {
+  bool open = false;
+  std::uint32_t conversion = 0;
+  std::uint32_t sentence = 0;
+};
+
 struct State {
   std::vector<std::unique_ptr<Window>> slots;
   std::vector<std::uint32_t> generations;
@@ -125,6 +131,8 @@ struct State {
   } lastClick;
   std::optional<OwnBarTracking> barTracking;
   std::optional<std::u16string> clipboard;
+  std::uintptr_t keyboardLayout = 0x04090409;  // US English
+  InputMethodState inputMethod;
 
   std::size_t paintDepth = 0;  // open BeginPaint sessions
   // The last key message taken whose characters come separately (no character is made for it).
@@ -144,6 +152,9 @@ Window* Find(Hwnd hwnd);
 // Frame geometry, in window coordinates (0, 0 at the window rectangle's top-left).
 Rect ClientRectInWindow(const Window& w);
 std::optional<Rect> OwnBarRectInWindow(const Window& w, int bar);
+// The caption of a window with WS_CAPTION, and the close box at its right end when it also has WS_SYSMENU.
+std::optional<Rect> CaptionRectInWindow(const Window& w);
+std::optional<Rect> CloseBoxRectInWindow(const Window& w);
 // The screen position of the window rectangle's top-left and of the client origin.
 Point WindowOriginOnScreen(const Window& w);
 Point ClientOriginOnScreen(const Window& w);

@@ -366,6 +366,28 @@ void SendNcDestroyBottomUp(Hwnd hwnd) {
   Free(hwnd);
 }
 
+std::optional<Rect> CaptionRectInWindow(const Window& w) {
+  if ((w.style & WS_CAPTION) != WS_CAPTION) {
+    return std::nullopt;
+  }
+  const Rect client = ClientRectInWindow(w);
+  return Rect{client.left, client.top - GetSystemMetrics(SM_CYCAPTION), w.rect.Width() - client.left, client.top - 1};
+}
+
+std::optional<Rect> CloseBoxRectInWindow(const Window& w) {
+  const std::optional<Rect> caption = CaptionRectInWindow(w);
+  if (!caption || !(w.style & WS_SYSMENU)) {
+    return std::nullopt;
+  }
+  // A square button two pixels inside the caption's right end, as wide as a caption button allows.
+  const int side = std::min(GetSystemMetrics(SM_CXSIZE) - 2, caption->Height() - 4);
+  const Rect box{caption->right - 2 - side, caption->top + 2, caption->right - 2, caption->top + 2 + side};
+  if (side <= 0 || box.left <= caption->left) {
+    return std::nullopt;
+  }
+  return box;
+}
+
 LResult HitTest(const Window& w, Point screen) {
   const Point origin = detail::WindowOriginOnScreen(w);
   const Point p{screen.x - origin.x, screen.y - origin.y};
@@ -385,6 +407,9 @@ LResult HitTest(const Window& w, Point screen) {
   if ((w.style & WS_VSCROLL) && (w.style & WS_HSCROLL) && p.x >= client.right && p.y >= client.bottom &&
       p.x < client.right + GetSystemMetrics(SM_CXVSCROLL) && p.y < client.bottom + GetSystemMetrics(SM_CYHSCROLL)) {
     return (w.style & WS_THICKFRAME) ? HTBOTTOMRIGHT : HTNOWHERE;
+  }
+  if (const auto box = detail::CloseBoxRectInWindow(w); box && box->Contains(p)) {
+    return HTCLOSE;
   }
   if ((w.style & WS_CAPTION) == WS_CAPTION && p.y >= client.top - GetSystemMetrics(SM_CYCAPTION) && p.y < client.top &&
       p.x >= client.left && p.x < w.rect.Width() - (client.left)) {
@@ -765,6 +790,11 @@ LResult DefWindowProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam)
     }
     case WM_NCRBUTTONUP:
       SendMessage(hwnd, WM_CONTEXTMENU, hwnd.ToParam(), lParam);
+      return 0;
+    case WM_NCLBUTTONUP:
+      if (wParam == HTCLOSE) {
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      }
       return 0;
     case WM_KEYUP:
       if (wParam == VK_APPS) {

@@ -21,7 +21,7 @@ constexpr u128 kMagnitudeLimit = u128{1} << kMagnitudeBits;  // magnitudes are b
 // The most significant digits a magnitude can have (2^112 - 1 has 34 digits).
 constexpr int kMaxMagnitudeDigits = 34;
 
-constexpr std::array<u128, 39> MakePowersOfTen() {
+constexpr std::array<u128, 39> TenToThePowers() {
   std::array<u128, 39> powers{};
   u128 p = 1;
   for (auto& power : powers) {
@@ -30,7 +30,7 @@ constexpr std::array<u128, 39> MakePowersOfTen() {
   }
   return powers;
 }
-constexpr std::array<u128, 39> kPow10 = MakePowersOfTen();
+constexpr std::array<u128, 39> kPow10 = TenToThePowers();
 constexpr std::uint64_t kPow10Chunk = 10'000'000'000'000'000'000ull;  // 10^19, the largest power in 64 bits
 constexpr int kChunkDigits = 19;
 

@@ -1,4 +1,4 @@
-#include "engine/api/host_events.h"
+#include "engine/core/host_events.h"
 
 #include "engine/api/engine_fixture.h"
 #include "engine/api/object_ref.h"

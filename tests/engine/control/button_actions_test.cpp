@@ -1,8 +1,8 @@
 #include "engine/control/button_actions.h"
 
 #include "engine/api/engine_fixture.h"
-#include "engine/api/host_events.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/core/host_events.h"
 #include "engine/gobs/object_record.h"
 #include "recordpane/messages.h"
 

@@ -11,6 +11,8 @@
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/gob.h"
@@ -128,6 +130,9 @@ std::vector<Item> ItemsOf(const GobKindTable& kind) {
 
 std::string ClauseOf(const GobKindTable& kind, const std::vector<Item>& items) {
   std::string clause = A(kind.clause) + "(";
+  if (kind.kind == ObjectKind::Column) {
+    clause += "id=1 ";  // the table column a column object shows
+  }
   for (const Item& item : items) {
     clause += item.keyword + "=" + item.clauseValue + " ";
   }
@@ -159,8 +164,9 @@ int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::st
   return gob.Modify(context, U(attribute));
 }
 
-const GobKindTable* const kKinds[] = {&kTextKind,           &kBitmapKind,  &kGroupBoxKind, &kRectangleKind,
-                                      &kRoundRectangleKind, &kEllipseKind, &kLineKind};
+const GobKindTable* const kKinds[] = {&kTextKind,      &kBitmapKind,         &kGroupBoxKind,
+                                      &kRectangleKind, &kRoundRectangleKind, &kEllipseKind,
+                                      &kLineKind,      &kColumnKind,         &kComputeKind};
 
 TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
   for (const GobKindTable* kind : kKinds) {
@@ -252,6 +258,9 @@ TEST(Gobs, AClauseWithoutARequiredAttributeOrWithAnUnknownOneFails) {
       std::string clause = ClauseOf(*kind, ItemsOf(*kind));
       clause.insert(clause.find('(') + 1, bad);
       EXPECT_FALSE(Compile(std::string(kHead) + clause).instance) << bad;
+    }
+    if (kind->kind == ObjectKind::Column) {
+      continue;  // a column without a band goes to the detail band
     }
     std::vector<Item> items = ItemsOf(*kind);
     std::erase_if(items, [](const Item& item) { return item.keyword == "band"; });
@@ -653,12 +662,13 @@ namespace rp {
 namespace {
 
 TEST(Gobs, TheExampleDefinitionCompilesAndWritesItselfBack) {
-  std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/presentation-objects.rpd");
+  std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/presentation-objects.rps");
   ASSERT_TRUE(file) << "the example definition is missing";
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   testing::Compiled compiled = testing::Compile(text);
   ASSERT_TRUE(compiled.instance) << compiled.error;
-  for (std::u16string_view name : {u"heading", u"label", u"cover", u"frame", u"box", u"pill", u"dot", u"rule"}) {
+  for (std::u16string_view name : {u"heading", u"label", u"cover", u"frame", u"box", u"pill", u"dot", u"rule",
+                                   u"titlefield", u"coverfield", u"shown"}) {
     EXPECT_NE(compiled.instance->presentation->LookupName(name), nullptr) << testing::A(name);
   }
   const std::string written = testing::Write(*compiled.instance);

@@ -292,7 +292,9 @@ TEST_F(EditControl, TheCaretStaysInViewOrTheBoxRefusesWhatItCannotShow) {
   EXPECT_GE(caretX(wide), 0);
   EXPECT_LT(caretX(wide), 50);
   Key(VK_HOME);
-  EXPECT_EQ(caretX(wide), 0);
+  const int leftMargin = LoWord(static_cast<std::uintptr_t>(SendMessage(wide, EM_GETMARGINS)));
+  EXPECT_GT(leftMargin, 0);  // the font's margin keeps the text off the border
+  EXPECT_EQ(caretX(wide), leftMargin);
   const Hwnd tall = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL, {10, 40, 110, 60});
   for (int i = 0; i < 4; ++i) {
     Type("x");

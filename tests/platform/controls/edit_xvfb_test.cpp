@@ -20,80 +20,20 @@
 #include "platform/display/sdl_display.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/paint.h"
 #include "platform/window/window_system.h"
+#include "support/virtual_screen.h"
 
 namespace rp::platform {
 namespace {
 
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  const std::string dirs = path ? path : "";
-  for (std::size_t start = 0; start <= dirs.size();) {
-    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
-pid_t Start(const std::vector<std::string>& argv, int keepOpen = -1) {
-  const pid_t pid = fork();
-  if (pid != 0) {
-    return pid;
-  }
-  std::vector<char*> args;
-  for (const std::string& a : argv) {
-    args.push_back(const_cast<char*>(a.c_str()));
-  }
-  args.push_back(nullptr);
-  for (int fd = 3; fd < 256; ++fd) {
-    if (fd != keepOpen) {
-      close(fd);
-    }
-  }
-  execvp(args[0], args.data());
-  _exit(127);
-}
-
-// The exit status of the process, or -1 when it had to be killed after `timeout`.
-int Finish(pid_t pid, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Starts Xvfb on a free display number; answers its name (":n") or empty.
-std::string StartScreen(pid_t& server) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    return {};
-  }
-  server =
-      Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"}, fds[1]);
-  close(fds[1]);
-  pollfd wait{fds[0], POLLIN, 0};
-  char buffer[16] = {};
-  std::string name;
-  if (poll(&wait, 1, 10000) == 1 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
-    name = buffer;
-    name = ":" + name.substr(0, name.find('\n'));
-  }
-  close(fds[0]);
-  return name;
-}
+using testing::Finish;
+using testing::OnPath;
+using testing::Start;
 
 // The child's work: a window with an edit, shown through SDL; xdotool types into it. Exit status 0 when the edit
-// holds the typed text, 2 when the display could not start, 1 otherwise.
+// holds the typed text, got each character as key down then character, and shows it as an edit given the text does; 2
+// when the display could not start, 1 otherwise.
 [[noreturn]] void TypeIntoEdit(const std::string& screen) {
   setenv("DISPLAY", screen.c_str(), 1);
   ResetWindowSystem();
@@ -111,6 +51,15 @@ std::string StartScreen(pid_t& server) {
   const Hwnd top = CreateWindowEx(0, u"xvfb-host", u"rp-xvfb-edit", WS_OVERLAPPED | WS_VISIBLE, 40, 40, 320, 120, {});
   const Hwnd edit =
       CreateWindowEx(0, kEditClassName, u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 280, 24, top, 5);
+  // What reaches the edit from the keyboard, in order.
+  std::vector<std::pair<unsigned, WParam>> keys;
+  const WindowProc editProc = GetWindowProc(edit);
+  SetWindowProc(edit, [&](Hwnd h, unsigned m, WParam w, LParam l) {
+    if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_KEYUP) {
+      keys.emplace_back(m, w);
+    }
+    return CallWindowProc(editProc, h, m, w, l);
+  });
   SetFocus(edit);
   auto pumpFor = [](std::chrono::milliseconds span, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + span;
@@ -120,30 +69,72 @@ std::string StartScreen(pid_t& server) {
     }
   };
   pumpFor(std::chrono::milliseconds(500), [] { return false; });
-  const pid_t xdotool =
-      Start({"xdotool", "search", "--sync", "--name", "rp-xvfb-edit", "windowfocus", "--sync", "type", "Hi 42"});
-  int status = 0;
-  pumpFor(std::chrono::seconds(10), [&] { return waitpid(xdotool, &status, WNOHANG) != 0; });
+  // xdotool may fail to reach a server that is still settling; it is tried again while nothing was typed.
+  for (int attempt = 0; attempt < 3 && GetWindowText(edit).empty(); ++attempt) {
+    const pid_t xdotool =
+        Start({"xdotool", "search", "--sync", "--name", "rp-xvfb-edit", "windowfocus", "--sync", "type", "Hi 42"});
+    int status = 0;
+    pumpFor(std::chrono::seconds(10), [&] { return waitpid(xdotool, &status, WNOHANG) != 0; });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      break;
+    }
+    pumpFor(std::chrono::milliseconds(300), [] { return false; });
+  }
   pumpFor(std::chrono::seconds(5), [&] { return GetWindowText(edit) == u"Hi 42"; });
   const bool typed = GetWindowText(edit) == u"Hi 42";
   const auto caret = static_cast<std::uintptr_t>(SendMessage(edit, EM_GETSEL));
-  _exit(typed && LoWord(caret) == 5 ? 0 : 1);
+  // Every character came as its key's WM_KEYDOWN, then WM_CHAR, and the characters spell the text.
+  std::u16string chars;
+  unsigned lastDown = 0;
+  bool ordered = true;
+  for (const auto& [message, code] : keys) {
+    if (message == WM_KEYDOWN) {
+      lastDown = static_cast<unsigned>(code);
+    } else if (message == WM_CHAR) {
+      const auto c = static_cast<char16_t>(code);
+      const unsigned vk = c >= u'a' && c <= u'z' ? c - u'a' + 'A' : c;
+      ordered = ordered && lastDown == vk;
+      chars.push_back(c);
+    }
+  }
+  // The typed edit shows the same pixels as an edit given the text directly, and not those of an empty one.
+  const Hwnd given =
+      CreateWindowEx(0, kEditClassName, u"Hi 42", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 50, 280, 24, top, 6);
+  const Hwnd empty =
+      CreateWindowEx(0, kEditClassName, u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 80, 280, 24, top, 7);
+  SetFocus(top);  // no caret in the picture
+  PumpMessages();
+  UpdateWindow(top);
+  const auto pixelsOf = [&](Hwnd child) {
+    const DeviceContext* buffer = BackBuffer(top);
+    const Rect r = MapWindowRect(child, top, GetClientRect(child));
+    const Point origin = ClientOriginInTopLevel(top);
+    const std::vector<std::uint32_t> all = buffer->Pixels();
+    const int stride = buffer->DeviceSize().cx;
+    std::vector<std::uint32_t> out;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        out.push_back(all[static_cast<std::size_t>((y + origin.y) * stride + x + origin.x)]);
+      }
+    }
+    return out;
+  };
+  const bool painted = pixelsOf(edit) == pixelsOf(given) && pixelsOf(edit) != pixelsOf(empty);
+  _exit(typed && LoWord(caret) == 5 && chars == u"Hi 42" && ordered && painted ? 0 : 1);
 }
 
 TEST(EditUnderXvfb, TypesIntoAnEditThroughTheDisplay) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) {
     GTEST_SKIP() << "Xvfb and xdotool are needed";
   }
-  pid_t server = -1;
-  const std::string screen = StartScreen(server);
+  testing::VirtualScreen server;
+  const std::string screen = server.Name();
   ASSERT_FALSE(screen.empty());
   const pid_t child = fork();
   if (child == 0) {
     TypeIntoEdit(screen);
   }
   const int result = Finish(child, std::chrono::seconds(40));
-  kill(server, SIGTERM);
-  Finish(server, std::chrono::seconds(5));
   EXPECT_EQ(result, 0);
 }
 

@@ -15,90 +15,15 @@
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
+#include "support/virtual_screen.h"
 
 namespace rp::platform {
 namespace {
 
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  for (std::size_t start = 0; start <= dirs.size();) {
-    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
-// Starts a program by argument vector; answers its process id, or -1.
-pid_t Start(const std::vector<std::string>& argv, int keepOpen = -1) {
-  const pid_t pid = fork();
-  if (pid != 0) {
-    return pid;
-  }
-  std::vector<char*> args;
-  for (const std::string& a : argv) {
-    args.push_back(const_cast<char*>(a.c_str()));
-  }
-  args.push_back(nullptr);
-  for (int fd = 3; fd < 256; ++fd) {
-    if (fd != keepOpen) {
-      close(fd);
-    }
-  }
-  execvp(args[0], args.data());
-  _exit(127);
-}
-
-// Waits up to `timeout` for the process; kills it when it does not end. Answers its exit status or -1.
-int Finish(pid_t pid, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A private X server for the span of a test.
-class VirtualScreen {
- public:
-  VirtualScreen() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      return;
-    }
-    pid_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                 fds[1]);
-    close(fds[1]);
-    pollfd wait{fds[0], POLLIN, 0};
-    char buffer[16] = {};
-    if (poll(&wait, 1, 10000) == 1 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
-      display_ = ":" + std::string(buffer, std::string(buffer).find_first_of("\n") == std::string::npos
-                                               ? std::string(buffer).size()
-                                               : std::string(buffer).find_first_of("\n"));
-    }
-    close(fds[0]);
-  }
-  ~VirtualScreen() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      Finish(pid_, std::chrono::seconds(5));
-    }
-  }
-  const std::string& Name() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
+using testing::Finish;
+using testing::OnPath;
+using testing::Start;
+using testing::VirtualScreen;
 
 // The outcomes of the typing run in its own process.
 enum TypingOutcome : int { kTyped = 0, kSetupFailed = 1, kXdotoolFailed = 2, kWrongCharacters = 3, kWrongKeys = 4 };

@@ -139,12 +139,25 @@ TEST(DeviceContextPixels, ShapesKeepTheirEdges) {
         {{10, 6}, kRed},
         {{20, 6}, kWhite},
         {{19, 11}, kWhite}}},
-      {"polygon fills by pixel centres and strokes its closed outline",
+      {"polygon fills by pixel corners and strokes its closed outline",
        [](DeviceContext& dc) {
          UseBrush(dc, kRed);
          dc.Polygon({{2, 2}, {12, 2}, {12, 12}, {2, 12}});
        },
        {{{2, 2}, kBlack}, {{12, 12}, kBlack}, {{12, 5}, kBlack}, {{6, 6}, kRed}, {{13, 5}, kWhite}}},
+      {"a slanted right edge meets its outline without a gap",
+       [](DeviceContext& dc) {
+         UseBrush(dc, kRed);
+         dc.Polygon({{0, 0}, {0, 16}, {8, 8}});  // a right-pointing arrow
+       },
+       {{{1, 8}, kRed},
+        {{7, 8}, kRed},
+        {{8, 8}, kBlack},
+        {{5, 10}, kRed},  // beside the lower edge (6, 10): a centre-sampled fill left it white
+        {{6, 10}, kBlack},
+        {{3, 12}, kRed},
+        {{4, 12}, kBlack},
+        {{7, 10}, kWhite}}},
       {"pie covers the counter-clockwise sector",
        [](DeviceContext& dc) {
          UsePen(dc, PenStyle::Null, 1, kBlack);

@@ -1,6 +1,7 @@
 #include "platform/window/input.h"
 
 #include "platform/window/keys.h"
+#include "platform/window/system_metrics.h"
 #include "window_test_fixture.h"
 
 namespace rp::platform::testing {
@@ -231,6 +232,30 @@ TEST_F(Input, DefaultKeysOpenTheContextMenuAndCloseTheWindow) {
   InjectKey(VK_MENU, false);
   PumpMessages();
   EXPECT_FALSE(IsWindow(top_));  // Alt+F4 closes the top-level window
+}
+
+TEST_F(Input, TheCloseBoxOfACaptionClosesTheWindowOnRelease) {
+  const Hwnd framed = Make("framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {500, 100, 700, 200});
+  const Hwnd plain = Make("plain", WS_CAPTION | WS_VISIBLE, {500, 300, 700, 400});  // no WS_SYSMENU: no box
+  const Rect frame = GetWindowRect(framed);
+  const int captionY =
+      GetClientRect(framed).top + ClientToScreen(framed, {0, 0}).y - GetSystemMetrics(SM_CYCAPTION) / 2;
+  std::optional<Point> box;
+  for (int x = frame.right - 1; x > frame.left && !box; --x) {
+    if (SendMessage(framed, WM_NCHITTEST, 0, PointToLParam({x, captionY})) == HTCLOSE) box = Point{x, captionY};
+  }
+  ASSERT_TRUE(box);
+  EXPECT_GT(box->x, frame.right - GetSystemMetrics(SM_CXSIZE) - 8);  // at the caption's right end
+  const int plainY = ClientToScreen(plain, {0, 0}).y - GetSystemMetrics(SM_CYCAPTION) / 2;
+  for (int x = GetWindowRect(plain).left; x < GetWindowRect(plain).right; ++x) {
+    ASSERT_NE(SendMessage(plain, WM_NCHITTEST, 0, PointToLParam({x, plainY})), HTCLOSE);
+  }
+  InjectMouseButton(MouseButton::Left, true, *box);
+  PumpMessages();
+  EXPECT_TRUE(IsWindow(framed));  // a press alone closes nothing
+  InjectMouseButton(MouseButton::Left, false, *box);
+  PumpMessages();
+  EXPECT_FALSE(IsWindow(framed));
 }
 
 TEST_F(Input, DisabledWindowsGetNoInputAndInputToDeadWindowsIsDropped) {

@@ -164,7 +164,7 @@ TEST_F(Painting, TheCaptionShowsTheWindowText) {
     const std::uint32_t inkPixel = (RedOf(ink) << 16) | (GreenOf(ink) << 8) | BlueOf(ink);
     int count = 0;
     for (int y = 4; y < 22; ++y) {
-      for (int x = 4; x < 196; ++x) {
+      for (int x = 4; x < 170; ++x) {  // the text's part, left of the close box
         count += pixels[static_cast<std::size_t>(y) * buffer->DeviceSize().cx + x] == inkPixel ? 1 : 0;
       }
     }

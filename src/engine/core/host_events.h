@@ -1,8 +1,9 @@
 #pragma once
-// Host event notification. The engine tells its host about everything it may react to through NotifyHost: a
-// 16-bit event code, up to eight arguments that the host reads (rpGetNotifyArgs) while the event runs, and an
-// answer that the host gives (rpSetRC) while it runs. The target is the control's parent window (WM_COMMAND), the
-// window found through the "rpprop" property, or the host's notification function.
+// Host event notification, declared for the model and defined by the exported interface. The engine tells its host
+// about everything it may react to through NotifyHost: a 16-bit event code, up to eight arguments that the host reads
+// (rpGetNotifyArgs) while the event runs, and an answer that the host gives (rpSetRC) while it runs. The target is the
+// control's parent window (WM_COMMAND), the window found through the "rpprop" property, or the host's notification
+// function.
 //
 // Events nest: a handler may call the engine, which may raise further events. Each notification saves the
 // arguments and the answer of the event around it and puts them back afterwards, so an outer event's arguments

@@ -1,0 +1,67 @@
+/* The Recordpane engine: database transactions and retrieval. C99.
+ *
+ * A host opens a transaction on a database and attaches it to objects; their retrieves and updates run on it and
+ * neither commit nor roll it back: the host does. Closing a transaction rolls back what was not committed and
+ * detaches it from the objects it was attached to. */
+#ifndef RECORDPANE_DATABASE_H
+#define RECORDPANE_DATABASE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "recordpane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A transaction: one connection and its open transaction. Opaque; checked against the open ones on every call. */
+typedef struct RPDbTransactionTag* RPDbTransaction;
+
+/* Opens a transaction on a target: "odbc:CONNECTION" (an ODBC connection string), a name ending in ".sql" (a
+ * script run into a private in-memory SQLite database), or any other name (a SQLite database file, created when
+ * missing). Answers the transaction, or null: then errorText (when not null) receives the reason, cut to
+ * errorCapacity - 1 units and terminated. No password appears in the reason. */
+RP_API RPDbTransaction rpOpenTransaction(const RPChar* target, RPChar* errorText, size_t errorCapacity);
+
+/* Makes the changes permanent (rpCommitTransaction) or undoes them (rpRollbackTransaction). Answer 1 on success,
+ * 0 when the database failed, -1 for a handle that is not an open transaction. */
+RP_API int rpCommitTransaction(RPDbTransaction transaction);
+RP_API int rpRollbackTransaction(RPDbTransaction transaction);
+
+/* Closes the transaction, rolling back what was not committed. Answers 1, or -1 for a handle that is not open. */
+RP_API int rpCloseTransaction(RPDbTransaction transaction);
+
+/* Attaches the transaction to the object's table; null detaches. Answers 1; -1 for a transaction that is not open,
+ * -5 when no live object or the object has no table. */
+RP_API int rpSetTransaction(RPObject object, RPDbTransaction transaction);
+
+/* The types of a retrieval argument. RP_ARG_TEXT is a text read as the argument's declared type (ISO forms for
+ * dates and times, "." as the decimal point). */
+#define RP_ARG_TEXT 0
+#define RP_ARG_STRING 1
+#define RP_ARG_NUMBER 2
+#define RP_ARG_NULL 99
+
+/* One retrieval argument: a text (RP_ARG_TEXT, RP_ARG_STRING), a number (RP_ARG_NUMBER), or null. */
+typedef struct RPRetrieveArgument {
+  int type;
+  const RPChar* text;
+  double number;
+} RPRetrieveArgument;
+
+/* Retrieves the object's rows with `count` arguments (arguments may be null when count is 0). `redraw` nonzero
+ * redraws the display while rows arrive and raises the row-retrieved event. Answers the number of rows (0 for an
+ * empty result), -1 on failure, -9 when the host refused at retrieve start, -5 when no live object. */
+RP_API int32_t rpRetrieveRows(RPObject object, int redraw, const RPRetrieveArgument* arguments, int count);
+
+/* Cancels the object's running retrieve (call it from an event of the retrieve): the fetch stops after the current
+ * row and the rows so far stay; an open retrieve-as-needed cursor is closed. Answers 1 when a retrieve was
+ * running, 0 when none was, -5 when no live object. */
+RP_API int rpDbCancel(RPObject object);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RECORDPANE_DATABASE_H */

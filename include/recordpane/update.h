@@ -1,0 +1,24 @@
+/* The Recordpane engine: writing an object's changes back to its database. C99. */
+#ifndef RECORDPANE_UPDATE_H
+#define RECORDPANE_UPDATE_H
+
+#include <stdint.h>
+
+#include "recordpane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Sends the deletions, insertions and changes of the object's table. On the transaction attached to the object
+ * (rpSetTransaction) nothing is committed or rolled back: the host does. Without one the update connects with the
+ * table's own connection settings, commits on success and rolls back on failure. keepStatus 0: after success the
+ * current values become the original ones and no row is modified. Answers 0 success, -1 failure (no update table,
+ * no connection, or a row failed; nothing of the update is kept then), -5 no such object. */
+RP_API int32_t rpUpdateRows(RPObject object, int keepStatus);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,212 @@
+// The exported C interface of database transactions and retrieval. Transactions are checked against the set of
+// open ones; objects against the table of live instances.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/api/instance_table.h"
+#include "engine/api/recovery.h"
+#include "engine/core/instance.h"
+#include "engine/data/host_database.h"
+#include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
+#include "recordpane/database.h"
+
+namespace rp {
+namespace {
+
+constexpr int kNoInstance = -5;
+constexpr int kNotOpen = -1;
+
+// The open transactions, owned here; the handle is the record's address, looked up before every use.
+std::unordered_map<const void*, std::unique_ptr<RPTransaction>>& OpenTransactions() {
+  static std::unordered_map<const void*, std::unique_ptr<RPTransaction>> open;
+  return open;
+}
+
+// The objects each transaction was attached to, so that closing it detaches them.
+std::unordered_map<const void*, std::vector<InstanceHandle>>& Attachments() {
+  static std::unordered_map<const void*, std::vector<InstanceHandle>> attached;
+  return attached;
+}
+
+RPTransaction* Find(RPDbTransaction handle) {
+  auto& open = OpenTransactions();
+  const auto found = open.find(handle);
+  return found == open.end() ? nullptr : found->second.get();
+}
+
+std::u16string_view View(const RPChar* text) {
+  if (text == nullptr) {
+    return {};
+  }
+  const auto* units = reinterpret_cast<const char16_t*>(text);
+  return std::u16string_view(units, std::char_traits<char16_t>::length(units));
+}
+
+void CopyError(std::u16string_view error, RPChar* buffer, std::size_t capacity) {
+  if (buffer == nullptr || capacity == 0) {
+    return;
+  }
+  const std::size_t count = std::min(error.size(), capacity - 1);
+  std::memcpy(buffer, error.data(), count * sizeof(RPChar));
+  buffer[count] = 0;
+}
+
+template <class Work, class Result>
+Result Guarded(Result failure, Work&& work) {
+  try {
+    return work();
+  } catch (...) {
+    return failure;
+  }
+}
+
+// The caller's arguments against the table's definitions: texts are read as the declared type. Nothing when a
+// text does not read as its type; the check of counts and types is the retrieve's.
+std::optional<RPRetrieveArgValues> ReadArguments(const RPTableRecord& table, const RPRetrieveArgument* arguments,
+                                                 int count) {
+  RPRetrieveArgValues values;
+  for (int i = 0; i < count; ++i) {
+    const RPRetrieveArgument& argument = arguments[i];
+    const auto index = static_cast<std::size_t>(i);
+    const bool defined = index < table.retrieveArgs.size();
+    switch (argument.type) {
+      case RP_ARG_NULL:
+        values.values.push_back(RPArgValue{defined ? table.retrieveArgs[index].type : ArgumentType::String,
+                                           defined && table.retrieveArgs[index].isList,
+                                           {runtime::DbValue{}}});
+        break;
+      case RP_ARG_NUMBER:
+        values.values.push_back(RPArgValue{ArgumentType::Number, false, {argument.number}});
+        break;
+      case RP_ARG_STRING:
+        values.values.push_back(RPArgValue{ArgumentType::String, false, {std::u16string(View(argument.text))}});
+        break;
+      case RP_ARG_TEXT: {
+        if (!defined) {
+          values.values.push_back(RPArgValue{ArgumentType::String, false, {std::u16string(View(argument.text))}});
+          break;
+        }
+        std::optional<RPArgValue> value = rpArgValueFromText(View(argument.text), table.retrieveArgs[index]);
+        if (!value) {
+          return std::nullopt;
+        }
+        values.values.push_back(std::move(*value));
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  return values;
+}
+
+}  // namespace
+}  // namespace rp
+
+using namespace rp;
+
+extern "C" {
+
+RP_API RPDbTransaction rpOpenTransaction(const RPChar* target, RPChar* errorText, size_t errorCapacity) {
+  return Guarded(RPDbTransaction{nullptr}, [&] {
+    std::unique_ptr<RPTransaction> transaction = rpOpenHostTransaction(View(target));
+    if (!transaction->db->Connected()) {
+      CopyError(transaction->db->ErrorText(), errorText, errorCapacity);
+      return RPDbTransaction{nullptr};
+    }
+    auto* handle = reinterpret_cast<RPDbTransaction>(transaction.get());
+    OpenTransactions().emplace(handle, std::move(transaction));
+    return handle;
+  });
+}
+
+RP_API int rpCommitTransaction(RPDbTransaction handle) {
+  return Guarded(kNotOpen, [&] {
+    RPTransaction* transaction = Find(handle);
+    return transaction == nullptr ? kNotOpen : (rpDbCommitChanges(*transaction) ? 1 : 0);
+  });
+}
+
+RP_API int rpRollbackTransaction(RPDbTransaction handle) {
+  return Guarded(kNotOpen, [&] {
+    RPTransaction* transaction = Find(handle);
+    return transaction == nullptr ? kNotOpen : (rpDbRollbackChanges(*transaction) ? 1 : 0);
+  });
+}
+
+RP_API int rpCloseTransaction(RPDbTransaction handle) {
+  return Guarded(kNotOpen, [&] {
+    RPTransaction* transaction = Find(handle);
+    if (transaction == nullptr) {
+      return kNotOpen;
+    }
+    for (const InstanceHandle object : Attachments()[handle]) {
+      RPInstance* instance = ResolveInstance(object);
+      if (instance != nullptr && instance->table != nullptr && instance->table->hostTransaction == transaction) {
+        rpSetTableTransaction(*instance, nullptr);
+      }
+    }
+    Attachments().erase(handle);
+    OpenTransactions().erase(handle);
+    return 1;
+  });
+}
+
+RP_API int rpSetTransaction(RPObject object, RPDbTransaction handle) {
+  return Guarded(kNoInstance, [&] {
+    RPTransaction* transaction = nullptr;
+    if (handle != nullptr) {
+      transaction = Find(handle);
+      if (transaction == nullptr) {
+        return kNotOpen;
+      }
+    }
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
+    if (entry.Instance() == nullptr || entry.Instance()->table == nullptr) {
+      return kNoInstance;
+    }
+    if (handle != nullptr) {
+      Attachments()[handle].push_back(reinterpret_cast<InstanceHandle>(object));
+    }
+    return rpSetTableTransaction(*entry.Instance(), transaction);
+  });
+}
+
+RP_API int32_t rpRetrieveRows(RPObject object, int redraw, const RPRetrieveArgument* arguments, int count) {
+  return Guarded(std::int32_t{-1}, [&]() -> std::int32_t {
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
+    RPInstance* instance = entry.Instance();
+    if (instance == nullptr) {
+      return kNoInstance;
+    }
+    if (instance->table == nullptr || count < 0 || (count > 0 && arguments == nullptr)) {
+      return -1;
+    }
+    std::optional<RPRetrieveArgValues> values = ReadArguments(*instance->table, arguments, count);
+    if (!values) {
+      return -1;
+    }
+    return RunAtRecoveryPoint(
+        *instance, [&] { return rpTableRetrieve(*instance, redraw != 0, count > 0 ? &*values : nullptr); },
+        std::int32_t{-1});
+  });
+}
+
+RP_API int rpDbCancel(RPObject object) {
+  return Guarded(kNoInstance, [&] {
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
+    if (entry.Instance() == nullptr) {
+      return kNoInstance;
+    }
+    return RunAtRecoveryPoint(
+        *entry.Instance(), [&] { return rpDbCancel(*entry.Instance()); }, 0);
+  });
+}
+
+}  // extern "C"

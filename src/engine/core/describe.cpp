@@ -1,0 +1,214 @@
+#include <optional>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
+#include "engine/core/keyword_table.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/syntax_output.h"
+#include "engine/data/table.h"
+#include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
+#include "runtime/syntax/tokenizer.h"
+
+// Describe requests: the grammar of the items, their dispatch, and the entry points.
+
+namespace rp {
+
+using runtime::TokenKind;
+
+namespace {
+
+constexpr std::size_t kItemWordLength = 645;
+constexpr std::size_t kColumnPathLength = 389;
+
+std::u16string Lowered(std::u16string_view text, std::size_t limit) {
+  std::u16string lowered(text.substr(0, limit));
+  for (char16_t& c : lowered) {
+    c = rpFoldKeywordChar(c);
+  }
+  return lowered;
+}
+
+// The attributes of table column `column`, answered by a temporary column object over its column object's record,
+// or over none when the column has no column object.
+int DescribeColumn(RPSyntaxOutput& output, std::u16string_view path, std::int16_t column) {
+  RPColumnGob gob(output.instance->table->columns[static_cast<std::size_t>(column)].columnObject, column);
+  return gob.Describe(output, path);
+}
+
+// "#n" "." path: 0 answered, nonzero failed; -1 when the item does not begin with a column number.
+int DescribeColumnNumberItem(RPSyntaxOutput& output) {
+  runtime::Tokenizer& lexer = *output.tokenizer;
+  auto number = lexer.Next(TokenKind::ColumnNumber);
+  if (!number) {
+    return -1;
+  }
+  if (!lexer.Accept(TokenKind::Dot)) {
+    return 1;
+  }
+  const RPTableRecord* table = output.instance->table.get();
+  const std::u16string digits = number->text.substr(0, kItemWordLength);
+  const bool digitsOnly =
+      !digits.empty() && digits.size() <= 5 && digits.find_first_not_of(u"0123456789") == std::u16string::npos;
+  long n = 0;
+  for (char16_t c : digits) {
+    n = n * 10 + (c - u'0');
+  }
+  if (table == nullptr || !digitsOnly || n < 1 || n >= table->ColumnCount() ||
+      table->columns[static_cast<std::size_t>(n)].IsDropped()) {
+    return 1;
+  }
+  auto path = lexer.Next(TokenKind::Word);
+  if (!path) {
+    return 1;
+  }
+  output.currentObject = table->columns[static_cast<std::size_t>(n)].columnObject;
+  output.currentColumn = static_cast<std::int16_t>(n);
+  return DescribeColumn(output, Lowered(path->text, kColumnPathLength), static_cast<std::int16_t>(n));
+}
+
+// "evaluate" "(" quoted expression "," row ")": the value of an expression for one row.
+int DescribeEvaluateItem(RPSyntaxOutput& output) {
+  runtime::Tokenizer& lexer = *output.tokenizer;
+  if (!lexer.Accept(TokenKind::OpenParen)) {
+    return 1;
+  }
+  auto expression = lexer.Next(TokenKind::QuotedString);
+  if (!expression) {
+    return 1;
+  }
+  auto comma = lexer.Next(TokenKind::Punctuation);
+  if (!comma || comma->text != u",") {
+    if (comma) {
+      lexer.Unget(*comma);
+    }
+    return 1;
+  }
+  auto row = lexer.Next(TokenKind::WholeNumber);
+  if (!row || !lexer.Accept(TokenKind::CloseParen)) {
+    return 1;
+  }
+  // TODO: compile the text (rpCompileExprReport), recompute the aggregates it holds, evaluate it to text for the
+  // clamped row, and afterwards remove from the aggregate lists every entry that this item added, so that repeated
+  // evaluate items do not fill the lists. The expression compiler and the evaluator do not exist yet, so the item
+  // cannot be answered.
+  return 1;
+}
+
+}  // namespace
+
+int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
+  runtime::Tokenizer& lexer = *output.tokenizer;
+  RPInstance& target = *output.instance;
+  for (;;) {
+    if (lexer.Accept(TokenKind::EndOfText)) {
+      return 0;
+    }
+    int result = 1;
+    if (auto word = lexer.Next(TokenKind::Word)) {
+      const std::u16string item = Lowered(word->text, kItemWordLength);
+      const std::size_t dot = item.find(u'.');
+      if (dot != std::u16string::npos) {
+        const std::u16string_view name = std::u16string_view(item).substr(0, dot);
+        const std::u16string_view path = std::u16string_view(item).substr(dot + 1);
+        if (name == u"recordpane") {
+          result = DescribeProperty(output, path);
+        } else if (RPObjectRecord* record = LookupRecord(name)) {
+          output.currentObject = record;
+          // TODO: a column object also sets the current column number from its record's column part, once the
+          // column kind exists.
+          RPGob* gob = LookupName(name);
+          result = gob != nullptr ? gob->Describe(output, path) : 1;
+        } else {
+          if (!target.exprContext && target.table) {
+            rpBuildExprContext(target);
+          }
+          if (const RPExprContext* names = target.exprContext.get()) {
+            if (auto column = names->columnNames.find(std::u16string(name)); column != names->columnNames.end()) {
+              const auto number = static_cast<std::int16_t>(column->second);
+              output.currentObject = target.table->columns[static_cast<std::size_t>(number)].columnObject;
+              output.currentColumn = number;
+              result = DescribeColumn(output, path, number);
+            }
+          }
+        }
+      } else if (item == u"evaluate") {
+        result = DescribeEvaluateItem(output);
+      }
+    } else {
+      result = DescribeColumnNumberItem(output);
+      if (result < 0) {
+        result = 1;
+      }
+    }
+    if (result != 0) {
+      output.Append(u'!');
+      return result;
+    }
+  }
+}
+
+std::optional<std::u16string> RPRecordpane::GetDescribe(RPInstance* instance, std::u16string_view request) {
+  if (instance == nullptr) {
+    return std::nullopt;
+  }
+  RPSyntaxOutput output;
+  output.instance = instance;
+  // TODO: the crosstab rule (answer on the crosstab's compiled definition copy, then once more on the crosstab
+  // when that fails) arrives with the crosstab presentation, which makes the copy.
+  runtime::Tokenizer lexer{std::u16string(request)};
+  output.tokenizer = &lexer;
+  if (instance->presentation) {
+    instance->presentation->DescribeItem(output);
+  }
+  return std::move(output.text);
+}
+
+std::optional<std::u16string> RPRecordpane::DescribeRequest(std::u16string_view request) {
+  if (instance_.state2.Has(State2::NestedChildInstance) && instance_.nestedLink &&
+      !instance_.state2.Has(State2::BuildInProgress)) {
+    // TODO: the shared definition of a nested report answers for the child of its parent's current row
+    // (RPNestedReport::Attach), which arrives with nested reports; until then it has no child to answer for.
+    return std::nullopt;
+  }
+  return GetDescribe(&instance_, request);
+}
+
+std::optional<std::u16string> rpDescribeInstance(RPInstance* instance, std::u16string_view request) {
+  RPRecordpane* presentation = nullptr;
+  if (!rpInstanceFromHandle(instance, presentation) || presentation == nullptr) {
+    return std::nullopt;
+  }
+  return presentation->DescribeRequest(request);
+}
+
+std::optional<std::u16string> rpDescribe(platform::Hwnd window, std::u16string_view request) {
+  RPRecordpane* presentation = nullptr;
+  if (!rpInstanceFromWindow(window, presentation) || presentation == nullptr) {
+    return std::nullopt;
+  }
+  return presentation->DescribeRequest(request);
+}
+
+std::optional<RPPropertyPath> rpPropertyPathResolve(RPInstance* instance, std::u16string_view path) {
+  if (instance == nullptr) {
+    return std::nullopt;
+  }
+  RPSyntaxOutput output;
+  output.instance = instance;
+  runtime::Tokenizer lexer{std::u16string(path)};
+  output.tokenizer = &lexer;
+  RPPropertyPath resolved;
+  if (instance->presentation) {
+    resolved.status = instance->presentation->DescribeItem(output);
+  }
+  resolved.answer = std::move(output.text);
+  resolved.object = output.currentObject;
+  resolved.column = output.currentColumn;
+  return resolved;
+}
+
+}  // namespace rp

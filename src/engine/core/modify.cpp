@@ -1,0 +1,595 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/band.h"
+#include "engine/core/clause_parsers.h"
+#include "engine/core/column_ref_resolution.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
+#include "engine/core/keyword_table.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/syntax_reader.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/table.h"
+#include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
+#include "runtime/syntax/tokenizer.h"
+#include "runtime/text/message_text.h"
+#include "runtime/text/string_table.h"
+
+// Modify requests: the grammar of the items, the verbs create, destroy and table, the error text and the work
+// done once after the last item.
+
+namespace rp {
+
+using runtime::TokenKind;
+
+namespace {
+
+constexpr std::size_t kItemWordLength = 511;
+constexpr std::size_t kNameLength = 389;
+constexpr std::u16string_view kNoObjectText = u"There is no Recordpane object to modify.";
+
+std::u16string Lowered(std::u16string_view text, std::size_t limit) {
+  std::u16string lowered(text.substr(0, limit));
+  for (char16_t& c : lowered) {
+    c = rpFoldKeywordChar(c);
+  }
+  return lowered;
+}
+
+enum class Verb : std::int16_t { Create = 0, Table = 1, Destroy = 2 };
+
+constexpr auto kVerbs = rpKeywordTable({
+    {u"CREATE", 0},
+    {u"DESTROY", 2},
+    {u"TABLE", 1},
+});
+
+// The clauses that "create" builds an object from.
+enum class CreateClause : std::int16_t {
+  Bitmap,
+  Button,
+  Column,
+  Compute,
+  Ellipse,
+  Graph,
+  GroupBox,
+  InkPic,
+  Line,
+  Rectangle,
+  Report,
+  RoundRectangle,
+  TableBlob,
+  TableColumn,
+  Text,
+};
+
+constexpr std::int16_t CC(CreateClause clause) {
+  return static_cast<std::int16_t>(clause);
+}
+
+constexpr auto kCreateClauses = rpKeywordTable({
+    {u"BITMAP", CC(CreateClause::Bitmap)},
+    {u"BUTTON", CC(CreateClause::Button)},
+    {u"COLUMN", CC(CreateClause::Column)},
+    {u"COMPUTE", CC(CreateClause::Compute)},
+    {u"ELLIPSE", CC(CreateClause::Ellipse)},
+    {u"OVAL", CC(CreateClause::Ellipse)},
+    {u"GRAPH", CC(CreateClause::Graph)},
+    {u"GROUPBOX", CC(CreateClause::GroupBox)},
+    {u"INKPIC", CC(CreateClause::InkPic)},
+    {u"LINE", CC(CreateClause::Line)},
+    {u"RECTANGLE", CC(CreateClause::Rectangle)},
+    {u"REPORT", CC(CreateClause::Report)},
+    {u"ROUNDRECTANGLE", CC(CreateClause::RoundRectangle)},
+    {u"TABLEBLOB", CC(CreateClause::TableBlob)},
+    {u"TABLECOLUMN", CC(CreateClause::TableColumn)},
+    {u"TEXT", CC(CreateClause::Text)},
+});
+
+int RunObjectClause(RPCompileContext& context, CreateClause clause) {
+  switch (clause) {
+    case CreateClause::Bitmap:
+      return rpParseBitmapClause(context, nullptr);
+    case CreateClause::Button:
+      return rpParseButtonClause(context, nullptr);
+    case CreateClause::Column:
+      return rpParseColumnClause(context, nullptr);
+    case CreateClause::Compute:
+      return rpParseComputeClause(context, nullptr);
+    case CreateClause::Ellipse:
+      return rpParseEllipseClause(context, nullptr);
+    case CreateClause::Graph:
+      return rpParseGraphClause(context, nullptr);
+    case CreateClause::GroupBox:
+      return rpParseGroupBoxClause(context, nullptr);
+    case CreateClause::InkPic:
+      return rpParseInkPicClause(context, nullptr);
+    case CreateClause::Line:
+      return rpParseLineClause(context, nullptr);
+    case CreateClause::Rectangle:
+      return rpParseRectClause(context, nullptr);
+    case CreateClause::Report:
+      return rpParseReportClause(context, nullptr);
+    case CreateClause::RoundRectangle:
+      return rpParseRoundRectClause(context, nullptr);
+    case CreateClause::TableBlob:
+      return rpParseTableBlobClause(context, nullptr);
+    case CreateClause::Text:
+      return rpParseTextClause(context, nullptr);
+    case CreateClause::TableColumn:
+      break;
+  }
+  return 1;
+}
+
+// Every band record of the instance, in band order: background, headers, detail, footer, summary, the groups'
+// headers and trailers, foreground.
+template <class Visit>
+void ForEachBandRecord(RPInstance& instance, Visit&& visit) {
+  auto one = [&](RPBandRecord* band) {
+    if (band != nullptr) {
+      visit(*band);
+    }
+  };
+  one(instance.background.get());
+  for (const auto& header : instance.headers) {
+    one(header.get());
+  }
+  one(instance.detail.get());
+  one(instance.footer.get());
+  one(instance.summary.get());
+  for (const auto& group : instance.groups) {
+    one(group->header.get());
+    one(group->trailer.get());
+  }
+  one(instance.foreground.get());
+}
+
+bool SummaryHasObjects(const RPInstance& instance) {
+  return instance.summary && !instance.summary->objects.empty();
+}
+
+}  // namespace
+
+class RPModifyItems {
+ public:
+  RPModifyItems(RPRecordpane& presentation, RPModifyContext& context)
+      : presentation_(presentation), context_(context), lexer_(*context.tokenizer), target_(*context.instance) {}
+
+  int Run() {
+    for (;;) {
+      if (lexer_.Accept(TokenKind::EndOfText)) {
+        return 0;
+      }
+      const int result = Item();
+      if (result > 0) {
+        return Fail(result);
+      }
+      if (result < 0) {
+        return result;
+      }
+      if (context_.crosstabOwner != nullptr && !context_.after.handledInPlace) {
+        context_.after.reloadCrosstabData = true;
+      }
+      context_.after.handledInPlace = false;
+      if (context_.after.stop) {
+        return 0;
+      }
+    }
+  }
+
+ private:
+  int Fail(int status) {
+    const auto line = static_cast<std::int32_t>(lexer_.Line());
+    const auto column = static_cast<std::int32_t>(lexer_.Column());
+    auto text = runtime::MessageText(runtime::string_id::kLineColumnIncorrectSyntax, {line, column});
+    if (!text) {
+      const std::string fallback =
+          fmt::format("Message {} not in resource file.", runtime::string_id::kLineColumnIncorrectSyntax);
+      text = std::u16string(fallback.begin(), fallback.end());
+    }
+    context_.errorText = std::move(*text);
+    return status;
+  }
+
+  // One item: 0 applied, positive failed, negative applied and the request ends.
+  int Item() {
+    auto word = lexer_.Next(TokenKind::Word);
+    if (!word) {
+      if (const int result = ColumnNumberItem(); result >= 0) {
+        return result;
+      }
+      return AllObjectsItem();
+    }
+    const std::u16string item = Lowered(word->text, kItemWordLength);
+    const std::size_t dot = item.find(u'.');
+    if (dot == std::u16string::npos) {
+      switch (static_cast<Verb>(rpKeywordLookup(item, kVerbs))) {
+        case Verb::Create:
+          return CreateVerb();
+        case Verb::Destroy:
+          return DestroyVerb();
+        case Verb::Table:
+          return TableVerb();
+      }
+      return 1;
+    }
+    const std::u16string_view name = std::u16string_view(item).substr(0, dot);
+    const std::u16string_view path = std::u16string_view(item).substr(dot + 1);
+    if (name == u"recordpane") {
+      return presentation_.Modify(context_, path) == 1 ? 0 : 1;
+    }
+    if (presentation_.LookupRecord(name) != nullptr) {
+      if (!rpSyntaxSkipEquals(context_)) {
+        return 1;
+      }
+      if (target_.presentationStyle == PresentationStyle::Label) {
+        context_.after.labelRelayout = true;
+      }
+      RPGob* gob = presentation_.LookupName(name);
+      // TODO: with a crosstab redirect, a change that the object handled in place is handed on to the crosstab's
+      // generated objects, once the crosstab presentation exists.
+      return gob != nullptr && gob->Modify(context_, path) == 0 ? 0 : 1;
+    }
+    if (!target_.exprContext && target_.table) {
+      rpBuildExprContext(target_);
+      context_.exprContext = target_.exprContext.get();
+    }
+    if (target_.exprContext == nullptr) {
+      return 1;
+    }
+    const auto column = target_.exprContext->columnNames.find(std::u16string(name));
+    if (column == target_.exprContext->columnNames.end() || !rpSyntaxSkipEquals(context_)) {
+      return 1;
+    }
+    return ModifyColumn(path, column->second);
+  }
+
+  // Through the live column object of the table column, or a temporary one without a record when it has none.
+  int ModifyColumn(std::u16string_view path, std::int32_t column) {
+    const RPTableRecord* table = target_.table.get();
+    if (table == nullptr || column < 1 || column >= table->ColumnCount()) {
+      return 1;
+    }
+    RPObjectRecord* record = table->columns[static_cast<std::size_t>(column)].columnObject;
+    RPGob* live = record != nullptr && !record->name.empty() ? presentation_.LookupName(record->name) : nullptr;
+    if (live != nullptr && live->Record() == record) {
+      return live->Modify(context_, path) == 0 ? 0 : 1;
+    }
+    RPColumnGob temporary(nullptr, static_cast<std::int16_t>(column));
+    return temporary.Modify(context_, path) == 0 ? 0 : 1;
+  }
+
+  // "#n" "." path "=" value; -1 when the item does not begin with a column number.
+  int ColumnNumberItem() {
+    auto number = lexer_.Next(TokenKind::ColumnNumber);
+    if (!number) {
+      return -1;
+    }
+    const int n = ColumnNumber(number->text);
+    if (!lexer_.Accept(TokenKind::Dot) || n < 0) {
+      return 1;
+    }
+    auto path = lexer_.Next(TokenKind::Word);
+    if (!path || !rpSyntaxSkipEquals(context_)) {
+      return 1;
+    }
+    const int result = ModifyColumn(Lowered(path->text, kNameLength), n);
+    if (result == 0 && target_.presentationStyle == PresentationStyle::Label) {
+      context_.after.labelRelayout = true;
+    }
+    return result;
+  }
+
+  // The column that a column-number token names: 1 to count - 1 and not removed; -1 otherwise.
+  int ColumnNumber(std::u16string_view digits) const {
+    const RPTableRecord* table = target_.table.get();
+    if (table == nullptr || digits.empty() || digits.size() > 5) {
+      return -1;
+    }
+    const std::int32_t n = rpSyntaxWholeNumber(digits);
+    if (n < 1 || n >= table->ColumnCount() || table->columns[static_cast<std::size_t>(n)].IsDropped()) {
+      return -1;
+    }
+    return n;
+  }
+
+  // "*" "." rest: the rest applied to every named object; the request ends there.
+  int AllObjectsItem() {
+    auto star = lexer_.Next(TokenKind::Punctuation);
+    if (!star) {
+      return 1;
+    }
+    if (star->text != u"*" || lexer_.CurrentChar() != u'.') {
+      lexer_.Unget(*star);
+      return 1;
+    }
+    if (presentation_.applyingToAllObjects_) {
+      return 1;
+    }
+    const std::u16string rest(lexer_.Rest().substr(1));
+    std::vector<std::u16string> names;
+    ForEachBandRecord(target_, [&](RPBandRecord& band) {
+      for (const auto& record : band.objects) {
+        if (!record->name.empty()) {
+          names.push_back(record->name);
+        }
+      }
+    });
+    presentation_.applyingToAllObjects_ = true;
+    for (const std::u16string& name : names) {
+      // An object that does not take the change is passed over.
+      (void)presentation_.ModifyRequest(name + u"." + rest);
+    }
+    presentation_.applyingToAllObjects_ = false;
+    return -1;
+  }
+
+  int CreateVerb() {
+    auto word = lexer_.Next(TokenKind::Word);
+    if (!word) {
+      return 1;
+    }
+    const std::int16_t code = rpKeywordLookup(word->text, kCreateClauses);
+    if (code < 0) {
+      return 1;
+    }
+    const auto clause = static_cast<CreateClause>(code);
+    RPCompileContext& compile = context_.compile;
+    compile.exprContext = target_.exprContext.get();
+    if (clause == CreateClause::TableColumn) {
+      // One pair of parentheses: the column definition's own.
+      if (lexer_.CurrentChar() != u'(' || rpAddTableColumn(compile) != 0) {
+        return 1;
+      }
+      context_.exprContext = target_.exprContext.get();
+      return 0;
+    }
+    if (!lexer_.Accept(TokenKind::OpenParen)) {
+      return 1;
+    }
+    const bool crosstab = target_.presentationStyle == PresentationStyle::Crosstab;
+    if (crosstab && (clause == CreateClause::Column || clause == CreateClause::InkPic ||
+                     clause == CreateClause::Report || clause == CreateClause::TableBlob)) {
+      return 1;
+    }
+    // The new record is the one that the clause appends to its band.
+    std::vector<std::pair<RPBandRecord*, std::size_t>> before;
+    ForEachBandRecord(target_, [&](RPBandRecord& band) { before.emplace_back(&band, band.objects.size()); });
+    const bool hadBackground = target_.background != nullptr;
+    const bool hadForeground = target_.foreground != nullptr;
+    const bool summaryHadObjects = SummaryHasObjects(target_);
+    if (RunObjectClause(compile, clause) != 0) {
+      return 1;
+    }
+    RPObjectRecord* created = nullptr;
+    ForEachBandRecord(target_, [&](RPBandRecord& band) {
+      const auto known =
+          std::find_if(before.begin(), before.end(), [&](const auto& entry) { return entry.first == &band; });
+      const std::size_t old = known != before.end() ? known->second : 0;
+      if (created == nullptr && band.objects.size() > old) {
+        created = band.objects.back().get();
+      }
+    });
+    if (created != nullptr) {
+      for (char16_t& c : created->name) {
+        c = rpFoldKeywordChar(c);
+      }
+      RPBand* band = presentation_.FindBandById(created->band);
+      RPGob* gob = band != nullptr ? band->CreateGob(*created) : nullptr;
+      presentation_.RegisterObject(*created, gob);
+      if (created->kind == ObjectKind::Column) {
+        context_.QueueEditorUpdate(created);
+        // TODO: rebuild the column tab order (rpBuildColumnTabOrder) once it exists.
+      }
+      // TODO: redraw the new object (rpObjectChanged) once painting exists.
+    }
+    if (!lexer_.Accept(TokenKind::CloseParen)) {
+      return 1;  // the object stays created
+    }
+    if (target_.gridLayout) {
+      context_.after.rebuildGridLayout = true;
+    }
+    if (hadBackground != (target_.background != nullptr) || hadForeground != (target_.foreground != nullptr) ||
+        summaryHadObjects != SummaryHasObjects(target_)) {
+      // TODO: set the paint row range again (RPRecordpane::PaintSetRowRange) once painting exists.
+      context_.after.relayout = summaryHadObjects != SummaryHasObjects(target_) || context_.after.relayout;
+    }
+    if (target_.presentationStyle == PresentationStyle::Label) {
+      context_.after.labelRelayout = true;
+    }
+    return 0;
+  }
+
+  int DestroyVerb() {
+    auto word = lexer_.Next(TokenKind::Word);
+    if (!word) {
+      if (auto number = lexer_.Next(TokenKind::ColumnNumber)) {
+        lexer_.Unget(*number);
+      }
+      return 1;
+    }
+    const std::u16string name = Lowered(word->text, kNameLength);
+    const bool summaryHadObjects = SummaryHasObjects(target_);
+    if (name == u"column") {
+      RemoveColumn();
+    } else {
+      RPObjectRecord* record = presentation_.LookupRecord(name);
+      if (record == nullptr) {
+        return 1;
+      }
+      presentation_.DestroyObject(record, context_);
+      context_.widestExtentChanged = true;
+    }
+    if (target_.table) {
+      target_.sparseColumns =
+          rpResolveColumnRefList(target_.sparseNames, target_.table->columns,
+                                 [&](std::u16string_view lowerName) { return presentation_.LookupRecord(lowerName); });
+      target_.table->currentColumn = -1;
+    }
+    if (target_.gridLayout) {
+      context_.after.rebuildGridLayout = true;
+    }
+    if (summaryHadObjects != SummaryHasObjects(target_)) {
+      context_.after.relayout = true;
+    }
+    return 0;
+  }
+
+  // "destroy column" name-or-#n: no column of that name or number is no error.
+  void RemoveColumn() {
+    RPTableRecord* table = target_.table.get();
+    int n = -1;
+    if (auto number = lexer_.Next(TokenKind::ColumnNumber)) {
+      n = ColumnNumber(number->text);
+    } else if (auto word = lexer_.Next(TokenKind::Word)) {
+      if (!target_.exprContext && table != nullptr) {
+        rpBuildExprContext(target_);
+      }
+      if (target_.exprContext) {
+        const auto found = target_.exprContext->columnNames.find(Lowered(word->text, kNameLength));
+        if (found != target_.exprContext->columnNames.end()) {
+          n = found->second;
+        }
+      }
+    }
+    if (table == nullptr || n < 1 || target_.presentationStyle == PresentationStyle::Crosstab) {
+      return;
+    }
+    RPColumnDef& column = table->columns[static_cast<std::size_t>(n)];
+    if (column.columnObject != nullptr) {
+      presentation_.DestroyObject(column.columnObject, context_);
+    }
+    // TODO: reset the column's code-table values (RPRecordpane::ResetColumnValues) once code tables are kept.
+    for (RPDataBuffer* buffer : {static_cast<RPDataBuffer*>(table->deleted.get()),
+                                 static_cast<RPDataBuffer*>(table->filter.get()), table->primary.get()}) {
+      if (buffer == nullptr) {
+        continue;
+      }
+      for (std::int32_t row = 0; row < buffer->RowCount(); ++row) {
+        buffer->FreeItem(row, n);
+        buffer->DropOriginal(row, n);
+      }
+    }
+    if (column.compute) {
+      --table->computedColumns;
+    }
+    if (column.type == ColumnType::Blob) {
+      --table->blobColumns;
+    }
+    std::erase(table->keyColumns, static_cast<std::int16_t>(n));
+    column = RPColumnDef{};
+    column.number = n;
+    column.flagsB.Set(ColumnFlagB::FreeSlot);
+    ++table->freeColumnSlots;
+    rpBuildExprContext(target_);
+    context_.exprContext = target_.exprContext.get();
+    context_.compile.exprContext = context_.exprContext;
+  }
+
+  int TableVerb() {
+    RPTable* table = presentation_.Table();
+    if (table == nullptr) {
+      return 1;
+    }
+    return table->ModifyDefinition(context_) == 0 ? 0 : 1;
+  }
+
+  RPRecordpane& presentation_;
+  RPModifyContext& context_;
+  runtime::Tokenizer& lexer_;
+  RPInstance& target_;
+};
+
+int RPRecordpane::ModifyVerb(RPModifyContext& context) {
+  return RPModifyItems(*this, context).Run();
+}
+
+namespace {
+
+// The work that the items asked for, once, in its fixed order.
+void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
+  const RPAfterModifyFlags& after = context.after;
+  if (after.reloadCrosstabData) {
+    // TODO: reload the crosstab's data from its stored block once the crosstab presentation exists.
+  }
+  for (RPObjectRecord* record : context.pendingEditors) {
+    (void)record;
+    // TODO: make the in-place editor of each queued column again once the control's editors exist.
+  }
+  if (after.recomputeAggregates) {
+    // TODO: recompute every aggregate and refresh once aggregates are computed.
+  }
+  if (after.labelRelayout) {
+    // TODO: run the label presentation's layout hooks once the label style exists.
+  }
+  if (after.refreshGridService || after.rebuildGridLayout || after.arrangeGridColumns) {
+    // TODO: refresh, rebuild or arrange the grid layout once it exists.
+  }
+  if (after.relayout || after.scrollBars || context.widestExtentChanged) {
+    // TODO: lay the bands out again, recompute the widest object, the visible rows and the scroll bars once layout
+    // exists.
+  }
+  (void)instance;
+}
+
+}  // namespace
+
+std::optional<std::u16string> RPRecordpane::ModifyRequest(std::u16string_view request) {
+  RPInstance& instance = instance_;
+  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink &&
+      !instance.state2.Has(State2::BuildInProgress)) {
+    // TODO: the shared definition of a nested report is modified through the child of its parent
+    // (RPNestedReport::Attach), which arrives with nested reports. Nothing is applied, and that is an error.
+    return std::u16string(kNoObjectText);
+  }
+  instance.state.Set(State::SyntaxModified);
+  // TODO: the crosstab redirect to the compiled definition copy arrives with the crosstab presentation.
+
+  if (!instance.exprContext && instance.table) {
+    rpBuildExprContext(instance);
+  }
+  runtime::Tokenizer lexer{std::u16string(request)};
+  RPModifyContext context;
+  context.tokenizer = &lexer;
+  context.instance = &instance;
+  context.resultOwner = &instance;
+  context.exprContext = instance.exprContext.get();
+  context.compile.tokenizer = &lexer;
+  context.compile.instance = &instance;
+  context.compile.exprContext = context.exprContext;
+
+  ModifyVerb(context);
+  RunAfterModifyWork(instance, context);
+  // TODO: repaint the window through the current renderer once rendering exists.
+  return std::move(context.errorText);
+}
+
+std::optional<std::u16string> rpModifyInstance(RPInstance* instance, std::u16string_view request) {
+  RPRecordpane* presentation = nullptr;
+  if (!rpInstanceFromHandle(instance, presentation) || presentation == nullptr) {
+    return std::u16string(kNoObjectText);
+  }
+  return presentation->ModifyRequest(request);
+}
+
+std::optional<std::u16string> rpModify(platform::Hwnd window, std::u16string_view request) {
+  RPRecordpane* presentation = nullptr;
+  if (!rpInstanceFromWindow(window, presentation) || presentation == nullptr) {
+    return std::u16string(kNoObjectText);
+  }
+  return presentation->ModifyRequest(request);
+}
+
+}  // namespace rp

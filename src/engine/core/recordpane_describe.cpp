@@ -1,0 +1,637 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/band.h"
+#include "engine/core/band_keywords.h"
+#include "engine/core/group.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/label_settings.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/recordpane_properties.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/syntax_reader.h"
+#include "engine/data/table.h"
+#include "engine/data/table_keywords.h"
+#include "engine/gobs/object_record.h"
+#include "runtime/syntax/tokenizer.h"
+
+// The describe of the presentation's own properties ("recordpane." paths).
+
+namespace rp {
+
+using runtime::TokenKind;
+
+namespace {
+
+constexpr std::size_t kGroupPathLength = 40;
+
+consteval std::int16_t K(std::u16string_view name) {
+  return rpRecordpaneProperty(name);
+}
+
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+
+void WriteEscapedOrUnknown(RPSyntaxOutput& output, const std::u16string& text) {
+  rpSyntaxWriteText(output, text.empty() ? std::u16string(u"?") : rpSyntaxEscape(text));
+}
+
+std::u16string Digits(std::size_t n) {
+  const std::string text = fmt::format("{}", n);
+  return std::u16string(text.begin(), text.end());
+}
+
+// The names of the table columns (for OBJECTS) and of the objects of every band, TAB-separated.
+std::u16string ObjectList(const RPInstance& instance, bool withColumns) {
+  // TODO: the rich-text presentation's objects lead the list, and an object or column without a name first gets
+  // one (rpSyntaxEnsureObjectName), once those exist; until then unnamed ones are left out.
+  std::u16string names;
+  auto add = [&](const std::u16string& name) {
+    if (name.empty()) {
+      return;
+    }
+    if (!names.empty()) {
+      names.push_back(u'\t');
+    }
+    names += name;
+  };
+  if (withColumns && instance.table) {
+    for (int i = 1; i < instance.table->ColumnCount(); ++i) {
+      const RPColumnDef& column = instance.table->columns[static_cast<std::size_t>(i)];
+      const bool listedAsObject = column.columnObject != nullptr && column.columnObject->name == column.name;
+      if (!column.IsDropped() && !listedAsObject) {
+        add(column.name);
+      }
+    }
+  }
+  auto band = [&](const RPBandRecord* record, bool skipCopies, bool skipCrosstabs) {
+    if (record == nullptr) {
+      return;
+    }
+    for (const auto& object : record->objects) {
+      if ((skipCopies && object->flags.Has(ObjectFlag::LabelCopy)) ||
+          (skipCrosstabs && object->kind == ObjectKind::Crosstab)) {
+        continue;
+      }
+      add(object->name);
+    }
+  };
+  band(instance.background.get(), true, false);
+  for (const auto& header : instance.headers) {
+    band(header.get(), false, false);
+  }
+  band(instance.detail.get(), true, false);
+  band(instance.footer.get(), false, false);
+  band(instance.summary.get(), false, false);
+  for (const auto& group : instance.groups) {
+    band(group->header.get(), false, false);
+    band(group->trailer.get(), false, false);
+  }
+  band(instance.foreground.get(), true, true);
+  return names;
+}
+
+}  // namespace
+
+RPSection rpPropertySection(std::u16string_view path, std::u16string_view& rest) {
+  std::size_t dot = path.find(u'.');
+  if (dot == std::u16string_view::npos) {
+    return RPSection::None;
+  }
+  const std::u16string_view first = path.substr(0, dot);
+  if (first == u"export" || first == u"import") {
+    dot = path.find(u'.', dot + 1);
+    if (dot == std::u16string_view::npos) {
+      return RPSection::None;
+    }
+  }
+  const std::u16string_view name = path.substr(0, dot);
+  rest = path.substr(dot + 1);
+  struct Entry {
+    std::u16string_view name;
+    RPSection section;
+  };
+  static constexpr Entry kSections[] = {
+      {u"detail", RPSection::Detail},        {u"header", RPSection::Header},
+      {u"footer", RPSection::Footer},        {u"summary", RPSection::Summary},
+      {u"table", RPSection::Table},          {u"tree", RPSection::Tree},
+      {u"htmltable", RPSection::Generator},  {u"htmlgen", RPSection::Generator},
+      {u"cssgen", RPSection::Generator},     {u"jsgen", RPSection::Generator},
+      {u"xhtmlgen", RPSection::Generator},   {u"xmlgen", RPSection::Generator},
+      {u"xsltgen", RPSection::Generator},    {u"export.xml", RPSection::Generator},
+      {u"import.xml", RPSection::Generator}, {u"export.xhtml", RPSection::Generator},
+      {u"export.pdf", RPSection::Generator},
+  };
+  for (const Entry& entry : kSections) {
+    if (entry.name == name) {
+      return entry.section;
+    }
+  }
+  return RPSection::None;
+}
+
+bool rpSplitGroupBandPath(std::u16string_view text, int& level, std::u16string_view& attribute) {
+  text = text.substr(0, kGroupPathLength);
+  const std::size_t dot = text.find(u'.');
+  if (dot == std::u16string_view::npos || dot == 0 || dot > 5) {
+    return false;
+  }
+  level = 0;
+  for (char16_t c : text.substr(0, dot)) {
+    if (!IsDigit(c)) {
+      return false;
+    }
+    level = level * 10 + (c - u'0');
+  }
+  attribute = text.substr(dot + 1);
+  return true;
+}
+
+int RPRecordpane::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  return DescribeProperty(output, attribute) == 0 ? 1 : 0;
+}
+
+int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view path) {
+  RPInstance& instance = instance_;
+
+  // Header band by number: "header" "[" N "]" "." word.
+  if (path == u"header" && output.tokenizer != nullptr) {
+    runtime::Tokenizer& lexer = *output.tokenizer;
+    if (auto open = lexer.Next(TokenKind::Punctuation)) {
+      if (open->text != u"[") {
+        lexer.Unget(*open);
+      } else {
+        auto number = lexer.Next(TokenKind::WholeNumber);
+        auto close = number ? lexer.Next(TokenKind::Punctuation) : std::nullopt;
+        if (!number || !close || close->text != u"]" || !lexer.Accept(TokenKind::Dot)) {
+          return 1;
+        }
+        auto word = lexer.Next(TokenKind::Word);
+        RPBand* band = number->text.size() <= 5 ? FindBandByNumber(rpSyntaxWholeNumber(number->text)) : nullptr;
+        if (!word || band == nullptr) {
+          return 1;
+        }
+        std::u16string attribute = word->text;
+        for (char16_t& c : attribute) {
+          c = rpFoldKeywordChar(c);
+        }
+        return band->Describe(output, attribute) == 1 ? 0 : 1;
+      }
+    }
+  }
+
+  const std::size_t dot = path.find(u'.');
+  const bool digitAfterDot = dot != std::u16string_view::npos && dot + 1 < path.size() && IsDigit(path[dot + 1]);
+  if (digitAfterDot) {
+    // Group bands: "header.L.attribute" and "trailer.L.attribute".
+    const std::u16string_view kind = path.substr(0, dot);
+    int level = 0;
+    std::u16string_view attribute;
+    if ((kind != u"header" && kind != u"trailer") || !rpSplitGroupBandPath(path.substr(dot + 1), level, attribute)) {
+      return 1;
+    }
+    if (instance.groups.empty() || static_cast<std::size_t>(std::max(level, 1)) > instance.groups.size()) {
+      return 1;
+    }
+    RPGroup* group = FindGroupEntry(instance.groups[static_cast<std::size_t>(std::max(level, 1) - 1)].get());
+    if (group == nullptr) {
+      return 1;
+    }
+    const std::u16string full = std::u16string(kind) + u"." + std::u16string(attribute);
+    return group->Describe(output, full) > 0 ? 0 : 1;
+  }
+
+  std::u16string_view rest;
+  const RPSection section = rpPropertySection(path, rest);
+  RPObject* member = nullptr;
+  switch (section) {
+    case RPSection::Detail:
+      member = detail_.get();
+      break;
+    case RPSection::Header:
+      member = headers_.empty() ? nullptr : headers_.front().get();
+      break;
+    case RPSection::Footer:
+      member = footer_.get();
+      break;
+    case RPSection::Summary:
+      member = summary_.get();
+      break;
+    case RPSection::Table:
+      member = table_.get();
+      break;
+    case RPSection::Tree:
+      if (!instance.tree) {
+        return 0;  // no tree: answered with nothing
+      }
+      // TODO: the tree object answers its attributes once it exists.
+      return 1;
+    case RPSection::Generator:
+      // TODO: the export and generator settings objects answer their attributes once they exist.
+      return 1;
+    case RPSection::None:
+      break;
+  }
+  if (member != nullptr) {
+    const int result = member->Describe(output, rest);
+    if (result >= 0) {
+      return result == 1 ? 0 : 1;
+    }
+  } else if (section == RPSection::Table) {
+    rpSyntaxWriteText(output, u"?");  // no table record
+    return 0;
+  }
+
+  if (path == u"objects.group") {
+    return 1;  // not offered
+  }
+
+  const std::int16_t code = rpKeywordLookup(path, kRecordpaneKeywords);
+  if (code < 0) {
+    return 1;
+  }
+  const RPBackgroundRecord& background = instance.backgroundSettings;
+  const RPPrintSettings& print = instance.print;
+  const RPLabelSettings* label = instance.label.get();
+  switch (code) {
+    case K(u"COLOR"):
+      rpSyntaxWriteLong(output, static_cast<std::int32_t>(background.colour));
+      return 0;
+    case K(u"GRADIENT.ANGLE"):
+      rpSyntaxWriteLong(output, background.gradientAngle);
+      return 0;
+    case K(u"GRADIENT.COLOR"):
+      rpSyntaxWriteLong(output, static_cast<std::int32_t>(background.gradientColour));
+      return 0;
+    case K(u"GRADIENT.FOCUS"):
+      rpSyntaxWriteLong(output, background.gradientFocus);
+      return 0;
+    case K(u"GRADIENT.REPETITION.COUNT"):
+      rpSyntaxWriteLong(output, background.gradientRepetitionCount);
+      return 0;
+    case K(u"GRADIENT.REPETITION.LENGTH"):
+      rpSyntaxWriteLong(output, background.gradientRepetitionLength);
+      return 0;
+    case K(u"GRADIENT.REPETITION.MODE"):
+      rpSyntaxWriteLong(output, background.gradientRepetitionMode);
+      return 0;
+    case K(u"GRADIENT.SCALE"):
+      rpSyntaxWriteLong(output, background.gradientScale);
+      return 0;
+    case K(u"GRADIENT.SPREAD"):
+      rpSyntaxWriteLong(output, background.gradientSpread);
+      return 0;
+    case K(u"GRADIENT.TRANSPARENCY"):
+      rpSyntaxWriteLong(output, background.gradientTransparency);
+      return 0;
+    case K(u"TRANSPARENCY"):
+      rpSyntaxWriteLong(output, background.transparency);
+      return 0;
+    case K(u"BRUSHMODE"):
+      rpSyntaxWriteLong(output, background.brushMode >= 1 && background.brushMode <= 6 ? background.brushMode : 0);
+      return 0;
+    case K(u"PICTURE.BLUR"):
+      rpSyntaxWriteLong(output, background.pictureBlur);
+      return 0;
+    case K(u"PICTURE.CLIP.BOTTOM"):
+      rpSyntaxWriteLong(output, background.pictureClipBottom);
+      return 0;
+    case K(u"PICTURE.CLIP.LEFT"):
+      rpSyntaxWriteLong(output, background.pictureClipLeft);
+      return 0;
+    case K(u"PICTURE.CLIP.RIGHT"):
+      rpSyntaxWriteLong(output, background.pictureClipRight);
+      return 0;
+    case K(u"PICTURE.CLIP.TOP"):
+      rpSyntaxWriteLong(output, background.pictureClipTop);
+      return 0;
+    case K(u"PICTURE.MODE"):
+      rpSyntaxWriteLong(output, background.pictureMode);
+      return 0;
+    case K(u"PICTURE.SCALE.X"):
+      rpSyntaxWriteLong(output, background.pictureScaleX);
+      return 0;
+    case K(u"PICTURE.SCALE.Y"):
+      rpSyntaxWriteLong(output, background.pictureScaleY);
+      return 0;
+    case K(u"PICTURE.TRANSPARENCY"):
+      rpSyntaxWriteLong(output, background.pictureTransparency);
+      return 0;
+    case K(u"PICTURE.FILE"):
+      rpSyntaxWriteText(output, background.pictureFile.empty() ? std::u16string(u"?") : background.pictureFile);
+      return 0;
+    case K(u"PROCESSING"):
+      rpSyntaxWriteLong(output, static_cast<std::int32_t>(instance.presentationStyle));
+      return 0;
+    case K(u"UNITS"):
+      rpSyntaxWriteLong(output, static_cast<std::int32_t>(instance.units));
+      return 0;
+    case K(u"TIMER_INTERVAL"):
+      rpSyntaxWriteLong(output, instance.timerInterval);
+      return 0;
+    case K(u"ROWS_PER_DETAIL"):
+      rpSyntaxWriteLong(output, instance.rowsPerDetail);
+      return 0;
+    case K(u"ROW.RESIZE"):
+      rpSyntaxWriteLong(output, instance.rowResize);
+      return 0;
+    case K(u"GRID.LINES"):
+      rpSyntaxWriteLong(output, instance.gridLines);
+      return 0;
+    case K(u"FONT.BIAS"):
+      rpSyntaxWriteLong(output, instance.fontBias);
+      return 0;
+    case K(u"PRINT.MARGIN.LEFT"):
+      rpSyntaxWriteLong(output, print.marginLeft);
+      return 0;
+    case K(u"PRINT.MARGIN.RIGHT"):
+      rpSyntaxWriteLong(output, print.marginRight);
+      return 0;
+    case K(u"PRINT.MARGIN.TOP"):
+      rpSyntaxWriteLong(output, print.marginTop);
+      return 0;
+    case K(u"PRINT.MARGIN.BOTTOM"):
+      rpSyntaxWriteLong(output, print.marginBottom);
+      return 0;
+    case K(u"PRINT.ORIENTATION"):
+      rpSyntaxWriteLong(output, print.orientation);
+      return 0;
+    case K(u"PRINT.PAPER.SIZE"):
+      rpSyntaxWriteLong(output, print.paperSize);
+      return 0;
+    case K(u"PRINT.PAPER.SOURCE"):
+      rpSyntaxWriteLong(output, print.paperSource);
+      return 0;
+    case K(u"PRINT.COLOR"):
+      rpSyntaxWriteLong(output, print.colourMode);
+      return 0;
+    case K(u"PRINT.DUPLEX"):
+      rpSyntaxWriteLong(output, print.duplex);
+      return 0;
+    case K(u"PRINT.QUALITY"):
+      rpSyntaxWriteLong(output, print.quality);
+      return 0;
+    case K(u"PRINT.SCALE"):
+      rpSyntaxWriteLong(output, print.scale);
+      return 0;
+    case K(u"PRINT.COLUMNS"):
+      rpSyntaxWriteLong(output, print.columns);
+      return 0;
+    case K(u"PRINT.COLUMNS.WIDTH"):
+      rpSyntaxWriteLong(output, print.columnWidth);
+      return 0;
+    case K(u"PRINT.PAGE.RANGEINCLUDE"):
+      rpSyntaxWriteLong(output, print.pageRangeInclude);
+      return 0;
+    case K(u"PRINT.CUSTOMPAGE.WIDTH"):
+      rpSyntaxWriteLong(output, print.customPageWidth);
+      return 0;
+    case K(u"PRINT.CUSTOMPAGE.LENGTH"):
+      rpSyntaxWriteLong(output, print.customPageLength);
+      return 0;
+    case K(u"PRINT.COPIES"):
+      if (instance.print.copies < 1) {
+        instance.print.copies = 1;
+      }
+      rpSyntaxWriteLong(output, instance.print.copies);
+      return 0;
+    case K(u"PRINT.PREVIEW.ZOOM"):
+      rpSyntaxWriteLong(output, instance.previewZoom == 0 ? 100 : instance.previewZoom);
+      return 0;
+    case K(u"ZOOM"):
+      rpSyntaxWriteLong(output, instance.zoom == 0 ? 100 : instance.zoom);
+      return 0;
+    case K(u"LABEL.WIDTH"):
+      rpSyntaxWriteLong(output, label != nullptr ? label->width : 0);
+      return 0;
+    case K(u"LABEL.HEIGHT"):
+      rpSyntaxWriteLong(output, label != nullptr ? label->height : 0);
+      return 0;
+    case K(u"LABEL.COLUMNS"):
+      rpSyntaxWriteLong(output, label != nullptr ? label->columns : 0);
+      return 0;
+    case K(u"LABEL.COLUMNS.SPACING"):
+      rpSyntaxWriteLong(output, label != nullptr ? label->columnSpacing : 0);
+      return 0;
+    case K(u"LABEL.ROWS"):
+      rpSyntaxWriteLong(output, label != nullptr ? label->rows : 0);
+      return 0;
+    case K(u"LABEL.ROWS.SPACING"):
+      rpSyntaxWriteLong(output, label != nullptr ? label->rowSpacing : 0);
+      return 0;
+    case K(u"LABEL.ELLIPSE_HEIGHT"):
+      rpSyntaxWriteLong(output, label != nullptr ? label->ellipseHeight : 0);
+      return 0;
+    case K(u"LABEL.ELLIPSE_WIDTH"):
+      rpSyntaxWriteLong(output, label != nullptr ? label->ellipseWidth : 0);
+      return 0;
+    case K(u"LABEL.TOPDOWN"):
+      rpSyntaxWriteYesNo(output, label != nullptr && label->topDown);
+      return 0;
+    case K(u"LABEL.SHEET"):
+      rpSyntaxWriteYesNo(output, label != nullptr && label->sheet);
+      return 0;
+    case K(u"LABEL.NAME"):
+      WriteEscapedOrUnknown(output, label != nullptr ? label->name : std::u16string());
+      return 0;
+    case K(u"LABEL.SHAPE"): {
+      const std::int16_t shape = label != nullptr ? label->shape : 6;
+      rpSyntaxWriteText(output, shape == 5 ? u"rectangle" : shape == 3 ? u"oval" : u"roundrectangle");
+      return 0;
+    }
+    case K(u"COLUMN.COUNT"):
+      rpSyntaxWriteLong(output, rpTableColumnCount(instance));
+      return 0;
+    case K(u"FIRSTROWONPAGE"):
+    case K(u"LASTROWONPAGE"): {
+      if (instance.presentationStyle == PresentationStyle::RichText) {
+        // TODO: the rich-text control answers its page's rows once it exists.
+        return 1;
+      }
+      const RPTableRecord* table = instance.table.get();
+      const std::int32_t row =
+          table == nullptr ? 0 : (code == K(u"FIRSTROWONPAGE") ? table->firstRowOnScreen : table->lastRowOnScreen);
+      rpSyntaxWriteLong(output, std::min(row + 1, rpTableRowCount(instance)));
+      return 0;
+    }
+    case K(u"QUERYMODE"):
+      rpSyntaxWriteYesNo(output, instance.state.Has(State::QueryMode));
+      return 0;
+    case K(u"READONLY"):
+      rpSyntaxWriteYesNo(output, instance.state.Has(State::ReadOnly));
+      return 0;
+    case K(u"SHOWDEFINITION"):
+      rpSyntaxWriteYesNo(output, instance.state.Has(State::ShowNames));
+      return 0;
+    case K(u"SELECTED.MOUSE"):
+      rpSyntaxWriteYesNo(output, instance.state.Has(State::SelectedMouse));
+      return 0;
+    case K(u"PRINT.PREVIEW"):
+      rpSyntaxWriteYesNo(output, instance.state.Has(State::PrintPreview));
+      return 0;
+    case K(u"SYNTAX.MODIFIED"):
+      rpSyntaxWriteYesNo(output, instance.state.Has(State::SyntaxModified));
+      return 0;
+    case K(u"NOUSERPROMPT"):
+      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::NoMessageBoxes));
+      return 0;
+    case K(u"GRID.COLUMNMOVE"):
+      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::GridColumnMove));
+      return 0;
+    case K(u"PRINT.COLLATE"):
+      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::PrintCollate));
+      return 0;
+    case K(u"NESTED"):
+      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::HasNestedReports));
+      return 0;
+    case K(u"PRINT.PROMPT"):
+      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::PrintPrompt));
+      return 0;
+    case K(u"PRINT.PREVIEW.BACKGROUND"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::PrintPreviewBackground));
+      return 0;
+    case K(u"PRINT.BACKGROUND"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::PrintBackground));
+      return 0;
+    case K(u"SHOWBACKCOLORONXP"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ShowBackColorOnXp));
+      return 0;
+    case K(u"PRINT.PREVIEW.OUTLINE"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::PrintPreviewOutline));
+      return 0;
+    case K(u"SCROLLBYPAGE"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ScrollByPage));
+      return 0;
+    case K(u"HIDEGRAYLINE"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::HideGrayLine));
+      return 0;
+    case K(u"HTMLRP"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::HtmlRp));
+      return 0;
+    case K(u"PRINT.PREVIEW.BUTTONS"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::PrintPreviewButtons));
+      return 0;
+    case K(u"PRINT.BUTTONS"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::PrintButtons));
+      return 0;
+    case K(u"PRINT.CANUSEDEFAULTPRINTER"):
+      rpSyntaxWriteYesNo(output, print.flags.Has(PrintFlag::CanUseDefaultPrinter));
+      return 0;
+    case K(u"PRINT.OVERRIDEPRINTJOB"):
+      rpSyntaxWriteYesNo(output, print.flags.Has(PrintFlag::OverridePrintJob));
+      return 0;
+    case K(u"PRINT.CLIPTEXT"):
+      rpSyntaxWriteYesNo(output, print.flags.Has(PrintFlag::ClipText));
+      return 0;
+    case K(u"RETRIEVE.ASNEEDED"):
+      rpSyntaxWriteYesNo(output, instance.table && instance.table->flags.Has(TableFlag::RetrieveAsNeeded));
+      return 0;
+    case K(u"QUERYSORT"):
+      // TODO: the "sort by name" query-sort flag arrives with query mode.
+      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::QuerySort));
+      return 0;
+    case K(u"MESSAGE.TITLE"):
+      WriteEscapedOrUnknown(output, instance.messageTitle);
+      return 0;
+    case K(u"PRINT.DOCUMENTNAME"):
+      WriteEscapedOrUnknown(output, print.documentName);
+      return 0;
+    case K(u"OLE.CLIENT.CLASS"):
+      WriteEscapedOrUnknown(output, instance.table ? instance.table->oleClientClass : std::u16string());
+      return 0;
+    case K(u"OLE.CLIENT.NAME"):
+      WriteEscapedOrUnknown(output, instance.table ? instance.table->oleClientName : std::u16string());
+      return 0;
+    case K(u"PRINT.FILENAME"):
+      rpSyntaxWriteText(output, rpSyntaxEscape(print.fileName));
+      return 0;
+    case K(u"PRINT.PAGE.RANGE"):
+      rpSyntaxWriteText(output, rpSyntaxEscape(print.pageRange));
+      return 0;
+    case K(u"SPARSE"):
+      rpSyntaxWriteText(output, instance.sparseNames);
+      return 0;
+    case K(u"TYPE"):
+    case K(u"NAME"):
+      rpSyntaxWriteText(output, u"recordpane");
+      return 0;
+    case K(u"POINTER"):
+      rpSyntaxWriteExpression(output, instance.mousePointer.get());
+      return 0;
+    case K(u"SELECTED"):
+      // TODO: the control's cell selection (the control slots 5 to 9) is formatted by the control object, which
+      // does not keep a selection yet; without a control object the answer is empty.
+      if (instance.control) {
+        return 1;
+      }
+      rpSyntaxWriteText(output, u"");
+      return 0;
+    case K(u"SYNTAX"):
+      output.NewAnswer();
+      WriteSyntax(output);
+      return 0;
+    case K(u"ATTRIBUTES"):
+      rpDescribeAttributeNames(output, kRecordpaneKeywords, true, u"");
+      rpDescribeAttributeNames(output, kDetailBandKeywords, false, u"detail.");
+      rpDescribeAttributeNames(output, kDetailBandKeywords, false, u"footer.");
+      rpDescribeAttributeNames(output, kHeaderBandKeywords, false, u"header.");
+      rpDescribeAttributeNames(output, kSummaryBandKeywords, false, u"summary.");
+      rpDescribeAttributeNames(output, kTableKeywords, false, u"table.");
+      // TODO: each band's background attribute names, and those of the generator, export and tree settings, follow
+      // once their keyword tables exist.
+      return 0;
+    case K(u"BANDS"): {
+      std::u16string bands;
+      if (instance.background) {
+        bands += u"background\t";
+      }
+      if (headers_.size() > 1) {
+        for (std::size_t i = 0; i < headers_.size(); ++i) {
+          bands += u"header[" + Digits(i + 1) + u"]\t";
+        }
+        bands += u"detail\tsummary\tfooter";
+      } else {
+        bands += u"header\tdetail\tsummary\tfooter";
+      }
+      for (std::size_t level = 1; level <= instance.groups.size(); ++level) {
+        const std::u16string digits = Digits(level);
+        bands += (instance.tree ? u"\ttree.level." : u"\theader.") + digits + u"\ttrailer." + digits;
+      }
+      if (instance.foreground) {
+        bands += u"\tforeground";
+      }
+      rpSyntaxWriteText(output, bands);
+      return 0;
+    }
+    case K(u"OBJECTS"):
+    case K(u"VISUALOBJECTS"):
+      rpSyntaxWriteText(output, ObjectList(instance, code == K(u"OBJECTS")));
+      return 0;
+    case K(u"DATA"):
+      if (rpTableRowCount(instance) == 0) {
+        return 0;  // no rows: answered with nothing
+      }
+      // TODO: the rows as text (each item's text form, TAB between items, CR LF between rows) arrive with the
+      // item text conversion.
+      return 1;
+    case K(u"CROSSTAB.STATICMODE"):
+    case K(u"CROSSTAB.COLUMNS"):
+    case K(u"CROSSTAB.ROWS"):
+    case K(u"CROSSTAB.SOURCENAMES"):
+    case K(u"CROSSTAB.VALUES"):
+      // TODO: the crosstab object and its definition copy arrive with the crosstab presentation.
+      return 1;
+    default:
+      break;
+  }
+  // Properties whose state lives in services that do not exist yet (help texts, scrolling, storage statistics,
+  // printer devices, generated documents, rows as text, rich text, object lists), and the keywords that are not
+  // listed, fail honestly.
+  // TODO: answer them as their services arrive.
+  return 1;
+}
+
+}  // namespace rp

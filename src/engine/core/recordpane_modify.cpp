@@ -1,0 +1,546 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/band.h"
+#include "engine/core/column_ref_resolution.h"
+#include "engine/core/group.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/kept_text.h"
+#include "engine/core/label_settings.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/recordpane_properties.h"
+#include "engine/core/syntax_reader.h"
+#include "engine/data/table.h"
+#include "engine/expr/expr_context.h"
+#include "runtime/syntax/tokenizer.h"
+
+// The modify of the presentation's own properties ("recordpane." paths). The presentation, and each member object
+// it hands a path to, reads the "=" itself.
+
+namespace rp {
+
+using runtime::TokenKind;
+
+namespace {
+
+consteval std::int16_t K(std::u16string_view name) {
+  return rpRecordpaneProperty(name);
+}
+
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+
+std::u16string Lowered(std::u16string_view text) {
+  std::u16string lowered(text);
+  for (char16_t& c : lowered) {
+    c = rpFoldKeywordChar(c);
+  }
+  return lowered;
+}
+
+// An optionally signed whole number, or a quoted one.
+bool ReadNumber(RPModifyContext& context, std::int32_t& value) {
+  return RPObject::ReadCoordinate(context, value);
+}
+
+}  // namespace
+
+int RPRecordpane::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  return ModifyProperty(context, attribute) == 0 ? 1 : 0;
+}
+
+int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view path) {
+  RPInstance& instance = instance_;
+  runtime::Tokenizer& lexer = *context.tokenizer;
+
+  // Header band by number: "header" "[" N "]" "." word "=" value.
+  if (path == u"header") {
+    if (auto open = lexer.Next(TokenKind::Punctuation)) {
+      if (open->text != u"[") {
+        lexer.Unget(*open);
+      } else {
+        auto number = lexer.Next(TokenKind::WholeNumber);
+        auto close = number ? lexer.Next(TokenKind::Punctuation) : std::nullopt;
+        if (!number || !close || close->text != u"]" || !lexer.Accept(TokenKind::Dot)) {
+          return 1;
+        }
+        auto word = lexer.Next(TokenKind::Word);
+        RPBand* band = number->text.size() <= 5 ? FindBandByNumber(rpSyntaxWholeNumber(number->text)) : nullptr;
+        if (!word || band == nullptr) {
+          return 1;
+        }
+        if (band->Modify(context, Lowered(word->text)) != 1) {
+          return 1;
+        }
+        context.after.bandChanged = true;
+        return 0;
+      }
+    }
+  }
+
+  const std::size_t dot = path.find(u'.');
+  if (dot != std::u16string_view::npos && dot + 1 < path.size() && IsDigit(path[dot + 1])) {
+    const std::u16string_view kind = path.substr(0, dot);
+    int level = 0;
+    std::u16string_view attribute;
+    if ((kind != u"header" && kind != u"trailer") || !rpSplitGroupBandPath(path.substr(dot + 1), level, attribute) ||
+        instance.groups.empty() || static_cast<std::size_t>(std::max(level, 1)) > instance.groups.size()) {
+      return 1;
+    }
+    RPGroup* group = FindGroupEntry(instance.groups[static_cast<std::size_t>(std::max(level, 1) - 1)].get());
+    if (group == nullptr) {
+      return 1;
+    }
+    const std::u16string full = std::u16string(kind) + u"." + std::u16string(attribute);
+    if (group->Modify(context, full) <= 0) {
+      return 1;
+    }
+    context.after.bandChanged = true;
+    return 0;
+  }
+
+  std::u16string_view rest;
+  const RPSection section = rpPropertySection(path, rest);
+  RPObject* member = nullptr;
+  switch (section) {
+    case RPSection::Detail:
+      member = detail_.get();
+      break;
+    case RPSection::Header:
+      member = headers_.empty() ? nullptr : headers_.front().get();
+      break;
+    case RPSection::Footer:
+      member = footer_.get();
+      break;
+    case RPSection::Summary:
+      member = summary_.get();
+      break;
+    case RPSection::Table:
+      member = table_.get();
+      break;
+    case RPSection::Tree:
+    case RPSection::Generator:
+      // TODO: the tree object and the export and generator settings objects take their attributes once they
+      // exist.
+      return 1;
+    case RPSection::None:
+      break;
+  }
+  // Member objects read the "=" themselves, so that an attribute that is not theirs (-1) can still be one of the
+  // presentation's own.
+  if (member != nullptr) {
+    const int result = member->Modify(context, rest);
+    if (result >= 0) {
+      if (result == 1 && section != RPSection::Table) {
+        context.after.bandChanged = true;
+      }
+      return result == 1 ? 0 : 1;
+    }
+  }
+
+  const std::int16_t code = rpKeywordLookup(path, kRecordpaneKeywords);
+  if (code < 0 || !rpSyntaxSkipEquals(context)) {
+    return 1;
+  }
+  RPBackgroundRecord& background = instance.backgroundSettings;
+  RPPrintSettings& print = instance.print;
+  std::int32_t number = 0;
+  bool error = false;
+
+  // A 16-bit field from a number; false when no number follows.
+  auto set16 = [&](std::int16_t& field) {
+    if (!ReadNumber(context, number)) {
+      return false;
+    }
+    field = static_cast<std::int16_t>(number);
+    return true;
+  };
+  auto set32 = [&](std::int32_t& field) {
+    if (!ReadNumber(context, number)) {
+      return false;
+    }
+    field = number;
+    return true;
+  };
+  auto setColour = [&](std::uint32_t& field) {
+    if (!ReadNumber(context, number)) {
+      return false;
+    }
+    field = static_cast<std::uint32_t>(number);
+    return true;
+  };
+  // A number that is stored only within [low, high]; a value outside is ignored without error.
+  auto setInRange = [&](std::int16_t& field, std::int32_t low, std::int32_t high) {
+    if (!ReadNumber(context, number)) {
+      return true;  // a missing value changes nothing
+    }
+    if (number >= low && number <= high) {
+      field = static_cast<std::int16_t>(number);
+    }
+    return true;
+  };
+  auto setFlag = [&](auto& word, auto flag) {
+    const bool on = rpSyntaxReadBoolWord(context, error);
+    if (error) {
+      return true;  // an unreadable value changes nothing
+    }
+    word.Set(flag, on);
+    return true;
+  };
+  auto setText = [&](std::u16string& field) {
+    auto text = rpSyntaxModifyReadString(context);
+    if (!text) {
+      return false;
+    }
+    field = std::move(*text);
+    return true;
+  };
+  auto done = [](bool applied) { return applied ? 0 : 1; };
+
+  switch (code) {
+    case K(u"COLOR"):
+      return done(setColour(background.colour));
+    case K(u"GRADIENT.COLOR"):
+      return done(setColour(background.gradientColour));
+    case K(u"GRADIENT.REPETITION.COUNT"):
+      return done(set32(background.gradientRepetitionCount));
+    case K(u"GRADIENT.REPETITION.LENGTH"):
+      return done(set32(background.gradientRepetitionLength));
+    case K(u"GRADIENT.ANGLE"):
+      return done(set16(background.gradientAngle));
+    case K(u"GRADIENT.REPETITION.MODE"):
+      return done(set16(background.gradientRepetitionMode));
+    case K(u"GRADIENT.TRANSPARENCY"):
+      return done(set16(background.gradientTransparency));
+    case K(u"TRANSPARENCY"):
+      return done(set16(background.transparency));
+    case K(u"GRADIENT.FOCUS"):
+      return done(set16(background.gradientFocus));
+    case K(u"GRADIENT.SCALE"):
+      return done(set16(background.gradientScale));
+    case K(u"GRADIENT.SPREAD"):
+      return done(set16(background.gradientSpread));
+    case K(u"PICTURE.BLUR"):
+      return done(set16(background.pictureBlur));
+    case K(u"PICTURE.CLIP.BOTTOM"):
+      return done(set16(background.pictureClipBottom));
+    case K(u"PICTURE.CLIP.LEFT"):
+      return done(set16(background.pictureClipLeft));
+    case K(u"PICTURE.CLIP.RIGHT"):
+      return done(set16(background.pictureClipRight));
+    case K(u"PICTURE.CLIP.TOP"):
+      return done(set16(background.pictureClipTop));
+    case K(u"PICTURE.SCALE.X"):
+      return done(set16(background.pictureScaleX));
+    case K(u"PICTURE.SCALE.Y"):
+      return done(set16(background.pictureScaleY));
+    case K(u"PICTURE.TRANSPARENCY"):
+      return done(set16(background.pictureTransparency));
+    case K(u"PICTURE.MODE"):
+      context.after.handledInPlace = true;
+      return done(set16(background.pictureMode));
+    case K(u"BRUSHMODE"):
+      if (!ReadNumber(context, number)) {
+        return 1;
+      }
+      background.brushMode = static_cast<std::int16_t>(number >= 1 && number <= 6 ? number : 0);
+      return 0;
+    case K(u"PICTURE.FILE"):
+      // TODO: release the paint service's cached background picture once painting exists.
+      return done(setText(background.pictureFile));
+    case K(u"TIMER_INTERVAL"):
+      if (!ReadNumber(context, number)) {
+        return 1;
+      }
+      // TODO: kill and set timer 1 of the control window again once the control window exists.
+      instance.timerInterval = number == 0 ? 60000 : number;
+      return 0;
+    case K(u"FONT.BIAS"):
+      return done(set16(instance.fontBias));
+    case K(u"GRID.COLUMNMOVE"):
+      return done(setFlag(instance.state2, State2::GridColumnMove));
+    case K(u"GRID.LINES"):
+      return done(set16(instance.gridLines));
+    case K(u"OLE.CLIENT.CLASS"):
+      return done(instance.table && setText(instance.table->oleClientClass));
+    case K(u"OLE.CLIENT.NAME"):
+      return done(instance.table && setText(instance.table->oleClientName));
+    case K(u"PRINT.DOCUMENTNAME"):
+      return done(setText(print.documentName));
+    case K(u"PRINT.FILENAME"):
+      return done(setText(print.fileName));
+    case K(u"PRINT.PAGE.RANGE"):
+      return done(setText(print.pageRange));
+    case K(u"PRINT.PRINTERNAME"):
+    case K(u"PRINTER"): {
+      // TODO: the printer-settings record decides whether the default printer may stand in, once printing exists.
+      if (auto text = rpSyntaxModifyReadString(context)) {
+        print.printerName = std::move(*text);
+      }
+      print.flags.Set(PrintFlag::CanUseDefaultPrinter);
+      return 0;
+    }
+    case K(u"PRINT.PAGE.RANGEINCLUDE"):
+      if (!ReadNumber(context, number)) {
+        return 1;
+      }
+      if (number >= 0 && number <= 2) {
+        print.pageRangeInclude = static_cast<std::int16_t>(number);
+      }
+      return 0;
+    case K(u"PRINT.COLLATE"):
+      return done(setFlag(instance.state2, State2::PrintCollate));
+    case K(u"PRINT.MARGIN.LEFT"):
+    case K(u"PRINT.MARGIN.RIGHT"):
+    case K(u"PRINT.MARGIN.TOP"):
+    case K(u"PRINT.MARGIN.BOTTOM"): {
+      std::int32_t& margin = code == K(u"PRINT.MARGIN.LEFT")    ? print.marginLeft
+                             : code == K(u"PRINT.MARGIN.RIGHT") ? print.marginRight
+                             : code == K(u"PRINT.MARGIN.TOP")   ? print.marginTop
+                                                                : print.marginBottom;
+      if (!set32(margin)) {
+        return 1;
+      }
+      context.after.relayout = true;
+      if ((code == K(u"PRINT.MARGIN.LEFT") || code == K(u"PRINT.MARGIN.RIGHT")) && instance.gridLayout) {
+        context.after.rebuildGridLayout = true;
+      }
+      return 0;
+    }
+    case K(u"PRINT.ORIENTATION"):
+      if (!ReadNumber(context, number)) {
+        return 1;
+      }
+      if (number >= 0 && number <= 3) {
+        print.orientation = static_cast<std::int16_t>(number);
+        context.after.relayout = true;
+      }
+      return 0;
+    case K(u"PRINT.CUSTOMPAGE.WIDTH"):
+    case K(u"PRINT.CUSTOMPAGE.LENGTH"):
+      if (!ReadNumber(context, number) || number <= 0) {
+        return 1;
+      }
+      (code == K(u"PRINT.CUSTOMPAGE.WIDTH") ? print.customPageWidth : print.customPageLength) = number;
+      return 0;
+    case K(u"MESSAGE.TITLE"):
+      setText(instance.messageTitle);
+      return 0;
+    case K(u"HTMLRP"):
+      return done(setFlag(instance.state3, State3::HtmlRp));
+    case K(u"HIDEGRAYLINE"):
+      return done(setFlag(instance.state3, State3::HideGrayLine));
+    case K(u"SCROLLBYPAGE"):
+      return done(setFlag(instance.state3, State3::ScrollByPage));
+    case K(u"SHOWBACKCOLORONXP"):
+      return done(setFlag(instance.state3, State3::ShowBackColorOnXp));
+    case K(u"NOUSERPROMPT"):
+      return done(setFlag(instance.state2, State2::NoMessageBoxes));
+    case K(u"POINTER"): {
+      if (!instance.exprContext && instance.table) {
+        rpBuildExprContext(instance);
+      }
+      AttrRef pointer = rpModifyReadAttribute(context, attr_kind::kPointer);
+      if (!pointer) {
+        return 1;  // a value that does not compile is an error in a modify
+      }
+      instance.mousePointer = std::move(pointer);
+      // TODO: select the cursor again for the object under it (rpUpdatePointerAtCursor) once the control exists.
+      context.after.handledInPlace = true;
+      return 0;
+    }
+    case K(u"PUSHCUTCONTROLTONEXTPAGE"): {
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      instance.state3.Set(State3::PushCutObjects, on && !error);
+      return 0;
+    }
+    case K(u"PRINT.PREVIEW.RULERS"):
+      // TODO: the preview rulers' flag of the first flag word has no name yet; print preview arrives with printing.
+      return 1;
+    case K(u"PRINT.PREVIEW.ZOOM"):
+      if (ReadNumber(context, number) && number <= 32000) {
+        instance.previewZoom = static_cast<std::int16_t>(number);
+        context.after.relayout = instance.state.Has(State::PrintPreview) || context.after.relayout;
+      }
+      return 0;
+    case K(u"ZOOM"):
+      if (ReadNumber(context, number) && number <= 32000 && instance.presentationStyle != PresentationStyle::Graph &&
+          instance.presentationStyle != PresentationStyle::Ole) {
+        instance.zoom = static_cast<std::int16_t>(number);
+        context.after.relayout = true;
+      }
+      return 0;
+    case K(u"PRINT.PROMPT"):
+      return done(setFlag(instance.state2, State2::PrintPrompt));
+    case K(u"PRINT.BUTTONS"):
+      return done(setFlag(instance.state3, State3::PrintButtons));
+    case K(u"PRINT.PREVIEW.BUTTONS"):
+      context.after.relayout = true;
+      return done(setFlag(instance.state3, State3::PrintPreviewButtons));
+    case K(u"PRINT.PREVIEW.OUTLINE"):
+      context.after.relayout = true;
+      return done(setFlag(instance.state3, State3::PrintPreviewOutline));
+    case K(u"PRINT.BACKGROUND"):
+      context.after.relayout = true;
+      return done(setFlag(instance.state3, State3::PrintBackground));
+    case K(u"PRINT.PREVIEW.BACKGROUND"):
+      context.after.relayout = true;
+      return done(setFlag(instance.state3, State3::PrintPreviewBackground));
+    case K(u"PRINT.CLIPTEXT"):
+      return done(setFlag(print.flags, PrintFlag::ClipText));
+    case K(u"PRINT.OVERRIDEPRINTJOB"):
+      return done(setFlag(print.flags, PrintFlag::OverridePrintJob));
+    case K(u"PRINT.PAPER.SIZE"):
+    case K(u"PRINT.PAPER.SOURCE"):
+      context.after.relayout = true;
+      return done(setInRange(code == K(u"PRINT.PAPER.SIZE") ? print.paperSize : print.paperSource, 0, 32000));
+    case K(u"PRINT.COLOR"):
+      context.after.relayout = true;
+      return done(setInRange(print.colourMode, 0, 2));
+    case K(u"PRINT.COLUMNS"):
+      context.after.relayout = true;
+      return done(setInRange(print.columns, 1, 32000));
+    case K(u"PRINT.COLUMNS.WIDTH"):
+      context.after.relayout = true;
+      if (ReadNumber(context, number) && number >= 0) {
+        print.columnWidth = number;
+      }
+      return 0;
+    case K(u"PRINT.COPIES"):
+      if (ReadNumber(context, number) && number >= 0) {
+        print.copies = static_cast<std::int16_t>(std::clamp(number, 1, 32767));
+      }
+      return 0;
+    case K(u"PRINT.DUPLEX"):
+      return done(setInRange(print.duplex, 0, 3));
+    case K(u"PRINT.QUALITY"):
+      return done(setInRange(print.quality, 0, 4));
+    case K(u"PRINT.SCALE"):
+      context.after.relayout = true;
+      return done(setInRange(print.scale, 0, 32767));
+    case K(u"ROW.RESIZE"):
+      return done(setInRange(instance.rowResize, 0, 32767));
+    case K(u"PROCESSING"):
+      if (!ReadNumber(context, number)) {
+        return 0;
+      }
+      if (instance.presentationStyle == PresentationStyle::Crosstab || number < 0 || number > 9) {
+        return 1;
+      }
+      instance.presentationStyle = static_cast<PresentationStyle>(number);
+      return 0;
+    case K(u"READONLY"):
+      if (instance.presentationStyle == PresentationStyle::Crosstab) {
+        return 1;
+      }
+      return done(setFlag(instance.state, State::ReadOnly));
+    case K(u"REPLACETABWITHSPACE"):
+      // TODO: the replace-tab flag of the third flag word has no name yet.
+      return 1;
+    case K(u"SHOWDEFINITION"):
+      return done(setFlag(instance.state, State::ShowNames));
+    case K(u"SELECTED.MOUSE"):
+      return done(setFlag(instance.state, State::SelectedMouse));
+    case K(u"SYNTAX.MODIFIED"):
+      context.after.handledInPlace = true;
+      return done(setFlag(instance.state, State::SyntaxModified));
+    case K(u"RETRIEVE.ASNEEDED"): {
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (!error && instance.table) {
+        // TODO: clearing it fetches the remaining rows first (rpRetrieveFetchMore) once retrieval exists.
+        instance.table->flags.Set(TableFlag::RetrieveAsNeeded, on);
+      }
+      return 0;
+    }
+    case K(u"SPARSE"): {
+      if (!setText(instance.sparseNames)) {
+        return 0;
+      }
+      if (instance.table) {
+        instance.sparseColumns =
+            rpResolveColumnRefList(instance.sparseNames, instance.table->columns,
+                                   [&](std::u16string_view lowerName) { return LookupRecord(lowerName); });
+      }
+      return 0;
+    }
+    case K(u"LABEL.WIDTH"):
+    case K(u"LABEL.HEIGHT"):
+    case K(u"LABEL.COLUMNS"):
+    case K(u"LABEL.COLUMNS.SPACING"):
+    case K(u"LABEL.ROWS"):
+    case K(u"LABEL.ROWS.SPACING"):
+    case K(u"LABEL.ELLIPSE_HEIGHT"):
+    case K(u"LABEL.ELLIPSE_WIDTH"):
+    case K(u"LABEL.NAME"):
+    case K(u"LABEL.SHAPE"):
+    case K(u"LABEL.SHEET"):
+    case K(u"LABEL.TOPDOWN"): {
+      if (!instance.label) {
+        instance.label = std::make_unique<RPLabelSettings>();
+      }
+      RPLabelSettings& label = *instance.label;
+      context.after.labelRelayout = true;
+      switch (code) {
+        case K(u"LABEL.WIDTH"):
+          return done(setInRange(label.width, 0, 32000));
+        case K(u"LABEL.HEIGHT"):
+          return done(setInRange(label.height, 0, 32000));
+        case K(u"LABEL.COLUMNS"):
+          return done(setInRange(label.columns, 0, 32000));
+        case K(u"LABEL.COLUMNS.SPACING"):
+          return done(setInRange(label.columnSpacing, 0, 32000));
+        case K(u"LABEL.ROWS"):
+          return done(setInRange(label.rows, 0, 32000));
+        case K(u"LABEL.ROWS.SPACING"):
+          return done(setInRange(label.rowSpacing, 0, 32000));
+        case K(u"LABEL.ELLIPSE_HEIGHT"):
+          return done(setInRange(label.ellipseHeight, 0, 32000));
+        case K(u"LABEL.ELLIPSE_WIDTH"):
+          return done(setInRange(label.ellipseWidth, 0, 32000));
+        case K(u"LABEL.NAME"):
+          setText(label.name);
+          return 0;
+        case K(u"LABEL.SHAPE"): {
+          auto shape = rpSyntaxReadWord(context);
+          if (!shape) {
+            return 0;
+          }
+          const std::u16string lowered = Lowered(*shape);
+          if (lowered == u"rectangle") {
+            label.shape = 5;
+          } else if (lowered == u"oval" || lowered == u"ellipse") {
+            label.shape = 3;
+          } else if (lowered == u"roundrectangle") {
+            label.shape = 6;
+          } else {
+            return 1;
+          }
+          return 0;
+        }
+        case K(u"LABEL.SHEET"):
+        case K(u"LABEL.TOPDOWN"): {
+          const bool on = rpSyntaxReadBoolWord(context, error);
+          if (!error) {
+            (code == K(u"LABEL.SHEET") ? label.sheet : label.topDown) = on;
+          }
+          return 0;
+        }
+        default:
+          return 1;
+      }
+    }
+    default:
+      break;
+  }
+  // Properties whose state lives in services that do not exist yet (print preview, query mode, the cell selection
+  // of the control slots 5 to 9, scrolling, rich text, help texts, the pointer expression, crosstab definitions)
+  // cannot be changed yet, and the item fails.
+  // TODO: change them as their services arrive.
+  return 1;
+}
+
+}  // namespace rp

@@ -1,0 +1,32 @@
+#pragma once
+// The codes of the presentation's own properties, by name, for the describe and modify of "recordpane." paths.
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/recordpane_keywords.h"
+
+namespace rp {
+
+// The code of property `name` in the recordpane property table; fails to compile for a name not in it.
+consteval std::int16_t rpRecordpaneProperty(std::u16string_view name) {
+  for (const RPKeywordEntry& entry : kRecordpaneKeywords) {
+    if (rpCompareKeyword(entry.name, name) == 0) {
+      return entry.code;
+    }
+  }
+  throw "not a recordpane property";
+}
+
+// The member sections of a "recordpane." path: the part before the first dot (two parts for "export" and
+// "import").
+enum class RPSection : std::int16_t { None, Detail, Header, Footer, Summary, Table, Tree, Generator };
+
+// The section of `path` and, in `rest`, the path after the section name; None when the path has no section.
+RPSection rpPropertySection(std::u16string_view path, std::u16string_view& rest);
+
+// Splits the text after "header." or "trailer." into a group level (counted from 1) and the attribute. False
+// when there is no dot or the level is not a number.
+bool rpSplitGroupBandPath(std::u16string_view text, int& level, std::u16string_view& attribute);
+
+}  // namespace rp

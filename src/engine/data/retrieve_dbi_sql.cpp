@@ -1,0 +1,566 @@
+#include "engine/data/retrieve_dbi_sql.h"
+
+#include <limits>
+
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/row_removal.h"
+#include "engine/data/table.h"
+#include "engine/data/view_metrics.h"
+#include "runtime/text/message_text.h"
+#include "runtime/text/string_table.h"
+
+namespace rp {
+namespace {
+
+constexpr std::int32_t kAllRows = 0x7FFFFFFF;
+
+std::int32_t Raise(RPInstance& instance, std::uint16_t event, std::initializer_list<std::intptr_t> args = {}) {
+  return NotifyHost(instance, static_cast<HostEvent>(event), args);
+}
+
+bool FirstEnabled(const RPInstance& instance, std::uint32_t bit) {
+  return (instance.events.firstMask & bit) != 0;
+}
+
+std::int32_t RowsRetrieved(const RPTableRecord& table) {
+  std::int32_t rows = table.primary ? table.primary->RowCount() : 0;
+  if (table.filter) {
+    rows += reinterpret_cast<const RPDataBuffer*>(table.filter.get())->RowCount();
+  }
+  return rows;
+}
+
+// Whether a table column takes a result column: not computed, not a blob, not dropped.
+bool TakesResult(const RPColumnDef& column) {
+  return !column.compute && !IsBlobType(column.type) && !column.IsDropped();
+}
+
+bool IsNumberDescription(runtime::DbType type) {
+  using runtime::DbType;
+  return type == DbType::Number || type == DbType::Decimal || type == DbType::Long || type == DbType::ULong ||
+         type == DbType::Real;
+}
+
+// Whether a described result type can be fetched into a column of the type.
+bool Fits(runtime::DbType described, ColumnType column) {
+  using runtime::DbType;
+  switch (described) {
+    case DbType::Char:
+      return column == ColumnType::Char;
+    case DbType::Date:
+      return column == ColumnType::Date || column == ColumnType::DateTime;
+    case DbType::Time:
+      return column == ColumnType::Time || column == ColumnType::DateTime;
+    case DbType::DateTime:
+      return IsDateTimeType(column);
+    case DbType::Timestamp:
+      return column == ColumnType::Timestamp;
+    default:
+      return IsNumberDescription(described) && IsNumericType(column);
+  }
+}
+
+std::u16string Ascii(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace
+
+RPRetrieveDbiSql::RPRetrieveDbiSql(RPInstance& instance, RPTableRecord& table) : RPRetrieveBase(instance, table) {
+  db_.instance = &instance;
+}
+
+RPRetrieveDbiSql::~RPRetrieveDbiSql() = default;
+
+bool RPRetrieveBase::SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgValues& arguments) {
+  RPArgCheck check = rpCheckRetrieveArgs(*table_, arguments.values);
+  if (!check.accepted) {
+    table_->lastDbErrorCode = -1;
+    table_->lastDbErrorText = check.message;
+    // TODO: the message box of the refusal, once the engine has a message-box service; the text is kept in the
+    // table's last error until then.
+    (void)instance;
+    return false;
+  }
+  if (!check.values.empty()) {
+    arguments_.values = std::move(check.values);
+  }
+  return true;
+}
+
+std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, ColumnType type) {
+  if (runtime::IsNull(value)) {
+    return RPItemValue{};
+  }
+  const auto* text = std::get_if<std::u16string>(&value);
+  const auto* whole = std::get_if<std::int64_t>(&value);
+  const auto* real = std::get_if<double>(&value);
+  const auto* decimal = std::get_if<runtime::Decimal>(&value);
+  const auto* moment = std::get_if<runtime::DateTime>(&value);
+  switch (type) {
+    case ColumnType::Char:
+    case ColumnType::Timestamp:
+      if (text != nullptr) {
+        return RPItemValue{TextRef(*text)};
+      }
+      if (whole != nullptr) {
+        return RPItemValue{TextRef(Ascii(std::to_string(*whole)))};
+      }
+      if (real != nullptr) {
+        if (auto literal = runtime::SqlDialect{}.DoubleLiteral(*real)) {
+          std::u16string_view shown = *literal;
+          while (!shown.empty() && shown.front() == u' ') {
+            shown.remove_prefix(1);
+          }
+          return RPItemValue{TextRef(shown)};
+        }
+        return std::nullopt;
+      }
+      if (decimal != nullptr) {
+        return RPItemValue{TextRef(runtime::SqlDialect{}.DecimalLiteral(*decimal))};
+      }
+      return std::nullopt;
+    case ColumnType::Number:
+    case ColumnType::Real: {
+      double number = 0;
+      if (real != nullptr) {
+        number = *real;
+      } else if (whole != nullptr) {
+        number = static_cast<double>(*whole);
+      } else if (decimal != nullptr) {
+        number = runtime::shDecToDouble(*decimal);
+      } else {
+        return std::nullopt;
+      }
+      if (type == ColumnType::Real) {
+        return RPItemValue{static_cast<float>(number)};
+      }
+      return RPItemValue{number};
+    }
+    case ColumnType::Decimal: {
+      runtime::Decimal result;
+      if (decimal != nullptr) {
+        result = *decimal;
+      } else if (whole != nullptr) {
+        if (runtime::shDecFromText(result, Ascii(std::to_string(*whole))) != 0) {
+          return std::nullopt;
+        }
+      } else if (real != nullptr) {
+        runtime::shDecFromDouble(result, *real);
+      } else {
+        return std::nullopt;
+      }
+      return RPItemValue{result};
+    }
+    case ColumnType::Long:
+    case ColumnType::ULong: {
+      std::int64_t number = 0;
+      if (whole != nullptr) {
+        number = *whole;
+      } else if (real != nullptr && *real == static_cast<double>(static_cast<std::int64_t>(*real))) {
+        number = static_cast<std::int64_t>(*real);
+      } else {
+        return std::nullopt;
+      }
+      if (type == ColumnType::Long) {
+        if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
+          return std::nullopt;
+        }
+        return RPItemValue{static_cast<std::int32_t>(number)};
+      }
+      if (number < 0 || number > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+      }
+      return RPItemValue{static_cast<std::uint32_t>(number)};
+    }
+    case ColumnType::Date:
+    case ColumnType::Time:
+    case ColumnType::DateTime:
+      if (moment != nullptr) {
+        return RPItemValue{rpFitDateTime(*moment, type)};
+      }
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
+  if (!table.flags.Has(TableFlag::RetrieveAsNeeded) || table.hasSortKeys || !table.sortKeys.empty() ||
+      table.aggregates != nullptr) {
+    return kAllRows;
+  }
+  // TODO: a set filter, instance-level aggregates, print preview, the rich-text style and sharing clients also
+  // decide the first fetch once those parts of the view report them.
+  const std::int32_t rowHeight = rpDetailHeightPixels(&instance);
+  if (rowHeight <= 0) {
+    return kAllRows;
+  }
+  // TODO: the height of the detail area comes from the control window; without one a page of 20 rows is fetched.
+  constexpr std::int32_t kAreaRows = 20;
+  return kAreaRows * std::max(1, rpRowsAcross(&instance)) + 1;
+}
+
+std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement) {
+  std::size_t at = 0;
+  int resultSet = 0;
+  while (at < statement.size() && at < 5 && statement[at] >= u'0' && statement[at] <= u'9') {
+    resultSet = resultSet * 10 + (statement[at] - u'0');
+    ++at;
+  }
+  if (at > 0 && resultSet != 1) {
+    // TODO: result sets after the first, once the database layer can step to them.
+    return std::nullopt;
+  }
+  while (at < statement.size() && statement[at] == u' ') {
+    ++at;
+  }
+  std::u16string_view call = statement.substr(at);
+  for (const std::u16string_view keyword : {std::u16string_view(u"execute "), std::u16string_view(u"exec ")}) {
+    if (call.size() >= keyword.size()) {
+      bool same = true;
+      for (std::size_t i = 0; i < keyword.size() && same; ++i) {
+        const char16_t c = call[i];
+        same = (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c) == keyword[i];
+      }
+      if (same) {
+        call.remove_prefix(keyword.size());
+        break;
+      }
+    }
+  }
+  while (!call.empty() && call.front() == u' ') {
+    call.remove_prefix(1);
+  }
+  if (call.empty()) {
+    return std::nullopt;
+  }
+  return std::u16string(call);
+}
+
+void rpRaiseRetrieveEnd(RPInstance& instance, RPTableRecord& table) {
+  if (FirstEnabled(instance, kMaskRetrieveEnd)) {
+    Raise(instance, kEventRetrieveEnd, {RowsRetrieved(table)});
+  }
+}
+
+std::int32_t rpRaiseRetrieveStart(RPInstance& instance) {
+  return FirstEnabled(instance, kMaskRetrieveStart) ? Raise(instance, kEventRetrieveStart) : 0;
+}
+
+// ---- SQL and stored-procedure driver ----
+
+int RPRetrieveDbiSql::Connect(RPInstance& instance) {
+  db_.instance = &instance;
+  db_.transaction = nullptr;
+  db_.instance = &instance;
+  RPTableRecord& table = Table();
+  if (table.hostTransaction != nullptr) {
+    db_.transaction = table.hostTransaction;
+    table.activeTransaction = table.hostTransaction;
+    return 0;
+  }
+  const RPConnectionSettings& own = table.connection;
+  if (!own.dbms.empty() || !own.database.empty()) {
+    runtime::DbConnectionSettings settings{own.dbms,     own.logId,  own.logPassword,      own.server,
+                                           own.database, own.userId, own.databasePassword, own.dbParameter};
+    ownTransaction_ = std::make_unique<RPTransaction>();
+    ownTransaction_->db = runtime::DbTransaction::Connect(settings);
+    if (ownTransaction_->db->Connected()) {
+      db_.transaction = ownTransaction_.get();
+      table.activeTransaction = db_.transaction;
+      return 0;
+    }
+    table.lastDbErrorCode = -1;
+    table.lastDbErrorText = runtime::MessageText(50, {std::u16string_view(ownTransaction_->db->ErrorText())})
+                                .value_or(ownTransaction_->db->ErrorText());
+    ownTransaction_.reset();
+  } else {
+    table.lastDbErrorCode = -1;
+    table.lastDbErrorText = runtime::MessageText(runtime::string_id::kTransactionNotAvailable).value_or(u"");
+  }
+  if (FirstEnabled(instance, kMaskDatabaseError)) {
+    Raise(instance, kEventDatabaseError,
+          {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()), 0, 0, 0});
+  }
+  return -1;
+}
+
+int RPRetrieveDbiSql::Disconnect(RPInstance& /*instance*/) {
+  Table().activeTransaction = nullptr;
+  db_.transaction = nullptr;
+  ownTransaction_.reset();
+  return 0;
+}
+
+int RPRetrieveDbiSql::ReportError(int messageId) {
+  RPTableRecord& table = Table();
+  runtime::DbWork* work = db_.WorkRecord();
+  const std::u16string reason = work != nullptr ? work->ErrorText() : std::u16string();
+  table.lastDbErrorCode = work != nullptr && work->ErrorCode() != runtime::kDbOk ? work->ErrorCode() : -1;
+  table.lastDbErrorText =
+      runtime::MessageText(messageId, {std::u16string_view(reason)}).value_or(std::u16string(reason));
+  if (db_.instance != nullptr && FirstEnabled(*db_.instance, kMaskDatabaseError)) {
+    Raise(*db_.instance, kEventDatabaseError,
+          {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()),
+           reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});
+  }
+  // TODO: the database error box, once the engine has a message-box service; the error stays in the table.
+  if (work != nullptr) {
+    work->Reset();
+  }
+  cursor_.reset();
+  db_.cursor = nullptr;
+  SetCursorOpen(false);
+  return 0;
+}
+
+RPExpandedStatement RPRetrieveDbiSql::PrepareStatement(const RPArgValues& values, runtime::DbTransaction& transaction,
+                                                       std::int32_t bindCapability) const {
+  // The layer rewrites no statement (request 394 answers 0), so the stored statement is expanded as it stands.
+  return rpExpandStatement(Table(), Table().retrieveStatement, values, transaction, bindCapability);
+}
+
+bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescription>& result) {
+  boundColumns_.clear();
+  const RPTableRecord& table = Table();
+  for (int column = 1; column < table.ColumnCount(); ++column) {
+    if (TakesResult(table.columns[static_cast<std::size_t>(column)])) {
+      boundColumns_.push_back(column);
+    }
+  }
+  const bool fromDefinition = db_.transaction != nullptr &&
+                              rpDbCapability(*db_.transaction, runtime::DbCapability::ResultTypesFromDefinition) != 0;
+  if (fromDefinition) {
+    return true;  // values are read as the table's columns declare them
+  }
+  for (std::size_t i = 0; i < boundColumns_.size() && i < result.size(); ++i) {
+    const ColumnType type = table.columns[static_cast<std::size_t>(boundColumns_[i])].type;
+    if (!Fits(result[i].type, type)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool /*refresh*/, bool interactive) {
+  runtime::DbWork* work = db_.WorkRecord();
+  if (work == nullptr) {
+    return runtime::kDbNotConnected;
+  }
+  RPTableRecord& table = Table();
+  rpMakeBuffers(table);
+  SetFetching(true);
+  std::int32_t code = runtime::kDbOk;
+  for (std::int32_t fetched = 0; fetched < maxRows; ++fetched) {
+    if (!work->Fetch(fetched_)) {
+      code = work->ErrorCode();
+      break;
+    }
+    const std::int32_t row = table.primary->RowCount();
+    for (std::size_t i = 0; i < boundColumns_.size(); ++i) {
+      const int column = boundColumns_[i];
+      const ColumnType type = table.columns[static_cast<std::size_t>(column)].type;
+      const runtime::DbValue none;
+      const runtime::DbValue& value = i < fetched_.size() ? fetched_[i] : none;
+      std::optional<RPItemValue> item = rpItemFromDbValue(value, type);
+      if (!item) {
+        code = runtime::kDbFailed;
+        break;
+      }
+      if (table.primary->StoreItemAt(row, column, std::move(*item)) != ItemAccess::Done) {
+        code = runtime::kDbFailed;
+        break;
+      }
+    }
+    if (code != runtime::kDbOk) {
+      break;
+    }
+    if (boundColumns_.empty() && table.primary->AppendNewRow() < 0) {
+      code = runtime::kDbFailed;
+      break;
+    }
+    if (!interactive) {
+      continue;
+    }
+    // TODO: pump window messages between rows once the window system offers a queue the retrieve may drain.
+    if (FirstEnabled(instance, kMaskRowRetrieved)) {
+      const std::int32_t answer = Raise(instance, kEventRowRetrieved, {table.primary->RowCount()});
+      if (answer != 0) {
+        code = runtime::kDbEndOfData;
+        break;
+      }
+    }
+    if (CancelRequested()) {
+      code = runtime::kDbEndOfData;
+      break;
+    }
+  }
+  if (code == runtime::kDbFailed && work->ErrorCode() == runtime::kDbOk) {
+    // A value that the column cannot hold: reported like a mismatch of the column lists.
+    const std::u16string text =
+        runtime::MessageText(runtime::string_id::kSelectErrorColumnListsDoNotMatch).value_or(u"");
+    table.lastDbErrorCode = runtime::kDbFailed;
+    table.lastDbErrorText = text;
+    mismatch_ = true;
+  }
+  if (code != runtime::kDbOk) {
+    work->Reset();
+  }
+  SetFetching(false);
+  return code;
+}
+
+void RPRetrieveDbiSql::EndOfRetrieve() {
+  cursor_.reset();
+  db_.cursor = nullptr;
+  ClearCancel();
+  SetCursorOpen(false);
+  Disconnect(Instance());
+}
+
+int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh,
+                               bool interactive, bool /*crosstabPass*/) {
+  RPTableRecord& table = Table();
+  if (CursorOpen()) {
+    CloseCursor(instance);
+    table.flags.Set(TableFlag::Interactive, interactive);
+  }
+  ClearCancel();
+  if (Connect(instance) != 0 || db_.transaction == nullptr || CancelRequested()) {
+    return 0;
+  }
+  runtime::DbTransaction& transaction = db_.transaction->Db();
+  mismatch_ = false;
+
+  bool criteriaDialog = false;
+  for (const RPColumnDef& column : table.columns) {
+    criteriaDialog = criteriaDialog || column.flagsB.Has(ColumnFlagB::CriteriaDialog);
+  }
+  const std::int32_t bindCapability = (GetKind() == RetrieveDriverKind::Procedure || criteriaDialog)
+                                          ? 0
+                                          : rpDbCapability(*db_.transaction, runtime::DbCapability::ArgumentBinding);
+  RPExpandedStatement statement =
+      PrepareStatement(arguments != nullptr ? arguments->values : RetrieveArgs().values, transaction, bindCapability);
+  if (!statement.error.empty()) {
+    db_.statement.clear();
+    const int result = ReportError(runtime::string_id::kArgumentsForSelectAreInvalidOrIncomplete);
+    EndOfRetrieve();
+    return result;
+  }
+  // TODO: the criteria dialog of CRITERIA.DIALOG columns arrives with the control object's dialogs.
+  db_.statement = statement.sql;
+  // TODO: a preview handler may replace the statement once the instance has a statement slot a host can set.
+  if ((instance.events.secondMask & kMaskSqlPreview) != 0) {
+    const std::int32_t answer =
+        Raise(instance, kEventSqlPreview, {1, 1, reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});
+    if (answer != 0) {
+      EndOfRetrieve();
+      return answer;
+    }
+  }
+  const bool asNeeded =
+      !statement.sql.empty() && table.hostTransaction != nullptr && table.flags.Has(TableFlag::RetrieveAsNeeded);
+  if (asNeeded) {
+    cursor_ = transaction.OpenCursor();
+    db_.cursor = cursor_.get();
+  } else {
+    transaction.Begin();
+  }
+  runtime::DbWork& work = *db_.WorkRecord();
+  bool prepared = true;
+  if (!statement.sql.empty()) {
+    if (GetKind() == RetrieveDriverKind::Procedure || statement.procedure) {
+      const std::optional<std::u16string> call = rpProcedureCallText(statement.sql);
+      if (!call) {
+        db_.statement = statement.sql;
+        const int result = ReportError(runtime::string_id::kArgumentsForSelectAreInvalidOrIncomplete);
+        EndOfRetrieve();
+        return result;
+      }
+      prepared = work.PrepareProcedure(*call);
+    } else if (statement.bound) {
+      prepared = work.PrepareWithArgs(statement.sql, std::move(statement.binds));
+    } else {
+      prepared = work.Prepare(statement.sql);
+    }
+  }
+  if (!prepared) {
+    const int result = ReportError(runtime::string_id::kSelectError);
+    EndOfRetrieve();
+    return result;
+  }
+  if (!work.Describe()) {
+    const int result = ReportError(runtime::string_id::kSelectError);
+    EndOfRetrieve();
+    return result;
+  }
+  if (!BindResultColumns(work.Columns())) {
+    const int result = ReportError(runtime::string_id::kSelectErrorColumnListsDoNotMatch);
+    EndOfRetrieve();
+    return result;
+  }
+  if (!work.Execute()) {
+    const int result = ReportError(runtime::string_id::kSelectError);
+    EndOfRetrieve();
+    return result;
+  }
+  const std::int32_t limit = asNeeded ? rpRowsForFirstFetch(instance, table) : kAllRows;
+  const int code = FetchRows(instance, limit, refresh, interactive);
+  if (code == runtime::kDbOk && asNeeded) {
+    SetCursorOpen(true);
+    return 1;
+  }
+  if (code != runtime::kDbOk && code != runtime::kDbEndOfData) {
+    const int result = ReportError(mismatch_ ? runtime::string_id::kSelectErrorColumnListsDoNotMatch
+                                             : runtime::string_id::kSelectError);
+    EndOfRetrieve();
+    return result;
+  }
+  EndOfRetrieve();
+  return 1;
+}
+
+int RPRetrieveDbiSql::FetchMore(RPInstance& instance, bool allRows) {
+  if (!CursorOpen() || db_.WorkRecord() == nullptr || Fetching()) {
+    return 0;
+  }
+  RPTableRecord& table = Table();
+  const std::int32_t limit = allRows ? kAllRows : rpRowsForFirstFetch(instance, table);
+  const bool interactive = table.flags.Has(TableFlag::Interactive);
+  const int code = FetchRows(instance, limit, interactive, interactive);
+  if (code == runtime::kDbOk) {
+    return 1;
+  }
+  int result = 1;
+  if (code != runtime::kDbEndOfData) {
+    result = ReportError(mismatch_ ? runtime::string_id::kSelectErrorColumnListsDoNotMatch
+                                   : runtime::string_id::kSelectError);
+  }
+  EndOfRetrieve();
+  rpRaiseRetrieveEnd(instance, table);
+  table.flags.Set(TableFlag::Interactive, false);
+  return result;
+}
+
+void RPRetrieveDbiSql::CloseCursor(RPInstance& instance) {
+  SetCursorOpen(false);
+  if (db_.WorkRecord() == nullptr) {
+    return;
+  }
+  ClearCancel();
+  if (db_.WorkRecord() != nullptr) {
+    db_.WorkRecord()->Reset();
+  }
+  cursor_.reset();
+  db_.cursor = nullptr;
+  Disconnect(instance);
+  if (!Fetching()) {
+    rpRaiseRetrieveEnd(instance, Table());
+    Table().flags.Set(TableFlag::Interactive, false);
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,25 @@
+#pragma once
+// The rows a definition carries with it ("data(" clause): per row one item per column, indexed by column number,
+// in the item form the row buffers take. They are kept with the table until the Primary buffer is loaded from them.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/data/item_value.h"
+
+namespace rp {
+
+struct RPColumnDef;
+struct RPTableRecord;
+
+using RPStoredRow = std::vector<RPItemValue>;
+
+// A column that the definition's own rows hold a value for: a column that is not dropped, not computed and not a
+// blob. The reader and the writer of the rows share this rule.
+bool rpIsDataColumn(const RPColumnDef& column);
+
+// Appends the stored rows to the table's Primary buffer, item by item without change bookkeeping. Returns the
+// number of rows appended, or -1 when the table has no Primary buffer or an item does not fit its column.
+std::int32_t rpLoadStoredRows(RPTableRecord& table);
+
+}  // namespace rp

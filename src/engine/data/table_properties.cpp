@@ -1,0 +1,561 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/core/compile_context.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/syntax_reader.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/table.h"
+#include "engine/data/table_clause.h"
+#include "engine/data/table_keywords.h"
+#include "engine/expr/compile_expression.h"
+#include "engine/expr/expr_context.h"
+#include "engine/gobs/object_record.h"
+#include "runtime/syntax/tokenizer.h"
+
+// The describe and modify of the table's properties ("recordpane.table." paths) and the replacement of the whole
+// table definition at run time.
+
+namespace rp {
+
+using runtime::TokenKind;
+
+namespace {
+
+// Crosstab texts are numbered by 16-bit indexes.
+constexpr std::int32_t kMaxCrosstabIndex = 0x7FFF;
+
+std::u16string_view ArgumentTypeWord(const RPRetrieveArg& argument) {
+  switch (argument.type) {
+    case ArgumentType::Number:
+      return argument.isList ? u"numberlist" : u"number";
+    case ArgumentType::DateTime:
+      return argument.isList ? u"datetimelist" : u"datetime";
+    case ArgumentType::Date:
+      return argument.isList ? u"datelist" : u"date";
+    case ArgumentType::Time:
+      return argument.isList ? u"timelist" : u"time";
+    case ArgumentType::Decimal:
+      return argument.isList ? u"decimallist" : u"decimal";
+    default:
+      return argument.isList ? u"stringlist" : u"string";
+  }
+}
+
+RPUpdateMethod* MethodOf(RPTableRecord& record, TableWord word) {
+  switch (word) {
+    case TableWord::DeleteMethod:
+    case TableWord::DeleteArguments:
+    case TableWord::DeleteMethodType:
+      return record.deleteMethod.get();
+    case TableWord::InsertMethod:
+    case TableWord::InsertArguments:
+    case TableWord::InsertMethodType:
+      return record.insertMethod.get();
+    default:
+      return record.updateMethod.get();
+  }
+}
+
+std::unique_ptr<RPUpdateMethod>& MethodSlot(RPTableRecord& record, TableWord word) {
+  switch (word) {
+    case TableWord::DeleteMethodType:
+      return record.deleteMethod;
+    case TableWord::InsertMethodType:
+      return record.insertMethod;
+    default:
+      return record.updateMethod;
+  }
+}
+
+// "(" index ")" behind CROSSTABDATA; nothing when the index is missing, negative or beyond 16 bits.
+std::optional<std::int32_t> ReadCrosstabIndex(RPSyntaxInput& input, bool signedForm) {
+  std::int32_t index = 0;
+  const bool read = signedForm ? RPObject::ReadCoordinate(input, index) : rpSyntaxModifyReadLong(input, index) == 0;
+  if (!read || index < 0 || index > kMaxCrosstabIndex || !input.tokenizer->Accept(TokenKind::CloseParen)) {
+    return std::nullopt;
+  }
+  return index;
+}
+
+}  // namespace
+
+int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  const std::int16_t code = rpKeywordLookup(attribute, kTableKeywords);
+  if (code < 0) {
+    return -1;
+  }
+  if (record_ == nullptr) {
+    rpSyntaxWriteText(output, u"?");
+    return 1;
+  }
+  RPTableRecord& record = *record_;
+  const auto word = static_cast<TableWord>(code);
+  std::int32_t crosstabIndex = 0;
+  if (word == TableWord::CrosstabData && output.tokenizer != nullptr &&
+      output.tokenizer->Accept(TokenKind::OpenParen)) {
+    RPSyntaxInput input{output.tokenizer, output.instance};
+    const auto index = ReadCrosstabIndex(input, false);
+    if (!index) {
+      return 0;
+    }
+    crosstabIndex = *index;
+  }
+  const auto writeOrMissing = [&](const std::u16string& text, std::u16string_view missing) {
+    rpSyntaxWriteText(output, text.empty() ? std::u16string(missing) : rpSyntaxEscape(text));
+  };
+  switch (word) {
+    case TableWord::Arguments: {
+      if (record.retrieveArgs.empty()) {
+        rpSyntaxWriteText(output, u"?");
+        return 1;
+      }
+      std::u16string lines;
+      for (const RPRetrieveArg& argument : record.retrieveArgs) {
+        if (!lines.empty()) {
+          lines.push_back(u'\n');
+        }
+        lines += argument.name + u"\t" + std::u16string(ArgumentTypeWord(argument));
+      }
+      rpSyntaxWriteText(output, lines);
+      return 1;
+    }
+    case TableWord::Columns: {
+      // TODO: a column without a name gets a generated one (rpSyntaxEnsureObjectName) once object naming exists;
+      // until then it is left out.
+      std::u16string names;
+      for (int i = 1; i < record.ColumnCount(); ++i) {
+        const RPColumnDef& column = record.columns[static_cast<std::size_t>(i)];
+        if (column.IsDropped() || column.name.empty()) {
+          continue;
+        }
+        if (!names.empty()) {
+          names.push_back(u'\t');
+        }
+        names += column.name;
+      }
+      rpSyntaxWriteText(output, names);
+      return 1;
+    }
+    case TableWord::CrosstabData:
+      if (record.crosstabData.empty() || static_cast<std::size_t>(crosstabIndex) >= record.crosstabData.size()) {
+        rpSyntaxWriteText(output, u"?");
+      } else {
+        rpSyntaxWriteText(output, record.crosstabData[static_cast<std::size_t>(crosstabIndex)]);
+      }
+      return 1;
+    case TableWord::DataStorage:
+      rpSyntaxWriteText(output, record.storageMode == StorageMode::Disk ? u"disk" : u"memory");
+      return 1;
+    case TableWord::Filter: {
+      const RPAttrValue* filter = record.filter ? record.filter->filter.get() : nullptr;
+      writeOrMissing(filter != nullptr ? filter->source : std::u16string(), u"?");
+      return 1;
+    }
+    case TableWord::Procedure:
+      if (record.sourceKind != SourceKind::Procedure) {
+        rpSyntaxWriteText(output, u"!");
+      } else {
+        rpSyntaxWriteText(output, rpSyntaxEscape(ExpandRetrieveText().value_or(std::u16string())));
+      }
+      return 1;
+    case TableWord::DeleteMethod:
+    case TableWord::InsertMethod:
+    case TableWord::UpdateMethod: {
+      const RPUpdateMethod* method = MethodOf(record, word);
+      if (method == nullptr || method->procedure.empty()) {
+        rpSyntaxWriteText(output, u"!");
+      } else {
+        rpSyntaxWriteText(output, u"\"" + rpSyntaxEscape(method->procedure) + u"\"");
+      }
+      return 1;
+    }
+    case TableWord::DeleteArguments:
+    case TableWord::InsertArguments:
+    case TableWord::UpdateArguments: {
+      const RPUpdateMethod* method = MethodOf(record, word);
+      if (method == nullptr || !method->hasArguments) {
+        rpSyntaxWriteText(output, u"!");
+      } else {
+        rpSyntaxWriteText(output, rpDescribeUpdateArgs(method->arguments));
+      }
+      return 1;
+    }
+    case TableWord::DeleteMethodType:
+    case TableWord::InsertMethodType:
+    case TableWord::UpdateMethodType: {
+      const RPUpdateMethod* method = MethodOf(record, word);
+      const UpdateMethodType type = method != nullptr ? method->type : UpdateMethodType::Sql;
+      rpSyntaxWriteText(output, type == UpdateMethodType::Procedure    ? u"SP"
+                                : type == UpdateMethodType::WebService ? u"WS"
+                                                                       : u"SQL");
+      return 1;
+    }
+    case TableWord::GridColumns:
+      if (!instance_.gridLayout) {
+        rpSyntaxWriteText(output, u"?");
+        return 1;
+      }
+      // TODO: list the leading object of every grid column once the grid layout exists.
+      return 0;
+    case TableWord::Language:
+      writeOrMissing(record.language, u"?");
+      return 1;
+    case TableWord::Select:
+    case TableWord::SqlSelect:
+      // TODO: a KFSELECT statement is converted to SQL (RPRecordpane::GetSqlSelect) once the converter exists.
+      if (record.sourceKind != SourceKind::Sql || record.retrieveStatement.empty()) {
+        rpSyntaxWriteText(output, u"!");
+      } else {
+        rpSyntaxWriteText(output, rpSyntaxEscape(ExpandRetrieveText().value_or(std::u16string())));
+      }
+      return 1;
+    case TableWord::SelectAttribute:
+      if (record.sourceKind == SourceKind::Sql) {
+        rpSyntaxWriteText(output, ExpandRetrieveText().value_or(std::u16string()));
+      } else {
+        rpSyntaxWriteText(output, record.sourceKind == SourceKind::Unbound ? u"?" : u"!");
+      }
+      return 1;
+    case TableWord::Sort: {
+      std::u16string keys;
+      for (const RPSortKey& key : record.sortKeys) {
+        if (!key.key) {
+          continue;
+        }
+        if (!keys.empty()) {
+          keys.push_back(u',');
+        }
+        keys += key.key->source;
+        if (!key.key->flags.Has(ExprNodeFlag::LiteralPlaceholder)) {
+          const bool descending =
+              key.direction == SortDirection::Descending || key.direction == SortDirection::DescendingBinary;
+          keys += descending ? u" D" : u" A";
+        }
+      }
+      rpSyntaxWriteText(output, keys.empty() ? std::u16string(u"?") : keys);
+      return 1;
+    }
+    case TableWord::UpdateTable:
+      if (!record.updateTable.empty()) {
+        rpSyntaxWriteText(output, rpSyntaxEscape(record.updateTable));
+      } else {
+        const bool webMethod = record.updateMethod && record.updateMethod->type == UpdateMethodType::WebService;
+        rpSyntaxWriteText(output, webMethod ? u"Method" : u"?");
+      }
+      return 1;
+    case TableWord::UpdateWhere:
+      rpSyntaxWriteLong(output, static_cast<std::int32_t>(record.updateWhere));
+      return 1;
+    case TableWord::UpdateKeyInPlace:
+      rpSyntaxWriteYesNo(output, record.flags.Has(TableFlag::UpdateKeyInPlace));
+      return 1;
+    case TableWord::WebService:
+      if (!record.webService) {
+        rpSyntaxWriteText(output, u"!");
+        return 1;
+      }
+      // TODO: the web-service text (RPTable::DescribeWebService) arrives with the web-service source.
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+// Replaces the retrieve statement of `record` with `text` as source `kind`; false (and the old statement and
+// placeholders kept) when a placeholder names no retrieval argument.
+bool ModifyRetrieveSource(RPTableRecord& record, const std::u16string& text, SourceKind kind) {
+  std::u16string oldStatement = record.retrieveStatement;
+  std::vector<RPPlaceholder> oldPlaceholders = std::move(record.placeholders);
+  record.placeholders.clear();
+  record.retrieveStatement = rpConvertRetrieveText(record, text);
+  if (!rpMatchPlaceholders(record)) {
+    record.retrieveStatement = std::move(oldStatement);
+    record.placeholders = std::move(oldPlaceholders);
+    return false;
+  }
+  record.sourceKind = kind;
+  // TODO: the retrieve driver for the new kind is made, and a crosstab's stored source data dropped, once the
+  // retrieval drivers and the crosstab presentation exist.
+  return true;
+}
+
+}  // namespace
+
+int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  const std::int16_t code = rpKeywordLookup(attribute, kTableKeywords);
+  if (code < 0) {
+    return -1;
+  }
+  if (record_ == nullptr) {
+    return 0;
+  }
+  RPTableRecord& record = *record_;
+  const auto word = static_cast<TableWord>(code);
+  std::int32_t crosstabIndex = 0;
+  if (word == TableWord::CrosstabData && context.tokenizer->Accept(TokenKind::OpenParen)) {
+    const auto index = ReadCrosstabIndex(context, true);
+    if (!index) {
+      return 0;
+    }
+    crosstabIndex = *index;
+  }
+  if (!rpSyntaxSkipEquals(context)) {
+    return 0;
+  }
+  switch (word) {
+    case TableWord::CrosstabData: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text || context.crosstabOwner != nullptr) {
+        return 0;
+      }
+      rpReadCrosstabData(static_cast<std::size_t>(crosstabIndex), std::move(*text), record.crosstabData);
+      // TODO: bring the crosstab up to date (layout, visible rows, scroll bars) once the crosstab exists.
+      return 1;
+    }
+    case TableWord::DataStorage: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        text = rpSyntaxReadWord(context);
+      }
+      if (!text) {
+        return 0;
+      }
+      StorageMode mode;
+      if (rpCompareKeyword(*text, u"memory") == 0) {
+        mode = StorageMode::Memory;
+      } else if (rpCompareKeyword(*text, u"disk") == 0) {
+        mode = StorageMode::Disk;
+      } else {
+        return 0;
+      }
+      // TODO: convert the rows of the three buffers (rpSetStorageMode) once the row buffers hold rows.
+      record.storageMode = mode;
+      if (record.primary) {
+        record.primary->storageMode = mode;
+      }
+      if (record.deleted) {
+        record.deleted->storageMode = mode;
+      }
+      if (record.filter) {
+        record.filter->storageMode = mode;
+      }
+      return 1;
+    }
+    case TableWord::Filter:
+      // TODO: a new filter is set through the filter service (rpSetFilterText), which does not exist yet; until
+      // then the item fails with the old filter in place.
+      return 0;
+    case TableWord::Sort: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text || !instance_.exprContext) {
+        return 0;
+      }
+      RPExprContext& expressions = *instance_.exprContext;
+      expressions.currentText = std::move(*text);
+      RPSortListResult result = rpCompileSortList(expressions);
+      expressions.currentText.reset();
+      // A list with an element that does not compile, or cannot be sorted on, keeps the old keys.
+      if (!result.complete) {
+        return 0;
+      }
+      record.sortKeys = std::move(result.keys);
+      record.hasSortKeys = !record.sortKeys.empty();
+      return 1;
+    }
+    case TableWord::Procedure:
+    case TableWord::Select: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        return 0;  // a source without its quoted statement changes nothing, and that is an error
+      }
+      return ModifyRetrieveSource(record, *text, word == TableWord::Select ? SourceKind::Sql : SourceKind::Procedure)
+                 ? 1
+                 : 0;
+    }
+    case TableWord::DeleteMethod:
+    case TableWord::InsertMethod:
+    case TableWord::UpdateMethod: {
+      RPUpdateMethod* method = MethodOf(record, word);
+      auto text = rpSyntaxModifyReadString(context);
+      if (method == nullptr || !text) {
+        return 0;
+      }
+      method->procedure = std::move(*text);
+      return 1;
+    }
+    case TableWord::DeleteArguments:
+    case TableWord::InsertArguments:
+    case TableWord::UpdateArguments: {
+      RPUpdateMethod* method = MethodOf(record, word);
+      if (method == nullptr) {
+        return 0;
+      }
+      auto arguments = rpReadUpdateArgs(context.compile);
+      if (!arguments) {
+        return 0;
+      }
+      rpResolveUpdateArgColumns(record, *arguments);
+      method->arguments = std::move(*arguments);
+      method->hasArguments = true;
+      return 1;
+    }
+    case TableWord::DeleteMethodType:
+    case TableWord::InsertMethodType:
+    case TableWord::UpdateMethodType: {
+      // This system has no host virtual-machine context whose flag would forbid the change: it is allowed.
+      const int type = rpReadMethodType(context.compile);
+      if (type < 0) {
+        return 0;
+      }
+      if (!record.deleteMethod && !record.insertMethod && !record.updateMethod) {
+        record.deleteMethod = std::make_unique<RPUpdateMethod>();
+        record.insertMethod = std::make_unique<RPUpdateMethod>();
+        record.updateMethod = std::make_unique<RPUpdateMethod>();
+      }
+      auto& slot = MethodSlot(record, word);
+      if (!slot) {
+        slot = std::make_unique<RPUpdateMethod>();
+      }
+      slot->type = static_cast<UpdateMethodType>(type);
+      return 1;
+    }
+    case TableWord::Language: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        return 0;
+      }
+      record.language = std::move(*text);
+      return 1;
+    }
+    case TableWord::UpdateTable: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        return 0;
+      }
+      record.updateTable = std::move(*text);
+      return 1;
+    }
+    case TableWord::UpdateWhere: {
+      std::int32_t value = 0;
+      if (rpSyntaxModifyReadLong(context, value) != 0 || value < 0 || value > 2) {
+        return 0;
+      }
+      record.updateWhere = static_cast<UpdateWhere>(value);
+      return 1;
+    }
+    case TableWord::UpdateKeyInPlace: {
+      bool error = false;
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) {
+        return 0;
+      }
+      record.flags.Set(TableFlag::UpdateKeyInPlace, on);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int RPTable::ModifyDefinition(RPModifyContext& context) {
+  RPInstance& instance = instance_;
+  runtime::Tokenizer& lexer = *context.tokenizer;
+  if (!lexer.Accept(TokenKind::OpenParen)) {
+    return 1;
+  }
+  // The reader replaces the instance's record only when the whole clause read; the old record is held aside so
+  // that a failing clause, or a missing ")", leaves the instance on it.
+  std::unique_ptr<RPTableRecord> old = std::move(instance.table);
+  auto restoreOld = [&] {
+    instance.table = std::move(old);
+    instance.table->table = this;
+    rpBuildExprContext(instance);
+    context.exprContext = instance.exprContext.get();
+    context.compile.exprContext = context.exprContext;
+  };
+  context.compile.exprContext = nullptr;
+  if (rpReadTableClause(context.compile) != 0) {
+    instance.table.reset();
+    restoreOld();
+    instance.table->currentEntry = 65535;
+    return 1;
+  }
+  if (!lexer.Accept(TokenKind::CloseParen)) {
+    restoreOld();
+    return 1;
+  }
+  // TODO: switch query mode's criteria rows out and back (RPRecordpane::SetQueryMode) once query mode exists, and
+  // destroy the old columns' in-place editing state once the control's editors exist.
+  RPTableRecord& fresh = *instance.table;
+  fresh.instance = &instance;
+  fresh.table = this;
+  record_ = &fresh;
+
+  // Columns of the same name keep their objects; the objects of columns that are gone are destroyed.
+  std::vector<RPObjectRecord*> orphans;
+  for (RPColumnDef& column : old->columns) {
+    column.number = 0;
+  }
+  for (int i = 1; i < fresh.ColumnCount(); ++i) {
+    RPColumnDef& column = fresh.columns[static_cast<std::size_t>(i)];
+    if (column.name.empty()) {
+      continue;
+    }
+    for (RPColumnDef& previous : old->columns) {
+      if (previous.columnObject != nullptr && previous.name == column.name) {
+        column.columnObject = previous.columnObject;
+        previous.columnObject = nullptr;
+        previous.number = i;
+        break;
+      }
+    }
+  }
+  for (RPColumnDef& previous : old->columns) {
+    if (previous.columnObject != nullptr) {
+      orphans.push_back(previous.columnObject);
+    }
+  }
+  for (RPObjectRecord* record : orphans) {
+    if (instance.presentation) {
+      instance.presentation->DestroyObject(record, context);
+    }
+  }
+  // TODO: in a grid-like presentation the other objects of a removed column's grid column go too, once the grid
+  // layout exists.
+  if (IsGridStyle(instance.presentationStyle) && instance.gridLayout) {
+    context.after.rebuildGridLayout = true;
+    instance.gridLayout.reset();
+  }
+
+  // The transaction and the connection belong to the host's session, not to the definition.
+  fresh.hostTransaction = std::exchange(old->hostTransaction, nullptr);
+  fresh.connection = std::exchange(old->connection, RPConnectionSettings{});
+
+  old->table = nullptr;
+  old.reset();
+  rpBuildExprContext(instance);
+  context.exprContext = instance.exprContext.get();
+  context.compile.exprContext = context.exprContext;
+  instance.editColumn = -1;
+  fresh.currentColumn = 0;
+  // TODO: rebind the computed fields' expressions and the group records' kept expressions to the new columns, and
+  // recompute the aggregates, once the expression compiler exists; recompute the rows on screen, update the scroll
+  // bars and repaint once layout and painting exist.
+  if (instance.presentation) {
+    instance.presentation->Rebuild();
+  }
+  return 0;
+}
+
+}  // namespace rp

@@ -1,0 +1,964 @@
+#include "engine/data/update_driver.h"
+
+#include <algorithm>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/eval_context.h"
+#include "engine/expr/evaluator.h"
+
+namespace rp {
+
+namespace {
+
+using runtime::DbBytes;
+using runtime::DbCapability;
+using runtime::DbTransaction;
+using runtime::DbType;
+using runtime::DbValue;
+
+constexpr std::u16string_view kNoChangesFormat = u"\r\n\r\nNo changes made to database.\r\n\r\n";
+constexpr std::int32_t kRowCountFailure = -3;
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The part of a database name after its last ".".
+std::u16string_view LastPart(std::u16string_view name) {
+  const auto dot = name.rfind(u'.');
+  return dot == std::u16string_view::npos ? name : name.substr(dot + 1);
+}
+
+std::u16string NameIn(const DbTransaction& db, std::u16string_view name) {
+  std::u16string form = db.IdentifierForm(name);
+  return form.empty() ? std::u16string(name) : form;
+}
+
+std::optional<DbBytes> HexBytes(std::u16string_view text) {
+  if (text.size() % 2 != 0) return std::nullopt;
+  auto digit = [](char16_t c) -> int {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  DbBytes bytes;
+  bytes.reserve(text.size() / 2);
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const int high = digit(text[i]), low = digit(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<DbValue> rpItemToDbValue(const RPItemValue& value, const RPColumnDef& column) {
+  if (IsNullItem(value)) return DbValue{};
+  switch (column.type) {
+    case ColumnType::Char:
+    case ColumnType::Timestamp: {
+      const auto* text = std::get_if<TextRef>(&value);
+      if (text == nullptr) return std::nullopt;
+      if (column.type == ColumnType::Char && column.flagsA.Has(ColumnFlagA::BinaryHex)) {
+        auto bytes = HexBytes(text->View());
+        if (!bytes) return std::nullopt;
+        return DbValue{std::move(*bytes)};
+      }
+      return DbValue{std::u16string(text->View())};
+    }
+    case ColumnType::Number:
+      if (const auto* d = std::get_if<double>(&value)) return DbValue{*d};
+      return std::nullopt;
+    case ColumnType::Real:
+      if (const auto* f = std::get_if<float>(&value)) return DbValue{static_cast<double>(*f)};
+      return std::nullopt;
+    case ColumnType::Long:
+      if (const auto* l = std::get_if<std::int32_t>(&value)) return DbValue{static_cast<std::int64_t>(*l)};
+      return std::nullopt;
+    case ColumnType::ULong:
+      if (const auto* u = std::get_if<std::uint32_t>(&value)) return DbValue{static_cast<std::int64_t>(*u)};
+      return std::nullopt;
+    case ColumnType::Decimal:
+      if (const auto* d = std::get_if<runtime::Decimal>(&value)) return DbValue{*d};
+      return std::nullopt;
+    case ColumnType::DateTime:
+    case ColumnType::Date:
+    case ColumnType::Time:
+      if (const auto* d = std::get_if<runtime::DateTime>(&value)) return DbValue{rpFitDateTime(*d, column.type)};
+      return std::nullopt;
+    case ColumnType::Blob:
+    case ColumnType::Blob2:
+      if (const auto* b = std::get_if<std::shared_ptr<RPBlobValue>>(&value)) {
+        if (*b) return DbValue{(*b)->bytes};
+      }
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<RPItemValue> rpDbValueToItem(const DbValue& value, const RPColumnDef& column) {
+  if (IsBlobType(column.type) && !runtime::IsNull(value)) {
+    const auto* bytes = std::get_if<DbBytes>(&value);
+    if (bytes == nullptr) return std::nullopt;
+    auto blob = std::make_shared<RPBlobValue>();
+    blob->bytes = *bytes;
+    return RPItemValue{std::move(blob)};
+  }
+  // The same conversion as the retrieve's, so that a re-selected or fetched value equals a retrieved one.
+  return rpItemFromDbValue(value, column.type);
+}
+
+namespace {
+
+// The rows of one buffer seen as one row: row 0 is the row being written, whichever buffer holds it.
+class WrittenRow : public RPEvalRows {
+ public:
+  WrittenRow(const RPDataBuffer& buffer, std::int32_t row) : buffer_(buffer), row_(row) {}
+  std::int32_t RowCount() const override { return buffer_.Row(row_) != nullptr ? 1 : 0; }
+  bool ReadItem(std::int32_t row, int column, bool original, RPEvalItem& item) const override {
+    RPItemValue value;
+    if (row != 0 || buffer_.GetItemOrOriginal(row_, column, original, value) != ItemAccess::Done) return false;
+    return std::visit(
+        [&](auto&& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::shared_ptr<RPBlobValue>>) {
+            return false;
+          } else {
+            item = v;
+            return true;
+          }
+        },
+        value);
+  }
+  std::uint16_t RowStatus(std::int32_t row) const override {
+    const RPRowRecord* record = row == 0 ? buffer_.Row(row_) : nullptr;
+    return record != nullptr ? record->header.status.Bits() : 0;
+  }
+  std::uint16_t ViewFlags(std::int32_t) const override { return 0; }
+
+ private:
+  const RPDataBuffer& buffer_;
+  std::int32_t row_;
+};
+
+// The value of an expression evaluated on the row being written; nothing when the expression has no kind that the
+// database takes.
+std::optional<DbValue> EvaluateOnRow(const RPExprNode& node, const RPEvalContext& context) {
+  switch (rpEvalKindOf(context, &node)) {
+    case ValueKind::String: {
+      const TextRef text = rpEvalString(&node, context);
+      return text.IsNull() ? DbValue{} : DbValue{std::u16string(text.View())};
+    }
+    case ValueKind::Number: {
+      const double number = rpEvalNumber(&node, context);
+      return number == kNullNumber ? DbValue{} : DbValue{number};
+    }
+    case ValueKind::Boolean:
+      return DbValue{static_cast<std::int64_t>(rpEvalBool(&node, context))};
+    case ValueKind::Time:
+    case ValueKind::DateTime: {
+      const runtime::DateTime value = rpEvalDateTime(&node, context);
+      return value.IsNull() ? DbValue{} : DbValue{value};
+    }
+    case ValueKind::Decimal: {
+      const runtime::Decimal value = rpEvalDecimal(&node, context);
+      return value.IsNull() ? DbValue{} : DbValue{value};
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// One statement in the making: its text and, when values are bound, its parameters in "?" order.
+struct Statement {
+  std::u16string sql;
+  std::vector<DbValue> parameters;
+  void Clear() {
+    sql.clear();
+    parameters.clear();
+  }
+};
+
+// A set added to the running batch, to tell its row when the batch fails or its row count is wrong.
+struct BatchedRow {
+  char16_t kind;
+  BufferId buffer;
+  std::int32_t row;  // 0-based
+};
+
+// An item that the update fetched into a row (identity, timestamp, procedure output), put back on failure.
+struct FetchedItem {
+  RPDataBuffer* buffer;
+  std::int32_t row;
+  int column;
+  RPItemValue before;
+};
+
+class UpdateRun {
+ public:
+  UpdateRun(RPTableRecord& table, DbTransaction& db, UpdateTransaction kind, const RPUpdateHooks& hooks)
+      : table_(table), db_(db), kind_(kind), hooks_(hooks) {}
+
+  std::int32_t Run(bool keepStatus, RPUpdateCounts& counts);
+
+  // The value writer: the item of the row (its original when asked for and saved) as a literal or a bound
+  // parameter. False when the value has no database form; the reason is then in failure_.
+  bool AppendValue(Statement& statement, RPDataBuffer& buffer, std::int32_t row, int column, bool original,
+                   bool allowPlaceholder = true);
+  void PrepareNames();
+  std::u16string_view UpdateName(int column) const { return names_[static_cast<std::size_t>(column)]; }
+  const std::u16string& TableName() const { return tableName_; }
+  // " WHERE ..." on the key's original values (reselect).
+  bool AppendKeyCondition(Statement& statement, RPDataBuffer& buffer, std::int32_t row, bool original,
+                          bool allowPlaceholder);
+  void Fail(std::u16string text, std::int32_t code = runtime::kDbFailed) {
+    failure_ = std::move(text);
+    failureCode_ = code;
+  }
+  const std::u16string& FailureText() const { return failure_; }
+
+ private:
+  bool Prepare();
+  bool DeleteRows(RPDataBuffer& buffer, bool keyChangedOnly, RPUpdateCounts& counts);
+  bool WriteRows(RPDataBuffer& buffer, RPUpdateCounts& counts);
+  bool DeleteRow(RPDataBuffer& buffer, std::int32_t row);
+  bool InsertRow(RPDataBuffer& buffer, std::int32_t row);
+  bool UpdateRow(RPDataBuffer& buffer, std::int32_t row);
+  bool SqlDelete(RPDataBuffer& buffer, std::int32_t row);
+  bool SqlInsert(RPDataBuffer& buffer, std::int32_t row);
+  bool SqlUpdate(RPDataBuffer& buffer, std::int32_t row);
+  bool ProcedureRow(const RPUpdateMethod& method, RPDataBuffer& buffer, std::int32_t row, char16_t kind);
+  // Appends the where clause; counts the conditions written as IS NULL. False when a value cannot be written.
+  bool AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int32_t row, int& nulls);
+  // 0 failed, 1 sent (or added to the batch), 2 skipped by the host.
+  int Execute(char16_t kind, Statement& statement, RPDataBuffer& buffer, std::int32_t row, bool mayBatch);
+  bool FlushBatch();
+  bool CheckRowCount(std::int64_t count);
+  bool FetchIdentity(RPDataBuffer& buffer, std::int32_t row);
+  bool RefetchTimestamp(RPDataBuffer& buffer, std::int32_t row);
+  void StoreFetched(RPDataBuffer& buffer, std::int32_t row, int column, RPItemValue value);
+  bool DbFailed() {
+    Fail(db_.ErrorText().empty() ? std::u16string(u"The database failed.") : db_.ErrorText(), db_.ErrorCode());
+    return false;
+  }
+  int DbStep() {
+    DbFailed();
+    return 0;
+  }
+  void ReportFailure();
+  void ResetStatuses();
+  void ForEachBuffer(const std::function<void(RPDataBuffer&)>& visit);
+
+  RPTableRecord& table_;
+  DbTransaction& db_;
+  UpdateTransaction kind_;
+  const RPUpdateHooks& hooks_;
+  bool bound_ = false;            // values go as "?" parameters, batched where a statement allows it
+  bool excludeDateTime_ = false;  // request 194
+  bool timestampByValue_ = true;  // request 382
+  bool keyInPlace_ = false;
+  std::u16string tableName_;
+  std::vector<std::u16string> names_;
+  int timestampColumn_ = 0;
+  std::u16string timestampName_;
+  int identityColumn_ = 0;
+  std::u16string batchSql_;
+  std::vector<BatchedRow> batched_;
+  std::vector<FetchedItem> fetched_;
+  std::u16string lastSql_;
+  BufferId currentBuffer_ = BufferId::Primary;
+  std::int32_t currentRow_ = 0;  // 1-based; 0 outside a statement
+  std::u16string failure_;
+  std::int32_t failureCode_ = 0;
+};
+
+void UpdateRun::PrepareNames() {
+  tableName_ = NameIn(db_, table_.updateTable);
+  names_.assign(static_cast<std::size_t>(std::max(table_.ColumnCount(), 1)), std::u16string());
+  timestampColumn_ = 0;
+  identityColumn_ = 0;
+  for (int c = 1; c < table_.ColumnCount(); ++c) {
+    const RPColumnDef& column = table_.columns[static_cast<std::size_t>(c)];
+    if (column.IsDropped()) continue;
+    const std::u16string_view dbName = column.dbName.empty() ? std::u16string_view(column.name) : column.dbName;
+    if (column.type == ColumnType::Timestamp) {
+      const auto dot = dbName.find(u'.');
+      const bool namesTable =
+          dot != std::u16string_view::npos && EqualsNoCase(dbName.substr(0, dot), table_.updateTable);
+      if (timestampColumn_ == 0 || namesTable) {
+        timestampColumn_ = c;
+        timestampName_ = NameIn(db_, column.dbName.empty() ? std::u16string_view(u"timestamp") : LastPart(dbName));
+      }
+    }
+    if (column.flagsB.Has(ColumnFlagB::Identity) && !IsBlobType(column.type)) identityColumn_ = c;
+    if (column.compute || IsBlobType(column.type)) continue;
+    names_[static_cast<std::size_t>(c)] = NameIn(db_, LastPart(dbName));
+  }
+}
+
+bool UpdateRun::Prepare() {
+  if (!db_.Connected()) return DbFailed();
+  db_.Begin();
+  keyInPlace_ = table_.flags.Has(TableFlag::UpdateKeyInPlace);
+  excludeDateTime_ = db_.Capability(DbCapability::ExcludeDateTimeFromWhere) != 0;
+  bound_ = db_.Capability(DbCapability::PlaceholderStyle) != 0;
+  timestampByValue_ = db_.Capability(DbCapability::TimestampComparedByValue) != 0;
+  PrepareNames();
+  return true;
+}
+
+bool UpdateRun::AppendValue(Statement& statement, RPDataBuffer& buffer, std::int32_t row, int column, bool original,
+                            bool allowPlaceholder) {
+  const RPColumnDef& def = table_.columns[static_cast<std::size_t>(column)];
+  RPItemValue item;
+  if (buffer.GetItemOrOriginal(row, column, original, item) != ItemAccess::Done) {
+    Fail(u"The value of column " + def.name + u" cannot be read.");
+    return false;
+  }
+  auto value = rpItemToDbValue(item, def);
+  if (!value) {
+    Fail(u"The value of column " + def.name + u" cannot be written to the database.");
+    return false;
+  }
+  if (bound_ && allowPlaceholder) {
+    statement.sql += u'?';
+    statement.parameters.push_back(std::move(*value));
+    return true;
+  }
+  auto literal = db_.Literal(*value);
+  if (!literal) {
+    Fail(db_.ErrorText().empty() ? u"The value of column " + def.name + u" has no literal." : db_.ErrorText());
+    return false;
+  }
+  statement.sql += *literal;
+  return true;
+}
+
+bool UpdateRun::AppendKeyCondition(Statement& statement, RPDataBuffer& buffer, std::int32_t row, bool original,
+                                   bool allowPlaceholder) {
+  statement.sql += u" WHERE ";
+  bool first = true;
+  for (const std::int16_t key : table_.keyColumns) {
+    if (key <= 0 || key >= table_.ColumnCount()) continue;
+    if (!first) statement.sql += u" AND ";
+    first = false;
+    statement.sql += UpdateName(key);
+    RPItemValue value;
+    buffer.GetItemOrOriginal(row, key, original, value);
+    if (IsNullItem(value)) {
+      statement.sql += u" IS NULL";
+      continue;
+    }
+    statement.sql += u" = ";
+    if (!AppendValue(statement, buffer, row, key, original, allowPlaceholder)) return false;
+  }
+  return !first;
+}
+
+bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int32_t row, int& nulls) {
+  statement.sql += u" WHERE ";
+  nulls = 0;
+  bool first = true;
+  const auto condition = [&](int column) {
+    if (!first) statement.sql += u"AND ";
+    first = false;
+    statement.sql += UpdateName(column);
+    RPItemValue value;
+    buffer.GetItemOrOriginal(row, column, true, value);
+    if (IsNullItem(value)) {
+      statement.sql += u" IS NULL ";
+      ++nulls;
+      return true;
+    }
+    statement.sql += u" = ";
+    if (!AppendValue(statement, buffer, row, column, true)) return false;
+    statement.sql += u' ';
+    return true;
+  };
+  if (table_.updateWhere == UpdateWhere::KeyOnly || timestampColumn_ != 0) {
+    for (const std::int16_t key : table_.keyColumns) {
+      if (key > 0 && key < table_.ColumnCount() && !condition(key)) return false;
+    }
+    if (timestampColumn_ != 0) {
+      RPItemValue value;
+      buffer.GetItem(row, timestampColumn_, value);
+      std::optional<std::u16string> literal;
+      if (const auto* text = std::get_if<TextRef>(&value)) {
+        literal = db_.TimestampLiteral(text->View());
+        if (!literal) {
+          Fail(u"The timestamp of the row is not a date and time.");
+          return false;
+        }
+      }
+      if (!timestampByValue_) {
+        statement.sql += u" AND tsequal(" + timestampName_ + u", " + (literal ? *literal : u"NULL") + u") ";
+      } else if (!literal) {
+        statement.sql += (first ? u"" : u" AND ") + timestampName_ + u" IS NULL ";
+        ++nulls;
+      } else {
+        statement.sql += (first ? u"" : u" AND ") + timestampName_ + u" = " + *literal + u' ';
+      }
+      first = false;
+    }
+  } else {
+    for (int c = 1; c < table_.ColumnCount(); ++c) {
+      const RPColumnDef& def = table_.columns[static_cast<std::size_t>(c)];
+      const bool key = def.flagsB.Has(ColumnFlagB::Key);
+      if (def.compute || def.IsDropped() || IsBlobType(def.type) || names_[static_cast<std::size_t>(c)].empty()) {
+        continue;
+      }
+      if (!key && def.flagsB.Has(ColumnFlagB::NotInWhere)) continue;
+      if (!key && excludeDateTime_ && def.type == ColumnType::DateTime) continue;
+      const bool wanted =
+          key || (table_.updateWhere == UpdateWhere::KeyAndUpdatable ? def.flagsB.Has(ColumnFlagB::Updatable)
+                                                                     : buffer.HasOriginal(row, c));
+      if (wanted && !condition(c)) return false;
+    }
+  }
+  if (first) {
+    Fail(u"The table has no key to find its rows by.");
+    return false;
+  }
+  return true;
+}
+
+bool UpdateRun::CheckRowCount(std::int64_t count) {
+  if (count >= 1) return true;
+  Fail(std::u16string(count == 0 ? kRowChangedMessage : kKeyNotUniqueMessage), kRowCountFailure);
+  return false;
+}
+
+int UpdateRun::Execute(char16_t kind, Statement& statement, RPDataBuffer& buffer, std::int32_t row, bool mayBatch) {
+  lastSql_ = statement.sql;
+  if (hooks_.preview) {
+    const int answer = hooks_.preview(kind, statement.sql, buffer.Id(), row + 1);
+    lastSql_ = statement.sql;
+    if (answer == 1) {
+      Fail(u"The update was stopped.");
+      return 0;
+    }
+    if (answer != 0) return 2;
+  }
+  if (bound_ && mayBatch) {
+    if (!batched_.empty() && statement.sql != batchSql_ && !FlushBatch()) return 0;
+    if (batched_.empty()) {
+      if (!db_.BatchStatement(statement.sql)) return DbStep();
+      batchSql_ = statement.sql;
+    }
+    if (!db_.BatchAddSet(std::move(statement.parameters))) return DbStep();
+    batched_.push_back({kind, buffer.Id(), row});
+    return 1;
+  }
+  if (!FlushBatch()) return 0;
+  if (!db_.Prepare(statement.sql)) return DbStep();
+  if (!statement.parameters.empty() && !db_.Bind(std::move(statement.parameters))) return DbStep();
+  if (!db_.Execute()) return DbStep();
+  if (kind == u'D' || kind == u'U') {
+    const std::int64_t count = db_.RowsAffected();
+    if (!db_.Ok()) return DbStep();
+    if (!CheckRowCount(count)) return 0;
+  }
+  return 1;
+}
+
+bool UpdateRun::FlushBatch() {
+  if (batched_.empty()) return true;
+  std::vector<BatchedRow> rows = std::move(batched_);
+  batched_.clear();
+  const bool ran = db_.ExecuteBatch();
+  const auto& counts = db_.BatchCounts();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    currentBuffer_ = rows[i].buffer;
+    currentRow_ = rows[i].row + 1;
+    if (i >= counts.size()) {
+      // The set that failed: its error is the batch's.
+      lastSql_ = batchSql_;
+      if (ran)
+        Fail(u"The batch ended before its last set.");
+      else
+        DbFailed();
+      return false;
+    }
+    if ((rows[i].kind == u'D' || rows[i].kind == u'U') && !CheckRowCount(counts[i])) {
+      lastSql_ = batchSql_;
+      return false;
+    }
+  }
+  if (!ran) {
+    lastSql_ = batchSql_;
+    return DbFailed();
+  }
+  return true;
+}
+
+void UpdateRun::StoreFetched(RPDataBuffer& buffer, std::int32_t row, int column, RPItemValue value) {
+  RPItemValue before;
+  buffer.GetItem(row, column, before);
+  fetched_.push_back({&buffer, row, column, std::move(before)});
+  buffer.PutItem(row, column, std::move(value));
+  if (RPRowRecord* record = buffer.Row(row)) ++record->header.changeCount;
+}
+
+bool UpdateRun::FetchIdentity(RPDataBuffer& buffer, std::int32_t row) {
+  RPItemValue current;
+  buffer.GetItem(row, identityColumn_, current);
+  if (!IsNullItem(current)) return true;
+  const DbValue value = db_.IdentityValue(table_.updateTable, LastPart(table_.columns[identityColumn_].dbName.empty()
+                                                                           ? table_.columns[identityColumn_].name
+                                                                           : table_.columns[identityColumn_].dbName));
+  if (!db_.Ok()) return DbFailed();
+  if (runtime::IsNull(value)) return true;
+  auto item = rpDbValueToItem(value, table_.columns[static_cast<std::size_t>(identityColumn_)]);
+  if (!item) {
+    Fail(u"The identity value does not fit its column.");
+    return false;
+  }
+  StoreFetched(buffer, row, identityColumn_, std::move(*item));
+  return true;
+}
+
+bool UpdateRun::RefetchTimestamp(RPDataBuffer& buffer, std::int32_t row) {
+  Statement statement;
+  statement.sql = u"SELECT " + timestampName_ + u" FROM " + tableName_;
+  if (!AppendKeyCondition(statement, buffer, row, false, false)) {
+    if (failure_.empty()) Fail(u"The table has no key to find its rows by.");
+    return false;
+  }
+  auto cursor = db_.OpenCursor();
+  std::vector<DbValue> fetched;
+  if (!cursor->Prepare(statement.sql) || !cursor->Execute() || !cursor->Fetch(fetched)) {
+    Fail(cursor->ErrorCode() == runtime::kDbEndOfData ? std::u16string(kRowChangedMessage) : cursor->ErrorText(),
+         cursor->ErrorCode() == runtime::kDbEndOfData ? kRowCountFailure : cursor->ErrorCode());
+    return false;
+  }
+  cursor->Close();
+  auto item = fetched.empty() ? std::nullopt
+                              : rpDbValueToItem(fetched[0], table_.columns[static_cast<std::size_t>(timestampColumn_)]);
+  if (!item) {
+    Fail(u"The new timestamp does not fit its column.");
+    return false;
+  }
+  // The fetched value replaces the item whatever its length.
+  StoreFetched(buffer, row, timestampColumn_, std::move(*item));
+  return true;
+}
+
+bool UpdateRun::SqlDelete(RPDataBuffer& buffer, std::int32_t row) {
+  Statement statement;
+  statement.sql = u"DELETE FROM " + tableName_;
+  int nulls = 0;
+  if (!AppendWhere(statement, buffer, row, nulls)) return false;
+  return Execute(u'D', statement, buffer, row, timestampColumn_ == 0 && nulls == 0) != 0;
+}
+
+bool UpdateRun::SqlInsert(RPDataBuffer& buffer, std::int32_t row) {
+  Statement statement;
+  std::u16string columns;
+  Statement values;
+  for (int c = 1; c < table_.ColumnCount(); ++c) {
+    const RPColumnDef& def = table_.columns[static_cast<std::size_t>(c)];
+    if (!def.flagsB.Has(ColumnFlagB::Updatable) || def.compute || IsBlobType(def.type) ||
+        def.type == ColumnType::Timestamp || def.flagsB.Has(ColumnFlagB::Identity) || def.IsDropped() ||
+        names_[static_cast<std::size_t>(c)].empty()) {
+      continue;
+    }
+    RPItemValue value;
+    buffer.GetItem(row, c, value);
+    if (!bound_ && IsNullItem(value)) continue;
+    if (!columns.empty()) {
+      columns += u", ";
+      values.sql += u", ";
+    }
+    columns += UpdateName(c);
+    if (!AppendValue(values, buffer, row, c, false)) return false;
+  }
+  if (columns.empty()) return true;
+  statement.sql = u"INSERT INTO " + tableName_ + u" ( " + columns + u" ) VALUES ( " + values.sql + u" )";
+  statement.parameters = std::move(values.parameters);
+  const bool needsResult = identityColumn_ != 0 || timestampColumn_ != 0;
+  const int sent = Execute(u'I', statement, buffer, row, !needsResult);
+  if (sent == 0) return false;
+  if (sent == 2) return true;
+  if (identityColumn_ != 0 && !FetchIdentity(buffer, row)) return false;
+  if (timestampColumn_ != 0) return RefetchTimestamp(buffer, row);
+  return true;
+}
+
+bool UpdateRun::SqlUpdate(RPDataBuffer& buffer, std::int32_t row) {
+  Statement statement;
+  statement.sql = u"UPDATE " + tableName_ + u" SET ";
+  bool any = false;
+  for (int c = 1; c < table_.ColumnCount(); ++c) {
+    const RPColumnDef& def = table_.columns[static_cast<std::size_t>(c)];
+    if (!def.flagsB.Has(ColumnFlagB::Updatable) || def.compute || IsBlobType(def.type) ||
+        def.type == ColumnType::Timestamp || def.IsDropped() || names_[static_cast<std::size_t>(c)].empty() ||
+        !buffer.HasOriginal(row, c)) {
+      continue;
+    }
+    if (any) statement.sql += u", ";
+    any = true;
+    statement.sql += UpdateName(c);
+    statement.sql += u" = ";
+    if (!AppendValue(statement, buffer, row, c, false)) return false;
+  }
+  if (!any) return true;
+  int nulls = 0;
+  if (!AppendWhere(statement, buffer, row, nulls)) return false;
+  const int sent = Execute(u'U', statement, buffer, row, timestampColumn_ == 0 && nulls == 0);
+  if (sent == 0) return false;
+  if (sent == 2 || timestampColumn_ == 0) return true;
+  return RefetchTimestamp(buffer, row);
+}
+
+bool UpdateRun::ProcedureRow(const RPUpdateMethod& method, RPDataBuffer& buffer, std::int32_t row, char16_t kind) {
+  if (!FlushBatch()) return false;
+  if (db_.Capability(DbCapability::ProcedureUpdate) == 0) {
+    Fail(u"The database cannot call procedures for an update.");
+    return false;
+  }
+  std::u16string sql = u"execute " + method.procedure + u' ';
+  lastSql_ = sql;
+  if (hooks_.preview) {
+    const int answer = hooks_.preview(u'S', sql, buffer.Id(), row + 1);
+    if (answer == 1) {
+      Fail(u"The update was stopped.");
+      return false;
+    }
+    if (answer == 2) return true;
+  }
+  std::vector<runtime::DbArgument> arguments;
+  arguments.reserve(method.arguments.size());
+  for (const RPUpdateArg& argument : method.arguments) {
+    runtime::DbArgument out;
+    out.output = argument.direction != UpdateArgDirection::In;
+    switch (argument.kind) {
+      case UpdateArgKind::Column: {
+        if (argument.column <= 0 || argument.column >= table_.ColumnCount()) {
+          Fail(u"The procedure argument " + argument.parameter + u" names no column.");
+          return false;
+        }
+        const RPColumnDef& def = table_.columns[static_cast<std::size_t>(argument.column)];
+        RPItemValue item;
+        buffer.GetItemOrOriginal(row, argument.column, argument.version == UpdateArgVersion::Original, item);
+        auto value = rpItemToDbValue(item, def);
+        if (!value) {
+          Fail(u"The value of column " + def.name + u" cannot be written to the database.");
+          return false;
+        }
+        out.value = std::move(*value);
+        out.type = static_cast<DbType>(def.type == ColumnType::Char       ? DbType::Char
+                                       : def.type == ColumnType::Number   ? DbType::Number
+                                       : def.type == ColumnType::Decimal  ? DbType::Decimal
+                                       : def.type == ColumnType::Date     ? DbType::Date
+                                       : def.type == ColumnType::Time     ? DbType::Time
+                                       : def.type == ColumnType::DateTime ? DbType::DateTime
+                                       : def.type == ColumnType::Real     ? DbType::Real
+                                       : def.type == ColumnType::Long     ? DbType::Long
+                                       : def.type == ColumnType::ULong    ? DbType::ULong
+                                       : IsBlobType(def.type)             ? DbType::Binary
+                                                                          : DbType::Char);
+        break;
+      }
+      case UpdateArgKind::Compute:
+      case UpdateArgKind::Expression: {
+        // Evaluated on the row being written, in its own buffer: never on the Primary row of the same index.
+        const WrittenRow one(buffer, row);
+        RPEvalContext context;
+        context.instance = table_.instance;
+        context.table = &table_;
+        context.rows = &one;
+        const RPExprNode* node = nullptr;
+        RPExprNode reference;
+        if (argument.kind == UpdateArgKind::Expression) {
+          if (argument.expression) {
+            node = argument.expression->expression ? argument.expression->expression.get() : argument.expression.get();
+          }
+        } else {
+          reference.text = argument.name;
+          node = rpEvalNamedCompute(context, reference);
+        }
+        auto value = node != nullptr ? EvaluateOnRow(*node, context) : std::nullopt;
+        if (!value) {
+          Fail(u"The procedure argument " + argument.parameter + u" cannot be evaluated.");
+          return false;
+        }
+        out.value = std::move(*value);
+        break;
+      }
+      default:
+        out.value = DbValue{};
+        out.type = DbType::Number;
+        break;
+    }
+    arguments.push_back(std::move(out));
+  }
+  if (!db_.CallProcedure(method.procedure, arguments)) return DbFailed();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const RPUpdateArg& argument = method.arguments[i];
+    if (argument.kind != UpdateArgKind::Column || argument.direction == UpdateArgDirection::In) continue;
+    auto item = rpDbValueToItem(arguments[i].value, table_.columns[static_cast<std::size_t>(argument.column)]);
+    if (!item) {
+      Fail(u"The output argument " + argument.parameter + u" does not fit its column.");
+      return false;
+    }
+    StoreFetched(buffer, row, argument.column, std::move(*item));  // a null output stores null
+  }
+  const std::int64_t count = db_.RowsAffected();
+  if (!db_.Ok()) return DbFailed();
+  (void)kind;
+  // A call that hands back output arguments does so as a result row, and a database then reports no change
+  // count for it (0): such a procedure tells a missed row by failing. Several rows are always a failure.
+  const bool outputs = std::any_of(method.arguments.begin(), method.arguments.end(), [](const RPUpdateArg& a) {
+    return a.kind == UpdateArgKind::Column && a.direction != UpdateArgDirection::In;
+  });
+  if (outputs && count == 0) return true;
+  return CheckRowCount(count);
+}
+
+bool UpdateRun::DeleteRow(RPDataBuffer& buffer, std::int32_t row) {
+  const bool procedures = EqualsNoCase(table_.updateTable, u"Stored Procedure");
+  if (table_.deleteMethod && table_.deleteMethod->type == UpdateMethodType::Procedure) {
+    return ProcedureRow(*table_.deleteMethod, buffer, row, u'D');
+  }
+  if (procedures) {
+    Fail(u"No DELETE criterion has been specified for Recordpane");
+    return false;
+  }
+  return SqlDelete(buffer, row);
+}
+
+bool UpdateRun::InsertRow(RPDataBuffer& buffer, std::int32_t row) {
+  if (table_.insertMethod && table_.insertMethod->type == UpdateMethodType::Procedure) {
+    return ProcedureRow(*table_.insertMethod, buffer, row, u'I');
+  }
+  if (EqualsNoCase(table_.updateTable, u"Stored Procedure")) {
+    Fail(u"No INSERT criterion has been specified for Recordpane");
+    return false;
+  }
+  return SqlInsert(buffer, row);
+}
+
+bool UpdateRun::UpdateRow(RPDataBuffer& buffer, std::int32_t row) {
+  if (table_.updateMethod && table_.updateMethod->type == UpdateMethodType::Procedure) {
+    return ProcedureRow(*table_.updateMethod, buffer, row, u'U');
+  }
+  if (EqualsNoCase(table_.updateTable, u"Stored Procedure")) {
+    Fail(u"No UPDATE criterion has been specified for Recordpane");
+    return false;
+  }
+  return SqlUpdate(buffer, row);
+}
+
+bool UpdateRun::DeleteRows(RPDataBuffer& buffer, bool keyChangedOnly, RPUpdateCounts& counts) {
+  currentBuffer_ = buffer.Id();
+  for (std::int32_t r = 0; r < buffer.RowCount(); ++r) {
+    RPRowRecord* record = buffer.Row(r);
+    if (record == nullptr || record->header.status.Has(RowStatus::New)) continue;
+    if (keyChangedOnly && !record->header.status.Has(RowStatus::KeyChanged)) continue;
+    currentRow_ = r + 1;
+    if (!DeleteRow(buffer, r)) return false;
+    if (!keyChangedOnly) ++counts.deleted;
+    record->header.status.Set(RowStatus::Written);
+  }
+  return FlushBatch();
+}
+
+bool UpdateRun::WriteRows(RPDataBuffer& buffer, RPUpdateCounts& counts) {
+  currentBuffer_ = buffer.Id();
+  for (std::int32_t r = 0; r < buffer.RowCount(); ++r) {
+    RPRowRecord* record = buffer.Row(r);
+    if (record == nullptr || !record->header.status.Has(RowStatus::Modified)) continue;
+    currentRow_ = r + 1;
+    // TODO: table-blob and ink-picture columns are written after the row once the blob update of the
+    // presentation object exists; until then a row of a table with blob columns fails before anything is sent
+    // rather than lose its blobs.
+    if (table_.blobColumns > 0) {
+      Fail(u"Blob columns cannot be updated yet.");
+      return false;
+    }
+    const bool isNew = record->header.status.Has(RowStatus::New);
+    if (isNew) {
+      if (!InsertRow(buffer, r)) return false;
+      ++counts.inserted;
+    } else if (record->header.status.Has(RowStatus::KeyChanged) && !keyInPlace_) {
+      if (!InsertRow(buffer, r)) return false;
+      ++counts.updated;
+    } else {
+      if (!UpdateRow(buffer, r)) return false;
+      ++counts.updated;
+    }
+    record->header.status.Set(RowStatus::Written);
+  }
+  return FlushBatch();
+}
+
+void UpdateRun::ForEachBuffer(const std::function<void(RPDataBuffer&)>& visit) {
+  if (table_.primary) visit(*table_.primary);
+  if (table_.deleted) visit(*table_.deleted);
+  if (table_.filter) visit(*table_.filter);
+}
+
+void UpdateRun::ResetStatuses() {
+  const auto reset = [](RPDataBuffer& buffer) {
+    for (std::int32_t r = 0; r < buffer.RowCount(); ++r) {
+      if (RPRowRecord* record = buffer.Row(r)) {
+        buffer.FreeOriginals(r);
+        record->header.status.SetBits(0);
+      }
+    }
+  };
+  if (table_.primary) reset(*table_.primary);
+  if (table_.filter) reset(*table_.filter);
+  if (table_.deleted) {
+    table_.deleted->FreeAllRows();
+    table_.deleted->Reset();
+  }
+}
+
+void UpdateRun::ReportFailure() {
+  std::u16string message = failure_;
+  message += kNoChangesFormat;
+  message += lastSql_;
+  table_.lastDbErrorCode = failureCode_;
+  table_.lastDbErrorText = message;
+  if (kind_ == UpdateTransaction::Own) {
+    db_.Rollback();
+  } else {
+    db_.Reset();
+  }
+  if (hooks_.failure) hooks_.failure(failureCode_, message, lastSql_);
+  table_.lastDbErrorCode = 0;
+  table_.lastDbErrorText.clear();
+}
+
+std::int32_t UpdateRun::Run(bool keepStatus, RPUpdateCounts& counts) {
+  counts = {};
+  bool ok = Prepare();
+  if (ok && table_.deleted && table_.deleted->RowCount() > 0) ok = DeleteRows(*table_.deleted, false, counts);
+  if (ok && !keyInPlace_ && table_.primary && table_.primary->RowCount() > 0) {
+    ok = DeleteRows(*table_.primary, true, counts);
+  }
+  if (ok && !keyInPlace_ && table_.filter && table_.filter->RowCount() > 0) {
+    ok = DeleteRows(*table_.filter, true, counts);
+  }
+  if (ok && table_.primary && table_.primary->RowCount() > 0) ok = WriteRows(*table_.primary, counts);
+  if (ok && table_.filter && table_.filter->RowCount() > 0) ok = WriteRows(*table_.filter, counts);
+  if (ok && kind_ == UpdateTransaction::Own && !db_.Commit()) ok = DbFailed();
+  std::int32_t result = 0;
+  if (ok) {
+    if (!keepStatus) ResetStatuses();
+  } else {
+    batched_.clear();
+    ReportFailure();
+    // Put back what the update fetched into rows, latest first, so the rows are as they were.
+    for (auto it = fetched_.rbegin(); it != fetched_.rend(); ++it) {
+      it->buffer->PutItem(it->row, it->column, std::move(it->before));
+    }
+    ForEachBuffer([](RPDataBuffer& buffer) {
+      for (std::int32_t r = 0; r < buffer.RowCount(); ++r) {
+        if (RPRowRecord* record = buffer.Row(r)) record->header.status.Clear(RowStatus::Written);
+      }
+    });
+    counts = {};
+    result = -1;
+  }
+  currentRow_ = 0;
+  currentBuffer_ = BufferId::Primary;
+  if (hooks_.end) hooks_.end(counts.inserted, counts.updated, counts.deleted);
+  return result;
+}
+
+}  // namespace
+
+std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, UpdateTransaction kind, bool keepStatus,
+                           const RPUpdateHooks& hooks, RPUpdateCounts* counts) {
+  RPUpdateCounts local;
+  RPUpdateCounts& out = counts ? *counts : local;
+  out = {};
+  if (table.updateTable.empty() && !table.deleteMethod && !table.insertMethod && !table.updateMethod) {
+    if (hooks.failure) hooks.failure(runtime::kDbFailed, kNotUpdatableMessage, u"");
+    return -1;
+  }
+  rpMakeBuffers(table);
+  UpdateRun run(table, db, kind, hooks);
+  return run.Run(keepStatus, out);
+}
+
+std::int32_t rpReselectRow(RPTableRecord& table, runtime::DbTransaction& db, std::int32_t row, std::u16string* why) {
+  const auto failed = [&](std::u16string text) {
+    if (why) *why = std::move(text);
+    return -1;
+  };
+  if (table.sourceKind != SourceKind::Sql || table.updateTable.empty() || !table.primary || row < 1 ||
+      row > table.primary->RowCount()) {
+    return failed(u"The row cannot be re-selected.");
+  }
+  if (!db.Connected()) return failed(db.ErrorText());
+  RPUpdateHooks hooks;
+  UpdateRun names(table, db, UpdateTransaction::Host, hooks);
+  names.PrepareNames();
+  std::vector<int> selected;
+  for (int c = 1; c < table.ColumnCount(); ++c) {
+    const RPColumnDef& def = table.columns[static_cast<std::size_t>(c)];
+    if (def.IsDropped()) continue;
+    if (def.type == ColumnType::Timestamp ||
+        (def.flagsB.Has(ColumnFlagB::Updatable) && !def.compute && !IsBlobType(def.type))) {
+      if (!names.UpdateName(c).empty() || def.type == ColumnType::Timestamp) selected.push_back(c);
+    }
+  }
+  if (selected.empty()) return failed(u"The row has no column to re-select.");
+  Statement statement;
+  statement.sql = u"SELECT ";
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    if (i > 0) statement.sql += u", ";
+    const RPColumnDef& def = table.columns[static_cast<std::size_t>(selected[i])];
+    statement.sql += NameIn(db, LastPart(def.dbName.empty() ? def.name : def.dbName));
+  }
+  statement.sql += u" FROM " + names.TableName();
+  // Key values through the update's value writer, as literals of the connection's dialect.
+  if (!names.AppendKeyCondition(statement, *table.primary, row - 1, true, false)) {
+    return failed(names.FailureText().empty() ? u"The table has no key to find its rows by." : names.FailureText());
+  }
+  auto cursor = db.OpenCursor();
+  std::vector<DbValue> fetched;
+  if (!cursor->Prepare(statement.sql) || !cursor->Execute() || !cursor->Fetch(fetched)) {
+    return failed(cursor->ErrorCode() == runtime::kDbEndOfData ? std::u16string(kRowChangedMessage)
+                                                               : cursor->ErrorText());
+  }
+  cursor->Close();
+  if (fetched.size() != selected.size()) return failed(u"The re-selected columns do not match the table.");
+  std::vector<RPItemValue> items;
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    auto item = rpDbValueToItem(fetched[i], table.columns[static_cast<std::size_t>(selected[i])]);
+    if (!item) return failed(u"A re-selected value does not fit its column.");
+    items.push_back(std::move(*item));
+  }
+  RPDataBuffer& primary = *table.primary;
+  for (std::size_t i = 0; i < selected.size(); ++i) primary.PutItem(row - 1, selected[i], std::move(items[i]));
+  primary.FreeOriginals(row - 1);
+  if (RPRowRecord* record = primary.Row(row - 1)) {
+    record->header.status.SetBits(0);
+    ++record->header.changeCount;
+  }
+  return 1;
+}
+
+}  // namespace rp

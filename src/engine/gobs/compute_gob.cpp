@@ -1,0 +1,465 @@
+#include "engine/gobs/compute_gob.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/core/clause_parsers.h"
+#include "engine/core/compile_context.h"
+#include "engine/core/instance.h"
+#include "engine/core/kept_text.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/syntax_reader.h"
+#include "engine/core/visitor.h"
+#include "engine/gobs/background.h"
+#include "engine/gobs/font.h"
+#include "engine/gobs/tooltip.h"
+
+namespace rp {
+
+namespace {
+
+using P = RPComputePart;
+using namespace gob_rows;
+
+constexpr ObjectFlag kWidthAutosize = static_cast<ObjectFlag>(0x0020);
+
+// The rows the gob base reads, describes and modifies; the computed field writes its clause itself.
+constexpr std::array<GobRow, 29> kRows = {{
+    {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>, .written = false},
+    {.keyword = u"X",
+     .slot = &rpOwnSlot<&P::x>,
+     .unit = UnitKind::Horizontal,
+     .written = false,
+     .geometry = GobGeometry::X},
+    {.keyword = u"Y", .slot = &rpOwnSlot<&P::y>, .unit = UnitKind::Vertical, .written = false},
+    {.keyword = u"HEIGHT", .slot = &rpOwnSlot<&P::height>, .unit = UnitKind::Vertical, .written = false},
+    {.keyword = u"WIDTH",
+     .slot = &rpOwnSlot<&P::width>,
+     .unit = UnitKind::Horizontal,
+     .written = false,
+     .geometry = GobGeometry::Width},
+    {.keyword = u"EXPRESSION", .slot = &rpOwnSlot<&P::expression>, .valueKind = 175, .written = false},
+    {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>, .written = false},
+    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .written = false, .geometry = GobGeometry::Border},
+    {.keyword = u"ACCENT",
+     .slot = &rpOwnSlot<&P::border>,
+     .listed = false,
+     .written = false,
+     .geometry = GobGeometry::Border},
+    {.keyword = u"HTML.LINKARGS", .read = GobRead::LinkArgs, .written = false},
+    {.keyword = u"HTML.VALUEISHTML", .slot = &rpOwnSlot<&P::valueIsHtml>, .valueKind = 34, .written = false},
+    {.keyword = u"HTML.APPENDEDHTML", .slot = &rpOwnSlot<&P::appendedHtml>, .valueKind = 37, .written = false},
+    {.keyword = u"ACCESSIBLEDESCRIPTION",
+     .slot = &rpOwnSlot<&P::accessibleDescription>,
+     .valueKind = 37,
+     .written = false},
+    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37, .written = false},
+    {.keyword = u"ACCESSIBLEROLE",
+     .read = GobRead::Number,
+     .written = false,
+     .number = &rpOwnNumber<&P::accessibleRole>},
+    kHtmlLink,
+    kHtmlLinkTarget,
+    kAttributes,
+    kType,
+    kName,
+    kBand,
+    kVisible,
+    kTag,
+    kPointer,
+    kMoveable,
+    kResizeable,
+    kHideSnaked,
+    kSlideLeft,
+    kSlideUp,
+}};
+constexpr auto kNames = rpGobNames<27>(kRows);
+constexpr AttributeGroup kReadOrder[] = {AttributeGroup::Background, AttributeGroup::Effects, AttributeGroup::Tooltip,
+                                         AttributeGroup::Font};
+constexpr AttributeGroup kWriteOrder[] = {AttributeGroup::Font, AttributeGroup::Tooltip, AttributeGroup::Effects,
+                                          AttributeGroup::Background};
+constexpr AttributeGroup kListed[] = {AttributeGroup::Background, AttributeGroup::Tooltip, AttributeGroup::Effects,
+                                      AttributeGroup::Font};
+
+// The keywords the computed field reads, answers and changes itself.
+enum class Own : std::uint8_t { Format, ColType, CrosstabRepeat, LineRemove, Multiline, WidthAutosize, HeightAutosize };
+struct OwnRow {
+  std::u16string_view keyword;
+  Own own;
+  bool listed = true;
+};
+constexpr OwnRow kOwnRows[] = {
+    {u"FORMAT", Own::Format},
+    {u"COLTYPE", Own::ColType},
+    {u"CROSSTAB.REPEAT", Own::CrosstabRepeat, false},
+    {u"LINEREMOVE", Own::LineRemove},
+    {u"MULTILINE", Own::Multiline},
+    {u"WIDTH.AUTOSIZE", Own::WidthAutosize},
+    {u"HEIGHT.AUTOSIZE", Own::HeightAutosize},
+};
+
+const OwnRow* FindOwn(std::u16string_view keyword) {
+  for (const OwnRow& row : kOwnRows) {
+    if (rpCompareKeyword(row.keyword, keyword) == 0) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+std::span<const RPKeywordEntry> AllNames() {
+  static const std::vector<RPKeywordEntry> names = [] {
+    std::vector<RPKeywordEntry> all(kNames.begin(), kNames.end());
+    std::int16_t code = static_cast<std::int16_t>(all.size());
+    for (const OwnRow& row : kOwnRows) {
+      if (row.listed) {
+        all.push_back({row.keyword, code++, true});
+      }
+    }
+    std::sort(all.begin(), all.end(),
+              [](const RPKeywordEntry& a, const RPKeywordEntry& b) { return rpCompareKeyword(a.name, b.name) < 0; });
+    return all;
+  }();
+  return names;
+}
+
+RPComputePart& PartOf(RPObjectRecord& record) {
+  return record.KindPart<RPComputePart>();
+}
+
+bool IsRichText(const RPInstance* instance) {
+  return instance != nullptr && instance->presentationStyle == PresentationStyle::RichText;
+}
+
+int ReadMore(RPCompileContext& context, RPObjectRecord& record, std::u16string_view keyword) {
+  RPComputePart& part = PartOf(record);
+  const OwnRow* row = FindOwn(keyword);
+  if (row == nullptr) {
+    return -1;
+  }
+  bool error = false;
+  switch (row->own) {
+    case Own::Format:
+      // Read for this field alone: its unit kind is stamped with the field's data type.
+      part.format = rpSyntaxReadAttrExpr(context, 38);
+      return part.format ? 1 : 0;
+    case Own::CrosstabRepeat:
+      part.crosstabRepeat = rpSyntaxReadBool(context, error);
+      break;
+    case Own::LineRemove:
+      part.lineRemove = rpSyntaxReadBool(context, error);
+      break;
+    case Own::Multiline:
+      part.multiline = rpSyntaxReadBool(context, error);
+      break;
+    case Own::WidthAutosize:
+      record.flags.Set(kWidthAutosize, rpSyntaxReadBool(context, error));
+      break;
+    case Own::HeightAutosize:
+      record.flags.Set(ObjectFlag::HeightAutosize, rpSyntaxReadBool(context, error));
+      break;
+    case Own::ColType:
+      return 0;  // answered by describe alone
+  }
+  return error ? 0 : 1;
+}
+
+int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
+  RPComputePart& part = PartOf(record);
+  RPInstance& instance = *context.instance;
+  if (!part.expression) {
+    return 1;
+  }
+  if (!IsRichText(&instance) && (!part.x || !part.y || !part.height || !part.width)) {
+    return 1;
+  }
+  // TODO: in the rich-text presentation the field joins the rich-text field list instead of a band, and its width
+  // carries no unit kind, once that presentation exists; until then it is linked into its band.
+  // TODO: a field whose expression is compiled only by the finishing pass is typed again there once the compile
+  // keeps a list of the fields to type; until then its type is the one of its expression when the clause is read.
+  const std::int16_t type = rpComputeDataType(part.expression.get());
+  if (part.format) {
+    part.format->unitKind = static_cast<UnitKind>(type);
+  } else {
+    part.format = rpDefaultDisplayFormat(context, type);
+  }
+  if (instance.computedFieldCounter < 32000) {
+    part.sequence = ++instance.computedFieldCounter;
+  }
+  return 0;
+}
+
+std::int32_t ClauseExtent(RPCompileContext& /*context*/, RPObjectRecord& record) {
+  const RPComputePart& part = PartOf(record);
+  return rpSaturate32(static_cast<std::int64_t>(rpAttrConstant(part.x)) + rpAttrConstant(part.width));
+}
+
+bool Uncompiled(const RPAttrValue* expression) {
+  return expression == nullptr || expression->flags.Has(ExprNodeFlag::LiteralPlaceholder) ||
+         expression->opcode == 175 || expression->opcode == 247;
+}
+
+// Stamps the format with the data type of the current expression.
+void Restamp(RPComputePart& part) {
+  if (part.format) {
+    if (part.format->shared) {
+      return;  // TODO: a shared format is never stamped here; formats are read for one field alone
+    }
+    part.format->unitKind = static_cast<UnitKind>(rpComputeDataType(part.expression.get()));
+  }
+}
+
+}  // namespace
+
+std::int16_t rpComputeDataType(const RPAttrValue* expression) {
+  if (Uncompiled(expression)) {
+    return 1;
+  }
+  switch (expression->opcode) {
+    case 35:
+      return 2;
+    case 39:
+      return 4;
+    case 40:
+      return 5;
+    case 41:
+      return 3;
+    case 299:
+      return 10;
+    default:
+      return 1;
+  }
+}
+
+std::u16string_view rpComputeTypeName(const RPAttrValue* expression) {
+  if (Uncompiled(expression)) {
+    return u"?";
+  }
+  switch (expression->opcode) {
+    case 35:
+    case 36:
+      return u"number";
+    case 39:
+      return u"date";
+    case 40:
+      return u"time";
+    case 41:
+      return u"datetime";
+    case 299:
+      return u"decimal";
+    case 34:
+    case 37:
+    case 38:
+    case 42:
+    case 43:
+      return u"char";
+    default:
+      return u"?";
+  }
+}
+
+const GobKindTable kComputeKind = {
+    .kind = ObjectKind::Compute,
+    .clause = u"compute",
+    .rows = kRows,
+    .names = kNames,
+    .readOrder = kReadOrder,
+    .writeOrder = kWriteOrder,
+    .listedGroups = kListed,
+    .recordSize = 264,
+    .borderWidens = false,
+    .keepLoneLinkTarget = false,
+    .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPComputePart>(); },
+    .readMore = &ReadMore,
+    .finishClause = &FinishClause,
+    .clauseExtent = &ClauseExtent,
+};
+
+int rpParseComputeClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
+  return rpParseGobClause(context, kComputeKind);
+}
+
+int RPComputeGob::Accept(IRPVisitor& visitor) {
+  return visitor.VisitCompute(*this);
+}
+
+int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr) {
+    return 1;
+  }
+  RPComputePart& part = PartOf(*record);
+  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+    rpDescribeAttributeNames(output, AllNames(), true, {});
+    rpDescribeAttributeNames(output, kBackgroundNames, false, {});
+    rpDescribeAttributeNames(output, kTooltipNames, false, {});
+    rpDescribeAttributeNames(output, kFontNames, false, {});
+    return 0;
+  }
+  if (rpCompareKeyword(attribute, u"EXPRESSION") == 0 && part.expression && Uncompiled(part.expression.get()) &&
+      !part.expression->source.empty()) {
+    // An expression not compiled yet is answered by its source, as a compiled one is.
+    const std::u16string_view source = part.expression->source;
+    output.NewAnswer();
+    if (source.find_first_of(u"?!\t\n") == std::u16string_view::npos && source.front() != u'"') {
+      output.Append(source);
+    } else {
+      output.Append(u'"');
+      for (char16_t c : source) {
+        if (c == u'"') {
+          output.Append(u'~');
+        }
+        output.Append(c);
+      }
+      output.Append(u'"');
+    }
+    return 0;
+  }
+  const OwnRow* own = FindOwn(attribute);
+  if (own == nullptr) {
+    return RPGob::Describe(output, attribute);
+  }
+  const bool richText = IsRichText(output.instance);
+  switch (own->own) {
+    case Own::Format:
+      rpSyntaxWriteExpression(output, part.format.get());
+      return 0;
+    case Own::ColType:
+      rpSyntaxWriteText(output, rpComputeTypeName(part.expression.get()));
+      return 0;
+    case Own::CrosstabRepeat:
+      return 1;
+    case Own::LineRemove:
+    case Own::Multiline:
+      if (!richText) {
+        return 1;
+      }
+      rpSyntaxWriteYesNo(output, own->own == Own::LineRemove ? part.lineRemove : part.multiline);
+      return 0;
+    case Own::WidthAutosize:
+      if (!richText) {
+        return 1;
+      }
+      rpSyntaxWriteLong(output, record->flags.Has(kWidthAutosize) ? 1 : 0);
+      return 0;
+    case Own::HeightAutosize:
+      rpSyntaxWriteYesNo(output, record->flags.Has(ObjectFlag::HeightAutosize));
+      return 0;
+  }
+  return 1;
+}
+
+int RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr) {
+    return 1;
+  }
+  RPComputePart& part = PartOf(*record);
+  const OwnRow* own = FindOwn(attribute);
+  if (own == nullptr) {
+    const bool expression = rpCompareKeyword(attribute, u"EXPRESSION") == 0;
+    const int result = RPGob::Modify(context, attribute);
+    if (expression && result == 0) {
+      // A new expression may yield another type: the format is prepared for the type it formats.
+      // TODO: an expression with an aggregate is bound to the table at once, and the recompute mark set, once
+      // the request machinery keeps that mark.
+      Restamp(part);
+    }
+    return result;
+  }
+  const bool richText = IsRichText(context.instance);
+  switch (own->own) {
+    case Own::Format: {
+      if (!part.expression) {
+        return 1;
+      }
+      AttrRef format = rpModifyReadAttribute(context, 38);
+      if (!format) {
+        return 1;
+      }
+      part.format = std::move(format);
+      Restamp(part);
+      context.repaint = true;
+      return 0;
+    }
+    case Own::ColType:
+    case Own::CrosstabRepeat:
+      return 1;
+    case Own::LineRemove:
+    case Own::Multiline: {
+      if (!richText) {
+        return 1;
+      }
+      bool error = false;
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) {
+        return 1;
+      }
+      (own->own == Own::LineRemove ? part.lineRemove : part.multiline) = on;
+      return 0;
+    }
+    case Own::WidthAutosize: {
+      std::int32_t value = 0;
+      if (!richText || !ReadCoordinate(context, value)) {
+        return 1;
+      }
+      record->flags.Set(kWidthAutosize, value != 0);
+      if (value != 0 && context.instance != nullptr) {
+        context.instance->state.Set(State::PointerTracking);
+      }
+      return 0;
+    }
+    case Own::HeightAutosize: {
+      bool error = false;
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) {
+        return 1;
+      }
+      record->flags.Set(ObjectFlag::HeightAutosize, on);
+      context.refreshNestedReports = true;
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void RPComputeGob::WriteSyntax(RPSyntaxOutput& output) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr) {
+    return;
+  }
+  RPComputePart& part = PartOf(*record);
+  output.AppendAscii("compute(");
+  WriteCommonSyntax(output, *record);
+  for (AttributeGroup group : kWriteOrder) {
+    if (RPObject* object = AttributeObject(group)) {
+      object->WriteSyntax(output);
+    }
+  }
+  const std::pair<std::u16string_view, const AttrRef*> items[] = {{u"color", &part.colour},
+                                                                  {u"x", &part.x},
+                                                                  {u"y", &part.y},
+                                                                  {u"height", &part.height},
+                                                                  {u"width", &part.width},
+                                                                  {u"format", &part.format},
+                                                                  {u"expression", &part.expression},
+                                                                  {u"alignment", &part.alignment},
+                                                                  {u"border", &part.border}};
+  for (const auto& [name, value] : items) {
+    rpSyntaxWriteQuoted(output, *value, name);
+  }
+  WriteHtmlLinkSyntax(output, part.htmlLink.get());
+  rpSyntaxWriteQuoted(output, part.valueIsHtml, u"html.valueishtml");
+  rpSyntaxWriteQuoted(output, part.appendedHtml, u"html.appendedhtml");
+  output.AppendAscii(part.crosstabRepeat ? "crosstab.repeat=yes " : "crosstab.repeat=no ");
+  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
+  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
+  if (part.accessibleRole != 0) {
+    output.Format("accessiblerole={} ", part.accessibleRole);
+  }
+  output.AppendAscii(")\r\n");
+}
+
+}  // namespace rp

@@ -1,0 +1,56 @@
+#pragma once
+// The computed field (kind 2, clause "compute"): shows the value of an expression, formatted. Its data type
+// follows the value kind of the compiled expression and is stamped into the display format's unit-kind field.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/gobs/gob.h"
+
+namespace rp {
+
+struct RPComputePart final : RPGobKindPart {
+  std::shared_ptr<RPFontRecord> font;
+  RPGobBackground background;
+  AttrRef colour;
+  RPEffectsPart effects;
+  AttrRef x, y, height, width;
+  AttrRef format;      // its unit kind holds the data type
+  AttrRef expression;  // read as any value kind
+  AttrRef alignment, border;
+  std::unique_ptr<RPHtmlLink> htmlLink;
+  AttrRef valueIsHtml, appendedHtml;
+  std::int16_t sequence = 0;  // 1001 and up in the compile's order; 0 once the counter reached 32000
+  bool crosstabRepeat = false;
+  bool lineRemove = false;
+  bool multiline = false;
+  AttrRef accessibleName, accessibleDescription;
+  std::int32_t accessibleRole = 0;
+
+  RPGobParts Parts() override {
+    return {.background = &background, .effects = &effects, .font = &font, .htmlLink = &htmlLink};
+  }
+};
+
+extern const GobKindTable kComputeKind;
+
+// The data type (a column type code) of a computed field whose expression is `expression`: by the value kind it
+// yields, 2 for a number, 4 date, 5 time, 3 date-time, 10 decimal, 1 for everything else (an expression not yet
+// compiled included).
+std::int16_t rpComputeDataType(const RPAttrValue* expression);
+// The describe answer of `coltype` for it: "number", "date", "time", "datetime", "decimal", "char", or "?" for an
+// expression that is not compiled.
+std::u16string_view rpComputeTypeName(const RPAttrValue* expression);
+
+class RPComputeGob final : public RPGob {
+ public:
+  explicit RPComputeGob(RPObjectRecord* record) : RPGob(record, kComputeKind) {}
+
+  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  void WriteSyntax(RPSyntaxOutput& output) override;
+  int Accept(IRPVisitor& visitor) override;
+};
+
+}  // namespace rp

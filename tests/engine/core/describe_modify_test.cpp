@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using testing::A;
+using testing::Compile;
+using testing::U;
+
+constexpr std::string_view kDefinition = R"(release 10.5;
+recordpane(units=1 processing=1 timer_interval=30 print.copies=0 print.documentname="Orders ~"Q1~"" grid.lines=2
+  print.margin.left=12 hidegrayline=yes)
+header(height=40)
+header[2](height=12)
+summary(height=20)
+footer(height=8)
+detail(height=60)
+table(column=(type=char(10) name=a dbname="t.a") column=(type=number name=n dbname="t.n")
+  column=(type=long name=l dbname="t.l")
+  retrieve="select a, n, l from t")
+group(level=1 header.height=10 trailer.height=5 by=("a"))
+group(level=2 header.height=7 trailer.height=3 by=("n"))
+)";
+
+class DescribeModify : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto compiled = Compile(kDefinition);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    instance_ = std::move(compiled.instance);
+  }
+
+  std::string Describe(std::string_view request) {
+    auto answer = instance_->presentation->DescribeRequest(U(request));
+    return answer ? A(*answer) : std::string("<none>");
+  }
+  // The error text, or "" when every item was applied.
+  std::string Modify(std::string_view request) {
+    auto error = instance_->presentation->ModifyRequest(U(request));
+    return error ? A(*error) : std::string();
+  }
+
+  std::unique_ptr<RPInstance> instance_;
+};
+
+TEST_F(DescribeModify, AnswersItemsSeparatedByLineFeeds) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"recordpane.units recordpane.processing", "1\n1"},
+      {"RECORDPANE.UNITS", "1"},
+      {"recordpane.units\nrecordpane.timer_interval\trecordpane.grid.lines", "1\n30\n2"},
+      {"", ""},
+      {"recordpane.zoom recordpane.print.preview.zoom", "100\n100"},
+      {"recordpane.print.documentname", "Orders ~\"Q1~\""},
+      {"recordpane.message.title recordpane.picture.file", "?\n?"},
+      {"recordpane.hidegrayline recordpane.readonly recordpane.syntax.modified", "yes\nno\nno"},
+      {"recordpane.print.margin.left recordpane.column.count", "12\n3"},
+      {"recordpane.type recordpane.name", "recordpane\nrecordpane"},
+      {"recordpane.detail.height recordpane.header.height recordpane.summary.height", "60\n40\n20"},
+      {"recordpane.header[2].height", "12"},
+      {"recordpane.header.1.height recordpane.trailer.2.height", "10\n3"},
+      {"recordpane.bands", "header[1]\theader[2]\tdetail\tsummary\tfooter\theader.1\ttrailer.1\theader.2\ttrailer.2"},
+      {"recordpane.tree.indent recordpane.units", "1"},
+  };
+  for (const auto& [request, answer] : cases) {
+    EXPECT_EQ(Describe(request), answer) << request;
+  }
+}
+
+TEST_F(DescribeModify, StopsWithABangAtTheFirstFailingItem) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"recordpane.units nosuchobject.x recordpane.processing", "1!"},
+      {"nosuchobject.x", "!"},
+      {"recordpane.units, recordpane.processing", "1!"},
+      {"recordpane.nosuch", "!"},
+      {"recordpane.grid.color", "!"},        // not listed
+      {"recordpane.header[3].height", "!"},  // no such header band
+      {"recordpane.header[1.height", "!"},   // malformed band number
+      {"recordpane.header.3.height", "!"},   // no third group
+      {"recordpane.header.x.height", "!"},   // the header band has no such attribute
+      {"recordpane.table.nosuch", "!"},      // neither the table's nor the presentation's
+      {"recordpane.crosstab.columns", "!"},  // no crosstab
+      {"recordpane", "!"},                   // no dot
+      {"units", "!"},                        // a word that is no verb
+      {"#0.name", "!"},
+      {"#4.name", "!"},                // three columns: #1 to #3
+      {"#2 name", "!"},                // no dot
+      {"evaluate(\"1 + 1\" 1)", "!"},  // no comma
+      {"evaluate(\"1 + 1\", 1", "!"},  // no closing parenthesis
+      {"( recordpane.units", "!"},
+  };
+  for (const auto& [request, answer] : cases) {
+    EXPECT_EQ(Describe(request), answer) << request;
+  }
+}
+
+TEST_F(DescribeModify, AttributeNamesAreOneAnswer) {
+  const std::string names = Describe("recordpane.attributes recordpane.units");
+  EXPECT_TRUE(names.starts_with("attributes\t")) << names;
+  EXPECT_NE(names.find("\tdetail.height\t"), std::string::npos);
+  EXPECT_NE(names.find("\ttable.select\t"), std::string::npos);
+  EXPECT_EQ(names.find("grid.color"), std::string::npos);  // not listed
+  EXPECT_TRUE(names.ends_with("\n1"));
+  EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 1);
+}
+
+TEST_F(DescribeModify, CutsLongItemWordsAndKeepsTheAnswerUnchangedByDescribe) {
+  const std::string longWord = "recordpane.units" + std::string(700, 'x');
+  EXPECT_EQ(Describe(longWord), "!");
+  // PRINT.COPIES answers at least one and keeps that.
+  EXPECT_EQ(Describe("recordpane.print.copies"), "1");
+  EXPECT_EQ(instance_->print.copies, 1);
+}
+
+TEST_F(DescribeModify, SyntaxAnswerIsTheWholeDefinitionAndCompilesAgain) {
+  const std::string syntax = Describe("recordpane.units recordpane.syntax");
+  ASSERT_EQ(syntax.substr(0, 2), "1\n");
+  auto again = Compile(syntax.substr(2));
+  ASSERT_TRUE(again.instance) << again.error;
+}
+
+TEST_F(DescribeModify, AppliesItemsOneByOneAndStopsAtTheFirstFailure) {
+  const std::string error = Modify("recordpane.grid.lines=0 recordpane.nosuch=1 recordpane.color=5");
+  EXPECT_EQ(error, "Line 1  Column 42: incorrect syntax.");
+  EXPECT_EQ(Describe("recordpane.grid.lines recordpane.color recordpane.syntax.modified"), "0\n1073741824\nyes");
+}
+
+TEST_F(DescribeModify, ChangesThePresentationsProperties) {
+  const struct {
+    std::string_view modify;
+    std::string_view describe;
+    std::string_view answer;
+  } cases[] = {
+      {"recordpane.color=255 recordpane.brushmode=9", "recordpane.color recordpane.brushmode", "255\n0"},
+      {"recordpane.print.documentname=\"Sales ~\"x~\"\"", "recordpane.print.documentname", "Sales ~\"x~\""},
+      {"RECORDPANE.READONLY=yes recordpane.print.prompt=yes", "recordpane.readonly recordpane.print.prompt",
+       "yes\nyes"},
+      {"recordpane.zoom=150", "recordpane.zoom", "150"},
+      {"recordpane.zoom=40000", "recordpane.zoom", "150"},                      // out of range: ignored
+      {"recordpane.print.orientation=7", "recordpane.print.orientation", "0"},  // out of range: ignored
+      {"recordpane.print.copies=3", "recordpane.print.copies", "3"},
+      {"recordpane.timer_interval=0", "recordpane.timer_interval", "60000"},
+      {"recordpane.gradient.angle=-45", "recordpane.gradient.angle", "-45"},
+      {"recordpane.label.shape=oval recordpane.label.width=300", "recordpane.label.shape recordpane.label.width",
+       "oval\n300"},
+      {"recordpane.processing=0", "recordpane.processing", "0"},
+      {"recordpane.pointer=\"HourGlass!\"", "recordpane.pointer", "\"HourGlass!\""},
+      {"recordpane.nouserprompt=yes recordpane.hidegrayline=no", "recordpane.nouserprompt recordpane.hidegrayline",
+       "yes\nno"},
+      {"recordpane.message.title=\"Orders\"", "recordpane.message.title", "Orders"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Modify(c.modify), "") << c.modify;
+    EXPECT_EQ(Describe(c.describe), c.answer) << c.modify;
+  }
+}
+
+TEST_F(DescribeModify, RefusesBadPropertyChanges) {
+  const std::string_view cases[] = {
+      "recordpane.units",                     // no "="
+      "recordpane.color=",                    // no value
+      "recordpane.pointer=\"Arrow!\tif(\"",   // the expression does not compile
+      "recordpane.processing=12",             // no such style
+      "recordpane.print.custompage.width=0",  // must be above 0
+      "recordpane.label.shape=triangle",
+      "recordpane.header[9].height=3",
+      "recordpane.trailer.5.height=3",
+      "nosuch.x=1",
+      "n.width=1",  // a column without a column object cannot take attributes yet
+      "#9.width=1",
+      "* recordpane.units=1",
+      "= 1",
+  };
+  for (std::string_view request : cases) {
+    EXPECT_NE(Modify(request), "") << request;
+  }
+  EXPECT_EQ(Describe("recordpane.processing recordpane.units"), "1\n1");
+}
+
+TEST_F(DescribeModify, AnEmptyRequestAppliesNothingAndSucceeds) {
+  EXPECT_EQ(Modify(""), "");
+  EXPECT_EQ(Modify("   \n  "), "");
+}
+
+TEST_F(DescribeModify, NoObjectBehindTheHandleIsAnError) {
+  EXPECT_TRUE(rpModify(platform::Hwnd{}, u"recordpane.units=1").has_value());
+  EXPECT_TRUE(rpModifyInstance(nullptr, u"recordpane.units=1").has_value());
+  EXPECT_FALSE(rpDescribe(platform::Hwnd{}, u"recordpane.units").has_value());
+  EXPECT_FALSE(rpDescribeInstance(nullptr, u"recordpane.units").has_value());
+}
+
+TEST_F(DescribeModify, CreatesAndDestroysTableColumns) {
+  // One pair of parentheses: the column definition's own.
+  EXPECT_EQ(Modify("create tablecolumn(type=char(5) name=extra dbname=\"t.extra\")"), "");
+  EXPECT_EQ(Describe("recordpane.column.count recordpane.table.columns"), "4\na\tn\tl\textra");
+  EXPECT_NE(Modify("create tablecolumn((type=char(5) name=twice))"), "");
+  EXPECT_NE(Modify("create tablecolumn(type=char(5) name=a)"), "");  // the name is taken
+  EXPECT_NE(Modify("create nosuchclause(x=1)"), "");
+  EXPECT_NE(Modify("create text(name=t1 text=\"x\")"), "");  // object clauses do not read yet
+
+  // Removing keeps the numbers of the other columns; the removed number names nothing afterwards.
+  EXPECT_EQ(Modify("destroy column n"), "");
+  EXPECT_EQ(Describe("recordpane.column.count recordpane.table.columns"), "3\na\tl\textra");
+  EXPECT_TRUE(instance_->table->columns[2].IsDropped());
+  EXPECT_EQ(instance_->table->columns[3].name, u"l");
+  EXPECT_EQ(Modify("destroy column #2 destroy column nosuch destroy column #99"), "");
+  EXPECT_EQ(Describe("#2.name"), "!");
+  EXPECT_NE(Modify("destroy nosuchobject"), "");
+  EXPECT_NE(Modify("destroy"), "");
+
+  // The next added column takes the removed slot.
+  EXPECT_EQ(Modify("create tablecolumn(type=long name=again dbname=\"t.again\")"), "");
+  EXPECT_EQ(instance_->table->columns[2].name, u"again");
+  EXPECT_EQ(Describe("recordpane.column.count"), "4");
+}
+
+TEST_F(DescribeModify, ARemovedColumnsItemsAreReleasedSoItsSlotStartsEmpty) {
+  RPDataBuffer& primary = *instance_->table->primary;
+  primary.Attach(instance_.get(), instance_->table.get());
+  const std::int32_t row = primary.AppendNewRow();
+  ASSERT_EQ(row, 0);
+  ASSERT_EQ(primary.PutItem(row, 2, RPItemValue(5.0)), ItemAccess::Done);
+  EXPECT_EQ(rpTableRowCount(*instance_), 1);
+  EXPECT_EQ(Modify("destroy column n"), "");
+  EXPECT_EQ(Modify("create tablecolumn(type=number name=again dbname=\"t.again\")"), "");
+  ASSERT_EQ(instance_->table->columns[2].name, u"again");
+  RPItemValue value(1.0);
+  ASSERT_EQ(primary.GetItem(row, 2, value), ItemAccess::Done);
+  EXPECT_TRUE(IsNullItem(value));
+}
+
+TEST_F(DescribeModify, AColumnWithoutAColumnObjectAnswersItsTableColumnsAttributes) {
+  // A column name or number names a column item; without a column object its own attributes are unknown.
+  EXPECT_EQ(Describe("recordpane.units n.name"), "1\nn");
+  EXPECT_EQ(Describe("recordpane.units #1.name"), "1\na");
+  EXPECT_EQ(Describe("#2.dbname #2.x #2.accessiblename #3.coltype #2.id #2.visible"), "t.n\n?\n?\nlong\n2\n0");
+  EXPECT_EQ(Describe("#2.inkedit.factoid #2.edit.style"), "DEFAULT\n?");
+  EXPECT_EQ(Describe("#2.row_in_detail"), "!");
+  // Its table column's attributes change; the database alias and the object's own attributes need an object.
+  EXPECT_EQ(Modify("#2.dbname=\"t.other\" n.initial=\"0\" l.criteria.dialog=yes"), "");
+  EXPECT_EQ(Describe("#2.dbname #2.initial recordpane.units"), "t.other\n0\n1");
+  EXPECT_TRUE(instance_->table->columns[0].flagsB.Has(ColumnFlagB::CriteriaDialog));
+  EXPECT_NE(Modify("#2.dbalias=\"x\""), "");
+  EXPECT_NE(Modify("#2.x=\"5\""), "");
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+// Object records placed by hand, as the object clauses will place them.
+class NamedObjects : public DescribeModify {
+ protected:
+  RPObjectRecord& Place(RPBandRecord& band, std::u16string name) {
+    auto record = std::make_unique<RPObjectRecord>();
+    record->name = std::move(name);
+    record->band = &band;
+    band.objects.push_back(std::move(record));
+    instance_->presentation->RebuildNameTables();
+    return *band.objects.back();
+  }
+};
+
+TEST_F(NamedObjects, NameTablesFindObjectsAndDestroyRemovesThem) {
+  RPObjectRecord& title = Place(*instance_->headers.front(), u"title");
+  Place(*instance_->detail, u"total");
+  RPRecordpane& presentation = *instance_->presentation;
+  EXPECT_EQ(presentation.LookupRecord(u"title"), &title);
+  EXPECT_EQ(presentation.FindBandById(title.band), presentation.FindBandByNumber(1));
+  EXPECT_EQ(presentation.FindBandByNumber(3), nullptr);
+  EXPECT_EQ(Describe("recordpane.visualobjects recordpane.objects"), "title\ttotal\na\tn\tl\ttitle\ttotal");
+  EXPECT_EQ(Describe("recordpane.data recordpane.units"), "1");  // no rows: no answer
+
+  // A record without a gob cannot answer or take a change: honestly "!" and an error.
+  EXPECT_EQ(Describe("recordpane.units TITLE.x"), "1!");
+  EXPECT_NE(Modify("title.x=1"), "");
+
+  // The all-objects item passes the rest to every named object and ends the request without an error.
+  EXPECT_EQ(Modify("*.x=1"), "");
+
+  EXPECT_EQ(Modify("destroy Title"), "");
+  EXPECT_EQ(presentation.LookupRecord(u"title"), nullptr);
+  EXPECT_TRUE(instance_->headers.front()->objects.empty());
+  EXPECT_NE(Modify("destroy title"), "");
+  EXPECT_EQ(Modify("destroy total recordpane.grid.lines=4"), "");
+  EXPECT_TRUE(instance_->detail->objects.empty());
+  EXPECT_EQ(Describe("recordpane.grid.lines"), "4");
+}
+
+TEST_F(NamedObjects, RebuildResolvesSparseNamesAndCollectsTheColumnObjects) {
+  RPObjectRecord& a = Place(*instance_->detail, u"a");
+  a.kind = ObjectKind::Column;
+  Place(*instance_->detail, u"label");
+  EXPECT_EQ(Modify("recordpane.sparse=\"a\tlabel\tnosuch\""), "");
+  EXPECT_EQ(Describe("recordpane.sparse"), "a\tlabel\tnosuch");
+  ASSERT_EQ(instance_->sparseColumns.size(), 2U);
+  instance_->presentation->Rebuild();
+  EXPECT_EQ(instance_->sparseColumns.size(), 2U);
+  ASSERT_EQ(instance_->table->tabOrder.size(), 1U);
+  EXPECT_EQ(instance_->table->tabOrder.front(), &a);
+  EXPECT_EQ(instance_->presentation->LookupRecord(u"label")->name, u"label");
+  // Destroying an object drops it from the sparse list and the tab order.
+  EXPECT_EQ(Modify("destroy a"), "");
+  EXPECT_EQ(instance_->sparseColumns.size(), 1U);
+  EXPECT_TRUE(instance_->table->tabOrder.empty());
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(ObjectItems, AnObjectAnswersChangesAndIsDestroyedByName) {
+  auto compiled = Compile(R"(release 10.5;
+detail(height=60)
+table(column=(type=long name=a dbname="a"))
+text(band=detail name=t1 text="Hello" x="1" y="2" width="10" height="10")
+)");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPRecordpane& presentation = *compiled.instance->presentation;
+  auto describe = [&](std::u16string_view request) { return A(presentation.DescribeRequest(request).value()); };
+  EXPECT_EQ(describe(u"T1.text t1.x recordpane.objects"), "Hello\n1\na\tt1");
+  EXPECT_FALSE(presentation.ModifyRequest(u"t1.x=5").has_value());
+  EXPECT_TRUE(presentation.ModifyRequest(u"t1.x 5").has_value());  // the "=" is required
+  EXPECT_EQ(describe(u"t1.x"), "5");
+  EXPECT_FALSE(presentation.ModifyRequest(u"destroy t1").has_value());
+  EXPECT_EQ(describe(u"recordpane.objects t1.x"), "a!");
+  EXPECT_TRUE(compiled.instance->detail->objects.empty());
+  EXPECT_TRUE(presentation.DetailBand()->Gobs().empty());
+}
+
+}  // namespace
+}  // namespace rp

@@ -1,0 +1,365 @@
+// Retrieval into the Primary buffer on both drivers: SQLite and PostgreSQL through ODBC.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <limits>
+
+#include "engine/api/instance_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/host_database.h"
+#include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/table_retrieve.h"
+#include "runtime/db/postgres_server.h"
+#include "runtime/files/text_encoding.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using runtime::DateTime;
+using runtime::DbValue;
+using runtime::Decimal;
+using runtime::Utf16ToUtf8;
+using runtime::Utf8ToUtf16;
+
+struct Backend {
+  const char* name;
+  bool postgres;
+};
+
+constexpr const char* kTable =
+    "create table sale (id integer primary key, name varchar(60), price double precision, amount decimal(14,2), "
+    "born date, starts time, seen timestamp)";
+
+// The columns of every definition below, in the order of the select lists.
+constexpr const char* kColumns =
+    "column=(type=long name=id dbname=\"sale.id\") column=(type=char(60) name=name dbname=\"sale.name\") "
+    "column=(type=number name=price dbname=\"sale.price\") column=(type=decimal(2) name=amount "
+    "dbname=\"sale.amount\") column=(type=date name=born dbname=\"sale.born\") column=(type=time name=starts "
+    "dbname=\"sale.starts\") column=(type=datetime name=seen dbname=\"sale.seen\") ";
+constexpr const char* kAll = "select id, name, price, amount, born, starts, seen from sale";
+
+DateTime Date(int y, int m, int d) {
+  DateTime value;
+  runtime::shDateTimeBuild(value, y, m, d, runtime::kNoTime, 0, 0, 0);
+  return value;
+}
+DateTime Time(int h, int mi, int s) {
+  DateTime value;
+  runtime::shDateTimeBuild(value, runtime::kNoDate + 1900, 1, 1, h, mi, s, 0);
+  return value;
+}
+DateTime Stamp(int y, int m, int d, int h, int mi, int s, std::uint32_t us) {
+  DateTime value;
+  runtime::shDateTimeBuild(value, y, m, d, h, mi, s, us);
+  return value;
+}
+Decimal Dec(std::u16string_view text) {
+  Decimal value;
+  runtime::shDecFromTextWithScale(value, text, 2);
+  return value;
+}
+
+// Hostile texts: quotes, backslashes, comment and statement marks, a placeholder, non-ASCII.
+const std::u16string kHostile[] = {u"it's",
+                                   u"back\\slash\\",
+                                   u"\\'; drop table sale; --",
+                                   u"/* :id */ x",
+                                   u"line\nbreak\r\n",
+                                   u"Gr\u00fc\u00df \u4e2d \U0001F600",
+                                   u"",
+                                   u"''''"};
+// Extreme doubles that must come back bit for bit.
+const double kExtremes[] = {1.7976931348623157e308, -2.2250738585072014e-308, 4.9e-324, 0.1, -123456789.125, 0.0};
+
+class Retrieve : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    std::string target;
+    if (GetParam().postgres) {
+      std::string why;
+      const auto* server = runtime::testing::SharedPostgres(why);
+      if (server == nullptr) {
+        GTEST_SKIP() << "PostgreSQL cannot be started: " << why;
+      }
+      target = "odbc:" + server->connectionString;
+    } else {
+      target = Path();
+      std::remove(Path().c_str());
+    }
+    transaction_ = rpOpenHostTransaction(Utf8ToUtf16(target));
+    auto& db = transaction_->Db();
+    ASSERT_TRUE(db.Connected()) << Utf16ToUtf8(db.ErrorText());
+    // A server's functions may depend on the table: they go with it.
+    ASSERT_TRUE(db.ExecSql(GetParam().postgres ? u"drop table if exists sale cascade" : u"drop table if exists sale"))
+        << Utf16ToUtf8(db.ErrorText());
+    ASSERT_TRUE(db.ExecSql(Utf8ToUtf16(kTable))) << Utf16ToUtf8(db.ErrorText());
+    int id = 1;
+    for (const auto& name : kHostile) {
+      Insert(id, name, kExtremes[static_cast<std::size_t>(id) % std::size(kExtremes)], Dec(u"-0.01"));
+      ++id;
+    }
+    for (double price : kExtremes) {
+      Insert(id++, u"n", price, Dec(u"999999999999.99"));
+    }
+    ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  }
+  void TearDown() override {
+    Drop();
+    transaction_.reset();
+    if (!GetParam().postgres) {
+      std::remove(Path().c_str());
+    }
+  }
+  static std::string Path() { return fmt::format("{}/rp-retrieve-{}.db", ::testing::TempDir(), getpid()); }
+
+  void Insert(int id, std::u16string name, double price, Decimal amount) {
+    auto& db = transaction_->Db();
+    ASSERT_TRUE(db.PrepareWithArgs(
+        u"insert into sale (id, name, price, amount, born, starts, seen) values (?, ?, ?, ?, ?, ?, ?)",
+        {std::int64_t{id}, std::move(name), price, amount, Date(2024, 2, 29), Time(13, 5, 7),
+         Stamp(1999, 12, 31, 23, 59, 58, 120)}))
+        << Utf16ToUtf8(db.ErrorText());
+    ASSERT_TRUE(db.Execute()) << Utf16ToUtf8(db.ErrorText());
+  }
+
+  // Compiles a definition with the sale columns and attaches the transaction.
+  RPTableRecord& Define(const std::string& rest, const std::string& bands = "") {
+    auto compiled = testing::Compile("release 11.5;\n" + bands + "table(" + std::string(kColumns) + rest + ")");
+    EXPECT_TRUE(compiled.instance) << compiled.error;
+    Drop();
+    // A live instance, as a host holds it, so that its events reach their (absent) host.
+    instance_ = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
+    rpSetTableTransaction(*instance_, transaction_.get());
+    return *instance_->table;
+  }
+  std::int32_t Run(const RPRetrieveArgValues* values = nullptr) { return rpTableRetrieve(*instance_, false, values); }
+
+  RPItemValue Item(std::int32_t row, int column) {
+    RPItemValue value;
+    EXPECT_EQ(instance_->table->primary->GetItem(row, column, value), ItemAccess::Done);
+    return value;
+  }
+  std::u16string Text(std::int32_t row, int column) {
+    const RPItemValue value = Item(row, column);
+    return std::holds_alternative<TextRef>(value) ? std::u16string(std::get<TextRef>(value).View()) : u"<null>";
+  }
+  std::string Error() const { return Utf16ToUtf8(instance_->table->lastDbErrorText); }
+
+  std::unique_ptr<RPTransaction> transaction_;
+  void Drop() {
+    if (instance_ != nullptr) {
+      RetireInstance(instance_);
+      instance_ = nullptr;
+    }
+  }
+  RPInstance* instance_ = nullptr;
+};
+
+RPRetrieveArgValues One(ArgumentType type, DbValue value) {
+  return {{RPArgValue{type, false, {std::move(value)}}}};
+}
+
+TEST_P(Retrieve, EveryColumnTypeAndHostileTextComeBackUnchanged) {
+  Define(fmt::format("retrieve=\"{} where name = :n\" arguments=((\"n\", string))", kAll));
+  for (std::size_t i = 0; i < std::size(kHostile); ++i) {
+    if (GetParam().postgres && kHostile[i].empty()) {
+      continue;  // the same empty text is stored; the server keeps it apart from null as well
+    }
+    const RPRetrieveArgValues args = One(ArgumentType::String, kHostile[i]);
+    ASSERT_EQ(Run(&args), 1) << i << ": " << Error();
+    EXPECT_EQ(Text(0, 2), kHostile[i]);
+    EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(runtime::shDecCompare(std::get<Decimal>(Item(0, 4)), Dec(u"-0.01")), 0);
+    const DateTime born = std::get<DateTime>(Item(0, 5));
+    const DateTime starts = std::get<DateTime>(Item(0, 6));
+    const DateTime seen = std::get<DateTime>(Item(0, 7));
+    const DateTime wantBorn = Date(2024, 2, 29), wantStarts = Time(13, 5, 7),
+                   wantSeen = Stamp(1999, 12, 31, 23, 59, 58, 120);
+    EXPECT_EQ(std::memcmp(&born, &wantBorn, sizeof born), 0);
+    EXPECT_EQ(std::memcmp(&starts, &wantStarts, sizeof starts), 0);
+    EXPECT_EQ(std::memcmp(&seen, &wantSeen, sizeof seen), 0);
+  }
+}
+
+TEST_P(Retrieve, ExtremeNumbersRoundTripAsArgumentsAndValues) {
+  Define(fmt::format("retrieve=\"{} where price = :p and name = 'n'\" arguments=((\"p\", number))", kAll));
+  for (double price : kExtremes) {
+    const RPRetrieveArgValues args = One(ArgumentType::Number, price);
+    ASSERT_EQ(Run(&args), 1) << price << ": " << Error();
+    const double got = std::get<double>(Item(0, 3));
+    EXPECT_EQ(std::memcmp(&got, &price, sizeof got), 0) << price;
+    EXPECT_EQ(runtime::shDecCompare(std::get<Decimal>(Item(0, 4)), Dec(u"999999999999.99")), 0);
+  }
+}
+
+TEST_P(Retrieve, ArgumentsOfEachType) {
+  struct Case {
+    const char* where;
+    const char* type;
+    RPArgValue value;
+    std::int32_t rows;
+  };
+  const std::int32_t all = static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes));
+  const Case cases[] = {
+      {"id >= :a", "number", {ArgumentType::Number, false, {3.0}}, all - 2},
+      {"amount > :a", "decimal", {ArgumentType::Decimal, false, {Dec(u"0")}}, 6},
+      {"amount < :a", "number", {ArgumentType::Decimal, false, {Dec(u"0")}}, 8},  // a decimal for a number
+      {"born = :a", "date", {ArgumentType::Date, false, {Date(2024, 2, 29)}}, all},
+      {"born = :a", "date", {ArgumentType::Date, false, {Date(2024, 3, 1)}}, 0},
+      {"starts = :a", "time", {ArgumentType::Time, false, {Time(13, 5, 7)}}, all},
+      {"seen = :a", "datetime", {ArgumentType::DateTime, false, {Stamp(1999, 12, 31, 23, 59, 58, 120)}}, all},
+      {"name in (:a)", "stringlist", {ArgumentType::String, true, {u"it's", u"''''", u"nobody"}}, 2},
+      {"id = :a", "number", {ArgumentType::Number, false, {DbValue{}}}, 0},
+  };
+  for (const Case& c : cases) {
+    Define(fmt::format("retrieve=\"{} where {}\" arguments=((\"a\", {}))", kAll, c.where, c.type));
+    const RPRetrieveArgValues args{{c.value}};
+    EXPECT_EQ(Run(&args), c.rows) << c.where << " " << c.type << ": " << Error();
+  }
+}
+
+TEST_P(Retrieve, EmptyResultGivesZeroRows) {
+  Define(fmt::format("retrieve=\"{} where id < 0\"", kAll));
+  EXPECT_EQ(Run(), 0) << Error();
+  EXPECT_EQ(instance_->table->primary->RowCount(), 0);
+}
+
+TEST_P(Retrieve, PlaceholdersInStringsAndCommentsAreNoArguments) {
+  Define(fmt::format("retrieve=\"{} where name <> ':id' /* :id */ and id = :k\" arguments=((\"k\", number))", kAll));
+  const RPRetrieveArgValues args = One(ArgumentType::Number, 4.0);
+  ASSERT_EQ(Run(&args), 1) << Error();
+  EXPECT_EQ(Text(0, 2), kHostile[3]);
+}
+
+TEST_P(Retrieve, NegativeLiteralDoesNotStartAComment) {
+  // In the select list the argument is written as a literal: "1-:n" must not become "1--2".
+  Define(
+      "column=(type=long name=v dbname=\"v\") retrieve=\"select id, name, price, amount, born, starts, seen, "
+      "1-:n from sale where id = 1\" arguments=((\"n\", number))");
+  const RPRetrieveArgValues args = One(ArgumentType::Number, -2.0);
+  ASSERT_EQ(Run(&args), 1) << Error();
+  EXPECT_EQ(std::get<std::int32_t>(Item(0, 8)), 3);
+}
+
+TEST_P(Retrieve, PlainSqlKeepsItsLineBreaks) {
+  Define(fmt::format("retrieve=\"{} -- every sale~r~nwhere id = 2\"", kAll));
+  EXPECT_EQ(Run(), 1) << Error();
+}
+
+TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
+  // 45 rows in all; the first fetch takes one screenful.
+  auto& db = transaction_->Db();
+  for (int id = 100; id < 131; ++id) {
+    ASSERT_TRUE(db.ExecSql(Utf8ToUtf16(fmt::format("insert into sale (id, name) values ({}, 'more')", id))));
+  }
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  RPTableRecord& table = Define(fmt::format("retrieve=\"{} order by id\" retrieve.asneeded=yes", kAll),
+                                "recordpane(units=1)\ndetail(height=80)\n");
+  const std::int32_t first = rpRowsForFirstFetch(*instance_, table);
+  ASSERT_LT(first, 45);
+  EXPECT_EQ(Run(), first) << Error();
+  EXPECT_TRUE(table.flags.Has(TableFlag::Retrieving));
+  EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 1) << Error();
+  EXPECT_EQ(table.primary->RowCount(), 45);
+  EXPECT_FALSE(table.flags.Has(TableFlag::Retrieving));
+  EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 0);  // nothing open any more
+
+  // Cancelling an open retrieve closes its cursor; the rows of the first fetch stay.
+  EXPECT_EQ(Run(), first) << Error();
+  EXPECT_EQ(rpDbCancel(*instance_), 1);
+  EXPECT_FALSE(table.flags.Has(TableFlag::Retrieving));
+  EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 0);
+  EXPECT_EQ(table.primary->RowCount(), first);
+}
+
+TEST_P(Retrieve, FailuresAreReportedNotRetrieved) {
+  struct Case {
+    std::string rest;
+    RPRetrieveArgValues args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {fmt::format("retrieve=\"{} where id = :a and id = :b\" arguments=((\"a\", number) (\"b\", number))", kAll),
+       One(ArgumentType::Number, 1.0), "Expecting 2 retrieval arguments but got 1."},
+      {fmt::format("retrieve=\"{} where id = :a\" arguments=((\"a\", number))", kAll), One(ArgumentType::String, u"1"),
+       "Retrieve argument 1 does not match expected type."},
+      {"retrieve=\"select name, name, price, amount, born, starts, seen from sale\"", {}, "Select Error"},
+      {"retrieve=\"select nothing from nowhere\"", {}, "Select Error"},
+  };
+  for (const Case& c : cases) {
+    Define(c.rest);
+    EXPECT_EQ(Run(c.args.empty() ? nullptr : &c.args), -1) << c.rest;
+    EXPECT_NE(Error().find(c.message), std::string::npos) << Error();
+    EXPECT_EQ(instance_->table->primary ? instance_->table->primary->RowCount() : 0, 0);
+  }
+}
+
+TEST_P(Retrieve, StoredProcedureRowsOnAServer) {
+  if (!GetParam().postgres) {
+    // SQLite has no stored procedures: the retrieve fails and says so.
+    Define("procedure=\"1 execute sale_of(3)\"");
+    EXPECT_EQ(Run(), -1);
+    EXPECT_NE(Error().find("Select Error"), std::string::npos) << Error();
+    return;
+  }
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(
+      db.ExecSql(u"create or replace function sale_of(low integer) returns setof sale as "
+                 u"'select * from sale where id >= low order by id' language sql"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  Define("procedure=\"1 execute sale_of(:low)\" arguments=((\"low\", number))");
+  const RPRetrieveArgValues args = One(ArgumentType::Number, 12.0);
+  EXPECT_EQ(Run(&args), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes)) - 11) << Error();
+  EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 12);
+}
+
+TEST(FetchedValues, BecomeItemsOfTheColumnTypeOrAreRefused) {
+  struct Case {
+    DbValue value;
+    ColumnType type;
+    bool fits;
+  };
+  const Case cases[] = {
+      {std::int64_t{2147483647}, ColumnType::Long, true},
+      {std::int64_t{2147483648}, ColumnType::Long, false},  // never cut to 32 bits
+      {std::int64_t{-2147483648LL}, ColumnType::Long, true},
+      {std::int64_t{4294967295}, ColumnType::ULong, true},
+      {std::int64_t{-1}, ColumnType::ULong, false},
+      {2.5, ColumnType::Long, false},  // a fraction is no whole number
+      {3.0, ColumnType::Long, true},
+      {0.25, ColumnType::Real, true},
+      {std::int64_t{7}, ColumnType::Decimal, true},
+      {std::u16string(u"12"), ColumnType::Number, false},
+      {std::u16string(u"2024-02-29 13:05:07.000120"), ColumnType::Timestamp, true},
+      {Date(2024, 2, 29), ColumnType::Char, false},
+      {DbValue{}, ColumnType::DateTime, true},
+  };
+  for (const Case& c : cases) {
+    const std::optional<RPItemValue> item = rpItemFromDbValue(c.value, c.type);
+    EXPECT_EQ(item.has_value(), c.fits) << c.value.index() << " into " << static_cast<int>(c.type);
+    if (item) {
+      EXPECT_TRUE(ItemFitsType(*item, c.type));
+    }
+  }
+  EXPECT_EQ(std::get<std::int32_t>(*rpItemFromDbValue(std::int64_t{-2147483648LL}, ColumnType::Long)), INT32_MIN);
+  EXPECT_EQ(std::get<float>(*rpItemFromDbValue(0.25, ColumnType::Real)), 0.25f);
+  EXPECT_EQ(std::get<TextRef>(*rpItemFromDbValue(std::int64_t{-12}, ColumnType::Char)).View(), u"-12");
+}
+
+TEST(ProcedureCallText, StripsTheResultSetAndTheExecuteWord) {
+  EXPECT_EQ(rpProcedureCallText(u"1 execute p(1, 'a')"), u"p(1, 'a')");
+  EXPECT_EQ(rpProcedureCallText(u"EXEC p"), u"p");
+  EXPECT_EQ(rpProcedureCallText(u"p(2)"), u"p(2)");
+  EXPECT_FALSE(rpProcedureCallText(u"2 execute p"));  // only the first result set is read
+  EXPECT_FALSE(rpProcedureCallText(u"1 "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Retrieve, ::testing::Values(Backend{"Sqlite", false}, Backend{"Postgres", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rp

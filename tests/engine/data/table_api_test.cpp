@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/recordpane.h"
+#include "engine/data/code_table.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using testing::Compile;
+using testing::U;
+
+std::string Definition(std::string_view source) {
+  return "release 11.5;\ntable(column=(type=long name=Amount dbname=\"a\" validation=\"amount > 0\") "
+         "column=(type=char(9) name=b dbname=\"b\") " +
+         std::string(source) + ")";
+}
+
+TEST(TableApi, ConnectionSettingsOnlyForSqlAndProcedureSources) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"retrieve=\"select a, b from t\"", true},
+      {"procedure=\"1 execute p\"", true},
+      {"", false},
+      {"unbound=\"yes\"", false},
+      {"webservice=(method=\"m\")", false},
+  };
+  for (const auto& [source, usable] : cases) {
+    auto compiled = Compile(Definition(source));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPRecordpane& pane = *compiled.instance->presentation;
+    for (int s = 0; s < 8; ++s) {
+      const auto setting = static_cast<ConnectionSetting>(s);
+      const std::u16string value = u"value " + std::u16string(1, static_cast<char16_t>(u'0' + s));
+      if (!usable) {
+        EXPECT_EQ(pane.SetConnectionSetting(setting, value), -5) << source;
+        EXPECT_EQ(pane.GetConnectionSettingLength(setting), -5) << source;
+        continue;
+      }
+      EXPECT_EQ(pane.GetConnectionSettingLength(setting), 0);
+      EXPECT_EQ(pane.SetConnectionSetting(setting, value), 0);
+      char16_t buffer[16];
+      EXPECT_EQ(pane.GetConnectionSetting(setting, buffer, 16), 0);
+      EXPECT_EQ(std::u16string(buffer), value);
+      EXPECT_EQ(pane.GetConnectionSettingLength(setting), 7);
+      // A buffer as long as the text is filled without a terminator; nothing past it is touched.
+      char16_t exact[8];
+      exact[7] = u'#';
+      EXPECT_EQ(pane.GetConnectionSetting(setting, exact, 7), 0);
+      EXPECT_EQ(std::u16string(exact, 8), value + u"#");
+      EXPECT_EQ(pane.GetConnectionSetting(setting, nullptr, 7), -5);
+    }
+    if (usable) {
+      EXPECT_EQ(compiled.instance->table->connection.database, u"value 4");
+      EXPECT_EQ(compiled.instance->table->connection.dbParameter, u"value 7");
+    }
+  }
+}
+
+TEST(TableApi, CodeTableEntriesAreAsLongAsTheirTexts) {
+  const std::string longDisplay(1000, 'd');
+  auto compiled =
+      Compile("release 11.5;\ntable(column=(type=char(9) name=a dbname=\"a\") column=(type=long name=b dbname=\"b\"))");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  auto codes = std::make_shared<RPCodeTable>();
+  codes->entries = {{U(longDisplay), u"v", true}, {u"Two", u"2", true}};
+  compiled.instance->table->columns[1].codeTable = codes;
+  RPRecordpane& pane = *compiled.instance->presentation;
+  EXPECT_EQ(pane.GetColumnValueLength(1, 1), 1002);
+  std::u16string buffer(1100, u'#');
+  EXPECT_EQ(pane.GetColumnValue(1, buffer.data(), 1100, 1), 0);
+  EXPECT_EQ(std::u16string(buffer.c_str()), U(longDisplay) + u"\tv");
+  EXPECT_EQ(pane.GetColumnValue(1, buffer.data(), 1100, 2), 0);
+  EXPECT_EQ(std::u16string(buffer.c_str()), u"Two\t2");
+  const std::tuple<int, int, int> failures[] = {{1, 3, -15}, {1, 0, -15}, {2, 1, -4}, {3, 1, -2}, {0, 1, -2}};
+  for (auto [column, entry, code] : failures) {
+    EXPECT_EQ(pane.GetColumnValue(column, buffer.data(), 10, entry), code) << column << " " << entry;
+    EXPECT_EQ(pane.GetColumnValueLength(column, entry), code) << column << " " << entry;
+  }
+  int has = -1;
+  EXPECT_EQ(pane.HasCodeTable(1, has), 0);
+  EXPECT_EQ(has, 1);
+  EXPECT_EQ(pane.HasCodeTable(2, has), 0);
+  EXPECT_EQ(has, 0);
+  EXPECT_EQ(pane.HasCodeTable(9, has), -2);
+  compiled.instance->presentationStyle = PresentationStyle::RichText;
+  EXPECT_EQ(pane.HasCodeTable(1, has), -5);
+  EXPECT_EQ(pane.GetColumnValue(1, buffer.data(), 10, 1), -5);
+}
+
+TEST(TableApi, ColumnNumbersAndValidationRules) {
+  auto compiled = Compile(Definition("retrieve=\"select a, b from t\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPRecordpane& pane = *compiled.instance->presentation;
+  EXPECT_EQ(pane.GetColumnNumber(u"AMOUNT"), 1);
+  EXPECT_EQ(pane.GetColumnNumber(u"b\tignored"), 2);
+  EXPECT_EQ(pane.GetColumnNumber(u"nothing"), 0);
+  EXPECT_EQ(pane.GetColumnNumber(nullptr), -5);
+
+  EXPECT_EQ(pane.GetColumnValidationLength(1), 10);
+  char16_t rule[32];
+  EXPECT_EQ(pane.GetColumnValidation(1, rule, 32), 0);
+  EXPECT_EQ(std::u16string(rule), u"amount > 0");
+  EXPECT_EQ(pane.GetColumnValidation(3, rule, 32), -2);
+  compiled.instance->state2.Set(State2::NoMessageBoxes);
+  EXPECT_EQ(pane.SetColumnValidation(2, u"len(b) > "), -7);
+  EXPECT_EQ(pane.GetColumnValidationLength(2), 0);
+  EXPECT_EQ(pane.SetColumnValidation(2, u"len(b) > 2"), 0);
+  EXPECT_EQ(pane.GetColumnValidationLength(2), 10);
+  EXPECT_EQ(pane.SetColumnValidation(1, u""), 0);
+  EXPECT_EQ(pane.GetColumnValidationLength(1), 0);
+  EXPECT_EQ(pane.SetColumnValidation(0, u"1 = 1"), -2);
+}
+
+TEST(TableApi, FindKeepsTheCompiledExpressionForTheSameText) {
+  auto compiled = Compile(Definition("retrieve=\"select a, b from t\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  compiled.instance->state2.Set(State2::NoMessageBoxes);
+  RPRecordpane& pane = *compiled.instance->presentation;
+  RPTableRecord& table = *compiled.instance->table;
+  EXPECT_EQ(pane.Find(u"amount > 1", 5, 2), 0);
+  const RPAttrValue* first = table.findExpression.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(pane.Find(u"amount > 1", 1, 1), 0);
+  EXPECT_EQ(table.findExpression.get(), first);
+  EXPECT_EQ(pane.Find(u"AMOUNT > 1", 1, 1), 0);
+  EXPECT_NE(table.findExpression.get(), first);
+  EXPECT_EQ(pane.Find(u"amount >", 1, 1), -5);
+  EXPECT_EQ(pane.Find(nullptr, 1, 1), -5);
+}
+
+TEST(TableApi, CancelAndResetNeedATransaction) {
+  auto compiled = Compile(Definition("retrieve=\"select a, b from t\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPRecordpane& pane = *compiled.instance->presentation;
+  RPTableRecord& table = *compiled.instance->table;
+  EXPECT_EQ(pane.DBCancel(), -3);
+  table.flags.Set(TableFlag::Retrieving);
+  EXPECT_EQ(pane.DBCancel(), -3);
+  EXPECT_FALSE(table.flags.Has(TableFlag::Retrieving));          // the running retrieval was ended first
+  auto* transaction = reinterpret_cast<RPTransaction*>(&table);  // any non-null work record
+  table.hostTransaction = transaction;
+  table.activeTransaction = transaction;
+  EXPECT_EQ(pane.ResetTrans(), 0);
+  EXPECT_EQ(table.hostTransaction, nullptr);
+  EXPECT_EQ(table.activeTransaction, nullptr);
+
+  table.lastDbErrorCode = 1205;
+  table.lastDbErrorText = u"deadlock";
+  char16_t text[4];
+  EXPECT_EQ(pane.GetDBError(text, 4), 1205);
+  EXPECT_EQ(std::u16string(text, 4), u"dead");
+  EXPECT_EQ(pane.GetDBErrorLength(), 8);
+}
+
+}  // namespace
+}  // namespace rp

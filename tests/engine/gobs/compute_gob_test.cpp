@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/modify_context.h"
+#include "engine/gobs/compute_gob.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using testing::A;
+using testing::Compile;
+using testing::Compiled;
+using testing::U;
+using testing::Write;
+
+constexpr std::string_view kHead =
+    "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=60)\n"
+    "table(column=(type=char(10) name=a dbname=\"a\") column=(type=number name=b dbname=\"b\"))\n";
+
+std::string Field(std::string_view more) {
+  return "compute(band=detail x=\"1\" y=\"2\" height=\"3\" width=\"4\" " + std::string(more) + ")\n";
+}
+
+std::string Describe(RPInstance& instance, RPGob& gob, std::string_view attribute, int* result = nullptr) {
+  RPSyntaxOutput output;
+  output.instance = &instance;
+  const int answer = gob.Describe(output, U(attribute));
+  if (result != nullptr) {
+    *result = answer;
+  }
+  return A(output.text);
+}
+
+int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::string_view value) {
+  runtime::Tokenizer lexer(U(value));
+  RPModifyContext context;
+  context.tokenizer = &lexer;
+  context.instance = &instance;
+  return gob.Modify(context, U(attribute));
+}
+
+RPComputePart& PartOf(RPGob& gob) {
+  return gob.Record()->KindPart<RPComputePart>();
+}
+
+TEST(Computes, TheDataTypeFollowsTheExpressionAndStampsTheFormat) {
+  Compiled compiled = Compile(std::string(kHead) + Field("name=n expression=\"1 + 2\"") +
+                              Field("name=t expression=\"'a' + 'b'\" format=\"@@@\"") +
+                              Field("name=d expression=\"today()\" accent=\"5\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPGob* number = instance.presentation->LookupName(u"n");
+  RPGob* text = instance.presentation->LookupName(u"t");
+  RPGob* date = instance.presentation->LookupName(u"d");
+  ASSERT_TRUE(number && text && date);
+  EXPECT_EQ(PartOf(*number).sequence, 1001);
+  EXPECT_EQ(PartOf(*text).sequence, 1002);
+  EXPECT_EQ(Describe(instance, *number, "format"), "[general]");
+  EXPECT_EQ(Describe(instance, *text, "format"), "@@@");
+  EXPECT_EQ(Describe(instance, *date, "border"), "5");
+  EXPECT_EQ(Describe(instance, *number, "type"), "compute");
+  EXPECT_EQ(Describe(instance, *number, "expression"), "1 + 2");
+  EXPECT_EQ(Describe(instance, *text, "expression"), "'a' + 'b'");
+
+  // A modify of the expression to another type restamps the format for the new type.
+  ASSERT_EQ(Modify(instance, *text, "expression", "\"2.5 * 2\""), 0);
+  EXPECT_EQ(Describe(instance, *text, "coltype"), "number");
+  EXPECT_EQ(PartOf(*text).format->unitKind, static_cast<UnitKind>(2));
+  ASSERT_EQ(Modify(instance, *text, "expression", "\"'x'\""), 0);
+  EXPECT_EQ(Describe(instance, *text, "coltype"), "char");
+  EXPECT_EQ(PartOf(*text).format->unitKind, static_cast<UnitKind>(1));
+  // So does a modify of the format.
+  ASSERT_EQ(Modify(instance, *number, "expression", "\"1.5\""), 0);
+  ASSERT_EQ(Modify(instance, *number, "format", "\"0.00\""), 0);
+  EXPECT_EQ(PartOf(*number).format->unitKind, static_cast<UnitKind>(2));
+  EXPECT_EQ(Modify(instance, *number, "expression", ")"), 1);
+  EXPECT_EQ(Describe(instance, *number, "expression"), "1.5");
+
+  EXPECT_EQ(rpComputeDataType(nullptr), 1);
+  EXPECT_EQ(rpComputeTypeName(nullptr), u"?");
+}
+
+TEST(Computes, ClauseChecksAndTheCrosstabRepeatFlag) {
+  EXPECT_FALSE(Compile(std::string(kHead) + Field("")).instance);  // no expression
+  EXPECT_FALSE(Compile(std::string(kHead) + "compute(band=detail y=\"2\" height=\"3\" width=\"4\" expression=\"1\")\n")
+                   .instance);
+  EXPECT_FALSE(Compile(std::string(kHead) + Field("expression=\"1\" coltype=\"number\"")).instance);
+  Compiled compiled = Compile(std::string(kHead) + Field("name=f expression=\"1\" crosstab.repeat=yes"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPGob& field = *instance.presentation->LookupName(u"f");
+  int result = 0;
+  Describe(instance, field, "crosstab.repeat", &result);
+  EXPECT_EQ(result, 1);
+  Describe(instance, field, "multiline", &result);
+  EXPECT_EQ(result, 1);  // outside the rich-text presentation
+  EXPECT_EQ(Modify(instance, field, "crosstab.repeat", "no"), 1);
+  EXPECT_EQ(Modify(instance, field, "coltype", "\"char\""), 1);
+  EXPECT_EQ(Modify(instance, field, "lineremove", "yes"), 1);
+  const std::string written = Write(instance);
+  EXPECT_NE(written.find("crosstab.repeat=yes "), std::string::npos) << written;
+  Compiled again = Compile(written);
+  ASSERT_TRUE(again.instance) << again.error;
+  EXPECT_EQ(Write(*again.instance), written);
+  const std::string attributes = Describe(instance, field, "attributes");
+  EXPECT_NE(attributes.find("coltype"), std::string::npos);
+  EXPECT_EQ(attributes.find("crosstab.repeat"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rp
