@@ -321,11 +321,12 @@ bool rpEvalAggregate(const RPEvalContext& context, const RPExprNode& aggregate, 
     case op::kCountDecimal: {
       std::int64_t n = 0;
       values(false, [&](const Value&) { ++n; });
+      // The count is a decimal for decimals, else a number.
       out.null = false;
       if (opcode == op::kCountDecimal)
         out.decimal = DecOf(n);
       else
-        out = NullOf(Kind::Number), out.null = false, out.number = static_cast<double>(n);
+        out.number = static_cast<double>(n);
       break;
     }
     case op::kCumSum:
