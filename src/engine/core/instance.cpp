@@ -10,6 +10,7 @@
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/template_lists.h"
 #include "engine/core/tree_settings.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/expr_context.h"
 

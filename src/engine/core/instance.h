@@ -28,6 +28,7 @@ struct RPExprContext;
 struct RPGroupRecord;
 struct RPTreeSettings;
 struct RPAggregateList;
+class RPAggregateCache;
 class RPExprObjectNames;
 struct RPEditRecord;
 struct RPRichTextSettings;
@@ -165,6 +166,8 @@ struct RPInstance {
   std::unique_ptr<RPAggregateList> objectAggregates;
   std::unique_ptr<RPAggregateList> pageAggregates;
   std::vector<std::unique_ptr<RPAggregateList>> groupAggregates;  // per group level, outermost (level 0) first
+  // The results of those lists over the Primary buffer; made on first read (rpInstanceAggregates).
+  std::unique_ptr<RPAggregateCache> aggregateCache;
   // The object name table as the expression compiler reads it, live; set by the owner of that table.
   const RPExprObjectNames* exprObjectNames = nullptr;
   std::int16_t nextObjectId = 1000;          // ids for objects that need one, up to 32000

@@ -5,6 +5,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode_table.h"
@@ -134,8 +135,8 @@ ValueKind rpEvalKindOf(const RPEvalContext& context, const RPExprNode* node) {
 const RPAggregateCell* rpEvalAggregateCell(const RPEvalContext& context, const RPExprNode& reference) {
   if (rpEvalReferencedAggregate(context, reference) == nullptr) return nullptr;
   if (context.aggregates != nullptr) return context.aggregates->Cell(reference, context.row);
-  // TODO: the result caches arrive with the aggregate recompute drivers; until then no cell exists.
-  return nullptr;
+  if (context.instance == nullptr) return nullptr;
+  return rpInstanceAggregates(*context.instance).Cell(reference, context.row);
 }
 
 const RPExprNode* rpEvalNamedCompute(const RPEvalContext& context, const RPExprNode& reference) {

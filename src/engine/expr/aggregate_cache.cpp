@@ -1,0 +1,247 @@
+#include "engine/expr/aggregate_cache.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/expr/aggregate_list.h"
+#include "engine/expr/opcode.h"
+#include "engine/expr/sort_key_compare.h"
+
+namespace rp {
+
+RPAggregateCache::RPAggregateCache(const RPEvalContext& base) : base_(base) {
+  base_.aggregates = nullptr;
+}
+
+void RPAggregateCache::SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels) {
+  groupKeys_ = std::move(levels);
+  MarkDirty();
+}
+
+namespace {
+
+// A column key holder (219 to 227) over a by-column; null for a column that cannot order rows.
+AttrRef ColumnKey(const RPTableRecord* table, int column) {
+  if (table == nullptr || column < 1 || column >= table->ColumnCount()) return nullptr;
+  std::int16_t opcode = 0;
+  switch (table->columns[static_cast<std::size_t>(column)].type) {
+    case ColumnType::Char:
+    case ColumnType::Timestamp:
+      opcode = op::kSortKeyString;
+      break;
+    case ColumnType::Number:
+      opcode = op::kSortKeyNumber;
+      break;
+    case ColumnType::DateTime:
+      opcode = op::kSortKeyDateTime;
+      break;
+    case ColumnType::Date:
+      opcode = op::kSortKeyDate;
+      break;
+    case ColumnType::Time:
+      opcode = op::kSortKeyTime;
+      break;
+    case ColumnType::Decimal:
+      opcode = op::kSortKeyDecimal;
+      break;
+    case ColumnType::Long:
+      opcode = op::kSortKeyLong;
+      break;
+    case ColumnType::Real:
+      opcode = op::kSortKeyReal;
+      break;
+    case ColumnType::ULong:
+      opcode = op::kSortKeyULong;
+      break;
+    default:
+      return nullptr;
+  }
+  auto key = std::make_shared<RPAttrValue>(opcode);
+  // A column key reads only the reference's column.
+  key->expression = std::make_unique<RPExprNode>(op::kColumnNumber);
+  key->expression->column = static_cast<std::int16_t>(column);
+  return key;
+}
+
+}  // namespace
+
+void RPAggregateCache::SetGroupKeysOf(const RPInstance& instance) {
+  std::vector<std::vector<const RPAttrValue*>> levels;
+  columnKeys_.clear();
+  for (const auto& group : instance.groups) {
+    levels.emplace_back();
+    if (group == nullptr) continue;
+    for (const RPGroupBy& by : group->by) {
+      if (by.expression != nullptr) {
+        levels.back().push_back(by.expression.get());
+      } else if (AttrRef key = ColumnKey(instance.table.get(), by.column)) {
+        columnKeys_.push_back(key);
+        levels.back().push_back(key.get());
+      }
+    }
+  }
+  SetGroupKeys(std::move(levels));
+}
+
+void RPAggregateCache::SetPageRows(std::int32_t first, std::int32_t last) {
+  pageFirst_ = first;
+  pageLast_ = last;
+  MarkDirty();
+}
+
+RPEvalContext RPAggregateCache::Base() const {
+  RPEvalContext context = base_;
+  if (context.instance != nullptr && context.rows == nullptr) context.table = context.instance->table.get();
+  return context;
+}
+
+const RPAggregateList* RPAggregateCache::List(int range) const {
+  if (range == -1) {
+    const RPEvalContext base = Base();
+    return base.table != nullptr ? base.table->aggregates.get() : nullptr;
+  }
+  if (base_.instance == nullptr) return nullptr;
+  if (range == -2) return base_.instance->pageAggregates.get();
+  if (range == -3) return base_.instance->objectAggregates.get();
+  const auto& groups = base_.instance->groupAggregates;
+  if (range >= 0 && static_cast<std::size_t>(range) < groups.size())
+    return groups[static_cast<std::size_t>(range)].get();
+  return nullptr;
+}
+
+void RPAggregateCache::Evaluate(const RPAggregateList* list, std::int32_t first, std::int32_t end, Results& into,
+                                bool honourFlags) const {
+  if (list == nullptr) {
+    into.byIndex.clear();
+    return;
+  }
+  into.byIndex.resize(list->aggregates.size());
+  const RPEvalContext context = Base();
+  for (std::size_t i = 0; i < list->aggregates.size(); ++i) {
+    RPExprNode* aggregate = list->aggregates[i].get();
+    if (aggregate == nullptr) continue;
+    if (honourFlags) {
+      // Asked for once more: evaluate now and keep that value; evaluated: keep the cached value.
+      if (aggregate->flags.Has(ExprNodeFlag::EvaluateOnceMore)) {
+        aggregate->flags.Clear(ExprNodeFlag::EvaluateOnceMore);
+        aggregate->flags.Set(ExprNodeFlag::AggregateEvaluated);
+      } else if (aggregate->flags.Has(ExprNodeFlag::AggregateEvaluated)) {
+        continue;
+      }
+    }
+    rpEvalAggregate(context, *aggregate, first, end, into.byIndex[i]);
+  }
+}
+
+void RPAggregateCache::RecomputeNow() const {
+  const RPEvalContext base = Base();
+  const std::int32_t rows = rpEvalRowCount(base);
+  Evaluate(List(-1), 0, rows, table_, true);
+
+  const std::int32_t pageFirst = std::clamp(pageFirst_, 0, rows);
+  const std::int32_t pageEnd = pageLast_ < pageFirst_ ? pageFirst : std::clamp(pageLast_ + 1, pageFirst, rows);
+  Evaluate(List(-2), pageFirst, pageEnd, page_, true);
+
+  // Runs break where any by-expression of this level or an outer one changes between neighbouring rows.
+  levels_.assign(groupKeys_.size(), Level{});
+  std::vector<bool> breaks(static_cast<std::size_t>(std::max(rows, 0)), false);
+  for (std::size_t level = 0; level < groupKeys_.size(); ++level) {
+    for (std::int32_t row = 1; row < rows; ++row) {
+      if (breaks[static_cast<std::size_t>(row)]) continue;
+      for (const RPAttrValue* key : groupKeys_[level]) {
+        if (key != nullptr && rpSortKeyCompare(base, *key, row - 1, row, nullptr, false) != 0) {
+          breaks[static_cast<std::size_t>(row)] = true;
+          break;
+        }
+      }
+    }
+    Level& runs = levels_[level];
+    for (std::int32_t row = 0; row < rows; ++row)
+      if (row == 0 || breaks[static_cast<std::size_t>(row)]) runs.starts.push_back(row);
+    runs.runs.resize(runs.starts.size());
+    const RPAggregateList* list = List(static_cast<int>(level));
+    for (std::size_t run = 0; run < runs.starts.size(); ++run) {
+      const std::int32_t end = run + 1 < runs.starts.size() ? runs.starts[run + 1] : rows;
+      Evaluate(list, runs.starts[run], end, runs.runs[run], false);
+    }
+  }
+  ++recomputes_;
+  // Cleared only now that the table-wide, page and group results are all current.
+  pending_ = false;
+  if (base_.instance != nullptr) base_.instance->state.Clear(State::RecomputePending);
+}
+
+const std::vector<std::int32_t>& RPAggregateCache::GroupStarts(std::size_t level) const {
+  if (Pending()) RecomputeNow();
+  static const std::vector<std::int32_t> kNone;
+  return level < levels_.size() ? levels_[level].starts : kNone;
+}
+
+const RPAggregateCell* RPAggregateCache::Read(const Results& results, const RPExprNode& reference, std::int32_t row) {
+  if (reference.aggregateIndex < 0 || static_cast<std::size_t>(reference.aggregateIndex) >= results.byIndex.size())
+    return nullptr;
+  const RPAggregateResult& result = results.byIndex[static_cast<std::size_t>(reference.aggregateIndex)];
+  if (reference.opcode != op::kCumSumRef && reference.opcode != op::kCumSumDecimalRef) return &result.value;
+  const std::int64_t at = static_cast<std::int64_t>(row) - result.first;
+  if (at < 0 || at >= static_cast<std::int64_t>(result.running.size())) return nullptr;
+  return &result.running[static_cast<std::size_t>(at)];
+}
+
+bool RPAggregateCache::Pending() const {
+  return pending_ || (base_.instance != nullptr && base_.instance->state.Has(State::RecomputePending));
+}
+
+const RPAggregateCell* RPAggregateCache::Cell(const RPExprNode& reference, std::int32_t row) const {
+  if (Pending()) RecomputeNow();
+  const int range = reference.rangeCode;
+  if (range == -1) return Read(table_, reference, row);
+  if (range == -2) return Read(page_, reference, row);
+  // TODO: the object list is evaluated per category by the graph, crosstab and OLE loaders, which do not exist yet.
+  if (range < 0 || static_cast<std::size_t>(range) >= levels_.size()) return nullptr;
+  if (row < 0 || row >= rpEvalRowCount(Base())) return nullptr;
+  const Level& level = levels_[static_cast<std::size_t>(range)];
+  const auto run = std::upper_bound(level.starts.begin(), level.starts.end(), row) - level.starts.begin() - 1;
+  if (run < 0) return nullptr;
+  return Read(level.runs[static_cast<std::size_t>(run)], reference, row);
+}
+
+RPAggregateCache& rpInstanceAggregates(RPInstance& instance) {
+  if (instance.aggregateCache == nullptr) {
+    RPEvalContext base = rpEvalContextFor(instance);
+    base.row = 0;
+    instance.aggregateCache = std::make_unique<RPAggregateCache>(base);
+    instance.aggregateCache->SetGroupKeysOf(instance);
+  }
+  return *instance.aggregateCache;
+}
+
+void rpMarkAggregatesDirty(RPInstance& instance) {
+  rpInstanceAggregates(instance).MarkDirty();
+}
+
+void rpRecomputeAggregatesNow(RPInstance& instance) {
+  rpInstanceAggregates(instance).RecomputeNow();
+}
+
+std::vector<std::int32_t> rpGroupSortOrder(const RPEvalContext& context, const RPSortList& keys) {
+  std::vector<std::int32_t> order(static_cast<std::size_t>(std::max(rpEvalRowCount(context), 0)));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    for (const RPSortKey& key : keys) {
+      if (key.key == nullptr) continue;
+      bool nullInvolved = false;
+      int c = rpSortKeyCompare(context, *key.key, a, b, &nullInvolved, true);
+      const bool descending =
+          key.direction == SortDirection::Descending || key.direction == SortDirection::DescendingBinary;
+      if (descending && !nullInvolved) c = -c;
+      if (c != 0) return c < 0;
+    }
+    return false;
+  });
+  return order;
+}
+
+}  // namespace rp

@@ -1,0 +1,88 @@
+#pragma once
+// The aggregate result caches of one instance and their recompute scheduling.
+//
+// Setting, inserting and deleting rows only mark the caches dirty (MarkDirty, constant time), so n changes cost
+// O(n); the recompute runs once, when a reader asks for a cell. A recompute evaluates the table-wide list over every
+// row, the page list over the rows on screen and each group level's list once per group run; the rows of a run share
+// their run's results. The pending mark is cleared only after all three are done.
+//
+// Group runs break where a by-expression's value changes between neighbouring rows, strings compared
+// linguistically. rpGroupSortOrder orders rows for the group sort, strings by code units.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/data/table_record.h"
+#include "engine/expr/aggregate_eval.h"
+
+namespace rp {
+
+struct RPAggregateList;
+
+class RPAggregateCache : public RPAggregateCells {
+ public:
+  // `base` names the instance, table and rows the lists are evaluated over; its aggregates seam is ignored.
+  explicit RPAggregateCache(const RPEvalContext& base);
+
+  // The by-expressions of each group level (value holders), outermost first.
+  void SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels);
+  // The by-expressions of the instance's group records; a by-column becomes a column key of its type.
+  void SetGroupKeysOf(const RPInstance& instance);
+  // The rows on screen, inclusive; last < first means none.
+  void SetPageRows(std::int32_t first, std::int32_t last);
+
+  // Marks every result stale; the next read recomputes. The instance's recompute-pending flag, which row sets,
+  // inserts and deletes raise, has the same effect.
+  void MarkDirty() { pending_ = true; }
+  bool Pending() const;
+  // Recomputes every list now and clears the mark.
+  void RecomputeNow() const;
+  // How many recomputes have run.
+  std::int64_t Recomputes() const { return recomputes_; }
+
+  // The start rows of the group runs of a level, as of the last recompute.
+  const std::vector<std::int32_t>& GroupStarts(std::size_t level) const;
+
+  const RPAggregateCell* Cell(const RPExprNode& reference, std::int32_t row) const override;
+
+ private:
+  struct Results {
+    std::vector<RPAggregateResult> byIndex;
+  };
+  struct Level {
+    std::vector<std::int32_t> starts;  // first row of each run
+    std::vector<Results> runs;         // results of each run, shared by its rows
+  };
+
+  // The base context, with the instance's current table when the rows are its Primary buffer.
+  RPEvalContext Base() const;
+  const RPAggregateList* List(int range) const;
+  // With `honourFlags` (the table-wide and page lists) an aggregate marked evaluated keeps its value and one marked
+  // to evaluate once more is evaluated and then marked evaluated; group runs evaluate every aggregate.
+  void Evaluate(const RPAggregateList* list, std::int32_t first, std::int32_t end, Results& into,
+                bool honourFlags) const;
+  static const RPAggregateCell* Read(const Results& results, const RPExprNode& reference, std::int32_t row);
+
+  RPEvalContext base_;
+  std::vector<std::vector<const RPAttrValue*>> groupKeys_;
+  std::vector<AttrRef> columnKeys_;  // the keys made for by-columns
+  std::int32_t pageFirst_ = 0, pageLast_ = -1;
+  mutable bool pending_ = true;
+  mutable std::int64_t recomputes_ = 0;
+  mutable Results table_, page_;
+  mutable std::vector<Level> levels_;
+};
+
+// The instance's caches over its Primary buffer, made on first use.
+RPAggregateCache& rpInstanceAggregates(RPInstance& instance);
+// Marks the instance's aggregates stale in constant time: what every set, insert and delete of a row calls.
+void rpMarkAggregatesDirty(RPInstance& instance);
+// Recomputes the instance's table-wide, page and group results now and clears the pending mark.
+void rpRecomputeAggregatesNow(RPInstance& instance);
+
+// The row order of the group sort: a stable permutation of rows 0 to count - 1 by the keys, strings by code units,
+// nulls first in both directions; directions 1 and 3 descend.
+std::vector<std::int32_t> rpGroupSortOrder(const RPEvalContext& context, const RPSortList& keys);
+
+}  // namespace rp
