@@ -60,6 +60,16 @@ RP_API int32_t rpRetrieveRows(RPObject object, int redraw, const RPRetrieveArgum
  * running, 0 when none was, -5 when no live object. */
 RP_API int rpDbCancel(RPObject object);
 
+/* The row buffers of an object's table: the rows shown, the rows deleted and not yet updated, the rows a filter
+ * left out. */
+#define RP_BUFFER_PRIMARY 0
+#define RP_BUFFER_DELETED 1
+#define RP_BUFFER_FILTERED 2
+
+/* The number of rows in one of the object's row buffers (RP_BUFFER_...); 0 for a buffer the table does not have.
+ * Answers -1 for an unknown buffer or an object without a table, -5 when no live object. */
+RP_API int32_t rpGetRowCount(RPObject object, int buffer);
+
 #ifdef __cplusplus
 }
 #endif

@@ -201,6 +201,21 @@ bool Session::Retrieve(std::string& error) {
   return true;
 }
 
+bool Session::Count(std::string& error) {
+  std::string out;
+  for (const int buffer : {RP_BUFFER_PRIMARY, RP_BUFFER_DELETED, RP_BUFFER_FILTERED}) {
+    const int32_t rows = rpGetRowCount(object_, buffer);
+    if (rows < 0) {
+      error = "the definition has no table to count";
+      return false;
+    }
+    out += (out.empty() ? "" : " ") + std::to_string(rows);
+  }
+  out += "\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return true;
+}
+
 bool Session::Update(std::string& error) {
   const int32_t result = rpUpdateRows(object_, 0);
   if (result != 0) {
@@ -236,6 +251,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return Describe(step.operands[0], error);
     case StepKind::Modify:
       return Modify(step.operands[0], error);
+    case StepKind::Count:
+      return Count(error);
     case StepKind::Update:
       return Update(error);
     default:

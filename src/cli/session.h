@@ -27,6 +27,8 @@ class Session {
   bool Modify(const std::string& request, std::string& error);
   bool OpenDatabase(const std::string& target, std::string& error);
   bool Retrieve(std::string& error);
+  // Prints the primary, deleted and filtered row counts.
+  bool Count(std::string& error);
   // Updates on the attached transaction and commits; rolls back on failure.
   bool Update(std::string& error);
 

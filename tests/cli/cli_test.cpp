@@ -204,3 +204,23 @@ TEST(RecordpaneProgram, UpdatesAndCommitsOrFailsWithoutAnUpdateTable) {
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("update failed"), std::string::npos) << refused.err;
 }
+
+TEST(RecordpaneProgram, CountsTheRowsOfEachBuffer) {
+  const std::string script = ::testing::TempDir() + "cli_count.sql";
+  std::ofstream(script) << "create table item (id integer primary key);\n"
+                           "insert into item values (1), (2), (3);\n";
+  const std::string definition = ::testing::TempDir() + "cli_count.rps";
+  std::ofstream(definition) << "release 11.5;\ntable(column=(type=long name=id dbname=\"item.id\") "
+                               "retrieve=\"select id from item\")\n";
+  const ProgramRun run = RunProgram({definition, "--count", "--db", script, "--retrieve", "--count"});
+  if (run.err.find("cannot turn prompts off") != std::string::npos) {
+    GTEST_SKIP() << "the program cannot start a run: " << run.err;
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "0 0 0\n3 0 0\n");
+  // A definition without a table has no buffers to count.
+  const ProgramRun bare = RunProgram({Definition(), "--count"});
+  EXPECT_EQ(bare.exitCode, 1);
+  EXPECT_TRUE(bare.out.empty());
+  EXPECT_FALSE(bare.err.empty());
+}

@@ -11,6 +11,9 @@
 #include "engine/api/instance_table.h"
 #include "engine/api/recovery.h"
 #include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
@@ -206,6 +209,35 @@ RP_API int rpDbCancel(RPObject object) {
     }
     return RunAtRecoveryPoint(
         *entry.Instance(), [&] { return rpDbCancel(*entry.Instance()); }, 0);
+  });
+}
+
+RP_API int32_t rpGetRowCount(RPObject object, int buffer) {
+  return Guarded(std::int32_t{-1}, [&]() -> std::int32_t {
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
+    const RPInstance* instance = entry.Instance();
+    if (instance == nullptr) {
+      return kNoInstance;
+    }
+    if (instance->table == nullptr) {
+      return -1;
+    }
+    const RPTableRecord& table = *instance->table;
+    const RPDataBuffer* rows = nullptr;
+    switch (buffer) {
+      case RP_BUFFER_PRIMARY:
+        rows = table.primary.get();
+        break;
+      case RP_BUFFER_DELETED:
+        rows = table.deleted.get();
+        break;
+      case RP_BUFFER_FILTERED:
+        rows = table.filter.get();
+        break;
+      default:
+        return -1;
+    }
+    return rows == nullptr ? 0 : rows->RowCount();
   });
 }
 

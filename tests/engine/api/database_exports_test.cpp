@@ -43,7 +43,15 @@ TEST(RetrieveExports, HostRetrievesThroughTheCInterface) {
     return RPRetrieveArgument{RP_ARG_TEXT, reinterpret_cast<const RPChar*>(value.c_str()), 0};
   };
   const RPRetrieveArgument both[] = {text(low), text(born)};
+  EXPECT_EQ(rpGetRowCount(object, RP_BUFFER_PRIMARY), 0);
   EXPECT_EQ(rpRetrieveRows(object, 0, both, 2), 2);
+  EXPECT_EQ(rpGetRowCount(object, RP_BUFFER_PRIMARY), 2);
+  EXPECT_EQ(rpGetRowCount(object, RP_BUFFER_DELETED), 0);
+  EXPECT_EQ(rpGetRowCount(object, RP_BUFFER_FILTERED), 0);
+  for (const int unknown : {-1, 3}) {
+    EXPECT_EQ(rpGetRowCount(object, unknown), -1);
+  }
+  EXPECT_EQ(rpGetRowCount(nullptr, RP_BUFFER_PRIMARY), -5);
   const RPRetrieveArgument number[] = {RPRetrieveArgument{RP_ARG_NUMBER, nullptr, 6}, text(born)};
   EXPECT_EQ(rpRetrieveRows(object, 0, number, 2), 1);
   const RPRetrieveArgument unreadable[] = {text(bad), text(born)};
