@@ -1,13 +1,22 @@
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/data/table.h"
+#include "engine/expr/aggregate_cache.h"
+#include "engine/expr/aggregate_list.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/expr/expr_tree.h"
+#include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
@@ -70,6 +79,103 @@ int DescribeColumnNumberItem(RPSyntaxOutput& output) {
   return DescribeColumn(output, Lowered(path->text, kColumnPathLength), static_cast<std::int16_t>(n));
 }
 
+// The sizes of an instance's aggregate lists at one moment; Restore removes every entry added since, and every
+// list made since, so that an expression bound for one answer leaves the lists as they were.
+class AggregateListsMark {
+ public:
+  explicit AggregateListsMark(RPInstance& instance) : instance_(instance) {
+    if (instance.table) {
+      table_ = Take(instance.table->aggregates);
+    }
+    page_ = Take(instance.pageAggregates);
+    object_ = Take(instance.objectAggregates);
+    groupCount_ = instance.groupAggregates.size();
+    for (const auto& list : instance.groupAggregates) {
+      groups_.push_back(Take(list));
+    }
+  }
+  AggregateListsMark(const AggregateListsMark&) = delete;
+  AggregateListsMark& operator=(const AggregateListsMark&) = delete;
+
+  ~AggregateListsMark() {
+    if (instance_.table) {
+      Restore(instance_.table->aggregates, table_);
+    }
+    Restore(instance_.pageAggregates, page_);
+    Restore(instance_.objectAggregates, object_);
+    auto& groups = instance_.groupAggregates;
+    if (groups.size() > groupCount_) {
+      groups.resize(groupCount_);
+    }
+    for (std::size_t level = 0; level < groups.size(); ++level) {
+      Restore(groups[level], groups_[level]);
+    }
+    rpMarkAggregatesDirty(instance_);
+  }
+
+ private:
+  struct Size {
+    bool existed = false;
+    std::size_t count = 0;
+    bool cumulative = false;
+  };
+  static Size Take(const std::unique_ptr<RPAggregateList>& list) {
+    return list ? Size{true, list->aggregates.size(), list->cumulative} : Size{};
+  }
+  static void Restore(std::unique_ptr<RPAggregateList>& list, const Size& size) {
+    if (!size.existed) {
+      list.reset();
+    } else if (list) {
+      if (list->aggregates.size() > size.count) {
+        list->aggregates.resize(size.count);
+      }
+      list->cumulative = size.cumulative;
+    }
+  }
+
+  RPInstance& instance_;
+  Size table_, page_, object_;
+  std::size_t groupCount_ = 0;
+  std::vector<Size> groups_;
+};
+
+// The value of `text` as text for the 1-based `rowText`, clamped to the Primary rows (rows 0 and below mean the
+// first). The aggregates the expression binds are recomputed for it and removed again afterwards; the current row
+// is restored. 0 answered, 1 when the text does not compile.
+int AnswerEvaluate(RPSyntaxOutput& output, std::u16string_view text, std::u16string_view rowText) {
+  RPInstance& instance = *output.instance;
+  AttrRef holder = rpCompileExprReport(instance, text, op::kAnyKind, true);
+  if (holder == nullptr) {
+    return 1;
+  }
+  std::int64_t row = 0;
+  for (char16_t c : rowText.substr(0, 10)) {
+    row = row * 10 + (c - u'0');
+  }
+  const std::int32_t savedRow = instance.evaluationRow;
+  std::optional<AggregateListsMark> mark;
+  if (rpExprHasAggregate(holder->expression.get())) {
+    mark.emplace(instance);
+    instance.state3.Set(State3::AggregatesReevaluate);
+    const bool bound = rpExprRebind(instance, holder->expression);
+    instance.state3.Clear(State3::AggregatesReevaluate);
+    if (!bound) {
+      instance.evaluationRow = savedRow;
+      return 1;
+    }
+    rpRecomputeAggregatesNow(instance);
+  }
+  row = std::min<std::int64_t>(row, rpTableRowCount(instance));
+  instance.evaluationRow = static_cast<std::int32_t>(std::max<std::int64_t>(row - 1, 0));
+  const std::u16string value = rpEvalToText(instance, holder.get());
+  instance.evaluationRow = savedRow;
+  holder.reset();
+  mark.reset();
+  output.NewAnswer();
+  output.Append(value);
+  return 0;
+}
+
 // "evaluate" "(" quoted expression "," row ")": the value of an expression for one row.
 int DescribeEvaluateItem(RPSyntaxOutput& output) {
   runtime::Tokenizer& lexer = *output.tokenizer;
@@ -91,11 +197,7 @@ int DescribeEvaluateItem(RPSyntaxOutput& output) {
   if (!row || !lexer.Accept(TokenKind::CloseParen)) {
     return 1;
   }
-  // TODO: compile the text (rpCompileExprReport), recompute the aggregates it holds, evaluate it to text for the
-  // clamped row, and afterwards remove from the aggregate lists every entry that this item added, so that repeated
-  // evaluate items do not fill the lists. The expression compiler and the evaluator do not exist yet, so the item
-  // cannot be answered.
-  return 1;
+  return AnswerEvaluate(output, expression->text, row->text);
 }
 
 }  // namespace

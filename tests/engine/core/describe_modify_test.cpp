@@ -5,10 +5,14 @@
 #include <string_view>
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/new_row.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/aggregate_list.h"
 #include "engine/gobs/object_record.h"
 #include "support/compile_fixture.h"
 
@@ -341,6 +345,80 @@ text(band=detail name=t1 text="Hello" x="1" y="2" width="10" height="10")
   EXPECT_EQ(describe(u"recordpane.objects t1.x"), "a!");
   EXPECT_TRUE(compiled.instance->detail->objects.empty());
   EXPECT_TRUE(presentation.DetailBand()->Gobs().empty());
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+constexpr std::string_view kRowsDefinition = R"(release 10.5;
+recordpane(units=1 processing=1)
+detail(height=60)
+table(column=(type=char(10) name=a dbname="t.a") column=(type=number name=x dbname="t.x")
+  retrieve="select a, x from t")
+)";
+
+class DescribeEvaluate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto compiled = testing::Compile(kRowsDefinition);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    instance_ = std::move(compiled.instance);
+    instance_->state2.Set(State2::NoMessageBoxes);
+    // Rows (a, x): p 1 | q 2 | r 4.
+    const std::pair<std::u16string, std::u16string> rows[] = {{u"p", u"1"}, {u"q", u"2"}, {u"r", u"4"}};
+    for (const auto& [a, x] : rows) {
+      const std::int32_t row = rpInsertRowAt(*instance_->table, 0, 0);
+      ASSERT_GT(row, 0);
+      ASSERT_EQ(rpSetItemFromText(*instance_->table, row, 1, &a, 0), 0);
+      ASSERT_EQ(rpSetItemFromText(*instance_->table, row, 2, &x, 0), 0);
+    }
+  }
+  std::string Describe(std::string_view request) {
+    auto answer = instance_->presentation->DescribeRequest(testing::U(request));
+    return answer ? testing::A(*answer) : std::string("<none>");
+  }
+  std::size_t TableAggregates() const {
+    const auto& list = instance_->table->aggregates;
+    return list ? list->aggregates.size() : 0;
+  }
+
+  std::unique_ptr<RPInstance> instance_;
+};
+
+TEST_F(DescribeEvaluate, AnswersTheValueForTheClampedRow) {
+  ASSERT_EQ(rpTableRowCount(*instance_), 3);
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"evaluate('rowcount()', 1)", "3"},
+      {"evaluate('sum(x for all)', 1)", "7"},
+      {"evaluate('x * 10', 2)", "20"},
+      {"evaluate('a + \"!\"', 3)", "r!"},
+      {"evaluate('x', 0)", "1"},   // rows 0 and below mean the first
+      {"evaluate('x', 99)", "4"},  // beyond the last: the last
+      {"evaluate('1 + 1', 1) recordpane.units", "2\n1"},
+      {"evaluate('x +', 1) recordpane.units", "!"},  // does not compile
+      {"evaluate('nosuch', 1)", "!"},
+      {"recordpane.units evaluate('sum(', 1)", "1!"},
+  };
+  for (const auto& [request, answer] : cases) {
+    EXPECT_EQ(Describe(request), answer) << request;
+  }
+  EXPECT_EQ(instance_->evaluationRow, 0);
+}
+
+TEST_F(DescribeEvaluate, LeavesTheAggregateListsAsTheyWere) {
+  const std::size_t before = TableAggregates();
+  for (int i = 0; i < 5; ++i) {
+    // LARGE never shares an entry, so each item would add one if it were kept.
+    EXPECT_EQ(Describe("evaluate('large(x, x, 1 for all)', 1) evaluate('sum(x for all)', 2) evaluate('cumulativesum(x "
+                       "for all)', 3)"),
+              "4\n7\n7");
+  }
+  EXPECT_EQ(TableAggregates(), before);
+  EXPECT_EQ(Describe("evaluate('sum(x for all) + count(x for all)', 1)"), "10");
+  EXPECT_EQ(TableAggregates(), before);
 }
 
 }  // namespace
