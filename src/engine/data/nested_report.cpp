@@ -189,6 +189,14 @@ void rpStoreNestedChildRow(RPInstance& child, std::int32_t row) {
   }
 }
 
+void rpStoreNestedChildAtParentRow(RPInstance& child) {
+  if (!child.state2.Has(State2::NestedChildInstance) || child.nestedLink == nullptr ||
+      child.nestedLink->parent == nullptr || child.nestedLink->parent->table == nullptr) {
+    return;
+  }
+  Store(child, child.nestedLink->parent->table->currentRow);
+}
+
 void rpReleaseNestedChain(RPInstance& instance) {
   for (RPInstance* level = &instance; level != nullptr && level->nestedLink != nullptr;
        level = level->nestedLink->parent) {

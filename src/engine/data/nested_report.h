@@ -38,6 +38,9 @@ void rpReleaseNestedChild(RPInstance& child);
 // (rpStoreNestedChildRow, which then releases the chain above the child; -1 does nothing).
 void rpStoreNestedChild(RPInstance& child);
 void rpStoreNestedChildRow(RPInstance& child, std::int32_t row);
+// For a nested-report child: writes its buffers into its entry of the parent's current row. Nothing for any other
+// instance.
+void rpStoreNestedChildAtParentRow(RPInstance& child);
 // From the instance upward, releases every level that is held (an auto-acquired child with a use count above 0).
 void rpReleaseNestedChain(RPInstance& instance);
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/recompute_schedule.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/sort_key_compare.h"
@@ -294,7 +295,9 @@ int rpSortPrimaryAndRedraw(RPInstance& instance) {
   // show the hourglass while a window exists.
   const int sorted = rpSortPrimary(instance);
   // TODO: lay out, clear the scroll positions, recompute the visible rows, update the scroll bars and scroll to the
-  // top; schedule the aggregate recompute and regroup; redraw every computed field; repaint the window.
+  // top once layout exists.
+  rpRecomputeAggregatesDeferred(instance);
+  // TODO: redraw every object and repaint the window once the painters exist.
   return sorted;
 }
 
