@@ -13,11 +13,14 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/group_break.h"
 #include "engine/data/recompute_schedule.h"
+#include "engine/data/sparse_values.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
 
 namespace rp {
 namespace {
@@ -254,6 +257,51 @@ TEST_F(Regroup, PageAggregatesCoverTheRowsOnScreen) {
     EXPECT_EQ(Value(page, 0), c.sum) << c.first << " " << c.last;
     EXPECT_EQ(Value(count, 0), c.count) << c.first << " " << c.last;
   }
+}
+
+// Object records of the sparse list: column objects over the given columns, or a text object for 0.
+std::vector<std::unique_ptr<RPObjectRecord>> SparseObjects(RPInstance& instance, std::vector<int> columns) {
+  std::vector<std::unique_ptr<RPObjectRecord>> objects;
+  instance.sparseColumns.clear();
+  for (const int column : columns) {
+    auto object = std::make_unique<RPObjectRecord>();
+    if (column > 0) {
+      object->kind = ObjectKind::Column;
+      auto part = std::make_unique<RPColumnPart>();
+      part->column = static_cast<std::int16_t>(column);
+      object->part = std::move(part);
+    }
+    instance.sparseColumns.push_back(object.get());
+    objects.push_back(std::move(object));
+  }
+  return objects;
+}
+
+TEST_F(Regroup, SparseValuesAreSuppressedWhileTheyAndEveryEarlierOneRepeat) {
+  using Marks = std::vector<bool>;
+  Make({{u"a", u"x", 1}, {u"a", u"x", 1}, {u"b", u"x", 1}, {u"b", u"x", 1}}, 0);
+  const auto objects = SparseObjects(*instance_, {2, 3, 0});
+  const Marks expected[] = {{false, false, false}, {true, true, true}, {false, false, false}, {true, true, true}};
+  for (std::int32_t row = 0; row < 4; ++row) {
+    rpComputeSuppressedValues(*instance_, row);
+    EXPECT_EQ(instance_->sparseSuppressed, expected[row]) << row;  // row 2: city shows because region changed
+  }
+  // The first row on screen shows every value.
+  instance_->table->firstRowOnScreen = 1;
+  rpComputeSuppressedValues(*instance_, 1);
+  EXPECT_EQ(instance_->sparseSuppressed, (Marks{false, false, false}));
+
+  // A row where a group run starts shows every value, outside the crosstab style.
+  Make({{u"a", u"x", 1}, {u"b", u"x", 1}}, 1);
+  const auto cities = SparseObjects(*instance_, {3});
+  rpComputeSuppressedValues(*instance_, 1);
+  EXPECT_EQ(instance_->sparseSuppressed, (Marks{true}));
+  rpRegroupNow(*instance_);
+  rpComputeSuppressedValues(*instance_, 1);
+  EXPECT_EQ(instance_->sparseSuppressed, (Marks{false}));
+  instance_->presentationStyle = PresentationStyle::Crosstab;
+  rpComputeSuppressedValues(*instance_, 1);
+  EXPECT_EQ(instance_->sparseSuppressed, (Marks{true}));
 }
 
 }  // namespace
