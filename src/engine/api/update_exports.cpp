@@ -1,8 +1,8 @@
 // The door of the update: resolve the object, run the update at a recovery point on its transaction.
 
-#include "engine/api/instance_table.h"
 #include "engine/api/recovery.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/data/host_database.h"
 #include "engine/data/table_record.h"
 #include "engine/data/update_driver.h"

@@ -58,6 +58,7 @@ enum class SecondMaskBit : std::uint32_t {
   TreeNodeCollapsing = 0x80000,
   TreeNodeExpanding = 0x100000,
   RowFocusChanging = 0x400000,
+  RowFocusChanged = 0x80000000,
 };
 
 bool Enabled(const RPInstance& instance, FirstMaskBit bit);

@@ -5,9 +5,13 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/table.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/compile_expression.h"
+#include "engine/expr/eval_context.h"
+#include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/text_case.h"
 
@@ -175,10 +179,43 @@ int RPRecordpane::Find(const char16_t* expression, int start, int end) {
     if (!compiled) return kBadArgument;
     table->findExpression = std::move(compiled);
   }
-  // TODO: the rows of the Primary buffer from start to end are evaluated once the row buffers and the evaluator
-  // exist; until then the Primary buffer holds no rows, so none is found.
-  (void)start;
-  (void)end;
+  const std::int32_t count = table->primary != nullptr ? table->primary->RowCount() : 0;
+  if (count == 0 || (start > count && end > count)) return 0;
+  const auto clamp = [&](int row) { return std::clamp<std::int32_t>(row - 1, 0, count - 1); };
+  const std::int32_t last = clamp(end);
+  const std::int32_t step = clamp(start) <= last ? 1 : -1;
+  RPEvalContext context;
+  context.instance = &instance_;
+  context.table = table;
+  for (context.row = clamp(start);; context.row += step) {
+    if (rpEvalBool(table->findExpression.get(), context) == 1) return context.row + 1;
+    if (context.row == last) return 0;
+  }
+}
+
+int RPRecordpane::GroupCalc() {
+  if (instance_.presentationStyle == PresentationStyle::RichText) return kBadArgument;
+  if (instance_.groups.empty()) return 0;
+  rpMarkAggregatesDirty(instance_);
+  rpRecomputeAggregatesNow(instance_);
+  // TODO: regroup now, lay out, recompute the rows on screen, update the scroll bars, refresh the editor and scroll
+  // to the top once regrouping, the layout and the scroll service are in the engine.
+  return 0;
+}
+
+int RPRecordpane::SetCurrentText(std::u16string_view text) {
+  constexpr int kNoCurrentItem = -3;
+  RPTableRecord* table = instance_.table.get();
+  if (instance_.state2.Has(State2::NestedChildInstance) || instance_.presentationStyle == PresentationStyle::Crosstab)
+    return kNoCurrentItem;
+  // TODO: the rich-text style passes the text to its window once the rich-text presentation exists.
+  if (table == nullptr || table->primary == nullptr || table->primary->RowCount() == 0 ||
+      table->currentEntry == 65535 || table->tabOrder.empty())
+    return kNoCurrentItem;
+  // TODO: the text goes into the in-place editor once it exists; until then it is held as the pending edit text.
+  instance_.pendingEditText.assign(text);
+  instance_.hasPendingEditText = true;
+  instance_.state.Set(State::EditTextModified);
   return 0;
 }
 
