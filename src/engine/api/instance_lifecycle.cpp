@@ -5,6 +5,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
 #include "platform/window/message_queue.h"
@@ -34,6 +35,9 @@ int rpSetUpWindowless(RPInstance& instance) {
   }
   // The swap file, the definition's own rows, sort and filter.
   rpBringUpRows(instance);
+  if (instance.presentation) {
+    instance.presentation->Rebuild();
+  }
   // TODO: the screen renderer, the display formats, groups and the layout are set up here once they are in the
   // engine.
   instance.state.Clear(State::SyntaxModified);

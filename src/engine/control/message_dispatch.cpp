@@ -437,6 +437,10 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
     case RPM_CANCELPRINT:
       // Printing is not in the engine yet, so nothing is ever being printed.
       return -1;
+    case RPM_ACCEPTTEXT:
+      // TODO: the in-place editor accepts its text (conversion, validation, the item stored and marked modified)
+      // once it exists; until then a pending edit text is never accepted.
+      return kNotBuilt;
     case RPM_PRINTCHECKED:
       return instance_->state2.Has(State2::NestedChildInstance) ? -1 : kNotBuilt;
     case platform::WM_USER + 307:

@@ -5,6 +5,7 @@
 #include "engine/control/win_proc.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -85,7 +86,10 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   }
   // The swap file, the definition's own rows, sort and filter.
   rpBringUpRows(*instance);
-  // TODO: the rebuild, groups, the layout and the scroll bars start here once they are in the engine.
+  if (instance->presentation) {
+    instance->presentation->Rebuild();
+  }
+  // TODO: groups, the layout and the scroll bars start here once they are in the engine.
   if (instance->timerInterval > 0) {
     const auto interval = static_cast<unsigned>(instance->timerInterval);
     platform::SetTimer(window, kObjectTimerId, interval < kLongestTimerInterval ? interval : kLongestTimerInterval);

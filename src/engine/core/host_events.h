@@ -24,6 +24,7 @@ enum class HostEvent : std::uint16_t {
   ItemFocusChanged = 1792,
   RowFocusChanged = 2048,
   RowFocusChanging = 2050,
+  SqlPreview = 2319,
   SystemKey = 2322,
   KeyDown = 2326,
   HitTest = 2336,
