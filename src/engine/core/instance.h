@@ -123,6 +123,7 @@ struct RPInstance {
   // +1 for every operation that moves or adds rows (sort, filter, reset); the accept-text code compares it to notice
   // such changes.
   std::uint32_t rowChanges = 0;
+  std::uint32_t retrievals = 0;  // +1 at every retrieve
 
   // Bands and groups.
   std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order
