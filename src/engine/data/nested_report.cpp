@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
 #include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
@@ -312,6 +313,9 @@ RPInstanceScope::RPInstanceScope(RPInstance* instance, bool useShareMaster) : in
         rpAcquireNestedChild(*link.parent, link.nestedNumber - 1, 0, static_cast<NestedBand>(link.band), &counted_);
   }
 }
+
+RPInstanceScope::RPInstanceScope(platform::Hwnd window, bool useShareMaster)
+    : RPInstanceScope(rpWindowInstance(window), useShareMaster) {}
 
 RPInstanceScope::~RPInstanceScope() {
   // Only a counted acquire is released: one made during the child's fetch loop was not.

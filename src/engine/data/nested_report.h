@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/data/nested_row_state.h"
+#include "platform/window/window_types.h"
 
 namespace rp {
 
@@ -86,6 +87,8 @@ class RPNestedReport {
 class RPInstanceScope {
  public:
   RPInstanceScope(RPInstance* instance, bool useShareMaster);
+  // The instance that the control window keeps (none for a handle that is no such window).
+  RPInstanceScope(platform::Hwnd window, bool useShareMaster);
   RPInstanceScope(const RPInstanceScope&) = delete;
   RPInstanceScope& operator=(const RPInstanceScope&) = delete;
   ~RPInstanceScope();

@@ -171,6 +171,14 @@ int rpGroupSort(RPInstance& instance) {
   return 1;
 }
 
+void rpRecomputeGroupAggregates(RPInstance& instance) {
+  const RPDataBuffer* primary = PrimaryOf(instance);
+  if (primary == nullptr || primary->RowCount() == 0 || instance.groups.empty()) return;
+  if (!instance.exprContext) rpBuildExprContext(instance);
+  // The caches evaluate each run's list once, over the runs the rows now form.
+  rpRecomputeAggregatesNow(instance);
+}
+
 const RPGroupBreak* rpGroupBreakOf(const RPInstance& instance, std::int32_t row) {
   const RPDataBuffer* primary = PrimaryOf(instance);
   if (primary == nullptr) return nullptr;
