@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/data/table_record.h"
@@ -63,6 +64,9 @@ class RPAggregateCache : public RPAggregateCells {
   // to evaluate once more is evaluated and then marked evaluated; group runs evaluate every aggregate.
   void Evaluate(const RPAggregateList* list, std::int32_t first, std::int32_t end, Results& into,
                 bool honourFlags) const;
+  // The rows on screen the page list covers: those given, else the table record's.
+  std::pair<std::int32_t, std::int32_t> PageRows() const;
+  void EvaluatePage(std::int32_t rows) const;
   static const RPAggregateCell* Read(const Results& results, const RPExprNode& reference, std::int32_t row);
 
   RPEvalContext base_;
@@ -70,6 +74,7 @@ class RPAggregateCache : public RPAggregateCells {
   std::vector<AttrRef> columnKeys_;  // the keys made for by-columns
   std::int32_t pageFirst_ = 0, pageLast_ = -1;
   bool pageRowsGiven_ = false;
+  mutable std::pair<std::int32_t, std::int32_t> pageUsed_{0, -1};  // the page rows of the last evaluation
   mutable bool pending_ = true;
   mutable std::int64_t recomputes_ = 0;
   mutable Results table_, page_;

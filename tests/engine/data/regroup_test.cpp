@@ -250,6 +250,7 @@ TEST_F(Regroup, PageAggregatesCoverTheRowsOnScreen) {
     const char* sum;
     const char* count;
   } cases[] = {{1, 2, "6", "2"}, {0, 3, "15", "4"}, {3, 9, "8", "1"}, {0, -1, "0", "0"}};
+  const AttrRef total = Holder(u"sum(qty for all)");
   for (const auto& c : cases) {
     table.firstRowOnScreen = c.first;
     table.lastRowOnScreen = c.last;
@@ -257,6 +258,14 @@ TEST_F(Regroup, PageAggregatesCoverTheRowsOnScreen) {
     EXPECT_EQ(Value(page, 0), c.sum) << c.first << " " << c.last;
     EXPECT_EQ(Value(count, 0), c.count) << c.first << " " << c.last;
   }
+  // Scrolling alone refreshes the page results on the next read, without a full recompute.
+  RPAggregateCache& cache = rpInstanceAggregates(*instance_);
+  EXPECT_EQ(Value(total, 0), "15");
+  const std::int64_t recomputes = cache.Recomputes();
+  table.firstRowOnScreen = 2;
+  table.lastRowOnScreen = 3;
+  EXPECT_EQ(Value(page, 0), "12");
+  EXPECT_EQ(cache.Recomputes(), recomputes);
 }
 
 // Object records of the sparse list: column objects over the given columns, or a text object for 0.
