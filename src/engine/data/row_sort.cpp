@@ -279,6 +279,7 @@ int rpSortPrimary(RPInstance& instance) {
   }
   std::copy(sorted.begin(), sorted.end(), slots.begin());
   primary.RowsReordered();
+  instance.state.Set(State::RecomputePending);  // runs and cumulative sums follow the new order
   if (!NestedChild(instance)) {
     // TODO: reset the tree of a tree presentation (type 1) once trees are built.
   }

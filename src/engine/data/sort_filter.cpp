@@ -236,6 +236,7 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   if (filtered != nullptr) filtered->SetTable(table);
   // TODO: switch query mode off for the duration (and then treat accept as 0) once query mode is built.
   ++instance.rowChanges;
+  instance.state.Set(State::RecomputePending);  // rows may move between the buffers
   if (accept && instance.presentationStyle != PresentationStyle::RichText) {
     // TODO: accept the pending edit text (-1 when refused) and leave the current cell once editing is built.
   }

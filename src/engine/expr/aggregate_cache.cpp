@@ -17,6 +17,7 @@ RPAggregateCache::RPAggregateCache(const RPEvalContext& base) : base_(base) {
 
 void RPAggregateCache::SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels) {
   groupKeys_ = std::move(levels);
+  keysSet_ = false;
   MarkDirty();
 }
 
@@ -68,6 +69,15 @@ AttrRef ColumnKey(const RPTableRecord* table, int column) {
 }  // namespace
 
 void RPAggregateCache::SetGroupKeysOf(const RPInstance& instance) {
+  // The same by-expressions and by-columns as before: the runs and their results stand.
+  std::vector<std::vector<std::pair<std::int16_t, const RPAttrValue*>>> source;
+  for (const auto& group : instance.groups) {
+    source.emplace_back();
+    if (group == nullptr) continue;
+    for (const RPGroupBy& by : group->by) source.back().emplace_back(by.column, by.expression.get());
+  }
+  if (keysSet_ && source == groupSource_) return;
+  groupSource_ = std::move(source);
   std::vector<std::vector<const RPAttrValue*>> levels;
   columnKeys_.clear();
   for (const auto& group : instance.groups) {
@@ -83,6 +93,7 @@ void RPAggregateCache::SetGroupKeysOf(const RPInstance& instance) {
     }
   }
   SetGroupKeys(std::move(levels));
+  keysSet_ = true;
 }
 
 void RPAggregateCache::SetPageRows(std::int32_t first, std::int32_t last) {

@@ -28,7 +28,8 @@ class RPAggregateCache : public RPAggregateCells {
 
   // The by-expressions of each group level (value holders), outermost first.
   void SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels);
-  // The by-expressions of the instance's group records; a by-column becomes a column key of its type.
+  // The by-expressions of the instance's group records; a by-column becomes a column key of its type. Nothing
+  // changes (and nothing is marked stale) when they are those of the last call.
   void SetGroupKeysOf(const RPInstance& instance);
   // The rows on screen, inclusive; last < first means none. Until this is called the page rows are the table
   // record's first and last row on screen, as the layout last set them.
@@ -72,6 +73,9 @@ class RPAggregateCache : public RPAggregateCells {
   RPEvalContext base_;
   std::vector<std::vector<const RPAttrValue*>> groupKeys_;
   std::vector<AttrRef> columnKeys_;  // the keys made for by-columns
+  // The group records' by-columns and by-expressions the keys were made from.
+  std::vector<std::vector<std::pair<std::int16_t, const RPAttrValue*>>> groupSource_;
+  bool keysSet_ = false;
   std::int32_t pageFirst_ = 0, pageLast_ = -1;
   bool pageRowsGiven_ = false;
   mutable std::pair<std::int32_t, std::int32_t> pageUsed_{0, -1};  // the page rows of the last evaluation
