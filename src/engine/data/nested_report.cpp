@@ -16,6 +16,17 @@ namespace rp {
 RPNestedRowEntry::RPNestedRowEntry() = default;
 
 RPNestedRowEntry::~RPNestedRowEntry() {
+  // A child that still shows these rows lets go of them first: it must not keep rows that are freed.
+  if (child != nullptr && child->table != nullptr) {
+    RPTableRecord& table = *child->table;
+    const auto shows = [](const RPDataBuffer* installed, const RPDataBuffer* saved) {
+      return installed != nullptr && saved != nullptr && saved->RowArrayId() != nullptr &&
+             installed->RowArrayId() == saved->RowArrayId();
+    };
+    if (shows(table.primary.get(), primary.get())) table.primary->Forget();
+    if (shows(table.filter.get(), filter.get())) table.filter->Reset();
+    if (shows(table.deleted.get(), deleted.get())) table.deleted->Reset();
+  }
   for (RPDataBuffer* saved :
        {primary.get(), static_cast<RPDataBuffer*>(filter.get()), static_cast<RPDataBuffer*>(deleted.get())}) {
     if (saved != nullptr) saved->FreeAllRows();
@@ -103,6 +114,16 @@ RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::i
   RPRowView& rowView = table->primary->View(row, view);
   if (!rowView.nested) rowView.nested = std::make_unique<RPNestedRowState>();
   return &rowView.nested->bands[*slot];
+}
+
+void rpDiscardRowObjects(RPInstance& parent) {
+  RPTableRecord* table = parent.table.get();
+  if (table == nullptr || table->primary == nullptr) return;
+  const std::uint16_t view = table->viewNumber;
+  for (std::int32_t row = 0; row < table->primary->RowCount(); ++row) {
+    auto& views = table->primary->Row(row)->header.views;
+    if (view < views.size() && views[view] != nullptr) views[view]->nested.reset();
+  }
 }
 
 RPNestedRowEntry* rpGetNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band) {

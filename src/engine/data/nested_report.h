@@ -22,6 +22,9 @@ struct RPInstance;
 // The parent row's entry list of a band; null without one unless `create` is set. Null for row -1 or a row
 // beyond the Primary rows.
 RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::int32_t row, bool create);
+// Frees the nested-report entries of every Primary row (with the rows they own); the children are made again
+// for the rows where they are next needed. A child showing a freed entry's rows lets go of them.
+void rpDiscardRowObjects(RPInstance& parent);
 // The row's entry of report `number0` (0-based) in the band, or null (no list, list too short, empty slot).
 RPNestedRowEntry* rpGetNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band);
 // Makes (or gives back) the row's entry of report `number0` for `child`, growing the list with empty slots.

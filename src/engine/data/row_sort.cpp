@@ -7,6 +7,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
@@ -266,8 +267,8 @@ int rpSortPrimary(RPInstance& instance) {
       keys.push_back(rpEvaluateSortKey(context, key, count, CodeUnits(key.direction)));
     }
   }
-  // TODO: nested-report row ids that follow positions, and discarding the per-row nested objects, arrive with
-  // nested reports.
+  // TODO: nested-report row ids that follow positions arrive with the report file records.
+  if (instance.state2.Has(State2::HasNestedReports) && !NestedChild(instance)) rpDiscardRowObjects(instance);
   std::vector<std::uint32_t> order(static_cast<std::size_t>(count));
   std::iota(order.begin(), order.end(), 0U);
   std::stable_sort(order.begin(), order.end(),

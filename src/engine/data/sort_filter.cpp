@@ -240,7 +240,9 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   if (accept && instance.presentationStyle != PresentationStyle::RichText) {
     // TODO: accept the pending edit text (-1 when refused) and leave the current cell once editing is built.
   }
-  // TODO: discard the per-row nested objects of a report with nested reports when redrawing.
+  if (redraw && instance.state2.Has(State2::HasNestedReports) && !instance.state2.Has(State2::NestedChildInstance)) {
+    rpDiscardRowObjects(instance);
+  }
   RPDataBuffer& primary = *table->primary;
   bool resort = false;
   if (filtered != nullptr && filtered->filterPending && filtered->RowCount() > 0) {

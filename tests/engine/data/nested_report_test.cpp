@@ -182,6 +182,16 @@ TEST_F(NestedReport, ClearingTheChildDataFreesTheRowsOfTheInstalledRow) {
   EXPECT_EQ(empty.ClearChildData(), 0);
 }
 
+TEST_F(NestedReport, DiscardingTheEntriesTakesTheirRowsFromAChildShowingThem) {
+  ASSERT_EQ(Acquire(1), child_.get());
+  EXPECT_EQ(Ids(*child_), (IdList{11, 12}));
+  rpDiscardRowObjects(*parent_);
+  EXPECT_TRUE(Ids(*child_).empty());
+  EXPECT_EQ(Acquire(2), nullptr);  // the entries are gone
+  rpReleaseNestedChild(*child_);
+  EXPECT_EQ(UseCount(), 0);
+}
+
 TEST(NestedReportPaths, KeysReadFromTheInnermostLevelOutward) {
   auto root = MakeInstance();
   auto middle = MakeInstance();
