@@ -104,6 +104,57 @@ int rpItemString(RPTableRecord& table, std::int32_t row, int id, int buffer, boo
   return ComputedText(table, row, id, text);
 }
 
+int rpGetItemValue(RPTableRecord& table, std::int32_t row, int id, int type, int buffer, bool original,
+                   RPItemValue& value) {
+  const bool number = type == 2, dateTime = type >= 3 && type <= 5, decimal = type == 10;
+  if (!number && !dateTime && !decimal) return -4;
+  if (!rpIsComputedFieldId(id)) {
+    if (number) {
+      double read = 0;
+      const int code = tblGetItemNumber(table, buffer, row, id, read, original);
+      if (code == 0) value = read;
+      return code;
+    }
+    if (dateTime) {
+      runtime::DateTime read;
+      const int code = tblGetItemDateTime(table, buffer, row, id, read, original);
+      if (code == 0) value = read;
+      return code;
+    }
+    runtime::Decimal read;
+    const int code = tblGetItemDecimal(table, buffer, row, id, read, original);
+    if (code == 0) value = read;
+    return code;
+  }
+  const RPComputePart* field = ComputedField(table, id);
+  if (field == nullptr) return -2;
+  const int kind = rpComputeDataType(field->expression.get());
+  if (kind == 1 || (number && kind != 2) || (decimal && kind != 10 && kind != 2) ||
+      (dateTime && (kind < 3 || kind > 5))) {
+    return -4;
+  }
+  bool isNull = false;
+  const int code = OnComputedRow(table, row, [&](RPInstance& instance) {
+    const RPAttrValue* holder = field->expression.get();
+    const RPExprNode* node = holder->expression ? holder->expression.get() : holder;
+    const RPEvalContext context = rpEvalContextFor(instance);
+    if (number) {
+      const double read = rpEvalNumber(node, context);
+      isNull = read == kNullNumber;
+      value = read;
+    } else if (dateTime) {
+      const runtime::DateTime read = rpEvalDateTime(node, context);
+      isNull = read.IsNull();
+      value = read;
+    } else {
+      const runtime::Decimal read = rpEvalDecimal(node, context);
+      isNull = read.IsNull();
+      value = read;
+    }
+  });
+  return code != 0 ? code : isNull ? -6 : 0;
+}
+
 int rpGetItemDataEx(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original,
                     const runtime::DisplayFormat* columnFormat, std::u16string& text) {
   text.clear();

@@ -295,6 +295,14 @@ TEST(TableApi, ComputedFieldsAnswerThroughTheIdTheHostAskedFor) {
   EXPECT_TRUE(isNull);  // null + '!' is null
   EXPECT_EQ(rpItemIsNull(table, 1, twice, 0, false, isNull), 0);
   EXPECT_FALSE(isNull);
+  RPItemValue value;
+  EXPECT_EQ(rpGetItemValue(table, 1, twice, 2, 0, false, value), 0);
+  EXPECT_EQ(std::get<double>(value), 8.0);
+  EXPECT_EQ(rpGetItemValue(table, 1, twice, 3, 0, false, value), -4);  // a number is no date
+  EXPECT_EQ(rpGetItemValue(table, 1, label, 2, 0, false, value), -4);
+  EXPECT_EQ(rpGetItemValue(table, 1, 1, 2, 0, false, value), 0);  // a table column
+  EXPECT_EQ(std::get<double>(value), 4.0);
+  EXPECT_EQ(rpGetItemValue(table, 1, 2, 2, 0, false, value), -4);
   EXPECT_EQ(rpItemString(table, 2, twice, 0, false, text), -1);
   EXPECT_EQ(rpItemString(table, 1, 1999, 0, false, text), -2);
 }
