@@ -93,8 +93,11 @@ void Store(RPInstance& child, std::int32_t row) {
   if (table.primary) SaveInto(entry->primary, *table.primary, child);
   if (table.filter) SaveInto(entry->filter, *table.filter, child);
   if (table.deleted) SaveInto(entry->deleted, *table.deleted, child);
-  // TODO: save the retrieval argument values; mark the root's entries stale, lay the root out again, recompute its
-  // rows on screen, update its scroll bars and repaint it once layout exists.
+  RPInstance* root = &child;
+  while (IsNestedLevel(*root)) root = root->nestedLink->parent;
+  rpMarkNestedReportsStale(*root);
+  // TODO: save the retrieval argument values; lay the root out again, recompute its rows on screen, update its
+  // scroll bars and repaint it once layout exists.
 }
 
 }  // namespace
@@ -114,6 +117,35 @@ RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::i
   RPRowView& rowView = table->primary->View(row, view);
   if (!rowView.nested) rowView.nested = std::make_unique<RPNestedRowState>();
   return &rowView.nested->bands[*slot];
+}
+
+namespace {
+
+// Nesting deeper than this is a cycle of definitions: the walk stops there.
+constexpr int kMaxNestingDepth = 64;
+
+void MarkStale(RPInstance& instance, int depth) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || table->primary == nullptr || depth > kMaxNestingDepth) return;
+  const std::uint16_t view = table->viewNumber;
+  for (std::int32_t row = 0; row < table->primary->RowCount(); ++row) {
+    const auto& views = table->primary->Row(row)->header.views;
+    if (view >= views.size() || views[view] == nullptr || views[view]->nested == nullptr) continue;
+    for (RPNestedEntryList& list : views[view]->nested->bands) {
+      for (auto& entry : list) {
+        if (entry == nullptr) continue;
+        entry->flags.Set(NestedEntryFlag::Stale);
+        // The entries of nested children below are stale too.
+        if (entry->child != nullptr && entry->child != &instance) MarkStale(*entry->child, depth + 1);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void rpMarkNestedReportsStale(RPInstance& instance) {
+  MarkStale(instance, 0);
 }
 
 void rpDiscardRowObjects(RPInstance& parent) {

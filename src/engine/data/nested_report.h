@@ -22,6 +22,8 @@ struct RPInstance;
 // The parent row's entry list of a band; null without one unless `create` is set. Null for row -1 or a row
 // beyond the Primary rows.
 RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::int32_t row, bool create);
+// Marks every entry of the instance's rows, and of the children below them, to be measured again.
+void rpMarkNestedReportsStale(RPInstance& instance);
 // Frees the nested-report entries of every Primary row (with the rows they own); the children are made again
 // for the rows where they are next needed. A child showing a freed entry's rows lets go of them.
 void rpDiscardRowObjects(RPInstance& parent);
