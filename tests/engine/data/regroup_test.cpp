@@ -21,6 +21,7 @@
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -238,6 +239,34 @@ TEST_F(Regroup, DriversDeferWhileRedrawIsOffUnlessAPrintJobRuns) {
   instance_->table->primary->View(0, 0).groupBreak.reset();
   rpRecomputeAndRepaint(*instance_);
   EXPECT_EQ(rpGroupBreakOf(*instance_, 0), nullptr);
+}
+
+TEST_F(Regroup, RecomputeAndRepaintWaitsForAHiddenWindow) {
+  Make({{u"a", u"x", 1}, {u"b", u"x", 2}}, 1);
+  const AttrRef total = Holder(u"sum(qty for all)");
+  platform::ResetWindowSystem();
+  platform::WindowClass plain;
+  plain.name = u"test.plain";
+  plain.proc = [](platform::Hwnd window, unsigned message, platform::WParam wParam, platform::LParam lParam) {
+    return platform::DefWindowProc(window, message, wParam, lParam);
+  };
+  ASSERT_TRUE(platform::RegisterClass(plain));
+  instance_->window = platform::CreateWindowEx(0, u"test.plain", u"", platform::WS_POPUP, 0, 0, 50, 50, {});
+  ASSERT_TRUE(instance_->window);
+  RPAggregateCache& cache = rpInstanceAggregates(*instance_);
+  cache.RecomputeNow();
+  const std::int64_t before = cache.Recomputes();
+  instance_->state.Set(State::RecomputePending);
+  rpRecomputeAndRepaint(*instance_);
+  EXPECT_EQ(cache.Recomputes(), before);  // hidden: only the mark
+  EXPECT_TRUE(instance_->state.Has(State::RecomputePending));
+  platform::ShowWindow(instance_->window, platform::SW_SHOW);
+  rpRecomputeAndRepaint(*instance_);
+  EXPECT_EQ(cache.Recomputes(), before + 1);
+  EXPECT_FALSE(instance_->state.Has(State::RecomputePending));
+  EXPECT_EQ(Value(total, 0), "3");
+  instance_->window = {};
+  platform::ResetWindowSystem();
 }
 
 TEST_F(Regroup, PageAggregatesCoverTheRowsOnScreen) {
