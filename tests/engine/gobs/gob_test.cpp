@@ -11,15 +11,21 @@
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
+#include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/group_box_gob.h"
+#include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/line_gob.h"
+#include "engine/gobs/ole_gob.h"
 #include "engine/gobs/pen.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/gobs/shape_gob.h"
+#include "engine/gobs/table_blob_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/gobs/tooltip.h"
 #include "support/compile_fixture.h"
@@ -35,7 +41,7 @@ using testing::Write;
 
 constexpr std::string_view kHead =
     "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=60)\n"
-    "table(column=(type=char(10) name=a dbname=\"a\"))\n";
+    "table(column=(type=char(10) name=a dbname=\"a\") column=(type=blob name=b dbname=\"b\"))\n";
 
 std::string Lower(std::u16string_view keyword) {
   std::string text;
@@ -78,6 +84,7 @@ struct Item {
   std::string clauseValue;
   std::string answer;
   GobRead read = GobRead::Value;
+  const GobRow* row = nullptr;  // null for the attributes of the attribute objects
 };
 
 // Every attribute of a kind, with distinct values: the attribute objects' and the kind table's.
@@ -98,7 +105,31 @@ std::vector<Item> ItemsOf(const GobKindTable& kind) {
         if (keyword == "accent") {
           continue;  // a synonym of border
         }
+        if (keyword == "clientname") {
+          items.push_back({keyword, "\"'c" + value + "'\"", "'c" + value + "'"});  // only a text is kept
+          break;
+        }
         items.push_back({keyword, "\"" + value + "\"", value});
+        break;
+      case GobRead::Text:
+        items.push_back({keyword, "\"t" + value + "\"", "t" + value, row.read});
+        break;
+      case GobRead::Option: {
+        const std::string option = row.limit >= 0 ? std::to_string(row.limit) : value;
+        // An object type read from the clause is still described as the kind.
+        items.push_back({keyword, option, keyword == "type" ? A(kind.clause) : option, row.read});
+        break;
+      }
+      case GobRead::YesNoOption:
+        items.push_back({keyword, "yes", row.digitAnswer ? "1" : "yes", row.read});
+        break;
+      case GobRead::BlobColumn:
+        items.push_back({keyword, "2", "2", row.read});  // the blob column of the test table
+        break;
+      case GobRead::Discarded:
+        items.push_back({keyword, "\"" + value + "\"", "", row.read});
+        break;
+      case GobRead::Refused:
         break;
       case GobRead::Name:
         items.push_back({keyword, "o" + value, "o" + value, row.read});
@@ -124,8 +155,21 @@ std::vector<Item> ItemsOf(const GobKindTable& kind) {
       case GobRead::DescribeOnly:
         break;
     }
+    if (!items.empty() && items.back().keyword == keyword) {
+      items.back().row = &row;
+    }
   }
   return items;
+}
+
+// Whether describe answers the item.
+bool Answers(const Item& item) {
+  return item.row == nullptr || (item.row->answers && item.read != GobRead::Discarded);
+}
+// Whether modify changes the item.
+bool Modifiable(const GobKindTable& kind, const Item& item) {
+  // A nested report's data object changes only to a definition that loads (tested on its own).
+  return kind.kind != ObjectKind::Crosstab && (item.row == nullptr || !item.row->fixed) && item.keyword != "dataobject";
 }
 
 std::string ClauseOf(const GobKindTable& kind, const std::vector<Item>& items) {
@@ -164,9 +208,10 @@ int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::st
   return gob.Modify(context, U(attribute));
 }
 
-const GobKindTable* const kKinds[] = {&kTextKind,      &kBitmapKind,         &kGroupBoxKind,
-                                      &kRectangleKind, &kRoundRectangleKind, &kEllipseKind,
-                                      &kLineKind,      &kColumnKind,         &kComputeKind};
+const GobKindTable* const kKinds[] = {
+    &kTextKind,       &kBitmapKind,   &kGroupBoxKind, &kRectangleKind, &kRoundRectangleKind,
+    &kEllipseKind,    &kLineKind,     &kColumnKind,   &kComputeKind,   &kTableBlobKind,
+    &kInkPictureKind, &kCrosstabKind, &kOleKind,      &kButtonKind,    &kReportKind};
 
 TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
   for (const GobKindTable* kind : kKinds) {
@@ -183,8 +228,8 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
     for (const Item& item : items) {
       SCOPED_TRACE(item.keyword);
       int result = -1;
-      EXPECT_EQ(Describe(instance, *gob, item.keyword, &result), item.answer);
-      EXPECT_EQ(result, 0);
+      EXPECT_EQ(Describe(instance, *gob, item.keyword, &result), Answers(item) ? item.answer : "");
+      EXPECT_EQ(result, Answers(item) ? 0 : 1);
       if (item.read == GobRead::Value) {
         EXPECT_NE(written.find("=\"" + item.answer + "\" "), std::string::npos) << written;
       }
@@ -197,11 +242,42 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
     // Every value attribute takes a new value; the name, band, type and attributes cannot be modified.
     for (const Item& item : items) {
       SCOPED_TRACE(item.keyword);
+      if (!Modifiable(*kind, item)) {
+        const std::string before = Describe(instance, *gob, item.keyword);
+        EXPECT_EQ(Modify(instance, *gob, item.keyword, item.clauseValue), 1);
+        EXPECT_EQ(Describe(instance, *gob, item.keyword), before);
+        continue;
+      }
       switch (item.read) {
+        case GobRead::Text:
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "\"new ~\"one~\"\""), 0);
+          EXPECT_EQ(Describe(instance, *gob, item.keyword), item.row->escapedAnswer ? "new ~\"one~\"" : "new \"one\"");
+          break;
+        case GobRead::Option:
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "0"), 0);
+          EXPECT_EQ(Describe(instance, *gob, item.keyword), Answers(item) ? "0" : "");
+          break;
+        case GobRead::YesNoOption:
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "no"), 0);
+          // Outside a composite report a nested report always trails its footer.
+          EXPECT_EQ(Describe(instance, *gob, item.keyword), item.row->digitAnswer            ? "0"
+                                                            : item.keyword == "trail_footer" ? "yes"
+                                                                                             : "no");
+          break;
+        case GobRead::BlobColumn:
+        case GobRead::Discarded:
+        case GobRead::Refused:
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, item.clauseValue), 1);
+          break;
         case GobRead::Value:
         case GobRead::Number:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, "\"777\""), 0);
-          EXPECT_EQ(Describe(instance, *gob, item.keyword), "777");
+          // A client name is kept only as a text.
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, item.keyword == "clientname" ? "\"'777'\"" : "\"777\""), 0);
+          if (item.keyword == "clientname") {
+            EXPECT_EQ(Describe(instance, *gob, item.keyword), "'777'");
+          } else if (Answers(item)) {
+            EXPECT_EQ(Describe(instance, *gob, item.keyword), "777");
+          }
           break;
         case GobRead::FlagNumber:
           EXPECT_EQ(Modify(instance, *gob, item.keyword, "0"), 0);
@@ -231,7 +307,7 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
     EXPECT_EQ(Modify(instance, *gob, "type", "x"), 1);
     EXPECT_EQ(Modify(instance, *gob, "nosuch", "\"1\""), 1);
     EXPECT_EQ(Describe(instance, *gob, "nosuch"), "");
-    EXPECT_EQ(Describe(instance, *gob, "type"), A(kind->clause));
+    EXPECT_EQ(Describe(instance, *gob, "type"), kind->kind == ObjectKind::Crosstab ? "" : A(kind->clause));
     // The modified object writes a definition that compiles to the same text again.
     const std::string modified = Write(instance);
     Compiled third = Compile(modified);
