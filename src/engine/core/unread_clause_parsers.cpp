@@ -5,10 +5,6 @@
 
 namespace rp {
 
-// TODO: the graph clause arrives with its presentation object.
-int rpParseGraphClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
-  return 1;
-}
 // TODO: the tree clause arrives with the part that owns it.
 int rpParseTreeClause(RPCompileContext& /*context*/) {
   return 1;

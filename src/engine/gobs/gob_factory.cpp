@@ -4,6 +4,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/crosstab_gob.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/group_box_gob.h"
 #include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/line_gob.h"
@@ -47,14 +48,14 @@ std::unique_ptr<RPGob> MakeGob(RPObjectRecord& record) {
       return std::make_unique<RPCrosstabGob>(&record);
     case ObjectKind::Ole:
       return std::make_unique<RPOleGob>(&record);
+    case ObjectKind::Graph:
+      return std::make_unique<RPGraphGob>(&record);
     case ObjectKind::Button:
       return std::make_unique<RPButtonGob>(&record);
     case ObjectKind::Report:
       return std::make_unique<RPReportGob>(&record);
-    default:
-      // TODO: the gobs of the other kinds arrive with their clauses.
-      return nullptr;
   }
+  return nullptr;  // a kind number no object has
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/group_box_gob.h"
 #include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/line_gob.h"
@@ -102,8 +103,8 @@ std::vector<Item> ItemsOf(const GobKindTable& kind) {
     const std::string value = std::to_string(n++);
     switch (row.read) {
       case GobRead::Value:
-        if (keyword == "accent") {
-          continue;  // a synonym of border
+        if (keyword == "accent" || keyword == "new3drendering") {
+          continue;  // synonyms of border and render3d
         }
         if (keyword == "clientname") {
           items.push_back({keyword, "\"'c" + value + "'\"", "'c" + value + "'"});  // only a text is kept
@@ -209,9 +210,9 @@ int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::st
 }
 
 const GobKindTable* const kKinds[] = {
-    &kTextKind,       &kBitmapKind,   &kGroupBoxKind, &kRectangleKind, &kRoundRectangleKind,
-    &kEllipseKind,    &kLineKind,     &kColumnKind,   &kComputeKind,   &kTableBlobKind,
-    &kInkPictureKind, &kCrosstabKind, &kOleKind,      &kButtonKind,    &kReportKind};
+    &kTextKind, &kBitmapKind, &kGroupBoxKind, &kRectangleKind, &kRoundRectangleKind, &kEllipseKind,
+    &kLineKind, &kColumnKind, &kComputeKind,  &kTableBlobKind, &kInkPictureKind,     &kCrosstabKind,
+    &kOleKind,  &kButtonKind, &kReportKind,   &kGraphKind};
 
 TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
   for (const GobKindTable* kind : kKinds) {
