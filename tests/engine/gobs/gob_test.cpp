@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -744,10 +745,22 @@ TEST(Gobs, TheExampleDefinitionCompilesAndWritesItselfBack) {
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   testing::Compiled compiled = testing::Compile(text);
   ASSERT_TRUE(compiled.instance) << compiled.error;
-  for (std::u16string_view name : {u"heading", u"label", u"cover", u"frame", u"box", u"pill", u"dot", u"rule",
-                                   u"titlefield", u"coverfield", u"shown"}) {
+  for (std::u16string_view name :
+       {u"heading", u"label", u"cover", u"frame", u"box", u"pill", u"dot", u"rule", u"titlefield", u"coverfield",
+        u"shown", u"scanview", u"notes", u"fetch", u"reviews", u"chart", u"bars"}) {
     EXPECT_NE(compiled.instance->presentation->LookupName(name), nullptr) << testing::A(name);
   }
+  // Every object kind stands in the example.
+  std::set<ObjectKind> kinds;
+  RPInstance& instance = *compiled.instance;
+  for (RPBandRecord* band :
+       {instance.detail.get(), instance.headers.front().get(), instance.summary.get(), instance.footer.get(),
+        instance.foreground.get(), instance.groups.front()->trailer.get()}) {
+    for (const auto& record : band->objects) {
+      kinds.insert(record->kind);
+    }
+  }
+  EXPECT_EQ(kinds.size(), static_cast<std::size_t>(kObjectKindCount));
   const std::string written = testing::Write(*compiled.instance);
   testing::Compiled again = testing::Compile(written);
   ASSERT_TRUE(again.instance) << again.error << "\n" << written;
