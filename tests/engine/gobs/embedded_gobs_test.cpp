@@ -369,6 +369,31 @@ TEST(Graph, DefinitionRules) {
   EXPECT_FALSE(Fixture(std::string(kGraph) + "series.nosuch=\"1\")\n").Ok());
 }
 
+TEST(EmbeddedObjects, ModifyCreatesAndDestroysThem) {
+  Fixture fixture("");
+  ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+  const std::pair<std::string, std::string_view> kinds[] = {
+      {std::string(kBlob), "tableblob"},
+      {std::string(kInk), "inkpic"},
+      {"button(name=bt band=detail x=\"1\" y=\"2\" width=\"3\" height=\"4\" text=\"Go\")\n", "button"},
+      {Report("rp", "detail"), "report"},
+      {std::string(kGraph) + ")\n", "graph"}};
+  for (const auto& [clause, type] : kinds) {
+    SCOPED_TRACE(type);
+    const std::size_t at = clause.find("name=") + 5;
+    const std::string name = clause.substr(at, clause.find(' ', at) - at);
+    EXPECT_EQ(fixture.Modify("create " + clause), "");
+    EXPECT_EQ(fixture.Describe(name + ".type"), type);
+    const std::string written = fixture.RoundTrip();
+    EXPECT_TRUE(Contains(written, std::string(type) + "(name=" + name + " ")) << written;
+    EXPECT_EQ(fixture.Modify("destroy " + name), "");
+    EXPECT_EQ(fixture.Record(U(name)), nullptr);
+    EXPECT_FALSE(Contains(fixture.Written(), "name=" + name + " "));
+  }
+  // The OLE object and the crosstab definition come only from a definition.
+  EXPECT_FALSE(fixture.Modify("create " + std::string(kOle)).empty());
+}
+
 TEST(Graph, ValueMappings) {
   const std::pair<int, int> types[] = {{1, 0}, {2, 1}, {3, 2}, {14, 13}, {15, 15}, {16, 16}, {17, 14}, {0, 1}, {18, 1}};
   for (const auto& [value, type] : types) {
