@@ -2,13 +2,17 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
+#include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/visitor.h"
+#include "engine/expr/aggregate_list.h"
+#include "engine/expr/expr_tree.h"
 #include "engine/gobs/graph_disp.h"
 #include "engine/gobs/tooltip.h"
 
@@ -230,6 +234,35 @@ void WriteAxis(RPSyntaxOutput& output, const RPGraphAxis& axis, std::u16string_v
   }
 }
 
+std::size_t ObjectAggregateCount(const RPInstance& instance) {
+  return instance.objectAggregates ? instance.objectAggregates->aggregates.size() : 0;
+}
+
+// Binds the aggregates of the values list and records the entries they took in the object aggregate list as the
+// graph's aggregate range; an empty range for a list without aggregates.
+void BindValueAggregates(RPInstance& instance, P& part, RPModifyContext& context) {
+  part.firstAggregate = part.endAggregate = 0;
+  if (!part.values) {
+    return;
+  }
+  std::vector<RPAttrValue*> bound;
+  for (ExprPtr& element : part.values->children) {
+    auto* holder = dynamic_cast<RPAttrValue*>(element.get());
+    if (holder != nullptr && holder->expression && rpExprHasAggregate(holder->expression.get())) {
+      bound.push_back(holder);
+    }
+  }
+  if (bound.empty()) {
+    return;
+  }
+  context.after.recomputeAggregates = true;
+  part.firstAggregate = static_cast<std::uint32_t>(ObjectAggregateCount(instance));
+  for (RPAttrValue* holder : bound) {
+    rpExprRebind(instance, holder->expression);
+  }
+  part.endAggregate = static_cast<std::uint32_t>(ObjectAggregateCount(instance));
+}
+
 }  // namespace
 
 const GobKindTable kGraphKind = {
@@ -326,11 +359,8 @@ int RPGraphGob::Modify(RPModifyContext& context, std::u16string_view attribute) 
     return display_[static_cast<std::size_t>(group)]->Modify(context, rest);
   }
   const int result = RPGob::Modify(context, attribute);
-  if (result == 0 && rpCompareKeyword(attribute, u"VALUES") == 0) {
-    // TODO: a values list with an aggregate is bound to the table, and the entries it adds recorded as the
-    // graph's aggregate range, once graphs are built; until then the range is empty.
-    P& part = record->KindPart<P>();
-    part.firstAggregate = part.endAggregate = 0;
+  if (result == 0 && rpCompareKeyword(attribute, u"VALUES") == 0 && context.instance != nullptr) {
+    BindValueAggregates(*context.instance, record->KindPart<P>(), context);
   }
   return result;
 }

@@ -363,6 +363,12 @@ TEST(Graph, DefinitionRules) {
     EXPECT_TRUE(Contains(written, piece)) << piece << "\n" << written;
   }
   EXPECT_FALSE(Contains(written, "new3drendering"));
+  // A values list with aggregates records the entries they took; one without has an empty range.
+  RPGraphPart& part = fixture.Record(u"g")->KindPart<RPGraphPart>();
+  EXPECT_EQ(fixture.Modify("g.values=\"count(a for graph), sum(1 for graph)\""), "");
+  EXPECT_EQ(part.endAggregate - part.firstAggregate, 2U);
+  EXPECT_EQ(fixture.Modify("g.values=\"1, 2\""), "");
+  EXPECT_EQ(part.endAggregate, part.firstAggregate);
   EXPECT_FALSE(Contains(written, "accessiblerole"));
   EXPECT_FALSE(Fixture("graph(name=g band=detail x=\"1\" y=\"2\" width=\"30\" graphtype=\"1\")\n").Ok());
   EXPECT_FALSE(Fixture(std::string(kGraph) + "title.dispattr.nosuch=\"1\")\n").Ok());
