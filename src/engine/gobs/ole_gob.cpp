@@ -149,6 +149,15 @@ int RPOleGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   return RPGob::Describe(output, attribute);
 }
 
+int RPOleGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  const int result = RPGob::Modify(context, attribute);
+  if (result == 0 && rpCompareKeyword(attribute, u"RANGE") == 0) {
+    P& part = Record()->KindPart<P>();
+    part.range = static_cast<std::int16_t>(part.range);
+  }
+  return result;
+}
+
 void RPOleGob::Destroy(RPModifyContext& context) {
   if (RPObjectRecord* record = Record()) {
     rpOleGobReleaseOrMark(record->KindPart<P>(), true);

@@ -203,6 +203,8 @@ TEST(OleObject, DefaultsRangesAndTheDragTarget) {
     EXPECT_EQ(fixture.Modify(request).empty(), ok) << request;
   }
   EXPECT_EQ(fixture.Describe("o.activation o.contentsallowed o.range o.clientname"), "0\n2\n-2\ndoc \"1\"");
+  EXPECT_EQ(fixture.Modify("p.range=65537"), "");
+  EXPECT_EQ(fixture.Describe("p.range"), "1");  // a range is 16 bits wide, in the clause as in a modify
   const std::string names = fixture.Describe("o.attributes");
   EXPECT_FALSE(Contains(names, "hidesnaked"));
   EXPECT_FALSE(Contains(names, "activation"));
