@@ -343,7 +343,7 @@ int RPGraphGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) 
     return 0;
   }
   std::u16string_view rest;
-  if (const int group = DispGroupOf(attribute, rest); group >= 0 && !Tooltip()->Owns(attribute)) {
+  if (const int group = DispGroupOf(attribute, rest); group >= 0) {
     return display_[static_cast<std::size_t>(group)]->Describe(output, rest);
   }
   return RPGob::Describe(output, attribute);

@@ -177,11 +177,13 @@ int RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     return result;
   }
   P& part = record->KindPart<P>();
-  for (std::int32_t* colour : {&part.backColour, &part.inkColour}) {
-    if ((colour == &part.backColour && rpCompareKeyword(attribute, u"INKPIC.BACKCOLOR") == 0) ||
-        (colour == &part.inkColour && rpCompareKeyword(attribute, u"INK.COLOR") == 0)) {
-      *colour = static_cast<std::int32_t>(platform::ResolveColour(static_cast<platform::Colour>(*colour)));
-    }
+  const auto resolve = [](std::int32_t& colour) {
+    colour = static_cast<std::int32_t>(platform::ResolveColour(static_cast<platform::Colour>(colour)));
+  };
+  if (rpCompareKeyword(attribute, u"INKPIC.BACKCOLOR") == 0) {
+    resolve(part.backColour);
+  } else if (rpCompareKeyword(attribute, u"INK.COLOR") == 0) {
+    resolve(part.inkColour);
   }
   if (rpInkPictureOptionCode(attribute) != 0) {
     // TODO: the new value reaches the control of the first Primary row (and, for the back colour, the picture

@@ -187,8 +187,11 @@ Counter CounterOf(const RPInstance& instance, const RPBandRecord* band) {
 int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& band) {
   P& part = record.KindPart<P>();
   RPInstance& instance = *context.instance;
-  if (part.dataObject.empty() || band == nullptr) {
-    return part.dataObject.empty() ? 1 : 0;  // without a band the link reports the error
+  if (part.dataObject.empty()) {
+    return 1;
+  }
+  if (band == nullptr) {
+    return 0;  // the link reports the missing band
   }
   if (instance.presentationStyle != PresentationStyle::Composite) {
     part.trailFooter = 1;  // only a composite report can leave its trailing footer out
@@ -315,9 +318,6 @@ int RPReportGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
   if (record == nullptr) {
     return 1;
   }
-  if (Tooltip()->Owns(attribute)) {
-    return RPGob::Describe(output, attribute);
-  }
   if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
     rpDescribeAttributeNames(output, AllNames(), true, {});
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
@@ -336,9 +336,6 @@ int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     return 1;
   }
   P& part = record->KindPart<P>();
-  if (Tooltip()->Owns(attribute)) {
-    return RPGob::Modify(context, attribute);
-  }
   if (rpCompareKeyword(attribute, kNestArguments) == 0) {
     if (context.instance == nullptr || !context.instance->exprContext) {
       return 1;
@@ -402,6 +399,17 @@ int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     }
   }
   return 0;
+}
+
+void RPReportGob::InvalidateAttributes() {
+  RPGob::InvalidateAttributes();
+  if (RPObjectRecord* record = Record(); record != nullptr && record->KindPart<P>().nestArguments) {
+    for (const AttrRef& argument : *record->KindPart<P>().nestArguments) {
+      if (argument) {
+        argument->evaluate = true;
+      }
+    }
+  }
 }
 
 void RPReportGob::Destroy(RPModifyContext& context) {

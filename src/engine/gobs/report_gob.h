@@ -35,6 +35,8 @@ class RPReportGob final : public RPGob {
   int Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
+  // The position and size, and every nest argument, are evaluated again on their next read.
+  void InvalidateAttributes() override;
   // The base destroy; the report objects left are numbered again, and the instance without any no longer has
   // nested reports.
   void Destroy(RPModifyContext& context) override;

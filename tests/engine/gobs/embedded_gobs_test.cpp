@@ -295,6 +295,12 @@ TEST(NestedReport, NestArgumentsAreEscapedWhenWritten) {
   Fixture fixture(Report("r", "detail", "nest_arguments=((\"a\"),(\"'x'\")) criteria=\"a = ~\"1~\"\""));
   ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
   EXPECT_EQ(fixture.Describe("r.nest_arguments"), "((\"a\"),(\"'x'\"))");
+  RPGob* gob = fixture.compiled.instance->presentation->LookupName(u"r");
+  ASSERT_NE(gob, nullptr);
+  gob->InvalidateAttributes();
+  for (const AttrRef& argument : *fixture.Record(u"r")->KindPart<RPReportPart>().nestArguments) {
+    EXPECT_TRUE(argument->evaluate);
+  }
   EXPECT_EQ(fixture.Modify("r.nest_arguments=((\"'say ~\"hi~\"'\"))"), "");
   EXPECT_EQ(fixture.Describe("r.nest_arguments"), "((\"'say ~\"hi~\"'\"))");
   const std::string written = fixture.RoundTrip();
