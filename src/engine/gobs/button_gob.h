@@ -27,37 +27,14 @@ struct RPButtonPart final : RPGobKindPart {
 
 extern const GobKindTable kButtonKind;
 
-// The action codes of a button.
-enum class ButtonAction : std::int16_t {
-  Retrieve = 1,
-  RetrieveYield = 2,
-  Cancel = 3,
-  PageNext = 4,
-  PagePrior = 5,
-  PageFirst = 6,
-  PageLast = 7,
-  Sort = 8,
-  Filter = 9,
-  DeleteRow = 10,
-  AppendRow = 11,
-  InsertRow = 12,
-  Update = 13,
-  SaveRowsAs = 14,
-  Print = 15,
-  Preview = 16,
-  PreviewWithRulers = 17,
-  QueryMode = 18,
-  QuerySort = 19,
-  QueryClear = 20,
-};
-
 class RPButtonGob final : public RPGob {
  public:
   explicit RPButtonGob(RPObjectRecord* record) : RPGob(record, kButtonKind) {}
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
-  // TODO: a click runs the action between the host events 2355 and 2356 once the control window handles button
-  // clicks.
+  // TODO: a click on an enabled button evaluates `action` for the clicked row and runs it through the control
+  // window (RPRecordpaneCtrl::PerformButtonAction, with the suppresseventprocessing flag) once the control
+  // window's mouse handling reaches button objects.
 };
 
 }  // namespace rp
