@@ -16,6 +16,8 @@
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/visitor.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/gobs/tooltip.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
@@ -251,6 +253,10 @@ bool InDetail(const RPInstance* instance, const RPObjectRecord& record) {
   return instance != nullptr && record.band != nullptr && record.band == instance->detail.get();
 }
 
+constexpr NestedBand kNestedBands[] = {NestedBand::Detail,     NestedBand::Header,      NestedBand::Footer,
+                                       NestedBand::Summary,    NestedBand::GroupHeader, NestedBand::GroupTrailer,
+                                       NestedBand::Background, NestedBand::Foreground};
+
 }  // namespace
 
 const GobKindTable kReportKind = {
@@ -366,8 +372,9 @@ int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     if (token->text.empty() || !DefinitionLoads(token->text)) {
       return 1;  // the old definition and its children stay
     }
-    // TODO: the children made from the old definition are discarded, leaving entries marked not to retrieve, once
-    // nested report children are created.
+    if (context.instance != nullptr) {
+      DiscardChildren(*context.instance, false);
+    }
     part.dataObject = std::move(token->text);
     context.refreshNestedReports = true;
     return 0;
@@ -401,6 +408,47 @@ int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   return 0;
 }
 
+void RPReportGob::DiscardChildren(RPInstance& instance, bool removeEntries) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr || !instance.state2.Has(State2::HasNestedReports) || !instance.table ||
+      !instance.table->primary) {
+    return;
+  }
+  const P& part = record->KindPart<P>();
+  std::int32_t first = instance.table->currentRow;
+  std::int32_t end = first + 1;
+  if (InDetail(&instance, *record)) {
+    first = 0;
+    end = instance.table->primary->RowCount();
+  }
+  // TODO: a child that has a window is ended with its window, and the child table of a row with saved rows is
+  // reset, once nested report children are created; until then an entry holds the child without owning it.
+  for (std::int32_t row = first; row < end; ++row) {
+    for (NestedBand band : kNestedBands) {
+      RPNestedEntryList* list = rpNestedEntryList(instance, band, row, false);
+      if (list == nullptr) {
+        continue;
+      }
+      if (removeEntries) {
+        std::erase_if(*list, [&](const auto& entry) { return entry && entry->report == record; });
+        continue;
+      }
+      for (auto& entry : *list) {
+        if (entry && entry->report == record) {
+          auto emptied = std::make_unique<RPNestedRowEntry>();
+          emptied->report = record;
+          emptied->parentRow = entry->parentRow;
+          emptied->band = entry->band;
+          if (entry->parentRow == part.creatingRow) {
+            emptied->flags.Set(NestedEntryFlag::NoRetrieve);
+          }
+          entry = std::move(emptied);
+        }
+      }
+    }
+  }
+}
+
 void RPReportGob::InvalidateAttributes() {
   RPGob::InvalidateAttributes();
   if (RPObjectRecord* record = Record(); record != nullptr && record->KindPart<P>().nestArguments) {
@@ -413,8 +461,10 @@ void RPReportGob::InvalidateAttributes() {
 }
 
 void RPReportGob::Destroy(RPModifyContext& context) {
+  if (context.instance != nullptr) {
+    DiscardChildren(*context.instance, true);  // no entry is left pointing at the record
+  }
   RPGob::Destroy(context);
-  // TODO: the object's entries and children are freed once nested report children are created.
   if (RPInstance* instance = context.instance) {
     rpRenumberReportObjects(*instance);
     bool any = false;

@@ -35,6 +35,11 @@ class RPReportGob final : public RPGob {
   int Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
+  // Throws away the nested children of this object, when the instance has nested reports: the entries of every
+  // Primary row for an object in the detail band, else the entry of the current row. With `removeEntries` the
+  // entries leave their rows' lists; without, each is emptied down to its row and this object, and the entry of
+  // the row that created the shared child is marked not to retrieve, so that the next use loads the child again.
+  void DiscardChildren(RPInstance& instance, bool removeEntries);
   // The position and size, and every nest argument, are evaluated again on their next read.
   void InvalidateAttributes() override;
   // The base destroy; the report objects left are numbered again, and the instance without any no longer has

@@ -12,6 +12,9 @@
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/new_row.h"
 #include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/graph_gob.h"
 #include "engine/gobs/ink_picture_gob.h"
@@ -250,7 +253,7 @@ std::uint16_t NestedNumber(Fixture& fixture, std::u16string_view name) {
   return fixture.Record(name)->KindPart<RPReportPart>().nestedNumber;
 }
 
-TEST(NestedReport, TrailFooterIsAlwaysOnOutsideACompositeReport) {
+TEST(ReportObject, TrailFooterIsAlwaysOnOutsideACompositeReport) {
   Fixture plain(Report("r", "detail", "trail_footer=no"));
   ASSERT_TRUE(plain.Ok()) << plain.compiled.error;
   EXPECT_TRUE(Contains(plain.Written(), "trail_footer=yes "));
@@ -265,7 +268,7 @@ TEST(NestedReport, TrailFooterIsAlwaysOnOutsideACompositeReport) {
   EXPECT_TRUE(fixture.compiled.instance->state2.Has(State2::HasNestedReports));
 }
 
-TEST(NestedReport, DescribeAndModifyRules) {
+TEST(ReportObject, DescribeAndModifyRules) {
   Fixture fixture(Report("r", "detail") + Report("s", "summary"));
   ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
   EXPECT_EQ(fixture.Describe("r.nest_arguments r.type r.criteria r.dataobject"), "?\nreport\n?\nchild");
@@ -291,7 +294,7 @@ TEST(NestedReport, DescribeAndModifyRules) {
   EXPECT_EQ(fixture.Describe("r.criteria"), "?");
 }
 
-TEST(NestedReport, NestArgumentsAreEscapedWhenWritten) {
+TEST(ReportObject, NestArgumentsAreEscapedWhenWritten) {
   Fixture fixture(Report("r", "detail", "nest_arguments=((\"a\"),(\"'x'\")) criteria=\"a = ~\"1~\"\""));
   ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
   EXPECT_EQ(fixture.Describe("r.nest_arguments"), "((\"a\"),(\"'x'\"))");
@@ -314,7 +317,55 @@ TEST(NestedReport, NestArgumentsAreEscapedWhenWritten) {
   EXPECT_FALSE(Fixture("report(name=r band=detail x=\"1\" y=\"2\" width=\"3\" height=\"4\" dataobject=\"\")\n").Ok());
 }
 
-TEST(NestedReport, ObjectsAreNumberedPerBandKind) {
+TEST(ReportObject, ANewDefinitionEmptiesTheEntriesAndDestroyRemovesThem) {
+  const std::string path = ::testing::TempDir() + "nested_other.rps";
+  {
+    std::ofstream file(path);
+    file << "release 11.5;\ndetail(height=10)\ntable(column=(type=char(5) name=z dbname=\"z\"))\n";
+  }
+  Fixture fixture(Report("r", "detail") + Report("s", "detail"));
+  ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+  RPInstance& parent = *fixture.compiled.instance;
+  Compiled child = Compile(std::string(kHead));
+  ASSERT_TRUE(child.instance) << child.error;
+  RPObjectRecord* r = fixture.Record(u"r");
+  RPObjectRecord* s = fixture.Record(u"s");
+  r->KindPart<RPReportPart>().creatingRow = 1;
+  for (std::int32_t row = 0; row < 3; ++row) {
+    ASSERT_EQ(rpAppendNewRow(*parent.table, 0), row);
+    for (RPObjectRecord* report : {r, s}) {
+      RPNestedRowEntry* entry = rpMakeNestedRowEntry(parent, report->KindPart<RPReportPart>().nestedNumber - 1, row,
+                                                     NestedBand::Detail, *child.instance);
+      ASSERT_NE(entry, nullptr);
+      entry->report = report;
+      entry->height = 40;
+    }
+  }
+  EXPECT_EQ(fixture.Modify("r.dataobject=\"" + path + "\""), "");
+  std::remove(path.c_str());
+  for (std::int32_t row = 0; row < 3; ++row) {
+    const RPNestedRowEntry* entry = rpGetNestedRowEntry(parent, 0, row, NestedBand::Detail);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->report, r);
+    EXPECT_EQ(entry->child, nullptr);
+    EXPECT_EQ(entry->height, 0);
+    EXPECT_EQ(entry->parentRow, row);
+    EXPECT_EQ(entry->flags.Has(NestedEntryFlag::NoRetrieve), row == 1);              // the row that created the child
+    EXPECT_EQ(rpGetNestedRowEntry(parent, 1, row, NestedBand::Detail)->height, 40);  // another report's
+  }
+  // Destroyed, the object leaves no entry behind; the other report's entries move into its place.
+  EXPECT_EQ(fixture.Modify("destroy r"), "");
+  for (std::int32_t row = 0; row < 3; ++row) {
+    const RPNestedRowEntry* entry = rpGetNestedRowEntry(parent, 0, row, NestedBand::Detail);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->report, s);
+    EXPECT_EQ(rpGetNestedRowEntry(parent, 1, row, NestedBand::Detail), nullptr);
+  }
+  EXPECT_EQ(NestedNumber(fixture, u"s"), 1);
+  EXPECT_EQ(fixture.Modify("destroy s"), "");  // the entries go before the child they point at
+}
+
+TEST(ReportObject, ObjectsAreNumberedPerBandKind) {
   const std::string head =
       "release 11.5;\nrecordpane(units=1)\nheader[1](height=20)\nheader[2](height=20)\n"
       "detail(height=60)\nfooter(height=20)\n"
