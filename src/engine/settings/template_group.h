@@ -66,7 +66,7 @@ void rpWriteTemplates(RPSyntaxOutput& output, const std::vector<Template>& templ
 template <class Template>
 std::optional<Template> rpParseTemplateGroup(RPCompileContext& context, std::span<const TemplateTextRow<Template>> rows,
                                              std::span<const RPKeywordEntry> keywords) {
-  if (!rpSyntaxModifyExpectSymbol(*context.tokenizer, u"(")) {
+  if (!context.tokenizer->Accept(runtime::TokenKind::OpenParen)) {
     return std::nullopt;
   }
   Template entry;
@@ -81,7 +81,7 @@ std::optional<Template> rpParseTemplateGroup(RPCompileContext& context, std::spa
     }
     entry.*(rows[static_cast<std::size_t>(code)].text) = std::move(*text);
   }
-  if (!rpSyntaxModifyExpectSymbol(*context.tokenizer, u")")) {
+  if (!context.tokenizer->Accept(runtime::TokenKind::CloseParen)) {
     return std::nullopt;
   }
   return entry;
