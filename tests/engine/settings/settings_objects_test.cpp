@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -367,6 +369,28 @@ TEST(SettingsClauses, CrosstabSecondInstanceGetsItsOwnCopies) {
   // A refused run-time change leaves both instances as they were.
   EXPECT_EQ(modify(u"htmlgen", u"displayonly", u"=perhaps"), 0);
   EXPECT_TRUE(theirs.htmlGen->runtime->displayOnly);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(SettingsClauses, TheExampleDefinitionCompilesAndWritesItselfBack) {
+  std::ifstream file(std::string(RECORDPANE_SOURCE_DIR) + "/examples/export-settings.rps");
+  ASSERT_TRUE(file) << "the example definition is missing";
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  testing::Compiled compiled = testing::Compile(text);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPRecordpane& presentation = *compiled.instance->presentation;
+  EXPECT_EQ(testing::A(*presentation.DescribeRequest(
+                u"recordpane.export.xml.template[2].options recordpane.htmlgen.pagingmethod recordpane.xmlgen.inline")),
+            "indent\nCallback!\n1");
+  const std::string written = testing::Write(*compiled.instance);
+  testing::Compiled again = testing::Compile(written);
+  ASSERT_TRUE(again.instance) << again.error << "\n" << written;
+  EXPECT_EQ(testing::Write(*again.instance), written);
 }
 
 }  // namespace
