@@ -49,6 +49,8 @@ class RPSettingsObjects {
   // Makes every record that the instance lacks: the generation records (the HTML and XHTML generation records
   // with a zeroed run-time record), the export-data chain when the instance has none, and the import list.
   void MakeMissingRecords();
+  // TODO: each record's stored block arrives with the binary compiled form of an instance, whose reader makes
+  // every record.
 
  private:
   RPInstance& instance_;

@@ -180,6 +180,8 @@ class RPExportDataChain {
 
 // A chain as the engine makes it for an instance and hands it to a host: the XML export list, the PDF settings
 // and the XHTML export list, in that order.
+// TODO: the exported factories and interface tables through which a host makes and edits these lists and their
+// templates arrive with the host-facing template interface.
 std::shared_ptr<RPExportDataChain> rpCreateExportDataList();
 std::shared_ptr<RPXMLImportList> rpCreateImportDataList();
 
