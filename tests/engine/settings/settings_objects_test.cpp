@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -391,6 +392,59 @@ TEST(SettingsClauses, TheExampleDefinitionCompilesAndWritesItselfBack) {
   testing::Compiled again = testing::Compile(written);
   ASSERT_TRUE(again.instance) << again.error << "\n" << written;
   EXPECT_EQ(testing::Write(*again.instance), written);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+// Every listed attribute of every settings object that holds a value goes through the clause, describe, modify,
+// the written form and a second compile. The attributes with a shape of their own are walked by the tables above.
+TEST(SettingsClauses, EveryValueAttributeWalksThroughClauseDescribeModifyAndWrite) {
+  auto bare = Compile(Definition(""));
+  ASSERT_TRUE(bare.instance) << bare.error;
+  const std::string names = A(*bare.instance->presentation->DescribeRequest(u"recordpane.attributes"));
+  const std::string_view ownShape[] = {
+      "htmltable.stylesheet",     "htmlgen.pagingmethod",     "htmlgen.selflinkargs",    "htmlgen.hostedweb",
+      "export.xml.usetemplate",   "export.xml.metadatatype",  "export.xml.savemetadata", "export.xml.template",
+      "export.xml.templatecount", "import.xml.usetemplate",   "import.xml.trace",        "import.xml.tracefile",
+      "export.pdf.method",        "export.xhtml.usetemplate", "export.xhtml.template",   "export.xhtml.templatecount",
+  };
+  const std::string_view prefixes[] = {"htmltable.",  "htmlgen.",      "xhtmlgen.",  "cssgen.",
+                                       "xmlgen.",     "xsltgen.",      "jsgen.",     "export.xml.",
+                                       "export.pdf.", "export.xhtml.", "import.xml."};
+  int walked = 0;
+  std::size_t at = 0;
+  while (at < names.size()) {
+    const std::size_t end = std::min(names.find('\t', at), names.size());
+    const std::string name = names.substr(at, end - at);
+    at = end + 1;
+    const auto prefix = std::find_if(std::begin(prefixes), std::end(prefixes),
+                                     [&](std::string_view p) { return name.rfind(p, 0) == 0; });
+    if (prefix == std::end(prefixes) ||
+        std::find(std::begin(ownShape), std::end(ownShape), name) != std::end(ownShape)) {
+      continue;
+    }
+    const std::string clause = name.substr(0, prefix->size() - 1);
+    const std::string attribute = name.substr(prefix->size());
+    auto compiled = Compile(Definition(clause + "(" + attribute + "=\"1\")\n"));
+    ASSERT_TRUE(compiled.instance) << name << ": " << compiled.error;
+    RPRecordpane& presentation = *compiled.instance->presentation;
+    const std::u16string path = U("recordpane." + name);
+    EXPECT_EQ(A(*presentation.DescribeRequest(path)), "1") << name;
+    EXPECT_FALSE(presentation.ModifyRequest(path + u"='0'").has_value()) << name;
+    EXPECT_EQ(A(*presentation.DescribeRequest(path)), "0") << name;
+    const std::string written = Write(*compiled.instance);
+    auto again = Compile(written);
+    ASSERT_TRUE(again.instance) << name << ": " << again.error << "\n" << written;
+    EXPECT_EQ(A(*again.instance->presentation->DescribeRequest(path)), "0") << name;
+    EXPECT_EQ(Write(*again.instance), written) << name;
+    ++walked;
+  }
+  // htmltable, htmlgen, xhtmlgen, cssgen, xmlgen, xsltgen, jsgen, export.xml, export.pdf
+  EXPECT_EQ(walked, 6 + 22 + 1 + 3 + 3 + 2 + 2 + 2 + 2) << names;
 }
 
 }  // namespace
