@@ -84,17 +84,17 @@ constexpr auto kXHTMLGenKeywords = rpSettingKeywords(kXHTMLGenRows);
 
 constexpr std::string_view kClauseEnd = ")\r\n";
 
-const GenerationClause<RPJSGenSettings> kJSGen{u"jsgen", &RPGeneratorSettings::jsGen, kJSGenRows, kJSGenKeywords,
-                                               kClauseEnd};
-const GenerationClause<RPXSLTGenSettings> kXSLTGen{u"xsltgen", &RPGeneratorSettings::xsltGen, kXSLTGenRows,
-                                                   kXSLTGenKeywords, kClauseEnd};
-const GenerationClause<RPXMLGenSettings> kXMLGen{u"xmlgen", &RPGeneratorSettings::xmlGen, kXMLGenRows, kXMLGenKeywords,
-                                                 kClauseEnd};
-const GenerationClause<RPCSSGenSettings> kCSSGen{u"cssgen", &RPGeneratorSettings::cssGen, kCSSGenRows, kCSSGenKeywords,
-                                                 kClauseEnd};
+constexpr GenerationClause<RPJSGenSettings> kJSGen{u"jsgen", &RPGeneratorSettings::jsGen, kJSGenRows, kJSGenKeywords,
+                                                   kClauseEnd};
+constexpr GenerationClause<RPXSLTGenSettings> kXSLTGen{u"xsltgen", &RPGeneratorSettings::xsltGen, kXSLTGenRows,
+                                                       kXSLTGenKeywords, kClauseEnd};
+constexpr GenerationClause<RPXMLGenSettings> kXMLGen{u"xmlgen", &RPGeneratorSettings::xmlGen, kXMLGenRows,
+                                                     kXMLGenKeywords, kClauseEnd};
+constexpr GenerationClause<RPCSSGenSettings> kCSSGen{u"cssgen", &RPGeneratorSettings::cssGen, kCSSGenRows,
+                                                     kCSSGenKeywords, kClauseEnd};
 // The XHTML generation clause ends with a blank: the next clause follows on the same line.
-const GenerationClause<RPXHTMLGenSettings> kXHTMLGen{u"xhtmlgen", &RPGeneratorSettings::xhtmlGen, kXHTMLGenRows,
-                                                     kXHTMLGenKeywords, ") "};
+constexpr GenerationClause<RPXHTMLGenSettings> kXHTMLGen{u"xhtmlgen", &RPGeneratorSettings::xhtmlGen, kXHTMLGenRows,
+                                                         kXHTMLGenKeywords, ") "};
 
 template <class Record>
 RPSettingsEntry NewEntry(RPInstance& instance, const GenerationClause<Record>& clause) {
