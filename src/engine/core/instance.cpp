@@ -2,8 +2,8 @@
 
 #include "engine/core/edit_record.h"
 #include "engine/core/group_record.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/label_settings.h"
-#include "engine/core/live_instances.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
