@@ -24,7 +24,7 @@ using Row = SettingRow<Settings>;
 
 // The rows that the clause holds, in writing order. The paging method is always written; the self link when it
 // exists.
-constexpr std::array<Row, 23> kSettingRows{{
+constexpr std::array<Row, 24> kSettingRows{{
     {u"browser", &Settings::browser, kString, kString, true, true, true},
     {u"clientComputedFields", &Settings::clientComputedFields, kBoolean, kBoolean},
     {u"clientEvents", &Settings::clientEvents, kBoolean, kBoolean},
@@ -48,6 +48,7 @@ constexpr std::array<Row, 23> kSettingRows{{
     {u"selfLinkArgs"},
     {u"stringJSFile", &Settings::stringJSFile, kString, kString, true, true, true},
     {u"tabIndexBase", &Settings::tabIndexBase, kWholeNumber, kWholeNumber},
+    {u"userJSFile", &Settings::userJSFile, kString, kString},
 }};
 constexpr std::int16_t kPageSize = 16, kPagingMethod = 17, kSelfLink = 19, kSelfLinkArgs = 20;
 
@@ -96,23 +97,20 @@ constexpr std::array<RuntimeRow, 29> kRuntimeRows{{
 }};
 constexpr std::size_t kRuntimeCount = kRuntimeRows.size();
 
-// Every row: the setting rows, the last setting (userJSFile, written last), then the run-time rows, which the
-// clause does not accept.
-consteval std::array<Row, kSettingRows.size() + 1 + kRuntimeCount> AllRows() {
-  std::array<Row, kSettingRows.size() + 1 + kRuntimeCount> rows{};
+// Every row: the setting rows, then the run-time rows, which the clause does not accept.
+consteval std::array<Row, kSettingRows.size() + kRuntimeCount> AllRows() {
+  std::array<Row, kSettingRows.size() + kRuntimeCount> rows{};
   for (std::size_t i = 0; i < kSettingRows.size(); ++i) {
     rows[i] = kSettingRows[i];
   }
-  rows[kSettingRows.size()] = {u"userJSFile", &Settings::userJSFile, kString, kString};
   for (std::size_t i = 0; i < kRuntimeCount; ++i) {
-    rows[kSettingRows.size() + 1 + i] = {kRuntimeRows[i].keyword, nullptr, kString, kString,
-                                         kRuntimeRows[i].listed,  false};
+    rows[kSettingRows.size() + i] = {kRuntimeRows[i].keyword, nullptr, kString, kString, kRuntimeRows[i].listed, false};
   }
   return rows;
 }
 constexpr auto kRows = AllRows();
 constexpr auto kKeywords = rpSettingKeywords(kRows);
-constexpr std::int16_t kFirstRuntime = static_cast<std::int16_t>(kSettingRows.size() + 1);
+constexpr std::int16_t kFirstRuntime = static_cast<std::int16_t>(kSettingRows.size());
 static_assert(kRows.size() == 53);
 
 constexpr std::u16string_view kPagingNames[] = {u"PostBack!", u"Callback!", u"XMLClientSide!"};
