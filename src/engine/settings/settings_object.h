@@ -67,8 +67,6 @@ class RPSettingsObject : public RPObject {
     return ModifyOwn(context, *record, code);
   }
 
-  std::span<const RPKeywordEntry> Keywords() const { return keywords_; }
-
  protected:
   // The record the object stands for in `instance`, or null while it has none.
   virtual Record* RecordIn(RPInstance& instance) const = 0;
