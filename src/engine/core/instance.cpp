@@ -1,18 +1,18 @@
 #include "engine/core/instance.h"
 
 #include "engine/core/edit_record.h"
+#include "engine/core/generator_settings.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
+#include "engine/core/template_lists.h"
 #include "engine/core/tree_settings.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/expr_context.h"
-#include "engine/settings/generator_records.h"
-#include "engine/settings/template_lists.h"
 
 namespace rp {
 
