@@ -36,6 +36,7 @@ int rpSetUpWindowless(RPInstance& instance) {
   // The swap file, the definition's own rows, sort and filter.
   rpBringUpRows(instance);
   if (instance.presentation) {
+    instance.presentation->EnsureHelperObjects();
     instance.presentation->Rebuild();
   }
   // TODO: the screen renderer, the display formats, groups and the layout are set up here once they are in the
