@@ -264,6 +264,28 @@ TEST(TableApi, GroupChangesAndGroupCalc) {
   EXPECT_EQ(pane.GroupCalc(), -5);
 }
 
+TEST(TableApi, ColumnFormatsAndEditSettingsComeFromTheColumnObject) {
+  auto compiled = Compile(Definition("retrieve=\"select a, b from t\"") +
+                          "\ncolumn(band=detail id=1 x=\"1\" y=\"2\" height=\"3\" width=\"4\" name=amount "
+                          "format=\"#,##0.00\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPRecordpane& pane = *compiled.instance->presentation;
+  EXPECT_EQ(pane.GetColumnFormatLength(1), 8);
+  char16_t format[16];
+  EXPECT_EQ(pane.GetColumnFormat(1, format, 16), 0);
+  EXPECT_EQ(std::u16string(format), u"#,##0.00");
+  EXPECT_EQ(pane.GetColumnFormat(1, format, 0), -5);
+  EXPECT_EQ(pane.GetColumnFormat(1, nullptr, 16), -5);
+  EXPECT_EQ(pane.GetColumnGobValue42(1), 1);  // the plain edit style
+  // Column 2 has no column object; column 3 does not exist.
+  const std::pair<int, int> codes[] = {{2, -4}, {3, -2}, {0, -2}};
+  for (auto [column, code] : codes) {
+    EXPECT_EQ(pane.GetColumnFormat(column, format, 16), code) << column;
+    EXPECT_EQ(pane.GetColumnFormatLength(column), code) << column;
+    EXPECT_EQ(pane.GetColumnGobValue42(column), code) << column;
+  }
+}
+
 TEST(TableApi, ComputedFieldsAnswerThroughTheIdTheHostAskedFor) {
   auto compiled = Compile(
       "release 11.5;\ntable(column=(type=long name=amount dbname=\"a\") column=(type=char(9) name=b "
