@@ -7,6 +7,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/name_generation.h"
 #include "engine/gobs/object_record.h"
 #include "platform/window/window_system.h"
 
@@ -24,7 +25,6 @@ struct ScriptObjects {
   std::map<ScriptObjectHandle, ScriptObjectEntry> entries;
   ScriptObjectHandle next = 1;
   std::map<RPObjectRef*, std::unique_ptr<RPObjectRef>> roots;
-  std::uint32_t generatedNames = 0;
 };
 
 ScriptObjects& Objects() {
@@ -71,10 +71,8 @@ ScriptObjectHandle rpNewObjectRef(RPInstance& instance, RPObjectRecord* object, 
       if (column != 0) {
         reference->name = ColumnName(column);
       } else {
-        // TODO: the instance's object name table does not exist yet; the generated name is unique in the process,
-        // which makes it unique in the instance too.
-        object->name = ToUtf16(fmt::format("obj_{}", ++Objects().generatedNames));
-        reference->name = object->name;
+        // The name is free among the instance's object and column names and stays on the object.
+        reference->name = rpGenUniqueObjectName(instance, object, nullptr);
       }
     } else {
       reference->name = object->name;

@@ -13,6 +13,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/recompute_schedule.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
@@ -24,6 +25,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
 #include "recordpane/messages.h"
+#include "runtime/settings/settings.h"
 
 namespace rp {
 namespace {
@@ -150,6 +152,25 @@ LResult RPRecordpaneCtrl::OnPaint() {
   return 0;
 }
 
+void RPRecordpaneCtrl::CatchUpPendingRecompute() {
+  if (instance_->state.Has(State::RecomputePending)) {
+    rpRecomputeAndRepaint(*instance_);
+  }
+}
+
+LResult RPRecordpaneCtrl::OnSetRedraw(WParam wParam, LParam lParam) {
+  const LResult result = Default(platform::WM_SETREDRAW, wParam, lParam);
+  if (wParam == 0) {
+    instance_->state.Set(State::RedrawOff);
+    return result;
+  }
+  instance_->state.Clear(State::RedrawOff);
+  // TODO: the control's child windows are invalidated (with erasing) through the screen renderer once it exists.
+  CatchUpPendingRecompute();
+  // TODO: a pending layout is run again, with the visible rows and the scroll bars, once layout exists.
+  return result;
+}
+
 LResult RPRecordpaneCtrl::OnPrint(WParam wParam) {
   if (instance_->presentationStyle == PresentationStyle::RichText) {
     return Default(platform::WM_PRINT, wParam, 0);
@@ -231,13 +252,21 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       }
       return Default(message, wParam, lParam);
     case WM_PAINT:
+      CatchUpPendingRecompute();
       if (instance_->presentationStyle == PresentationStyle::RichText) {
         return Default(message, wParam, lParam);
       }
       return OnPaint();
     case WM_PRINT:
     case WM_PRINTCLIENT:
+      CatchUpPendingRecompute();
       return OnPrint(wParam);
+    case WM_SETREDRAW:
+      return OnSetRedraw(wParam, lParam);
+    case WM_SETTINGCHANGE:
+      // TODO: the engine's cached drawing object is released here once the screen renderer keeps one.
+      runtime::shSettingsChanged();
+      return Default(message, wParam, lParam);
     case WM_CLOSE:
       // Never reaches the default procedure, so it never destroys the window.
       if (instance_->state.Has(State::Printing)) {

@@ -5,6 +5,7 @@
 #include "engine/core/host_events.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
+#include "platform/window/window_system.h"
 #include "recordpane/messages.h"
 
 namespace rp::testing {
@@ -158,6 +159,19 @@ TEST_F(MessageDispatch, ObjectTimersAreKilledOnTheirFirstTick) {
   EXPECT_EQ(Send(platform::WM_TIMER, kFirstObjectTimerId), 0);
   EXPECT_TRUE(ctrl->ObjectTimers()[0].fired);
   EXPECT_TRUE(ctrl->ObjectTimers()[0].redrawn);
+}
+
+TEST_F(MessageDispatch, RedrawSwitchesTheWindowAndTheInstanceTogether) {
+  // Off defers recomputes; on catches up. The instance mark and the window's drawing follow each switch.
+  const struct {
+    WParam on;
+    bool redrawOff;
+  } steps[] = {{0, true}, {0, true}, {1, false}, {0, true}, {1, false}};
+  for (const auto& step : steps) {
+    Send(platform::WM_SETREDRAW, step.on);
+    EXPECT_EQ(instance->state.Has(State::RedrawOff), step.redrawOff) << step.on;
+    EXPECT_EQ(platform::IsDrawingEnabled(control), !step.redrawOff) << step.on;
+  }
 }
 
 TEST_F(MessageDispatch, AFreedObjectLeavesItsWindowWithoutLink) {
