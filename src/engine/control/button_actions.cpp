@@ -7,8 +7,17 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/host_database.h"
+#include "engine/data/row_sort.h"
+#include "engine/data/sort_filter.h"
+#include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
+#include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "recordpane/messages.h"
+#include "runtime/text/message_text.h"
+#include "runtime/text/string_table.h"
 
 namespace rp {
 namespace {
@@ -48,18 +57,68 @@ class ActionContext {
 };
 
 // The answer of an action whose engine operation is not there yet: a refusal.
-// TODO: retrieve, cancel, scrolling, sort, filter, row insertion and deletion, update, accepting the edit text,
-// printing and the transaction's commit and rollback answer here once they are in the engine. The transaction
-// work after a retrieve is a commit, after a cancel a rollback, after an update a commit on success and a
-// rollback on failure.
+// TODO: update, accepting the edit text and printing answer here once they are in the engine; an update commits
+// the transaction on success and rolls it back on failure.
 constexpr std::int32_t kNotBuilt = -1;
 
 std::int32_t NotBuilt(ActionContext&) {
   return kNotBuilt;
 }
 
+// The transaction the actions commit or roll back: the one the host attached to the table, or none.
+RPTransaction* TransactionOf(const RPInstance& instance) {
+  return instance.table != nullptr ? instance.table->hostTransaction : nullptr;
+}
+
+// A retrieve outside query mode; rows retrieved into a host transaction are committed.
 std::int32_t Retrieve(ActionContext& context) {
-  return context.QueryMode() ? 0 : kNotBuilt;
+  if (context.QueryMode()) {
+    return 0;
+  }
+  const std::int32_t rows = rpTableRetrieve(context.instance, true, nullptr);
+  if (RPTransaction* transaction = TransactionOf(context.instance); transaction != nullptr && rows > 0) {
+    rpDbCommitChanges(*transaction);
+  }
+  return rows;
+}
+
+// With a host transaction and rows: the running retrieve is cancelled and the transaction rolled back.
+std::int32_t Cancel(ActionContext& context) {
+  RPTransaction* transaction = TransactionOf(context.instance);
+  if (transaction == nullptr || context.instance.presentation == nullptr ||
+      context.instance.presentation->RowCount() <= 0) {
+    return 0;
+  }
+  const int cancelled = rpDbCancel(context.instance);
+  rpDbRollbackChanges(*transaction);
+  return cancelled;
+}
+
+// Sort and filter ask the user for the text (no text given); only a text that was set is applied.
+std::int32_t Sort(ActionContext& context) {
+  const int set = rpSetSort(context.instance, std::nullopt);
+  if (set < 0) {
+    return set;
+  }
+  context.RedrawOff();
+  const std::int32_t result = rpSortPrimaryAndRedraw(context.instance);
+  if (context.instance.presentation != nullptr) {
+    context.instance.presentation->GroupCalc();
+  }
+  context.RedrawOn();
+  return result;
+}
+
+std::int32_t Filter(ActionContext& context) {
+  const int set = rpSetFilter(context.instance, std::nullopt);
+  if (set < 0 || context.instance.presentation == nullptr) {
+    return set < 0 ? set : -1;
+  }
+  context.RedrawOff();
+  const std::int32_t result = context.instance.presentation->Filter();
+  context.instance.presentation->GroupCalc();
+  context.RedrawOn();
+  return result;
 }
 
 std::int32_t PageNext(ActionContext& context) {
@@ -102,8 +161,34 @@ std::int32_t InsertRow(ActionContext& context) {
   return InsertBefore(context, context.TargetRow());
 }
 
+// Shows a box unless the instance keeps its messages to itself.
+void ShowMessage(const ActionContext& context, std::u16string_view text, std::u16string_view caption) {
+  if (!context.instance.state2.Has(State2::NoMessageBoxes)) {
+    platform::MessageBox(context.control.Window(), text, caption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+  }
+}
+
+std::u16string StringTableText(std::uint16_t id) {
+  return runtime::MessageText(id).value_or(std::u16string());
+}
+
 std::int32_t Update(ActionContext& context) {
-  return context.HasColumns() ? kNotBuilt : -2;
+  if (!context.HasColumns()) {
+    return -2;
+  }
+  if (TransactionOf(context.instance) == nullptr || context.QueryMode()) {
+    return 0;
+  }
+  const std::optional<std::u16string> table =
+      context.instance.presentation != nullptr
+          ? context.instance.presentation->DescribeRequest(u"recordpane.table.updatetable")
+          : std::nullopt;
+  if (!table || table->starts_with(u'?')) {
+    ShowMessage(context, StringTableText(runtime::string_id::kRecordpaneDoesNotHaveUPDATECapability),
+                StringTableText(runtime::string_id::kRecordpaneError159));
+    return -1;
+  }
+  return kNotBuilt;
 }
 
 std::int32_t SaveRowsAs(ActionContext& context) {
@@ -112,7 +197,11 @@ std::int32_t SaveRowsAs(ActionContext& context) {
   if (accepted < 0) {
     return -1;
   }
-  return static_cast<std::int32_t>(context.control.SendMessage(RPM_SAVEAS));
+  const auto saved = static_cast<std::int32_t>(context.control.SendMessage(RPM_SAVEAS));
+  if (saved == -1) {
+    ShowMessage(context, u"Save Rows As failed.", u"Recordpane");
+  }
+  return saved;
 }
 
 std::int32_t Preview(ActionContext& context) {
@@ -164,13 +253,13 @@ std::int32_t QueryClear(ActionContext& context) {
 constexpr std::array<ActionEntry, 20> kActions{{
     {ButtonAction::RetrieveYield, u"Retrieve", &Retrieve},
     {ButtonAction::Retrieve, u"Retrieve", &Retrieve},
-    {ButtonAction::Cancel, u"Cancel", &NotBuilt},
+    {ButtonAction::Cancel, u"Cancel", &Cancel},
     {ButtonAction::PageNext, u"PageNext", &PageNext},
     {ButtonAction::PagePrior, u"PagePrior", &PagePrior},
     {ButtonAction::PageFirst, u"PageFirst", &PageFirst},
     {ButtonAction::PageLast, u"PageLast", &PageLast},
-    {ButtonAction::Sort, u"Sort", &NotBuilt},
-    {ButtonAction::Filter, u"Filter", &NotBuilt},
+    {ButtonAction::Sort, u"Sort", &Sort},
+    {ButtonAction::Filter, u"Filter", &Filter},
     {ButtonAction::DeleteRow, u"DeleteRow", &DeleteRow},
     {ButtonAction::AppendRow, u"AppendRow", &AppendRow},
     {ButtonAction::InsertRow, u"InsertRow", &InsertRow},

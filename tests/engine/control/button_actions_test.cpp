@@ -44,6 +44,25 @@ TEST_F(ButtonActions, RowActionsNeedColumns) {
   }
 }
 
+TEST_F(ButtonActions, DataActionsWithoutWhatTheyNeedDoNothingOrRefuse) {
+  // Sort and filter ask the user for their text, and no one can answer here: nothing is set or applied.
+  const struct {
+    ButtonAction action;
+    bool queryMode;
+    std::int32_t expected;
+  } cases[] = {
+      {ButtonAction::Sort, false, -1},          {ButtonAction::Filter, false, -1},
+      {ButtonAction::Retrieve, false, -1},  // no table to retrieve into
+      {ButtonAction::RetrieveYield, false, -1}, {ButtonAction::Retrieve, true, 0},
+      {ButtonAction::RetrieveYield, true, 0},   {ButtonAction::Cancel, false, 0},  // no transaction
+  };
+  for (const auto& c : cases) {
+    instance->state.Set(State::QueryMode, c.queryMode);
+    EXPECT_EQ(Press(c.action, true), c.expected) << static_cast<int>(c.action) << " query mode " << c.queryMode;
+    EXPECT_FALSE(instance->state.Has(State::RedrawOff)) << "drawing is back on";
+  }
+}
+
 TEST_F(ButtonActions, SaveRowsAsFailsWhenThePendingTextIsRefused) {
   // Accepting the pending edit text is refused (the accept answers -1): nothing is saved and the action failed.
   EXPECT_EQ(Press(ButtonAction::SaveRowsAs, true), -1);
