@@ -1,10 +1,19 @@
 #include "engine/control/button_actions.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "engine/api/engine_fixture.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
+#include "engine/core/instance_table.h"
+#include "engine/data/host_database.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/gobs/object_record.h"
 #include "recordpane/messages.h"
+#include "support/compile_fixture.h"
 
 namespace rp::testing {
 namespace {
@@ -61,6 +70,45 @@ TEST_F(ButtonActions, DataActionsWithoutWhatTheyNeedDoNothingOrRefuse) {
     EXPECT_EQ(Press(c.action, true), c.expected) << static_cast<int>(c.action) << " query mode " << c.queryMode;
     EXPECT_FALSE(instance->state.Has(State::RedrawOff)) << "drawing is back on";
   }
+}
+
+TEST_F(ButtonActions, RetrieveCommitsAndCancelRollsBackTheHostTransaction) {
+  const std::string path = fmt::format("{}/rp-buttons-{}.db", ::testing::TempDir(), getpid());
+  std::remove(path.c_str());
+  const std::u16string target(path.begin(), path.end());
+  std::unique_ptr<RPTransaction> transaction = rpOpenHostTransaction(target);
+  ASSERT_TRUE(transaction->Db().ExecSql(u"create table t (id integer)"));
+  ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values (1)"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction));
+
+  auto compiled =
+      Compile("release 11.5;\ntable(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t\")");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  RPInstance& data = *ResolveInstance(handle);
+  ASSERT_TRUE(NewControl(data));
+  rpSetTableTransaction(data, transaction.get());
+  auto press = [&](ButtonAction action) {
+    return data.control->PerformButtonAction(button, static_cast<std::int32_t>(action), 0, false, true);
+  };
+
+  // The retrieve sees the transaction's own insert and commits it: another connection may write at once.
+  ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values (2)"));
+  EXPECT_EQ(press(ButtonAction::Retrieve), 2);
+  {
+    auto other = runtime::DbTransaction::Open(target);
+    EXPECT_TRUE(other->ExecSql(u"insert into t values (3)"));
+    EXPECT_TRUE(other->Commit());
+  }
+  // A cancel with rows rolls back what the transaction has not committed.
+  ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values (4)"));
+  EXPECT_EQ(press(ButtonAction::Cancel), 0);  // no retrieve was running
+  EXPECT_EQ(press(ButtonAction::RetrieveYield), 3);
+
+  rpSetTableTransaction(data, nullptr);
+  transaction.reset();
+  std::remove(path.c_str());
 }
 
 TEST_F(ButtonActions, SaveRowsAsFailsWhenThePendingTextIsRefused) {
