@@ -255,8 +255,12 @@ std::int16_t rpEvalBool(const RPExprNode* node, const RPEvalContext& context) {
   if (opcode >= 286 && opcode <= 291) return Truth(CompareDecimals(opcode - 286, *node, context));
 
   switch (opcode) {
-    case op::kHolderBoolean:
-      return rpEvalBool(static_cast<const RPAttrValue&>(*node).expression.get(), context);
+    case op::kHolderBoolean: {
+      // A holder without expression answers its constant.
+      const auto& holder = static_cast<const RPAttrValue&>(*node);
+      if (holder.expression == nullptr) return holder.constantLong != 0 ? 1 : 0;
+      return rpEvalBool(holder.expression.get(), context);
+    }
     case op::kAnd: {
       const std::int16_t left = rpEvalBool(rpEvalChild(*node, 0), context);
       if (left == -1 || left == 0) return left;

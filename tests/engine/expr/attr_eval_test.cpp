@@ -74,7 +74,15 @@ TEST_F(AttrEvalTest, RegionalFormatsStayDynamic) {
 }
 
 TEST_F(AttrEvalTest, ToText) {
-  EXPECT_EQ(rpEvalToText(instance_, Typed("1\t1 = 1", 34).get()), u"true");
+  // A boolean holder without expression gives its constant; with one, the expression's truth.
+  const struct {
+    const char* text;
+    const char16_t* shown;
+  } booleans[] = {{"1\t1 = 1", u"true"}, {"1\t1 = 2", u"false"}, {"TRUE", u"true"},
+                  {"yes", u"true"},      {"no", u"false"},       {"0\t2 > 1", u"true"}};
+  for (const auto& b : booleans) {
+    EXPECT_EQ(rpEvalToText(instance_, Typed(b.text, 34).get()), b.shown) << b.text;
+  }
   EXPECT_EQ(rpEvalToText(instance_, Typed("12.5", 35).get()), u"12.5");
   EXPECT_EQ(rpEvalToText(instance_, Typed("abc", 37).get()), u"abc");
   AttrRef time = Typed("00:00:00\ttime('08:05:09.500000')", 40);
