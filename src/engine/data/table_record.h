@@ -159,6 +159,7 @@ struct RPTableRecord {
   std::unique_ptr<RPUpdateMethod> deleteMethod, insertMethod, updateMethod;
   RPTransaction* activeTransaction = nullptr;
   RPTransaction* retrievalTransaction = nullptr;
+  bool retrieveRunning = false;  // a retrieve is under way; another one started meanwhile is refused
   std::int32_t lastDbErrorCode = 0;
   std::u16string lastDbErrorText;
   StorageMode storageMode = StorageMode::Memory;

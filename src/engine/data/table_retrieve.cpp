@@ -62,6 +62,18 @@ void ArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
   rpRecomputeAggregatesDeferred(instance);
 }
 
+// Marks the table's retrieve as running for the lifetime of the scope, whichever way it ends.
+class RunningRetrieve {
+ public:
+  explicit RunningRetrieve(RPTableRecord& table) : table_(table) { table_.retrieveRunning = true; }
+  RunningRetrieve(const RunningRetrieve&) = delete;
+  RunningRetrieve& operator=(const RunningRetrieve&) = delete;
+  ~RunningRetrieve() { table_.retrieveRunning = false; }
+
+ private:
+  RPTableRecord& table_;
+};
+
 }  // namespace
 
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values) {
@@ -71,6 +83,11 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   if (table == nullptr || driver == nullptr || table->sourceKind == SourceKind::None) {
     return -1;
   }
+  // A retrieve started from a host event of the running one would reset the rows under it.
+  if (table->retrieveRunning) {
+    return -2;
+  }
+  const RunningRetrieve running(*table);
   // TODO: switch query mode off for the retrieve and back on afterwards once query mode is built.
   if (values != nullptr && !driver->SetRetrieveArgs(instance, *values)) {
     return -1;

@@ -12,7 +12,8 @@ struct RPTransaction;
 
 // Retrieves the instance's rows. `redraw` is the interactive flag: the running retrieve raises the row-retrieved
 // event. The Primary row count (0 for an empty result); -1 on failure (the reason in the table's last database
-// error); -9 when the host refused at retrieve start. A table that defines arguments fails without values (there is
+// error); -2 while a retrieve of the table runs (one started from its events); -9 when the host refused at
+// retrieve start. A table that defines arguments fails without values (there is
 // no one to ask for them).
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values);
 // Retrieve-as-needed: fetches the next screenful of the open retrieve (every remaining row with `all`). 1, or 0

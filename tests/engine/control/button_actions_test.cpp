@@ -10,6 +10,7 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/host_database.h"
+#include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/gobs/object_record.h"
 #include "recordpane/messages.h"
@@ -93,9 +94,16 @@ TEST_F(ButtonActions, RetrieveCommitsAndCancelRollsBackTheHostTransaction) {
     return data.control->PerformButtonAction(button, static_cast<std::int32_t>(action), 0, false, true);
   };
 
-  // The retrieve sees the transaction's own insert and commits it: another connection may write at once.
+  // The retrieve sees the transaction's own insert and commits it: another connection may write at once. A
+  // second retrieve started from one of its row events is refused at once and leaves the rows alone.
   ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values (2)"));
+  std::vector<std::int32_t> nested;
+  onEvent = [&](unsigned code) {
+    if (code == kEventRowRetrieved) nested.push_back(press(ButtonAction::Retrieve));
+  };
   EXPECT_EQ(press(ButtonAction::Retrieve), 2);
+  onEvent = nullptr;
+  EXPECT_EQ(nested, (std::vector<std::int32_t>{-2, -2}));
   {
     auto other = runtime::DbTransaction::Open(target);
     EXPECT_TRUE(other->ExecSql(u"insert into t values (3)"));
