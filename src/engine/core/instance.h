@@ -15,6 +15,7 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/object_pictures.h"
 #include "engine/core/view_offsets.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
@@ -196,6 +197,8 @@ struct RPInstance {
   std::unique_ptr<RPNestedLink> nestedLink;  // set on the shared child of a nested report
   std::unique_ptr<RPPageTable> pages;
   std::unique_ptr<RPGridLayout> gridLayout;
+  // The pictures painting keeps per object, and the animated pictures with their timers; made on first use.
+  std::unique_ptr<RPPictureStore> pictures;
 
   // The presentation object (made last by a compile) and the control object (made at window creation).
   std::unique_ptr<RPRecordpane> presentation;
