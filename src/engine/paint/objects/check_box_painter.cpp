@@ -217,10 +217,12 @@ void rpPaintCheckBox(const RPCellPaint& paint, const RPColumnCheckBoxRecord& sty
     boxRect.left = boxRect.right - s / 2 - s;
   } else {
     labelRect.left = cell.left + s / 2 + s;
-    if (label.empty() && centred) {
-      boxRect.left = std::max(cell.left, (cell.right - s + cell.left) / 2);
-    }
     boxRect.right = boxRect.left + s / 2 + s;
+    if (label.empty() && centred) {
+      // The box is centred here once; the drawing's own centring then keeps it where it is.
+      boxRect.left = std::max(cell.left, (cell.right - s + cell.left) / 2);
+      boxRect.right = boxRect.left + s;
+    }
   }
   const Colour previousText = dc.SetTextColour(paint.textColour);
   if (paint.opaque && !paint.selected) {
