@@ -39,6 +39,9 @@ struct RPPageTable;
 struct RPLabelSettings;
 class RPGridLayout;
 class RPRenderer;
+struct RPPaintState;
+class RPScreenRenderer;
+class RPRenderingEngine;
 
 namespace runtime {
 class DisplayFormat;
@@ -60,6 +63,14 @@ struct std::default_delete<rp::RPGridLayout> {
 template <>
 struct std::default_delete<rp::RPPageTable> {
   void operator()(rp::RPPageTable* pages) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPPaintState> {
+  void operator()(rp::RPPaintState* state) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPScreenRenderer> {
+  void operator()(rp::RPScreenRenderer* renderer) const noexcept;
 };
 
 namespace rp {
@@ -196,6 +207,13 @@ struct RPInstance {
   std::unique_ptr<RPNestedLink> nestedLink;  // set on the shared child of a nested report
   std::unique_ptr<RPPageTable> pages;
   std::unique_ptr<RPGridLayout> gridLayout;
+
+  // Painting: the caches, band clip regions, client size and row indicator (made on first use), and the output
+  // engines: the instance's own screen renderer and the engine in use (the screen renderer, or a data renderer
+  // while an export runs).
+  std::unique_ptr<RPPaintState> paintState;
+  std::unique_ptr<RPScreenRenderer> screenRenderer;
+  RPRenderingEngine* renderer = nullptr;
 
   // The presentation object (made last by a compile) and the control object (made at window creation).
   std::unique_ptr<RPRecordpane> presentation;
