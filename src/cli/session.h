@@ -31,6 +31,8 @@ class Session {
   bool Count(std::string& error);
   // Updates on the attached transaction and commits; rolls back on failure.
   bool Update(std::string& error);
+  // Paints the control into a PNG file.
+  bool Snapshot(const std::string& path, std::string& error);
 
   RPObject object_ = nullptr;
   RPHwnd parent_ = 0;

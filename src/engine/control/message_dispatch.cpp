@@ -91,21 +91,20 @@ LResult RPRecordpaneCtrl::OnDestroy(unsigned message, WParam wParam, LParam lPar
 }
 
 LResult RPRecordpaneCtrl::OnPaint() {
-  // TODO: the paint service draws the bands and objects once it exists; until then the update region is taken
-  // over so that the window does not ask again.
-  platform::PaintStruct paint;
-  platform::BeginPaint(window_, paint);
-  platform::EndPaint(window_, paint);
-  return 0;
+  return Paint(nullptr, nullptr);
 }
 
 LResult RPRecordpaneCtrl::OnPrint(WParam wParam) {
   if (instance_->presentationStyle == PresentationStyle::RichText) {
     return Default(platform::WM_PRINT, wParam, 0);
   }
-  // TODO: the paint service draws into the device context in wParam once it exists, over the whole client area
-  // (GetClientRect), whatever the control's size.
-  return kNotBuilt;
+  // The device context of the message, over the whole client area whatever the control's size.
+  auto* dc = reinterpret_cast<platform::DeviceContext*>(wParam);
+  if (dc == nullptr) {
+    return 0;
+  }
+  const platform::Rect client = platform::GetClientRect(window_);
+  return Paint(dc, &client);
 }
 
 LResult RPRecordpaneCtrl::OnKeyDownMessage(WParam wParam, LParam lParam) {

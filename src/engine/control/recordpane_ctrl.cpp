@@ -1,10 +1,12 @@
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/paint/screen_renderer.h"
 
 #include "engine/api/definition_ops.h"
 #include "engine/api/instance_table.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -57,8 +59,11 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
     return platform::DefWindowProc(window, platform::WM_CREATE, 0, reinterpret_cast<platform::LParam>(&create));
   }
   instance_ = instance;
-  // TODO: the presentation object's service objects are made here once the presentation object exists.
   presentation_ = instance->presentation.get();
+  if (presentation_ != nullptr) {
+    presentation_->EnsureHelperObjects();
+  }
+  rpEnsureScreenRenderer(*instance);
   instance->window = window;
   instance->style.SetBits(create.style);
   if (instance->table) {

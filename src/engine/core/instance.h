@@ -40,6 +40,9 @@ struct RPPageTable;
 struct RPLabelSettings;
 class RPGridLayout;
 class RPRenderer;
+struct RPPaintState;
+class RPScreenRenderer;
+class RPRenderingEngine;
 
 namespace runtime {
 class DisplayFormat;
@@ -61,6 +64,14 @@ struct std::default_delete<rp::RPGridLayout> {
 template <>
 struct std::default_delete<rp::RPPageTable> {
   void operator()(rp::RPPageTable* pages) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPPaintState> {
+  void operator()(rp::RPPaintState* state) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPScreenRenderer> {
+  void operator()(rp::RPScreenRenderer* renderer) const noexcept;
 };
 
 namespace rp {
@@ -199,6 +210,13 @@ struct RPInstance {
   std::unique_ptr<RPGridLayout> gridLayout;
   // The pictures painting keeps per object, and the animated pictures with their timers; made on first use.
   std::unique_ptr<RPPictureStore> pictures;
+
+  // Painting: the caches, band clip regions, client size and row indicator (made on first use), and the output
+  // engines: the instance's own screen renderer and the engine in use (the screen renderer, or a data renderer
+  // while an export runs).
+  std::unique_ptr<RPPaintState> paintState;
+  std::unique_ptr<RPScreenRenderer> screenRenderer;
+  RPRenderingEngine* renderer = nullptr;
 
   // The presentation object (made last by a compile) and the control object (made at window creation).
   std::unique_ptr<RPRecordpane> presentation;
