@@ -44,6 +44,12 @@ bool RPPaintService::OffScreen() const {
   return Instance().state2.Has(State2::OwnResolution);
 }
 
+void RPPaintService::SetObjectPainter(int kind, std::unique_ptr<IRPObjectPainter> painter) {
+  if (kind >= 0 && static_cast<std::size_t>(kind) < kit_.objects.size()) {
+    kit_.objects[static_cast<std::size_t>(kind)] = std::move(painter);
+  }
+}
+
 int RPPaintService::PaintObject(RPGob& gob) {
   if (gob.Record() == nullptr) {
     return 1;

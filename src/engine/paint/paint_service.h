@@ -235,6 +235,9 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   int VisitTableBlob(RPGob& gob) override;
   int VisitText(RPGob& gob) override;
 
+  // Replaces the painter of one object kind (null paints nothing).
+  void SetObjectPainter(int kind, std::unique_ptr<IRPObjectPainter> painter);
+
   // The walks.
   // The objects of a band painted once per screen or page (header, footer, foreground, background). 1.
   int PaintBandObjects(RPBand& band);

@@ -105,7 +105,18 @@ int RPPaintService::VisitFixedBand(RPBand* band, RPBandRecord* record, int /*reg
   // TODO: in print preview the band's regions are made for the current page (region kind) once the print service
   // exists; on the screen they are made for the window.
   const RPBandClip& clip = rpBandClip(instance, record);
-  SelectClip(context.rightPane ? clip.right : clip.left);
+  std::optional<platform::Region> region = context.rightPane ? clip.right : clip.left;
+  if (!region) {
+    // A band without clip regions (the footer on the screen) keeps to its own rectangle, so that its background
+    // never covers the bands around it.
+    const std::int32_t dy =
+        static_cast<std::int16_t>(instance.view.marginTop) - static_cast<std::int16_t>(instance.view.previewScrollY);
+    region = platform::Region(Rect{record->left, record->top + dy, record->right, record->bottom + dy});
+    if (context.updateRegion) {
+      region = region->Intersect(*context.updateRegion);
+    }
+  }
+  SelectClip(std::move(region));
   if (instance.table) {
     const std::int32_t row = firstRow ? instance.table->firstRowOnScreen : instance.table->lastRowOnScreen;
     instance.evaluationRow = std::max(row, 0);
