@@ -39,6 +39,7 @@ struct RPPageTable;
 struct RPLabelSettings;
 class RPGridLayout;
 class RPRenderer;
+struct RPLayoutState;
 
 namespace runtime {
 class DisplayFormat;
@@ -56,6 +57,10 @@ struct std::default_delete<rp::RPRecordpaneCtrl> {
 template <>
 struct std::default_delete<rp::RPGridLayout> {
   void operator()(rp::RPGridLayout* layout) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPLayoutState> {
+  void operator()(rp::RPLayoutState* layout) const noexcept;
 };
 template <>
 struct std::default_delete<rp::RPPageTable> {
@@ -196,6 +201,7 @@ struct RPInstance {
   std::unique_ptr<RPNestedLink> nestedLink;  // set on the shared child of a nested report
   std::unique_ptr<RPPageTable> pages;
   std::unique_ptr<RPGridLayout> gridLayout;
+  std::unique_ptr<RPLayoutState> layout;  // row geometry and measuring caches, in the current device's pixels
 
   // The presentation object (made last by a compile) and the control object (made at window creation).
   std::unique_ptr<RPRecordpane> presentation;
