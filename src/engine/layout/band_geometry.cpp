@@ -7,6 +7,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_geometry.h"
+#include "platform/window/system_metrics.h"
 
 namespace rp {
 
@@ -113,6 +114,94 @@ std::int32_t rpDetailRowHeight(RPInstance& instance, std::int32_t row) {
   }
   // TODO: a tree hides the rows under collapsed nodes (0) once the tree's node table is laid out.
   return rpMeasureBand(instance, *instance.detail, row);
+}
+
+namespace {
+
+// The height of the page (print preview and printing) or of the client area that the bands share.
+std::int64_t AreaHeight(const RPInstance& instance) {
+  const bool paged = instance.state.Has(State::PrintPreview) || instance.state.Has(State::Printing);
+  return paged ? instance.view.pageHeight : instance.view.clientHeight;
+}
+
+}  // namespace
+
+RPBandRegions rpSetBandRegions(RPInstance& instance, BandArea area, RPBandRecord* header) {
+  const RPViewOffsets& view = instance.view;
+  const std::int64_t l = std::int64_t{view.marginLeft} - view.hScrollPos;
+  const std::int64_t w = view.clientWidth;
+  const std::int64_t m = view.marginTop;
+  const std::int64_t pageBottom = AreaHeight(instance) - view.marginBottom;
+  const std::int64_t b = pageBottom - view.marginTop;
+  const std::int64_t f = rpBandHeightPixels(instance, instance.footer.get());
+  RPBandRegions regions;
+  std::int64_t top = 0, bottom = 0, left = l;
+  switch (area) {
+    case BandArea::Header:
+      regions.band = header;
+      top = rpHeaderBandOffset(instance, header);
+      bottom = top + rpBandHeightPixels(instance, header);
+      left = l + 1;
+      break;
+    case BandArea::Footer:
+      regions.band = instance.footer.get();
+      top = b - f;
+      bottom = b;
+      break;
+    case BandArea::Detail:
+    case BandArea::Summary:
+      // The summary follows the rows inside the detail area and clips to it.
+      regions.band = area == BandArea::Detail ? instance.detail.get() : instance.summary.get();
+      top = rpSumHeaderHeights(instance);
+      bottom = b - f;
+      break;
+    case BandArea::Foreground:
+    case BandArea::Background:
+      regions.band = area == BandArea::Foreground ? instance.foreground.get() : instance.background.get();
+      top = 0;
+      bottom = pageBottom;
+      break;
+  }
+  if (regions.band == nullptr) return regions;
+  const auto clamp = [](std::int64_t v) { return rpClampWindowCoordinate(v); };
+  regions.rect = {clamp(left), clamp(top), clamp(w), clamp(bottom)};
+  RPBandRecord& band = *regions.band;
+  band.left = regions.rect.left;
+  band.top = regions.rect.top;
+  band.right = regions.rect.right;
+  band.bottom = regions.rect.bottom;
+  // The summary's own top follows the last row; the detail area's rectangle only clips it.
+  if (area == BandArea::Summary) band.top = static_cast<std::int32_t>(top);
+
+  const bool paged = instance.state.Has(State::PrintPreview) || instance.state.Has(State::Printing);
+  std::int64_t right = w;
+  if (view.splitX != 0) {
+    right = view.splitX;
+  } else if (paged) {
+    right = std::min<std::int64_t>(w, static_cast<std::int16_t>(view.pageWidth - view.marginRight - view.hScrollPos));
+  }
+  const std::int64_t offset = view.previewScrollY;
+  regions.main =
+      platform::Region(platform::Rect{clamp(l), clamp(m + top - offset - 1), clamp(right), clamp(m + bottom - offset)});
+  if (view.splitX != 0) {
+    const std::int64_t frame = platform::GetSystemMetrics(platform::SM_CXSIZEFRAME);
+    const std::int64_t secondRight =
+        paged
+            ? std::min<std::int64_t>(w, static_cast<std::int16_t>(view.pageWidth - view.marginRight - view.hScrollPos))
+            : w;
+    regions.second = platform::Region(platform::Rect{clamp(frame * 5 / 4 + view.splitX - 1), clamp(top + m - 1),
+                                                     clamp(secondRight), clamp(bottom + m)});
+  }
+  return regions;
+}
+
+void rpLayoutBandRects(RPInstance& instance) {
+  for (const auto& header : instance.headers) rpSetBandRegions(instance, BandArea::Header, header.get());
+  rpSetBandRegions(instance, BandArea::Detail);
+  rpSetBandRegions(instance, BandArea::Footer);
+  rpSetBandRegions(instance, BandArea::Summary);
+  rpSetBandRegions(instance, BandArea::Foreground);
+  rpSetBandRegions(instance, BandArea::Background);
 }
 
 }  // namespace rp

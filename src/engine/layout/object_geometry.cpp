@@ -282,6 +282,7 @@ std::int64_t rpSectionWindowTop(RPInstance& instance, const RPBandRecord* band, 
   if (band == nullptr) return rpBandYToWindow(instance, nullptr, 0, false);
   std::int64_t top = rpBandYToWindow(instance, band, 0, false);
   if (band == instance.detail.get()) top += rpRowGeometry(instance).Span(row).detailTop;
+  if (band == instance.summary.get()) top += rpRowGeometry(instance).TotalHeight();
   return top;
 }
 

@@ -43,7 +43,8 @@ RPObjectBox rpObjectBox(RPInstance& instance, RPObjectRecord& object, std::int32
 std::int32_t rpObjectHeightInRow(RPInstance& instance, RPObjectRecord& object, std::int32_t row);
 
 // The window top of the band section that shows `row` for an object of `band`: the detail row's top for the
-// detail band (the row's slot top plus its group headers), the band's own top otherwise. Not clamped.
+// detail band (the row's slot top plus its group headers), the bottom of the last slot for the summary band, the
+// band's own top otherwise. Not clamped.
 std::int64_t rpSectionWindowTop(RPInstance& instance, const RPBandRecord* band, std::int32_t row);
 // The laid-out box in window coordinates of `pane` (0 first, 1 second), below a section whose window top is
 // `sectionTop`; clamped. Lines give their bounding rectangle.

@@ -146,6 +146,30 @@ std::int32_t RPRowGeometry::RowAt(std::int64_t y) {
   return low * across_;
 }
 
+RPRowGeometry::SlotPart RPRowGeometry::PartAt(std::int32_t row, std::int64_t y) {
+  SlotPart part;
+  const RPRowSpan span = Span(row);
+  if (row < 0 || row >= shape_.rowCount) return part;
+  const std::int32_t line = row / across_;
+  std::int64_t top = span.top;
+  // Headers outermost first above the detail row, trailers innermost first below it.
+  for (std::size_t l = 0; l < starts_.size(); ++l) {
+    if (!std::binary_search(starts_[l].begin(), starts_[l].end(), line)) continue;
+    const std::int64_t height = shape_.groups[l].headerHeight;
+    if (y >= top && y < top + height) return {SlotPart::Header, static_cast<std::int32_t>(l), top};
+    top += height;
+  }
+  if (y < span.DetailBottom()) return {SlotPart::Detail, -1, span.detailTop};
+  top = span.DetailBottom();
+  for (std::size_t l = starts_.size(); l-- > 0;) {
+    if (line != lineCount_ - 1 && !std::binary_search(starts_[l].begin(), starts_[l].end(), line + 1)) continue;
+    const std::int64_t height = shape_.groups[l].trailerHeight;
+    if (y >= top && y < top + height) return {SlotPart::Trailer, static_cast<std::int32_t>(l), top};
+    top += height;
+  }
+  return {SlotPart::Detail, -1, span.detailTop};
+}
+
 std::int64_t RPRowGeometry::TotalHeight() {
   return LineTop(lineCount_);
 }

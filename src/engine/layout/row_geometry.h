@@ -73,6 +73,14 @@ class RPRowGeometry {
   // The first row of the line whose slot holds y; y below 0 counts as 0; beyond the last slot: the last line's
   // first row. -1 without rows.
   std::int32_t RowAt(std::int64_t y);
+  // Which part of a line's slot holds slot-relative y: a group header or trailer (with its level and its top
+  // within the slot), or the detail row (level -1).
+  struct SlotPart {
+    enum Kind { Header, Detail, Trailer } kind = Detail;
+    std::int32_t level = -1;
+    std::int64_t top = 0;
+  };
+  SlotPart PartAt(std::int32_t row, std::int64_t y);
   // The height of all slots.
   std::int64_t TotalHeight();
 
