@@ -42,6 +42,7 @@ class RPRenderer;
 struct RPPaintState;
 class RPScreenRenderer;
 class RPRenderingEngine;
+struct RPLayoutState;
 
 namespace runtime {
 class DisplayFormat;
@@ -59,6 +60,10 @@ struct std::default_delete<rp::RPRecordpaneCtrl> {
 template <>
 struct std::default_delete<rp::RPGridLayout> {
   void operator()(rp::RPGridLayout* layout) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPLayoutState> {
+  void operator()(rp::RPLayoutState* layout) const noexcept;
 };
 template <>
 struct std::default_delete<rp::RPPageTable> {
@@ -207,6 +212,7 @@ struct RPInstance {
   std::unique_ptr<RPNestedLink> nestedLink;  // set on the shared child of a nested report
   std::unique_ptr<RPPageTable> pages;
   std::unique_ptr<RPGridLayout> gridLayout;
+  std::unique_ptr<RPLayoutState> layout;  // row geometry and measuring caches, in the current device's pixels
 
   // Painting: the caches, band clip regions, client size and row indicator (made on first use), and the output
   // engines: the instance's own screen renderer and the engine in use (the screen renderer, or a data renderer
