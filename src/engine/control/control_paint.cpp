@@ -66,7 +66,7 @@ int rpPaintInto(RPInstance& instance, platform::DeviceContext& target, const pla
     return 0;
   }
   const int width = instance.view.clientWidth;
-  const int height = rpPaintState(instance).clientHeight;
+  const int height = instance.view.clientHeight;
   std::unique_ptr<platform::DeviceContext> memory = target.CreateCompatible(width, height);
   platform::DeviceContext& dc = memory && memory->DeviceSize().cx > 0 ? *memory : target;
 

@@ -43,6 +43,7 @@ class RPRenderer;
 struct RPPaintState;
 class RPScreenRenderer;
 class RPRenderingEngine;
+struct RPLayoutState;
 
 namespace runtime {
 class DisplayFormat;
@@ -60,6 +61,10 @@ struct std::default_delete<rp::RPRecordpaneCtrl> {
 template <>
 struct std::default_delete<rp::RPGridLayout> {
   void operator()(rp::RPGridLayout* layout) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPLayoutState> {
+  void operator()(rp::RPLayoutState* layout) const noexcept;
 };
 template <>
 struct std::default_delete<rp::RPPageTable> {
@@ -208,6 +213,7 @@ struct RPInstance {
   std::unique_ptr<RPNestedLink> nestedLink;  // set on the shared child of a nested report
   std::unique_ptr<RPPageTable> pages;
   std::unique_ptr<RPGridLayout> gridLayout;
+  std::unique_ptr<RPLayoutState> layout;  // row geometry and measuring caches, in the current device's pixels
   // The pictures painting keeps per object, and the animated pictures with their timers; made on first use.
   std::unique_ptr<RPPictureStore> pictures;
 

@@ -33,7 +33,7 @@ void RPPaintService::SetClientSize(std::int16_t width, std::int32_t height) {
   RPPaintState& state = rpPaintState(instance);
   const std::int32_t clientWidth = std::max<std::int32_t>(width, 0);
   instance.view.clientWidth = static_cast<std::int16_t>(clientWidth);
-  state.clientHeight = height;
+  instance.view.clientHeight = static_cast<std::int16_t>(std::clamp(height, 0, 32767));
   state.lineScrollStep = std::max(clientWidth / 8, 10);
   // TODO: while printing the left edge is the page's horizontal origin, once pagination keeps it.
   const std::int32_t x0 = 0;
@@ -65,7 +65,7 @@ void RPPaintService::SetClientSize(std::int16_t width, std::int32_t height) {
   if (fixedRows && rowHeight > 0 && rowHeight < area) {
     area -= area % rowHeight;
   }
-  state.detailAreaHeight = area;
+  instance.view.detailAreaHeight = area;
   if (detail != nullptr) {
     SetRect(detail->Record(), x0, headersBottom, clientWidth, headersBottom + area);
   }

@@ -78,8 +78,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   // The row after the last one is painted too when it is partly visible.
   if (last < rowCount - 1 && screen && !instance.state.Has(State::InRowScroll)) {
     const RPRowPlacement next = rpPaintRowPlacement(instance, last + 1);
-    const std::int64_t clientBottom =
-        static_cast<std::int64_t>(rpPaintState(instance).clientHeight) + instance.view.vScrollPos;
+    const std::int64_t clientBottom = static_cast<std::int64_t>(instance.view.clientHeight) + instance.view.vScrollPos;
     if (next.slotTop < clientBottom) {
       ++last;
     }

@@ -275,8 +275,11 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   RPBackgroundValues EvaluateBackground(RPGobBackground& background);
   RPBackgroundValues EvaluateBackground(RPBandBackground& background);
 
-  // The object's rectangle in window pixels for the current row, in the band being painted at the context's band
-  // y and on the context's pane.
+  // The window top of the section in which an object of `band` is painted now: the context's band y in the detail
+  // area for the detail, group and summary bands; the band's own top for the others. Not clamped.
+  std::int64_t SectionTop(const RPBandRecord* band) const;
+  // The object's laid-out rectangle in window pixels for the current row, in the section being painted and on the
+  // context's pane.
   platform::Rect ObjectWindowRect(RPGob& gob);
   // The line height of the font last selected with this entry (0 without).
   int LineHeight(const RPFontRecord& font) const;

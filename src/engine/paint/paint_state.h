@@ -77,9 +77,7 @@ struct RPPaintState {
 
   std::unordered_map<const RPBandRecord*, RPBandClip> bandClips;
 
-  std::int32_t clientHeight = 0;
-  std::int32_t detailAreaHeight = 0;  // the client height less the header and footer bands
-  std::int32_t lineScrollStep = 10;   // horizontal line-scroll step, pixels
+  std::int32_t lineScrollStep = 10;  // horizontal line-scroll step, pixels
 
   RPRowIndicator indicator;
 };

@@ -10,6 +10,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/gob.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
@@ -312,29 +313,23 @@ void RPPaintService::GetDetailAreaExtent(std::int32_t& top, std::int32_t& bottom
   bottom = std::max(bottom, 0);
 }
 
-Rect RPPaintService::ObjectWindowRect(RPGob& gob) {
-  RPInstance& instance = Instance();
-  const RPPaintContext& context = Context();
-  std::int32_t box[4] = {};
-  gob.GetRect(instance, box);
-  const std::int32_t x = rpUnitsToPixelsX(instance, box[0]);
-  const std::int32_t y = rpUnitsToPixelsY(instance, box[1]);
-  const std::int32_t w = rpUnitsToPixelsX(instance, box[2] - box[0]);
-  const std::int32_t h = rpUnitsToPixelsY(instance, box[3]);
-  const int pane = context.rightPane ? 1 : 0;
-  const RPBandRecord* band = gob.Record() != nullptr ? gob.Record()->band : nullptr;
+std::int64_t RPPaintService::SectionTop(const RPBandRecord* band) const {
+  const RPInstance& instance = Instance();
   // Group bands and the summary band stand in the detail area, at the context's band y.
-  const bool fixedBand = band == instance.footer.get() || band == instance.background.get() ||
+  const bool fixedBand = band == nullptr || band == instance.footer.get() || band == instance.background.get() ||
                          band == instance.foreground.get() ||
                          std::ranges::any_of(instance.headers, [band](const auto& h) { return h.get() == band; });
-  if (!fixedBand) {
-    band = instance.detail.get();
+  return rpBandYToWindow(instance, fixedBand ? band : instance.detail.get(), Context().bandY, false);
+}
+
+Rect RPPaintService::ObjectWindowRect(RPGob& gob) {
+  RPInstance& instance = Instance();
+  RPObjectRecord* record = gob.Record();
+  if (record == nullptr) {
+    return {};
   }
-  const std::int64_t top = static_cast<std::int64_t>(context.bandY) + y;
-  const std::int32_t left = rpObjXToWindow(instance, pane, x, true);
-  const std::int32_t right = rpObjXToWindow(instance, pane, x + w, true);
-  return {left, rpBandYToWindow(instance, band, static_cast<std::int32_t>(top), true), right,
-          rpBandYToWindow(instance, band, static_cast<std::int32_t>(top + h), true)};
+  return rpObjectWindowRect(instance, *record, instance.evaluationRow, Context().rightPane ? 1 : 0,
+                            SectionTop(record->band));
 }
 
 }  // namespace rp

@@ -112,7 +112,7 @@ TEST_F(Painting, BandRectanglesFollowTheClientSizeAndKeepWholeRows) {
   EXPECT_EQ(rect(*instance->footer), (Rect{0, 84, 200, 100}));
   // 64 pixels between header and footer hold three whole rows of 18; the rest stays below the last one.
   EXPECT_EQ(rect(*instance->detail), (Rect{0, 20, 200, 74}));
-  EXPECT_EQ(rpPaintState(*instance).detailAreaHeight, 54);
+  EXPECT_EQ(instance->view.detailAreaHeight, 54);
   EXPECT_EQ(instance->table->firstRowOnScreen, 0);
   EXPECT_EQ(instance->table->lastRowOnScreen, 2);
 
