@@ -17,6 +17,7 @@ RPPainterKit rpMakePainterKit(RPRecordpane& /*presentation*/) {
     kit.objects[static_cast<std::size_t>(kind)] = std::move(painter);
   };
   put(ObjectKind::Bitmap, rpMakeBitmapPainter());
+  put(ObjectKind::Button, rpMakeButtonPainter());
   put(ObjectKind::Column, rpMakeColumnPainter());
   put(ObjectKind::Compute, rpMakeComputePainter());
   put(ObjectKind::Text, rpMakeTextPainter());
@@ -25,7 +26,7 @@ RPPainterKit rpMakePainterKit(RPRecordpane& /*presentation*/) {
        {ObjectKind::Rectangle, ObjectKind::RoundRectangle, ObjectKind::Ellipse, ObjectKind::Line}) {
     put(shape, rpMakeShapePainter(shape));
   }
-  // TODO: buttons and nested reports are painted once their objects exist; the edit-style operations (toggling a
+  // TODO: nested reports are painted once their child instances exist; the edit-style operations (toggling a
   // check box, opening a drop-down, choosing a radio button) arrive with the current cell of in-place editing.
   return kit;
 }

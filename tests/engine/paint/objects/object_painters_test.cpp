@@ -6,6 +6,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/paint/objects/picture_store.h"
+#include "engine/paint/objects/shape_painters.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/row_placement.h"
 #include "platform/draw/device_context.h"
@@ -133,6 +134,16 @@ TEST_F(ObjectPainters, AnAnimatedPictureEntryGoesWithItsObject) {
   ASSERT_GE(index, 0);
   rpDropObjectPictures(*instance, record);
   EXPECT_EQ(store.OnTimer({}, kAnimationTimerBase + static_cast<std::uintptr_t>(index)), nullptr);
+}
+
+TEST(LineEnds, SlidingMovesTheLineAsAWhole) {
+  // From (100, 50) to (20, 10): the left end (x 20) slides to 5, the other keeps the length.
+  const int slidX = 5;
+  const int slidY = 0;
+  EXPECT_EQ(rpSlideLineEnds({100, 50, 20, 10}, &slidX, nullptr).x1, 85);
+  EXPECT_EQ(rpSlideLineEnds({100, 50, 20, 10}, &slidX, nullptr).x2, 5);
+  const RPLineEnds both = rpSlideLineEnds({100, 50, 20, 10}, &slidX, &slidY);
+  EXPECT_EQ((std::array{both.x1, both.y1, both.x2, both.y2}), (std::array{85, 40, 5, 0}));
 }
 
 }  // namespace
