@@ -136,6 +136,25 @@ TEST_F(ObjectPainters, AnAnimatedPictureEntryGoesWithItsObject) {
   EXPECT_EQ(store.OnTimer({}, kAnimationTimerBase + static_cast<std::uintptr_t>(index)), nullptr);
 }
 
+TEST_F(ObjectPainters, EditStyleRectanglesOfTheCurrentCell) {
+  Load(kObjects);
+  RPPaintService& service = *instance->presentation->PaintService();
+  Rect rect;
+  // Row 1 holds "S" (Silver), the second button: the right grid column of the 120-pixel cell at x 240.
+  ASSERT_EQ(service.GetRadioButtonRect(0, 5, rect), 1);
+  EXPECT_GE(rect.left, 300 + 13);
+  EXPECT_LE(rect.right, 360);
+  EXPECT_GT(rect.Height(), 0);
+  ASSERT_EQ(service.GetCheckBoxTextRect(0, 4, rect), 1);
+  EXPECT_GT(rect.left, 180);
+  EXPECT_LT(rect.right, 240);
+  EXPECT_EQ(service.GetRadioButtonRect(0, 1, rect), 0);  // not a radio-button column
+  EXPECT_EQ(service.GetRadioButtonRect(0, 99, rect), 0);
+  ASSERT_EQ(service.GetDropDownTextRect(0, 3, rect, 0), 0);
+  EXPECT_EQ(rect.right, 180 - 16);                // the cell less the button
+  EXPECT_EQ(service.ToggleCheckBox(-1, -1), -1);  // changing values waits for in-place editing
+}
+
 TEST(LineEnds, SlidingMovesTheLineAsAWhole) {
   // From (100, 50) to (20, 10): the left end (x 20) slides to 5, the other keeps the length.
   const int slidX = 5;
