@@ -41,13 +41,14 @@ line(name=rule band=detail x1="484" y1="19" x2="499" y2="19" pen.style="0" pen.w
 
 class ObjectPainters : public ::testing::Test {
  protected:
-  void Load(std::string_view definition) {
+  // Compiles `definition`; with `sampleRows` the two rows of kObjects' columns.
+  void Load(std::string_view definition, bool sampleRows = true) {
     compiled = Compile(definition);
     ASSERT_TRUE(compiled.instance) << compiled.error;
     instance = compiled.instance.get();
     rpMakeBuffers(*instance->table);
     const std::u16string rows[][5] = {{u"Ann", u"secret", u"L", u"Y", u"S"}, {u"Bob", u"pw", u"S", u"N", u"G"}};
-    for (int r = 0; r < 2; ++r) {
+    for (int r = 0; sampleRows && r < 2; ++r) {
       for (int c = 0; c < 5; ++c) {
         instance->table->primary->StoreItemAt(r, c + 1, TextRef(rows[r][c]));
       }
@@ -153,6 +154,29 @@ TEST_F(ObjectPainters, EditStyleRectanglesOfTheCurrentCell) {
   ASSERT_EQ(service.GetDropDownTextRect(0, 3, rect, 0), 0);
   EXPECT_EQ(rect.right, 180 - 16);                // the cell less the button
   EXPECT_EQ(service.ToggleCheckBox(-1, -1), -1);  // changing values waits for in-place editing
+}
+
+TEST_F(ObjectPainters, EditMasksShowTheirMaskOrTheirFormat) {
+  Load(R"(release 11.5;
+recordpane(units=1 color=16777215)
+detail(height=20)
+table(column=(type=char(10) name=phone dbname="phone") column=(type=long name=amount dbname="amount")
+ column=(type=long name=general dbname="general"))
+column(name=phone band=detail id=1 x="0" y="0" width="80" height="20" editmask.mask="###-###")
+column(name=amount band=detail id=2 x="80" y="0" width="80" height="20" format="#,##0" editmask.mask="#####" editmask.useformat=yes)
+column(name=general band=detail id=3 x="160" y="0" width="80" height="20" format="[GENERAL]" editmask.mask="###" editmask.useformat=yes)
+)",
+       false);
+  RPDataBuffer& rows = *instance->table->primary;
+  rows.StoreItemAt(0, 1, TextRef(u"123456"));
+  rows.StoreItemAt(0, 2, std::int32_t{12345});
+  rows.StoreItemAt(0, 3, std::int32_t{42});
+  rpPaintUpdateVisibleRows(*instance);
+  const auto texts = Texts(PaintRecorded());
+  const auto has = [&texts](std::string_view text) { return std::ranges::find(texts, text) != texts.end(); };
+  EXPECT_TRUE(has("123-456"));  // through the mask
+  EXPECT_TRUE(has("12,345"));   // through the display format it uses
+  EXPECT_TRUE(has("42"));       // "[GENERAL]" counts as no format: the mask formats it
 }
 
 TEST(LineEnds, SlidingMovesTheLineAsAWhole) {
