@@ -15,6 +15,7 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/object_pictures.h"
 #include "engine/core/view_offsets.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
@@ -213,6 +214,8 @@ struct RPInstance {
   std::unique_ptr<RPPageTable> pages;
   std::unique_ptr<RPGridLayout> gridLayout;
   std::unique_ptr<RPLayoutState> layout;  // row geometry and measuring caches, in the current device's pixels
+  // The pictures painting keeps per object, and the animated pictures with their timers; made on first use.
+  std::unique_ptr<RPPictureStore> pictures;
 
   // Painting: the caches, band clip regions, client size and row indicator (made on first use), and the output
   // engines: the instance's own screen renderer and the engine in use (the screen renderer, or a data renderer

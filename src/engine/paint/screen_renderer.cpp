@@ -1,5 +1,7 @@
 #include "engine/paint/screen_renderer.h"
 
+#include "engine/paint/objects/ctrl_draw_service.h"
+
 #include <cmath>
 
 #include "engine/core/instance.h"
@@ -79,9 +81,9 @@ RPRenderingEngine::RPRenderingEngine(RPInstance& instance) : instance_(instance)
 RPRenderingEngine::~RPRenderingEngine() = default;
 
 void RPRenderingEngine::AttachThemePainter() {
-  // TODO: the themed control painter is made here for the instance's window while the themed drawing is on, once
-  // it exists; without it the classic drawing is used.
-  themePainter_ = nullptr;
+  // The themed control painter exists while the themed drawing is on; without it the classic drawing is used.
+  ownedThemePainter_ = RPCtrlDrawService::Create(instance_.window);
+  themePainter_ = ownedThemePainter_.get();
 }
 
 void RPRenderingEngine::Reset() {

@@ -4,6 +4,7 @@
 // a composite child repaints through its parent's window, a window-less instance repaints nothing.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,7 @@ class RPRenderingEngine {
  private:
   void AttachThemePainter();
   RPCtrlDrawService* themePainter_ = nullptr;
+  std::unique_ptr<RPCtrlDrawService> ownedThemePainter_;
 };
 
 class RPScreenRenderer final : public RPRenderingEngine {
