@@ -248,9 +248,11 @@ void RPGridLayout::Fill(const RPGridLayout* previous, bool keepShapes) {
       if (group->trailer != nullptr) Assign(*group->trailer, false);
     }
   }
-  Arrange(keepShapes);
+  // Visibility first, so that the hidden columns at the end are placed behind the shown ones and do not widen
+  // the report.
   ApplyColumnVisibility();
   TrimHiddenColumns();
+  Arrange(keepShapes);
 }
 
 void RPGridLayout::Arrange(bool keepShapes) {

@@ -37,7 +37,7 @@ class RPGridLayout {
   RPInstance& Owner() const { return owner_; }
 
   // Assigns every object of every band to a column (with `previous`, its memberships are taken over instead), then
-  // arranges the columns, applies the columns' visibility and trims the hidden columns at the end. With
+  // applies the columns' visibility, trims the hidden columns at the end and arranges the columns. With
   // `keepShapes`, shapes, buttons, group boxes and lines keep their positions.
   void Fill(const RPGridLayout* previous, bool keepShapes);
   // Places every stacked object of every column again (see the file comment).
