@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
 
@@ -304,6 +305,54 @@ std::int32_t rpTreeIndentPixels(RPInstance& instance, std::int32_t level) {
   const std::int64_t steps = level + (instance.tree->showTreeNodeIcon ? 1 : 0);
   const std::int32_t indent = rpUnitsToPixelsX(instance, static_cast<std::int32_t>(steps * instance.tree->indent));
   return indent + 2 * rpZoomPixelsX(instance, kIconMargin);
+}
+
+namespace {
+
+platform::Point GlyphPos(RPInstance& instance, const RPTreeNode& node, std::int32_t level) {
+  const RPViewOffsets& view = instance.view;
+  const std::int64_t indent = instance.tree != nullptr ? instance.tree->indent : 0;
+  std::int64_t x = rpUnitsToPixelsX(
+      instance, static_cast<std::int32_t>(std::clamp<std::int64_t>(level * indent, INT32_MIN, INT32_MAX)));
+  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr) {
+    x += instance.nestedLink->windowX;
+  }
+  x += std::int64_t{view.marginLeft} - view.previewScrollX - view.hScrollPos;
+  x = static_cast<std::int16_t>(rpClampWindowCoordinate(x)) + std::int64_t{rpZoomPixelsX(instance, kIconMargin)};
+  const std::int64_t g = rpZoomPixelsY(instance, 9), m = rpZoomPixelsY(instance, 4);
+  const std::int64_t top = node.y, height = node.height;
+  const std::int16_t align = instance.tree != nullptr ? instance.tree->stateIconAlignMode : 0;
+  std::int64_t y = (height + 2 * top) / 2;
+  if (m < (height - g) / 2) {
+    if (align == 1) y = top + m + g / 2;
+    if (align == 2) y = top + height - m - g / 2;
+  }
+  const std::int64_t windowY = rpBandYToWindow(instance, instance.detail.get(), 0, false) + y;
+  return {rpClampWindowCoordinate(x), rpClampWindowCoordinate(windowY)};
+}
+
+}  // namespace
+
+platform::Point rpTreeNodeGlyphPos(RPInstance& instance, const RPTreeNode& node) {
+  return GlyphPos(instance, node, node.level);
+}
+
+platform::Point rpTreeNodeChildGlyphPos(RPInstance& instance, const RPTreeNode& node) {
+  const platform::Point own = GlyphPos(instance, node, node.level);
+  return {GlyphPos(instance, node, node.level + 1).x, own.y};
+}
+
+bool RPTree::HitGlyph(RPInstance& instance, int x, int y, std::int32_t& row, std::int32_t& level) const {
+  if (settings_ == nullptr) return false;
+  const RPTreeNode* node = NodeAtY(instance, y);
+  if (node == nullptr || node->level == leafLevel_ || !IsNodeVisible(node->row, node->level)) return false;
+  const platform::Point centre = rpTreeNodeGlyphPos(instance, *node);
+  const int width = rpZoomPixelsX(instance, 9), height = rpZoomPixelsY(instance, 9);
+  const int left = centre.x - width / 2, top = centre.y - height / 2;
+  if (x < left || x > left + width || y < top || y > top + height) return false;
+  row = node->row;
+  level = node->level;
+  return true;
 }
 
 }  // namespace rp

@@ -8,6 +8,8 @@
 #include <deque>
 #include <vector>
 
+#include "platform/draw/geometry.h"
+
 namespace rp {
 
 struct RPInstance;
@@ -63,6 +65,9 @@ class RPTree {
 
   // The node whose band row holds window y (rows' first nodes searched by halves); null without rows.
   RPTreeNode* NodeAtY(const RPInstance& instance, std::int32_t y) const;
+  // Whether window point (x, y) lies on the expand glyph of a visible node that is not a leaf: then its row and
+  // level. The glyph is 9 by 9 pixels at the current zoom, around rpTreeNodeGlyphPos.
+  bool HitGlyph(RPInstance& instance, int x, int y, std::int32_t& row, std::int32_t& level) const;
   // The next shown node below and above a visible node; null when there is none.
   RPTreeNode* NextShownBelow(const RPTreeNode& node) const;
   RPTreeNode* NextShownAbove(const RPTreeNode& node) const;
@@ -93,6 +98,11 @@ class RPTree {
 // indent in the definition's units.
 std::int32_t rpTreeIndentPixels(RPInstance& instance, std::int32_t level);
 std::int32_t rpTreeIndentUnits(RPInstance& instance, std::int32_t level);
+// The window position of the centre of a node's expand glyph: one indent per level right of the report's left
+// edge plus the icon margin; vertically centred on the node's row, or placed by the alignment mode (1 top, 2
+// bottom) when the row is tall enough. The child twin is one level further right.
+platform::Point rpTreeNodeGlyphPos(RPInstance& instance, const RPTreeNode& node);
+platform::Point rpTreeNodeChildGlyphPos(RPInstance& instance, const RPTreeNode& node);
 // A pixel length at the current zoom and resolution.
 std::int32_t rpZoomPixelsX(RPInstance& instance, std::int32_t pixels);
 std::int32_t rpZoomPixelsY(RPInstance& instance, std::int32_t pixels);

@@ -134,5 +134,33 @@ TEST_F(TreeNodes, ARegroupOfTheSameRowsKeepsTheStates) {
   EXPECT_TRUE(tree_->FindNode(0, 1)->collapsed);
 }
 
+TEST(TreeGlyphs, TheExpandGlyphIsHitInsideItsBoxEdgesIncluded) {
+  auto compiled = Compile(std::string(kHead) + "tree(indent=20 defaultexpandtolevel=5)\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPTree tree(instance.tree.get(), 1);
+  ASSERT_NE(tree.Add(0, 0, 0, 20), nullptr);
+  ASSERT_NE(tree.Add(0, 1, 20, 20), nullptr);
+  EXPECT_EQ(rpTreeNodeGlyphPos(instance, *tree.FindNode(0, 0)), (platform::Point{16, 10}));
+  EXPECT_EQ(rpTreeNodeChildGlyphPos(instance, *tree.FindNode(0, 0)), (platform::Point{36, 10}));
+  struct Case {
+    int x, y;
+    bool hit;
+  };
+  for (const Case c : {Case{16, 10, true}, Case{12, 6, true}, Case{21, 15, true}, Case{22, 10, false},
+                       Case{16, 16, false}, Case{36, 30, false}}) {
+    std::int32_t row = -1, level = -1;
+    EXPECT_EQ(tree.HitGlyph(instance, c.x, c.y, row, level), c.hit) << c.x << "," << c.y;
+    if (c.hit) {
+      EXPECT_EQ(row, 0);
+      EXPECT_EQ(level, 0);
+    }
+  }
+  // With the alignment mode 1 a tall row puts the glyph at its top.
+  instance.tree->stateIconAlignMode = 1;
+  tree.FindNode(0, 0)->height = 60;
+  EXPECT_EQ(rpTreeNodeGlyphPos(instance, *tree.FindNode(0, 0)).y, 4 + 4);
+}
+
 }  // namespace
 }  // namespace rp
