@@ -33,10 +33,6 @@ int rpParseReportClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*
 int rpParseTableBlobClause(RPCompileContext& /*context*/, RPObjectRecord* /*parent*/) {
   return 1;
 }
-// TODO: the tree clause arrives with the part that owns it.
-int rpParseTreeClause(RPCompileContext& /*context*/) {
-  return 1;
-}
 // TODO: the cssgen clause arrives with the part that owns it.
 int rpParseCssGenClause(RPCompileContext& /*context*/) {
   return 1;
