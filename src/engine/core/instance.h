@@ -28,6 +28,7 @@ class RPRecordpaneCtrl;
 struct RPExprContext;
 struct RPGroupRecord;
 struct RPTreeSettings;
+class RPTree;
 struct RPAggregateList;
 class RPAggregateCache;
 class RPExprObjectNames;
@@ -148,6 +149,7 @@ struct RPInstance {
   std::int32_t groupHeaderHeights = 0;                 // the sum of the group header heights
   std::int32_t widestObjectExtent = 0;  // the largest x plus width (and border allowance) of an object, in units
   std::unique_ptr<RPTreeSettings> tree;
+  std::unique_ptr<RPTree> treeNodes;  // the tree style's nodes of the rows laid out so far
 
   // Settings of the "recordpane(" clause.
   RPBackgroundRecord backgroundSettings;

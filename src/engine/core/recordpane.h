@@ -66,6 +66,12 @@ class RPRecordpane : public RPVisualObject {
 
   RPInstance& Instance() const { return instance_; }
 
+  // The grid layout of a grid-like style, made anew (keeping the columns' memberships of the old one unless it is
+  // stale) and arranged into the definition; nothing for other styles. Defined beside the grid layout.
+  void RebuildGridLayout();
+  // Drops what layout measured, after a change of geometry. Defined beside the layout.
+  void InvalidateLayout();
+
   // Makes the band, group and table objects over the instance's records, and the name tables; Destroy drops them.
   void Create();
   void Destroy();

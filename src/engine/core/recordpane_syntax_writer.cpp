@@ -4,6 +4,7 @@
 
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
+#include "engine/core/tree_settings.h"
 #include "engine/data/table.h"
 #include "engine/gobs/band_objects_writer.h"
 #include "engine/gobs/gob.h"
@@ -199,7 +200,8 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
       output.AppendAscii(")");
       output.AppendAscii(kCrLf);
     }
-    // TODO: the generator and export objects and the tree write their clauses once they exist.
+    rpWriteTreeClause(output, instance_.tree.get());
+    // TODO: the generator and export objects write their clauses once they exist.
   } else {
     // TODO: the rich-text document's input-field columns and computed fields write their clauses.
   }

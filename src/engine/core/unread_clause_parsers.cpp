@@ -5,10 +5,6 @@
 
 namespace rp {
 
-// TODO: the tree clause arrives with the part that owns it.
-int rpParseTreeClause(RPCompileContext& /*context*/) {
-  return 1;
-}
 // TODO: the cssgen clause arrives with the part that owns it.
 int rpParseCssGenClause(RPCompileContext& /*context*/) {
   return 1;

@@ -55,10 +55,7 @@ bool rpDetailHasVariableHeight(const RPInstance& instance) {
          instance.state2.Has(State2::VariableRowHeight);
 }
 
-namespace {
-
-// The pixels a column's border adds below it.
-std::int32_t BorderAllowance(RPInstance& instance, RPObjectRecord& object) {
+std::int32_t rpBorderAllowance(RPInstance& instance, RPObjectRecord& object) {
   if (object.kind != ObjectKind::Column) return 0;
   switch (static_cast<std::int16_t>(rpGeometryValue(instance, object, GobGeometry::Border))) {
     case 1:
@@ -78,8 +75,6 @@ std::int32_t BorderAllowance(RPInstance& instance, RPObjectRecord& object) {
   }
 }
 
-}  // namespace
-
 std::int32_t rpMeasureBand(RPInstance& instance, RPBandRecord& band, std::int32_t row) {
   const std::int32_t declared = rpUnitsToPixelsY(instance, band.height);
   if (!band.heightAutosize) return declared;
@@ -90,7 +85,7 @@ std::int32_t rpMeasureBand(RPInstance& instance, RPBandRecord& band, std::int32_
     RPObjectRecord& object = *each;
     if (!rpObjectVisible(instance, object, row)) continue;
     const RPObjectBox design = rpObjectDesignBox(instance, object, row);
-    lowest = std::max(lowest, std::max(design.y, design.Bottom()) + BorderAllowance(instance, object));
+    lowest = std::max(lowest, std::max(design.y, design.Bottom()) + rpBorderAllowance(instance, object));
     any = true;
   }
   const std::int64_t gap = any ? std::max<std::int64_t>(declared - lowest, 0) : 0;
@@ -100,7 +95,7 @@ std::int32_t rpMeasureBand(RPInstance& instance, RPBandRecord& band, std::int32_
     if (object.kind == ObjectKind::Crosstab || !rpObjectVisible(instance, object, row)) continue;
     const RPObjectBox laid = rpObjectBox(instance, object, row);
     const std::int64_t bottom = object.kind == ObjectKind::Line ? std::max(laid.y, laid.Bottom()) + 1 : laid.Bottom();
-    height = std::max(height, bottom + BorderAllowance(instance, object) + gap);
+    height = std::max(height, bottom + rpBorderAllowance(instance, object) + gap);
   }
   return static_cast<std::int32_t>(std::min<std::int64_t>(height, kWindowCoordinateMax));
 }

@@ -12,6 +12,7 @@ namespace rp {
 
 struct RPInstance;
 struct RPBandRecord;
+struct RPObjectRecord;
 
 // A band's height in pixels: its measured height when it auto-sizes, else its declared height.
 std::int32_t rpBandHeightPixels(const RPInstance& instance, const RPBandRecord* band);
@@ -29,6 +30,9 @@ std::int32_t rpDetailRowHeight(RPInstance& instance, std::int32_t row);
 // The height in pixels of `band` for `row`: the declared height, grown to hold every visible object's laid-out
 // bottom plus the design gap below the lowest object when the band auto-sizes.
 std::int32_t rpMeasureBand(RPInstance& instance, RPBandRecord& band, std::int32_t row);
+
+// The pixels a column's border adds below it (0 for the other kinds).
+std::int32_t rpBorderAllowance(RPInstance& instance, RPObjectRecord& object);
 
 // The usable display width: in print preview the page width less both margins, while printing the client width
 // less the left margin, otherwise the client width.

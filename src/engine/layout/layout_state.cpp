@@ -2,6 +2,7 @@
 
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/view_metrics.h"
@@ -97,6 +98,10 @@ void rpInvalidateLayout(RPInstance& instance) {
 
 void rpInvalidateRowLayout(RPInstance& instance, std::int32_t row) {
   if (instance.layout != nullptr) instance.layout->rows.InvalidateRow(row);
+}
+
+void RPRecordpane::InvalidateLayout() {
+  rpInvalidateLayout(Instance());
 }
 
 }  // namespace rp

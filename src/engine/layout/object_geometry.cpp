@@ -118,16 +118,33 @@ std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t
 
 }  // namespace
 
-RPAttrValue* rpGeometryAttr(RPInstance& /*instance*/, RPObjectRecord& object, GobGeometry role) {
+AttrRef* rpGeometrySlot(RPObjectRecord& object, GobGeometry role) {
   const GobKindTable* table = KindTable(object.kind);
   if (table == nullptr || object.part == nullptr) return nullptr;
-  for (const GobRow& row : table->rows) {
-    if (row.geometry == role && row.slot != nullptr) {
-      AttrRef* slot = row.slot(object, false);
-      return slot != nullptr ? slot->get() : nullptr;
+  if (object.kind == ObjectKind::Line) {
+    auto& line = object.KindPart<RPLinePart>();
+    switch (role) {
+      case GobGeometry::X:
+        return &line.x1;
+      case GobGeometry::Y:
+        return &line.y1;
+      case GobGeometry::Width:
+        return &line.x2;
+      case GobGeometry::Height:
+        return &line.y2;
+      default:
+        break;
     }
   }
+  for (const GobRow& row : table->rows) {
+    if (row.geometry == role && row.slot != nullptr) return row.slot(object, false);
+  }
   return nullptr;
+}
+
+RPAttrValue* rpGeometryAttr(RPInstance& /*instance*/, RPObjectRecord& object, GobGeometry role) {
+  AttrRef* slot = rpGeometrySlot(object, role);
+  return slot != nullptr ? slot->get() : nullptr;
 }
 
 std::int32_t rpGeometryValue(RPInstance& instance, RPObjectRecord& object, GobGeometry role) {

@@ -28,6 +28,9 @@ struct RPObjectBox {
 // The attribute of the object's record that plays `role` (x, y, width, height, border, the line's x2 and y2), or
 // null when its kind has none.
 RPAttrValue* rpGeometryAttr(RPInstance& instance, RPObjectRecord& object, GobGeometry role);
+// The place of that attribute in the record (null when the kind has none); for lines GobGeometry::X and
+// GobGeometry::Width name x1 and x2, GobGeometry::Y and GobGeometry::Height y1 and y2.
+AttrRef* rpGeometrySlot(RPObjectRecord& object, GobGeometry role);
 // That attribute's value in pixels for the instance's current evaluation row: its constant, or its expression's
 // value. 0 without the attribute.
 std::int32_t rpGeometryValue(RPInstance& instance, RPObjectRecord& object, GobGeometry role);

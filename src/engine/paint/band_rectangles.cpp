@@ -69,6 +69,10 @@ void RPPaintService::SetClientSize(std::int16_t width, std::int32_t height) {
   if (detail != nullptr) {
     SetRect(detail->Record(), x0, headersBottom, clientWidth, headersBottom + area);
   }
+  // The summary follows the rows inside the detail area: its top is the detail area's.
+  if (RPBand* summary = presentation_.SummaryBand()) {
+    SetRect(summary->Record(), x0, headersBottom, clientWidth, headersBottom + area);
+  }
   for (RPBand* band : {presentation_.BackgroundBand(), presentation_.ForegroundBand()}) {
     if (band != nullptr) {
       SetRect(band->Record(), x0, 0, clientWidth, height);

@@ -8,7 +8,9 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/hit_test.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/layout_visitor.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/object_walk.h"
 #include "engine/layout/rows_on_screen.h"
 #include "support/compile_fixture.h"
 
@@ -179,6 +181,53 @@ TEST_F(Layout, BandRegionsOfASplitWindowLeaveOutTheSplitBar) {
   const RPBandRegions footer = rpSetBandRegions(*instance_, BandArea::Footer);
   EXPECT_EQ(footer.rect.top, 126);
   EXPECT_EQ(rpSetBandRegions(*instance_, BandArea::Foreground).band, nullptr);
+}
+
+TEST_F(Layout, ObjectWalksVisitBandsInTheirOrder) {
+  std::vector<std::u16string> seen;
+  const auto collect = [&](RPInstance&, RPObjectRecord& object) {
+    seen.push_back(object.name);
+    return false;
+  };
+  EXPECT_EQ(rpFindObjectIf(*instance_, collect), nullptr);
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"a_t", u"a", u"b", u"rule", u"box", u"inbox"}));
+  seen.clear();
+  rpFindObjectIfAlt(*instance_, collect);
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"a_t", u"rule", u"b", u"a", u"inbox", u"box"}));
+  seen.clear();
+  const ObjectKind text = ObjectKind::Text;
+  rpFindObjectIf(*instance_, collect, &text);
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"a_t", u"inbox"}));
+  EXPECT_EQ(rpFindObjectIf(*instance_, [](RPInstance&, RPObjectRecord& o) { return o.name == u"b"; }), Object(u"b"));
+
+  EXPECT_EQ(rpBandGroupLevel(*instance_, instance_->detail.get()), 0);
+  EXPECT_EQ(rpBandGroupLevel(*instance_, instance_->footer.get()), -1);
+  EXPECT_TRUE(rpIsHeaderBand(*instance_, instance_->headers.front().get()));
+  // The widest object: the group box of the footer, 300 wide.
+  rpComputeMaxObjectRight(*instance_);
+  EXPECT_EQ(instance_->view.maxObjectRight, 300);
+}
+
+TEST(RectsOverlap, TouchingEdgesOverlap) {
+  const platform::Rect a{0, 0, 10, 10};
+  EXPECT_TRUE(rpRectsOverlap(a, {10, 10, 20, 20}));
+  EXPECT_TRUE(rpRectsOverlap(a, {2, 2, 3, 3}));
+  EXPECT_FALSE(rpRectsOverlap(a, {11, 0, 20, 10}));
+  EXPECT_FALSE(rpRectsOverlap(a, {0, -5, 10, -1}));
+}
+
+TEST_F(Layout, LayoutVisitorMeasuresBandsAndObjects) {
+  AddRows(3);
+  RPLayout layout(*instance_->presentation, false);
+  EXPECT_EQ(layout.VisitHeaderBand(*instance_->presentation->HeaderBands().front()), 30);
+  EXPECT_EQ(layout.VisitDetailBand(*instance_->presentation->DetailBand()), 60);
+  // A line's bottom is one pixel below its lower end.
+  RPGob* rule = instance_->presentation->FindObjectRecord(Object(u"rule"));
+  ASSERT_NE(rule, nullptr);
+  EXPECT_EQ(rule->Accept(layout), 21);
+  instance_->state.Set(State::RedrawOff);
+  EXPECT_EQ(layout.VisitDetailBand(*instance_->presentation->DetailBand()), 0);
+  EXPECT_TRUE(instance_->state.Has(State::LayoutPending));
 }
 
 }  // namespace
