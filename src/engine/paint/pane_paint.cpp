@@ -6,6 +6,7 @@
 #include "engine/core/band.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/expr/attr_eval.h"
@@ -271,9 +272,9 @@ int RPPaintService::DrawPageBreakSeparator(const Rect& rect, platform::Colour ba
 
 int RPPaintService::DrawTreeConnectLine(int x1, int y1, int x2, int y2, bool leaf) {
   const RPInstance& instance = Instance();
-  // TODO: the tree settings showconnectlines and showleafnodeconnectlines suppress lines once the tree clause
-  // keeps them.
-  (void)leaf;
+  if (instance.tree && (!instance.tree->showConnectLines || (leaf && !instance.tree->showLeafNodeConnectLines))) {
+    return 0;
+  }
   platform::DeviceContext& dc = *Context().dc;
   constexpr platform::Colour kLineColour = 0x7A7A7A;
   if (instance.state.Has(State::Printing)) {
