@@ -1,6 +1,7 @@
 #include "engine/paint/objects/column_painter.h"
 
 #include "engine/core/instance.h"
+#include "engine/core/keyword_table.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
@@ -19,6 +20,7 @@
 #include "engine/paint/stored_colour.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/format/format_calls.h"
+#include "runtime/mask/edit_mask.h"
 #include "runtime/settings/settings.h"
 
 namespace rp {
@@ -90,6 +92,56 @@ RPCellText FormatValue(RPInstance& instance, const RPItemValue& value, ColumnTyp
     } else if (IsNumericType(type)) {
       out.colour = ColourWord(runtime::shFormatNumberEx(out.text, kLimit, *format, 0.0, 5, nullptr));
     }
+  }
+  return out;
+}
+
+constexpr std::uint32_t kEditMaskUseFormat = 0x4000000;
+constexpr std::uint32_t kEditMaskAutoSkip = 0x40000000;
+constexpr std::uint32_t kEditMaskReadOnly = 0x10000000;
+constexpr std::uint32_t kEditMaskCodeTableBit = 0x8000000;
+
+// An item as an edit mask reads it: texts as texts, every number type as a double, decimals and date-times as
+// they are.
+runtime::EditMaskValue MaskValueOf(const RPItemValue& value) {
+  if (const auto* t = std::get_if<TextRef>(&value)) return std::u16string(t->View());
+  if (const auto* d = std::get_if<double>(&value)) return *d;
+  if (const auto* l = std::get_if<std::int32_t>(&value)) return static_cast<double>(*l);
+  if (const auto* u = std::get_if<std::uint32_t>(&value)) return static_cast<double>(*u);
+  if (const auto* f = std::get_if<float>(&value)) return static_cast<double>(*f);
+  if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) return *decimal;
+  if (const auto* when = std::get_if<runtime::DateTime>(&value)) return *when;
+  return std::monostate{};
+}
+
+// Whether a display format is the general one: none, or "[general]" in any case.
+bool IsGeneralFormat(RPInstance& instance, const AttrRef& format) {
+  const std::u16string text = rpText(instance, format);
+  return text.empty() || rpCompareKeyword(text, u"[general]") == 0;
+}
+
+// The text an edit-mask column shows: through its display format when it uses one that is not general, else
+// through its mask (evaluated for the row).
+RPCellText EditMaskText(RPInstance& instance, RPColumnPart& part, const RPColumnDef& def, const RPItemValue& value,
+                        const runtime::DisplayFormat* format) {
+  const bool useFormat = (part.editStyle & kEditMaskUseFormat) != 0;
+  if (useFormat && !IsGeneralFormat(instance, part.format)) {
+    return FormatValue(instance, value, def.type, format);
+  }
+  runtime::EditMaskCreateInfo info;
+  info.mask = useFormat ? rpText(instance, part.format) : rpText(instance, part.styleRecord.editMask->mask);
+  info.kind = runtime::EditMaskKindForColumnType(static_cast<int>(def.type));
+  info.spinRange = part.styleRecord.editMask->spinRange.value_or(u"");
+  info.spinIncrement = part.styleRecord.editMask->spinIncrement;
+  info.codeTable = def.values;
+  info.options = ((part.editStyle & kEditMaskAutoSkip) != 0 ? runtime::kEditMaskAutoSkip : 0) |
+                 ((part.editStyle & kEditMaskSpin) != 0 ? runtime::kEditMaskSpin : 0) |
+                 ((part.editStyle & kEditMaskReadOnly) != 0 ? runtime::kEditMaskReadOnly : 0) |
+                 ((part.editStyle & kEditMaskCodeTableBit) != 0 ? runtime::kEditMaskCodeTable : 0) |
+                 ((part.editStyle & kEditMaskCalendar) != 0 ? runtime::kEditMaskCalendar : 0);
+  RPCellText out;
+  if (const auto mask = runtime::EditMask::Create(info)) {
+    out.text = mask->FormatValue(MaskValueOf(value));
   }
   return out;
 }
@@ -343,7 +395,9 @@ RPCellText rpColumnDisplayText(RPInstance& instance, RPColumnPart& part, std::in
       }
     }
   }
-  // TODO: an edit mask formats through its mask once the edit-mask control exists; the display format stands in.
+  if (kind == kDisplayKindEditMask) {
+    out = EditMaskText(instance, part, def, value, format.get());
+  }
   if (rpHasEditStyle(part.editStyle, kEdit) && (part.editStyle & kEditPassword) != 0) {
     out.text = rpMaskPassword(out.text);
   }

@@ -3,6 +3,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/gobs/object_record.h"
 #include "engine/paint/objects/column_painter.h"
+#include "engine/paint/objects/edit_style_painter.h"
 #include "engine/paint/objects/group_box_painter.h"
 #include "engine/paint/objects/picture_painters.h"
 #include "engine/paint/objects/shape_painters.h"
@@ -11,12 +12,13 @@
 
 namespace rp {
 
-RPPainterKit rpMakePainterKit(RPRecordpane& /*presentation*/) {
+RPPainterKit rpMakePainterKit(RPRecordpane& presentation) {
   RPPainterKit kit;
   auto put = [&kit](ObjectKind kind, std::unique_ptr<IRPObjectPainter> painter) {
     kit.objects[static_cast<std::size_t>(kind)] = std::move(painter);
   };
   put(ObjectKind::Bitmap, rpMakeBitmapPainter());
+  put(ObjectKind::Button, rpMakeButtonPainter());
   put(ObjectKind::Column, rpMakeColumnPainter());
   put(ObjectKind::Compute, rpMakeComputePainter());
   put(ObjectKind::Text, rpMakeTextPainter());
@@ -25,8 +27,8 @@ RPPainterKit rpMakePainterKit(RPRecordpane& /*presentation*/) {
        {ObjectKind::Rectangle, ObjectKind::RoundRectangle, ObjectKind::Ellipse, ObjectKind::Line}) {
     put(shape, rpMakeShapePainter(shape));
   }
-  // TODO: buttons and nested reports are painted once their objects exist; the edit-style operations (toggling a
-  // check box, opening a drop-down, choosing a radio button) arrive with the current cell of in-place editing.
+  kit.editStyles = rpMakeEditStylePainter(presentation);
+  // TODO: nested reports are painted once their child instances can be attached for a parent row.
   return kit;
 }
 

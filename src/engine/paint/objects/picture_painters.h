@@ -10,5 +10,6 @@
 namespace rp {
 
 std::unique_ptr<IRPObjectPainter> rpMakeBitmapPainter();
+std::unique_ptr<IRPObjectPainter> rpMakeButtonPainter();
 
 }  // namespace rp

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/paint/paint_service.h"
+#include "engine/paint/row_placement.h"
+#include "engine/paint/screen_renderer.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/settings/settings.h"
+#include "support/compile_fixture.h"
 
 namespace rp {
 namespace {
@@ -64,6 +71,36 @@ TEST_F(CtrlDrawService, ContentRectanglesAndPartStates) {
   service.DrawRadioButtonPart(*dc, theme_state::kRadioCheckedNormal, {84, 20, 97, 33});
   EXPECT_NE(dc->GetPixel({90, 26}), platform::Rgb(255, 255, 255));
   EXPECT_TRUE(service.GetGroupBoxTextColor(1).has_value());
+}
+
+TEST_F(CtrlDrawService, ThemedColumnsDrawTheEditFrameOfTheirState) {
+  VisualStyles("yes");
+  auto compiled = testing::Compile(R"(release 11.5;
+recordpane(units=1 color=16777215)
+detail(height=24)
+table(column=(type=char(10) name=a dbname="a") column=(type=char(10) name=b dbname="b"))
+column(name=a band=detail id=1 x="10" y="2" width="80" height="18" border="5" font.face="Liberation Sans" font.height="-10")
+column(name=b band=detail id=2 x="110" y="2" width="80" height="18" border="5" protect="1" font.face="Liberation Sans" font.height="-10")
+)");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  rpMakeBuffers(*instance.table);
+  instance.table->primary->StoreItemAt(0, 1, TextRef(u"x"));
+  instance.table->primary->StoreItemAt(0, 2, TextRef(u"y"));
+  rpEnsureScreenRenderer(instance);
+  ASSERT_NE(rpRenderer(instance)->ThemePainter(), nullptr);
+  instance.presentation->EnsureHelperObjects();
+  instance.presentation->PaintService()->SetClientSize(200, 30);
+  rpPaintUpdateVisibleRows(instance);
+  auto dc = platform::DeviceContext::CreateRaster(200, 30);
+  RPPaintContext context;
+  context.dc = dc.get();
+  ASSERT_EQ(instance.presentation->PaintWithContext(context), 1);
+  // The frame lies one pixel outside the column, in the normal edge colour, or the read-only one when protected;
+  // the content keeps the column's own background.
+  EXPECT_EQ(dc->GetPixel({9, 10}), platform::Rgb(122, 122, 122));
+  EXPECT_EQ(dc->GetPixel({109, 10}), platform::Rgb(204, 204, 204));
+  EXPECT_EQ(dc->GetPixel({185, 10}), platform::Rgb(255, 255, 255));
 }
 
 }  // namespace
