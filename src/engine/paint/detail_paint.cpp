@@ -12,6 +12,7 @@
 #include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/paint/grid_lines.h"
+#include "engine/paint/objects/object_visit.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/row_placement.h"
@@ -142,12 +143,9 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       clipTo({left, rowRect.top == 0 ? 0 : rowRect.top - 1, limitRight(right), rowRect.bottom});
       context.bandY = Clamp32(placement.detailTop);
       if (!NestedChild() || instance.state3.Has(State3::NestedChildBackground)) {
-        bool highlight = false;
-        if (!NestedChild() && across == 1) {
-          const RPRowRecord* record = table.primary->Row(row);
-          (void)record;
-          // TODO: a selected row (its view's selected flag) and the tree's current leaf are highlighted.
-        }
+        // A selected row shows the selection colour when one row stands on a line.
+        // TODO: the tree's current leaf node is highlighted too, once the tree keeps a current node.
+        const bool highlight = !NestedChild() && across == 1 && rpIsRowSelected(instance, row);
         PaintRowBackground(band, highlight);
       }
       PaintBandObjectsForRow(band, row);

@@ -13,6 +13,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/paint/grid_lines.h"
+#include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/stored_colour.h"
@@ -92,7 +93,10 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
       ReleaseBandRegions();
     }
   }
-  // TODO: the timers of animated pictures that asked for one start here, once the picture table exists.
+  // Animated pictures that asked for a timer get it now; its tick marks the next frame due and redraws the object.
+  if (instance.pictures && instance.window) {
+    rpPictureStore(instance).StartPendingTimers(instance.window);
+  }
   return 1;
 }
 
