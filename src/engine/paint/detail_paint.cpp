@@ -11,6 +11,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/paint_service.h"
@@ -65,7 +66,9 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   if (!preview && !OffScreen() && !context.NeedsPaint(detailRect)) {
     return 1;
   }
-  // TODO: in print preview the detail band's regions are made for the page once the print service exists.
+  if (preview && !NestedChild()) {
+    MakePageRegions(BandArea::Detail, detail);
+  }
   const RPBandClip detailClip = rpBandClip(instance, detail);
   const std::optional<platform::Region>& paneRegion = context.rightPane ? detailClip.right : detailClip.left;
   auto clipTo = [&](const Rect& rect) {

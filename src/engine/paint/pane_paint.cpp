@@ -11,6 +11,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/gob.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/picture_store.h"
@@ -100,16 +101,18 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
   return 1;
 }
 
-int RPPaintService::VisitFixedBand(RPBand* band, RPBandRecord* record, int /*regionKind*/, bool firstRow,
-                                   bool abortable) {
+int RPPaintService::VisitFixedBand(RPBand* band, RPBandRecord* record, int regionKind, bool firstRow, bool abortable) {
   if (band == nullptr || record == nullptr) {
     return 1;
   }
   RPInstance& instance = Instance();
   RPPaintContext& context = Context();
   context.currentBand = record;
-  // TODO: in print preview the band's regions are made for the current page (region kind) once the print service
-  // exists; on the screen they are made for the window.
+  // In print preview the band's regions are made for the current page; on the screen they were made for the
+  // window at the start of the paint.
+  if (instance.state.Has(State::PrintPreview) && !NestedChild()) {
+    MakePageRegions(static_cast<BandArea>(regionKind), record);
+  }
   const RPBandClip& clip = rpBandClip(instance, record);
   std::optional<platform::Region> region = context.rightPane ? clip.right : clip.left;
   if (!region) {
@@ -130,6 +133,13 @@ int RPPaintService::VisitFixedBand(RPBand* band, RPBandRecord* record, int /*reg
   context.bandY = 0;
   PaintBandObjects(*band);
   return abortable && Aborted() ? 0 : 1;
+}
+
+void RPPaintService::MakePageRegions(BandArea area, RPBandRecord* band) {
+  RPBandRegions regions = rpSetBandRegions(Instance(), area, area == BandArea::Header ? band : nullptr);
+  if (regions.band != nullptr) {
+    rpSetBandClip(Instance(), regions.band, {std::move(regions.main), std::move(regions.second)});
+  }
 }
 
 int RPPaintService::VisitHeaderBand(RPBand& band) {
