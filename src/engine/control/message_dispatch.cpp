@@ -13,6 +13,8 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
+#include "engine/paint/objects/picture_store.h"
+#include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
@@ -147,6 +149,14 @@ LResult RPRecordpaneCtrl::OnSysChar(WParam wParam, LParam lParam) {
 
 LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
   const std::uintptr_t id = wParam;
+  if (id >= kFirstObjectTimerId && instance_->pictures) {
+    // An animated picture's tick: its entry is marked frame-due and the object redrawn, which shows the next frame.
+    if (rpPictureStore(*instance_).OnTimer(window_, id) != nullptr) {
+      // TODO: only the object's rectangle in its row is invalidated, once the row and object are placed here.
+      rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
+      return 0;
+    }
+  }
   if (id >= kFirstObjectTimerId && id < kFirstObjectTimerId + objectTimers_.size()) {
     platform::KillTimer(window_, id);
     RPObjectTimer& timer = objectTimers_[id - kFirstObjectTimerId];

@@ -11,7 +11,9 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/paint/grid_lines.h"
+#include "engine/paint/objects/object_visit.h"
 #include "engine/paint/paint_service.h"
 
 #include "engine/paint/objects/tree_decorations.h"
@@ -66,7 +68,9 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   if (!preview && !OffScreen() && !context.NeedsPaint(detailRect)) {
     return 1;
   }
-  // TODO: in print preview the detail band's regions are made for the page once the print service exists.
+  if (preview && !NestedChild()) {
+    MakePageRegions(BandArea::Detail, detail);
+  }
   const RPBandClip detailClip = rpBandClip(instance, detail);
   const std::optional<platform::Region>& paneRegion = context.rightPane ? detailClip.right : detailClip.left;
   auto clipTo = [&](const Rect& rect) {
@@ -144,12 +148,9 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       clipTo({left, rowRect.top == 0 ? 0 : rowRect.top - 1, limitRight(right), rowRect.bottom});
       context.bandY = Clamp32(placement.detailTop);
       if (!NestedChild() || instance.state3.Has(State3::NestedChildBackground)) {
-        bool highlight = false;
-        if (!NestedChild() && across == 1) {
-          const RPRowRecord* record = table.primary->Row(row);
-          (void)record;
-          // TODO: a selected row (its view's selected flag) and the tree's current leaf are highlighted.
-        }
+        // A selected row shows the selection colour when one row stands on a line.
+        // TODO: the tree's current leaf node is highlighted too, once the tree keeps a current node.
+        const bool highlight = !NestedChild() && across == 1 && rpIsRowSelected(instance, row);
         PaintRowBackground(band, highlight);
       }
       PaintBandObjectsForRow(band, row);

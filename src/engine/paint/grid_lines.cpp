@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
+#include "engine/crosstab/grid_layout.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/gob.h"
 #include "engine/paint/paint_service.h"
@@ -25,8 +26,8 @@ struct ColumnSpan {
   int right = 0;  // window x
 };
 
-// The columns in use: the detail band's columns and computed fields, left to right.
-// TODO: the grid layout's own column list (its order, hidden columns, crosstab row columns) once it is merged.
+// The columns in use, left to right: the grid layout's shown columns; without a grid layout the detail band's
+// columns and computed fields.
 std::vector<ColumnSpan> ColumnsInUse(RPPaintService& service) {
   RPInstance& instance = service.Instance();
   std::vector<ColumnSpan> columns;
@@ -35,6 +36,17 @@ std::vector<ColumnSpan> ColumnsInUse(RPPaintService& service) {
     return columns;
   }
   const int pane = service.HasContext() && service.Context().rightPane ? 1 : 0;
+  if (const RPGridLayout* grid = instance.gridLayout.get(); grid != nullptr && grid->InUse() > 0) {
+    for (std::size_t i = 0; i < grid->InUse(); ++i) {
+      if (!grid->EntryAt(i).shown) {
+        continue;
+      }
+      const std::int32_t x = grid->ColumnX(i);
+      columns.push_back(
+          {rpObjXToWindow(instance, pane, x, true), rpObjXToWindow(instance, pane, x + grid->ColumnWidth(i), true)});
+    }
+    return columns;
+  }
   for (const auto& gob : detail->Gobs()) {
     const RPObjectRecord* record = gob->Record();
     if (record == nullptr || (record->kind != ObjectKind::Column && record->kind != ObjectKind::Compute)) {

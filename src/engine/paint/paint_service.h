@@ -35,6 +35,7 @@ class RPRecordpane;
 class RPBand;
 class RPGob;
 class RPPaintService;
+enum class BandArea : int;
 
 // Border codes of an object.
 enum class BorderCode : std::int16_t {
@@ -259,6 +260,8 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   void GetDetailAreaExtent(std::int32_t& top, std::int32_t& bottom) const;
   // The clip regions of every band for the window's panes.
   void MakeBandRegions();
+  // The clip regions of a band area for the previewed page.
+  void MakePageRegions(BandArea area, RPBandRecord* band);
   // Selects the region as the context's clip (unless painting into an off-screen target).
   void SelectClip(std::optional<platform::Region> region);
 

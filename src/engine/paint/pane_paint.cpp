@@ -6,12 +6,15 @@
 #include "engine/core/band.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/gob.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/paint/grid_lines.h"
+#include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/stored_colour.h"
@@ -91,20 +94,25 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
       ReleaseBandRegions();
     }
   }
-  // TODO: the timers of animated pictures that asked for one start here, once the picture table exists.
+  // Animated pictures that asked for a timer get it now; its tick marks the next frame due and redraws the object.
+  if (instance.pictures && instance.window) {
+    rpPictureStore(instance).StartPendingTimers(instance.window);
+  }
   return 1;
 }
 
-int RPPaintService::VisitFixedBand(RPBand* band, RPBandRecord* record, int /*regionKind*/, bool firstRow,
-                                   bool abortable) {
+int RPPaintService::VisitFixedBand(RPBand* band, RPBandRecord* record, int regionKind, bool firstRow, bool abortable) {
   if (band == nullptr || record == nullptr) {
     return 1;
   }
   RPInstance& instance = Instance();
   RPPaintContext& context = Context();
   context.currentBand = record;
-  // TODO: in print preview the band's regions are made for the current page (region kind) once the print service
-  // exists; on the screen they are made for the window.
+  // In print preview the band's regions are made for the current page; on the screen they were made for the
+  // window at the start of the paint.
+  if (instance.state.Has(State::PrintPreview) && !NestedChild()) {
+    MakePageRegions(static_cast<BandArea>(regionKind), record);
+  }
   const RPBandClip& clip = rpBandClip(instance, record);
   std::optional<platform::Region> region = context.rightPane ? clip.right : clip.left;
   if (!region) {
@@ -125,6 +133,13 @@ int RPPaintService::VisitFixedBand(RPBand* band, RPBandRecord* record, int /*reg
   context.bandY = 0;
   PaintBandObjects(*band);
   return abortable && Aborted() ? 0 : 1;
+}
+
+void RPPaintService::MakePageRegions(BandArea area, RPBandRecord* band) {
+  RPBandRegions regions = rpSetBandRegions(Instance(), area, area == BandArea::Header ? band : nullptr);
+  if (regions.band != nullptr) {
+    rpSetBandClip(Instance(), regions.band, {std::move(regions.main), std::move(regions.second)});
+  }
 }
 
 int RPPaintService::VisitHeaderBand(RPBand& band) {
@@ -271,9 +286,9 @@ int RPPaintService::DrawPageBreakSeparator(const Rect& rect, platform::Colour ba
 
 int RPPaintService::DrawTreeConnectLine(int x1, int y1, int x2, int y2, bool leaf) {
   const RPInstance& instance = Instance();
-  // TODO: the tree settings showconnectlines and showleafnodeconnectlines suppress lines once the tree clause
-  // keeps them.
-  (void)leaf;
+  if (instance.tree && (!instance.tree->showConnectLines || (leaf && !instance.tree->showLeafNodeConnectLines))) {
+    return 0;
+  }
   platform::DeviceContext& dc = *Context().dc;
   constexpr platform::Colour kLineColour = 0x7A7A7A;
   if (instance.state.Has(State::Printing)) {

@@ -337,6 +337,53 @@ TEST_F(Painting, GridLinesFollowTheirModeAndTheBackground) {
   EXPECT_GE(horizontal, 5);  // four rows and the header line
 }
 
+TEST_F(Painting, SeparatorsTreeLinesAndTheFocusFrame) {
+  Load(kTabular, 3);
+  Layout(200, 100);
+  auto raster = platform::DeviceContext::CreateRaster(60, 40);
+  RPPaintContext context;
+  context.dc = raster.get();
+  service->SetPaintContext(&context);
+  using namespace platform;
+
+  // Two lines at the top, from x 0 to the right edge, in colours chosen against the band colour.
+  service->DrawPageBreakSeparator({20, 10, 50, 30}, 0xFFFFFF);
+  EXPECT_EQ(raster->GetPixel({0, 10}), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(raster->GetPixel({49, 11}), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(raster->GetPixel({50, 10}), Rgb(255, 255, 255)) << "the line ends before the right edge";
+  service->DrawPageBreakSeparator({0, 20, 50, 30}, GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(raster->GetPixel({5, 20}), GetSysColor(COLOR_BTNHIGHLIGHT));
+
+  // On the screen a tree line is dotted, every second pixel from the smaller end, both ends included.
+  service->DrawTreeConnectLine(4, 30, 4, 36, false);
+  EXPECT_EQ(raster->GetPixel({4, 30}), Rgb(0x7A, 0x7A, 0x7A));
+  EXPECT_EQ(raster->GetPixel({4, 31}), Rgb(255, 255, 255));
+  EXPECT_EQ(raster->GetPixel({4, 36}), Rgb(0x7A, 0x7A, 0x7A));
+
+  // The focus rectangle of the current row only while the control has the focus.
+  rpPaintState(*instance).indicator.kind = RowIndicatorKind::FocusRect;
+  instance->table->currentRow = 1;
+  auto recorder = DeviceContext::CreateRecorder();
+  context.dc = recorder.get();
+  service->PaintFocusIndicator();
+  EXPECT_TRUE(recorder->Recorded().empty());
+  instance->state.Set(State::Focus);
+  // A repaint whose region starts exactly at the row's top (38) keeps the frame's top edge inside it.
+  context.updateRegion = Region(Rect{0, 38, 200, 60});
+  service->PaintFocusIndicator();
+  ASSERT_EQ(recorder->Recorded().size(), 1u);
+  EXPECT_EQ(recorder->Recorded()[0].name, "DrawFocusRect");
+  EXPECT_EQ(recorder->Recorded()[0].arguments[1], "38");
+  context.updateRegion.reset();
+  service->PaintFocusIndicator();
+  EXPECT_EQ(recorder->Recorded().back().arguments[1], "37") << "otherwise one pixel above the row";
+  instance->state.Set(State::PrintPreview);
+  const std::size_t calls = recorder->Recorded().size();
+  service->PaintFocusIndicator();
+  EXPECT_EQ(recorder->Recorded().size(), calls) << "never in preview";
+  service->SetPaintContext(nullptr);
+}
+
 TEST(StoredColours, FlagBitsNameSystemColours) {
   using namespace platform;
   const struct {
