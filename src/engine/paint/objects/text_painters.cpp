@@ -221,8 +221,8 @@ void rpPaintPictureCell(RPPaintService& service, const RPObjectRecord* object, s
   if (!picture) {
     return;
   }
-  const platform::Size size = picture->SourceSize();
-  const Rect at{rect.left, rect.top, rect.left + size.cx * dc.DpiX() / 96, rect.top + size.cy * dc.DpiY() / 96};
+  // The picture is loaded for the cell's size and drawn over the whole cell.
+  const Rect& at = rect;
   if (rpIsPrinting(instance) || !picture->IsAnimated()) {
     const RPAnimatedPictureEntry* entry = index >= 0 ? store.Entry(index) : nullptr;
     dc.DrawPicture(*picture, at, entry != nullptr ? entry->frame : 0);

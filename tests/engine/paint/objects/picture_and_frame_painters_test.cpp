@@ -106,6 +106,20 @@ TEST_F(FramePainters, BitmapLoadsOnceAndInverts) {
   EXPECT_EQ(rpPictureStore(*instance).ObjectPicture(p), kept);  // kept between paints
 }
 
+TEST_F(FramePainters, CellsThatNameAPictureShowIt) {
+  const std::string path = PictureFile();
+  Load(
+      "column(name=a band=detail id=1 x=\"0\" y=\"0\" width=\"40\" height=\"20\" bitmapname=yes)\n"
+      "compute(name=c band=detail x=\"50\" y=\"0\" width=\"40\" height=\"20\" expression=\"bitmap(a)\")\n");
+  instance->table->primary->StoreItemAt(0, 1, TextRef(std::u16string(path.begin(), path.end())));
+  rpPaintUpdateVisibleRows(*instance);
+  const auto dc = Paint();
+  const int detailTop = instance->detail->top;
+  EXPECT_EQ(dc->GetPixel({20, detailTop + 10}), Rgb(255, 0, 0));  // the column's cell
+  EXPECT_EQ(dc->GetPixel({70, detailTop + 10}), Rgb(255, 0, 0));  // the computed field
+  EXPECT_EQ(dc->GetPixel({45, detailTop + 10}), kWhite);
+}
+
 TEST_F(FramePainters, ButtonsShowTheirBuiltInPictureAndLeavePaperUnlessAsked) {
   Load(
       "button(name=go band=header x=\"10\" y=\"10\" width=\"40\" height=\"30\" text=\"\" action=\"3\" "
