@@ -26,3 +26,27 @@ awk -F, '
     base = time["Dump/iterations:3"]
     printf "%-50s | %6.2f | %s\n", "1,000,000 sales: fetch through the db layer / dump", time["Fetch/iterations:3"] / base, "(part of retrieve <= 1.5)"
   }' "$out"
+
+"$build/bin/layout_bench" --benchmark_format=csv >"$out" 2>/dev/null
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    for (a = 0; a <= 1; a++) for (e = 0; e <= 1; e++) {
+      small = time["Screenful/rows:1000/end:" e "/autosize:" a]
+      large = time["Screenful/rows:1000000/end:" e "/autosize:" a]
+      label = sprintf("screenful layout, %s rows, %s: 1,000,000 / 1,000", a ? "auto-sized" : "fixed", e ? "end" : "top")
+      printf "%-50s | %6.2f | %s\n", label, large / small, "<= 1.50"
+    }
+  }' "$out"
+
+"$build/bin/paint_bench" --benchmark_format=csv >"$out" 2>/dev/null
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    for (e = 0; e <= 1; e++) {
+      small = time["Screenful/rows:1000/end:" e]
+      large = time["Screenful/rows:1000000/end:" e]
+      label = sprintf("screenful paint, %s: 1,000,000 / 1,000", e ? "end" : "top")
+      printf "%-50s | %6.2f | %s\n", label, large / small, "<= 1.50"
+    }
+  }' "$out"

@@ -18,6 +18,8 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
+#include "engine/paint/objects/picture_store.h"
+#include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
@@ -142,21 +144,20 @@ LResult RPRecordpaneCtrl::OnDestroy(unsigned message, WParam wParam, LParam lPar
 }
 
 LResult RPRecordpaneCtrl::OnPaint() {
-  // TODO: the paint service draws the bands and objects once it exists; until then the update region is taken
-  // over so that the window does not ask again.
-  platform::PaintStruct paint;
-  platform::BeginPaint(window_, paint);
-  platform::EndPaint(window_, paint);
-  return 0;
+  return Paint(nullptr, nullptr);
 }
 
 LResult RPRecordpaneCtrl::OnPrint(WParam wParam) {
   if (instance_->presentationStyle == PresentationStyle::RichText) {
     return Default(platform::WM_PRINT, wParam, 0);
   }
-  // TODO: the paint service draws into the device context in wParam once it exists, over the whole client area
-  // (GetClientRect), whatever the control's size.
-  return kNotBuilt;
+  // The device context of the message, over the whole client area whatever the control's size.
+  auto* dc = reinterpret_cast<platform::DeviceContext*>(wParam);
+  if (dc == nullptr) {
+    return 0;
+  }
+  const platform::Rect client = platform::GetClientRect(window_);
+  return Paint(dc, &client);
 }
 
 LResult RPRecordpaneCtrl::OnKeyDownMessage(WParam wParam, LParam lParam) {
@@ -199,6 +200,14 @@ LResult RPRecordpaneCtrl::OnSysChar(WParam wParam, LParam lParam) {
 
 LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
   const std::uintptr_t id = wParam;
+  if (id >= kFirstObjectTimerId && instance_->pictures) {
+    // An animated picture's tick: its entry is marked frame-due and the object redrawn, which shows the next frame.
+    if (rpPictureStore(*instance_).OnTimer(window_, id) != nullptr) {
+      // TODO: only the object's rectangle in its row is invalidated, once the row and object are placed here.
+      rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
+      return 0;
+    }
+  }
   if (id >= kFirstObjectTimerId && id < kFirstObjectTimerId + objectTimers_.size()) {
     platform::KillTimer(window_, id);
     RPObjectTimer& timer = objectTimers_[id - kFirstObjectTimerId];

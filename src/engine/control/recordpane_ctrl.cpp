@@ -1,4 +1,5 @@
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/paint/screen_renderer.h"
 
 #include "engine/api/definition_ops.h"
 #include "engine/control/engine_startup.h"
@@ -63,6 +64,7 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   if (presentation_ != nullptr) {
     presentation_->EnsureHelperObjects();
   }
+  rpEnsureScreenRenderer(*instance);
   instance->window = window;
   instance->style.SetBits(create.style);
   if (instance->table) {

@@ -128,8 +128,8 @@ std::unique_ptr<RPInstance> rpCompile(std::u16string_view text, std::u16string* 
   }
   rpCompileClauses(context);
   rpCreatePresentation(*instance);
-  if (instance->presentationStyle == PresentationStyle::GridTree) {
-    // TODO: build the grid tree's column layout once the grid layout builder exists.
+  if (IsGridStyle(instance->presentationStyle)) {
+    instance->presentation->RebuildGridLayout();
   }
   if (instance->exprContext) {
     instance->exprContext->objectNames = nullptr;

@@ -17,8 +17,19 @@
 #include "platform/window/window_types.h"
 
 namespace rp {
+class RPPaintService;
+}  // namespace rp
+
+// The paint service is destroyed by the folder that defines it, which the model does not include.
+template <>
+struct std::default_delete<rp::RPPaintService> {
+  void operator()(rp::RPPaintService* service) const noexcept;
+};
+
+namespace rp {
 
 struct RPInstance;
+struct RPPaintContext;
 class RPTable;
 class RPGob;
 class RPSettingsObjects;
@@ -56,6 +67,12 @@ class RPRecordpane : public RPVisualObject {
   int DescribeDataSyntax(RPSyntaxOutput& output);
 
   RPInstance& Instance() const { return instance_; }
+
+  // The grid layout of a grid-like style, made anew (keeping the columns' memberships of the old one unless it is
+  // stale) and arranged into the definition; nothing for other styles. Defined beside the grid layout.
+  void RebuildGridLayout();
+  // Drops what layout measured, after a change of geometry. Defined beside the layout.
+  void InvalidateLayout();
 
   // Makes the band, group and table objects over the instance's records, and the name tables; Destroy drops them.
   void Create();
@@ -213,6 +230,41 @@ class RPRecordpane : public RPVisualObject {
   RPBand* FindBandById(const RPBandRecord* record) const;
   // Header band `number`, counted from 1, or null.
   RPBand* FindBandByNumber(int number) const;
+  // Painting (defined with the paint service). Each forwarder does nothing (or answers 0) without a paint service.
+
+  // The paint service; null until EnsureHelperObjects made it.
+  RPPaintService* PaintService() const { return paintService_.get(); }
+  // Installs the context, lets the whole object accept the paint visitor (all bands are painted) and puts the
+  // previous context back. Answers the visit's result (0 without paint service).
+  int PaintWithContext(RPPaintContext& context);
+  // Installs the context (not restored) and draws the current-row indicator.
+  void PaintFocusIndicator(RPPaintContext& context);
+  void ReleasePaintResources(bool keepShared);
+  void PaintReleaseBandRegions();
+  // Records the client size and the band rectangles it gives.
+  void PaintSetClientSize(std::int16_t width, std::int32_t height);
+  // With the printing mark, the smaller of the two print scales; else 1.0.
+  double GetZoomScale() const;
+  // With the printing mark, the printer's resolution over the screen's in that direction; else 1.0.
+  double PrintScaleX() const;
+  double PrintScaleY() const;
+  // Every object of every band evaluates its attribute expressions afresh on the next read.
+  void InvalidateAllAttributes();
+  // Calls `callback` for every object (kind 0) or every object of `kind`: the background band, the header chain,
+  // detail, summary, footer, each group's header then trailer, the foreground band. The first nonzero answer ends
+  // the walk and is returned; else 0.
+  int ForEachGobOfKind(int (*callback)(RPRecordpane& presentation, RPGob& gob, void* argument), void* argument,
+                       int kind);
+  int CountObjectsOfKind(int kind);
+
+  // Style hooks that the label and crosstab presentations override; the defaults do nothing.
+  // Called once when the control window of a label-style object is created.
+  virtual void OnLabelWindowCreated() {}
+  // Called by the detail walk for the label style, in print preview or off-screen, after each row.
+  virtual void PaintLabelRow(std::int32_t /*row*/, RPPaintContext& /*context*/) {}
+
+  RPBand* BackgroundBand() const { return background_.get(); }
+  RPBand* ForegroundBand() const { return foreground_.get(); }
   RPBand* DetailBand() const { return detail_.get(); }
   RPBand* FooterBand() const { return footer_.get(); }
   RPBand* SummaryBand() const { return summary_.get(); }
@@ -224,6 +276,8 @@ class RPRecordpane : public RPVisualObject {
 
  private:
   void WriteRecordpaneClause(RPSyntaxOutput& output) const;
+  // Makes the paint service (defined with it).
+  void MakePaintService();
   // The presentation's own properties ("recordpane." paths), one answer or one change.
   int DescribeProperty(RPSyntaxOutput& output, std::u16string_view path);
   int ModifyProperty(RPModifyContext& context, std::u16string_view path);
@@ -238,6 +292,7 @@ class RPRecordpane : public RPVisualObject {
   std::vector<std::unique_ptr<RPGroup>> groups_;
   std::unique_ptr<RPTable> table_;
   std::unique_ptr<RPSettingsObjects> settings_;
+  std::unique_ptr<RPPaintService> paintService_;
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
   std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
   std::unordered_map<std::u16string, RPGob*> gobNames_;

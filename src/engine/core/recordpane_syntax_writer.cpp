@@ -5,6 +5,7 @@
 
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
+#include "engine/core/tree_settings.h"
 #include "engine/data/table.h"
 #include "engine/gobs/band_objects_writer.h"
 #include "engine/gobs/gob.h"
@@ -201,7 +202,7 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
       output.AppendAscii(kCrLf);
     }
     settings_->WriteSyntax(output);
-    // TODO: the tree writes its clause once it exists.
+    rpWriteTreeClause(output, instance_.tree.get());
   } else {
     // TODO: the rich-text document's input-field columns and computed fields write their clauses.
   }

@@ -1,0 +1,124 @@
+#include "engine/layout/rows_on_screen.h"
+
+#include <algorithm>
+
+#include "engine/core/instance.h"
+#include "engine/core/label_settings.h"
+#include "engine/core/units.h"
+#include "engine/expr/aggregate_cache.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/band_geometry.h"
+#include "engine/layout/layout_state.h"
+#include "engine/layout/object_geometry.h"
+
+namespace rp {
+
+namespace {
+
+bool IsNestedChild(const RPInstance& instance) {
+  return instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr;
+}
+
+}  // namespace
+
+std::int32_t rpRowFromY(RPInstance& instance, std::int64_t y) {
+  return rpRowGeometry(instance).RowAt(y);
+}
+
+std::int32_t rpRowAfterY(RPInstance& instance, std::int64_t y) {
+  RPRowGeometry& rows = rpRowGeometry(instance);
+  y = std::max<std::int64_t>(y, 0);
+  const std::int32_t row = rows.RowAt(y);
+  if (row < 0) return rows.RowCount();
+  if (rows.Span(row).top > y) return row;
+  return std::min(row + rows.RowsAcross(), rows.RowCount());
+}
+
+void rpComputeVisibleRows(RPInstance& instance) {
+  if (instance.table == nullptr) return;
+  RPTableRecord& table = *instance.table;
+  if (IsNestedChild(instance)) return;
+  const std::int32_t oldFirst = table.firstRowOnScreen, oldLast = table.lastRowOnScreen;
+  RPRowGeometry& rows = rpRowGeometry(instance);
+  const std::int32_t count = rows.RowCount();
+  if (count == 0) {
+    table.firstRowOnScreen = table.lastRowOnScreen = -1;
+  } else if (instance.state.Has(State::PrintPreview) || instance.state.Has(State::Printing)) {
+    if (table.firstRowOnScreen < 0) {
+      table.firstRowOnScreen = table.lastRowOnScreen = 0;
+      instance.view.vScrollPos = 0;
+      instance.view.previewScrollY = 0;
+    }
+    // TODO: the page table of the pagination places the rows of the previewed page.
+  } else {
+    const std::int64_t top = instance.view.vScrollPos;
+    const std::int64_t bottom = top + instance.view.detailAreaHeight;
+    const std::int32_t across = rows.RowsAcross();
+    const std::int32_t first = rows.RowAt(top);
+    std::int32_t last = rows.RowAt(bottom);
+    // A line only partly visible at the bottom is not on screen, unless it is the first.
+    while (last > first && rows.Span(last).DetailBottom() > bottom) last -= across;
+    table.firstRowOnScreen = first;
+    table.lastRowOnScreen = std::min(last + across - 1, count - 1);
+  }
+  if ((table.firstRowOnScreen != oldFirst || table.lastRowOnScreen != oldLast) && instance.pageAggregates != nullptr) {
+    RPAggregateCache& cache = rpInstanceAggregates(instance);
+    cache.SetPageRows(table.firstRowOnScreen, table.lastRowOnScreen);
+    cache.MarkDirty();
+  }
+}
+
+bool rpRowIsShown(const RPInstance& instance, std::int32_t row) {
+  if (instance.table == nullptr || row < 0) return false;
+  const RPTableRecord& table = *instance.table;
+  if (table.firstRowOnScreen < 0) return false;
+  const std::int32_t across = std::max(instance.layout != nullptr ? instance.layout->rows.RowsAcross() : 1, 1);
+  const std::int32_t lineStart = row / across * across;
+  return lineStart >= table.firstRowOnScreen / across * across && lineStart <= table.lastRowOnScreen + 1;
+}
+
+bool rpGetRowRect(RPInstance& instance, platform::Rect& rect, std::int32_t row) {
+  RPRowGeometry& rows = rpRowGeometry(instance);
+  if (row < 0 || row >= rows.RowCount() || !rpRowIsShown(instance, row)) return false;
+  const std::int64_t top = rpSectionWindowTop(instance, instance.detail.get(), row);
+  const RPRowSpan span = rows.Span(row);
+  rect = {0, rpClampWindowCoordinate(top), instance.view.clientWidth, rpClampWindowCoordinate(top + span.height)};
+  return true;
+}
+
+bool rpGetItemRect(RPInstance& instance, platform::Rect& rect, std::int32_t row, RPObjectRecord* object, int pane) {
+  if (object == nullptr) return rpGetRowRect(instance, rect, row);
+  RPRowGeometry& rows = rpRowGeometry(instance);
+  if (row < 0 || row >= rows.RowCount() || !rpRowIsShown(instance, row)) return false;
+  if (object->kind != ObjectKind::Column && object->kind != ObjectKind::TableBlob &&
+      object->kind != ObjectKind::InkPicture) {
+    return false;
+  }
+  rect = rpObjectWindowRect(instance, *object, row, pane, rpSectionWindowTop(instance, object->band, row));
+  return true;
+}
+
+bool rpGetRowBounds(RPInstance& instance, platform::Rect& rect, std::int32_t row) {
+  if (instance.label == nullptr || instance.table == nullptr) return false;
+  const RPRowGeometry& rows = rpRowGeometry(instance);
+  const std::int32_t i = row - instance.table->firstRowOnScreen;
+  if (row < 0 || row >= rows.RowCount() || i < 0) return false;
+  const RPLabelSettings& label = *instance.label;
+  const std::int32_t across = std::max<std::int32_t>(label.columns, 1);
+  const std::int32_t down = std::max<std::int32_t>(label.rows, 1);
+  const std::int32_t line = label.topDown ? i % down : i / across;
+  const std::int32_t column = label.topDown ? i / down : i % across;
+  const std::int64_t y = rpUnitsToPixelsY(instance, (label.height + label.rowSpacing) * line);
+  const std::int64_t x = rpUnitsToPixelsX(instance, (label.width + label.columnSpacing) * column);
+  const std::int64_t height = rpUnitsToPixelsY(instance, label.height);
+  const std::int64_t width = rpUnitsToPixelsX(instance, label.width);
+  const std::int64_t top = rpBandYToWindow(instance, instance.detail.get(), 0, false) + y;
+  std::int64_t bottom = top + height;
+  if (instance.view.pageHeight > 0) bottom = std::min<std::int64_t>(bottom, instance.view.pageHeight);
+  const std::int64_t left = rpObjXToWindow(instance, 0, 0, false) + x;
+  rect = {rpClampWindowCoordinate(left), rpClampWindowCoordinate(top), rpClampWindowCoordinate(left + width),
+          rpClampWindowCoordinate(bottom)};
+  return true;
+}
+
+}  // namespace rp
