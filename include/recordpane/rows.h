@@ -79,6 +79,17 @@ RP_API int32_t rpFind(RPHwnd window, const RPChar* expression, int32_t start, in
 /* Recomputes the groups and their aggregates: 0. */
 RP_API int rpGroupCalc(RPHwnd window);
 
+/* Moves (mode 1) or copies (mode 2) the rows first .. last of a buffer before the row `before` (past the end
+ * appends) of a buffer of the control `target`, which may be the same one. Copies are new and modified. 0, also
+ * when nothing had to move; -5 for a bad buffer or range, a target whose columns differ, or no object. */
+RP_API int32_t rpRowsMove(RPHwnd window, int32_t first, int32_t last, int sourceBuffer, RPHwnd target, int32_t before,
+                          int targetBuffer, int mode);
+/* Frees the rows first .. last of a buffer without deleting them from the database: 0; -5 for a bad buffer or
+ * range. */
+RP_API int rpRowsDiscard(RPHwnd window, int32_t first, int32_t last, int buffer);
+/* Forgets the deleted rows and takes the current values as the original ones: no row is new or modified. 0. */
+RP_API int32_t rpClearOriginalValues(RPHwnd window);
+
 /* Makes a cell current (column 0 moves only the row), asking the host first through its events: 0; -1 bad row, -2
  * bad column, -3 not for this object, -4 the column takes no focus. */
 RP_API int rpSetCurrentRowCol(RPHwnd window, int32_t row, int column);

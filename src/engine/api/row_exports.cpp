@@ -166,6 +166,28 @@ RP_API int rpGroupCalc(RPHwnd window) {
   return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.GroupCalc(); });
 }
 
+RP_API int32_t rpRowsMove(RPHwnd window, int32_t first, int32_t last, int sourceBuffer, RPHwnd target, int32_t before,
+                          int targetBuffer, int mode) {
+  return OnControl<int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) -> int32_t {
+    InstanceEntry into(rpWindowInstance(WindowOf(target)));
+    if (into.Instance() == nullptr) {
+      return kNoInstance;
+    }
+    return Short(presentation.RowsMove(first, last, sourceBuffer, into.Instance(), before, targetBuffer, mode));
+  });
+}
+
+RP_API int rpRowsDiscard(RPHwnd window, int32_t first, int32_t last, int buffer) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return Short(presentation.RowsDiscard(first, last, buffer));
+  });
+}
+
+RP_API int32_t rpClearOriginalValues(RPHwnd window) {
+  return OnControl<int32_t>(
+      window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.ClearOriginalValues(); });
+}
+
 RP_API int rpSetCurrentRowCol(RPHwnd window, int32_t row, int column) {
   return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
     return Short(presentation.SetCurrentRowCol(row, static_cast<std::int16_t>(column)));

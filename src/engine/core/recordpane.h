@@ -149,6 +149,18 @@ class RPRecordpane : public RPVisualObject {
   int DeleteRow(std::int32_t row, int buffer);
   // Applies the current filter again: the Filter buffer's row count; -1 without a table.
   std::int32_t Filter();
+  // Frees the rows first .. last of a buffer (the last clamped to the rows there are): 0; -5 for a bad buffer code,
+  // a missing buffer or a bad range. The current row stays on its data, or on the row after the freed ones.
+  int RowsDiscard(std::int32_t first, std::int32_t last, int buffer);
+  // Moves (mode 1; 0 counts as 1) or copies (mode 2) the rows first .. last of a buffer before the row `before` of a
+  // buffer of `target` (this object when null); past the end appends. Copies are new and modified in the target; a
+  // row that lands in the Deleted buffer is marked deleted, one that leaves it is not. 0, also when nothing had to
+  // move; -5 for a bad buffer code or range, or a target whose columns differ.
+  int RowsMove(std::int32_t first, std::int32_t last, int sourceBuffer, RPInstance* target, std::int32_t before,
+               int targetBuffer, int mode);
+  // Frees the Deleted rows, and makes the current values of the other rows their original values: no row is new or
+  // modified afterwards. 0.
+  int ClearOriginalValues();
   // Frees every row of the three buffers: 0; -1 without a table.
   int ResetRowManager();
 

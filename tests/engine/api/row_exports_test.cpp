@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/api/engine_fixture.h"
@@ -380,6 +381,112 @@ INSTANTIATE_TEST_SUITE_P(StorageModes, RandomRowRun, ::testing::Values("", "data
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return info.index == 0 ? std::string("Memory") : std::string("SwapFile");
                          });
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+// The ids of a buffer's rows, in order.
+class RowMoves : public RowDoors {
+ protected:
+  std::vector<int> Ids(RPHwnd control, int buffer) {
+    std::swap(window, control);
+    std::vector<int> ids;
+    const auto count = static_cast<int>(Send(buffer == 0   ? RPM_ROWCOUNT
+                                             : buffer == 1 ? RPM_DELETEDCOUNT
+                                                           : RPM_FILTEREDCOUNT));
+    for (int r = 1; r <= count; ++r) ids.push_back(std::stoi(Item(r, 1, buffer).value_or("0")));
+    std::swap(window, control);
+    return ids;
+  }
+};
+
+using IdList = std::vector<int>;
+
+const char* const kFiveRows = "data(1, \"a\", 1, 2, \"b\", 2, 3, \"c\", 3, 4, \"d\", 4, 5, \"e\", 5)";
+
+TEST_F(RowMoves, MovesWithinOneObjectTakeTheRowsAlong) {
+  const RPHwnd control = Open(Definition("", kFiveRows));
+  EXPECT_EQ(rpRowsMove(control, 3, 5, 0, control, 4, 0, 1), 0) << "before a row inside the range: nothing moves";
+  EXPECT_EQ(Ids(control, 0), (IdList{1, 2, 3, 4, 5}));
+  EXPECT_EQ(rpRowsMove(control, 1, 2, 0, control, 99, 0, 0), 0) << "mode 0 moves; past the end appends";
+  EXPECT_EQ(Ids(control, 0), (IdList{3, 4, 5, 1, 2}));
+  EXPECT_EQ(rpRowsMove(control, 4, 9, 0, control, 1, 0, 1), 0) << "the last row is clamped";
+  EXPECT_EQ(Ids(control, 0), (IdList{1, 2, 3, 4, 5}));
+  EXPECT_EQ(rpRowsMove(control, 2, 3, 0, control, 1, 1, 1), 0);
+  EXPECT_EQ(Ids(control, 0), (IdList{1, 4, 5}));
+  EXPECT_EQ(Ids(control, 1), (IdList{2, 3}));
+  EXPECT_EQ(rpRowsMove(control, 1, 1, 1, control, 2, 0, 1), 0) << "out of the Deleted buffer again";
+  EXPECT_EQ(Ids(control, 0), (IdList{1, 2, 4, 5}));
+  EXPECT_EQ(rpRowsMove(control, 1, 4, 0, control, 1, 2, 2), 0) << "copies within one object";
+  EXPECT_EQ(Ids(control, 2), (IdList{1, 2, 4, 5}));
+  EXPECT_EQ(rpGetItemStatus(control, 1, 0, RP_BUFFER_FILTERED), 3) << "a copy is new and modified";
+  EXPECT_EQ(rpGetItemStatus(control, 1, 0, RP_BUFFER_PRIMARY), 0);
+  EXPECT_EQ(Send(RPM_MODIFIEDCOUNT), 4) << "modified rows of the Filter buffer count too";
+  const struct {
+    int32_t first, last;
+    int source;
+    int32_t before;
+    int target;
+  } refused[] = {{0, 1, 0, 1, 1}, {3, 2, 0, 1, 1}, {1, 1, 3, 1, 1}, {1, 1, 0, 0, 1}, {1, 1, 0, 1, -1}};
+  for (const auto& r : refused) {
+    EXPECT_EQ(rpRowsMove(control, r.first, r.last, r.source, control, r.before, r.target, 1), -5)
+        << r.first << ".." << r.last;
+  }
+  EXPECT_EQ(rpRowsMove(control, 1, 1, 0, H(parent), 1, 0, 1), -5) << "no object behind the target";
+  EXPECT_EQ(Ids(control, 0), (IdList{1, 2, 4, 5}));
+}
+
+TEST_F(RowMoves, RowsCopiedIntoAnotherObjectAreNewThereAndMovedOnesLeave) {
+  const RPHwnd source = Open(Definition("", kFiveRows));
+  RPHwnd target = Open(Definition("data.storage=disk", "data(9, \"z\", 9)"));
+  EXPECT_EQ(rpRowsMove(source, 2, 3, 0, target, 1, 0, 2), 0);
+  EXPECT_EQ(Ids(target, 0), (IdList{2, 3, 9}));
+  EXPECT_EQ(Ids(source, 0), (IdList{1, 2, 3, 4, 5}));
+  EXPECT_EQ(rpGetItemStatus(target, 1, 0, RP_BUFFER_PRIMARY), 3);
+  EXPECT_EQ(rpGetItemStatus(target, 3, 0, RP_BUFFER_PRIMARY), 0);
+  EXPECT_EQ(rpRowsMove(source, 4, 5, 0, target, 99, 0, 1), 0);
+  EXPECT_EQ(Ids(target, 0), (IdList{2, 3, 9, 4, 5}));
+  EXPECT_EQ(Ids(source, 0), (IdList{1, 2, 3}));
+  std::swap(window, target);
+  EXPECT_EQ(Item(4, 2), "d") << "the items came along into the swap file";
+  std::swap(window, target);
+  const std::string other = "release 11.5;\ntable(column=(type=long name=id dbname=\"t.id\"))\n";
+  const RPHwnd narrow = Open(other);
+  EXPECT_EQ(rpRowsMove(source, 1, 1, 0, narrow, 1, 0, 2), -5) << "the columns differ";
+}
+
+TEST_F(RowMoves, DiscardingKeepsTheCurrentRowOnItsData) {
+  const RPHwnd control = Open(Definition("", kFiveRows));
+  ASSERT_EQ(rpSetCurrentRowCol(control, 4, 0), 0);
+  EXPECT_EQ(rpRowsDiscard(control, 1, 2, 0), 0);
+  EXPECT_EQ(Ids(control, 0), (IdList{3, 4, 5}));
+  EXPECT_EQ(Send(RPM_GETROW), 2) << "row 4 is row 2 now";
+  EXPECT_EQ(rpRowsDiscard(control, 2, 9, 0), 0) << "the last row is clamped; the current row went with the range";
+  EXPECT_EQ(Ids(control, 0), (IdList{3}));
+  EXPECT_EQ(Send(RPM_GETROW), 1);
+  EXPECT_EQ(Send(RPM_DELETEDCOUNT), 0) << "discarded rows are not deleted";
+  for (const auto& [first, last, buffer] : std::vector<std::tuple<int, int, int>>{{0, 1, 0}, {2, 1, 0}, {1, 1, 5}}) {
+    EXPECT_EQ(rpRowsDiscard(control, first, last, buffer), -5) << first << ".." << last << " of " << buffer;
+  }
+}
+
+TEST_F(RowMoves, ClearingTheOriginalsForgetsDeletedRowsAndChanges) {
+  const RPHwnd control = Open(Definition("", kFiveRows));
+  ASSERT_EQ(Send(RPM_DELETEROW, 1), 1);
+  ASSERT_EQ(Set(1, 2, "x"), 0);
+  ASSERT_EQ(Send(RPM_INSERTROW, 0), 5);
+  ASSERT_EQ(Send(RPM_DELETEDCOUNT), 1);
+  ASSERT_EQ(Send(RPM_MODIFIEDCOUNT), 1);
+  EXPECT_EQ(rpClearOriginalValues(control), 0);
+  EXPECT_EQ(Send(RPM_DELETEDCOUNT), 0);
+  EXPECT_EQ(Send(RPM_MODIFIEDCOUNT), 0);
+  EXPECT_EQ(rpGetItemStatus(control, 1, 2, RP_BUFFER_PRIMARY), 0);
+  EXPECT_EQ(Item(1, 2), "x");
+  EXPECT_EQ(rpGetItemStatus(control, 5, 0, RP_BUFFER_PRIMARY), 2) << "a new row that was never changed stays new";
+}
 
 }  // namespace
 }  // namespace rp::testing
