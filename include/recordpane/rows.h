@@ -73,6 +73,18 @@ RP_API int rpSetItemDouble(RPHwnd window, int32_t row, int column, const double*
  * for a text that is no value of the type; -4 for blob columns. */
 RP_API int rpSetItemFromText(RPHwnd window, int32_t row, int column, const RPChar* text, int buffer);
 
+/* Replaces the display format of a shown column: 0; -2 for a column without object; -7 for a format that does not
+ * compile (the old one stays). */
+RP_API int rpSetColumnFormat(RPHwnd window, int column, const RPChar* format);
+/* The code table entry `entry` (from 1) of a column as "display<TAB>value": 0; -2 bad column; -4 no code table; -15
+ * no such entry. At most `capacity` units are copied; a shorter text is terminated. */
+RP_API int rpGetColumnValue(RPHwnd window, int column, RPChar* text, int capacity, int entry);
+/* Sets entry `entry` of a column's code table from "display<TAB>value" (a text without tab is both); one past the
+ * last entry or beyond appends. 0; -2 bad column; -15 entry below 1. */
+RP_API int rpSetColumnValue(RPHwnd window, int column, const RPChar* text, int entry);
+/* Empties a column's code table: 0; -4 bad column; -2 the column has none. */
+RP_API int rpResetColumnValues(RPHwnd window, int column);
+
 /* The first row from start to end (either direction, both included) for which the expression is true; 0 when
  * none; -5 for a missing expression or one that does not compile. */
 RP_API int32_t rpFind(RPHwnd window, const RPChar* expression, int32_t start, int32_t end);

@@ -156,6 +156,34 @@ RP_API int rpSetItemFromText(RPHwnd window, int32_t row, int column, const RPCha
   });
 }
 
+RP_API int rpSetColumnFormat(RPHwnd window, int column, const RPChar* format) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return Short(presentation.SetColumnFormat(static_cast<std::int16_t>(column),
+                                              format != nullptr ? HostText(format).data() : nullptr));
+  });
+}
+
+RP_API int rpGetColumnValue(RPHwnd window, int column, RPChar* text, int capacity, int entry) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return Short(presentation.GetColumnValue(static_cast<std::int16_t>(column), reinterpret_cast<char16_t*>(text),
+                                             capacity, entry));
+  });
+}
+
+RP_API int rpSetColumnValue(RPHwnd window, int column, const RPChar* text, int entry) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return text == nullptr
+               ? kNoInstance
+               : Short(presentation.SetColumnValue(static_cast<std::int16_t>(column), entry, HostText(text)));
+  });
+}
+
+RP_API int rpResetColumnValues(RPHwnd window, int column) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return Short(presentation.ResetColumnValues(static_cast<std::int16_t>(column)));
+  });
+}
+
 RP_API int32_t rpFind(RPHwnd window, const RPChar* expression, int32_t start, int32_t end) {
   return OnControl<int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
     return expression == nullptr ? kNoInstance : presentation.Find(HostText(expression).data(), start, end);

@@ -103,6 +103,8 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
       const auto after = static_cast<std::int32_t>(std::max<LParam>(lParam, 0));
       return after > presentation.RowCount() ? 0 : presentation.GetSelectedRow(after + 1);
     }
+    case RPM_SETCOLUMN:
+      return presentation.SetCurrentColumn(static_cast<int>(wParam), static_cast<std::int32_t>(lParam), 0);
     case RPM_GETCOLUMNBYNAME: {
       const int column = TextParam(lParam) != nullptr ? presentation.GetColumnNumber(TextParam(lParam)) : 0;
       return column > 0 ? column : 0;

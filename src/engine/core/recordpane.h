@@ -177,6 +177,21 @@ class RPRecordpane : public RPVisualObject {
   void ChangeCurrentRow(std::int32_t newRow, std::int32_t oldRow, bool fire);
   // The column's type code; 0 for computed-field ids and bad columns.
   int GetColumnType(int column) const;
+  // Makes the column current in the current row: 0; -2 for a column that is not shown in the tab order.
+  int SetCurrentColumn(int column, std::int32_t row, int mode);
+  int SetColumn(int column, std::int32_t row) { return SetCurrentColumn(column, row, 0); }
+
+  // Column settings a host replaces at run time. Defined beside the column objects.
+
+  // Replaces the display format of a column that has a presentation object: 0; -5 no text; -2 bad column or a
+  // column without object; -7 a format that does not compile (the old one stays).
+  int SetColumnFormat(int column, const char16_t* format);
+  // Sets entry `entry` (from 1; one past the last or beyond appends) of the column's code table from "display<TAB>
+  // value" (a text without tab is both): 0; -5 rich-text style or nested child; -2 crosstab style or bad column;
+  // -15 entry below 1.
+  int SetColumnValue(int column, int entry, std::u16string_view text);
+  // Empties the column's code table: 0; -4 bad column; -2 the column has no code table.
+  int ResetColumnValues(int column);
 
   // The gob of the object named `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;

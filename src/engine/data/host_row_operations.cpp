@@ -2,6 +2,7 @@
 // (flat exports and control messages). The rows themselves are the table's.
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -66,13 +67,26 @@ bool Selected(const RPTableRecord& table, const RPDataBuffer& primary, std::int3
   return slot < views.size() && views[slot] != nullptr && views[slot]->flags.Has(RowViewFlag::Selected);
 }
 
-// The column object of a table column when it takes part in the tab order; null otherwise.
-RPObjectRecord* TabOrderedObject(const RPTableRecord& table, int column) {
+// The tab-order entry of a table column (1 .. count - 1) whose object takes part in the tab order; nothing otherwise.
+std::optional<std::uint16_t> TabEntryOf(const RPTableRecord& table, int column) {
   RPObjectRecord* object = table.columns[static_cast<std::size_t>(column)].columnObject;
-  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) {
-    return nullptr;
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr ||
+      object->KindPart<RPColumnPart>().tabSequence == kOutsideTabOrder) {
+    return std::nullopt;
   }
-  return object->KindPart<RPColumnPart>().tabSequence == kOutsideTabOrder ? nullptr : object;
+  const auto entry = std::find(table.tabOrder.begin(), table.tabOrder.end(), object);
+  if (entry == table.tabOrder.end()) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(entry - table.tabOrder.begin());
+}
+
+// Records the current cell's column.
+// TODO: the in-place editor moves to the new cell (and the query criteria are reset) once it exists; until then the
+// current cell is only recorded.
+void MakeColumnCurrent(RPTableRecord& table, int column, std::uint16_t entry) {
+  table.currentEntry = entry;
+  table.currentColumn = static_cast<std::int16_t>(column);
 }
 
 // Closes the gap of `count` rows from the 0-based `from` (the rows themselves are the caller's).
@@ -411,6 +425,18 @@ int RPRecordpane::GetCurrentCol(int /*flag*/) const {
   return table.currentEntry == kNoEntry ? 0 : table.currentColumn;
 }
 
+int RPRecordpane::SetCurrentColumn(int column, std::int32_t /*row*/, int /*mode*/) {
+  if (!instance_.table || column < 1 || column >= instance_.table->ColumnCount()) {
+    return kBadColumn;
+  }
+  const std::optional<std::uint16_t> entry = TabEntryOf(*instance_.table, column);
+  if (!entry) {
+    return kBadColumn;
+  }
+  MakeColumnCurrent(*instance_.table, column, *entry);
+  return 0;
+}
+
 int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
   if (IsNestedChild(instance_) || instance_.presentationStyle == PresentationStyle::Crosstab) {
     return kRefusedHere;
@@ -423,15 +449,11 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
     if (column < 1 || column >= table.ColumnCount()) {
       return kBadColumn;
     }
-    RPObjectRecord* object = TabOrderedObject(table, column);
-    const auto entry = std::find(table.tabOrder.begin(), table.tabOrder.end(), object);
-    if (object == nullptr || entry == table.tabOrder.end()) {
+    const std::optional<std::uint16_t> entry = TabEntryOf(table, column);
+    if (!entry) {
       return kNotInTabOrder;
     }
-    // TODO: the in-place editor moves to the new cell (and the query criteria are reset) once it exists; until then
-    // the current cell is only recorded.
-    table.currentEntry = static_cast<std::uint16_t>(entry - table.tabOrder.begin());
-    table.currentColumn = static_cast<std::int16_t>(column);
+    MakeColumnCurrent(table, column, *entry);
   }
   const std::int32_t oldRow = table.currentRow;
   if (row - 1 != oldRow && FireRowFocusChanging(instance_, row - 1, oldRow) != 0) {

@@ -490,3 +490,59 @@ TEST_F(RowMoves, ClearingTheOriginalsForgetsDeletedRowsAndChanges) {
 
 }  // namespace
 }  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+std::string Narrow(const RPChar* text) {
+  std::string out;
+  for (; *text != 0; ++text) out.push_back(static_cast<char>(*text));
+  return out;
+}
+
+TEST_F(RowDoors, ColumnFormatsAndCodeTablesAreReplacedAtRunTime) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  const auto describe = [&](const char* request) {
+    const std::u16string text = U(request);
+    RPChar* answer = rpDescribe(window, R(text));
+    const std::string out = answer != nullptr ? Narrow(answer) : "(none)";
+    rpStgFree(answer);
+    return out;
+  };
+  const std::u16string money = u"#,##0.00", broken = u"0\t(", display = u"Five\t5", other = u"Six\t6", plain = u"x";
+  EXPECT_EQ(rpSetColumnFormat(window, 3, R(money)), 0);
+  EXPECT_EQ(describe("qty.format"), "#,##0.00");
+  EXPECT_EQ(rpSetColumnFormat(window, 3, R(broken)), -7);
+  EXPECT_EQ(describe("qty.format"), "#,##0.00") << "a format that does not compile leaves the old one";
+  EXPECT_EQ(rpSetColumnFormat(window, 1, R(money)), -2) << "id has no column object";
+  EXPECT_EQ(rpSetColumnFormat(window, 3, nullptr), -5);
+
+  RPChar entry[32] = {0};
+  EXPECT_EQ(rpResetColumnValues(window, 3), -2) << "no code table yet";
+  EXPECT_EQ(rpSetColumnValue(window, 3, R(display), 0), -15);
+  EXPECT_EQ(rpSetColumnValue(window, 9, R(display), 1), -2);
+  EXPECT_EQ(rpSetColumnValue(window, 3, R(display), 1), 0);
+  EXPECT_EQ(rpSetColumnValue(window, 3, R(plain), 7), 0) << "beyond the end appends";
+  EXPECT_EQ(rpSetColumnValue(window, 3, R(other), 1), 0) << "an existing entry is replaced";
+  EXPECT_EQ(rpGetColumnValue(window, 3, entry, 32, 1), 0);
+  EXPECT_EQ(Narrow(entry), "Six\t6");
+  EXPECT_EQ(rpGetColumnValue(window, 3, entry, 32, 2), 0);
+  EXPECT_EQ(Narrow(entry), "x\tx");
+  EXPECT_EQ(rpGetColumnValue(window, 3, entry, 32, 3), -15);
+  EXPECT_EQ(rpResetColumnValues(window, 3), 0);
+  EXPECT_EQ(rpGetColumnValue(window, 3, entry, 32, 1), -4);
+  EXPECT_EQ(rpResetColumnValues(window, 0), -4);
+}
+
+TEST_F(RowDoors, SetColumnMovesTheCurrentCellToAShownColumn) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  EXPECT_EQ(Send(RPM_SETCOLUMN, 0, 3), -2) << "qty is outside the tab order";
+  EXPECT_EQ(Send(RPM_SETCOLUMN, 0, 1), -2) << "id is not shown";
+  EXPECT_EQ(rpGetCurrentCol(window, 0), 0);
+  EXPECT_EQ(Send(RPM_SETCOLUMN, 0, 2), 0);
+  EXPECT_EQ(rpGetCurrentCol(window, 0), 2);
+  EXPECT_EQ(Send(RPM_GETCOLUMN), 2);
+}
+
+}  // namespace
+}  // namespace rp::testing
