@@ -75,6 +75,10 @@ std::optional<std::u16string_view> OptionalText(LParam lParam) {
 std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, unsigned message, WParam wParam,
                                                     LParam lParam) {
   switch (message) {
+    case RPM_RECALC:
+      presentation.Rebuild();
+      // TODO: the scroll bars are brought up to date once the scroll service exists.
+      return 0;
     case RPM_DELETEROW:
       return presentation.DeleteRow(static_cast<std::int32_t>(lParam), 0);
     case RPM_SORT:

@@ -546,3 +546,27 @@ TEST_F(RowDoors, SetColumnMovesTheCurrentCellToAShownColumn) {
 
 }  // namespace
 }  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(RowDoors, AControlWhoseObjectWasFreedIsRefusedByEveryRowDoor) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  RPObject object = reinterpret_cast<RPObject>(handles.back());
+  ASSERT_EQ(rpFree(object), 1);
+  // Under the address sanitizer, any read of the freed instance fails the test.
+  const std::u16string text = u"id = 1";
+  RPChar buffer[8];
+  double number = 0;
+  EXPECT_EQ(rpGetItemStringLong(window, 1, 1, buffer, 8, 0, 0), -5);
+  EXPECT_EQ(rpGetItemDouble(window, 1, 1, &number, 0, 0), -5);
+  EXPECT_EQ(rpSetItemFromText(window, 1, 1, R(text), 0), -5);
+  EXPECT_EQ(rpFind(window, R(text), 1, 1), -5);
+  EXPECT_EQ(rpSetCurrentRowCol(window, 1, 0), -5);
+  EXPECT_EQ(rpRowsDiscard(window, 1, 1, 0), -5);
+  EXPECT_EQ(rpGroupCalc(window), -5);
+  EXPECT_EQ(Send(RPM_ROWCOUNT), 0) << "the window lives on without object and answers by default";
+}
+
+}  // namespace
+}  // namespace rp::testing
