@@ -117,11 +117,34 @@ class RPRecordpane : public RPVisualObject {
   int Find(const char16_t* expression, int start, int end);
   // `result` 1 when the column has a code table: 0; -2 bad column; -5 rich text.
   int HasCodeTable(int column, int& result) const;
-  // Recomputes the aggregates and regroups now: 0; -5 for the rich-text style.
-  int GroupCalc();
-  // Puts the text into the current cell's editor, pending until it is accepted: 0; -3 for a nested child, the
-  // crosstab style, no rows, no current cell or no column in the tab order.
+  // The first row from `row` on (1-based) where a run of group `level` (from 1; 0 counts as 1) or of an outer
+  // group begins; 0 none.
+  int FindGroupChange(int row, int level) const;
+  // The column object's display format: 0; -2 column not in 1 .. count - 1; -4 no column object; -5 a null
+  // buffer or a length below 1.
+  int GetColumnFormat(int column, char16_t* buffer, int length) const;
+  int GetColumnFormatLength(int column) const;
+  // The 16-bit value of the column object's edit settings (0 without any); -2; -4.
+  int GetColumnGobValue42(int column) const;
+  // The current row (from 1, plus the current object's row within the record) and column (0 without a current
+  // entry): 0; -3 for a nested-report child, without rows or without objects in tab order.
+  int GetCurrentRowCol(int& row, int& column) const;
+  // The text of the current item (the pending edit text): 0; -3 no current item; -6 no text.
+  int GetCurrentText(char16_t* buffer, int length) const;
+  int GetCurrentTextLength() const;
+  // Makes the text the current item's pending edit text: 0; -3 no current item, a crosstab or rich-text
+  // presentation, or a nested-report child.
   int SetCurrentText(std::u16string_view text);
+  // The 1-based row of the first modified row of buffer `buffer` (0 Primary, 1 Deleted, 2 Filter) after skipping
+  // `start` rows; 0 none; -5 bad buffer, negative start, or query mode.
+  int GetNextModifiedRow(int start, int buffer) const;
+  // Recomputes the aggregates and regroups when the instance has groups: 0; -5 for a rich-text presentation.
+  int GroupCalc();
+  // Sets or clears the selected mark of row `row` (from 1; 0 every row): 0; -1 row beyond the last; -5 rich-text
+  // presentation or nested-report child.
+  int SelectRow(int row, bool select, bool redraw);
+  // Stores both event masks: 0.
+  int SetEventFlags(std::uint32_t first, std::uint32_t second);
 
   // Row and buffer operations behind the host's doors; buffers 0 Primary, 1 Deleted, 2 Filter, rows from 1.
   // Defined beside the rows.
