@@ -102,6 +102,18 @@ RP_API int rpRowsDiscard(RPHwnd window, int32_t first, int32_t last, int buffer)
 /* Forgets the deleted rows and takes the current values as the original ones: no row is new or modified. 0. */
 RP_API int32_t rpClearOriginalValues(RPHwnd window);
 
+/* The next row after `start` (0 from the first) whose data changed, 0 when none; -5 for a bad buffer or start. */
+RP_API int32_t rpGetNextModifiedRow(RPHwnd window, int32_t start, int buffer);
+/* The first row from `row` on where a group of `level` (from 1) or an outer one begins; 0 when none. */
+RP_API int32_t rpFindGroupChange(RPHwnd window, int32_t row, int level);
+
+/* The current cell: its row and column (column 0 when no column is current). 0; -3 when there is none. */
+RP_API int rpGetCurrentRowCol(RPHwnd window, int32_t* row, int* column);
+/* The text waiting in the current cell's editor (rpSetCurrentText), copied as rpGetItemStringLong does; its length
+ * in units. -3 without a current cell. */
+RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* text, int32_t capacity);
+RP_API int32_t rpGetCurrentTextLength(RPHwnd window);
+
 /* Makes a cell current (column 0 moves only the row), asking the host first through its events: 0; -1 bad row, -2
  * bad column, -3 not for this object, -4 the column takes no focus. */
 RP_API int rpSetCurrentRowCol(RPHwnd window, int32_t row, int column);

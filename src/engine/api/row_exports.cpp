@@ -216,6 +216,40 @@ RP_API int32_t rpClearOriginalValues(RPHwnd window) {
       window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.ClearOriginalValues(); });
 }
 
+RP_API int32_t rpGetNextModifiedRow(RPHwnd window, int32_t start, int buffer) {
+  return OnControl<int32_t>(
+      window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.GetNextModifiedRow(start, buffer); });
+}
+
+RP_API int32_t rpFindGroupChange(RPHwnd window, int32_t row, int level) {
+  return OnControl<int32_t>(
+      window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.FindGroupChange(row, level); });
+}
+
+RP_API int rpGetCurrentRowCol(RPHwnd window, int32_t* row, int* column) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    int currentRow = 0;
+    int currentColumn = 0;
+    const int code = presentation.GetCurrentRowCol(currentRow, currentColumn);
+    if (code == 0 && row != nullptr && column != nullptr) {
+      *row = currentRow;
+      *column = currentColumn;
+    }
+    return row == nullptr || column == nullptr ? kNoInstance : Short(code);
+  });
+}
+
+RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* text, int32_t capacity) {
+  return OnControl<int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return presentation.GetCurrentText(reinterpret_cast<char16_t*>(text), capacity);
+  });
+}
+
+RP_API int32_t rpGetCurrentTextLength(RPHwnd window) {
+  return OnControl<int32_t>(
+      window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.GetCurrentTextLength(); });
+}
+
 RP_API int rpSetCurrentRowCol(RPHwnd window, int32_t row, int column) {
   return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
     return Short(presentation.SetCurrentRowCol(row, static_cast<std::int16_t>(column)));

@@ -267,8 +267,6 @@ class RPRecordpane : public RPVisualObject {
   // Set while an all-objects item ("*.") applies its rest to each object; a nested one is refused, so that a
   // request of many such items cannot multiply into an unbounded number of requests.
   bool applyingToAllObjects_ = false;
-  // Set while the row-focus-changed event (2048) runs: a row change made by its handler does not raise it again.
-  bool rowFocusChangedRunning_ = false;
   friend class RPModifyItems;
 };
 

@@ -472,12 +472,14 @@ void RPRecordpane::ChangeCurrentRow(std::int32_t newRow, std::int32_t /*oldRow*/
   // TODO: a child list object moves its selection, and the row indicator and the objects that depend on the
   // current row are repainted, once the paint service exists.
   instance_.table->currentRow = newRow;
-  if (fire && Enabled(instance_, SecondMaskBit::RowFocusChanged) && !rowFocusChangedRunning_) {
-    rowFocusChangedRunning_ = true;
+  // The instance is marked as inside the event while it runs: a row change made by its handler does not raise it
+  // again.
+  if (fire && Enabled(instance_, SecondMaskBit::RowFocusChanged) && !instance_.state2.Has(State2::InRowFocusChanged)) {
+    instance_.state2.Set(State2::InRowFocusChanged);
     struct Clear {
-      bool& flag;
-      ~Clear() { flag = false; }
-    } clear{rowFocusChangedRunning_};
+      RPInstance& instance;
+      ~Clear() { instance.state2.Clear(State2::InRowFocusChanged); }
+    } clear{instance_};
     NotifyHost(instance_, HostEvent::RowFocusChanged, {RowCount() == 0 ? 0 : std::intptr_t{newRow} + 1});
   }
 }

@@ -170,7 +170,7 @@ TEST_F(RowDoors, TheCurrentCellMovesAfterTheHostAgreed) {
     } else if (code == RP_EVENT_ROW_FOCUS_CHANGED) {
       changed.push_back(rpGetNotifyArgs(window, nullptr)[0]);
       // A change made inside the handler does not announce itself again.
-      rpSetCurrentRowCol(window, 1, 0);
+      if (changed.size() == 1) rpSetCurrentRowCol(window, 1, 0);
     }
   };
   EXPECT_EQ(rpSetCurrentRowCol(window, 3, 0), 0);
@@ -189,8 +189,15 @@ TEST_F(RowDoors, TheCurrentCellMovesAfterTheHostAgreed) {
     EXPECT_EQ(rpSetCurrentRowCol(window, c.row, c.column), c.expected) << c.row << "," << c.column;
   }
   EXPECT_EQ(rpGetCurrentCol(window, 0), 2);
+  EXPECT_EQ(changed, (std::vector<intptr_t>{3, 2})) << "the refused move announced nothing";
+  int32_t row = 0;
+  int column = 0;
+  EXPECT_EQ(rpGetCurrentRowCol(window, &row, &column), 0);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(column, 2);
   const std::u16string text = u"typed";
   EXPECT_EQ(rpSetCurrentText(window, R(text)), 0);
+  EXPECT_EQ(rpGetCurrentTextLength(window), 5);
   EXPECT_EQ(Item(2, 2), "b") << "the text waits for its acceptance";
 }
 
@@ -201,6 +208,13 @@ TEST_F(RowDoors, RowMessagesRefuseWhatDoesNotExist) {
   EXPECT_EQ(Send(RPM_ISROWSELECTED, 2), -1);
   EXPECT_EQ(Send(RPM_ISROWSELECTED, 1), 0);
   EXPECT_EQ(Send(RPM_GETSELECTEDROW, 0), 0);
+  EXPECT_EQ(Send(RPM_SELECTROW, 1, 1), 0);
+  EXPECT_EQ(Send(RPM_ISROWSELECTED, 1), 1);
+  EXPECT_EQ(Send(RPM_GETSELECTEDROW, 0), 1);
+  EXPECT_EQ(Send(RPM_GETSELECTEDROW, 1), 0) << "the search starts after the row given";
+  EXPECT_EQ(Send(RPM_SELECTROW, 3, 1), -1);
+  EXPECT_EQ(Send(RPM_SELECTROW, 0, 0), 0) << "0 clears every row";
+  EXPECT_EQ(Send(RPM_ISROWSELECTED, 1), 0);
   const std::u16string badSort = u"nosuch a", badFilter = u"qty >";
   EXPECT_EQ(Send(RPM_SETSORT, reinterpret_cast<RPLParam>(badSort.c_str())), -1);
   EXPECT_EQ(Send(RPM_SETFILTER, reinterpret_cast<RPLParam>(badFilter.c_str())), -1);
