@@ -38,6 +38,7 @@ int rpSetUpWindowless(RPInstance& instance) {
   rpPrepareDefaultFormats(instance);
   rpBringUpRows(instance);
   if (instance.presentation) {
+    instance.presentation->EnsureHelperObjects();
     instance.presentation->Rebuild();
   }
   // TODO: the screen renderer, groups and the layout are set up here once they are in the

@@ -60,8 +60,10 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
     return platform::DefWindowProc(window, platform::WM_CREATE, 0, reinterpret_cast<platform::LParam>(&create));
   }
   instance_ = instance;
-  // TODO: the presentation object's service objects are made here once the presentation object exists.
   presentation_ = instance->presentation.get();
+  if (presentation_ != nullptr) {
+    presentation_->EnsureHelperObjects();
+  }
   instance->window = window;
   instance->style.SetBits(create.style);
   if (instance->table) {

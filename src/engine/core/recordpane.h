@@ -21,6 +21,7 @@ namespace rp {
 struct RPInstance;
 class RPTable;
 class RPGob;
+class RPSettingsObjects;
 struct RPObjectRecord;
 
 // The table's own connection settings, in their stored order.
@@ -243,6 +244,8 @@ class RPRecordpane : public RPVisualObject {
   RPBand* FooterBand() const { return footer_.get(); }
   RPBand* SummaryBand() const { return summary_.get(); }
   RPTable* Table() const { return table_.get(); }
+  // The property objects of the export, import and web-generation clauses.
+  RPSettingsObjects& SettingsObjects() const { return *settings_; }
   const std::vector<std::unique_ptr<RPHeaderBand>>& HeaderBands() const { return headers_; }
   const std::vector<std::unique_ptr<RPGroup>>& Groups() const { return groups_; }
 
@@ -261,6 +264,7 @@ class RPRecordpane : public RPVisualObject {
   std::unique_ptr<RPForegroundBand> foreground_;
   std::vector<std::unique_ptr<RPGroup>> groups_;
   std::unique_ptr<RPTable> table_;
+  std::unique_ptr<RPSettingsObjects> settings_;
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
   std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
   std::unordered_map<std::u16string, RPGob*> gobNames_;
