@@ -107,6 +107,14 @@ RP_API int32_t rpGetNextModifiedRow(RPHwnd window, int32_t start, int buffer);
 /* The first row from `row` on where a group of `level` (from 1) or an outer one begins; 0 when none. */
 RP_API int32_t rpFindGroupChange(RPHwnd window, int32_t row, int level);
 
+/* The first required column that is empty (null; for edit masks and drop-down lists also "null!"), searched from
+ * *row (at least 1) and *column on (from the last column, the next row) in RP_BUFFER_PRIMARY or RP_BUFFER_FILTERED;
+ * with modifiedOnly nonzero, in modified rows and updatable columns only. *row and *column receive it (both 0 when
+ * there is none) and name (when not null) its column name, cut to capacity - 1 units and terminated. 0; -5 for a
+ * missing row or column. */
+RP_API int rpFindRequired(RPHwnd window, int buffer, int32_t* row, int* column, RPChar* name, int capacity,
+                          int modifiedOnly);
+
 /* The current cell: its row and column (column 0 when no column is current). 0; -3 when there is none. */
 RP_API int rpGetCurrentRowCol(RPHwnd window, int32_t* row, int* column);
 /* The text waiting in the current cell's editor (rpSetCurrentText), copied as rpGetItemStringLong does; its length

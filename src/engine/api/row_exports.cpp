@@ -226,6 +226,21 @@ RP_API int32_t rpFindGroupChange(RPHwnd window, int32_t row, int level) {
       window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.FindGroupChange(row, level); });
 }
 
+RP_API int rpFindRequired(RPHwnd window, int buffer, int32_t* row, int* column, RPChar* name, int capacity,
+                          int modifiedOnly) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) -> int {
+    if (row == nullptr || column == nullptr) {
+      return kNoInstance;
+    }
+    std::u16string found;
+    const int code = presentation.FindRequired(buffer, *row, *column, found, modifiedOnly != 0);
+    if (capacity > 0) {
+      CopyMessage(found, name, static_cast<std::size_t>(capacity));
+    }
+    return Short(code);
+  });
+}
+
 RP_API int rpGetCurrentRowCol(RPHwnd window, int32_t* row, int* column) {
   return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
     int currentRow = 0;

@@ -187,6 +187,10 @@ class RPRecordpane : public RPVisualObject {
   int ClearOriginalValues();
   // Frees every row of the three buffers: 0; -1 without a table.
   int ResetRowManager();
+  // The first required column that is empty, from `row` (at least 1) and `column` on (from the last column, the
+  // next row), in the Primary (0) or Filter (2) buffer; with `modifiedOnly`, in modified rows and updatable columns
+  // only. `row` and `column` receive it (both 0 when there is none) and `name` its name. 0; -5 for a missing argument.
+  int FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly);
 
   // The current row and column.
 

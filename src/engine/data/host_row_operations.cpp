@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "engine/core/host_events.h"
@@ -150,6 +151,34 @@ void MarkDeletedByBuffer(RPRowRecord& row, int buffer) {
   } else {
     row.header.status.Clear(RowStatus::Deleted);
   }
+}
+
+// Whether the column's edit style demands a value (its ".REQUIRED" option is on).
+bool DemandsValue(const RPColumnDef& column) {
+  const RPObjectRecord* object = column.columnObject;
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) {
+    return false;
+  }
+  const auto& part = static_cast<const RPColumnPart&>(*object->part);
+  for (const ColumnStyleRow& row : rpColumnStyleRows()) {
+    if (row.style == part.Style() && row.keyword.ends_with(u".REQUIRED")) {
+      return (part.editStyle & row.bit) == row.bit;
+    }
+  }
+  return false;
+}
+
+// Whether a required item counts as empty: null, or for edit masks and drop-down lists the null text "null!".
+bool IsEmptyItem(const RPDataBuffer& rows, std::int32_t index, const RPColumnDef& column, int number) {
+  RPItemValue value;
+  if (rows.GetItem(index, number, value) != ItemAccess::Done || IsNullItem(value)) {
+    return true;
+  }
+  const auto& part = static_cast<const RPColumnPart&>(*column.columnObject->part);
+  const auto* text = std::get_if<TextRef>(&value);
+  const bool listOrMask =
+      part.HasStyle(EditStyle::EditMask) || part.HasStyle(EditStyle::Ddlb) || part.HasStyle(EditStyle::Ddrp);
+  return listOrMask && text != nullptr && text->View() == u"null!";
 }
 
 }  // namespace
@@ -393,6 +422,40 @@ int RPRecordpane::ClearOriginalValues() {
     }
   }
   rpSyncShareClients(owner);
+  return 0;
+}
+
+int RPRecordpane::FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly) {
+  // TODO: in query mode the query-mode service searches its criteria instead, once query mode is built.
+  const std::int32_t startRow = std::max(row, 1);
+  const int startColumn = std::max(column, 1);
+  row = 0;
+  column = 0;
+  name.clear();
+  RPDataBuffer* rows = buffer == 0 || buffer == 2 ? BufferOf(instance_, buffer) : nullptr;
+  if (rows == nullptr) {
+    return 0;
+  }
+  const RPTableRecord& owner = rpRowOwner(*instance_.table);
+  const int last = owner.ColumnCount() - 1;
+  for (std::int32_t r = startRow; r <= rows->RowCount(); ++r) {
+    if (modifiedOnly && !rows->Row(r - 1)->header.status.Has(RowStatus::Modified)) {
+      continue;
+    }
+    const int first = r != startRow ? 1 : startColumn >= last ? last + 1 : startColumn;
+    for (int c = first; c <= last; ++c) {
+      const RPColumnDef& def = owner.columns[static_cast<std::size_t>(c)];
+      if (def.IsDropped() || !DemandsValue(def) || (modifiedOnly && !def.flagsB.Has(ColumnFlagB::Updatable))) {
+        continue;
+      }
+      if (IsEmptyItem(*rows, r - 1, def, c)) {
+        row = r;
+        column = c;
+        name = def.name;
+        return 0;
+      }
+    }
+  }
   return 0;
 }
 

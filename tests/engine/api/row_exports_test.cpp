@@ -584,3 +584,54 @@ TEST_F(RowDoors, AControlWhoseObjectWasFreedIsRefusedByEveryRowDoor) {
 
 }  // namespace
 }  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(RowDoors, FindRequiredNamesTheFirstEmptyRequiredItem) {
+  // name and qty demand a value; id has no object.
+  Open(
+      "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+      "column=(type=char(10) update=yes name=name dbname=\"t.name\") column=(type=long name=qty dbname=\"t.qty\") "
+      "retrieve=\"select id, name, qty from t\" update=\"t\")\n"
+      "column(band=detail id=2 x=\"10\" y=\"4\" height=\"64\" width=\"200\" tabsequence=10 name=name "
+      "edit.required=yes)\n"
+      "column(band=detail id=3 x=\"210\" y=\"4\" height=\"64\" width=\"100\" tabsequence=20 name=qty "
+      "edit.required=yes)\n"
+      "data(1, \"a\", 5, null null null 3, null 7, 4, \"d\", null)\n");
+  const struct {
+    int buffer;
+    int32_t row;
+    int column;  // from the last column the search goes on in the next row
+    bool modifiedOnly;
+    int32_t foundRow;
+    int foundColumn;
+    const char* name;
+  } cases[] = {
+      {0, 1, 1, false, 2, 2, "name"}, {0, 2, 3, false, 3, 2, "name"}, {0, 2, 2, false, 2, 2, "name"},
+      {0, 3, 2, false, 3, 2, "name"}, {0, 4, 2, false, 4, 3, "qty"},  {0, 3, 3, false, 4, 3, "qty"},
+      {0, 0, 0, false, 2, 2, "name"}, {2, 1, 1, false, 0, 0, ""},     {0, 1, 1, true, 0, 0, ""},
+      {7, 1, 1, false, 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    int32_t row = c.row;
+    int column = c.column;
+    RPChar name[4] = {u'#', u'#', u'#', u'#'};
+    EXPECT_EQ(rpFindRequired(window, c.buffer, &row, &column, name, 4, c.modifiedOnly ? 1 : 0), 0);
+    EXPECT_EQ(row, c.foundRow) << c.row << "," << c.column;
+    EXPECT_EQ(column, c.foundColumn) << c.row << "," << c.column;
+    EXPECT_EQ(Narrow(name), std::string(c.name).substr(0, 3)) << "cut to the capacity and terminated";
+  }
+  // Only modified rows and updatable columns: qty is not updatable, so the changed row 4 has nothing missing.
+  ASSERT_EQ(Set(4, 3, "8"), 0);
+  ASSERT_EQ(Set(4, 2, std::nullopt), 0);
+  int32_t row = 1;
+  int column = 1;
+  EXPECT_EQ(rpFindRequired(window, 0, &row, &column, nullptr, 0, 1), 0);
+  EXPECT_EQ(row, 4);
+  EXPECT_EQ(column, 2);
+  EXPECT_EQ(rpFindRequired(window, 0, nullptr, &column, nullptr, 0, 0), -5);
+}
+
+}  // namespace
+}  // namespace rp::testing
