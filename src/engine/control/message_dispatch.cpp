@@ -479,10 +479,11 @@ LResult RPRecordpaneCtrl::HandleMessageGroup(unsigned message, WParam wParam, LP
       return rpSetSort(*instance_, OptionalText(lParam));
     case RPM_SETFILTER:
       return rpSetFilter(*instance_, OptionalText(lParam));
+    case RPM_RESELECTROW:
+      return instance_->presentation ? instance_->presentation->RowBufferOp(static_cast<std::int32_t>(lParam)) : 0;
     case RPM_IMPORTFILE:
     case RPM_GETSQLSELECT:
     case RPM_SETSQLSELECT:
-    case RPM_RESELECTROW:
     case RPM_USER_335:
       return kNotBuilt;
     default:

@@ -187,6 +187,9 @@ class RPRecordpane : public RPVisualObject {
   int ClearOriginalValues();
   // Frees every row of the three buffers: 0; -1 without a table.
   int ResetRowManager();
+  // Reads the updatable columns of a Primary row again from the database, on the table's transaction: 1; -1 when
+  // there is no transaction, the row does not exist or the database gave no row; 0 without a table.
+  int RowBufferOp(std::int32_t row);
   // The first required column that is empty, from `row` (at least 1) and `column` on (from the last column, the
   // next row), in the Primary (0) or Filter (2) buffer; with `modifiedOnly`, in modified rows and updatable columns
   // only. `row` and `column` receive it (both 0 when there is none) and `name` its name. 0; -5 for a missing argument.

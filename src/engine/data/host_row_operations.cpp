@@ -13,12 +13,14 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/host_database.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/new_row.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/sort_filter.h"
+#include "engine/data/update_driver.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
@@ -457,6 +459,23 @@ int RPRecordpane::FindRequired(int buffer, std::int32_t& row, int& column, std::
     }
   }
   return 0;
+}
+
+int RPRecordpane::RowBufferOp(std::int32_t row) {
+  RPTableRecord* table = instance_.table.get();
+  if (table == nullptr) {
+    return 0;
+  }
+  // TODO: the table's own connection settings serve when no transaction is attached, the wait cursor shows and the
+  // statement preview (event 2319) is raised, once the reselect takes the host's hooks.
+  if (table->hostTransaction == nullptr || table->hostTransaction->db == nullptr) {
+    return kBadRow;
+  }
+  const std::int32_t result = rpReselectRow(rpRowOwner(*table), table->hostTransaction->Db(), row);
+  if (result == 1) {
+    RowsChanged(instance_);
+  }
+  return result;
 }
 
 int RPRecordpane::ResetRowManager() {

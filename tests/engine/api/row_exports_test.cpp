@@ -2,6 +2,7 @@
 // the control's messages.
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -631,6 +632,58 @@ TEST_F(RowDoors, FindRequiredNamesTheFirstEmptyRequiredItem) {
   EXPECT_EQ(row, 4);
   EXPECT_EQ(column, 2);
   EXPECT_EQ(rpFindRequired(window, 0, nullptr, &column, nullptr, 0, 0), -5);
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+int CollectFirst(void* context, int count, const RPChar* const* values) {
+  auto& rows = *static_cast<std::vector<std::string>*>(context);
+  rows.push_back(count > 0 && values[0] != nullptr ? Narrow(values[0]) : "null!");
+  return 0;
+}
+
+TEST_F(RowDoors, AReselectedRowTakesTheDatabasesValuesAgain) {
+  const std::string script = ::testing::TempDir() + "row_doors_reselect.sql";
+  FILE* file = std::fopen(script.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs(
+      "create table t (id integer primary key, name varchar(10), qty integer);\n"
+      "insert into t values (1, 'a', 5), (2, 'b', 6);\n",
+      file);
+  std::fclose(file);
+  const RPHwnd control = Open(
+      "release 11.5;\ntable(column=(type=long key=yes name=id dbname=\"t.id\") "
+      "column=(type=char(10) update=yes name=name dbname=\"t.name\") "
+      "column=(type=long update=yes name=qty dbname=\"t.qty\") "
+      "retrieve=\"select id, name, qty from t\" update=\"t\")\n");
+  const std::u16string target = U(script);
+  RPDbTransaction transaction = rpOpenTransaction(R(target), nullptr, 0);
+  ASSERT_NE(transaction, nullptr);
+  RPObject object = reinterpret_cast<RPObject>(handles.back());
+  ASSERT_EQ(rpSetTransaction(object, transaction), 1);
+  EXPECT_EQ(Send(RPM_RESELECTROW, 1), -1) << "no rows yet";
+  ASSERT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 2);
+  std::vector<std::string> rows;
+  const std::u16string change = u"update t set name = 'z' where id = 2", count = u"select name from t order by id";
+  EXPECT_EQ(rpQueryTransaction(transaction, R(change), nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(rpQueryTransaction(transaction, R(count), &CollectFirst, &rows, nullptr, 0), 2);
+  EXPECT_EQ(rows, (std::vector<std::string>{"a", "z"}));
+  ASSERT_EQ(Set(2, 3, "60"), 0);
+  EXPECT_EQ(Send(RPM_RESELECTROW, 2), 1);
+  EXPECT_EQ(Item(2, 2), "z");
+  EXPECT_EQ(Item(2, 3), "6");
+  EXPECT_EQ(rpGetItemStatus(control, 2, 0, RP_BUFFER_PRIMARY), 0) << "the row is not modified any more";
+  EXPECT_EQ(Send(RPM_RESELECTROW, 3), -1);
+  RPChar error[64] = {0};
+  const std::u16string bad = u"select id from nowhere";
+  EXPECT_EQ(rpQueryTransaction(transaction, R(bad), nullptr, nullptr, error, 64), -1);
+  EXPECT_NE(Narrow(error).find("nowhere"), std::string::npos) << Narrow(error);
+  EXPECT_EQ(rpCloseTransaction(transaction), 1);
+  EXPECT_EQ(rpQueryTransaction(transaction, R(count), nullptr, nullptr, nullptr, 0), -5) << "a closed transaction";
 }
 
 }  // namespace
