@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/api/engine_fixture.h"
+#include "engine/core/instance_lookup.h"
+#include "engine/core/recordpane.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
 #include "recordpane/rows.h"
@@ -43,7 +45,7 @@ class RowDoors : public EngineFixture {
   RPHwnd Open(const std::string& definition) {
     const std::u16string text = U(definition);
     RPChar error[256] = {0};
-    RPObject object = rpCompile(R(text), error, 256, nullptr);
+    ::RPObject object = rpCompile(R(text), error, 256, nullptr);
     EXPECT_NE(object, nullptr) << definition;
     handles.push_back(reinterpret_cast<InstanceHandle>(object));
     window = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 400, 300, H(parent), 7, nullptr, object);
@@ -87,7 +89,7 @@ TEST_F(RowDoors, TheDefinitionsOwnRowsAreInThePrimaryBufferOnceTheControlIsMade)
 
 TEST_F(RowDoors, AWindowlessObjectLoadsItsRowsWhenItIsSetUp) {
   const std::u16string text = U(Definition("", "data(1, \"b\", 5, 2, \"a\", 6)"));
-  RPObject object = rpCompile(R(text), nullptr, 0, nullptr);
+  ::RPObject object = rpCompile(R(text), nullptr, 0, nullptr);
   ASSERT_NE(object, nullptr);
   handles.push_back(reinterpret_cast<InstanceHandle>(object));
   EXPECT_EQ(rpGetRowCount(object, RP_BUFFER_PRIMARY), 0) << "a compiled object keeps its rows apart";
@@ -519,7 +521,7 @@ TEST_F(RowDoors, ColumnFormatsAndCodeTablesAreReplacedAtRunTime) {
   Open(Definition("", "data(1, \"a\", 5)"));
   const auto describe = [&](const char* request) {
     const std::u16string text = U(request);
-    RPChar* answer = rpDescribe(window, R(text));
+    RPChar* answer = ::rpDescribe(window, R(text));
     const std::string out = answer != nullptr ? Narrow(answer) : "(none)";
     rpStgFree(answer);
     return out;
@@ -567,7 +569,7 @@ namespace {
 
 TEST_F(RowDoors, AControlWhoseObjectWasFreedIsRefusedByEveryRowDoor) {
   Open(Definition("", "data(1, \"a\", 5)"));
-  RPObject object = reinterpret_cast<RPObject>(handles.back());
+  ::RPObject object = reinterpret_cast<::RPObject>(handles.back());
   ASSERT_EQ(rpFree(object), 1);
   // Under the address sanitizer, any read of the freed instance fails the test.
   const std::u16string text = u"id = 1";
@@ -663,7 +665,7 @@ TEST_F(RowDoors, AReselectedRowTakesTheDatabasesValuesAgain) {
   const std::u16string target = U(script);
   RPDbTransaction transaction = rpOpenTransaction(R(target), nullptr, 0);
   ASSERT_NE(transaction, nullptr);
-  RPObject object = reinterpret_cast<RPObject>(handles.back());
+  ::RPObject object = reinterpret_cast<::RPObject>(handles.back());
   ASSERT_EQ(rpSetTransaction(object, transaction), 1);
   EXPECT_EQ(Send(RPM_RESELECTROW, 1), -1) << "no rows yet";
   ASSERT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 2);
@@ -684,6 +686,35 @@ TEST_F(RowDoors, AReselectedRowTakesTheDatabasesValuesAgain) {
   EXPECT_NE(Narrow(error).find("nowhere"), std::string::npos) << Narrow(error);
   EXPECT_EQ(rpCloseTransaction(transaction), 1);
   EXPECT_EQ(rpQueryTransaction(transaction, R(count), nullptr, nullptr, nullptr, 0), -5) << "a closed transaction";
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(RowDoors, RowIdsFollowTheirRowsAcrossBuffers) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6, 3, \"c\", 7)"));
+  RPRecordpane& presentation = *rpWindowInstance(platform::Hwnd::FromParam(window))->presentation;
+  const std::int32_t second = presentation.GetRowId(2, 0);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(presentation.GetRowFromRowId(second, 0), 2);
+  ASSERT_EQ(Send(RPM_DELETEROW, 1), 1);
+  EXPECT_EQ(presentation.GetRowFromRowId(second, 0), 1) << "the row moved up";
+  EXPECT_EQ(presentation.GetRowFromRowId(presentation.GetRowId(1, 1), 1), 1) << "found in the Deleted buffer";
+  const struct {
+    std::int64_t id;
+    int buffer;
+    std::int32_t expected;
+  } cases[] = {{0, 0, -1}, {99, 0, -1}, {second, 7, -5}, {second, 2, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(presentation.GetRowFromRowId(c.id, c.buffer), c.expected) << c.id << " in " << c.buffer;
+  }
+  EXPECT_EQ(presentation.GetRowId(9, 0), -1);
+  EXPECT_EQ(presentation.GetRowId(1, 3), -5);
+  ASSERT_EQ(Send(RPM_INSERTROW, 0), 3);
+  EXPECT_GT(presentation.GetRowId(3, 0), second) << "ids are never reused";
 }
 
 }  // namespace
