@@ -33,8 +33,8 @@ using platform::LResult;
 using platform::WParam;
 
 // The answer of a message whose operation is not in the engine yet: a refusal, never a success.
-// TODO: the presentation object's operations (retrieve, update, rows, sort, filter, scrolling, printing, saving,
-// import, editing, selection, SQL, graphs, OLE) answer these messages once they are in the engine.
+// TODO: the presentation object's operations (retrieve, update, scrolling, printing, saving, import, editing, SQL,
+// graphs, OLE, the row indicator and column codes) answer these messages once they are in the engine.
 constexpr LResult kNotBuilt = -1;
 
 constexpr LResult kNoInstance = -5;
