@@ -35,8 +35,8 @@ using platform::LResult;
 using platform::WParam;
 
 // The answer of a message whose operation is not in the engine yet: a refusal, never a success.
-// TODO: the presentation object's operations (retrieve, update, rows, sort, filter, scrolling, printing, saving,
-// import, editing, selection, SQL, graphs, OLE) answer these messages once they are in the engine.
+// TODO: the presentation object's operations (retrieve, update, scrolling, printing, saving, import, editing, SQL,
+// graphs, OLE, the row indicator and column codes) answer these messages once they are in the engine.
 constexpr LResult kNotBuilt = -1;
 
 constexpr LResult kNoInstance = -5;
@@ -77,6 +77,10 @@ std::optional<std::u16string_view> OptionalText(LParam lParam) {
 std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, unsigned message, WParam wParam,
                                                     LParam lParam) {
   switch (message) {
+    case RPM_RECALC:
+      presentation.Rebuild();
+      // TODO: the scroll bars are brought up to date once the scroll service exists.
+      return 0;
     case RPM_DELETEROW:
       return presentation.DeleteRow(static_cast<std::int32_t>(lParam), 0);
     case RPM_SORT:
@@ -105,6 +109,12 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
       const auto after = static_cast<std::int32_t>(std::max<LParam>(lParam, 0));
       return after > presentation.RowCount() ? 0 : presentation.GetSelectedRow(after + 1);
     }
+    case RPM_SELECTROW:
+      return static_cast<std::int16_t>(presentation.SelectRow(static_cast<int>(lParam), wParam != 0, true));
+    case RPM_GETCOLUMNVALUE:
+      return static_cast<std::int16_t>(presentation.GetColumnGobValue42(static_cast<int>(wParam)));
+    case RPM_SETCOLUMN:
+      return presentation.SetCurrentColumn(static_cast<int>(wParam), static_cast<std::int32_t>(lParam), 0);
     case RPM_GETCOLUMNBYNAME: {
       const int column = TextParam(lParam) != nullptr ? presentation.GetColumnNumber(TextParam(lParam)) : 0;
       return column > 0 ? column : 0;
@@ -478,10 +488,11 @@ LResult RPRecordpaneCtrl::HandleMessageGroup(unsigned message, WParam wParam, LP
       return rpSetSort(*instance_, OptionalText(lParam));
     case RPM_SETFILTER:
       return rpSetFilter(*instance_, OptionalText(lParam));
+    case RPM_RESELECTROW:
+      return instance_->presentation ? instance_->presentation->RowBufferOp(static_cast<std::int32_t>(lParam)) : 0;
     case RPM_IMPORTFILE:
     case RPM_GETSQLSELECT:
     case RPM_SETSQLSELECT:
-    case RPM_RESELECTROW:
     case RPM_USER_335:
       return kNotBuilt;
     default:

@@ -12,6 +12,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/format_cache.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
@@ -89,6 +90,7 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
     instance->state.Clear(State::SelectedMouse);
   }
   // The swap file, the definition's own rows, sort and filter.
+  rpPrepareDefaultFormats(*instance);
   rpBringUpRows(*instance);
   if (instance->presentation) {
     instance->presentation->Rebuild();
