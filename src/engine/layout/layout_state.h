@@ -36,6 +36,9 @@ struct RPLayoutState {
     friend bool operator==(const Key&, const Key&) = default;
   } key;
   std::uint32_t generation = 0;  // +1 for every rpInvalidateLayout
+  // The mouse: what it does over the control and the object under it (or being dragged).
+  std::int16_t pointerMode = 0;
+  RPObjectRecord* pointerObject = nullptr;
 };
 
 // The instance's layout state, made when missing.
