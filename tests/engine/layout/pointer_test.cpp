@@ -5,6 +5,7 @@
 #include "engine/data/new_row.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/rows_on_screen.h"
 #include "platform/window/input.h"
 #include "support/compile_fixture.h"
 
@@ -106,6 +107,32 @@ TEST_F(Pointer, EditFlagsFollowProtectAndQuerySort) {
   EXPECT_EQ(rpColumnEditFlagsAt(*instance_, 0, 1, *column_), kEditQuerySortRow);
   EXPECT_EQ(rpColumnEditFlagsAt(*instance_, 0, 2, *column_), kEditQuerySortOther);
   EXPECT_EQ(rpColumnEditFlagsAt(*instance_, 1, 1, *column_), kEditProtected);
+}
+
+TEST_F(Pointer, EditableCellsAreFoundUnderThePoint) {
+  for (int i = 0; i < 3; ++i) ASSERT_GE(rpAppendNewRow(*instance_->table, 0), 0);
+  instance_->view.detailAreaHeight = 80;
+  rpComputeVisibleRows(*instance_);
+  std::int32_t row = -1, tab = -1;
+  EXPECT_FALSE(rpEditCellAtPoint(*instance_, 20, 101 + 5, row, tab));  // not in the tab order yet
+  instance_->presentation->Rebuild();
+  ASSERT_FALSE(instance_->table->tabOrder.empty());
+  rpComputeVisibleRows(*instance_);
+  // The detail area starts at 101; column a spans x 10 to 60 and y 2 to 18 of each row.
+  ASSERT_TRUE(rpEditCellAtPoint(*instance_, 20, 101 + 5, row, tab));
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(tab, 0);
+  EXPECT_FALSE(rpEditCellAtPoint(*instance_, 200, 101 + 5, row, tab));  // no item there
+  EXPECT_FALSE(rpEditCellAtPoint(*instance_, 20, 121 + 5, row, tab));   // protected in the second row
+  instance_->table->currentRow = 1;
+  instance_->table->currentEntry = 0;
+  EXPECT_TRUE(rpEditCellAtPoint(*instance_, 20, 121 + 5, row, tab));  // unless it is the current cell
+  EXPECT_EQ(row, 1);
+
+  const RPRowColHit hit = rpHitTestRowCol(*instance_, 20, 141 + 5, false);
+  EXPECT_EQ(hit.row, 3);
+  EXPECT_EQ(hit.object, column_);
+  EXPECT_EQ(rpHitTestRowCol(*instance_, 301, 141 + 5, false).row, 0);  // right of the client area
 }
 
 TEST(ScopedCursor, NestedScopesRestoreInReverseOrder) {
