@@ -15,6 +15,8 @@
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/paint_service.h"
+
+#include "engine/paint/objects/tree_decorations.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/row_placement.h"
 #include "engine/paint/stored_colour.h"
@@ -218,8 +220,11 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   }
 
   SelectClip(paneRegion);
-  // TODO: the edit service draws the current cell's focus frame here (not while printing), and the tree style its
-  // decorations, once they exist.
+  if (instance.presentationStyle == PresentationStyle::Tree ||
+      instance.presentationStyle == PresentationStyle::GridTree) {
+    rpPaintTreeDecorations(*this, table.firstRowOnScreen, last);
+  }
+  // TODO: the edit service draws the current cell's focus frame here (not while printing), once it exists.
   return 1;
 }
 

@@ -23,13 +23,19 @@ constexpr Colour kGrey = Rgb(128, 128, 128);
 constexpr Colour kLightGrey = Rgb(200, 200, 200);
 
 void Hand(RPGlyphCanvas& g) {
-  // A hand pointing right: outline first, then the white fill one unit inside, then the knuckles.
-  g.FillRect(6, 4, 15, 8, kInk);
-  g.FillRect(2, 6, 10, 14, kInk);
-  g.FillRect(7, 5, 14, 7, kWhite);
-  g.FillRect(3, 7, 9, 13, kWhite);
-  g.FillRect(3, 9, 9, 10, kInk);
-  g.FillRect(3, 11, 9, 12, kInk);
+  // A hand pointing right: the cuff, the back of the hand, the stretched index finger and three folded fingers,
+  // outlined in black and filled white one unit inside.
+  g.FillRect(0, 6, 2, 13, kInk);
+  g.FillRect(2, 5, 8, 14, kInk);
+  g.FillRect(7, 4, 16, 8, kInk);
+  g.FillRect(7, 7, 12, 10, kInk);
+  g.FillRect(7, 9, 12, 12, kInk);
+  g.FillRect(7, 11, 11, 14, kInk);
+  g.FillRect(3, 6, 8, 13, kWhite);
+  g.FillRect(8, 5, 15, 7, kWhite);
+  g.FillRect(8, 8, 11, 9, kWhite);
+  g.FillRect(8, 10, 11, 11, kWhite);
+  g.FillRect(8, 12, 10, 13, kWhite);
 }
 
 void Database(RPGlyphCanvas& g, double left, double right) {

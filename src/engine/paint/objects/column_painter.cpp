@@ -185,7 +185,7 @@ class RPColumnPainter final : public IRPObjectPainter {
       return 1;
     }
     const bool selected = rpIsRowSelected(instance, row) && !preview;
-    RPGdiStateScope keep(dc);
+    RPPainterStateScope keep(context);
 
     // 5, 6. Font and border.
     if (part.font) {
@@ -346,8 +346,6 @@ class RPColumnPainter final : public IRPObjectPainter {
                       .transparency = selected ? 0 : transparency,
                       .fitted = fitted,
                       .rightToLeft = rightToLeft});
-    context.textColour = kColourNotSet;
-    context.backgroundMode = kModeNotSet;
     return 1;
   }
 };

@@ -32,7 +32,7 @@ class RPGroupBoxPainter final : public IRPObjectPainter {
     const bool offscreen = rpPaintsOffscreen(instance);
     const bool printing = rpIsPrinting(instance);
     const RPCtrlDrawService* theme = rpActiveTheme(instance);
-    RPGdiStateScope keep(dc);
+    RPPainterStateScope keep(context);
 
     // 1. Geometry, with the caption measured in the object's font.
     const auto border = static_cast<std::int16_t>(rpNumber(instance, part.border));
@@ -141,8 +141,6 @@ class RPGroupBoxPainter final : public IRPObjectPainter {
                       .transparency = transparency,
                       .fitted = record->flags.Has(ObjectFlag::HeightAutosize) && !measure.rightToLeft,
                       .useReference = false});
-    context.textColour = kColourNotSet;
-    context.backgroundMode = kModeNotSet;
     return 1;
   }
 };

@@ -74,6 +74,17 @@ RPClipScope::~RPClipScope() {
   }
 }
 
+RPPainterStateScope::RPPainterStateScope(RPPaintContext& context) : context_(context), device_(*context.dc) {}
+
+RPPainterStateScope::~RPPainterStateScope() {
+  // The device context's own state is put back by `device_`, destroyed after this body.
+  context_.pen = nullptr;
+  context_.brush = nullptr;
+  context_.backgroundColour = kColourNotSet;
+  context_.backgroundMode = kModeNotSet;
+  context_.textColour = kColourNotSet;
+}
+
 RPEffectsScope::RPEffectsScope(platform::DeviceContext& dc, int blur, int transparency) : dc_(dc) {
   const int t = std::clamp(transparency, 0, 100);
   const int b = std::max(0, blur);

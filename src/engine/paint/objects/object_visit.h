@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/expr/expr_node.h"
+#include "engine/paint/objects/glyph_canvas.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/region.h"
 
@@ -46,6 +47,21 @@ class RPClipScope {
  private:
   platform::DeviceContext& dc_;
   std::optional<platform::Region> saved_;
+};
+
+// What an object painter leaves behind: the pen, brush and background mode of the device context as they were,
+// and the paint context's cached colours, modes, pen and brush marked not set, because the painter selected its
+// own. The font stays selected.
+class RPPainterStateScope {
+ public:
+  explicit RPPainterStateScope(RPPaintContext& context);
+  ~RPPainterStateScope();
+  RPPainterStateScope(const RPPainterStateScope&) = delete;
+  RPPainterStateScope& operator=(const RPPainterStateScope&) = delete;
+
+ private:
+  RPPaintContext& context_;
+  RPGdiStateScope device_;
 };
 
 // Draws what follows blurred by `blur` pixels and at `transparency` percent, composited when it leaves scope;

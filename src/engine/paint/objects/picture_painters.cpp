@@ -127,7 +127,7 @@ class RPButtonPainter final : public IRPObjectPainter {
     if (!offscreen && !context.NeedsPaint(rect)) {
       return 0;
     }
-    RPGdiStateScope keep(dc);
+    RPPainterStateScope keep(context);
     // 4. The face and its areas.
     platform::Point unit{1, 1};
     const RPBorderMargins margins = service.GetBorderMargins(kBorderRaisedOther, &unit);
@@ -243,8 +243,6 @@ class RPButtonPainter final : public IRPObjectPainter {
     if (theme == nullptr) {
       service.DrawBorder(context, record, face, pressed ? kBorderLoweredOther : kBorderRaisedOther, nullptr);
     }
-    context.textColour = kColourNotSet;
-    context.backgroundMode = kModeNotSet;
     return 1;
   }
 

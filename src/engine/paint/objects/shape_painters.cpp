@@ -47,7 +47,7 @@ class RPFilledShapePainter final : public IRPObjectPainter {
     if (!rpPaintsOffscreen(instance) && !context.NeedsPaint(rect)) {
       return 1;
     }
-    RPGdiStateScope keep(dc);
+    RPPainterStateScope keep(context);
     int cornerWidth = 0;
     int cornerHeight = 0;
     if (kind_ == ObjectKind::RoundRectangle) {
@@ -94,9 +94,6 @@ class RPFilledShapePainter final : public IRPObjectPainter {
         dc.Rectangle(rect);
         break;
     }
-    // The context's cached pen and brush no longer describe the device context once the scope puts its own back.
-    context.pen = nullptr;
-    context.brush = nullptr;
     return 1;
   }
 
@@ -128,12 +125,11 @@ class RPLinePainter final : public IRPObjectPainter {
     if (!rpPaintsOffscreen(instance) && !context.NeedsPaint(clip)) {
       return 1;
     }
-    RPGdiStateScope keep(dc);
+    RPPainterStateScope keep(context);
     service.SelectPen(part.pen, context, false);
     service.SetBackground(service.EvaluateBackground(part.background), context, &clip, {});
     dc.MoveTo({ends.x1, ends.y1});
     dc.LineTo({ends.x2, ends.y2});
-    context.pen = nullptr;
     return 1;
   }
 };

@@ -86,7 +86,7 @@ class RPComputePainter final : public IRPObjectPainter {
       service.DrawBorder(context, record, rect, border, nullptr);
       return 1;
     }
-    RPGdiStateScope keep(dc);
+    RPPainterStateScope keep(context);
     if (part.font) {
       service.SelectFont(*part.font, context, false, false);
     }
@@ -137,8 +137,6 @@ class RPComputePainter final : public IRPObjectPainter {
                       .transparency = transparency,
                       .fitted = fitted,
                       .useReference = false});
-    context.textColour = kColourNotSet;
-    context.backgroundMode = kModeNotSet;
     return 1;
   }
 };
@@ -160,7 +158,7 @@ class RPTextPainter final : public IRPObjectPainter {
         !Underlined(instance, part.font)) {
       return 0;
     }
-    RPGdiStateScope keep(dc);
+    RPPainterStateScope keep(context);
     if (part.font) {
       service.SelectFont(*part.font, context, false, false);
     }
@@ -196,8 +194,6 @@ class RPTextPainter final : public IRPObjectPainter {
                       .fitted = fitted,
                       .useReference = false});
     service.DrawBorder(context, record, rect, border, nullptr);
-    context.textColour = kColourNotSet;
-    context.backgroundMode = kModeNotSet;
     return 1;
   }
 };
