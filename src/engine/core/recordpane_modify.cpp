@@ -360,9 +360,13 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       instance.state3.Set(State3::PushCutObjects, on && !error);
       return 0;
     }
-    case K(u"PRINT.PREVIEW.RULERS"):
-      // TODO: the preview rulers' flag of the first flag word has no name yet; print preview arrives with printing.
-      return 1;
+    case K(u"PRINT.PREVIEW.RULERS"): {
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) return 1;
+      instance.state.Set(State::PreviewRulers, on);
+      // TODO: the print preview repaints its rulers once print preview exists.
+      return 0;
+    }
     case K(u"PRINT.PREVIEW.ZOOM"):
       if (ReadNumber(context, number) && number <= 32000) {
         instance.previewZoom = static_cast<std::int16_t>(number);

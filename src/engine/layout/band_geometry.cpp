@@ -6,6 +6,7 @@
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "platform/window/system_metrics.h"
 
@@ -197,6 +198,48 @@ void rpLayoutBandRects(RPInstance& instance) {
   rpSetBandRegions(instance, BandArea::Summary);
   rpSetBandRegions(instance, BandArea::Foreground);
   rpSetBandRegions(instance, BandArea::Background);
+}
+
+platform::SystemCursor rpPreviewMarginHitTest(RPInstance& instance, int x, int y) {
+  const RPViewOffsets& view = instance.view;
+  const bool rulers = instance.state.Has(State::PreviewRulers) && !instance.style.Has(InstanceStyle::NoPreviewRulers);
+  const std::int64_t strip = rulers ? (instance.resolution.screenDpiY / 4) * 12 / 16 : 0;
+  const std::int64_t stripWidth = rulers ? (instance.resolution.screenDpiX / 4) * 12 / 16 : 0;
+  const std::int64_t h = view.splitX != 0 && x > view.splitX ? view.hScrollPos2 : view.hScrollPos;
+  const std::int64_t offset = view.previewScrollY;
+  const std::int64_t left = view.marginLeft - h, top = view.marginTop - offset;
+  const std::int64_t right = std::int64_t{view.pageWidth} - view.marginRight - h;
+  const std::int64_t bottom = std::int64_t{view.pageHeight} - view.marginBottom - offset;
+  if (x >= left && x < right && y >= top && y < bottom) return platform::SystemCursor::None;
+  const auto near = [](std::int64_t value, std::int64_t line) { return value >= line - 2 && value <= line + 2; };
+  const auto within = [](std::int64_t value, std::int64_t from, std::int64_t to) {
+    return value >= from && value < to;
+  };
+  const bool inTopOrBottomRuler =
+      within(y, -offset, strip - offset) || within(y, view.pageHeight - strip - offset, view.pageHeight - offset);
+  const bool inLeftOrRightRuler =
+      within(x, -h, stripWidth - h) || within(x, view.pageWidth - stripWidth - h, view.pageWidth - h);
+  RPLayoutState& state = rpLayoutState(instance);
+  // The cursors for dragging a vertical and a horizontal margin line.
+  constexpr platform::SystemCursor kVertical = platform::SystemCursor::SizeWE;
+  constexpr platform::SystemCursor kHorizontal = platform::SystemCursor::SizeNS;
+  const struct {
+    bool hit;
+    std::int16_t mode;
+    platform::SystemCursor cursor;
+  } lines[] = {
+      {inTopOrBottomRuler && near(x, left), 11, kVertical},
+      {inTopOrBottomRuler && near(x, right), 12, kVertical},
+      {inLeftOrRightRuler && near(y, top), 13, kHorizontal},
+      {inLeftOrRightRuler && near(y, bottom), 14, kHorizontal},
+  };
+  for (const auto& line : lines) {
+    if (line.hit) {
+      state.pointerMode = line.mode;
+      return line.cursor;
+    }
+  }
+  return platform::SystemCursor::Arrow;
 }
 
 }  // namespace rp

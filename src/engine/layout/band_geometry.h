@@ -7,6 +7,7 @@
 
 #include "platform/draw/geometry.h"
 #include "platform/draw/region.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 
@@ -53,6 +54,10 @@ struct RPBandRegions {
 // right, bottom), where rpBandYToWindow finds the band's window top. `header` names the header band for
 // BandArea::Header.
 RPBandRegions rpSetBandRegions(RPInstance& instance, BandArea area, RPBandRecord* header = nullptr);
+// In print preview with rulers: the cursor for a margin line under client point (x, y) that can be dragged, and the
+// instance's margin drag mode (11 left, 12 right, 13 top, 14 bottom, through the pointer mode); the class cursor
+// (SystemCursor::Arrow) when no margin is hit; SystemCursor::None inside the printable area.
+platform::SystemCursor rpPreviewMarginHitTest(RPInstance& instance, int x, int y);
 // Lays out the band rectangles of every band for the instance's current window: what hit testing and painting
 // read before any band is painted.
 void rpLayoutBandRects(RPInstance& instance);

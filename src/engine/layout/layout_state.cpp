@@ -8,6 +8,7 @@
 #include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/dependencies.h"
 
 void std::default_delete<rp::RPLayoutState>::operator()(rp::RPLayoutState* layout) const noexcept {
   delete layout;
@@ -46,6 +47,9 @@ void rpSetAutoHeightMeasure(RPAutoHeightMeasure measure) {
 const RPAutoHeightMeasure& rpAutoHeightMeasure() {
   return AutoHeightHook();
 }
+
+RPLayoutState::RPLayoutState() = default;
+RPLayoutState::~RPLayoutState() = default;
 
 RPLayoutState& rpLayoutState(RPInstance& instance) {
   if (instance.layout == nullptr) instance.layout.reset(new RPLayoutState());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/layout/row_geometry.h"
 
@@ -14,6 +15,7 @@ namespace rp {
 
 struct RPInstance;
 struct RPObjectRecord;
+struct RPDependencyLists;
 
 // The measured height in pixels of an auto-sizing object for a row (its text wrapped to its width, a nested
 // report's laid-out height ...), or -1 when the object cannot tell. Installed by the painters, which own fonts and
@@ -36,6 +38,14 @@ struct RPLayoutState {
     friend bool operator==(const Key&, const Key&) = default;
   } key;
   std::uint32_t generation = 0;  // +1 for every rpInvalidateLayout
+  // The mouse: what it does over the control and the object under it (or being dragged).
+  std::int16_t pointerMode = 0;
+  RPObjectRecord* pointerObject = nullptr;
+  // Which objects depend on which columns and global quantities; made on first registration.
+  std::unique_ptr<RPDependencyLists> dependencies;
+
+  RPLayoutState();
+  ~RPLayoutState();
 };
 
 // The instance's layout state, made when missing.

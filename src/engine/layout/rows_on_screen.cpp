@@ -6,6 +6,8 @@
 #include "engine/core/label_settings.h"
 #include "engine/core/units.h"
 #include "engine/expr/aggregate_cache.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
@@ -118,6 +120,88 @@ bool rpGetRowBounds(RPInstance& instance, platform::Rect& rect, std::int32_t row
   const std::int64_t left = rpObjXToWindow(instance, 0, 0, false) + x;
   rect = {rpClampWindowCoordinate(left), rpClampWindowCoordinate(top), rpClampWindowCoordinate(left + width),
           rpClampWindowCoordinate(bottom)};
+  return true;
+}
+
+namespace {
+
+bool IsItemKind(ObjectKind kind) {
+  return kind == ObjectKind::Column || kind == ObjectKind::TableBlob || kind == ObjectKind::InkPicture;
+}
+
+std::int32_t RowOffset(RPObjectRecord& object) {
+  return object.kind == ObjectKind::Column && object.part != nullptr ? object.KindPart<RPColumnPart>().rowInDetail : 0;
+}
+
+// The row whose detail row holds window y among the rows on screen (one more after the last), or -1.
+std::int32_t DetailRowAt(RPInstance& instance, int y) {
+  if (instance.table == nullptr || instance.detail == nullptr || instance.table->firstRowOnScreen < 0) return -1;
+  rpLayoutBandRects(instance);
+  RPRowGeometry& rows = rpRowGeometry(instance);
+  const std::int64_t origin = rpBandYToWindow(instance, instance.detail.get(), 0, false);
+  const std::int32_t row = rows.RowAt(y - origin);
+  if (row < 0 || !rpRowIsShown(instance, row)) return -1;
+  const RPRowSpan span = rows.Span(row);
+  if (y < origin + span.detailTop || y >= origin + span.DetailBottom()) return -1;
+  return row;
+}
+
+// The top-most item object of the detail band under the point in `row`.
+RPObjectRecord* ItemAt(RPInstance& instance, std::int32_t row, int x, int y) {
+  const int pane = instance.view.splitX != 0 && x > instance.view.splitX ? 1 : 0;
+  auto& objects = instance.detail->objects;
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    if (rpPointInItem(instance, **it, row, x, y, pane)) return it->get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool rpPointInItem(RPInstance& instance, RPObjectRecord& object, std::int32_t row, int x, int y, int pane) {
+  if (!IsItemKind(object.kind) || !rpObjectVisible(instance, object, row + RowOffset(object))) return false;
+  platform::Rect rect;
+  if (!rpGetItemRect(instance, rect, row, &object, pane)) return false;
+  return rect.Contains({x, y});
+}
+
+RPRowColHit rpHitTestRowCol(RPInstance& instance, int x, int y, bool withinBand) {
+  RPRowColHit hit;
+  if (x > instance.view.clientWidth || y > instance.view.clientHeight) return hit;
+  const std::int32_t row = DetailRowAt(instance, y);
+  if (row < 0) return hit;
+  if (withinBand && instance.detail != nullptr && (y < instance.detail->top || y > instance.detail->bottom)) {
+    return hit;
+  }
+  hit.row = row + 1;
+  hit.object = ItemAt(instance, row, x, y);
+  if (hit.object != nullptr && instance.presentationStyle != PresentationStyle::Label)
+    hit.row += RowOffset(*hit.object);
+  return hit;
+}
+
+bool rpEditCellAtPoint(RPInstance& instance, int x, int y, std::int32_t& row, std::int32_t& tabIndex) {
+  const std::int32_t found = DetailRowAt(instance, y);
+  if (found < 0) return false;
+  RPObjectRecord* object = ItemAt(instance, found, x, y);
+  // TODO: without an item, the embedded control site under the point gives its column once control sites exist.
+  if (object == nullptr || object->kind != ObjectKind::Column) return false;
+  const RPColumnPart& column = object->KindPart<RPColumnPart>();
+  RPTableRecord& table = *instance.table;
+  if (column.tabSequence == 32766 || found + column.rowInDetail >= rpRowGeometry(instance).RowCount()) return false;
+  const auto at = std::find(table.tabOrder.begin(), table.tabOrder.end(), object);
+  if (at == table.tabOrder.end()) return false;
+  const auto index = static_cast<std::int32_t>(at - table.tabOrder.begin());
+  const bool current = found == table.currentRow && static_cast<std::uint16_t>(index) == table.currentEntry;
+  if (column.protect != nullptr && !current) {
+    const std::int32_t saved = instance.evaluationRow;
+    instance.evaluationRow = found + column.rowInDetail;
+    const bool protectedNow = rpEvalNumAttr(instance, column.protect.get()) != 0;
+    instance.evaluationRow = saved;
+    if (protectedNow) return false;
+  }
+  row = found;
+  tabIndex = index;
   return true;
 }
 

@@ -30,4 +30,20 @@ bool rpGetItemRect(RPInstance& instance, platform::Rect& rect, std::int32_t row,
 // The label cell of a row (label style); false for a row out of range.
 bool rpGetRowBounds(RPInstance& instance, platform::Rect& rect, std::int32_t row);
 
+// Whether a point (in the window, for `row` and `pane`) lies on an object's item: a column, table blob or ink
+// picture visible in the row (a column's row offset added).
+bool rpPointInItem(RPInstance& instance, RPObjectRecord& object, std::int32_t row, int x, int y, int pane);
+
+// The row (from 1; 0 for none) and the item object (null for none) under a window point of the detail area.
+struct RPRowColHit {
+  std::int32_t row = 0;
+  RPObjectRecord* object = nullptr;
+};
+// `withinBand`: the point must also lie within the detail band's extent.
+RPRowColHit rpHitTestRowCol(RPInstance& instance, int x, int y, bool withinBand);
+// The editable cell under a point: the row of its line and the object's index in the tab order. False when no
+// editable column item of a row on screen lies there: out of the tab order, past the last row, or protected and
+// not the current cell.
+bool rpEditCellAtPoint(RPInstance& instance, int x, int y, std::int32_t& row, std::int32_t& tabIndex);
+
 }  // namespace rp

@@ -12,6 +12,7 @@
 #include "engine/data/view_metrics.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/grid_service.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/paint_service.h"

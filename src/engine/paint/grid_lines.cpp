@@ -10,6 +10,7 @@
 #include "engine/crosstab/grid_layout.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/gob.h"
+#include "engine/layout/grid_service.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/row_placement.h"
@@ -69,20 +70,6 @@ void Line(platform::DeviceContext& dc, Point from, Point to) {
 }
 
 }  // namespace
-
-bool rpGridLinesVisible(const RPInstance& instance) {
-  const bool paper = instance.state.Has(State::Printing) || instance.state.Has(State::PrintPreview);
-  switch (instance.gridLines) {
-    case 0:
-      return true;
-    case 2:
-      return !paper;
-    case 3:
-      return paper;
-    default:
-      return false;
-  }
-}
 
 platform::Colour rpGridLineColour(RPPaintService& service) {
   using namespace platform;

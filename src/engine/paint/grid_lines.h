@@ -9,9 +9,6 @@ namespace rp {
 struct RPInstance;
 class RPPaintService;
 
-// Whether the instance shows grid lines on its current output: mode 0 always, 1 never, 2 only on the screen,
-// 3 only when printing or in print preview.
-bool rpGridLinesVisible(const RPInstance& instance);
 // The colour of the lines: black in preview; otherwise the button shadow on a button-face detail background, else
 // the button face.
 platform::Colour rpGridLineColour(RPPaintService& service);

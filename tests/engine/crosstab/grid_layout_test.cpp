@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/data/new_row.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/layout/grid_service.h"
 #include "engine/layout/object_geometry.h"
 #include "support/compile_fixture.h"
 
@@ -130,6 +132,61 @@ TEST_F(GridLayout, MovingAColumnReordersEntriesHeadersAndTabOrder) {
   EXPECT_EQ(X(u"a"), "84");
   EXPECT_EQ(Object(u"b")->KindPart<RPColumnPart>().tabSequence, 10);
   EXPECT_EQ(Object(u"a")->KindPart<RPColumnPart>().tabSequence, 20);
+}
+
+TEST_F(GridLayout, ServiceFindsColumnsBordersAndScrollEdges) {
+  Load();
+  instance_->view.clientWidth = 100;
+  instance_->view.clientHeight = 200;
+  struct Lines {
+    std::int16_t mode;
+    bool preview, visible;
+  };
+  for (const Lines c : {Lines{0, false, true}, Lines{1, false, false}, Lines{2, false, true}, Lines{2, true, false},
+                        Lines{3, false, false}, Lines{3, true, true}}) {
+    instance_->gridLines = c.mode;
+    instance_->state.Set(State::PrintPreview, c.preview);
+    EXPECT_EQ(rpGridLinesVisible(*instance_), c.visible) << c.mode << " " << c.preview;
+  }
+  instance_->state.Clear(State::PrintPreview);
+  instance_->gridLines = 0;
+
+  // Columns stand at 2 (50 wide), 54 (80) and 136 (60).
+  for (const auto& [x, index] : {std::pair{10, 0}, std::pair{40, 1}, std::pair{100, 2}, std::pair{300, 3}}) {
+    EXPECT_EQ(rpGridColumnInsertIndex(*instance_, x, false), index) << x;
+  }
+  EXPECT_EQ(rpGridColumnRightEdge(*instance_, 1), 52);
+  EXPECT_EQ(rpGridColumnRightEdge(*instance_, 9), 196);
+  EXPECT_EQ(rpGridColumnRightEdge(*instance_, 0), 0);
+
+  RPGridLayout& grid = *instance_->gridLayout;
+  instance_->state2.Clear(State2::GridColumnMove);
+  EXPECT_EQ(rpGridHitBorder(*instance_, 53, 10), platform::SystemCursor::SizeWE);
+  EXPECT_EQ(grid.grabbed, 0);
+  EXPECT_EQ(rpGridHitBorder(*instance_, 27, 10), platform::SystemCursor::None);  // the body, columns fixed
+  EXPECT_EQ(grid.grabbed, -1);
+  instance_->state2.Set(State2::GridColumnMove);
+  EXPECT_EQ(rpGridHitBorder(*instance_, 27, 10), platform::SystemCursor::None);
+  EXPECT_EQ(grid.grabbed, 0);
+  EXPECT_TRUE(grid.heading);
+  EXPECT_EQ(rpGridHitBorder(*instance_, 53, 60), platform::SystemCursor::None);  // below the headers
+
+  ASSERT_GE(rpAppendNewRow(*instance_->table, 0), 0);
+  // With selected.mouse the hit area is 3 pixels in from every side.
+  EXPECT_EQ(rpGridHitColumn(*instance_, 0, 60, 21 + 5), Object(u"b"));
+  EXPECT_EQ(rpGridHitColumn(*instance_, 0, 60, 21 + 1), nullptr);
+  EXPECT_EQ(rpGridHitColumn(*instance_, 0, 55, 21 + 5), nullptr);
+  EXPECT_EQ(rpGridHitColumn(*instance_, 1, 60, 21 + 5), nullptr);
+
+  // A line right lands on the next column edge when it is near, else takes the default step.
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 1, 0, 25, 10), 25);
+  instance_->view.hScrollPos = 50;
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 1, 0, 25, 10), 2);
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 0, 0, 25, 10), -25);  // the previous edge is too far
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 6, 0, 25, 10), -50);
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 7, 0, 25, 10), 196 - 50 - 100 + 2);
+  instance_->view.hScrollPos = 0;
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 0, 0, 25, 10), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/layout/layout_visitor.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/object_walk.h"
+#include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
 #include "support/compile_fixture.h"
 
@@ -228,6 +229,35 @@ TEST_F(Layout, LayoutVisitorMeasuresBandsAndObjects) {
   instance_->state.Set(State::RedrawOff);
   EXPECT_EQ(layout.VisitDetailBand(*instance_->presentation->DetailBand()), 0);
   EXPECT_TRUE(instance_->state.Has(State::LayoutPending));
+}
+
+TEST_F(Layout, PreviewMarginLinesCanBeGrabbedInTheRulers) {
+  instance_->view.pageWidth = 800;
+  instance_->view.pageHeight = 1000;
+  instance_->view.marginLeft = 50;
+  instance_->view.marginRight = 40;
+  instance_->view.marginTop = 60;
+  instance_->view.marginBottom = 70;
+  // Without rulers nothing can be grabbed; inside the printable area the answer is none.
+  EXPECT_EQ(rpPreviewMarginHitTest(*instance_, 51, 5), platform::SystemCursor::Arrow);
+  EXPECT_EQ(rpPreviewMarginHitTest(*instance_, 300, 300), platform::SystemCursor::None);
+  instance_->state.Set(State::PreviewRulers);
+  struct Case {
+    int x, y;
+    platform::SystemCursor cursor;
+    std::int16_t mode;
+  };
+  // The ruler strips are 18 pixels at 96 dots per inch; the hot strip is 2 pixels either side of a line.
+  for (const Case& c :
+       {Case{52, 5, platform::SystemCursor::SizeWE, 11}, Case{760, 990, platform::SystemCursor::SizeWE, 12},
+        Case{5, 58, platform::SystemCursor::SizeNS, 13}, Case{790, 930, platform::SystemCursor::SizeNS, 14},
+        Case{53, 5, platform::SystemCursor::Arrow, 0}, Case{52, 20, platform::SystemCursor::Arrow, 0}}) {
+    rpSetPointerMode(*instance_, PointerMode::None, nullptr);
+    EXPECT_EQ(rpPreviewMarginHitTest(*instance_, c.x, c.y), c.cursor) << c.x << "," << c.y;
+    EXPECT_EQ(static_cast<std::int16_t>(rpPointerMode(*instance_)), c.mode) << c.x << "," << c.y;
+  }
+  instance_->style.Set(InstanceStyle::NoPreviewRulers);
+  EXPECT_EQ(rpPreviewMarginHitTest(*instance_, 52, 5), platform::SystemCursor::Arrow);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "engine/core/band.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/crosstab/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/gobs/gob.h"
+#include "engine/layout/grid_service.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/row_placement.h"
@@ -298,8 +300,10 @@ TEST_F(Painting, FontsPensAndBrushesComeFromSharedCaches) {
 }
 
 TEST_F(Painting, GridLinesFollowTheirModeAndTheBackground) {
-  Load(kTabular, 4);
-  instance->presentationStyle = PresentationStyle::Grid;
+  std::string grid(kTabular);
+  grid.replace(grid.find("units=1"), 7, "units=1 processing=1");
+  Load(grid, 4);
+  ASSERT_EQ(instance->presentationStyle, PresentationStyle::Grid);
   Layout(200, 100);
   struct Case {
     std::int16_t mode;
@@ -315,7 +319,12 @@ TEST_F(Painting, GridLinesFollowTheirModeAndTheBackground) {
   instance->state.Clear(State::Printing);
   instance->gridLines = 0;
   EXPECT_EQ(rpGridLineColour(*service), platform::GetSysColor(platform::COLOR_BTNFACE));
-  EXPECT_EQ(rpGridRightEdge(*service), 160);
+  // The lines stand at the right edges of the columns as the grid layout arranged them.
+  const RPGridLayout& layout = *instance->gridLayout;
+  ASSERT_EQ(layout.InUse(), 2u);
+  const int edge0 = layout.ColumnX(0) + layout.ColumnWidth(0) - 1;
+  const int edge1 = layout.ColumnX(1) + layout.ColumnWidth(1) - 1;
+  EXPECT_EQ(rpGridRightEdge(*service), edge1 + 1);
 
   Paint();
   // A line under every row painted and one at the right edge of each column.
@@ -329,7 +338,7 @@ TEST_F(Painting, GridLinesFollowTheirModeAndTheBackground) {
       const platform::Point to{std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
       (to.y == from.y ? horizontal : vertical) += 1;
       if (to.x == from.x) {
-        EXPECT_TRUE(to.x == 99 || to.x == 159) << to.x;
+        EXPECT_TRUE(to.x == edge0 || to.x == edge1) << to.x;
       }
     }
   }
