@@ -204,6 +204,26 @@ TEST_F(DescribeModify, NoObjectBehindTheHandleIsAnError) {
   EXPECT_FALSE(rpDescribeInstance(nullptr, u"recordpane.units").has_value());
 }
 
+// An object created on a band that the definition never named makes that band, and the written definition keeps
+// the object.
+TEST_F(DescribeModify, CreatesObjectsOnBandsMadeByTheRequest) {
+  for (const char* band : {"background", "foreground"}) {
+    SCOPED_TRACE(band);
+    const std::string name = std::string("on_") + band;
+    EXPECT_EQ(Modify(std::string("create text(band=") + band + " name=" + name +
+                     " text=\"x\" x=\"1\" y=\"1\" width=\"9\" height=\"9\")"),
+              "");
+    ASSERT_NE(instance_->presentation->LookupRecord(testing::U(name)), nullptr);
+    EXPECT_NE(instance_->presentation->FindBandById(instance_->presentation->LookupRecord(testing::U(name))->band),
+              nullptr);
+    const std::string written = testing::Write(*instance_);
+    EXPECT_NE(written.find("name=" + name + " "), std::string::npos) << written;
+    auto again = Compile(written);
+    ASSERT_TRUE(again.instance) << again.error;
+    EXPECT_EQ(testing::Write(*again.instance), written);
+  }
+}
+
 TEST_F(DescribeModify, CreatesAndDestroysTableColumns) {
   // One pair of parentheses: the column definition's own.
   EXPECT_EQ(Modify("create tablecolumn(type=char(5) name=extra dbname=\"t.extra\")"), "");
