@@ -128,10 +128,31 @@ TEST_F(DescribeModify, CutsLongItemWordsAndKeepsTheAnswerUnchangedByDescribe) {
 }
 
 TEST_F(DescribeModify, SyntaxAnswerIsTheWholeDefinitionAndCompilesAgain) {
+  EXPECT_TRUE(Describe("recordpane.syntax").starts_with("release 11.5;\r\nrecordpane ("));
   const std::string syntax = Describe("recordpane.units recordpane.syntax");
-  ASSERT_EQ(syntax.substr(0, 2), "1\n");
+  ASSERT_TRUE(syntax.starts_with("1\nrelease 11.5;\r\n")) << syntax;
   auto again = Compile(syntax.substr(2));
   ASSERT_TRUE(again.instance) << again.error;
+}
+
+// The definition's own rows as a "data(" clause, which reads back as the same rows.
+TEST(DescribeDataSyntax, AnswersTheRowsAsADataClause) {
+  constexpr std::string_view kRows = R"(release 11.5;
+table(column=(type=long name=id dbname="t.id") column=(type=char(9) name=nm dbname="t.nm")
+  column=(type=timestamp name=ts dbname="t.ts"))
+data(1, "a ~"b", "2024-01-02 03:04:05.000006", 2 null "x")
+)";
+  auto compiled = Compile(kRows);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  auto answer = compiled.instance->presentation->DescribeRequest(U("recordpane.units recordpane.syntax.data"));
+  ASSERT_TRUE(answer);
+  const std::string expected = "0\ndata( 1,\"a ~\"b\",\"2024-01-02 03:04:05.000006\", 2,null \"x\",) ";
+  EXPECT_EQ(A(*answer), expected);
+  auto again = Compile(std::string(kRows.substr(0, kRows.find("data("))) + A(*answer).substr(2));
+  ASSERT_TRUE(again.instance) << again.error;
+  auto second = again.instance->presentation->DescribeRequest(U("recordpane.units recordpane.syntax.data"));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(A(*second), expected);
 }
 
 TEST_F(DescribeModify, AppliesItemsOneByOneAndStopsAtTheFirstFailure) {
