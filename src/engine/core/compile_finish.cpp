@@ -5,6 +5,7 @@
 
 #include "engine/core/compile.h"
 #include "engine/core/compile_context.h"
+#include "engine/core/group.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
@@ -222,12 +223,11 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
 int rpCompileFinish(RPCompileContext& context) {
   RPInstance& instance = *context.instance;
   // TODO: a crosstab presentation takes its column names from the crosstab definition once crosstabs exist.
-  instance.groupHeaderHeights = 0;
   std::int16_t position = 0;
   for (const auto& group : instance.groups) {
     group->level = position++;
-    instance.groupHeaderHeights += group->header ? group->header->height : 0;
   }
+  rpSumGroupHeaderHeights(instance);
   rpSyntaxCompilePendingTexts(context);
   rpSyntaxMoveComputedColumns(context);
   rpSyntaxRetryLiterals(context);

@@ -147,6 +147,12 @@ TEST(Compile, RichTextSectionsAndQuietDefinitions) {
   ASSERT_TRUE(again.instance) << again.error;
   EXPECT_EQ(Write(*again.instance), written);
 
+  // A section text changes by modify, escaped in the answer; the summary has none.
+  RPRecordpane& presentation = *rich.instance->presentation;
+  EXPECT_FALSE(presentation.ModifyRequest(U("recordpane.footer.text='end ~~'")));
+  EXPECT_EQ(A(*presentation.DescribeRequest(U("recordpane.footer.text"))), "end ~~");
+  EXPECT_TRUE(presentation.ModifyRequest(U("recordpane.summary.text='x'")));
+
   // Without an error buffer nothing is shown when the definition or the script context asks for quiet.
   EXPECT_EQ(rpCompile(U("release 9;\nrecordpane(nouserprompt=yes)")), nullptr);
   runtime::ScriptContext quiet;

@@ -225,6 +225,49 @@ TEST_F(DescribeModify, NoObjectBehindTheHandleIsAnError) {
   EXPECT_FALSE(rpDescribeInstance(nullptr, u"recordpane.units").has_value());
 }
 
+TEST_F(DescribeModify, ChangesBandAndGroupAttributes) {
+  struct Case {
+    const char* modify;
+    const char* describe;
+    const char* answer;
+  };
+  const Case kCases[] = {
+      {"recordpane.detail.height=50", "recordpane.detail.height", "50"},
+      {"recordpane.footer.height='9'", "recordpane.footer.height", "9"},
+      {"recordpane.summary.height.autosize=yes", "recordpane.summary.height.autosize", "yes"},
+      {"recordpane.detail.height.autosize='yes'", "recordpane.detail.height.autosize", "yes"},
+      {"recordpane.detail.pointer='HourGlass!'", "recordpane.detail.pointer", "\"HourGlass!\""},
+      {"recordpane.header[2].height=7", "recordpane.header[2].height recordpane.header.height", "7\n40"},
+      {"recordpane.header.1.height=33", "recordpane.header.1.height recordpane.header.2.height", "33\n7"},
+      {"recordpane.trailer.2.height=4", "recordpane.trailer.2.height", "4"},
+      {"recordpane.header.2.height.autosize=yes", "recordpane.header.2.height.autosize", "yes"},
+      {"recordpane.header.1.suppress=yes", "recordpane.header.1.suppress", "yes"},
+      {"recordpane.trailer.1.pointer='Arrow!'", "recordpane.trailer.1.pointer", "\"Arrow!\""},
+      {"recordpane.header.1.color=5", "recordpane.header.1.color", "5"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Modify(c.modify), "") << c.modify;
+    EXPECT_EQ(Describe(c.describe), c.answer) << c.modify;
+  }
+  EXPECT_EQ(instance_->groupHeaderHeights, 33 + 7);
+  EXPECT_TRUE(instance_->state.Has(State::PointerTracking));
+  // The changes are part of the written definition.
+  auto again = Compile(testing::Write(*instance_));
+  ASSERT_TRUE(again.instance) << again.error;
+  EXPECT_EQ(again.instance->groups[0]->header->height, 33);
+  EXPECT_TRUE(again.instance->groups[0]->headerSuppress);
+  EXPECT_EQ(again.instance->detail->height, 50);
+
+  for (const char* refused :
+       {"recordpane.detail.height=-1", "recordpane.detail.height=x", "recordpane.detail.height",
+        "recordpane.detail.height.autosize=maybe", "recordpane.detail.text='x'", "recordpane.header.1.sort='a'",
+        "recordpane.header.1.level=2", "recordpane.header.1.by=('a')", "recordpane.header.1.newpage=yes",
+        "recordpane.header.1.height", "recordpane.header.3.height=1"}) {
+    EXPECT_NE(Modify(refused), "") << refused;
+  }
+  EXPECT_EQ(Describe("recordpane.detail.height recordpane.header.1.height"), "50\n33");
+}
+
 // An object created on a band that the definition never named makes that band, and the written definition keeps
 // the object.
 TEST_F(DescribeModify, CreatesObjectsOnBandsMadeByTheRequest) {
