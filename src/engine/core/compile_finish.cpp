@@ -15,6 +15,7 @@
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
+#include "engine/gobs/compute_gob.h"
 
 namespace rp {
 
@@ -231,9 +232,13 @@ int rpCompileFinish(RPCompileContext& context) {
   rpSyntaxCompilePendingTexts(context);
   rpSyntaxMoveComputedColumns(context);
   rpSyntaxRetryLiterals(context);
-  // TODO: compute objects get their value type from their compiled expressions, and every band's objects are bound
-  // to the table (their expressions rebound, their aggregate ranges recorded, their dependencies registered), once
-  // the object records carry the parts of their kinds.
+  // Computed fields take the data type of their expressions, which may have compiled only now.
+  for (RPObjectRecord* record : context.computesAwaitingType) {
+    rpStampComputeType(*record);
+  }
+  context.computesAwaitingType.clear();
+  // TODO: every band's objects are bound to the table (their expressions rebound, their aggregate ranges recorded,
+  // their dependencies registered) once the dependency lists exist.
   for (const auto& group : instance.groups) {
     ParseSortText(context, group->sortKeys);
   }

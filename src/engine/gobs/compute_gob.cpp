@@ -177,8 +177,8 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
   }
   // TODO: in the rich-text presentation the field joins the rich-text field list instead of a band, and its width
   // carries no unit kind, once that presentation exists; until then it is linked into its band.
-  // TODO: a field whose expression is compiled only by the finishing pass is typed again there once the compile
-  // keeps a list of the fields to type; until then its type is the one of its expression when the clause is read.
+  // The finishing pass types the field again once its expression may have compiled (rpStampComputeType).
+  context.computesAwaitingType.push_back(&record);
   const std::int16_t type = rpComputeDataType(part.expression.get());
   if (part.format) {
     part.format->unitKind = static_cast<UnitKind>(type);
@@ -212,6 +212,12 @@ void Restamp(RPComputePart& part) {
 }
 
 }  // namespace
+
+void rpStampComputeType(RPObjectRecord& record) {
+  if (record.kind == ObjectKind::Compute) {
+    Restamp(PartOf(record));
+  }
+}
 
 std::int16_t rpComputeDataType(const RPAttrValue* expression) {
   if (Uncompiled(expression)) {

@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/expr/opcode.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/text_gob.h"
 #include "support/compile_fixture.h"
@@ -202,6 +203,36 @@ TEST(CompileFinish, ComputedColumnsCompileAndColumnsThatMoveDownAreFollowed) {
     const RPExprNode* reference = FirstColumnReference(*holder->expression);
     ASSERT_TRUE(reference) << A(holder->source);
     EXPECT_EQ(reference->column, 2) << A(holder->source);
+  }
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+// A computed field met before the table clause is typed by the finishing pass, once its expression compiled.
+TEST(CompileFinish, ComputedFieldsTakeTheTypeOfTheirFinallyCompiledExpression) {
+  auto compiled = Compile(R"rp(release 11.5;
+compute(band=detail name=early expression="n * 2" x="1" y="1" width="9" height="9")
+compute(band=detail name=words expression="a + 'x'" x="1" y="1" width="9" height="9")
+table(column=(type=char(10) name=a dbname="t.a") column=(type=number name=n dbname="t.n"))
+compute(band=detail name=late expression="n * 2" x="1" y="1" width="9" height="9")
+)rp");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  struct Case {
+    const char* name;
+    UnitKind type;  // the column type stamped into the display format
+  };
+  for (const Case c : {Case{"early", static_cast<UnitKind>(2)}, Case{"words", static_cast<UnitKind>(1)},
+                       Case{"late", static_cast<UnitKind>(2)}}) {
+    const RPObjectRecord* record = compiled.instance->presentation->LookupRecord(testing::U(c.name));
+    ASSERT_NE(record, nullptr) << c.name;
+    const auto* part = dynamic_cast<const RPComputePart*>(record->part.get());
+    ASSERT_NE(part, nullptr) << c.name;
+    ASSERT_TRUE(part->format) << c.name;
+    EXPECT_EQ(part->format->unitKind, c.type) << c.name;
   }
 }
 
