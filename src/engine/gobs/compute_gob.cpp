@@ -13,6 +13,7 @@
 #include "engine/core/syntax_reader.h"
 #include "engine/core/visitor.h"
 #include "engine/gobs/background.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
 
@@ -212,6 +213,39 @@ void Restamp(RPComputePart& part) {
 }
 
 }  // namespace
+
+bool rpTurnColumnObjectIntoCompute(RPInstance& instance, RPObjectRecord& record, AttrRef expression) {
+  auto* column = dynamic_cast<RPColumnPart*>(record.part.get());
+  if (record.kind != ObjectKind::Column || column == nullptr) {
+    return false;
+  }
+  auto part = std::make_unique<RPComputePart>();
+  part->font = std::move(column->font);
+  part->background = std::move(column->background);
+  part->colour = std::move(column->colour);
+  part->effects = std::move(column->effects);
+  part->x = std::move(column->x);
+  part->y = std::move(column->y);
+  part->height = std::move(column->height);
+  part->width = std::move(column->width);
+  part->alignment = std::move(column->alignment);
+  part->border = std::move(column->border);
+  part->format = std::move(column->format);
+  part->htmlLink = std::move(column->htmlLink);
+  part->valueIsHtml = std::move(column->valueIsHtml);
+  part->appendedHtml = std::move(column->appendedHtml);
+  part->accessibleName = std::move(column->accessibleName);
+  part->accessibleDescription = std::move(column->accessibleDescription);
+  part->accessibleRole = column->accessibleRole;
+  part->expression = std::move(expression);
+  Restamp(*part);
+  if (instance.computedFieldCounter < 32000) {
+    part->sequence = ++instance.computedFieldCounter;
+  }
+  record.kind = ObjectKind::Compute;
+  record.part = std::move(part);
+  return true;
+}
 
 void rpStampComputeType(RPObjectRecord& record) {
   if (record.kind == ObjectKind::Compute) {
