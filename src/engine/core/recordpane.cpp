@@ -260,6 +260,35 @@ RPGroup* RPRecordpane::FindGroupEntry(const RPGroupRecord* record) const {
   return nullptr;
 }
 
+RPBand* RPRecordpane::EnsureBandObject(const RPBandRecord* record) {
+  RPInstance& instance = instance_;
+  if (record == nullptr || FindBandById(record) != nullptr) {
+    return nullptr;
+  }
+  if (record == instance.background.get()) {
+    background_ = std::make_unique<RPBackgroundBand>(instance, instance.background.get());
+    return background_.get();
+  }
+  if (record == instance.foreground.get()) {
+    foreground_ = std::make_unique<RPForegroundBand>(instance, instance.foreground.get());
+    return foreground_.get();
+  }
+  // A header band object goes where its record stands in the header chain.
+  std::size_t before = 0;
+  for (const auto& header : instance.headers) {
+    if (header.get() == record) {
+      auto made = std::make_unique<RPHeaderBand>(instance, header.get());
+      RPBand* band = made.get();
+      headers_.insert(headers_.begin() + static_cast<std::ptrdiff_t>(before), std::move(made));
+      return band;
+    }
+    if (FindBandById(header.get()) != nullptr) {
+      ++before;
+    }
+  }
+  return nullptr;
+}
+
 RPBand* RPRecordpane::FindBandById(const RPBandRecord* record) const {
   if (record == nullptr) {
     return nullptr;

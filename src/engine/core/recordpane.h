@@ -262,6 +262,10 @@ class RPRecordpane : public RPVisualObject {
   RPGroup* FindGroupEntry(const RPGroupRecord* record) const;
   // The band object over `record`, or null.
   RPBand* FindBandById(const RPBandRecord* record) const;
+  // Makes the band object of a band record named after construction: a header record of the instance that has
+  // no band object yet, or the background or foreground record while that band object is missing. Answers the
+  // band object made, or null when the record already had one or is not such a record.
+  RPBand* EnsureBandObject(const RPBandRecord* record);
   // Header band `number`, counted from 1, or null.
   RPBand* FindBandByNumber(int number) const;
   // Painting (defined with the paint service). Each forwarder does nothing (or answers 0) without a paint service.

@@ -571,9 +571,11 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteText(output, u"");
       return 0;
     case K(u"SYNTAX"):
-      output.NewAnswer();
-      WriteSyntax(output);
+      WriteSyntax(output);  // starts its own answer
       return 0;
+    case K(u"SYNTAX.DATA"):
+      // TODO: a crosstab presentation answers from its crosstab once the crosstab presentation exists.
+      return DescribeDataSyntax(output) == 0 ? 0 : 1;
     case K(u"ATTRIBUTES"):
       rpDescribeAttributeNames(output, kRecordpaneKeywords, true, u"");
       rpDescribeAttributeNames(output, kDetailBandKeywords, false, u"detail.");

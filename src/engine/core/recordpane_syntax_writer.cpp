@@ -181,15 +181,16 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
     group->WriteSyntaxHead(output, level++);
   }
   if (!richText) {
-    // The objects of every band, band by band, each band's in list order.
+    // The objects of every band, band by band (background, headers, summary, footer, detail, foreground, then
+    // each group's header and trailer), each band's in list order.
     auto writeObjects = [&](const RPBand* band) { rpWriteBandObjects(output, band); };
+    writeObjects(background_.get());
     for (const auto& header : headers_) {
       writeObjects(header.get());
     }
-    writeObjects(detail_.get());
     writeObjects(summary_.get());
     writeObjects(footer_.get());
-    writeObjects(background_.get());
+    writeObjects(detail_.get());
     writeObjects(foreground_.get());
     for (const auto& group : groups_) {
       writeObjects(group->HeaderBand());
