@@ -2,7 +2,8 @@
 // rows one by one, each timed in a process of its own (its peak memory is that process's), against the SQLite
 // shell's CSV dump of the same table into a file. Prints one line per measure and table size:
 //   measure rows seconds dump-seconds peak-kB
-// Usage: retrieve_bench [ROWS...] (default 1000000 10000000).
+// Usage: retrieve_bench [ROWS...] (default 1000000 10000000). Up to a million rows each measure runs three times and
+// the fastest counts; larger tables run once.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -90,7 +91,7 @@ struct Measure {
   double seconds = 0;
   long peakKb = 0;
 };
-Measure InChild(const std::function<void()>& prepare, const std::function<void()>& work) {
+Measure InChildOnce(const std::function<void()>& prepare, const std::function<void()>& work) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) std::exit(1);
   const pid_t pid = fork();
@@ -117,6 +118,19 @@ Measure InChild(const std::function<void()>& prepare, const std::function<void()
   return measure;
 }
 
+// How often each measure runs; the fastest run counts (the machine may be busy with other work).
+int repeats = 3;
+
+Measure InChild(const std::function<void()>& prepare, const std::function<void()>& work) {
+  Measure best = InChildOnce(prepare, work);
+  for (int run = 1; run < repeats; ++run) {
+    const Measure next = InChildOnce(prepare, work);
+    best.seconds = std::min(best.seconds, next.seconds);
+    best.peakKb = std::max(best.peakKb, next.peakKb);
+  }
+  return best;
+}
+
 void Check(bool ok, const char* what) {
   if (!ok) {
     std::fprintf(stderr, "%s failed\n", what);
@@ -130,6 +144,7 @@ void Report(const char* measure, std::int64_t rows, const Measure& m, double dum
 }
 
 void RunSize(const std::string& directory, std::int64_t rows) {
+  repeats = rows > 1000000 ? 1 : 3;
   const std::string database = directory + "/sales-" + std::to_string(rows) + ".db";
   const std::u16string failure = rp::bench::MakeSalesDatabase(database, rows);
   if (!failure.empty()) {

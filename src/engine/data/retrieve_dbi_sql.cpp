@@ -1,6 +1,7 @@
 #include "engine/data/retrieve_dbi_sql.h"
 
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -89,6 +90,43 @@ bool RPRetrieveBase::SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgVa
   }
   return true;
 }
+
+namespace {
+
+// The texts of one column fetched so far, so that rows with the same text share one item. Sharing pays only for
+// a column that repeats its texts: one whose first kTrial texts are mostly distinct stops looking them up, and
+// at most kMostShared texts are kept, so that the table stays in the cache.
+class SharedTexts {
+ public:
+  TextRef Text(const std::u16string& text) {
+    if (off_) {
+      return TextRef(text);
+    }
+    ++lookups_;
+    if (const auto found = texts_.find(text); found != texts_.end()) {
+      ++hits_;
+      return found->second;
+    }
+    TextRef item(text);
+    if (lookups_ == kTrial && hits_ * 2 < lookups_) {
+      off_ = true;
+      texts_.clear();
+    } else if (texts_.size() < kMostShared) {
+      texts_.emplace(item.View(), item);
+    }
+    return item;
+  }
+
+ private:
+  static constexpr std::size_t kTrial = 4096;
+  static constexpr std::size_t kMostShared = 4096;
+  std::unordered_map<std::u16string_view, TextRef> texts_;
+  std::size_t lookups_ = 0;
+  std::size_t hits_ = 0;
+  bool off_ = false;
+};
+
+}  // namespace
 
 std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, ColumnType type) {
   if (runtime::IsNull(value)) {
@@ -354,6 +392,7 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
   rpMakeBuffers(table);
   SetFetching(true);
   std::int32_t code = runtime::kDbOk;
+  std::vector<SharedTexts> shared(boundColumns_.size());
   for (std::int32_t fetched = 0; fetched < maxRows; ++fetched) {
     if (!work->Fetch(fetched_)) {
       code = work->ErrorCode();
@@ -365,7 +404,9 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       const ColumnType type = table.columns[static_cast<std::size_t>(column)].type;
       const runtime::DbValue none;
       const runtime::DbValue& value = i < fetched_.size() ? fetched_[i] : none;
-      std::optional<RPItemValue> item = rpItemFromDbValue(value, type);
+      const auto* text = type == ColumnType::Char ? std::get_if<std::u16string>(&value) : nullptr;
+      std::optional<RPItemValue> item =
+          text != nullptr ? RPItemValue{shared[i].Text(*text)} : rpItemFromDbValue(value, type);
       if (!item) {
         code = runtime::kDbFailed;
         break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/instance.h"
@@ -74,8 +75,9 @@ struct KeyValues {
   bool descending = false;
   bool codeUnits = false;
   std::vector<double> numbers;  // Number (kNullNumber null), Boolean (the truth value)
-  std::vector<std::string> collation;
-  std::vector<std::u16string> units;
+  // Text: the rank of each row's text among the distinct texts of the key, in the key's order (equal ranks for
+  // texts that order equal), so that comparing rows compares two numbers.
+  std::vector<std::uint32_t> ranks;
   std::vector<std::uint8_t> textNull;
   std::vector<runtime::DateTime> dates;
   std::vector<runtime::Decimal> decimals;
@@ -91,9 +93,7 @@ struct KeyValues {
         if (textNull[a] != 0 || textNull[b] != 0) {
           return {textNull[a] == textNull[b] ? 0 : (textNull[a] != 0 ? -1 : 1), true};
         }
-        if (codeUnits) return {runtime::CompareBinary(units[a], units[b]), false};
-        const int order = collation[a].compare(collation[b]);
-        return {order < 0 ? -1 : (order > 0 ? 1 : 0), false};
+        return {ranks[a] < ranks[b] ? -1 : (ranks[a] > ranks[b] ? 1 : 0), false};
       }
       case KeyKind::Date:
         return runtime::rpCompareDate(dates[a], dates[b]);
@@ -126,6 +126,44 @@ double NumberOf(const RPEvalItem& item) {
   return kNullNumber;
 }
 
+// Fills the text key's null marks and ranks: each distinct text gets its order key once (linguistic, or its code
+// units), the distinct texts are sorted, and every row takes its text's rank.
+void RankTexts(const std::vector<TextRef>& texts, KeyValues& values) {
+  std::unordered_map<std::u16string_view, std::uint32_t> distinct;
+  distinct.reserve(std::min<std::size_t>(texts.size(), 1 << 16));
+  std::vector<std::uint32_t> distinctOf(texts.size());
+  std::vector<std::u16string_view> unique;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].IsNull()) {
+      values.textNull[i] = 1;
+      continue;
+    }
+    const auto [at, added] = distinct.try_emplace(texts[i].View(), static_cast<std::uint32_t>(unique.size()));
+    if (added) unique.push_back(texts[i].View());
+    distinctOf[i] = at->second;
+  }
+  std::vector<std::string> collation;
+  if (!values.codeUnits) {
+    collation.reserve(unique.size());
+    for (const std::u16string_view text : unique) collation.push_back(runtime::LinguisticSortKey(text));
+  }
+  auto order = [&](std::uint32_t a, std::uint32_t b) {
+    return values.codeUnits ? runtime::CompareBinary(unique[a], unique[b]) : collation[a].compare(collation[b]);
+  };
+  std::vector<std::uint32_t> sorted(unique.size());
+  std::iota(sorted.begin(), sorted.end(), 0U);
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) { return order(a, b) < 0; });
+  std::vector<std::uint32_t> rankOf(unique.size());
+  std::uint32_t rank = 0;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (i > 0 && order(sorted[i - 1], sorted[i]) != 0) ++rank;
+    rankOf[sorted[i]] = rank;
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (values.textNull[i] == 0) values.ranks[i] = rankOf[distinctOf[i]];
+  }
+}
+
 KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::int32_t count) {
   KeyValues values;
   values.kind = KindOf(*key.key);
@@ -145,7 +183,7 @@ KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::i
       break;
     case KeyKind::Text:
       values.textNull.resize(n);
-      (values.codeUnits ? values.units.resize(n) : values.collation.resize(n));
+      values.ranks.resize(n);
       break;
     case KeyKind::Date:
     case KeyKind::Time:
@@ -158,20 +196,18 @@ KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::i
     case KeyKind::None:
       return values;
   }
+  std::vector<TextRef> texts(values.kind == KeyKind::Text ? n : 0);
   if (const RPExprNode* column = PlainColumn(value, values.kind)) {
     RPEvalItem item;
     for (std::size_t i = 0; i < n; ++i) {
       rpEvalReadItem(context, column->column, static_cast<std::int32_t>(i), false, item);
       if (values.kind == KeyKind::Number) {
         values.numbers[i] = NumberOf(item);
-      } else if (const auto* text = std::get_if<TextRef>(&item); text == nullptr || text->IsNull()) {
-        values.textNull[i] = 1;
-      } else if (values.codeUnits) {
-        values.units[i] = std::u16string(text->View());
-      } else {
-        values.collation[i] = runtime::LinguisticSortKey(text->View());
+      } else if (auto* text = std::get_if<TextRef>(&item)) {
+        texts[i] = std::move(*text);
       }
     }
+    if (values.kind == KeyKind::Text) RankTexts(texts, values);
     return values;
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -183,17 +219,9 @@ KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::i
       case KeyKind::Number:
         values.numbers[i] = rpEvalNumber(value, single);
         break;
-      case KeyKind::Text: {
-        const TextRef text = rpEvalString(value, single);
-        if (text.IsNull()) {
-          values.textNull[i] = 1;
-        } else if (values.codeUnits) {
-          values.units[i] = std::u16string(text.View());
-        } else {
-          values.collation[i] = runtime::LinguisticSortKey(text.View());
-        }
+      case KeyKind::Text:
+        texts[i] = rpEvalString(value, single);
         break;
-      }
       case KeyKind::Date:
       case KeyKind::Time:
       case KeyKind::DateTime:
@@ -206,6 +234,7 @@ KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::i
         break;
     }
   }
+  if (values.kind == KeyKind::Text) RankTexts(texts, values);
   return values;
 }
 
