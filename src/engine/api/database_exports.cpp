@@ -11,6 +11,7 @@
 #include "engine/api/host_text.h"
 #include "engine/api/instance_table.h"
 #include "engine/api/recovery.h"
+#include "engine/api/transaction_table.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/default_arguments.h"
@@ -136,6 +137,20 @@ std::vector<RPDefaultArgument> ReadDefaultArgTable(const void* table) {
 }
 
 }  // namespace
+
+RPTransaction* FindOpenTransaction(RPDbTransaction handle) {
+  return Find(handle);
+}
+
+void NoteAttachment(RPDbTransaction handle, InstanceHandle object) {
+  Attachments()[handle].push_back(object);
+}
+
+std::optional<RPRetrieveArgValues> ReadRetrieveArguments(const RPTableRecord& table,
+                                                         const RPRetrieveArgument* arguments, int count) {
+  return ReadArguments(table, arguments, count);
+}
+
 }  // namespace rp
 
 using namespace rp;

@@ -1,36 +1,12 @@
-// The door of the update: resolve the object, run the update at a recovery point on its transaction.
+// The doors of the update: resolve the object, run the update with the host's events at a recovery point.
 
 #include "engine/api/instance_table.h"
 #include "engine/api/recovery.h"
+#include "engine/api/window_door.h"
 #include "engine/core/instance.h"
-#include "engine/data/host_database.h"
-#include "engine/data/table_record.h"
-#include "engine/data/update_driver.h"
+#include "engine/core/recordpane.h"
+#include "recordpane/control.h"
 #include "recordpane/update.h"
-
-namespace rp {
-namespace {
-
-constexpr std::int32_t kNoInstance = -5;
-
-std::int32_t UpdateOnItsTransaction(RPTableRecord& table, bool keepStatus) {
-  if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
-    return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, keepStatus);
-  }
-  const runtime::DbConnectionSettings settings{table.connection.dbms,
-                                               table.connection.logId,
-                                               table.connection.logPassword,
-                                               table.connection.server,
-                                               table.connection.database,
-                                               table.connection.userId,
-                                               table.connection.databasePassword,
-                                               table.connection.dbParameter};
-  auto own = runtime::DbTransaction::Connect(settings);
-  return rpUpdateTable(table, *own, UpdateTransaction::Own, keepStatus);
-}
-
-}  // namespace
-}  // namespace rp
 
 extern "C" {
 
@@ -39,13 +15,21 @@ RP_API int32_t rpUpdateRows(RPObject object, int keepStatus) {
   try {
     InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
     RPInstance* instance = entry.Instance();
-    if (instance == nullptr) return kNoInstance;
-    if (instance->table == nullptr) return -1;
+    if (instance == nullptr) return kDoorNoObject;
+    if (instance->table == nullptr || instance->presentation == nullptr) return -1;
     return RunAtRecoveryPoint(
-        *instance, [&] { return UpdateOnItsTransaction(*instance->table, keepStatus != 0); }, std::int32_t{-1});
+        *instance, [&] { return instance->presentation->Update(false, keepStatus == 0); }, std::int32_t{-1});
   } catch (...) {
     return -1;
   }
+}
+
+RP_API int32_t rpUpdate(RPHwnd window, int32_t accept, int32_t resetFlags) {
+  using namespace rp;
+  return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane& presentation) -> std::int32_t {
+    if (instance.table == nullptr) return -1;
+    return presentation.Update(accept != 0, resetFlags != 0);
+  });
 }
 
 }  // extern "C"

@@ -141,6 +141,14 @@ struct RPColumnDef {
   bool IsDropped() const { return flagsB.Has(ColumnFlagB::FreeSlot); }
 };
 
+// The statement that an update or a reselect is about to send while the host previews it (event 2319): the text,
+// which the host may replace, and the buffer and 1-based row being written.
+struct RPStatementSlot {
+  std::u16string sql;
+  BufferId buffer = BufferId::Primary;
+  std::int32_t row = 0;
+};
+
 struct RPTableRecord {
   RPTableRecord();
   RPTableRecord(const RPTableRecord&) = delete;
@@ -148,6 +156,8 @@ struct RPTableRecord {
   ~RPTableRecord();  // defined beside the buffers, which it owns
 
   RPTransaction* hostTransaction = nullptr;
+  // Set only while a statement is being processed; null outside statement processing.
+  RPStatementSlot* statementSlot = nullptr;
   RPSortList sortKeys;
   bool hasSortKeys = false;
   std::vector<RPPlaceholder> placeholders;

@@ -1,0 +1,298 @@
+// The flat doors of items, column definitions and the current row: resolve the window, call the table's item
+// operation, convert the result. The item operations check rows, columns and buffers themselves.
+
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "engine/api/host_text.h"
+#include "engine/api/window_door.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/item_primitives.h"
+#include "engine/data/table_record.h"
+#include "recordpane/control.h"
+
+namespace rp {
+namespace {
+
+static_assert(sizeof(RPDecimal) == sizeof(runtime::Decimal));
+
+constexpr std::int16_t kNoObject = -5;
+constexpr std::int16_t kNoTable = -5;
+
+// The host's records of dates and decimals, field by field.
+runtime::DateTime FromHost(const RPDateTime& value) {
+  runtime::DateTime moment;
+  moment.microseconds = value.microseconds;
+  moment.year = value.year;
+  moment.month = value.month;
+  moment.day = value.day;
+  moment.hour = value.hour;
+  moment.minute = value.minute;
+  moment.second = value.second;
+  return moment;
+}
+RPDateTime ToHost(const runtime::DateTime& moment) {
+  return RPDateTime{moment.microseconds, moment.year,   moment.month,  moment.day,
+                    moment.hour,         moment.minute, moment.second, 0};
+}
+runtime::Decimal FromHost(const RPDecimal& value) {
+  runtime::Decimal decimal;
+  std::memcpy(decimal.magnitude.data(), value.bytes, sizeof decimal.magnitude);
+  decimal.flags = value.bytes[14];
+  decimal.scale = value.bytes[15];
+  return decimal;
+}
+RPDecimal ToHost(const runtime::Decimal& decimal) {
+  RPDecimal value{};
+  std::memcpy(value.bytes, decimal.magnitude.data(), sizeof decimal.magnitude);
+  value.bytes[14] = decimal.flags;
+  value.bytes[15] = decimal.scale;
+  return value;
+}
+
+// The item operations read the column and the row buffer as 16-bit values.
+int Short(std::int32_t value) {
+  return static_cast<std::int16_t>(value);
+}
+
+template <class Work>
+std::int16_t TableDoor(RPHwnd window, Work&& work) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+    if (instance.table == nullptr) return kNoTable;
+    return static_cast<std::int16_t>(work(*instance.table));
+  });
+}
+
+std::int16_t GetItemString(RPHwnd window, std::int32_t row, std::int32_t column, RPChar* buffer, std::int32_t capacity,
+                           std::int32_t rowBuffer, std::int32_t original) {
+  return TableDoor(window, [&](RPTableRecord& table) {
+    std::u16string text;
+    const int code = rpItemString(table, row, Short(column), Short(rowBuffer), original != 0, text);
+    if (code == 0) CopyToHost(text, buffer, capacity);
+    return code;
+  });
+}
+
+template <class Value, class Read>
+std::int16_t GetTyped(RPHwnd window, std::int32_t row, std::int32_t column, Value* out, std::int32_t rowBuffer,
+                      std::int32_t original, Read&& read) {
+  if (out == nullptr) return kNoObject;
+  return TableDoor(window, [&](RPTableRecord& table) {
+    if (rpIsComputedFieldId(Short(column))) return -2;  // TODO: typed reads of computed fields
+    return read(table, Short(rowBuffer), row, Short(column), original != 0);
+  });
+}
+
+template <class Value>
+std::int16_t SetTyped(RPHwnd window, std::int32_t row, std::int32_t column, int typeCode, const Value* value) {
+  return TableDoor(window, [&](RPTableRecord& table) {
+    if (value == nullptr) return rpSetItemNull(table, row, Short(column), typeCode, 0);
+    if constexpr (std::is_same_v<Value, RPDateTime> || std::is_same_v<Value, RPDecimal>) {
+      return rpSetItemTyped(table, row, Short(column), typeCode, 0, RPItemValue{FromHost(*value)});
+    } else {
+      return rpSetItemTyped(table, row, Short(column), typeCode, 0, RPItemValue{*value});
+    }
+  });
+}
+
+}  // namespace
+}  // namespace rp
+
+using namespace rp;
+
+extern "C" {
+
+RP_API int16_t rpGetItemString(RPHwnd window, int32_t row, int32_t column, RPChar* buffer, int16_t capacity,
+                               int32_t rowBuffer, int32_t original) {
+  return GetItemString(window, row, column, buffer, capacity, rowBuffer, original);
+}
+
+RP_API int16_t rpGetItemStringLong(RPHwnd window, int32_t row, int32_t column, RPChar* buffer, int32_t capacity,
+                                   int32_t rowBuffer, int32_t original) {
+  return GetItemString(window, row, column, buffer, capacity, rowBuffer, original);
+}
+
+RP_API int32_t rpGetItemLength(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t original) {
+  return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    if (instance.table == nullptr) return kNoTable;
+    return rpItemLength(*instance.table, row, Short(column), Short(rowBuffer), original != 0);
+  });
+}
+
+RP_API int32_t rpGetItemLengthLong(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t original) {
+  return rpGetItemLength(window, row, column, rowBuffer, original);
+}
+
+RP_API int16_t rpGetItemDouble(RPHwnd window, int32_t row, int32_t column, double* value, int32_t rowBuffer,
+                               int32_t original) {
+  return GetTyped(window, row, column, value, rowBuffer, original,
+                  [&](RPTableRecord& table, int buffer, std::int32_t r, int c, bool o) {
+                    return tblGetItemNumber(table, buffer, r, c, *value, o);
+                  });
+}
+
+RP_API int16_t rpGetItemDecimal(RPHwnd window, int32_t row, int32_t column, RPDecimal* value, int32_t rowBuffer,
+                                int32_t original) {
+  return GetTyped(window, row, column, value, rowBuffer, original,
+                  [&](RPTableRecord& table, int buffer, std::int32_t r, int c, bool o) {
+                    runtime::Decimal decimal;
+                    const int code = tblGetItemDecimal(table, buffer, r, c, decimal, o);
+                    if (code == 0) *value = ToHost(decimal);
+                    return code;
+                  });
+}
+
+RP_API int16_t rpGetItemDateTime(RPHwnd window, int32_t row, int32_t column, RPDateTime* value, int32_t rowBuffer,
+                                 int32_t original) {
+  return GetTyped(window, row, column, value, rowBuffer, original,
+                  [&](RPTableRecord& table, int buffer, std::int32_t r, int c, bool o) {
+                    runtime::DateTime moment;
+                    const int code = tblGetItemDateTime(table, buffer, r, c, moment, o);
+                    if (code == 0) *value = ToHost(moment);
+                    return code;
+                  });
+}
+
+RP_API int16_t rpGetItemStatus(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer) {
+  return TableDoor(window,
+                   [&](RPTableRecord& table) { return rpItemStatus(table, row, Short(column), Short(rowBuffer)); });
+}
+
+RP_API int16_t rpSetItemStatus(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t status) {
+  return TableDoor(window, [&](RPTableRecord& table) {
+    return rpSetItemStatusImpl(table, row, Short(column), Short(rowBuffer), status);
+  });
+}
+
+RP_API int16_t rpGetItemType(RPHwnd window, int32_t column) {
+  return TableDoor(window, [&](RPTableRecord& table) { return rpItemType(table, Short(column)); });
+}
+
+RP_API int16_t rpSetItemString(RPHwnd window, int32_t row, int32_t column, const RPChar* text) {
+  return TableDoor(window, [&](RPTableRecord& table) {
+    if (text == nullptr) return rpSetItemNull(table, row, Short(column), 1, 0);
+    return rpSetItemTyped(table, row, Short(column), 1, 0, RPItemValue{TextRef(HostText(text))});
+  });
+}
+
+RP_API int16_t rpSetItemDouble(RPHwnd window, int32_t row, int32_t column, const double* value) {
+  return SetTyped(window, row, column, 2, value);
+}
+RP_API int16_t rpSetItemDateTime(RPHwnd window, int32_t row, int32_t column, const RPDateTime* value) {
+  return SetTyped(window, row, column, 3, value);
+}
+RP_API int16_t rpSetItemDecimal(RPHwnd window, int32_t row, int32_t column, const RPDecimal* value) {
+  return SetTyped(window, row, column, 10, value);
+}
+RP_API int16_t rpSetItemReal(RPHwnd window, int32_t row, int32_t column, const float* value) {
+  return SetTyped(window, row, column, 11, value);
+}
+RP_API int16_t rpSetItemLong(RPHwnd window, int32_t row, int32_t column, const int32_t* value) {
+  return SetTyped(window, row, column, 12, value);
+}
+RP_API int16_t rpSetItemULong(RPHwnd window, int32_t row, int32_t column, const uint32_t* value) {
+  return SetTyped(window, row, column, 13, value);
+}
+
+// ---- Column definitions ----
+
+RP_API int16_t rpGetColumnNumber(RPHwnd window, const RPChar* name) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return static_cast<std::int16_t>(presentation.GetColumnNumber(reinterpret_cast<const char16_t*>(name)));
+  });
+}
+
+RP_API int16_t rpGetColumnValidation(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return static_cast<std::int16_t>(
+        presentation.GetColumnValidation(Short(column), reinterpret_cast<char16_t*>(buffer), capacity));
+  });
+}
+
+RP_API int16_t rpGetColumnValidationLength(RPHwnd window, int32_t column) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return static_cast<std::int16_t>(presentation.GetColumnValidationLength(Short(column)));
+  });
+}
+
+RP_API int16_t rpSetColumnValidation(RPHwnd window, int32_t column, const RPChar* rule) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return static_cast<std::int16_t>(presentation.SetColumnValidation(Short(column), HostText(rule)));
+  });
+}
+
+RP_API int16_t rpGetColumnValue(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity, int32_t entry) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return static_cast<std::int16_t>(
+        presentation.GetColumnValue(Short(column), reinterpret_cast<char16_t*>(buffer), capacity, entry));
+  });
+}
+
+RP_API int16_t rpGetColumnValueLength(RPHwnd window, int32_t column, int32_t entry) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return static_cast<std::int16_t>(presentation.GetColumnValueLength(Short(column), entry));
+  });
+}
+
+// The doors below reach operations that do not exist yet: each resolves its window and then fails.
+
+RP_API int16_t rpGetColumnType(RPHwnd window, int32_t /*column*/) {
+  // TODO: RPRecordpane::GetColumnType, with the column's type in the form the host reads.
+  return UnbuiltDoor<std::int16_t>(window);
+}
+RP_API int16_t rpGetColumnFormat(RPHwnd window, int32_t /*column*/, RPChar* /*buffer*/, int32_t /*capacity*/) {
+  // TODO: RPRecordpane::GetColumnFormat, once the column formats are reachable from the presentation object.
+  return UnbuiltDoor<std::int16_t>(window);
+}
+RP_API int16_t rpGetColumnFormatLength(RPHwnd window, int32_t /*column*/) {
+  // TODO: RPRecordpane::GetColumnFormatLength.
+  return UnbuiltDoor<std::int16_t>(window);
+}
+RP_API int16_t rpSetColumnFormat(RPHwnd window, int32_t /*column*/, const RPChar* /*format*/) {
+  // TODO: RPRecordpane::SetColumnFormat.
+  return UnbuiltDoor<std::int16_t>(window);
+}
+RP_API int16_t rpSetColumnValue(RPHwnd window, int32_t /*column*/, const RPChar* /*entryText*/, int32_t /*entry*/) {
+  // TODO: RPRecordpane::SetColumnValue, which takes its arguments in its own order.
+  return UnbuiltDoor<std::int16_t>(window);
+}
+RP_API int16_t rpResetColumnValues(RPHwnd window, int32_t /*column*/) {
+  // TODO: RPRecordpane::ResetColumnValues.
+  return UnbuiltDoor<std::int16_t>(window);
+}
+
+// ---- Current row, column and text ----
+
+RP_API int16_t rpGetCurrentRowCol(RPHwnd window, int32_t* row, int32_t* column) {
+  if (row == nullptr || column == nullptr) return kNoObject;
+  return TableDoor(window, [&](RPTableRecord& table) {
+    const std::int32_t rows = table.primary != nullptr ? table.primary->RowCount() : 0;
+    *row = rows == 0 ? 0 : table.currentRow + 1;
+    *column = table.currentColumn;
+    return 0;
+  });
+}
+RP_API int16_t rpSetCurrentRowCol(RPHwnd window, int32_t /*row*/, int32_t /*column*/) {
+  // TODO: RPRecordpane::SetCurrentRowCol (moving the focus raises the row and item focus events).
+  return UnbuiltDoor<std::int16_t>(window);
+}
+RP_API int32_t rpGetCurrentCol(RPHwnd window, int32_t /*tabId*/) {
+  // TODO: RPRecordpane::GetCurrentCol.
+  return UnbuiltDoor<std::int32_t>(window);
+}
+RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* /*buffer*/, int32_t /*capacity*/) {
+  // TODO: RPRecordpane::GetCurrentText, once the in-place editor holds a text.
+  return UnbuiltDoor<std::int32_t>(window);
+}
+RP_API int32_t rpGetCurrentTextLength(RPHwnd window) {
+  // TODO: RPRecordpane::GetCurrentTextLength.
+  return UnbuiltDoor<std::int32_t>(window);
+}
+RP_API int16_t rpSetCurrentText(RPHwnd window, const RPChar* /*text*/) {
+  // TODO: RPRecordpane::SetCurrentText.
+  return UnbuiltDoor<std::int16_t>(window);
+}
+
+}  // extern "C"

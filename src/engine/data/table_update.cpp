@@ -1,0 +1,117 @@
+#include "engine/data/table_update.h"
+
+#include <string>
+
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/data/host_database.h"
+#include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/table_record.h"
+#include "engine/data/update_driver.h"
+#include "runtime/db/db_transaction.h"
+
+namespace rp {
+namespace {
+
+bool SecondEnabled(const RPInstance& instance, std::uint32_t bit) {
+  return (instance.events.secondMask & bit) != 0;
+}
+
+// The code of a statement kind in the preview event: procedure 1, insert 2, delete 3, update 4.
+std::intptr_t StatementCode(char16_t kind) {
+  switch (kind) {
+    case u'S':
+      return 1;
+    case u'I':
+      return 2;
+    case u'D':
+      return 3;
+    default:
+      return 4;
+  }
+}
+
+// Puts the statement into the table's slot while the host previews it, and takes it back afterwards.
+class SlotScope {
+ public:
+  SlotScope(RPTableRecord& table, RPStatementSlot& slot) : table_(table), previous_(table.statementSlot) {
+    table_.statementSlot = &slot;
+  }
+  SlotScope(const SlotScope&) = delete;
+  SlotScope& operator=(const SlotScope&) = delete;
+  ~SlotScope() { table_.statementSlot = previous_; }
+
+ private:
+  RPTableRecord& table_;
+  RPStatementSlot* previous_;
+};
+
+RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table, RPStatementSlot& last) {
+  RPUpdateHooks hooks;
+  hooks.preview = [&instance, &table, &last](char16_t kind, std::u16string& sql, BufferId buffer, std::int32_t row) {
+    last = RPStatementSlot{sql, buffer, row};
+    if (!SecondEnabled(instance, kMaskSqlPreview)) {
+      return 0;
+    }
+    RPStatementSlot slot{sql, buffer, row};
+    std::int32_t answer = 0;
+    {
+      SlotScope scope(table, slot);
+      answer = NotifyHost(instance, static_cast<HostEvent>(kEventSqlPreview),
+                          {3, StatementCode(kind), reinterpret_cast<std::intptr_t>(slot.sql.c_str()),
+                           static_cast<std::intptr_t>(buffer), row});
+    }
+    sql = std::move(slot.sql);
+    return answer == 0 ? 0 : (answer == 1 ? 1 : 2);
+  };
+  hooks.failure = [&instance, &table, &last](std::int32_t code, std::u16string_view message, std::u16string_view sql) {
+    if ((instance.events.firstMask & kMaskDatabaseError) == 0) {
+      // TODO: show the message in the engine's message box once it exists (unless the host answered 1 or 3).
+      return;
+    }
+    RPStatementSlot slot{std::u16string(sql), last.buffer, last.row};
+    const std::u16string text(message);
+    SlotScope scope(table, slot);
+    NotifyHost(instance, static_cast<HostEvent>(kEventDatabaseError),
+               {code, reinterpret_cast<std::intptr_t>(text.c_str()), reinterpret_cast<std::intptr_t>(slot.sql.c_str()),
+                static_cast<std::intptr_t>(slot.buffer), slot.row});
+  };
+  hooks.end = [&instance](std::int32_t inserted, std::int32_t updated, std::int32_t deleted) {
+    if (SecondEnabled(instance, kMaskUpdateEnd)) {
+      NotifyHost(instance, static_cast<HostEvent>(kEventUpdateEnd), {inserted, updated, deleted});
+    }
+  };
+  return hooks;
+}
+
+}  // namespace
+
+std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlags) {
+  if (instance.table == nullptr) {
+    return -1;
+  }
+  RPTableRecord& table = *instance.table;
+  // TODO: accept the pending edit text (and the sharing clients') unless `accept` says not to, once editing is
+  // built; nested children raise their events on the parent once nested reports exist.
+  if (SecondEnabled(instance, kMaskUpdateStart) &&
+      NotifyHost(instance, static_cast<HostEvent>(kEventUpdateStart)) != 0) {
+    return -9;
+  }
+  RPStatementSlot last;
+  const RPUpdateHooks hooks = HostHooks(instance, table, last);
+  if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
+    return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
+  }
+  const runtime::DbConnectionSettings settings{table.connection.dbms,
+                                               table.connection.logId,
+                                               table.connection.logPassword,
+                                               table.connection.server,
+                                               table.connection.database,
+                                               table.connection.userId,
+                                               table.connection.databasePassword,
+                                               table.connection.dbParameter};
+  auto own = runtime::DbTransaction::Connect(settings);
+  return rpUpdateTable(table, *own, UpdateTransaction::Own, !resetFlags, hooks);
+}
+
+}  // namespace rp
