@@ -2,14 +2,15 @@
 // rows one by one, each timed in a process of its own (its peak memory is that process's), against the SQLite
 // shell's CSV dump of the same table into a file. Prints one line per measure and table size:
 //   measure rows seconds dump-seconds peak-kB
-// Usage: retrieve_bench [ROWS...] (default 1000000 10000000). Up to a million rows each measure runs three times and
-// the fastest counts; larger tables run once.
+// Usage: retrieve_bench [ROWS...] [MEASURE...] (default 1000000 10000000, every measure). Up to a million rows each
+// measure runs three times and the fastest counts; larger tables run once.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +139,12 @@ void Check(bool ok, const char* what) {
   }
 }
 
+// The measures asked for on the command line; all when none was named.
+std::vector<std::string> only;
+bool Wanted(const char* measure) {
+  return only.empty() || std::find(only.begin(), only.end(), measure) != only.end();
+}
+
 void Report(const char* measure, std::int64_t rows, const Measure& m, double dump) {
   std::printf("%s %lld %.3f %.3f %ld\n", measure, static_cast<long long>(rows), m.seconds, dump, m.peakKb);
   std::fflush(stdout);
@@ -159,52 +166,59 @@ void RunSize(const std::string& directory, std::int64_t rows) {
     Check(sales->Retrieve() == rows, "retrieve");
   };
 
-  Report("retrieve", rows, InChild(open, [&] { Check(sales->Retrieve() == rows, "retrieve"); }), dump);
-  Report("sort", rows,
-         InChild(retrieved,
-                 [&] {
-                   Check(rpSetSort(*sales->instance, u"customer A, price D") == 1, "sort text");
-                   Check(rp::rpSortPrimary(*sales->instance) >= 0, "sort");
-                 }),
-         dump);
-  Report("filter", rows,
-         InChild(retrieved,
-                 [&] {
-                   Check(rpSetFilter(*sales->instance, u"qty > 25 and price < 500") == 0, "filter text");
-                   Check(rp::rpFilter(*sales->instance) > 0, "filter");
-                 }),
-         dump);
-  Report("sum", rows,
-         InChild(retrieved,
-                 [&] {
-                   const auto answer =
-                       rp::rpDescribeInstance(sales->instance, u"evaluate('sum(qty * price for all)', 1)");
-                   Check(answer && !answer->empty() && answer->front() != u'!', "sum");
-                 }),
-         dump);
-  Report("insert", rows,
-         InChild(open,
-                 [&] {
-                   rp::RPTableRecord& table = sales->Table();
-                   for (std::int64_t i = 1; i <= rows; ++i) {
-                     const auto row = rp::rpInsertRowAt(table, 0, 0);
-                     Check(row > 0, "insert");
-                     Check(rp::rpSetItemTyped(table, row, 5, 12, 0, rp::RPItemValue(static_cast<double>(i % 50))) >= 0,
+  if (Wanted("retrieve"))
+    Report("retrieve", rows, InChild(open, [&] { Check(sales->Retrieve() == rows, "retrieve"); }), dump);
+  if (Wanted("sort"))
+    Report("sort", rows,
+           InChild(retrieved,
+                   [&] {
+                     Check(rpSetSort(*sales->instance, u"customer A, price D") == 1, "sort text");
+                     Check(rp::rpSortPrimary(*sales->instance) >= 0, "sort");
+                   }),
+           dump);
+  if (Wanted("filter"))
+    Report("filter", rows,
+           InChild(retrieved,
+                   [&] {
+                     Check(rpSetFilter(*sales->instance, u"qty > 25 and price < 500") == 0, "filter text");
+                     Check(rp::rpFilter(*sales->instance) > 0, "filter");
+                   }),
+           dump);
+  if (Wanted("sum"))
+    Report("sum", rows,
+           InChild(retrieved,
+                   [&] {
+                     const auto answer =
+                         rp::rpDescribeInstance(sales->instance, u"evaluate('sum(qty * price for all)', 1)");
+                     Check(answer && !answer->empty() && answer->front() != u'!', "sum");
+                   }),
+           dump);
+  if (Wanted("insert"))
+    Report("insert", rows,
+           InChild(open,
+                   [&] {
+                     rp::RPTableRecord& table = sales->Table();
+                     for (std::int64_t i = 1; i <= rows; ++i) {
+                       const auto row = rp::rpInsertRowAt(table, 0, 0);
+                       Check(row > 0, "insert");
+                       Check(
+                           rp::rpSetItemTyped(table, row, 5, 12, 0, rp::RPItemValue(static_cast<double>(i % 50))) >= 0,
                            "set");
-                   }
-                 }),
-         dump);
-  Report("set", rows,
-         InChild(retrieved,
-                 [&] {
-                   rp::RPTableRecord& table = sales->Table();
-                   for (std::int64_t i = 1; i <= rows; ++i) {
-                     Check(rp::rpSetItemTyped(table, static_cast<std::int32_t>(i), 5, 12, 0,
-                                              rp::RPItemValue(static_cast<double>(i % 40))) >= 0,
-                           "set");
-                   }
-                 }),
-         dump);
+                     }
+                   }),
+           dump);
+  if (Wanted("set"))
+    Report("set", rows,
+           InChild(retrieved,
+                   [&] {
+                     rp::RPTableRecord& table = sales->Table();
+                     for (std::int64_t i = 1; i <= rows; ++i) {
+                       Check(rp::rpSetItemTyped(table, static_cast<std::int32_t>(i), 5, 12, 0,
+                                                rp::RPItemValue(static_cast<double>(i % 40))) >= 0,
+                             "set");
+                     }
+                   }),
+           dump);
   std::remove(database.c_str());
 }
 
@@ -212,7 +226,13 @@ void RunSize(const std::string& directory, std::int64_t rows) {
 
 int main(int argc, char** argv) {
   std::vector<std::int64_t> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoll(argv[i]));
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] >= '0' && argv[i][0] <= '9') {
+      sizes.push_back(std::atoll(argv[i]));
+    } else {
+      only.emplace_back(argv[i]);
+    }
+  }
   if (sizes.empty()) sizes = {1000000, 10000000};
   char pattern[] = "/tmp/rp-retrieve-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;

@@ -6,6 +6,7 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/own_connection.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/table.h"
 #include "engine/data/view_metrics.h"
@@ -300,30 +301,13 @@ int RPRetrieveDbiSql::Connect(RPInstance& instance) {
     table.activeTransaction = table.hostTransaction;
     return 0;
   }
-  const RPConnectionSettings& own = table.connection;
-  if (!own.dbms.empty() || !own.database.empty()) {
-    runtime::DbConnectionSettings settings{own.dbms,     own.logId,  own.logPassword,      own.server,
-                                           own.database, own.userId, own.databasePassword, own.dbParameter};
-    ownTransaction_ = std::make_unique<RPTransaction>();
-    ownTransaction_->db = runtime::DbTransaction::Connect(settings);
-    if (ownTransaction_->db->Connected()) {
-      db_.transaction = ownTransaction_.get();
-      table.activeTransaction = db_.transaction;
-      return 0;
-    }
-    table.lastDbErrorCode = -1;
-    table.lastDbErrorText = runtime::MessageText(50, {std::u16string_view(ownTransaction_->db->ErrorText())})
-                                .value_or(ownTransaction_->db->ErrorText());
-    ownTransaction_.reset();
-  } else {
-    table.lastDbErrorCode = -1;
-    table.lastDbErrorText = runtime::MessageText(runtime::string_id::kTransactionNotAvailable).value_or(u"");
+  ownTransaction_ = rpConnectOwnTransaction(instance, table);
+  if (ownTransaction_ == nullptr) {
+    return -1;
   }
-  if (FirstEnabled(instance, kMaskDatabaseError)) {
-    Raise(instance, kEventDatabaseError,
-          {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()), 0, 0, 0});
-  }
-  return -1;
+  db_.transaction = ownTransaction_.get();
+  table.activeTransaction = db_.transaction;
+  return 0;
 }
 
 int RPRetrieveDbiSql::Disconnect(RPInstance& /*instance*/) {

@@ -239,8 +239,9 @@ KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::i
 }
 
 // The rows' order on the evaluated keys: a null sorts first in both directions.
-int CompareRows(const std::vector<KeyValues>& keys, std::size_t a, std::size_t b) {
-  for (const KeyValues& key : keys) {
+int CompareRows(const std::vector<KeyValues>& keys, std::size_t a, std::size_t b, std::size_t first = 0) {
+  for (std::size_t k = first; k < keys.size(); ++k) {
+    const KeyValues& key = keys[k];
     const ValueComparison result = key.Compare(a, b);
     if (result.order != 0) {
       return key.descending && !result.nullInvolved ? -result.order : result.order;
@@ -288,9 +289,30 @@ int rpSortPrimary(RPInstance& instance) {
   // TODO: nested-report row ids that follow positions, and discarding the per-row nested objects, arrive with
   // nested reports.
   std::vector<std::uint32_t> order(static_cast<std::size_t>(count));
-  std::iota(order.begin(), order.end(), 0U);
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](std::uint32_t a, std::uint32_t b) { return CompareRows(keys, a, b) < 0; });
+  if (!keys.empty() && keys.front().kind == KeyKind::Text) {
+    // The first key's order as one number beside each row, so that most comparisons read no key array.
+    const KeyValues& lead = keys.front();
+    std::uint32_t highest = 0;
+    for (const std::uint32_t rank : lead.ranks) highest = std::max(highest, rank);
+    struct Entry {
+      std::uint32_t lead;
+      std::uint32_t row;
+    };
+    std::vector<Entry> entries(order.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      const std::uint32_t rank = lead.descending ? highest - lead.ranks[i] : lead.ranks[i];
+      entries[i] = Entry{lead.textNull[i] != 0 ? 0U : rank + 1, i};
+    }
+    std::stable_sort(entries.begin(), entries.end(), [&keys](const Entry& a, const Entry& b) {
+      if (a.lead != b.lead) return a.lead < b.lead;
+      return CompareRows(keys, a.row, b.row, 1) < 0;
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].row;
+  } else {
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return CompareRows(keys, a, b) < 0; });
+  }
   const std::span<RPRowRecord*> slots = primary.Slots();
   std::vector<RPRowRecord*> sorted(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/data/host_database.h"
+#include "engine/data/own_connection.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_record.h"
 #include "engine/data/update_driver.h"
@@ -102,16 +103,20 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
   if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
     return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
   }
-  const runtime::DbConnectionSettings settings{table.connection.dbms,
-                                               table.connection.logId,
-                                               table.connection.logPassword,
-                                               table.connection.server,
-                                               table.connection.database,
-                                               table.connection.userId,
-                                               table.connection.databasePassword,
-                                               table.connection.dbParameter};
-  auto own = runtime::DbTransaction::Connect(settings);
-  return rpUpdateTable(table, *own, UpdateTransaction::Own, !resetFlags, hooks);
+  if (table.updateTable.empty() && !table.deleteMethod && !table.insertMethod && !table.updateMethod) {
+    // Refused before any connection is made: the update reports that the table cannot be updated.
+    const auto none = runtime::DbTransaction::Connect({});
+    return rpUpdateTable(table, *none, UpdateTransaction::Own, !resetFlags, hooks);
+  }
+  const std::unique_ptr<RPTransaction> own = rpConnectOwnTransaction(instance, table);
+  if (own == nullptr) {
+    // TODO: show the error in the engine's message box once it exists.
+    if (SecondEnabled(instance, kMaskUpdateEnd)) {
+      NotifyHost(instance, static_cast<HostEvent>(kEventUpdateEnd), {0, 0, 0});
+    }
+    return -1;
+  }
+  return rpUpdateTable(table, own->Db(), UpdateTransaction::Own, !resetFlags, hooks);
 }
 
 }  // namespace rp
