@@ -3,7 +3,7 @@
 // shell's CSV dump of the same table into a file. Prints one line per measure and table size:
 //   measure rows seconds dump-seconds peak-kB
 // Usage: retrieve_bench [ROWS...] [MEASURE...] (default 1000000 10000000, every measure). Up to a million rows each
-// measure runs three times and the fastest counts; larger tables run once.
+// measure runs three times and the fastest counts; larger tables run twice.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -151,7 +151,7 @@ void Report(const char* measure, std::int64_t rows, const Measure& m, double dum
 }
 
 void RunSize(const std::string& directory, std::int64_t rows) {
-  repeats = rows > 1000000 ? 1 : 3;
+  repeats = rows > 1000000 ? 2 : 3;
   const std::string database = directory + "/sales-" + std::to_string(rows) + ".db";
   const std::u16string failure = rp::bench::MakeSalesDatabase(database, rows);
   if (!failure.empty()) {
