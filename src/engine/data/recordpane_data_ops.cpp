@@ -12,6 +12,7 @@
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/stored_rows.h"
+#include "engine/data/table_clause.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
@@ -83,6 +84,19 @@ TypeClass ClassOf(ColumnType type) {
   if (IsDateTimeType(type)) return TypeClass::Moment;
   if (IsBlobType(type)) return TypeClass::Bytes;
   return TypeClass::Number;
+}
+
+// Stores a new retrieve statement with its argument references resolved as a compile resolves them; false (and
+// the old statement kept) when a reference names no argument.
+bool StoreStatement(RPTableRecord& table, std::u16string_view statement) {
+  std::vector<RPPlaceholder> previous = std::move(table.placeholders);
+  std::u16string converted = rpConvertRetrieveText(table, statement);
+  if (!rpMatchPlaceholders(table)) {
+    table.placeholders = std::move(previous);
+    return false;
+  }
+  table.retrieveStatement = std::move(converted);
+  return true;
 }
 
 int SelectError(RPTableRecord& table, std::u16string text) {
@@ -180,11 +194,12 @@ int RPRecordpane::SetSQLSelect(std::u16string_view statement) {
   if (table == nullptr || table->sourceKind != SourceKind::Sql) {
     return -1;
   }
-  // TODO: the argument references of a new statement are resolved as a compile resolves them.
+  const auto invalidArguments = [&] {
+    return SelectError(
+        *table, runtime::MessageText(runtime::string_id::kArgumentsForSelectAreInvalidOrIncomplete).value_or(u""));
+  };
   if (table->updateTable.empty()) {
-    table->retrieveStatement = std::u16string(statement);
-    table->placeholders.clear();
-    return 1;
+    return StoreStatement(*table, statement) ? 1 : invalidArguments();
   }
   if (table->hostTransaction == nullptr || table->hostTransaction->db == nullptr) {
     return SelectError(*table, runtime::MessageText(runtime::string_id::kSelectError).value_or(u""));
@@ -209,9 +224,7 @@ int RPRecordpane::SetSQLSelect(std::u16string_view statement) {
     }
   }
   // TODO: a first result column of another table names the new update table.
-  table->retrieveStatement = std::u16string(statement);
-  table->placeholders.clear();
-  return 1;
+  return StoreStatement(*table, statement) ? 1 : invalidArguments();
 }
 
 int RPRecordpane::SQLSetSyntax(std::u16string_view sql) {
