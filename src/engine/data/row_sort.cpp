@@ -303,10 +303,20 @@ int rpSortPrimary(RPInstance& instance) {
       const std::uint32_t rank = lead.descending ? highest - lead.ranks[i] : lead.ranks[i];
       entries[i] = Entry{lead.textNull[i] != 0 ? 0U : rank + 1, i};
     }
-    std::stable_sort(entries.begin(), entries.end(), [&keys](const Entry& a, const Entry& b) {
-      if (a.lead != b.lead) return a.lead < b.lead;
-      return CompareRows(keys, a.row, b.row, 1) < 0;
-    });
+    // By the first key alone, then each run of equal first keys by the others: the rows of a run are few, so their
+    // keys stay in the cache while the run is sorted.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lead < b.lead; });
+    if (keys.size() > 1) {
+      for (auto run = entries.begin(); run != entries.end();) {
+        auto end = run + 1;
+        while (end != entries.end() && end->lead == run->lead) ++end;
+        if (end - run > 1) {
+          std::stable_sort(run, end,
+                           [&keys](const Entry& a, const Entry& b) { return CompareRows(keys, a.row, b.row, 1) < 0; });
+        }
+        run = end;
+      }
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].row;
   } else {
     std::iota(order.begin(), order.end(), 0U);
