@@ -187,6 +187,34 @@ TEST_F(ControlExports, TheUpdatePreviewMayReplaceEachStatement) {
   EXPECT_EQ(rpGetItemStatus(window, 1, 0, RP_BUFFER_PRIMARY), 1);
 }
 
+TEST_F(ControlExports, AFailedUpdateReportsItsErrorAndEndsWithZeroCounts) {
+  const RPHwnd window = NewObject();
+  ASSERT_EQ(rpSetTrans(window, transaction), 0);
+  ASSERT_EQ(rpRetrieve(window, nullptr, 0), 2);
+  const std::u16string name = u"new";
+  ASSERT_EQ(rpSetItemString(window, 1, 2, C(name)), 0);
+  ASSERT_EQ(rpSetItemString(window, 2, 2, C(name)), 0);
+  const std::u16string broken = u"update nowhere set x = 1";
+  std::vector<unsigned> seen;
+  std::vector<intptr_t> endCounts;
+  std::u16string errorStatement;
+  onEvent = [&](unsigned code) {
+    seen.push_back(code);
+    const intptr_t* args = rpGetNotifyArgs(window, nullptr);
+    if (code == kSqlPreview && rpUpdateSQLGetRow(window) == 2) rpSQLSetSyntax(window, C(broken));
+    if (code == 1536) errorStatement = Text(reinterpret_cast<const RPChar*>(args[2]));
+    if (code == kUpdateEnd) endCounts.assign(args, args + 3);
+  };
+  EXPECT_EQ(rpUpdate(window, 0, 1), -1);
+  onEvent = nullptr;
+  EXPECT_EQ(seen, (std::vector<unsigned>{kUpdateStart, kSqlPreview, kSqlPreview, 1536, kUpdateEnd}));
+  EXPECT_EQ(errorStatement, broken);
+  EXPECT_EQ(endCounts, (std::vector<intptr_t>{0, 0, 0}));
+  // Nothing of the update was kept: both rows are still modified.
+  EXPECT_EQ(rpGetItemStatus(window, 1, 0, RP_BUFFER_PRIMARY), 1);
+  EXPECT_EQ(rpGetItemStatus(window, 2, 0, RP_BUFFER_PRIMARY), 1);
+}
+
 TEST_F(ControlExports, SharingShowsTheMastersRows) {
   const RPHwnd master = NewObject();
   const RPHwnd client = NewObject();
