@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/instance_table.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/new_row.h"

@@ -14,23 +14,12 @@
 #include <stdint.h>
 
 #include "recordpane/database.h"
+#include "recordpane/rows.h"
 #include "recordpane/types.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* A date-time item: year minus 1900 (-32767 without a date), month 0 to 11, hour 255 without a time. */
-typedef struct RPDateTime {
-  uint32_t microseconds;
-  int16_t year;
-  uint8_t month;
-  uint8_t day;
-  uint8_t hour;
-  uint8_t minute;
-  uint8_t second;
-  uint8_t reserved;
-} RPDateTime;
 
 /* A decimal item: 16 bytes as the engine stores them. */
 typedef struct RPDecimal {
@@ -42,25 +31,14 @@ typedef struct RPDecimal {
 
 RP_API int16_t rpGetItemString(RPHwnd window, int32_t row, int32_t column, RPChar* buffer, int16_t capacity,
                                int32_t rowBuffer, int32_t original);
-RP_API int16_t rpGetItemStringLong(RPHwnd window, int32_t row, int32_t column, RPChar* buffer, int32_t capacity,
-                                   int32_t rowBuffer, int32_t original);
 /* Characters of a text item (0 for null), or the byte size of another value. */
-RP_API int32_t rpGetItemLength(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t original);
 RP_API int32_t rpGetItemLengthLong(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t original);
-RP_API int16_t rpGetItemDouble(RPHwnd window, int32_t row, int32_t column, double* value, int32_t rowBuffer,
-                               int32_t original);
 RP_API int16_t rpGetItemDecimal(RPHwnd window, int32_t row, int32_t column, RPDecimal* value, int32_t rowBuffer,
                                 int32_t original);
-RP_API int16_t rpGetItemDateTime(RPHwnd window, int32_t row, int32_t column, RPDateTime* value, int32_t rowBuffer,
-                                 int32_t original);
 /* Column 0: the row's own status (0 not modified, 1 modified, 2 new, 3 new and modified). */
-RP_API int16_t rpGetItemStatus(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer);
 RP_API int16_t rpSetItemStatus(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t status);
 /* The column's type code (1 string, 2 double, 3 datetime, 10 decimal, 11 real, 12 long, 13 unsigned long ...). */
-RP_API int16_t rpGetItemType(RPHwnd window, int32_t column);
 /* Set an item of the Primary buffer; the value is converted to the column's type. A null pointer stores null. */
-RP_API int16_t rpSetItemString(RPHwnd window, int32_t row, int32_t column, const RPChar* text);
-RP_API int16_t rpSetItemDouble(RPHwnd window, int32_t row, int32_t column, const double* value);
 RP_API int16_t rpSetItemDateTime(RPHwnd window, int32_t row, int32_t column, const RPDateTime* value);
 RP_API int16_t rpSetItemDecimal(RPHwnd window, int32_t row, int32_t column, const RPDecimal* value);
 RP_API int16_t rpSetItemReal(RPHwnd window, int32_t row, int32_t column, const float* value);
@@ -70,8 +48,6 @@ RP_API int16_t rpSetItemULong(RPHwnd window, int32_t row, int32_t column, const 
 /* ---- Column definitions ---- */
 
 /* The number of a column by its name or its column object's name; 0 unknown. */
-RP_API int16_t rpGetColumnNumber(RPHwnd window, const RPChar* name);
-RP_API int16_t rpGetColumnType(RPHwnd window, int32_t column);
 RP_API int16_t rpGetColumnFormat(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity);
 RP_API int16_t rpGetColumnFormatLength(RPHwnd window, int32_t column);
 RP_API int16_t rpSetColumnFormat(RPHwnd window, int32_t column, const RPChar* format);
@@ -90,11 +66,8 @@ RP_API int16_t rpResetColumnValues(RPHwnd window, int32_t column);
 /* ---- Current row, column and text ---- */
 
 RP_API int16_t rpGetCurrentRowCol(RPHwnd window, int32_t* row, int32_t* column);
-RP_API int16_t rpSetCurrentRowCol(RPHwnd window, int32_t row, int32_t column);
-RP_API int32_t rpGetCurrentCol(RPHwnd window, int32_t tabId);
 RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* buffer, int32_t capacity);
 RP_API int32_t rpGetCurrentTextLength(RPHwnd window);
-RP_API int16_t rpSetCurrentText(RPHwnd window, const RPChar* text);
 
 /* ---- The object's own connection settings; -5 also for an object whose rows do not come from a database ---- */
 
@@ -146,7 +119,6 @@ RP_API int32_t rpRetrieve(RPHwnd window, const RPRetrieveArgumentList* arguments
  * nonzero makes the current values the original ones after success. 0; -1 failure; -9 refused at update start. */
 RP_API int32_t rpUpdate(RPHwnd window, int32_t accept, int32_t resetFlags);
 /* The first row from `start` to `end` (either direction) for which the expression is true; 0 none. */
-RP_API int32_t rpFind(RPHwnd window, const RPChar* expression, int32_t start, int32_t end);
 RP_API int32_t rpFindGroupChange(RPHwnd window, int32_t row, int32_t level);
 RP_API int16_t rpFindRequired(RPHwnd window, int32_t rowBuffer, int32_t* row, int32_t* column, RPChar* columnName,
                               int32_t modifiedOnly);
@@ -160,7 +132,6 @@ RP_API int32_t rpShareData(RPHwnd window, RPHwnd secondary);
 /* Stops sharing (this object's clients, or this object's use of another's rows): 0. */
 RP_API int16_t rpShareDataOff(RPHwnd window);
 RP_API int32_t rpClearOriginalValues(RPHwnd window);
-RP_API int16_t rpGroupCalc(RPHwnd window);
 RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t first, int32_t last, int32_t height);
 RP_API int16_t rpPosition(RPHwnd window, const RPChar* objectName, const RPChar* bandName, int32_t toFront);
 RP_API int16_t rpOleActivateItem(RPHwnd window, int32_t row, int32_t column, int32_t verb);

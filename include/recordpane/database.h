@@ -88,6 +88,16 @@ RP_API RPChar* rpDefaultArgs(void* pool, const RPChar* statement, RPDbTransactio
                              int16_t* unusedArgument);
 /* Frees a text of rpDefaultArgs; null is ignored. */
 RP_API void rpDefaultArgsFree(void* pool, RPChar* text);
+/* One result row of rpQueryTransaction: `count` values as texts (a null pointer for a null value): texts as they
+ * stand, numbers and decimals in their shortest form with ".", dates and times in ISO form ("2024-01-31 08:05:09"),
+ * bytes in hexadecimal. A nonzero answer stops the query. */
+typedef int (*RPQueryRowFunc)(void* context, int count, const RPChar* const* values);
+
+/* Runs one SQL statement on the transaction and hands each result row to `row` (which may be null). Answers the
+ * number of rows handed over; -1 when the database failed: then errorText (when not null) receives the reason,
+ * cut to errorCapacity - 1 units and terminated; -5 for a handle that is not an open transaction. */
+RP_API int32_t rpQueryTransaction(RPDbTransaction transaction, const RPChar* sql, RPQueryRowFunc row, void* context,
+                                  RPChar* errorText, size_t errorCapacity);
 
 #ifdef __cplusplus
 }

@@ -15,14 +15,6 @@ std::unordered_set<std::uint16_t*>& HandedTexts() {
 
 }  // namespace
 
-std::u16string_view HostText(const std::uint16_t* text) {
-  if (text == nullptr) {
-    return {};
-  }
-  const auto* units = reinterpret_cast<const char16_t*>(text);
-  return std::u16string_view(units, std::char_traits<char16_t>::length(units));
-}
-
 std::uint16_t* HandOutText(std::u16string_view text) {
   auto* copy = new std::uint16_t[text.size() + 1];
   std::memcpy(copy, text.data(), text.size() * sizeof(char16_t));

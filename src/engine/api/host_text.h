@@ -1,15 +1,15 @@
 #pragma once
-// Texts crossing the C interface: a host's terminated UTF-16 text read in place, a text copied into a host's
-// buffer, and texts the engine hands out until the host frees them.
+// Texts crossing the C interface: a text copied into a host's buffer, and texts the engine hands out until the host
+// frees them. A host's own texts are read with HostText (export_support.h).
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "engine/api/export_support.h"
+
 namespace rp {
 
-// The host's terminated text; empty for null.
-std::u16string_view HostText(const std::uint16_t* text);
 // A copy of the text handed to the host, terminated; only FreeHandedText frees it.
 std::uint16_t* HandOutText(std::u16string_view text);
 // Frees a text that HandOutText made; any other pointer (null included) is ignored. True when one was freed.

@@ -33,10 +33,6 @@ runtime::DateTime FromHost(const RPDateTime& value) {
   moment.second = value.second;
   return moment;
 }
-RPDateTime ToHost(const runtime::DateTime& moment) {
-  return RPDateTime{moment.microseconds, moment.year,   moment.month,  moment.day,
-                    moment.hour,         moment.minute, moment.second, 0};
-}
 runtime::Decimal FromHost(const RPDecimal& value) {
   runtime::Decimal decimal;
   std::memcpy(decimal.magnitude.data(), value.bytes, sizeof decimal.magnitude);
@@ -109,28 +105,8 @@ RP_API int16_t rpGetItemString(RPHwnd window, int32_t row, int32_t column, RPCha
   return GetItemString(window, row, column, buffer, capacity, rowBuffer, original);
 }
 
-RP_API int16_t rpGetItemStringLong(RPHwnd window, int32_t row, int32_t column, RPChar* buffer, int32_t capacity,
-                                   int32_t rowBuffer, int32_t original) {
-  return GetItemString(window, row, column, buffer, capacity, rowBuffer, original);
-}
-
-RP_API int32_t rpGetItemLength(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t original) {
-  return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
-    if (instance.table == nullptr) return kNoTable;
-    return rpItemLength(*instance.table, row, Short(column), Short(rowBuffer), original != 0);
-  });
-}
-
 RP_API int32_t rpGetItemLengthLong(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t original) {
   return rpGetItemLength(window, row, column, rowBuffer, original);
-}
-
-RP_API int16_t rpGetItemDouble(RPHwnd window, int32_t row, int32_t column, double* value, int32_t rowBuffer,
-                               int32_t original) {
-  return GetTyped(window, row, column, value, rowBuffer, original,
-                  [&](RPTableRecord& table, int buffer, std::int32_t r, int c, bool o) {
-                    return tblGetItemNumber(table, buffer, r, c, *value, o);
-                  });
 }
 
 RP_API int16_t rpGetItemDecimal(RPHwnd window, int32_t row, int32_t column, RPDecimal* value, int32_t rowBuffer,
@@ -144,42 +120,12 @@ RP_API int16_t rpGetItemDecimal(RPHwnd window, int32_t row, int32_t column, RPDe
                   });
 }
 
-RP_API int16_t rpGetItemDateTime(RPHwnd window, int32_t row, int32_t column, RPDateTime* value, int32_t rowBuffer,
-                                 int32_t original) {
-  return GetTyped(window, row, column, value, rowBuffer, original,
-                  [&](RPTableRecord& table, int buffer, std::int32_t r, int c, bool o) {
-                    runtime::DateTime moment;
-                    const int code = tblGetItemDateTime(table, buffer, r, c, moment, o);
-                    if (code == 0) *value = ToHost(moment);
-                    return code;
-                  });
-}
-
-RP_API int16_t rpGetItemStatus(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer) {
-  return TableDoor(window,
-                   [&](RPTableRecord& table) { return rpItemStatus(table, row, Short(column), Short(rowBuffer)); });
-}
-
 RP_API int16_t rpSetItemStatus(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t status) {
   return TableDoor(window, [&](RPTableRecord& table) {
     return rpSetItemStatusImpl(table, row, Short(column), Short(rowBuffer), status);
   });
 }
 
-RP_API int16_t rpGetItemType(RPHwnd window, int32_t column) {
-  return TableDoor(window, [&](RPTableRecord& table) { return rpItemType(table, Short(column)); });
-}
-
-RP_API int16_t rpSetItemString(RPHwnd window, int32_t row, int32_t column, const RPChar* text) {
-  return TableDoor(window, [&](RPTableRecord& table) {
-    if (text == nullptr) return rpSetItemNull(table, row, Short(column), 1, 0);
-    return rpSetItemTyped(table, row, Short(column), 1, 0, RPItemValue{TextRef(HostText(text))});
-  });
-}
-
-RP_API int16_t rpSetItemDouble(RPHwnd window, int32_t row, int32_t column, const double* value) {
-  return SetTyped(window, row, column, 2, value);
-}
 RP_API int16_t rpSetItemDateTime(RPHwnd window, int32_t row, int32_t column, const RPDateTime* value) {
   return SetTyped(window, row, column, 3, value);
 }
@@ -197,12 +143,6 @@ RP_API int16_t rpSetItemULong(RPHwnd window, int32_t row, int32_t column, const 
 }
 
 // ---- Column definitions ----
-
-RP_API int16_t rpGetColumnNumber(RPHwnd window, const RPChar* name) {
-  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
-    return static_cast<std::int16_t>(presentation.GetColumnNumber(reinterpret_cast<const char16_t*>(name)));
-  });
-}
 
 RP_API int16_t rpGetColumnValidation(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity) {
   return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
@@ -238,17 +178,16 @@ RP_API int16_t rpGetColumnValueLength(RPHwnd window, int32_t column, int32_t ent
 
 // The doors below reach operations that do not exist yet: each resolves its window and then fails.
 
-RP_API int16_t rpGetColumnType(RPHwnd window, int32_t /*column*/) {
-  // TODO: RPRecordpane::GetColumnType, with the column's type in the form the host reads.
-  return UnbuiltDoor<std::int16_t>(window);
+RP_API int16_t rpGetColumnFormat(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return static_cast<std::int16_t>(
+        presentation.GetColumnFormat(Short(column), reinterpret_cast<char16_t*>(buffer), capacity));
+  });
 }
-RP_API int16_t rpGetColumnFormat(RPHwnd window, int32_t /*column*/, RPChar* /*buffer*/, int32_t /*capacity*/) {
-  // TODO: RPRecordpane::GetColumnFormat, once the column formats are reachable from the presentation object.
-  return UnbuiltDoor<std::int16_t>(window);
-}
-RP_API int16_t rpGetColumnFormatLength(RPHwnd window, int32_t /*column*/) {
-  // TODO: RPRecordpane::GetColumnFormatLength.
-  return UnbuiltDoor<std::int16_t>(window);
+RP_API int16_t rpGetColumnFormatLength(RPHwnd window, int32_t column) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return static_cast<std::int16_t>(presentation.GetColumnFormatLength(Short(column)));
+  });
 }
 RP_API int16_t rpSetColumnFormat(RPHwnd window, int32_t /*column*/, const RPChar* /*format*/) {
   // TODO: RPRecordpane::SetColumnFormat.
@@ -267,32 +206,23 @@ RP_API int16_t rpResetColumnValues(RPHwnd window, int32_t /*column*/) {
 
 RP_API int16_t rpGetCurrentRowCol(RPHwnd window, int32_t* row, int32_t* column) {
   if (row == nullptr || column == nullptr) return kNoObject;
-  return TableDoor(window, [&](RPTableRecord& table) {
-    const std::int32_t rows = table.primary != nullptr ? table.primary->RowCount() : 0;
-    *row = rows == 0 ? 0 : table.currentRow + 1;
-    *column = table.currentColumn;
-    return 0;
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    int r = 0, c = 0;
+    const int code = presentation.GetCurrentRowCol(r, c);
+    if (code == 0) {
+      *row = r;
+      *column = c;
+    }
+    return static_cast<std::int16_t>(code);
   });
 }
-RP_API int16_t rpSetCurrentRowCol(RPHwnd window, int32_t /*row*/, int32_t /*column*/) {
-  // TODO: RPRecordpane::SetCurrentRowCol (moving the focus raises the row and item focus events).
-  return UnbuiltDoor<std::int16_t>(window);
-}
-RP_API int32_t rpGetCurrentCol(RPHwnd window, int32_t /*tabId*/) {
-  // TODO: RPRecordpane::GetCurrentCol.
-  return UnbuiltDoor<std::int32_t>(window);
-}
-RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* /*buffer*/, int32_t /*capacity*/) {
-  // TODO: RPRecordpane::GetCurrentText, once the in-place editor holds a text.
-  return UnbuiltDoor<std::int32_t>(window);
+RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* buffer, int32_t capacity) {
+  return WindowDoor<std::int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return presentation.GetCurrentText(reinterpret_cast<char16_t*>(buffer), capacity);
+  });
 }
 RP_API int32_t rpGetCurrentTextLength(RPHwnd window) {
-  // TODO: RPRecordpane::GetCurrentTextLength.
-  return UnbuiltDoor<std::int32_t>(window);
+  return WindowDoor<std::int32_t>(
+      window, [](RPInstance&, RPRecordpane& presentation) { return presentation.GetCurrentTextLength(); });
 }
-RP_API int16_t rpSetCurrentText(RPHwnd window, const RPChar* /*text*/) {
-  // TODO: RPRecordpane::SetCurrentText.
-  return UnbuiltDoor<std::int16_t>(window);
-}
-
 }  // extern "C"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/api/instance_table.h"
+#include "engine/core/instance_table.h"
 #include "engine/data/retrieve_statement.h"
 #include "recordpane/database.h"
 

@@ -27,7 +27,7 @@ RP_API int16_t rpExprValidate(RPHwnd window, const RPChar* expression) {
 RP_API int32_t rpSendMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
   return WindowDoor<std::int32_t>(window, 0, 0, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
     if (instance.control == nullptr) return 0;
-    return static_cast<std::int32_t>(platform::SendMessage(DoorWindow(window), message, wParam, lParam));
+    return static_cast<std::int32_t>(platform::SendMessage(WindowOf(window), message, wParam, lParam));
   });
 }
 

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
-#include "engine/api/instance_table.h"
+#include "engine/api/export_support.h"
 #include "engine/api/recovery.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "platform/window/window_system.h"
 #include "recordpane/types.h"
@@ -17,13 +18,9 @@ namespace rp {
 
 inline constexpr std::int32_t kDoorNoObject = -5;
 
-inline platform::Hwnd DoorWindow(RPHwnd window) {
-  return platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
-}
-
 // The live instance behind a control window that has its presentation object, or null.
 inline RPInstance* DoorInstance(RPHwnd window) {
-  const platform::Hwnd handle = DoorWindow(window);
+  const platform::Hwnd handle = WindowOf(window);
   if (window == 0 || !platform::IsWindow(handle)) {
     return nullptr;
   }

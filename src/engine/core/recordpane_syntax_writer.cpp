@@ -1,6 +1,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/recordpane.h"
+#include "engine/settings/settings_objects.h"
 
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
@@ -199,7 +200,8 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
       output.AppendAscii(")");
       output.AppendAscii(kCrLf);
     }
-    // TODO: the generator and export objects and the tree write their clauses once they exist.
+    settings_->WriteSyntax(output);
+    // TODO: the tree writes its clause once it exists.
   } else {
     // TODO: the rich-text document's input-field columns and computed fields write their clauses.
   }
