@@ -476,15 +476,23 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     return result;
   }
   // TODO: the criteria dialog of CRITERIA.DIALOG columns arrives with the control object's dialogs.
+  // TODO: the run-time sort and the query-mode criteria go into the statement here (rpSqlApplyOrderBy and
+  // rpSqlAddWhereClause, retrieve_clause_edit.h) once the presentation object gives their texts.
   db_.statement = statement.sql;
-  // TODO: a preview handler may replace the statement once the instance has a statement slot a host can set.
   if ((instance.events.secondMask & kMaskSqlPreview) != 0) {
-    const std::int32_t answer =
-        Raise(instance, kEventSqlPreview, {1, 1, reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});
+    // The handler may replace the statement through the slot (SQLSetSyntax); the replacement runs.
+    RPStatementSlot slot{statement.sql, BufferId::Primary, 0};
+    std::int32_t answer = 0;
+    {
+      RPStatementSlotScope scope(table, slot);
+      answer = Raise(instance, kEventSqlPreview, {1, 1, reinterpret_cast<std::intptr_t>(slot.sql.c_str()), 0, 0});
+    }
     if (answer != 0) {
       EndOfRetrieve();
       return answer;
     }
+    statement.sql = std::move(slot.sql);
+    db_.statement = statement.sql;
   }
   const bool asNeeded =
       !statement.sql.empty() && table.hostTransaction != nullptr && table.flags.Has(TableFlag::RetrieveAsNeeded);

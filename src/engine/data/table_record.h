@@ -222,4 +222,20 @@ struct RPTableRecord {
   int ColumnCount() const { return static_cast<int>(columns.size()); }
 };
 
+// Puts a statement into the table's slot for the life of the scope (a host previewing it may replace its text), and
+// puts back the slot that was there before.
+class RPStatementSlotScope {
+ public:
+  RPStatementSlotScope(RPTableRecord& table, RPStatementSlot& slot) : table_(table), previous_(table.statementSlot) {
+    table_.statementSlot = &slot;
+  }
+  RPStatementSlotScope(const RPStatementSlotScope&) = delete;
+  RPStatementSlotScope& operator=(const RPStatementSlotScope&) = delete;
+  ~RPStatementSlotScope() { table_.statementSlot = previous_; }
+
+ private:
+  RPTableRecord& table_;
+  RPStatementSlot* previous_;
+};
+
 }  // namespace rp

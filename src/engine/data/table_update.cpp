@@ -32,21 +32,6 @@ std::intptr_t StatementCode(char16_t kind) {
   }
 }
 
-// Puts the statement into the table's slot while the host previews it, and takes it back afterwards.
-class SlotScope {
- public:
-  SlotScope(RPTableRecord& table, RPStatementSlot& slot) : table_(table), previous_(table.statementSlot) {
-    table_.statementSlot = &slot;
-  }
-  SlotScope(const SlotScope&) = delete;
-  SlotScope& operator=(const SlotScope&) = delete;
-  ~SlotScope() { table_.statementSlot = previous_; }
-
- private:
-  RPTableRecord& table_;
-  RPStatementSlot* previous_;
-};
-
 RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table, RPStatementSlot& last) {
   RPUpdateHooks hooks;
   hooks.preview = [&instance, &table, &last](char16_t kind, std::u16string& sql, BufferId buffer, std::int32_t row) {
@@ -57,7 +42,7 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table, RPStatementS
     RPStatementSlot slot{sql, buffer, row};
     std::int32_t answer = 0;
     {
-      SlotScope scope(table, slot);
+      RPStatementSlotScope scope(table, slot);
       answer = NotifyHost(instance, static_cast<HostEvent>(kEventSqlPreview),
                           {3, StatementCode(kind), reinterpret_cast<std::intptr_t>(slot.sql.c_str()),
                            static_cast<std::intptr_t>(buffer), row});
@@ -72,7 +57,7 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table, RPStatementS
     }
     RPStatementSlot slot{std::u16string(sql), last.buffer, last.row};
     const std::u16string text(message);
-    SlotScope scope(table, slot);
+    RPStatementSlotScope scope(table, slot);
     NotifyHost(instance, static_cast<HostEvent>(kEventDatabaseError),
                {code, reinterpret_cast<std::intptr_t>(text.c_str()), reinterpret_cast<std::intptr_t>(slot.sql.c_str()),
                 static_cast<std::intptr_t>(slot.buffer), slot.row});

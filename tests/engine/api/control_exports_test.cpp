@@ -147,6 +147,24 @@ TEST_F(ControlExports, RetrieveIsNotReentrant) {
   EXPECT_EQ(rpRetrieve(window, nullptr, 1), 2);  // the busy mark went with the retrieve
 }
 
+TEST_F(ControlExports, TheRetrievePreviewMayReplaceTheStatement) {
+  const RPHwnd window = NewObject();
+  ASSERT_EQ(rpSetTrans(window, transaction), 0);
+  std::u16string previewed;
+  const std::u16string replacement = u"select id, name, price from item where id = 2";
+  onEvent = [&](unsigned code) {
+    if (code != kSqlPreview) return;
+    previewed = Text(rpSQLGetSyntax(window));
+    EXPECT_EQ(rpUpdateSQLGetRow(window), 0);
+    EXPECT_EQ(rpSQLSetSyntax(window, C(replacement)), 0);
+  };
+  EXPECT_EQ(rpRetrieve(window, nullptr, 0), 1);
+  onEvent = nullptr;
+  EXPECT_EQ(previewed, u"select id, name, price from item order by id");
+  EXPECT_EQ(Item(window, 1, 2), u"two");
+  EXPECT_EQ(rpSQLGetSyntax(window), nullptr);  // the slot went with the preview
+}
+
 TEST_F(ControlExports, TheUpdatePreviewMayReplaceEachStatement) {
   const RPHwnd window = NewObject();
   ASSERT_EQ(rpSetTrans(window, transaction), 0);
