@@ -123,6 +123,7 @@ struct RPInstance {
   // +1 for every operation that moves or adds rows (sort, filter, reset); the accept-text code compares it to notice
   // such changes.
   std::uint32_t rowChanges = 0;
+  std::uint32_t retrievals = 0;  // +1 at every retrieve
 
   // Bands and groups.
   std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order
@@ -143,6 +144,8 @@ struct RPInstance {
   std::u16string messageTitle;
   std::u16string sparseNames;
   std::vector<RPObjectRecord*> sparseColumns;
+  // Per object of sparseColumns: its value repeats the row before on the row being painted, and is not drawn.
+  std::vector<bool> sparseSuppressed;
   AttrRef mousePointer;  // its text during a compile, compiled afterwards
   RPPrintSettings print;
   std::unique_ptr<RPLabelSettings> label;
@@ -197,6 +200,7 @@ struct RPInstance {
   // Nesting and pages.
   std::unique_ptr<RPNestedLink> nestedLink;  // set on the shared child of a nested report
   std::unique_ptr<RPPageTable> pages;
+  std::int16_t currentPrintColumn = 0;  // from 1 while a page of several print columns is printed, else 0
   std::unique_ptr<RPGridLayout> gridLayout;
 
   // The presentation object (made last by a compile) and the control object (made at window creation).
