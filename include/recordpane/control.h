@@ -1,4 +1,5 @@
-/* The Recordpane engine: the flat exports that work on an existing control window. C99.
+/* The Recordpane engine: the flat exports that work on an existing control window. C99. The doors of rows, items,
+ * columns and the current cell that recordpane/rows.h holds are not repeated here.
  *
  * Each takes a control window (RPHwnd) first, unless it says otherwise, and answers -5 when no live object stands
  * behind it (another value where noted). Results documented as 16-bit define only their low 16 bits. Rows and
@@ -37,7 +38,6 @@ RP_API int16_t rpGetItemDecimal(RPHwnd window, int32_t row, int32_t column, RPDe
                                 int32_t original);
 /* Column 0: the row's own status (0 not modified, 1 modified, 2 new, 3 new and modified). */
 RP_API int16_t rpSetItemStatus(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t status);
-/* The column's type code (1 string, 2 double, 3 datetime, 10 decimal, 11 real, 12 long, 13 unsigned long ...). */
 /* Set an item of the Primary buffer; the value is converted to the column's type. A null pointer stores null. */
 RP_API int16_t rpSetItemDateTime(RPHwnd window, int32_t row, int32_t column, const RPDateTime* value);
 RP_API int16_t rpSetItemDecimal(RPHwnd window, int32_t row, int32_t column, const RPDecimal* value);
@@ -47,27 +47,17 @@ RP_API int16_t rpSetItemULong(RPHwnd window, int32_t row, int32_t column, const 
 
 /* ---- Column definitions ---- */
 
-/* The number of a column by its name or its column object's name; 0 unknown. */
+/* The column object's display format: 0; -2 no such column; -4 no column object. */
 RP_API int16_t rpGetColumnFormat(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity);
 RP_API int16_t rpGetColumnFormatLength(RPHwnd window, int32_t column);
-RP_API int16_t rpSetColumnFormat(RPHwnd window, int32_t column, const RPChar* format);
 /* The validation rule's source: 0; -2 for a column that does not exist. */
 RP_API int16_t rpGetColumnValidation(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity);
 RP_API int16_t rpGetColumnValidationLength(RPHwnd window, int32_t column);
 /* An empty rule removes it: 0; -2 bad column; -7 a rule that does not compile (the old one stays). */
 RP_API int16_t rpSetColumnValidation(RPHwnd window, int32_t column, const RPChar* rule);
-/* Entry `entry` (from 1) of the column's code table as display text, a tab and the data value: 0; -2 bad column;
- * -4 no code table; -15 no such entry. */
-RP_API int16_t rpGetColumnValue(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity, int32_t entry);
+/* The length of entry `entry` (from 1) of the column's code table as rpGetColumnValue (recordpane/rows.h) copies
+ * it: its display text, a tab and its data value; -2 bad column; -4 no code table; -15 no such entry. */
 RP_API int16_t rpGetColumnValueLength(RPHwnd window, int32_t column, int32_t entry);
-RP_API int16_t rpSetColumnValue(RPHwnd window, int32_t column, const RPChar* entryText, int32_t entry);
-RP_API int16_t rpResetColumnValues(RPHwnd window, int32_t column);
-
-/* ---- Current row, column and text ---- */
-
-RP_API int16_t rpGetCurrentRowCol(RPHwnd window, int32_t* row, int32_t* column);
-RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* buffer, int32_t capacity);
-RP_API int32_t rpGetCurrentTextLength(RPHwnd window);
 
 /* ---- The object's own connection settings; -5 also for an object whose rows do not come from a database ---- */
 
@@ -118,20 +108,12 @@ RP_API int32_t rpRetrieve(RPHwnd window, const RPRetrieveArgumentList* arguments
 /* Sends the changes (recordpane/update.h): `accept` nonzero skips accepting the pending text; `resetFlags`
  * nonzero makes the current values the original ones after success. 0; -1 failure; -9 refused at update start. */
 RP_API int32_t rpUpdate(RPHwnd window, int32_t accept, int32_t resetFlags);
-/* The first row from `start` to `end` (either direction) for which the expression is true; 0 none. */
-RP_API int32_t rpFindGroupChange(RPHwnd window, int32_t row, int32_t level);
-RP_API int16_t rpFindRequired(RPHwnd window, int32_t rowBuffer, int32_t* row, int32_t* column, RPChar* columnName,
-                              int32_t modifiedOnly);
-RP_API int32_t rpGetNextModifiedRow(RPHwnd window, int32_t start, int32_t rowBuffer);
-RP_API int32_t rpRowsMove(RPHwnd window, int32_t first, int32_t last, int32_t sourceBuffer, RPHwnd target,
-                          int32_t targetRow, int32_t targetBuffer, int32_t last2);
-RP_API int16_t rpRowsDiscard(RPHwnd window, int32_t first, int32_t last, int32_t rowBuffer);
 /* Lets the object behind `secondary` show this object's rows: 0; -5 for the same object or a table that does not
  * match. */
 RP_API int32_t rpShareData(RPHwnd window, RPHwnd secondary);
 /* Stops sharing (this object's clients, or this object's use of another's rows): 0. */
 RP_API int16_t rpShareDataOff(RPHwnd window);
-RP_API int32_t rpClearOriginalValues(RPHwnd window);
+/* Operations still to come: each answers -1 for a live object (-5 without one). */
 RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t first, int32_t last, int32_t height);
 RP_API int16_t rpPosition(RPHwnd window, const RPChar* objectName, const RPChar* bandName, int32_t toFront);
 RP_API int16_t rpOleActivateItem(RPHwnd window, int32_t row, int32_t column, int32_t verb);

@@ -163,13 +163,6 @@ RP_API int16_t rpSetColumnValidation(RPHwnd window, int32_t column, const RPChar
   });
 }
 
-RP_API int16_t rpGetColumnValue(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity, int32_t entry) {
-  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
-    return static_cast<std::int16_t>(
-        presentation.GetColumnValue(Short(column), reinterpret_cast<char16_t*>(buffer), capacity, entry));
-  });
-}
-
 RP_API int16_t rpGetColumnValueLength(RPHwnd window, int32_t column, int32_t entry) {
   return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
     return static_cast<std::int16_t>(presentation.GetColumnValueLength(Short(column), entry));
@@ -189,40 +182,6 @@ RP_API int16_t rpGetColumnFormatLength(RPHwnd window, int32_t column) {
     return static_cast<std::int16_t>(presentation.GetColumnFormatLength(Short(column)));
   });
 }
-RP_API int16_t rpSetColumnFormat(RPHwnd window, int32_t /*column*/, const RPChar* /*format*/) {
-  // TODO: RPRecordpane::SetColumnFormat.
-  return UnbuiltDoor<std::int16_t>(window);
-}
-RP_API int16_t rpSetColumnValue(RPHwnd window, int32_t /*column*/, const RPChar* /*entryText*/, int32_t /*entry*/) {
-  // TODO: RPRecordpane::SetColumnValue, which takes its arguments in its own order.
-  return UnbuiltDoor<std::int16_t>(window);
-}
-RP_API int16_t rpResetColumnValues(RPHwnd window, int32_t /*column*/) {
-  // TODO: RPRecordpane::ResetColumnValues.
-  return UnbuiltDoor<std::int16_t>(window);
-}
-
 // ---- Current row, column and text ----
 
-RP_API int16_t rpGetCurrentRowCol(RPHwnd window, int32_t* row, int32_t* column) {
-  if (row == nullptr || column == nullptr) return kNoObject;
-  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
-    int r = 0, c = 0;
-    const int code = presentation.GetCurrentRowCol(r, c);
-    if (code == 0) {
-      *row = r;
-      *column = c;
-    }
-    return static_cast<std::int16_t>(code);
-  });
-}
-RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* buffer, int32_t capacity) {
-  return WindowDoor<std::int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
-    return presentation.GetCurrentText(reinterpret_cast<char16_t*>(buffer), capacity);
-  });
-}
-RP_API int32_t rpGetCurrentTextLength(RPHwnd window) {
-  return WindowDoor<std::int32_t>(
-      window, [](RPInstance&, RPRecordpane& presentation) { return presentation.GetCurrentTextLength(); });
-}
 }  // extern "C"

@@ -125,17 +125,6 @@ RP_API int16_t rpSetTrans(RPHwnd window, RPDbTransaction handle) {
   });
 }
 
-RP_API int32_t rpFindGroupChange(RPHwnd window, int32_t row, int32_t level) {
-  return WindowDoor<std::int32_t>(
-      window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.FindGroupChange(row, level); });
-}
-
-RP_API int32_t rpGetNextModifiedRow(RPHwnd window, int32_t start, int32_t rowBuffer) {
-  return WindowDoor<std::int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
-    return presentation.GetNextModifiedRow(start, static_cast<std::int16_t>(rowBuffer));
-  });
-}
-
 RP_API int32_t rpShareData(RPHwnd window, RPHwnd secondary) {
   return WindowDoor<std::int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) -> std::int32_t {
     InstanceEntry target(DoorInstance(secondary));
@@ -150,25 +139,6 @@ RP_API int16_t rpShareDataOff(RPHwnd window) {
 
 // The doors below reach operations that do not exist yet: each resolves its window and then fails.
 
-RP_API int16_t rpFindRequired(RPHwnd window, int32_t /*rowBuffer*/, int32_t* /*row*/, int32_t* /*column*/,
-                              RPChar* /*columnName*/, int32_t /*modifiedOnly*/) {
-  // TODO: RPRecordpane::FindRequired.
-  return UnbuiltDoor<std::int16_t>(window);
-}
-RP_API int32_t rpRowsMove(RPHwnd window, int32_t /*first*/, int32_t /*last*/, int32_t /*sourceBuffer*/, RPHwnd target,
-                          int32_t /*targetRow*/, int32_t /*targetBuffer*/, int32_t /*last2*/) {
-  if (DoorInstance(target) == nullptr) return kDoorNoObject;
-  // TODO: RPRecordpane::RowsMove, with the target's instance.
-  return UnbuiltDoor<std::int32_t>(window);
-}
-RP_API int16_t rpRowsDiscard(RPHwnd window, int32_t /*first*/, int32_t /*last*/, int32_t /*rowBuffer*/) {
-  // TODO: RPRecordpane::RowsDiscard.
-  return UnbuiltDoor<std::int16_t>(window);
-}
-RP_API int32_t rpClearOriginalValues(RPHwnd window) {
-  // TODO: RPRecordpane::ClearOriginalValues.
-  return UnbuiltDoor<std::int32_t>(window);
-}
 RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t /*first*/, int32_t /*last*/, int32_t /*height*/) {
   // TODO: RPRecordpane::SetDetailHeight.
   return UnbuiltDoor<std::int16_t>(window);
