@@ -71,16 +71,6 @@ std::int16_t GetItemString(RPHwnd window, std::int32_t row, std::int32_t column,
   });
 }
 
-template <class Value, class Read>
-std::int16_t GetTyped(RPHwnd window, std::int32_t row, std::int32_t column, Value* out, std::int32_t rowBuffer,
-                      std::int32_t original, Read&& read) {
-  if (out == nullptr) return kNoObject;
-  return TableDoor(window, [&](RPTableRecord& table) {
-    if (rpIsComputedFieldId(Short(column))) return -2;  // TODO: typed reads of computed fields
-    return read(table, Short(rowBuffer), row, Short(column), original != 0);
-  });
-}
-
 template <class Value>
 std::int16_t SetTyped(RPHwnd window, std::int32_t row, std::int32_t column, int typeCode, const Value* value) {
   return TableDoor(window, [&](RPTableRecord& table) {
@@ -111,13 +101,16 @@ RP_API int32_t rpGetItemLengthLong(RPHwnd window, int32_t row, int32_t column, i
 
 RP_API int16_t rpGetItemDecimal(RPHwnd window, int32_t row, int32_t column, RPDecimal* value, int32_t rowBuffer,
                                 int32_t original) {
-  return GetTyped(window, row, column, value, rowBuffer, original,
-                  [&](RPTableRecord& table, int buffer, std::int32_t r, int c, bool o) {
-                    runtime::Decimal decimal;
-                    const int code = tblGetItemDecimal(table, buffer, r, c, decimal, o);
-                    if (code == 0) *value = ToHost(decimal);
-                    return code;
-                  });
+  if (value == nullptr) return kNoObject;
+  return TableDoor(window, [&](RPTableRecord& table) {
+    RPItemValue item;
+    const int code = rpGetItemValue(table, row, Short(column), 10, Short(rowBuffer), original != 0, item);
+    if (code != 0) return code;
+    const auto* decimal = std::get_if<runtime::Decimal>(&item);
+    if (decimal == nullptr) return -4;
+    *value = ToHost(*decimal);
+    return 0;
+  });
 }
 
 RP_API int16_t rpSetItemStatus(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t status) {

@@ -111,6 +111,9 @@ TEST_F(ControlExports, RetrieveReadAndSetItems) {
   EXPECT_EQ(rpGetItemDouble(window, 1, 3, &price, RP_BUFFER_PRIMARY, 1), 0);  // the original
   EXPECT_EQ(price, 2.5);
   EXPECT_EQ(rpGetItemStatus(window, 1, 0, RP_BUFFER_PRIMARY), 1);
+  RPDecimal decimal{};
+  EXPECT_EQ(rpGetItemDecimal(window, 1, 2, &decimal, RP_BUFFER_PRIMARY, 0), -4);  // a text column
+  EXPECT_EQ(rpGetItemDecimal(window, 1, 3, nullptr, RP_BUFFER_PRIMARY, 0), -5);
   const std::u16string hostile = u"a'; drop table item; --\\";
   EXPECT_EQ(rpSetItemString(window, 2, 2, C(hostile)), 0);
   EXPECT_EQ(rpSetItemString(window, 2, 3, C(hostile)), -4);  // a number column
