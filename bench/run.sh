@@ -50,3 +50,24 @@ awk -F, '
       printf "%-50s | %6.2f | %s\n", label, large / small, "<= 1.50"
     }
   }' "$out"
+
+# The table against the dump: ratios at a million rows, and how each measure grows with ten times the rows.
+"$build/bin/retrieve_bench" 1000000 10000000 >"$out"
+awk '
+  { time[$1, $2] = $3; dump[$2] = $4; peak[$1, $2] = $5 }
+  END {
+    small = 1000000; large = 10000000
+    split("retrieve sort filter sum", measures, " ")
+    split("<= 1.5 <= 1.0 <= 0.3 <= 0.3", targets, " ")
+    for (i = 1; i <= 4; i++) {
+      m = measures[i]
+      printf "%-50s | %6.2f | %s %s\n", "1,000,000 sales: " m " / dump", time[m, small] / dump[small], targets[2 * i - 1], targets[2 * i]
+    }
+    printf "%-50s | %6.0f | %s\n", "1,000,000 sales: retrieve peak memory (MB)", peak["retrieve", small] / 1024, "<= 400"
+    split("retrieve sort filter sum insert set", grown, " ")
+    for (i = 1; i <= 6; i++) {
+      m = grown[i]
+      printf "%-50s | %6.2f | %s\n", "10,000,000 / 1,000,000 sales: " m, time[m, large] / time[m, small], "<= 13"
+    }
+    printf "%-50s | %6.2f | %s\n", "10,000,000 / 1,000,000 sales: the dump", dump[large] / dump[small], "(reference)"
+  }' "$out"

@@ -31,6 +31,7 @@ namespace rp {
 struct RPInstance;
 struct RPPaintContext;
 class RPTable;
+struct RPRetrieveArgValues;
 class RPGob;
 class RPSettingsObjects;
 struct RPObjectRecord;
@@ -241,6 +242,41 @@ class RPRecordpane : public RPVisualObject {
   // Empties the column's code table: 0; -4 bad column; -2 the column has no code table.
   int ResetColumnValues(int column);
 
+  // Data operations of the host, defined beside the table (engine/data/recordpane_data_ops.cpp). The exported
+  // doors run them at a recovery point: a host that destroys the object during an event ends them there.
+
+  // Retrieves the rows (`redraw`: the running retrieve raises the row-retrieved event); an object that shows
+  // another's rows retrieves into that one. The row count; -2 while a retrieve of this object runs; the table's
+  // negative codes.
+  std::int32_t Retrieve(bool redraw, const RPRetrieveArgValues* values);
+  // Sends the changes with the host's events (engine/data/table_update.h). Then the sharing clients catch up.
+  std::int32_t Update(bool accept, bool resetFlags);
+  // Sorts by the sort keys: 1 sorted, 0 nothing to sort.
+  int Sort();
+  // The sort keys or the filter from a text, applied by Sort and Filter: as rpSetSort and rpSetFilterText.
+  int SetSort(std::u16string_view text);
+  int SetFilter(std::u16string_view text);
+  // Lets `target` show this object's rows: 0; -5 for this object itself, a nested child, or tables that differ.
+  int ShareData(RPInstance& target);
+  // Stops this object's sharing, as master or as client: 0.
+  int ShareDataOff();
+  // The retrieve statement with its argument references written back as ":name", a structured one converted
+  // into the SQL of the table's transaction when it has one: 0; -1 for rows that do not come from a SELECT (the
+  // text is then empty). An object that shows another's rows answers that one's statement.
+  int GetSQLSelect(std::u16string& statement);
+  // Replaces the retrieve statement. Without an update table the text is only stored: 1. Otherwise it is
+  // described on the table's transaction and must give as many result columns as the table has data columns,
+  // of the same type classes: 1 when replaced; -1 when refused (the reason in the table's last database error).
+  int SetSQLSelect(std::u16string_view statement);
+  // The statement an update or a reselect is about to send while the host previews it: replaced (0), read, or
+  // asked for its buffer code and row. -5 (null for the text) outside statement processing.
+  int SQLSetSyntax(std::u16string_view sql);
+  const std::u16string* SQLGetSyntax() const;
+  int UpdateSQLGetQ() const;
+  std::int32_t UpdateSQLGetRow() const;
+  // 1 when a column takes part in the tab order, else 0.
+  int HasTabColumns() const;
+
   // The gob of the object named `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;
   // Enters `record` (and its object, which may be null until it exists) in the name tables under its name.
@@ -334,6 +370,7 @@ class RPRecordpane : public RPVisualObject {
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
   std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
   std::unordered_map<std::u16string, RPGob*> gobNames_;
+  bool retrieveBusy_ = false;  // a retrieve of this object runs
   // Set while an all-objects item ("*.") applies its rest to each object; a nested one is refused, so that a
   // request of many such items cannot multiply into an unbounded number of requests.
   bool applyingToAllObjects_ = false;
