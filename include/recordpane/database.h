@@ -70,6 +70,17 @@ RP_API int rpDbCancel(RPObject object);
  * Answers -1 for an unknown buffer or an object without a table, -5 when no live object. */
 RP_API int32_t rpGetRowCount(RPObject object, int buffer);
 
+/* One result row of rpQueryTransaction: `count` values as texts (a null pointer for a null value): texts as they
+ * stand, numbers and decimals in their shortest form with ".", dates and times in ISO form ("2024-01-31 08:05:09"),
+ * bytes in hexadecimal. A nonzero answer stops the query. */
+typedef int (*RPQueryRowFunc)(void* context, int count, const RPChar* const* values);
+
+/* Runs one SQL statement on the transaction and hands each result row to `row` (which may be null). Answers the
+ * number of rows handed over; -1 when the database failed: then errorText (when not null) receives the reason,
+ * cut to errorCapacity - 1 units and terminated; -5 for a handle that is not an open transaction. */
+RP_API int32_t rpQueryTransaction(RPDbTransaction transaction, const RPChar* sql, RPQueryRowFunc row, void* context,
+                                  RPChar* errorText, size_t errorCapacity);
+
 #ifdef __cplusplus
 }
 #endif

@@ -88,6 +88,7 @@ enum {
   RP_EVENT_ITEM_FOCUS_CHANGED = 1792,
   RP_EVENT_ROW_FOCUS_CHANGED = 2048,
   RP_EVENT_ROW_FOCUS_CHANGING = 2050,
+  RP_EVENT_SQL_PREVIEW = 2319, /* arguments: 3, the statement code, the statement text, buffer, row */
   RP_EVENT_SYSTEM_KEY = 2322,
   RP_EVENT_KEY_DOWN = 2326,
   RP_EVENT_HIT_TEST = 2336,

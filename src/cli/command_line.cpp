@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 namespace recordpane_cli {
 
@@ -16,13 +17,14 @@ const std::vector<StepForm>& Steps() {
       {StepKind::Sort, "--sort", "TEXT", 1, "sets and applies the sort"},
       {StepKind::Filter, "--filter", "TEXT", 1, "sets and applies the filter"},
       {StepKind::GroupCalc, "--group-calc", "", 0, "recalculates the groups"},
-      {StepKind::Insert, "--insert", "ROW", 1, "inserts a row before that row; 0 appends"},
-      {StepKind::Delete, "--delete", "ROW", 1, "deletes a row"},
-      {StepKind::Set, "--set", "ROW COLUMN VALUE", 3, "sets an item; COLUMN is a name, null! is null"},
-      {StepKind::Type, "--type", "ROW COLUMN TEXT", 3, "makes the cell current, sets the edit text and accepts it"},
-      {StepKind::Get, "--get", "ROW COLUMN", 2, "prints an item"},
+      {StepKind::Insert, "--insert", "ROW", 1, "inserts a row before that row; 0 appends", true},
+      {StepKind::Delete, "--delete", "ROW", 1, "deletes a row", true},
+      {StepKind::Set, "--set", "ROW COLUMN VALUE", 3, "sets an item; COLUMN is a name, null! is null", true},
+      {StepKind::Type, "--type", "ROW COLUMN TEXT", 3, "makes the cell current, sets the edit text and accepts it",
+       true},
+      {StepKind::Get, "--get", "ROW COLUMN", 2, "prints an item", true},
       {StepKind::Status, "--status", "ROW COLUMN", 2,
-       "prints the status of an item in the Primary buffer; COLUMN 0 is the row"},
+       "prints the status of an item in the Primary buffer; COLUMN 0 is the row", true},
       {StepKind::Count, "--count", "", 0, "prints the primary, deleted and filtered counts"},
       {StepKind::Find, "--find", "EXPRESSION", 1, "prints the first matching row, or 0"},
       {StepKind::Update, "--update", "", 0, "updates and commits; rolls back on failure"},
@@ -53,6 +55,12 @@ class StepFormatter : public CLI::Formatter {
  public:
   std::string make_usage(const CLI::App* /*app*/, std::string /*name*/) const override { return ""; }
 };
+
+// A row number: decimal digits, at most nine of them.
+bool IsRowNumber(std::string_view text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 bool IsHelp(std::string_view arg) {
   return arg == "--help" || arg == "-h";
@@ -101,6 +109,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       error = std::string(form->name) + " needs " + std::string(form->operands);
       return std::nullopt;
     }
+    if (form->firstIsRow && !IsRowNumber(args[next + 1])) {
+      error = std::string(form->name) + ": \"" + args[next + 1] + "\" is no row number";
+      return std::nullopt;
+    }
     Step step{form,
               {args.begin() + static_cast<std::ptrdiff_t>(next) + 1,
                args.begin() + static_cast<std::ptrdiff_t>(next) + 1 + form->operandCount}};
@@ -126,14 +138,23 @@ std::string HelpText() {
     app.add_option(std::string(form.name), help)->type_name(std::string(form.operands));
   }
   app.footer(
-      "DEFINITION is a source file (.rps) in UTF-8 or UTF-16. Only --describe, --get, --status, --count, --find and\n"
-      "--query print on standard output. A failed step prints the engine's message on standard error and exits\n"
-      "with 1; bad usage exits with 2.\n"
+      "DEFINITION is a source file (.rps) in UTF-8 or UTF-16. Only --describe, --get, --status, --count, --find,\n"
+      "--query and the statements of --echo-sql print on standard output. ROW counts from 1; COLUMN is a column\n"
+      "name. --get prints a text as it is, numbers and decimals in their shortest form with \".\", dates and times\n"
+      "in ISO form (\"2024-01-31 08:05:09\") and null! for null; --set takes the same forms, null! setting null.\n"
+      "--status prints 1 for a modified item; for COLUMN 0, the row's status: 0 not modified, 1 modified, 2 new,\n"
+      "3 new and modified. A failed step prints the engine's message on standard error and exits with 1; bad\n"
+      "usage exits with 2.\n"
       "\n"
       "Examples:\n"
       "  recordpane orders.rps --describe recordpane.units\n"
       "  recordpane orders.rps --modify \"recordpane.color=255\" --describe recordpane.color\n"
       "  recordpane orders.rps --db orders.sqlite --arg 2024 --retrieve --count\n"
+      "  recordpane orders.rps --db orders.sqlite --retrieve --sort \"total d\" --filter \"total > 100\" --get 1 "
+      "total\n"
+      "  recordpane orders.rps --insert 0 --set 1 name \"-new-\" --set 1 total null! --status 1 0 --get 1 name\n"
+      "  recordpane orders.rps --db orders.sqlite --retrieve --delete 2 --echo-sql --update --query \"select count(*) "
+      "from orders\"\n"
       "  recordpane --db shop.sql --from-sql \"select * from item\" \"style(type=grid)\" --retrieve --save-as csv "
       "items.csv\n");
   return app.help();

@@ -47,6 +47,7 @@ struct StepForm {
   std::string_view operands;  // "REQUEST", "ROW COLUMN VALUE" ...; empty for none
   int operandCount;
   std::string_view help;
+  bool firstIsRow = false;  // the first operand is a row number (a whole number from 0)
 };
 
 // Every step, in the order the help lists them.

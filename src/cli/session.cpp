@@ -1,9 +1,11 @@
 #include "session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "recordpane/messages.h"
 #include "recordpane/update.h"
@@ -41,10 +43,92 @@ struct EngineText {
   RPChar* text;
 };
 
+constexpr std::string_view kNull = "null!";
+
+// Set by --echo-sql: the statement of every preview event is printed from then on.
+bool echoStatements = false;
+
+void Print(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
 // The parent window of the control: it takes the control's events (WM_COMMAND) and answers none of them, so the
-// engine does what it does by itself.
+// engine does what it does by itself. It prints the statement of a preview event (its third argument) when asked.
 RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
+  if (message == RP_WM_COMMAND && echoStatements && ((wParam >> 16) & 0xFFFF) == RP_EVENT_SQL_PREVIEW) {
+    const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr);
+    if (args != nullptr && args[2] != 0) {
+      Print(Utf16ToUtf8(FromUnits(reinterpret_cast<const RPChar*>(args[2]))) + "\n");
+    }
+    return 0;
+  }
   return rpwDefWindowProc(window, message, wParam, lParam);
+}
+
+// The message for a failed item operation's code.
+std::string ItemFailure(int code, const std::string& row, const std::string& column) {
+  switch (code) {
+    case -1:
+      return "row " + row + " does not exist";
+    case -2:
+      return "column " + column + " does not exist";
+    case -4:
+      return "column " + column + " does not take that operation";
+    case -5:
+      return "the value does not read as the type of column " + column;
+    case -6:
+      return "the item of row " + row + ", column " + column + " cannot be read";
+    default:
+      return "the engine answered " + std::to_string(code);
+  }
+}
+
+// Two digits, or more for a wider number.
+std::string Digits(int value, int width) {
+  std::string text = std::to_string(value);
+  return std::string(text.size() < static_cast<std::size_t>(width) ? width - text.size() : 0, '0') + text;
+}
+
+// A date, a time or both in ISO form, with the microseconds after "." when there are any.
+std::string IsoText(const RPDateTime& value) {
+  std::string text;
+  if (value.year != RP_NO_DATE) {
+    text = Digits(value.year + 1900, 4) + "-" + Digits(value.month + 1, 2) + "-" + Digits(value.day, 2);
+  }
+  if (value.hour != RP_NO_TIME) {
+    text += (text.empty() ? "" : " ") + Digits(value.hour, 2) + ":" + Digits(value.minute, 2) + ":" +
+            Digits(value.second, 2);
+    if (value.microseconds != 0) {
+      text += "." + Digits(static_cast<int>(value.microseconds), 6);
+    }
+  }
+  return text;
+}
+
+// A decimal's text in its shortest form: without the zeros that end its fraction.
+std::string ShortestDecimal(std::string text) {
+  if (text.find('.') == std::string::npos) {
+    return text;
+  }
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') {
+    text.pop_back();
+  }
+  return text;
+}
+
+bool IsDateType(int type) {
+  return type == RP_TYPE_DATETIME || type == RP_TYPE_DATE || type == RP_TYPE_TIME;
+}
+
+// Collects the rows of --query as lines of tab-separated values.
+int CollectRow(void* context, int count, const RPChar* const* values) {
+  std::string& out = *static_cast<std::string*>(context);
+  for (int i = 0; i < count; ++i) {
+    out += (i == 0 ? "" : "\t") + (values[i] == nullptr ? std::string(kNull) : Utf16ToUtf8(FromUnits(values[i])));
+  }
+  out += "\n";
+  return 0;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -147,8 +231,7 @@ bool Session::Describe(const std::string& request, std::string& error) {
     error = "the describe could not be run";
     return false;
   }
-  const std::string out = Utf16ToUtf8(FromUnits(answer.text)) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  Print(Utf16ToUtf8(FromUnits(answer.text)) + "\n");
   return true;
 }
 
@@ -211,8 +294,7 @@ bool Session::Count(std::string& error) {
     }
     out += (out.empty() ? "" : " ") + std::to_string(rows);
   }
-  out += "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  Print(out + "\n");
   return true;
 }
 
@@ -230,6 +312,177 @@ bool Session::Update(std::string& error) {
     error = "the commit failed; the update was rolled back";
     return false;
   }
+  return true;
+}
+
+bool Session::SortOrFilter(unsigned setMessage, unsigned applyMessage, const std::string& text, std::string& error) {
+  const auto units = Operand(text, error);
+  if (!units) {
+    return false;
+  }
+  const bool sort = setMessage == RPM_SETSORT;
+  if (rpwSendMessage(control_, setMessage, 0, reinterpret_cast<RPLParam>(Units(*units))) < 0) {
+    error = std::string(sort ? "the sort" : "the filter") + " \"" + text + "\" does not compile";
+    return false;
+  }
+  if (rpwSendMessage(control_, applyMessage, 0, 0) < 0) {
+    error = sort ? "the rows could not be sorted" : "the rows could not be filtered";
+    return false;
+  }
+  return true;
+}
+
+bool Session::Insert(const std::string& row, std::string& error) {
+  if (rpwSendMessage(control_, RPM_INSERTROW, 0, std::stol(row)) <= 0) {
+    error = "no row could be inserted before row " + row;
+    return false;
+  }
+  return true;
+}
+
+bool Session::Delete(const std::string& row, std::string& error) {
+  if (rpwSendMessage(control_, RPM_DELETEROW, 0, std::stol(row)) != 1) {
+    error = "row " + row + " could not be deleted";
+    return false;
+  }
+  return true;
+}
+
+int Session::Column(const std::string& name, std::string& error) {
+  const auto units = Operand(name, error);
+  if (!units) {
+    return 0;
+  }
+  const int column = rpGetColumnNumber(control_, Units(*units));
+  if (column <= 0) {
+    error = "there is no column " + name;
+    return 0;
+  }
+  return column;
+}
+
+bool Session::Set(const Step& step, std::string& error) {
+  const std::string& row = step.operands[0];
+  const int column = Column(step.operands[1], error);
+  const auto value = Operand(step.operands[2], error);
+  if (column == 0 || !value) {
+    return false;
+  }
+  const bool null = step.operands[2] == kNull;
+  const int code =
+      rpSetItemFromText(control_, std::stoi(row), column, null ? nullptr : Units(*value), RP_BUFFER_PRIMARY);
+  if (code != 0) {
+    error = ItemFailure(code, row, step.operands[1]);
+    return false;
+  }
+  return true;
+}
+
+bool Session::Type(const Step& step, std::string& error) {
+  const std::string& row = step.operands[0];
+  const int column = Column(step.operands[1], error);
+  const auto text = Operand(step.operands[2], error);
+  if (column == 0 || !text) {
+    return false;
+  }
+  if (const int code = rpSetCurrentRowCol(control_, std::stoi(row), column); code != 0) {
+    error = code == -4 ? "column " + step.operands[1] + " takes no focus"
+                       : "the cell of row " + row + ", column " + step.operands[1] + " cannot be made current (" +
+                             std::to_string(code) + ")";
+    return false;
+  }
+  if (const int code = rpSetCurrentText(control_, Units(*text)); code != 0) {
+    error = "the edit text was refused (" + std::to_string(code) + ")";
+    return false;
+  }
+  if (const RPLResult accepted = rpwSendMessage(control_, RPM_ACCEPTTEXT, 0, 0); accepted < 0) {
+    error = "the edit text was not accepted (" + std::to_string(accepted) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool Session::Get(const Step& step, std::string& error) {
+  const std::string& row = step.operands[0];
+  const int column = Column(step.operands[1], error);
+  if (column == 0) {
+    return false;
+  }
+  const int32_t number = std::stoi(row);
+  std::string out;
+  int code = 0;
+  const int type = rpGetItemType(control_, column);
+  if (IsDateType(type)) {
+    RPDateTime value{};
+    code = rpGetItemDateTime(control_, number, column, &value, RP_BUFFER_PRIMARY, 0);
+    out = IsoText(value);
+  } else {
+    // A number's text is short; a text's is as long as rpGetItemLength says.
+    const int32_t length = rpGetItemLength(control_, number, column, RP_BUFFER_PRIMARY, 0);
+    std::vector<RPChar> text(static_cast<std::size_t>(std::max<int32_t>(length, 64)) + 1, 0);
+    code = rpGetItemStringLong(control_, number, column, text.data(), static_cast<int32_t>(text.size()),
+                               RP_BUFFER_PRIMARY, 0);
+    out = Utf16ToUtf8(FromUnits(text.data()));
+    if (type == RP_TYPE_DECIMAL) {
+      out = ShortestDecimal(std::move(out));
+    }
+  }
+  if (code == -6) {
+    out = kNull;
+  } else if (code != 0) {
+    error = ItemFailure(code, row, step.operands[1]);
+    return false;
+  }
+  Print(out + "\n");
+  return true;
+}
+
+bool Session::Status(const Step& step, std::string& error) {
+  const std::string& row = step.operands[0];
+  const int column = step.operands[1] == "0" ? 0 : Column(step.operands[1], error);
+  if (column == 0 && step.operands[1] != "0") {
+    return false;
+  }
+  const int status = rpGetItemStatus(control_, std::stoi(row), column, RP_BUFFER_PRIMARY);
+  if (status < 0) {
+    error = ItemFailure(status, row, step.operands[1]);
+    return false;
+  }
+  Print(std::to_string(status) + "\n");
+  return true;
+}
+
+bool Session::Find(const std::string& expression, std::string& error) {
+  const auto units = Operand(expression, error);
+  if (!units) {
+    return false;
+  }
+  const auto rows = static_cast<int32_t>(rpwSendMessage(control_, RPM_ROWCOUNT, 0, 0));
+  const int32_t found = rpFind(control_, Units(*units), 1, rows);
+  if (found < 0) {
+    error = "the expression \"" + expression + "\" does not compile";
+    return false;
+  }
+  Print(std::to_string(found) + "\n");
+  return true;
+}
+
+bool Session::Query(const std::string& sql, std::string& error) {
+  const auto units = Operand(sql, error);
+  if (!units) {
+    return false;
+  }
+  if (transaction_ == nullptr) {
+    error = "no database is open (--db)";
+    return false;
+  }
+  std::string out;
+  RPChar message[kErrorCapacity] = {0};
+  if (rpQueryTransaction(transaction_, Units(*units), &CollectRow, &out, message, kErrorCapacity) < 0) {
+    error = Utf16ToUtf8(FromUnits(message));
+    return false;
+  }
+  Print(out);
   return true;
 }
 
@@ -255,6 +508,35 @@ bool Session::Run(const Step& step, std::string& error) {
       return Count(error);
     case StepKind::Update:
       return Update(error);
+    case StepKind::Sort:
+      return SortOrFilter(RPM_SETSORT, RPM_SORT, step.operands[0], error);
+    case StepKind::Filter:
+      return SortOrFilter(RPM_SETFILTER, RPM_FILTER, step.operands[0], error);
+    case StepKind::GroupCalc:
+      if (rpGroupCalc(control_) != 0) {
+        error = "the groups could not be recalculated";
+        return false;
+      }
+      return true;
+    case StepKind::Insert:
+      return Insert(step.operands[0], error);
+    case StepKind::Delete:
+      return Delete(step.operands[0], error);
+    case StepKind::Set:
+      return Set(step, error);
+    case StepKind::Type:
+      return Type(step, error);
+    case StepKind::Get:
+      return Get(step, error);
+    case StepKind::Status:
+      return Status(step, error);
+    case StepKind::Find:
+      return Find(step.operands[0], error);
+    case StepKind::EchoSql:
+      echoStatements = true;
+      return true;
+    case StepKind::Query:
+      return Query(step.operands[0], error);
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
       error = std::string(step.form->name) + " is not supported yet";

@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "recordpane/database.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/rows.h"
 
 namespace recordpane_cli {
 
@@ -31,6 +32,18 @@ class Session {
   bool Count(std::string& error);
   // Updates on the attached transaction and commits; rolls back on failure.
   bool Update(std::string& error);
+  // Sets the sort or filter text (RPM_SETSORT, RPM_SETFILTER) and applies it (RPM_SORT, RPM_FILTER).
+  bool SortOrFilter(unsigned setMessage, unsigned applyMessage, const std::string& text, std::string& error);
+  bool Insert(const std::string& row, std::string& error);
+  bool Delete(const std::string& row, std::string& error);
+  bool Set(const Step& step, std::string& error);
+  bool Type(const Step& step, std::string& error);
+  bool Get(const Step& step, std::string& error);
+  bool Status(const Step& step, std::string& error);
+  bool Find(const std::string& expression, std::string& error);
+  bool Query(const std::string& sql, std::string& error);
+  // The number of a column name; 0 with the message in `error` when the object has no such column.
+  int Column(const std::string& name, std::string& error);
 
   RPObject object_ = nullptr;
   RPHwnd parent_ = 0;

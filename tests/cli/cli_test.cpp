@@ -96,7 +96,8 @@ TEST(RecordpaneProgram, HelpExplainsWithExamples) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("Usage: recordpane DEFINITION STEP..."), std::string::npos);
     EXPECT_NE(run.out.find("Examples:"), std::string::npos);
-    for (const char* step : {"--describe REQUEST", "--set ROW COLUMN VALUE", "--save-as TYPE FILE", "--show"}) {
+    for (const char* step : {"--describe REQUEST", "--set ROW COLUMN VALUE", "--type ROW COLUMN TEXT", "--echo-sql",
+                             "--query SQL", "--save-as TYPE FILE", "--show"}) {
       EXPECT_NE(run.out.find(step), std::string::npos) << step;
     }
   }
@@ -223,4 +224,132 @@ TEST(RecordpaneProgram, CountsTheRowsOfEachBuffer) {
   EXPECT_EQ(bare.exitCode, 1);
   EXPECT_TRUE(bare.out.empty());
   EXPECT_FALSE(bare.err.empty());
+}
+
+namespace {
+
+// A definition with its own rows: id long, name char(10), price number, born date, amt decimal(2); the name column
+// is shown and takes the focus. Each test writes its own file: the tests run at the same time.
+std::string RowsDefinition(const std::string& name) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path) << "release 11.5;\ndetail(height=80)\n"
+                         "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name "
+                         "dbname=\"t.name\") column=(type=number name=price dbname=\"t.price\") column=(type=date "
+                         "name=born dbname=\"t.born\") column=(type=decimal(2) name=amt dbname=\"t.amt\"))\n"
+                         "column(band=detail id=2 x=\"10\" y=\"4\" height=\"64\" width=\"200\" tabsequence=10 "
+                         "name=name)\n"
+                         "data(1, \"one\", 1.5, 2020-01-02, 4.50, 2, \"two\", 0.1, null 3, 3, \"three\", null "
+                         "1999-03-04, 0.25)\n";
+  return path;
+}
+
+}  // namespace
+
+TEST(RecordpaneProgram, RowStepsWorkOnTheDefinitionsOwnRows) {
+  const std::string file = RowsDefinition("cli_rows.rps");
+  const struct {
+    std::vector<std::string> steps;
+    std::string out;
+  } cases[] = {
+      {{"--count"}, "3 0 0\n"},
+      {{"--get", "1", "name", "--get", "2", "price", "--get", "1", "born", "--get", "1", "amt", "--get", "3", "price"},
+       "one\n0.1\n2020-01-02\n4.5\nnull!\n"},
+      {{"--sort", "name d", "--get", "1", "name", "--sort", "price a", "--get", "1", "id"}, "two\n3\n"},
+      {{"--filter", "price > 1", "--count", "--get", "1", "id", "--filter", "", "--count"}, "1 0 2\n1\n3 0 0\n"},
+      {{"--find", "name = 'two'", "--find", "price > 100", "--find", "born > 2000-01-01"}, "2\n0\n1\n"},
+      {{"--insert", "2", "--count", "--get", "2", "id", "--status", "2", "0", "--insert", "0", "--count"},
+       "4 0 0\nnull!\n2\n5 0 0\n"},
+      {{"--set", "1",          "name",  "-x-", "--set",    "1",     "price", "2.25",     "--set", "1",
+        "born",  "2024-02-29", "--get", "1",   "name",     "--get", "1",     "price",    "--get", "1",
+        "born",  "--status",   "1",     "0",   "--status", "1",     "price", "--status", "2",     "price"},
+       "-x-\n2.25\n2024-02-29\n1\n1\n0\n"},
+      {{"--set", "2", "name", "null!", "--get", "2", "name", "--set", "2", "name", "", "--get", "2", "name"},
+       "null!\n\n"},
+      {{"--delete", "1", "--count", "--get", "1", "id"}, "2 0 0\n2\n"},
+      {{"--group-calc", "--count"}, "3 0 0\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {file};
+    args.insert(args.end(), c.steps.begin(), c.steps.end());
+    const ProgramRun run = RunProgram(args);
+    if (run.err.find("cannot turn prompts off") != std::string::npos) {
+      GTEST_SKIP() << "the program cannot start a run: " << run.err;
+    }
+    EXPECT_EQ(run.exitCode, 0) << testing::PrintToString(c.steps) << run.err;
+    EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.steps);
+  }
+}
+
+TEST(RecordpaneProgram, ARowStepThatFailsExitsWithOneAndSaysWhy) {
+  const std::string file = RowsDefinition("cli_rows_failing.rps");
+  const struct {
+    std::vector<std::string> steps;
+    std::string message;
+    std::string out;  // what earlier steps printed
+  } cases[] = {
+      {{"--get", "9", "name"}, "row 9 does not exist", ""},
+      {{"--get", "1", "nosuch"}, "there is no column nosuch", ""},
+      {{"--set", "1", "price", "cheap"}, "does not read as the type of column price", ""},
+      {{"--delete", "7"}, "row 7 could not be deleted", ""},
+      {{"--sort", "nosuch(", "--count"}, "does not compile", ""},
+      {{"--count", "--filter", "price >"}, "does not compile", "3 0 0\n"},
+      {{"--find", "name ="}, "does not compile", ""},
+      {{"--status", "0", "0"}, "row 0 does not exist", ""},
+      {{"--query", "select 1"}, "no database is open", ""},
+      // Accepting an edit text needs the in-place editor, which is not built: the engine refuses it.
+      {{"--type", "1", "name", "uno"}, "the edit text was not accepted", ""},
+      {{"--type", "1", "price", "9"}, "column price takes no focus", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {file};
+    args.insert(args.end(), c.steps.begin(), c.steps.end());
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 1) << testing::PrintToString(c.steps);
+    EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.steps);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << testing::PrintToString(c.steps) << run.err;
+  }
+}
+
+TEST(RecordpaneProgram, RowOperandsThatAreNoRowNumbersAreBadUsage) {
+  const std::string file = RowsDefinition("cli_rows_usage.rps");
+  for (const std::vector<std::string>& steps : {std::vector<std::string>{"--get", "one", "name"},
+                                                {"--insert", "-1"},
+                                                {"--delete", ""},
+                                                {"--set", "1.5", "name", "x"},
+                                                {"--status", "9999999999", "0"},
+                                                {"--type", "x", "name", "t"}}) {
+    std::vector<std::string> args = {file};
+    args.insert(args.end(), steps.begin(), steps.end());
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(steps);
+    EXPECT_NE(run.err.find("is no row number"), std::string::npos) << run.err;
+  }
+}
+
+TEST(RecordpaneProgram, EchoesStatementsAndQueriesTheConnection) {
+  const std::string script = ::testing::TempDir() + "cli_echo.sql";
+  std::ofstream(script) << "create table t (id integer primary key, name varchar(20), born date);\n"
+                           "insert into t values (1, 'one', '2020-01-02'), (2, 'two', null);\n";
+  const std::string definition = ::testing::TempDir() + "cli_echo.rps";
+  std::ofstream(definition) << "release 11.5;\ntable(column=(type=long update=yes key=yes name=id dbname=\"t.id\") "
+                               "column=(type=char(20) update=yes name=name dbname=\"t.name\") "
+                               "retrieve=\"select id, name from t\" update=\"t\" updatewhere=0)\n";
+  const ProgramRun run =
+      RunProgram({definition, "--db", script, "--retrieve", "--update", "--set", "1", "name", "it's", "--delete", "2",
+                  "--echo-sql", "--update", "--query", "select id, name, born from t order by id", "--query",
+                  "select count(*), null from t"});
+  if (run.err.find("cannot turn prompts off") != std::string::npos) {
+    GTEST_SKIP() << "the program cannot start a run: " << run.err;
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // Only the statements of the second update are echoed, each on its line, before the rows of the queries.
+  EXPECT_EQ(run.out,
+            "DELETE FROM t WHERE id = 2 \n"
+            "UPDATE t SET name = 'it''s' WHERE id = 1 \n"
+            "1\tit's\t2020-01-02\n"
+            "1\tnull!\n")
+      << run.err;
+  const ProgramRun bad = RunProgram({definition, "--db", script, "--query", "select id from nowhere"});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.err.find("nowhere"), std::string::npos) << bad.err;
 }

@@ -1,9 +1,9 @@
 #include "engine/api/create_window.h"
 
 #include "engine/api/instance_lifecycle.h"
-#include "engine/api/instance_table.h"
 #include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 

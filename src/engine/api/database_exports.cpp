@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
-#include "engine/api/instance_table.h"
+#include "engine/api/export_support.h"
 #include "engine/api/recovery.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -18,6 +21,9 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "recordpane/database.h"
+#include "runtime/value/date_time.h"
+#include "runtime/value/decimal.h"
+#include "runtime/value/number_text.h"
 
 namespace rp {
 namespace {
@@ -43,32 +49,6 @@ RPTransaction* Find(RPDbTransaction handle) {
   return found == open.end() ? nullptr : found->second.get();
 }
 
-std::u16string_view View(const RPChar* text) {
-  if (text == nullptr) {
-    return {};
-  }
-  const auto* units = reinterpret_cast<const char16_t*>(text);
-  return std::u16string_view(units, std::char_traits<char16_t>::length(units));
-}
-
-void CopyError(std::u16string_view error, RPChar* buffer, std::size_t capacity) {
-  if (buffer == nullptr || capacity == 0) {
-    return;
-  }
-  const std::size_t count = std::min(error.size(), capacity - 1);
-  std::memcpy(buffer, error.data(), count * sizeof(RPChar));
-  buffer[count] = 0;
-}
-
-template <class Work, class Result>
-Result Guarded(Result failure, Work&& work) {
-  try {
-    return work();
-  } catch (...) {
-    return failure;
-  }
-}
-
 // The caller's arguments against the table's definitions: texts are read as the declared type. Nothing when a
 // text does not read as its type; the check of counts and types is the retrieve's.
 std::optional<RPRetrieveArgValues> ReadArguments(const RPTableRecord& table, const RPRetrieveArgument* arguments,
@@ -88,14 +68,14 @@ std::optional<RPRetrieveArgValues> ReadArguments(const RPTableRecord& table, con
         values.values.push_back(RPArgValue{ArgumentType::Number, false, {argument.number}});
         break;
       case RP_ARG_STRING:
-        values.values.push_back(RPArgValue{ArgumentType::String, false, {std::u16string(View(argument.text))}});
+        values.values.push_back(RPArgValue{ArgumentType::String, false, {std::u16string(HostText(argument.text))}});
         break;
       case RP_ARG_TEXT: {
         if (!defined) {
-          values.values.push_back(RPArgValue{ArgumentType::String, false, {std::u16string(View(argument.text))}});
+          values.values.push_back(RPArgValue{ArgumentType::String, false, {std::u16string(HostText(argument.text))}});
           break;
         }
-        std::optional<RPArgValue> value = rpArgValueFromText(View(argument.text), table.retrieveArgs[index]);
+        std::optional<RPArgValue> value = rpArgValueFromText(HostText(argument.text), table.retrieveArgs[index]);
         if (!value) {
           return std::nullopt;
         }
@@ -109,6 +89,31 @@ std::optional<RPRetrieveArgValues> ReadArguments(const RPTableRecord& table, con
   return values;
 }
 
+// A result value as rpQueryTransaction hands it over.
+std::u16string QueryValueText(const runtime::DbValue& value) {
+  struct Text {
+    std::u16string operator()(std::monostate) const { return {}; }
+    std::u16string operator()(const std::u16string& text) const { return text; }
+    std::u16string operator()(std::int64_t number) const {
+      const std::string digits = std::to_string(number);
+      return std::u16string(digits.begin(), digits.end());
+    }
+    std::u16string operator()(double number) const { return runtime::shDoubleToText(number); }
+    std::u16string operator()(const runtime::Decimal& number) const { return runtime::shDecToText(number); }
+    std::u16string operator()(const runtime::DateTime& moment) const { return runtime::shDateTimeToText(moment); }
+    std::u16string operator()(const runtime::DbBytes& bytes) const {
+      static constexpr char16_t kDigits[] = u"0123456789abcdef";
+      std::u16string text;
+      for (const std::uint8_t byte : bytes) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 0xF]);
+      }
+      return text;
+    }
+  };
+  return std::visit(Text{}, value);
+}
+
 }  // namespace
 }  // namespace rp
 
@@ -118,9 +123,9 @@ extern "C" {
 
 RP_API RPDbTransaction rpOpenTransaction(const RPChar* target, RPChar* errorText, size_t errorCapacity) {
   return Guarded(RPDbTransaction{nullptr}, [&] {
-    std::unique_ptr<RPTransaction> transaction = rpOpenHostTransaction(View(target));
+    std::unique_ptr<RPTransaction> transaction = rpOpenHostTransaction(HostText(target));
     if (!transaction->db->Connected()) {
-      CopyError(transaction->db->ErrorText(), errorText, errorCapacity);
+      CopyMessage(transaction->db->ErrorText(), errorText, errorCapacity);
       return RPDbTransaction{nullptr};
     }
     auto* handle = reinterpret_cast<RPDbTransaction>(transaction.get());
@@ -238,6 +243,44 @@ RP_API int32_t rpGetRowCount(RPObject object, int buffer) {
         return -1;
     }
     return rows == nullptr ? 0 : rows->RowCount();
+  });
+}
+
+RP_API int32_t rpQueryTransaction(RPDbTransaction handle, const RPChar* sql, RPQueryRowFunc row, void* context,
+                                  RPChar* errorText, size_t errorCapacity) {
+  return Guarded(std::int32_t{-1}, [&]() -> std::int32_t {
+    RPTransaction* transaction = Find(handle);
+    if (transaction == nullptr) {
+      return kNoInstance;
+    }
+    runtime::DbTransaction& db = transaction->Db();
+    const auto failed = [&] {
+      CopyMessage(db.ErrorText(), errorText, errorCapacity);
+      return std::int32_t{-1};
+    };
+    if (!db.Prepare(HostText(sql)) || !db.Execute()) {
+      return failed();
+    }
+    std::int32_t rows = 0;
+    std::vector<runtime::DbValue> values;
+    while (db.Fetch(values)) {
+      ++rows;
+      std::vector<std::u16string> texts;
+      std::vector<const RPChar*> pointers;
+      texts.reserve(values.size());
+      for (const runtime::DbValue& value : values) {
+        texts.push_back(QueryValueText(value));
+        pointers.push_back(runtime::IsNull(value) ? nullptr : reinterpret_cast<const RPChar*>(texts.back().c_str()));
+      }
+      if (row != nullptr && row(context, static_cast<int>(pointers.size()), pointers.data()) != 0) {
+        break;
+      }
+    }
+    if (db.ErrorCode() != runtime::kDbOk && db.ErrorCode() != runtime::kDbEndOfData) {
+      return failed();
+    }
+    db.Close();
+    return rows;
   });
 }
 

@@ -7,11 +7,12 @@
 
 #include "engine/api/create_window.h"
 #include "engine/api/definition_ops.h"
-#include "engine/api/instance_table.h"
+#include "engine/api/export_support.h"
 #include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "platform/window/window_system.h"
 #include "recordpane/recordpane.h"
 
@@ -34,26 +35,6 @@ RPChar* HandOut(std::u16string_view text) {
   return copy;
 }
 
-std::u16string_view View(const RPChar* text) {
-  if (text == nullptr) {
-    return {};
-  }
-  const auto* units = reinterpret_cast<const char16_t*>(text);
-  return std::u16string_view(units, std::char_traits<char16_t>::length(units));
-}
-
-void CopyError(std::u16string_view error, RPChar* buffer, std::size_t capacity) {
-  if (buffer == nullptr || capacity == 0) {
-    return;
-  }
-  const std::size_t count = std::min(error.size(), capacity - 1);
-  std::memcpy(buffer, error.data(), count * sizeof(RPChar));
-  buffer[count] = 0;
-}
-
-platform::Hwnd Window(RPHwnd window) {
-  return platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));
-}
 RPHwnd Handle(platform::Hwnd window) {
   return static_cast<RPHwnd>(window.ToParam());
 }
@@ -65,19 +46,9 @@ RPInstance* Resolve(RPObject object) {
 // The instance behind a window, or (window null) behind an object handle.
 RPInstance* ResolveEither(RPHwnd window, RPObject object) {
   if (window != 0) {
-    return rpWindowInstance(Window(window));
+    return rpWindowInstance(WindowOf(window));
   }
   return Resolve(object);
-}
-
-// Runs an export's work: failures of the engine (an abandoned operation, memory) answer `failure`.
-template <class Work, class Result>
-Result Guarded(Result failure, Work&& work) {
-  try {
-    return work();
-  } catch (...) {
-    return failure;
-  }
 }
 
 RPHwnd CreateWindowFor(RPObject object, const RPCreateWindowArgs& args) {
@@ -101,15 +72,15 @@ extern "C" {
 RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorCapacity, void* scriptContext) {
   return Guarded(RPObject{nullptr}, [&] {
     EngineState();
-    const std::u16string_view text = View(syntax);
+    const std::u16string_view text = HostText(syntax);
     if (text.empty()) {
-      CopyError(u"", errorText, errorCapacity);
+      CopyMessage(u"", errorText, errorCapacity);
       return RPObject{nullptr};
     }
     std::u16string error;
     auto instance = CompileDefinition(text, error, static_cast<runtime::ScriptContext*>(scriptContext));
     if (!instance) {
-      CopyError(error, errorText, errorCapacity);
+      CopyMessage(error, errorText, errorCapacity);
       return RPObject{nullptr};
     }
     return reinterpret_cast<RPObject>(AdoptInstance(std::move(instance)));
@@ -124,7 +95,7 @@ RP_API int rpFree(RPObject object) {
 }
 
 RP_API int rpValidateInstance(RPObject object, RPHwnd window) {
-  return Guarded(0, [&] { return InstanceAlive(Resolve(object), Window(window)) ? 1 : 0; });
+  return Guarded(0, [&] { return InstanceAlive(Resolve(object), WindowOf(window)) ? 1 : 0; });
 }
 
 RP_API void rpStgFree(RPChar* text) {
@@ -139,7 +110,7 @@ RP_API int rpSetLibrary(RPObject object, const RPChar* libraries) {
     if (instance == nullptr) {
       return kNoInstance;
     }
-    instance->libraryList = std::u16string(View(libraries));
+    instance->libraryList = std::u16string(HostText(libraries));
     return 0;
   });
 }
@@ -147,20 +118,20 @@ RP_API int rpSetLibrary(RPObject object, const RPChar* libraries) {
 RP_API RPChar* rpSyntaxFromSQL(RPObject /*connection*/, const RPChar* /*sql*/, const RPChar* /*style*/,
                                RPChar* errorText, size_t errorCapacity) {
   // TODO: definitions made from a SQL statement need the syntax generator and a database connection.
-  CopyError(u"Making a definition from SQL is not supported yet.", errorText, errorCapacity);
+  CopyMessage(u"Making a definition from SQL is not supported yet.", errorText, errorCapacity);
   return nullptr;
 }
 
 RP_API RPHwnd rpCreateWindow(const RPChar* /*className*/, const RPChar* windowName, uint32_t style, int x, int y,
                              int width, int height, RPHwnd parent, intptr_t id, void* /*module*/, RPObject object) {
   RPCreateWindowArgs args;
-  args.windowName = View(windowName);
+  args.windowName = HostText(windowName);
   args.style = style;
   args.x = x;
   args.y = y;
   args.width = width;
   args.height = height;
-  args.parent = Window(parent);
+  args.parent = WindowOf(parent);
   args.id = id;
   return CreateWindowFor(object, args);
 }
@@ -171,13 +142,13 @@ RP_API RPHwnd rpCreateWindowEx(uint32_t exStyle, const RPChar* /*className*/, co
   RPCreateWindowArgs args;
   args.exStyle = exStyle;
   args.useExStyle = true;
-  args.windowName = View(windowName);
+  args.windowName = HostText(windowName);
   args.style = style;
   args.x = x;
   args.y = y;
   args.width = width;
   args.height = height;
-  args.parent = Window(parent);
+  args.parent = WindowOf(parent);
   args.id = id;
   return CreateWindowFor(object, args);
 }
@@ -190,18 +161,18 @@ RP_API int32_t rpSetDataStoreHWndBehavior(int32_t behaviour) {
 RP_API RPLResult rpWinProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
   return Guarded(RPLResult{-1}, [&] {
     EngineState();
-    return ControlWindowProc(Window(window), message, wParam, lParam);
+    return ControlWindowProc(WindowOf(window), message, wParam, lParam);
   });
 }
 
 RP_API RPChar* rpDescribe(RPHwnd window, const RPChar* request) {
   return Guarded(static_cast<RPChar*>(nullptr), [&]() -> RPChar* {
-    InstanceEntry entry(rpWindowInstance(Window(window)));
+    InstanceEntry entry(rpWindowInstance(WindowOf(window)));
     if (entry.Instance() == nullptr) {
       return nullptr;
     }
     const auto answer = RunAtRecoveryPoint(
-        *entry.Instance(), [&] { return DescribeRequest(*entry.Instance(), View(request)); },
+        *entry.Instance(), [&] { return DescribeRequest(*entry.Instance(), HostText(request)); },
         std::optional<std::u16string>());
     return answer ? HandOut(*answer) : nullptr;
   });
@@ -210,12 +181,12 @@ RP_API RPChar* rpDescribe(RPHwnd window, const RPChar* request) {
 RP_API RPChar* rpModify(RPHwnd window, const RPChar* request) {
   static constexpr std::u16string_view kNoObject = u"No object stands behind the window.";
   return Guarded(static_cast<RPChar*>(nullptr), [&]() -> RPChar* {
-    InstanceEntry entry(rpWindowInstance(Window(window)));
+    InstanceEntry entry(rpWindowInstance(WindowOf(window)));
     if (entry.Instance() == nullptr) {
       return HandOut(kNoObject);
     }
     const std::u16string error = RunAtRecoveryPoint(
-        *entry.Instance(), [&] { return ModifyRequest(*entry.Instance(), View(request)); },
+        *entry.Instance(), [&] { return ModifyRequest(*entry.Instance(), HostText(request)); },
         std::u16string(u"The modify was abandoned: the object was destroyed."));
     return error.empty() ? nullptr : HandOut(error);
   });

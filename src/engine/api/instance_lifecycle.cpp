@@ -1,10 +1,12 @@
 #include "engine/api/instance_lifecycle.h"
 
-#include "engine/api/instance_table.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
+#include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
@@ -31,8 +33,14 @@ int rpSetUpWindowless(RPInstance& instance) {
   if (instance.style.Has(InstanceStyle::DropDownChild)) {
     instance.style.Set(InstanceStyle::HomeEndMoveRows);
   }
-  // TODO: the screen renderer, the display formats, the stored rows of the definition, the sort,
-  // filter and groups and the layout are set up here once they are in the engine.
+  // The swap file, the definition's own rows, sort and filter.
+  rpBringUpRows(instance);
+  if (instance.presentation) {
+    instance.presentation->EnsureHelperObjects();
+    instance.presentation->Rebuild();
+  }
+  // TODO: the screen renderer, the display formats, groups and the layout are set up here once they are in the
+  // engine.
   instance.state.Clear(State::SyntaxModified);
   instance.state.Clear(State::SelectedMouse);
   instance.state.Clear(State::QueryCriteriaKept);

@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "engine/api/instance_table.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/gobs/object_record.h"
 #include "platform/window/window_system.h"
 

@@ -1,6 +1,6 @@
 #include "engine/api/recovery.h"
 
-#include "engine/api/instance_table.h"
+#include "engine/core/instance_table.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"

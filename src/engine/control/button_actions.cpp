@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "engine/api/instance_table.h"
 #include "engine/api/object_ref.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "platform/window/messages.h"
 #include "recordpane/messages.h"
 

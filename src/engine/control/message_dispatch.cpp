@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "engine/api/instance_lifecycle.h"
-#include "engine/api/instance_table.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/row_sort.h"
+#include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
@@ -59,7 +64,53 @@ const char16_t* TextParam(LParam lParam) {
   return reinterpret_cast<const char16_t*>(lParam);
 }
 
+// The message's lParam as a text, or nothing for 0 (the operation then asks the user through its dialog).
+std::optional<std::u16string_view> OptionalText(LParam lParam) {
+  const char16_t* text = TextParam(lParam);
+  return text != nullptr ? std::optional<std::u16string_view>(text) : std::nullopt;
+}
+
 }  // namespace
+
+std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, unsigned message, WParam wParam,
+                                                    LParam lParam) {
+  switch (message) {
+    case RPM_DELETEROW:
+      return presentation.DeleteRow(static_cast<std::int32_t>(lParam), 0);
+    case RPM_SORT:
+      return rpSortPrimaryAndRedraw(*instance_);
+    case RPM_FILTER:
+      return presentation.Filter();
+    case RPM_INSERTROW:
+      return presentation.InsertRow(static_cast<std::int32_t>(lParam), 0, 0);
+    case RPM_GETROW:
+      return presentation.GetCurrentRow();
+    case RPM_GETCOLUMN:
+      return presentation.GetCurrentCol(static_cast<int>(wParam));
+    case RPM_ROWCOUNT:
+      return presentation.RowCount();
+    case RPM_DELETEDCOUNT:
+      return presentation.DeletedCount();
+    case RPM_FILTEREDCOUNT:
+      return presentation.FilteredCount();
+    case RPM_MODIFIEDCOUNT:
+      return presentation.ModifiedCount();
+    case RPM_RESETROWS:
+      return presentation.ResetRowManager();
+    case RPM_ISROWSELECTED:
+      return presentation.IsRowSelected(static_cast<std::int32_t>(lParam));
+    case RPM_GETSELECTEDROW: {
+      const auto after = static_cast<std::int32_t>(std::max<LParam>(lParam, 0));
+      return after > presentation.RowCount() ? 0 : presentation.GetSelectedRow(after + 1);
+    }
+    case RPM_GETCOLUMNBYNAME: {
+      const int column = TextParam(lParam) != nullptr ? presentation.GetColumnNumber(TextParam(lParam)) : 0;
+      return column > 0 ? column : 0;
+    }
+    default:
+      return std::nullopt;
+  }
+}
 
 LResult RPRecordpaneCtrl::Default(unsigned message, WParam wParam, LParam lParam) {
   return platform::DefWindowProc(window_, message, wParam, lParam);
@@ -332,6 +383,11 @@ LResult RPRecordpaneCtrl::CopyObjectText(WParam wParam, LParam lParam) {
 }
 
 LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam lParam) {
+  if (RPRecordpane* presentation = instance_->presentation.get()) {
+    if (const std::optional<LResult> answer = RowMessage(*presentation, message, wParam, lParam)) {
+      return *answer;
+    }
+  }
   switch (message) {
     case RPM_SETSORT:
     case RPM_SETFILTER:
@@ -381,6 +437,10 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
     case RPM_CANCELPRINT:
       // Printing is not in the engine yet, so nothing is ever being printed.
       return -1;
+    case RPM_ACCEPTTEXT:
+      // TODO: the in-place editor accepts its text (conversion, validation, the item stored and marked modified)
+      // once it exists; until then a pending edit text is never accepted.
+      return kNotBuilt;
     case RPM_PRINTCHECKED:
       return instance_->state2.Has(State2::NestedChildInstance) ? -1 : kNotBuilt;
     case platform::WM_USER + 307:
@@ -406,7 +466,9 @@ LResult RPRecordpaneCtrl::HandleMessageGroup(unsigned message, WParam wParam, LP
       // TODO: the cell size comes from the font's metrics once fonts can be measured here.
       return 0;
     case RPM_SETSORT:
+      return rpSetSort(*instance_, OptionalText(lParam));
     case RPM_SETFILTER:
+      return rpSetFilter(*instance_, OptionalText(lParam));
     case RPM_IMPORTFILE:
     case RPM_GETSQLSELECT:
     case RPM_SETSQLSELECT:

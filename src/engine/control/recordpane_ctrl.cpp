@@ -1,13 +1,15 @@
 #include "engine/control/recordpane_ctrl.h"
 
 #include "engine/api/definition_ops.h"
-#include "engine/api/instance_table.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -57,8 +59,10 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
     return platform::DefWindowProc(window, platform::WM_CREATE, 0, reinterpret_cast<platform::LParam>(&create));
   }
   instance_ = instance;
-  // TODO: the presentation object's service objects are made here once the presentation object exists.
   presentation_ = instance->presentation.get();
+  if (presentation_ != nullptr) {
+    presentation_->EnsureHelperObjects();
+  }
   instance->window = window;
   instance->style.SetBits(create.style);
   if (instance->table) {
@@ -82,8 +86,12 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   if (instance->style.Has(InstanceStyle::NestedChild) || instance->style.Has(InstanceStyle::HomeEndMoveRows)) {
     instance->state.Clear(State::SelectedMouse);
   }
-  // TODO: the rebuild, the swap file, the stored rows, sort, filter, aggregates, groups, the layout and the scroll
-  // bars start here once they are in the engine.
+  // The swap file, the definition's own rows, sort and filter.
+  rpBringUpRows(*instance);
+  if (instance->presentation) {
+    instance->presentation->Rebuild();
+  }
+  // TODO: groups, the layout and the scroll bars start here once they are in the engine.
   if (instance->timerInterval > 0) {
     const auto interval = static_cast<unsigned>(instance->timerInterval);
     platform::SetTimer(window, kObjectTimerId, interval < kLongestTimerInterval ? interval : kLongestTimerInterval);

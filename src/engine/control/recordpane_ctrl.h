@@ -7,6 +7,7 @@
 // "Recordpane_Control_Property".
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,9 @@ class RPRecordpaneCtrl {
 
  private:
   platform::LResult Default(unsigned message, platform::WParam wParam, platform::LParam lParam);
+  // The messages of rows, buffers and the current cell; nothing for any other message.
+  std::optional<platform::LResult> RowMessage(RPRecordpane& presentation, unsigned message, platform::WParam wParam,
+                                              platform::LParam lParam);
   platform::LResult OnDestroy(unsigned message, platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnKeyDownMessage(platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnSysChar(platform::WParam wParam, platform::LParam lParam);

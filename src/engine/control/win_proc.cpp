@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "engine/api/instance_table.h"
 #include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
+#include "engine/core/instance_table.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
 

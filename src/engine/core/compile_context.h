@@ -1,6 +1,7 @@
 #pragma once
 // The context of one compile (RPCompileContext), handed to every clause parser.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ struct RPCompileContext : RPSyntaxInput {
   bool registerNames = false;
   // Set until the kept attribute texts have been compiled.
   bool pending = false;
+  // The last nested number given to a report object, per band kind (nested reports number their objects).
+  std::array<std::uint16_t, 8> reportNumbers{};
   // "CROSSTAB.DYNAMIC" of the "recordpane(" clause, read by the crosstab clause.
   bool dynamicCrosstab = false;
   // The object name table of the compile: lower-cased name to object record.

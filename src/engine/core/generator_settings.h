@@ -1,10 +1,5 @@
 #pragma once
-// The settings of the generation and export clauses of an instance.
+// The settings of the web-generation clauses of an instance (RPGeneratorSettings); the records are defined with
+// their property objects.
 
-namespace rp {
-
-struct RPGeneratorSettings {
-  // TODO: the fields arrive with the generation and export clauses.
-};
-
-}  // namespace rp
+#include "engine/settings/generator_records.h"

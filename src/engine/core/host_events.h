@@ -24,6 +24,7 @@ enum class HostEvent : std::uint16_t {
   ItemFocusChanged = 1792,
   RowFocusChanged = 2048,
   RowFocusChanging = 2050,
+  SqlPreview = 2319,
   SystemKey = 2322,
   KeyDown = 2326,
   HitTest = 2336,
@@ -58,6 +59,7 @@ enum class SecondMaskBit : std::uint32_t {
   TreeNodeCollapsing = 0x80000,
   TreeNodeExpanding = 0x100000,
   RowFocusChanging = 0x400000,
+  RowFocusChanged = 0x80000000,
 };
 
 bool Enabled(const RPInstance& instance, FirstMaskBit bit);

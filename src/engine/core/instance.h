@@ -179,6 +179,8 @@ struct RPInstance {
   const RPExprObjectNames* exprObjectNames = nullptr;
   std::int16_t nextObjectId = 1000;          // ids for objects that need one, up to 32000
   std::int16_t computedFieldCounter = 1000;  // computed fields are numbered from 1001
+  // The compute objects a host has asked the id of, at id - 1001; null where none was asked for.
+  std::vector<RPObjectRecord*> computedFields;
   std::int32_t namedObjectCount = 0;
 
   // Default display formats, made when a window is created.

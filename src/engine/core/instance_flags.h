@@ -63,6 +63,7 @@ enum class State2 : std::uint32_t {
   NoMessageBoxes = 0x80,  // "NOUSERPROMPT", the quiet flag
   OleActiveInPlace = 0x200,
   HasOleObjects = 0x400,
+  BandsExceedPage = 0x1000,  // the bands are higher than the page
   BuildInProgress = 0x8000,  // a nested child or crosstab is being built
   NoRepaintAfterRebuild = 0x10000,
   GridColumnMove = 0x20000,      // "GRID.COLUMNMOVE"

@@ -1,13 +1,13 @@
 #include "engine/core/instance_lookup.h"
 
 #include "engine/core/instance.h"
-#include "engine/core/live_instances.h"
+#include "engine/core/instance_table.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
 
 bool rpInstanceFromHandle(RPInstance* instance, RPRecordpane*& presentation) {
-  if (!rpIsLiveInstance(instance)) {
+  if (!IsLiveInstance(instance)) {
     presentation = nullptr;
     return false;
   }
@@ -21,7 +21,7 @@ RPInstance* rpWindowInstance(platform::Hwnd window) {
   }
   // The window word is trusted only when it names an instance that exists.
   auto* instance = reinterpret_cast<RPInstance*>(platform::GetWindowLongPtr(window, 0));
-  return rpIsLiveInstance(instance) ? instance : nullptr;
+  return IsLiveInstance(instance) ? instance : nullptr;
 }
 
 void rpSetWindowInstance(platform::Hwnd window, RPInstance* instance) {

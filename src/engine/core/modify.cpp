@@ -22,6 +22,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -389,6 +390,9 @@ class RPModifyItems {
       RPBand* band = presentation_.FindBandById(created->band);
       RPGob* gob = band != nullptr ? band->CreateGob(*created) : nullptr;
       presentation_.RegisterObject(*created, gob);
+      if (created->kind == ObjectKind::Report) {
+        rpReportObjectCreated(target_);
+      }
       if (created->kind == ObjectKind::Column) {
         context_.QueueEditorUpdate(created);
         // TODO: rebuild the column tab order (rpBuildColumnTabOrder) once it exists.

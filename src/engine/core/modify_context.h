@@ -47,6 +47,10 @@ struct RPModifyContext : RPSyntaxInput {
   RPCompileContext compile;                     // the clause parsers of "create" run on it
   std::vector<RPObjectRecord*> pendingEditors;  // records whose in-place editor is made again afterwards
   RPAfterModifyFlags after;
+  // The second instance of a crosstab, to which some changes of the web-generation settings are copied, and the
+  // mark that such a copy changed it. Null while no crosstab presentation hands one over.
+  RPInstance* crosstabSecond = nullptr;
+  bool crosstabSecondChanged = false;
 
   // Queues `record` for a new in-place editor; a record is queued once, and nothing while redirected.
   void QueueEditorUpdate(RPObjectRecord* record);

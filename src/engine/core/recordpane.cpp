@@ -6,6 +6,7 @@
 #include "engine/data/table.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/settings/settings_objects.h"
 
 namespace rp {
 
@@ -35,11 +36,13 @@ void RPRecordpane::Create() {
   if (instance.table) {
     table_ = std::make_unique<RPTable>(instance, instance.table.get());
   }
+  settings_ = std::make_unique<RPSettingsObjects>(instance);
   RebuildNameTables();
 }
 
 void RPRecordpane::Destroy() {
   FreeNameTables();
+  settings_.reset();
   table_.reset();
   groups_.clear();
   foreground_.reset();
@@ -91,8 +94,10 @@ void RPRecordpane::Rebuild() {
 }
 
 void RPRecordpane::EnsureHelperObjects() {
-  // TODO: the paint service's cached resources, the layout and the renderers arrive with painting and layout;
-  // until then a presentation keeps no helper object.
+  // TODO: the paint service's cached resources, the layout and the renderers arrive with painting and layout.
+  if (settings_) {
+    settings_->MakeMissingRecords();
+  }
 }
 
 int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {

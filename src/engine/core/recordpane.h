@@ -3,6 +3,7 @@
 // table object, made from the instance's records once a compile has read every clause, and writes the whole
 // definition back as text.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ namespace rp {
 struct RPInstance;
 class RPTable;
 class RPGob;
+class RPSettingsObjects;
 struct RPObjectRecord;
 
 // The table's own connection settings, in their stored order.
@@ -122,6 +124,77 @@ class RPRecordpane : public RPVisualObject {
   int Find(const char16_t* expression, int start, int end);
   // `result` 1 when the column has a code table: 0; -2 bad column; -5 rich text.
   int HasCodeTable(int column, int& result) const;
+  // The first row from `row` on (1-based) where a run of group `level` (from 1; 0 counts as 1) or of an outer
+  // group begins; 0 none.
+  int FindGroupChange(int row, int level) const;
+  // The column object's display format: 0; -2 column not in 1 .. count - 1; -4 no column object; -5 a null
+  // buffer or a length below 1.
+  int GetColumnFormat(int column, char16_t* buffer, int length) const;
+  int GetColumnFormatLength(int column) const;
+  // The 16-bit value of the column object's edit settings (0 without any); -2; -4.
+  int GetColumnGobValue42(int column) const;
+  // The current row (from 1, plus the current object's row within the record) and column (0 without a current
+  // entry): 0; -3 for a nested-report child, without rows or without objects in tab order.
+  int GetCurrentRowCol(int& row, int& column) const;
+  // The text of the current item (the pending edit text): 0; -3 no current item; -6 no text.
+  int GetCurrentText(char16_t* buffer, int length) const;
+  int GetCurrentTextLength() const;
+  // Makes the text the current item's pending edit text: 0; -3 no current item, a crosstab or rich-text
+  // presentation, or a nested-report child.
+  int SetCurrentText(std::u16string_view text);
+  // The 1-based row of the first modified row of buffer `buffer` (0 Primary, 1 Deleted, 2 Filter) after skipping
+  // `start` rows; 0 none; -5 bad buffer, negative start, or query mode.
+  int GetNextModifiedRow(int start, int buffer) const;
+  // Recomputes the aggregates and regroups when the instance has groups: 0; -5 for a rich-text presentation.
+  int GroupCalc();
+  // Sets or clears the selected mark of row `row` (from 1; 0 every row): 0; -1 row beyond the last; -5 rich-text
+  // presentation or nested-report child.
+  int SelectRow(int row, bool select, bool redraw);
+  // Stores both event masks: 0.
+  int SetEventFlags(std::uint32_t first, std::uint32_t second);
+
+  // Row and buffer operations behind the host's doors; buffers 0 Primary, 1 Deleted, 2 Filter, rows from 1.
+  // Defined beside the rows.
+
+  // Rows of the Primary, Filter and Deleted buffers (0 for a buffer the table does not have), and the rows of the
+  // Primary and Filter buffers together whose data changed.
+  int RowCount() const;
+  int FilteredCount() const;
+  int DeletedCount() const;
+  int ModifiedCount() const;
+  // The row's id; -1 for a row out of range or a missing buffer; -5 for a bad buffer code or no table.
+  std::int32_t GetRowId(std::int32_t row, int buffer) const;
+  // The 1-based row holding the id; 0 when none does; -1 for an id below 1 or above the highest issued one; -5 for a
+  // bad buffer code or no table.
+  std::int32_t GetRowFromRowId(std::int64_t id, int buffer) const;
+  // 1 or 0; -1 for a row outside the Primary buffer; 0 for a nested-report child.
+  int IsRowSelected(std::int32_t row) const;
+  // The first selected Primary row at or after `start` (below 1 counts as 1); 0 when none or for a nested child.
+  std::int32_t GetSelectedRow(std::int32_t start) const;
+  // Inserts a new row before `before` (0 or past the end appends): its number; 0 for the crosstab style, no table
+  // or a refused position.
+  std::int32_t InsertRow(std::int32_t before, int level, int flags);
+  // Deletes a row of a buffer (0 the current row): the table's answer (1 done, -1 no such row, -5 bad buffer); 0
+  // for the crosstab style.
+  int DeleteRow(std::int32_t row, int buffer);
+  // Applies the current filter again: the Filter buffer's row count; -1 without a table.
+  std::int32_t Filter();
+  // Frees every row of the three buffers: 0; -1 without a table.
+  int ResetRowManager();
+
+  // The current row and column.
+
+  // The current row, 1-based; 0 for a nested child or an empty Primary buffer.
+  std::int32_t GetCurrentRow() const;
+  // Flag 0: the current column's number; flag 1: its object's id. 0 for a nested child, no rows or no current column.
+  int GetCurrentCol(int flag) const;
+  // Moves the current cell (column 0 moves only the row), asking the host first: 0; -1 bad row; -2 bad column; -3
+  // nested child or crosstab style; -4 the column is not in the tab order.
+  int SetCurrentRowCol(std::int32_t row, int column);
+  // Makes the 0-based `newRow` current; with `fire`, announces it (event 2048) unless that event is running.
+  void ChangeCurrentRow(std::int32_t newRow, std::int32_t oldRow, bool fire);
+  // The column's type code; 0 for computed-field ids and bad columns.
+  int GetColumnType(int column) const;
 
   // The gob of the object named `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;
@@ -150,6 +223,8 @@ class RPRecordpane : public RPVisualObject {
   RPBand* FooterBand() const { return footer_.get(); }
   RPBand* SummaryBand() const { return summary_.get(); }
   RPTable* Table() const { return table_.get(); }
+  // The property objects of the export, import and web-generation clauses.
+  RPSettingsObjects& SettingsObjects() const { return *settings_; }
   const std::vector<std::unique_ptr<RPHeaderBand>>& HeaderBands() const { return headers_; }
   const std::vector<std::unique_ptr<RPGroup>>& Groups() const { return groups_; }
 
@@ -168,12 +243,15 @@ class RPRecordpane : public RPVisualObject {
   std::unique_ptr<RPForegroundBand> foreground_;
   std::vector<std::unique_ptr<RPGroup>> groups_;
   std::unique_ptr<RPTable> table_;
+  std::unique_ptr<RPSettingsObjects> settings_;
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
   std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
   std::unordered_map<std::u16string, RPGob*> gobNames_;
   // Set while an all-objects item ("*.") applies its rest to each object; a nested one is refused, so that a
   // request of many such items cannot multiply into an unbounded number of requests.
   bool applyingToAllObjects_ = false;
+  // Set while the row-focus-changed event (2048) runs: a row change made by its handler does not raise it again.
+  bool rowFocusChangedRunning_ = false;
   friend class RPModifyItems;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_keywords.h"
 #include "engine/gobs/object_record.h"
+#include "engine/settings/settings_objects.h"
 #include "runtime/syntax/tokenizer.h"
 
 // The describe of the presentation's own properties ("recordpane." paths).
@@ -230,8 +231,8 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       // TODO: the tree object answers its attributes once it exists.
       return 1;
     case RPSection::Generator:
-      // TODO: the export and generator settings objects answer their attributes once they exist.
-      return 1;
+      member = settings_->Find(path.substr(0, path.size() - rest.size() - 1));
+      break;
     case RPSection::None:
       break;
   }
@@ -580,8 +581,9 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpDescribeAttributeNames(output, kHeaderBandKeywords, false, u"header.");
       rpDescribeAttributeNames(output, kSummaryBandKeywords, false, u"summary.");
       rpDescribeAttributeNames(output, kTableKeywords, false, u"table.");
-      // TODO: each band's background attribute names, and those of the generator, export and tree settings, follow
-      // once their keyword tables exist.
+      settings_->DescribeAttributeNames(output);
+      // TODO: each band's background attribute names and those of the tree settings follow once their keyword
+      // tables exist.
       return 0;
     case K(u"BANDS"): {
       std::u16string bands;

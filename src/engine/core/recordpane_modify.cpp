@@ -15,6 +15,7 @@
 #include "engine/core/syntax_reader.h"
 #include "engine/data/table.h"
 #include "engine/expr/expr_context.h"
+#include "engine/settings/settings_objects.h"
 #include "runtime/syntax/tokenizer.h"
 
 // The modify of the presentation's own properties ("recordpane." paths). The presentation, and each member object
@@ -122,10 +123,11 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case RPSection::Table:
       member = table_.get();
       break;
-    case RPSection::Tree:
     case RPSection::Generator:
-      // TODO: the tree object and the export and generator settings objects take their attributes once they
-      // exist.
+      member = settings_->Find(path.substr(0, path.size() - rest.size() - 1));
+      break;
+    case RPSection::Tree:
+      // TODO: the tree object takes its attributes once it exists.
       return 1;
     case RPSection::None:
       break;
@@ -135,7 +137,7 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
   if (member != nullptr) {
     const int result = member->Modify(context, rest);
     if (result >= 0) {
-      if (result == 1 && section != RPSection::Table) {
+      if (result == 1 && section != RPSection::Table && section != RPSection::Generator) {
         context.after.bandChanged = true;
       }
       return result == 1 ? 0 : 1;

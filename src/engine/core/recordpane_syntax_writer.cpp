@@ -1,6 +1,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/recordpane.h"
+#include "engine/settings/settings_objects.h"
 
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
@@ -200,8 +201,8 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
       output.AppendAscii(")");
       output.AppendAscii(kCrLf);
     }
+    settings_->WriteSyntax(output);
     rpWriteTreeClause(output, instance_.tree.get());
-    // TODO: the generator and export objects write their clauses once they exist.
   } else {
     // TODO: the rich-text document's input-field columns and computed fields write their clauses.
   }

@@ -1,10 +1,5 @@
 #pragma once
-// The export and import template lists of an instance.
+// The export and import template lists of an instance (RPTemplateLists); the lists are defined with their
+// property objects.
 
-namespace rp {
-
-struct RPTemplateLists {
-  // TODO: the fields arrive with the data export and import clauses.
-};
-
-}  // namespace rp
+#include "engine/settings/template_lists.h"

@@ -299,7 +299,7 @@ ItemAccess RPDataBuffer::PutItem(std::int32_t row, int column, RPItemValue value
   return ItemAccess::Done;
 }
 
-ItemAccess RPDataBuffer::ModifyItem(std::int32_t row, int column, RPItemValue value) {
+ItemAccess RPDataBuffer::ModifyItem(std::int32_t row, int column, RPItemValue value, const RPItemValue* original) {
   if (!ValidPosition(row, column)) {
     return ItemAccess::BadPosition;
   }
@@ -308,7 +308,14 @@ ItemAccess RPDataBuffer::ModifyItem(std::int32_t row, int column, RPItemValue va
   }
   RPRowHeader& header = rows_[static_cast<std::size_t>(row)]->header;
   const bool isNew = header.status.Has(RowStatus::New);
-  if (!isNew && !SaveOriginal(row, column)) {
+  if (!isNew && original != nullptr) {
+    if (!ItemFitsType(*original, TypeOf(column))) {
+      return ItemAccess::WrongType;
+    }
+    AllocOriginals(row);
+    (*header.originals)[static_cast<std::size_t>(column)] =
+        std::make_unique<RPOriginalValue>(RPOriginalValue{*original});
+  } else if (!isNew && !SaveOriginal(row, column)) {
     return ItemAccess::ReadFailed;
   }
   if (!isNew && rpRowOwner(*table_).columns[static_cast<std::size_t>(column)].flagsB.Has(ColumnFlagB::Key)) {

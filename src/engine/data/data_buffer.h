@@ -108,8 +108,9 @@ class RPDataBuffer {
   // Stores without bookkeeping: no status, no originals.
   ItemAccess PutItem(std::int32_t row, int column, RPItemValue value);
   // Stores a change made by a user or a host: the key-changed mark, the original saved at the first change of a
-  // row that is not new, the modified mark and the change count.
-  ItemAccess ModifyItem(std::int32_t row, int column, RPItemValue value);
+  // row that is not new, the modified mark and the change count. A given `original` becomes the item's original
+  // (of a row that is not new) in place of the present value.
+  ItemAccess ModifyItem(std::int32_t row, int column, RPItemValue value, const RPItemValue* original = nullptr);
   // Makes the item null (its swap-file record stays unused).
   void FreeItem(std::int32_t row, int column);
 

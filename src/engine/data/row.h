@@ -19,6 +19,7 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/text_ref.h"
 #include "engine/data/column_type.h"
+#include "engine/data/group_break.h"
 #include "engine/data/item_value.h"
 #include "engine/data/nested_row_state.h"
 #include "runtime/value/date_time.h"
@@ -27,7 +28,6 @@
 namespace rp {
 
 struct RPInstance;
-struct RPGroupBreak;
 
 enum class RowStatus : std::uint16_t {
   New = 0x8000,         // not retrieved from the database
@@ -47,13 +47,13 @@ enum class RowViewFlag : std::uint16_t {
 
 // The layout record of a row in one view (the owning instance is view 0; each sharing client has its own).
 struct RPRowView {
-  std::int32_t y = 0;                 // top in pixels within the view's detail area
-  std::int32_t height = 0;            // pixels; below 1: the row takes no room
-  std::int32_t pageNumber = 0;        // 0 while no page is assigned
-  std::int32_t firstPageOfGroup = 0;  // first page of its page-count group
-  std::int32_t layoutKey = 0;         // equal for rows laid on one line (rows across)
-  RPGroupBreak* groupBreak = nullptr;
-  bool hasGroupY = false;  // with groups: groupY is the laid-out position
+  std::int32_t y = 0;                        // top in pixels within the view's detail area
+  std::int32_t height = 0;                   // pixels; below 1: the row takes no room
+  std::int32_t pageNumber = 0;               // 0 while no page is assigned
+  std::int32_t firstPageOfGroup = 0;         // first page of its page-count group
+  std::int32_t layoutKey = 0;                // equal for rows laid on one line (rows across)
+  std::unique_ptr<RPGroupBreak> groupBreak;  // made by the regroup
+  bool hasGroupY = false;                    // with groups: groupY is the laid-out position
   std::int32_t groupY = 0;
   RPInstance* instance = nullptr;  // the view's instance
   std::unique_ptr<RPNestedRowState> nested;

@@ -44,77 +44,49 @@ class OneRow final : public RPEvalRows {
   std::int32_t row_ = 0;
 };
 
-enum class KeyKind { None, Boolean, Number, Text, Date, Time, DateTime, Decimal };
+// The aggregate results of the row being evaluated, as its view record holds them: the results of its own runs.
+class RowAggregates final : public RPAggregateCells {
+ public:
+  explicit RowAggregates(const RPEvalContext& outer) : outer_(outer) {}
+  void Set(std::int32_t row) { row_ = row; }
+  const RPAggregateCell* Cell(const RPExprNode& reference, std::int32_t /*row*/) const override {
+    RPEvalContext at = outer_;
+    at.row = row_;
+    return rpEvalAggregateCell(at, reference);
+  }
 
-KeyKind KindOf(const RPAttrValue& key) {
+ private:
+  const RPEvalContext& outer_;
+  std::int32_t row_ = 0;
+};
+
+SortKeyKind KindOf(const RPAttrValue& key) {
   switch (key.opcode) {
     case op::kHolderBoolean:
-      return KeyKind::Boolean;
+      return SortKeyKind::Boolean;
     case op::kHolderNumber:
-      return KeyKind::Number;
+      return SortKeyKind::Number;
     case op::kHolderString:
     case op::kHolderString2:
-      return KeyKind::Text;
+      return SortKeyKind::Text;
     case op::kHolderDate:
-      return KeyKind::Date;
+      return SortKeyKind::Date;
     case op::kHolderTime:
-      return KeyKind::Time;
+      return SortKeyKind::Time;
     case op::kHolderDateTime:
-      return KeyKind::DateTime;
+      return SortKeyKind::DateTime;
     case op::kHolderDecimal:
-      return KeyKind::Decimal;
+      return SortKeyKind::Decimal;
     default:  // 36 and untyped holders never order rows
-      return KeyKind::None;
+      return SortKeyKind::None;
   }
 }
 
-// One key's values for every row, evaluated once. Only the vector of the key's kind is filled.
-struct KeyValues {
-  KeyKind kind = KeyKind::None;
-  bool descending = false;
-  bool codeUnits = false;
-  std::vector<double> numbers;  // Number (kNullNumber null), Boolean (the truth value)
-  std::vector<std::string> collation;
-  std::vector<std::u16string> units;
-  std::vector<std::uint8_t> textNull;
-  std::vector<runtime::DateTime> dates;
-  std::vector<runtime::Decimal> decimals;
-
-  ValueComparison Compare(std::size_t a, std::size_t b) const {
-    switch (kind) {
-      case KeyKind::Boolean:
-        return runtime::rpCompareLongNullMark(static_cast<std::int32_t>(numbers[a]),
-                                              static_cast<std::int32_t>(numbers[b]));
-      case KeyKind::Number:
-        return runtime::rpCompareDouble(numbers[a], numbers[b]);
-      case KeyKind::Text: {
-        if (textNull[a] != 0 || textNull[b] != 0) {
-          return {textNull[a] == textNull[b] ? 0 : (textNull[a] != 0 ? -1 : 1), true};
-        }
-        if (codeUnits) return {runtime::CompareBinary(units[a], units[b]), false};
-        const int order = collation[a].compare(collation[b]);
-        return {order < 0 ? -1 : (order > 0 ? 1 : 0), false};
-      }
-      case KeyKind::Date:
-        return runtime::rpCompareDate(dates[a], dates[b]);
-      case KeyKind::Time:
-        return runtime::rpCompareTime(dates[a], dates[b]);
-      case KeyKind::DateTime:
-        return runtime::rpCompareDateTime(dates[a], dates[b]);
-      case KeyKind::Decimal:
-        return runtime::rpCompareDecimalValue(decimals[a], decimals[b]);
-      case KeyKind::None:
-        break;
-    }
-    return {};
-  }
-};
-
 // A plain column reference (no original, no row offset) of a number or text column: its stored items are read
 // directly instead of evaluating the key for every row.
-const RPExprNode* PlainColumn(const RPExprNode* value, KeyKind kind) {
-  const bool reference = (kind == KeyKind::Number && value->opcode == op::kColumnNumber) ||
-                         (kind == KeyKind::Text && value->opcode == op::kColumnString);
+const RPExprNode* PlainColumn(const RPExprNode* value, SortKeyKind kind) {
+  const bool reference = (kind == SortKeyKind::Number && value->opcode == op::kColumnNumber) ||
+                         (kind == SortKeyKind::Text && value->opcode == op::kColumnString);
   return reference && value->original == 0 && value->rowOffset == 0 ? value : nullptr;
 }
 
@@ -126,43 +98,77 @@ double NumberOf(const RPEvalItem& item) {
   return kNullNumber;
 }
 
-KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::int32_t count) {
-  KeyValues values;
+}  // namespace
+
+runtime::ValueComparison RPSortKeyValues::Compare(std::size_t a, std::size_t b) const {
+  switch (kind) {
+    case SortKeyKind::Boolean:
+      return runtime::rpCompareLongNullMark(static_cast<std::int32_t>(numbers[a]),
+                                            static_cast<std::int32_t>(numbers[b]));
+    case SortKeyKind::Number:
+      return runtime::rpCompareDouble(numbers[a], numbers[b]);
+    case SortKeyKind::Text: {
+      if (textNull[a] != 0 || textNull[b] != 0) {
+        return {textNull[a] == textNull[b] ? 0 : (textNull[a] != 0 ? -1 : 1), true};
+      }
+      if (codeUnits) return {runtime::CompareBinary(units[a], units[b]), false};
+      const int order = collation[a].compare(collation[b]);
+      return {order < 0 ? -1 : (order > 0 ? 1 : 0), false};
+    }
+    case SortKeyKind::Date:
+      return runtime::rpCompareDate(dates[a], dates[b]);
+    case SortKeyKind::Time:
+      return runtime::rpCompareTime(dates[a], dates[b]);
+    case SortKeyKind::DateTime:
+      return runtime::rpCompareDateTime(dates[a], dates[b]);
+    case SortKeyKind::Decimal:
+      return runtime::rpCompareDecimalValue(decimals[a], decimals[b]);
+    case SortKeyKind::None:
+      break;
+  }
+  return {};
+}
+
+RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey& key, std::int32_t count,
+                                  bool codeUnits) {
+  RPSortKeyValues values;
   values.kind = KindOf(*key.key);
   values.descending = Descending(key.direction);
-  values.codeUnits = CodeUnits(key.direction);
+  values.codeUnits = codeUnits;
   OneRow one(context);
+  RowAggregates aggregates(context);
   RPEvalContext single = context;
   single.row = 0;
   single.rows = &one;
+  single.aggregates = &aggregates;
   // The key's expression, so that a null value stays null (and sorts first) rather than taking the constant.
   const RPExprNode* value = key.key->expression != nullptr ? key.key->expression.get() : key.key.get();
   const auto n = static_cast<std::size_t>(count);
   switch (values.kind) {
-    case KeyKind::Boolean:
-    case KeyKind::Number:
+    case SortKeyKind::Boolean:
+    case SortKeyKind::Number:
       values.numbers.resize(n);
       break;
-    case KeyKind::Text:
+    case SortKeyKind::Text:
       values.textNull.resize(n);
       (values.codeUnits ? values.units.resize(n) : values.collation.resize(n));
       break;
-    case KeyKind::Date:
-    case KeyKind::Time:
-    case KeyKind::DateTime:
+    case SortKeyKind::Date:
+    case SortKeyKind::Time:
+    case SortKeyKind::DateTime:
       values.dates.resize(n);
       break;
-    case KeyKind::Decimal:
+    case SortKeyKind::Decimal:
       values.decimals.resize(n, runtime::Decimal::Null());
       break;
-    case KeyKind::None:
+    case SortKeyKind::None:
       return values;
   }
   if (const RPExprNode* column = PlainColumn(value, values.kind)) {
     RPEvalItem item;
     for (std::size_t i = 0; i < n; ++i) {
       rpEvalReadItem(context, column->column, static_cast<std::int32_t>(i), false, item);
-      if (values.kind == KeyKind::Number) {
+      if (values.kind == SortKeyKind::Number) {
         values.numbers[i] = NumberOf(item);
       } else if (const auto* text = std::get_if<TextRef>(&item); text == nullptr || text->IsNull()) {
         values.textNull[i] = 1;
@@ -176,14 +182,15 @@ KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::i
   }
   for (std::size_t i = 0; i < n; ++i) {
     one.Set(static_cast<std::int32_t>(i));
+    aggregates.Set(static_cast<std::int32_t>(i));
     switch (values.kind) {
-      case KeyKind::Boolean:
+      case SortKeyKind::Boolean:
         values.numbers[i] = rpEvalBool(value, single);
         break;
-      case KeyKind::Number:
+      case SortKeyKind::Number:
         values.numbers[i] = rpEvalNumber(value, single);
         break;
-      case KeyKind::Text: {
+      case SortKeyKind::Text: {
         const TextRef text = rpEvalString(value, single);
         if (text.IsNull()) {
           values.textNull[i] = 1;
@@ -194,24 +201,26 @@ KeyValues EvaluateKey(const RPEvalContext& context, const RPSortKey& key, std::i
         }
         break;
       }
-      case KeyKind::Date:
-      case KeyKind::Time:
-      case KeyKind::DateTime:
+      case SortKeyKind::Date:
+      case SortKeyKind::Time:
+      case SortKeyKind::DateTime:
         values.dates[i] = rpEvalDateTime(value, single);
         break;
-      case KeyKind::Decimal:
+      case SortKeyKind::Decimal:
         values.decimals[i] = rpEvalDecimal(value, single);
         break;
-      case KeyKind::None:
+      case SortKeyKind::None:
         break;
     }
   }
   return values;
 }
 
+namespace {
+
 // The rows' order on the evaluated keys: a null sorts first in both directions.
-int CompareRows(const std::vector<KeyValues>& keys, std::size_t a, std::size_t b) {
-  for (const KeyValues& key : keys) {
+int CompareRows(const std::vector<RPSortKeyValues>& keys, std::size_t a, std::size_t b) {
+  for (const RPSortKeyValues& key : keys) {
     const ValueComparison result = key.Compare(a, b);
     if (result.order != 0) {
       return key.descending && !result.nullInvolved ? -result.order : result.order;
@@ -250,10 +259,10 @@ int rpSortPrimary(RPInstance& instance) {
   RPEvalContext context;
   context.instance = &instance;
   context.table = table;
-  std::vector<KeyValues> keys;
+  std::vector<RPSortKeyValues> keys;
   for (const RPSortKey& key : table->sortKeys) {
-    if (key.key && KindOf(*key.key) != KeyKind::None) {
-      keys.push_back(EvaluateKey(context, key, count));
+    if (key.key && KindOf(*key.key) != SortKeyKind::None) {
+      keys.push_back(rpEvaluateSortKey(context, key, count, CodeUnits(key.direction)));
     }
   }
   // TODO: nested-report row ids that follow positions, and discarding the per-row nested objects, arrive with

@@ -5,13 +5,41 @@
 // before every value in both directions. A key evaluates as if its row were the buffer's only row.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
+#include "runtime/value/date_time.h"
+#include "runtime/value/decimal.h"
+#include "runtime/value/value_comparators.h"
 
 namespace rp {
 
 struct RPInstance;
+
+enum class SortKeyKind { None, Boolean, Number, Text, Date, Time, DateTime, Decimal };
+
+// One key's values for every row, evaluated once. Only the vector of the key's kind is filled.
+struct RPSortKeyValues {
+  SortKeyKind kind = SortKeyKind::None;
+  bool descending = false;
+  bool codeUnits = false;
+  std::vector<double> numbers;  // Number (kNullNumber null), Boolean (the truth value)
+  std::vector<std::string> collation;
+  std::vector<std::u16string> units;
+  std::vector<std::uint8_t> textNull;
+  std::vector<runtime::DateTime> dates;
+  std::vector<runtime::Decimal> decimals;
+
+  // The order of rows a and b on this key, before any direction is applied.
+  runtime::ValueComparison Compare(std::size_t a, std::size_t b) const;
+};
+
+// Evaluates the key once for each of the first `count` rows. `codeUnits` orders texts by code units instead of
+// linguistically. An aggregate in the key reads the results of the row's own runs.
+RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey& key, std::int32_t count,
+                                  bool codeUnits);
 
 // Compares two 0-based rows of the context's rows on the keys, as the sort orders them: negative, 0 or positive.
 // Keys without an expression are passed over.

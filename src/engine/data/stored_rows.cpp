@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/row_sort.h"
+#include "engine/data/sort_filter.h"
+#include "engine/data/storage_mode.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/aggregate_cache.h"
 
 namespace rp {
 
@@ -33,6 +39,28 @@ std::int32_t rpLoadStoredRows(RPTableRecord& table) {
     ++loaded;
   }
   return loaded;
+}
+
+std::int32_t rpBringUpRows(RPInstance& instance) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr) {
+    return 0;
+  }
+  rpMakeBuffers(*table);
+  rpSwapFileOpen(*table);
+  if (!table->storedRows.empty()) {
+    const std::int32_t loaded = rpLoadStoredRows(*table);
+    table->storedRows.clear();
+    if (loaded < 0) {
+      return -1;
+    }
+    rpSortPrimary(instance);
+    if (table->filter != nullptr && table->filter->filter) {
+      rpReapplyFilterSortGroup(instance, false, false);
+    }
+    rpMarkAggregatesDirty(instance);
+  }
+  return table->primary->RowCount();
 }
 
 }  // namespace rp

@@ -11,6 +11,7 @@ namespace rp {
 
 struct RPColumnDef;
 struct RPTableRecord;
+struct RPInstance;
 
 using RPStoredRow = std::vector<RPItemValue>;
 
@@ -21,5 +22,11 @@ bool rpIsDataColumn(const RPColumnDef& column);
 // Appends the stored rows to the table's Primary buffer, item by item without change bookkeeping. Returns the
 // number of rows appended, or -1 when the table has no Primary buffer or an item does not fit its column.
 std::int32_t rpLoadStoredRows(RPTableRecord& table);
+
+// Brings the rows of an instance's table up when the instance is brought up (its control window is made, or it is
+// set up without one): opens the swap file of disk storage, moves the definition's own rows into the Primary buffer
+// (they are then no longer kept apart), sorts, and filters when the table has a filter. Answers the Primary row
+// count; 0 without a table, -1 when the rows could not be stored (those stored so far stay).
+std::int32_t rpBringUpRows(RPInstance& instance);
 
 }  // namespace rp

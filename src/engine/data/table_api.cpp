@@ -5,16 +5,30 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/group_break.h"
+#include "engine/data/recompute_schedule.h"
+#include "engine/data/regroup.h"
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/table.h"
+#include "engine/data/view_metrics.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/compile_expression.h"
+#include "engine/expr/eval_context.h"
+#include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/text_case.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
 
 constexpr int kBadArgument = -5;
+constexpr int kBadRow = -1;
+constexpr int kNoCurrentItem = -3;
+constexpr int kNoText = -6;
 constexpr int kBadColumn = -2;
 constexpr int kNoCodeTable = -4;
 constexpr int kEntryOutOfRange = -15;
@@ -94,6 +108,32 @@ int CodeTableText(RPInstance& instance, int column, int entry, std::u16string& t
   return 0;
 }
 
+// The column part of the column object bound to a column, or null.
+const RPColumnPart* ColumnPartOf(const RPColumnDef& def) {
+  if (def.columnObject == nullptr || def.columnObject->kind != ObjectKind::Column) return nullptr;
+  return dynamic_cast<const RPColumnPart*>(def.columnObject->part.get());
+}
+
+bool IsNestedChild(const RPInstance& instance) {
+  return instance.state2.Has(State2::NestedChildInstance);
+}
+
+std::int32_t PrimaryRows(const RPInstance& instance) {
+  return instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
+}
+
+// The current item's refusals shared by the current row, column and text: a nested child, no rows, no objects in
+// tab order.
+bool HasCurrentRowState(const RPInstance& instance) {
+  return !IsNestedChild(instance) && PrimaryRows(instance) > 0 && !instance.table->tabOrder.empty();
+}
+
+// The object at the current entry, or null without one.
+const RPObjectRecord* CurrentObject(const RPTableRecord& table) {
+  if (table.currentEntry == 65535 || table.currentEntry >= table.tabOrder.size()) return nullptr;
+  return table.tabOrder[table.currentEntry];
+}
+
 }  // namespace
 
 int RPRecordpane::GetConnectionSetting(ConnectionSetting setting, char16_t* buffer, int length) const {
@@ -162,8 +202,14 @@ int RPRecordpane::GetColumnNumber(const char16_t* name) {
       return column;
     }
   }
-  // TODO: a compute object answers its computed-field id (1001 on) once compute objects exist.
-  return 0;
+  RPObjectRecord* record = LookupRecord(lower);
+  if (record == nullptr || record->kind != ObjectKind::Compute) return 0;
+  const auto* part = dynamic_cast<const RPComputePart*>(record->part.get());
+  if (part == nullptr || part->sequence < 1001) return 0;
+  const auto slot = static_cast<std::size_t>(part->sequence - 1001);
+  if (instance_.computedFields.size() <= slot) instance_.computedFields.resize(slot + 1, nullptr);
+  instance_.computedFields[slot] = record;
+  return part->sequence;
 }
 
 int RPRecordpane::Find(const char16_t* expression, int start, int end) {
@@ -175,11 +221,19 @@ int RPRecordpane::Find(const char16_t* expression, int start, int end) {
     if (!compiled) return kBadArgument;
     table->findExpression = std::move(compiled);
   }
-  // TODO: the rows of the Primary buffer from start to end are evaluated once the row buffers and the evaluator
-  // exist; until then the Primary buffer holds no rows, so none is found.
-  (void)start;
-  (void)end;
-  return 0;
+  const std::int32_t count = PrimaryRows(instance_);
+  if (count == 0 || (start > count && end > count)) return 0;
+  const std::int32_t from = std::clamp(start - 1, 0, count - 1);
+  const std::int32_t to = std::clamp(end - 1, 0, count - 1);
+  const std::int32_t step = from <= to ? 1 : -1;
+  RPEvalContext context = rpEvalContextFor(instance_);
+  const RPExprNode* node =
+      table->findExpression->expression ? table->findExpression->expression.get() : table->findExpression.get();
+  for (std::int32_t row = from;; row += step) {
+    context.row = row;
+    if (rpEvalBool(node, context) == 1) return row + 1;
+    if (row == to) return 0;
+  }
 }
 
 int RPRecordpane::GetColumnValidation(int column, char16_t* buffer, int length) const {
@@ -226,6 +280,141 @@ int RPRecordpane::HasCodeTable(int column, int& result) const {
   const RPColumnDef* def = ColumnOf(instance_, column);
   if (def == nullptr) return kBadColumn;
   result = def->codeTable && !def->codeTable->entries.empty() ? 1 : 0;
+  return 0;
+}
+
+int RPRecordpane::FindGroupChange(int row, int level) const {
+  const std::int32_t count = PrimaryRows(instance_);
+  const int outermost = std::max(level, 1) - 1;
+  for (std::int32_t r = std::max(row - 1, 0); r < count; ++r) {
+    const RPGroupBreak* record = rpGroupBreakOf(instance_, r);
+    if (record != nullptr && record->firstGroup != kNoGroup && record->firstGroup <= outermost) return r + 1;
+  }
+  return 0;
+}
+
+int RPRecordpane::GetColumnFormat(int column, char16_t* buffer, int length) const {
+  const RPColumnDef* def = ColumnOf(instance_, column);
+  if (def == nullptr) return kBadColumn;
+  const RPColumnPart* part = ColumnPartOf(*def);
+  if (part == nullptr) return kNoCodeTable;
+  if (buffer == nullptr || length <= 0) return kBadArgument;
+  return CopyOut(part->format ? std::u16string_view(part->format->source) : std::u16string_view(), buffer, length);
+}
+
+int RPRecordpane::GetColumnFormatLength(int column) const {
+  const RPColumnDef* def = ColumnOf(instance_, column);
+  if (def == nullptr) return kBadColumn;
+  const RPColumnPart* part = ColumnPartOf(*def);
+  if (part == nullptr) return kNoCodeTable;
+  return part->format ? Length(part->format->source.size()) : 0;
+}
+
+int RPRecordpane::GetColumnGobValue42(int column) const {
+  const RPColumnDef* def = ColumnOf(instance_, column);
+  if (def == nullptr) return kBadColumn;
+  const RPColumnPart* part = ColumnPartOf(*def);
+  if (part == nullptr) return kNoCodeTable;
+  return static_cast<int>(part->editStyle & 0xFFFF);
+}
+
+int RPRecordpane::GetCurrentRowCol(int& row, int& column) const {
+  if (!HasCurrentRowState(instance_)) return kNoCurrentItem;
+  const RPTableRecord& table = *instance_.table;
+  const RPObjectRecord* current = CurrentObject(table);
+  const auto* part = current != nullptr ? dynamic_cast<const RPColumnPart*>(current->part.get()) : nullptr;
+  if (part == nullptr) {
+    row = table.currentRow + 1;
+    column = 0;
+    return 0;
+  }
+  row = table.currentRow + part->rowInDetail + 1;
+  column = part->column;
+  return 0;
+}
+
+int RPRecordpane::GetCurrentText(char16_t* buffer, int length) const {
+  if (!HasCurrentRowState(instance_) || CurrentObject(*instance_.table) == nullptr) return kNoCurrentItem;
+  // TODO: a rich-text presentation answers from its control, and without a pending text the in-place editor's
+  // text is read, once those exist.
+  if (instance_.presentationStyle == PresentationStyle::RichText) return kNoCurrentItem;
+  if (!instance_.hasPendingEditText) return kNoText;
+  return CopyOut(instance_.pendingEditText, buffer, length);
+}
+
+int RPRecordpane::GetCurrentTextLength() const {
+  if (!HasCurrentRowState(instance_) || CurrentObject(*instance_.table) == nullptr) return kNoCurrentItem;
+  if (instance_.presentationStyle == PresentationStyle::RichText) return kNoCurrentItem;
+  if (!instance_.hasPendingEditText) return kNoText;
+  return Length(instance_.pendingEditText.size());
+}
+
+int RPRecordpane::SetCurrentText(std::u16string_view text) {
+  if (IsNestedChild(instance_) || instance_.presentationStyle == PresentationStyle::Crosstab) return kNoCurrentItem;
+  // TODO: a rich-text presentation passes the text to its control once that exists.
+  if (instance_.presentationStyle == PresentationStyle::RichText) return kNoCurrentItem;
+  if (!HasCurrentRowState(instance_) || CurrentObject(*instance_.table) == nullptr) return kNoCurrentItem;
+  // TODO: the text also goes into the in-place editor once editing is built.
+  instance_.pendingEditText.assign(text);
+  instance_.hasPendingEditText = true;
+  instance_.state.Set(State::EditTextModified);
+  return 0;
+}
+
+int RPRecordpane::GetNextModifiedRow(int start, int buffer) const {
+  if (instance_.table == nullptr || start < 0 || rpInQueryMode(&instance_)) return kBadArgument;
+  const RPDataBuffer* rows = rpBufferByNumber(*instance_.table, buffer);
+  if (rows == nullptr) return buffer >= 0 && buffer <= 2 ? 0 : kBadArgument;
+  for (std::int32_t r = start; r < rows->RowCount(); ++r) {
+    if (rows->Row(r)->header.status.Has(RowStatus::Modified)) return r + 1;
+  }
+  return 0;
+}
+
+int RPRecordpane::GroupCalc() {
+  if (instance_.presentationStyle == PresentationStyle::RichText) return kBadArgument;
+  if (instance_.groups.empty()) return 0;
+  rpRecomputeAggregatesDeferred(instance_);
+  rpRecomputeAggregatesNow(instance_);
+  rpRegroupNow(instance_);
+  // TODO: lay out again, recompute the rows on screen, update the scroll bars, refresh the in-place editor and
+  // scroll to the top once layout and editing exist.
+  if (instance_.window) {
+    platform::InvalidateRect(instance_.window, nullptr, true);
+    platform::UpdateWindow(instance_.window);
+  }
+  return 0;
+}
+
+int RPRecordpane::SelectRow(int row, bool select, bool redraw) {
+  if (instance_.presentationStyle == PresentationStyle::RichText || IsNestedChild(instance_)) return kBadArgument;
+  RPTableRecord* table = instance_.table.get();
+  if (table == nullptr || table->primary == nullptr) return row > 0 ? kBadRow : 0;
+  RPDataBuffer& primary = *table->primary;
+  const std::int32_t count = primary.RowCount();
+  if (row < 0 || row > count) return kBadRow;
+  if (select) table->flags.Set(TableFlag::RowSelected);
+  const std::int32_t first = row == 0 ? 0 : row - 1;
+  const std::int32_t end = row == 0 ? count : row;
+  for (std::int32_t r = first; r < end; ++r) {
+    RPRowView& view = primary.View(r, table->viewNumber);
+    if (view.flags.Has(RowViewFlag::Selected) == select) continue;
+    select ? view.flags.Set(RowViewFlag::Selected) : view.flags.Clear(RowViewFlag::Selected);
+    // TODO: invalidate the row's rectangle when it lies on screen, once row rectangles exist.
+  }
+  if (table->flags.Has(TableFlag::SelectionAggregates)) {
+    rpRecomputeSelectionAggregates(instance_);
+    // TODO: redraw every object once the painters exist.
+  }
+  if (redraw && !instance_.state2.Has(State2::InRowFocusChanged) && instance_.window) {
+    platform::UpdateWindow(instance_.window);
+  }
+  return 0;
+}
+
+int RPRecordpane::SetEventFlags(std::uint32_t first, std::uint32_t second) {
+  instance_.events.firstMask = first;
+  instance_.events.secondMask = second;
   return 0;
 }
 

@@ -36,7 +36,9 @@ enum class StorageMode : std::uint16_t { Memory = 0, Disk = 1 };
 enum class UpdateWhere : std::int16_t { KeyOnly = 0, KeyAndUpdatable = 1, KeyAndModified = 2 };
 
 enum class TableFlag : std::uint32_t {
+  SelectionAggregates = 0x80000000,  // aggregates depend on which rows are selected
   UpdateKeyInPlace = 0x40000000,
+  RowSelected = 0x20000000,  // some row was selected
   CancelRequested = 0x10000000,
   RetrieveAsNeeded = 0x08000000,
   Retrieving = 0x04000000,

@@ -1,7 +1,6 @@
 #include "engine/expr/aggregate_cache.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -89,6 +88,7 @@ void RPAggregateCache::SetGroupKeysOf(const RPInstance& instance) {
 void RPAggregateCache::SetPageRows(std::int32_t first, std::int32_t last) {
   pageFirst_ = first;
   pageLast_ = last;
+  pageRowsGiven_ = true;
   MarkDirty();
 }
 
@@ -141,8 +141,14 @@ void RPAggregateCache::RecomputeNow() const {
   const std::int32_t rows = rpEvalRowCount(base);
   Evaluate(List(-1), 0, rows, table_, true);
 
-  const std::int32_t pageFirst = std::clamp(pageFirst_, 0, rows);
-  const std::int32_t pageEnd = pageLast_ < pageFirst_ ? pageFirst : std::clamp(pageLast_ + 1, pageFirst, rows);
+  std::int32_t firstOnScreen = pageFirst_, lastOnScreen = pageLast_;
+  if (!pageRowsGiven_ && base.rows == nullptr && base.table != nullptr) {
+    firstOnScreen = base.table->firstRowOnScreen;
+    lastOnScreen = base.table->lastRowOnScreen;
+  }
+  const std::int32_t pageFirst = std::clamp(firstOnScreen, 0, rows);
+  const std::int32_t pageEnd =
+      lastOnScreen < 0 || lastOnScreen < firstOnScreen ? pageFirst : std::clamp(lastOnScreen + 1, pageFirst, rows);
   Evaluate(List(-2), pageFirst, pageEnd, page_, true);
 
   // Runs break where any by-expression of this level or an outer one changes between neighbouring rows.
@@ -224,24 +230,6 @@ void rpMarkAggregatesDirty(RPInstance& instance) {
 
 void rpRecomputeAggregatesNow(RPInstance& instance) {
   rpInstanceAggregates(instance).RecomputeNow();
-}
-
-std::vector<std::int32_t> rpGroupSortOrder(const RPEvalContext& context, const RPSortList& keys) {
-  std::vector<std::int32_t> order(static_cast<std::size_t>(std::max(rpEvalRowCount(context), 0)));
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-    for (const RPSortKey& key : keys) {
-      if (key.key == nullptr) continue;
-      bool nullInvolved = false;
-      int c = rpSortKeyCompare(context, *key.key, a, b, &nullInvolved, true);
-      const bool descending =
-          key.direction == SortDirection::Descending || key.direction == SortDirection::DescendingBinary;
-      if (descending && !nullInvolved) c = -c;
-      if (c != 0) return c < 0;
-    }
-    return false;
-  });
-  return order;
 }
 
 }  // namespace rp

@@ -7,7 +7,7 @@
 // their run's results. The pending mark is cleared only after all three are done.
 //
 // Group runs break where a by-expression's value changes between neighbouring rows, strings compared
-// linguistically. rpGroupSortOrder orders rows for the group sort, strings by code units.
+// linguistically.
 
 #include <cstdint>
 #include <map>
@@ -29,7 +29,8 @@ class RPAggregateCache : public RPAggregateCells {
   void SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels);
   // The by-expressions of the instance's group records; a by-column becomes a column key of its type.
   void SetGroupKeysOf(const RPInstance& instance);
-  // The rows on screen, inclusive; last < first means none.
+  // The rows on screen, inclusive; last < first means none. Until this is called the page rows are the table
+  // record's first and last row on screen, as the layout last set them.
   void SetPageRows(std::int32_t first, std::int32_t last);
 
   // Marks every result stale; the next read recomputes. The instance's recompute-pending flag, which row sets,
@@ -68,6 +69,7 @@ class RPAggregateCache : public RPAggregateCells {
   std::vector<std::vector<const RPAttrValue*>> groupKeys_;
   std::vector<AttrRef> columnKeys_;  // the keys made for by-columns
   std::int32_t pageFirst_ = 0, pageLast_ = -1;
+  bool pageRowsGiven_ = false;
   mutable bool pending_ = true;
   mutable std::int64_t recomputes_ = 0;
   mutable Results table_, page_;
@@ -80,9 +82,5 @@ RPAggregateCache& rpInstanceAggregates(RPInstance& instance);
 void rpMarkAggregatesDirty(RPInstance& instance);
 // Recomputes the instance's table-wide, page and group results now and clears the pending mark.
 void rpRecomputeAggregatesNow(RPInstance& instance);
-
-// The row order of the group sort: a stable permutation of rows 0 to count - 1 by the keys, strings by code units,
-// nulls first in both directions; directions 1 and 3 descend.
-std::vector<std::int32_t> rpGroupSortOrder(const RPEvalContext& context, const RPSortList& keys);
 
 }  // namespace rp

@@ -14,6 +14,7 @@
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/units.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/link_arguments.h"
@@ -170,6 +171,37 @@ AttrRef* rpHtmlTargetSlot(RPObjectRecord& record, bool make) {
     return nullptr;
   }
   return &(*PartsOf(record).htmlLink)->target;
+}
+
+void rpWriteTextItem(RPSyntaxOutput& output, std::u16string_view keyword, std::u16string_view text) {
+  if (text.empty()) {
+    return;
+  }
+  output.Append(keyword);
+  output.Append(u'=');
+  output.AppendQuoted(text);
+  output.Append(u' ');
+}
+
+void rpWriteYesNoItem(RPSyntaxOutput& output, std::u16string_view keyword, bool on) {
+  output.Append(keyword);
+  output.AppendAscii(on ? "=yes " : "=no ");
+}
+
+void rpWriteNumberItem(RPSyntaxOutput& output, std::u16string_view keyword, std::int32_t value, bool skipZero) {
+  if (skipZero && value == 0) {
+    return;
+  }
+  output.Append(keyword);
+  output.Format("={} ", value);
+}
+
+RPColumnDef* rpBlobColumn(RPInstance* instance, std::int32_t column) {
+  if (instance == nullptr || !instance->table || column < 1 || column >= instance->table->ColumnCount()) {
+    return nullptr;
+  }
+  RPColumnDef& def = instance->table->columns[static_cast<std::size_t>(column)];
+  return IsBlobType(def.type) ? &def : nullptr;
 }
 
 std::int32_t rpSaturate32(std::int64_t value) {
@@ -398,7 +430,33 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
         linkGiven = true;
         break;
       }
+      case GobRead::Text: {
+        auto text = rpSyntaxReadString(context);
+        if (!text) {
+          failed = true;
+          break;
+        }
+        *row.text(*record) = std::move(*text);
+        break;
+      }
+      case GobRead::Option:
+      case GobRead::BlobColumn: {
+        std::int32_t value = 0;
+        failed = rpSyntaxReadLong(context, value) != 0;
+        *row.number(*record) = value;
+        break;
+      }
+      case GobRead::YesNoOption: {
+        bool error = false;
+        *row.number(*record) = rpSyntaxReadBool(context, error) ? 1 : 0;
+        failed = error;
+        break;
+      }
+      case GobRead::Discarded:
+        failed = !rpSyntaxReadAttrExpr(context, row.valueKind);
+        break;
       case GobRead::DescribeOnly:
+      case GobRead::Refused:
         failed = true;
         break;
     }
@@ -516,7 +574,33 @@ int RPGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
 
 int RPGob::DescribeRow(RPSyntaxOutput& output, const GobRow& row) {
   RPObjectRecord& record = *record_;
+  if (!row.answers) {
+    return 1;
+  }
   switch (row.read) {
+    case GobRead::Text: {
+      const std::u16string& text = *row.text(record);
+      if (text.empty()) {
+        rpSyntaxWriteText(output, u"?");
+      } else {
+        rpSyntaxWriteText(output, row.escapedAnswer ? rpSyntaxEscape(text) : text);
+      }
+      return 0;
+    }
+    case GobRead::Option:
+    case GobRead::BlobColumn:
+      rpSyntaxWriteLong(output, *row.number(record));
+      return 0;
+    case GobRead::YesNoOption:
+      if (row.digitAnswer) {
+        rpSyntaxWriteLong(output, *row.number(record) != 0 ? 1 : 0);
+      } else {
+        rpSyntaxWriteYesNo(output, *row.number(record) != 0);
+      }
+      return 0;
+    case GobRead::Refused:
+    case GobRead::Discarded:
+      return 1;
     case GobRead::Value: {
       AttrRef* slot = row.slot(record, false);
       rpSyntaxWriteExpression(output, slot != nullptr ? slot->get() : nullptr, row.describeDefault);
@@ -577,7 +661,39 @@ int RPGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
 
 int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
   RPObjectRecord& record = *record_;
+  if (row.fixed) {
+    return 1;
+  }
   switch (row.read) {
+    case GobRead::Text: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        return 1;
+      }
+      *row.text(record) = std::move(*text);
+      return 0;
+    }
+    case GobRead::Option: {
+      std::int32_t value = 0;
+      if (!ReadCoordinate(context, value) || (row.limit >= 0 && (value < 0 || value > row.limit))) {
+        return 1;
+      }
+      *row.number(record) = value;
+      return 0;
+    }
+    case GobRead::YesNoOption: {
+      bool error = false;
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) {
+        return 1;
+      }
+      *row.number(record) = on ? 1 : 0;
+      return 0;
+    }
+    case GobRead::BlobColumn:
+    case GobRead::Refused:
+    case GobRead::Discarded:
+      return 1;
     case GobRead::Value: {
       AttrRef* slot = row.slot(record, true);
       if (slot == nullptr) {

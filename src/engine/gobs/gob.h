@@ -21,6 +21,7 @@ struct RPCompileContext;
 struct RPModifyContext;
 struct RPInstance;
 struct RPSyntaxOutput;
+struct RPColumnDef;
 class RPTooltip;
 class RPBackground;
 class RPEffects;
@@ -54,6 +55,12 @@ enum class GobRead : std::uint8_t {
   Number,        // a plain 32-bit number (accessiblerole)
   LinkArgs,      // html.linkargs: the argument text of the HTML link block
   DescribeOnly,  // type and attributes: answered by describe, refused by the clause and by modify
+  Text,          // a quoted string kept as plain text (not an attribute value); empty: none
+  Option,        // a plain 32-bit number; described "%d"; modify refuses an unreadable value or one above `limit`
+  YesNoOption,   // a plain 32-bit number read and described as yes or no (1 or 0)
+  BlobColumn,    // the 1-based number of the blob column the object shows; described "%d", not modifiable
+  Refused,       // listed, but refused by the clause, describe and modify
+  Discarded,     // a text attribute read by the clause and dropped; describe and modify answer 1
 };
 
 // The role an attribute plays in the object's geometry.
@@ -76,6 +83,12 @@ struct GobRow {
   bool clearWhenUnreadable = false;   // modify: an unreadable value removes the attribute and succeeds
   bool refreshWhenAutosized = false;  // modify: nested reports are refreshed when the height is autosized
   bool passesToDisplay = false;       // modify: a crosstab display passes the change on to the object's copies
+  std::u16string* (*text)(RPObjectRecord& record) = nullptr;  // Text rows
+  bool escapedAnswer = false;  // Text: describe answers the text escaped as the syntax writes it
+  std::int32_t limit = -1;     // Option: modify takes 0 to `limit` only; -1 any number
+  bool fixed = false;          // modify answers 1
+  bool answers = true;         // describe answers it; false: describe answers 1
+  bool digitAnswer = false;    // YesNoOption: described "1" or "0"
 };
 
 enum class AttributeGroup : std::uint8_t { Background, Effects, Tooltip, Font, Pen, Brush };
@@ -256,6 +269,22 @@ std::int32_t* rpOwnNumber(RPObjectRecord& record) {
   using Part = typename GobMemberOf<decltype(Member)>::Class;
   return &(static_cast<Part&>(*record.part).*Member);
 }
+template <auto Member>
+std::u16string* rpOwnText(RPObjectRecord& record) {
+  using Part = typename GobMemberOf<decltype(Member)>::Class;
+  return &(static_cast<Part&>(*record.part).*Member);
+}
+
+// Syntax writing helpers of the kinds that write their clauses themselves.
+// `keyword="escaped text" ` for a text that is not empty; nothing otherwise.
+void rpWriteTextItem(RPSyntaxOutput& output, std::u16string_view keyword, std::u16string_view text);
+// `keyword=yes ` or `keyword=no `.
+void rpWriteYesNoItem(RPSyntaxOutput& output, std::u16string_view keyword, bool on);
+// `keyword=value `, or nothing when `skipZero` and the value is 0.
+void rpWriteNumberItem(RPSyntaxOutput& output, std::u16string_view keyword, std::int32_t value, bool skipZero);
+// The blob column `column` (1-based) of the instance's table: null unless the number lies between 1 and the column
+// count - 1 and the column holds blobs.
+RPColumnDef* rpBlobColumn(RPInstance* instance, std::int32_t column);
 AttrRef* rpVisibleSlot(RPObjectRecord& record, bool make);
 AttrRef* rpTagSlot(RPObjectRecord& record, bool make);
 AttrRef* rpPointerSlot(RPObjectRecord& record, bool make);

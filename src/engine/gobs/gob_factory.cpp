@@ -1,10 +1,17 @@
 #include "engine/core/band.h"
 #include "engine/gobs/bitmap_gob.h"
+#include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/crosstab_gob.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/group_box_gob.h"
+#include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/line_gob.h"
+#include "engine/gobs/ole_gob.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/gobs/shape_gob.h"
+#include "engine/gobs/table_blob_gob.h"
 #include "engine/gobs/text_gob.h"
 
 // The gob factory: the live class of each object kind.
@@ -33,10 +40,22 @@ std::unique_ptr<RPGob> MakeGob(RPObjectRecord& record) {
       return std::make_unique<RPEllipseGob>(&record);
     case ObjectKind::Line:
       return std::make_unique<RPLineGob>(&record);
-    default:
-      // TODO: the gobs of the other kinds arrive with their clauses.
-      return nullptr;
+    case ObjectKind::TableBlob:
+      return std::make_unique<RPTableBlobGob>(&record);
+    case ObjectKind::InkPicture:
+      return std::make_unique<RPInkPicGob>(&record);
+    case ObjectKind::Crosstab:
+      return std::make_unique<RPCrosstabGob>(&record);
+    case ObjectKind::Ole:
+      return std::make_unique<RPOleGob>(&record);
+    case ObjectKind::Graph:
+      return std::make_unique<RPGraphGob>(&record);
+    case ObjectKind::Button:
+      return std::make_unique<RPButtonGob>(&record);
+    case ObjectKind::Report:
+      return std::make_unique<RPReportGob>(&record);
   }
+  return nullptr;  // a kind number no object has
 }
 
 }  // namespace

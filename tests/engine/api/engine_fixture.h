@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/api/create_window.h"
-#include "engine/api/instance_table.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"

@@ -1,4 +1,4 @@
-#include "engine/api/instance_table.h"
+#include "engine/core/instance_table.h"
 
 #include "engine/api/engine_fixture.h"
 #include "engine/api/recovery.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/api/instance_table.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "recordpane/database.h"

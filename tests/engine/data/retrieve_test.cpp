@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/api/instance_table.h"
+#include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/retrieve_dbi_sql.h"

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/group_record.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/regroup.h"
+#include "engine/gobs/object_record.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -150,6 +154,113 @@ TEST(TableApi, CancelAndResetNeedATransaction) {
   EXPECT_EQ(pane.GetDBError(text, 4), 1205);
   EXPECT_EQ(std::u16string(text, 4), u"dead");
   EXPECT_EQ(pane.GetDBErrorLength(), 8);
+}
+
+// Rows (amount, b) in the Primary buffer of a compiled definition.
+void AddRows(RPInstance& instance, const std::vector<std::pair<std::int32_t, const char16_t*>>& rows) {
+  RPTableRecord& table = *instance.table;
+  rpMakeBuffers(table);
+  for (const auto& [amount, b] : rows) {
+    const std::int32_t row = table.primary->RowCount();
+    ASSERT_EQ(table.primary->StoreItemAt(row, 1, amount), ItemAccess::Done);
+    table.primary->PutItem(row, 2, TextRef(b));
+  }
+}
+
+TEST(TableApi, FindSearchesFromStartTowardsEnd) {
+  auto compiled = Compile(Definition("retrieve=\"select a, b from t\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  compiled.instance->state2.Set(State2::NoMessageBoxes);
+  RPRecordpane& pane = *compiled.instance->presentation;
+  AddRows(*compiled.instance, {{1, u"x"}, {5, u"y"}, {5, u"x"}, {2, u"y"}, {5, u"z"}});
+  const struct {
+    const char16_t* expression;
+    int start, end, found;
+  } cases[] = {
+      {u"amount = 5", 1, 5, 2}, {u"amount = 5", 5, 2, 5},  {u"amount = 5", 4, 1, 3},
+      {u"amount = 5", 4, 4, 0}, {u"b = 'y'", 9, 1, 4},  // a start beyond the end is the last row
+      {u"b = 'y'", 9, 7, 0},                            // both beyond the end
+      {u"b = 'q'", 1, 5, 0},    {u"amount > 0", -3, 3, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pane.Find(c.expression, c.start, c.end), c.found) << c.start << " " << c.end;
+  }
+}
+
+TEST(TableApi, ModifiedRowsSelectionAndTheCurrentItem) {
+  auto compiled = Compile(Definition("retrieve=\"select a, b from t\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPRecordpane& pane = *instance.presentation;
+  AddRows(instance, {{1, u"x"}, {2, u"y"}, {3, u"z"}});
+  RPDataBuffer& primary = *instance.table->primary;
+  primary.Row(1)->header.status.Set(RowStatus::Modified);
+  primary.Row(2)->header.status.Set(RowStatus::Modified);
+  const std::tuple<int, int, int> modified[] = {{0, 0, 2}, {2, 0, 3}, {3, 0, 0}, {0, 1, 0}, {-1, 0, -5}, {0, 7, -5}};
+  for (auto [start, buffer, row] : modified) EXPECT_EQ(pane.GetNextModifiedRow(start, buffer), row) << start;
+  instance.state.Set(State::QueryMode);
+  EXPECT_EQ(pane.GetNextModifiedRow(0, 0), -5);
+  instance.state.Clear(State::QueryMode);
+
+  const auto selected = [&] {
+    std::vector<int> rows;
+    for (std::int32_t r = 0; r < primary.RowCount(); ++r)
+      if (primary.View(r, 0).flags.Has(RowViewFlag::Selected)) rows.push_back(r + 1);
+    return rows;
+  };
+  EXPECT_EQ(pane.SelectRow(2, true, false), 0);
+  EXPECT_TRUE(instance.table->flags.Has(TableFlag::RowSelected));
+  EXPECT_EQ(pane.SelectRow(0, true, true), 0);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(pane.SelectRow(3, false, false), 0);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(pane.SelectRow(4, true, false), -1);
+  instance.state2.Set(State2::NestedChildInstance);
+  EXPECT_EQ(pane.SelectRow(1, true, false), -5);
+  int row = 0, column = 0;
+  EXPECT_EQ(pane.GetCurrentRowCol(row, column), -3);
+  EXPECT_EQ(pane.SetCurrentText(u"t"), -3);
+  instance.state2.Clear(State2::NestedChildInstance);
+
+  // Without objects in tab order there is no current item.
+  EXPECT_EQ(pane.GetCurrentRowCol(row, column), -3);
+  RPObjectRecord other;
+  instance.table->tabOrder.push_back(&other);
+  instance.table->currentRow = 1;
+  EXPECT_EQ(pane.GetCurrentRowCol(row, column), 0);
+  EXPECT_EQ(std::make_pair(row, column), std::make_pair(2, 0));
+  EXPECT_EQ(pane.GetCurrentTextLength(), -3);
+  EXPECT_EQ(pane.SetCurrentText(u"typed"), -3);
+  instance.table->currentEntry = 0;
+  char16_t text[8];
+  EXPECT_EQ(pane.GetCurrentText(text, 8), -6);
+  EXPECT_EQ(pane.SetCurrentText(u"typed"), 0);
+  EXPECT_EQ(pane.GetCurrentTextLength(), 5);
+  EXPECT_EQ(pane.GetCurrentText(text, 8), 0);
+  EXPECT_EQ(std::u16string(text), u"typed");
+  instance.presentationStyle = PresentationStyle::Crosstab;
+  EXPECT_EQ(pane.SetCurrentText(u"other"), -3);
+
+  EXPECT_EQ(pane.SetEventFlags(0x5, 0x80000000u), 0);
+  EXPECT_EQ(instance.events.firstMask, 0x5u);
+  EXPECT_EQ(instance.events.secondMask, 0x80000000u);
+}
+
+TEST(TableApi, GroupChangesAndGroupCalc) {
+  auto compiled =
+      Compile(Definition("retrieve=\"select a, b from t\"") + "\ngroup(level=1 by=(2)) group(level=2 by=(1))");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  ASSERT_EQ(instance.groups.size(), 2u);
+  RPRecordpane& pane = *instance.presentation;
+  AddRows(instance, {{1, u"x"}, {1, u"x"}, {2, u"x"}, {2, u"y"}, {2, u"y"}});
+  EXPECT_EQ(pane.GroupCalc(), 0);
+  const std::tuple<int, int, int> cases[] = {
+      {1, 1, 1}, {2, 1, 4}, {2, 2, 3}, {0, 2, 1}, {4, 0, 4}, {5, 2, 0}, {9, 1, 0},
+  };
+  for (auto [row, level, found] : cases) EXPECT_EQ(pane.FindGroupChange(row, level), found) << row << " " << level;
+  instance.presentationStyle = PresentationStyle::RichText;
+  EXPECT_EQ(pane.GroupCalc(), -5);
 }
 
 }  // namespace

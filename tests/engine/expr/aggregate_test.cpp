@@ -208,27 +208,9 @@ TEST_F(AggregateTest, MaxAndMinCompareCodeUnitsLargeAndSmallLinguistically) {
   EXPECT_EQ(runtime::CompareLinguistic(u"b", u"B") < 0, Aggregate("large(name, name, 1 for all)") == "B");
 }
 
-TEST_F(AggregateTest, GroupBreaksAndTheGroupSort) {
+TEST_F(AggregateTest, GroupBreaks) {
   EXPECT_EQ(Aggregate("count(name for group 1)", 4), "1");
   EXPECT_EQ(cache_.GroupStarts(0), (std::vector<std::int32_t>{0, 2, 4}));
-
-  struct SortCase {
-    SortDirection direction;
-    std::vector<std::int32_t> order;
-  };
-  // Salaries 10, 30, 20, null, 20: nulls first in both directions; equal keys keep row order.
-  const SortCase sorts[] = {{SortDirection::Ascending, {3, 0, 2, 4, 1}},
-                            {SortDirection::Descending, {3, 1, 2, 4, 0}},
-                            {SortDirection::AscendingBinary, {3, 0, 2, 4, 1}},
-                            {SortDirection::DescendingBinary, {3, 1, 2, 4, 0}}};
-  for (const SortCase& s : sorts) {
-    RPSortList keys{{Holder("salary"), s.direction}};
-    EXPECT_EQ(rpGroupSortOrder(CacheContext(0), keys), s.order) << static_cast<int>(s.direction);
-  }
-  // The group sort orders texts by code units: "B" before "a".
-  rows_.rows[2].items[1] = TextRef(u"B");
-  RPSortList byName{{Holder("name"), SortDirection::Ascending}};
-  EXPECT_EQ(rpGroupSortOrder(CacheContext(0), byName).front(), 2);
 }
 
 TEST_F(AggregateTest, ReadingWhilePendingRecomputesGroupAndPageResultsToo) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,22 @@
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
+#include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/graph_gob.h"
 #include "engine/gobs/group_box_gob.h"
+#include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/line_gob.h"
+#include "engine/gobs/ole_gob.h"
 #include "engine/gobs/pen.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/gobs/shape_gob.h"
+#include "engine/gobs/table_blob_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/gobs/tooltip.h"
 #include "support/compile_fixture.h"
@@ -35,7 +43,7 @@ using testing::Write;
 
 constexpr std::string_view kHead =
     "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=60)\n"
-    "table(column=(type=char(10) name=a dbname=\"a\"))\n";
+    "table(column=(type=char(10) name=a dbname=\"a\") column=(type=blob name=b dbname=\"b\"))\n";
 
 std::string Lower(std::u16string_view keyword) {
   std::string text;
@@ -78,6 +86,7 @@ struct Item {
   std::string clauseValue;
   std::string answer;
   GobRead read = GobRead::Value;
+  const GobRow* row = nullptr;  // null for the attributes of the attribute objects
 };
 
 // Every attribute of a kind, with distinct values: the attribute objects' and the kind table's.
@@ -95,10 +104,34 @@ std::vector<Item> ItemsOf(const GobKindTable& kind) {
     const std::string value = std::to_string(n++);
     switch (row.read) {
       case GobRead::Value:
-        if (keyword == "accent") {
-          continue;  // a synonym of border
+        if (keyword == "accent" || keyword == "new3drendering") {
+          continue;  // synonyms of border and render3d
+        }
+        if (keyword == "clientname") {
+          items.push_back({keyword, "\"'c" + value + "'\"", "'c" + value + "'"});  // only a text is kept
+          break;
         }
         items.push_back({keyword, "\"" + value + "\"", value});
+        break;
+      case GobRead::Text:
+        items.push_back({keyword, "\"t" + value + "\"", "t" + value, row.read});
+        break;
+      case GobRead::Option: {
+        const std::string option = row.limit >= 0 ? std::to_string(row.limit) : value;
+        // An object type read from the clause is still described as the kind.
+        items.push_back({keyword, option, keyword == "type" ? A(kind.clause) : option, row.read});
+        break;
+      }
+      case GobRead::YesNoOption:
+        items.push_back({keyword, "yes", row.digitAnswer ? "1" : "yes", row.read});
+        break;
+      case GobRead::BlobColumn:
+        items.push_back({keyword, "2", "2", row.read});  // the blob column of the test table
+        break;
+      case GobRead::Discarded:
+        items.push_back({keyword, "\"" + value + "\"", "", row.read});
+        break;
+      case GobRead::Refused:
         break;
       case GobRead::Name:
         items.push_back({keyword, "o" + value, "o" + value, row.read});
@@ -124,8 +157,21 @@ std::vector<Item> ItemsOf(const GobKindTable& kind) {
       case GobRead::DescribeOnly:
         break;
     }
+    if (!items.empty() && items.back().keyword == keyword) {
+      items.back().row = &row;
+    }
   }
   return items;
+}
+
+// Whether describe answers the item.
+bool Answers(const Item& item) {
+  return item.row == nullptr || (item.row->answers && item.read != GobRead::Discarded);
+}
+// Whether modify changes the item.
+bool Modifiable(const GobKindTable& kind, const Item& item) {
+  // A nested report's data object changes only to a definition that loads (tested on its own).
+  return kind.kind != ObjectKind::Crosstab && (item.row == nullptr || !item.row->fixed) && item.keyword != "dataobject";
 }
 
 std::string ClauseOf(const GobKindTable& kind, const std::vector<Item>& items) {
@@ -164,9 +210,10 @@ int Modify(RPInstance& instance, RPGob& gob, std::string_view attribute, std::st
   return gob.Modify(context, U(attribute));
 }
 
-const GobKindTable* const kKinds[] = {&kTextKind,      &kBitmapKind,         &kGroupBoxKind,
-                                      &kRectangleKind, &kRoundRectangleKind, &kEllipseKind,
-                                      &kLineKind,      &kColumnKind,         &kComputeKind};
+const GobKindTable* const kKinds[] = {
+    &kTextKind, &kBitmapKind, &kGroupBoxKind, &kRectangleKind, &kRoundRectangleKind, &kEllipseKind,
+    &kLineKind, &kColumnKind, &kComputeKind,  &kTableBlobKind, &kInkPictureKind,     &kCrosstabKind,
+    &kOleKind,  &kButtonKind, &kReportKind,   &kGraphKind};
 
 TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
   for (const GobKindTable* kind : kKinds) {
@@ -183,8 +230,8 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
     for (const Item& item : items) {
       SCOPED_TRACE(item.keyword);
       int result = -1;
-      EXPECT_EQ(Describe(instance, *gob, item.keyword, &result), item.answer);
-      EXPECT_EQ(result, 0);
+      EXPECT_EQ(Describe(instance, *gob, item.keyword, &result), Answers(item) ? item.answer : "");
+      EXPECT_EQ(result, Answers(item) ? 0 : 1);
       if (item.read == GobRead::Value) {
         EXPECT_NE(written.find("=\"" + item.answer + "\" "), std::string::npos) << written;
       }
@@ -197,11 +244,42 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
     // Every value attribute takes a new value; the name, band, type and attributes cannot be modified.
     for (const Item& item : items) {
       SCOPED_TRACE(item.keyword);
+      if (!Modifiable(*kind, item)) {
+        const std::string before = Describe(instance, *gob, item.keyword);
+        EXPECT_EQ(Modify(instance, *gob, item.keyword, item.clauseValue), 1);
+        EXPECT_EQ(Describe(instance, *gob, item.keyword), before);
+        continue;
+      }
       switch (item.read) {
+        case GobRead::Text:
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "\"new ~\"one~\"\""), 0);
+          EXPECT_EQ(Describe(instance, *gob, item.keyword), item.row->escapedAnswer ? "new ~\"one~\"" : "new \"one\"");
+          break;
+        case GobRead::Option:
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "0"), 0);
+          EXPECT_EQ(Describe(instance, *gob, item.keyword), Answers(item) ? "0" : "");
+          break;
+        case GobRead::YesNoOption:
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, "no"), 0);
+          // Outside a composite report a nested report always trails its footer.
+          EXPECT_EQ(Describe(instance, *gob, item.keyword), item.row->digitAnswer            ? "0"
+                                                            : item.keyword == "trail_footer" ? "yes"
+                                                                                             : "no");
+          break;
+        case GobRead::BlobColumn:
+        case GobRead::Discarded:
+        case GobRead::Refused:
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, item.clauseValue), 1);
+          break;
         case GobRead::Value:
         case GobRead::Number:
-          EXPECT_EQ(Modify(instance, *gob, item.keyword, "\"777\""), 0);
-          EXPECT_EQ(Describe(instance, *gob, item.keyword), "777");
+          // A client name is kept only as a text.
+          EXPECT_EQ(Modify(instance, *gob, item.keyword, item.keyword == "clientname" ? "\"'777'\"" : "\"777\""), 0);
+          if (item.keyword == "clientname") {
+            EXPECT_EQ(Describe(instance, *gob, item.keyword), "'777'");
+          } else if (Answers(item)) {
+            EXPECT_EQ(Describe(instance, *gob, item.keyword), "777");
+          }
           break;
         case GobRead::FlagNumber:
           EXPECT_EQ(Modify(instance, *gob, item.keyword, "0"), 0);
@@ -231,7 +309,7 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
     EXPECT_EQ(Modify(instance, *gob, "type", "x"), 1);
     EXPECT_EQ(Modify(instance, *gob, "nosuch", "\"1\""), 1);
     EXPECT_EQ(Describe(instance, *gob, "nosuch"), "");
-    EXPECT_EQ(Describe(instance, *gob, "type"), A(kind->clause));
+    EXPECT_EQ(Describe(instance, *gob, "type"), kind->kind == ObjectKind::Crosstab ? "" : A(kind->clause));
     // The modified object writes a definition that compiles to the same text again.
     const std::string modified = Write(instance);
     Compiled third = Compile(modified);
@@ -667,10 +745,22 @@ TEST(Gobs, TheExampleDefinitionCompilesAndWritesItselfBack) {
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   testing::Compiled compiled = testing::Compile(text);
   ASSERT_TRUE(compiled.instance) << compiled.error;
-  for (std::u16string_view name : {u"heading", u"label", u"cover", u"frame", u"box", u"pill", u"dot", u"rule",
-                                   u"titlefield", u"coverfield", u"shown"}) {
+  for (std::u16string_view name :
+       {u"heading", u"label", u"cover", u"frame", u"box", u"pill", u"dot", u"rule", u"titlefield", u"coverfield",
+        u"shown", u"scanview", u"notes", u"fetch", u"reviews", u"chart", u"bars"}) {
     EXPECT_NE(compiled.instance->presentation->LookupName(name), nullptr) << testing::A(name);
   }
+  // Every object kind stands in the example.
+  std::set<ObjectKind> kinds;
+  RPInstance& instance = *compiled.instance;
+  for (RPBandRecord* band :
+       {instance.detail.get(), instance.headers.front().get(), instance.summary.get(), instance.footer.get(),
+        instance.foreground.get(), instance.groups.front()->trailer.get()}) {
+    for (const auto& record : band->objects) {
+      kinds.insert(record->kind);
+    }
+  }
+  EXPECT_EQ(kinds.size(), static_cast<std::size_t>(kObjectKindCount));
   const std::string written = testing::Write(*compiled.instance);
   testing::Compiled again = testing::Compile(written);
   ASSERT_TRUE(again.instance) << again.error << "\n" << written;

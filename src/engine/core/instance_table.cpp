@@ -1,4 +1,4 @@
-#include "engine/api/instance_table.h"
+#include "engine/core/instance_table.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -10,14 +10,14 @@ namespace rp {
 namespace {
 
 struct Slot {
-  std::unique_ptr<RPInstance> instance;
-  std::uint32_t generation = 0;
+  std::unique_ptr<RPInstance> owned;  // set for an adopted instance until it is released for destruction
+  std::uint32_t generation = 1;
   std::uint32_t entries = 0;
   bool retired = false;
 };
 
 // One table per process. Instances are used on the user-interface thread, but compiles may run on others, so the
-// table itself is locked; an instance is destroyed outside the lock (its destructor may reach the table again).
+// table itself is locked; an instance is destroyed outside the lock (its destructor reaches the table again).
 struct Table {
   std::mutex mutex;
   std::vector<Slot> slots;
@@ -29,17 +29,9 @@ struct Table {
     return it == slotOf.end() ? nullptr : &slots[it->second];
   }
 
-  // Releases the slot and hands its instance over, for the caller to destroy once the lock is released.
-  [[nodiscard]] std::unique_ptr<RPInstance> Release(std::uint32_t index) {
-    Slot& slot = slots[index];
-    std::unique_ptr<RPInstance> dying = std::move(slot.instance);
-    slotOf.erase(dying.get());
-    slot.retired = false;
-    slot.entries = 0;
-    ++slot.generation;
-    freeSlots.push_back(index);
-    return dying;
-  }
+  // Hands an adopted instance over for the caller to destroy once the lock is released; its destructor then frees
+  // the slot. The slot stays retired meanwhile, so no lookup finds the instance.
+  [[nodiscard]] static std::unique_ptr<RPInstance> Release(Slot& slot) { return std::move(slot.owned); }
 };
 
 Table& TheTable() {
@@ -54,10 +46,7 @@ constexpr InstanceHandle MakeHandle(std::uint32_t slot, std::uint32_t generation
 
 }  // namespace
 
-InstanceHandle AdoptInstance(std::unique_ptr<RPInstance> instance) {
-  if (!instance) {
-    return 0;
-  }
+void rpEnterLiveInstance(const RPInstance* instance) {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   std::uint32_t index;
@@ -67,12 +56,40 @@ InstanceHandle AdoptInstance(std::unique_ptr<RPInstance> instance) {
   } else {
     index = static_cast<std::uint32_t>(table.slots.size());
     table.slots.emplace_back();
-    table.slots.back().generation = 1;
   }
-  Slot& slot = table.slots[index];
-  table.slotOf.emplace(instance.get(), index);
-  slot.instance = std::move(instance);
-  return MakeHandle(index, slot.generation);
+  table.slotOf.emplace(instance, index);
+}
+
+void rpLeaveLiveInstance(const RPInstance* instance) {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  const auto it = table.slotOf.find(instance);
+  if (it == table.slotOf.end()) {
+    return;
+  }
+  Slot& slot = table.slots[it->second];
+  // The owner's pointer is already handed over (or was never set): only the record of the slot is reset.
+  (void)slot.owned.release();
+  slot.retired = false;
+  slot.entries = 0;
+  ++slot.generation;
+  table.freeSlots.push_back(it->second);
+  table.slotOf.erase(it);
+}
+
+InstanceHandle AdoptInstance(std::unique_ptr<RPInstance> instance) {
+  if (!instance) {
+    return 0;
+  }
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  const auto it = table.slotOf.find(instance.get());
+  if (it == table.slotOf.end()) {
+    return 0;  // cannot happen: every instance enters the table when it is made
+  }
+  Slot& slot = table.slots[it->second];
+  slot.owned = std::move(instance);
+  return MakeHandle(it->second, slot.generation);
 }
 
 RPInstance* ResolveInstance(InstanceHandle handle) {
@@ -87,23 +104,27 @@ RPInstance* ResolveInstance(InstanceHandle handle) {
     return nullptr;
   }
   const Slot& slot = table.slots[index];
-  if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || !slot.instance || slot.retired) {
+  if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || !slot.owned || slot.retired) {
     return nullptr;
   }
-  return slot.instance.get();
+  return slot.owned.get();
 }
 
 InstanceHandle HandleOfInstance(const RPInstance* instance) {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   const auto it = table.slotOf.find(instance);
-  if (it == table.slotOf.end() || table.slots[it->second].retired) {
+  if (it == table.slotOf.end()) {
     return 0;
   }
-  return MakeHandle(it->second, table.slots[it->second].generation);
+  const Slot& slot = table.slots[it->second];
+  return slot.owned && !slot.retired ? MakeHandle(it->second, slot.generation) : 0;
 }
 
 bool IsLiveInstance(const RPInstance* instance) {
+  if (instance == nullptr) {
+    return false;
+  }
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   const Slot* slot = table.Find(instance);
@@ -115,14 +136,13 @@ bool RetireInstance(const RPInstance* instance) {
   std::unique_ptr<RPInstance> dying;
   {
     std::lock_guard lock(table.mutex);
-    const auto it = table.slotOf.find(instance);
-    if (it == table.slotOf.end() || table.slots[it->second].retired) {
+    Slot* slot = table.Find(instance);
+    if (slot == nullptr || slot->retired) {
       return false;
     }
-    Slot& slot = table.slots[it->second];
-    slot.retired = true;
-    if (slot.entries == 0) {
-      dying = table.Release(it->second);
+    slot->retired = true;
+    if (slot->entries == 0) {
+      dying = Table::Release(*slot);
     }
   }
   return true;
@@ -135,6 +155,9 @@ std::size_t InstanceCount() {
 }
 
 InstanceEntry::InstanceEntry(RPInstance* instance) : instance_(nullptr) {
+  if (instance == nullptr) {
+    return;
+  }
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   Slot* slot = table.Find(instance);
@@ -152,13 +175,12 @@ InstanceEntry::~InstanceEntry() {
   std::unique_ptr<RPInstance> dying;
   {
     std::lock_guard lock(table.mutex);
-    const auto it = table.slotOf.find(instance_);
-    if (it == table.slotOf.end()) {
+    Slot* slot = table.Find(instance_);
+    if (slot == nullptr) {
       return;
     }
-    Slot& slot = table.slots[it->second];
-    if (--slot.entries == 0 && slot.retired) {
-      dying = table.Release(it->second);
+    if (--slot->entries == 0 && slot->retired) {
+      dying = Table::Release(*slot);
     }
   }
 }

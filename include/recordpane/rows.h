@@ -1,0 +1,94 @@
+/* The Recordpane engine: rows, items and the current cell of a control. C99.
+ *
+ * Every function takes the control window first; when no object stands behind it the answer is -5. Rows count
+ * from 1 and buffers are RP_BUFFER_PRIMARY, RP_BUFFER_DELETED and RP_BUFFER_FILTERED (recordpane/database.h).
+ * Columns count from 1; rpGetColumnNumber finds one by name. Item functions answer 0 on success, -1 for a row out
+ * of range, -2 for a bad column, -4 for a column whose type does not fit the call, -5 for a bad buffer and -6 for
+ * an item that is null (or cannot be given in the asked form).
+ *
+ * Row operations that have no function here are messages (recordpane/messages.h): RPM_INSERTROW, RPM_DELETEROW,
+ * RPM_SETSORT and RPM_SORT, RPM_SETFILTER and RPM_FILTER, RPM_ROWCOUNT, RPM_ACCEPTTEXT and the others. */
+#ifndef RECORDPANE_ROWS_H
+#define RECORDPANE_ROWS_H
+
+#include <stdint.h>
+
+#include "recordpane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Column type codes (rpGetColumnType, rpGetItemType). */
+#define RP_TYPE_CHAR 1
+#define RP_TYPE_NUMBER 2
+#define RP_TYPE_DATETIME 3
+#define RP_TYPE_DATE 4
+#define RP_TYPE_TIME 5
+#define RP_TYPE_TIMESTAMP 6
+#define RP_TYPE_DECIMAL 10
+#define RP_TYPE_REAL 11
+#define RP_TYPE_LONG 12
+#define RP_TYPE_ULONG 13
+
+/* A date and time. A date-only value has hour RP_NO_TIME; a time-only value has year RP_NO_DATE. */
+#define RP_NO_DATE ((int16_t)-32767)
+#define RP_NO_TIME 255
+typedef struct RPDateTime {
+  uint32_t microseconds;
+  int16_t year;  /* minus 1900 */
+  uint8_t month; /* 0 to 11 */
+  uint8_t day;   /* 1 to 31 */
+  uint8_t hour;
+  uint8_t minute;
+  uint8_t second;
+  uint8_t reserved;
+} RPDateTime;
+
+/* The number of a column name, 0 when there is none. */
+RP_API int rpGetColumnNumber(RPHwnd window, const RPChar* name);
+/* The column's type code; 0 for a bad column. */
+RP_API int rpGetColumnType(RPHwnd window, int column);
+/* The item's type code (that of its column); -2 for a bad column. */
+RP_API int rpGetItemType(RPHwnd window, int column);
+
+/* The item as text: a text as it stands, a number or decimal in its shortest form with ".", a date and time as
+ * "yyyy-mm-dd hh:mm:ss:ffffff" (the date or time part alone for a date or time column). At most `capacity` units
+ * are copied; a shorter text is terminated. `original` nonzero reads the value before its first change. */
+RP_API int rpGetItemStringLong(RPHwnd window, int32_t row, int column, RPChar* text, int32_t capacity, int buffer,
+                               int original);
+/* The units of a text item (0 for null), or the byte size of any other value. */
+RP_API int32_t rpGetItemLength(RPHwnd window, int32_t row, int column, int buffer, int original);
+RP_API int rpGetItemDouble(RPHwnd window, int32_t row, int column, double* value, int buffer, int original);
+RP_API int rpGetItemDateTime(RPHwnd window, int32_t row, int column, RPDateTime* value, int buffer, int original);
+/* Column 0: the row's status (0 not modified, 1 data modified, 2 new, 3 new and modified); another column: 1 when
+ * the item was modified, else 0. */
+RP_API int rpGetItemStatus(RPHwnd window, int32_t row, int column, int buffer);
+
+/* Stores a text into a text column of the Primary buffer; null stores null. */
+RP_API int rpSetItemString(RPHwnd window, int32_t row, int column, const RPChar* text);
+/* Stores a number into a numeric column of the Primary buffer. */
+RP_API int rpSetItemDouble(RPHwnd window, int32_t row, int column, const double* value);
+/* Reads the text as the column's type (the forms rpGetItemStringLong gives) and stores it; null stores null. -5 also
+ * for a text that is no value of the type; -4 for blob columns. */
+RP_API int rpSetItemFromText(RPHwnd window, int32_t row, int column, const RPChar* text, int buffer);
+
+/* The first row from start to end (either direction, both included) for which the expression is true; 0 when
+ * none; -5 for a missing expression or one that does not compile. */
+RP_API int32_t rpFind(RPHwnd window, const RPChar* expression, int32_t start, int32_t end);
+/* Recomputes the groups and their aggregates: 0. */
+RP_API int rpGroupCalc(RPHwnd window);
+
+/* Makes a cell current (column 0 moves only the row), asking the host first through its events: 0; -1 bad row, -2
+ * bad column, -3 not for this object, -4 the column takes no focus. */
+RP_API int rpSetCurrentRowCol(RPHwnd window, int32_t row, int column);
+/* The current column (flag 0) or its object's id (flag 1); 0 when there is none. */
+RP_API int32_t rpGetCurrentCol(RPHwnd window, int flag);
+/* Puts a text into the current cell's editor; RPM_ACCEPTTEXT accepts it. 0; -3 when there is no current cell. */
+RP_API int rpSetCurrentText(RPHwnd window, const RPChar* text);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RECORDPANE_ROWS_H */

@@ -1,0 +1,186 @@
+// The exported functions of rows, items and the current cell: each resolves the control window to its live
+// instance, enters it and calls one operation at a recovery point.
+
+#include <optional>
+#include <string>
+
+#include "engine/api/export_support.h"
+#include "engine/api/recovery.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
+#include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/item_primitives.h"
+#include "recordpane/rows.h"
+
+namespace rp {
+namespace {
+
+constexpr int kNoInstance = -5;
+constexpr int kAbandoned = -1;
+
+// Runs `work` on the live instance behind the window (with its presentation object and table) at a recovery point;
+// -5 when none stands behind it, -1 when the work was abandoned.
+template <class Result, class Work>
+Result OnControl(RPHwnd window, Work&& work) {
+  return Guarded(Result{kAbandoned}, [&]() -> Result {
+    InstanceEntry entry(rpWindowInstance(WindowOf(window)));
+    RPInstance* instance = entry.Instance();
+    if (instance == nullptr || instance->presentation == nullptr) {
+      return kNoInstance;
+    }
+    return RunAtRecoveryPoint(
+        *instance, [&]() -> Result { return work(*instance, *instance->presentation); }, Result{kAbandoned});
+  });
+}
+
+// As OnControl, for item operations: the instance must have a table (else -5, as for a missing buffer).
+template <class Result, class Work>
+Result OnTable(RPHwnd window, Work&& work) {
+  return OnControl<Result>(window, [&](RPInstance& instance, RPRecordpane&) -> Result {
+    return instance.table != nullptr ? work(*instance.table) : Result{kNoInstance};
+  });
+}
+
+std::int16_t Short(int value) {
+  return static_cast<std::int16_t>(value);
+}
+
+}  // namespace
+}  // namespace rp
+
+using namespace rp;
+
+extern "C" {
+
+RP_API int rpGetColumnNumber(RPHwnd window, const RPChar* name) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return name == nullptr ? kNoInstance : Short(presentation.GetColumnNumber(HostText(name).data()));
+  });
+}
+
+RP_API int rpGetColumnType(RPHwnd window, int column) {
+  return OnControl<int>(
+      window, [&](RPInstance&, RPRecordpane& presentation) { return Short(presentation.GetColumnType(column)); });
+}
+
+RP_API int rpGetItemType(RPHwnd window, int column) {
+  return OnTable<int>(window, [&](RPTableRecord& table) {
+    const int type = rpItemType(table, static_cast<std::int16_t>(column));
+    return type == kBadColumnType ? -2 : Short(type);
+  });
+}
+
+RP_API int rpGetItemStringLong(RPHwnd window, int32_t row, int column, RPChar* text, int32_t capacity, int buffer,
+                               int original) {
+  return OnTable<int>(window, [&](RPTableRecord& table) -> int {
+    if (text == nullptr || capacity < 0) {
+      return kNoInstance;
+    }
+    std::u16string value;
+    const int code = rpItemString(table, row, static_cast<std::int16_t>(column), static_cast<std::int16_t>(buffer),
+                                  original != 0, value);
+    if (code != 0) {
+      return Short(code);
+    }
+    const auto room = static_cast<std::size_t>(capacity);
+    const std::size_t count = std::min(value.size(), room);
+    std::copy_n(value.data(), count, text);
+    if (count < room) {
+      text[count] = 0;
+    }
+    return 0;
+  });
+}
+
+RP_API int32_t rpGetItemLength(RPHwnd window, int32_t row, int column, int buffer, int original) {
+  return OnTable<int32_t>(window, [&](RPTableRecord& table) {
+    return rpItemLength(table, row, static_cast<std::int16_t>(column), static_cast<std::int16_t>(buffer),
+                        original != 0);
+  });
+}
+
+RP_API int rpGetItemDouble(RPHwnd window, int32_t row, int column, double* value, int buffer, int original) {
+  return OnTable<int>(window, [&](RPTableRecord& table) {
+    double read = 0;
+    const int code = tblGetItemNumber(table, static_cast<std::int16_t>(buffer), row, static_cast<std::int16_t>(column),
+                                      read, original != 0);
+    if (code == 0 && value != nullptr) {
+      *value = read;
+    }
+    return value == nullptr ? kNoInstance : Short(code);
+  });
+}
+
+RP_API int rpGetItemDateTime(RPHwnd window, int32_t row, int column, RPDateTime* value, int buffer, int original) {
+  return OnTable<int>(window, [&](RPTableRecord& table) {
+    runtime::DateTime read;
+    const int code = tblGetItemDateTime(table, static_cast<std::int16_t>(buffer), row,
+                                        static_cast<std::int16_t>(column), read, original != 0);
+    if (code == 0 && value != nullptr) {
+      *value = RPDateTime{read.microseconds, read.year, read.month, read.day, read.hour, read.minute, read.second, 0};
+    }
+    return value == nullptr ? kNoInstance : Short(code);
+  });
+}
+
+RP_API int rpGetItemStatus(RPHwnd window, int32_t row, int column, int buffer) {
+  return OnTable<int>(window, [&](RPTableRecord& table) {
+    return Short(rpItemStatus(table, row, static_cast<std::int16_t>(column), static_cast<std::int16_t>(buffer)));
+  });
+}
+
+RP_API int rpSetItemString(RPHwnd window, int32_t row, int column, const RPChar* text) {
+  return OnTable<int>(window, [&](RPTableRecord& table) {
+    const RPItemValue value = text == nullptr ? RPItemValue{} : RPItemValue{TextRef(HostText(text))};
+    return Short(rpSetItemTyped(table, row, static_cast<std::int16_t>(column), 1, 0, value));
+  });
+}
+
+RP_API int rpSetItemDouble(RPHwnd window, int32_t row, int column, const double* value) {
+  return OnTable<int>(window, [&](RPTableRecord& table) {
+    return value == nullptr ? kNoInstance
+                            : Short(rpSetItemTyped(table, row, static_cast<std::int16_t>(column), 2, 0, *value));
+  });
+}
+
+RP_API int rpSetItemFromText(RPHwnd window, int32_t row, int column, const RPChar* text, int buffer) {
+  return OnTable<int>(window, [&](RPTableRecord& table) {
+    std::optional<std::u16string> value;
+    if (text != nullptr) {
+      value.emplace(HostText(text));
+    }
+    return Short(rpSetItemFromText(table, row, static_cast<std::int16_t>(column), value ? &*value : nullptr,
+                                   static_cast<std::int16_t>(buffer)));
+  });
+}
+
+RP_API int32_t rpFind(RPHwnd window, const RPChar* expression, int32_t start, int32_t end) {
+  return OnControl<int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return expression == nullptr ? kNoInstance : presentation.Find(HostText(expression).data(), start, end);
+  });
+}
+
+RP_API int rpGroupCalc(RPHwnd window) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.GroupCalc(); });
+}
+
+RP_API int rpSetCurrentRowCol(RPHwnd window, int32_t row, int column) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return Short(presentation.SetCurrentRowCol(row, static_cast<std::int16_t>(column)));
+  });
+}
+
+RP_API int32_t rpGetCurrentCol(RPHwnd window, int flag) {
+  return OnControl<int32_t>(window,
+                            [&](RPInstance&, RPRecordpane& presentation) { return presentation.GetCurrentCol(flag); });
+}
+
+RP_API int rpSetCurrentText(RPHwnd window, const RPChar* text) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return Short(presentation.SetCurrentText(HostText(text)));
+  });
+}
+
+}  // extern "C"

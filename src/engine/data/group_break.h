@@ -1,0 +1,23 @@
+#pragma once
+// The group-break record of a row: which group runs start at the row and which end with it, and the heights the
+// layout gives each level's header and trailer band there. After a regroup, row 0 and the last row always have
+// one; another row has one only when a run starts at it or ends with it.
+
+#include <cstdint>
+#include <vector>
+
+namespace rp {
+
+// A group level: 0 the outermost; kNoGroup none.
+inline constexpr std::int16_t kNoGroup = -1;
+
+struct RPGroupBreak {
+  std::int16_t firstGroup = kNoGroup;   // the outermost level whose run starts at this row
+  std::int16_t endingGroup = kNoGroup;  // the outermost level whose run ends with this row
+  // One slot per group level, zero when made; the layout stores each level's header (trailer) height before
+  // (after) this row when those heights size themselves.
+  std::vector<std::int32_t> headerHeights;
+  std::vector<std::int32_t> trailerHeights;
+};
+
+}  // namespace rp

@@ -1,0 +1,323 @@
+#include "engine/data/nested_report.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/row_sharing.h"
+#include "engine/expr/aggregate_cache.h"
+
+namespace rp {
+
+RPNestedRowEntry::RPNestedRowEntry() = default;
+
+RPNestedRowEntry::~RPNestedRowEntry() {
+  for (RPDataBuffer* saved :
+       {primary.get(), static_cast<RPDataBuffer*>(filter.get()), static_cast<RPDataBuffer*>(deleted.get())}) {
+    if (saved != nullptr) saved->FreeAllRows();
+  }
+}
+
+namespace {
+
+// The slot of a band in the per-row state; none for a band code that holds no report objects.
+std::optional<std::size_t> SlotOf(NestedBand band) {
+  switch (band) {
+    case NestedBand::Detail:
+      return 0;
+    case NestedBand::Header:
+      return 1;
+    case NestedBand::Footer:
+      return 2;
+    case NestedBand::GroupHeader:
+      return 3;
+    case NestedBand::GroupTrailer:
+      return 4;
+    case NestedBand::Foreground:
+      return 5;
+    case NestedBand::Background:
+      return 6;
+    case NestedBand::Summary:
+      return 8;
+  }
+  return std::nullopt;
+}
+
+RPNestedLink* LinkOf(const RPInstance& instance) {
+  return instance.nestedLink.get();
+}
+
+bool AutoAcquires(const RPInstance& instance) {
+  return instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
+         instance.nestedLink->parent != nullptr;
+}
+
+bool IsNestedLevel(const RPInstance& instance) {
+  return instance.style.Has(InstanceStyle::NestedChild) && instance.nestedLink != nullptr &&
+         instance.nestedLink->parent != nullptr;
+}
+
+// Copies the row count, capacity and row array of `from` into `into` (made when missing); the rows are shared.
+template <class Buffer>
+void SaveInto(std::unique_ptr<Buffer>& into, const RPDataBuffer& from, RPInstance& child) {
+  if (!into) into = std::make_unique<Buffer>(&child, child.table.get());
+  into->CopyRowsFrom(from);
+}
+
+void Install(RPDataBuffer* into, const RPDataBuffer* saved) {
+  if (into != nullptr && saved != nullptr) into->CopyRowsFrom(*saved);
+}
+
+void Store(RPInstance& child, std::int32_t row) {
+  RPNestedLink* link = LinkOf(child);
+  if (link == nullptr || link->parent == nullptr || child.table == nullptr) return;
+  RPNestedRowEntry* entry =
+      rpGetNestedRowEntry(*link->parent, link->nestedNumber - 1, row, static_cast<NestedBand>(link->band));
+  if (entry == nullptr) return;
+  RPTableRecord& table = *child.table;
+  if (table.primary) SaveInto(entry->primary, *table.primary, child);
+  if (table.filter) SaveInto(entry->filter, *table.filter, child);
+  if (table.deleted) SaveInto(entry->deleted, *table.deleted, child);
+  // TODO: save the retrieval argument values; mark the root's entries stale, lay the root out again, recompute its
+  // rows on screen, update its scroll bars and repaint it once layout exists.
+}
+
+}  // namespace
+
+RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::int32_t row, bool create) {
+  const std::optional<std::size_t> slot = SlotOf(band);
+  RPTableRecord* table = parent.table.get();
+  if (!slot || table == nullptr || table->primary == nullptr || row < 0 || row >= table->primary->RowCount()) {
+    return nullptr;
+  }
+  RPRowRecord* record = table->primary->Row(row);
+  const std::uint16_t view = table->viewNumber;
+  if (!create && (view >= record->header.views.size() || record->header.views[view] == nullptr ||
+                  record->header.views[view]->nested == nullptr)) {
+    return nullptr;
+  }
+  RPRowView& rowView = table->primary->View(row, view);
+  if (!rowView.nested) rowView.nested = std::make_unique<RPNestedRowState>();
+  return &rowView.nested->bands[*slot];
+}
+
+RPNestedRowEntry* rpGetNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band) {
+  RPNestedEntryList* list = rpNestedEntryList(parent, band, row, false);
+  if (list == nullptr || number0 < 0 || static_cast<std::size_t>(number0) >= list->size()) return nullptr;
+  return (*list)[static_cast<std::size_t>(number0)].get();
+}
+
+RPNestedRowEntry* rpMakeNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band,
+                                       RPInstance& child) {
+  RPNestedEntryList* list = rpNestedEntryList(parent, band, row, true);
+  if (list == nullptr || number0 < 0) return nullptr;
+  if (list->size() <= static_cast<std::size_t>(number0)) list->resize(static_cast<std::size_t>(number0) + 1);
+  auto& slot = (*list)[static_cast<std::size_t>(number0)];
+  if (!slot) {
+    slot = std::make_unique<RPNestedRowEntry>();
+    slot->child = &child;
+    slot->parentRow = row;
+    slot->band = band;
+  }
+  return slot.get();
+}
+
+RPInstance* rpAcquireNestedChild(RPInstance& parent, int number0, std::int32_t row, NestedBand band, bool* counted) {
+  if (counted != nullptr) *counted = false;
+  RPNestedRowEntry* entry = rpGetNestedRowEntry(parent, number0, row, band);
+  if (entry == nullptr || entry->child == nullptr) return nullptr;
+  RPInstance& child = *entry->child;
+  RPNestedLink* link = LinkOf(child);
+  if (link == nullptr || child.table == nullptr) return nullptr;
+  // A re-entry during the child's own fetch loop neither switches buffers nor counts.
+  if (child.table->flags.Has(TableFlag::RetrievingMore)) return &child;
+  if (link->useCount > 0 && link->parentRow != row) return nullptr;  // held for another parent row
+  if (link->useCount == UINT16_MAX) return nullptr;
+  // TODO: a child installed for another row takes the parent's printing-in-progress word once pagination exists.
+  if (parent.state2.Has(State2::OwnResolution)) {
+    child.resolution.screenDpiX = parent.resolution.screenDpiX;
+    child.resolution.screenDpiY = parent.resolution.screenDpiY;
+  }
+  if (!link->flags.Has(NestedLinkFlag::OwnRetrieval)) {
+    RPTableRecord& table = *child.table;
+    rpMakeBuffers(table);
+    Install(table.primary.get(), entry->primary.get());
+    Install(table.filter.get(), entry->filter.get());
+    Install(table.deleted.get(), entry->deleted.get());
+    // The results of the installed rows are computed when first read.
+    rpMarkAggregatesDirty(child);
+    // TODO: install the entry's retrieval argument values once the retrieve keeps them per row.
+  }
+  link->parentRow = entry->parentRow;
+  link->height = entry->height;
+  link->windowX = entry->x;
+  link->yDevice = entry->yDevice;
+  link->y = entry->y;
+  link->band = static_cast<std::uint16_t>(entry->band);
+  // TODO: the child's page list and tree object for the row, once pagination and trees exist.
+  ++link->useCount;
+  if (counted != nullptr) *counted = true;
+  return &child;
+}
+
+void rpReleaseNestedChild(RPInstance& child) {
+  RPNestedLink* link = LinkOf(child);
+  if (link == nullptr || link->useCount == 0) return;
+  if (--link->useCount > 0) return;
+  if (!link->flags.Has(NestedLinkFlag::OwnRetrieval) && child.table != nullptr) {
+    RPTableRecord& table = *child.table;
+    if (table.primary) table.primary->Forget();
+    if (table.filter) table.filter->Reset();
+    if (table.deleted) table.deleted->Reset();
+    rpMarkAggregatesDirty(child);
+  }
+  // TODO: clear the child's page list and extent once pagination exists.
+}
+
+void rpStoreNestedChild(RPInstance& child) {
+  Store(child, 0);
+}
+
+void rpStoreNestedChildRow(RPInstance& child, std::int32_t row) {
+  if (row == -1) return;
+  Store(child, row);
+  if (RPNestedLink* link = LinkOf(child); link != nullptr && link->parent != nullptr) {
+    rpReleaseNestedChain(*link->parent);
+  }
+}
+
+void rpReleaseNestedChain(RPInstance& instance) {
+  for (RPInstance* level = &instance; level != nullptr && level->nestedLink != nullptr;
+       level = level->nestedLink->parent) {
+    if (AutoAcquires(*level) && level->nestedLink->useCount > 0) rpReleaseNestedChild(*level);
+  }
+}
+
+int rpNestedDepth(const RPInstance& instance, int start) {
+  int depth = start;
+  for (const RPInstance* level = &instance; IsNestedLevel(*level); level = level->nestedLink->parent) ++depth;
+  return depth;
+}
+
+namespace {
+
+template <class Part>
+std::optional<std::u16string> Path(const RPInstance& instance, std::optional<std::u16string> key, Part part) {
+  for (const RPInstance* level = &instance; IsNestedLevel(*level); level = level->nestedLink->parent) {
+    const std::string number = fmt::format("{}", part(*level->nestedLink));
+    std::u16string text = key ? *key + u"_" : std::u16string();
+    text.append(number.begin(), number.end());
+    key = std::move(text);
+  }
+  return key;
+}
+
+}  // namespace
+
+std::optional<std::u16string> rpMakeNestedIndexPath(const RPInstance& instance, std::optional<std::u16string> key) {
+  return Path(instance, std::move(key), [](const RPNestedLink& link) -> std::uint32_t { return link.nestedNumber; });
+}
+
+std::optional<std::u16string> rpMakeNestedRowPath(const RPInstance& instance, std::optional<std::u16string> key) {
+  return Path(instance, std::move(key),
+              [](const RPNestedLink& link) { return static_cast<std::uint32_t>(link.parentRow) + 1; });
+}
+
+bool rpNestedSharesAncestor(const RPInstance& child, const RPInstance& instance) {
+  for (const RPInstance* a = child.nestedLink ? child.nestedLink->parent : nullptr; a != nullptr && IsNestedLevel(*a);
+       a = a->nestedLink->parent) {
+    for (const RPInstance* b = &instance; IsNestedLevel(*b); b = b->nestedLink->parent) {
+      if (a == b) return true;
+    }
+  }
+  return false;
+}
+
+RPNestedReport::~RPNestedReport() {
+  if (owns_) Release();
+}
+
+void RPNestedReport::Release() {
+  if (child_ == nullptr) return;
+  if (counted_) rpReleaseNestedChild(*child_);
+  child_ = nullptr;
+  counted_ = false;
+}
+
+RPInstance* RPNestedReport::Attach(RPInstance& parent, int number0, std::int32_t row, NestedBand band) {
+  if (owns_) Release();
+  bool counted = false;
+  RPInstance* child = rpAcquireNestedChild(parent, number0, row, band, &counted);
+  if (child != nullptr) {
+    parent_ = &parent;
+    child_ = child;
+    row_ = row;
+    counted_ = counted;
+  }
+  return child;
+}
+
+void RPNestedReport::Detach() {
+  Release();
+}
+
+void RPNestedReport::StoreChild() {
+  if (child_ != nullptr) rpStoreNestedChild(*child_);
+}
+
+int RPNestedReport::ClearChildData() {
+  if (child_ == nullptr || child_->table == nullptr) return 0;
+  RPTableRecord& table = *child_->table;
+  // The rows are the installed entry's: the entry forgets them as they are freed.
+  RPNestedRowEntry* entry = parent_ != nullptr && child_->nestedLink
+                                ? rpGetNestedRowEntry(*parent_, child_->nestedLink->nestedNumber - 1, row_,
+                                                      static_cast<NestedBand>(child_->nestedLink->band))
+                                : nullptr;
+  for (RPDataBuffer* buffer : {static_cast<RPDataBuffer*>(table.deleted.get()),
+                               static_cast<RPDataBuffer*>(table.filter.get()), table.primary.get()}) {
+    if (buffer == nullptr) continue;
+    buffer->FreeAllRows();
+    buffer->Reset();
+  }
+  if (entry != nullptr) {
+    for (RPDataBuffer* saved : {entry->primary.get(), static_cast<RPDataBuffer*>(entry->filter.get()),
+                                static_cast<RPDataBuffer*>(entry->deleted.get())}) {
+      if (saved != nullptr) saved->Forget();
+    }
+  }
+  rpMarkAggregatesDirty(*child_);
+  // TODO: free the child's page list once pagination exists.
+  return 1;
+}
+
+RPInstanceScope::RPInstanceScope(RPInstance* instance, bool useShareMaster) : instance_(instance) {
+  if (instance_ == nullptr) return;
+  if (useShareMaster && instance_->table && instance_->table->shareMaster != nullptr) {
+    instance_ = instance_->table->shareMaster;
+  }
+  if (AutoAcquires(*instance_)) {
+    const RPNestedLink& link = *instance_->nestedLink;
+    instance_ =
+        rpAcquireNestedChild(*link.parent, link.nestedNumber - 1, 0, static_cast<NestedBand>(link.band), &counted_);
+  }
+}
+
+RPInstanceScope::~RPInstanceScope() {
+  // Only a counted acquire is released: one made during the child's fetch loop was not.
+  if (instance_ != nullptr && counted_) rpReleaseNestedChild(*instance_);
+}
+
+void RPInstanceScope::StoreNested() {
+  if (instance_ != nullptr && AutoAcquires(*instance_)) rpStoreNestedChild(*instance_);
+}
+
+void RPInstanceScope::NotifyShareReset() {
+  if (instance_ != nullptr && instance_->table && !instance_->table->sharingClients.empty()) {
+    rpSyncShareClients(*instance_->table);
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,101 @@
+#pragma once
+// The runtime of nested reports. A report object shows a child Recordpane once for every parent row, yet the
+// engine builds one child instance per report object and keeps, for every parent row, an entry with that row's
+// rows of the child. Whoever works with the child for a parent row acquires it: the row's saved buffers are
+// switched into the child and its use count goes up; the matching release takes them out again when the count
+// returns to 0. Storing writes the child's current buffers back into the row's entry.
+//
+// An acquire made while the child's own fetch loop runs hands the child back untouched and is not counted; only a
+// counted acquire may be released (RPNestedReport and RPInstanceScope keep track), so the use count never wraps.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/data/nested_row_state.h"
+
+namespace rp {
+
+struct RPInstance;
+
+// The parent row's entry list of a band; null without one unless `create` is set. Null for row -1 or a row
+// beyond the Primary rows.
+RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::int32_t row, bool create);
+// The row's entry of report `number0` (0-based) in the band, or null (no list, list too short, empty slot).
+RPNestedRowEntry* rpGetNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band);
+// Makes (or gives back) the row's entry of report `number0` for `child`, growing the list with empty slots.
+RPNestedRowEntry* rpMakeNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band,
+                                       RPInstance& child);
+
+// Installs the row's state in the child and answers the child, or null: no entry or child, or the child is held
+// for another row. `counted` tells whether the use count went up (not while the child's fetch loop runs).
+RPInstance* rpAcquireNestedChild(RPInstance& parent, int number0, std::int32_t row, NestedBand band,
+                                 bool* counted = nullptr);
+// Counts one acquire down; at 0 the child's buffers are emptied (the rows stay with the entry). Nothing when the
+// child holds no row.
+void rpReleaseNestedChild(RPInstance& child);
+// Writes the child's buffers into the entry of parent row 0 (rpStoreNestedChild) or of `row`
+// (rpStoreNestedChildRow, which then releases the chain above the child; -1 does nothing).
+void rpStoreNestedChild(RPInstance& child);
+void rpStoreNestedChildRow(RPInstance& child, std::int32_t row);
+// From the instance upward, releases every level that is held (an auto-acquired child with a use count above 0).
+void rpReleaseNestedChain(RPInstance& instance);
+
+// `start` plus the number of nested levels above the instance.
+int rpNestedDepth(const RPInstance& instance, int start);
+// The keys that name a nested child, innermost level first: the report numbers ("2_1"), or the parent rows from 1
+// ("6_4"), each level appended to `key`. A top-level instance gives `key` as it is.
+std::optional<std::u16string> rpMakeNestedIndexPath(const RPInstance& instance, std::optional<std::u16string> key);
+std::optional<std::u16string> rpMakeNestedRowPath(const RPInstance& instance, std::optional<std::u16string> key);
+// Whether the two have a nested ancestor in common other than the root.
+bool rpNestedSharesAncestor(const RPInstance& child, const RPInstance& instance);
+
+// Pairs an acquire with its release.
+class RPNestedReport {
+ public:
+  explicit RPNestedReport(bool owns) : owns_(owns) {}
+  RPNestedReport(const RPNestedReport&) = delete;
+  RPNestedReport& operator=(const RPNestedReport&) = delete;
+  virtual ~RPNestedReport();
+
+  // Releases a held child when owning, then acquires for the row; on failure the parent and row stay as they were.
+  RPInstance* Attach(RPInstance& parent, int number0, std::int32_t row, NestedBand band);
+  // Releases a held child whether owning or not.
+  void Detach();
+  // Stores the held child into parent row 0.
+  void StoreChild();
+  // Frees the held child's rows and empties its buffers and the entry it was installed from: 1; 0 without a child.
+  int ClearChildData();
+  RPInstance* Child() const { return child_; }
+
+ private:
+  void Release();
+
+  RPInstance* parent_ = nullptr;
+  RPInstance* child_ = nullptr;
+  std::int32_t row_ = 0;
+  bool owns_ = true;
+  bool counted_ = false;  // the held child's acquire counted, so it is released
+};
+
+// The instance that a host entry point works on: with `useShareMaster`, the share master of a sharing table; a
+// nested child (while it auto-acquires) acquired for parent row 0, or null when it is held for another row.
+class RPInstanceScope {
+ public:
+  RPInstanceScope(RPInstance* instance, bool useShareMaster);
+  RPInstanceScope(const RPInstanceScope&) = delete;
+  RPInstanceScope& operator=(const RPInstanceScope&) = delete;
+  ~RPInstanceScope();
+
+  RPInstance* Get() const { return instance_; }
+  // For entry points that change rows or their state: an auto-acquired child's buffers go back into its entry.
+  void StoreNested();
+  // Brings the sharing clients up to date after rows were reset or moved.
+  void NotifyShareReset();
+
+ private:
+  RPInstance* instance_ = nullptr;
+  bool counted_ = false;
+};
+
+}  // namespace rp

@@ -1,0 +1,88 @@
+#include "engine/data/recompute_schedule.h"
+
+#include <algorithm>
+
+#include "engine/core/instance.h"
+#include "engine/data/regroup.h"
+#include "engine/expr/aggregate_cache.h"
+#include "engine/expr/aggregate_list.h"
+#include "platform/window/window_system.h"
+
+namespace rp {
+namespace {
+
+bool HasList(const std::unique_ptr<RPAggregateList>& list) {
+  return list != nullptr && !list->aggregates.empty();
+}
+
+bool HasTableList(const RPInstance& instance) {
+  return instance.table != nullptr && HasList(instance.table->aggregates);
+}
+
+bool HasGroupLists(const RPInstance& instance) {
+  return std::any_of(instance.groupAggregates.begin(), instance.groupAggregates.end(), HasList);
+}
+
+// While redraw is off (or, with `hidden`, the window is not shown) and no print job runs: the pending mark is set
+// and the work deferred (true).
+bool Defer(RPInstance& instance, bool hidden) {
+  const bool off = instance.state.Has(State::RedrawOff) ||
+                   (hidden && instance.window && !platform::IsWindowVisible(instance.window));
+  if (off && !instance.state.Has(State::Printing)) {
+    instance.state.Set(State::RecomputePending);
+    return true;
+  }
+  return false;
+}
+
+// Every result at once. The caches evaluate the table-wide, page and group lists together, and clear the mark
+// only when all three are current.
+void RecomputeAll(RPInstance& instance) {
+  rpRecomputeAggregatesNow(instance);
+}
+
+void RegroupAndLayOut(RPInstance& instance) {
+  rpRegroupNow(instance);
+  // TODO: run the layout (mode 0), recompute the rows on screen and update the scroll bars once layout exists.
+}
+
+}  // namespace
+
+void rpRecomputeTableAggregates(RPInstance& instance) {
+  if (!HasTableList(instance)) return;
+  RecomputeAll(instance);
+}
+
+void rpRecomputePageAggregates(RPInstance& instance) {
+  if (!HasList(instance.pageAggregates) || Defer(instance, false)) return;
+  RecomputeAll(instance);
+}
+
+void rpRecomputeAggregatesDeferred(RPInstance& instance) {
+  if (!HasList(instance.pageAggregates) && !HasTableList(instance)) return;
+  if (Defer(instance, false)) return;
+  RecomputeAll(instance);
+}
+
+void rpRecomputeSelectionAggregates(RPInstance& instance) {
+  rpRecomputeAggregatesDeferred(instance);
+}
+
+void rpRegroupAndRecompute(RPInstance& instance) {
+  if (Defer(instance, false)) return;
+  RecomputeAll(instance);
+  if (!instance.groups.empty()) RegroupAndLayOut(instance);
+}
+
+void rpRecomputeAndRepaint(RPInstance& instance) {
+  if (!HasList(instance.pageAggregates) && !HasTableList(instance) && instance.groups.empty()) return;
+  if (Defer(instance, true)) return;
+  RecomputeAll(instance);
+  if (!HasGroupLists(instance)) return;
+  RegroupAndLayOut(instance);
+  // TODO: apply the vertical scroll position and refresh the in-place editor of a tree whose current node is
+  // hidden, once layout and trees exist.
+  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+}
+
+}  // namespace rp

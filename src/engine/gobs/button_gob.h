@@ -1,0 +1,40 @@
+#pragma once
+// The button (kind 13, clause "button"): a push button with a text and optionally a picture, which runs its action
+// (a numeric code) when clicked. It owns a background, effects, font and the tooltip, as the computed field does.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/gobs/gob.h"
+
+namespace rp {
+
+struct RPButtonPart final : RPGobKindPart {
+  std::shared_ptr<RPFontRecord> font;
+  RPGobBackground background;
+  AttrRef colour;
+  RPEffectsPart effects;
+  AttrRef action, border, vTextAlign, hTextAlign, fileName, x, y, height, width, text, transparentColour, rotation,
+      page;
+  // TODO: the picture loaded for painting is cached here, and released when colour, filename, height, page,
+  // rotation, transparentcolor or width change, once the paint service loads pictures.
+  std::int32_t defaultPicture = 0, suppressEvents = 0, enabled = 1;
+  AttrRef accessibleName, accessibleDescription;
+  std::int32_t accessibleRole = 0;
+
+  RPGobParts Parts() override { return {.background = &background, .effects = &effects, .font = &font}; }
+};
+
+extern const GobKindTable kButtonKind;
+
+class RPButtonGob final : public RPGob {
+ public:
+  explicit RPButtonGob(RPObjectRecord* record) : RPGob(record, kButtonKind) {}
+  void WriteSyntax(RPSyntaxOutput& output) override;
+  int Accept(IRPVisitor& visitor) override;
+  // TODO: a click on an enabled button evaluates `action` for the clicked row and runs it through the control
+  // window (RPRecordpaneCtrl::PerformButtonAction, with the suppresseventprocessing flag) once the control
+  // window's mouse handling reaches button objects.
+};
+
+}  // namespace rp

@@ -1,0 +1,99 @@
+#include "engine/gobs/crosstab_gob.h"
+
+#include <array>
+
+#include "engine/core/clause_parsers.h"
+#include "engine/core/compile_context.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/visitor.h"
+
+namespace rp {
+
+namespace {
+
+using P = RPCrosstabPart;
+
+constexpr std::array<GobRow, 9> kRows = {{
+    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
+    {.keyword = u"BAND", .read = GobRead::Band, .written = false, .answers = false},
+    {.keyword = u"COLUMNS", .slot = &rpOwnSlot<&P::columns>, .valueKind = 182},
+    {.keyword = u"CROSSTABONLY",
+     .read = GobRead::YesNoOption,
+     .number = &rpOwnNumber<&P::crosstabOnly>,
+     .answers = false},
+    {.keyword = u"ROWS", .slot = &rpOwnSlot<&P::rows>, .valueKind = 182},
+    {.keyword = u"SOURCENAMES", .read = GobRead::Text, .text = &rpOwnText<&P::sourceNames>, .answers = false},
+    {.keyword = u"VALUES", .slot = &rpOwnSlot<&P::values>, .valueKind = 182},
+}};
+constexpr auto kNames = rpGobNames<9>(kRows);
+
+int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
+  record.KindPart<P>().dynamic = context.dynamicCrosstab;
+  return 0;
+}
+
+std::int32_t NoExtent(RPCompileContext& /*context*/, RPObjectRecord& /*record*/) {
+  return 0;
+}
+
+}  // namespace
+
+const GobKindTable kCrosstabKind = {
+    .kind = ObjectKind::Crosstab,
+    .clause = u"crosstab",
+    .rows = kRows,
+    .names = kNames,
+    .readOrder = {},
+    .writeOrder = {},
+    .listedGroups = {},
+    .recordSize = 128,
+    .borderWidens = false,
+    .keepLoneLinkTarget = false,
+    .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
+    .finishClause = &FinishClause,
+    .clauseExtent = &NoExtent,
+};
+
+int rpParseCrosstabClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
+  return rpParseGobClause(context, kCrosstabKind);
+}
+
+int RPCrosstabGob::Accept(IRPVisitor& visitor) {
+  return visitor.VisitCrosstab(*this);
+}
+
+int RPCrosstabGob::Modify(RPModifyContext& /*context*/, std::u16string_view /*attribute*/) {
+  return 1;
+}
+
+std::int32_t RPCrosstabGob::GetRect(RPInstance& /*instance*/, std::int32_t /*out*/[4]) {
+  return 0;
+}
+
+void RPCrosstabGob::WriteSyntax(RPSyntaxOutput& output) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr) {
+    return;
+  }
+  const P& part = record->KindPart<P>();
+  output.AppendAscii("crosstab(");
+  rpSyntaxWriteQuoted(output, part.columns, u"columns");
+  rpSyntaxWriteQuoted(output, part.rows, u"rows");
+  rpSyntaxWriteQuoted(output, part.values, u"values");
+  if (!part.sourceNames.empty()) {
+    output.AppendAscii("sourcenames = ");
+    output.AppendQuoted(part.sourceNames);
+    output.Append(u' ');
+  }
+  output.AppendAscii(part.crosstabOnly != 0 ? "crosstabonly=yes " : "crosstabonly=no ");
+  // The definition always stands in the foreground band of the written text.
+  output.AppendAscii(" band=foreground ");
+  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
+  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
+  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
+  output.AppendAscii(")\r\n");
+}
+
+}  // namespace rp

@@ -1,0 +1,40 @@
+#pragma once
+// The crosstab definition (kind 10, clause "crosstab") of a Recordpane in the crosstab presentation style: the
+// expression lists of the crosstab's columns, rows and values, the source column names and whether only the
+// crosstab is shown. It is never drawn and has no position; of the common attributes it has only the band.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/gobs/gob.h"
+
+namespace rp {
+
+struct RPCrosstabPart final : RPGobKindPart {
+  AttrRef columns, rows, values;  // expression lists
+  std::u16string sourceNames;
+  // The nest numbers taken around the re-binding of the values list to the table.
+  std::int32_t nestBefore = 0, nestAfter = 0;
+  std::int32_t crosstabOnly = 0;
+  bool dynamic = false;  // the crosstab-dynamic setting of the "recordpane(" clause when the clause was read
+  AttrRef accessibleName, accessibleDescription;
+  std::int32_t accessibleRole = 0;
+
+  RPGobParts Parts() override { return {}; }
+};
+
+extern const GobKindTable kCrosstabKind;
+
+class RPCrosstabGob final : public RPGob {
+ public:
+  explicit RPCrosstabGob(RPObjectRecord* record) : RPGob(record, kCrosstabKind) {}
+  // Nothing of the definition is modified this way: 1 for every attribute.
+  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  void WriteSyntax(RPSyntaxOutput& output) override;
+  int Accept(IRPVisitor& visitor) override;
+  // No position: the rectangle is left as it is.
+  std::int32_t GetRect(RPInstance& instance, std::int32_t out[4]) override;
+  // TODO: the crosstab builder reads the definition (and its dynamic setting and source names) when it exists.
+};
+
+}  // namespace rp

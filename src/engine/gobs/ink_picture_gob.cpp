@@ -1,0 +1,270 @@
+#include "engine/gobs/ink_picture_gob.h"
+
+#include <array>
+
+#include "engine/core/clause_parsers.h"
+#include "engine/core/compile_context.h"
+#include "engine/core/instance.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/visitor.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/table_blob_gob.h"
+#include "engine/gobs/tooltip.h"
+#include "platform/draw/system_colour.h"
+
+namespace rp {
+
+namespace {
+
+using P = RPInkPicturePart;
+using namespace gob_rows;
+
+constexpr GobRow YesNo(std::u16string_view keyword, std::int32_t* (*number)(RPObjectRecord&)) {
+  return {.keyword = keyword, .read = GobRead::YesNoOption, .number = number};
+}
+constexpr GobRow Option(std::u16string_view keyword, std::int32_t* (*number)(RPObjectRecord&)) {
+  return {.keyword = keyword, .read = GobRead::Option, .number = number};
+}
+
+constexpr std::array<GobRow, 47> kRows = {{
+    {.keyword = u"ACCESSIBLEDESCRIPTION",
+     .slot = &rpOwnSlot<&P::accessibleDescription>,
+     .valueKind = 37,
+     .answers = false},
+    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37, .answers = false},
+    {.keyword = u"ACCESSIBLEROLE",
+     .read = GobRead::Option,
+     .number = &rpOwnNumber<&P::accessibleRole>,
+     .answers = false},
+    kAttributes,
+    {.keyword = u"BACKIMAGE", .slot = &rpOwnSlot<&P::backImage>, .valueKind = 37, .required = true},
+    kBand,
+    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
+    YesNo(u"ENABLED", &rpOwnNumber<&P::enabled>),
+    {.keyword = u"HEIGHT",
+     .slot = &rpOwnSlot<&P::height>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Height},
+    {.keyword = u"HIDESNAKED",
+     .read = GobRead::FlagNumber,
+     .flag = ObjectFlag::HideSnaked,
+     .listed = false,
+     .written = false,
+     .fixed = true,
+     .answers = false},
+    {.keyword = u"ID", .read = GobRead::BlobColumn, .number = &rpOwnNumber<&P::column>},
+    YesNo(u"INK.ANTIALIASED", &rpOwnNumber<&P::antialiased>),
+    Option(u"INK.COLOR", &rpOwnNumber<&P::inkColour>),
+    {.keyword = u"INK.FITTOCURVE", .read = GobRead::Refused},
+    Option(u"INK.HEIGHT", &rpOwnNumber<&P::inkHeight>),
+    YesNo(u"INK.IGNOREPRESSURE", &rpOwnNumber<&P::ignorePressure>),
+    Option(u"INK.PENTIP", &rpOwnNumber<&P::penTip>),
+    {.keyword = u"INK.RASTEROPERATION", .read = GobRead::Refused},
+    Option(u"INK.TRANSPARENCY", &rpOwnNumber<&P::transparency>),
+    Option(u"INK.WIDTH", &rpOwnNumber<&P::inkWidth>),
+    YesNo(u"INKPIC.AUTOERASE", &rpOwnNumber<&P::autoErase>),
+    Option(u"INKPIC.BACKCOLOR", &rpOwnNumber<&P::backColour>),
+    Option(u"INKPIC.COLLECTIONMODE", &rpOwnNumber<&P::collectionMode>),
+    YesNo(u"INKPIC.DYNAMICRENDERING", &rpOwnNumber<&P::dynamicRendering>),
+    Option(u"INKPIC.EDITMODE", &rpOwnNumber<&P::editMode>),
+    Option(u"INKPIC.ERASERMODE", &rpOwnNumber<&P::eraserMode>),
+    Option(u"INKPIC.ERASERWIDTH", &rpOwnNumber<&P::eraserWidth>),
+    YesNo(u"INKPIC.HIGHCONTRASTINK", &rpOwnNumber<&P::highContrastInk>),
+    YesNo(u"INKPIC.INKENABLED", &rpOwnNumber<&P::inkEnabled>),
+    Option(u"INKPIC.MARGINX", &rpOwnNumber<&P::marginX>),
+    Option(u"INKPIC.MARGINY", &rpOwnNumber<&P::marginY>),
+    Option(u"INKPIC.PICTURESIZEMODE", &rpOwnNumber<&P::pictureSizeMode>),
+    {.keyword = u"KEYCLAUSE", .read = GobRead::Text, .text = &rpOwnText<&P::keyClause>, .escapedAnswer = true},
+    kMoveable,
+    kName,
+    {.keyword = u"POINTER", .slot = &rpOwnSlot<&P::pointer>, .valueKind = 43, .tracksPointer = true},
+    kResizeable,
+    kSlideLeft,
+    kSlideUp,
+    {.keyword = u"TABLE", .read = GobRead::Text, .text = &rpOwnText<&P::table>, .escapedAnswer = true},
+    kTag,
+    {.keyword = u"TEMPLATE", .read = GobRead::Discarded, .valueKind = 37},
+    kType,
+    kVisible,
+    {.keyword = u"WIDTH",
+     .slot = &rpOwnSlot<&P::width>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::Width},
+    {.keyword = u"X",
+     .slot = &rpOwnSlot<&P::x>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::X},
+    {.keyword = u"Y",
+     .slot = &rpOwnSlot<&P::y>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Y},
+}};
+constexpr auto kNames = rpGobNames<46>(kRows);
+constexpr AttributeGroup kOrder[] = {AttributeGroup::Tooltip};
+
+// The options a live control takes, with their property codes.
+constexpr std::pair<std::u16string_view, std::int32_t> kOptionCodes[] = {
+    {u"INKPIC.AUTOERASE", 22},
+    {u"INKPIC.BACKCOLOR", 23},
+    {u"INKPIC.COLLECTIONMODE", 24},
+    {u"INKPIC.DYNAMICRENDERING", 25},
+    {u"INKPIC.EDITMODE", 26},
+    {u"ENABLED", 27},
+    {u"INKPIC.ERASERMODE", 28},
+    {u"INKPIC.ERASERWIDTH", 29},
+    {u"INKPIC.HIGHCONTRASTINK", 30},
+    {u"INKPIC.INKENABLED", 31},
+    {u"INKPIC.MARGINX", 32},
+    {u"INKPIC.MARGINY", 33},
+    {u"POINTER", 34},
+    {u"INKPIC.PICTURESIZEMODE", 35},
+    {u"INK.ANTIALIASED", 36},
+    {u"INK.IGNOREPRESSURE", 38},
+    {u"INK.COLOR", 39},
+    {u"INK.HEIGHT", 40},
+    {u"INK.WIDTH", 41},
+    {u"INK.PENTIP", 42},
+    {u"INK.TRANSPARENCY", 44},
+};
+
+int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
+  P& part = record.KindPart<P>();
+  RPColumnDef* column = rpBlobColumn(context.instance, part.column);
+  if (column == nullptr || part.table.empty() || part.keyClause.empty()) {
+    return 1;
+  }
+  rpBindBlobColumn(*column, record);
+  return 0;
+}
+
+}  // namespace
+
+const GobKindTable kInkPictureKind = {
+    .kind = ObjectKind::InkPicture,
+    .clause = u"inkpic",
+    .rows = kRows,
+    .names = kNames,
+    .readOrder = kOrder,
+    .writeOrder = kOrder,
+    .listedGroups = kOrder,
+    .recordSize = 240,
+    .borderWidens = false,
+    .keepLoneLinkTarget = false,
+    .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
+    .finishClause = &FinishClause,
+};
+
+int rpParseInkPicClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
+  return rpParseGobClause(context, kInkPictureKind);
+}
+
+std::int32_t rpInkPictureOptionCode(std::u16string_view attribute) {
+  for (const auto& [keyword, code] : kOptionCodes) {
+    if (rpCompareKeyword(keyword, attribute) == 0) {
+      return code;
+    }
+  }
+  return 0;
+}
+
+int RPInkPicGob::Accept(IRPVisitor& visitor) {
+  return visitor.VisitInkPic(*this);
+}
+
+int RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  const int result = RPGob::Modify(context, attribute);
+  RPObjectRecord* record = Record();
+  if (result != 0 || record == nullptr) {
+    return result;
+  }
+  P& part = record->KindPart<P>();
+  const auto resolve = [](std::int32_t& colour) {
+    colour = static_cast<std::int32_t>(platform::ResolveColour(static_cast<platform::Colour>(colour)));
+  };
+  if (rpCompareKeyword(attribute, u"INKPIC.BACKCOLOR") == 0) {
+    resolve(part.backColour);
+  } else if (rpCompareKeyword(attribute, u"INK.COLOR") == 0) {
+    resolve(part.inkColour);
+  }
+  if (rpInkPictureOptionCode(attribute) != 0) {
+    // TODO: the new value reaches the control of the first Primary row (and, for the back colour, the picture
+    // size mode, the width and the height, every row's control is refreshed and the window repainted) once the
+    // control window's ink support creates ink picture controls; until then no control exists to be told.
+  }
+  return 0;
+}
+
+void RPInkPicGob::Destroy(RPModifyContext& context) {
+  if (RPObjectRecord* record = Record()) {
+    rpUnbindBlobColumn(context.instance, record->KindPart<P>().column, record);
+  }
+  RPGob::Destroy(context);
+}
+
+void RPInkPicGob::WriteSyntax(RPSyntaxOutput& output) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr) {
+    return;
+  }
+  const P& part = record->KindPart<P>();
+  output.AppendAscii("inkpic(");
+  WriteCommonSyntax(output, *record);
+  Tooltip()->WriteSyntax(output);
+  rpWriteBlobColumnId(output, part.column);
+  const std::pair<std::u16string_view, const AttrRef*> geometry[] = {
+      {u"x", &part.x}, {u"y", &part.y}, {u"height", &part.height}, {u"width", &part.width}, {u"border", &part.border}};
+  for (const auto& [name, value] : geometry) {
+    rpSyntaxWriteQuoted(output, *value, name);
+  }
+  output.AppendAscii("table=");
+  output.AppendQuoted(part.table);
+  output.AppendAscii(" keyclause=");
+  output.AppendQuoted(part.keyClause);
+  output.Append(u' ');
+  rpSyntaxWriteQuoted(output, part.backImage, u"backimage");
+  if (part.autoErase != 0) {
+    output.AppendAscii("inkpic.autoerase=yes ");
+  }
+  rpWriteNumberItem(output, u"inkpic.backcolor", part.backColour, true);
+  rpWriteYesNoItem(output, u"inkpic.dynamicrendering", part.dynamicRendering != 0);
+  rpWriteYesNoItem(output, u"inkpic.highcontrastink", part.highContrastInk != 0);
+  rpWriteYesNoItem(output, u"inkpic.inkenabled", part.inkEnabled != 0);
+  rpWriteYesNoItem(output, u"enabled", part.enabled != 0);
+  if (part.antialiased != 0) {
+    output.AppendAscii("ink.antialiased=yes ");
+  }
+  if (part.ignorePressure != 0) {
+    output.AppendAscii("ink.ignorepressure=yes ");
+  }
+  rpWriteNumberItem(output, u"inkpic.collectionmode", part.collectionMode, true);
+  rpWriteNumberItem(output, u"inkpic.editmode", part.editMode, true);
+  // Always written: its default is not 0, so a 0 left out would read back as the default.
+  rpWriteNumberItem(output, u"inkpic.eraserwidth", part.eraserWidth, false);
+  const std::pair<std::u16string_view, std::int32_t> options[] = {{u"inkpic.erasermode", part.eraserMode},
+                                                                  {u"inkpic.marginx", part.marginX},
+                                                                  {u"inkpic.marginy", part.marginY},
+                                                                  {u"inkpic.picturesizemode", part.pictureSizeMode}};
+  for (const auto& [name, value] : options) {
+    rpWriteNumberItem(output, name, value, true);
+  }
+  rpSyntaxWriteQuoted(output, part.pointer, u"pointer");
+  const std::pair<std::u16string_view, std::int32_t> ink[] = {{u"ink.color", part.inkColour},
+                                                              {u"ink.height", part.inkHeight},
+                                                              {u"ink.width", part.inkWidth},
+                                                              {u"ink.pentip", part.penTip},
+                                                              {u"ink.transparency", part.transparency}};
+  for (const auto& [name, value] : ink) {
+    rpWriteNumberItem(output, name, value, true);
+  }
+  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
+  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
+  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
+  output.AppendAscii(")\r\n");
+}
+
+}  // namespace rp

@@ -1,0 +1,203 @@
+#include "engine/gobs/ole_gob.h"
+
+#include <array>
+
+#include "engine/core/clause_parsers.h"
+#include "engine/core/compile_context.h"
+#include "engine/core/instance.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/visitor.h"
+#include "engine/gobs/tooltip.h"
+
+namespace rp {
+
+namespace {
+
+using P = RPOlePart;
+using namespace gob_rows;
+
+constexpr GobRow Option(std::u16string_view keyword, std::int32_t* (*number)(RPObjectRecord&),
+                        std::int32_t limit = -1) {
+  return {.keyword = keyword, .read = GobRead::Option, .number = number, .limit = limit};
+}
+
+constexpr std::array<GobRow, 31> kRows = {{
+    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Option, .number = &rpOwnNumber<&P::accessibleRole>},
+    {.keyword = u"ACTIVATION",
+     .read = GobRead::Option,
+     .listed = false,
+     .number = &rpOwnNumber<&P::activation>,
+     .limit = 1},
+    kAttributes,
+    kBand,
+    {.keyword = u"BINARYINDEX", .read = GobRead::Option, .number = &rpOwnNumber<&P::binaryIndex>, .fixed = true},
+    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
+    {.keyword = u"CLIENTNAME", .read = GobRead::Text, .text = &rpOwnText<&P::clientName>},
+    Option(u"CONTENTSALLOWED", &rpOwnNumber<&P::contentsAllowed>, 2),
+    Option(u"DISPLAYTYPE", &rpOwnNumber<&P::displayType>, 1),
+    {.keyword = u"GROUPBY", .slot = &rpOwnSlot<&P::groupBy>, .valueKind = 182},
+    {.keyword = u"HEIGHT",
+     .slot = &rpOwnSlot<&P::height>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Height},
+    kHideSnaked,
+    // Written back for a drag target; accepted so that the written definition compiles again.
+    {.keyword = u"ISDRAGTARGET",
+     .read = GobRead::YesNoOption,
+     .listed = false,
+     .number = &rpOwnNumber<&P::dragTarget>,
+     .fixed = true,
+     .answers = false},
+    Option(u"LINKUPDATEOPTIONS", &rpOwnNumber<&P::linkUpdateOptions>, 1),
+    kMoveable,
+    kName,
+    kPointer,
+    Option(u"RANGE", &rpOwnNumber<&P::range>),
+    kResizeable,
+    {.keyword = u"SIZETODISPLAY", .read = GobRead::FlagNumber, .flag = ObjectFlag::SizeToDisplay, .written = false},
+    kSlideLeft,
+    kSlideUp,
+    kTag,
+    {.keyword = u"TARGET", .slot = &rpOwnSlot<&P::target>, .valueKind = 182},
+    // The object type is read from the clause; describe answers "ole".
+    {.keyword = u"TYPE", .read = GobRead::Option, .number = &rpOwnNumber<&P::type>, .fixed = true},
+    kVisible,
+    {.keyword = u"WIDTH",
+     .slot = &rpOwnSlot<&P::width>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::Width},
+    {.keyword = u"X",
+     .slot = &rpOwnSlot<&P::x>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::X},
+    {.keyword = u"Y",
+     .slot = &rpOwnSlot<&P::y>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Y},
+}};
+constexpr auto kNames = rpGobNames<28>(kRows);
+constexpr AttributeGroup kOrder[] = {AttributeGroup::Tooltip};
+
+int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
+  P& part = record.KindPart<P>();
+  part.range = static_cast<std::int16_t>(part.range);
+  part.type = static_cast<std::int16_t>(part.type);
+  part.state = {};
+  if (part.binaryIndex != 0) {
+    part.state.Set(OleState::HasStoredData);
+  }
+  if (part.dragTarget != 0) {
+    part.state.Set(OleState::DragTarget);
+  }
+  context.instance->state2.Set(State2::HasOleObjects);
+  return 0;
+}
+
+}  // namespace
+
+const GobKindTable kOleKind = {
+    .kind = ObjectKind::Ole,
+    .clause = u"ole",
+    .rows = kRows,
+    .names = kNames,
+    .readOrder = kOrder,
+    .writeOrder = kOrder,
+    .listedGroups = kOrder,
+    .recordSize = 216,
+    .borderWidens = false,
+    .keepLoneLinkTarget = false,
+    .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
+    .finishClause = &FinishClause,
+};
+
+int rpParseOleClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
+  return rpParseGobClause(context, kOleKind);
+}
+
+int rpOleGobReleaseOrMark(RPOlePart& part, bool release) {
+  if (!release) {
+    part.state.Set(OleState::RefreshRows);
+    return 0;
+  }
+  for (RPOleServerEntry& entry : part.servers) {
+    part.state.Set(OleState::Releasing);
+    // TODO: the server object is released through the host's OLE container support once it exists; no entry is
+    // made before then.
+    entry.handle = 0;
+    part.state.Clear(OleState::Releasing);
+  }
+  part.servers.clear();
+  return 0;
+}
+
+int RPOleGob::Accept(IRPVisitor& visitor) {
+  return visitor.VisitOle(*this);
+}
+
+int RPOleGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  if (Record() != nullptr && rpCompareKeyword(attribute, u"TYPE") == 0) {
+    rpSyntaxWriteText(output, u"ole");
+    return 0;
+  }
+  return RPGob::Describe(output, attribute);
+}
+
+int RPOleGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  const int result = RPGob::Modify(context, attribute);
+  if (result == 0 && rpCompareKeyword(attribute, u"RANGE") == 0) {
+    P& part = Record()->KindPart<P>();
+    part.range = static_cast<std::int16_t>(part.range);
+  }
+  return result;
+}
+
+void RPOleGob::Destroy(RPModifyContext& context) {
+  if (RPObjectRecord* record = Record()) {
+    rpOleGobReleaseOrMark(record->KindPart<P>(), true);
+  }
+  RPGob::Destroy(context);
+}
+
+void RPOleGob::WriteSyntax(RPSyntaxOutput& output) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr) {
+    return;
+  }
+  const P& part = record->KindPart<P>();
+  output.AppendAscii("ole(");
+  WriteCommonSyntax(output, *record);
+  Tooltip()->WriteSyntax(output);
+  const std::pair<std::u16string_view, const AttrRef*> values[] = {
+      {u"x", &part.x},          {u"y", &part.y},           {u"height", &part.height},
+      {u"width", &part.width},  {u"border", &part.border}, {u"groupby", &part.groupBy},
+      {u"target", &part.target}};
+  for (const auto& [name, value] : values) {
+    rpSyntaxWriteQuoted(output, *value, name);
+  }
+  rpWriteTextItem(output, u"clientname", part.clientName);
+  const std::pair<std::u16string_view, std::int32_t> numbers[] = {{u"range", part.range},
+                                                                  {u"displaytype", part.displayType},
+                                                                  {u"activation", part.activation},
+                                                                  {u"contentsallowed", part.contentsAllowed},
+                                                                  {u"linkupdateoptions", part.linkUpdateOptions}};
+  for (const auto& [name, value] : numbers) {
+    rpWriteNumberItem(output, name, value, false);
+  }
+  if (part.state.Has(OleState::DragTarget)) {
+    output.AppendAscii("isdragtarget=yes ");
+  }
+  rpWriteNumberItem(output, u"binaryindex", part.binaryIndex, false);
+  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
+  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
+  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
+  output.AppendAscii(")\r\n");
+}
+
+}  // namespace rp

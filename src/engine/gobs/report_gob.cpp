@@ -1,0 +1,517 @@
+#include "engine/gobs/report_gob.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/band_record.h"
+#include "engine/core/clause_parsers.h"
+#include "engine/core/compile.h"
+#include "engine/core/compile_context.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/kept_text.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/syntax_reader.h"
+#include "engine/core/visitor.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
+#include "engine/gobs/tooltip.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/text_encoding.h"
+
+namespace rp {
+
+using runtime::TokenKind;
+
+namespace {
+
+using P = RPReportPart;
+using namespace gob_rows;
+
+constexpr GobRow YesNo(std::u16string_view keyword, std::int32_t* (*number)(RPObjectRecord&)) {
+  return {.keyword = keyword, .read = GobRead::YesNoOption, .number = number};
+}
+
+constexpr std::array<GobRow, 26> kRows = {{
+    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Option, .number = &rpOwnNumber<&P::accessibleRole>},
+    kAttributes,
+    kName,
+    kPointer,
+    kBand,
+    kTag,
+    kType,
+    {.keyword = u"X",
+     .slot = &rpOwnSlot<&P::x>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::X},
+    {.keyword = u"Y",
+     .slot = &rpOwnSlot<&P::y>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Y},
+    {.keyword = u"HEIGHT",
+     .slot = &rpOwnSlot<&P::height>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Height},
+    kHeightAutosize,
+    {.keyword = u"WIDTH",
+     .slot = &rpOwnSlot<&P::width>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::Width},
+    kResizeable,
+    kMoveable,
+    kVisible,
+    {.keyword = u"CRITERIA", .read = GobRead::Text, .text = &rpOwnText<&P::criteria>},
+    {.keyword = u"DATAOBJECT", .read = GobRead::Text, .text = &rpOwnText<&P::dataObject>},
+    kHideSnaked,
+    kSlideLeft,
+    kSlideUp,
+    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
+    YesNo(u"NEWPAGE", &rpOwnNumber<&P::newPage>),
+    YesNo(u"TRAIL_FOOTER", &rpOwnNumber<&P::trailFooter>),
+    YesNo(u"SHOWBACKGROUND", &rpOwnNumber<&P::showBackground>),
+}};
+constexpr auto kNames = rpGobNames<25>(kRows);
+constexpr AttributeGroup kOrder[] = {AttributeGroup::Tooltip};
+constexpr std::u16string_view kNestArguments = u"NEST_ARGUMENTS";
+
+// The listed names: the table's and nest_arguments.
+std::span<const RPKeywordEntry> AllNames() {
+  static const std::vector<RPKeywordEntry> names = [] {
+    std::vector<RPKeywordEntry> all(kNames.begin(), kNames.end());
+    all.push_back({kNestArguments, static_cast<std::int16_t>(kRows.size()), true});
+    std::sort(all.begin(), all.end(),
+              [](const RPKeywordEntry& a, const RPKeywordEntry& b) { return rpCompareKeyword(a.name, b.name) < 0; });
+    return all;
+  }();
+  return names;
+}
+
+bool AcceptComma(runtime::Tokenizer& tokenizer) {
+  auto token = tokenizer.Next(TokenKind::Punctuation);
+  if (token && token->text == u",") {
+    return true;
+  }
+  if (token) {
+    tokenizer.Unget(*token);
+  }
+  return false;
+}
+
+// "(", then ("argument") items separated by optional commas, then ")"; "()" gives no list. `read` reads one
+// argument value. False for a malformed list.
+template <class ReadValue>
+bool ReadNestArguments(runtime::Tokenizer& tokenizer, std::optional<std::vector<AttrRef>>& list, ReadValue read) {
+  list.reset();
+  if (!tokenizer.Accept(TokenKind::OpenParen)) {
+    return false;
+  }
+  if (tokenizer.Accept(TokenKind::CloseParen)) {
+    return true;
+  }
+  std::vector<AttrRef> arguments;
+  while (tokenizer.Accept(TokenKind::OpenParen)) {
+    AttrRef value = read();
+    if (!value || !tokenizer.Accept(TokenKind::CloseParen)) {
+      return false;
+    }
+    arguments.push_back(std::move(value));
+    AcceptComma(tokenizer);
+  }
+  if (!tokenizer.Accept(TokenKind::CloseParen)) {
+    return false;
+  }
+  list = std::move(arguments);
+  return true;
+}
+
+int ReadMore(RPCompileContext& context, RPObjectRecord& record, std::u16string_view keyword) {
+  if (rpCompareKeyword(keyword, kNestArguments) != 0) {
+    return -1;
+  }
+  const bool read = ReadNestArguments(*context.tokenizer, record.KindPart<P>().nestArguments, [&]() -> AttrRef {
+    AttrRef value = rpSyntaxReadAttrExpr(context, 175);
+    return value ? rpSyntaxRegisterReferences(context, std::move(value)) : nullptr;
+  });
+  return read ? 1 : 0;
+}
+
+// The counter of report objects that a band's objects take.
+enum class Counter : std::uint8_t {
+  Detail,
+  Header,
+  Footer,
+  Background,
+  Foreground,
+  Summary,
+  GroupHeader,
+  GroupTrailer
+};
+
+Counter CounterOf(const RPInstance& instance, const RPBandRecord* band) {
+  if (band == instance.detail.get()) {
+    return Counter::Detail;
+  }
+  if (!instance.headers.empty()) {
+    return Counter::Header;
+  }
+  if (band == instance.footer.get()) {
+    return Counter::Footer;
+  }
+  if (band == instance.background.get()) {
+    return Counter::Background;
+  }
+  if (band == instance.foreground.get()) {
+    return Counter::Foreground;
+  }
+  if (band == instance.summary.get()) {
+    return Counter::Summary;
+  }
+  for (const auto& group : instance.groups) {
+    if (group->header.get() == band) {
+      return Counter::GroupHeader;
+    }
+    if (group->trailer.get() == band) {
+      return Counter::GroupTrailer;
+    }
+  }
+  return Counter::Header;
+}
+
+int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& band) {
+  P& part = record.KindPart<P>();
+  RPInstance& instance = *context.instance;
+  if (part.dataObject.empty()) {
+    return 1;
+  }
+  if (band == nullptr) {
+    return 0;  // the link reports the missing band
+  }
+  if (instance.presentationStyle != PresentationStyle::Composite) {
+    part.trailFooter = 1;  // only a composite report can leave its trailing footer out
+  }
+  instance.state2.Set(State2::HasNestedReports);
+  std::uint16_t& counter = context.reportNumbers[static_cast<std::size_t>(CounterOf(instance, band))];
+  part.nestedNumber = ++counter;
+  return 0;
+}
+
+template <class Visit>
+void ForEachBand(RPInstance& instance, Visit visit) {
+  const auto each = [&](const std::unique_ptr<RPBandRecord>& band) {
+    if (band) {
+      visit(*band);
+    }
+  };
+  each(instance.detail);
+  for (const auto& header : instance.headers) {
+    each(header);
+  }
+  each(instance.footer);
+  each(instance.background);
+  each(instance.foreground);
+  each(instance.summary);
+  for (const auto& group : instance.groups) {
+    each(group->header);
+  }
+  for (const auto& group : instance.groups) {
+    each(group->trailer);
+  }
+}
+
+// Whether the named definition loads: as a definition file that compiles.
+// TODO: the instance's object libraries are searched first once object libraries are read.
+bool DefinitionLoads(std::u16string_view name) {
+  const std::optional<std::string> bytes = runtime::ReadWholeFile(runtime::Utf16ToUtf8(name));
+  if (!bytes) {
+    return false;
+  }
+  std::u16string text;
+  if (bytes->size() >= 2 && static_cast<unsigned char>((*bytes)[0]) == 0xFF &&
+      static_cast<unsigned char>((*bytes)[1]) == 0xFE) {
+    text = runtime::Utf16BytesToText(std::string_view(*bytes).substr(2), runtime::TextEncoding::Utf16LE);
+  } else {
+    std::string_view utf8 = *bytes;
+    if (utf8.starts_with("\xEF\xBB\xBF")) {
+      utf8.remove_prefix(3);
+    }
+    text = runtime::Utf8ToUtf16(utf8);
+  }
+  std::u16string error;
+  return rpCompile(text, &error) != nullptr;  // the loaded instance is only a test, freed at once
+}
+
+bool InDetail(const RPInstance* instance, const RPObjectRecord& record) {
+  return instance != nullptr && record.band != nullptr && record.band == instance->detail.get();
+}
+
+constexpr NestedBand kNestedBands[] = {NestedBand::Detail,     NestedBand::Header,      NestedBand::Footer,
+                                       NestedBand::Summary,    NestedBand::GroupHeader, NestedBand::GroupTrailer,
+                                       NestedBand::Background, NestedBand::Foreground};
+
+}  // namespace
+
+const GobKindTable kReportKind = {
+    .kind = ObjectKind::Report,
+    .clause = u"report",
+    .rows = kRows,
+    .names = kNames,
+    .readOrder = kOrder,
+    .writeOrder = kOrder,
+    .listedGroups = kOrder,
+    .recordSize = 140,
+    .borderWidens = false,
+    .keepLoneLinkTarget = false,
+    .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
+    .readMore = &ReadMore,
+    .finishClause = &FinishClause,
+};
+
+int rpParseReportClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
+  return rpParseGobClause(context, kReportKind);
+}
+
+std::u16string rpWriteNestArguments(const std::optional<std::vector<AttrRef>>& arguments) {
+  if (!arguments || arguments->empty()) {
+    return u"?";
+  }
+  std::u16string text = u"(";
+  for (std::size_t i = 0; i < arguments->size(); ++i) {
+    if (i > 0) {
+      text += u',';
+    }
+    text += u"(\"";
+    text += rpSyntaxEscape((*arguments)[i] ? std::u16string_view((*arguments)[i]->source) : std::u16string_view());
+    text += u"\")";
+  }
+  text += u')';
+  return text;
+}
+
+void rpRenumberReportObjects(RPInstance& instance) {
+  std::array<std::uint16_t, 8> numbers{};
+  ForEachBand(instance, [&](RPBandRecord& band) {
+    for (const auto& record : band.objects) {
+      if (record->kind == ObjectKind::Report) {
+        record->KindPart<P>().nestedNumber = ++numbers[static_cast<std::size_t>(CounterOf(instance, &band))];
+      }
+    }
+  });
+}
+
+void rpReportObjectCreated(RPInstance& instance) {
+  rpRenumberReportObjects(instance);
+  instance.state2.Set(State2::HasNestedReports);
+  instance.state.Set(State::PrintPreview);
+  // TODO: the instance gets its nested-report entry list, and its print metrics are computed again for the
+  // preview, once nested report children are created.
+}
+
+int RPReportGob::Accept(IRPVisitor& visitor) {
+  return visitor.VisitReport(*this);
+}
+
+int RPReportGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr) {
+    return 1;
+  }
+  if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
+    rpDescribeAttributeNames(output, AllNames(), true, {});
+    rpDescribeAttributeNames(output, kTooltipNames, false, {});
+    return 0;
+  }
+  if (rpCompareKeyword(attribute, kNestArguments) == 0) {
+    rpSyntaxWriteText(output, rpWriteNestArguments(record->KindPart<P>().nestArguments));
+    return 0;
+  }
+  return RPGob::Describe(output, attribute);
+}
+
+int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr) {
+    return 1;
+  }
+  P& part = record->KindPart<P>();
+  if (rpCompareKeyword(attribute, kNestArguments) == 0) {
+    if (context.instance == nullptr || !context.instance->exprContext) {
+      return 1;
+    }
+    std::optional<std::vector<AttrRef>> list;
+    const bool read =
+        ReadNestArguments(*context.tokenizer, list, [&]() -> AttrRef { return rpModifyReadAttribute(context, 175); });
+    if (!read) {
+      return 1;  // the old list stays
+    }
+    part.nestArguments = std::move(list);
+    return 0;
+  }
+  if (rpCompareKeyword(attribute, u"CRITERIA") == 0 || rpCompareKeyword(attribute, u"DATAOBJECT") == 0) {
+    std::optional<runtime::Token> token = context.tokenizer->Next(TokenKind::QuotedString);
+    if (!token) {
+      token = context.tokenizer->Next(TokenKind::Word);
+    }
+    if (!token) {
+      return 1;
+    }
+    if (rpCompareKeyword(attribute, u"CRITERIA") == 0) {
+      const bool blank = std::all_of(token->text.begin(), token->text.end(),
+                                     [](char16_t c) { return c == u'\t' || c == u'\r' || c == u'\n'; });
+      part.criteria = blank ? std::u16string() : std::move(token->text);
+      return 0;
+    }
+    if (token->text.empty() || !DefinitionLoads(token->text)) {
+      return 1;  // the old definition and its children stay
+    }
+    if (context.instance != nullptr) {
+      DiscardChildren(*context.instance, false);
+    }
+    part.dataObject = std::move(token->text);
+    context.refreshNestedReports = true;
+    return 0;
+  }
+  const bool detailOnly = rpCompareKeyword(attribute, u"NEWPAGE") == 0 ||
+                          rpCompareKeyword(attribute, u"TRAIL_FOOTER") == 0 ||
+                          rpCompareKeyword(attribute, u"SHOWBACKGROUND") == 0;
+  const bool trailFooter = rpCompareKeyword(attribute, u"TRAIL_FOOTER") == 0;
+  if ((detailOnly && !InDetail(context.instance, *record)) ||
+      (trailFooter && context.instance != nullptr &&
+       context.instance->presentationStyle != PresentationStyle::Composite)) {
+    // Outside a composite report the trailing footer is always shown, as the clause has it.
+    bool error = false;
+    rpSyntaxReadBoolWord(context, error);
+    return 0;  // only a report in the detail band breaks pages, trails footers or shows its background
+  }
+  const int result = RPGob::Modify(context, attribute);
+  if (result != 0) {
+    return result;
+  }
+  if (rpCompareKeyword(attribute, u"HIDESNAKED") == 0 && record->flags.Has(ObjectFlag::HideSnaked) &&
+      context.instance != nullptr) {
+    context.instance->state.Set(State::PointerTracking);
+  }
+  for (std::u16string_view layout : {u"X", u"Y", u"WIDTH", u"HEIGHT.AUTOSIZE", u"BORDER", u"SLIDELEFT", u"NEWPAGE",
+                                     u"TRAIL_FOOTER", u"SHOWBACKGROUND"}) {
+    if (rpCompareKeyword(attribute, layout) == 0) {
+      context.refreshNestedReports = true;
+    }
+  }
+  return 0;
+}
+
+void RPReportGob::DiscardChildren(RPInstance& instance, bool removeEntries) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr || !instance.state2.Has(State2::HasNestedReports) || !instance.table ||
+      !instance.table->primary) {
+    return;
+  }
+  const P& part = record->KindPart<P>();
+  std::int32_t first = instance.table->currentRow;
+  std::int32_t end = first + 1;
+  if (InDetail(&instance, *record)) {
+    first = 0;
+    end = instance.table->primary->RowCount();
+  }
+  // TODO: a child that has a window is ended with its window, and the child table of a row with saved rows is
+  // reset, once nested report children are created; until then an entry holds the child without owning it.
+  for (std::int32_t row = first; row < end; ++row) {
+    for (NestedBand band : kNestedBands) {
+      RPNestedEntryList* list = rpNestedEntryList(instance, band, row, false);
+      if (list == nullptr) {
+        continue;
+      }
+      if (removeEntries) {
+        std::erase_if(*list, [&](const auto& entry) { return entry && entry->report == record; });
+        continue;
+      }
+      for (auto& entry : *list) {
+        if (entry && entry->report == record) {
+          auto emptied = std::make_unique<RPNestedRowEntry>();
+          emptied->report = record;
+          emptied->parentRow = entry->parentRow;
+          emptied->band = entry->band;
+          if (entry->parentRow == part.creatingRow) {
+            emptied->flags.Set(NestedEntryFlag::NoRetrieve);
+          }
+          entry = std::move(emptied);
+        }
+      }
+    }
+  }
+}
+
+void RPReportGob::InvalidateAttributes() {
+  RPGob::InvalidateAttributes();
+  if (RPObjectRecord* record = Record(); record != nullptr && record->KindPart<P>().nestArguments) {
+    for (const AttrRef& argument : *record->KindPart<P>().nestArguments) {
+      if (argument) {
+        argument->evaluate = true;
+      }
+    }
+  }
+}
+
+void RPReportGob::Destroy(RPModifyContext& context) {
+  if (context.instance != nullptr) {
+    DiscardChildren(*context.instance, true);  // no entry is left pointing at the record
+  }
+  RPGob::Destroy(context);
+  if (RPInstance* instance = context.instance) {
+    rpRenumberReportObjects(*instance);
+    bool any = false;
+    ForEachBand(*instance, [&](RPBandRecord& band) {
+      any = any || std::any_of(band.objects.begin(), band.objects.end(),
+                               [](const auto& each) { return each->kind == ObjectKind::Report; });
+    });
+    if (!any) {
+      instance->state2.Clear(State2::HasNestedReports);
+    } else {
+      context.refreshNestedReports = true;
+    }
+  }
+}
+
+void RPReportGob::WriteSyntax(RPSyntaxOutput& output) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr) {
+    return;
+  }
+  const P& part = record->KindPart<P>();
+  output.AppendAscii("report(");
+  WriteCommonSyntax(output, *record);
+  Tooltip()->WriteSyntax(output);
+  const std::pair<std::u16string_view, const AttrRef*> geometry[] = {
+      {u"x", &part.x}, {u"y", &part.y}, {u"height", &part.height}, {u"width", &part.width}, {u"border", &part.border}};
+  for (const auto& [name, value] : geometry) {
+    rpSyntaxWriteQuoted(output, *value, name);
+  }
+  rpWriteYesNoItem(output, u"trail_footer", part.trailFooter != 0);
+  if (part.newPage != 0) {
+    output.AppendAscii("newpage=yes ");
+  }
+  if (part.showBackground != 0) {
+    output.AppendAscii("showbackground=yes ");
+  }
+  rpWriteTextItem(output, u"criteria", part.criteria);
+  rpWriteTextItem(output, u"dataobject", part.dataObject);
+  if (part.nestArguments && !part.nestArguments->empty()) {
+    output.AppendAscii("nest_arguments=");
+    output.Append(rpWriteNestArguments(part.nestArguments));
+  }
+  output.Append(u' ');
+  rpSyntaxWriteQuoted(output, part.accessibleDescription, u"accessibledescription");
+  rpSyntaxWriteQuoted(output, part.accessibleName, u"accessiblename");
+  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
+  output.AppendAscii(")\r\n");
+}
+
+}  // namespace rp

@@ -1,0 +1,60 @@
+#pragma once
+// The nested report (kind 11, clause "report"): another Recordpane definition, named by its data object, shown for
+// every row of its band, optionally retrieved with arguments computed from the parent row and restricted by
+// selection criteria. Report objects are numbered per band kind.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/gobs/gob.h"
+
+namespace rp {
+
+struct RPReportPart final : RPGobKindPart {
+  AttrRef x, y, height, width, border;
+  std::u16string criteria;                            // empty: none
+  std::u16string dataObject;                          // the nested definition's name; never empty
+  std::int32_t creatingRow = 0;                       // run time: the parent row whose entry created the shared child
+  std::optional<std::vector<AttrRef>> nestArguments;  // none when the clause gave none
+  std::uint16_t nestedNumber = 0;                     // 1-based within the band kind
+  std::int32_t newPage = 0, trailFooter = 1, showBackground = 0;
+  AttrRef accessibleName, accessibleDescription;
+  std::int32_t accessibleRole = 0;
+
+  RPGobParts Parts() override { return {}; }
+};
+
+extern const GobKindTable kReportKind;
+
+class RPReportGob final : public RPGob {
+ public:
+  explicit RPReportGob(RPObjectRecord* record) : RPGob(record, kReportKind) {}
+  int Describe(RPSyntaxOutput& output, std::u16string_view attribute) override;
+  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
+  void WriteSyntax(RPSyntaxOutput& output) override;
+  int Accept(IRPVisitor& visitor) override;
+  // Throws away the nested children of this object, when the instance has nested reports: the entries of every
+  // Primary row for an object in the detail band, else the entry of the current row. With `removeEntries` the
+  // entries leave their rows' lists; without, each is emptied down to its row and this object, and the entry of
+  // the row that created the shared child is marked not to retrieve, so that the next use loads the child again.
+  void DiscardChildren(RPInstance& instance, bool removeEntries);
+  // The position and size, and every nest argument, are evaluated again on their next read.
+  void InvalidateAttributes() override;
+  // The base destroy; the report objects left are numbered again, and the instance without any no longer has
+  // nested reports.
+  void Destroy(RPModifyContext& context) override;
+};
+
+// The nest argument list in its written form: (("source"),("source")) with each source escaped; "?" for none.
+std::u16string rpWriteNestArguments(const std::optional<std::vector<AttrRef>>& arguments);
+// Numbers the report objects of the instance again, 1, 2, 3 in band order within each band kind: the detail band,
+// then the other bands in one sequence when the instance has a header band, else each of footer, background,
+// foreground and summary, all group headers and all group trailers on its own.
+void rpRenumberReportObjects(RPInstance& instance);
+// After a modify request created a report object: the objects are numbered again and the instance has nested
+// reports.
+void rpReportObjectCreated(RPInstance& instance);
+
+}  // namespace rp

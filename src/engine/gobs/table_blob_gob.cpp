@@ -1,0 +1,166 @@
+#include "engine/gobs/table_blob_gob.h"
+
+#include <array>
+
+#include "engine/core/clause_parsers.h"
+#include "engine/core/compile_context.h"
+#include "engine/core/instance.h"
+#include "engine/core/kept_text.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/syntax_output.h"
+#include "engine/core/visitor.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/opcode.h"
+#include "engine/gobs/tooltip.h"
+
+namespace rp {
+
+namespace {
+
+using P = RPTableBlobPart;
+using namespace gob_rows;
+
+constexpr std::array<GobRow, 26> kRows = {{
+    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
+    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
+    kAttributes,
+    kBand,
+    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
+    {.keyword = u"CLIENTNAME", .slot = &rpOwnSlot<&P::clientName>, .valueKind = 175, .required = true},
+    {.keyword = u"HEIGHT",
+     .slot = &rpOwnSlot<&P::height>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Height},
+    kHideSnaked,
+    {.keyword = u"ID", .read = GobRead::BlobColumn, .number = &rpOwnNumber<&P::column>},
+    {.keyword = u"KEYCLAUSE", .read = GobRead::Text, .text = &rpOwnText<&P::keyClause>, .escapedAnswer = true},
+    kMoveable,
+    kName,
+    {.keyword = u"OLECLASS", .slot = &rpOwnSlot<&P::oleClass>, .valueKind = 37},
+    kPointer,
+    kResizeable,
+    kSlideLeft,
+    kSlideUp,
+    {.keyword = u"TABLE", .read = GobRead::Text, .text = &rpOwnText<&P::table>, .escapedAnswer = true},
+    kTag,
+    {.keyword = u"TEMPLATE", .slot = &rpOwnSlot<&P::templateFile>, .valueKind = 37},
+    kType,
+    kVisible,
+    {.keyword = u"WIDTH",
+     .slot = &rpOwnSlot<&P::width>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::Width},
+    {.keyword = u"X",
+     .slot = &rpOwnSlot<&P::x>,
+     .unit = UnitKind::Horizontal,
+     .required = true,
+     .geometry = GobGeometry::X},
+    {.keyword = u"Y",
+     .slot = &rpOwnSlot<&P::y>,
+     .unit = UnitKind::Vertical,
+     .required = true,
+     .geometry = GobGeometry::Y},
+}};
+constexpr auto kNames = rpGobNames<25>(kRows);
+constexpr AttributeGroup kOrder[] = {AttributeGroup::Tooltip};
+
+int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
+  P& part = record.KindPart<P>();
+  RPColumnDef* column = rpBlobColumn(context.instance, part.column);
+  if (column == nullptr || part.table.empty() || part.keyClause.empty() || (!part.oleClass && !part.templateFile)) {
+    return 1;
+  }
+  const RPAttrValue& client = *part.clientName;
+  if (!client.flags.Has(ExprNodeFlag::LiteralPlaceholder) && client.opcode != op::kHolderString) {
+    part.clientName = rpSyntaxKeepText(context, u"", 37);  // only a text names the client
+  }
+  rpBindBlobColumn(*column, record);
+  return 0;
+}
+
+}  // namespace
+
+const GobKindTable kTableBlobKind = {
+    .kind = ObjectKind::TableBlob,
+    .clause = u"tableblob",
+    .rows = kRows,
+    .names = kNames,
+    .readOrder = kOrder,
+    .writeOrder = kOrder,
+    .listedGroups = kOrder,
+    .recordSize = 168,
+    .borderWidens = false,
+    .keepLoneLinkTarget = false,
+    .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
+    .finishClause = &FinishClause,
+};
+
+int rpParseTableBlobClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
+  return rpParseGobClause(context, kTableBlobKind);
+}
+
+void rpWriteBlobColumnId(RPSyntaxOutput& output, std::int32_t column) {
+  const RPColumnDef* def = rpBlobColumn(output.instance, column);
+  output.Format("id={} ", def != nullptr && def->number > 0 ? def->number : column);
+}
+
+void rpBindBlobColumn(RPColumnDef& column, RPObjectRecord& record) {
+  if (column.columnObject == nullptr) {
+    column.columnObject = &record;
+  }
+}
+
+void rpUnbindBlobColumn(RPInstance* instance, std::int32_t column, const RPObjectRecord* record) {
+  if (RPColumnDef* def = rpBlobColumn(instance, column); def != nullptr && def->columnObject == record) {
+    def->columnObject = nullptr;
+  }
+}
+
+int RPTableBlobGob::Accept(IRPVisitor& visitor) {
+  return visitor.VisitTableBlob(*this);
+}
+
+void RPTableBlobGob::Destroy(RPModifyContext& context) {
+  if (RPObjectRecord* record = Record()) {
+    rpUnbindBlobColumn(context.instance, record->KindPart<P>().column, record);
+  }
+  RPGob::Destroy(context);
+}
+
+void RPTableBlobGob::WriteSyntax(RPSyntaxOutput& output) {
+  RPObjectRecord* record = Record();
+  if (record == nullptr) {
+    return;
+  }
+  const P& part = record->KindPart<P>();
+  output.AppendAscii("tableblob(");
+  WriteCommonSyntax(output, *record);
+  Tooltip()->WriteSyntax(output);
+  rpWriteBlobColumnId(output, part.column);
+  const std::pair<std::u16string_view, const AttrRef*> geometry[] = {
+      {u"x", &part.x}, {u"y", &part.y}, {u"height", &part.height}, {u"width", &part.width}, {u"border", &part.border}};
+  for (const auto& [name, value] : geometry) {
+    rpSyntaxWriteQuoted(output, *value, name);
+  }
+  output.AppendAscii("table=");
+  output.AppendQuoted(part.table);
+  output.AppendAscii(" keyclause=");
+  output.AppendQuoted(part.keyClause);
+  output.Append(u' ');
+  const std::pair<std::u16string_view, const AttrRef*> rest[] = {
+      {u"template", &part.templateFile},
+      {u"oleclass", &part.oleClass},
+      {u"clientname", &part.clientName},
+      {u"accessibledescription", &part.accessibleDescription},
+      {u"accessiblename", &part.accessibleName}};
+  for (const auto& [name, value] : rest) {
+    rpSyntaxWriteQuoted(output, *value, name);
+  }
+  rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
+  output.AppendAscii(")\r\n");
+}
+
+}  // namespace rp

@@ -1,0 +1,44 @@
+#pragma once
+// The table blob (kind 8, clause "tableblob"): shows the blob column it names through an OLE server, locating the
+// stored blob by database table and key clause. It registers itself with its column.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/gobs/gob.h"
+
+namespace rp {
+
+struct RPTableBlobPart final : RPGobKindPart {
+  AttrRef x, y, height, width;
+  std::u16string table;      // the database table, as given
+  std::u16string keyClause;  // the key clause, as given
+  AttrRef templateFile, oleClass;
+  AttrRef clientName;  // a text; an empty text when the clause gave another kind of value
+  AttrRef border;
+  std::int32_t column = 0;  // 1-based blob column
+  AttrRef accessibleName, accessibleDescription;
+  std::int32_t accessibleRole = 0;
+
+  RPGobParts Parts() override { return {}; }
+};
+
+extern const GobKindTable kTableBlobKind;
+
+class RPTableBlobGob final : public RPGob {
+ public:
+  explicit RPTableBlobGob(RPObjectRecord* record) : RPGob(record, kTableBlobKind) {}
+  void WriteSyntax(RPSyntaxOutput& output) override;
+  int Accept(IRPVisitor& visitor) override;
+  // The base destroy; the column no longer names this object as the one that shows it.
+  void Destroy(RPModifyContext& context) override;
+};
+
+// `id=n ` with the number the table writer gives the blob column (the stored number when the column is gone).
+void rpWriteBlobColumnId(RPSyntaxOutput& output, std::int32_t column);
+// Registers `record` as the object that shows its blob column, unless another object already does.
+void rpBindBlobColumn(RPColumnDef& column, RPObjectRecord& record);
+// Releases the column's registration of `record`.
+void rpUnbindBlobColumn(RPInstance* instance, std::int32_t column, const RPObjectRecord* record);
+
+}  // namespace rp

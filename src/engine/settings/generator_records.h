@@ -1,0 +1,119 @@
+#pragma once
+// The settings records of the seven web-generation clauses ("htmltable(", "htmlgen(", "xhtmlgen(", "cssgen(",
+// "xmlgen(", "xsltgen(", "jsgen("). Each attribute is a compiled attribute value that keeps its source text; null
+// means the clause did not set it. A record exists once its clause was compiled or the presentation made the
+// missing ones; it lives as long as the instance.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/expr/expr_node.h"
+
+namespace rp {
+
+// The run-time settings of the HTML (and XHTML) generator: answered and changed by describe and modify only,
+// never written with the definition nor stored.
+struct RPHTMLGenRuntime {
+  // The generator's own words; the third is set back to -1 whenever the page size changes.
+  std::array<std::int32_t, 5> generatorWords{};
+  bool hostedWeb = false;
+  bool disableDataContext = false;
+  bool disableRowSelectedState = false;
+  bool controlDisable = false;
+  bool displayOnly = false;
+  bool renderBackground = false;
+  bool renderForeground = false;
+  bool renderGraph = false;
+  bool skipZeroHeightBandObjects = false;  // the inverse of "renderGobsInZeroHeightBand"
+  bool queryModeRendering = false;
+  bool shareDataRendering = false;
+  bool shareDataRenderingAsSlave = false;
+  bool kfNetButtonRendering = false;
+  bool kfNetReadOnlyEvents = false;
+  std::optional<std::u16string> masterObjectName;
+  bool standardCompliant = false;
+  bool clientCallbackable = false;
+  bool pageCallbackRendering = false;
+  bool highlightText = false;
+  std::optional<std::u16string> treeViewMinusIconUrl;
+  std::optional<std::u16string> treeViewPlusIconUrl;
+  bool suppressEditEditFormat = false;
+  bool suppressDynamicOptions = false;
+  bool dynamicEventHook = false;
+  bool doubleClickedEvent = false;
+  bool rButtonDownEvent = false;
+  bool controlsAsKFStyle = false;
+  bool scriptCallbackDDRP = false;
+  std::optional<std::u16string> exemptedScriptCallbackDDRP;
+
+  // The state after a compile: the first three generator words -1, not hosted.
+  static std::unique_ptr<RPHTMLGenRuntime> AfterCompile() {
+    auto runtime = std::make_unique<RPHTMLGenRuntime>();
+    runtime->generatorWords = {-1, -1, -1, 0, 0};
+    return runtime;
+  }
+};
+
+// The self link of the HTML generator: the link value, the argument text and the name-value pairs parsed from
+// that text ("name='expression'" pairs separated by "|").
+struct RPNameValueList {
+  AttrRef link;
+  std::optional<std::u16string> arguments;
+  std::vector<std::pair<std::u16string, AttrRef>> pairs;
+};
+
+struct RPJSGenSettings {
+  AttrRef resourceBase, publishPath;
+};
+struct RPXSLTGenSettings {
+  AttrRef resourceBase, publishPath;
+};
+struct RPXMLGenSettings {
+  AttrRef resourceBase, publishPath, inlineData;
+};
+struct RPCSSGenSettings {
+  AttrRef resourceBase, publishPath, sessionSpecific;
+};
+struct RPXHTMLGenSettings {
+  AttrRef browser;
+  // Made only by the presentation's making of missing records; a compiled clause leaves none.
+  std::unique_ptr<RPHTMLGenRuntime> runtime;
+};
+
+struct RPHTMLTableSettings {
+  AttrRef generateCSS, noWrap, border, cellSpacing, cellPadding;
+  std::optional<std::u16string> styleSheet;
+  AttrRef width;
+};
+
+// Paging methods of the HTML generator.
+enum class PagingMethod : std::int16_t { PostBack = 0, Callback = 1, XMLClientSide = 2 };
+
+struct RPHTMLGenSettings {
+  AttrRef generateJavaScript, clientEvents, clientValidation, clientComputedFields, clientFormatting, clientScriptable,
+      firstOnPage, pageSize;
+  std::unique_ptr<RPNameValueList> selfLink;
+  AttrRef encodeSelfLinkArgs, objectName, browser, htmlVersion, resourceBase, commonJSFile, dateJSFile, numberJSFile,
+      stringJSFile, userJSFile, netscapeLayers, tabIndexBase;
+  std::int16_t pagingMethod = 0;
+  AttrRef generateDDRPFrames;
+  std::unique_ptr<RPHTMLGenRuntime> runtime;
+};
+
+// The generation records of an instance, each null until its clause or the presentation made it.
+struct RPGeneratorSettings {
+  std::unique_ptr<RPHTMLTableSettings> htmlTable;
+  std::unique_ptr<RPHTMLGenSettings> htmlGen;
+  std::unique_ptr<RPXHTMLGenSettings> xhtmlGen;
+  std::unique_ptr<RPCSSGenSettings> cssGen;
+  std::unique_ptr<RPXMLGenSettings> xmlGen;
+  std::unique_ptr<RPXSLTGenSettings> xsltGen;
+  std::unique_ptr<RPJSGenSettings> jsGen;
+};
+
+}  // namespace rp

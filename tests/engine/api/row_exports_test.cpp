@@ -1,0 +1,385 @@
+// Rows, items and the current cell through the doors a host uses: the exported functions of recordpane/rows.h and
+// the control's messages.
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/api/engine_fixture.h"
+#include "recordpane/database.h"
+#include "recordpane/messages.h"
+#include "recordpane/rows.h"
+#include "recordpane/window.h"
+
+namespace rp::testing {
+namespace {
+
+std::u16string U(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+const RPChar* R(const std::u16string& text) {
+  return reinterpret_cast<const RPChar*>(text.c_str());
+}
+
+// Columns 1 id long, 2 name char(10), 3 qty long; an update table, so deleted rows that are not new are kept.
+std::string Definition(std::string_view storage, std::string_view rows) {
+  return "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+         "column=(type=char(10) name=name dbname=\"t.name\") column=(type=long name=qty dbname=\"t.qty\") "
+         "retrieve=\"select id, name, qty from t\" update=\"t\" " +
+         std::string(storage) +
+         ")\n"
+         "column(band=detail id=2 x=\"10\" y=\"4\" height=\"64\" width=\"200\" tabsequence=10 name=name)\n"
+         "column(band=detail id=3 x=\"210\" y=\"4\" height=\"64\" width=\"100\" tabsequence=0 name=qty)\n" +
+         std::string(rows) + "\n";
+}
+
+class RowDoors : public EngineFixture {
+ protected:
+  // Compiles the definition and makes its control window; the object is freed at the end of the test.
+  RPHwnd Open(const std::string& definition) {
+    const std::u16string text = U(definition);
+    RPChar error[256] = {0};
+    RPObject object = rpCompile(R(text), error, 256, nullptr);
+    EXPECT_NE(object, nullptr) << definition;
+    handles.push_back(reinterpret_cast<InstanceHandle>(object));
+    window = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 400, 300, H(parent), 7, nullptr, object);
+    EXPECT_NE(window, 0u);
+    return window;
+  }
+
+  RPLResult Send(unsigned message, RPLParam lParam = 0, RPWParam wParam = 0) const {
+    return rpwSendMessage(window, message, wParam, lParam);
+  }
+
+  // The item as text, or nothing for null; "!" and the code for a failure.
+  std::optional<std::string> Item(int32_t row, int column, int buffer = RP_BUFFER_PRIMARY) const {
+    RPChar text[64] = {0};
+    const int code = rpGetItemStringLong(window, row, column, text, 64, buffer, 0);
+    if (code == -6) return std::nullopt;
+    if (code != 0) return "!" + std::to_string(code);
+    std::string out;
+    for (const RPChar* c = text; *c != 0; ++c) out.push_back(static_cast<char>(*c));
+    return out;
+  }
+
+  int Set(int32_t row, int column, std::optional<std::string> value) const {
+    const std::u16string text = value ? U(*value) : u"";
+    return rpSetItemFromText(window, row, column, value ? R(text) : nullptr, RP_BUFFER_PRIMARY);
+  }
+
+  RPHwnd window = 0;
+};
+
+TEST_F(RowDoors, TheDefinitionsOwnRowsAreInThePrimaryBufferOnceTheControlIsMade) {
+  Open(Definition("", "data(1, \"b\", 5, 2, \"a\", null 3, null, 7)"));
+  EXPECT_EQ(Send(RPM_ROWCOUNT), 3);
+  EXPECT_EQ(Send(RPM_DELETEDCOUNT), 0);
+  EXPECT_EQ(Item(1, 2), "b");
+  EXPECT_EQ(Item(2, 3), std::nullopt);
+  EXPECT_EQ(Item(3, 2), std::nullopt);
+  EXPECT_EQ(rpGetItemStatus(window, 1, 0, RP_BUFFER_PRIMARY), 0) << "the definition's rows are not new";
+  EXPECT_EQ(Send(RPM_MODIFIEDCOUNT), 0);
+}
+
+TEST_F(RowDoors, AWindowlessObjectLoadsItsRowsWhenItIsSetUp) {
+  const std::u16string text = U(Definition("", "data(1, \"b\", 5, 2, \"a\", 6)"));
+  RPObject object = rpCompile(R(text), nullptr, 0, nullptr);
+  ASSERT_NE(object, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(object));
+  EXPECT_EQ(rpGetRowCount(object, RP_BUFFER_PRIMARY), 0) << "a compiled object keeps its rows apart";
+  const int32_t before = rpSetDataStoreHWndBehavior(0);
+  EXPECT_EQ(rpCreateWindow(nullptr, nullptr, RP_STYLE_WINDOWLESS, 0, 0, 0, 0, 0, 0, nullptr, object), 0u);
+  rpSetDataStoreHWndBehavior(before);
+  EXPECT_EQ(rpGetRowCount(object, RP_BUFFER_PRIMARY), 2);
+}
+
+TEST_F(RowDoors, ItemDoorsAnswerTheirCodes) {
+  Open(Definition("", "data(1, \"b\", 5, 2, \"a\", null)"));
+  const std::u16string name = u"qty", none = u"nosuch", text = u"x";
+  EXPECT_EQ(rpGetColumnNumber(window, R(name)), 3);
+  EXPECT_EQ(rpGetColumnNumber(window, R(none)), 0);
+  EXPECT_EQ(rpGetColumnType(window, 2), RP_TYPE_CHAR);
+  EXPECT_EQ(rpGetColumnType(window, 9), 0);
+  EXPECT_EQ(rpGetItemType(window, 3), RP_TYPE_LONG);
+  const struct {
+    int32_t row;
+    int column;
+    int buffer;
+    std::optional<std::string> expected;
+  } reads[] = {
+      {1, 3, 0, "5"},   {2, 3, 0, std::nullopt}, {3, 1, 0, "!-1"}, {0, 1, 0, "!-1"},
+      {1, 4, 0, "!-2"}, {1, 0, 0, "!-2"},        {1, 1, 7, "!-5"}, {1, 1, 2, "!-1"},
+  };
+  for (const auto& r : reads) {
+    EXPECT_EQ(Item(r.row, r.column, r.buffer), r.expected) << r.row << "," << r.column << "," << r.buffer;
+  }
+  double number = 0;
+  EXPECT_EQ(rpGetItemDouble(window, 1, 3, &number, RP_BUFFER_PRIMARY, 0), 0);
+  EXPECT_EQ(number, 5);
+  EXPECT_EQ(rpGetItemDouble(window, 2, 3, &number, RP_BUFFER_PRIMARY, 0), -6);
+  EXPECT_EQ(rpSetItemString(window, 1, 3, R(text)), -4) << "a text into a number column";
+  EXPECT_EQ(Set(1, 3, "twelve"), -5) << "no number";
+  EXPECT_EQ(Set(1, 3, "-2"), 0);
+  EXPECT_EQ(Item(1, 3), "-2");
+  EXPECT_EQ(rpGetItemStatus(window, 1, 3, RP_BUFFER_PRIMARY), 1);
+  EXPECT_EQ(rpGetItemStatus(window, 1, 2, RP_BUFFER_PRIMARY), 0);
+  EXPECT_EQ(rpGetItemStatus(window, 1, 0, RP_BUFFER_PRIMARY), 1);
+  EXPECT_EQ(Set(1, 2, std::nullopt), 0);
+  EXPECT_EQ(Item(1, 2), std::nullopt);
+  // The original stays readable.
+  RPChar original[8] = {0};
+  EXPECT_EQ(rpGetItemStringLong(window, 1, 2, original, 8, RP_BUFFER_PRIMARY, 1), 0);
+  EXPECT_EQ(original[0], u'b');
+  // A text is cut to the capacity and left unterminated when it fills it.
+  RPChar cut[2] = {u'#', u'#'};
+  EXPECT_EQ(rpGetItemStringLong(window, 2, 2, cut, 1, RP_BUFFER_PRIMARY, 0), 0);
+  EXPECT_EQ(cut[0], u'a');
+  EXPECT_EQ(cut[1], u'#');
+  // A window without object is refused by every door.
+  EXPECT_EQ(rpGetItemStatus(H(parent), 1, 0, 0), -5);
+  EXPECT_EQ(rpSetItemFromText(H(parent), 1, 1, nullptr, 0), -5);
+  EXPECT_EQ(rpFind(H(parent), R(text), 1, 1), -5);
+}
+
+TEST_F(RowDoors, FindSearchesInEitherDirectionAndRefusesABadExpression) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6, 3, \"a\", 7, 4, \"c\", 8)"));
+  const struct {
+    const char* expression;
+    int32_t start, end, expected;
+  } cases[] = {
+      {"name = 'a'", 1, 4, 1},  {"name = 'a'", 2, 4, 3},  {"name = 'a'", 4, 1, 3}, {"name = 'a'", 2, 2, 0},
+      {"qty > 100", 1, 4, 0},   {"qty > 5", 9, 1, 4},     {"qty > 5", 9, 9, 0},    {"id >", 1, 4, -5},
+      {"nosuch = 1", 1, 4, -5}, {"name = 'c'", 0, 99, 4},
+  };
+  for (const auto& c : cases) {
+    const std::u16string text = U(c.expression);
+    EXPECT_EQ(rpFind(window, R(text), c.start, c.end), c.expected) << c.expression << " " << c.start << ".." << c.end;
+  }
+}
+
+TEST_F(RowDoors, TheCurrentCellMovesAfterTheHostAgreed) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6, 3, \"c\", 7)"));
+  bool refuse = false;
+  std::vector<intptr_t> changed;
+  onEvent = [&](unsigned code) {
+    if (code == RP_EVENT_ROW_FOCUS_CHANGING) {
+      rpSetRC(window, refuse ? 1 : 0, nullptr);
+    } else if (code == RP_EVENT_ROW_FOCUS_CHANGED) {
+      changed.push_back(rpGetNotifyArgs(window, nullptr)[0]);
+      // A change made inside the handler does not announce itself again.
+      rpSetCurrentRowCol(window, 1, 0);
+    }
+  };
+  EXPECT_EQ(rpSetCurrentRowCol(window, 3, 0), 0);
+  EXPECT_EQ(changed, std::vector<intptr_t>{3});
+  EXPECT_EQ(Send(RPM_GETROW), 1) << "the handler moved it on to row 1";
+  refuse = true;
+  EXPECT_EQ(rpSetCurrentRowCol(window, 2, 0), 0) << "a refusal is no failure";
+  EXPECT_EQ(Send(RPM_GETROW), 1);
+  refuse = false;
+  const struct {
+    int32_t row;
+    int column;
+    int expected;
+  } cases[] = {{0, 0, -1}, {4, 0, -1}, {2, 9, -2}, {2, 3, -4}, {2, 2, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(rpSetCurrentRowCol(window, c.row, c.column), c.expected) << c.row << "," << c.column;
+  }
+  EXPECT_EQ(rpGetCurrentCol(window, 0), 2);
+  const std::u16string text = u"typed";
+  EXPECT_EQ(rpSetCurrentText(window, R(text)), 0);
+  EXPECT_EQ(Item(2, 2), "b") << "the text waits for its acceptance";
+}
+
+TEST_F(RowDoors, RowMessagesRefuseWhatDoesNotExist) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  EXPECT_EQ(Send(RPM_DELETEROW, 5), -1);
+  EXPECT_EQ(Send(RPM_INSERTROW, -1), 0);
+  EXPECT_EQ(Send(RPM_ISROWSELECTED, 2), -1);
+  EXPECT_EQ(Send(RPM_ISROWSELECTED, 1), 0);
+  EXPECT_EQ(Send(RPM_GETSELECTEDROW, 0), 0);
+  const std::u16string badSort = u"nosuch a", badFilter = u"qty >";
+  EXPECT_EQ(Send(RPM_SETSORT, reinterpret_cast<RPLParam>(badSort.c_str())), -1);
+  EXPECT_EQ(Send(RPM_SETFILTER, reinterpret_cast<RPLParam>(badFilter.c_str())), -1);
+  EXPECT_EQ(Send(RPM_SETFILTER, 0), -1) << "the filter dialog is not for a run without prompts";
+  EXPECT_EQ(Send(RPM_ACCEPTTEXT), -1) << "no editor accepts a text yet";
+  EXPECT_EQ(Send(RPM_RESETROWS), 0);
+  EXPECT_EQ(Send(RPM_ROWCOUNT), 0);
+  EXPECT_EQ(Send(RPM_GETROW), 0);
+}
+
+// A plain model of the table: the Primary rows in order, the Filter buffer's rows in its order, the Deleted count.
+struct ModelRow {
+  int id = 0;
+  std::optional<std::string> name;
+  std::optional<int> qty;
+  bool isNew = false;
+};
+
+struct Model {
+  std::vector<ModelRow> primary, filtered;
+  int deleted = 0;
+  std::vector<std::pair<int, bool>> sortKeys;  // column, descending
+  std::optional<int> filterAbove;              // "qty > n"
+
+  void Sort(std::vector<ModelRow>& rows) const {
+    std::stable_sort(rows.begin(), rows.end(), [&](const ModelRow& a, const ModelRow& b) {
+      for (const auto& [column, descending] : sortKeys) {
+        // Nulls first in both directions.
+        int order = 0;
+        if (column == 2) {
+          order = !a.name ? (b.name ? -1 : 0) : !b.name ? 1 : a.name->compare(*b.name);
+          if (a.name && b.name && descending) order = -order;
+        } else {
+          const std::optional<int> x = column == 1 ? std::optional<int>(a.id) : a.qty;
+          const std::optional<int> y = column == 1 ? std::optional<int>(b.id) : b.qty;
+          order = !x ? (y ? -1 : 0) : !y ? 1 : (*x < *y ? -1 : *x > *y ? 1 : 0);
+          if (x && y && descending) order = -order;
+        }
+        if (order != 0) return order < 0;
+      }
+      return false;
+    });
+  }
+
+  // A new filter text: the filtered rows come back at the end in the Filter buffer's order, then the filter runs
+  // from the last row up, and the rows are sorted again when some came back.
+  void Filter() {
+    const bool cameBack = !filtered.empty();
+    primary.insert(primary.end(), filtered.begin(), filtered.end());
+    filtered.clear();
+    if (filterAbove) {
+      std::vector<ModelRow> kept;
+      for (auto row = primary.rbegin(); row != primary.rend(); ++row) {
+        if (row->qty && *row->qty > *filterAbove) {
+          kept.insert(kept.begin(), *row);
+        } else {
+          filtered.push_back(*row);
+        }
+      }
+      primary = kept;
+    }
+    if (cameBack && !sortKeys.empty()) Sort(primary);
+  }
+};
+
+class RandomRowRun : public RowDoors, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void ExpectAgrees(const Model& model, int step) {
+    ASSERT_EQ(Send(RPM_ROWCOUNT), static_cast<RPLResult>(model.primary.size())) << "step " << step;
+    ASSERT_EQ(Send(RPM_FILTEREDCOUNT), static_cast<RPLResult>(model.filtered.size())) << "step " << step;
+    ASSERT_EQ(Send(RPM_DELETEDCOUNT), model.deleted) << "step " << step;
+    const auto check = [&](const std::vector<ModelRow>& rows, int buffer) {
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto row = static_cast<int32_t>(r + 1);
+        ASSERT_EQ(Item(row, 1, buffer), std::to_string(rows[r].id)) << "step " << step << " row " << row;
+        ASSERT_EQ(Item(row, 2, buffer), rows[r].name) << "step " << step << " row " << row;
+        const std::optional<std::string> qty = rows[r].qty ? std::optional(std::to_string(*rows[r].qty)) : std::nullopt;
+        ASSERT_EQ(Item(row, 3, buffer), qty) << "step " << step << " row " << row;
+        ASSERT_EQ(rpGetItemStatus(window, row, 0, buffer) >= 2, rows[r].isNew) << "step " << step << " row " << row;
+      }
+    };
+    check(model.primary, RP_BUFFER_PRIMARY);
+    check(model.filtered, RP_BUFFER_FILTERED);
+  }
+};
+
+TEST_P(RandomRowRun, AgreesWithAPlainModelAfterEveryStep) {
+  std::mt19937 random(20240531);
+  const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  const auto randomName = [&]() -> std::optional<std::string> {
+    if (pick(0, 5) == 0) return std::nullopt;
+    std::string name;
+    for (int i = pick(1, 3); i > 0; --i) name.push_back(static_cast<char>('a' + pick(0, 4)));
+    return name;
+  };
+  const auto randomQty = [&]() -> std::optional<int> {
+    return pick(0, 5) == 0 ? std::nullopt : std::optional(pick(-20, 20));
+  };
+  Model model;
+  std::string rows = "data(";
+  for (int id = 1; id <= 12; ++id) {
+    ModelRow row{id, randomName(), randomQty(), false};
+    rows += std::to_string(id) + ", " + (row.name ? "\"" + *row.name + "\"" : "null ") + ", " +
+            (row.qty ? std::to_string(*row.qty) : "null ") + ", ";
+    model.primary.push_back(row);
+  }
+  rows += ")";
+  Open(Definition(GetParam(), rows));
+  int nextId = 100;
+  ExpectAgrees(model, 0);
+  for (int step = 1; step <= 300; ++step) {
+    const int size = static_cast<int>(model.primary.size());
+    switch (pick(0, 9)) {
+      case 0:
+      case 1: {  // insert before a row, or append (0 or past the end), then give the row its id
+        const int before = pick(0, size + 2);
+        const int at = before == 0 || before > size ? size : before - 1;
+        ASSERT_EQ(Send(RPM_INSERTROW, before), at + 1) << "step " << step;
+        ASSERT_EQ(Set(at + 1, 1, std::to_string(nextId)), 0);
+        model.primary.insert(model.primary.begin() + at, ModelRow{nextId++, std::nullopt, std::nullopt, true});
+        break;
+      }
+      case 2: {  // delete
+        if (size == 0) break;
+        const int row = pick(1, size);
+        ASSERT_EQ(Send(RPM_DELETEROW, row), 1) << "step " << step;
+        if (!model.primary[static_cast<std::size_t>(row - 1)].isNew) ++model.deleted;
+        model.primary.erase(model.primary.begin() + row - 1);
+        break;
+      }
+      case 3:
+      case 4:
+      case 5: {  // set a name or a quantity, null included
+        if (size == 0) break;
+        const int row = pick(1, size);
+        ModelRow& target = model.primary[static_cast<std::size_t>(row - 1)];
+        if (pick(0, 1) == 0) {
+          target.name = randomName();
+          ASSERT_EQ(Set(row, 2, target.name), 0);
+        } else {
+          target.qty = randomQty();
+          ASSERT_EQ(Set(row, 3, target.qty ? std::optional(std::to_string(*target.qty)) : std::nullopt), 0);
+        }
+        break;
+      }
+      case 6:
+      case 7: {  // sort on one or two keys
+        static const char* const kColumns[] = {"", "id", "name", "qty"};
+        model.sortKeys.clear();
+        std::string text;
+        for (int k = pick(1, 2); k > 0; --k) {
+          const int column = pick(1, 3);
+          const bool descending = pick(0, 1) == 1;
+          model.sortKeys.emplace_back(column, descending);
+          text += (text.empty() ? "" : ", ") + std::string(kColumns[column]) + (descending ? " d" : " a");
+        }
+        const std::u16string sort = U(text);
+        ASSERT_EQ(Send(RPM_SETSORT, reinterpret_cast<RPLParam>(sort.c_str())), 1) << text;
+        ASSERT_GE(Send(RPM_SORT), 0);
+        model.Sort(model.primary);
+        break;
+      }
+      default: {  // a new filter, or none
+        model.filterAbove = pick(0, 3) == 0 ? std::nullopt : std::optional(pick(-15, 15));
+        const std::u16string filter = model.filterAbove ? U("qty > " + std::to_string(*model.filterAbove)) : u"";
+        ASSERT_EQ(Send(RPM_SETFILTER, reinterpret_cast<RPLParam>(filter.c_str())), 0);
+        const RPLResult filteredRows = Send(RPM_FILTER);
+        model.Filter();
+        ASSERT_EQ(filteredRows, static_cast<RPLResult>(model.filtered.size()));
+        break;
+      }
+    }
+    ExpectAgrees(model, step);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StorageModes, RandomRowRun, ::testing::Values("", "data.storage=disk"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return info.index == 0 ? std::string("Memory") : std::string("SwapFile");
+                         });
+
+}  // namespace
+}  // namespace rp::testing
