@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/instance.h"
+#include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/gobs/object_record.h"
@@ -53,7 +54,7 @@ std::int32_t rpDisplayWidth(const RPInstance& instance) {
 
 bool rpDetailHasVariableHeight(const RPInstance& instance) {
   return (instance.detail != nullptr && instance.detail->heightAutosize) ||
-         instance.state2.Has(State2::VariableRowHeight);
+         instance.state2.Has(State2::VariableRowHeight) || instance.treeNodes != nullptr;
 }
 
 std::int32_t rpBorderAllowance(RPInstance& instance, RPObjectRecord& object) {
@@ -108,7 +109,11 @@ std::int32_t rpDetailRowHeight(RPInstance& instance, std::int32_t row) {
     const RPRowView& view = instance.table->primary->View(row, 0);
     if (view.flags.Has(RowViewFlag::FixedHeight)) return rpUnitsToPixelsY(instance, view.fixedHeight);
   }
-  // TODO: a tree hides the rows under collapsed nodes (0) once the tree's node table is laid out.
+  // A tree hides the rows under collapsed nodes.
+  if (instance.treeNodes != nullptr && row < instance.treeNodes->RowCount() &&
+      !instance.treeNodes->IsNodeVisible(row, instance.treeNodes->LeafLevel())) {
+    return 0;
+  }
   return rpMeasureBand(instance, *instance.detail, row);
 }
 

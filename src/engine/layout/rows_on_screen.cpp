@@ -21,6 +21,14 @@ bool IsNestedChild(const RPInstance& instance) {
   return instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr;
 }
 
+// The visible height of the detail area: as the view set it, else what the headers and the footer leave.
+std::int64_t DetailAreaHeight(const RPInstance& instance) {
+  if (instance.view.detailAreaHeight > 0) return instance.view.detailAreaHeight;
+  const std::int64_t rest = std::int64_t{instance.view.clientHeight} - rpSumHeaderHeights(instance) -
+                            rpBandHeightPixels(instance, instance.footer.get());
+  return std::max<std::int64_t>(rest, 0);
+}
+
 }  // namespace
 
 std::int32_t rpRowFromY(RPInstance& instance, std::int64_t y) {
@@ -54,7 +62,7 @@ void rpComputeVisibleRows(RPInstance& instance) {
     // TODO: the page table of the pagination places the rows of the previewed page.
   } else {
     const std::int64_t top = instance.view.vScrollPos;
-    const std::int64_t bottom = top + instance.view.detailAreaHeight;
+    const std::int64_t bottom = top + DetailAreaHeight(instance);
     const std::int32_t across = rows.RowsAcross();
     const std::int32_t first = rows.RowAt(top);
     std::int32_t last = rows.RowAt(bottom);

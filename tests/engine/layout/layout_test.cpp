@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/tree.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/new_row.h"
 #include "engine/gobs/column_gob.h"
@@ -147,6 +148,25 @@ TEST_F(Layout, AutoSizedBandGrowsWithItsObjectsAndKeepsTheGap) {
   EXPECT_EQ(rows.Span(2).top, 21 + 28);
   EXPECT_EQ(rows.TotalHeight(), 21 + 28 + 38);
   rpSetAutoHeightMeasure(nullptr);
+}
+
+TEST_F(Layout, RowsUnderACollapsedTreeNodeTakeNoRoom) {
+  AddRows(3);
+  instance_->treeNodes = std::make_unique<RPTree>(nullptr, 1);
+  RPTree& tree = *instance_->treeNodes;
+  // Rows 0 and 1 form the first group, row 2 the second.
+  for (const auto& [row, level] :
+       {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 0}, std::pair{2, 1}}) {
+    ASSERT_NE(tree.Add(row, level, 0, 20), nullptr);
+  }
+  EXPECT_EQ(rpRowGeometry(*instance_).Span(2).top, 40);
+  tree.Collapse(0, 0);
+  rpInvalidateLayout(*instance_);
+  RPRowGeometry& rows = rpRowGeometry(*instance_);
+  EXPECT_EQ(rows.Span(0).height, 0);
+  EXPECT_EQ(rows.Span(1).height, 0);
+  EXPECT_EQ(rows.Span(2).top, 0);
+  EXPECT_EQ(rows.Span(2).height, 20);
 }
 
 TEST_F(Layout, SlideUpClosesTheGapOfAnEmptyAutoSizedObject) {
