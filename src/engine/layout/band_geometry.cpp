@@ -13,6 +13,23 @@
 
 namespace rp {
 
+bool rpParseBracketIndex(std::u16string_view text, std::int32_t& number) {
+  number = 0;
+  const std::size_t open = text.find(u'[');
+  const std::size_t close = open == std::u16string_view::npos ? open : text.find(u']', open + 1);
+  if (close == std::u16string_view::npos) return false;
+  // Leading blanks, a sign and digits, as far as they go; at most the 32-bit range.
+  std::size_t i = open + 1;
+  while (i < close && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  bool negative = false;
+  if (i < close && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  std::int64_t value = 0;
+  for (; i < close && text[i] >= u'0' && text[i] <= u'9'; ++i)
+    value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), INT32_MAX);
+  number = static_cast<std::int32_t>(negative ? -value : value);
+  return true;
+}
+
 std::int32_t rpBandHeightPixels(const RPInstance& instance, const RPBandRecord* band) {
   if (band == nullptr) return 0;
   // TODO: an auto-sizing header, footer or summary band is measured for its row when painted; until then its

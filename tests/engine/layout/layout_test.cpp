@@ -229,6 +229,21 @@ TEST_F(Layout, ObjectWalksVisitBandsInTheirOrder) {
   EXPECT_EQ(instance_->view.maxObjectRight, 300);
 }
 
+TEST(BracketIndex, ReadsTheNumberBetweenTheBrackets) {
+  struct Case {
+    std::u16string_view text;
+    bool found;
+    std::int32_t number;
+  };
+  for (const Case& c :
+       {Case{u"header[3]", true, 3}, Case{u"header", false, 0}, Case{u"", false, 0}, Case{u"header[2", false, 0},
+        Case{u"header]2[", false, 0}, Case{u"header[x]", true, 0}, Case{u"header[99999999999]", true, 2147483647}}) {
+    std::int32_t n = -1;
+    EXPECT_EQ(rpParseBracketIndex(c.text, n), c.found) << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(n, c.number);
+  }
+}
+
 TEST(RectsOverlap, TouchingEdgesOverlap) {
   const platform::Rect a{0, 0, 10, 10};
   EXPECT_TRUE(rpRectsOverlap(a, {10, 10, 20, 20}));
