@@ -42,6 +42,25 @@ TEST(TreeClause, ReadsAndWritesTheSettingsAndLevels) {
       << written;
 }
 
+TEST(TreeClause, DescribeAndModifyTheSettings) {
+  auto compiled = Compile(std::string(kHead) + "tree(indent=20 showconnectlines=yes)\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance* instance = compiled.instance.get();
+  const auto describe = [&](std::string_view request) {
+    return testing::A(rpDescribeInstance(instance, testing::U(request)).value_or(u"<none>"));
+  };
+  // Without extra settings: no selection by mouse, right-to-left 0.
+  EXPECT_EQ(describe("recordpane.tree.indent recordpane.tree.showconnectlines recordpane.tree.selectnodebymouse "
+                     "recordpane.tree.rtollayout recordpane.tree.defaultexpandtolevel"),
+            "20\nyes\nno\n0\n1");
+  EXPECT_FALSE(rpModifyInstance(
+      instance, u"recordpane.tree.indent=35 recordpane.tree.defaultexpandtolevel=3 recordpane.tree.rtollayout=yes"));
+  EXPECT_EQ(describe("recordpane.tree.indent recordpane.tree.defaultexpandtolevel recordpane.tree.rtollayout"),
+            "35\n3\n1");
+  EXPECT_TRUE(rpModifyInstance(instance, u"recordpane.tree.level=1"));
+  EXPECT_TRUE(rpModifyInstance(instance, u"recordpane.tree.nosuch=1"));
+}
+
 TEST(TreeClause, RefusesUnknownWordsAndLevelsWithoutParenthesis) {
   for (const char* clause : {"tree(colour=1)\n", "tree(level=treenodeiconname=\"x\")\n",
                              "tree(level=(nosuchname=\"x\"))\n", "tree(indent=)\n"}) {
