@@ -138,6 +138,21 @@ TEST_F(TreeNodes, SelectionStepsThroughShownNodes) {
   EXPECT_EQ(tree_->NextShownAbove(*a), nullptr);
 }
 
+TEST_F(TreeNodes, TheSelectionMovesOverShownNodesAndClearsOnlyItself) {
+  EXPECT_FALSE(tree_->MoveSelection(true));  // nothing selected
+  ASSERT_TRUE(tree_->Select(0, 0, true));
+  ASSERT_TRUE(tree_->MoveSelection(true));
+  EXPECT_EQ(tree_->Selected(), tree_->FindNode(0, 1));
+  // Level 1 is collapsed: the next shown node below is the next group of level 1.
+  ASSERT_TRUE(tree_->MoveSelection(true));
+  EXPECT_EQ(tree_->Selected(), tree_->FindNode(2, 1));
+  EXPECT_TRUE(tree_->Select(3, 0, false));  // another node: the selection stays
+  EXPECT_EQ(tree_->Selected(), tree_->FindNode(2, 1));
+  EXPECT_TRUE(tree_->Select(2, 1, false));
+  EXPECT_EQ(tree_->Selected(), nullptr);
+  EXPECT_FALSE(tree_->Select(9, 0, true));
+}
+
 TEST_F(TreeNodes, ARegroupOfTheSameRowsKeepsTheStates) {
   tree_->Expand(2, 1);
   tree_->Collapse(0, 0);

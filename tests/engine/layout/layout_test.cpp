@@ -167,6 +167,14 @@ TEST_F(Layout, RowsUnderACollapsedTreeNodeTakeNoRoom) {
   EXPECT_EQ(rows.Span(1).height, 0);
   EXPECT_EQ(rows.Span(2).top, 0);
   EXPECT_EQ(rows.Span(2).height, 20);
+
+  // The tree's current cell highlights its row; never while printing.
+  EXPECT_FALSE(rpIsCellSelected(*instance_, *Object(u"a"), 2));
+  ASSERT_TRUE(tree.Select(2, 1, true));
+  EXPECT_TRUE(rpIsCellSelected(*instance_, *Object(u"a"), 2));
+  EXPECT_FALSE(rpIsCellSelected(*instance_, *Object(u"a"), 1));
+  instance_->state.Set(State::Printing);
+  EXPECT_FALSE(rpIsCellSelected(*instance_, *Object(u"a"), 2));
 }
 
 TEST_F(Layout, SlideUpClosesTheGapOfAnEmptyAutoSizedObject) {
