@@ -38,3 +38,15 @@ awk -F, '
       printf "%-50s | %6.2f | %s\n", label, large / small, "<= 1.50"
     }
   }' "$out"
+
+"$build/bin/paint_bench" --benchmark_format=csv >"$out" 2>/dev/null
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    for (e = 0; e <= 1; e++) {
+      small = time["Screenful/rows:1000/end:" e]
+      large = time["Screenful/rows:1000000/end:" e]
+      label = sprintf("screenful paint, %s: 1,000,000 / 1,000", e ? "end" : "top")
+      printf "%-50s | %6.2f | %s\n", label, large / small, "<= 1.50"
+    }
+  }' "$out"

@@ -1,4 +1,5 @@
 #include "engine/core/band.h"
+#include "engine/core/visitor.h"
 
 #include "engine/core/band_keywords.h"
 #include "engine/core/instance.h"
@@ -134,8 +135,24 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
   return 0;
 }
 
-int RPBand::Accept(IRPVisitor& /*visitor*/) {
-  // TODO: the band visits of the painters and exporters arrive with the visitor interface.
+int RPBand::Accept(IRPVisitor& visitor) {
+  switch (Kind()) {
+    case BandKind::Background:
+      return visitor.VisitBackgroundBand(*this);
+    case BandKind::Detail:
+      return visitor.VisitDetailBand(*this);
+    case BandKind::Footer:
+      return visitor.VisitFooterBand(*this);
+    case BandKind::Foreground:
+      return visitor.VisitForegroundBand(*this);
+    case BandKind::Header:
+      return visitor.VisitHeaderBand(*this);
+    case BandKind::Summary:
+      return visitor.VisitSummaryBand(*this);
+    case BandKind::GroupHeader:
+    case BandKind::GroupTrailer:
+      break;  // the detail walk paints group bands itself
+  }
   return 1;
 }
 

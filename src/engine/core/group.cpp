@@ -1,4 +1,5 @@
 #include "engine/core/group.h"
+#include "engine/core/visitor.h"
 
 #include "engine/gobs/band_background.h"
 
@@ -96,9 +97,8 @@ std::int32_t RPGroup::TrailerHeightForRow(std::int32_t row) const {
   return BandHeightForRow(record_.trailer.get(), row);
 }
 
-int RPGroup::Accept(IRPVisitor& /*visitor*/) {
-  // TODO: the group visit arrives with the visitor interface.
-  return 1;
+int RPGroup::Accept(IRPVisitor& visitor) {
+  return visitor.VisitGroup(*this);
 }
 
 void RPGroup::WriteSyntaxHead(RPSyntaxOutput& output, int level) {

@@ -15,6 +15,7 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/object_pictures.h"
 #include "engine/core/view_offsets.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
@@ -40,6 +41,9 @@ struct RPPageTable;
 struct RPLabelSettings;
 class RPGridLayout;
 class RPRenderer;
+struct RPPaintState;
+class RPScreenRenderer;
+class RPRenderingEngine;
 struct RPLayoutState;
 
 namespace runtime {
@@ -66,6 +70,14 @@ struct std::default_delete<rp::RPLayoutState> {
 template <>
 struct std::default_delete<rp::RPPageTable> {
   void operator()(rp::RPPageTable* pages) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPPaintState> {
+  void operator()(rp::RPPaintState* state) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPScreenRenderer> {
+  void operator()(rp::RPScreenRenderer* renderer) const noexcept;
 };
 
 namespace rp {
@@ -129,6 +141,7 @@ struct RPInstance {
   // +1 for every operation that moves or adds rows (sort, filter, reset); the accept-text code compares it to notice
   // such changes.
   std::uint32_t rowChanges = 0;
+  std::uint32_t retrievals = 0;  // +1 at every retrieve
 
   // Bands and groups.
   std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order
@@ -150,6 +163,8 @@ struct RPInstance {
   std::u16string messageTitle;
   std::u16string sparseNames;
   std::vector<RPObjectRecord*> sparseColumns;
+  // Per object of sparseColumns: its value repeats the row before on the row being painted, and is not drawn.
+  std::vector<bool> sparseSuppressed;
   AttrRef mousePointer;  // its text during a compile, compiled afterwards
   RPPrintSettings print;
   std::unique_ptr<RPLabelSettings> label;
@@ -204,8 +219,18 @@ struct RPInstance {
   // Nesting and pages.
   std::unique_ptr<RPNestedLink> nestedLink;  // set on the shared child of a nested report
   std::unique_ptr<RPPageTable> pages;
+  std::int16_t currentPrintColumn = 0;  // from 1 while a page of several print columns is printed, else 0
   std::unique_ptr<RPGridLayout> gridLayout;
   std::unique_ptr<RPLayoutState> layout;  // row geometry and measuring caches, in the current device's pixels
+  // The pictures painting keeps per object, and the animated pictures with their timers; made on first use.
+  std::unique_ptr<RPPictureStore> pictures;
+
+  // Painting: the caches, band clip regions, client size and row indicator (made on first use), and the output
+  // engines: the instance's own screen renderer and the engine in use (the screen renderer, or a data renderer
+  // while an export runs).
+  std::unique_ptr<RPPaintState> paintState;
+  std::unique_ptr<RPScreenRenderer> screenRenderer;
+  RPRenderingEngine* renderer = nullptr;
 
   // The presentation object (made last by a compile) and the control object (made at window creation).
   std::unique_ptr<RPRecordpane> presentation;

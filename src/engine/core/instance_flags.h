@@ -85,8 +85,9 @@ enum class State3 : std::uint32_t {
   NestedChildRetrieving = 0x20,
   ShowBackColorOnXp = 0x40,  // "SHOWBACKCOLORONXP"
   CrosstabRecordDestroyed = 0x80,
-  AggregatesReevaluate = 0x100,  // table-wide aggregates bound now are marked to be evaluated once more
-  PrintPreviewOutline = 0x800,   // "PRINT.PREVIEW.OUTLINE"
+  AggregatesReevaluate = 0x100,     // table-wide aggregates bound now are marked to be evaluated once more
+  RetrievePromptCancelled = 0x400,  // a retrieval-argument prompt of this nested tree was cancelled
+  PrintPreviewOutline = 0x800,      // "PRINT.PREVIEW.OUTLINE"
   ScrollByPage = 0x4000,
   HideGrayLine = 0x200000,           // "HIDEGRAYLINE"
   HtmlRp = 0x4000000,                // "HTMLRP"

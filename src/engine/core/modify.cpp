@@ -475,7 +475,7 @@ class RPModifyItems {
     if (column.columnObject != nullptr) {
       presentation_.DestroyObject(column.columnObject, context_);
     }
-    // TODO: reset the column's code-table values (RPRecordpane::ResetColumnValues) once code tables are kept.
+    presentation_.ResetColumnValues(n);
     for (RPDataBuffer* buffer : {static_cast<RPDataBuffer*>(table->deleted.get()),
                                  static_cast<RPDataBuffer*>(table->filter.get()), table->primary.get()}) {
       if (buffer == nullptr) {

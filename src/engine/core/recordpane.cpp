@@ -1,4 +1,5 @@
 #include "engine/core/recordpane.h"
+#include "engine/core/visitor.h"
 
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
@@ -94,15 +95,17 @@ void RPRecordpane::Rebuild() {
 }
 
 void RPRecordpane::EnsureHelperObjects() {
-  // TODO: the paint service's cached resources, the layout and the renderers arrive with painting and layout.
+  if (!paintService_) {
+    MakePaintService();
+  }
   if (settings_) {
     settings_->MakeMissingRecords();
   }
+  // TODO: the scroll, print, edit and query-mode services are made here once they exist.
 }
 
-int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {
-  // TODO: the presentation visit arrives with the visitor interface.
-  return 1;
+int RPRecordpane::Accept(IRPVisitor& visitor) {
+  return visitor.VisitRecordpane(*this);
 }
 
 RPGob* RPRecordpane::LookupName(std::u16string_view name) const {

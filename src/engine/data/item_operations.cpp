@@ -1,9 +1,69 @@
 #include "engine/data/item_operations.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_text.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/expr/eval_context.h"
+#include "engine/expr/evaluator.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/gobs/object_record.h"
 
 namespace rp {
+namespace {
+
+// The compute object of a computed-field id, as the host named it (its id asked for by name); null when none.
+const RPComputePart* ComputedField(const RPTableRecord& table, int id) {
+  const RPInstance* instance = table.instance;
+  if (instance == nullptr || id < kFirstComputedFieldId) return nullptr;
+  const auto slot = static_cast<std::size_t>(id - kFirstComputedFieldId);
+  if (slot >= instance->computedFields.size() || instance->computedFields[slot] == nullptr) return nullptr;
+  const RPObjectRecord& record = *instance->computedFields[slot];
+  return record.kind == ObjectKind::Compute ? dynamic_cast<const RPComputePart*>(record.part.get()) : nullptr;
+}
+
+// Evaluates a computed field on a 1-based Primary row: -1 for a row out of range, else 0 after `work` ran with the
+// instance's evaluation row set to it (and put back afterwards).
+template <class Work>
+int OnComputedRow(RPTableRecord& table, std::int32_t row, Work work) {
+  RPInstance& instance = *table.instance;
+  if (table.primary == nullptr || row < 1 || row > table.primary->RowCount()) return -1;
+  const std::int32_t saved = std::exchange(instance.evaluationRow, row - 1);
+  work(instance);
+  instance.evaluationRow = saved;
+  return 0;
+}
+
+bool ComputedIsNull(RPInstance& instance, const RPAttrValue* holder) {
+  const RPExprNode* node = holder != nullptr && holder->expression ? holder->expression.get() : holder;
+  RPEvalContext context = rpEvalContextFor(instance);
+  switch (rpComputeDataType(holder)) {
+    case 2:
+      return rpEvalNumber(node, context) == kNullNumber;
+    case 3:
+    case 4:
+    case 5:
+      return rpEvalDateTime(node, context).IsNull();
+    case 10:
+      return rpEvalDecimal(node, context).IsNull();
+    default:
+      return rpEvalString(node, context).IsNull();
+  }
+}
+
+// The field's text on the row, as it is displayed.
+int ComputedText(RPTableRecord& table, std::int32_t row, int id, std::u16string& text) {
+  const RPComputePart* field = ComputedField(table, id);
+  if (field == nullptr) return -2;
+  return OnComputedRow(table, row, [&](RPInstance& instance) {
+    text = rpEvalToDisplayText(instance, field->format.get(), field->expression.get());
+  });
+}
+
+}  // namespace
 
 bool rpIsComputedFieldId(int id) {
   return id >= kFirstComputedFieldId;
@@ -19,32 +79,86 @@ int rpSetItemStatusImpl(RPTableRecord& table, std::int32_t row, int column, int 
 }
 
 int rpItemType(const RPTableRecord& table, int id) {
-  // TODO: computed fields take the result kind of their expression from the expression engine.
-  return rpIsComputedFieldId(id) ? -2 : tblColumnType(table, id);
+  if (!rpIsComputedFieldId(id)) return tblColumnType(table, id);
+  const RPComputePart* field = ComputedField(table, id);
+  return field != nullptr ? rpComputeDataType(field->expression.get()) : -2;
 }
 
 int rpItemIsNull(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original, bool& isNull) {
-  // TODO: a computed field evaluates its expression for the row.
-  return rpIsComputedFieldId(id) ? -2 : tblIsItemNull(table, buffer, row, id, original, isNull);
+  if (!rpIsComputedFieldId(id)) return tblIsItemNull(table, buffer, row, id, original, isNull);
+  const RPComputePart* field = ComputedField(table, id);
+  if (field == nullptr) return -2;
+  return OnComputedRow(table, row,
+                       [&](RPInstance& instance) { isNull = ComputedIsNull(instance, field->expression.get()); });
 }
 
 int rpItemLength(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original) {
-  // TODO: a computed field gives the length of its text.
-  return rpIsComputedFieldId(id) ? -2 : tblGetItemLength(table, buffer, row, id, original);
+  if (!rpIsComputedFieldId(id)) return tblGetItemLength(table, buffer, row, id, original);
+  std::u16string text;
+  const int code = ComputedText(table, row, id, text);
+  return code != 0 ? code : static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX));
 }
 
 int rpItemString(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original, std::u16string& text) {
-  // TODO: a computed field gives its text for the row.
-  return rpIsComputedFieldId(id) ? -2 : tblGetItemText(table, buffer, row, id, text, original);
+  if (!rpIsComputedFieldId(id)) return tblGetItemText(table, buffer, row, id, text, original);
+  return ComputedText(table, row, id, text);
+}
+
+int rpGetItemValue(RPTableRecord& table, std::int32_t row, int id, int type, int buffer, bool original,
+                   RPItemValue& value) {
+  const bool number = type == 2, dateTime = type >= 3 && type <= 5, decimal = type == 10;
+  if (!number && !dateTime && !decimal) return -4;
+  if (!rpIsComputedFieldId(id)) {
+    if (number) {
+      double read = 0;
+      const int code = tblGetItemNumber(table, buffer, row, id, read, original);
+      if (code == 0) value = read;
+      return code;
+    }
+    if (dateTime) {
+      runtime::DateTime read;
+      const int code = tblGetItemDateTime(table, buffer, row, id, read, original);
+      if (code == 0) value = read;
+      return code;
+    }
+    runtime::Decimal read;
+    const int code = tblGetItemDecimal(table, buffer, row, id, read, original);
+    if (code == 0) value = read;
+    return code;
+  }
+  const RPComputePart* field = ComputedField(table, id);
+  if (field == nullptr) return -2;
+  const int kind = rpComputeDataType(field->expression.get());
+  if (kind == 1 || (number && kind != 2) || (decimal && kind != 10 && kind != 2) ||
+      (dateTime && (kind < 3 || kind > 5))) {
+    return -4;
+  }
+  bool isNull = false;
+  const int code = OnComputedRow(table, row, [&](RPInstance& instance) {
+    const RPAttrValue* holder = field->expression.get();
+    const RPExprNode* node = holder->expression ? holder->expression.get() : holder;
+    const RPEvalContext context = rpEvalContextFor(instance);
+    if (number) {
+      const double read = rpEvalNumber(node, context);
+      isNull = read == kNullNumber;
+      value = read;
+    } else if (dateTime) {
+      const runtime::DateTime read = rpEvalDateTime(node, context);
+      isNull = read.IsNull();
+      value = read;
+    } else {
+      const runtime::Decimal read = rpEvalDecimal(node, context);
+      isNull = read.IsNull();
+      value = read;
+    }
+  });
+  return code != 0 ? code : isNull ? -6 : 0;
 }
 
 int rpGetItemDataEx(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original,
                     const runtime::DisplayFormat* columnFormat, std::u16string& text) {
   text.clear();
-  if (rpIsComputedFieldId(id)) {
-    // TODO: a computed field gives its text for the row.
-    return -2;
-  }
+  if (rpIsComputedFieldId(id)) return ComputedText(table, row, id, text);
   RPItemValue item;
   ColumnType type{};
   if (const int code = tblGetItemValue(table, buffer, row, id, original, item, type); code != 0) {

@@ -28,6 +28,10 @@ int rpItemString(RPTableRecord& table, std::int32_t row, int id, int buffer, boo
 // instance's default format of the type, as long as the format makes it. -6 with an empty text for null.
 int rpGetItemDataEx(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original,
                     const runtime::DisplayFormat* columnFormat, std::u16string& text);
+// The typed value of a column's item (types 2 double, 3 to 5 date-time, 10 decimal) or of a computed field. -4
+// for another type or a value that is not of that kind, -6 when it is null; the codes of the primitives.
+int rpGetItemValue(RPTableRecord& table, std::int32_t row, int id, int type, int buffer, bool original,
+                   RPItemValue& value);
 int rpSetItemTyped(RPTableRecord& table, std::int32_t row, int column, int typeCode, int buffer,
                    const RPItemValue& value);
 int rpSetItemNull(RPTableRecord& table, std::int32_t row, int column, int typeCode, int buffer);

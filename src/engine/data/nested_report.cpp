@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_lookup.h"
 #include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
@@ -15,6 +16,17 @@ namespace rp {
 RPNestedRowEntry::RPNestedRowEntry() = default;
 
 RPNestedRowEntry::~RPNestedRowEntry() {
+  // A child that still shows these rows lets go of them first: it must not keep rows that are freed.
+  if (child != nullptr && child->table != nullptr) {
+    RPTableRecord& table = *child->table;
+    const auto shows = [](const RPDataBuffer* installed, const RPDataBuffer* saved) {
+      return installed != nullptr && saved != nullptr && saved->RowArrayId() != nullptr &&
+             installed->RowArrayId() == saved->RowArrayId();
+    };
+    if (shows(table.primary.get(), primary.get())) table.primary->Forget();
+    if (shows(table.filter.get(), filter.get())) table.filter->Reset();
+    if (shows(table.deleted.get(), deleted.get())) table.deleted->Reset();
+  }
   for (RPDataBuffer* saved :
        {primary.get(), static_cast<RPDataBuffer*>(filter.get()), static_cast<RPDataBuffer*>(deleted.get())}) {
     if (saved != nullptr) saved->FreeAllRows();
@@ -81,8 +93,11 @@ void Store(RPInstance& child, std::int32_t row) {
   if (table.primary) SaveInto(entry->primary, *table.primary, child);
   if (table.filter) SaveInto(entry->filter, *table.filter, child);
   if (table.deleted) SaveInto(entry->deleted, *table.deleted, child);
-  // TODO: save the retrieval argument values; mark the root's entries stale, lay the root out again, recompute its
-  // rows on screen, update its scroll bars and repaint it once layout exists.
+  RPInstance* root = &child;
+  while (IsNestedLevel(*root)) root = root->nestedLink->parent;
+  rpMarkNestedReportsStale(*root);
+  // TODO: save the retrieval argument values; lay the root out again, recompute its rows on screen, update its
+  // scroll bars and repaint it once layout exists.
 }
 
 }  // namespace
@@ -102,6 +117,45 @@ RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::i
   RPRowView& rowView = table->primary->View(row, view);
   if (!rowView.nested) rowView.nested = std::make_unique<RPNestedRowState>();
   return &rowView.nested->bands[*slot];
+}
+
+namespace {
+
+// Nesting deeper than this is a cycle of definitions: the walk stops there.
+constexpr int kMaxNestingDepth = 64;
+
+void MarkStale(RPInstance& instance, int depth) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || table->primary == nullptr || depth > kMaxNestingDepth) return;
+  const std::uint16_t view = table->viewNumber;
+  for (std::int32_t row = 0; row < table->primary->RowCount(); ++row) {
+    const auto& views = table->primary->Row(row)->header.views;
+    if (view >= views.size() || views[view] == nullptr || views[view]->nested == nullptr) continue;
+    for (RPNestedEntryList& list : views[view]->nested->bands) {
+      for (auto& entry : list) {
+        if (entry == nullptr) continue;
+        entry->flags.Set(NestedEntryFlag::Stale);
+        // The entries of nested children below are stale too.
+        if (entry->child != nullptr && entry->child != &instance) MarkStale(*entry->child, depth + 1);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void rpMarkNestedReportsStale(RPInstance& instance) {
+  MarkStale(instance, 0);
+}
+
+void rpDiscardRowObjects(RPInstance& parent) {
+  RPTableRecord* table = parent.table.get();
+  if (table == nullptr || table->primary == nullptr) return;
+  const std::uint16_t view = table->viewNumber;
+  for (std::int32_t row = 0; row < table->primary->RowCount(); ++row) {
+    auto& views = table->primary->Row(row)->header.views;
+    if (view < views.size() && views[view] != nullptr) views[view]->nested.reset();
+  }
 }
 
 RPNestedRowEntry* rpGetNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band) {
@@ -187,6 +241,14 @@ void rpStoreNestedChildRow(RPInstance& child, std::int32_t row) {
   if (RPNestedLink* link = LinkOf(child); link != nullptr && link->parent != nullptr) {
     rpReleaseNestedChain(*link->parent);
   }
+}
+
+void rpStoreNestedChildAtParentRow(RPInstance& child) {
+  if (!child.state2.Has(State2::NestedChildInstance) || child.nestedLink == nullptr ||
+      child.nestedLink->parent == nullptr || child.nestedLink->parent->table == nullptr) {
+    return;
+  }
+  Store(child, child.nestedLink->parent->table->currentRow);
 }
 
 void rpReleaseNestedChain(RPInstance& instance) {
@@ -304,6 +366,9 @@ RPInstanceScope::RPInstanceScope(RPInstance* instance, bool useShareMaster) : in
         rpAcquireNestedChild(*link.parent, link.nestedNumber - 1, 0, static_cast<NestedBand>(link.band), &counted_);
   }
 }
+
+RPInstanceScope::RPInstanceScope(platform::Hwnd window, bool useShareMaster)
+    : RPInstanceScope(rpWindowInstance(window), useShareMaster) {}
 
 RPInstanceScope::~RPInstanceScope() {
   // Only a counted acquire is released: one made during the child's fetch loop was not.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/data/nested_row_state.h"
+#include "platform/window/window_types.h"
 
 namespace rp {
 
@@ -21,6 +22,11 @@ struct RPInstance;
 // The parent row's entry list of a band; null without one unless `create` is set. Null for row -1 or a row
 // beyond the Primary rows.
 RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::int32_t row, bool create);
+// Marks every entry of the instance's rows, and of the children below them, to be measured again.
+void rpMarkNestedReportsStale(RPInstance& instance);
+// Frees the nested-report entries of every Primary row (with the rows they own); the children are made again
+// for the rows where they are next needed. A child showing a freed entry's rows lets go of them.
+void rpDiscardRowObjects(RPInstance& parent);
 // The row's entry of report `number0` (0-based) in the band, or null (no list, list too short, empty slot).
 RPNestedRowEntry* rpGetNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band);
 // Makes (or gives back) the row's entry of report `number0` for `child`, growing the list with empty slots.
@@ -38,6 +44,9 @@ void rpReleaseNestedChild(RPInstance& child);
 // (rpStoreNestedChildRow, which then releases the chain above the child; -1 does nothing).
 void rpStoreNestedChild(RPInstance& child);
 void rpStoreNestedChildRow(RPInstance& child, std::int32_t row);
+// For a nested-report child: writes its buffers into its entry of the parent's current row. Nothing for any other
+// instance.
+void rpStoreNestedChildAtParentRow(RPInstance& child);
 // From the instance upward, releases every level that is held (an auto-acquired child with a use count above 0).
 void rpReleaseNestedChain(RPInstance& instance);
 
@@ -83,6 +92,8 @@ class RPNestedReport {
 class RPInstanceScope {
  public:
   RPInstanceScope(RPInstance* instance, bool useShareMaster);
+  // The instance that the control window keeps (none for a handle that is no such window).
+  RPInstanceScope(platform::Hwnd window, bool useShareMaster);
   RPInstanceScope(const RPInstanceScope&) = delete;
   RPInstanceScope& operator=(const RPInstanceScope&) = delete;
   ~RPInstanceScope();

@@ -35,10 +35,12 @@ bool Defer(RPInstance& instance, bool hidden) {
   return false;
 }
 
-// Every result at once. The caches evaluate the table-wide, page and group lists together, and clear the mark
-// only when all three are current.
+// Every result that a change made stale, at once. The caches evaluate the table-wide, page and group lists
+// together, and clear the mark only when all three are current; results that no change touched stand.
 void RecomputeAll(RPInstance& instance) {
-  rpRecomputeAggregatesNow(instance);
+  RPAggregateCache& cache = rpInstanceAggregates(instance);
+  if (cache.Pending()) cache.RecomputeNow();
+  instance.state.Clear(State::RecomputePending);
 }
 
 void RegroupAndLayOut(RPInstance& instance) {

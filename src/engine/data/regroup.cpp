@@ -40,7 +40,8 @@ std::unique_ptr<RPGroupBreak> NewBreak(std::int32_t groups) {
 // For each row, the outermost level whose run starts there (kNoGroup where none does), from the present runs.
 std::vector<std::int16_t> StartLevels(RPInstance& instance, std::int32_t rows) {
   RPAggregateCache& cache = rpInstanceAggregates(instance);
-  cache.SetGroupKeysOf(instance);  // the runs follow the present rows and by-expressions
+  cache.SetGroupKeysOf(instance);
+  cache.MarkDirty();  // the runs are found again from the present rows
   std::vector<std::int16_t> levels(static_cast<std::size_t>(rows), kNoGroup);
   for (std::int32_t level = GroupCount(instance) - 1; level >= 0; --level) {
     for (const std::int32_t start : cache.GroupStarts(static_cast<std::size_t>(level))) {
@@ -169,6 +170,14 @@ int rpGroupSort(RPInstance& instance) {
   cache.MarkDirty();
   rpRegroup(instance, false);
   return 1;
+}
+
+void rpRecomputeGroupAggregates(RPInstance& instance) {
+  const RPDataBuffer* primary = PrimaryOf(instance);
+  if (primary == nullptr || primary->RowCount() == 0 || instance.groups.empty()) return;
+  if (!instance.exprContext) rpBuildExprContext(instance);
+  // The caches evaluate each run's list once, over the runs the rows now form.
+  rpRecomputeAggregatesNow(instance);
 }
 
 const RPGroupBreak* rpGroupBreakOf(const RPInstance& instance, std::int32_t row) {

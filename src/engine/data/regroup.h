@@ -26,6 +26,9 @@ void rpRegroupNow(RPInstance& instance);
 // run. 1 when the rows were sorted; 0 without rows or groups.
 int rpGroupSort(RPInstance& instance);
 
+// Recomputes the aggregates of every run as the rows stand, without rebuilding the group-break records.
+void rpRecomputeGroupAggregates(RPInstance& instance);
+
 // The group-break record of a Primary row in the instance's view, or null.
 const RPGroupBreak* rpGroupBreakOf(const RPInstance& instance, std::int32_t row);
 

@@ -7,6 +7,8 @@
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/recompute_schedule.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/sort_key_compare.h"
@@ -265,8 +267,8 @@ int rpSortPrimary(RPInstance& instance) {
       keys.push_back(rpEvaluateSortKey(context, key, count, CodeUnits(key.direction)));
     }
   }
-  // TODO: nested-report row ids that follow positions, and discarding the per-row nested objects, arrive with
-  // nested reports.
+  // TODO: nested-report row ids that follow positions arrive with the report file records.
+  if (instance.state2.Has(State2::HasNestedReports) && !NestedChild(instance)) rpDiscardRowObjects(instance);
   std::vector<std::uint32_t> order(static_cast<std::size_t>(count));
   std::iota(order.begin(), order.end(), 0U);
   std::stable_sort(order.begin(), order.end(),
@@ -278,6 +280,7 @@ int rpSortPrimary(RPInstance& instance) {
   }
   std::copy(sorted.begin(), sorted.end(), slots.begin());
   primary.RowsReordered();
+  instance.state.Set(State::RecomputePending);  // runs and cumulative sums follow the new order
   if (!NestedChild(instance)) {
     // TODO: reset the tree of a tree presentation (type 1) once trees are built.
   }
@@ -294,7 +297,9 @@ int rpSortPrimaryAndRedraw(RPInstance& instance) {
   // show the hourglass while a window exists.
   const int sorted = rpSortPrimary(instance);
   // TODO: lay out, clear the scroll positions, recompute the visible rows, update the scroll bars and scroll to the
-  // top; schedule the aggregate recompute and regroup; redraw every computed field; repaint the window.
+  // top once layout exists.
+  rpRecomputeAggregatesDeferred(instance);
+  // TODO: redraw every object and repaint the window once the painters exist.
   return sorted;
 }
 

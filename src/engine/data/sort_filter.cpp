@@ -8,6 +8,8 @@
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/recompute_schedule.h"
 #include "engine/data/row.h"
 #include "engine/data/row_sort.h"
 #include "engine/expr/compile_expression.h"
@@ -234,10 +236,13 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   if (filtered != nullptr) filtered->SetTable(table);
   // TODO: switch query mode off for the duration (and then treat accept as 0) once query mode is built.
   ++instance.rowChanges;
+  instance.state.Set(State::RecomputePending);  // rows may move between the buffers
   if (accept && instance.presentationStyle != PresentationStyle::RichText) {
     // TODO: accept the pending edit text (-1 when refused) and leave the current cell once editing is built.
   }
-  // TODO: discard the per-row nested objects of a report with nested reports when redrawing.
+  if (redraw && instance.state2.Has(State2::HasNestedReports) && !instance.state2.Has(State2::NestedChildInstance)) {
+    rpDiscardRowObjects(instance);
+  }
   RPDataBuffer& primary = *table->primary;
   bool resort = false;
   if (filtered != nullptr && filtered->filterPending && filtered->RowCount() > 0) {
@@ -257,15 +262,17 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   if (filtered != nullptr && filtered->RowCount() == 0 && filtered->RowArrayId() != nullptr) {
     filtered->Reset();
   }
-  // TODO: a nested-report child copies its Primary rows into its entry of the parent's current row.
+  // A nested-report child's rows belong to its entry of the parent's current row, which takes the new buffers.
+  rpStoreNestedChildAtParentRow(instance);
   if (resort && primary.RowCount() > 0) {
     rpSortPrimary(instance);
     // TODO: recompute the rows on screen and update the scroll bars.
   } else if (redraw && instance.presentationStyle != PresentationStyle::RichText) {
     // TODO: lay out, recompute the rows on screen and update the scroll bars.
   }
-  // TODO: schedule the aggregate recompute and regroup, reset the table blobs, redraw every computed field, refresh
-  // the sharing clients, clear the scroll positions, destroy the graph caches and refresh embedded objects.
+  rpRecomputeAggregatesDeferred(instance);
+  // TODO: reset the table blobs, redraw every computed field, refresh the sharing clients, clear the scroll
+  // positions, destroy the graph caches and refresh embedded objects.
   if (filtered == nullptr) return 0;
   filtered->filterPending = false;
   return filtered->RowCount();

@@ -1,9 +1,15 @@
 #include "engine/data/table_retrieve.h"
 
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/recompute_schedule.h"
+#include "engine/data/regroup.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/row_sort.h"
+#include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 
 namespace rp {
@@ -22,23 +28,61 @@ RPRetrieveBase* DriverOf(RPInstance& instance) {
   return driver;
 }
 
+// The instance whose prompt state a retrieve follows: the parent of a nested child, else the instance.
+RPInstance& PromptOwner(RPInstance& instance) {
+  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
+      instance.nestedLink->parent != nullptr) {
+    return *instance.nestedLink->parent;
+  }
+  return instance;
+}
+
+// Clears the cancelled-prompt mark at the start and at the end of a root's retrieve.
+class PromptScope {
+ public:
+  explicit PromptScope(RPInstance& instance) : owner_(PromptOwner(instance)), root_(&owner_ == &instance) {
+    if (root_) owner_.state3.Clear(State3::RetrievePromptCancelled);
+  }
+  PromptScope(const PromptScope&) = delete;
+  PromptScope& operator=(const PromptScope&) = delete;
+  ~PromptScope() {
+    if (root_) owner_.state3.Clear(State3::RetrievePromptCancelled);
+  }
+
+ private:
+  RPInstance& owner_;
+  bool root_;
+};
+
+// What the retrieved rows need: the filter, the sort, the groups and the aggregates.
+void ArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
+  if (table.filter != nullptr && table.filter->filter) rpReapplyFilterSortGroup(instance, false, false);
+  if (!table.sortKeys.empty()) rpSortPrimary(instance);
+  rpRegroupNow(instance);
+  rpRecomputeAggregatesDeferred(instance);
+}
+
 }  // namespace
 
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values) {
+  const PromptScope prompt(instance);
   RPTableRecord* table = instance.table.get();
   RPRetrieveBase* driver = DriverOf(instance);
-  if (table == nullptr || driver == nullptr) {
+  if (table == nullptr || driver == nullptr || table->sourceKind == SourceKind::None) {
     return -1;
   }
+  // TODO: switch query mode off for the retrieve and back on afterwards once query mode is built.
   if (values != nullptr && !driver->SetRetrieveArgs(instance, *values)) {
     return -1;
   }
+  ++instance.retrievals;
   const std::int32_t start = rpRaiseRetrieveStart(instance);
   if (start == 1) {
     return -9;
   }
   if (!table->retrieveArgs.empty() && (values == nullptr || values->empty())) {
-    // TODO: the control object's prompt for retrieval arguments; without one the retrieve has no values.
+    // TODO: the control object's prompt for retrieval arguments, skipped once a prompt of the same nested tree was
+    // cancelled; without a prompt the retrieve has no values.
     rpRaiseRetrieveEnd(instance, *table);
     return -1;
   }
@@ -54,7 +98,9 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   } else {
     result = driver->Retrieve(instance, nullptr, redraw, redraw, false);
   }
-  // TODO: sort, regroup, filter and aggregates are rebuilt here once those operations exist for a retrieve.
+  if (result >= 1) ArrangeRetrievedRows(instance, *table);
+  // TODO: update the scroll bars and the rows on screen, refresh the drop-down owner, the in-place editor and the
+  // sharing clients, and repaint, once layout and editing exist.
   if (!table->flags.Has(TableFlag::Retrieving)) {
     rpRaiseRetrieveEnd(instance, *table);
     table->flags.Set(TableFlag::Interactive, false);

@@ -17,6 +17,7 @@ RPAggregateCache::RPAggregateCache(const RPEvalContext& base) : base_(base) {
 
 void RPAggregateCache::SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels) {
   groupKeys_ = std::move(levels);
+  keysSet_ = false;
   MarkDirty();
 }
 
@@ -68,6 +69,15 @@ AttrRef ColumnKey(const RPTableRecord* table, int column) {
 }  // namespace
 
 void RPAggregateCache::SetGroupKeysOf(const RPInstance& instance) {
+  // The same by-expressions and by-columns as before: the runs and their results stand.
+  std::vector<std::vector<std::pair<std::int16_t, const RPAttrValue*>>> source;
+  for (const auto& group : instance.groups) {
+    source.emplace_back();
+    if (group == nullptr) continue;
+    for (const RPGroupBy& by : group->by) source.back().emplace_back(by.column, by.expression.get());
+  }
+  if (keysSet_ && source == groupSource_) return;
+  groupSource_ = std::move(source);
   std::vector<std::vector<const RPAttrValue*>> levels;
   columnKeys_.clear();
   for (const auto& group : instance.groups) {
@@ -83,6 +93,7 @@ void RPAggregateCache::SetGroupKeysOf(const RPInstance& instance) {
     }
   }
   SetGroupKeys(std::move(levels));
+  keysSet_ = true;
 }
 
 void RPAggregateCache::SetPageRows(std::int32_t first, std::int32_t last) {
@@ -141,15 +152,7 @@ void RPAggregateCache::RecomputeNow() const {
   const std::int32_t rows = rpEvalRowCount(base);
   Evaluate(List(-1), 0, rows, table_, true);
 
-  std::int32_t firstOnScreen = pageFirst_, lastOnScreen = pageLast_;
-  if (!pageRowsGiven_ && base.rows == nullptr && base.table != nullptr) {
-    firstOnScreen = base.table->firstRowOnScreen;
-    lastOnScreen = base.table->lastRowOnScreen;
-  }
-  const std::int32_t pageFirst = std::clamp(firstOnScreen, 0, rows);
-  const std::int32_t pageEnd =
-      lastOnScreen < 0 || lastOnScreen < firstOnScreen ? pageFirst : std::clamp(lastOnScreen + 1, pageFirst, rows);
-  Evaluate(List(-2), pageFirst, pageEnd, page_, true);
+  EvaluatePage(rows);
 
   // Runs break where any by-expression of this level or an outer one changes between neighbouring rows.
   levels_.assign(groupKeys_.size(), Level{});
@@ -180,6 +183,23 @@ void RPAggregateCache::RecomputeNow() const {
   if (base_.instance != nullptr) base_.instance->state.Clear(State::RecomputePending);
 }
 
+std::pair<std::int32_t, std::int32_t> RPAggregateCache::PageRows() const {
+  const RPEvalContext base = Base();
+  if (!pageRowsGiven_ && base.rows == nullptr && base.table != nullptr) {
+    return {base.table->firstRowOnScreen, base.table->lastRowOnScreen};
+  }
+  return {pageFirst_, pageLast_};
+}
+
+void RPAggregateCache::EvaluatePage(std::int32_t rows) const {
+  pageUsed_ = PageRows();
+  const auto [firstOnScreen, lastOnScreen] = pageUsed_;
+  const std::int32_t pageFirst = std::clamp(firstOnScreen, 0, rows);
+  const std::int32_t pageEnd =
+      lastOnScreen < 0 || lastOnScreen < firstOnScreen ? pageFirst : std::clamp(lastOnScreen + 1, pageFirst, rows);
+  Evaluate(List(-2), pageFirst, pageEnd, page_, true);
+}
+
 const std::vector<std::int32_t>& RPAggregateCache::GroupStarts(std::size_t level) const {
   if (Pending()) RecomputeNow();
   static const std::vector<std::int32_t> kNone;
@@ -204,7 +224,11 @@ const RPAggregateCell* RPAggregateCache::Cell(const RPExprNode& reference, std::
   if (Pending()) RecomputeNow();
   const int range = reference.rangeCode;
   if (range == -1) return Read(table_, reference, row);
-  if (range == -2) return Read(page_, reference, row);
+  if (range == -2) {
+    // Other rows on screen: only the page list is evaluated again.
+    if (PageRows() != pageUsed_) EvaluatePage(rpEvalRowCount(Base()));
+    return Read(page_, reference, row);
+  }
   // TODO: the object list is evaluated per category by the graph, crosstab and OLE loaders, which do not exist yet.
   if (range < 0 || static_cast<std::size_t>(range) >= levels_.size()) return nullptr;
   if (row < 0 || row >= rpEvalRowCount(Base())) return nullptr;

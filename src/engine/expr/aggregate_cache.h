@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/data/table_record.h"
@@ -27,7 +28,8 @@ class RPAggregateCache : public RPAggregateCells {
 
   // The by-expressions of each group level (value holders), outermost first.
   void SetGroupKeys(std::vector<std::vector<const RPAttrValue*>> levels);
-  // The by-expressions of the instance's group records; a by-column becomes a column key of its type.
+  // The by-expressions of the instance's group records; a by-column becomes a column key of its type. Nothing
+  // changes (and nothing is marked stale) when they are those of the last call.
   void SetGroupKeysOf(const RPInstance& instance);
   // The rows on screen, inclusive; last < first means none. Until this is called the page rows are the table
   // record's first and last row on screen, as the layout last set them.
@@ -63,13 +65,20 @@ class RPAggregateCache : public RPAggregateCells {
   // to evaluate once more is evaluated and then marked evaluated; group runs evaluate every aggregate.
   void Evaluate(const RPAggregateList* list, std::int32_t first, std::int32_t end, Results& into,
                 bool honourFlags) const;
+  // The rows on screen the page list covers: those given, else the table record's.
+  std::pair<std::int32_t, std::int32_t> PageRows() const;
+  void EvaluatePage(std::int32_t rows) const;
   static const RPAggregateCell* Read(const Results& results, const RPExprNode& reference, std::int32_t row);
 
   RPEvalContext base_;
   std::vector<std::vector<const RPAttrValue*>> groupKeys_;
   std::vector<AttrRef> columnKeys_;  // the keys made for by-columns
+  // The group records' by-columns and by-expressions the keys were made from.
+  std::vector<std::vector<std::pair<std::int16_t, const RPAttrValue*>>> groupSource_;
+  bool keysSet_ = false;
   std::int32_t pageFirst_ = 0, pageLast_ = -1;
   bool pageRowsGiven_ = false;
+  mutable std::pair<std::int32_t, std::int32_t> pageUsed_{0, -1};  // the page rows of the last evaluation
   mutable bool pending_ = true;
   mutable std::int64_t recomputes_ = 0;
   mutable Results table_, page_;

@@ -73,6 +73,32 @@ const T* As(const RPEvalItem& item) {
   return std::get_if<T>(&item);
 }
 
+// The column type whose items a column sort key compares; Row for an opcode that is no column key.
+ColumnType ColumnKeyType(std::int16_t opcode) {
+  switch (opcode) {
+    case op::kSortKeyNumber:
+      return ColumnType::Number;
+    case op::kSortKeyString:
+      return ColumnType::Char;
+    case op::kSortKeyDateTime:
+      return ColumnType::DateTime;
+    case op::kSortKeyDate:
+      return ColumnType::Date;
+    case op::kSortKeyTime:
+      return ColumnType::Time;
+    case op::kSortKeyDecimal:
+      return ColumnType::Decimal;
+    case op::kSortKeyLong:
+      return ColumnType::Long;
+    case op::kSortKeyReal:
+      return ColumnType::Real;
+    case op::kSortKeyULong:
+      return ColumnType::ULong;
+    default:
+      return ColumnType::Row;
+  }
+}
+
 ValueComparison CompareColumn(const RPEvalContext& context, const RPAttrValue& key, std::int32_t row1,
                               std::int32_t row2, bool codePoint) {
   const RPExprNode* reference = key.expression.get();
@@ -80,34 +106,39 @@ ValueComparison CompareColumn(const RPEvalContext& context, const RPAttrValue& k
   RPEvalItem a, b;
   rpEvalReadItem(context, reference->column, row1, false, a);
   rpEvalReadItem(context, reference->column, row2, false, b);
-  switch (key.opcode) {
-    case op::kSortKeyNumber:
+  return rpCompareColumnItems(ColumnKeyType(key.opcode), a, b, codePoint);
+}
+
+}  // namespace
+
+ValueComparison rpCompareColumnItems(ColumnType type, const RPEvalItem& a, const RPEvalItem& b, bool codePoint) {
+  switch (type) {
+    case ColumnType::Number:
       return runtime::rpCompareDoubleNullSafe(As<double>(a), As<double>(b));
-    case op::kSortKeyString: {
+    case ColumnType::Char:
+    case ColumnType::Timestamp: {
       const TextRef* x = As<TextRef>(a);
       const TextRef* y = As<TextRef>(b);
       return CompareTexts(x != nullptr ? *x : TextRef(), y != nullptr ? *y : TextRef(), codePoint);
     }
-    case op::kSortKeyDateTime:
+    case ColumnType::DateTime:
       return runtime::rpCompareDateTimeNullSafe(As<runtime::DateTime>(a), As<runtime::DateTime>(b));
-    case op::kSortKeyDate:
+    case ColumnType::Date:
       return runtime::rpCompareDateNullSafe(As<runtime::DateTime>(a), As<runtime::DateTime>(b));
-    case op::kSortKeyTime:
+    case ColumnType::Time:
       return runtime::rpCompareTimeNullSafe(As<runtime::DateTime>(a), As<runtime::DateTime>(b));
-    case op::kSortKeyDecimal:
+    case ColumnType::Decimal:
       return runtime::rpCompareDecimalNullSafe(As<runtime::Decimal>(a), As<runtime::Decimal>(b));
-    case op::kSortKeyLong:
+    case ColumnType::Long:
       return runtime::rpCompareLongNullSafe(As<std::int32_t>(a), As<std::int32_t>(b));
-    case op::kSortKeyReal:
+    case ColumnType::Real:
       return runtime::rpCompareFloatNullSafe(As<float>(a), As<float>(b));
-    case op::kSortKeyULong:
+    case ColumnType::ULong:
       return runtime::rpCompareULongNullSafe(As<std::uint32_t>(a), As<std::uint32_t>(b));
     default:
       return {};
   }
 }
-
-}  // namespace
 
 std::int16_t rpSortKeyCompare(const RPEvalContext& context, const RPAttrValue& key, std::int32_t row1,
                               std::int32_t row2, bool* nullInvolved, bool codePoint) {

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
+#include "engine/data/column_type.h"
 #include "engine/expr/eval_context.h"
 #include "engine/expr/expr_node.h"
+#include "runtime/value/value_comparators.h"
 
 namespace rp {
 
@@ -15,5 +17,10 @@ namespace rp {
 // by code units (directions 2 and 3), else in linguistic order. Rows are 0-based indexes into the context's rows.
 std::int16_t rpSortKeyCompare(const RPEvalContext& context, const RPAttrValue& key, std::int32_t row1,
                               std::int32_t row2, bool* nullInvolved, bool codePoint);
+
+// Two items of a column of `type`, null-safe (two nulls are equal, a null sorts first); texts (char and
+// timestamp) by code units with `codePoint`, else linguistically. Blob and other types compare equal.
+runtime::ValueComparison rpCompareColumnItems(ColumnType type, const RPEvalItem& a, const RPEvalItem& b,
+                                              bool codePoint);
 
 }  // namespace rp

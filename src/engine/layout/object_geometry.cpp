@@ -10,6 +10,7 @@
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/bitmap_gob.h"
+#include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/group_box_gob.h"
@@ -43,6 +44,8 @@ const GobKindTable* KindTable(ObjectKind kind) {
       return &kEllipseKind;
     case ObjectKind::Line:
       return &kLineKind;
+    case ObjectKind::Button:
+      return &kButtonKind;
     default:
       // TODO: the kind tables of the other kinds arrive with their clauses; until then they have no geometry.
       return nullptr;

@@ -133,6 +133,8 @@ TEST_F(NestedReport, AnAcquireDuringTheFetchLoopIsNeitherCountedNorReleased) {
 }
 
 TEST_F(NestedReport, EntryPointsWorkOnParentRowZeroUnlessTheHostHoldsTheChild) {
+  RPNestedRowEntry* other = rpGetNestedRowEntry(*parent_, 0, 2, NestedBand::Detail);
+  other->flags.Clear(NestedEntryFlag::Stale);
   {
     RPInstanceScope scope(child_.get(), true);
     ASSERT_EQ(scope.Get(), child_.get());
@@ -141,6 +143,7 @@ TEST_F(NestedReport, EntryPointsWorkOnParentRowZeroUnlessTheHostHoldsTheChild) {
     ASSERT_EQ(child_->table->primary->StoreItemAt(1, 1, 7), ItemAccess::Done);
     scope.StoreNested();
   }
+  EXPECT_TRUE(other->flags.Has(NestedEntryFlag::Stale));  // a store makes every entry of the root measure again
   EXPECT_EQ(UseCount(), 0);
   ASSERT_EQ(Acquire(0), child_.get());
   EXPECT_EQ(Ids(*child_), (IdList{1, 7}));
@@ -180,6 +183,16 @@ TEST_F(NestedReport, ClearingTheChildDataFreesTheRowsOfTheInstalledRow) {
   rpReleaseNestedChild(*child_);
   RPNestedReport empty(false);
   EXPECT_EQ(empty.ClearChildData(), 0);
+}
+
+TEST_F(NestedReport, DiscardingTheEntriesTakesTheirRowsFromAChildShowingThem) {
+  ASSERT_EQ(Acquire(1), child_.get());
+  EXPECT_EQ(Ids(*child_), (IdList{11, 12}));
+  rpDiscardRowObjects(*parent_);
+  EXPECT_TRUE(Ids(*child_).empty());
+  EXPECT_EQ(Acquire(2), nullptr);  // the entries are gone
+  rpReleaseNestedChild(*child_);
+  EXPECT_EQ(UseCount(), 0);
 }
 
 TEST(NestedReportPaths, KeysReadFromTheInnermostLevelOutward) {

@@ -13,11 +13,15 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/group_break.h"
 #include "engine/data/recompute_schedule.h"
+#include "engine/data/sparse_values.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -237,6 +241,34 @@ TEST_F(Regroup, DriversDeferWhileRedrawIsOffUnlessAPrintJobRuns) {
   EXPECT_EQ(rpGroupBreakOf(*instance_, 0), nullptr);
 }
 
+TEST_F(Regroup, RecomputeAndRepaintWaitsForAHiddenWindow) {
+  Make({{u"a", u"x", 1}, {u"b", u"x", 2}}, 1);
+  const AttrRef total = Holder(u"sum(qty for all)");
+  platform::ResetWindowSystem();
+  platform::WindowClass plain;
+  plain.name = u"test.plain";
+  plain.proc = [](platform::Hwnd window, unsigned message, platform::WParam wParam, platform::LParam lParam) {
+    return platform::DefWindowProc(window, message, wParam, lParam);
+  };
+  ASSERT_TRUE(platform::RegisterClass(plain));
+  instance_->window = platform::CreateWindowEx(0, u"test.plain", u"", platform::WS_POPUP, 0, 0, 50, 50, {});
+  ASSERT_TRUE(instance_->window);
+  RPAggregateCache& cache = rpInstanceAggregates(*instance_);
+  cache.RecomputeNow();
+  const std::int64_t before = cache.Recomputes();
+  instance_->state.Set(State::RecomputePending);
+  rpRecomputeAndRepaint(*instance_);
+  EXPECT_EQ(cache.Recomputes(), before);  // hidden: only the mark
+  EXPECT_TRUE(instance_->state.Has(State::RecomputePending));
+  platform::ShowWindow(instance_->window, platform::SW_SHOW);
+  rpRecomputeAndRepaint(*instance_);
+  EXPECT_EQ(cache.Recomputes(), before + 1);
+  EXPECT_FALSE(instance_->state.Has(State::RecomputePending));
+  EXPECT_EQ(Value(total, 0), "3");
+  instance_->window = {};
+  platform::ResetWindowSystem();
+}
+
 TEST_F(Regroup, PageAggregatesCoverTheRowsOnScreen) {
   Make({{u"a", u"x", 1}, {u"a", u"x", 2}, {u"a", u"x", 4}, {u"a", u"x", 8}}, 0);
   const AttrRef page = Holder(u"sum(qty for page)");
@@ -247,6 +279,7 @@ TEST_F(Regroup, PageAggregatesCoverTheRowsOnScreen) {
     const char* sum;
     const char* count;
   } cases[] = {{1, 2, "6", "2"}, {0, 3, "15", "4"}, {3, 9, "8", "1"}, {0, -1, "0", "0"}};
+  const AttrRef total = Holder(u"sum(qty for all)");
   for (const auto& c : cases) {
     table.firstRowOnScreen = c.first;
     table.lastRowOnScreen = c.last;
@@ -254,6 +287,59 @@ TEST_F(Regroup, PageAggregatesCoverTheRowsOnScreen) {
     EXPECT_EQ(Value(page, 0), c.sum) << c.first << " " << c.last;
     EXPECT_EQ(Value(count, 0), c.count) << c.first << " " << c.last;
   }
+  // Scrolling alone refreshes the page results on the next read, without a full recompute.
+  RPAggregateCache& cache = rpInstanceAggregates(*instance_);
+  EXPECT_EQ(Value(total, 0), "15");
+  const std::int64_t recomputes = cache.Recomputes();
+  table.firstRowOnScreen = 2;
+  table.lastRowOnScreen = 3;
+  EXPECT_EQ(Value(page, 0), "12");
+  EXPECT_EQ(cache.Recomputes(), recomputes);
+}
+
+// Object records of the sparse list: column objects over the given columns, or a text object for 0.
+std::vector<std::unique_ptr<RPObjectRecord>> SparseObjects(RPInstance& instance, std::vector<int> columns) {
+  std::vector<std::unique_ptr<RPObjectRecord>> objects;
+  instance.sparseColumns.clear();
+  for (const int column : columns) {
+    auto object = std::make_unique<RPObjectRecord>();
+    if (column > 0) {
+      object->kind = ObjectKind::Column;
+      auto part = std::make_unique<RPColumnPart>();
+      part->column = static_cast<std::int16_t>(column);
+      object->part = std::move(part);
+    }
+    instance.sparseColumns.push_back(object.get());
+    objects.push_back(std::move(object));
+  }
+  return objects;
+}
+
+TEST_F(Regroup, SparseValuesAreSuppressedWhileTheyAndEveryEarlierOneRepeat) {
+  using Marks = std::vector<bool>;
+  Make({{u"a", u"x", 1}, {u"a", u"x", 1}, {u"b", u"x", 1}, {u"b", u"x", 1}}, 0);
+  const auto objects = SparseObjects(*instance_, {2, 3, 0});
+  const Marks expected[] = {{false, false, false}, {true, true, true}, {false, false, false}, {true, true, true}};
+  for (std::int32_t row = 0; row < 4; ++row) {
+    rpComputeSuppressedValues(*instance_, row);
+    EXPECT_EQ(instance_->sparseSuppressed, expected[row]) << row;  // row 2: city shows because region changed
+  }
+  // The first row on screen shows every value.
+  instance_->table->firstRowOnScreen = 1;
+  rpComputeSuppressedValues(*instance_, 1);
+  EXPECT_EQ(instance_->sparseSuppressed, (Marks{false, false, false}));
+
+  // A row where a group run starts shows every value, outside the crosstab style.
+  Make({{u"a", u"x", 1}, {u"b", u"x", 1}}, 1);
+  const auto cities = SparseObjects(*instance_, {3});
+  rpComputeSuppressedValues(*instance_, 1);
+  EXPECT_EQ(instance_->sparseSuppressed, (Marks{true}));
+  rpRegroupNow(*instance_);
+  rpComputeSuppressedValues(*instance_, 1);
+  EXPECT_EQ(instance_->sparseSuppressed, (Marks{false}));
+  instance_->presentationStyle = PresentationStyle::Crosstab;
+  rpComputeSuppressedValues(*instance_, 1);
+  EXPECT_EQ(instance_->sparseSuppressed, (Marks{true}));
 }
 
 }  // namespace

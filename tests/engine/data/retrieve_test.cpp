@@ -8,6 +8,7 @@
 
 #include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_retrieve.h"
@@ -160,6 +161,20 @@ class Retrieve : public ::testing::TestWithParam<Backend> {
 
 RPRetrieveArgValues One(ArgumentType type, DbValue value) {
   return {{RPArgValue{type, false, {std::move(value)}}}};
+}
+
+TEST_P(Retrieve, RetrievedRowsAreFilteredAndSorted) {
+  Insert(1001, u"ann", 1.0, Dec(u"1"));
+  Insert(1002, u"cid", 2.0, Dec(u"2"));
+  Insert(1003, u"bob", 3.0, Dec(u"3"));
+  Insert(1004, u"dan", 0.5, Dec(u"4"));
+  Define(fmt::format("retrieve=\"{} where id > 1000 order by id\" sort=\"name D\" filter=\"price > 0.75\"", kAll));
+  ASSERT_EQ(Run(), 3) << Error();  // the rows that pass the filter
+  EXPECT_EQ(Text(0, 2), u"cid");
+  EXPECT_EQ(Text(1, 2), u"bob");
+  EXPECT_EQ(Text(2, 2), u"ann");
+  EXPECT_EQ(instance_->table->filter->RowCount(), 1);
+  EXPECT_EQ(instance_->retrievals, 1u);
 }
 
 TEST_P(Retrieve, EveryColumnTypeAndHostileTextComeBackUnchanged) {

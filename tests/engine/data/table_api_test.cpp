@@ -4,6 +4,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/regroup.h"
 #include "engine/gobs/object_record.h"
 #include "support/compile_fixture.h"
@@ -261,6 +262,71 @@ TEST(TableApi, GroupChangesAndGroupCalc) {
   for (auto [row, level, found] : cases) EXPECT_EQ(pane.FindGroupChange(row, level), found) << row << " " << level;
   instance.presentationStyle = PresentationStyle::RichText;
   EXPECT_EQ(pane.GroupCalc(), -5);
+}
+
+TEST(TableApi, ColumnFormatsAndEditSettingsComeFromTheColumnObject) {
+  auto compiled = Compile(Definition("retrieve=\"select a, b from t\"") +
+                          "\ncolumn(band=detail id=1 x=\"1\" y=\"2\" height=\"3\" width=\"4\" name=amount "
+                          "format=\"#,##0.00\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPRecordpane& pane = *compiled.instance->presentation;
+  EXPECT_EQ(pane.GetColumnFormatLength(1), 8);
+  char16_t format[16];
+  EXPECT_EQ(pane.GetColumnFormat(1, format, 16), 0);
+  EXPECT_EQ(std::u16string(format), u"#,##0.00");
+  EXPECT_EQ(pane.GetColumnFormat(1, format, 0), -5);
+  EXPECT_EQ(pane.GetColumnFormat(1, nullptr, 16), -5);
+  EXPECT_EQ(pane.GetColumnGobValue42(1), 1);  // the plain edit style
+  // Column 2 has no column object; column 3 does not exist.
+  const std::pair<int, int> codes[] = {{2, -4}, {3, -2}, {0, -2}};
+  for (auto [column, code] : codes) {
+    EXPECT_EQ(pane.GetColumnFormat(column, format, 16), code) << column;
+    EXPECT_EQ(pane.GetColumnFormatLength(column), code) << column;
+    EXPECT_EQ(pane.GetColumnGobValue42(column), code) << column;
+  }
+}
+
+TEST(TableApi, ComputedFieldsAnswerThroughTheIdTheHostAskedFor) {
+  auto compiled = Compile(
+      "release 11.5;\ntable(column=(type=long name=amount dbname=\"a\") column=(type=char(9) name=b "
+      "dbname=\"b\") retrieve=\"select a, b from t\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"3\" width=\"4\" name=twice "
+      "expression=\"amount * 2\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"3\" width=\"4\" name=label "
+      "expression=\"b + '!'\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPRecordpane& pane = *instance.presentation;
+  AddRows(instance, {{4, u"x"}});
+  RPTableRecord& table = *instance.table;
+  instance.table->primary->FreeItem(0, 2);
+  EXPECT_EQ(rpItemType(table, 1002), -2);  // not named by the host yet
+  const int label = pane.GetColumnNumber(u"LABEL");
+  const int twice = pane.GetColumnNumber(u"twice");
+  ASSERT_GE(twice, 1001);
+  ASSERT_GE(label, 1001);
+  EXPECT_NE(twice, label);
+  EXPECT_EQ(rpItemType(table, twice), 2);
+  EXPECT_EQ(rpItemType(table, label), 1);
+  std::u16string text;
+  EXPECT_EQ(rpItemString(table, 1, twice, 0, false, text), 0);
+  EXPECT_EQ(text, u"8");
+  EXPECT_EQ(rpItemLength(table, 1, twice, 0, false), 1);
+  bool isNull = false;
+  EXPECT_EQ(rpItemIsNull(table, 1, label, 0, false, isNull), 0);
+  EXPECT_TRUE(isNull);  // null + '!' is null
+  EXPECT_EQ(rpItemIsNull(table, 1, twice, 0, false, isNull), 0);
+  EXPECT_FALSE(isNull);
+  RPItemValue value;
+  EXPECT_EQ(rpGetItemValue(table, 1, twice, 2, 0, false, value), 0);
+  EXPECT_EQ(std::get<double>(value), 8.0);
+  EXPECT_EQ(rpGetItemValue(table, 1, twice, 3, 0, false, value), -4);  // a number is no date
+  EXPECT_EQ(rpGetItemValue(table, 1, label, 2, 0, false, value), -4);
+  EXPECT_EQ(rpGetItemValue(table, 1, 1, 2, 0, false, value), 0);  // a table column
+  EXPECT_EQ(std::get<double>(value), 4.0);
+  EXPECT_EQ(rpGetItemValue(table, 1, 2, 2, 0, false, value), -4);
+  EXPECT_EQ(rpItemString(table, 2, twice, 0, false, text), -1);
+  EXPECT_EQ(rpItemString(table, 1, 1999, 0, false, text), -2);
 }
 
 }  // namespace
