@@ -227,7 +227,27 @@ RPTreeNode* RPTree::NextShownAbove(const RPTreeNode& node) const {
   return above;
 }
 
+bool RPTree::Select(std::int32_t row, std::int32_t level, bool on) {
+  RPTreeNode* node = FindNode(row, level);
+  if (node == nullptr) return false;
+  if (on) {
+    selected_ = node;
+  } else if (selected_ == node) {
+    selected_ = nullptr;
+  }
+  return true;
+}
+
+bool RPTree::MoveSelection(bool down) {
+  if (selected_ == nullptr) return false;
+  RPTreeNode* next = down ? NextShownBelow(*selected_) : NextShownAbove(*selected_);
+  if (next == nullptr) return false;
+  selected_ = next;
+  return true;
+}
+
 void RPTree::SaveForRegroup() {
+  selected_ = nullptr;
   savedPool_ = std::move(pool_);
   savedRows_ = std::move(rows_);
   pool_.clear();
@@ -260,6 +280,7 @@ void RPTree::FreeSavedTable() {
 }
 
 void RPTree::Reset() {
+  selected_ = nullptr;
   pool_.clear();
   rows_.clear();
 }

@@ -72,6 +72,13 @@ class RPTree {
   RPTreeNode* NextShownBelow(const RPTreeNode& node) const;
   RPTreeNode* NextShownAbove(const RPTreeNode& node) const;
 
+  // The selected node: Select(row, level, true) selects the row's node of the level (the leaf level too);
+  // Select(row, level, false) clears the selection when it is that node. False for a missing node.
+  RPTreeNode* Selected() const { return selected_; }
+  bool Select(std::int32_t row, std::int32_t level, bool on);
+  // Moves the selection to the next shown node below or above; false when there is none (the selection stays).
+  bool MoveSelection(bool down);
+
   // Before a regroup the table is saved; CopyStateRange then copies the collapsed flags of equal-length row ranges
   // from the saved table (ranges of unequal length, reversed or outside either table are ignored).
   void SaveForRegroup();
@@ -89,6 +96,7 @@ class RPTree {
   std::int32_t leafLevel_ = 0;
   std::deque<RPTreeNode> pool_;
   std::vector<RPTreeNode*> rows_;  // the first node of each row
+  RPTreeNode* selected_ = nullptr;
   std::deque<RPTreeNode> savedPool_;
   std::vector<RPTreeNode*> savedRows_;
 };

@@ -7,6 +7,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/keyword_table.h"
+#include "engine/core/modify_context.h"
+#include "engine/core/object.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree_settings.h"
@@ -160,15 +162,96 @@ void rpWriteTreeClause(RPSyntaxOutput& output, const RPTreeSettings* settings) {
         {"collapsedtreenodeicontranscolor", &level.collapsedTransparentColour},
     };
     for (const auto& [name, value] : attributes) {
-      if (*value == nullptr) continue;
-      output.AppendAscii(name);
-      output.AppendAscii("=");
-      output.AppendQuoted((*value)->source);
-      output.AppendAscii(" ");
+      const std::string_view ascii(name);
+      rpSyntaxWriteQuoted(output, *value, std::u16string(ascii.begin(), ascii.end()));
     }
     output.AppendAscii(") ");
   }
   output.AppendAscii("\r\n) ");
+}
+
+int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPTreeSettings& tree, std::u16string_view name) {
+  switch (rpKeywordLookup(name, kTreeWords)) {
+    case kShowConnectLines:
+      rpSyntaxWriteYesNo(output, tree.showConnectLines);
+      return 1;
+    case kShowLeafNodeConnectLines:
+      rpSyntaxWriteYesNo(output, tree.showLeafNodeConnectLines);
+      return 1;
+    case kShowTreeNodeIcon:
+      rpSyntaxWriteYesNo(output, tree.showTreeNodeIcon);
+      return 1;
+    case kIndent:
+      rpSyntaxWriteLong(output, tree.indent);
+      return 1;
+    case kType:
+      rpSyntaxWriteLong(output, tree.type);
+      return 1;
+    case kDefaultExpandToLevel:
+      rpSyntaxWriteLong(output, tree.defaultExpandToLevel + 1);
+      return 1;
+    case kStateIconAlignMode:
+      rpSyntaxWriteLong(output, tree.stateIconAlignMode);
+      return 1;
+    case kSelectNodeByMouse:
+      rpSyntaxWriteYesNo(output, tree.extra != nullptr && tree.extra->selectNodeByMouse);
+      return 1;
+    case kRightToLeftLayout:
+      rpSyntaxWriteLong(output, tree.extra != nullptr && tree.extra->rightToLeft ? 1 : 0);
+      return 1;
+    case kLevel:
+      return 0;
+    default:
+      // TODO: the level attributes ("level.N.name", "leaf.name") are answered once the tree object forwards the
+      // header attributes to its group.
+      return -1;
+  }
+}
+
+int rpModifyTreeSetting(RPModifyContext& context, RPTreeSettings& tree, std::u16string_view name) {
+  const std::int16_t code = rpKeywordLookup(name, kTreeWords);
+  if (code < 0 || code == kLevel || !rpSyntaxSkipEquals(context)) return 0;
+  bool error = false;
+  std::int32_t number = 0;
+  const auto readNumber = [&]() { return RPObject::ReadCoordinate(context, number); };
+  switch (code) {
+    case kShowConnectLines:
+      tree.showConnectLines = rpSyntaxReadBoolWord(context, error);
+      break;
+    case kShowLeafNodeConnectLines:
+      tree.showLeafNodeConnectLines = rpSyntaxReadBoolWord(context, error);
+      break;
+    case kShowTreeNodeIcon:
+      tree.showTreeNodeIcon = rpSyntaxReadBoolWord(context, error);
+      break;
+    case kSelectNodeByMouse:
+      tree.Extra().selectNodeByMouse = rpSyntaxReadBoolWord(context, error);
+      break;
+    case kRightToLeftLayout:
+      tree.Extra().rightToLeft = rpSyntaxReadBoolWord(context, error);
+      break;
+    case kIndent:
+      error = !readNumber();
+      if (!error) tree.indent = number;
+      break;
+    case kType:
+      error = !readNumber();
+      if (!error) tree.type = number;
+      break;
+    case kDefaultExpandToLevel:
+      error = !readNumber();
+      if (!error) tree.defaultExpandToLevel = number > 0 ? number - 1 : 0;
+      break;
+    case kStateIconAlignMode:
+      error = !readNumber();
+      if (!error) tree.stateIconAlignMode = static_cast<std::int16_t>(number);
+      break;
+    default:
+      return 0;
+  }
+  if (error) return 0;
+  context.repaint = true;
+  return 1;
 }
 
 }  // namespace rp

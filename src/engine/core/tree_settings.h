@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/expr/expr_node.h"
@@ -38,7 +39,12 @@ struct RPTreeSettings {
 };
 
 struct RPSyntaxOutput;
+struct RPModifyContext;
 // Appends the "tree(" clause; nothing without settings.
 void rpWriteTreeClause(RPSyntaxOutput& output, const RPTreeSettings* settings);
+// Describe of a tree setting ("tree.indent"): 1 answered, 0 not describable ("level"), -1 unknown.
+int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPTreeSettings& tree, std::u16string_view name);
+// Modify of a tree setting: reads "=" and the value; 1 changed (the window repaints), 0 refused.
+int rpModifyTreeSetting(RPModifyContext& context, RPTreeSettings& tree, std::u16string_view name);
 
 }  // namespace rp

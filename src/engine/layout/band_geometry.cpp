@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/instance.h"
+#include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/gobs/object_record.h"
@@ -11,6 +12,23 @@
 #include "platform/window/system_metrics.h"
 
 namespace rp {
+
+bool rpParseBracketIndex(std::u16string_view text, std::int32_t& number) {
+  number = 0;
+  const std::size_t open = text.find(u'[');
+  const std::size_t close = open == std::u16string_view::npos ? open : text.find(u']', open + 1);
+  if (close == std::u16string_view::npos) return false;
+  // Leading blanks, a sign and digits, as far as they go; at most the 32-bit range.
+  std::size_t i = open + 1;
+  while (i < close && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  bool negative = false;
+  if (i < close && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  std::int64_t value = 0;
+  for (; i < close && text[i] >= u'0' && text[i] <= u'9'; ++i)
+    value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), INT32_MAX);
+  number = static_cast<std::int32_t>(negative ? -value : value);
+  return true;
+}
 
 std::int32_t rpBandHeightPixels(const RPInstance& instance, const RPBandRecord* band) {
   if (band == nullptr) return 0;
@@ -53,7 +71,7 @@ std::int32_t rpDisplayWidth(const RPInstance& instance) {
 
 bool rpDetailHasVariableHeight(const RPInstance& instance) {
   return (instance.detail != nullptr && instance.detail->heightAutosize) ||
-         instance.state2.Has(State2::VariableRowHeight);
+         instance.state2.Has(State2::VariableRowHeight) || instance.treeNodes != nullptr;
 }
 
 std::int32_t rpBorderAllowance(RPInstance& instance, RPObjectRecord& object) {
@@ -108,7 +126,11 @@ std::int32_t rpDetailRowHeight(RPInstance& instance, std::int32_t row) {
     const RPRowView& view = instance.table->primary->View(row, 0);
     if (view.flags.Has(RowViewFlag::FixedHeight)) return rpUnitsToPixelsY(instance, view.fixedHeight);
   }
-  // TODO: a tree hides the rows under collapsed nodes (0) once the tree's node table is laid out.
+  // A tree hides the rows under collapsed nodes.
+  if (instance.treeNodes != nullptr && row < instance.treeNodes->RowCount() &&
+      !instance.treeNodes->IsNodeVisible(row, instance.treeNodes->LeafLevel())) {
+    return 0;
+  }
   return rpMeasureBand(instance, *instance.detail, row);
 }
 

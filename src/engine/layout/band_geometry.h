@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/draw/geometry.h"
 #include "platform/draw/region.h"
@@ -14,6 +15,10 @@ namespace rp {
 struct RPInstance;
 struct RPBandRecord;
 struct RPObjectRecord;
+
+// The number between the brackets of a band name such as "header[2]": true and the number; false (and 0) when a
+// bracket is missing or the text is empty.
+bool rpParseBracketIndex(std::u16string_view text, std::int32_t& number);
 
 // A band's height in pixels: its measured height when it auto-sizes, else its declared height.
 std::int32_t rpBandHeightPixels(const RPInstance& instance, const RPBandRecord* band);

@@ -3,6 +3,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/view_metrics.h"
@@ -65,6 +66,7 @@ RPRowGeometry& rpRowGeometry(RPInstance& instance) {
   key.rowsAcross = rpRowsAcross(&instance);
   key.rowChanges = instance.rowChanges;
   key.device = DeviceStamp(instance) * 31 + state.generation;
+  key.treeRows = instance.treeNodes != nullptr ? instance.treeNodes->RowCount() : -1;
   const RPAggregateCache* groups = nullptr;
   if (!instance.groups.empty() && key.rowCount > 0) {
     RPAggregateCache& cache = rpInstanceAggregates(instance);

@@ -35,6 +35,7 @@ struct RPLayoutState {
     std::int64_t groupStamp = -1;
     std::uint32_t rowChanges = 0;
     std::uint32_t device = 0;
+    std::int32_t treeRows = 0;
     friend bool operator==(const Key&, const Key&) = default;
   } key;
   std::uint32_t generation = 0;  // +1 for every rpInvalidateLayout
@@ -52,8 +53,8 @@ struct RPLayoutState {
 RPLayoutState& rpLayoutState(RPInstance& instance);
 // The row geometry of the instance's Primary buffer, brought up to date with the buffer and the definition.
 RPRowGeometry& rpRowGeometry(RPInstance& instance);
-// Drops everything measured: called after a modify of geometry, a zoom, and every switch between screen and
-// printer pixels.
+// Drops everything measured: called after a modify of geometry, a zoom, every switch between screen and printer
+// pixels, and after tree nodes were expanded or collapsed.
 void rpInvalidateLayout(RPInstance& instance);
 // The row's values changed: its height is measured again.
 void rpInvalidateRowLayout(RPInstance& instance, std::int32_t row);

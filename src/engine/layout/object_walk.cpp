@@ -5,6 +5,7 @@
 
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/gobs/object_record.h"
@@ -81,13 +82,18 @@ platform::Rect rpRowStripRect(RPInstance& instance, std::int32_t row) {
 
 bool rpIsCellSelected(RPInstance& instance, const RPObjectRecord& object, std::int32_t row) {
   if (row < 0 || instance.state.Has(State::Printing)) return false;
-  if (object.band != instance.detail.get() || instance.table == nullptr || instance.table->primary == nullptr) {
-    // TODO: the group bands of a tree are highlighted on the tree's current node once the tree's nodes exist.
-    return false;
+  const RPTreeNode* current = instance.treeNodes != nullptr ? instance.treeNodes->Selected() : nullptr;
+  if (object.band == instance.detail.get()) {
+    if (instance.table == nullptr || instance.table->primary == nullptr) return false;
+    RPDataBuffer& primary = *instance.table->primary;
+    if (row >= primary.RowCount()) return false;
+    if (primary.View(row, 0).flags.Has(RowViewFlag::Selected)) return true;
+    // The tree's current cell on this row's leaf.
+    return current != nullptr && current->row == row && current->level == instance.treeNodes->LeafLevel();
   }
-  RPDataBuffer& primary = *instance.table->primary;
-  if (row >= primary.RowCount()) return false;
-  return primary.View(row, 0).flags.Has(RowViewFlag::Selected);
+  // A group band of a tree: highlighted on the tree's current node of that group's level in this row.
+  const std::int32_t level = rpBandGroupLevel(instance, object.band);
+  return current != nullptr && level >= 0 && current->level == level && current->row == row;
 }
 
 void rpInvalidate(RPInstance& instance, const platform::Rect* rect, bool erase) {

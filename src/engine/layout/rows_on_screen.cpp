@@ -5,6 +5,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/units.h"
+#include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_text.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
@@ -19,6 +22,14 @@ namespace {
 
 bool IsNestedChild(const RPInstance& instance) {
   return instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr;
+}
+
+// The visible height of the detail area: as the view set it, else what the headers and the footer leave.
+std::int64_t DetailAreaHeight(const RPInstance& instance) {
+  if (instance.view.detailAreaHeight > 0) return instance.view.detailAreaHeight;
+  const std::int64_t rest = std::int64_t{instance.view.clientHeight} - rpSumHeaderHeights(instance) -
+                            rpBandHeightPixels(instance, instance.footer.get());
+  return std::max<std::int64_t>(rest, 0);
 }
 
 }  // namespace
@@ -54,7 +65,7 @@ void rpComputeVisibleRows(RPInstance& instance) {
     // TODO: the page table of the pagination places the rows of the previewed page.
   } else {
     const std::int64_t top = instance.view.vScrollPos;
-    const std::int64_t bottom = top + instance.view.detailAreaHeight;
+    const std::int64_t bottom = top + DetailAreaHeight(instance);
     const std::int32_t across = rows.RowsAcross();
     const std::int32_t first = rows.RowAt(top);
     std::int32_t last = rows.RowAt(bottom);
@@ -203,6 +214,66 @@ bool rpEditCellAtPoint(RPInstance& instance, int x, int y, std::int32_t& row, st
   row = found;
   tabIndex = index;
   return true;
+}
+
+namespace {
+
+// The item of a Primary row and its column's definition; nothing out of range.
+const RPColumnDef* ReadItem(RPInstance& instance, std::int32_t row, std::int16_t column, RPItemValue& value) {
+  if (instance.table == nullptr || instance.table->primary == nullptr || column < 1 ||
+      static_cast<std::size_t>(column) >= instance.table->columns.size()) {
+    return nullptr;
+  }
+  if (instance.table->primary->GetItem(row, column, value) != ItemAccess::Done) return nullptr;
+  return &instance.table->columns[static_cast<std::size_t>(column)];
+}
+
+}  // namespace
+
+std::u16string rpGetGobItemText(RPInstance& instance, std::int32_t row, RPObjectRecord& column) {
+  if (column.kind != ObjectKind::Column || column.part == nullptr) return {};
+  RPColumnPart& part = column.KindPart<RPColumnPart>();
+  RPItemValue value;
+  const RPColumnDef* def = ReadItem(instance, row, part.column, value);
+  if (def == nullptr || IsNullItem(value)) return {};
+  // TODO: in query mode the criterion text is shown as it stands once criteria rows exist.
+  const std::int32_t saved = instance.evaluationRow;
+  instance.evaluationRow = row;
+  const auto format = rpEvalFormatAttr(instance, part.format.get(), def->type);
+  instance.evaluationRow = saved;
+  return rpFormatItemValue(&instance, value, def->type, format.get());
+}
+
+std::u16string rpItemEditText(RPInstance& instance, std::int32_t row, std::int16_t column) {
+  RPItemValue value;
+  const RPColumnDef* def = ReadItem(instance, row, column, value);
+  return def == nullptr ? std::u16string() : rpItemValueToNeutralText(value, def->type);
+}
+
+std::optional<std::u16string> rpCurrentItemEditText(RPInstance& instance) {
+  if (instance.table == nullptr || instance.table->primary == nullptr) return std::nullopt;
+  RPTableRecord& table = *instance.table;
+  if (table.primary->RowCount() == 0 || table.currentRow < 0 || table.currentEntry >= table.tabOrder.size()) {
+    return std::nullopt;
+  }
+  RPObjectRecord* object = table.tabOrder[table.currentEntry];
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) return std::nullopt;
+  const RPColumnPart& part = object->KindPart<RPColumnPart>();
+  const std::int32_t row = table.currentRow + part.rowInDetail;
+  const bool dropDownChild = (part.editStyle & 0xFF) == static_cast<std::uint32_t>(EditStyle::Ddrp);
+  std::u16string text =
+      dropDownChild ? rpItemEditText(instance, row, part.column) : rpGetGobItemText(instance, row, *object);
+  RPItemValue value;
+  const RPColumnDef* def = ReadItem(instance, row, part.column, value);
+  if (def != nullptr && IsNullItem(value) && def->codeTable != nullptr) {
+    for (const RPCodeTableEntry& entry : def->codeTable->entries) {
+      if (entry.hasValue && entry.value == u"null!") {
+        text = entry.display;
+        break;
+      }
+    }
+  }
+  return text;
 }
 
 }  // namespace rp

@@ -4,6 +4,8 @@
 // Window coordinates are pixels of the control window, clamped to -32767 .. 32767.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/draw/geometry.h"
 
@@ -45,5 +47,15 @@ RPRowColHit rpHitTestRowCol(RPInstance& instance, int x, int y, bool withinBand)
 // editable column item of a row on screen lies there: out of the tab order, past the last row, or protected and
 // not the current cell.
 bool rpEditCellAtPoint(RPInstance& instance, int x, int y, std::int32_t& row, std::int32_t& tabIndex);
+
+// The display text of a column object's item in a Primary row, with the object's display format; empty for a row
+// out of range or a null item.
+std::u16string rpGetGobItemText(RPInstance& instance, std::int32_t row, RPObjectRecord& column);
+// The neutral text of an item (a column counted from 1).
+std::u16string rpItemEditText(RPInstance& instance, std::int32_t row, std::int16_t column);
+// The text the in-place editor shows for the current cell: the edit text for a drop-down child presentation,
+// else the display text; a null item shows the code table's display value for "null!" when there is one.
+// Nothing without rows, a current row or a current column in the tab order.
+std::optional<std::u16string> rpCurrentItemEditText(RPInstance& instance);
 
 }  // namespace rp

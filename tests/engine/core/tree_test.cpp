@@ -42,6 +42,25 @@ TEST(TreeClause, ReadsAndWritesTheSettingsAndLevels) {
       << written;
 }
 
+TEST(TreeClause, DescribeAndModifyTheSettings) {
+  auto compiled = Compile(std::string(kHead) + "tree(indent=20 showconnectlines=yes)\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance* instance = compiled.instance.get();
+  const auto describe = [&](std::string_view request) {
+    return testing::A(rpDescribeInstance(instance, testing::U(request)).value_or(u"<none>"));
+  };
+  // Without extra settings: no selection by mouse, right-to-left 0.
+  EXPECT_EQ(describe("recordpane.tree.indent recordpane.tree.showconnectlines recordpane.tree.selectnodebymouse "
+                     "recordpane.tree.rtollayout recordpane.tree.defaultexpandtolevel"),
+            "20\nyes\nno\n0\n1");
+  EXPECT_FALSE(rpModifyInstance(
+      instance, u"recordpane.tree.indent=35 recordpane.tree.defaultexpandtolevel=3 recordpane.tree.rtollayout=yes"));
+  EXPECT_EQ(describe("recordpane.tree.indent recordpane.tree.defaultexpandtolevel recordpane.tree.rtollayout"),
+            "35\n3\n1");
+  EXPECT_TRUE(rpModifyInstance(instance, u"recordpane.tree.level=1"));
+  EXPECT_TRUE(rpModifyInstance(instance, u"recordpane.tree.nosuch=1"));
+}
+
 TEST(TreeClause, RefusesUnknownWordsAndLevelsWithoutParenthesis) {
   for (const char* clause : {"tree(colour=1)\n", "tree(level=treenodeiconname=\"x\")\n",
                              "tree(level=(nosuchname=\"x\"))\n", "tree(indent=)\n"}) {
@@ -117,6 +136,21 @@ TEST_F(TreeNodes, SelectionStepsThroughShownNodes) {
   EXPECT_EQ(tree_->NextShownAbove(*tree_->FindNode(0, 1)), a);
   EXPECT_EQ(tree_->NextShownAbove(*tree_->FindNode(3, 0)), tree_->FindNode(2, 2));
   EXPECT_EQ(tree_->NextShownAbove(*a), nullptr);
+}
+
+TEST_F(TreeNodes, TheSelectionMovesOverShownNodesAndClearsOnlyItself) {
+  EXPECT_FALSE(tree_->MoveSelection(true));  // nothing selected
+  ASSERT_TRUE(tree_->Select(0, 0, true));
+  ASSERT_TRUE(tree_->MoveSelection(true));
+  EXPECT_EQ(tree_->Selected(), tree_->FindNode(0, 1));
+  // Level 1 is collapsed: the next shown node below is the next group of level 1.
+  ASSERT_TRUE(tree_->MoveSelection(true));
+  EXPECT_EQ(tree_->Selected(), tree_->FindNode(2, 1));
+  EXPECT_TRUE(tree_->Select(3, 0, false));  // another node: the selection stays
+  EXPECT_EQ(tree_->Selected(), tree_->FindNode(2, 1));
+  EXPECT_TRUE(tree_->Select(2, 1, false));
+  EXPECT_EQ(tree_->Selected(), nullptr);
+  EXPECT_FALSE(tree_->Select(9, 0, true));
 }
 
 TEST_F(TreeNodes, ARegroupOfTheSameRowsKeepsTheStates) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/tree.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/new_row.h"
 #include "engine/gobs/column_gob.h"
@@ -149,6 +150,33 @@ TEST_F(Layout, AutoSizedBandGrowsWithItsObjectsAndKeepsTheGap) {
   rpSetAutoHeightMeasure(nullptr);
 }
 
+TEST_F(Layout, RowsUnderACollapsedTreeNodeTakeNoRoom) {
+  AddRows(3);
+  instance_->treeNodes = std::make_unique<RPTree>(nullptr, 1);
+  RPTree& tree = *instance_->treeNodes;
+  // Rows 0 and 1 form the first group, row 2 the second.
+  for (const auto& [row, level] :
+       {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 0}, std::pair{2, 1}}) {
+    ASSERT_NE(tree.Add(row, level, 0, 20), nullptr);
+  }
+  EXPECT_EQ(rpRowGeometry(*instance_).Span(2).top, 40);
+  tree.Collapse(0, 0);
+  rpInvalidateLayout(*instance_);
+  RPRowGeometry& rows = rpRowGeometry(*instance_);
+  EXPECT_EQ(rows.Span(0).height, 0);
+  EXPECT_EQ(rows.Span(1).height, 0);
+  EXPECT_EQ(rows.Span(2).top, 0);
+  EXPECT_EQ(rows.Span(2).height, 20);
+
+  // The tree's current cell highlights its row; never while printing.
+  EXPECT_FALSE(rpIsCellSelected(*instance_, *Object(u"a"), 2));
+  ASSERT_TRUE(tree.Select(2, 1, true));
+  EXPECT_TRUE(rpIsCellSelected(*instance_, *Object(u"a"), 2));
+  EXPECT_FALSE(rpIsCellSelected(*instance_, *Object(u"a"), 1));
+  instance_->state.Set(State::Printing);
+  EXPECT_FALSE(rpIsCellSelected(*instance_, *Object(u"a"), 2));
+}
+
 TEST_F(Layout, SlideUpClosesTheGapOfAnEmptyAutoSizedObject) {
   AddRows(2);
   RPObjectRecord* a = Object(u"a");
@@ -207,6 +235,21 @@ TEST_F(Layout, ObjectWalksVisitBandsInTheirOrder) {
   // The widest object: the group box of the footer, 300 wide.
   rpComputeMaxObjectRight(*instance_);
   EXPECT_EQ(instance_->view.maxObjectRight, 300);
+}
+
+TEST(BracketIndex, ReadsTheNumberBetweenTheBrackets) {
+  struct Case {
+    std::u16string_view text;
+    bool found;
+    std::int32_t number;
+  };
+  for (const Case& c :
+       {Case{u"header[3]", true, 3}, Case{u"header", false, 0}, Case{u"", false, 0}, Case{u"header[2", false, 0},
+        Case{u"header]2[", false, 0}, Case{u"header[x]", true, 0}, Case{u"header[99999999999]", true, 2147483647}}) {
+    std::int32_t n = -1;
+    EXPECT_EQ(rpParseBracketIndex(c.text, n), c.found) << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(n, c.number);
+  }
 }
 
 TEST(RectsOverlap, TouchingEdgesOverlap) {

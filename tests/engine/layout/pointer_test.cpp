@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/new_row.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/layout_state.h"
@@ -133,6 +135,28 @@ TEST_F(Pointer, EditableCellsAreFoundUnderThePoint) {
   EXPECT_EQ(hit.row, 3);
   EXPECT_EQ(hit.object, column_);
   EXPECT_EQ(rpHitTestRowCol(*instance_, 301, 141 + 5, false).row, 0);  // right of the client area
+}
+
+TEST_F(Pointer, ItemTextsForDisplayAndTheEditor) {
+  for (int i = 0; i < 2; ++i) ASSERT_GE(rpAppendNewRow(*instance_->table, 0), 0);
+  instance_->table->primary->StoreItemAt(0, 1, RPItemValue{TextRef(u"hello")});
+  EXPECT_EQ(rpGetGobItemText(*instance_, 0, *column_), u"hello");
+  EXPECT_EQ(rpGetGobItemText(*instance_, 1, *column_), u"");  // null
+  EXPECT_EQ(rpGetGobItemText(*instance_, 7, *column_), u"");  // no such row
+  EXPECT_EQ(rpItemEditText(*instance_, 0, 1), u"hello");
+  EXPECT_EQ(rpItemEditText(*instance_, 0, 9), u"");
+
+  instance_->presentation->Rebuild();
+  EXPECT_FALSE(rpCurrentItemEditText(*instance_).has_value());  // no current column yet
+  instance_->table->currentEntry = 0;
+  instance_->table->currentRow = 0;
+  EXPECT_EQ(rpCurrentItemEditText(*instance_), u"hello");
+  // A null item shows the code table's text for "null!".
+  auto codes = std::make_shared<RPCodeTable>();
+  codes->entries.push_back({u"(none)", u"null!", true});
+  instance_->table->columns[1].codeTable = codes;
+  instance_->table->currentRow = 1;
+  EXPECT_EQ(rpCurrentItemEditText(*instance_), u"(none)");
 }
 
 TEST(ScopedCursor, NestedScopesRestoreInReverseOrder) {
