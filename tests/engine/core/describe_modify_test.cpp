@@ -6,9 +6,11 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/new_row.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
@@ -419,6 +421,67 @@ TEST_F(DescribeEvaluate, LeavesTheAggregateListsAsTheyWere) {
   EXPECT_EQ(TableAggregates(), before);
   EXPECT_EQ(Describe("evaluate('sum(x for all) + count(x for all)', 1)"), "10");
   EXPECT_EQ(TableAggregates(), before);
+}
+
+// The shared definition of a nested report is described and modified through the child of a parent row; the
+// parent row 0 holds two child rows.
+class NestedDefinition : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto child = testing::Compile(kRowsDefinition);
+    auto parent = testing::Compile(kRowsDefinition);
+    ASSERT_TRUE(child.instance && parent.instance);
+    child_ = std::move(child.instance);
+    parent_ = std::move(parent.instance);
+    ASSERT_GT(rpInsertRowAt(*parent_->table, 0, 0), 0);
+    child_->state2.Set(State2::NestedChildInstance);
+    child_->nestedLink = std::make_unique<RPNestedLink>();
+    child_->nestedLink->parent = parent_.get();
+    child_->nestedLink->nestedNumber = 1;
+    child_->nestedLink->band = static_cast<std::uint16_t>(NestedBand::Detail);
+    ASSERT_NE(rpMakeNestedRowEntry(*parent_, 0, 0, NestedBand::Detail, *child_), nullptr);
+    ASSERT_EQ(rpAcquireNestedChild(*parent_, 0, 0, NestedBand::Detail), child_.get());
+    for (const char16_t* x : {u"5", u"6"}) {
+      const std::u16string text = x;
+      const std::int32_t row = rpInsertRowAt(*child_->table, 0, 0);
+      ASSERT_GT(row, 0);
+      ASSERT_EQ(rpSetItemFromText(*child_->table, row, 2, &text, 0), 0);
+    }
+    rpStoreNestedChild(*child_);
+    rpReleaseNestedChild(*child_);
+  }
+  std::string Describe(std::string_view request) {
+    auto answer = child_->presentation->DescribeRequest(testing::U(request));
+    return answer ? testing::A(*answer) : std::string("<none>");
+  }
+  std::string Modify(std::string_view request) {
+    auto error = child_->presentation->ModifyRequest(testing::U(request));
+    return error ? testing::A(*error) : std::string();
+  }
+
+  // Declared first: the child outlives the parent's entries, which own its rows.
+  std::unique_ptr<RPInstance> child_;
+  std::unique_ptr<RPInstance> parent_;
+};
+
+TEST_F(NestedDefinition, AnswersAndChangesForTheParentRowsChild) {
+  EXPECT_EQ(Describe("evaluate('rowcount()', 1) evaluate('sum(x for all)', 1)"), "2\n11");
+  EXPECT_EQ(child_->nestedLink->useCount, 0);
+  EXPECT_EQ(Modify("recordpane.color=255"), "");
+  EXPECT_EQ(child_->nestedLink->useCount, 0);
+  // The rows went back into the parent row's entry.
+  EXPECT_EQ(Describe("recordpane.color evaluate('rowcount()', 1)"), "255\n2");
+}
+
+TEST_F(NestedDefinition, WithoutAChildForTheRowNothingIsAnswered) {
+  child_->nestedLink->nestedNumber = 2;  // no entry stands for a second report
+  EXPECT_EQ(Describe("recordpane.units"), "<none>");
+  EXPECT_NE(Modify("recordpane.color=255"), "");
+  child_->nestedLink->parent = nullptr;
+  EXPECT_EQ(Describe("recordpane.units"), "<none>");
+  // Building the definition, it answers for itself.
+  child_->state2.Set(State2::BuildInProgress);
+  EXPECT_EQ(Describe("recordpane.units"), "1");
 }
 
 }  // namespace
