@@ -286,7 +286,7 @@ std::optional<std::u16string> RPRecordpane::DescribeRequest(std::u16string_view 
     if (child == nullptr) {
       return std::nullopt;
     }
-    // The installed buffers are the entry's own, so the entry sees whatever the request changed.
+    // The installed rows are shared with the entry, and a describe adds or removes none, so nothing is stored.
     return GetDescribe(child, request);
   }
   return GetDescribe(&instance_, request);

@@ -124,6 +124,8 @@ struct RPInstance {
   // such changes.
   std::uint32_t rowChanges = 0;
   std::uint32_t retrievals = 0;  // +1 at every retrieve
+  // The block size the instance's storage is asked to grow by: 8192 (default), 32767 (medium) or 65535 (large).
+  std::int32_t storagePageSize = 8192;
 
   // Bands and groups.
   std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order

@@ -476,6 +476,11 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"SYNTAX.MODIFIED"):
       rpSyntaxWriteYesNo(output, instance.state.Has(State::SyntaxModified));
       return 0;
+    case K(u"STORAGEPAGESIZE"):
+      rpSyntaxWriteText(output, instance.storagePageSize == 32767   ? u"medium"
+                                : instance.storagePageSize == 65535 ? u"large"
+                                                                    : u"default");
+      return 0;
     case K(u"NOUSERPROMPT"):
       rpSyntaxWriteYesNo(output, instance.state2.Has(State2::NoMessageBoxes));
       return 0;

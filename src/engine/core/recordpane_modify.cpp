@@ -450,6 +450,33 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case K(u"SYNTAX.MODIFIED"):
       context.after.handledInPlace = true;
       return done(setFlag(instance.state, State::SyntaxModified));
+    case K(u"STORAGEPAGESIZE"): {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        text = rpSyntaxReadWord(context);
+      }
+      if (!text) {
+        return 1;
+      }
+      const std::u16string size = Lowered(*text);
+      if (size == u"large") {
+        instance.storagePageSize = 65535;
+      } else if (size == u"medium") {
+        instance.storagePageSize = 32767;
+      } else if (size == u"default") {
+        instance.storagePageSize = 8192;
+      } else {
+        return 1;
+      }
+      return 0;
+    }
+    case K(u"RICHTEXT.INITIALFILE"): {
+      // Any value is taken and changes nothing.
+      if (!rpSyntaxModifyReadString(context) && !rpSyntaxReadWord(context) && !ReadNumber(context, number)) {
+        return 1;
+      }
+      return 0;
+    }
     case K(u"RETRIEVE.ASNEEDED"): {
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (!error && instance.table) {

@@ -165,11 +165,18 @@ TEST_F(DescribeModify, ChangesThePresentationsProperties) {
       {"recordpane.nouserprompt=yes recordpane.hidegrayline=no", "recordpane.nouserprompt recordpane.hidegrayline",
        "yes\nno"},
       {"recordpane.message.title=\"Orders\"", "recordpane.message.title", "Orders"},
+      {"recordpane.storagepagesize=medium", "recordpane.storagepagesize", "medium"},
+      {"recordpane.storagepagesize=\"LARGE\"", "recordpane.storagepagesize", "large"},
+      {"recordpane.storagepagesize=default", "recordpane.storagepagesize", "default"},
+      {"recordpane.richtext.initialfile='x' recordpane.richtext.initialfile=3", "recordpane.richtext.initialfile",
+       "!"},  // taken, changes nothing and is not described
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Modify(c.modify), "") << c.modify;
     EXPECT_EQ(Describe(c.describe), c.answer) << c.modify;
   }
+  EXPECT_EQ(Modify("recordpane.pushcutcontroltonextpage=yes"), "");
+  EXPECT_TRUE(instance_->state3.Has(State3::PushCutObjects));
 }
 
 TEST_F(DescribeModify, RefusesBadPropertyChanges) {
@@ -180,6 +187,8 @@ TEST_F(DescribeModify, RefusesBadPropertyChanges) {
       "recordpane.processing=12",             // no such style
       "recordpane.print.custompage.width=0",  // must be above 0
       "recordpane.label.shape=triangle",
+      "recordpane.storagepagesize=huge",
+      "recordpane.storagepagesize=",
       "recordpane.header[9].height=3",
       "recordpane.trailer.5.height=3",
       "nosuch.x=1",
