@@ -511,6 +511,9 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"SCROLLBYPAGE"):
       rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ScrollByPage));
       return 0;
+    case K(u"REPLACETABWITHSPACE"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ReplaceTabWithSpace));
+      return 0;
     case K(u"HIDEGRAYLINE"):
       rpSyntaxWriteYesNo(output, instance.state3.Has(State3::HideGrayLine));
       return 0;

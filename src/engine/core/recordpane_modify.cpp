@@ -277,6 +277,14 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       return done(setText(print.fileName));
     case K(u"PRINT.PAGE.RANGE"):
       return done(setText(print.pageRange));
+    case K(u"PRINT.CANUSEDEFAULTPRINTER"): {
+      // Only an instance with a printer-settings record whose first value is not 0 changes the flag; no instance
+      // has such a record yet, so the value is read and nothing changes.
+      // TODO: change the flag through the printer-settings record once printing keeps one.
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      static_cast<void>(on);
+      return 0;
+    }
     case K(u"PRINT.PRINTERNAME"):
     case K(u"PRINTER"): {
       // TODO: the printer-settings record decides whether the default printer may stand in, once printing exists.
@@ -441,8 +449,8 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       }
       return done(setFlag(instance.state, State::ReadOnly));
     case K(u"REPLACETABWITHSPACE"):
-      // TODO: the replace-tab flag of the third flag word has no name yet.
-      return 1;
+      // TODO: invalidate the window once rendering exists.
+      return done(setFlag(instance.state3, State3::ReplaceTabWithSpace));
     case K(u"SHOWDEFINITION"):
       return done(setFlag(instance.state, State::ShowNames));
     case K(u"SELECTED.MOUSE"):

@@ -165,6 +165,10 @@ TEST_F(DescribeModify, ChangesThePresentationsProperties) {
       {"recordpane.nouserprompt=yes recordpane.hidegrayline=no", "recordpane.nouserprompt recordpane.hidegrayline",
        "yes\nno"},
       {"recordpane.message.title=\"Orders\"", "recordpane.message.title", "Orders"},
+      {"recordpane.replacetabwithspace=yes", "recordpane.replacetabwithspace", "yes"},
+      // Without a printer-settings record the value is taken and nothing changes.
+      {"recordpane.print.canusedefaultprinter=no", "recordpane.print.canusedefaultprinter", "no"},
+      {"recordpane.print.canusedefaultprinter=yes", "recordpane.print.canusedefaultprinter", "no"},
       {"recordpane.storagepagesize=medium", "recordpane.storagepagesize", "medium"},
       {"recordpane.storagepagesize=\"LARGE\"", "recordpane.storagepagesize", "large"},
       {"recordpane.storagepagesize=default", "recordpane.storagepagesize", "default"},
