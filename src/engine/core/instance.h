@@ -144,6 +144,11 @@ struct RPInstance {
   std::int16_t fontBias = 0;
   std::int16_t rowResize = 0;
   std::u16string messageTitle;
+  // Help: the command and file, and the type ids of the whole object and of its dialogs, in the order of the
+  // "HELP.TYPEID" keywords.
+  std::int16_t helpCommand = 0;
+  std::u16string helpFile;
+  std::array<std::u16string, 9> helpTypeIds;
   std::u16string sparseNames;
   std::vector<RPObjectRecord*> sparseColumns;
   // Per object of sparseColumns: its value repeats the row before on the row being painted, and is not drawn.

@@ -545,6 +545,23 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"MESSAGE.TITLE"):
       WriteEscapedOrUnknown(output, instance.messageTitle);
       return 0;
+    case K(u"HELP.COMMAND"):
+      rpSyntaxWriteLong(output, instance.helpCommand);
+      return 0;
+    case K(u"HELP.FILE"):
+      rpSyntaxWriteText(output, instance.helpFile);
+      return 0;
+    case K(u"HELP.TYPEID"):
+    case K(u"HELP.TYPEID.IMPORTFILE"):
+    case K(u"HELP.TYPEID.RETRIEVE.ARGUMENT"):
+    case K(u"HELP.TYPEID.RETRIEVE.CRITERIA"):
+    case K(u"HELP.TYPEID.SAVEAS"):
+    case K(u"HELP.TYPEID.SETCROSSTAB"):
+    case K(u"HELP.TYPEID.SETFILTER"):
+    case K(u"HELP.TYPEID.SETSORT"):
+    case K(u"HELP.TYPEID.SETSORTEXPR"):
+      rpSyntaxWriteText(output, instance.helpTypeIds[static_cast<std::size_t>(code - K(u"HELP.TYPEID"))]);
+      return 0;
     case K(u"PRINT.DOCUMENTNAME"):
       WriteEscapedOrUnknown(output, print.documentName);
       return 0;

@@ -340,6 +340,20 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case K(u"MESSAGE.TITLE"):
       setText(instance.messageTitle);
       return 0;
+    case K(u"HELP.COMMAND"):
+      return done(set16(instance.helpCommand));
+    case K(u"HELP.FILE"):
+      return done(setText(instance.helpFile));
+    case K(u"HELP.TYPEID"):
+    case K(u"HELP.TYPEID.IMPORTFILE"):
+    case K(u"HELP.TYPEID.RETRIEVE.ARGUMENT"):
+    case K(u"HELP.TYPEID.RETRIEVE.CRITERIA"):
+    case K(u"HELP.TYPEID.SAVEAS"):
+    case K(u"HELP.TYPEID.SETCROSSTAB"):
+    case K(u"HELP.TYPEID.SETFILTER"):
+    case K(u"HELP.TYPEID.SETSORT"):
+    case K(u"HELP.TYPEID.SETSORTEXPR"):
+      return done(setText(instance.helpTypeIds[static_cast<std::size_t>(code - K(u"HELP.TYPEID"))]));
     case K(u"HTMLRP"):
       return done(setFlag(instance.state3, State3::HtmlRp));
     case K(u"HIDEGRAYLINE"):

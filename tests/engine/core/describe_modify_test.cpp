@@ -165,6 +165,10 @@ TEST_F(DescribeModify, ChangesThePresentationsProperties) {
       {"recordpane.nouserprompt=yes recordpane.hidegrayline=no", "recordpane.nouserprompt recordpane.hidegrayline",
        "yes\nno"},
       {"recordpane.message.title=\"Orders\"", "recordpane.message.title", "Orders"},
+      {"recordpane.help.command=3 recordpane.help.file=\"a ~\"b~\".hlp\"",
+       "recordpane.help.command recordpane.help.file", "3\na \"b\".hlp"},
+      {"recordpane.help.typeid=\"t0\" recordpane.help.typeid.setsortexpr=\"t8\"",
+       "recordpane.help.typeid recordpane.help.typeid.saveas recordpane.help.typeid.setsortexpr", "t0\n\nt8"},
       {"recordpane.replacetabwithspace=yes", "recordpane.replacetabwithspace", "yes"},
       // Without a printer-settings record the value is taken and nothing changes.
       {"recordpane.print.canusedefaultprinter=no", "recordpane.print.canusedefaultprinter", "no"},
@@ -192,6 +196,7 @@ TEST_F(DescribeModify, RefusesBadPropertyChanges) {
       "recordpane.print.custompage.width=0",  // must be above 0
       "recordpane.label.shape=triangle",
       "recordpane.storagepagesize=huge",
+      "recordpane.help.file=plain",  // a text must be quoted
       "recordpane.storagepagesize=",
       "recordpane.header[9].height=3",
       "recordpane.trailer.5.height=3",
