@@ -149,6 +149,9 @@ struct RPInstance {
   std::int16_t helpCommand = 0;
   std::u16string helpFile;
   std::array<std::u16string, 9> helpTypeIds;
+  // The extent a window-less object is painted at, in pixels (0: not set).
+  std::int32_t windowlessWidth = 0;
+  std::int32_t windowlessHeight = 0;
   std::u16string sparseNames;
   std::vector<RPObjectRecord*> sparseColumns;
   // Per object of sparseColumns: its value repeats the row before on the row being painted, and is not drawn.

@@ -340,6 +340,15 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case K(u"MESSAGE.TITLE"):
       setText(instance.messageTitle);
       return 0;
+    case K(u"DATASTOREWIDTH"):
+    case K(u"DATASTOREHEIGHT"):
+      if (!ReadNumber(context, number)) {
+        return 1;
+      }
+      if (number >= 0) {  // a negative extent is ignored
+        (code == K(u"DATASTOREWIDTH") ? instance.windowlessWidth : instance.windowlessHeight) = number;
+      }
+      return 0;
     case K(u"HELP.COMMAND"):
       return done(set16(instance.helpCommand));
     case K(u"HELP.FILE"):

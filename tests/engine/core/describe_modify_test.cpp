@@ -185,6 +185,9 @@ TEST_F(DescribeModify, ChangesThePresentationsProperties) {
   }
   EXPECT_EQ(Modify("recordpane.pushcutcontroltonextpage=yes"), "");
   EXPECT_TRUE(instance_->state3.Has(State3::PushCutObjects));
+  EXPECT_EQ(Modify("recordpane.datastorewidth=300 recordpane.datastoreheight=200 recordpane.datastoreheight=-5"), "");
+  EXPECT_EQ(instance_->windowlessWidth, 300);
+  EXPECT_EQ(instance_->windowlessHeight, 200);
 }
 
 TEST_F(DescribeModify, RefusesBadPropertyChanges) {
