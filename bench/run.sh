@@ -26,3 +26,48 @@ awk -F, '
     base = time["Dump/iterations:3"]
     printf "%-50s | %6.2f | %s\n", "1,000,000 sales: fetch through the db layer / dump", time["Fetch/iterations:3"] / base, "(part of retrieve <= 1.5)"
   }' "$out"
+
+"$build/bin/layout_bench" --benchmark_format=csv >"$out" 2>/dev/null
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    for (a = 0; a <= 1; a++) for (e = 0; e <= 1; e++) {
+      small = time["Screenful/rows:1000/end:" e "/autosize:" a]
+      large = time["Screenful/rows:1000000/end:" e "/autosize:" a]
+      label = sprintf("screenful layout, %s rows, %s: 1,000,000 / 1,000", a ? "auto-sized" : "fixed", e ? "end" : "top")
+      printf "%-50s | %6.2f | %s\n", label, large / small, "<= 1.50"
+    }
+  }' "$out"
+
+"$build/bin/paint_bench" --benchmark_format=csv >"$out" 2>/dev/null
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    for (e = 0; e <= 1; e++) {
+      small = time["Screenful/rows:1000/end:" e]
+      large = time["Screenful/rows:1000000/end:" e]
+      label = sprintf("screenful paint, %s: 1,000,000 / 1,000", e ? "end" : "top")
+      printf "%-50s | %6.2f | %s\n", label, large / small, "<= 1.50"
+    }
+  }' "$out"
+
+# The table against the dump: ratios at a million rows, and how each measure grows with ten times the rows.
+"$build/bin/retrieve_bench" 1000000 10000000 >"$out"
+awk '
+  { time[$1, $2] = $3; dump[$2] = $4; peak[$1, $2] = $5 }
+  END {
+    small = 1000000; large = 10000000
+    split("retrieve sort filter sum", measures, " ")
+    split("<= 1.5 <= 1.0 <= 0.3 <= 0.3", targets, " ")
+    for (i = 1; i <= 4; i++) {
+      m = measures[i]
+      printf "%-50s | %6.2f | %s %s\n", "1,000,000 sales: " m " / dump", time[m, small] / dump[small], targets[2 * i - 1], targets[2 * i]
+    }
+    printf "%-50s | %6.0f | %s\n", "1,000,000 sales: retrieve peak memory (MB)", peak["retrieve", small] / 1024, "<= 400"
+    split("retrieve sort filter sum insert set", grown, " ")
+    for (i = 1; i <= 6; i++) {
+      m = grown[i]
+      printf "%-50s | %6.2f | %s\n", "10,000,000 / 1,000,000 sales: " m, time[m, large] / time[m, small], "<= 13"
+    }
+    printf "%-50s | %6.2f | %s\n", "10,000,000 / 1,000,000 sales: the dump", dump[large] / dump[small], "(reference)"
+  }' "$out"

@@ -70,6 +70,24 @@ RP_API int rpDbCancel(RPObject object);
  * Answers -1 for an unknown buffer or an object without a table, -5 when no live object. */
 RP_API int32_t rpGetRowCount(RPObject object, int buffer);
 
+/* The argument table of rpDefaultArgs, as bytes: a 16-bit field that is not read, the signed 16-bit argument count,
+ * then one entry of RP_DEFAULT_ARG_ENTRY_SIZE bytes per argument in argument order, holding the name as a
+ * terminated UTF-16 text from byte 0 and the type code as one byte at RP_DEFAULT_ARG_TYPE_AT. Type codes (in pairs
+ * that behave alike): 1, 2 and 11, 12 numbers; 3, 4 strings; 5, 6 date-times; 7, 8 dates; 9, 10 times. */
+#define RP_DEFAULT_ARG_ENTRY_SIZE 459
+#define RP_DEFAULT_ARG_TYPE_AT 258
+#define RP_DEFAULT_ARG_TABLE_HEADER 4
+
+/* Makes a statement in which every ":name" reference to a retrieval argument (outside '...' and comments) holds a
+ * harmless literal of the argument's type: 0, '0', or the database's literal of 1990-07-14 00:00:00; "TOP 0" after
+ * SELECT becomes "TOP 1". `database` writes the date and time literals (null: the standard forms); `pool` is not
+ * used. Answers the text (free it with rpDefaultArgsFree or rpStgFree), or null when a reference names no
+ * argument, there is no table, or an argument's type is unknown. *unusedArgument (when not null) receives the
+ * 0-based index of the first argument the statement does not use, -1 when it uses all, -2 on failure. */
+RP_API RPChar* rpDefaultArgs(void* pool, const RPChar* statement, RPDbTransaction database, const void* arguments,
+                             int16_t* unusedArgument);
+/* Frees a text of rpDefaultArgs; null is ignored. */
+RP_API void rpDefaultArgsFree(void* pool, RPChar* text);
 /* One result row of rpQueryTransaction: `count` values as texts (a null pointer for a null value): texts as they
  * stand, numbers and decimals in their shortest form with ".", dates and times in ISO form ("2024-01-31 08:05:09"),
  * bytes in hexadecimal. A nonzero answer stops the query. */

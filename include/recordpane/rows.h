@@ -73,11 +73,54 @@ RP_API int rpSetItemDouble(RPHwnd window, int32_t row, int column, const double*
  * for a text that is no value of the type; -4 for blob columns. */
 RP_API int rpSetItemFromText(RPHwnd window, int32_t row, int column, const RPChar* text, int buffer);
 
+/* Replaces the display format of a shown column: 0; -2 for a column without object; -7 for a format that does not
+ * compile (the old one stays). */
+RP_API int rpSetColumnFormat(RPHwnd window, int column, const RPChar* format);
+/* The code table entry `entry` (from 1) of a column as "display<TAB>value": 0; -2 bad column; -4 no code table; -15
+ * no such entry. At most `capacity` units are copied; a shorter text is terminated. */
+RP_API int rpGetColumnValue(RPHwnd window, int column, RPChar* text, int capacity, int entry);
+/* Sets entry `entry` of a column's code table from "display<TAB>value" (a text without tab is both); one past the
+ * last entry or beyond appends. 0; -2 bad column; -15 entry below 1. */
+RP_API int rpSetColumnValue(RPHwnd window, int column, const RPChar* text, int entry);
+/* Empties a column's code table: 0; -4 bad column; -2 the column has none. */
+RP_API int rpResetColumnValues(RPHwnd window, int column);
+
 /* The first row from start to end (either direction, both included) for which the expression is true; 0 when
  * none; -5 for a missing expression or one that does not compile. */
 RP_API int32_t rpFind(RPHwnd window, const RPChar* expression, int32_t start, int32_t end);
 /* Recomputes the groups and their aggregates: 0. */
 RP_API int rpGroupCalc(RPHwnd window);
+
+/* Moves (mode 1) or copies (mode 2) the rows first .. last of a buffer before the row `before` (past the end
+ * appends) of a buffer of the control `target`, which may be the same one. Copies are new and modified. 0, also
+ * when nothing had to move; -5 for a bad buffer or range, a target whose columns differ, or no object. */
+RP_API int32_t rpRowsMove(RPHwnd window, int32_t first, int32_t last, int sourceBuffer, RPHwnd target, int32_t before,
+                          int targetBuffer, int mode);
+/* Frees the rows first .. last of a buffer without deleting them from the database: 0; -5 for a bad buffer or
+ * range. */
+RP_API int rpRowsDiscard(RPHwnd window, int32_t first, int32_t last, int buffer);
+/* Forgets the deleted rows and takes the current values as the original ones: no row is new or modified. 0. */
+RP_API int32_t rpClearOriginalValues(RPHwnd window);
+
+/* The next row after `start` (0 from the first) whose data changed, 0 when none; -5 for a bad buffer or start. */
+RP_API int32_t rpGetNextModifiedRow(RPHwnd window, int32_t start, int buffer);
+/* The first row from `row` on where a group of `level` (from 1) or an outer one begins; 0 when none. */
+RP_API int32_t rpFindGroupChange(RPHwnd window, int32_t row, int level);
+
+/* The first required column that is empty (null; for edit masks and drop-down lists also "null!"), searched from
+ * *row (at least 1) and *column on (from the last column, the next row) in RP_BUFFER_PRIMARY or RP_BUFFER_FILTERED;
+ * with modifiedOnly nonzero, in modified rows and updatable columns only. *row and *column receive it (both 0 when
+ * there is none) and name (when not null) its column name, cut to capacity - 1 units and terminated. 0; -5 for a
+ * missing row or column. */
+RP_API int rpFindRequired(RPHwnd window, int buffer, int32_t* row, int* column, RPChar* name, int capacity,
+                          int modifiedOnly);
+
+/* The current cell: its row and column (column 0 when no column is current). 0; -3 when there is none. */
+RP_API int rpGetCurrentRowCol(RPHwnd window, int32_t* row, int* column);
+/* The text waiting in the current cell's editor (rpSetCurrentText), copied as rpGetItemStringLong does; its length
+ * in units. -3 without a current cell. */
+RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* text, int32_t capacity);
+RP_API int32_t rpGetCurrentTextLength(RPHwnd window);
 
 /* Makes a cell current (column 0 moves only the row), asking the host first through its events: 0; -1 bad row, -2
  * bad column, -3 not for this object, -4 the column takes no focus. */

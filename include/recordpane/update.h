@@ -13,8 +13,11 @@ extern "C" {
 /* Sends the deletions, insertions and changes of the object's table. On the transaction attached to the object
  * (rpSetTransaction) nothing is committed or rolled back: the host does. Without one the update connects with the
  * table's own connection settings, commits on success and rolls back on failure. keepStatus 0: after success the
- * current values become the original ones and no row is modified. Answers 0 success, -1 failure (no update table,
- * no connection, or a row failed; nothing of the update is kept then), -5 no such object. */
+ * current values become the original ones and no row is modified. The host's events run meanwhile: update start
+ * (1024; a nonzero answer refuses the update), the statement preview (2319) of every statement, the database
+ * error (1536) and the update end (1025, after a failure with zero counts). Answers 0 success, -1 failure (no
+ * update table, no connection, or a row failed; nothing of the update is kept then), -9 refused at update start,
+ * -5 no such object. */
 RP_API int32_t rpUpdateRows(RPObject object, int keepStatus);
 
 #ifdef __cplusplus

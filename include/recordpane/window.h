@@ -29,6 +29,11 @@ RP_API RPLResult rpwSendMessage(RPHwnd window, unsigned message, RPWParam wParam
 RP_API RPLResult rpwDefWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
 RP_API RPHwnd rpwGetParent(RPHwnd window);
 
+/* Paints a control window, as laid out for its client size, into a PNG file (a UTF-8 path), whether or not the
+ * window is shown. Answers 1; -5 when the window is no control with an object; -1 when the file cannot be
+ * written. */
+RP_API int rpPaintToPng(RPHwnd control, const char* path);
+
 #ifdef __cplusplus
 }
 #endif

@@ -486,6 +486,15 @@ bool Session::Query(const std::string& sql, std::string& error) {
   return true;
 }
 
+bool Session::Snapshot(const std::string& path, std::string& error) {
+  const int result = rpPaintToPng(control_, path.c_str());
+  if (result != 1) {
+    error = "cannot write the snapshot " + path;
+    return false;
+  }
+  return true;
+}
+
 bool Session::Run(const Step& step, std::string& error) {
   switch (step.form->kind) {
     case StepKind::Db:
@@ -537,6 +546,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return true;
     case StepKind::Query:
       return Query(step.operands[0], error);
+    case StepKind::Snapshot:
+      return Snapshot(step.operands[0], error);
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
       error = std::string(step.form->name) + " is not supported yet";

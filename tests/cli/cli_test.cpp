@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,23 @@ TEST(RecordpaneProgram, ABadDefinitionNamesItsLineAndColumn) {
   EXPECT_NE(run.err.find("Line "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Column "), std::string::npos) << run.err;
   EXPECT_TRUE(run.out.empty());
+}
+
+TEST(RecordpaneProgram, SnapshotPaintsTheControlIntoAPngFile) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const std::string png = ::testing::TempDir() + "cli_snapshot.png";
+  std::remove(png.c_str());
+  const ProgramRun run =
+      RunProgram({examples + "grid.rps", "--db", examples + "shop.sql", "--retrieve", "--snapshot", png});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream file(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 1000u) << "a painted window, not an empty picture";
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+
+  const ProgramRun refused = RunProgram({examples + "grid.rps", "--snapshot", "/no/such/folder/x.png"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("snapshot"), std::string::npos);
 }
 
 }  // namespace

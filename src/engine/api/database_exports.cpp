@@ -11,16 +11,20 @@
 #include <vector>
 
 #include "engine/api/export_support.h"
+#include "engine/api/host_text.h"
 #include "engine/api/recovery.h"
+#include "engine/api/transaction_table.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/default_arguments.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "recordpane/database.h"
+#include "runtime/db/sql_dialect.h"
 #include "runtime/value/date_time.h"
 #include "runtime/value/decimal.h"
 #include "runtime/value/number_text.h"
@@ -89,6 +93,29 @@ std::optional<RPRetrieveArgValues> ReadArguments(const RPTableRecord& table, con
   return values;
 }
 
+// The argument table of rpDefaultArgs, read from the host's bytes.
+std::vector<RPDefaultArgument> ReadDefaultArgTable(const void* table) {
+  const auto* bytes = static_cast<const unsigned char*>(table);
+  std::int16_t count = 0;
+  std::memcpy(&count, bytes + 2, sizeof count);
+  std::vector<RPDefaultArgument> arguments;
+  for (std::int16_t i = 0; i < count; ++i) {
+    const unsigned char* entry =
+        bytes + RP_DEFAULT_ARG_TABLE_HEADER + static_cast<std::size_t>(i) * RP_DEFAULT_ARG_ENTRY_SIZE;
+    RPDefaultArgument argument;
+    // The name ends at its terminator, and within the bytes before the type code.
+    for (std::size_t at = 0; at + 1 < RP_DEFAULT_ARG_TYPE_AT; at += 2) {
+      char16_t unit = 0;
+      std::memcpy(&unit, entry + at, sizeof unit);
+      if (unit == 0) break;
+      argument.name.push_back(unit);
+    }
+    argument.type = entry[RP_DEFAULT_ARG_TYPE_AT];
+    arguments.push_back(std::move(argument));
+  }
+  return arguments;
+}
+
 // A result value as rpQueryTransaction hands it over.
 std::u16string QueryValueText(const runtime::DbValue& value) {
   struct Text {
@@ -115,6 +142,20 @@ std::u16string QueryValueText(const runtime::DbValue& value) {
 }
 
 }  // namespace
+
+RPTransaction* FindOpenTransaction(RPDbTransaction handle) {
+  return Find(handle);
+}
+
+void NoteAttachment(RPDbTransaction handle, InstanceHandle object) {
+  Attachments()[handle].push_back(object);
+}
+
+std::optional<RPRetrieveArgValues> ReadRetrieveArguments(const RPTableRecord& table,
+                                                         const RPRetrieveArgument* arguments, int count) {
+  return ReadArguments(table, arguments, count);
+}
+
 }  // namespace rp
 
 using namespace rp;
@@ -244,6 +285,32 @@ RP_API int32_t rpGetRowCount(RPObject object, int buffer) {
     }
     return rows == nullptr ? 0 : rows->RowCount();
   });
+}
+
+RP_API RPChar* rpDefaultArgs(void* /*pool*/, const RPChar* statement, RPDbTransaction database, const void* arguments,
+                             int16_t* unusedArgument) {
+  if (unusedArgument != nullptr) {
+    *unusedArgument = -2;
+  }
+  return Guarded(static_cast<RPChar*>(nullptr), [&]() -> RPChar* {
+    static const runtime::SqlDialect kStandard{};
+    const RPTransaction* transaction = database != nullptr ? Find(database) : nullptr;
+    const runtime::SqlDialect& dialect =
+        transaction != nullptr && transaction->db != nullptr ? transaction->db->Dialect() : kStandard;
+    std::optional<std::vector<RPDefaultArgument>> table;
+    if (arguments != nullptr) {
+      table = ReadDefaultArgTable(arguments);
+    }
+    RPDefaultedStatement result = rpDefaultArgs(HostText(statement), dialect, table ? &*table : nullptr);
+    if (unusedArgument != nullptr) {
+      *unusedArgument = result.unusedArgument;
+    }
+    return result.text ? HandOutText(*result.text) : nullptr;
+  });
+}
+
+RP_API void rpDefaultArgsFree(void* /*pool*/, RPChar* text) {
+  FreeHandedText(text);
 }
 
 RP_API int32_t rpQueryTransaction(RPDbTransaction handle, const RPChar* sql, RPQueryRowFunc row, void* context,

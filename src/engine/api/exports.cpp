@@ -3,11 +3,11 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_set>
 
 #include "engine/api/create_window.h"
 #include "engine/api/definition_ops.h"
 #include "engine/api/export_support.h"
+#include "engine/api/host_text.h"
 #include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/win_proc.h"
@@ -21,18 +21,8 @@ namespace {
 
 constexpr int kNoInstance = -5;
 
-// The texts handed to the host, so that rpStgFree frees only what the engine allocated.
-std::unordered_set<RPChar*>& HandedTexts() {
-  static std::unordered_set<RPChar*> texts;
-  return texts;
-}
-
 RPChar* HandOut(std::u16string_view text) {
-  auto* copy = new RPChar[text.size() + 1];
-  std::memcpy(copy, text.data(), text.size() * sizeof(RPChar));
-  copy[text.size()] = 0;
-  HandedTexts().insert(copy);
-  return copy;
+  return HandOutText(text);
 }
 
 RPHwnd Handle(platform::Hwnd window) {
@@ -99,9 +89,7 @@ RP_API int rpValidateInstance(RPObject object, RPHwnd window) {
 }
 
 RP_API void rpStgFree(RPChar* text) {
-  if (text != nullptr && HandedTexts().erase(text) != 0) {
-    delete[] text;
-  }
+  FreeHandedText(text);
 }
 
 RP_API int rpSetLibrary(RPObject object, const RPChar* libraries) {

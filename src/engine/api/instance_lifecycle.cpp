@@ -8,6 +8,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/format_cache.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
 
@@ -34,12 +35,13 @@ int rpSetUpWindowless(RPInstance& instance) {
     instance.style.Set(InstanceStyle::HomeEndMoveRows);
   }
   // The swap file, the definition's own rows, sort and filter.
+  rpPrepareDefaultFormats(instance);
   rpBringUpRows(instance);
   if (instance.presentation) {
     instance.presentation->EnsureHelperObjects();
     instance.presentation->Rebuild();
   }
-  // TODO: the screen renderer, the display formats, groups and the layout are set up here once they are in the
+  // TODO: the screen renderer, groups and the layout are set up here once they are in the
   // engine.
   instance.state.Clear(State::SyntaxModified);
   instance.state.Clear(State::SelectedMouse);

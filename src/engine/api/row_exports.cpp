@@ -156,6 +156,34 @@ RP_API int rpSetItemFromText(RPHwnd window, int32_t row, int column, const RPCha
   });
 }
 
+RP_API int rpSetColumnFormat(RPHwnd window, int column, const RPChar* format) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return Short(presentation.SetColumnFormat(static_cast<std::int16_t>(column),
+                                              format != nullptr ? HostText(format).data() : nullptr));
+  });
+}
+
+RP_API int rpGetColumnValue(RPHwnd window, int column, RPChar* text, int capacity, int entry) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return Short(presentation.GetColumnValue(static_cast<std::int16_t>(column), reinterpret_cast<char16_t*>(text),
+                                             capacity, entry));
+  });
+}
+
+RP_API int rpSetColumnValue(RPHwnd window, int column, const RPChar* text, int entry) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return text == nullptr
+               ? kNoInstance
+               : Short(presentation.SetColumnValue(static_cast<std::int16_t>(column), entry, HostText(text)));
+  });
+}
+
+RP_API int rpResetColumnValues(RPHwnd window, int column) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return Short(presentation.ResetColumnValues(static_cast<std::int16_t>(column)));
+  });
+}
+
 RP_API int32_t rpFind(RPHwnd window, const RPChar* expression, int32_t start, int32_t end) {
   return OnControl<int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
     return expression == nullptr ? kNoInstance : presentation.Find(HostText(expression).data(), start, end);
@@ -164,6 +192,77 @@ RP_API int32_t rpFind(RPHwnd window, const RPChar* expression, int32_t start, in
 
 RP_API int rpGroupCalc(RPHwnd window) {
   return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.GroupCalc(); });
+}
+
+RP_API int32_t rpRowsMove(RPHwnd window, int32_t first, int32_t last, int sourceBuffer, RPHwnd target, int32_t before,
+                          int targetBuffer, int mode) {
+  return OnControl<int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) -> int32_t {
+    InstanceEntry into(rpWindowInstance(WindowOf(target)));
+    if (into.Instance() == nullptr) {
+      return kNoInstance;
+    }
+    return Short(presentation.RowsMove(first, last, sourceBuffer, into.Instance(), before, targetBuffer, mode));
+  });
+}
+
+RP_API int rpRowsDiscard(RPHwnd window, int32_t first, int32_t last, int buffer) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return Short(presentation.RowsDiscard(first, last, buffer));
+  });
+}
+
+RP_API int32_t rpClearOriginalValues(RPHwnd window) {
+  return OnControl<int32_t>(
+      window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.ClearOriginalValues(); });
+}
+
+RP_API int32_t rpGetNextModifiedRow(RPHwnd window, int32_t start, int buffer) {
+  return OnControl<int32_t>(
+      window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.GetNextModifiedRow(start, buffer); });
+}
+
+RP_API int32_t rpFindGroupChange(RPHwnd window, int32_t row, int level) {
+  return OnControl<int32_t>(
+      window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.FindGroupChange(row, level); });
+}
+
+RP_API int rpFindRequired(RPHwnd window, int buffer, int32_t* row, int* column, RPChar* name, int capacity,
+                          int modifiedOnly) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) -> int {
+    if (row == nullptr || column == nullptr) {
+      return kNoInstance;
+    }
+    std::u16string found;
+    const int code = presentation.FindRequired(buffer, *row, *column, found, modifiedOnly != 0);
+    if (capacity > 0) {
+      CopyMessage(found, name, static_cast<std::size_t>(capacity));
+    }
+    return Short(code);
+  });
+}
+
+RP_API int rpGetCurrentRowCol(RPHwnd window, int32_t* row, int* column) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    int currentRow = 0;
+    int currentColumn = 0;
+    const int code = presentation.GetCurrentRowCol(currentRow, currentColumn);
+    if (code == 0 && row != nullptr && column != nullptr) {
+      *row = currentRow;
+      *column = currentColumn;
+    }
+    return row == nullptr || column == nullptr ? kNoInstance : Short(code);
+  });
+}
+
+RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* text, int32_t capacity) {
+  return OnControl<int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    return presentation.GetCurrentText(reinterpret_cast<char16_t*>(text), capacity);
+  });
+}
+
+RP_API int32_t rpGetCurrentTextLength(RPHwnd window) {
+  return OnControl<int32_t>(
+      window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.GetCurrentTextLength(); });
 }
 
 RP_API int rpSetCurrentRowCol(RPHwnd window, int32_t row, int column) {

@@ -4,25 +4,10 @@
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "runtime/settings/regional_settings.h"
+#include "runtime/settings/settings.h"
 
 namespace rp {
 namespace {
-
-char16_t AsciiUpper(char16_t c) {
-  return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // Registers the control class. The list-box and static child classes and the rich-text class are registered by
 // the child controls that use them.
@@ -42,6 +27,14 @@ RPEngineState& StartOnce() {
     const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
     s.decimalSeparator = regional.decimalSeparator;
     s.thousandSeparator = regional.thousandSeparator;
+    const runtime::EngineStartupSettings settings = runtime::ReadEngineStartupSettings();
+    s.generateOnKeyPress = settings.htmlGenOnKeyPress;
+    s.enhancedGrid = settings.htmlEnhancedGrid;
+    s.clipText = settings.htmlClipText;
+    s.dynamicEventHook = settings.htmlDynamicEventHook;
+    s.rightToLeftNoAlignment = settings.rtlNoAlignment;
+    // The thin border is always on once the engine runs, whatever "HTMLThinBorder" says.
+    s.thinBorder = true;
     return s;
   }();
   return state;
@@ -50,7 +43,7 @@ RPEngineState& StartOnce() {
 }  // namespace
 
 bool SettingIsTrue(std::u16string_view text) {
-  return EqualsNoCase(text, u"YES") || text == u"1" || EqualsNoCase(text, u"TRUE");
+  return runtime::IsSettingOn(text);
 }
 
 RPEngineState& EngineState() {

@@ -18,6 +18,8 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
+#include "engine/paint/objects/picture_store.h"
+#include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
@@ -33,8 +35,8 @@ using platform::LResult;
 using platform::WParam;
 
 // The answer of a message whose operation is not in the engine yet: a refusal, never a success.
-// TODO: the presentation object's operations (retrieve, update, rows, sort, filter, scrolling, printing, saving,
-// import, editing, selection, SQL, graphs, OLE) answer these messages once they are in the engine.
+// TODO: the presentation object's operations (retrieve, update, scrolling, printing, saving, import, editing, SQL,
+// graphs, OLE, the row indicator and column codes) answer these messages once they are in the engine.
 constexpr LResult kNotBuilt = -1;
 
 constexpr LResult kNoInstance = -5;
@@ -75,6 +77,10 @@ std::optional<std::u16string_view> OptionalText(LParam lParam) {
 std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, unsigned message, WParam wParam,
                                                     LParam lParam) {
   switch (message) {
+    case RPM_RECALC:
+      presentation.Rebuild();
+      // TODO: the scroll bars are brought up to date once the scroll service exists.
+      return 0;
     case RPM_DELETEROW:
       return presentation.DeleteRow(static_cast<std::int32_t>(lParam), 0);
     case RPM_SORT:
@@ -103,6 +109,12 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
       const auto after = static_cast<std::int32_t>(std::max<LParam>(lParam, 0));
       return after > presentation.RowCount() ? 0 : presentation.GetSelectedRow(after + 1);
     }
+    case RPM_SELECTROW:
+      return static_cast<std::int16_t>(presentation.SelectRow(static_cast<int>(lParam), wParam != 0, true));
+    case RPM_GETCOLUMNVALUE:
+      return static_cast<std::int16_t>(presentation.GetColumnGobValue42(static_cast<int>(wParam)));
+    case RPM_SETCOLUMN:
+      return presentation.SetCurrentColumn(static_cast<int>(wParam), static_cast<std::int32_t>(lParam), 0);
     case RPM_GETCOLUMNBYNAME: {
       const int column = TextParam(lParam) != nullptr ? presentation.GetColumnNumber(TextParam(lParam)) : 0;
       return column > 0 ? column : 0;
@@ -142,21 +154,20 @@ LResult RPRecordpaneCtrl::OnDestroy(unsigned message, WParam wParam, LParam lPar
 }
 
 LResult RPRecordpaneCtrl::OnPaint() {
-  // TODO: the paint service draws the bands and objects once it exists; until then the update region is taken
-  // over so that the window does not ask again.
-  platform::PaintStruct paint;
-  platform::BeginPaint(window_, paint);
-  platform::EndPaint(window_, paint);
-  return 0;
+  return Paint(nullptr, nullptr);
 }
 
 LResult RPRecordpaneCtrl::OnPrint(WParam wParam) {
   if (instance_->presentationStyle == PresentationStyle::RichText) {
     return Default(platform::WM_PRINT, wParam, 0);
   }
-  // TODO: the paint service draws into the device context in wParam once it exists, over the whole client area
-  // (GetClientRect), whatever the control's size.
-  return kNotBuilt;
+  // The device context of the message, over the whole client area whatever the control's size.
+  auto* dc = reinterpret_cast<platform::DeviceContext*>(wParam);
+  if (dc == nullptr) {
+    return 0;
+  }
+  const platform::Rect client = platform::GetClientRect(window_);
+  return Paint(dc, &client);
 }
 
 LResult RPRecordpaneCtrl::OnKeyDownMessage(WParam wParam, LParam lParam) {
@@ -199,6 +210,14 @@ LResult RPRecordpaneCtrl::OnSysChar(WParam wParam, LParam lParam) {
 
 LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
   const std::uintptr_t id = wParam;
+  if (id >= kFirstObjectTimerId && instance_->pictures) {
+    // An animated picture's tick: its entry is marked frame-due and the object redrawn, which shows the next frame.
+    if (rpPictureStore(*instance_).OnTimer(window_, id) != nullptr) {
+      // TODO: only the object's rectangle in its row is invalidated, once the row and object are placed here.
+      rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
+      return 0;
+    }
+  }
   if (id >= kFirstObjectTimerId && id < kFirstObjectTimerId + objectTimers_.size()) {
     platform::KillTimer(window_, id);
     RPObjectTimer& timer = objectTimers_[id - kFirstObjectTimerId];
@@ -469,10 +488,11 @@ LResult RPRecordpaneCtrl::HandleMessageGroup(unsigned message, WParam wParam, LP
       return rpSetSort(*instance_, OptionalText(lParam));
     case RPM_SETFILTER:
       return rpSetFilter(*instance_, OptionalText(lParam));
+    case RPM_RESELECTROW:
+      return instance_->presentation ? instance_->presentation->RowBufferOp(static_cast<std::int32_t>(lParam)) : 0;
     case RPM_IMPORTFILE:
     case RPM_GETSQLSELECT:
     case RPM_SETSQLSELECT:
-    case RPM_RESELECTROW:
     case RPM_USER_335:
       return kNotBuilt;
     default:

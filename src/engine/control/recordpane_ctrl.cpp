@@ -1,4 +1,5 @@
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/paint/screen_renderer.h"
 
 #include "engine/api/definition_ops.h"
 #include "engine/control/engine_startup.h"
@@ -11,6 +12,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/format_cache.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
@@ -63,6 +65,7 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   if (presentation_ != nullptr) {
     presentation_->EnsureHelperObjects();
   }
+  rpEnsureScreenRenderer(*instance);
   instance->window = window;
   instance->style.SetBits(create.style);
   if (instance->table) {
@@ -87,6 +90,7 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
     instance->state.Clear(State::SelectedMouse);
   }
   // The swap file, the definition's own rows, sort and filter.
+  rpPrepareDefaultFormats(*instance);
   rpBringUpRows(*instance);
   if (instance->presentation) {
     instance->presentation->Rebuild();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/draw/device_context.h"
 #include "platform/window/window_system.h"
 #include "platform/window/window_types.h"
 
@@ -94,6 +95,13 @@ class RPRecordpaneCtrl {
   // The key and shift state of the last key-down event (bit 0 Shift, bit 1 Ctrl).
   unsigned LastKey() const { return lastKey_; }
   unsigned LastShift() const { return lastShift_; }
+
+  // Paints the whole Recordpane off-screen and copies it to the window: into `dc` over `rect` (the whole client
+  // area when null) for WM_PRINT and WM_PRINTCLIENT, else through BeginPaint for WM_PAINT. Answers 0.
+  int Paint(platform::DeviceContext* dc, const platform::Rect* rect);
+  // Invalidates the thin frame strips around the current row and the current cell, so that the next paint shows
+  // the focus frame in its new place. Answers the screen renderer's update.
+  int PaintCurrentCellFrame();
 
   // The object timers; the paint service adds them.
   std::vector<RPObjectTimer>& ObjectTimers() { return objectTimers_; }

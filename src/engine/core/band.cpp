@@ -1,9 +1,14 @@
 #include "engine/core/band.h"
+#include "engine/core/visitor.h"
 
 #include "engine/core/band_keywords.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/kept_text.h"
+#include "engine/core/modify_context.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
+#include "engine/core/syntax_reader.h"
 #include "engine/gobs/band_background.h"
 #include "engine/gobs/gob.h"
 
@@ -26,7 +31,7 @@ std::span<const RPKeywordEntry> KeywordsOf(BandKind kind) {
   }
 }
 
-const std::u16string* SectionText(const RPInstance& instance, BandKind kind) {
+std::u16string* SectionText(RPInstance& instance, BandKind kind) {
   if (!instance.richText) {
     return nullptr;
   }
@@ -127,15 +132,85 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
       return done;
     }
   }
-  if (rpKeywordLookup(attribute, KeywordsOf(Kind())) < 0) {
+  const std::int16_t code = rpKeywordLookup(attribute, KeywordsOf(Kind()));
+  if (code < 0) {
     return -1;
   }
-  // TODO: changing a band's attributes needs the modify request's context and its after-modify work.
-  return 0;
+  if (!rpSyntaxSkipEquals(context) || record_ == nullptr) {
+    return 0;
+  }
+  // TODO: in the crosstab style the change goes to the crosstab owner's band of the same kind (and header
+  // index), once the crosstab presentation exists.
+  bool error = false;
+  switch (rpBandAttributeOf(Kind() == BandKind::Header, code)) {
+    case BandAttribute::Height: {
+      std::int32_t height = 0;
+      if (!ReadCoordinate(context, height) || height < 0) {
+        return 0;
+      }
+      record_->height = height;
+      context.after.relayout = true;
+      break;
+    }
+    case BandAttribute::HeightAutosize: {
+      const bool autosize = rpSyntaxReadBoolWord(context, error);
+      if (!error) {
+        record_->heightAutosize = autosize;
+        context.after.relayout = true;
+      }
+      break;
+    }
+    case BandAttribute::Pointer: {
+      AttrRef pointer = rpModifyReadAttribute(context, attr_kind::kPointer);
+      if (!pointer) {
+        return 0;
+      }
+      instance_.state.Set(State::PointerTracking);
+      record_->pointer = std::move(pointer);
+      // TODO: the mouse pointer at the cursor follows (rpUpdatePointerAtCursor) once the control tracks it.
+      break;
+    }
+    case BandAttribute::Text: {
+      if (instance_.presentationStyle != PresentationStyle::RichText) {
+        return 0;
+      }
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        return 0;
+      }
+      if (!instance_.richText) {
+        instance_.richText = std::make_unique<RPRichTextSettings>();
+      }
+      // TODO: the section's text goes to the rich-text window as well once that window exists.
+      if (std::u16string* section = SectionText(instance_, Kind())) {
+        *section = std::move(*text);
+      } else {
+        return 0;  // the summary band has no text
+      }
+      break;
+    }
+  }
+  return error ? 0 : 1;
 }
 
-int RPBand::Accept(IRPVisitor& /*visitor*/) {
-  // TODO: the band visits of the painters and exporters arrive with the visitor interface.
+int RPBand::Accept(IRPVisitor& visitor) {
+  switch (Kind()) {
+    case BandKind::Background:
+      return visitor.VisitBackgroundBand(*this);
+    case BandKind::Detail:
+      return visitor.VisitDetailBand(*this);
+    case BandKind::Footer:
+      return visitor.VisitFooterBand(*this);
+    case BandKind::Foreground:
+      return visitor.VisitForegroundBand(*this);
+    case BandKind::Header:
+      return visitor.VisitHeaderBand(*this);
+    case BandKind::Summary:
+      return visitor.VisitSummaryBand(*this);
+    case BandKind::GroupHeader:
+    case BandKind::GroupTrailer:
+      break;  // the detail walk paints group bands itself
+  }
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_reader.h"
 
@@ -148,7 +149,6 @@ int rpParseHeaderClause(RPCompileContext& context, std::int32_t index) {
   if (index == 1) {
     record = instance.headers.front().get();
   } else {
-    // TODO: once the presentation object exists during a modify, the new header also gets its band object.
     auto made = std::make_unique<RPBandRecord>();
     record = made.get();
     auto at = std::find_if(instance.headers.begin() + 1, instance.headers.end(),
@@ -161,6 +161,9 @@ int rpParseHeaderClause(RPCompileContext& context, std::int32_t index) {
   }
   StoreInto(*record, attributes);
   record->headerIndex = headerIndex;
+  if (index > 1 && instance.presentation) {
+    instance.presentation->EnsureBandObject(record);
+  }
   return 0;
 }
 
@@ -198,8 +201,10 @@ RPBandRecord* rpSyntaxReadBandName(RPSyntaxInput& input, bool compiling, bool& n
   } else if (word == u"background" || word == u"foreground") {
     auto& slot = word == u"background" ? instance.background : instance.foreground;
     if (!slot) {
-      // TODO: once the presentation object exists during a modify, the new band also gets its band object.
       slot = std::make_unique<RPBandRecord>();
+      if (instance.presentation) {
+        instance.presentation->EnsureBandObject(slot.get());
+      }
     }
     record = slot.get();
   } else {

@@ -8,6 +8,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/expr/expr_context.h"
+#include "platform/window/message_box.h"
 #include "runtime/script/script_context.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
@@ -84,7 +85,9 @@ std::unique_ptr<RPInstance> Fail(RPInstance& instance, std::u16string message, s
   if (errorText != nullptr) {
     *errorText = std::move(message);
   } else if (!instance.state2.Has(State2::NoMessageBoxes)) {
-    // TODO: show the message in a task-modal message box titled with message 130, once message boxes exist.
+    const std::u16string title =
+        runtime::MessageText(runtime::string_id::kRecordpaneError130).value_or(std::u16string());
+    platform::MessageBox(platform::Hwnd{}, message, title, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
   }
   return nullptr;
 }
@@ -128,8 +131,8 @@ std::unique_ptr<RPInstance> rpCompile(std::u16string_view text, std::u16string* 
   }
   rpCompileClauses(context);
   rpCreatePresentation(*instance);
-  if (instance->presentationStyle == PresentationStyle::GridTree) {
-    // TODO: build the grid tree's column layout once the grid layout builder exists.
+  if (IsGridStyle(instance->presentationStyle)) {
+    instance->presentation->RebuildGridLayout();
   }
   if (instance->exprContext) {
     instance->exprContext->objectNames = nullptr;

@@ -5,15 +5,20 @@
 
 #include "engine/core/compile.h"
 #include "engine/core/compile_context.h"
+#include "engine/core/group.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
+#include "engine/data/stored_rows.h"
 #include "engine/data/table.h"
 #include "engine/data/web_service_helper.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/gobs/object_record.h"
 
 namespace rp {
 
@@ -180,8 +185,6 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     RPColumnDef& column = table.columns[i];
     if (i > 0 && column.compute) {
-      // TODO: a computed column shown by a column object becomes a compute object at the object's place once
-      // object records of every kind exist.
       computes[i] = column.compute;
       continue;
     }
@@ -203,6 +206,35 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
       }
     }
   }
+  // A column object of a computed column becomes a computed field at its place; the other column objects follow
+  // their columns.
+  ForEachBand(instance, [&](RPBandRecord* band) {
+    if (band == nullptr) {
+      return;
+    }
+    for (const auto& record : band->objects) {
+      auto* part = record->kind == ObjectKind::Column ? dynamic_cast<RPColumnPart*>(record->part.get()) : nullptr;
+      if (part == nullptr || part->column <= 0 || static_cast<std::size_t>(part->column) >= moved.size()) {
+        continue;
+      }
+      const auto old = static_cast<std::size_t>(part->column);
+      if (moved[old] != 0) {
+        part->column = moved[old];
+      } else {
+        rpTurnColumnObjectIntoCompute(instance, *record, computes[old]);
+      }
+    }
+  });
+  // The definition's own rows follow their columns too.
+  for (RPStoredRow& row : table.storedRows) {
+    RPStoredRow placed(kept.size());
+    for (std::size_t old = 1; old < row.size() && old < moved.size(); ++old) {
+      if (moved[old] != 0) {
+        placed[static_cast<std::size_t>(moved[old])] = std::move(row[old]);
+      }
+    }
+    row = std::move(placed);
+  }
   table.columns = std::move(kept);
   table.computedColumns = 0;
   table.keyColumns.clear();
@@ -222,18 +254,21 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
 int rpCompileFinish(RPCompileContext& context) {
   RPInstance& instance = *context.instance;
   // TODO: a crosstab presentation takes its column names from the crosstab definition once crosstabs exist.
-  instance.groupHeaderHeights = 0;
   std::int16_t position = 0;
   for (const auto& group : instance.groups) {
     group->level = position++;
-    instance.groupHeaderHeights += group->header ? group->header->height : 0;
   }
+  rpSumGroupHeaderHeights(instance);
   rpSyntaxCompilePendingTexts(context);
   rpSyntaxMoveComputedColumns(context);
   rpSyntaxRetryLiterals(context);
-  // TODO: compute objects get their value type from their compiled expressions, and every band's objects are bound
-  // to the table (their expressions rebound, their aggregate ranges recorded, their dependencies registered), once
-  // the object records carry the parts of their kinds.
+  // Computed fields take the data type of their expressions, which may have compiled only now.
+  for (RPObjectRecord* record : context.computesAwaitingType) {
+    rpStampComputeType(*record);
+  }
+  context.computesAwaitingType.clear();
+  // TODO: every band's objects are bound to the table (their expressions rebound, their aggregate ranges recorded,
+  // their dependencies registered) once the dependency lists exist.
   for (const auto& group : instance.groups) {
     ParseSortText(context, group->sortKeys);
   }

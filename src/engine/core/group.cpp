@@ -1,9 +1,14 @@
 #include "engine/core/group.h"
+#include "engine/core/visitor.h"
 
 #include "engine/gobs/band_background.h"
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/kept_text.h"
+#include "engine/core/modify_context.h"
 #include "engine/core/syntax_output.h"
+#include "engine/core/syntax_reader.h"
 #include "engine/data/table.h"
 
 namespace rp {
@@ -59,6 +64,9 @@ int RPGroup::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
 }
 
 int RPGroup::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  // The item reaches a group only through its band's name, so the "=" is the group's to take; the background
+  // attributes also take their value without it.
+  const bool equals = rpSyntaxSkipEquals(context);
   for (RPBand* band : {HeaderBand(), TrailerBand()}) {
     if (RPBandBackgroundObject* background = band != nullptr ? band->Background() : nullptr) {
       if (const int done = background->Modify(context, attribute); done != -1) {
@@ -66,11 +74,74 @@ int RPGroup::Modify(RPModifyContext& context, std::u16string_view attribute) {
       }
     }
   }
-  if (rpKeywordLookup(attribute, kGroupKeywords) < 0) {
+  const std::int16_t code = rpKeywordLookup(attribute, kGroupKeywords);
+  if (code < 0) {
     return -1;
   }
-  // TODO: changing a group's attributes needs the modify request's context and its after-modify work.
-  return 0;
+  RPBandRecord* header = record_.header.get();
+  RPBandRecord* trailer = record_.trailer.get();
+  if (!equals || header == nullptr || trailer == nullptr) {
+    return 0;
+  }
+  // TODO: in the crosstab style the crosstab owner's group of the same position changes instead, once the
+  // crosstab presentation exists.
+  bool error = false;
+  auto height = [&](RPBandRecord& band) {
+    std::int32_t value = 0;
+    if (!RPObject::ReadCoordinate(context, value)) {
+      return false;
+    }
+    band.height = value;
+    context.after.bandChanged = true;
+    return true;
+  };
+  auto pointer = [&](RPBandRecord& band) {
+    AttrRef value = rpModifyReadAttribute(context, attr_kind::kPointer);
+    if (!value) {
+      return false;
+    }
+    instance_.state.Set(State::PointerTracking);
+    band.pointer = std::move(value);
+    // TODO: the mouse pointer at the cursor follows (rpUpdatePointerAtCursor) once the control tracks it.
+    return true;
+  };
+  auto flag = [&](bool& field) {
+    const bool value = rpSyntaxReadBoolWord(context, error);
+    if (!error) {
+      field = value;
+      context.after.relayout = true;
+    }
+    return !error;
+  };
+  switch (static_cast<GroupWord>(code)) {
+    case GroupWord::HeaderHeight:
+      if (!height(*header)) {
+        return 0;
+      }
+      rpSumGroupHeaderHeights(instance_);
+      return 1;
+    case GroupWord::TrailerHeight:
+      return height(*trailer) ? 1 : 0;
+    case GroupWord::HeaderHeightAutosize:
+      return flag(header->heightAutosize) ? 1 : 0;
+    case GroupWord::TrailerHeightAutosize:
+      return flag(trailer->heightAutosize) ? 1 : 0;
+    case GroupWord::HeaderSuppress:
+      return flag(record_.headerSuppress) ? 1 : 0;
+    case GroupWord::HeaderPointer:
+      return pointer(*header) ? 1 : 0;
+    case GroupWord::TrailerPointer:
+      return pointer(*trailer) ? 1 : 0;
+    default:
+      return 0;  // by, level, newpage, resetpagecount and sort are fixed once compiled
+  }
+}
+
+void rpSumGroupHeaderHeights(RPInstance& instance) {
+  instance.groupHeaderHeights = 0;
+  for (const auto& group : instance.groups) {
+    instance.groupHeaderHeights += group->header ? group->header->height : 0;
+  }
 }
 
 namespace {
@@ -96,9 +167,8 @@ std::int32_t RPGroup::TrailerHeightForRow(std::int32_t row) const {
   return BandHeightForRow(record_.trailer.get(), row);
 }
 
-int RPGroup::Accept(IRPVisitor& /*visitor*/) {
-  // TODO: the group visit arrives with the visitor interface.
-  return 1;
+int RPGroup::Accept(IRPVisitor& visitor) {
+  return visitor.VisitGroup(*this);
 }
 
 void RPGroup::WriteSyntaxHead(RPSyntaxOutput& output, int level) {

@@ -69,4 +69,7 @@ class RPGroup : public RPVisualObject {
   std::unique_ptr<RPGroupTrailerBand> trailer_;
 };
 
+// Stores in the instance the sum of its group header heights.
+void rpSumGroupHeaderHeights(RPInstance& instance);
+
 }  // namespace rp

@@ -9,6 +9,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/template_lists.h"
+#include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"

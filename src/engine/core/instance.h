@@ -15,6 +15,7 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/object_pictures.h"
 #include "engine/core/view_offsets.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
@@ -27,6 +28,7 @@ class RPRecordpaneCtrl;
 struct RPExprContext;
 struct RPGroupRecord;
 struct RPTreeSettings;
+class RPTree;
 struct RPAggregateList;
 class RPAggregateCache;
 class RPExprObjectNames;
@@ -39,6 +41,10 @@ struct RPPageTable;
 struct RPLabelSettings;
 class RPGridLayout;
 class RPRenderer;
+struct RPPaintState;
+class RPScreenRenderer;
+class RPRenderingEngine;
+struct RPLayoutState;
 
 namespace runtime {
 class DisplayFormat;
@@ -58,8 +64,20 @@ struct std::default_delete<rp::RPGridLayout> {
   void operator()(rp::RPGridLayout* layout) const noexcept;
 };
 template <>
+struct std::default_delete<rp::RPLayoutState> {
+  void operator()(rp::RPLayoutState* layout) const noexcept;
+};
+template <>
 struct std::default_delete<rp::RPPageTable> {
   void operator()(rp::RPPageTable* pages) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPPaintState> {
+  void operator()(rp::RPPaintState* state) const noexcept;
+};
+template <>
+struct std::default_delete<rp::RPScreenRenderer> {
+  void operator()(rp::RPScreenRenderer* renderer) const noexcept;
 };
 
 namespace rp {
@@ -134,6 +152,7 @@ struct RPInstance {
   std::int32_t groupHeaderHeights = 0;                 // the sum of the group header heights
   std::int32_t widestObjectExtent = 0;  // the largest x plus width (and border allowance) of an object, in units
   std::unique_ptr<RPTreeSettings> tree;
+  std::unique_ptr<RPTree> treeNodes;  // the tree style's nodes of the rows laid out so far
 
   // Settings of the "recordpane(" clause.
   RPBackgroundRecord backgroundSettings;
@@ -212,6 +231,16 @@ struct RPInstance {
   std::unique_ptr<RPPageTable> pages;
   std::int16_t currentPrintColumn = 0;  // from 1 while a page of several print columns is printed, else 0
   std::unique_ptr<RPGridLayout> gridLayout;
+  std::unique_ptr<RPLayoutState> layout;  // row geometry and measuring caches, in the current device's pixels
+  // The pictures painting keeps per object, and the animated pictures with their timers; made on first use.
+  std::unique_ptr<RPPictureStore> pictures;
+
+  // Painting: the caches, band clip regions, client size and row indicator (made on first use), and the output
+  // engines: the instance's own screen renderer and the engine in use (the screen renderer, or a data renderer
+  // while an export runs).
+  std::unique_ptr<RPPaintState> paintState;
+  std::unique_ptr<RPScreenRenderer> screenRenderer;
+  RPRenderingEngine* renderer = nullptr;
 
   // The presentation object (made last by a compile) and the control object (made at window creation).
   std::unique_ptr<RPRecordpane> presentation;

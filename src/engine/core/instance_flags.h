@@ -29,6 +29,7 @@ enum class InstanceStyle : std::uint32_t {
 enum class State : std::uint32_t {
   QueryModeSwitching = 0x1,  // a query-mode switch is in progress
   QueryMode = 0x2,
+  PreviewRulers = 0x4,  // "PRINT.PREVIEW.RULERS": rulers are shown in print preview
   NestedLayout1 = 0x8,  // layout flags copied to nested children
   ReadOnly = 0x10,
   ShowNames = 0x20,  // objects show their names, computed fields their source

@@ -477,7 +477,7 @@ class RPModifyItems {
     if (column.columnObject != nullptr) {
       presentation_.DestroyObject(column.columnObject, context_);
     }
-    // TODO: reset the column's code-table values (RPRecordpane::ResetColumnValues) once code tables are kept.
+    presentation_.ResetColumnValues(n);
     for (RPDataBuffer* buffer : {static_cast<RPDataBuffer*>(table->deleted.get()),
                                  static_cast<RPDataBuffer*>(table->filter.get()), table->primary.get()}) {
       if (buffer == nullptr) {
@@ -540,14 +540,13 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
   if (after.labelRelayout) {
     // TODO: run the label presentation's layout hooks once the label style exists.
   }
-  if (after.refreshGridService || after.rebuildGridLayout || after.arrangeGridColumns) {
-    // TODO: refresh, rebuild or arrange the grid layout once it exists.
+  if ((after.refreshGridService || after.rebuildGridLayout || after.arrangeGridColumns) && instance.presentation) {
+    instance.presentation->RebuildGridLayout();
   }
-  if (after.relayout || after.scrollBars || context.widestExtentChanged) {
-    // TODO: lay the bands out again, recompute the widest object, the visible rows and the scroll bars once layout
-    // exists.
+  if ((after.relayout || after.scrollBars || context.widestExtentChanged) && instance.presentation) {
+    instance.presentation->InvalidateLayout();
+    // TODO: recompute the widest object, the visible rows and the scroll bars once the view asks for them.
   }
-  (void)instance;
 }
 
 }  // namespace

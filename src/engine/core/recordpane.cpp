@@ -1,4 +1,5 @@
 #include "engine/core/recordpane.h"
+#include "engine/core/visitor.h"
 
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
@@ -94,15 +95,17 @@ void RPRecordpane::Rebuild() {
 }
 
 void RPRecordpane::EnsureHelperObjects() {
-  // TODO: the paint service's cached resources, the layout and the renderers arrive with painting and layout.
+  if (!paintService_) {
+    MakePaintService();
+  }
   if (settings_) {
     settings_->MakeMissingRecords();
   }
+  // TODO: the scroll, print, edit and query-mode services are made here once they exist.
 }
 
-int RPRecordpane::Accept(IRPVisitor& /*visitor*/) {
-  // TODO: the presentation visit arrives with the visitor interface.
-  return 1;
+int RPRecordpane::Accept(IRPVisitor& visitor) {
+  return visitor.VisitRecordpane(*this);
 }
 
 RPGob* RPRecordpane::LookupName(std::u16string_view name) const {
@@ -252,6 +255,35 @@ RPGroup* RPRecordpane::FindGroupEntry(const RPGroupRecord* record) const {
   for (const auto& group : groups_) {
     if (&group->Record() == record) {
       return group.get();
+    }
+  }
+  return nullptr;
+}
+
+RPBand* RPRecordpane::EnsureBandObject(const RPBandRecord* record) {
+  RPInstance& instance = instance_;
+  if (record == nullptr || FindBandById(record) != nullptr) {
+    return nullptr;
+  }
+  if (record == instance.background.get()) {
+    background_ = std::make_unique<RPBackgroundBand>(instance, instance.background.get());
+    return background_.get();
+  }
+  if (record == instance.foreground.get()) {
+    foreground_ = std::make_unique<RPForegroundBand>(instance, instance.foreground.get());
+    return foreground_.get();
+  }
+  // A header band object goes where its record stands in the header chain.
+  std::size_t before = 0;
+  for (const auto& header : instance.headers) {
+    if (header.get() == record) {
+      auto made = std::make_unique<RPHeaderBand>(instance, header.get());
+      RPBand* band = made.get();
+      headers_.insert(headers_.begin() + static_cast<std::ptrdiff_t>(before), std::move(made));
+      return band;
+    }
+    if (FindBandById(header.get()) != nullptr) {
+      ++before;
     }
   }
   return nullptr;

@@ -17,9 +17,21 @@
 #include "platform/window/window_types.h"
 
 namespace rp {
+class RPPaintService;
+}  // namespace rp
+
+// The paint service is destroyed by the folder that defines it, which the model does not include.
+template <>
+struct std::default_delete<rp::RPPaintService> {
+  void operator()(rp::RPPaintService* service) const noexcept;
+};
+
+namespace rp {
 
 struct RPInstance;
+struct RPPaintContext;
 class RPTable;
+struct RPRetrieveArgValues;
 class RPGob;
 class RPSettingsObjects;
 struct RPObjectRecord;
@@ -56,6 +68,12 @@ class RPRecordpane : public RPVisualObject {
   int DescribeDataSyntax(RPSyntaxOutput& output);
 
   RPInstance& Instance() const { return instance_; }
+
+  // The grid layout of a grid-like style, made anew (keeping the columns' memberships of the old one unless it is
+  // stale) and arranged into the definition; nothing for other styles. Defined beside the grid layout.
+  void RebuildGridLayout();
+  // Drops what layout measured, after a change of geometry. Defined beside the layout.
+  void InvalidateLayout();
 
   // Makes the band, group and table objects over the instance's records, and the name tables; Destroy drops them.
   void Create();
@@ -173,8 +191,27 @@ class RPRecordpane : public RPVisualObject {
   int DeleteRow(std::int32_t row, int buffer);
   // Applies the current filter again: the Filter buffer's row count; -1 without a table.
   std::int32_t Filter();
+  // Frees the rows first .. last of a buffer (the last clamped to the rows there are): 0; -5 for a bad buffer code,
+  // a missing buffer or a bad range. The current row stays on its data, or on the row after the freed ones.
+  int RowsDiscard(std::int32_t first, std::int32_t last, int buffer);
+  // Moves (mode 1; 0 counts as 1) or copies (mode 2) the rows first .. last of a buffer before the row `before` of a
+  // buffer of `target` (this object when null); past the end appends. Copies are new and modified in the target; a
+  // row that lands in the Deleted buffer is marked deleted, one that leaves it is not. 0, also when nothing had to
+  // move; -5 for a bad buffer code or range, or a target whose columns differ.
+  int RowsMove(std::int32_t first, std::int32_t last, int sourceBuffer, RPInstance* target, std::int32_t before,
+               int targetBuffer, int mode);
+  // Frees the Deleted rows, and makes the current values of the other rows their original values: no row is new or
+  // modified afterwards. 0.
+  int ClearOriginalValues();
   // Frees every row of the three buffers: 0; -1 without a table.
   int ResetRowManager();
+  // Reads the updatable columns of a Primary row again from the database, on the table's transaction: 1; -1 when
+  // there is no transaction, the row does not exist or the database gave no row; 0 without a table.
+  int RowBufferOp(std::int32_t row);
+  // The first required column that is empty, from `row` (at least 1) and `column` on (from the last column, the
+  // next row), in the Primary (0) or Filter (2) buffer; with `modifiedOnly`, in modified rows and updatable columns
+  // only. `row` and `column` receive it (both 0 when there is none) and `name` its name. 0; -5 for a missing argument.
+  int FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly);
 
   // The current row and column.
 
@@ -189,6 +226,56 @@ class RPRecordpane : public RPVisualObject {
   void ChangeCurrentRow(std::int32_t newRow, std::int32_t oldRow, bool fire);
   // The column's type code; 0 for computed-field ids and bad columns.
   int GetColumnType(int column) const;
+  // Makes the column current in the current row: 0; -2 for a column that is not shown in the tab order.
+  int SetCurrentColumn(int column, std::int32_t row, int mode);
+  int SetColumn(int column, std::int32_t row) { return SetCurrentColumn(column, row, 0); }
+
+  // Column settings a host replaces at run time. Defined beside the column objects.
+
+  // Replaces the display format of a column that has a presentation object: 0; -5 no text; -2 bad column or a
+  // column without object; -7 a format that does not compile (the old one stays).
+  int SetColumnFormat(int column, const char16_t* format);
+  // Sets entry `entry` (from 1; one past the last or beyond appends) of the column's code table from "display<TAB>
+  // value" (a text without tab is both): 0; -5 rich-text style or nested child; -2 crosstab style or bad column;
+  // -15 entry below 1.
+  int SetColumnValue(int column, int entry, std::u16string_view text);
+  // Empties the column's code table: 0; -4 bad column; -2 the column has no code table.
+  int ResetColumnValues(int column);
+
+  // Data operations of the host, defined beside the table (engine/data/recordpane_data_ops.cpp). The exported
+  // doors run them at a recovery point: a host that destroys the object during an event ends them there.
+
+  // Retrieves the rows (`redraw`: the running retrieve raises the row-retrieved event); an object that shows
+  // another's rows retrieves into that one. The row count; -2 while a retrieve of this object runs; the table's
+  // negative codes.
+  std::int32_t Retrieve(bool redraw, const RPRetrieveArgValues* values);
+  // Sends the changes with the host's events (engine/data/table_update.h). Then the sharing clients catch up.
+  std::int32_t Update(bool accept, bool resetFlags);
+  // Sorts by the sort keys: 1 sorted, 0 nothing to sort.
+  int Sort();
+  // The sort keys or the filter from a text, applied by Sort and Filter: as rpSetSort and rpSetFilterText.
+  int SetSort(std::u16string_view text);
+  int SetFilter(std::u16string_view text);
+  // Lets `target` show this object's rows: 0; -5 for this object itself, a nested child, or tables that differ.
+  int ShareData(RPInstance& target);
+  // Stops this object's sharing, as master or as client: 0.
+  int ShareDataOff();
+  // The retrieve statement with its argument references written back as ":name", a structured one converted
+  // into the SQL of the table's transaction when it has one: 0; -1 for rows that do not come from a SELECT (the
+  // text is then empty). An object that shows another's rows answers that one's statement.
+  int GetSQLSelect(std::u16string& statement);
+  // Replaces the retrieve statement. Without an update table the text is only stored: 1. Otherwise it is
+  // described on the table's transaction and must give as many result columns as the table has data columns,
+  // of the same type classes: 1 when replaced; -1 when refused (the reason in the table's last database error).
+  int SetSQLSelect(std::u16string_view statement);
+  // The statement an update or a reselect is about to send while the host previews it: replaced (0), read, or
+  // asked for its buffer code and row. -5 (null for the text) outside statement processing.
+  int SQLSetSyntax(std::u16string_view sql);
+  const std::u16string* SQLGetSyntax() const;
+  int UpdateSQLGetQ() const;
+  std::int32_t UpdateSQLGetRow() const;
+  // 1 when a column takes part in the tab order, else 0.
+  int HasTabColumns() const;
 
   // The gob of the object named `name` (lower-cased), or null.
   RPGob* LookupName(std::u16string_view name) const;
@@ -211,8 +298,47 @@ class RPRecordpane : public RPVisualObject {
   RPGroup* FindGroupEntry(const RPGroupRecord* record) const;
   // The band object over `record`, or null.
   RPBand* FindBandById(const RPBandRecord* record) const;
+  // Makes the band object of a band record named after construction: a header record of the instance that has
+  // no band object yet, or the background or foreground record while that band object is missing. Answers the
+  // band object made, or null when the record already had one or is not such a record.
+  RPBand* EnsureBandObject(const RPBandRecord* record);
   // Header band `number`, counted from 1, or null.
   RPBand* FindBandByNumber(int number) const;
+  // Painting (defined with the paint service). Each forwarder does nothing (or answers 0) without a paint service.
+
+  // The paint service; null until EnsureHelperObjects made it.
+  RPPaintService* PaintService() const { return paintService_.get(); }
+  // Installs the context, lets the whole object accept the paint visitor (all bands are painted) and puts the
+  // previous context back. Answers the visit's result (0 without paint service).
+  int PaintWithContext(RPPaintContext& context);
+  // Installs the context (not restored) and draws the current-row indicator.
+  void PaintFocusIndicator(RPPaintContext& context);
+  void ReleasePaintResources(bool keepShared);
+  void PaintReleaseBandRegions();
+  // Records the client size and the band rectangles it gives.
+  void PaintSetClientSize(std::int16_t width, std::int32_t height);
+  // With the printing mark, the smaller of the two print scales; else 1.0.
+  double GetZoomScale() const;
+  // With the printing mark, the printer's resolution over the screen's in that direction; else 1.0.
+  double PrintScaleX() const;
+  double PrintScaleY() const;
+  // Every object of every band evaluates its attribute expressions afresh on the next read.
+  void InvalidateAllAttributes();
+  // Calls `callback` for every object (kind 0) or every object of `kind`: the background band, the header chain,
+  // detail, summary, footer, each group's header then trailer, the foreground band. The first nonzero answer ends
+  // the walk and is returned; else 0.
+  int ForEachGobOfKind(int (*callback)(RPRecordpane& presentation, RPGob& gob, void* argument), void* argument,
+                       int kind);
+  int CountObjectsOfKind(int kind);
+
+  // Style hooks that the label and crosstab presentations override; the defaults do nothing.
+  // Called once when the control window of a label-style object is created.
+  virtual void OnLabelWindowCreated() {}
+  // Called by the detail walk for the label style, in print preview or off-screen, after each row.
+  virtual void PaintLabelRow(std::int32_t /*row*/, RPPaintContext& /*context*/) {}
+
+  RPBand* BackgroundBand() const { return background_.get(); }
+  RPBand* ForegroundBand() const { return foreground_.get(); }
   RPBand* DetailBand() const { return detail_.get(); }
   RPBand* FooterBand() const { return footer_.get(); }
   RPBand* SummaryBand() const { return summary_.get(); }
@@ -224,6 +350,8 @@ class RPRecordpane : public RPVisualObject {
 
  private:
   void WriteRecordpaneClause(RPSyntaxOutput& output) const;
+  // Makes the paint service (defined with it).
+  void MakePaintService();
   // The presentation's own properties ("recordpane." paths), one answer or one change.
   int DescribeProperty(RPSyntaxOutput& output, std::u16string_view path);
   int ModifyProperty(RPModifyContext& context, std::u16string_view path);
@@ -238,14 +366,14 @@ class RPRecordpane : public RPVisualObject {
   std::vector<std::unique_ptr<RPGroup>> groups_;
   std::unique_ptr<RPTable> table_;
   std::unique_ptr<RPSettingsObjects> settings_;
+  std::unique_ptr<RPPaintService> paintService_;
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
   std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
   std::unordered_map<std::u16string, RPGob*> gobNames_;
+  bool retrieveBusy_ = false;  // a retrieve of this object runs
   // Set while an all-objects item ("*.") applies its rest to each object; a nested one is refused, so that a
   // request of many such items cannot multiply into an unbounded number of requests.
   bool applyingToAllObjects_ = false;
-  // Set while the row-focus-changed event (2048) runs: a row change made by its handler does not raise it again.
-  bool rowFocusChangedRunning_ = false;
   friend class RPModifyItems;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/core/tree_settings.h"
 #include "engine/data/table.h"
 #include "engine/data/table_keywords.h"
 #include "engine/gobs/object_record.h"
@@ -228,8 +229,7 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       if (!instance.tree) {
         return 0;  // no tree: answered with nothing
       }
-      // TODO: the tree object answers its attributes once it exists.
-      return 1;
+      return rpDescribeTreeSetting(output, *instance.tree, rest) == 1 ? 0 : 1;
     case RPSection::Generator:
       member = settings_->Find(path.substr(0, path.size() - rest.size() - 1));
       break;
@@ -596,9 +596,11 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteText(output, u"");
       return 0;
     case K(u"SYNTAX"):
-      output.NewAnswer();
-      WriteSyntax(output);
+      WriteSyntax(output);  // starts its own answer
       return 0;
+    case K(u"SYNTAX.DATA"):
+      // TODO: a crosstab presentation answers from its crosstab once the crosstab presentation exists.
+      return DescribeDataSyntax(output) == 0 ? 0 : 1;
     case K(u"ATTRIBUTES"):
       rpDescribeAttributeNames(output, kRecordpaneKeywords, true, u"");
       rpDescribeAttributeNames(output, kDetailBandKeywords, false, u"detail.");

@@ -13,6 +13,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/core/tree_settings.h"
 #include "engine/data/table.h"
 #include "engine/expr/expr_context.h"
 #include "engine/settings/settings_objects.h"
@@ -127,8 +128,8 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       member = settings_->Find(path.substr(0, path.size() - rest.size() - 1));
       break;
     case RPSection::Tree:
-      // TODO: the tree object takes its attributes once it exists.
-      return 1;
+      if (!instance_.tree) return 1;
+      return rpModifyTreeSetting(context, *instance_.tree, rest) == 1 ? 0 : 1;
     case RPSection::None:
       break;
   }
@@ -391,9 +392,13 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       instance.state3.Set(State3::PushCutObjects, on && !error);
       return 0;
     }
-    case K(u"PRINT.PREVIEW.RULERS"):
-      // TODO: the preview rulers' flag of the first flag word has no name yet; print preview arrives with printing.
-      return 1;
+    case K(u"PRINT.PREVIEW.RULERS"): {
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) return 1;
+      instance.state.Set(State::PreviewRulers, on);
+      // TODO: the print preview repaints its rulers once print preview exists.
+      return 0;
+    }
     case K(u"PRINT.PREVIEW.ZOOM"):
       if (ReadNumber(context, number) && number <= 32000) {
         instance.previewZoom = static_cast<std::int16_t>(number);

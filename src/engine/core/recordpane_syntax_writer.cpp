@@ -5,6 +5,7 @@
 
 #include "engine/core/rich_text_settings.h"
 #include "engine/core/syntax_output.h"
+#include "engine/core/tree_settings.h"
 #include "engine/data/table.h"
 #include "engine/gobs/band_objects_writer.h"
 #include "engine/gobs/gob.h"
@@ -180,15 +181,16 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
     group->WriteSyntaxHead(output, level++);
   }
   if (!richText) {
-    // The objects of every band, band by band, each band's in list order.
+    // The objects of every band, band by band (background, headers, summary, footer, detail, foreground, then
+    // each group's header and trailer), each band's in list order.
     auto writeObjects = [&](const RPBand* band) { rpWriteBandObjects(output, band); };
+    writeObjects(background_.get());
     for (const auto& header : headers_) {
       writeObjects(header.get());
     }
-    writeObjects(detail_.get());
     writeObjects(summary_.get());
     writeObjects(footer_.get());
-    writeObjects(background_.get());
+    writeObjects(detail_.get());
     writeObjects(foreground_.get());
     for (const auto& group : groups_) {
       writeObjects(group->HeaderBand());
@@ -201,7 +203,7 @@ void RPRecordpane::WriteSyntax(RPSyntaxOutput& output) {
       output.AppendAscii(kCrLf);
     }
     settings_->WriteSyntax(output);
-    // TODO: the tree writes its clause once it exists.
+    rpWriteTreeClause(output, instance_.tree.get());
   } else {
     // TODO: the rich-text document's input-field columns and computed fields write their clauses.
   }

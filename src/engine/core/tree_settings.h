@@ -1,10 +1,50 @@
 #pragma once
-// The settings of the tree style.
+// The settings of the tree style, read from the "tree(" clause: one level record per "level=(" sub-clause.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/expr/expr_node.h"
 
 namespace rp {
 
-struct RPTreeSettings {
-  // TODO: the fields arrive with the tree clause.
+// The icons of one tree level: names (value kind 37) and transparent colours (kind 36); null when not given.
+struct RPTreeLevel {
+  AttrRef expandedIcon, collapsedIcon, expandedTransparentColour, collapsedTransparentColour;
 };
+
+// Settings made when first needed.
+struct RPTreeExtraSettings {
+  bool selectNodeByMouse = false;
+  bool rightToLeft = false;
+};
+
+struct RPTreeSettings {
+  bool showConnectLines = false;
+  bool showLeafNodeConnectLines = false;
+  std::int32_t indent = 0;  // definition's units
+  bool showTreeNodeIcon = false;
+  std::vector<RPTreeLevel> levels;  // in clause order
+  std::int32_t type = 0;            // 1: the leaf level is one beyond the number of groups
+  std::unique_ptr<RPTreeExtraSettings> extra;
+  std::int32_t defaultExpandToLevel = 0;  // the written value minus 1, never below 0
+  std::int16_t stateIconAlignMode = 0;
+
+  RPTreeExtraSettings& Extra() {
+    if (extra == nullptr) extra = std::make_unique<RPTreeExtraSettings>();
+    return *extra;
+  }
+};
+
+struct RPSyntaxOutput;
+struct RPModifyContext;
+// Appends the "tree(" clause; nothing without settings.
+void rpWriteTreeClause(RPSyntaxOutput& output, const RPTreeSettings* settings);
+// Describe of a tree setting ("tree.indent"): 1 answered, 0 not describable ("level"), -1 unknown.
+int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPTreeSettings& tree, std::u16string_view name);
+// Modify of a tree setting: reads "=" and the value; 1 changed (the window repaints), 0 refused.
+int rpModifyTreeSetting(RPModifyContext& context, RPTreeSettings& tree, std::u16string_view name);
 
 }  // namespace rp

@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/expr/attr_eval.h"
 #include "platform/window/system_metrics.h"
 
 namespace rp {
@@ -234,6 +235,22 @@ std::int32_t rpBandYToWindow(const RPInstance& instance, const RPBandRecord* ban
   result += view.marginTop - static_cast<std::int64_t>(view.previewScrollY);
   return Finish(result, clamp);
 }
+
+namespace {
+
+// Attribute values convert their lengths with these conversions.
+[[maybe_unused]] const bool kUnitConverterInstalled = [] {
+  rpSetUnitConverter([](const RPInstance& instance, std::int32_t value, UnitKind axis, UnitTarget target) {
+    const bool horizontal = axis == UnitKind::Horizontal;
+    if (target == UnitTarget::ThousandthsInch) {
+      return horizontal ? rpUnitsToThousandthsInchX(instance, value) : rpUnitsToThousandthsInchY(instance, value);
+    }
+    return horizontal ? rpUnitsToPixelsX(instance, value) : rpUnitsToPixelsY(instance, value);
+  });
+  return true;
+}();
+
+}  // namespace
 
 RPHorzPages rpHorzPageCount(const RPInstance& instance) {
   const RPInstance& top =

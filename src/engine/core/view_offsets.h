@@ -14,9 +14,12 @@ struct RPViewOffsets {
   std::int32_t previewScrollX = 0, previewScrollY = 0;            // offset of the page in the window in print preview
   std::int32_t vScrollPos = 0, vScrollPos2 = 0, pageOffsetY = 0;  // what scrolling bands move by
   std::int16_t clientWidth = 0;
-  std::int32_t pageWidth = 0;       // printable page width, pixels
-  std::int32_t maxObjectRight = 0;  // right edge of the widest visible object, in the definition's units
-  std::int16_t printColumns = 0;    // newspaper columns on the printed page
+  std::int16_t clientHeight = 0;
+  std::int32_t detailAreaHeight = 0;  // visible height of the detail area, pixels
+  std::int32_t pageWidth = 0;         // printable page width, pixels
+  std::int32_t pageHeight = 0;        // printable page height, pixels
+  std::int32_t maxObjectRight = 0;    // right edge of the widest visible object, in the definition's units
+  std::int16_t printColumns = 0;      // newspaper columns on the printed page
 };
 
 }  // namespace rp

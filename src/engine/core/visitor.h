@@ -1,6 +1,7 @@
 #pragma once
 // The visitor of the presentation (IRPVisitor): painters, layout and exporters reach every object through the
-// operation of its kind. Each operation answers 1 to go on.
+// operation of its kind. Each operation answers 1 to go on. The slot order is: the presentation object, the group,
+// the six bands and the sixteen object kinds, each in alphabetical order.
 
 namespace rp {
 
@@ -14,13 +15,13 @@ class IRPVisitor {
   virtual ~IRPVisitor() = default;
 
   virtual int VisitRecordpane(RPRecordpane& presentation) = 0;
+  virtual int VisitGroup(RPGroup& group) = 0;
   virtual int VisitBackgroundBand(RPBand& band) = 0;
   virtual int VisitDetailBand(RPBand& band) = 0;
   virtual int VisitFooterBand(RPBand& band) = 0;
   virtual int VisitForegroundBand(RPBand& band) = 0;
   virtual int VisitHeaderBand(RPBand& band) = 0;
   virtual int VisitSummaryBand(RPBand& band) = 0;
-  virtual int VisitGroup(RPGroup& group) = 0;
   virtual int VisitBitmap(RPGob& gob) = 0;
   virtual int VisitButton(RPGob& gob) = 0;
   virtual int VisitColumn(RPGob& gob) = 0;

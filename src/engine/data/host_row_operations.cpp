@@ -2,6 +2,10 @@
 // (flat exports and control messages). The rows themselves are the table's.
 
 #include <algorithm>
+#include <optional>
+#include <span>
+#include <variant>
+#include <vector>
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -9,10 +13,15 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/host_database.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/new_row.h"
+#include "engine/data/row_record.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/sort_filter.h"
+#include "engine/data/update_driver.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 
@@ -61,13 +70,117 @@ bool Selected(const RPTableRecord& table, const RPDataBuffer& primary, std::int3
   return slot < views.size() && views[slot] != nullptr && views[slot]->flags.Has(RowViewFlag::Selected);
 }
 
-// The column object of a table column when it takes part in the tab order; null otherwise.
-RPObjectRecord* TabOrderedObject(const RPTableRecord& table, int column) {
+// The tab-order entry of a table column (1 .. count - 1) whose object takes part in the tab order; nothing otherwise.
+std::optional<std::uint16_t> TabEntryOf(const RPTableRecord& table, int column) {
   RPObjectRecord* object = table.columns[static_cast<std::size_t>(column)].columnObject;
-  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) {
-    return nullptr;
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr ||
+      object->KindPart<RPColumnPart>().tabSequence == kOutsideTabOrder) {
+    return std::nullopt;
   }
-  return object->KindPart<RPColumnPart>().tabSequence == kOutsideTabOrder ? nullptr : object;
+  const auto entry = std::find(table.tabOrder.begin(), table.tabOrder.end(), object);
+  if (entry == table.tabOrder.end()) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(entry - table.tabOrder.begin());
+}
+
+// Records the current cell's column.
+// TODO: the in-place editor moves to the new cell (and the query criteria are reset) once it exists; until then the
+// current cell is only recorded.
+void MakeColumnCurrent(RPTableRecord& table, int column, std::uint16_t entry) {
+  table.currentEntry = entry;
+  table.currentColumn = static_cast<std::int16_t>(column);
+}
+
+// Closes the gap of `count` rows from the 0-based `from` (the rows themselves are the caller's).
+void CloseGap(RPDataBuffer& rows, std::int32_t from, std::int32_t count) {
+  const std::span<RPRowRecord*> slots = rows.Slots();
+  const std::int32_t total = rows.RowCount();
+  std::move(slots.begin() + from + count, slots.begin() + total, slots.begin() + from);
+  std::fill(slots.begin() + total - count, slots.begin() + total, nullptr);
+  rows.SetRowCount(total - count);
+  rows.RowsReordered();
+}
+
+// Puts the rows into the buffer before the 0-based `at` (at most the row count).
+void InsertRows(RPDataBuffer& rows, std::int32_t at, const std::vector<RPRowRecord*>& moved) {
+  const auto count = static_cast<std::int32_t>(moved.size());
+  const std::int32_t total = rows.RowCount();
+  // One slot beyond the rows stays free, as the buffer keeps it.
+  if (static_cast<std::int64_t>(rows.Capacity()) <= std::int64_t{total} + count) {
+    if (rows.Capacity() == 0) rows.AllocRows();
+    rows.GrowBy(static_cast<std::uint32_t>(std::max(count, 100) + 1));
+  }
+  rows.SetRowCount(total + count);
+  const std::span<RPRowRecord*> slots = rows.Slots();
+  std::move_backward(slots.begin() + at, slots.begin() + total, slots.begin() + total + count);
+  std::copy(moved.begin(), moved.end(), slots.begin() + at);
+  rows.RowsReordered();
+}
+
+// The row record at the table's current row, to find it again after rows moved; null without one.
+RPRowRecord* CurrentRecord(const RPTableRecord& table) {
+  const RPDataBuffer* primary = table.primary.get();
+  return primary != nullptr ? primary->Row(table.currentRow) : nullptr;
+}
+
+// After rows moved: the current row follows its record, or keeps its number within the rows left.
+void FollowCurrentRow(RPInstance& instance, RPRowRecord* record) {
+  RPTableRecord& table = *instance.table;
+  RPDataBuffer& primary = *rpRowOwner(table).primary;
+  const std::span<RPRowRecord*> slots = primary.Slots().first(static_cast<std::size_t>(primary.RowCount()));
+  const auto found = record != nullptr ? std::find(slots.begin(), slots.end(), record) : slots.end();
+  if (found != slots.end()) {
+    table.currentRow = static_cast<std::int32_t>(found - slots.begin());
+  } else {
+    table.currentRow = std::min(table.currentRow, primary.RowCount() - 1);
+  }
+}
+
+// Bookkeeping after the rows of a table changed: the row-change count, the aggregates, the views sharing the rows.
+void RowsChanged(RPInstance& instance) {
+  ++instance.rowChanges;
+  instance.state.Set(State::RecomputePending);
+  rpMarkAggregatesDirty(instance);
+  rpSyncShareClients(rpRowOwner(*instance.table));
+  // TODO: regroup, lay out and repaint, and keep the tree's node states with their rows, once the layout and the
+  // tree exist.
+}
+
+void MarkDeletedByBuffer(RPRowRecord& row, int buffer) {
+  if (buffer == 1) {
+    row.header.status.Set(RowStatus::Deleted);
+  } else {
+    row.header.status.Clear(RowStatus::Deleted);
+  }
+}
+
+// Whether the column's edit style demands a value (its ".REQUIRED" option is on).
+bool DemandsValue(const RPColumnDef& column) {
+  const RPObjectRecord* object = column.columnObject;
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) {
+    return false;
+  }
+  const auto& part = static_cast<const RPColumnPart&>(*object->part);
+  for (const ColumnStyleRow& row : rpColumnStyleRows()) {
+    if (row.style == part.Style() && row.keyword.ends_with(u".REQUIRED")) {
+      return (part.editStyle & row.bit) == row.bit;
+    }
+  }
+  return false;
+}
+
+// Whether a required item counts as empty: null, or for edit masks and drop-down lists the null text "null!".
+bool IsEmptyItem(const RPDataBuffer& rows, std::int32_t index, const RPColumnDef& column, int number) {
+  RPItemValue value;
+  if (rows.GetItem(index, number, value) != ItemAccess::Done || IsNullItem(value)) {
+    return true;
+  }
+  const auto& part = static_cast<const RPColumnPart&>(*column.columnObject->part);
+  const auto* text = std::get_if<TextRef>(&value);
+  const bool listOrMask =
+      part.HasStyle(EditStyle::EditMask) || part.HasStyle(EditStyle::Ddlb) || part.HasStyle(EditStyle::Ddrp);
+  return listOrMask && text != nullptr && text->View() == u"null!";
 }
 
 }  // namespace
@@ -171,6 +284,200 @@ std::int32_t RPRecordpane::Filter() {
   return rpFilter(instance_);
 }
 
+int RPRecordpane::RowsDiscard(std::int32_t first, std::int32_t last, int buffer) {
+  RPDataBuffer* rows = BufferOf(instance_, buffer);
+  if (rows == nullptr) {
+    return kBadBuffer;
+  }
+  last = std::min(last, rows->RowCount());
+  if (first < 1 || first > last) {
+    return kBadBuffer;
+  }
+  RPTableRecord& owner = rpRowOwner(*instance_.table);
+  RPRowRecord* current = buffer == 0 ? CurrentRecord(*instance_.table) : nullptr;
+  const std::int32_t currentRow = instance_.table->currentRow;
+  const RPRowLayout& layout = rpEnsureRowLayout(owner);
+  for (std::int32_t r = first - 1; r < last; ++r) {
+    // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
+    rpDestroyRow(std::exchange(rows->Slots()[static_cast<std::size_t>(r)], nullptr), layout);
+  }
+  CloseGap(*rows, first - 1, last - first + 1);
+  ++instance_.rowChanges;
+  if (buffer != 0) {
+    rpSyncShareClients(owner);
+    return 0;
+  }
+  RowsChanged(instance_);
+  // The current row stays on its data; one that was discarded gives way to the row after the range.
+  if (currentRow >= last) {
+    instance_.table->currentRow = currentRow - (last - first + 1);
+  } else if (currentRow >= first - 1) {
+    instance_.table->currentRow = first - 1;
+    current = nullptr;
+  }
+  FollowCurrentRow(instance_, current);
+  return 0;
+}
+
+int RPRecordpane::RowsMove(std::int32_t first, std::int32_t last, int sourceBuffer, RPInstance* target,
+                           std::int32_t before, int targetBuffer, int mode) {
+  if (mode == 0) mode = 1;
+  if (!instance_.table || sourceBuffer < 0 || sourceBuffer > 2 || targetBuffer < 0 || targetBuffer > 2) {
+    return kBadBuffer;
+  }
+  if (RPInstance* master = instance_.table->shareMaster; master != nullptr && master->presentation) {
+    return master->presentation->RowsMove(first, last, sourceBuffer, target, before, targetBuffer, mode);
+  }
+  RPInstance* into = target != nullptr ? target : &instance_;
+  if (into->table && into->table->shareMaster != nullptr) {
+    into = into->table->shareMaster;
+  }
+  // TODO: a nested-report child stands for the child of its parent's current row once nested reports exist.
+  if (!into->table || (into != &instance_ && !rpTablesCompatible(*instance_.table, *into->table))) {
+    return kBadBuffer;
+  }
+  RPDataBuffer* from = rpBufferByNumber(*instance_.table, sourceBuffer, true);
+  RPDataBuffer* to = rpBufferByNumber(*into->table, targetBuffer, true);
+  if (from == nullptr || to == nullptr) {
+    return kBadBuffer;
+  }
+  last = std::min(last, from->RowCount());
+  before = std::min(before, to->RowCount() + 1);
+  if (first < 1 || last < 1 || before < 1 || first > last) {
+    return kBadBuffer;
+  }
+  // TODO: both objects accept their pending edit text first once the in-place editor exists.
+  const bool sameBuffer = into == &instance_ && from == to;
+  if (sameBuffer && before >= first && before <= last + 1) {
+    return 0;  // the rows already stand there
+  }
+  const std::int32_t count = last - first + 1;
+  RPRowRecord* sourceCurrent = CurrentRecord(*instance_.table);
+  RPRowRecord* targetCurrent = CurrentRecord(*into->table);
+  const std::span<RPRowRecord*> sourceSlots = from->Slots();
+  std::vector<RPRowRecord*> rows(sourceSlots.begin() + first - 1, sourceSlots.begin() + last);
+  if ((mode & 1) != 0 && into == &instance_) {
+    // Within one object the records move.
+    CloseGap(*from, first - 1, count);
+    if (sameBuffer && before > last) before -= count;
+    if ((sourceBuffer == 1) != (targetBuffer == 1)) {
+      for (RPRowRecord* row : rows) MarkDeletedByBuffer(*row, targetBuffer);
+    }
+    InsertRows(*to, before - 1, rows);
+  } else {
+    // Copies with their items; the originals stay behind.
+    std::vector<RPRowRecord*> copies;
+    const int columns = instance_.table->ColumnCount();
+    for (std::int32_t r = first - 1; r < last; ++r) {
+      const std::int32_t made = to->AppendNewRow();
+      if (made < 0) return kBadBuffer;
+      for (int c = 1; c < columns; ++c) {
+        RPItemValue value;
+        if (from->GetItem(r, c, value) != ItemAccess::Done) return kBadBuffer;
+        if (!IsNullItem(value) && to->PutItem(made, c, std::move(value)) != ItemAccess::Done) return kBadBuffer;
+      }
+      RPRowRecord* copy = to->Row(made);
+      copy->header.status.Set(RowStatus::New);
+      copy->header.status.Set(RowStatus::Modified);
+      MarkDeletedByBuffer(*copy, targetBuffer);
+      copies.push_back(copy);
+    }
+    CloseGap(*to, to->RowCount() - count, count);
+    InsertRows(*to, before - 1, copies);
+    if ((mode & 2) == 0) {
+      const RPRowLayout& layout = rpEnsureRowLayout(*instance_.table);
+      for (RPRowRecord* row : rows) rpDestroyRow(row, layout);
+      CloseGap(*from, first - 1, count);
+    }
+  }
+  instance_.table->flags.Set(TableFlag::RowStatesChanged);
+  for (RPInstance* changed : {&instance_, into}) {
+    RowsChanged(*changed);
+    FollowCurrentRow(*changed, changed == &instance_ ? sourceCurrent : targetCurrent);
+    if (changed == into) break;
+  }
+  // TODO: the row indicator and the editor follow the current row once they are painted.
+  return 0;
+}
+
+int RPRecordpane::ClearOriginalValues() {
+  if (!instance_.table) {
+    return 0;
+  }
+  RPTableRecord& owner = rpRowOwner(*instance_.table);
+  if (RPDataBuffer* deleted = owner.deleted.get(); deleted != nullptr && deleted->RowCount() > 0) {
+    // TODO: a loaded-state block stops the clearing at the first row written by the last update once objects are
+    // loaded from libraries.
+    deleted->FreeAllRows();
+    deleted->SetRowCount(0);
+  }
+  for (RPDataBuffer* rows : {owner.primary.get(), static_cast<RPDataBuffer*>(owner.filter.get())}) {
+    for (std::int32_t r = 0; rows != nullptr && r < rows->RowCount(); ++r) {
+      rows->FreeOriginals(r);
+      auto& status = rows->Row(r)->header.status;
+      if (status.Has(RowStatus::Modified)) {
+        status.Clear(RowStatus::New);
+        status.Clear(RowStatus::Modified);
+        status.Clear(RowStatus::KeyChanged);
+        owner.flags.Set(TableFlag::RowStatesChanged);
+      }
+    }
+  }
+  rpSyncShareClients(owner);
+  return 0;
+}
+
+int RPRecordpane::FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly) {
+  // TODO: in query mode the query-mode service searches its criteria instead, once query mode is built.
+  const std::int32_t startRow = std::max(row, 1);
+  const int startColumn = std::max(column, 1);
+  row = 0;
+  column = 0;
+  name.clear();
+  RPDataBuffer* rows = buffer == 0 || buffer == 2 ? BufferOf(instance_, buffer) : nullptr;
+  if (rows == nullptr) {
+    return 0;
+  }
+  const RPTableRecord& owner = rpRowOwner(*instance_.table);
+  const int last = owner.ColumnCount() - 1;
+  for (std::int32_t r = startRow; r <= rows->RowCount(); ++r) {
+    if (modifiedOnly && !rows->Row(r - 1)->header.status.Has(RowStatus::Modified)) {
+      continue;
+    }
+    const int first = r != startRow ? 1 : startColumn >= last ? last + 1 : startColumn;
+    for (int c = first; c <= last; ++c) {
+      const RPColumnDef& def = owner.columns[static_cast<std::size_t>(c)];
+      if (def.IsDropped() || !DemandsValue(def) || (modifiedOnly && !def.flagsB.Has(ColumnFlagB::Updatable))) {
+        continue;
+      }
+      if (IsEmptyItem(*rows, r - 1, def, c)) {
+        row = r;
+        column = c;
+        name = def.name;
+        return 0;
+      }
+    }
+  }
+  return 0;
+}
+
+int RPRecordpane::RowBufferOp(std::int32_t row) {
+  RPTableRecord* table = instance_.table.get();
+  if (table == nullptr) {
+    return 0;
+  }
+  // TODO: the table's own connection settings serve when no transaction is attached, the wait cursor shows and the
+  // statement preview (event 2319) is raised, once the reselect takes the host's hooks.
+  if (table->hostTransaction == nullptr || table->hostTransaction->db == nullptr) {
+    return kBadRow;
+  }
+  const std::int32_t result = rpReselectRow(rpRowOwner(*table), table->hostTransaction->Db(), row);
+  if (result == 1) {
+    RowsChanged(instance_);
+  }
+  return result;
+}
+
 int RPRecordpane::ResetRowManager() {
   if (!instance_.table) {
     return kBadRow;
@@ -200,6 +507,18 @@ int RPRecordpane::GetCurrentCol(int /*flag*/) const {
   return table.currentEntry == kNoEntry ? 0 : table.currentColumn;
 }
 
+int RPRecordpane::SetCurrentColumn(int column, std::int32_t /*row*/, int /*mode*/) {
+  if (!instance_.table || column < 1 || column >= instance_.table->ColumnCount()) {
+    return kBadColumn;
+  }
+  const std::optional<std::uint16_t> entry = TabEntryOf(*instance_.table, column);
+  if (!entry) {
+    return kBadColumn;
+  }
+  MakeColumnCurrent(*instance_.table, column, *entry);
+  return 0;
+}
+
 int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
   if (IsNestedChild(instance_) || instance_.presentationStyle == PresentationStyle::Crosstab) {
     return kRefusedHere;
@@ -212,15 +531,11 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
     if (column < 1 || column >= table.ColumnCount()) {
       return kBadColumn;
     }
-    RPObjectRecord* object = TabOrderedObject(table, column);
-    const auto entry = std::find(table.tabOrder.begin(), table.tabOrder.end(), object);
-    if (object == nullptr || entry == table.tabOrder.end()) {
+    const std::optional<std::uint16_t> entry = TabEntryOf(table, column);
+    if (!entry) {
       return kNotInTabOrder;
     }
-    // TODO: the in-place editor moves to the new cell (and the query criteria are reset) once it exists; until then
-    // the current cell is only recorded.
-    table.currentEntry = static_cast<std::uint16_t>(entry - table.tabOrder.begin());
-    table.currentColumn = static_cast<std::int16_t>(column);
+    MakeColumnCurrent(table, column, *entry);
   }
   const std::int32_t oldRow = table.currentRow;
   if (row - 1 != oldRow && FireRowFocusChanging(instance_, row - 1, oldRow) != 0) {
@@ -239,12 +554,14 @@ void RPRecordpane::ChangeCurrentRow(std::int32_t newRow, std::int32_t /*oldRow*/
   // TODO: a child list object moves its selection, and the row indicator and the objects that depend on the
   // current row are repainted, once the paint service exists.
   instance_.table->currentRow = newRow;
-  if (fire && Enabled(instance_, SecondMaskBit::RowFocusChanged) && !rowFocusChangedRunning_) {
-    rowFocusChangedRunning_ = true;
+  // The instance is marked as inside the event while it runs: a row change made by its handler does not raise it
+  // again.
+  if (fire && Enabled(instance_, SecondMaskBit::RowFocusChanged) && !instance_.state2.Has(State2::InRowFocusChanged)) {
+    instance_.state2.Set(State2::InRowFocusChanged);
     struct Clear {
-      bool& flag;
-      ~Clear() { flag = false; }
-    } clear{rowFocusChangedRunning_};
+      RPInstance& instance;
+      ~Clear() { instance.state2.Clear(State2::InRowFocusChanged); }
+    } clear{instance_};
     NotifyHost(instance_, HostEvent::RowFocusChanged, {RowCount() == 0 ? 0 : std::intptr_t{newRow} + 1});
   }
 }

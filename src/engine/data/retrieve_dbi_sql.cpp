@@ -1,10 +1,12 @@
 #include "engine/data/retrieve_dbi_sql.h"
 
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/own_connection.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/table.h"
 #include "engine/data/view_metrics.h"
@@ -89,6 +91,43 @@ bool RPRetrieveBase::SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgVa
   }
   return true;
 }
+
+namespace {
+
+// The texts of one column fetched so far, so that rows with the same text share one item. Sharing pays only for
+// a column that repeats its texts: one whose first kTrial texts are mostly distinct stops looking them up, and
+// at most kMostShared texts are kept, so that the table stays in the cache.
+class SharedTexts {
+ public:
+  TextRef Text(const std::u16string& text) {
+    if (off_) {
+      return TextRef(text);
+    }
+    ++lookups_;
+    if (const auto found = texts_.find(text); found != texts_.end()) {
+      ++hits_;
+      return found->second;
+    }
+    TextRef item(text);
+    if (lookups_ == kTrial && hits_ * 2 < lookups_) {
+      off_ = true;
+      texts_.clear();
+    } else if (texts_.size() < kMostShared) {
+      texts_.emplace(item.View(), item);
+    }
+    return item;
+  }
+
+ private:
+  static constexpr std::size_t kTrial = 4096;
+  static constexpr std::size_t kMostShared = 4096;
+  std::unordered_map<std::u16string_view, TextRef> texts_;
+  std::size_t lookups_ = 0;
+  std::size_t hits_ = 0;
+  bool off_ = false;
+};
+
+}  // namespace
 
 std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, ColumnType type) {
   if (runtime::IsNull(value)) {
@@ -262,30 +301,13 @@ int RPRetrieveDbiSql::Connect(RPInstance& instance) {
     table.activeTransaction = table.hostTransaction;
     return 0;
   }
-  const RPConnectionSettings& own = table.connection;
-  if (!own.dbms.empty() || !own.database.empty()) {
-    runtime::DbConnectionSettings settings{own.dbms,     own.logId,  own.logPassword,      own.server,
-                                           own.database, own.userId, own.databasePassword, own.dbParameter};
-    ownTransaction_ = std::make_unique<RPTransaction>();
-    ownTransaction_->db = runtime::DbTransaction::Connect(settings);
-    if (ownTransaction_->db->Connected()) {
-      db_.transaction = ownTransaction_.get();
-      table.activeTransaction = db_.transaction;
-      return 0;
-    }
-    table.lastDbErrorCode = -1;
-    table.lastDbErrorText = runtime::MessageText(50, {std::u16string_view(ownTransaction_->db->ErrorText())})
-                                .value_or(ownTransaction_->db->ErrorText());
-    ownTransaction_.reset();
-  } else {
-    table.lastDbErrorCode = -1;
-    table.lastDbErrorText = runtime::MessageText(runtime::string_id::kTransactionNotAvailable).value_or(u"");
+  ownTransaction_ = rpConnectOwnTransaction(instance, table);
+  if (ownTransaction_ == nullptr) {
+    return -1;
   }
-  if (FirstEnabled(instance, kMaskDatabaseError)) {
-    Raise(instance, kEventDatabaseError,
-          {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()), 0, 0, 0});
-  }
-  return -1;
+  db_.transaction = ownTransaction_.get();
+  table.activeTransaction = db_.transaction;
+  return 0;
 }
 
 int RPRetrieveDbiSql::Disconnect(RPInstance& /*instance*/) {
@@ -354,6 +376,7 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
   rpMakeBuffers(table);
   SetFetching(true);
   std::int32_t code = runtime::kDbOk;
+  std::vector<SharedTexts> shared(boundColumns_.size());
   for (std::int32_t fetched = 0; fetched < maxRows; ++fetched) {
     if (!work->Fetch(fetched_)) {
       code = work->ErrorCode();
@@ -365,7 +388,9 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       const ColumnType type = table.columns[static_cast<std::size_t>(column)].type;
       const runtime::DbValue none;
       const runtime::DbValue& value = i < fetched_.size() ? fetched_[i] : none;
-      std::optional<RPItemValue> item = rpItemFromDbValue(value, type);
+      const auto* text = type == ColumnType::Char ? std::get_if<std::u16string>(&value) : nullptr;
+      std::optional<RPItemValue> item =
+          text != nullptr ? RPItemValue{shared[i].Text(*text)} : rpItemFromDbValue(value, type);
       if (!item) {
         code = runtime::kDbFailed;
         break;
@@ -451,15 +476,23 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     return result;
   }
   // TODO: the criteria dialog of CRITERIA.DIALOG columns arrives with the control object's dialogs.
+  // TODO: the run-time sort and the query-mode criteria go into the statement here (rpSqlApplyOrderBy and
+  // rpSqlAddWhereClause, retrieve_clause_edit.h) once the presentation object gives their texts.
   db_.statement = statement.sql;
-  // TODO: a preview handler may replace the statement once the instance has a statement slot a host can set.
   if ((instance.events.secondMask & kMaskSqlPreview) != 0) {
-    const std::int32_t answer =
-        Raise(instance, kEventSqlPreview, {1, 1, reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});
+    // The handler may replace the statement through the slot (SQLSetSyntax); the replacement runs.
+    RPStatementSlot slot{statement.sql, BufferId::Primary, 0};
+    std::int32_t answer = 0;
+    {
+      RPStatementSlotScope scope(table, slot);
+      answer = Raise(instance, kEventSqlPreview, {1, 1, reinterpret_cast<std::intptr_t>(slot.sql.c_str()), 0, 0});
+    }
     if (answer != 0) {
       EndOfRetrieve();
       return answer;
     }
+    statement.sql = std::move(slot.sql);
+    db_.statement = statement.sql;
   }
   const bool asNeeded =
       !statement.sql.empty() && table.hostTransaction != nullptr && table.flags.Has(TableFlag::RetrieveAsNeeded);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/instance.h"
@@ -100,6 +101,44 @@ double NumberOf(const RPEvalItem& item) {
   return kNullNumber;
 }
 
+// Fills the text key's null marks and ranks: each distinct text gets its order key once (linguistic, or its code
+// units), the distinct texts are sorted, and every row takes its text's rank.
+void RankTexts(const std::vector<TextRef>& texts, RPSortKeyValues& values) {
+  std::unordered_map<std::u16string_view, std::uint32_t> distinct;
+  distinct.reserve(std::min<std::size_t>(texts.size(), 1 << 16));
+  std::vector<std::uint32_t> distinctOf(texts.size());
+  std::vector<std::u16string_view> unique;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].IsNull()) {
+      values.textNull[i] = 1;
+      continue;
+    }
+    const auto [at, added] = distinct.try_emplace(texts[i].View(), static_cast<std::uint32_t>(unique.size()));
+    if (added) unique.push_back(texts[i].View());
+    distinctOf[i] = at->second;
+  }
+  std::vector<std::string> collation;
+  if (!values.codeUnits) {
+    collation.reserve(unique.size());
+    for (const std::u16string_view text : unique) collation.push_back(runtime::LinguisticSortKey(text));
+  }
+  auto order = [&](std::uint32_t a, std::uint32_t b) {
+    return values.codeUnits ? runtime::CompareBinary(unique[a], unique[b]) : collation[a].compare(collation[b]);
+  };
+  std::vector<std::uint32_t> sorted(unique.size());
+  std::iota(sorted.begin(), sorted.end(), 0U);
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) { return order(a, b) < 0; });
+  std::vector<std::uint32_t> rankOf(unique.size());
+  std::uint32_t rank = 0;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (i > 0 && order(sorted[i - 1], sorted[i]) != 0) ++rank;
+    rankOf[sorted[i]] = rank;
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (values.textNull[i] == 0) values.ranks[i] = rankOf[distinctOf[i]];
+  }
+}
+
 }  // namespace
 
 runtime::ValueComparison RPSortKeyValues::Compare(std::size_t a, std::size_t b) const {
@@ -113,9 +152,7 @@ runtime::ValueComparison RPSortKeyValues::Compare(std::size_t a, std::size_t b) 
       if (textNull[a] != 0 || textNull[b] != 0) {
         return {textNull[a] == textNull[b] ? 0 : (textNull[a] != 0 ? -1 : 1), true};
       }
-      if (codeUnits) return {runtime::CompareBinary(units[a], units[b]), false};
-      const int order = collation[a].compare(collation[b]);
-      return {order < 0 ? -1 : (order > 0 ? 1 : 0), false};
+      return {ranks[a] < ranks[b] ? -1 : (ranks[a] > ranks[b] ? 1 : 0), false};
     }
     case SortKeyKind::Date:
       return runtime::rpCompareDate(dates[a], dates[b]);
@@ -153,7 +190,7 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
       break;
     case SortKeyKind::Text:
       values.textNull.resize(n);
-      (values.codeUnits ? values.units.resize(n) : values.collation.resize(n));
+      values.ranks.resize(n);
       break;
     case SortKeyKind::Date:
     case SortKeyKind::Time:
@@ -166,20 +203,18 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
     case SortKeyKind::None:
       return values;
   }
+  std::vector<TextRef> texts(values.kind == SortKeyKind::Text ? n : 0);
   if (const RPExprNode* column = PlainColumn(value, values.kind)) {
     RPEvalItem item;
     for (std::size_t i = 0; i < n; ++i) {
       rpEvalReadItem(context, column->column, static_cast<std::int32_t>(i), false, item);
       if (values.kind == SortKeyKind::Number) {
         values.numbers[i] = NumberOf(item);
-      } else if (const auto* text = std::get_if<TextRef>(&item); text == nullptr || text->IsNull()) {
-        values.textNull[i] = 1;
-      } else if (values.codeUnits) {
-        values.units[i] = std::u16string(text->View());
-      } else {
-        values.collation[i] = runtime::LinguisticSortKey(text->View());
+      } else if (auto* text = std::get_if<TextRef>(&item)) {
+        texts[i] = std::move(*text);
       }
     }
+    if (values.kind == SortKeyKind::Text) RankTexts(texts, values);
     return values;
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -192,17 +227,9 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
       case SortKeyKind::Number:
         values.numbers[i] = rpEvalNumber(value, single);
         break;
-      case SortKeyKind::Text: {
-        const TextRef text = rpEvalString(value, single);
-        if (text.IsNull()) {
-          values.textNull[i] = 1;
-        } else if (values.codeUnits) {
-          values.units[i] = std::u16string(text.View());
-        } else {
-          values.collation[i] = runtime::LinguisticSortKey(text.View());
-        }
+      case SortKeyKind::Text:
+        texts[i] = rpEvalString(value, single);
         break;
-      }
       case SortKeyKind::Date:
       case SortKeyKind::Time:
       case SortKeyKind::DateTime:
@@ -215,14 +242,16 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
         break;
     }
   }
+  if (values.kind == SortKeyKind::Text) RankTexts(texts, values);
   return values;
 }
 
 namespace {
 
 // The rows' order on the evaluated keys: a null sorts first in both directions.
-int CompareRows(const std::vector<RPSortKeyValues>& keys, std::size_t a, std::size_t b) {
-  for (const RPSortKeyValues& key : keys) {
+int CompareRows(const std::vector<RPSortKeyValues>& keys, std::size_t a, std::size_t b, std::size_t first = 0) {
+  for (std::size_t k = first; k < keys.size(); ++k) {
+    const RPSortKeyValues& key = keys[k];
     const ValueComparison result = key.Compare(a, b);
     if (result.order != 0) {
       return key.descending && !result.nullInvolved ? -result.order : result.order;
@@ -270,9 +299,40 @@ int rpSortPrimary(RPInstance& instance) {
   // TODO: nested-report row ids that follow positions arrive with the report file records.
   if (instance.state2.Has(State2::HasNestedReports) && !NestedChild(instance)) rpDiscardRowObjects(instance);
   std::vector<std::uint32_t> order(static_cast<std::size_t>(count));
-  std::iota(order.begin(), order.end(), 0U);
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](std::uint32_t a, std::uint32_t b) { return CompareRows(keys, a, b) < 0; });
+  if (!keys.empty() && keys.front().kind == SortKeyKind::Text) {
+    // The first key's order as one number beside each row, so that most comparisons read no key array.
+    const RPSortKeyValues& lead = keys.front();
+    std::uint32_t highest = 0;
+    for (const std::uint32_t rank : lead.ranks) highest = std::max(highest, rank);
+    struct Entry {
+      std::uint32_t lead;
+      std::uint32_t row;
+    };
+    std::vector<Entry> entries(order.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      const std::uint32_t rank = lead.descending ? highest - lead.ranks[i] : lead.ranks[i];
+      entries[i] = Entry{lead.textNull[i] != 0 ? 0U : rank + 1, i};
+    }
+    // By the first key alone, then each run of equal first keys by the others: the rows of a run are few, so their
+    // keys stay in the cache while the run is sorted.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lead < b.lead; });
+    if (keys.size() > 1) {
+      for (auto run = entries.begin(); run != entries.end();) {
+        auto end = run + 1;
+        while (end != entries.end() && end->lead == run->lead) ++end;
+        if (end - run > 1) {
+          std::stable_sort(run, end,
+                           [&keys](const Entry& a, const Entry& b) { return CompareRows(keys, a.row, b.row, 1) < 0; });
+        }
+        run = end;
+      }
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].row;
+  } else {
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return CompareRows(keys, a, b) < 0; });
+  }
   const std::span<RPRowRecord*> slots = primary.Slots();
   std::vector<RPRowRecord*> sorted(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {

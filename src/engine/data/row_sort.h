@@ -1,6 +1,7 @@
 #pragma once
 // Putting the Primary rows in the order of the table's sort keys. Each key is evaluated once per row (a text key
-// as a collation key in linguistic order, as its code units for directions 2 and 3); the row pointers are then
+// as the rank of its text among the key's distinct texts, in linguistic order or, for directions 2 and 3, by code
+// units); the row pointers are then
 // sorted stably, so rows equal on every key keep their order. A key of direction 1 or 3 descends, yet a null sorts
 // before every value in both directions. A key evaluates as if its row were the buffer's only row.
 
@@ -26,8 +27,9 @@ struct RPSortKeyValues {
   bool descending = false;
   bool codeUnits = false;
   std::vector<double> numbers;  // Number (kNullNumber null), Boolean (the truth value)
-  std::vector<std::string> collation;
-  std::vector<std::u16string> units;
+  // Text: the rank of each row's text among the distinct texts of the key, in the key's order (equal ranks for
+  // texts that order equal), so that comparing rows compares two numbers.
+  std::vector<std::uint32_t> ranks;
   std::vector<std::uint8_t> textNull;
   std::vector<runtime::DateTime> dates;
   std::vector<runtime::Decimal> decimals;

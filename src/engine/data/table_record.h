@@ -143,6 +143,14 @@ struct RPColumnDef {
   bool IsDropped() const { return flagsB.Has(ColumnFlagB::FreeSlot); }
 };
 
+// The statement that an update or a reselect is about to send while the host previews it (event 2319): the text,
+// which the host may replace, and the buffer and 1-based row being written.
+struct RPStatementSlot {
+  std::u16string sql;
+  BufferId buffer = BufferId::Primary;
+  std::int32_t row = 0;
+};
+
 struct RPTableRecord {
   RPTableRecord();
   RPTableRecord(const RPTableRecord&) = delete;
@@ -150,6 +158,8 @@ struct RPTableRecord {
   ~RPTableRecord();  // defined beside the buffers, which it owns
 
   RPTransaction* hostTransaction = nullptr;
+  // Set only while a statement is being processed; null outside statement processing.
+  RPStatementSlot* statementSlot = nullptr;
   RPSortList sortKeys;
   bool hasSortKeys = false;
   std::vector<RPPlaceholder> placeholders;
@@ -210,6 +220,22 @@ struct RPTableRecord {
 
   // Columns 1 .. ColumnCount() - 1 are table columns.
   int ColumnCount() const { return static_cast<int>(columns.size()); }
+};
+
+// Puts a statement into the table's slot for the life of the scope (a host previewing it may replace its text), and
+// puts back the slot that was there before.
+class RPStatementSlotScope {
+ public:
+  RPStatementSlotScope(RPTableRecord& table, RPStatementSlot& slot) : table_(table), previous_(table.statementSlot) {
+    table_.statementSlot = &slot;
+  }
+  RPStatementSlotScope(const RPStatementSlotScope&) = delete;
+  RPStatementSlotScope& operator=(const RPStatementSlotScope&) = delete;
+  ~RPStatementSlotScope() { table_.statementSlot = previous_; }
+
+ private:
+  RPTableRecord& table_;
+  RPStatementSlot* previous_;
 };
 
 }  // namespace rp

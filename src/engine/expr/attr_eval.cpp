@@ -1,5 +1,7 @@
 #include "engine/expr/attr_eval.h"
 
+#include <utility>
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -23,7 +25,6 @@ RPUnitConverter& Converter() {
 
 std::int32_t Convert(const RPInstance& instance, std::int32_t value, UnitKind axis, UnitTarget target) {
   if (axis != UnitKind::Horizontal && axis != UnitKind::Vertical) return value;
-  // TODO: the units layer installs the conversion of the definition's units; until then lengths pass as given.
   if (!Converter()) return value;
   return Converter()(instance, value, axis, target);
 }
@@ -70,8 +71,8 @@ std::u16string FractionOfSecond(std::uint32_t microseconds) {
 
 }  // namespace
 
-void rpSetUnitConverter(RPUnitConverter converter) {
-  Converter() = std::move(converter);
+RPUnitConverter rpSetUnitConverter(RPUnitConverter converter) {
+  return std::exchange(Converter(), std::move(converter));
 }
 
 std::int32_t rpEvalNumAttr(RPInstance& instance, RPAttrValue* holder) {

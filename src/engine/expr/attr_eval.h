@@ -23,10 +23,10 @@ struct RPInstance;
 enum class UnitTarget { Pixels, ThousandthsInch };
 
 // Converts a length in the definition's units along one axis (unit kind 1 horizontal, 2 vertical). The units
-// layer installs it; without one a value passes unconverted.
+// layer installs it; without one a value passes unconverted. Answers the converter it replaces.
 using RPUnitConverter =
     std::function<std::int32_t(const RPInstance&, std::int32_t value, UnitKind axis, UnitTarget target)>;
-void rpSetUnitConverter(RPUnitConverter converter);
+RPUnitConverter rpSetUnitConverter(RPUnitConverter converter);
 
 // Holder 36: the 32-bit value, converted by its unit kind; kept as the holder's last value. 0 for a null holder.
 std::int32_t rpEvalNumAttr(RPInstance& instance, RPAttrValue* holder);

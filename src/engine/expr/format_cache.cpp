@@ -73,4 +73,11 @@ const runtime::DisplayFormat& rpDefaultFormat(const RPInstance* instance, Defaul
   return fallback != nullptr ? *fallback : kUnprepared;
 }
 
+void rpPrepareDefaultFormats(RPInstance& instance) {
+  instance.numberFormat = rpPreparedFormat(u"[GENERAL]", ColumnType::Number);
+  instance.dateTimeFormat = rpPreparedFormat(u"[SHORTDATE] [TIME]", ColumnType::DateTime);
+  instance.dateFormat = rpPreparedFormat(u"[SHORTDATE]", ColumnType::Date);
+  instance.timeFormat = rpPreparedFormat(u"[TIME]", ColumnType::Time);
+}
+
 }  // namespace rp

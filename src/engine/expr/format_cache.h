@@ -20,5 +20,9 @@ enum class DefaultFormat { Number, DateTime, Date, Time };
 // The instance's default display format of a kind ("[GENERAL]", "[SHORTDATE] [TIME]", "[SHORTDATE]", "[TIME]"
 // when the instance has made none).
 const runtime::DisplayFormat& rpDefaultFormat(const RPInstance* instance, DefaultFormat which);
+// Makes the instance's default display formats from the regional settings in force: the number format "[GENERAL]",
+// the date-time format "[SHORTDATE] [TIME]", the date format "[SHORTDATE]" and the time format "[TIME]". Done when
+// the instance is brought up.
+void rpPrepareDefaultFormats(RPInstance& instance);
 
 }  // namespace rp

@@ -13,6 +13,7 @@
 #include "engine/core/syntax_reader.h"
 #include "engine/core/visitor.h"
 #include "engine/gobs/background.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
 
@@ -33,8 +34,16 @@ constexpr std::array<GobRow, 29> kRows = {{
      .unit = UnitKind::Horizontal,
      .written = false,
      .geometry = GobGeometry::X},
-    {.keyword = u"Y", .slot = &rpOwnSlot<&P::y>, .unit = UnitKind::Vertical, .written = false},
-    {.keyword = u"HEIGHT", .slot = &rpOwnSlot<&P::height>, .unit = UnitKind::Vertical, .written = false},
+    {.keyword = u"Y",
+     .slot = &rpOwnSlot<&P::y>,
+     .unit = UnitKind::Vertical,
+     .written = false,
+     .geometry = GobGeometry::Y},
+    {.keyword = u"HEIGHT",
+     .slot = &rpOwnSlot<&P::height>,
+     .unit = UnitKind::Vertical,
+     .written = false,
+     .geometry = GobGeometry::Height},
     {.keyword = u"WIDTH",
      .slot = &rpOwnSlot<&P::width>,
      .unit = UnitKind::Horizontal,
@@ -177,8 +186,8 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
   }
   // TODO: in the rich-text presentation the field joins the rich-text field list instead of a band, and its width
   // carries no unit kind, once that presentation exists; until then it is linked into its band.
-  // TODO: a field whose expression is compiled only by the finishing pass is typed again there once the compile
-  // keeps a list of the fields to type; until then its type is the one of its expression when the clause is read.
+  // The finishing pass types the field again once its expression may have compiled (rpStampComputeType).
+  context.computesAwaitingType.push_back(&record);
   const std::int16_t type = rpComputeDataType(part.expression.get());
   if (part.format) {
     part.format->unitKind = static_cast<UnitKind>(type);
@@ -212,6 +221,45 @@ void Restamp(RPComputePart& part) {
 }
 
 }  // namespace
+
+bool rpTurnColumnObjectIntoCompute(RPInstance& instance, RPObjectRecord& record, AttrRef expression) {
+  auto* column = dynamic_cast<RPColumnPart*>(record.part.get());
+  if (record.kind != ObjectKind::Column || column == nullptr) {
+    return false;
+  }
+  auto part = std::make_unique<RPComputePart>();
+  part->font = std::move(column->font);
+  part->background = std::move(column->background);
+  part->colour = std::move(column->colour);
+  part->effects = std::move(column->effects);
+  part->x = std::move(column->x);
+  part->y = std::move(column->y);
+  part->height = std::move(column->height);
+  part->width = std::move(column->width);
+  part->alignment = std::move(column->alignment);
+  part->border = std::move(column->border);
+  part->format = std::move(column->format);
+  part->htmlLink = std::move(column->htmlLink);
+  part->valueIsHtml = std::move(column->valueIsHtml);
+  part->appendedHtml = std::move(column->appendedHtml);
+  part->accessibleName = std::move(column->accessibleName);
+  part->accessibleDescription = std::move(column->accessibleDescription);
+  part->accessibleRole = column->accessibleRole;
+  part->expression = std::move(expression);
+  Restamp(*part);
+  if (instance.computedFieldCounter < 32000) {
+    part->sequence = ++instance.computedFieldCounter;
+  }
+  record.kind = ObjectKind::Compute;
+  record.part = std::move(part);
+  return true;
+}
+
+void rpStampComputeType(RPObjectRecord& record) {
+  if (record.kind == ObjectKind::Compute) {
+    Restamp(PartOf(record));
+  }
+}
 
 std::int16_t rpComputeDataType(const RPAttrValue* expression) {
   if (Uncompiled(expression)) {

@@ -39,6 +39,12 @@ extern const GobKindTable kComputeKind;
 // yields, 2 for a number, 4 date, 5 time, 3 date-time, 10 decimal, 1 for everything else (an expression not yet
 // compiled included).
 std::int16_t rpComputeDataType(const RPAttrValue* expression);
+// Makes the column object `record` a computed field at the same place, with the column's placement, look and
+// format and `expression` as its value: a computed table column shown by a column object. False (nothing changed)
+// when the record is not a column object.
+bool rpTurnColumnObjectIntoCompute(RPInstance& instance, RPObjectRecord& record, AttrRef expression);
+// Stamps the display format of a computed field's record with the data type of its expression as it now stands.
+void rpStampComputeType(RPObjectRecord& record);
 // The describe answer of `coltype` for it: "number", "date", "time", "datetime", "decimal", "char", or "?" for an
 // expression that is not compiled.
 std::u16string_view rpComputeTypeName(const RPAttrValue* expression);

@@ -1,6 +1,7 @@
 // Destroying one object of the presentation.
 
 #include "engine/core/band.h"
+#include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
@@ -19,6 +20,7 @@ void RPRecordpane::DestroyGob(RPModifyContext& context, RPGob* gob) {
       }
     }
     band = FindBandById(record->band);
+    rpDropObjectPictures(instance_, record);
   }
   gob->Destroy(context);
   if (band != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/api/recovery.h"
+#include "engine/core/instance_lookup.h"
 #include "platform/window/message_queue.h"
 
 namespace rp::testing {
@@ -62,6 +63,33 @@ TEST_F(InstanceTable, AnInstanceRetiredWhileEnteredIsFreedWhenTheOutermostEntryL
     EXPECT_EQ(InstanceCount(), instancesBefore + 1);
   }
   EXPECT_EQ(InstanceCount(), instancesBefore);
+}
+
+TEST_F(InstanceTable, EveryInstanceIsInTheOneTableWhileItExists) {
+  const RPInstance* gone = nullptr;
+  {
+    // Not adopted (a compile in progress): live, but no host holds a handle to it.
+    auto made = std::make_unique<RPInstance>();
+    gone = made.get();
+    EXPECT_TRUE(IsLiveInstance(made.get()));
+    EXPECT_EQ(HandleOfInstance(made.get()), 0u);
+    EXPECT_EQ(InstanceCount(), instancesBefore + 1);
+    // Retired by its window's destruction while its owner still holds it: no longer live, and not freed here.
+    EXPECT_TRUE(RetireInstance(made.get()));
+    EXPECT_FALSE(IsLiveInstance(made.get()));
+    InstanceEntry entry(made.get());
+    EXPECT_EQ(entry.Instance(), nullptr);
+  }
+  EXPECT_FALSE(IsLiveInstance(gone)) << "destroyed: the table forgot it without reading it";
+  EXPECT_EQ(InstanceCount(), instancesBefore);
+  // A window word that names a destroyed instance is refused.
+  InstanceHandle handle = 0;
+  RPInstance& instance = NewInstance(&handle);
+  const platform::Hwnd control = NewControl(instance);
+  ASSERT_EQ(rpWindowInstance(control), &instance);
+  ASSERT_EQ(rpFree(O(handle)), 1);
+  platform::SetWindowLongPtr(control, 0, reinterpret_cast<std::intptr_t>(&instance));
+  EXPECT_EQ(rpWindowInstance(control), nullptr);
 }
 
 TEST_F(InstanceTable, ValidationFollowsTheWindowOfAWindowedInstance) {

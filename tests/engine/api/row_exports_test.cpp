@@ -2,12 +2,16 @@
 // the control's messages.
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/api/engine_fixture.h"
+#include "engine/core/instance_lookup.h"
+#include "engine/core/recordpane.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
 #include "recordpane/rows.h"
@@ -41,7 +45,7 @@ class RowDoors : public EngineFixture {
   RPHwnd Open(const std::string& definition) {
     const std::u16string text = U(definition);
     RPChar error[256] = {0};
-    RPObject object = rpCompile(R(text), error, 256, nullptr);
+    ::RPObject object = rpCompile(R(text), error, 256, nullptr);
     EXPECT_NE(object, nullptr) << definition;
     handles.push_back(reinterpret_cast<InstanceHandle>(object));
     window = rpCreateWindow(nullptr, nullptr, RP_WS_CHILD, 0, 0, 400, 300, H(parent), 7, nullptr, object);
@@ -85,7 +89,7 @@ TEST_F(RowDoors, TheDefinitionsOwnRowsAreInThePrimaryBufferOnceTheControlIsMade)
 
 TEST_F(RowDoors, AWindowlessObjectLoadsItsRowsWhenItIsSetUp) {
   const std::u16string text = U(Definition("", "data(1, \"b\", 5, 2, \"a\", 6)"));
-  RPObject object = rpCompile(R(text), nullptr, 0, nullptr);
+  ::RPObject object = rpCompile(R(text), nullptr, 0, nullptr);
   ASSERT_NE(object, nullptr);
   handles.push_back(reinterpret_cast<InstanceHandle>(object));
   EXPECT_EQ(rpGetRowCount(object, RP_BUFFER_PRIMARY), 0) << "a compiled object keeps its rows apart";
@@ -169,7 +173,7 @@ TEST_F(RowDoors, TheCurrentCellMovesAfterTheHostAgreed) {
     } else if (code == RP_EVENT_ROW_FOCUS_CHANGED) {
       changed.push_back(rpGetNotifyArgs(window, nullptr)[0]);
       // A change made inside the handler does not announce itself again.
-      rpSetCurrentRowCol(window, 1, 0);
+      if (changed.size() == 1) rpSetCurrentRowCol(window, 1, 0);
     }
   };
   EXPECT_EQ(rpSetCurrentRowCol(window, 3, 0), 0);
@@ -188,8 +192,15 @@ TEST_F(RowDoors, TheCurrentCellMovesAfterTheHostAgreed) {
     EXPECT_EQ(rpSetCurrentRowCol(window, c.row, c.column), c.expected) << c.row << "," << c.column;
   }
   EXPECT_EQ(rpGetCurrentCol(window, 0), 2);
+  EXPECT_EQ(changed, (std::vector<intptr_t>{3, 2})) << "the refused move announced nothing";
+  int32_t row = 0;
+  int column = 0;
+  EXPECT_EQ(rpGetCurrentRowCol(window, &row, &column), 0);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(column, 2);
   const std::u16string text = u"typed";
   EXPECT_EQ(rpSetCurrentText(window, R(text)), 0);
+  EXPECT_EQ(rpGetCurrentTextLength(window), 5);
   EXPECT_EQ(Item(2, 2), "b") << "the text waits for its acceptance";
 }
 
@@ -200,6 +211,13 @@ TEST_F(RowDoors, RowMessagesRefuseWhatDoesNotExist) {
   EXPECT_EQ(Send(RPM_ISROWSELECTED, 2), -1);
   EXPECT_EQ(Send(RPM_ISROWSELECTED, 1), 0);
   EXPECT_EQ(Send(RPM_GETSELECTEDROW, 0), 0);
+  EXPECT_EQ(Send(RPM_SELECTROW, 1, 1), 0);
+  EXPECT_EQ(Send(RPM_ISROWSELECTED, 1), 1);
+  EXPECT_EQ(Send(RPM_GETSELECTEDROW, 0), 1);
+  EXPECT_EQ(Send(RPM_GETSELECTEDROW, 1), 0) << "the search starts after the row given";
+  EXPECT_EQ(Send(RPM_SELECTROW, 3, 1), -1);
+  EXPECT_EQ(Send(RPM_SELECTROW, 0, 0), 0) << "0 clears every row";
+  EXPECT_EQ(Send(RPM_ISROWSELECTED, 1), 0);
   const std::u16string badSort = u"nosuch a", badFilter = u"qty >";
   EXPECT_EQ(Send(RPM_SETSORT, reinterpret_cast<RPLParam>(badSort.c_str())), -1);
   EXPECT_EQ(Send(RPM_SETFILTER, reinterpret_cast<RPLParam>(badFilter.c_str())), -1);
@@ -380,6 +398,324 @@ INSTANTIATE_TEST_SUITE_P(StorageModes, RandomRowRun, ::testing::Values("", "data
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return info.index == 0 ? std::string("Memory") : std::string("SwapFile");
                          });
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+// The ids of a buffer's rows, in order.
+class RowMoves : public RowDoors {
+ protected:
+  std::vector<int> Ids(RPHwnd control, int buffer) {
+    std::swap(window, control);
+    std::vector<int> ids;
+    const auto count = static_cast<int>(Send(buffer == 0   ? RPM_ROWCOUNT
+                                             : buffer == 1 ? RPM_DELETEDCOUNT
+                                                           : RPM_FILTEREDCOUNT));
+    for (int r = 1; r <= count; ++r) ids.push_back(std::stoi(Item(r, 1, buffer).value_or("0")));
+    std::swap(window, control);
+    return ids;
+  }
+};
+
+using IdList = std::vector<int>;
+
+const char* const kFiveRows = "data(1, \"a\", 1, 2, \"b\", 2, 3, \"c\", 3, 4, \"d\", 4, 5, \"e\", 5)";
+
+TEST_F(RowMoves, MovesWithinOneObjectTakeTheRowsAlong) {
+  const RPHwnd control = Open(Definition("", kFiveRows));
+  EXPECT_EQ(rpRowsMove(control, 3, 5, 0, control, 4, 0, 1), 0) << "before a row inside the range: nothing moves";
+  EXPECT_EQ(Ids(control, 0), (IdList{1, 2, 3, 4, 5}));
+  EXPECT_EQ(rpRowsMove(control, 1, 2, 0, control, 99, 0, 0), 0) << "mode 0 moves; past the end appends";
+  EXPECT_EQ(Ids(control, 0), (IdList{3, 4, 5, 1, 2}));
+  EXPECT_EQ(rpRowsMove(control, 4, 9, 0, control, 1, 0, 1), 0) << "the last row is clamped";
+  EXPECT_EQ(Ids(control, 0), (IdList{1, 2, 3, 4, 5}));
+  EXPECT_EQ(rpRowsMove(control, 2, 3, 0, control, 1, 1, 1), 0);
+  EXPECT_EQ(Ids(control, 0), (IdList{1, 4, 5}));
+  EXPECT_EQ(Ids(control, 1), (IdList{2, 3}));
+  EXPECT_EQ(rpRowsMove(control, 1, 1, 1, control, 2, 0, 1), 0) << "out of the Deleted buffer again";
+  EXPECT_EQ(Ids(control, 0), (IdList{1, 2, 4, 5}));
+  EXPECT_EQ(rpRowsMove(control, 1, 4, 0, control, 1, 2, 2), 0) << "copies within one object";
+  EXPECT_EQ(Ids(control, 2), (IdList{1, 2, 4, 5}));
+  EXPECT_EQ(rpGetItemStatus(control, 1, 0, RP_BUFFER_FILTERED), 3) << "a copy is new and modified";
+  EXPECT_EQ(rpGetItemStatus(control, 1, 0, RP_BUFFER_PRIMARY), 0);
+  EXPECT_EQ(Send(RPM_MODIFIEDCOUNT), 4) << "modified rows of the Filter buffer count too";
+  const struct {
+    int32_t first, last;
+    int source;
+    int32_t before;
+    int target;
+  } refused[] = {{0, 1, 0, 1, 1}, {3, 2, 0, 1, 1}, {1, 1, 3, 1, 1}, {1, 1, 0, 0, 1}, {1, 1, 0, 1, -1}};
+  for (const auto& r : refused) {
+    EXPECT_EQ(rpRowsMove(control, r.first, r.last, r.source, control, r.before, r.target, 1), -5)
+        << r.first << ".." << r.last;
+  }
+  EXPECT_EQ(rpRowsMove(control, 1, 1, 0, H(parent), 1, 0, 1), -5) << "no object behind the target";
+  EXPECT_EQ(Ids(control, 0), (IdList{1, 2, 4, 5}));
+}
+
+TEST_F(RowMoves, RowsCopiedIntoAnotherObjectAreNewThereAndMovedOnesLeave) {
+  const RPHwnd source = Open(Definition("", kFiveRows));
+  RPHwnd target = Open(Definition("data.storage=disk", "data(9, \"z\", 9)"));
+  EXPECT_EQ(rpRowsMove(source, 2, 3, 0, target, 1, 0, 2), 0);
+  EXPECT_EQ(Ids(target, 0), (IdList{2, 3, 9}));
+  EXPECT_EQ(Ids(source, 0), (IdList{1, 2, 3, 4, 5}));
+  EXPECT_EQ(rpGetItemStatus(target, 1, 0, RP_BUFFER_PRIMARY), 3);
+  EXPECT_EQ(rpGetItemStatus(target, 3, 0, RP_BUFFER_PRIMARY), 0);
+  EXPECT_EQ(rpRowsMove(source, 4, 5, 0, target, 99, 0, 1), 0);
+  EXPECT_EQ(Ids(target, 0), (IdList{2, 3, 9, 4, 5}));
+  EXPECT_EQ(Ids(source, 0), (IdList{1, 2, 3}));
+  std::swap(window, target);
+  EXPECT_EQ(Item(4, 2), "d") << "the items came along into the swap file";
+  std::swap(window, target);
+  const std::string other = "release 11.5;\ntable(column=(type=long name=id dbname=\"t.id\"))\n";
+  const RPHwnd narrow = Open(other);
+  EXPECT_EQ(rpRowsMove(source, 1, 1, 0, narrow, 1, 0, 2), -5) << "the columns differ";
+}
+
+TEST_F(RowMoves, DiscardingKeepsTheCurrentRowOnItsData) {
+  const RPHwnd control = Open(Definition("", kFiveRows));
+  ASSERT_EQ(rpSetCurrentRowCol(control, 4, 0), 0);
+  EXPECT_EQ(rpRowsDiscard(control, 1, 2, 0), 0);
+  EXPECT_EQ(Ids(control, 0), (IdList{3, 4, 5}));
+  EXPECT_EQ(Send(RPM_GETROW), 2) << "row 4 is row 2 now";
+  EXPECT_EQ(rpRowsDiscard(control, 2, 9, 0), 0) << "the last row is clamped; the current row went with the range";
+  EXPECT_EQ(Ids(control, 0), (IdList{3}));
+  EXPECT_EQ(Send(RPM_GETROW), 1);
+  EXPECT_EQ(Send(RPM_DELETEDCOUNT), 0) << "discarded rows are not deleted";
+  for (const auto& [first, last, buffer] : std::vector<std::tuple<int, int, int>>{{0, 1, 0}, {2, 1, 0}, {1, 1, 5}}) {
+    EXPECT_EQ(rpRowsDiscard(control, first, last, buffer), -5) << first << ".." << last << " of " << buffer;
+  }
+}
+
+TEST_F(RowMoves, ClearingTheOriginalsForgetsDeletedRowsAndChanges) {
+  const RPHwnd control = Open(Definition("", kFiveRows));
+  ASSERT_EQ(Send(RPM_DELETEROW, 1), 1);
+  ASSERT_EQ(Set(1, 2, "x"), 0);
+  ASSERT_EQ(Send(RPM_INSERTROW, 0), 5);
+  ASSERT_EQ(Send(RPM_DELETEDCOUNT), 1);
+  ASSERT_EQ(Send(RPM_MODIFIEDCOUNT), 1);
+  EXPECT_EQ(rpClearOriginalValues(control), 0);
+  EXPECT_EQ(Send(RPM_DELETEDCOUNT), 0);
+  EXPECT_EQ(Send(RPM_MODIFIEDCOUNT), 0);
+  EXPECT_EQ(rpGetItemStatus(control, 1, 2, RP_BUFFER_PRIMARY), 0);
+  EXPECT_EQ(Item(1, 2), "x");
+  EXPECT_EQ(rpGetItemStatus(control, 5, 0, RP_BUFFER_PRIMARY), 2) << "a new row that was never changed stays new";
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+std::string Narrow(const RPChar* text) {
+  std::string out;
+  for (; *text != 0; ++text) out.push_back(static_cast<char>(*text));
+  return out;
+}
+
+TEST_F(RowDoors, ColumnFormatsAndCodeTablesAreReplacedAtRunTime) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  const auto describe = [&](const char* request) {
+    const std::u16string text = U(request);
+    RPChar* answer = ::rpDescribe(window, R(text));
+    const std::string out = answer != nullptr ? Narrow(answer) : "(none)";
+    rpStgFree(answer);
+    return out;
+  };
+  const std::u16string money = u"#,##0.00", broken = u"0\t(", display = u"Five\t5", other = u"Six\t6", plain = u"x";
+  EXPECT_EQ(rpSetColumnFormat(window, 3, R(money)), 0);
+  EXPECT_EQ(describe("qty.format"), "#,##0.00");
+  EXPECT_EQ(rpSetColumnFormat(window, 3, R(broken)), -7);
+  EXPECT_EQ(describe("qty.format"), "#,##0.00") << "a format that does not compile leaves the old one";
+  EXPECT_EQ(rpSetColumnFormat(window, 1, R(money)), -2) << "id has no column object";
+  EXPECT_EQ(rpSetColumnFormat(window, 3, nullptr), -5);
+
+  RPChar entry[32] = {0};
+  EXPECT_EQ(rpResetColumnValues(window, 3), -2) << "no code table yet";
+  EXPECT_EQ(rpSetColumnValue(window, 3, R(display), 0), -15);
+  EXPECT_EQ(rpSetColumnValue(window, 9, R(display), 1), -2);
+  EXPECT_EQ(rpSetColumnValue(window, 3, R(display), 1), 0);
+  EXPECT_EQ(rpSetColumnValue(window, 3, R(plain), 7), 0) << "beyond the end appends";
+  EXPECT_EQ(rpSetColumnValue(window, 3, R(other), 1), 0) << "an existing entry is replaced";
+  EXPECT_EQ(rpGetColumnValue(window, 3, entry, 32, 1), 0);
+  EXPECT_EQ(Narrow(entry), "Six\t6");
+  EXPECT_EQ(rpGetColumnValue(window, 3, entry, 32, 2), 0);
+  EXPECT_EQ(Narrow(entry), "x\tx");
+  EXPECT_EQ(rpGetColumnValue(window, 3, entry, 32, 3), -15);
+  EXPECT_EQ(rpResetColumnValues(window, 3), 0);
+  EXPECT_EQ(rpGetColumnValue(window, 3, entry, 32, 1), -4);
+  EXPECT_EQ(rpResetColumnValues(window, 0), -4);
+}
+
+TEST_F(RowDoors, SetColumnMovesTheCurrentCellToAShownColumn) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  EXPECT_EQ(Send(RPM_SETCOLUMN, 0, 3), -2) << "qty is outside the tab order";
+  EXPECT_EQ(Send(RPM_SETCOLUMN, 0, 1), -2) << "id is not shown";
+  EXPECT_EQ(rpGetCurrentCol(window, 0), 0);
+  EXPECT_EQ(Send(RPM_SETCOLUMN, 0, 2), 0);
+  EXPECT_EQ(rpGetCurrentCol(window, 0), 2);
+  EXPECT_EQ(Send(RPM_GETCOLUMN), 2);
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(RowDoors, AControlWhoseObjectWasFreedIsRefusedByEveryRowDoor) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  ::RPObject object = reinterpret_cast<::RPObject>(handles.back());
+  ASSERT_EQ(rpFree(object), 1);
+  // Under the address sanitizer, any read of the freed instance fails the test.
+  const std::u16string text = u"id = 1";
+  RPChar buffer[8];
+  double number = 0;
+  EXPECT_EQ(rpGetItemStringLong(window, 1, 1, buffer, 8, 0, 0), -5);
+  EXPECT_EQ(rpGetItemDouble(window, 1, 1, &number, 0, 0), -5);
+  EXPECT_EQ(rpSetItemFromText(window, 1, 1, R(text), 0), -5);
+  EXPECT_EQ(rpFind(window, R(text), 1, 1), -5);
+  EXPECT_EQ(rpSetCurrentRowCol(window, 1, 0), -5);
+  EXPECT_EQ(rpRowsDiscard(window, 1, 1, 0), -5);
+  EXPECT_EQ(rpGroupCalc(window), -5);
+  EXPECT_EQ(Send(RPM_ROWCOUNT), 0) << "the window lives on without object and answers by default";
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(RowDoors, FindRequiredNamesTheFirstEmptyRequiredItem) {
+  // name and qty demand a value; id has no object.
+  Open(
+      "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+      "column=(type=char(10) update=yes name=name dbname=\"t.name\") column=(type=long name=qty dbname=\"t.qty\") "
+      "retrieve=\"select id, name, qty from t\" update=\"t\")\n"
+      "column(band=detail id=2 x=\"10\" y=\"4\" height=\"64\" width=\"200\" tabsequence=10 name=name "
+      "edit.required=yes)\n"
+      "column(band=detail id=3 x=\"210\" y=\"4\" height=\"64\" width=\"100\" tabsequence=20 name=qty "
+      "edit.required=yes)\n"
+      "data(1, \"a\", 5, null null null 3, null 7, 4, \"d\", null)\n");
+  const struct {
+    int buffer;
+    int32_t row;
+    int column;  // from the last column the search goes on in the next row
+    bool modifiedOnly;
+    int32_t foundRow;
+    int foundColumn;
+    const char* name;
+  } cases[] = {
+      {0, 1, 1, false, 2, 2, "name"}, {0, 2, 3, false, 3, 2, "name"}, {0, 2, 2, false, 2, 2, "name"},
+      {0, 3, 2, false, 3, 2, "name"}, {0, 4, 2, false, 4, 3, "qty"},  {0, 3, 3, false, 4, 3, "qty"},
+      {0, 0, 0, false, 2, 2, "name"}, {2, 1, 1, false, 0, 0, ""},     {0, 1, 1, true, 0, 0, ""},
+      {7, 1, 1, false, 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    int32_t row = c.row;
+    int column = c.column;
+    RPChar name[4] = {u'#', u'#', u'#', u'#'};
+    EXPECT_EQ(rpFindRequired(window, c.buffer, &row, &column, name, 4, c.modifiedOnly ? 1 : 0), 0);
+    EXPECT_EQ(row, c.foundRow) << c.row << "," << c.column;
+    EXPECT_EQ(column, c.foundColumn) << c.row << "," << c.column;
+    EXPECT_EQ(Narrow(name), std::string(c.name).substr(0, 3)) << "cut to the capacity and terminated";
+  }
+  // Only modified rows and updatable columns: qty is not updatable, so the changed row 4 has nothing missing.
+  ASSERT_EQ(Set(4, 3, "8"), 0);
+  ASSERT_EQ(Set(4, 2, std::nullopt), 0);
+  int32_t row = 1;
+  int column = 1;
+  EXPECT_EQ(rpFindRequired(window, 0, &row, &column, nullptr, 0, 1), 0);
+  EXPECT_EQ(row, 4);
+  EXPECT_EQ(column, 2);
+  EXPECT_EQ(rpFindRequired(window, 0, nullptr, &column, nullptr, 0, 0), -5);
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+int CollectFirst(void* context, int count, const RPChar* const* values) {
+  auto& rows = *static_cast<std::vector<std::string>*>(context);
+  rows.push_back(count > 0 && values[0] != nullptr ? Narrow(values[0]) : "null!");
+  return 0;
+}
+
+TEST_F(RowDoors, AReselectedRowTakesTheDatabasesValuesAgain) {
+  const std::string script = ::testing::TempDir() + "row_doors_reselect.sql";
+  FILE* file = std::fopen(script.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs(
+      "create table t (id integer primary key, name varchar(10), qty integer);\n"
+      "insert into t values (1, 'a', 5), (2, 'b', 6);\n",
+      file);
+  std::fclose(file);
+  const RPHwnd control = Open(
+      "release 11.5;\ntable(column=(type=long key=yes name=id dbname=\"t.id\") "
+      "column=(type=char(10) update=yes name=name dbname=\"t.name\") "
+      "column=(type=long update=yes name=qty dbname=\"t.qty\") "
+      "retrieve=\"select id, name, qty from t\" update=\"t\")\n");
+  const std::u16string target = U(script);
+  RPDbTransaction transaction = rpOpenTransaction(R(target), nullptr, 0);
+  ASSERT_NE(transaction, nullptr);
+  ::RPObject object = reinterpret_cast<::RPObject>(handles.back());
+  ASSERT_EQ(rpSetTransaction(object, transaction), 1);
+  EXPECT_EQ(Send(RPM_RESELECTROW, 1), -1) << "no rows yet";
+  ASSERT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 2);
+  std::vector<std::string> rows;
+  const std::u16string change = u"update t set name = 'z' where id = 2", count = u"select name from t order by id";
+  EXPECT_EQ(rpQueryTransaction(transaction, R(change), nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(rpQueryTransaction(transaction, R(count), &CollectFirst, &rows, nullptr, 0), 2);
+  EXPECT_EQ(rows, (std::vector<std::string>{"a", "z"}));
+  ASSERT_EQ(Set(2, 3, "60"), 0);
+  EXPECT_EQ(Send(RPM_RESELECTROW, 2), 1);
+  EXPECT_EQ(Item(2, 2), "z");
+  EXPECT_EQ(Item(2, 3), "6");
+  EXPECT_EQ(rpGetItemStatus(control, 2, 0, RP_BUFFER_PRIMARY), 0) << "the row is not modified any more";
+  EXPECT_EQ(Send(RPM_RESELECTROW, 3), -1);
+  RPChar error[64] = {0};
+  const std::u16string bad = u"select id from nowhere";
+  EXPECT_EQ(rpQueryTransaction(transaction, R(bad), nullptr, nullptr, error, 64), -1);
+  EXPECT_NE(Narrow(error).find("nowhere"), std::string::npos) << Narrow(error);
+  EXPECT_EQ(rpCloseTransaction(transaction), 1);
+  EXPECT_EQ(rpQueryTransaction(transaction, R(count), nullptr, nullptr, nullptr, 0), -5) << "a closed transaction";
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(RowDoors, RowIdsFollowTheirRowsAcrossBuffers) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6, 3, \"c\", 7)"));
+  RPRecordpane& presentation = *rpWindowInstance(platform::Hwnd::FromParam(window))->presentation;
+  const std::int32_t second = presentation.GetRowId(2, 0);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(presentation.GetRowFromRowId(second, 0), 2);
+  ASSERT_EQ(Send(RPM_DELETEROW, 1), 1);
+  EXPECT_EQ(presentation.GetRowFromRowId(second, 0), 1) << "the row moved up";
+  EXPECT_EQ(presentation.GetRowFromRowId(presentation.GetRowId(1, 1), 1), 1) << "found in the Deleted buffer";
+  const struct {
+    std::int64_t id;
+    int buffer;
+    std::int32_t expected;
+  } cases[] = {{0, 0, -1}, {99, 0, -1}, {second, 7, -5}, {second, 2, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(presentation.GetRowFromRowId(c.id, c.buffer), c.expected) << c.id << " in " << c.buffer;
+  }
+  EXPECT_EQ(presentation.GetRowId(9, 0), -1);
+  EXPECT_EQ(presentation.GetRowId(1, 3), -5);
+  ASSERT_EQ(Send(RPM_INSERTROW, 0), 3);
+  EXPECT_GT(presentation.GetRowId(3, 0), second) << "ids are never reused";
+}
 
 }  // namespace
 }  // namespace rp::testing

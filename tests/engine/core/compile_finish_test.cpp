@@ -6,7 +6,10 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/stored_rows.h"
 #include "engine/expr/opcode.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/text_gob.h"
 #include "support/compile_fixture.h"
@@ -202,6 +205,75 @@ TEST(CompileFinish, ComputedColumnsCompileAndColumnsThatMoveDownAreFollowed) {
     const RPExprNode* reference = FirstColumnReference(*holder->expression);
     ASSERT_TRUE(reference) << A(holder->source);
     EXPECT_EQ(reference->column, 2) << A(holder->source);
+  }
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+// A computed field met before the table clause is typed by the finishing pass, once its expression compiled.
+TEST(CompileFinish, ComputedFieldsTakeTheTypeOfTheirFinallyCompiledExpression) {
+  auto compiled = Compile(R"rp(release 11.5;
+compute(band=detail name=early expression="n * 2" x="1" y="1" width="9" height="9")
+compute(band=detail name=words expression="a + 'x'" x="1" y="1" width="9" height="9")
+table(column=(type=char(10) name=a dbname="t.a") column=(type=number name=n dbname="t.n"))
+compute(band=detail name=late expression="n * 2" x="1" y="1" width="9" height="9")
+)rp");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  struct Case {
+    const char* name;
+    UnitKind type;  // the column type stamped into the display format
+  };
+  for (const Case c : {Case{"early", static_cast<UnitKind>(2)}, Case{"words", static_cast<UnitKind>(1)},
+                       Case{"late", static_cast<UnitKind>(2)}}) {
+    const RPObjectRecord* record = compiled.instance->presentation->LookupRecord(testing::U(c.name));
+    ASSERT_NE(record, nullptr) << c.name;
+    const auto* part = dynamic_cast<const RPComputePart*>(record->part.get());
+    ASSERT_NE(part, nullptr) << c.name;
+    ASSERT_TRUE(part->format) << c.name;
+    EXPECT_EQ(part->format->unitKind, c.type) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+// A computed table column shown by a column object becomes a computed field at the object's place; the columns
+// after it move down with their objects and the definition's own rows.
+TEST(CompileFinish, AShownComputedColumnBecomesAComputedFieldAndTheRestFollow) {
+  auto compiled = CompileRoundTrip(R"rp(release 11.5;
+table(column=(type=long name=id dbname="t.id") column=(type=number name=c compute="id * 2")
+  column=(type=char(5) name=nm dbname="t.nm"))
+column(band=detail id=1 name=id x="1" y="1" width="50" height="10")
+column(band=detail id=2 name=c x="60" y="1" width="50" height="10")
+column(band=detail id=3 name=nm x="120" y="1" width="50" height="10")
+data(1 "a" 2 "b")
+)rp");
+  ASSERT_TRUE(compiled.instance);
+  RPInstance& instance = *compiled.instance;
+  ASSERT_EQ(instance.table->ColumnCount(), 3);
+  const auto& objects = instance.detail->objects;
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[1]->kind, ObjectKind::Compute);
+  EXPECT_EQ(objects[1]->name, u"c");
+  const auto* compute = dynamic_cast<const RPComputePart*>(objects[1]->part.get());
+  ASSERT_NE(compute, nullptr);
+  EXPECT_EQ(compute->expression->source, u"id * 2");
+  const auto* moved = dynamic_cast<const RPColumnPart*>(objects[2]->part.get());
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->column, 2);
+  ASSERT_EQ(instance.table->storedRows.size(), 2u);
+  for (const auto& [row, text] : {std::pair{0, u"a"}, std::pair{1, u"b"}}) {
+    const auto& item = instance.table->storedRows[static_cast<std::size_t>(row)];
+    ASSERT_EQ(item.size(), 3u);
+    ASSERT_TRUE(std::holds_alternative<TextRef>(item[2])) << row;
+    EXPECT_EQ(std::get<TextRef>(item[2]).View(), text);
   }
 }
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/group_record.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/expr/expr_context.h"
+#include "platform/window/message_box.h"
 #include "runtime/script/script_context.h"
 #include "support/compile_fixture.h"
 
@@ -147,11 +151,30 @@ TEST(Compile, RichTextSectionsAndQuietDefinitions) {
   ASSERT_TRUE(again.instance) << again.error;
   EXPECT_EQ(Write(*again.instance), written);
 
-  // Without an error buffer nothing is shown when the definition or the script context asks for quiet.
+  // A section text changes by modify, escaped in the answer; the summary has none.
+  RPRecordpane& presentation = *rich.instance->presentation;
+  EXPECT_FALSE(presentation.ModifyRequest(U("recordpane.footer.text='end ~~'")));
+  EXPECT_EQ(A(*presentation.DescribeRequest(U("recordpane.footer.text"))), "end ~~");
+  EXPECT_TRUE(presentation.ModifyRequest(U("recordpane.summary.text='x'")));
+
+  // Without an error buffer the message is shown in a box, unless the definition or the script context asks for
+  // quiet.
+  std::vector<std::pair<std::u16string, std::u16string>> shown;
+  platform::SetMessageSink([&](const platform::MessageBoxRequest& box) {
+    EXPECT_EQ(box.type, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    shown.emplace_back(box.caption, box.text);
+    return platform::IDOK;
+  });
   EXPECT_EQ(rpCompile(U("release 9;\nrecordpane(nouserprompt=yes)")), nullptr);
   runtime::ScriptContext quiet;
   quiet.SetNoDialog(true);
   EXPECT_EQ(rpCompile(U("release 9;\ndetail(x=1)"), nullptr, &quiet), nullptr);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(rpCompile(U("release 12;\n")), nullptr);
+  platform::SetMessageSink(nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(A(shown[0].first), "Recordpane Error");
+  EXPECT_EQ(A(shown[0].second), "Recordpane syntax has incorrect release number.");
 }
 
 TEST(Compile, HeadersChainByIndex) {

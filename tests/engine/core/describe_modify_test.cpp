@@ -130,10 +130,31 @@ TEST_F(DescribeModify, CutsLongItemWordsAndKeepsTheAnswerUnchangedByDescribe) {
 }
 
 TEST_F(DescribeModify, SyntaxAnswerIsTheWholeDefinitionAndCompilesAgain) {
+  EXPECT_TRUE(Describe("recordpane.syntax").starts_with("release 11.5;\r\nrecordpane ("));
   const std::string syntax = Describe("recordpane.units recordpane.syntax");
-  ASSERT_EQ(syntax.substr(0, 2), "1\n");
+  ASSERT_TRUE(syntax.starts_with("1\nrelease 11.5;\r\n")) << syntax;
   auto again = Compile(syntax.substr(2));
   ASSERT_TRUE(again.instance) << again.error;
+}
+
+// The definition's own rows as a "data(" clause, which reads back as the same rows.
+TEST(DescribeDataSyntax, AnswersTheRowsAsADataClause) {
+  constexpr std::string_view kRows = R"(release 11.5;
+table(column=(type=long name=id dbname="t.id") column=(type=char(9) name=nm dbname="t.nm")
+  column=(type=timestamp name=ts dbname="t.ts"))
+data(1, "a ~"b", "2024-01-02 03:04:05.000006", 2 null "x")
+)";
+  auto compiled = Compile(kRows);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  auto answer = compiled.instance->presentation->DescribeRequest(U("recordpane.units recordpane.syntax.data"));
+  ASSERT_TRUE(answer);
+  const std::string expected = "0\ndata( 1,\"a ~\"b\",\"2024-01-02 03:04:05.000006\", 2,null \"x\",) ";
+  EXPECT_EQ(A(*answer), expected);
+  auto again = Compile(std::string(kRows.substr(0, kRows.find("data("))) + A(*answer).substr(2));
+  ASSERT_TRUE(again.instance) << again.error;
+  auto second = again.instance->presentation->DescribeRequest(U("recordpane.units recordpane.syntax.data"));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(A(*second), expected);
 }
 
 TEST_F(DescribeModify, AppliesItemsOneByOneAndStopsAtTheFirstFailure) {
@@ -225,6 +246,69 @@ TEST_F(DescribeModify, NoObjectBehindTheHandleIsAnError) {
   EXPECT_TRUE(rpModifyInstance(nullptr, u"recordpane.units=1").has_value());
   EXPECT_FALSE(rpDescribe(platform::Hwnd{}, u"recordpane.units").has_value());
   EXPECT_FALSE(rpDescribeInstance(nullptr, u"recordpane.units").has_value());
+}
+
+TEST_F(DescribeModify, ChangesBandAndGroupAttributes) {
+  struct Case {
+    const char* modify;
+    const char* describe;
+    const char* answer;
+  };
+  const Case kCases[] = {
+      {"recordpane.detail.height=50", "recordpane.detail.height", "50"},
+      {"recordpane.footer.height='9'", "recordpane.footer.height", "9"},
+      {"recordpane.summary.height.autosize=yes", "recordpane.summary.height.autosize", "yes"},
+      {"recordpane.detail.height.autosize='yes'", "recordpane.detail.height.autosize", "yes"},
+      {"recordpane.detail.pointer='HourGlass!'", "recordpane.detail.pointer", "\"HourGlass!\""},
+      {"recordpane.header[2].height=7", "recordpane.header[2].height recordpane.header.height", "7\n40"},
+      {"recordpane.header.1.height=33", "recordpane.header.1.height recordpane.header.2.height", "33\n7"},
+      {"recordpane.trailer.2.height=4", "recordpane.trailer.2.height", "4"},
+      {"recordpane.header.2.height.autosize=yes", "recordpane.header.2.height.autosize", "yes"},
+      {"recordpane.header.1.suppress=yes", "recordpane.header.1.suppress", "yes"},
+      {"recordpane.trailer.1.pointer='Arrow!'", "recordpane.trailer.1.pointer", "\"Arrow!\""},
+      {"recordpane.header.1.color=5", "recordpane.header.1.color", "5"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Modify(c.modify), "") << c.modify;
+    EXPECT_EQ(Describe(c.describe), c.answer) << c.modify;
+  }
+  EXPECT_EQ(instance_->groupHeaderHeights, 33 + 7);
+  EXPECT_TRUE(instance_->state.Has(State::PointerTracking));
+  // The changes are part of the written definition.
+  auto again = Compile(testing::Write(*instance_));
+  ASSERT_TRUE(again.instance) << again.error;
+  EXPECT_EQ(again.instance->groups[0]->header->height, 33);
+  EXPECT_TRUE(again.instance->groups[0]->headerSuppress);
+  EXPECT_EQ(again.instance->detail->height, 50);
+
+  for (const char* refused :
+       {"recordpane.detail.height=-1", "recordpane.detail.height=x", "recordpane.detail.height",
+        "recordpane.detail.height.autosize=maybe", "recordpane.detail.text='x'", "recordpane.header.1.sort='a'",
+        "recordpane.header.1.level=2", "recordpane.header.1.by=('a')", "recordpane.header.1.newpage=yes",
+        "recordpane.header.1.height", "recordpane.header.3.height=1"}) {
+    EXPECT_NE(Modify(refused), "") << refused;
+  }
+  EXPECT_EQ(Describe("recordpane.detail.height recordpane.header.1.height"), "50\n33");
+}
+
+// An object created on a band that the definition never named makes that band, and the written definition keeps
+// the object.
+TEST_F(DescribeModify, CreatesObjectsOnBandsMadeByTheRequest) {
+  for (const char* band : {"background", "foreground"}) {
+    SCOPED_TRACE(band);
+    const std::string name = std::string("on_") + band;
+    EXPECT_EQ(Modify(std::string("create text(band=") + band + " name=" + name +
+                     " text=\"x\" x=\"1\" y=\"1\" width=\"9\" height=\"9\")"),
+              "");
+    ASSERT_NE(instance_->presentation->LookupRecord(testing::U(name)), nullptr);
+    EXPECT_NE(instance_->presentation->FindBandById(instance_->presentation->LookupRecord(testing::U(name))->band),
+              nullptr);
+    const std::string written = testing::Write(*instance_);
+    EXPECT_NE(written.find("name=" + name + " "), std::string::npos) << written;
+    auto again = Compile(written);
+    ASSERT_TRUE(again.instance) << again.error;
+    EXPECT_EQ(testing::Write(*again.instance), written);
+  }
 }
 
 TEST_F(DescribeModify, CreatesAndDestroysTableColumns) {

@@ -70,6 +70,26 @@ std::vector<std::int32_t> Ids(const RPDataBuffer& buffer) {
 
 using IdList = std::vector<std::int32_t>;
 
+TEST(RowSort, EqualTextKeysFallBackOnTheNextKey) {
+  using D = SortDirection;
+  const std::vector<Row> rows = {{u"b", 1}, {u"a", 2}, {u"b", 3}, {u"a", 1}, {std::nullopt, 5}, {std::nullopt, 2}};
+  const struct {
+    std::vector<D> directions;
+    IdList order;
+  } cases[] = {
+      {{D::Ascending, D::Descending}, {5, 6, 2, 4, 3, 1}},
+      {{D::Descending, D::Ascending}, {6, 5, 1, 3, 4, 2}},
+      {{D::AscendingBinary, D::Ascending}, {6, 5, 4, 2, 1, 3}},
+  };
+  for (const auto& c : cases) {
+    auto instance = MakeInstance(rows);
+    ASSERT_EQ(rpSetSort(*instance, u"name, qty"), 1);
+    for (std::size_t k = 0; k < c.directions.size(); ++k) instance->table->sortKeys[k].direction = c.directions[k];
+    EXPECT_EQ(rpSortPrimaryAndRedraw(*instance), 1);
+    EXPECT_EQ(Ids(*instance->table->primary), c.order);
+  }
+}
+
 TEST(RowSort, OrdersByKeysAndDirectionsWithNullsFirst) {
   using D = SortDirection;
   const std::vector<Row> rows = {{u"B", 2}, {u"a", std::nullopt}, {u"A", 1}, {u"b", 2}, {std::nullopt, 1}};

@@ -33,9 +33,10 @@ TEST_F(AttrEvalTest, WholeNumbersFallBackToTheConstantAndConvertByUnit) {
   AttrRef expression = Typed("5\t2 * 21", 36);
   EXPECT_EQ(rpEvalNumAttr(instance_, expression.get()), 42);
 
-  rpSetUnitConverter([](const RPInstance&, std::int32_t value, UnitKind axis, UnitTarget target) {
-    return value * (axis == UnitKind::Horizontal ? 2 : 3) * (target == UnitTarget::Pixels ? 1 : 10);
-  });
+  RPUnitConverter installed =
+      rpSetUnitConverter([](const RPInstance&, std::int32_t value, UnitKind axis, UnitTarget target) {
+        return value * (axis == UnitKind::Horizontal ? 2 : 3) * (target == UnitTarget::Pixels ? 1 : 10);
+      });
   expression->unitKind = UnitKind::Vertical;
   EXPECT_EQ(rpEvalNumAttr(instance_, expression.get()), 126);
   EXPECT_EQ(rpEvalNumAttrThousandths(instance_, expression.get()), 1260);
@@ -43,7 +44,7 @@ TEST_F(AttrEvalTest, WholeNumbersFallBackToTheConstantAndConvertByUnit) {
   EXPECT_EQ(rpAttrUnits(instance_, *constant), 240);
   constant->unitKind = UnitKind::None;
   EXPECT_EQ(rpAttrUnits(instance_, *constant), 120);
-  rpSetUnitConverter({});
+  rpSetUnitConverter(std::move(installed));
   EXPECT_EQ(rpEvalNumAttr(instance_, nullptr), 0);
 }
 

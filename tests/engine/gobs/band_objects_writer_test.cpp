@@ -1,6 +1,9 @@
 #include "engine/gobs/band_objects_writer.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include "engine/core/band.h"
 #include "engine/core/instance.h"
@@ -37,6 +40,36 @@ TEST(BandObjectsWriter, LeavesOutObjectsMadeAtRunTimeAndKeepsTheOrder) {
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(last, std::string::npos);
   EXPECT_LT(first, last);
+}
+
+TEST(BandObjectsWriter, WritesTheBandsInTheirFixedOrder) {
+  struct Placed {
+    const char* band;
+    const char* name;
+  };
+  // In writing order: background, header, summary, footer, detail, foreground, then each group's header and
+  // trailer. The definition gives them the other way round.
+  constexpr Placed kOrder[] = {{"background", "on_background"}, {"header", "on_header"},
+                               {"summary", "on_summary"},       {"footer", "on_footer"},
+                               {"detail", "on_detail"},         {"foreground", "on_foreground"},
+                               {"header.1", "on_group_header"}, {"trailer.1", "on_group_trailer"}};
+  std::string text =
+      "release 11.5;\ntable(column=(type=char(10) name=a dbname=\"a\"))\n"
+      "group(level=1 header.height=5 trailer.height=5 by=(1))\n";
+  for (auto it = std::rbegin(kOrder); it != std::rend(kOrder); ++it) {
+    text +=
+        fmt::format("text(band={} name={} text=\"t\" x=\"1\" y=\"1\" width=\"9\" height=\"9\")\n", it->band, it->name);
+  }
+  auto compiled = Compile(text);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const std::string written = Write(*compiled.instance);
+  std::size_t previous = 0;
+  for (const Placed& placed : kOrder) {
+    const auto at = written.find(fmt::format("name={} ", placed.name));
+    ASSERT_NE(at, std::string::npos) << placed.name << "\n" << written;
+    EXPECT_GT(at, previous) << placed.name << "\n" << written;
+    previous = at;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+-- A small shop: product categories, products and orders. Run into an in-memory database with --db shop.sql.
+CREATE TABLE category(id INTEGER PRIMARY KEY, name VARCHAR(20));
+INSERT INTO category VALUES (1, 'Beverages'), (2, 'Bakery'), (3, 'Dairy'), (4, 'Produce');
+
+CREATE TABLE product(
+  id INTEGER PRIMARY KEY, category INTEGER REFERENCES category(id), name VARCHAR(30), unit VARCHAR(16),
+  price DECIMAL(8,2), stock INTEGER, organic INTEGER);
+INSERT INTO product VALUES
+  (1, 1, 'Green tea', '20 bags', 3.40, 120, 1),
+  (2, 1, 'Espresso beans', '500 g', 9.90, 35, 0),
+  (3, 1, 'Apple juice', '1 l', 2.15, 64, 1),
+  (4, 1, 'Sparkling water', '6 x 1 l', 3.60, 210, 0),
+  (5, 2, 'Sourdough loaf', '800 g', 4.20, 18, 1),
+  (6, 2, 'Butter croissant', 'each', 1.35, 42, 0),
+  (7, 2, 'Rye crackers', '250 g', 2.80, 57, 1),
+  (8, 3, 'Whole milk', '1 l', 1.29, 96, 1),
+  (9, 3, 'Aged cheddar', '200 g', 4.75, 23, 0),
+  (10, 3, 'Greek yoghurt', '500 g', 2.49, 40, 0),
+  (11, 3, 'Salted butter', '250 g', 2.99, 31, 1),
+  (12, 4, 'Vine tomatoes', '500 g', 2.30, 75, 1),
+  (13, 4, 'Baby spinach', '150 g', 1.99, 28, 1),
+  (14, 4, 'Red apples', '1 kg', 2.70, 88, 0),
+  (15, 4, 'Avocado', 'each', 1.10, 0, 1);
+
+CREATE TABLE customer(id INTEGER PRIMARY KEY, name VARCHAR(30), city VARCHAR(20));
+INSERT INTO customer VALUES
+  (1, 'Ada Lindqvist', 'Uppsala'), (2, 'Bruno Keller', 'Basel'), (3, 'Chiara Rossi', 'Torino'),
+  (4, 'Dmitri Orlov', 'Riga'), (5, 'Elif Yilmaz', 'Izmir');
+
+CREATE TABLE orders(
+  id INTEGER PRIMARY KEY, customer INTEGER REFERENCES customer(id), product INTEGER REFERENCES product(id),
+  qty INTEGER, ordered DATE, shipped INTEGER);
+INSERT INTO orders VALUES
+  (1, 1, 1, 2, '2026-11-02', 1), (2, 1, 5, 1, '2026-11-02', 1), (3, 2, 2, 1, '2026-11-05', 1),
+  (4, 2, 9, 2, '2026-11-05', 1), (5, 3, 12, 3, '2026-11-09', 1), (6, 3, 13, 2, '2026-11-09', 0),
+  (7, 4, 4, 4, '2026-11-14', 1), (8, 4, 6, 6, '2026-11-14', 1), (9, 5, 8, 2, '2026-11-20', 0),
+  (10, 5, 10, 1, '2026-11-20', 0), (11, 1, 14, 2, '2026-11-27', 0), (12, 2, 3, 3, '2026-12-01', 0);

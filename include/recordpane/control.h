@@ -1,0 +1,169 @@
+/* The Recordpane engine: the flat exports that work on an existing control window. C99. The doors of rows, items,
+ * columns and the current cell that recordpane/rows.h holds are not repeated here.
+ *
+ * Each takes a control window (RPHwnd) first, unless it says otherwise, and answers -5 when no live object stands
+ * behind it (another value where noted). Results documented as 16-bit define only their low 16 bits. Rows and
+ * columns count from 1; columns from 1001 name computed fields where the item operations take them. Row buffers
+ * are RP_BUFFER_PRIMARY, RP_BUFFER_DELETED and RP_BUFFER_FILTERED (recordpane/database.h). A nonzero `original`
+ * asks for the value the row held before its first change.
+ *
+ * Texts copied into a caller's buffer take at most `capacity` units and are terminated only when shorter than
+ * the capacity: pass the length (the ...Length export) + 1. */
+#ifndef RECORDPANE_CONTROL_H
+#define RECORDPANE_CONTROL_H
+
+#include <stdint.h>
+
+#include "recordpane/database.h"
+#include "recordpane/rows.h"
+#include "recordpane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A decimal item: 16 bytes as the engine stores them. */
+typedef struct RPDecimal {
+  uint8_t bytes[16];
+} RPDecimal;
+
+/* ---- Items: 0 done; -1 no such row; -2 no such column; -4 a type that does not fit; -5 no such buffer; -6 a null
+ * item or one that cannot be given in the asked form ---- */
+
+RP_API int16_t rpGetItemString(RPHwnd window, int32_t row, int32_t column, RPChar* buffer, int16_t capacity,
+                               int32_t rowBuffer, int32_t original);
+/* Characters of a text item (0 for null), or the byte size of another value. */
+RP_API int32_t rpGetItemLengthLong(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t original);
+RP_API int16_t rpGetItemDecimal(RPHwnd window, int32_t row, int32_t column, RPDecimal* value, int32_t rowBuffer,
+                                int32_t original);
+/* Column 0: the row's own status (0 not modified, 1 modified, 2 new, 3 new and modified). */
+RP_API int16_t rpSetItemStatus(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t status);
+/* Set an item of the Primary buffer; the value is converted to the column's type. A null pointer stores null. */
+RP_API int16_t rpSetItemDateTime(RPHwnd window, int32_t row, int32_t column, const RPDateTime* value);
+RP_API int16_t rpSetItemDecimal(RPHwnd window, int32_t row, int32_t column, const RPDecimal* value);
+RP_API int16_t rpSetItemReal(RPHwnd window, int32_t row, int32_t column, const float* value);
+RP_API int16_t rpSetItemLong(RPHwnd window, int32_t row, int32_t column, const int32_t* value);
+RP_API int16_t rpSetItemULong(RPHwnd window, int32_t row, int32_t column, const uint32_t* value);
+
+/* ---- Column definitions ---- */
+
+/* The column object's display format: 0; -2 no such column; -4 no column object. */
+RP_API int16_t rpGetColumnFormat(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity);
+RP_API int16_t rpGetColumnFormatLength(RPHwnd window, int32_t column);
+/* The validation rule's source: 0; -2 for a column that does not exist. */
+RP_API int16_t rpGetColumnValidation(RPHwnd window, int32_t column, RPChar* buffer, int32_t capacity);
+RP_API int16_t rpGetColumnValidationLength(RPHwnd window, int32_t column);
+/* An empty rule removes it: 0; -2 bad column; -7 a rule that does not compile (the old one stays). */
+RP_API int16_t rpSetColumnValidation(RPHwnd window, int32_t column, const RPChar* rule);
+/* The length of entry `entry` (from 1) of the column's code table as rpGetColumnValue (recordpane/rows.h) copies
+ * it: its display text, a tab and its data value; -2 bad column; -4 no code table; -15 no such entry. */
+RP_API int16_t rpGetColumnValueLength(RPHwnd window, int32_t column, int32_t entry);
+
+/* ---- The object's own connection settings; -5 also for an object whose rows do not come from a database ---- */
+
+#define RP_CONNECTION_SETTING_EXPORTS(name)                                      \
+  RP_API int16_t rpGetDB##name(RPHwnd window, RPChar* buffer, int32_t capacity); \
+  RP_API int16_t rpGetDB##name##Length(RPHwnd window);                           \
+  RP_API int16_t rpSetDB##name(RPHwnd window, const RPChar* text);
+RP_CONNECTION_SETTING_EXPORTS(vendor)
+RP_CONNECTION_SETTING_EXPORTS(logid)
+RP_CONNECTION_SETTING_EXPORTS(logpass)
+RP_CONNECTION_SETTING_EXPORTS(server)
+RP_CONNECTION_SETTING_EXPORTS(database)
+RP_CONNECTION_SETTING_EXPORTS(userid)
+RP_CONNECTION_SETTING_EXPORTS(databasepass)
+RP_CONNECTION_SETTING_EXPORTS(parm)
+#undef RP_CONNECTION_SETTING_EXPORTS
+
+/* The last database error: its text into the buffer, its code as the result. */
+RP_API int32_t rpGetDBError(RPHwnd window, RPChar* buffer, int32_t capacity);
+RP_API int16_t rpGetDBErrorLength(RPHwnd window);
+/* Attaches an open transaction (recordpane/database.h) to the object's table; null detaches: 0. */
+RP_API int16_t rpSetTrans(RPHwnd window, RPDbTransaction transaction);
+/* Lets go of the transaction, cancelling a running retrieve first: 0. */
+RP_API int16_t rpResetTrans(RPHwnd window);
+/* 1 cancelled; -3 without an active transaction. */
+RP_API int16_t rpDBCancel(RPHwnd window);
+/* The statement that an update is about to send, while the host previews it (the statement-preview event);
+ * null outside one and (not -5) when no object stands behind the window. Valid until the event returns. */
+RP_API const RPChar* rpSQLGetSyntax(RPHwnd window);
+/* Replaces that statement: 0; -5 outside statement processing. */
+RP_API int16_t rpSQLSetSyntax(RPHwnd window, const RPChar* sql);
+/* The row buffer and the row of the statement being previewed; -5 outside statement processing. */
+RP_API int16_t rpUpdateSQLGetQ(RPHwnd window);
+RP_API int32_t rpUpdateSQLGetRow(RPHwnd window);
+
+/* ---- Rows and data ---- */
+
+/* The retrieval arguments of rpRetrieve: the list carries its own count. */
+typedef struct RPRetrieveArgumentList {
+  int32_t count;
+  const RPRetrieveArgument* arguments;
+} RPRetrieveArgumentList;
+
+/* Retrieves the object's rows; `redraw` nonzero redraws while rows arrive and raises the row-retrieved event. A
+ * null list retrieves without arguments. The number of rows; -1 failure or abandoned; -2 while a retrieve of the
+ * object runs; -9 refused at retrieve start. An object that shares another's rows retrieves into the other. */
+RP_API int32_t rpRetrieve(RPHwnd window, const RPRetrieveArgumentList* arguments, int32_t redraw);
+/* Sends the changes (recordpane/update.h): `accept` nonzero skips accepting the pending text; `resetFlags`
+ * nonzero makes the current values the original ones after success. 0; -1 failure; -9 refused at update start. */
+RP_API int32_t rpUpdate(RPHwnd window, int32_t accept, int32_t resetFlags);
+/* Lets the object behind `secondary` show this object's rows: 0; -5 for the same object or a table that does not
+ * match. */
+RP_API int32_t rpShareData(RPHwnd window, RPHwnd secondary);
+/* Stops sharing (this object's clients, or this object's use of another's rows): 0. */
+RP_API int16_t rpShareDataOff(RPHwnd window);
+/* Operations still to come: each answers -1 for a live object (-5 without one). */
+RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t first, int32_t last, int32_t height);
+RP_API int16_t rpPosition(RPHwnd window, const RPChar* objectName, const RPChar* bandName, int32_t toFront);
+RP_API int16_t rpOleActivateItem(RPHwnd window, int32_t row, int32_t column, int32_t verb);
+
+/* ---- Hit testing, geometry and drag ---- */
+
+RP_API int16_t rpClientToObject(RPHwnd window, const RPChar* objectName, int32_t* point, int32_t row);
+RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t x, int32_t y, int32_t* row, int32_t* column);
+RP_API int32_t rpIsPointOutsideEditCol(RPHwnd window, int32_t x, int32_t y);
+RP_API int16_t rpGetObjectUnderMouse(RPHwnd window, RPChar* buffer);
+RP_API int16_t rpGetBandUnderMouse(RPHwnd window, RPChar* buffer);
+RP_API int16_t rpFitColumn(RPHwnd window, int32_t column, int32_t rowCount, int32_t printer, const RPChar* extraText);
+RP_API int16_t rpDragObjectCreate(RPHwnd window, int32_t x, int32_t y, void** objectReference, int32_t* row);
+RP_API int16_t rpDragObjectDestroy(RPHwnd window, void* objectReference);
+
+/* ---- Dialogs and expressions ---- */
+
+RP_API int32_t rpCrosstabDLG(RPHwnd window);
+RP_API int16_t rpExprDialog(RPHwnd window, RPHwnd owner, intptr_t ignored, RPChar** expression, intptr_t argument);
+RP_API int16_t rpValidationExprDialog(RPHwnd window, RPHwnd owner, intptr_t ignored, RPChar** expression,
+                                      intptr_t argument);
+/* 0 when the expression compiles; -7 when it does not (reported as the object reports compile errors); -5 no
+ * object or no text. */
+RP_API int16_t rpExprValidate(RPHwnd window, const RPChar* expression);
+
+/* ---- Web generation and text output ---- */
+
+RP_API int32_t rpBuildXHTMLTemplate(RPHwnd window, RPChar** text, int32_t* length);
+RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** text, int32_t* length, intptr_t a1, intptr_t a2, intptr_t a3,
+                                  intptr_t a4, intptr_t a5, intptr_t a6);
+RP_API int16_t rpSetHTMLAction(RPHwnd window, const RPChar* action, const RPChar* state);
+RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* fileName, const RPChar* separator, const RPChar* quote,
+                             const RPChar* lineEnd, int32_t headers);
+RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback);
+
+/* ---- Messages and host switches ---- */
+
+RP_API int32_t rpSendMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
+RP_API const RPChar* rpGetMessageText(RPHwnd window);
+RP_API int16_t rpGDICacheControl(RPHwnd window, int32_t on);
+RP_API int32_t rpStyleChange(RPHwnd window, uint32_t style);
+/* The object behind the window; null when none. */
+RP_API RPObject rpGetProgram(RPHwnd window);
+/* 1 when the object answers every prompt at once instead of asking (its quiet flag); 0 otherwise or for null. */
+RP_API int32_t RP_User_Prompts_Are_NOT_Allowed(RPObject object);
+/* Destroys a window-less object: 0. */
+RP_API int32_t DS_Destroy(RPObject object);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RECORDPANE_CONTROL_H */

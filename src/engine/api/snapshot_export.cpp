@@ -1,0 +1,40 @@
+// The snapshot export: a control painted into a picture file.
+
+#include <string>
+
+#include "engine/api/recovery.h"
+#include "engine/control/control_paint.h"
+#include "engine/control/recordpane_ctrl.h"
+#include "engine/core/instance.h"
+#include "platform/draw/device_context.h"
+#include "platform/window/window_system.h"
+#include "recordpane/window.h"
+
+extern "C" {
+
+RP_API int rpPaintToPng(RPHwnd control, const char* path) {
+  using namespace rp;
+  constexpr int kNoControl = -5;
+  constexpr int kNotWritten = -1;
+  if (path == nullptr) {
+    return kNotWritten;
+  }
+  try {
+    const auto window = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(control));
+    RPRecordpaneCtrl* ctrl = rpCtrlFromWindow(window);
+    RPInstance* instance = ctrl != nullptr ? ctrl->Instance() : nullptr;
+    if (instance == nullptr) {
+      return kNoControl;
+    }
+    RecoveryScope scope(*instance);
+    const platform::Rect client = platform::GetClientRect(window);
+    rpPaintPrepareView(*instance, client.Width(), client.Height());
+    auto raster = platform::DeviceContext::CreateRaster(client.Width(), client.Height());
+    rpPaintInto(*instance, *raster, client, std::nullopt, true);
+    return raster->WritePng(path) ? 1 : kNotWritten;
+  } catch (...) {
+    return kNotWritten;
+  }
+}
+
+}  // extern "C"

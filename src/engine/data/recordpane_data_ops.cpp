@@ -1,0 +1,261 @@
+// The host's data operations of a presentation object: retrieve, update, sort, filter, sharing and the statements.
+
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/host_database.h"
+#include "engine/data/query_criteria.h"
+#include "engine/data/retrieve_clause_edit.h"
+#include "engine/data/row_sharing.h"
+#include "engine/data/row_sort.h"
+#include "engine/data/sort_filter.h"
+#include "engine/data/stored_rows.h"
+#include "engine/data/table_clause.h"
+#include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
+#include "engine/data/table_update.h"
+#include "runtime/db/db_transaction.h"
+#include "runtime/text/message_text.h"
+#include "runtime/text/string_table.h"
+
+namespace rp {
+namespace {
+
+constexpr int kRefused = -5;
+
+bool NestedChild(const RPInstance& instance) {
+  return instance.state2.Has(State2::NestedChildInstance);
+}
+
+// The presentation object whose rows this one shows, or null.
+RPRecordpane* ShareMaster(const RPInstance& instance) {
+  if (instance.table == nullptr || instance.table->shareMaster == nullptr) return nullptr;
+  return instance.table->shareMaster->presentation.get();
+}
+
+// Clears a flag when the scope ends, however it ends.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+  ~FlagScope() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
+
+// The stored statement with its argument references written back.
+std::u16string WrittenStatement(const RPTableRecord& table) {
+  std::u16string out;
+  out.reserve(table.retrieveStatement.size());
+  std::size_t next = 0;
+  for (const char16_t c : table.retrieveStatement) {
+    if (c == u'\x01' && next < table.placeholders.size()) {
+      out.append(table.placeholders[next++].name);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// The classes in which a result column and a table column must agree.
+enum class TypeClass { Text, Number, Moment, Bytes };
+TypeClass ClassOf(runtime::DbType type) {
+  switch (type) {
+    case runtime::DbType::Char:
+    case runtime::DbType::Timestamp:
+      return TypeClass::Text;
+    case runtime::DbType::Date:
+    case runtime::DbType::Time:
+    case runtime::DbType::DateTime:
+      return TypeClass::Moment;
+    case runtime::DbType::Binary:
+      return TypeClass::Bytes;
+    default:
+      return TypeClass::Number;
+  }
+}
+TypeClass ClassOf(ColumnType type) {
+  if (IsTextType(type)) return TypeClass::Text;
+  if (IsDateTimeType(type)) return TypeClass::Moment;
+  if (IsBlobType(type)) return TypeClass::Bytes;
+  return TypeClass::Number;
+}
+
+// Stores a new retrieve statement with its argument references resolved as a compile resolves them; false (and
+// the old statement kept) when a reference names no argument.
+bool StoreStatement(RPTableRecord& table, std::u16string_view statement) {
+  std::vector<RPPlaceholder> previous = std::move(table.placeholders);
+  std::u16string converted = rpConvertRetrieveText(table, statement);
+  if (!rpMatchPlaceholders(table)) {
+    table.placeholders = std::move(previous);
+    return false;
+  }
+  table.retrieveStatement = std::move(converted);
+  return true;
+}
+
+int SelectError(RPTableRecord& table, std::u16string text) {
+  table.lastDbErrorCode = runtime::kDbFailed;
+  table.lastDbErrorText = std::move(text);
+  // TODO: show the error in the engine's database error display once it exists.
+  return -1;
+}
+
+}  // namespace
+
+std::int32_t RPRecordpane::Retrieve(bool redraw, const RPRetrieveArgValues* values) {
+  if (RPRecordpane* master = ShareMaster(instance_)) {
+    return master->Retrieve(redraw, values);
+  }
+  if (retrieveBusy_) {
+    return -2;
+  }
+  FlagScope busy(retrieveBusy_);
+  // TODO: a nested child marks its parent as retrieving nested data and stores its rows into the parent row, and
+  // the ink pictures are destroyed first, once nested reports and ink pictures exist.
+  return rpTableRetrieve(instance_, redraw, values);
+}
+
+std::int32_t RPRecordpane::Update(bool accept, bool resetFlags) {
+  const std::int32_t result = rpTableUpdate(instance_, accept, resetFlags);
+  if (instance_.table != nullptr) {
+    rpSyncShareClients(rpRowOwner(*instance_.table));
+  }
+  return result;
+}
+
+int RPRecordpane::Sort() {
+  return rpSortPrimaryAndRedraw(instance_);
+}
+
+int RPRecordpane::SetSort(std::u16string_view text) {
+  return rpSetSort(instance_, text);
+}
+
+int RPRecordpane::SetFilter(std::u16string_view text) {
+  return rpSetFilterText(instance_, text);
+}
+
+int RPRecordpane::ShareData(RPInstance& target) {
+  if (&target == &instance_ || NestedChild(instance_) || instance_.table == nullptr || target.table == nullptr) {
+    return kRefused;
+  }
+  if (RPRecordpane* master = ShareMaster(instance_)) {
+    return master->ShareData(target);
+  }
+  // TODO: a nested-report target stands for its child of the parent's current row, and query mode is switched off
+  // around the set-up, once nested reports and query mode exist.
+  if (NestedChild(target)) {
+    return kRefused;
+  }
+  target.table->queryCriteria.reset();
+  return rpShareRows(*instance_.table, *target.table);
+}
+
+int RPRecordpane::ShareDataOff() {
+  if (instance_.table == nullptr) {
+    return 0;
+  }
+  RPTableRecord& table = *instance_.table;
+  if (table.masterTable != nullptr) {
+    rpStopSharing(*table.masterTable, table);
+  } else if (!table.clientTables.empty()) {
+    rpStopSharing(table, table);
+  }
+  return 0;
+}
+
+int RPRecordpane::GetSQLSelect(std::u16string& statement) {
+  statement.clear();
+  if (RPRecordpane* master = ShareMaster(instance_)) {
+    return master->GetSQLSelect(statement);
+  }
+  RPTableRecord* table = instance_.table.get();
+  if (table == nullptr || table->sourceKind != SourceKind::Sql) {
+    return -1;
+  }
+  statement = WrittenStatement(*table);
+  RPTransaction* transaction = table->hostTransaction;
+  if (transaction != nullptr && transaction->db != nullptr && rpIsStructuredSelect(statement)) {
+    if (std::optional<std::u16string> sql = transaction->db->KfSelectToSql(statement)) {
+      statement = std::move(*sql);
+    }
+  }
+  return 0;
+}
+
+int RPRecordpane::SetSQLSelect(std::u16string_view statement) {
+  RPTableRecord* table = instance_.table.get();
+  if (table == nullptr || table->sourceKind != SourceKind::Sql) {
+    return -1;
+  }
+  const auto invalidArguments = [&] {
+    return SelectError(
+        *table, runtime::MessageText(runtime::string_id::kArgumentsForSelectAreInvalidOrIncomplete).value_or(u""));
+  };
+  if (table->updateTable.empty()) {
+    return StoreStatement(*table, statement) ? 1 : invalidArguments();
+  }
+  if (table->hostTransaction == nullptr || table->hostTransaction->db == nullptr) {
+    return SelectError(*table, runtime::MessageText(runtime::string_id::kSelectError).value_or(u""));
+  }
+  std::unique_ptr<runtime::DbWork> cursor = table->hostTransaction->db->OpenCursor();
+  if (!cursor->Prepare(statement) || !cursor->Describe()) {
+    return SelectError(*table, u"Select Error: " + cursor->ErrorText());
+  }
+  const std::vector<runtime::ColumnDescription>& result = cursor->Columns();
+  std::vector<const RPColumnDef*> data;
+  for (int c = 1; c < table->ColumnCount(); ++c) {
+    if (rpIsDataColumn(table->columns[static_cast<std::size_t>(c)]))
+      data.push_back(&table->columns[static_cast<std::size_t>(c)]);
+  }
+  static constexpr std::u16string_view kMismatch = u"Select Error: Column lists do not match.";
+  if (result.size() != data.size()) {
+    return SelectError(*table, std::u16string(kMismatch));
+  }
+  for (std::size_t i = 0; i < result.size(); ++i) {
+    if (ClassOf(result[i].type) != ClassOf(data[i]->type)) {
+      return SelectError(*table, std::u16string(kMismatch));
+    }
+  }
+  // TODO: a first result column of another table names the new update table.
+  return StoreStatement(*table, statement) ? 1 : invalidArguments();
+}
+
+int RPRecordpane::SQLSetSyntax(std::u16string_view sql) {
+  if (NestedChild(instance_) || instance_.table == nullptr || instance_.table->statementSlot == nullptr) {
+    return kRefused;
+  }
+  instance_.table->statementSlot->sql = std::u16string(sql);
+  return 0;
+}
+
+const std::u16string* RPRecordpane::SQLGetSyntax() const {
+  if (instance_.table == nullptr || instance_.table->statementSlot == nullptr) return nullptr;
+  return &instance_.table->statementSlot->sql;
+}
+
+int RPRecordpane::UpdateSQLGetQ() const {
+  if (NestedChild(instance_) || instance_.table == nullptr || instance_.table->statementSlot == nullptr) {
+    return kRefused;
+  }
+  return static_cast<int>(instance_.table->statementSlot->buffer);
+}
+
+std::int32_t RPRecordpane::UpdateSQLGetRow() const {
+  if (NestedChild(instance_) || instance_.table == nullptr || instance_.table->statementSlot == nullptr) {
+    return kRefused;
+  }
+  return instance_.table->statementSlot->row;
+}
+
+int RPRecordpane::HasTabColumns() const {
+  return instance_.table != nullptr && !instance_.table->tabOrder.empty() ? 1 : 0;
+}
+
+}  // namespace rp

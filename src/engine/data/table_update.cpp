@@ -1,0 +1,107 @@
+#include "engine/data/table_update.h"
+
+#include <string>
+
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/data/host_database.h"
+#include "engine/data/own_connection.h"
+#include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/table_record.h"
+#include "engine/data/update_driver.h"
+#include "runtime/db/db_transaction.h"
+
+namespace rp {
+namespace {
+
+bool SecondEnabled(const RPInstance& instance, std::uint32_t bit) {
+  return (instance.events.secondMask & bit) != 0;
+}
+
+// The code of a statement kind in the preview event: procedure 1, insert 2, delete 3, update 4.
+std::intptr_t StatementCode(char16_t kind) {
+  switch (kind) {
+    case u'S':
+      return 1;
+    case u'I':
+      return 2;
+    case u'D':
+      return 3;
+    default:
+      return 4;
+  }
+}
+
+RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table, RPStatementSlot& last) {
+  RPUpdateHooks hooks;
+  hooks.preview = [&instance, &table, &last](char16_t kind, std::u16string& sql, BufferId buffer, std::int32_t row) {
+    last = RPStatementSlot{sql, buffer, row};
+    if (!SecondEnabled(instance, kMaskSqlPreview)) {
+      return 0;
+    }
+    RPStatementSlot slot{sql, buffer, row};
+    std::int32_t answer = 0;
+    {
+      RPStatementSlotScope scope(table, slot);
+      answer = NotifyHost(instance, static_cast<HostEvent>(kEventSqlPreview),
+                          {3, StatementCode(kind), reinterpret_cast<std::intptr_t>(slot.sql.c_str()),
+                           static_cast<std::intptr_t>(buffer), row});
+    }
+    sql = std::move(slot.sql);
+    return answer == 0 ? 0 : (answer == 1 ? 1 : 2);
+  };
+  hooks.failure = [&instance, &table, &last](std::int32_t code, std::u16string_view message, std::u16string_view sql) {
+    if ((instance.events.firstMask & kMaskDatabaseError) == 0) {
+      // TODO: show the message in the engine's message box once it exists (unless the host answered 1 or 3).
+      return;
+    }
+    RPStatementSlot slot{std::u16string(sql), last.buffer, last.row};
+    const std::u16string text(message);
+    RPStatementSlotScope scope(table, slot);
+    NotifyHost(instance, static_cast<HostEvent>(kEventDatabaseError),
+               {code, reinterpret_cast<std::intptr_t>(text.c_str()), reinterpret_cast<std::intptr_t>(slot.sql.c_str()),
+                static_cast<std::intptr_t>(slot.buffer), slot.row});
+  };
+  hooks.end = [&instance](std::int32_t inserted, std::int32_t updated, std::int32_t deleted) {
+    if (SecondEnabled(instance, kMaskUpdateEnd)) {
+      NotifyHost(instance, static_cast<HostEvent>(kEventUpdateEnd), {inserted, updated, deleted});
+    }
+  };
+  return hooks;
+}
+
+}  // namespace
+
+std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlags) {
+  if (instance.table == nullptr) {
+    return -1;
+  }
+  RPTableRecord& table = *instance.table;
+  // TODO: accept the pending edit text (and the sharing clients') unless `accept` says not to, once editing is
+  // built; nested children raise their events on the parent once nested reports exist.
+  if (SecondEnabled(instance, kMaskUpdateStart) &&
+      NotifyHost(instance, static_cast<HostEvent>(kEventUpdateStart)) != 0) {
+    return -9;
+  }
+  RPStatementSlot last;
+  const RPUpdateHooks hooks = HostHooks(instance, table, last);
+  if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
+    return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
+  }
+  if (table.updateTable.empty() && !table.deleteMethod && !table.insertMethod && !table.updateMethod) {
+    // Refused before any connection is made: the update reports that the table cannot be updated.
+    const auto none = runtime::DbTransaction::Connect({});
+    return rpUpdateTable(table, *none, UpdateTransaction::Own, !resetFlags, hooks);
+  }
+  const std::unique_ptr<RPTransaction> own = rpConnectOwnTransaction(instance, table);
+  if (own == nullptr) {
+    // TODO: show the error in the engine's message box once it exists.
+    if (SecondEnabled(instance, kMaskUpdateEnd)) {
+      NotifyHost(instance, static_cast<HostEvent>(kEventUpdateEnd), {0, 0, 0});
+    }
+    return -1;
+  }
+  return rpUpdateTable(table, own->Db(), UpdateTransaction::Own, !resetFlags, hooks);
+}
+
+}  // namespace rp

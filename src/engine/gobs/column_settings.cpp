@@ -1,0 +1,103 @@
+// The column settings a host replaces at run time through the presentation object: the display format of a
+// column's object and the entries of its code table.
+
+#include <memory>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/code_table.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/compile_expression.h"
+#include "engine/expr/opcode.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+
+namespace rp {
+namespace {
+
+constexpr int kBadArgument = -5;
+constexpr int kBadColumn = -2;
+constexpr int kNoObject = -4;
+constexpr int kNoCodeTable = -2;
+constexpr int kDoesNotCompile = -7;
+constexpr int kEntryBelowOne = -15;
+
+RPColumnDef* ColumnOf(RPInstance& instance, int column) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || column < 1 || column >= table->ColumnCount()) {
+    return nullptr;
+  }
+  return &table->columns[static_cast<std::size_t>(column)];
+}
+
+// The column's own code table, made or copied first when it has none of its own (tables may be shared).
+RPCodeTable& OwnCodeTable(RPColumnDef& column) {
+  if (!column.codeTable) {
+    column.codeTable = std::make_shared<RPCodeTable>();
+  } else if (column.codeTable.use_count() > 1) {
+    column.codeTable = std::make_shared<RPCodeTable>(*column.codeTable);
+  }
+  return *column.codeTable;
+}
+
+}  // namespace
+
+int RPRecordpane::SetColumnFormat(int column, const char16_t* format) {
+  if (format == nullptr) {
+    return kBadArgument;
+  }
+  RPColumnDef* def = ColumnOf(instance_, column);
+  RPObjectRecord* object = def != nullptr ? def->columnObject : nullptr;
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) {
+    return kBadColumn;
+  }
+  AttrRef compiled = rpCompileExprReport(instance_, format, op::kHolderString2, false);
+  if (!compiled) {
+    return kDoesNotCompile;
+  }
+  compiled->unitKind = static_cast<UnitKind>(def->type);
+  object->KindPart<RPColumnPart>().format = std::move(compiled);
+  // TODO: the column is redrawn (the rich-text style refreshed) once the paint service exists.
+  return 0;
+}
+
+int RPRecordpane::SetColumnValue(int column, int entry, std::u16string_view text) {
+  if (instance_.presentationStyle == PresentationStyle::RichText || instance_.state2.Has(State2::NestedChildInstance)) {
+    return kBadArgument;
+  }
+  RPColumnDef* def = ColumnOf(instance_, column);
+  if (def == nullptr || instance_.presentationStyle == PresentationStyle::Crosstab) {
+    return kBadColumn;
+  }
+  if (entry < 1) {
+    return kEntryBelowOne;
+  }
+  RPCodeTableEntry value;
+  const std::size_t tab = text.find(u'\t');
+  value.display.assign(text.substr(0, tab));
+  value.value.assign(tab == std::u16string_view::npos ? text : text.substr(tab + 1));
+  value.hasValue = true;
+  auto& entries = OwnCodeTable(*def).entries;
+  if (static_cast<std::size_t>(entry) <= entries.size()) {
+    entries[static_cast<std::size_t>(entry) - 1] = std::move(value);
+  } else {
+    entries.push_back(std::move(value));
+  }
+  // TODO: the column's edit list is filled again and the column redrawn once the editors and painting exist.
+  return 0;
+}
+
+int RPRecordpane::ResetColumnValues(int column) {
+  RPColumnDef* def = ColumnOf(instance_, column);
+  if (def == nullptr) {
+    return kNoObject;
+  }
+  if (!def->codeTable) {
+    return kNoCodeTable;
+  }
+  def->codeTable = std::make_shared<RPCodeTable>();
+  // TODO: the column's edit list is emptied and the column redrawn once the editors and painting exist.
+  return 0;
+}
+
+}  // namespace rp

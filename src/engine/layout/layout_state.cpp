@@ -1,0 +1,113 @@
+#include "engine/layout/layout_state.h"
+
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
+#include "engine/core/units.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/view_metrics.h"
+#include "engine/expr/aggregate_cache.h"
+#include "engine/layout/band_geometry.h"
+#include "engine/layout/dependencies.h"
+
+void std::default_delete<rp::RPLayoutState>::operator()(rp::RPLayoutState* layout) const noexcept {
+  delete layout;
+}
+
+namespace rp {
+
+namespace {
+
+RPAutoHeightMeasure& AutoHeightHook() {
+  static RPAutoHeightMeasure measure;
+  return measure;
+}
+
+// What the conversions depend on besides the definition: the device and the zooms.
+std::uint32_t DeviceStamp(const RPInstance& instance) {
+  std::uint32_t stamp = static_cast<std::uint16_t>(instance.zoom);
+  stamp = stamp * 31 + static_cast<std::uint16_t>(instance.previewZoom);
+  stamp = stamp * 31 + (instance.state.Has(State::Printing) ? 1 : 0);
+  stamp = stamp * 31 + (instance.state.Has(State::PrintPreview) ? 1 : 0);
+  stamp = stamp * 31 + static_cast<std::uint16_t>(instance.resolution.printerDpiY);
+  stamp = stamp * 31 + static_cast<std::uint16_t>(instance.resolution.screenDpiY);
+  return stamp;
+}
+
+std::int32_t PrimaryRowCount(const RPInstance& instance) {
+  return instance.table != nullptr && instance.table->primary != nullptr ? instance.table->primary->RowCount() : 0;
+}
+
+}  // namespace
+
+void rpSetAutoHeightMeasure(RPAutoHeightMeasure measure) {
+  AutoHeightHook() = std::move(measure);
+}
+
+const RPAutoHeightMeasure& rpAutoHeightMeasure() {
+  return AutoHeightHook();
+}
+
+RPLayoutState::RPLayoutState() = default;
+RPLayoutState::~RPLayoutState() = default;
+
+RPLayoutState& rpLayoutState(RPInstance& instance) {
+  if (instance.layout == nullptr) instance.layout.reset(new RPLayoutState());
+  return *instance.layout;
+}
+
+RPRowGeometry& rpRowGeometry(RPInstance& instance) {
+  RPLayoutState& state = rpLayoutState(instance);
+  RPLayoutState::Key key;
+  key.rowCount = PrimaryRowCount(instance);
+  key.detailHeight = instance.detail != nullptr ? rpUnitsToPixelsY(instance, instance.detail->height) : 0;
+  key.variableHeights = rpDetailHasVariableHeight(instance);
+  key.rowsAcross = rpRowsAcross(&instance);
+  key.rowChanges = instance.rowChanges;
+  key.device = DeviceStamp(instance) * 31 + state.generation;
+  key.treeRows = instance.treeNodes != nullptr ? instance.treeNodes->RowCount() : -1;
+  const RPAggregateCache* groups = nullptr;
+  if (!instance.groups.empty() && key.rowCount > 0) {
+    RPAggregateCache& cache = rpInstanceAggregates(instance);
+    if (cache.Pending()) cache.RecomputeNow();
+    key.groupStamp = cache.Recomputes();
+    groups = &cache;
+  }
+  if (key == state.key) return state.rows;
+
+  RPRowShape shape;
+  shape.rowCount = key.rowCount;
+  shape.detailHeight = key.detailHeight;
+  shape.variableHeights = key.variableHeights;
+  shape.rowsAcross = key.rowsAcross;
+  if (groups != nullptr) {
+    for (std::size_t level = 0; level < instance.groups.size(); ++level) {
+      const RPGroupRecord& group = *instance.groups[level];
+      RPRowGroupLevel entry;
+      entry.headerHeight = rpBandHeightPixels(instance, group.header.get());
+      entry.trailerHeight = rpBandHeightPixels(instance, group.trailer.get());
+      entry.runStarts = groups->GroupStarts(level);
+      shape.groups.push_back(std::move(entry));
+    }
+  }
+  RPInstance* self = &instance;
+  state.rows.Reset(std::move(shape), [self](std::int32_t row) { return rpDetailRowHeight(*self, row); });
+  state.key = key;
+  return state.rows;
+}
+
+void rpInvalidateLayout(RPInstance& instance) {
+  RPLayoutState& state = rpLayoutState(instance);
+  ++state.generation;
+}
+
+void rpInvalidateRowLayout(RPInstance& instance, std::int32_t row) {
+  if (instance.layout != nullptr) instance.layout->rows.InvalidateRow(row);
+}
+
+void RPRecordpane::InvalidateLayout() {
+  rpInvalidateLayout(Instance());
+}
+
+}  // namespace rp

@@ -1,0 +1,62 @@
+#pragma once
+// The layout state of an instance: the row geometry of its Primary buffer and the hooks through which layout
+// measures what it cannot compute itself. Owned by the instance (RPInstance::layout), made on first use.
+//
+// Everything here is in the current device's pixels: a switch between screen and printer, a zoom or a change of
+// the definition (rpInvalidateLayout) drops it, and readers catch up on their next question.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/layout/row_geometry.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPObjectRecord;
+struct RPDependencyLists;
+
+// The measured height in pixels of an auto-sizing object for a row (its text wrapped to its width, a nested
+// report's laid-out height ...), or -1 when the object cannot tell. Installed by the painters, which own fonts and
+// text layout; without one an auto-sized object keeps its design height.
+using RPAutoHeightMeasure = std::function<std::int32_t(RPInstance& instance, RPObjectRecord& object, std::int32_t row)>;
+void rpSetAutoHeightMeasure(RPAutoHeightMeasure measure);
+const RPAutoHeightMeasure& rpAutoHeightMeasure();
+
+struct RPLayoutState {
+  RPRowGeometry rows;
+  // What `rows` was built for; a difference rebuilds it.
+  struct Key {
+    std::int32_t rowCount = -1;
+    std::int32_t detailHeight = -1;
+    bool variableHeights = false;
+    std::int32_t rowsAcross = 1;
+    std::int64_t groupStamp = -1;
+    std::uint32_t rowChanges = 0;
+    std::uint32_t device = 0;
+    std::int32_t treeRows = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+  } key;
+  std::uint32_t generation = 0;  // +1 for every rpInvalidateLayout
+  // The mouse: what it does over the control and the object under it (or being dragged).
+  std::int16_t pointerMode = 0;
+  RPObjectRecord* pointerObject = nullptr;
+  // Which objects depend on which columns and global quantities; made on first registration.
+  std::unique_ptr<RPDependencyLists> dependencies;
+
+  RPLayoutState();
+  ~RPLayoutState();
+};
+
+// The instance's layout state, made when missing.
+RPLayoutState& rpLayoutState(RPInstance& instance);
+// The row geometry of the instance's Primary buffer, brought up to date with the buffer and the definition.
+RPRowGeometry& rpRowGeometry(RPInstance& instance);
+// Drops everything measured: called after a modify of geometry, a zoom, every switch between screen and printer
+// pixels, and after tree nodes were expanded or collapsed.
+void rpInvalidateLayout(RPInstance& instance);
+// The row's values changed: its height is measured again.
+void rpInvalidateRowLayout(RPInstance& instance, std::int32_t row);
+
+}  // namespace rp

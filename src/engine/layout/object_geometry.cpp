@@ -1,0 +1,319 @@
+#include "engine/layout/object_geometry.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/band_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/units.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/bitmap_gob.h"
+#include "engine/gobs/button_gob.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/gobs/group_box_gob.h"
+#include "engine/gobs/line_gob.h"
+#include "engine/gobs/shape_gob.h"
+#include "engine/gobs/text_gob.h"
+#include "engine/layout/layout_state.h"
+#include "engine/layout/row_geometry.h"
+
+namespace rp {
+
+namespace {
+
+const GobKindTable* KindTable(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Column:
+      return &kColumnKind;
+    case ObjectKind::Compute:
+      return &kComputeKind;
+    case ObjectKind::Text:
+      return &kTextKind;
+    case ObjectKind::Bitmap:
+      return &kBitmapKind;
+    case ObjectKind::GroupBox:
+      return &kGroupBoxKind;
+    case ObjectKind::Rectangle:
+      return &kRectangleKind;
+    case ObjectKind::RoundRectangle:
+      return &kRoundRectangleKind;
+    case ObjectKind::Ellipse:
+      return &kEllipseKind;
+    case ObjectKind::Line:
+      return &kLineKind;
+    case ObjectKind::Button:
+      return &kButtonKind;
+    default:
+      // TODO: the kind tables of the other kinds arrive with their clauses; until then they have no geometry.
+      return nullptr;
+  }
+}
+
+// Sets the instance's evaluation row for a while.
+class EvaluationRowScope {
+ public:
+  EvaluationRowScope(RPInstance& instance, std::int32_t row) : instance_(instance), saved_(instance.evaluationRow) {
+    instance.evaluationRow = std::max(row, 0);
+  }
+  ~EvaluationRowScope() { instance_.evaluationRow = saved_; }
+  EvaluationRowScope(const EvaluationRowScope&) = delete;
+  EvaluationRowScope& operator=(const EvaluationRowScope&) = delete;
+
+ private:
+  RPInstance& instance_;
+  std::int32_t saved_;
+};
+
+// One slide pass: the slid positions computed while one outermost question is answered, so that neighbours of
+// neighbours are computed once, and the objects on the way, so that two objects never wait on each other.
+struct SlidePass {
+  int depth = 0;
+  std::map<std::pair<const RPObjectRecord*, std::int32_t>, std::int64_t> x, y;
+  std::vector<const RPObjectRecord*> onTheWay;
+};
+SlidePass& Pass() {
+  static SlidePass pass;
+  return pass;
+}
+class PassScope {
+ public:
+  explicit PassScope(const RPObjectRecord& object) : object_(&object) {
+    ++Pass().depth;
+    Pass().onTheWay.push_back(object_);
+  }
+  ~PassScope() {
+    Pass().onTheWay.pop_back();
+    if (--Pass().depth == 0) {
+      Pass().x.clear();
+      Pass().y.clear();
+    }
+  }
+  PassScope(const PassScope&) = delete;
+  PassScope& operator=(const PassScope&) = delete;
+  static bool OnTheWay(const RPObjectRecord& object) {
+    const auto& way = Pass().onTheWay;
+    return std::find(way.begin(), way.end(), &object) != way.end();
+  }
+
+ private:
+  const RPObjectRecord* object_;
+};
+// Deeper chains of neighbours than this are cut: each step moves strictly left or up, so only hostile
+// definitions reach it.
+constexpr int kMaxSlideDepth = 64;
+
+bool SlidesUp(const RPObjectRecord& object) {
+  return object.flags.Has(ObjectFlag::SlideUpDirectlyAbove) || object.flags.Has(ObjectFlag::SlideUpAllAbove);
+}
+
+std::int32_t Eval(RPInstance& instance, const AttrRef& attr) {
+  return attr == nullptr ? 0 : rpEvalNumAttr(instance, attr.get());
+}
+
+std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design);
+std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design);
+
+}  // namespace
+
+AttrRef* rpGeometrySlot(RPObjectRecord& object, GobGeometry role) {
+  const GobKindTable* table = KindTable(object.kind);
+  if (table == nullptr || object.part == nullptr) return nullptr;
+  if (object.kind == ObjectKind::Line) {
+    auto& line = object.KindPart<RPLinePart>();
+    switch (role) {
+      case GobGeometry::X:
+        return &line.x1;
+      case GobGeometry::Y:
+        return &line.y1;
+      case GobGeometry::Width:
+        return &line.x2;
+      case GobGeometry::Height:
+        return &line.y2;
+      default:
+        break;
+    }
+  }
+  for (const GobRow& row : table->rows) {
+    if (row.geometry == role && row.slot != nullptr) return row.slot(object, false);
+  }
+  return nullptr;
+}
+
+RPAttrValue* rpGeometryAttr(RPInstance& /*instance*/, RPObjectRecord& object, GobGeometry role) {
+  AttrRef* slot = rpGeometrySlot(object, role);
+  return slot != nullptr ? slot->get() : nullptr;
+}
+
+std::int32_t rpGeometryValue(RPInstance& instance, RPObjectRecord& object, GobGeometry role) {
+  RPAttrValue* attr = rpGeometryAttr(instance, object, role);
+  return attr == nullptr ? 0 : rpEvalNumAttr(instance, attr);
+}
+
+bool rpObjectVisible(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  if (object.visible == nullptr) return true;
+  EvaluationRowScope scope(instance, row);
+  return static_cast<std::int16_t>(rpEvalNumAttr(instance, object.visible.get())) != 0;
+}
+
+RPObjectBox rpObjectDesignBox(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  EvaluationRowScope scope(instance, row);
+  RPObjectBox box;
+  if (object.kind == ObjectKind::Line && object.part != nullptr) {
+    auto& line = object.KindPart<RPLinePart>();
+    box.x = Eval(instance, line.x1);
+    box.y = Eval(instance, line.y1);
+    box.width = std::int64_t{Eval(instance, line.x2)} - box.x;
+    box.height = std::int64_t{Eval(instance, line.y2)} - box.y;
+    return box;
+  }
+  box.x = rpGeometryValue(instance, object, GobGeometry::X);
+  box.y = rpGeometryValue(instance, object, GobGeometry::Y);
+  box.width = rpGeometryValue(instance, object, GobGeometry::Width);
+  box.height = rpGeometryValue(instance, object, GobGeometry::Height);
+  return box;
+}
+
+std::int32_t rpObjectHeightInRow(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  const RPObjectBox design = rpObjectDesignBox(instance, object, row);
+  if (!object.flags.Has(ObjectFlag::HeightAutosize) || object.kind == ObjectKind::Line) {
+    return static_cast<std::int32_t>(design.height);
+  }
+  if (object.kind == ObjectKind::Column && object.part != nullptr) {
+    // A column of a rows-across layout shows a later row; past the last row it takes no room.
+    row += object.KindPart<RPColumnPart>().rowInDetail;
+    const std::int32_t count = rpRowGeometry(instance).RowCount();
+    if (row >= count) return 0;
+  }
+  if (const RPAutoHeightMeasure& measure = rpAutoHeightMeasure(); measure) {
+    EvaluationRowScope scope(instance, row);
+    const std::int32_t measured = measure(instance, object, row);
+    if (measured >= 0) return measured;
+  }
+  return static_cast<std::int32_t>(design.height);
+}
+
+RPObjectBox rpObjectBox(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  PassScope pass(object);
+  RPObjectBox box = rpObjectDesignBox(instance, object, row);
+  if (object.kind == ObjectKind::Line) {
+    if (SlidesUp(object)) {
+      // The line moves with the slide of its upper end.
+      RPObjectBox upper = box;
+      if (box.height < 0) upper.y = box.y + box.height;
+      box.y += SlideUpY(instance, object, row, upper) - upper.y;
+    }
+    return box;
+  }
+  if (object.flags.Has(ObjectFlag::SlideLeft)) box.x = SlideLeftX(instance, object, row, box);
+  if (SlidesUp(object)) box.y = SlideUpY(instance, object, row, box);
+  if (object.flags.Has(ObjectFlag::HeightAutosize)) box.height = rpObjectHeightInRow(instance, object, row);
+  return box;
+}
+
+namespace {
+
+bool SameSlideGroup(const RPObjectRecord& /*a*/, const RPObjectRecord& /*b*/) {
+  // TODO: slide groups arrive with the object attribute that names them; until then every object is in group 0.
+  return true;
+}
+
+std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design) {
+  const auto key = std::make_pair(static_cast<const RPObjectRecord*>(&object), row);
+  if (auto it = Pass().x.find(key); it != Pass().x.end()) return it->second;
+  const std::int64_t d = design.x;
+  std::int64_t result = d;
+  if (object.band != nullptr && Pass().depth <= kMaxSlideDepth) {
+    // The object's box reaches left to 0: every object that ends left of its design x and overlaps it vertically
+    // can make it slide.
+    const std::int64_t top = design.y, bottom = design.Bottom(), right = design.Right();
+    std::int64_t best = 0;
+    const RPObjectRecord* leader = nullptr;
+    RPObjectBox leaderDesign;
+    for (const auto& each : object.band->objects) {
+      RPObjectRecord& n = *each;
+      if (&n == &object || !SameSlideGroup(object, n) || PassScope::OnTheWay(n)) continue;
+      if (!rpObjectVisible(instance, n, row)) continue;
+      const RPObjectBox nd = rpObjectDesignBox(instance, n, row);
+      if (!(nd.Right() < d && nd.Right() >= 0 && right >= nd.x && nd.Bottom() >= top && bottom >= nd.y)) continue;
+      const RPObjectBox laid = rpObjectBox(instance, n, row);
+      const std::int64_t reach = laid.x + std::min(laid.width, nd.width);
+      if (leader == nullptr || reach > best) {
+        best = reach;
+        leader = &n;
+        leaderDesign = nd;
+      }
+    }
+    if (leader != nullptr) result = d - (leaderDesign.Right() - best);
+  }
+  Pass().x[key] = result;
+  return result;
+}
+
+std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design) {
+  const auto key = std::make_pair(static_cast<const RPObjectRecord*>(&object), row);
+  if (auto it = Pass().y.find(key); it != Pass().y.end()) return it->second;
+  const std::int64_t y = design.y;
+  std::int64_t result = y;
+  if (object.band != nullptr && Pass().depth <= kMaxSlideDepth) {
+    const bool directly = object.flags.Has(ObjectFlag::SlideUpDirectlyAbove);
+    const std::int64_t left = std::min(design.x, design.Right()), right = std::max(design.x, design.Right());
+    const std::int64_t bottom = design.Bottom();
+    std::vector<std::pair<RPObjectRecord*, RPObjectBox>> above;
+    bool anyAutosized = false;
+    for (const auto& each : object.band->objects) {
+      RPObjectRecord& n = *each;
+      if (&n == &object || !SameSlideGroup(object, n) || PassScope::OnTheWay(n)) continue;
+      const RPObjectBox nd = rpObjectDesignBox(instance, n, row);
+      if (nd.Bottom() > y) continue;
+      if (directly && !(nd.Right() >= left && right >= nd.x && nd.Bottom() >= 0 && bottom >= nd.y)) continue;
+      anyAutosized = anyAutosized || n.flags.Has(ObjectFlag::HeightAutosize);
+      above.emplace_back(&n, nd);
+    }
+    // Without an auto-sized neighbour no neighbour can change its height, so nothing slides.
+    if (anyAutosized) {
+      std::int64_t best = 0;
+      const RPObjectBox* leader = nullptr;
+      std::int64_t leaderHeight = 0;
+      for (const auto& [n, nd] : above) {
+        if (!rpObjectVisible(instance, *n, row)) continue;
+        const RPObjectBox laid = rpObjectBox(instance, *n, row);
+        const std::int64_t reach = laid.y + laid.height;
+        if (leader == nullptr || reach > best) {
+          best = reach;
+          leader = &nd;
+          leaderHeight = laid.height;
+        }
+      }
+      if (leader != nullptr) result = leaderHeight == 0 ? best : y + best - leader->Bottom();
+    }
+    // TODO: while printing, an object that the page end would cut is pushed to the next page once pagination
+    // gives the page height.
+  }
+  Pass().y[key] = result;
+  return result;
+}
+
+}  // namespace
+
+std::int64_t rpSectionWindowTop(RPInstance& instance, const RPBandRecord* band, std::int32_t row) {
+  if (band == nullptr) return rpBandYToWindow(instance, nullptr, 0, false);
+  std::int64_t top = rpBandYToWindow(instance, band, 0, false);
+  if (band == instance.detail.get()) top += rpRowGeometry(instance).Span(row).detailTop;
+  if (band == instance.summary.get()) top += rpRowGeometry(instance).TotalHeight();
+  return top;
+}
+
+platform::Rect rpObjectWindowRect(RPInstance& instance, RPObjectRecord& object, std::int32_t row, int pane,
+                                  std::int64_t sectionTop) {
+  const RPObjectBox box = rpObjectBox(instance, object, row);
+  const std::int64_t left = std::min(box.x, box.Right()), right = std::max(box.x, box.Right());
+  const std::int64_t top = std::min(box.y, box.Bottom()), bottom = std::max(box.y, box.Bottom());
+  const std::int64_t origin = rpObjXToWindow(instance, pane, 0, false);
+  return {rpClampWindowCoordinate(origin + left), rpClampWindowCoordinate(sectionTop + top),
+          rpClampWindowCoordinate(origin + right), rpClampWindowCoordinate(sectionTop + bottom)};
+}
+
+}  // namespace rp

@@ -1,0 +1,200 @@
+#include "engine/layout/pointer.h"
+
+#include "engine/core/instance.h"
+#include "engine/core/units.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/layout/band_geometry.h"
+#include "engine/layout/hit_test.h"
+#include "engine/layout/layout_state.h"
+#include "engine/layout/object_geometry.h"
+#include "platform/window/input.h"
+#include "platform/window/system_metrics.h"
+
+namespace rp {
+
+namespace {
+
+RPPointerChoice System(platform::SystemCursor cursor) {
+  RPPointerChoice choice;
+  choice.kind = RPPointerChoice::Kind::System;
+  choice.cursor = cursor;
+  return choice;
+}
+
+// The row-resize cursor of the control.
+constexpr platform::SystemCursor kRowResizeCursor = platform::SystemCursor::SizeNS;
+
+RPPointerChoice Show(RPPointerChoice choice) {
+  if (choice.kind == RPPointerChoice::Kind::System) platform::SetCursor(choice.cursor);
+  // TODO: the hyperlink cursor, cursor files and the class cursor are shown by the control window, which reads the
+  // answer.
+  return choice;
+}
+
+bool IsProtected(RPInstance& instance, RPObjectRecord& column) {
+  if (column.kind != ObjectKind::Column || column.part == nullptr) return false;
+  const AttrRef& protect = column.KindPart<RPColumnPart>().protect;
+  return protect != nullptr && rpEvalNumAttr(instance, protect.get()) != 0;
+}
+
+std::uint32_t EditWord(RPObjectRecord& column) {
+  return column.kind == ObjectKind::Column && column.part != nullptr ? column.KindPart<RPColumnPart>().editStyle : 0;
+}
+
+bool InQuerySortRow(const RPInstance& instance) {
+  return instance.table != nullptr && instance.table->currentRow == 0 && instance.state2.Has(State2::QuerySort);
+}
+
+}  // namespace
+
+platform::SystemCursor rpResizeCursor(PointerMode mode) {
+  switch (mode) {
+    case PointerMode::TopEdge:
+    case PointerMode::BottomEdge:
+      return platform::SystemCursor::SizeNS;
+    case PointerMode::TopLeft:
+    case PointerMode::BottomRight:
+      return platform::SystemCursor::SizeNWSE;
+    case PointerMode::TopRight:
+    case PointerMode::BottomLeft:
+      return platform::SystemCursor::SizeNESW;
+    case PointerMode::LeftEdge:
+    case PointerMode::RightEdge:
+      return platform::SystemCursor::SizeWE;
+    default:
+      return platform::SystemCursor::None;
+  }
+}
+
+PointerMode rpPointerMode(RPInstance& instance) {
+  return static_cast<PointerMode>(rpLayoutState(instance).pointerMode);
+}
+
+RPObjectRecord* rpPointerObject(RPInstance& instance) {
+  return rpLayoutState(instance).pointerObject;
+}
+
+void rpSetPointerMode(RPInstance& instance, PointerMode mode, RPObjectRecord* object) {
+  RPLayoutState& state = rpLayoutState(instance);
+  state.pointerMode = static_cast<std::int16_t>(mode);
+  state.pointerObject = object;
+}
+
+RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y) {
+  RPLayoutState& state = rpLayoutState(instance);
+  const auto mode = static_cast<PointerMode>(state.pointerMode);
+  if (instance.state.Has(State::MouseCaptured)) {
+    if (mode == PointerMode::RowResize || state.pointerMode == 13 || state.pointerMode == 14) {
+      return Show(System(kRowResizeCursor));
+    }
+    if (mode == PointerMode::Drag && state.pointerObject != nullptr) {
+      return Show(rpEvalMousePointer(instance, state.pointerObject->pointer.get()));
+    }
+    if (const platform::SystemCursor cursor = rpResizeCursor(mode); cursor != platform::SystemCursor::None) {
+      return Show(System(cursor));
+    }
+    // TODO: modes 11 and 12 show the control's second cursor once the control keeps one.
+    return Show({});
+  }
+  state.pointerObject = nullptr;
+  state.pointerMode = 0;
+  // TODO: the grid styles' column-border cursor and the print preview's margin cursors come first once the grid
+  // service and the print service answer them.
+  const RPViewOffsets& view = instance.view;
+  if (x < 0 || y < 0 || x > view.clientWidth || y > view.clientHeight) return Show({});
+  RPPointerChoice choice;
+  bool chosen = false;
+  if (instance.state.Has(State::PointerTracking) || instance.rowResize != 0) {
+    RPHitResult hit;
+    const int found = rpHitTest(instance, x, y, hit);
+    if (found == -1 && !rpDetailHasVariableHeight(instance)) {
+      state.pointerMode = static_cast<std::int16_t>(PointerMode::RowResize);
+      return Show(System(kRowResizeCursor));
+    }
+    if (found == 1 && hit.object != nullptr) {
+      RPObjectRecord& object = *hit.object;
+      instance.evaluationRow = std::max(hit.row, 0);
+      if (object.flags.Has(ObjectFlag::Resizeable)) {
+        const int pane = view.splitX != 0 && x > view.splitX ? 1 : 0;
+        const platform::Rect r = rpObjectWindowRect(instance, object, hit.row, pane, hit.sectionTop);
+        const int cx = platform::GetSystemMetrics(platform::SM_CXSIZE);
+        const int cy = platform::GetSystemMetrics(platform::SM_CYSIZE);
+        PointerMode resize = PointerMode::None;
+        if (x < r.left) {
+          resize = y < r.top + cy      ? PointerMode::TopLeft
+                   : y > r.bottom - cy ? PointerMode::BottomLeft
+                                       : PointerMode::LeftEdge;
+        } else if (x > r.right) {
+          resize = y < r.top + cy      ? PointerMode::TopRight
+                   : y > r.bottom - cy ? PointerMode::BottomRight
+                                       : PointerMode::RightEdge;
+        } else if (y < r.top) {
+          resize = x < r.left + cx    ? PointerMode::TopLeft
+                   : x > r.right - cx ? PointerMode::TopRight
+                                      : PointerMode::TopEdge;
+        } else if (y > r.bottom) {
+          resize = x < r.left + cx    ? PointerMode::BottomLeft
+                   : x > r.right - cx ? PointerMode::BottomRight
+                                      : PointerMode::BottomEdge;
+        }
+        if (resize != PointerMode::None) {
+          state.pointerMode = static_cast<std::int16_t>(resize);
+          choice = System(rpResizeCursor(resize));
+          chosen = true;
+        }
+      }
+      if (!chosen) {
+        if (object.pointer != nullptr) {
+          choice = rpEvalMousePointer(instance, object.pointer.get());
+          chosen = true;
+        }
+        if (object.flags.Has(ObjectFlag::Moveable)) {
+          state.pointerMode = static_cast<std::int16_t>(PointerMode::Drag);
+        } else if (!chosen && hit.band != nullptr && hit.band->pointer != nullptr) {
+          choice = rpEvalMousePointer(instance, hit.band->pointer.get());
+          chosen = true;
+        }
+      }
+      state.pointerObject = &object;
+    } else if (hit.band != nullptr && hit.band->pointer != nullptr) {
+      choice = rpEvalMousePointer(instance, hit.band->pointer.get());
+      chosen = true;
+    }
+  }
+  if (!chosen) {
+    if (instance.table != nullptr) instance.evaluationRow = std::max(instance.table->currentRow, 0);
+    choice = rpEvalMousePointer(instance, instance.mousePointer.get());
+  }
+  return Show(choice);
+}
+
+RPCursor::RPCursor(platform::SystemCursor cursor) : previous_(platform::SetCursor(cursor)) {}
+
+RPCursor::~RPCursor() {
+  platform::SetCursor(previous_);
+}
+
+std::uint32_t rpColumnEditFlags(RPInstance& instance, RPObjectRecord* column) {
+  if (column == nullptr) return 0;
+  if (InQuerySortRow(instance)) return kEditQuerySortRow;
+  if (IsProtected(instance, *column)) return kEditProtected;
+  return EditWord(*column);
+}
+
+std::uint32_t rpColumnEditFlagsAt(RPInstance& instance, std::int32_t row, std::int16_t columnNumber,
+                                  RPObjectRecord& column) {
+  if (instance.table == nullptr || instance.table->currentColumn < 0) return EditWord(column);
+  if (instance.state.Has(State::QueryMode)) {
+    const bool sortRow = row == 0 && instance.state2.Has(State2::QuerySort);
+    if (sortRow) return columnNumber == instance.table->currentColumn ? kEditQuerySortRow : kEditQuerySortOther;
+    if (IsProtected(instance, column)) return kEditProtected;
+  }
+  return EditWord(column);
+}
+
+bool rpColumnIsReadOnly(RPInstance& instance, RPObjectRecord& column) {
+  return IsProtected(instance, column) || InQuerySortRow(instance);
+}
+
+}  // namespace rp

@@ -1,0 +1,194 @@
+#include "engine/layout/row_geometry.h"
+
+#include <algorithm>
+#include <array>
+
+namespace rp {
+
+// The measured heights of one block of lines; -1 for a line not measured.
+struct RPRowGeometry::Block {
+  std::array<std::int32_t, kBlockSize> height;
+  Block() { height.fill(-1); }
+};
+
+RPRowGeometry::RPRowGeometry() = default;
+RPRowGeometry::~RPRowGeometry() = default;
+
+void RPRowGeometry::Reset(RPRowShape shape, Measure measure) {
+  shape_ = std::move(shape);
+  measure_ = std::move(measure);
+  shape_.rowCount = std::max(shape_.rowCount, 0);
+  across_ = std::max(shape_.rowsAcross, 1);
+  lineCount_ = static_cast<std::int32_t>((std::int64_t{shape_.rowCount} + across_ - 1) / across_);
+
+  starts_.clear();
+  std::vector<std::int32_t> outer;
+  for (const RPRowGroupLevel& level : shape_.groups) {
+    std::vector<std::int32_t> lines;
+    lines.reserve(level.runStarts.size() + outer.size() + 1);
+    if (lineCount_ > 0) lines.push_back(0);
+    for (const std::int32_t row : level.runStarts) {
+      if (row > 0 && row < shape_.rowCount) lines.push_back(row / across_);
+    }
+    lines.insert(lines.end(), outer.begin(), outer.end());
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    outer = lines;
+    starts_.push_back(std::move(lines));
+  }
+
+  blocks_.clear();
+  fenwick_.clear();
+  if (shape_.variableHeights) {
+    const std::size_t blockCount = (static_cast<std::size_t>(lineCount_) + kBlockSize - 1) >> kBlockShift;
+    blocks_.resize(blockCount);
+    fenwick_.assign(blockCount + 1, 0);
+  }
+  measuredLines_ = 0;
+}
+
+std::int32_t RPRowGeometry::HeadersAt(std::int32_t line) const {
+  std::int32_t sum = 0;
+  for (std::size_t l = 0; l < starts_.size(); ++l) {
+    if (std::binary_search(starts_[l].begin(), starts_[l].end(), line)) sum += shape_.groups[l].headerHeight;
+  }
+  return sum;
+}
+
+std::int32_t RPRowGeometry::TrailersAt(std::int32_t line) const {
+  std::int32_t sum = 0;
+  for (std::size_t l = 0; l < starts_.size(); ++l) {
+    if (line == lineCount_ - 1 || std::binary_search(starts_[l].begin(), starts_[l].end(), line + 1)) {
+      sum += shape_.groups[l].trailerHeight;
+    }
+  }
+  return sum;
+}
+
+std::int64_t RPRowGeometry::DeltaBefore(std::int32_t line) const {
+  if (blocks_.empty() || line <= 0) return 0;
+  const std::int32_t block = line >> kBlockShift;
+  std::int64_t sum = 0;
+  for (std::int32_t i = block; i > 0; i -= i & -i) sum += fenwick_[static_cast<std::size_t>(i)];
+  if (const Block* b = blocks_[static_cast<std::size_t>(block)].get(); b != nullptr) {
+    for (std::int32_t i = block << kBlockShift; i < line; ++i) {
+      const std::int32_t h = b->height[static_cast<std::size_t>(i & (kBlockSize - 1))];
+      if (h >= 0) sum += h - shape_.detailHeight;
+    }
+  }
+  return sum;
+}
+
+void RPRowGeometry::AddBlockDelta(std::int32_t block, std::int64_t delta) {
+  for (std::size_t i = static_cast<std::size_t>(block) + 1; i < fenwick_.size(); i += i & (~i + 1)) {
+    fenwick_[i] += delta;
+  }
+}
+
+std::int64_t RPRowGeometry::LineTop(std::int32_t line) {
+  line = std::clamp(line, 0, lineCount_);
+  std::int64_t top = std::int64_t{line} * shape_.detailHeight + DeltaBefore(line);
+  for (std::size_t l = 0; l < starts_.size(); ++l) {
+    const auto& s = starts_[l];
+    // Runs that started at or before `line - 1` have their headers above; runs that ended before `line` their
+    // trailers.
+    const auto at = std::lower_bound(s.begin(), s.end(), line);
+    const auto startedBefore = at - s.begin();
+    const bool insideRun = line < lineCount_ && (at == s.end() || *at != line);
+    const auto endedBefore = std::max<std::ptrdiff_t>(startedBefore - (insideRun ? 1 : 0), 0);
+    top += static_cast<std::int64_t>(startedBefore) * shape_.groups[l].headerHeight +
+           static_cast<std::int64_t>(endedBefore) * shape_.groups[l].trailerHeight;
+  }
+  return top;
+}
+
+std::int32_t RPRowGeometry::LineHeight(std::int32_t line) {
+  if (blocks_.empty()) return shape_.detailHeight;
+  auto& block = blocks_[static_cast<std::size_t>(line >> kBlockShift)];
+  if (block == nullptr) block = std::make_unique<Block>();
+  std::int32_t& height = block->height[static_cast<std::size_t>(line & (kBlockSize - 1))];
+  if (height < 0) {
+    height = measure_ ? std::max(measure_(line * across_), 0) : shape_.detailHeight;
+    AddBlockDelta(line >> kBlockShift, std::int64_t{height} - shape_.detailHeight);
+    ++measuredLines_;
+  }
+  return height;
+}
+
+RPRowSpan RPRowGeometry::Span(std::int32_t row) {
+  RPRowSpan span;
+  if (row < 0 || row >= shape_.rowCount) {
+    span.top = span.detailTop = row < 0 ? 0 : LineTop(lineCount_);
+    return span;
+  }
+  const std::int32_t line = row / across_;
+  span.height = LineHeight(line);
+  span.top = LineTop(line);
+  span.headers = HeadersAt(line);
+  span.trailers = TrailersAt(line);
+  span.detailTop = span.top + span.headers;
+  return span;
+}
+
+std::int32_t RPRowGeometry::RowAt(std::int64_t y) {
+  if (lineCount_ == 0) return -1;
+  y = std::max<std::int64_t>(y, 0);
+  // The last line whose top is at or above y.
+  std::int32_t low = 0, high = lineCount_ - 1;
+  while (low < high) {
+    const std::int32_t mid = low + (high - low + 1) / 2;
+    if (LineTop(mid) <= y) {
+      low = mid;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return low * across_;
+}
+
+RPRowGeometry::SlotPart RPRowGeometry::PartAt(std::int32_t row, std::int64_t y) {
+  SlotPart part;
+  const RPRowSpan span = Span(row);
+  if (row < 0 || row >= shape_.rowCount) return part;
+  const std::int32_t line = row / across_;
+  std::int64_t top = span.top;
+  // Headers outermost first above the detail row, trailers innermost first below it.
+  for (std::size_t l = 0; l < starts_.size(); ++l) {
+    if (!std::binary_search(starts_[l].begin(), starts_[l].end(), line)) continue;
+    const std::int64_t height = shape_.groups[l].headerHeight;
+    if (y >= top && y < top + height) return {SlotPart::Header, static_cast<std::int32_t>(l), top};
+    top += height;
+  }
+  if (y < span.DetailBottom()) return {SlotPart::Detail, -1, span.detailTop};
+  top = span.DetailBottom();
+  for (std::size_t l = starts_.size(); l-- > 0;) {
+    if (line != lineCount_ - 1 && !std::binary_search(starts_[l].begin(), starts_[l].end(), line + 1)) continue;
+    const std::int64_t height = shape_.groups[l].trailerHeight;
+    if (y >= top && y < top + height) return {SlotPart::Trailer, static_cast<std::int32_t>(l), top};
+    top += height;
+  }
+  return {SlotPart::Detail, -1, span.detailTop};
+}
+
+std::int64_t RPRowGeometry::TotalHeight() {
+  return LineTop(lineCount_);
+}
+
+void RPRowGeometry::InvalidateRow(std::int32_t row) {
+  if (blocks_.empty() || row < 0 || row >= shape_.rowCount) return;
+  const std::int32_t line = row / across_;
+  Block* block = blocks_[static_cast<std::size_t>(line >> kBlockShift)].get();
+  if (block == nullptr) return;
+  std::int32_t& height = block->height[static_cast<std::size_t>(line & (kBlockSize - 1))];
+  if (height >= 0) {
+    AddBlockDelta(line >> kBlockShift, std::int64_t{shape_.detailHeight} - height);
+    height = -1;
+  }
+}
+
+void RPRowGeometry::InvalidateHeights() {
+  for (auto& block : blocks_) block.reset();
+  std::fill(fenwick_.begin(), fenwick_.end(), 0);
+}
+
+}  // namespace rp

@@ -1,0 +1,118 @@
+#pragma once
+// Where the rows of the Primary buffer stand in the detail area, computed lazily.
+//
+// The detail area is a column of slots, one per line (a line holds `rowsAcross` rows side by side; it is one row
+// in every layout but rows across). A line's slot is, top down: the headers of the groups that start at the line,
+// the detail row, the trailers of the groups that end with it. Positions are pixels from the top of the detail
+// area, in 64 bits.
+//
+// Nothing walks all rows. With a fixed detail height a position is a closed formula plus a binary search per group
+// level over the group starts. With variable heights (an auto-sizing detail band, heights kept per row, a tree
+// that hides rows) a line is measured the first time its height is needed and the height is kept; a line not yet
+// measured counts with the design height. The differences from the design height are summed in blocks of lines
+// whose sums stand in a Fenwick tree, so a position or the line at a position costs O(log lines + block size)
+// however many rows the buffer holds, at its top or at its end.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rp {
+
+// One group level as the row geometry sees it: the pixel heights of its header and trailer bands and the first
+// row of every run of the level (ascending, starting at row 0 when there are rows).
+struct RPRowGroupLevel {
+  std::int32_t headerHeight = 0;
+  std::int32_t trailerHeight = 0;
+  std::vector<std::int32_t> runStarts;
+};
+
+// The shape of the detail area.
+struct RPRowShape {
+  std::int32_t rowCount = 0;
+  std::int32_t detailHeight = 0;        // pixels: the design height of a detail row
+  bool variableHeights = false;         // lines are measured one by one
+  std::int32_t rowsAcross = 1;          // below 1 counts as 1
+  std::vector<RPRowGroupLevel> groups;  // outermost first; an outer break breaks every inner level too
+};
+
+// The slot of one line: `top` is the slot's top, `detailTop` the top of its detail row.
+struct RPRowSpan {
+  std::int64_t top = 0;
+  std::int64_t detailTop = 0;
+  std::int32_t headers = 0;   // height of the group headers above the detail row
+  std::int32_t height = 0;    // height of the detail row
+  std::int32_t trailers = 0;  // height of the group trailers below it
+  std::int64_t Bottom() const { return detailTop + height + trailers; }
+  std::int64_t DetailBottom() const { return detailTop + height; }
+};
+
+class RPRowGeometry {
+ public:
+  // The height of the detail row of a line, in pixels (0 hides the line), given its first row. Called at most once
+  // per line between invalidations.
+  using Measure = std::function<std::int32_t(std::int32_t firstRow)>;
+
+  RPRowGeometry();
+  ~RPRowGeometry();
+  RPRowGeometry(const RPRowGeometry&) = delete;
+  RPRowGeometry& operator=(const RPRowGeometry&) = delete;
+
+  // Starts over with a new shape: every measured height is dropped. Costs O(rows / block size + group runs).
+  void Reset(RPRowShape shape, Measure measure);
+
+  const RPRowShape& Shape() const { return shape_; }
+  std::int32_t RowCount() const { return shape_.rowCount; }
+  std::int32_t LineCount() const { return lineCount_; }
+  std::int32_t RowsAcross() const { return across_; }
+  std::int32_t LineOfRow(std::int32_t row) const { return row / across_; }
+
+  // The slot of the line that holds `row`; a row outside the buffer gives an empty slot at the end (or at 0).
+  RPRowSpan Span(std::int32_t row);
+  // The first row of the line whose slot holds y; y below 0 counts as 0; beyond the last slot: the last line's
+  // first row. -1 without rows.
+  std::int32_t RowAt(std::int64_t y);
+  // Which part of a line's slot holds slot-relative y: a group header or trailer (with its level and its top
+  // within the slot), or the detail row (level -1).
+  struct SlotPart {
+    enum Kind { Header, Detail, Trailer } kind = Detail;
+    std::int32_t level = -1;
+    std::int64_t top = 0;
+  };
+  SlotPart PartAt(std::int32_t row, std::int64_t y);
+  // The height of all slots.
+  std::int64_t TotalHeight();
+
+  // The line of `row` is measured again on its next use (its values changed).
+  void InvalidateRow(std::int32_t row);
+  // Every measured height is dropped (zoom, device or font changed).
+  void InvalidateHeights();
+  // How many lines have been measured since the last reset: the laziness made visible.
+  std::int64_t MeasuredLines() const { return measuredLines_; }
+
+ private:
+  static constexpr std::int32_t kBlockShift = 8;
+  static constexpr std::int32_t kBlockSize = 1 << kBlockShift;
+  struct Block;
+
+  std::int32_t LineHeight(std::int32_t line);
+  std::int64_t LineTop(std::int32_t line);
+  std::int32_t HeadersAt(std::int32_t line) const;
+  std::int32_t TrailersAt(std::int32_t line) const;
+  // The sum of the differences from the design height of the measured lines before `line`.
+  std::int64_t DeltaBefore(std::int32_t line) const;
+  void AddBlockDelta(std::int32_t block, std::int64_t delta);
+
+  RPRowShape shape_;
+  Measure measure_;
+  std::int32_t across_ = 1;
+  std::int32_t lineCount_ = 0;
+  // Per level: the lines at which a run of the level starts (outer starts merged in), ascending.
+  std::vector<std::vector<std::int32_t>> starts_;
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::vector<std::int64_t> fenwick_;  // 1-based, over the blocks' sums
+  std::int64_t measuredLines_ = 0;
+};
+
+}  // namespace rp

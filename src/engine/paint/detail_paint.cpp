@@ -1,0 +1,232 @@
+// The detail-band walk: for every row on the screen or page its group headers, the detail band and its group
+// trailers; the summary band after the last row of the data; then the current-cell frame.
+
+#include <algorithm>
+
+#include "engine/core/band.h"
+#include "engine/core/group.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/units.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/view_metrics.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/layout/band_geometry.h"
+#include "engine/layout/grid_service.h"
+#include "engine/paint/grid_lines.h"
+#include "engine/paint/objects/object_visit.h"
+#include "engine/paint/paint_service.h"
+
+#include "engine/paint/objects/tree_decorations.h"
+#include "engine/paint/paint_state.h"
+#include "engine/paint/row_placement.h"
+#include "engine/paint/stored_colour.h"
+#include "platform/window/system_metrics.h"
+
+namespace rp {
+namespace {
+
+using platform::Rect;
+
+std::int32_t Clamp32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int RPPaintService::VisitDetailBand(RPBand& band) {
+  RPInstance& instance = Instance();
+  RPPaintContext& context = Context();
+  RPBandRecord* detail = band.Record();
+  if (!instance.table || !instance.table->primary || detail == nullptr) {
+    return 1;
+  }
+  RPTableRecord& table = *instance.table;
+  const std::int32_t rowCount = table.primary->RowCount();
+  if (rowCount == 0 || table.firstRowOnScreen == -1 || table.lastRowOnScreen == -1) {
+    return 1;
+  }
+  std::int32_t last = std::clamp(table.lastRowOnScreen, 0, rowCount - 1);
+  const bool printing = instance.state.Has(State::Printing);
+  const bool preview = instance.state.Has(State::PrintPreview);
+  const bool screen = !printing && !preview;
+  const int gridRight = IsGridStyle(instance.presentationStyle) ? rpGridRightEdge(*this) : 0;
+  const bool split = instance.view.splitX != 0;
+  const int frame = platform::GetSystemMetrics(platform::SM_CXFRAME);
+  const int paneLeft = context.rightPane ? frame * 5 / 4 + instance.view.splitX - 1 : 0;
+  const int paneRight = (!context.rightPane && split) ? instance.view.splitX : instance.view.clientWidth;
+  auto limitRight = [&](int right) {
+    if (instance.tree && gridRight >= 1 && gridRight < right) {
+      return gridRight;
+    }
+    return right;
+  };
+
+  context.currentBand = detail;
+  const std::int32_t dy =
+      static_cast<std::int16_t>(instance.view.marginTop) - static_cast<std::int16_t>(instance.view.previewScrollY);
+  const Rect detailRect{detail->left, detail->top + dy, detail->right, detail->bottom + dy};
+  if (!preview && !OffScreen() && !context.NeedsPaint(detailRect)) {
+    return 1;
+  }
+  if (preview && !NestedChild()) {
+    MakePageRegions(BandArea::Detail, detail);
+  }
+  const RPBandClip detailClip = rpBandClip(instance, detail);
+  const std::optional<platform::Region>& paneRegion = context.rightPane ? detailClip.right : detailClip.left;
+  auto clipTo = [&](const Rect& rect) {
+    platform::Region region(rect);
+    if (paneRegion) {
+      region = region.Intersect(*paneRegion);
+    }
+    SelectClip(std::move(region));
+  };
+
+  // The row after the last one is painted too when it is partly visible.
+  if (last < rowCount - 1 && screen && !instance.state.Has(State::InRowScroll)) {
+    const RPRowPlacement next = rpPaintRowPlacement(instance, last + 1);
+    const std::int64_t clientBottom = static_cast<std::int64_t>(instance.view.clientHeight) + instance.view.vScrollPos;
+    if (next.slotTop < clientBottom) {
+      ++last;
+    }
+  }
+
+  const auto& groups = presentation_.Groups();
+  const std::int32_t across = std::max(rpRowsAcross(&instance), 1);
+  bool firstRow = true;
+  std::int32_t row = table.firstRowOnScreen;
+  for (; row <= last; row += across) {
+    if (printing && PumpMessages() != 0) {
+      break;
+    }
+    instance.evaluationRow = row;
+    const RPRowPlacement placement = rpPaintRowPlacement(instance, row);
+
+    // Group headers: every group on the first row painted, else those that start at the row.
+    std::int32_t firstGroup = firstRow ? 0 : placement.firstHeaderGroup;
+    std::int64_t bandY = placement.detailTop - placement.headers;
+    if (firstRow && placement.firstHeaderGroup < 0) {
+      // A screen that starts inside a group shows the full header context above the first row.
+      std::int64_t above = 0;
+      for (const auto& group : groups) {
+        above += rpUnitsToPixelsY(instance, group->HeaderHeightForRow(row));
+      }
+      bandY = placement.detailTop - above;
+    }
+    firstRow = false;
+    if (firstGroup >= 0) {
+      for (std::size_t g = static_cast<std::size_t>(firstGroup); g < groups.size(); ++g) {
+        RPBand* header = groups[g]->HeaderBand();
+        const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row));
+        if (header != nullptr && height > 0) {
+          const Rect rect{paneLeft, rpBandYToWindow(instance, detail, Clamp32(bandY), true), limitRight(paneRight),
+                          rpBandYToWindow(instance, detail, Clamp32(bandY + height), true) - 1};
+          if (OffScreen() || context.NeedsPaint(rect)) {
+            clipTo(rect);
+            context.bandY = Clamp32(bandY);
+            if (header->Record() != nullptr && header->Record()->background.colour) {
+              PaintRowBackground(*header, false);
+            }
+            PaintBandObjectsForRow(*header, row);
+          }
+        }
+        if (Aborted()) {
+          break;
+        }
+        bandY += height;
+      }
+    }
+
+    // The detail band.
+    Rect rowRect;
+    if (rpPaintRowRect(instance, rowRect, row) && (OffScreen() || context.NeedsPaint(rowRect)) &&
+        rowRect.top != rowRect.bottom && !Aborted()) {
+      const int left = context.rightPane ? paneLeft : rowRect.left;
+      int right = rowRect.right;
+      if (!context.rightPane && split && !printing) {
+        right = instance.view.splitX;
+      }
+      clipTo({left, rowRect.top == 0 ? 0 : rowRect.top - 1, limitRight(right), rowRect.bottom});
+      context.bandY = Clamp32(placement.detailTop);
+      if (!NestedChild() || instance.state3.Has(State3::NestedChildBackground)) {
+        // A selected row shows the selection colour when one row stands on a line.
+        // TODO: the tree's current leaf node is highlighted too, once the tree keeps a current node.
+        const bool highlight = !NestedChild() && across == 1 && rpIsRowSelected(instance, row);
+        PaintRowBackground(band, highlight);
+      }
+      PaintBandObjectsForRow(band, row);
+      if (Aborted()) {
+        break;
+      }
+      if (!NestedChild() && !instance.state2.Has(State2::HasNestedReports) && row == table.currentRow) {
+        const RowIndicatorKind kind = rpPaintState(instance).indicator.kind;
+        if (kind != RowIndicatorKind::None &&
+            (kind != RowIndicatorKind::FocusRect || !IsGridStyle(instance.presentationStyle) ||
+             !rpGridLinesVisible(instance))) {
+          PaintFocusIndicator();
+        }
+      }
+      if (instance.presentationStyle == PresentationStyle::Label && (preview || OffScreen())) {
+        presentation_.PaintLabelRow(row, context);
+      }
+    }
+
+    // Group trailers, innermost first.
+    if (placement.firstTrailerGroup >= 0 && !Aborted()) {
+      std::int64_t trailerY = placement.detailTop + placement.height;
+      for (std::size_t g = groups.size(); g-- > static_cast<std::size_t>(placement.firstTrailerGroup);) {
+        RPBand* trailer = groups[g]->TrailerBand();
+        const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(row));
+        const Rect rect{paneLeft, rpBandYToWindow(instance, detail, Clamp32(trailerY), true), limitRight(paneRight),
+                        rpBandYToWindow(instance, detail, Clamp32(trailerY + height), true)};
+        if (trailer != nullptr && height > 0 && (OffScreen() || context.NeedsPaint(rect))) {
+          clipTo({rect.left, rect.top == 0 ? 0 : rect.top - 1, rect.right, rect.bottom});
+          context.bandY = Clamp32(trailerY);
+          if (trailer->Record() != nullptr && trailer->Record()->background.colour) {
+            PaintRowBackground(*trailer, false);
+          }
+          PaintBandObjectsForRow(*trailer, row);
+        }
+        if (Aborted()) {
+          break;
+        }
+        trailerY += height;
+      }
+    }
+  }
+
+  // The summary band, once the walk passed the last row of the data.
+  RPBand* summary = presentation_.SummaryBand();
+  if (row + across - 1 >= rowCount && summary != nullptr && summary->Record() != nullptr && !summary->Gobs().empty() &&
+      !Aborted()) {
+    const RPRowPlacement lastRow = rpPaintRowPlacement(instance, rowCount - 1);
+    const std::int64_t summaryY = lastRow.detailTop + lastRow.height + lastRow.trailers;
+    const std::int32_t height = rpUnitsToPixelsY(instance, summary->EffectiveHeight());
+    RPBandRecord& record = *summary->Record();
+    const Rect rect{paneLeft, rpBandYToWindow(instance, detail, Clamp32(summaryY), true), limitRight(paneRight),
+                    rpBandYToWindow(instance, detail, Clamp32(summaryY + height), true)};
+    record.left = rect.left;
+    record.right = rect.right;
+    if (OffScreen() || context.NeedsPaint(rect)) {
+      clipTo({rect.left, rect.top == 0 ? 0 : rect.top - 1, rect.right, rect.bottom});
+      context.currentBand = &record;
+      context.bandY = Clamp32(summaryY);
+      if (!printing || instance.state3.Has(State3::PrintBackground)) {
+        PaintSummaryBackground(*summary, {rect.left, rect.top - 1, rect.right, rect.bottom + 1});
+      }
+      // Summary objects stand in the detail area below the last row.
+      PaintBandObjectsForRow(*summary, rowCount - 1);
+      context.currentBand = detail;
+    }
+  }
+
+  SelectClip(paneRegion);
+  if (instance.presentationStyle == PresentationStyle::Tree ||
+      instance.presentationStyle == PresentationStyle::GridTree) {
+    rpPaintTreeDecorations(*this, table.firstRowOnScreen, last);
+  }
+  // TODO: the edit service draws the current cell's focus frame here (not while printing), once it exists.
+  return 1;
+}
+
+}  // namespace rp

@@ -1,0 +1,176 @@
+#include "engine/paint/grid_lines.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/band.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/units.h"
+#include "engine/crosstab/grid_layout.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/gob.h"
+#include "engine/layout/grid_service.h"
+#include "engine/paint/paint_service.h"
+#include "engine/paint/paint_state.h"
+#include "engine/paint/row_placement.h"
+#include "engine/paint/stored_colour.h"
+#include "platform/window/system_metrics.h"
+
+namespace rp {
+namespace {
+
+using platform::Point;
+
+struct ColumnSpan {
+  int left = 0;   // window x
+  int right = 0;  // window x
+};
+
+// The columns in use, left to right: the grid layout's shown columns; without a grid layout the detail band's
+// columns and computed fields.
+std::vector<ColumnSpan> ColumnsInUse(RPPaintService& service) {
+  RPInstance& instance = service.Instance();
+  std::vector<ColumnSpan> columns;
+  RPBand* detail = service.Presentation().DetailBand();
+  if (detail == nullptr) {
+    return columns;
+  }
+  const int pane = service.HasContext() && service.Context().rightPane ? 1 : 0;
+  if (const RPGridLayout* grid = instance.gridLayout.get(); grid != nullptr && grid->InUse() > 0) {
+    for (std::size_t i = 0; i < grid->InUse(); ++i) {
+      if (!grid->EntryAt(i).shown) {
+        continue;
+      }
+      const std::int32_t x = grid->ColumnX(i);
+      columns.push_back(
+          {rpObjXToWindow(instance, pane, x, true), rpObjXToWindow(instance, pane, x + grid->ColumnWidth(i), true)});
+    }
+    return columns;
+  }
+  for (const auto& gob : detail->Gobs()) {
+    const RPObjectRecord* record = gob->Record();
+    if (record == nullptr || (record->kind != ObjectKind::Column && record->kind != ObjectKind::Compute)) {
+      continue;
+    }
+    if (record->visible && !record->visible->expression && record->visible->constantLong == 0) {
+      continue;
+    }
+    const std::int32_t x = rpUnitsToPixelsX(instance, gob->GetX(instance));
+    const std::int32_t w = rpUnitsToPixelsX(instance, gob->GetWidth(instance));
+    columns.push_back({rpObjXToWindow(instance, pane, x, true), rpObjXToWindow(instance, pane, x + w, true)});
+  }
+  std::ranges::sort(columns, {}, &ColumnSpan::left);
+  return columns;
+}
+
+void Line(platform::DeviceContext& dc, Point from, Point to) {
+  dc.MoveTo(from);
+  dc.LineTo(to);
+}
+
+}  // namespace
+
+platform::Colour rpGridLineColour(RPPaintService& service) {
+  using namespace platform;
+  RPInstance& instance = service.Instance();
+  if (instance.state.Has(State::PrintPreview)) {
+    return 0;
+  }
+  std::uint32_t band = instance.backgroundSettings.colour;
+  if (instance.detail && instance.detail->background.colour) {
+    const std::uint32_t colour =
+        static_cast<std::uint32_t>(rpEvalNumAttr(instance, instance.detail->background.colour.get()));
+    if ((colour & kColourTransparent) == 0) {
+      band = colour;
+    }
+  }
+  return rpResolveColour(band) == GetSysColor(COLOR_BTNFACE) ? GetSysColor(COLOR_BTNSHADOW)
+                                                             : GetSysColor(COLOR_BTNFACE);
+}
+
+int rpGridRightEdge(RPPaintService& service) {
+  RPInstance& instance = service.Instance();
+  const std::vector<ColumnSpan> columns = ColumnsInUse(service);
+  if (columns.empty() || !rpGridLinesVisible(instance)) {
+    return 0;
+  }
+  const int clientWidth = instance.view.clientWidth;
+  int right = std::min(columns.back().right, clientWidth);
+  if (right < 0 && !instance.state.Has(State::Printing) && !instance.state.Has(State::PrintPreview)) {
+    right = clientWidth;
+  }
+  return right;
+}
+
+void rpPaintGridLines(RPPaintService& service) {
+  RPInstance& instance = service.Instance();
+  RPPaintContext& context = service.Context();
+  if (context.dc == nullptr || !rpGridLinesVisible(instance)) {
+    return;
+  }
+  const std::vector<ColumnSpan> columns = ColumnsInUse(service);
+  if (columns.empty()) {
+    return;
+  }
+  platform::DeviceContext& dc = *context.dc;
+  const platform::Pen previous = dc.SelectPen({platform::PenStyle::Solid, 0, rpGridLineColour(service)});
+  const int right = rpGridRightEdge(service);
+  const int left = 0;
+
+  // Rows, clipped to the detail band.
+  context.currentBand = instance.detail.get();
+  const RPBandClip& clip = rpBandClip(instance, instance.detail.get());
+  service.SelectClip(context.rightPane ? clip.right : clip.left);
+  int bottom = -1;
+  if (instance.table && instance.table->firstRowOnScreen >= 0) {
+    for (std::int32_t row = instance.table->firstRowOnScreen; row <= instance.table->lastRowOnScreen + 1; ++row) {
+      platform::Rect rect;
+      if (!rpPaintRowRect(instance, rect, row)) {
+        break;
+      }
+      if (context.NeedsPaint(rect)) {
+        Line(dc, {left, rect.bottom - 1}, {right, rect.bottom - 1});
+      }
+      bottom = std::max(bottom, rect.bottom);
+    }
+  }
+
+  // Columns and the header line, over the update region.
+  service.SelectClip(std::nullopt);
+  const auto& headers = service.Presentation().HeaderBands();
+  int headerBottom = 0;
+  int lastHeaderTop = 0;
+  for (const auto& header : headers) {
+    if (header->Record() != nullptr) {
+      lastHeaderTop = header->Record()->top;
+      headerBottom = header->Record()->bottom + 1;
+    }
+  }
+  if (bottom < 0) {
+    bottom = headerBottom;
+  }
+  const int y0 = headers.empty() ? 0 : lastHeaderTop + 1;
+  const int y1 = std::min<int>(bottom, instance.detail ? instance.detail->bottom : bottom);
+  for (const ColumnSpan& column : columns) {
+    const int x = column.right - 1;
+    if (column.right <= column.left || x > right || !context.NeedsPaint({x - 1, y0, x + 2, y1})) {
+      continue;
+    }
+    Line(dc, {x, y0}, {x, y1});
+    // The column line crosses the first header band too.
+    if (headers.size() > 1 && headers.front()->Record() != nullptr) {
+      const RPBandRecord& first = *headers.front()->Record();
+      Line(dc, {x, first.top}, {x, first.bottom});
+    }
+  }
+  if (!headers.empty()) {
+    Line(dc, {left, headerBottom - 1}, {right, headerBottom - 1});
+  }
+  dc.SelectPen(previous);
+  // Back to the detail band, as the walk left it.
+  context.currentBand = instance.detail.get();
+  service.SelectClip(context.rightPane ? clip.right : clip.left);
+}
+
+}  // namespace rp

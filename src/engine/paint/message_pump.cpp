@@ -1,0 +1,40 @@
+// The message pump of a paint while printing: the window stays responsive and the user can cancel the job between
+// objects and rows.
+
+#include "engine/core/instance_table.h"
+#include "engine/api/recovery.h"
+#include "engine/core/instance.h"
+#include "engine/paint/paint_service.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/messages.h"
+
+namespace rp {
+
+int RPPaintService::PumpMessages() {
+  RPInstance& instance = Instance();
+  if (Aborted()) {
+    return 1;
+  }
+  const std::int32_t row = instance.evaluationRow;
+  bool quit = false;
+  {
+    InstanceEntry entry(&instance);  // the instance stays readable for the check, whatever the messages do
+    platform::Msg msg;
+    // Messages after a WM_QUIT stay queued; the WM_QUIT is posted again for the host's own loop.
+    while (platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE)) {
+      if (msg.message == platform::WM_QUIT) {
+        quit = true;
+        platform::PostThreadMessage(platform::WM_QUIT, msg.wParam, msg.lParam);
+        break;
+      }
+      platform::TranslateMessage(msg);
+      platform::DispatchMessage(msg);
+    }
+    // A control destroyed by a dispatched message abandons the whole paint.
+    EnsureInstanceAlive(instance, kAbandonedInPump);
+  }
+  instance.evaluationRow = row;
+  return quit || Aborted() ? 1 : 0;
+}
+
+}  // namespace rp

@@ -1,0 +1,409 @@
+#include "engine/paint/objects/column_painter.h"
+
+#include "engine/core/instance.h"
+#include "engine/core/keyword_table.h"
+#include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/item_text.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/paint/objects/cell_paint.h"
+#include "engine/paint/objects/check_box_painter.h"
+#include "engine/paint/objects/ctrl_draw_service.h"
+#include "engine/paint/objects/drop_down_painter.h"
+#include "engine/paint/objects/glyph_canvas.h"
+#include "engine/paint/objects/object_text_rules.h"
+#include "engine/paint/objects/object_visit.h"
+#include "engine/paint/objects/radio_button_painter.h"
+#include "engine/paint/objects/text_painters.h"
+#include "engine/paint/stored_colour.h"
+#include "platform/window/system_metrics.h"
+#include "runtime/format/format_calls.h"
+#include "runtime/mask/edit_mask.h"
+#include "runtime/settings/settings.h"
+
+namespace rp {
+
+using platform::Rect;
+using namespace edit_bits;
+namespace dt = platform::draw_text;
+
+namespace {
+
+constexpr int kLimit = 1 << 16;
+constexpr std::int16_t kBorderBox = 2;
+constexpr std::int16_t kBorderLowered = 5;
+constexpr int kRadioCheckScale = 0x20000000;
+constexpr std::uint32_t kHighlightText = 0x8000000u | platform::COLOR_HIGHLIGHTTEXT;
+
+// Keeps the instance's evaluation row for the visit and puts it back.
+class RPEvaluationRowScope {
+ public:
+  RPEvaluationRowScope(RPInstance& instance, std::int32_t row) : instance_(instance), saved_(instance.evaluationRow) {
+    instance.evaluationRow = row;
+  }
+  ~RPEvaluationRowScope() { instance_.evaluationRow = saved_; }
+  RPEvaluationRowScope(const RPEvaluationRowScope&) = delete;
+  RPEvaluationRowScope& operator=(const RPEvaluationRowScope&) = delete;
+
+ private:
+  RPInstance& instance_;
+  std::int32_t saved_;
+};
+
+std::uint32_t ColourWord(int answer) {
+  return answer > 0 ? static_cast<std::uint32_t>(answer) : 0;
+}
+
+// The item formatted by the column's format, with the colour the format gives it.
+RPCellText FormatValue(RPInstance& instance, const RPItemValue& value, ColumnType type,
+                       const runtime::DisplayFormat* format) {
+  RPCellText out;
+  if (format == nullptr) {
+    out.text = rpFormatItemValue(&instance, value, type, nullptr);
+    return out;
+  }
+  const bool null = IsNullItem(value);
+  const int mode = null ? 5 : 4;
+  if (const auto* t = std::get_if<TextRef>(&value)) {
+    out.colour = ColourWord(runtime::shFormatString(out.text, kLimit, *format, t->View(), 0));
+  } else if (const auto* d = std::get_if<double>(&value)) {
+    out.colour = ColourWord(runtime::shFormatNumberEx(out.text, kLimit, *format, *d, mode, nullptr));
+  } else if (const auto* l = std::get_if<std::int32_t>(&value)) {
+    out.colour = ColourWord(runtime::shFormatNumberEx(out.text, kLimit, *format, *l, mode, nullptr));
+  } else if (const auto* u = std::get_if<std::uint32_t>(&value)) {
+    out.colour = ColourWord(runtime::shFormatNumberEx(out.text, kLimit, *format, *u, mode, nullptr));
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    out.colour = ColourWord(runtime::shFormatValueEx(out.text, kLimit, *format, *f, mode, nullptr));
+  } else if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) {
+    out.colour = ColourWord(runtime::shFormatStringEx(out.text, kLimit, *format, *decimal, mode, nullptr));
+  } else if (const auto* when = std::get_if<runtime::DateTime>(&value)) {
+    out.colour = ColourWord(runtime::shFormatValueEx2(out.text, kLimit, *format, *when, 0, nullptr));
+  } else if (null) {
+    // A null item shows the format's null section.
+    if (IsTextType(type)) {
+      out.colour = ColourWord(runtime::shFormatString(out.text, kLimit, *format, u"", 1));
+    } else if (IsDateTimeType(type)) {
+      out.colour =
+          ColourWord(runtime::shFormatValueEx2(out.text, kLimit, *format, runtime::DateTime::Null(), 1, nullptr));
+    } else if (type == ColumnType::Decimal) {
+      out.colour = ColourWord(runtime::shFormatStringEx(out.text, kLimit, *format, runtime::Decimal{}, 5, nullptr));
+    } else if (IsNumericType(type)) {
+      out.colour = ColourWord(runtime::shFormatNumberEx(out.text, kLimit, *format, 0.0, 5, nullptr));
+    }
+  }
+  return out;
+}
+
+constexpr std::uint32_t kEditMaskUseFormat = 0x4000000;
+constexpr std::uint32_t kEditMaskAutoSkip = 0x40000000;
+constexpr std::uint32_t kEditMaskReadOnly = 0x10000000;
+constexpr std::uint32_t kEditMaskCodeTableBit = 0x8000000;
+
+// An item as an edit mask reads it: texts as texts, every number type as a double, decimals and date-times as
+// they are.
+runtime::EditMaskValue MaskValueOf(const RPItemValue& value) {
+  if (const auto* t = std::get_if<TextRef>(&value)) return std::u16string(t->View());
+  if (const auto* d = std::get_if<double>(&value)) return *d;
+  if (const auto* l = std::get_if<std::int32_t>(&value)) return static_cast<double>(*l);
+  if (const auto* u = std::get_if<std::uint32_t>(&value)) return static_cast<double>(*u);
+  if (const auto* f = std::get_if<float>(&value)) return static_cast<double>(*f);
+  if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) return *decimal;
+  if (const auto* when = std::get_if<runtime::DateTime>(&value)) return *when;
+  return std::monostate{};
+}
+
+// Whether a display format is the general one: none, or "[general]" in any case.
+bool IsGeneralFormat(RPInstance& instance, const AttrRef& format) {
+  const std::u16string text = rpText(instance, format);
+  return text.empty() || rpCompareKeyword(text, u"[general]") == 0;
+}
+
+// The text an edit-mask column shows: through its display format when it uses one that is not general, else
+// through its mask (evaluated for the row).
+RPCellText EditMaskText(RPInstance& instance, RPColumnPart& part, const RPColumnDef& def, const RPItemValue& value,
+                        const runtime::DisplayFormat* format) {
+  const bool useFormat = (part.editStyle & kEditMaskUseFormat) != 0;
+  if (useFormat && !IsGeneralFormat(instance, part.format)) {
+    return FormatValue(instance, value, def.type, format);
+  }
+  runtime::EditMaskCreateInfo info;
+  info.mask = useFormat ? rpText(instance, part.format) : rpText(instance, part.styleRecord.editMask->mask);
+  info.kind = runtime::EditMaskKindForColumnType(static_cast<int>(def.type));
+  info.spinRange = part.styleRecord.editMask->spinRange.value_or(u"");
+  info.spinIncrement = part.styleRecord.editMask->spinIncrement;
+  info.codeTable = def.values;
+  info.options = ((part.editStyle & kEditMaskAutoSkip) != 0 ? runtime::kEditMaskAutoSkip : 0) |
+                 ((part.editStyle & kEditMaskSpin) != 0 ? runtime::kEditMaskSpin : 0) |
+                 ((part.editStyle & kEditMaskReadOnly) != 0 ? runtime::kEditMaskReadOnly : 0) |
+                 ((part.editStyle & kEditMaskCodeTableBit) != 0 ? runtime::kEditMaskCodeTable : 0) |
+                 ((part.editStyle & kEditMaskCalendar) != 0 ? runtime::kEditMaskCalendar : 0);
+  RPCellText out;
+  if (const auto mask = runtime::EditMask::Create(info)) {
+    out.text = mask->FormatValue(MaskValueOf(value));
+  }
+  return out;
+}
+
+bool Protected(RPInstance& instance, RPColumnPart& part) {
+  return part.tabSequence == 0 || rpNumber(instance, part.protect) != 0;
+}
+
+class RPColumnPainter final : public IRPObjectPainter {
+ public:
+  int Paint(RPPaintService& service, RPGob& gob) override {
+    RPObjectRecord* record = gob.Record();
+    if (record == nullptr) {
+      return 0;
+    }
+    RPInstance& instance = service.Instance();
+    auto& part = record->KindPart<RPColumnPart>();
+    RPTableRecord* table = instance.table.get();
+    const std::int32_t row = instance.evaluationRow + part.rowInDetail;
+    if (table == nullptr || !table->primary || row < 0 || row >= table->primary->RowCount()) {
+      return 0;
+    }
+    RPEvaluationRowScope rowScope(instance, row);
+    RPPaintContext& context = service.Context();
+    platform::DeviceContext& dc = *context.dc;
+    const bool offscreen = rpPaintsOffscreen(instance);
+    const bool printing = rpIsPrinting(instance);
+    const bool preview = rpInPrintPreview(instance);
+    const bool names = rpShowsNames(instance);
+    const RPCtrlDrawService* theme = rpActiveTheme(instance);
+
+    // 2, 3. Rectangle, border, edit style and the clip test.
+    Rect rect = service.ObjectWindowRect(gob);
+    const auto border = static_cast<std::int16_t>(rpNumber(instance, part.border));
+    const std::uint32_t flags = part.editStyle;
+    const bool arrowAsBorder = (rpHasEditStyle(flags, kDdlb) && (flags & kDdlbUseAsBorder) != 0) ||
+                               (rpHasEditStyle(flags, kDdrp) && (flags & kDdrpUseAsBorder) != 0);
+    const bool underlined = part.font && part.font->underline && rpNumber(instance, part.font->underline) != 0;
+    if (!offscreen && theme == nullptr && !underlined &&
+        !context.NeedsPaint(service.InflateRectByBorder(arrowAsBorder ? kBorderBox : border, rect))) {
+      return 1;
+    }
+    const bool selected = rpIsRowSelected(instance, row) && !preview;
+    RPPainterStateScope keep(context);
+
+    // 5, 6. Font and border.
+    if (part.font) {
+      service.SelectFont(*part.font, context, false, false);
+    }
+    const bool themedFrame = theme != nullptr && border == kBorderLowered;
+    if (!themedFrame) {
+      service.DrawBorder(context, record, rect, border, nullptr);
+    }
+    const bool rightToLeft = record->flags.Has(ObjectFlag::RightToLeft);
+    unsigned textFlags =
+        rpColumnBaseTextFlags(flags, rightToLeft, part.columnFlags.Has(ColumnFlag::UseInternalLeading));
+
+    // 8. The edit styles that paint the whole cell.
+    const RPBackgroundValues background = service.EvaluateBackground(part.background);
+    auto cellPaint = [&](bool opaque) {
+      RPCellPaint cell{.dc = dc};
+      cell.updateRegion = context.updateRegion ? &*context.updateRegion : nullptr;
+      cell.offscreen = offscreen;
+      cell.printing = printing;
+      cell.selected = selected;
+      cell.textColour =
+          rpResolveColour(selected ? kHighlightText : static_cast<std::uint32_t>(rpNumber(instance, part.colour)));
+      cell.backgroundColour = rpResolveColour(background.colour);
+      cell.opaque = opaque && !rpIsTransparentColour(background.colour) && background.mode == 0;
+      cell.theme = theme;
+      cell.hot = theme != nullptr && theme->hotColumn == record && theme->hotRow == row && !preview;
+      cell.hotIndex = theme != nullptr ? theme->hotItem : -1;
+      return cell;
+    };
+    const int alignment = rpNumber(instance, part.alignment);
+    if (rpHasEditStyle(flags, kCheckBox) && part.styleRecord.checkBox) {
+      const RPCellPaint cell = cellPaint(!selected);
+      const auto item = rpColumnItemText(instance, part.column, row);
+      rpPaintCheckBox(
+          cell, *part.styleRecord.checkBox, flags,
+          item ? std::optional<std::u16string_view>(*item) : std::optional<std::u16string_view>(kNullCodeValue),
+          rightToLeft, alignment == 2, rect,
+          rpEditGlyphSize(dc, printing, offscreen, (flags & check_flags::kScale) != 0));
+      return 1;
+    }
+    if (rpHasEditStyle(flags, kRadioButtons)) {
+      const RPCodeTable* codes = rpColumnCodeTable(instance, part.column);
+      if (codes != nullptr && codes->entries.size() >= 2) {
+        const RPCellPaint cell = cellPaint(!selected);
+        const auto item = rpColumnItemText(instance, part.column, row);
+        rpPaintRadioButtons(cell, *codes, item ? std::optional<std::u16string_view>(*item) : std::nullopt, part.limit,
+                            flags, rightToLeft, rect,
+                            rpEditGlyphSize(dc, printing, offscreen, (flags & kRadioCheckScale) != 0));
+        return 1;
+      }
+    }
+    if (rpHasEditStyle(flags, kDdlb) || rpHasEditStyle(flags, kDdrp)) {
+      const bool current = !preview && instance.editColumn >= 0 && table->currentRow == row - part.rowInDetail &&
+                           instance.state.Has(State::Focus) && table->currentColumn == part.column;
+      if (arrowAsBorder || (current && !Protected(instance, part))) {
+        const RPCellPaint cell = cellPaint(!selected);
+        const RPCellText text = rpColumnDisplayText(instance, part, row);
+        const std::uint32_t painterFlags = rpDropDownPainterFlags(flags);
+        const double scale = instance.zoom > 0 ? instance.zoom / 100.0 : 1.0;
+        rpPaintDropDownCell(cell, painterFlags, rightToLeft, border != 0, rect, text.text,
+                            rpDropDownButtonMetrics(rect, scale, scale), cell.backgroundColour);
+        return 1;
+      }
+    }
+
+    // 9. The display text and its colour.
+    RPCellText text;
+    if (names) {
+      text.text = record->name;
+      if (text.text.empty() && part.column > 0 && part.column < table->ColumnCount()) {
+        text.text = table->columns[static_cast<std::size_t>(part.column)].name;
+      }
+    } else {
+      text = rpColumnDisplayText(instance, part, row);
+    }
+
+    // 10, 11. Colours and background.
+    if (selected) {
+      service.SetTextColour(kHighlightText, context);
+    } else {
+      service.SetTextColour(
+          text.colour != 0 ? text.colour : static_cast<std::uint32_t>(rpNumber(instance, part.colour)), context);
+    }
+    const int blur = rpNumber(instance, part.effects.blur);
+    const int transparency = rpNumber(instance, part.effects.transparency);
+    const int escapement = part.font ? rpNumber(instance, part.font->escapement) : 0;
+    if (selected && instance.rowsPerDetail > 1) {
+      const platform::Colour highlight = platform::GetSysColor(platform::COLOR_HIGHLIGHT);
+      dc.SetBackgroundColour(highlight);
+      dc.SetBackgroundMode(platform::BackgroundMode::Opaque);
+      context.backgroundMode = 0;
+    } else if (selected) {
+      dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+      context.backgroundMode = 1;
+    } else {
+      RPBackgroundPlacement placement;
+      placement.anchorX = alignment == 1 ? rect.right : alignment == 2 ? (rect.left + rect.right) / 2.0 : rect.left;
+      placement.anchorY = rect.top;
+      placement.angle = -escapement * 0.1;
+      service.SetBackground(background, context, &rect, placement);
+    }
+
+    // 12. The themed edit frame.
+    if (themedFrame) {
+      int state = theme_state::kEditNormal;
+      if (Protected(instance, part)) {
+        state = theme_state::kEditReadOnly;
+      } else if (selected) {
+        state = theme_state::kEditSelected;
+      } else if (theme->hotColumn == record && theme->hotRow == row && !preview) {
+        state = theme_state::kEditHot;
+      }
+      const Rect widened = rect.Inflate(1, 1);
+      const Rect content = theme->GetEditContentRect(dc, state, widened);
+      {
+        RPClipScope clip(dc);
+        dc.ExcludeClipRect(content);
+        theme->DrawEditPart(dc, state, widened);
+      }
+      rect = content;
+      if (selected) {
+        dc.FillSolidRect(rect, platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+      }
+    }
+
+    // 14. Alignment.
+    if (names) {
+      textFlags = (textFlags & ~dt::kWordBreak) | dt::kSingleLine;
+    } else {
+      int aligned = alignment;
+      if (rightToLeft && !runtime::ReadEngineStartupSettings().rtlNoAlignment) {
+        aligned = 1;
+      }
+      textFlags |= rpAlignmentTextFlags(aligned);
+    }
+    // 15. Short cells.
+    textFlags = rpShortCellTextFlags(textFlags, rect.Height(), dc.GetTextMetrics().height, printing);
+    // 16. TODO: the spin and calendar buttons of an edit mask arrive with the edit-mask control.
+    // 17. Ellipsis.
+    if ((rpHasEditStyle(flags, kEdit) && (flags & kEditUseEllipsis) != 0) ||
+        (rpHasEditStyle(flags, kEditMask) && (flags & kEditMaskUseEllipsis) != 0)) {
+      textFlags |= dt::kEndEllipsis;
+    }
+    // 18. A cell that names a picture file.
+    if (part.columnFlags.Has(ColumnFlag::BitmapName) && !names) {
+      rpPaintPictureCell(service, record, row, text.text, rect);
+      return 1;
+    }
+    // 19, 20. The text.
+    const bool fitted = (record->flags.Has(ObjectFlag::HeightAutosize) || (textFlags & dt::kJustify) != 0) && !names;
+    rpDrawObjectText(service, context,
+                     {.text = text.text,
+                      .rect = rect,
+                      .flags = textFlags,
+                      .escapement = escapement,
+                      .blur = selected ? 0 : blur,
+                      .transparency = selected ? 0 : transparency,
+                      .fitted = fitted,
+                      .rightToLeft = rightToLeft});
+    return 1;
+  }
+};
+
+}  // namespace
+
+std::optional<std::u16string> rpColumnItemText(RPInstance& instance, int column, std::int32_t row) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || column < 1 || column >= table->ColumnCount()) {
+    return std::nullopt;
+  }
+  std::u16string text;
+  const int result = rpItemString(*table, row + 1, column, 0, false, text);
+  if (result < 0) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+RPCellText rpColumnDisplayText(RPInstance& instance, RPColumnPart& part, std::int32_t row) {
+  RPCellText out;
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || !table->primary || part.column < 1 || part.column >= table->ColumnCount()) {
+    return out;
+  }
+  const RPColumnDef& def = table->columns[static_cast<std::size_t>(part.column)];
+  RPItemValue value;
+  table->primary->GetItem(row, part.column, value);
+  const auto format = rpEvalFormatAttr(instance, part.format.get(), def.type);
+  out = FormatValue(instance, value, def.type, format.get());
+  const int kind = rpColumnValueKind(part.editStyle, part.styleRecord.editMask != nullptr, static_cast<int>(def.type));
+  if (kind == kDisplayKindLookup) {
+    // TODO: a drop-down child's display text is looked up in the child once drop-down children load.
+    const RPCodeTable* codes = rpColumnCodeTable(instance, part.column);
+    if (auto display = rpCodeTableDataToDisplay(codes, out.text)) {
+      out.text = std::move(*display);
+    } else if (IsNullItem(value) && out.text.empty()) {
+      if (auto nullDisplay = rpCodeTableDataToDisplay(codes, kNullCodeValue)) {
+        out.text = std::move(*nullDisplay);
+      }
+    } else if (IsNumericType(def.type)) {
+      const RPCellText plain = FormatValue(instance, value, def.type, nullptr);
+      if (auto display = rpCodeTableDataToDisplay(codes, plain.text)) {
+        out.text = std::move(*display);
+      }
+    }
+  }
+  if (kind == kDisplayKindEditMask) {
+    out = EditMaskText(instance, part, def, value, format.get());
+  }
+  if (rpHasEditStyle(part.editStyle, kEdit) && (part.editStyle & kEditPassword) != 0) {
+    out.text = rpMaskPassword(out.text);
+  }
+  return out;
+}
+
+std::unique_ptr<IRPObjectPainter> rpMakeColumnPainter() {
+  return std::make_unique<RPColumnPainter>();
+}
+
+}  // namespace rp

@@ -1,0 +1,221 @@
+#include "engine/paint/objects/edit_style_painter.h"
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/objects/cell_paint.h"
+#include "engine/paint/objects/check_box_painter.h"
+#include "engine/paint/objects/column_painter.h"
+#include "engine/paint/objects/drop_down_painter.h"
+#include "engine/paint/objects/object_text_rules.h"
+#include "engine/paint/objects/object_visit.h"
+#include "engine/paint/objects/radio_button_painter.h"
+#include "engine/paint/screen_renderer.h"
+#include "platform/text/font.h"
+
+namespace rp {
+
+using platform::Rect;
+using namespace edit_bits;
+
+namespace {
+
+// The answer of an operation that cannot run yet.
+constexpr int kNotAvailable = -1;
+
+class RPEditStyles final : public IRPEditStylePainter {
+ public:
+  explicit RPEditStyles(RPRecordpane& presentation) : presentation_(presentation) {}
+
+  int ToggleCheckBox(int /*x*/, int /*y*/) override {
+    // TODO: the new value is accepted through the table's accept-text path (validation, item changed) once
+    // in-place editing provides it.
+    return kNotAvailable;
+  }
+  int ToggleDropDown(int /*x*/, int /*y*/) override {
+    // TODO: the list window of the current cell arrives with the drop-down children of in-place editing.
+    return kNotAvailable;
+  }
+  int PlaceDropDownWindow(int /*column*/, const Rect& /*cell*/, int /*listHeight*/, int /*minimumHeight*/) override {
+    // TODO: as ToggleDropDown; rpPlaceDropDownList computes the placement.
+    return kNotAvailable;
+  }
+  void ShowDropDown(platform::Hwnd /*list*/, platform::Hwnd /*edit*/, bool /*show*/) override {
+    // TODO: as ToggleDropDown; rpShowDropDownPosition computes the position.
+  }
+  int PlaceCurrentDropDown(int /*minimumHeight*/) override { return kNotAvailable; }
+  int SelectRadioButton(int /*x*/, int /*y*/) override {
+    // TODO: as ToggleCheckBox; rpRadioSelection chooses the button.
+    return kNotAvailable;
+  }
+
+  int GetCheckBoxTextRect(std::int32_t row, int column, Rect& rect) override {
+    Cell cell;
+    if (!Find(row, column, EditStyle::CheckBox, cell) || !cell.part->styleRecord.checkBox) {
+      return 0;
+    }
+    const auto& style = *cell.part->styleRecord.checkBox;
+    const std::u16string label = style.text.value_or(u"");
+    auto dc = MeasuringContext(*cell.part);
+    const int size = rpEditGlyphSize(*dc, false, false, (cell.part->editStyle & check_flags::kScale) != 0);
+    const auto placed = rpCheckBoxTextRect(cell.rect, label, dc->GetTextMetrics().height, dc->GetTextExtent(label).cx,
+                                           size, cell.part->editStyle, cell.rightToLeft);
+    if (!placed) {
+      return 0;
+    }
+    rect = *placed;
+    return 1;
+  }
+
+  int GetDropDownTextRect(std::int32_t row, int column, Rect& rect, int minimumHeight) override {
+    Cell cell;
+    if (!Find(row, column, EditStyle::Ddlb, cell) && !Find(row, column, EditStyle::Ddrp, cell)) {
+      return kNotAvailable;
+    }
+    const double scale = Instance().zoom > 0 ? Instance().zoom / 100.0 : 1.0;
+    rect = rpDropDownTextRect(cell.rect, rpDropDownPainterFlags(cell.part->editStyle), cell.rightToLeft, minimumHeight,
+                              rpDropDownButtonMetrics(cell.rect, scale, scale));
+    return 0;
+  }
+
+  int GetRadioButtonRect(std::int32_t row, int column, Rect& rect) override {
+    Cell cell;
+    if (!Find(row, column, EditStyle::RadioButtons, cell)) {
+      return 0;
+    }
+    const RPCodeTable* codes = rpColumnCodeTable(Instance(), cell.part->column);
+    if (codes == nullptr || codes->entries.size() < 2) {
+      return 0;
+    }
+    const auto item = rpColumnItemText(Instance(), cell.part->column, row);
+    int index = rpRadioCurrentIndex(*codes, item ? std::optional<std::u16string_view>(*item) : std::nullopt);
+    if (index >= static_cast<int>(codes->entries.size())) {
+      index = 0;
+    }
+    auto dc = MeasuringContext(*cell.part);
+    const int size = rpEditGlyphSize(*dc, false, false, (cell.part->editStyle & radio_flags::kScale) != 0);
+    const RPRadioGrid grid = rpRadioButtonGrid(static_cast<int>(codes->entries.size()), cell.part->limit, cell.rect);
+    const std::u16string& display = codes->entries[static_cast<std::size_t>(index)].display;
+    rect = rpRadioButtonTextRect(grid, index, dc->GetTextMetrics().height, dc->GetTextExtent(display).cx, size,
+                                 cell.part->editStyle, cell.rightToLeft);
+    return 1;
+  }
+
+  int InvalidateCheckBox(const Rect& cellRect, RPGob& column, bool withText) override {
+    RPObjectRecord* record = column.Record();
+    if (record == nullptr || record->kind != ObjectKind::Column) {
+      return 0;
+    }
+    auto& part = record->KindPart<RPColumnPart>();
+    auto dc = MeasuringContext(part);
+    const int size = rpEditGlyphSize(*dc, false, false, (part.editStyle & check_flags::kScale) != 0);
+    if (withText && part.styleRecord.checkBox && part.styleRecord.checkBox->text) {
+      const std::u16string& label = *part.styleRecord.checkBox->text;
+      if (const auto text =
+              rpCheckBoxTextRect(cellRect, label, dc->GetTextMetrics().height, dc->GetTextExtent(label).cx, size,
+                                 part.editStyle, record->flags.Has(ObjectFlag::RightToLeft))) {
+        InvalidateFrame(*text);
+      }
+    }
+    const int x = (part.editStyle & check_flags::kLeftText) != 0 ? cellRect.right - size : cellRect.left;
+    Invalidate({x + 1, cellRect.top + 1, x + size + 1, cellRect.top + size + 1});
+    return 0;
+  }
+
+  int InvalidateRadioButtons(const Rect& cellRect, RPGob& column, bool withText) override {
+    RPObjectRecord* record = column.Record();
+    if (record == nullptr || record->kind != ObjectKind::Column) {
+      return 0;
+    }
+    auto& part = record->KindPart<RPColumnPart>();
+    const RPCodeTable* codes = rpColumnCodeTable(Instance(), part.column);
+    if (codes == nullptr) {
+      return 0;
+    }
+    auto dc = MeasuringContext(part);
+    const int size = rpEditGlyphSize(*dc, false, false, (part.editStyle & radio_flags::kScale) != 0);
+    const int textHeight = dc->GetTextMetrics().height;
+    const RPRadioGrid grid = rpRadioButtonGrid(static_cast<int>(codes->entries.size()), part.limit, cellRect);
+    for (int i = 0; i < grid.count; ++i) {
+      const Rect box = rpRadioButtonBox(grid, i);
+      Invalidate(box);
+      if (withText) {
+        const std::u16string& display = codes->entries[static_cast<std::size_t>(i)].display;
+        InvalidateFrame(rpRadioButtonTextRect(grid, i, textHeight, dc->GetTextExtent(display).cx, size, part.editStyle,
+                                              record->flags.Has(ObjectFlag::RightToLeft)));
+      }
+      Invalidate({box.left, box.top, box.left + size, box.top + textHeight});
+    }
+    return 0;
+  }
+
+ private:
+  struct Cell {
+    RPColumnPart* part = nullptr;
+    Rect rect;
+    bool rightToLeft = false;
+  };
+
+  RPInstance& Instance() const { return presentation_.Instance(); }
+
+  // The column object of table column `column` with edit style `style` and its cell in `row` (0-based), when the
+  // cell is shown and the object may be worked with.
+  bool Find(std::int32_t row, int column, EditStyle style, Cell& cell) const {
+    RPInstance& instance = Instance();
+    RPTableRecord* table = instance.table.get();
+    if (table == nullptr || !table->primary || table->primary->RowCount() == 0 || column < 1 ||
+        column >= table->ColumnCount() || rpInPrintPreview(instance) || instance.state.Has(State::ReadOnly)) {
+      return false;
+    }
+    RPObjectRecord* object = table->columns[static_cast<std::size_t>(column)].columnObject;
+    if (object == nullptr || object->kind != ObjectKind::Column) {
+      return false;
+    }
+    auto& part = object->KindPart<RPColumnPart>();
+    if (!part.HasStyle(style) || !rpGetItemRect(instance, cell.rect, row, object, 0)) {
+      return false;
+    }
+    cell.part = &part;
+    cell.rightToLeft = object->flags.Has(ObjectFlag::RightToLeft);
+    return true;
+  }
+
+  // A context that measures with the column's font at the screen's resolution.
+  std::unique_ptr<platform::DeviceContext> MeasuringContext(RPColumnPart& part) const {
+    auto dc = platform::DeviceContext::CreateMeasure(96);
+    RPPaintService* service = presentation_.PaintService();
+    platform::FontDescription description;
+    if (service != nullptr && part.font) {
+      service->DescribeFont(*part.font, description, *dc);
+      dc->SelectFont(platform::Font::Create(description));
+    }
+    return dc;
+  }
+
+  void Invalidate(const Rect& rect) const {
+    RPInstance& instance = Instance();
+    if (RPRenderingEngine* engine = rpRenderer(instance)) {
+      engine->Invalidate(instance.window, &rect, true);
+    }
+  }
+  // The four one-pixel edges of the focus frame around a text box.
+  void InvalidateFrame(const Rect& text) const {
+    Invalidate({text.left - 1, text.top - 1, text.right + 2, text.top});
+    Invalidate({text.left - 1, text.bottom, text.right + 2, text.bottom + 1});
+    Invalidate({text.left - 1, text.top - 1, text.left, text.bottom + 1});
+    Invalidate({text.right + 1, text.top - 1, text.right + 2, text.bottom + 1});
+  }
+
+  RPRecordpane& presentation_;
+};
+
+}  // namespace
+
+std::unique_ptr<IRPEditStylePainter> rpMakeEditStylePainter(RPRecordpane& presentation) {
+  return std::make_unique<RPEditStyles>(presentation);
+}
+
+}  // namespace rp

@@ -1,0 +1,73 @@
+#pragma once
+// The rules by which the object painters choose their text flags, their value kind and what a cell shows, kept
+// apart from the drawing so that each rule reads (and is tested) on its own. Flags are those of
+// platform::draw_text (the classic DrawText values, 0x1000 for justified text).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/draw/device_context.h"
+
+namespace rp {
+
+// The edit-style word's style codes and the options these rules read.
+namespace edit_bits {
+inline constexpr std::uint32_t kEdit = 0x1, kDdlb = 0x2, kCheckBox = 0x4, kRadioButtons = 0x8, kDdrp = 0x10,
+                               kEditMask = 0x20, kInkEdit = 0x40, kRichText = 0x80;
+inline constexpr std::uint32_t kEditAutoHScroll = 0x08000000, kEditCodeTable = 0x00800000,
+                               kEditUseEllipsis = 0x00040000, kEditPassword = 0x10000000;
+inline constexpr std::uint32_t kDdlbAutoHScroll = 0x20000000, kDdlbUseAsBorder = 0x04000000;
+inline constexpr std::uint32_t kDdrpAutoHScroll = 0x40000000, kDdrpUseAsBorder = 0x00200000;
+inline constexpr std::uint32_t kEditMaskSpin = 0x20000000, kEditMaskCalendar = 0x02000000,
+                               kEditMaskUseEllipsis = 0x01000000;
+inline constexpr std::uint32_t kInkEditNoWrap = 0x08000000;
+}  // namespace edit_bits
+
+// Whether the word's style (its low byte) is `style`.
+constexpr bool rpHasEditStyle(std::uint32_t editStyle, std::uint32_t style) {
+  return (editStyle & 0xFF) == style;
+}
+
+// The column's base flags: no prefix and word break, without word break for the auto-scrolling edits, and the
+// external-leading flag for a column that uses the font's internal leading. A right-to-left column keeps word
+// break as well.
+unsigned rpColumnBaseTextFlags(std::uint32_t editStyle, bool rightToLeft, bool useInternalLeading);
+// The flags of an alignment value: 1 right, 2 centre, 3 justified, anything else left.
+unsigned rpAlignmentTextFlags(int alignment);
+// A cell lower than one and a half lines (`lineHeight`) is drawn on one line, and centred vertically while
+// printing.
+unsigned rpShortCellTextFlags(unsigned flags, int rectHeight, int lineHeight, bool printing);
+// A computed field's flags by its alignment: 0x812 right, 0x811 centre, 0x1810 justified, else 0x810.
+unsigned rpComputeTextFlags(int alignment);
+// A text object's flags: its alignment (no no-prefix flag, so "&" marks a mnemonic), one line or word break by
+// its height, and, while printing a borderless text outside the grid styles, no clipping unless clip text is on.
+unsigned rpTextObjectFlags(int alignment, int rectHeight, int lineHeight, bool printing, bool clipText, int border,
+                           bool gridStyle);
+// A button's flags: horizontal 0 centre, 1 left, 2 right (else centre); vertical 1 top, 2 bottom, 3 word break,
+// else vertically centred on one line.
+unsigned rpButtonTextFlags(int horizontal, int vertical);
+
+// The value kinds a column shows beside the table column types: a code-table or drop-down display text, and an
+// edit mask's text.
+inline constexpr int kDisplayKindLookup = 16;
+inline constexpr int kDisplayKindEditMask = 18;
+// The kind of value a column shows: the lookup kind for a drop-down list or a code-table edit, and for a
+// drop-down child without its arrow; the edit-mask kind for an edit mask with its data; else the column type.
+int rpColumnValueKind(std::uint32_t editStyle, bool hasEditMaskData, int columnType);
+// The data kind an edit mask reads a value as, by column type: numbers 2, datetime 5, date 3, time 4, decimal 6,
+// everything else 1.
+int rpEditMaskDataKind(int columnType);
+
+// What a password column shows: one mask character for every character (a surrogate pair is one character).
+inline constexpr char16_t kPasswordMask = u'*';
+std::u16string rpMaskPassword(std::u16string_view text);
+
+// The four areas of a button face: its picture, the picture when pressed, its text and the text when pressed;
+// a pressed button moves its picture and text one unit right and down.
+struct RPButtonAreas {
+  platform::Rect picture, pressedPicture, text, pressedText;
+};
+RPButtonAreas rpButtonAreas(const platform::Rect& face, platform::Point unit);
+
+}  // namespace rp

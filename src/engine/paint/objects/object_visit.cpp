@@ -1,0 +1,136 @@
+#include "engine/paint/objects/object_visit.h"
+
+#include <algorithm>
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/row.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/paint/objects/ctrl_draw_service.h"
+#include "engine/paint/paint_context.h"
+#include "engine/paint/paint_service.h"
+#include "engine/paint/screen_renderer.h"
+#include "engine/paint/stored_colour.h"
+
+namespace rp {
+
+namespace dt = platform::draw_text;
+
+bool rpPaintsOffscreen(const RPInstance& instance) {
+  return instance.state2.Has(State2::OwnResolution);
+}
+
+bool rpIsPrinting(const RPInstance& instance) {
+  return instance.state.Has(State::Printing);
+}
+
+bool rpInPrintPreview(const RPInstance& instance) {
+  return instance.state.Has(State::PrintPreview);
+}
+
+bool rpShowsNames(const RPInstance& instance) {
+  return instance.state.Has(State::ShowNames);
+}
+
+const RPCtrlDrawService* rpActiveTheme(RPInstance& instance) {
+  if (rpIsPrinting(instance)) {
+    return nullptr;
+  }
+  RPRenderingEngine* engine = instance.renderer;
+  return engine != nullptr ? engine->ThemePainter() : nullptr;
+}
+
+bool rpIsRowSelected(const RPInstance& instance, std::int32_t row) {
+  if (!instance.table || !instance.table->primary) {
+    return false;
+  }
+  const RPRowRecord* record = instance.table->primary->Row(row);
+  if (record == nullptr || record->header.views.empty() || !record->header.views[0]) {
+    return false;
+  }
+  return record->header.views[0]->flags.Has(RowViewFlag::Selected);
+}
+
+std::int32_t rpNumber(RPInstance& instance, const AttrRef& attribute) {
+  return attribute ? rpEvalNumAttr(instance, attribute.get()) : 0;
+}
+
+std::u16string rpText(RPInstance& instance, const AttrRef& attribute) {
+  if (!attribute) {
+    return {};
+  }
+  return std::u16string(rpEvalStrAttr(instance, attribute.get()).View());
+}
+
+bool rpIsExpression(const AttrRef& attribute) {
+  return attribute && attribute->expression != nullptr;
+}
+
+RPClipScope::RPClipScope(platform::DeviceContext& dc) : dc_(dc), saved_(dc.ClipRegion()) {}
+
+RPClipScope::~RPClipScope() {
+  if (saved_) {
+    dc_.SelectClipRegion(saved_);
+  }
+}
+
+RPPainterStateScope::RPPainterStateScope(RPPaintContext& context) : context_(context), device_(*context.dc) {}
+
+RPPainterStateScope::~RPPainterStateScope() {
+  // The device context's own state is put back by `device_`, destroyed after this body.
+  context_.pen = nullptr;
+  context_.brush = nullptr;
+  context_.backgroundColour = kColourNotSet;
+  context_.backgroundMode = kModeNotSet;
+  context_.textColour = kColourNotSet;
+}
+
+RPEffectsScope::RPEffectsScope(platform::DeviceContext& dc, int blur, int transparency) : dc_(dc) {
+  const int t = std::clamp(transparency, 0, 100);
+  const int b = std::max(0, blur);
+  if (t > 0 || b > 0) {
+    dc_.BeginLayer(255 * (100 - t) / 100, b);
+    active_ = true;
+  }
+}
+
+RPEffectsScope::~RPEffectsScope() {
+  if (active_) {
+    dc_.EndLayer();
+  }
+}
+
+void rpDrawObjectText(RPPaintService& service, RPPaintContext& context, const RPObjectText& out) {
+  platform::DeviceContext& dc = *context.dc;
+  RPInstance& instance = service.Instance();
+  const bool offscreen = rpPaintsOffscreen(instance);
+  const bool opaque = dc.GetBackgroundMode() == platform::BackgroundMode::Opaque;
+  platform::Rect rect = out.rect;
+  RPRenderingEngine* engine = rpRenderer(instance);
+  if (opaque && out.escapement != 0 && !offscreen && engine != nullptr) {
+    RPEffectsScope effects(dc, out.blur, out.transparency);
+    engine->DrawTextRotated(dc, out.text, rect, out.flags, out.escapement);
+    return;
+  }
+  if (opaque) {
+    dc.FillSolidRect(rect, dc.BackgroundColour());
+    dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+  }
+  if (offscreen) {
+    dc.DrawText(out.text, rect, out.flags, context.referenceDc);
+  } else if (out.escapement != 0 && engine != nullptr) {
+    RPEffectsScope effects(dc, out.blur, out.transparency);
+    engine->DrawTextRotated(dc, out.text, rect, out.flags, out.escapement);
+  } else if (out.fitted && !out.rightToLeft) {
+    RPEffectsScope effects(dc, out.blur, out.transparency);
+    dc.DrawText(out.text, rect, out.flags, out.useReference ? context.referenceDc : nullptr);
+  } else {
+    RPEffectsScope effects(dc, out.blur, out.transparency);
+    dc.DrawText(out.text, rect, out.flags | (out.rightToLeft ? dt::kRtlReading : 0));
+  }
+  if (opaque) {
+    dc.SetBackgroundMode(platform::BackgroundMode::Opaque);
+  }
+}
+
+}  // namespace rp

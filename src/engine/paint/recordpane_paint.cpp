@@ -1,0 +1,126 @@
+// The presentation object's painting operations: its paint service and the forwarders to it, the scale factors
+// of printing, and the walks over all objects.
+
+#include <algorithm>
+
+#include "engine/core/group.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/gobs/gob.h"
+#include "engine/paint/paint_service.h"
+
+namespace rp {
+
+void RPRecordpane::MakePaintService() {
+  paintService_ = rpCreatePaintService(*this);
+}
+
+int RPRecordpane::PaintWithContext(RPPaintContext& context) {
+  if (!paintService_) {
+    return 0;
+  }
+  RPPaintContext* previous = paintService_->SetPaintContext(&context);
+  const int result = Accept(paintService_->GetVisitor());
+  paintService_->SetPaintContext(previous);
+  return result;
+}
+
+void RPRecordpane::PaintFocusIndicator(RPPaintContext& context) {
+  if (paintService_) {
+    paintService_->SetPaintContext(&context);
+    paintService_->PaintFocusIndicator();
+  }
+}
+
+void RPRecordpane::ReleasePaintResources(bool keepShared) {
+  if (paintService_) {
+    paintService_->ReleasePaintResources(keepShared);
+  }
+}
+
+void RPRecordpane::PaintReleaseBandRegions() {
+  if (paintService_) {
+    paintService_->ReleaseBandRegions();
+  }
+}
+
+void RPRecordpane::PaintSetClientSize(std::int16_t width, std::int32_t height) {
+  if (paintService_) {
+    paintService_->SetClientSize(width, height);
+  }
+}
+
+double RPRecordpane::PrintScaleX() const {
+  const RPResolution& r = instance_.resolution;
+  if (!instance_.state.Has(State::Printing) || r.screenDpiX == 0) {
+    return 1.0;
+  }
+  return static_cast<double>(r.printerDpiX) / r.screenDpiX;
+}
+
+double RPRecordpane::PrintScaleY() const {
+  const RPResolution& r = instance_.resolution;
+  if (!instance_.state.Has(State::Printing) || r.screenDpiY == 0) {
+    return 1.0;
+  }
+  return static_cast<double>(r.printerDpiY) / r.screenDpiY;
+}
+
+double RPRecordpane::GetZoomScale() const {
+  return instance_.state.Has(State::Printing) ? std::min(PrintScaleX(), PrintScaleY()) : 1.0;
+}
+
+int RPRecordpane::ForEachGobOfKind(int (*callback)(RPRecordpane& presentation, RPGob& gob, void* argument),
+                                   void* argument, int kind) {
+  std::vector<RPBand*> bands{background_.get()};
+  for (const auto& header : headers_) {
+    bands.push_back(header.get());
+  }
+  bands.insert(bands.end(), {detail_.get(), summary_.get(), footer_.get()});
+  for (const auto& group : groups_) {
+    bands.push_back(group->HeaderBand());
+    bands.push_back(group->TrailerBand());
+  }
+  bands.push_back(foreground_.get());
+  for (RPBand* band : bands) {
+    if (band == nullptr) {
+      continue;
+    }
+    for (const auto& gob : band->Gobs()) {
+      const RPObjectRecord* record = gob->Record();
+      if (record == nullptr || (kind != 0 && (static_cast<int>(record->kind) & 0xFF) != (kind & 0xFF))) {
+        continue;
+      }
+      if (const int answer = callback(*this, *gob, argument); answer != 0) {
+        return answer;
+      }
+    }
+  }
+  return 0;
+}
+
+int RPRecordpane::CountObjectsOfKind(int kind) {
+  struct Tally {
+    int kind;
+    int count;
+  } tally{kind, 0};
+  ForEachGobOfKind(
+      [](RPRecordpane&, RPGob& gob, void* argument) {
+        auto& t = *static_cast<Tally*>(argument);
+        t.count += static_cast<int>(gob.Record()->kind) == t.kind ? 1 : 0;
+        return 0;
+      },
+      &tally, 0);
+  return tally.count;
+}
+
+void RPRecordpane::InvalidateAllAttributes() {
+  ForEachGobOfKind(
+      [](RPRecordpane&, RPGob& gob, void*) {
+        gob.InvalidateAttributes();
+        return 0;
+      },
+      nullptr, 0);
+}
+
+}  // namespace rp

@@ -1,0 +1,193 @@
+#include "engine/crosstab/grid_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/data/new_row.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/layout/grid_service.h"
+#include "engine/layout/object_geometry.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using testing::A;
+using testing::Compile;
+
+std::string Definition(std::string_view bVisible, std::string_view cVisible) {
+  return std::string(R"def(release 11.5;
+recordpane(units=1 processing=1)
+header(height=20)
+detail(height=20)
+table(column=(type=char(10) name=a dbname="t.a") column=(type=char(10) name=b dbname="t.b")
+ column=(type=char(10) name=c dbname="t.c"))
+text(name=a_t band=header x="5~tif(1 = 1, 5, 6)" y="2" width="40" height="16" text="A")
+text(name=b_t band=header x="60" y="2" width="80" height="16" text="B")
+text(name=c_t band=header x="150" y="2" width="50" height="16" text="C")
+text(name=b_wide band=header x="120" y="2" width="80" height="16" text="W")
+column(name=a band=detail id=1 x="5" y="2" width="50" height="16" tabsequence=30)
+column(name=b band=detail id=2 x="60" y="2" width="80" height="16" tabsequence=10 visible=")def") +
+         std::string(bVisible) + R"def(")
+column(name=c band=detail id=3 x="150" y="2" width="60" height="16" tabsequence=0 visible=")def" +
+         std::string(cVisible) + "\")\n";
+}
+
+class GridLayout : public ::testing::Test {
+ protected:
+  void Load(std::string_view b = "1", std::string_view c = "1") {
+    compiled_ = Compile(Definition(b, c));
+    ASSERT_NE(compiled_.instance, nullptr) << compiled_.error;
+    instance_ = compiled_.instance.get();
+    ASSERT_NE(instance_->gridLayout, nullptr);
+  }
+  RPObjectRecord* Object(std::u16string_view name) { return instance_->presentation->LookupRecord(name); }
+  std::string X(std::u16string_view name) { return A((*rpGeometrySlot(*Object(name), GobGeometry::X))->source); }
+  std::int32_t Width(std::u16string_view name) {
+    return (*rpGeometrySlot(*Object(name), GobGeometry::Width))->constantLong;
+  }
+  std::vector<std::u16string> Column(std::size_t i) {
+    std::vector<std::u16string> names;
+    for (const RPObjectRecord* object : instance_->gridLayout->EntryAt(i).stacked) names.push_back(object->name);
+    return names;
+  }
+
+  testing::Compiled compiled_;
+  RPInstance* instance_ = nullptr;
+};
+
+TEST_F(GridLayout, ObjectsJoinTheirColumnsAndTakeTheirPlaces) {
+  Load();
+  RPGridLayout& grid = *instance_->gridLayout;
+  ASSERT_EQ(grid.EntryCount(), 3u);
+  EXPECT_EQ(Column(0), (std::vector<std::u16string>{u"a_t", u"a"}));
+  // b_wide straddles the columns of b and c; its name picks b's.
+  EXPECT_EQ(Column(1), (std::vector<std::u16string>{u"b_t", u"b_wide", u"b"}));
+  EXPECT_EQ(Column(2), (std::vector<std::u16string>{u"c_t", u"c"}));
+  // Columns start at 2 with a gap of 2; every object takes its column's x and width. The expression after the
+  // tab stays.
+  EXPECT_EQ(X(u"a_t"), "2\tif(1 = 1, 5, 6)");
+  EXPECT_EQ(X(u"a"), "2");
+  EXPECT_EQ(Width(u"a_t"), 50);
+  EXPECT_EQ(X(u"b_wide"), "54");
+  EXPECT_EQ(Width(u"b_wide"), 80);
+  EXPECT_EQ(X(u"c"), "136");
+  EXPECT_EQ(instance_->widestObjectExtent, 196);
+  // Numbered columns are renumbered in column order; a column out of the tab order stays out.
+  EXPECT_EQ(Object(u"a")->KindPart<RPColumnPart>().tabSequence, 10);
+  EXPECT_EQ(Object(u"b")->KindPart<RPColumnPart>().tabSequence, 20);
+  EXPECT_EQ(Object(u"c")->KindPart<RPColumnPart>().tabSequence, 32766);
+  ASSERT_GE(instance_->table->tabOrder.size(), 2u);
+  EXPECT_EQ(instance_->table->tabOrder[0], Object(u"a"));
+  EXPECT_EQ(instance_->table->tabOrder[1], Object(u"b"));
+  // The definition written back describes the arranged grid.
+  const std::string written = testing::Write(*instance_);
+  EXPECT_NE(written.find("id=3 x=\"136\""), std::string::npos) << written;
+}
+
+TEST_F(GridLayout, HiddenColumnsAtTheEndStayEntriesAndGoBehind) {
+  Load("0", "0");
+  RPGridLayout& grid = *instance_->gridLayout;
+  EXPECT_EQ(grid.EntryCount(), 3u);
+  EXPECT_EQ(grid.InUse(), 1u);
+  EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"b_t"), 0));
+  EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"c_t"), 0));
+  EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"a_t"), 0));
+  EXPECT_EQ(X(u"b"), "54");
+  EXPECT_EQ(X(u"c"), "136");
+  EXPECT_EQ(instance_->widestObjectExtent, 52);
+
+  // Shown again (a holder of its own: equal sources share one): the column's objects get their own visibility back.
+  auto shown = std::make_shared<RPAttrValue>(std::int16_t{36});
+  shown->source = u"1";
+  shown->constantLong = 1;
+  Object(u"b")->visible = shown;
+  EXPECT_TRUE(grid.VisibilityChanged(Object(u"b")));
+  grid.ApplyColumnVisibility();
+  grid.TrimHiddenColumns();
+  EXPECT_EQ(grid.InUse(), 2u);
+  EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"b_t"), 0));
+  EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"c_t"), 0));
+}
+
+TEST_F(GridLayout, MovingAColumnReordersEntriesHeadersAndTabOrder) {
+  Load();
+  RPGridLayout& grid = *instance_->gridLayout;
+  struct Case {
+    std::int16_t grabbed, drop;
+    bool moved;
+  };
+  // Dropping a column on itself or just right of itself changes nothing.
+  for (const Case c : {Case{1, 1, false}, Case{1, 2, false}, Case{2, 3, false}, Case{0, 2, true}}) {
+    grid.grabbed = c.grabbed;
+    grid.drop = c.drop;
+    EXPECT_EQ(grid.MoveColumn(), c.moved) << c.grabbed << "->" << c.drop;
+  }
+  EXPECT_EQ(grid.ObjectAt(0), Object(u"b"));
+  EXPECT_EQ(grid.ObjectAt(1), Object(u"a"));
+  EXPECT_EQ(instance_->headers.front()->objects[0]->name, u"b_t");
+  EXPECT_EQ(instance_->headers.front()->objects[1]->name, u"a_t");
+  EXPECT_EQ(X(u"b"), "2");
+  EXPECT_EQ(X(u"a"), "84");
+  EXPECT_EQ(Object(u"b")->KindPart<RPColumnPart>().tabSequence, 10);
+  EXPECT_EQ(Object(u"a")->KindPart<RPColumnPart>().tabSequence, 20);
+}
+
+TEST_F(GridLayout, ServiceFindsColumnsBordersAndScrollEdges) {
+  Load();
+  instance_->view.clientWidth = 100;
+  instance_->view.clientHeight = 200;
+  struct Lines {
+    std::int16_t mode;
+    bool preview, visible;
+  };
+  for (const Lines c : {Lines{0, false, true}, Lines{1, false, false}, Lines{2, false, true}, Lines{2, true, false},
+                        Lines{3, false, false}, Lines{3, true, true}}) {
+    instance_->gridLines = c.mode;
+    instance_->state.Set(State::PrintPreview, c.preview);
+    EXPECT_EQ(rpGridLinesVisible(*instance_), c.visible) << c.mode << " " << c.preview;
+  }
+  instance_->state.Clear(State::PrintPreview);
+  instance_->gridLines = 0;
+
+  // Columns stand at 2 (50 wide), 54 (80) and 136 (60).
+  for (const auto& [x, index] : {std::pair{10, 0}, std::pair{40, 1}, std::pair{100, 2}, std::pair{300, 3}}) {
+    EXPECT_EQ(rpGridColumnInsertIndex(*instance_, x, false), index) << x;
+  }
+  EXPECT_EQ(rpGridColumnRightEdge(*instance_, 1), 52);
+  EXPECT_EQ(rpGridColumnRightEdge(*instance_, 9), 196);
+  EXPECT_EQ(rpGridColumnRightEdge(*instance_, 0), 0);
+
+  RPGridLayout& grid = *instance_->gridLayout;
+  instance_->state2.Clear(State2::GridColumnMove);
+  EXPECT_EQ(rpGridHitBorder(*instance_, 53, 10), platform::SystemCursor::SizeWE);
+  EXPECT_EQ(grid.grabbed, 0);
+  EXPECT_EQ(rpGridHitBorder(*instance_, 27, 10), platform::SystemCursor::None);  // the body, columns fixed
+  EXPECT_EQ(grid.grabbed, -1);
+  instance_->state2.Set(State2::GridColumnMove);
+  EXPECT_EQ(rpGridHitBorder(*instance_, 27, 10), platform::SystemCursor::None);
+  EXPECT_EQ(grid.grabbed, 0);
+  EXPECT_TRUE(grid.heading);
+  EXPECT_EQ(rpGridHitBorder(*instance_, 53, 60), platform::SystemCursor::None);  // below the headers
+
+  ASSERT_GE(rpAppendNewRow(*instance_->table, 0), 0);
+  // With selected.mouse the hit area is 3 pixels in from every side.
+  EXPECT_EQ(rpGridHitColumn(*instance_, 0, 60, 21 + 5), Object(u"b"));
+  EXPECT_EQ(rpGridHitColumn(*instance_, 0, 60, 21 + 1), nullptr);
+  EXPECT_EQ(rpGridHitColumn(*instance_, 0, 55, 21 + 5), nullptr);
+  EXPECT_EQ(rpGridHitColumn(*instance_, 1, 60, 21 + 5), nullptr);
+
+  // A line right lands on the next column edge when it is near, else takes the default step.
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 1, 0, 25, 10), 25);
+  instance_->view.hScrollPos = 50;
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 1, 0, 25, 10), 2);
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 0, 0, 25, 10), -25);  // the previous edge is too far
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 6, 0, 25, 10), -50);
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 7, 0, 25, 10), 196 - 50 - 100 + 2);
+  instance_->view.hScrollPos = 0;
+  EXPECT_EQ(rpGridSnapHScroll(*instance_, 0, 0, 25, 10), 0);
+}
+
+}  // namespace
+}  // namespace rp

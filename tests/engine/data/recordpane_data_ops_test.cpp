@@ -1,0 +1,58 @@
+// The statement operations of the presentation object: reading the retrieve statement back, and replacing it
+// after the database has described it.
+#include <gtest/gtest.h>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/host_database.h"
+#include "engine/data/table_record.h"
+#include "runtime/db/db_transaction.h"
+#include "runtime/files/text_encoding.h"
+#include "support/compile_fixture.h"
+
+namespace rp::testing {
+namespace {
+
+TEST(RecordpaneStatements, GetAndSetTheSelect) {
+  Compiled compiled = Compile(
+      "release 11.5;\ntable(column=(type=long name=id dbname=\"item.id\") column=(type=char(20) name=name "
+      "dbname=\"item.name\") retrieve=\"select id, name from item where id > :low\" update=\"item\" "
+      "arguments=((\"low\", number)))");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPRecordpane& presentation = *instance.presentation;
+  std::u16string statement;
+  EXPECT_EQ(presentation.GetSQLSelect(statement), 0);
+  EXPECT_EQ(statement, u"select id, name from item where id > :low");
+
+  auto transaction = std::make_unique<RPTransaction>();
+  transaction->db = runtime::DbTransaction::Open(u":memory:");
+  ASSERT_TRUE(transaction->db->ExecSql(u"create table item (id integer primary key, name varchar(20), born date)"));
+  instance.table->hostTransaction = transaction.get();
+  struct Case {
+    std::u16string sql;
+    int result;
+    std::u16string error;  // the start of the table's last database error after a refusal
+  };
+  const std::u16string mismatch = u"Select Error: Column lists do not match.";
+  const std::vector<Case> cases = {
+      {u"select id, born from item", -1, mismatch},                         // a date where the table has a text
+      {u"select id from item", -1, mismatch},                               // too few columns
+      {u"select id, name, born from item", -1, mismatch},                   // too many
+      {u"select nothing from nowhere", -1, u"Select Error: "},              // the database refuses it
+      {u"select id, name from item where id > :nobody", -1, u"Arguments"},  // no such argument
+      {u"select id, name from item where name like ':x%' and id > :LOW", 1, u""},
+  };
+  for (const Case& c : cases) {
+    instance.table->lastDbErrorText.clear();
+    EXPECT_EQ(presentation.SetSQLSelect(c.sql), c.result) << runtime::Utf16ToUtf8(c.sql);
+    EXPECT_EQ(instance.table->lastDbErrorText.substr(0, c.error.size()), c.error) << runtime::Utf16ToUtf8(c.sql);
+  }
+  EXPECT_EQ(presentation.GetSQLSelect(statement), 0);
+  EXPECT_EQ(statement, u"select id, name from item where name like ':x%' and id > :LOW");
+  EXPECT_EQ(instance.table->placeholders.size(), 1u);
+  instance.table->hostTransaction = nullptr;
+}
+
+}  // namespace
+}  // namespace rp::testing

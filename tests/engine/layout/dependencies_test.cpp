@@ -1,0 +1,83 @@
+#include "engine/layout/dependencies.h"
+
+#include <gtest/gtest.h>
+
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+constexpr std::string_view kDefinition = R"def(release 11.5;
+recordpane(units=1)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=a dbname="t.a") column=(type=long name=b dbname="t.b"))
+column(name=h band=header id=1 x="0" y="0" width="50" height="16")
+column(name=a band=detail id=1 x="0" y="0" width="50" height="16")
+compute(name=twice band=detail x="60" y="0" width="50" height="16" expression="b + b")
+compute(name=shifted band=detail x="120" y="0" width="50" height="16" expression="b + b[1]")
+compute(name=clock band=detail x="180" y="0" width="50" height="16" expression="string(today()) + string(currentrow())")
+compute(name=one band=detail x="240" y="0" width="50" height="16" expression="a + 1")
+)def";
+
+class Dependencies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    compiled_ = testing::Compile(kDefinition);
+    ASSERT_NE(compiled_.instance, nullptr) << compiled_.error;
+    instance_ = compiled_.instance.get();
+  }
+  RPObjectRecord* Object(std::u16string_view name) { return instance_->presentation->LookupRecord(name); }
+  static int Count(const RPDependencyList& list, const RPObjectRecord* object) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const auto& d) { return d.object == object; }));
+  }
+  static std::uint16_t Flags(const RPDependencyList& list, const RPObjectRecord* object) {
+    for (const auto& d : list) {
+      if (d.object == object) return d.flags;
+    }
+    return 0xFFFF;
+  }
+  testing::Compiled compiled_;
+  RPInstance* instance_ = nullptr;
+};
+
+TEST_F(Dependencies, ObjectsJoinTheListsTheirExpressionsRead) {
+  for (const char16_t* name : {u"h", u"a", u"twice", u"shifted", u"clock", u"one"}) {
+    ASSERT_NE(Object(name), nullptr) << static_cast<char>(name[0]);
+    rpRegisterObjectDependencies(*instance_, *Object(name));
+  }
+  RPDependencyLists& lists = rpDependencies(*instance_);
+  ASSERT_GE(lists.columns.size(), 3u);
+  // A column object is in its own column's list; in the header also in the current-row list.
+  EXPECT_EQ(Count(lists.columns[1], Object(u"a")), 1);
+  EXPECT_EQ(Count(lists.columns[1], Object(u"h")), 1);
+  EXPECT_EQ(Count(lists.currentRow, Object(u"h")), 1);
+  EXPECT_EQ(Count(lists.currentRow, Object(u"a")), 0);
+  // The same column twice makes one entry; a reference to another row marks it.
+  EXPECT_EQ(Count(lists.columns[2], Object(u"twice")), 1);
+  EXPECT_EQ(Flags(lists.columns[2], Object(u"twice")), 0);
+  EXPECT_EQ(Flags(lists.columns[2], Object(u"shifted")), static_cast<std::uint16_t>(DependencyFlag::OtherRow));
+  EXPECT_EQ(Count(lists.time, Object(u"clock")), 1);
+  EXPECT_EQ(Count(lists.rowNumber, Object(u"clock")), 1);
+  EXPECT_EQ(Count(lists.columns[1], Object(u"one")), 1);
+  EXPECT_EQ(Count(lists.columns[2], Object(u"one")), 0);
+
+  rpUnregisterObjectDependencies(*instance_, *Object(u"clock"));
+  EXPECT_EQ(Count(lists.time, Object(u"clock")), 0);
+  EXPECT_EQ(Count(lists.rowNumber, Object(u"clock")), 0);
+}
+
+TEST(BorderMargins, EachCodeGrowsItsSides) {
+  const platform::Rect r{10, 10, 20, 20};
+  struct Case {
+    int code;
+    platform::Rect grown;
+  };
+  for (const Case& c : {Case{1, {9, 9, 24, 24}}, Case{2, {9, 9, 21, 21}}, Case{4, {10, 10, 20, 22}},
+                        Case{5, {8, 8, 22, 22}}, Case{6, {8, 8, 22, 22}}, Case{0, r}, Case{9, r}, Case{-3, r}}) {
+    EXPECT_EQ(rpInflateRectByBorder(r, c.code), c.grown) << c.code;
+  }
+}
+
+}  // namespace
+}  // namespace rp

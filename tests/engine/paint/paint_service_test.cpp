@@ -1,0 +1,462 @@
+#include "engine/paint/paint_service.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/instance_table.h"
+#include "engine/core/band.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/crosstab/grid_layout.h"
+#include "engine/data/data_buffer.h"
+#include "engine/gobs/gob.h"
+#include "engine/layout/grid_service.h"
+#include "engine/paint/grid_lines.h"
+#include "engine/paint/paint_state.h"
+#include "engine/paint/row_placement.h"
+#include "engine/paint/screen_renderer.h"
+#include "engine/paint/stored_colour.h"
+#include "platform/draw/device_context.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/messages.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window_system.h"
+#include "recordpane/recordpane.h"
+#include "support/compile_fixture.h"
+
+namespace rp::testing {
+namespace {
+
+using platform::Rect;
+
+// A tabular object: a header, a detail row of 18 pixels with two columns, a summary and a footer.
+constexpr std::string_view kTabular = R"(release 11.5;
+recordpane(units=1 color=16777215)
+header(height=20 color="12632256")
+detail(height=18)
+summary(height=10)
+footer(height=16)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+text(name=title band=header x="0" y="2" width="100" height="16" text="A")
+column(name=a band=detail id=1 x="0" y="0" width="100" height="18" font.face="Liberation Sans" font.height="-10")
+column(name=b band=detail id=2 x="100" y="0" width="60" height="18" font.face="Liberation Sans" font.height="-10")
+compute(name=total band=summary x="0" y="0" width="100" height="10" expression="'total'")
+text(name=page band=footer x="0" y="0" width="100" height="16" text="page")
+rectangle(name=box band=foreground x="0" y="0" width="10" height="10" pen.style="1" pen.width="3" brush.hatch="7")
+)";
+
+// Records every object visit: the kind, the row attribute expressions are evaluated for, and the band y.
+struct Visit {
+  ObjectKind kind;
+  std::int32_t row;
+  std::int32_t bandY;
+  friend bool operator==(const Visit&, const Visit&) = default;
+};
+
+class RecordingPainter final : public IRPObjectPainter {
+ public:
+  explicit RecordingPainter(std::vector<Visit>& visits) : visits_(visits) {}
+  int Paint(RPPaintService& service, RPGob& gob) override {
+    visits_.push_back({gob.Record()->kind, service.Instance().evaluationRow, service.Context().bandY});
+    return 1;
+  }
+
+ private:
+  std::vector<Visit>& visits_;
+};
+
+class Painting : public ::testing::Test {
+ protected:
+  void Load(std::string_view definition, int rows) {
+    compiled = Compile(definition);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    instance = compiled.instance.get();
+    rpMakeBuffers(*instance->table);
+    for (int r = 0; r < rows; ++r) {
+      instance->table->primary->StoreItemAt(r, 2, std::int32_t{r});
+    }
+    instance->presentation->EnsureHelperObjects();
+    service = instance->presentation->PaintService();
+    for (int kind = 0; kind < kObjectKindCount; ++kind) {
+      service->SetObjectPainter(kind, std::make_unique<RecordingPainter>(visits));
+    }
+  }
+  void Layout(int width, int height) {
+    service->SetClientSize(static_cast<std::int16_t>(width), height);
+    rpPaintUpdateVisibleRows(*instance);
+  }
+  // One whole paint into a recorder, limited to `update` when given.
+  void Paint(std::optional<platform::Region> update = std::nullopt) {
+    dc = platform::DeviceContext::CreateRecorder();
+    RPPaintContext context;
+    context.dc = dc.get();
+    context.updateRegion = std::move(update);
+    visits.clear();
+    EXPECT_EQ(instance->presentation->PaintWithContext(context), 1);
+  }
+  std::vector<Visit> VisitsOf(ObjectKind kind) const {
+    std::vector<Visit> out;
+    std::ranges::copy_if(visits, std::back_inserter(out), [kind](const Visit& v) { return v.kind == kind; });
+    return out;
+  }
+
+  Compiled compiled;
+  RPInstance* instance = nullptr;
+  RPPaintService* service = nullptr;
+  std::vector<Visit> visits;
+  std::unique_ptr<platform::DeviceContext> dc;
+};
+
+TEST_F(Painting, BandRectanglesFollowTheClientSizeAndKeepWholeRows) {
+  Load(kTabular, 10);
+  Layout(200, 100);
+  const auto rect = [](const RPBandRecord& r) { return Rect{r.left, r.top, r.right, r.bottom}; };
+  EXPECT_EQ(rect(*instance->headers[0]), (Rect{0, 0, 200, 20}));
+  EXPECT_EQ(rect(*instance->footer), (Rect{0, 84, 200, 100}));
+  // 64 pixels between header and footer hold three whole rows of 18; the rest stays below the last one.
+  EXPECT_EQ(rect(*instance->detail), (Rect{0, 20, 200, 74}));
+  EXPECT_EQ(instance->view.detailAreaHeight, 54);
+  EXPECT_EQ(instance->table->firstRowOnScreen, 0);
+  EXPECT_EQ(instance->table->lastRowOnScreen, 2);
+
+  // The grid styles keep a pixel below each header band.
+  instance->presentationStyle = PresentationStyle::Grid;
+  Layout(200, 100);
+  EXPECT_EQ(instance->detail->top, 21);
+}
+
+TEST_F(Painting, AWholePaintVisitsTheBandsInOrderWithTheirRows) {
+  Load(kTabular, 10);
+  Layout(200, 100);
+  Paint();
+  // Header for the first row on screen, rows 0 to 2 plus the partly visible row 3, the footer and foreground for
+  // the last row on screen; the summary waits for the end of the data.
+  const std::vector<Visit> expected = {
+      {ObjectKind::Text, 0, 0},    {ObjectKind::Column, 0, 0},    {ObjectKind::Column, 0, 0},
+      {ObjectKind::Column, 1, 18}, {ObjectKind::Column, 1, 18},   {ObjectKind::Column, 2, 36},
+      {ObjectKind::Column, 2, 36}, {ObjectKind::Column, 3, 54},   {ObjectKind::Column, 3, 54},
+      {ObjectKind::Text, 2, 0},    {ObjectKind::Rectangle, 2, 0},
+  };
+  EXPECT_EQ(visits, expected);
+  EXPECT_FALSE(instance->paintState->bandClips.contains(instance->detail.get()))
+      << "a window paint releases the regions it made";
+
+  // At the end of the data the summary follows the last row, evaluated for it.
+  instance->view.vScrollPos = 18 * 8;
+  Layout(200, 100);
+  Paint();
+  const std::vector<Visit> summary = VisitsOf(ObjectKind::Compute);
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_EQ(summary[0].row, 9);
+  EXPECT_EQ(summary[0].bandY, 180);
+}
+
+TEST_F(Painting, APartialRepaintPaintsOnlyTheRowsItMeets) {
+  Load(kTabular, 10);
+  Layout(200, 100);
+  // Row 1 lies at window y 38 .. 56.
+  Paint(platform::Region(Rect{0, 40, 200, 50}));
+  const std::vector<Visit> columns = VisitsOf(ObjectKind::Column);
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[0].row, 1);
+  EXPECT_TRUE(VisitsOf(ObjectKind::Text).empty()) << "header and footer lie outside the update region";
+}
+
+TEST_F(Painting, EmptyOrCancelledPaintsDrawNoRows) {
+  Load(kTabular, 0);
+  Layout(200, 100);
+  Paint();
+  EXPECT_TRUE(VisitsOf(ObjectKind::Column).empty());
+  EXPECT_TRUE(VisitsOf(ObjectKind::Compute).empty()) << "no summary without rows";
+
+  Load(kTabular, 5);
+  Layout(200, 100);
+  instance->print.flags.Set(PrintFlag::CancelRequested);
+  Paint();
+  EXPECT_TRUE(visits.empty());
+}
+
+TEST_F(Painting, ContextsNestAndInvisibleObjectsAreSkipped) {
+  Load(kTabular, 3);
+  Layout(200, 100);
+  RPPaintContext outer;
+  service->SetPaintContext(&outer);
+  Paint();
+  EXPECT_EQ(service->SetPaintContext(nullptr), &outer) << "an inner paint puts the outer context back";
+
+  // visible="0" on a column: it is never visited.
+  ASSERT_FALSE(instance->presentation->ModifyRequest(u"b.visible=\"0\"").has_value());
+  Layout(200, 100);
+  Paint();
+  EXPECT_EQ(VisitsOf(ObjectKind::Column).size(), 3u);  // column a in rows 0 to 2
+}
+
+TEST_F(Painting, TheObjectWalkVisitsEveryBandInItsOrder) {
+  Load(kTabular, 0);
+  std::vector<std::u16string> names;
+  instance->presentation->ForEachGobOfKind(
+      [](RPRecordpane&, RPGob& gob, void* out) {
+        static_cast<std::vector<std::u16string>*>(out)->push_back(gob.Record()->name);
+        return 0;
+      },
+      &names, 0);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"title", u"a", u"b", u"total", u"page", u"box"}));
+  EXPECT_EQ(instance->presentation->CountObjectsOfKind(static_cast<int>(ObjectKind::Column)), 2);
+  EXPECT_EQ(instance->presentation->CountObjectsOfKind(static_cast<int>(ObjectKind::Bitmap)), 0);
+}
+
+TEST_F(Painting, BorderMarginsFollowZoomAndPrinterResolution) {
+  Load(kTabular, 0);
+  struct Case {
+    std::int16_t border;
+    std::int16_t zoom;
+    RPBorderMargins margins;
+  };
+  const int frame =
+      std::min(platform::GetSystemMetrics(platform::SM_CXFRAME), platform::GetSystemMetrics(platform::SM_CYFRAME));
+  const Case cases[] = {
+      {1, 100, {1, 1, 4, 4}}, {1, 50, {1, 1, 2, 2}},
+      {1, 20, {1, 1, 1, 1}},  // never below 1
+      {2, 100, {1, 1, 1, 1}}, {3, 100, {frame, frame, frame, frame}},
+      {4, 100, {0, 0, 0, 1}}, {5, 100, {2, 2, 2, 2}},
+      {8, 200, {4, 4, 4, 4}}, {0, 100, {}},
+      {9, 100, {}},  // unknown codes draw nothing
+  };
+  for (const Case& c : cases) {
+    instance->zoom = c.zoom;
+    EXPECT_EQ(service->GetBorderMargins(c.border, nullptr), c.margins) << c.border << " at " << c.zoom;
+  }
+  instance->zoom = 100;
+  instance->state.Set(State::Printing);
+  instance->resolution.printerDpiX = instance->resolution.printerDpiY = 600;
+  EXPECT_EQ(service->GetBorderMargins(5, nullptr), (RPBorderMargins{12, 12, 12, 12}));
+  platform::Point radius{4, 2};
+  service->GetBorderMargins(2, &radius);
+  EXPECT_EQ(radius, (platform::Point{25, 12}));
+  instance->state.Clear(State::Printing);
+
+  EXPECT_EQ(service->InflateRectByBorder(1, {-32767, 10, 32766, 20}), (Rect{-32768, 9, 32767, 24}));
+}
+
+TEST_F(Painting, BordersDrawOutsideTheRectangleAndLeaveTheExcludedGap) {
+  Load(kTabular, 0);
+  auto raster = platform::DeviceContext::CreateRaster(60, 40);
+  RPPaintContext context;
+  context.dc = raster.get();
+  const Rect object{10, 10, 30, 20};
+  const Rect caption{14, 5, 20, 15};
+  service->DrawBorder(context, nullptr, object, 2, &caption);
+  const auto pixel = [&](int x, int y) { return raster->GetPixel({x, y}) & 0xFFFFFF; };
+  EXPECT_EQ(pixel(9, 12), 0u);   // left edge, one pixel outside
+  EXPECT_EQ(pixel(30, 12), 0u);  // right edge
+  EXPECT_EQ(pixel(12, 20), 0u);  // bottom edge
+  EXPECT_EQ(pixel(12, 9), 0u);   // top edge before the caption
+  EXPECT_EQ(pixel(16, 9), 0xFFFFFFu) << "the caption interrupts the top edge";
+  EXPECT_EQ(pixel(22, 9), 0u);  // and after it
+  EXPECT_EQ(pixel(10, 10), 0xFFFFFFu) << "the object's own pixels stay";
+  EXPECT_EQ(pixel(31, 21), 0xFFFFFFu);
+
+  // A one-pixel 3-D frame takes the middle colours of its ramps.
+  auto frame = platform::DeviceContext::CreateRaster(30, 30);
+  service->DrawShadedFrame(*frame, 1, {5, 5, 20, 20}, {5, 5, 20, 20}, nullptr, platform::Rgb(0, 0, 0),
+                           platform::Rgb(200, 100, 50), platform::Rgb(100, 100, 100), platform::Rgb(0, 0, 0));
+  EXPECT_EQ(frame->GetPixel({5, 10}), platform::Rgb(100, 50, 25));
+  EXPECT_EQ(frame->GetPixel({20, 10}), platform::Rgb(50, 50, 50));
+}
+
+TEST_F(Painting, FontsPensAndBrushesComeFromSharedCaches) {
+  Load(kTabular, 0);
+  auto recorder = platform::DeviceContext::CreateRecorder();
+  RPPaintContext context;
+  context.dc = recorder.get();
+  RPGob* a = instance->presentation->LookupName(u"a");
+  ASSERT_NE(a, nullptr);
+  RPFontRecord& font = **static_cast<RPGobKindPart&>(*a->Record()->part).Parts().font;
+  RPFontRecord copy = font;  // an equal description in another record
+  service->SelectFont(font, context, false, false);
+  service->SelectFont(copy, context, false, false);
+  EXPECT_EQ(instance->paintState->fonts.size(), 1u);
+  EXPECT_EQ(instance->paintState->fonts.front().references, 2u);
+
+  // Points at 96 dpi and zoom 150: MulDiv(10, 96, 72) = 13, -13 * 150 / 100 truncates to -19.
+  instance->zoom = 150;
+  platform::FontDescription description;
+  EXPECT_FALSE(service->DescribeFont(font, description, *recorder));
+  EXPECT_EQ(description.height, -19);
+  EXPECT_EQ(description.face, u"Liberation Sans");
+  instance->zoom = 100;
+
+  RPGob* box = instance->presentation->LookupName(u"box");
+  ASSERT_NE(box, nullptr);
+  const RPGobParts parts = static_cast<RPGobKindPart&>(*box->Record()->part).Parts();
+  service->SelectPen(*parts.pen, context, false);
+  EXPECT_EQ(recorder->CurrentPen().style, platform::PenStyle::Dash);
+  EXPECT_EQ(recorder->CurrentPen().width, 1) << "dashed pens are one pixel wide";
+  service->SelectBrush(*parts.brush, context, false);
+  EXPECT_EQ(recorder->CurrentBrush().style, platform::BrushStyle::Null) << "hatch 7 fills nothing";
+
+  service->ReleasePaintResources(false);
+  EXPECT_FALSE(instance->paintState->fonts.front().screenFont);
+  EXPECT_EQ(instance->paintState->fonts.size(), 1u) << "entries stay and are filled again on demand";
+}
+
+TEST_F(Painting, GridLinesFollowTheirModeAndTheBackground) {
+  std::string grid(kTabular);
+  grid.replace(grid.find("units=1"), 7, "units=1 processing=1");
+  Load(grid, 4);
+  ASSERT_EQ(instance->presentationStyle, PresentationStyle::Grid);
+  Layout(200, 100);
+  struct Case {
+    std::int16_t mode;
+    bool printing;
+    bool visible;
+  };
+  for (const Case c : {Case{0, false, true}, Case{1, false, false}, Case{2, false, true}, Case{2, true, false},
+                       Case{3, false, false}, Case{3, true, true}}) {
+    instance->gridLines = c.mode;
+    instance->state.Set(State::Printing, c.printing);
+    EXPECT_EQ(rpGridLinesVisible(*instance), c.visible) << c.mode << " printing " << c.printing;
+  }
+  instance->state.Clear(State::Printing);
+  instance->gridLines = 0;
+  EXPECT_EQ(rpGridLineColour(*service), platform::GetSysColor(platform::COLOR_BTNFACE));
+  // The lines stand at the right edges of the columns as the grid layout arranged them.
+  const RPGridLayout& layout = *instance->gridLayout;
+  ASSERT_EQ(layout.InUse(), 2u);
+  const int edge0 = layout.ColumnX(0) + layout.ColumnWidth(0) - 1;
+  const int edge1 = layout.ColumnX(1) + layout.ColumnWidth(1) - 1;
+  EXPECT_EQ(rpGridRightEdge(*service), edge1 + 1);
+
+  Paint();
+  // A line under every row painted and one at the right edge of each column.
+  int horizontal = 0;
+  int vertical = 0;
+  platform::Point from;
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo") {
+      const platform::Point to{std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+      (to.y == from.y ? horizontal : vertical) += 1;
+      if (to.x == from.x) {
+        EXPECT_TRUE(to.x == edge0 || to.x == edge1) << to.x;
+      }
+    }
+  }
+  EXPECT_EQ(vertical, 2);
+  EXPECT_GE(horizontal, 5);  // four rows and the header line
+}
+
+TEST_F(Painting, SeparatorsTreeLinesAndTheFocusFrame) {
+  Load(kTabular, 3);
+  Layout(200, 100);
+  auto raster = platform::DeviceContext::CreateRaster(60, 40);
+  RPPaintContext context;
+  context.dc = raster.get();
+  service->SetPaintContext(&context);
+  using namespace platform;
+
+  // Two lines at the top, from x 0 to the right edge, in colours chosen against the band colour.
+  service->DrawPageBreakSeparator({20, 10, 50, 30}, 0xFFFFFF);
+  EXPECT_EQ(raster->GetPixel({0, 10}), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(raster->GetPixel({49, 11}), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(raster->GetPixel({50, 10}), Rgb(255, 255, 255)) << "the line ends before the right edge";
+  service->DrawPageBreakSeparator({0, 20, 50, 30}, GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(raster->GetPixel({5, 20}), GetSysColor(COLOR_BTNHIGHLIGHT));
+
+  // On the screen a tree line is dotted, every second pixel from the smaller end, both ends included.
+  service->DrawTreeConnectLine(4, 30, 4, 36, false);
+  EXPECT_EQ(raster->GetPixel({4, 30}), Rgb(0x7A, 0x7A, 0x7A));
+  EXPECT_EQ(raster->GetPixel({4, 31}), Rgb(255, 255, 255));
+  EXPECT_EQ(raster->GetPixel({4, 36}), Rgb(0x7A, 0x7A, 0x7A));
+
+  // The focus rectangle of the current row only while the control has the focus.
+  rpPaintState(*instance).indicator.kind = RowIndicatorKind::FocusRect;
+  instance->table->currentRow = 1;
+  auto recorder = DeviceContext::CreateRecorder();
+  context.dc = recorder.get();
+  service->PaintFocusIndicator();
+  EXPECT_TRUE(recorder->Recorded().empty());
+  instance->state.Set(State::Focus);
+  // A repaint whose region starts exactly at the row's top (38) keeps the frame's top edge inside it.
+  context.updateRegion = Region(Rect{0, 38, 200, 60});
+  service->PaintFocusIndicator();
+  ASSERT_EQ(recorder->Recorded().size(), 1u);
+  EXPECT_EQ(recorder->Recorded()[0].name, "DrawFocusRect");
+  EXPECT_EQ(recorder->Recorded()[0].arguments[1], "38");
+  context.updateRegion.reset();
+  service->PaintFocusIndicator();
+  EXPECT_EQ(recorder->Recorded().back().arguments[1], "37") << "otherwise one pixel above the row";
+  instance->state.Set(State::PrintPreview);
+  const std::size_t calls = recorder->Recorded().size();
+  service->PaintFocusIndicator();
+  EXPECT_EQ(recorder->Recorded().size(), calls) << "never in preview";
+  service->SetPaintContext(nullptr);
+}
+
+TEST(StoredColours, FlagBitsNameSystemColours) {
+  using namespace platform;
+  const struct {
+    std::uint32_t stored;
+    Colour expected;
+  } cases[] = {
+      {0x00123456, 0x123456},
+      {0x40000000, GetSysColor(COLOR_WINDOW)},
+      {0x50000000, GetSysColor(COLOR_WINDOW)},  // bit 30 is tested before bit 28
+      {0x10000000, GetSysColor(COLOR_APPWORKSPACE)},
+      {0x04000000, GetSysColor(COLOR_BTNFACE)},
+      {0x02000000, GetSysColor(COLOR_WINDOWTEXT)},
+      {0x08000010, GetSysColor(16)},
+      {0x08000080, 0xFF0000},
+      {0x08000081, 0x0000FF},
+      {0x08000083, 0x800080},
+      {0x08000100, 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rpResolveColour(c.stored), c.expected) << std::hex << c.stored;
+  }
+}
+
+TEST(ScreenRenderer, RotatedBoundsAndFractions) {
+  RPRotatedText still{{}, {10, 20, 50, 30}, 0, 0};
+  still.ComputeBounds();
+  EXPECT_EQ(still.bounds, (Rect{10, 20, 50, 30}));
+  EXPECT_EQ(still.text, (Rect{0, 0, 40, 10}));
+
+  // A right angle about the centre: the bounds hold the wide and the tall rectangle.
+  RPRotatedText turned{{}, {0, 0, 40, 10}, 90, 0x40 | 0x400};
+  turned.ComputeBounds();
+  EXPECT_EQ(turned.bounds, (Rect{0, -15, 40, 25}));
+  EXPECT_EQ(turned.text, (Rect{0, 15, 40, 25}));
+
+  std::u16string text = u"12:00:00";
+  RPRenderingEngine::AppendFraction(text, 0, u'.');
+  EXPECT_EQ(text, u"12:00:00");
+  RPRenderingEngine::AppendFraction(text, 500, u',');
+  EXPECT_EQ(text, u"12:00:00,0005");
+}
+
+TEST_F(Painting, ThePumpHandsWmQuitOnAndStops) {
+  Load(kTabular, 0);
+  platform::ResetWindowSystem();
+  // The pump checks that its instance survived the messages: it must be a live one.
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  instance->style.Set(InstanceStyle::Windowless);
+  RPPaintContext context;
+  service->SetPaintContext(&context);
+  instance->evaluationRow = 4;
+  EXPECT_EQ(service->PumpMessages(), 0) << "an empty queue";
+  platform::PostQuitMessage(3);
+  EXPECT_EQ(service->PumpMessages(), 1);
+  EXPECT_EQ(instance->evaluationRow, 4);
+  platform::Msg msg;
+  ASSERT_TRUE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
+  EXPECT_EQ(msg.message, platform::WM_QUIT) << "WM_QUIT is posted again for the host's loop";
+  instance->print.flags.Set(PrintFlag::CancelRequested);
+  EXPECT_EQ(service->PumpMessages(), 1);
+  service->SetPaintContext(nullptr);
+  rpFree(reinterpret_cast<::RPObject>(handle));
+  platform::ResetWindowSystem();
+}
+
+}  // namespace
+}  // namespace rp::testing
