@@ -137,8 +137,6 @@ std::unique_ptr<RPInstance> rpCompile(std::u16string_view text, std::u16string* 
   if (instance->exprContext) {
     instance->exprContext->objectNames = nullptr;
   }
-  // TODO: a web-service source prepares its helper at compile time only when the setting
-  // "GenerateWSAssembliesOnCompile" is yes; the settings reader and the helper are not here yet, so it never does.
   if (context.errorText.empty()) {
     return instance;
   }

@@ -7,8 +7,10 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/keyword_table.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/table.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
@@ -220,8 +222,9 @@ int RPRecordpane::DescribeItem(RPSyntaxOutput& output) {
           result = DescribeProperty(output, path);
         } else if (RPObjectRecord* record = LookupRecord(name)) {
           output.currentObject = record;
-          // TODO: a column object also sets the current column number from its record's column part, once the
-          // column kind exists.
+          if (record->kind == ObjectKind::Column && record->part != nullptr) {
+            output.currentColumn = record->KindPart<RPColumnPart>().column;
+          }
           RPGob* gob = LookupName(name);
           result = gob != nullptr ? gob->Describe(output, path) : 1;
         } else {
@@ -272,9 +275,19 @@ std::optional<std::u16string> RPRecordpane::GetDescribe(RPInstance* instance, st
 std::optional<std::u16string> RPRecordpane::DescribeRequest(std::u16string_view request) {
   if (instance_.state2.Has(State2::NestedChildInstance) && instance_.nestedLink &&
       !instance_.state2.Has(State2::BuildInProgress)) {
-    // TODO: the shared definition of a nested report answers for the child of its parent's current row
-    // (RPNestedReport::Attach), which arrives with nested reports; until then it has no child to answer for.
-    return std::nullopt;
+    // The shared definition of a nested report answers for the child of the parent row its link holds.
+    const RPNestedLink& link = *instance_.nestedLink;
+    if (link.parent == nullptr) {
+      return std::nullopt;
+    }
+    RPNestedReport scope(true);
+    RPInstance* child =
+        scope.Attach(*link.parent, link.nestedNumber - 1, link.parentRow, static_cast<NestedBand>(link.band));
+    if (child == nullptr) {
+      return std::nullopt;
+    }
+    // The installed rows are shared with the entry, and a describe adds or removes none, so nothing is stored.
+    return GetDescribe(child, request);
   }
   return GetDescribe(&instance_, request);
 }

@@ -142,6 +142,8 @@ struct RPInstance {
   // such changes.
   std::uint32_t rowChanges = 0;
   std::uint32_t retrievals = 0;  // +1 at every retrieve
+  // The block size the instance's storage is asked to grow by: 8192 (default), 32767 (medium) or 65535 (large).
+  std::int32_t storagePageSize = 8192;
 
   // Bands and groups.
   std::vector<std::unique_ptr<RPBandRecord>> headers;  // in header-index order
@@ -161,6 +163,14 @@ struct RPInstance {
   std::int16_t fontBias = 0;
   std::int16_t rowResize = 0;
   std::u16string messageTitle;
+  // Help: the command and file, and the type ids of the whole object and of its dialogs, in the order of the
+  // "HELP.TYPEID" keywords.
+  std::int16_t helpCommand = 0;
+  std::u16string helpFile;
+  std::array<std::u16string, 9> helpTypeIds;
+  // The extent a window-less object is painted at, in pixels (0: not set).
+  std::int32_t windowlessWidth = 0;
+  std::int32_t windowlessHeight = 0;
   std::u16string sparseNames;
   std::vector<RPObjectRecord*> sparseColumns;
   // Per object of sparseColumns: its value repeats the row before on the row being painted, and is not drawn.

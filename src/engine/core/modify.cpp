@@ -12,11 +12,13 @@
 #include "engine/core/instance_lookup.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/table.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
@@ -550,13 +552,20 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
 }  // namespace
 
 std::optional<std::u16string> RPRecordpane::ModifyRequest(std::u16string_view request) {
-  RPInstance& instance = instance_;
-  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink &&
-      !instance.state2.Has(State2::BuildInProgress)) {
-    // TODO: the shared definition of a nested report is modified through the child of its parent
-    // (RPNestedReport::Attach), which arrives with nested reports. Nothing is applied, and that is an error.
-    return std::u16string(kNoObjectText);
+  RPInstance* target = &instance_;
+  std::optional<RPNestedReport> nested;
+  if (instance_.state2.Has(State2::NestedChildInstance) && instance_.nestedLink &&
+      instance_.nestedLink->parent != nullptr && instance_.nestedLink->useCount == 0 &&
+      !instance_.state2.Has(State2::BuildInProgress)) {
+    // The shared definition of a nested report is modified through the child of parent row 0; without one
+    // nothing is applied, and that is an error.
+    const RPNestedLink& link = *instance_.nestedLink;
+    target = nested.emplace(true).Attach(*link.parent, link.nestedNumber - 1, 0, static_cast<NestedBand>(link.band));
+    if (target == nullptr) {
+      return std::u16string(kNoObjectText);
+    }
   }
+  RPInstance& instance = *target;
   instance.state.Set(State::SyntaxModified);
   // TODO: the crosstab redirect to the compiled definition copy arrives with the crosstab presentation.
 
@@ -575,6 +584,10 @@ std::optional<std::u16string> RPRecordpane::ModifyRequest(std::u16string_view re
 
   ModifyVerb(context);
   RunAfterModifyWork(instance, context);
+  if (nested) {
+    // The child's buffers go back into the parent row before the scope's release empties them.
+    nested->StoreChild();
+  }
   // TODO: repaint the window through the current renderer once rendering exists.
   return std::move(context.errorText);
 }

@@ -39,8 +39,10 @@ std::optional<std::u16string> Suffixed(std::u16string name, bool addT, int index
   return rpMakeColumnName(name);
 }
 
+// "<prefix>_" and the number with at least four digits; a sign comes before the digits, not in their place.
 std::u16string Numbered(std::string_view prefix, std::int16_t number) {
-  return Ascii(fmt::format("{}_{:04d}", prefix, number));
+  const int value = number;
+  return Ascii(fmt::format("{}_{}{:04d}", prefix, value < 0 ? "-" : "", value < 0 ? -value : value));
 }
 
 }  // namespace

@@ -476,6 +476,11 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"SYNTAX.MODIFIED"):
       rpSyntaxWriteYesNo(output, instance.state.Has(State::SyntaxModified));
       return 0;
+    case K(u"STORAGEPAGESIZE"):
+      rpSyntaxWriteText(output, instance.storagePageSize == 32767   ? u"medium"
+                                : instance.storagePageSize == 65535 ? u"large"
+                                                                    : u"default");
+      return 0;
     case K(u"NOUSERPROMPT"):
       rpSyntaxWriteYesNo(output, instance.state2.Has(State2::NoMessageBoxes));
       return 0;
@@ -505,6 +510,9 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       return 0;
     case K(u"SCROLLBYPAGE"):
       rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ScrollByPage));
+      return 0;
+    case K(u"REPLACETABWITHSPACE"):
+      rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ReplaceTabWithSpace));
       return 0;
     case K(u"HIDEGRAYLINE"):
       rpSyntaxWriteYesNo(output, instance.state3.Has(State3::HideGrayLine));
@@ -536,6 +544,23 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       return 0;
     case K(u"MESSAGE.TITLE"):
       WriteEscapedOrUnknown(output, instance.messageTitle);
+      return 0;
+    case K(u"HELP.COMMAND"):
+      rpSyntaxWriteLong(output, instance.helpCommand);
+      return 0;
+    case K(u"HELP.FILE"):
+      rpSyntaxWriteText(output, instance.helpFile);
+      return 0;
+    case K(u"HELP.TYPEID"):
+    case K(u"HELP.TYPEID.IMPORTFILE"):
+    case K(u"HELP.TYPEID.RETRIEVE.ARGUMENT"):
+    case K(u"HELP.TYPEID.RETRIEVE.CRITERIA"):
+    case K(u"HELP.TYPEID.SAVEAS"):
+    case K(u"HELP.TYPEID.SETCROSSTAB"):
+    case K(u"HELP.TYPEID.SETFILTER"):
+    case K(u"HELP.TYPEID.SETSORT"):
+    case K(u"HELP.TYPEID.SETSORTEXPR"):
+      rpSyntaxWriteText(output, instance.helpTypeIds[static_cast<std::size_t>(code - K(u"HELP.TYPEID"))]);
       return 0;
     case K(u"PRINT.DOCUMENTNAME"):
       WriteEscapedOrUnknown(output, print.documentName);

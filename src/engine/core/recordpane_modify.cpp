@@ -278,6 +278,14 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       return done(setText(print.fileName));
     case K(u"PRINT.PAGE.RANGE"):
       return done(setText(print.pageRange));
+    case K(u"PRINT.CANUSEDEFAULTPRINTER"): {
+      // Only an instance with a printer-settings record whose first value is not 0 changes the flag; no instance
+      // has such a record yet, so the value is read and nothing changes.
+      // TODO: change the flag through the printer-settings record once printing keeps one.
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      static_cast<void>(on);
+      return 0;
+    }
     case K(u"PRINT.PRINTERNAME"):
     case K(u"PRINTER"): {
       // TODO: the printer-settings record decides whether the default printer may stand in, once printing exists.
@@ -333,6 +341,29 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case K(u"MESSAGE.TITLE"):
       setText(instance.messageTitle);
       return 0;
+    case K(u"DATASTOREWIDTH"):
+    case K(u"DATASTOREHEIGHT"):
+      if (!ReadNumber(context, number)) {
+        return 1;
+      }
+      if (number >= 0) {  // a negative extent is ignored
+        (code == K(u"DATASTOREWIDTH") ? instance.windowlessWidth : instance.windowlessHeight) = number;
+      }
+      return 0;
+    case K(u"HELP.COMMAND"):
+      return done(set16(instance.helpCommand));
+    case K(u"HELP.FILE"):
+      return done(setText(instance.helpFile));
+    case K(u"HELP.TYPEID"):
+    case K(u"HELP.TYPEID.IMPORTFILE"):
+    case K(u"HELP.TYPEID.RETRIEVE.ARGUMENT"):
+    case K(u"HELP.TYPEID.RETRIEVE.CRITERIA"):
+    case K(u"HELP.TYPEID.SAVEAS"):
+    case K(u"HELP.TYPEID.SETCROSSTAB"):
+    case K(u"HELP.TYPEID.SETFILTER"):
+    case K(u"HELP.TYPEID.SETSORT"):
+    case K(u"HELP.TYPEID.SETSORTEXPR"):
+      return done(setText(instance.helpTypeIds[static_cast<std::size_t>(code - K(u"HELP.TYPEID"))]));
     case K(u"HTMLRP"):
       return done(setFlag(instance.state3, State3::HtmlRp));
     case K(u"HIDEGRAYLINE"):
@@ -446,8 +477,8 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       }
       return done(setFlag(instance.state, State::ReadOnly));
     case K(u"REPLACETABWITHSPACE"):
-      // TODO: the replace-tab flag of the third flag word has no name yet.
-      return 1;
+      // TODO: invalidate the window once rendering exists.
+      return done(setFlag(instance.state3, State3::ReplaceTabWithSpace));
     case K(u"SHOWDEFINITION"):
       return done(setFlag(instance.state, State::ShowNames));
     case K(u"SELECTED.MOUSE"):
@@ -455,6 +486,33 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case K(u"SYNTAX.MODIFIED"):
       context.after.handledInPlace = true;
       return done(setFlag(instance.state, State::SyntaxModified));
+    case K(u"STORAGEPAGESIZE"): {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        text = rpSyntaxReadWord(context);
+      }
+      if (!text) {
+        return 1;
+      }
+      const std::u16string size = Lowered(*text);
+      if (size == u"large") {
+        instance.storagePageSize = 65535;
+      } else if (size == u"medium") {
+        instance.storagePageSize = 32767;
+      } else if (size == u"default") {
+        instance.storagePageSize = 8192;
+      } else {
+        return 1;
+      }
+      return 0;
+    }
+    case K(u"RICHTEXT.INITIALFILE"): {
+      // Any value is taken and changes nothing.
+      if (!rpSyntaxModifyReadString(context) && !rpSyntaxReadWord(context) && !ReadNumber(context, number)) {
+        return 1;
+      }
+      return 0;
+    }
     case K(u"RETRIEVE.ASNEEDED"): {
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (!error && instance.table) {

@@ -13,6 +13,8 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/sort_filter.h"
+#include "engine/data/storage_mode.h"
 #include "engine/data/table.h"
 #include "engine/data/table_clause.h"
 #include "engine/data/table_keywords.h"
@@ -339,39 +341,23 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
       } else {
         return 0;
       }
-      // TODO: convert the rows of the three buffers (rpSetStorageMode) once the row buffers hold rows.
-      record.storageMode = mode;
-      if (record.primary) {
-        record.primary->storageMode = mode;
-      }
-      if (record.deleted) {
-        record.deleted->storageMode = mode;
-      }
-      if (record.filter) {
-        record.filter->storageMode = mode;
-      }
-      return 1;
+      return rpSetStorageMode(record, mode) ? 1 : 0;
     }
-    case TableWord::Filter:
-      // TODO: a new filter is set through the filter service (rpSetFilterText), which does not exist yet; until
-      // then the item fails with the old filter in place.
-      return 0;
+    case TableWord::Filter: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        return 0;
+      }
+      return rpSetFilterText(instance_, *text) >= 0 ? 1 : 0;
+    }
     case TableWord::Sort: {
       auto text = rpSyntaxModifyReadString(context);
-      if (!text || !instance_.exprContext) {
+      if (!text) {
         return 0;
       }
-      RPExprContext& expressions = *instance_.exprContext;
-      expressions.currentText = std::move(*text);
-      RPSortListResult result = rpCompileSortList(expressions);
-      expressions.currentText.reset();
+      RPExprContext& expressions = instance_.exprContext ? *instance_.exprContext : rpBuildExprContext(instance_);
       // A list with an element that does not compile, or cannot be sorted on, keeps the old keys.
-      if (!result.complete) {
-        return 0;
-      }
-      record.sortKeys = std::move(result.keys);
-      record.hasSortKeys = !record.sortKeys.empty();
-      return 1;
+      return rpParseColumnList(instance_, expressions, *text, record.sortKeys, true) == 1 ? 1 : 0;
     }
     case TableWord::Procedure:
     case TableWord::Select: {

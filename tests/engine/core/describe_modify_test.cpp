@@ -6,9 +6,11 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/new_row.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
@@ -184,11 +186,29 @@ TEST_F(DescribeModify, ChangesThePresentationsProperties) {
       {"recordpane.nouserprompt=yes recordpane.hidegrayline=no", "recordpane.nouserprompt recordpane.hidegrayline",
        "yes\nno"},
       {"recordpane.message.title=\"Orders\"", "recordpane.message.title", "Orders"},
+      {"recordpane.help.command=3 recordpane.help.file=\"a ~\"b~\".hlp\"",
+       "recordpane.help.command recordpane.help.file", "3\na \"b\".hlp"},
+      {"recordpane.help.typeid=\"t0\" recordpane.help.typeid.setsortexpr=\"t8\"",
+       "recordpane.help.typeid recordpane.help.typeid.saveas recordpane.help.typeid.setsortexpr", "t0\n\nt8"},
+      {"recordpane.replacetabwithspace=yes", "recordpane.replacetabwithspace", "yes"},
+      // Without a printer-settings record the value is taken and nothing changes.
+      {"recordpane.print.canusedefaultprinter=no", "recordpane.print.canusedefaultprinter", "no"},
+      {"recordpane.print.canusedefaultprinter=yes", "recordpane.print.canusedefaultprinter", "no"},
+      {"recordpane.storagepagesize=medium", "recordpane.storagepagesize", "medium"},
+      {"recordpane.storagepagesize=\"LARGE\"", "recordpane.storagepagesize", "large"},
+      {"recordpane.storagepagesize=default", "recordpane.storagepagesize", "default"},
+      {"recordpane.richtext.initialfile='x' recordpane.richtext.initialfile=3", "recordpane.richtext.initialfile",
+       "!"},  // taken, changes nothing and is not described
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Modify(c.modify), "") << c.modify;
     EXPECT_EQ(Describe(c.describe), c.answer) << c.modify;
   }
+  EXPECT_EQ(Modify("recordpane.pushcutcontroltonextpage=yes"), "");
+  EXPECT_TRUE(instance_->state3.Has(State3::PushCutObjects));
+  EXPECT_EQ(Modify("recordpane.datastorewidth=300 recordpane.datastoreheight=200 recordpane.datastoreheight=-5"), "");
+  EXPECT_EQ(instance_->windowlessWidth, 300);
+  EXPECT_EQ(instance_->windowlessHeight, 200);
 }
 
 TEST_F(DescribeModify, RefusesBadPropertyChanges) {
@@ -199,6 +219,9 @@ TEST_F(DescribeModify, RefusesBadPropertyChanges) {
       "recordpane.processing=12",             // no such style
       "recordpane.print.custompage.width=0",  // must be above 0
       "recordpane.label.shape=triangle",
+      "recordpane.storagepagesize=huge",
+      "recordpane.help.file=plain",  // a text must be quoted
+      "recordpane.storagepagesize=",
       "recordpane.header[9].height=3",
       "recordpane.trailer.5.height=3",
       "nosuch.x=1",
@@ -503,6 +526,67 @@ TEST_F(DescribeEvaluate, LeavesTheAggregateListsAsTheyWere) {
   EXPECT_EQ(TableAggregates(), before);
   EXPECT_EQ(Describe("evaluate('sum(x for all) + count(x for all)', 1)"), "10");
   EXPECT_EQ(TableAggregates(), before);
+}
+
+// The shared definition of a nested report is described and modified through the child of a parent row; the
+// parent row 0 holds two child rows.
+class NestedDefinition : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto child = testing::Compile(kRowsDefinition);
+    auto parent = testing::Compile(kRowsDefinition);
+    ASSERT_TRUE(child.instance && parent.instance);
+    child_ = std::move(child.instance);
+    parent_ = std::move(parent.instance);
+    ASSERT_GT(rpInsertRowAt(*parent_->table, 0, 0), 0);
+    child_->state2.Set(State2::NestedChildInstance);
+    child_->nestedLink = std::make_unique<RPNestedLink>();
+    child_->nestedLink->parent = parent_.get();
+    child_->nestedLink->nestedNumber = 1;
+    child_->nestedLink->band = static_cast<std::uint16_t>(NestedBand::Detail);
+    ASSERT_NE(rpMakeNestedRowEntry(*parent_, 0, 0, NestedBand::Detail, *child_), nullptr);
+    ASSERT_EQ(rpAcquireNestedChild(*parent_, 0, 0, NestedBand::Detail), child_.get());
+    for (const char16_t* x : {u"5", u"6"}) {
+      const std::u16string text = x;
+      const std::int32_t row = rpInsertRowAt(*child_->table, 0, 0);
+      ASSERT_GT(row, 0);
+      ASSERT_EQ(rpSetItemFromText(*child_->table, row, 2, &text, 0), 0);
+    }
+    rpStoreNestedChild(*child_);
+    rpReleaseNestedChild(*child_);
+  }
+  std::string Describe(std::string_view request) {
+    auto answer = child_->presentation->DescribeRequest(testing::U(request));
+    return answer ? testing::A(*answer) : std::string("<none>");
+  }
+  std::string Modify(std::string_view request) {
+    auto error = child_->presentation->ModifyRequest(testing::U(request));
+    return error ? testing::A(*error) : std::string();
+  }
+
+  // Declared first: the child outlives the parent's entries, which own its rows.
+  std::unique_ptr<RPInstance> child_;
+  std::unique_ptr<RPInstance> parent_;
+};
+
+TEST_F(NestedDefinition, AnswersAndChangesForTheParentRowsChild) {
+  EXPECT_EQ(Describe("evaluate('rowcount()', 1) evaluate('sum(x for all)', 1)"), "2\n11");
+  EXPECT_EQ(child_->nestedLink->useCount, 0);
+  EXPECT_EQ(Modify("recordpane.color=255"), "");
+  EXPECT_EQ(child_->nestedLink->useCount, 0);
+  // The rows went back into the parent row's entry.
+  EXPECT_EQ(Describe("recordpane.color evaluate('rowcount()', 1)"), "255\n2");
+}
+
+TEST_F(NestedDefinition, WithoutAChildForTheRowNothingIsAnswered) {
+  child_->nestedLink->nestedNumber = 2;  // no entry stands for a second report
+  EXPECT_EQ(Describe("recordpane.units"), "<none>");
+  EXPECT_NE(Modify("recordpane.color=255"), "");
+  child_->nestedLink->parent = nullptr;
+  EXPECT_EQ(Describe("recordpane.units"), "<none>");
+  // Building the definition, it answers for itself.
+  child_->state2.Set(State2::BuildInProgress);
+  EXPECT_EQ(Describe("recordpane.units"), "1");
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ TEST(NameGeneration, TableNamesFromNumbersAndSelectColumns) {
   EXPECT_EQ(Show(rpGenXTableName(false, 0, 1, nullptr, 7)), "column_0007");
   EXPECT_EQ(Show(rpGenXTableName(true, 0, 3, nullptr, 7)), "column_0007_t_1");
   EXPECT_EQ(Show(rpGenXTableName(false, -1, 3, nullptr, 7)), "column_0007");
+  // A negative number keeps four digits behind its sign, which becomes "_".
+  EXPECT_EQ(Show(rpGenXTableName(false, 0, 1, nullptr, -7)), "column__0007");
+  EXPECT_EQ(Show(rpGenXTableName(false, 0, 1, nullptr, -32768)), "column__32768");
   const std::u16string base = u"Total Sales";
   EXPECT_EQ(Show(rpGenXTableName(false, 1, 2, &base, 0)), "total_sales_2");
 

@@ -106,12 +106,17 @@ TEST_F(TableProperties, Modify) {
       {"recordpane.table.insert.method=\"ins\"", false, "recordpane.table.insert.method", "!"},
       {"recordpane.table.insert.type=sp recordpane.table.insert.method=\"ins\"", true,
        "recordpane.table.insert.type recordpane.table.insert.method", "SP\n\"ins\""},
-      // A new filter needs the filter service; the old one stays.
-      {"recordpane.table.filter=\"n > 2\"", false, "recordpane.table.filter", "n > 1"},
+      {"recordpane.table.filter=\"n > 2\"", true, "recordpane.table.filter", "n > 2"},
+      // A filter that does not compile keeps the old one.
+      {"recordpane.table.filter=\"n >\"", false, "recordpane.table.filter", "n > 2"},
+      {"recordpane.table.filter=n", false, "recordpane.table.filter", "n > 2"},
+      {"recordpane.table.filter=\"\"", true, "recordpane.table.filter", "?"},
       {"recordpane.table.sort=\"n D, a\"", true, "recordpane.table.sort", "n D,a A"},
       // An element that does not compile keeps the old keys.
       {"recordpane.table.sort=\"a A, nosuch D\"", false, "recordpane.table.sort", "n D,a A"},
       {"recordpane.table.sort=\"\"", true, "recordpane.table.sort", "?"},
+      {"recordpane.table.sort=\"#2 D\"", true, "recordpane.table.sort", "#2 D"},
+      {"recordpane.table.sort=n", false, "recordpane.table.sort", "#2 D"},
       {"recordpane.table.nosuch=1", false, "recordpane.table.updatewhere", "2"},
       {"recordpane.table.updatewhere 2", false, "recordpane.table.updatewhere", "2"},
   };
