@@ -450,7 +450,10 @@ TEST_F(EvalTest, StringOfWithFormats) {
                 {"string(start, 'hh:mm')", "08:30"},
                 {"string(date('x'), 'yyyy')", "null"},
                 {"string(price, '0.000')", "12.500"},
-                {"string(salary, 'x' + salary[1])", "null"}});
+                {"string(salary, 'x' + salary[1])", "null"},
+                // A null value with a format is the format's text for null, not null.
+                {"string(salary[1], '0.00;-0.00;0;\"none\"')", "none"},
+                {"string(price[1], '0.00;-0.00;0;\"none\"')", "none"}});
 }
 
 TEST_F(EvalTest, PageNumbersBecomeFoElementsWhileGeneratingXslFo) {
