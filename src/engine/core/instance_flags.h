@@ -90,6 +90,7 @@ enum class State3 : std::uint32_t {
   PrintPreviewOutline = 0x800,      // "PRINT.PREVIEW.OUTLINE"
   ScrollByPage = 0x4000,
   ReplaceTabWithSpace = 0x40000,     // "REPLACETABWITHSPACE"
+  GeneratingXslFo = 0x100000,        // an XSL-FO document is being generated: page numbers become FO elements
   HideGrayLine = 0x200000,           // "HIDEGRAYLINE"
   HtmlRp = 0x4000000,                // "HTMLRP"
   PrintPreviewButtons = 0x40000000,  // "PRINT.PREVIEW.BUTTONS"

@@ -98,7 +98,9 @@ double rpEvalDoubleAttr(RPInstance& instance, RPAttrValue* holder) {
 runtime::DateTime rpEvalDateTimeAttr(RPInstance& instance, RPAttrValue* holder) {
   if (holder == nullptr) return runtime::DateTime::Null();
   const runtime::DateTime value = rpEvalDateTime(holder->expression.get(), FrontEndContext(instance, false));
-  holder->lastDateTime = value.HasDate() ? value : holder->constantDateTime;
+  // A time has no date part by its nature: its value is missing only when it has no time.
+  const bool present = holder->opcode == op::kHolderTime ? value.HasTime() : value.HasDate();
+  holder->lastDateTime = present ? value : holder->constantDateTime;
   ClearEvaluateWithoutExpression(*holder);
   return holder->lastDateTime;
 }
@@ -171,8 +173,16 @@ std::u16string rpEvalToDisplayText(RPInstance& instance, RPAttrValue* formatHold
     case op::kHolderWhole: {
       const double value = rpEvalNumber(valueHolder, context);
       const bool isNull = value == kNullNumber;
-      // TODO: PAGE, PAGEABS and PAGECOUNT as XSL-FO page numbers once the generator's flag is in the tree.
       answer = runtime::shFormatNumber(out, 1023, format, isNull ? 0.0 : value, isNull ? 1 : 0);
+      // While an XSL-FO document is generated, a page number stands as the element the renderer fills in.
+      const RPExprNode* expression = valueHolder->expression.get();
+      if (valueHolder->opcode == op::kHolderNumber && expression != nullptr &&
+          instance.state3.Has(State3::GeneratingXslFo)) {
+        if (expression->opcode == op::kPage || expression->opcode == op::kPageAbs)
+          out = u"<fo:page-number/>";
+        else if (expression->opcode == op::kPageCount)
+          out = u"<fo:page-count/>";
+      }
       break;
     }
     case op::kHolderString:

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/core/instance.h"
+#include "engine/core/tree.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "runtime/settings/regional_settings.h"
@@ -233,6 +235,24 @@ bool Between(const RPExprNode& node, const RPEvalContext& context) {
   }
 }
 
+// ISEXPANDED(row, level): the row's node of the 1-based level exists in the tree's node table and is expanded;
+// false without a tree.
+bool IsExpanded(const RPExprNode& node, const RPEvalContext& context) {
+  const std::int32_t row = RowArgument(node, context);
+  if (rpEvalRowOutOfRange(context, row)) return false;
+  std::int32_t level = 0;
+  if (const RPExprNode* levelNode = rpEvalChild(node, 1)) {
+    const double value = rpEvalNumber(levelNode, context);
+    if (value != kNullNumber) {
+      if (std::isnan(value) || std::abs(value) > 2147483647.0) return false;
+      level = static_cast<std::int32_t>(value) - 1;
+    }
+  }
+  if (context.instance == nullptr || context.instance->treeNodes == nullptr) return false;
+  bool expanded = false;
+  return context.instance->treeNodes->GetNodeAtLevel(row, level, expanded) && expanded;
+}
+
 std::int16_t Truth(bool value) {
   return value ? 1 : 0;
 }
@@ -310,8 +330,7 @@ std::int16_t rpEvalBool(const RPExprNode* node, const RPEvalContext& context) {
       return Truth(!rpEvalRowOutOfRange(context, row) && (rpEvalRowStatus(context, row) & 0x8000) != 0);
     }
     case op::kIsExpanded:
-      // TODO: the tree presentation's node table answers this once it is in the tree; without a tree, false.
-      return 0;
+      return Truth(IsExpanded(*node, context));
     case op::kUserBoolean:
       return rpEvalScriptCallBool(*node, context);
     case op::kInNumber:

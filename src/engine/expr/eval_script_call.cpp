@@ -49,7 +49,7 @@ ScriptValue ArgumentValue(const RPExprNode* argument, const RPEvalContext& conte
 }
 
 // Runs the call; nothing without a script context, when the function is not found, or when it answers nothing.
-std::optional<ScriptValue> CallScriptFunction(const RPExprNode& node, const RPEvalContext& context) {
+std::optional<ScriptValue> rpCallScriptFunction(const RPExprNode& node, const RPEvalContext& context) {
   if (context.instance == nullptr || context.instance->script == nullptr) return std::nullopt;
   std::vector<ScriptType> types;
   std::vector<ScriptValue> values;
@@ -71,7 +71,7 @@ std::optional<ScriptValue> CallScriptFunction(const RPExprNode& node, const RPEv
 }  // namespace
 
 TextRef rpEvalScriptCallString(const RPExprNode& node, const RPEvalContext& context) {
-  const auto result = CallScriptFunction(node, context);
+  const auto result = rpCallScriptFunction(node, context);
   if (!result) return nullptr;
   if (result->type == ScriptType::Character) {
     const auto unit = result->WholeValue();
@@ -85,7 +85,7 @@ TextRef rpEvalScriptCallString(const RPExprNode& node, const RPEvalContext& cont
 }
 
 runtime::DateTime rpEvalScriptCallDateTime(const RPExprNode& node, const RPEvalContext& context) {
-  const auto result = CallScriptFunction(node, context);
+  const auto result = rpCallScriptFunction(node, context);
   const runtime::DateTime* value = result ? result->DateTimeValue() : nullptr;
   if (value == nullptr) return runtime::DateTime::Null();
   runtime::DateTime out = *value;
@@ -94,20 +94,20 @@ runtime::DateTime rpEvalScriptCallDateTime(const RPExprNode& node, const RPEvalC
 }
 
 std::int16_t rpEvalScriptCallBool(const RPExprNode& node, const RPEvalContext& context) {
-  const auto result = CallScriptFunction(node, context);
+  const auto result = rpCallScriptFunction(node, context);
   if (!result) return 0;
   const auto data = result->WholeValue();
   return data ? static_cast<std::int16_t>(*data & 0xFFFF) : 0;
 }
 
 double rpEvalScriptCallNumber(const RPExprNode& node, const RPEvalContext& context) {
-  const auto result = CallScriptFunction(node, context);
+  const auto result = rpCallScriptFunction(node, context);
   if (!result) return kNullNumber;
   return result->ToDouble().value_or(kNullNumber);
 }
 
 runtime::Decimal rpEvalScriptCallDecimal(const RPExprNode& node, const RPEvalContext& context) {
-  const auto result = CallScriptFunction(node, context);
+  const auto result = rpCallScriptFunction(node, context);
   if (!result) return runtime::Decimal::Null();
   return result->ToDecimal().value_or(runtime::Decimal::Null());
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/multibyte_text.h"
 #include "engine/expr/opcode.h"
@@ -179,6 +181,20 @@ TextRef ProfileString(const RPExprNode& node, const RPEvalContext& context) {
                                                   fallback.View(), 256));
 }
 
+// DESCRIBE(request): the presentation object's answer. A describe may evaluate an expression that describes again
+// ("evaluate('describe(...)', 1)"), so the calls in progress on this thread are bounded; beyond the bound the
+// answer is null.
+TextRef Describe(const RPExprNode& node, const RPEvalContext& context) {
+  const TextRef request = rpEvalString(rpEvalChild(node, 0), context);
+  if (request.IsNull() || context.instance == nullptr || context.instance->presentation == nullptr) return nullptr;
+  thread_local int describing = 0;
+  constexpr int kMaxDescribeNesting = 16;
+  if (describing >= kMaxDescribeNesting) return nullptr;
+  ScopedValue<int> nesting(describing, describing + 1);
+  const auto answer = context.instance->presentation->DescribeRequest(request.View());
+  return answer ? Text(*answer) : nullptr;
+}
+
 TextRef GetText(const RPEvalContext& context) {
   if (context.instance == nullptr) return nullptr;
   // TODO: without pending text, the in-place editor's text once the control layer answers it.
@@ -317,8 +333,7 @@ TextRef rpEvalString(const RPExprNode* node, const RPEvalContext& context) {
     case op::kBitmap:
       return argument(0);
     case op::kDescribe:
-      // TODO: DESCRIBE answers once the presentation object's describe is in the tree.
-      return nullptr;
+      return Describe(*node, context);
     case op::kUserString:
       return rpEvalScriptCallString(*node, context);
     case op::kLookupDisplay:

@@ -17,6 +17,18 @@ using runtime::DateTime;
 constexpr int kFormatLimit = 511;
 constexpr int kListElementLimit = 49;
 
+bool GeneratingXslFo(const RPEvalContext& context) {
+  return context.instance != nullptr && context.instance->state3.Has(State3::GeneratingXslFo);
+}
+
+// The FO element that stands for a page-number node while an XSL-FO document is generated, or null.
+const char16_t* XslFoPageElement(const RPExprNode* node, const RPEvalContext& context, bool withPageCount) {
+  if (node == nullptr || !GeneratingXslFo(context)) return nullptr;
+  if (node->opcode == op::kPage || node->opcode == op::kPageAbs) return u"<fo:page-number/>";
+  if (withPageCount && node->opcode == op::kPageCount) return u"<fo:page-count/>";
+  return nullptr;
+}
+
 TextRef Formatted(const std::u16string& text, int status) {
   if (status == runtime::kFormatFailed) return nullptr;
   return TextRef(text);
@@ -52,12 +64,13 @@ TextRef StringOfNumber(const RPExprNode& node, const RPEvalContext& context) {
   if (isNull && !hasFormat) return nullptr;
   const auto format = FormatOf(node, context, isDecimal ? ColumnType::Decimal : ColumnType::Number, u"[GENERAL]");
   if (!format || *format == nullptr) return nullptr;
-  // TODO: while an XSL-FO document is generated, STRING(PAGE()) is "<fo:page-number/>"; the generator's flag
-  // arrives with the renderers.
   std::u16string out;
   const int status = isDecimal
                          ? runtime::shFormatDecimal(out, kFormatLimit, **format, decimal, isNull ? 1 : 0)
                          : runtime::shFormatNumber(out, kFormatLimit, **format, isNull ? 0.0 : number, isNull ? 1 : 0);
+  if (status != runtime::kFormatFailed) {
+    if (const char16_t* element = XslFoPageElement(rpEvalChild(node, 0), context, false)) return TextRef(element);
+  }
   return Formatted(out, status);
 }
 
@@ -121,8 +134,7 @@ TextRef rpEvalAnyToText(const RPExprNode* node, const RPEvalContext& context) {
     case ValueKind::Number: {
       const double value = rpEvalNumber(node, context);
       if (value == kNullNumber) return nullptr;
-      // TODO: PAGE and PAGECOUNT as "<fo:page-number/>" and "<fo:page-count/>" while an XSL-FO document is
-      // generated, once the generator's flag is in the tree.
+      if (const char16_t* element = XslFoPageElement(node, context, true)) return TextRef(element);
       runtime::shFormatNumber(out, 255, rpDefaultFormat(context.instance, DefaultFormat::Number), value, 0);
       return TextRef(out);
     }

@@ -460,12 +460,13 @@ text(band=detail name=t1 text="Hello" x="1" y="2" width="10" height="10")
 namespace rp {
 namespace {
 
-constexpr std::string_view kRowsDefinition = R"(release 10.5;
+constexpr std::string_view kRowsDefinition = R"def(release 10.5;
 recordpane(units=1 processing=1)
 detail(height=60)
 table(column=(type=char(10) name=a dbname="t.a") column=(type=number name=x dbname="t.x")
   retrieve="select a, x from t")
-)";
+compute(band=detail x="1" y="2" height="3" width="4" name=loop expression="describe('evaluate(~"loop~", 1)')")
+)def";
 
 class DescribeEvaluate : public ::testing::Test {
  protected:
@@ -508,10 +509,20 @@ TEST_F(DescribeEvaluate, AnswersTheValueForTheClampedRow) {
       {"evaluate('x +', 1) recordpane.units", "!"},  // does not compile
       {"evaluate('nosuch', 1)", "!"},
       {"recordpane.units evaluate('sum(', 1)", "1!"},
+      {"evaluate(\"describe('recordpane.units')\", 1)", "1"},
+      {"evaluate(\"describe('evaluate(~\"x * 3~\", 2)')\", 1)", "6"},
+      {"evaluate(\"describe('nosuch.units')\", 1)", "!"},
   };
   for (const auto& [request, answer] : cases) {
     EXPECT_EQ(Describe(request), answer) << request;
   }
+  EXPECT_EQ(instance_->evaluationRow, 0);
+}
+
+// A computed field that describes its own value ends at the nesting bound instead of recursing without end.
+TEST_F(DescribeEvaluate, SelfDescribingFieldEnds) {
+  const std::string answer = Describe("evaluate('loop', 1)");
+  EXPECT_NE(answer, "<none>");
   EXPECT_EQ(instance_->evaluationRow, 0);
 }
 

@@ -61,6 +61,11 @@ TEST_F(AttrEvalTest, OtherKindsFallBackToTheirConstants) {
   EXPECT_TRUE(rpEvalDateTimeAttr(instance_, nullptr).IsNull());
   AttrRef when = Typed("2000-01-02\tdate('x')", 41);
   EXPECT_EQ(runtime::shDateTimeToText(rpEvalDateTimeAttr(instance_, when.get())), u"2000-01-02 00:00:00");
+  // A time value stands although it has no date; a missing one takes the constant.
+  AttrRef time = Typed("01:02:03\ttime('10:20:30')", 40);
+  EXPECT_EQ(rpEvalDateTimeAttr(instance_, time.get()).hour, 10);
+  AttrRef noTime = Typed("01:02:03\ttime('x')", 40);
+  EXPECT_EQ(rpEvalDateTimeAttr(instance_, noTime.get()).hour, 1);
 }
 
 TEST_F(AttrEvalTest, RegionalFormatsStayDynamic) {
@@ -109,6 +114,21 @@ TEST_F(AttrEvalTest, DisplayTextFormatsTheValueWithTheFormatHolder) {
   EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, Typed(longText.c_str(), 37).get()).size(), 3000u);
   EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, nullptr), u"");
   EXPECT_EQ(rpEvalFormatAttrTemp(instance_, Typed("not a [format", 38).get(), ColumnType::Number), nullptr);
+}
+
+TEST_F(AttrEvalTest, DisplayTextOfPageNumbersWhileGeneratingXslFo) {
+  AttrRef page = Typed("0\tpage()", 35);
+  AttrRef pageAbs = Typed("0\tpageabs()", 35);
+  AttrRef pageCount = Typed("0\tpagecount()", 35);
+  AttrRef sum = Typed("0\tpage() + 0", 35);
+  const std::u16string plain = rpEvalToDisplayText(instance_, nullptr, page.get());
+  instance_.state3.Set(State3::GeneratingXslFo);
+  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, page.get()), u"<fo:page-number/>");
+  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, pageAbs.get()), u"<fo:page-number/>");
+  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, pageCount.get()), u"<fo:page-count/>");
+  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, sum.get()), plain);
+  instance_.state3.Clear(State3::GeneratingXslFo);
+  EXPECT_EQ(rpEvalToDisplayText(instance_, nullptr, page.get()), plain);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/tree.h"
 #include "eval_fixture.h"
 #include "runtime/script/script_context.h"
 #include "runtime/settings/regional_settings.h"
@@ -123,6 +124,24 @@ TEST_F(EvalTest, RowFunctions) {
                 {"isrowmodified(0)", "false"},
                 {"isrowmodified(4)", "false"},
                 {"isselected(3)", "false"}});
+}
+
+TEST_F(EvalTest, IsExpandedReadsTheTreeNodes) {
+  EXPECT_EQ(evaluate("isexpanded(1, 1)"), "false");  // no tree
+  // One group level over the leaves: rows 0 and 1 in the first group, row 2 in the second.
+  instance_.treeNodes = std::make_unique<RPTree>(nullptr, 1);
+  for (const auto& [row, level] : {std::pair{0, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}})
+    ASSERT_NE(instance_.treeNodes->Add(row, level, row * 40 + level * 20, 20), nullptr);
+  ASSERT_TRUE(instance_.treeNodes->Collapse(2, 0));
+  ExpectValues({{"isexpanded(1, 1)", "true"},
+                {"isexpanded(3, 1)", "false"},
+                {"isexpanded(2, 1)", "false"},  // the row continues the group above: no node of its own
+                {"isexpanded(1, 2)", "false"},  // leaves do not expand
+                {"isexpanded(0, 1)", "false"},
+                {"isexpanded(4, 1)", "false"},
+                {"isexpanded(1, salary[-1])", "true"},    // a null level means the first
+                {"isexpanded(salary[-1], 1)", "true"}});  // a null row means the context row
+  ExpectValues({{"isexpanded(salary[-1], 1)", "false"}}, 2);
 }
 
 TEST_F(EvalTest, Comparisons) {
@@ -431,7 +450,22 @@ TEST_F(EvalTest, StringOfWithFormats) {
                 {"string(start, 'hh:mm')", "08:30"},
                 {"string(date('x'), 'yyyy')", "null"},
                 {"string(price, '0.000')", "12.500"},
-                {"string(salary, 'x' + salary[1])", "null"}});
+                {"string(salary, 'x' + salary[1])", "null"},
+                // A null value with a format is the format's text for null, not null.
+                {"string(salary[1], '0.00;-0.00;0;\"none\"')", "none"},
+                {"string(price[1], '0.00;-0.00;0;\"none\"')", "none"}});
+}
+
+TEST_F(EvalTest, PageNumbersBecomeFoElementsWhileGeneratingXslFo) {
+  const std::string nullText = evaluate("string(salary[1], '0')");
+  EXPECT_EQ(evaluate("string(page(), '0')"), nullText);
+  instance_.state3.Set(State3::GeneratingXslFo);
+  ExpectValues({{"string(page(), '0')", "<fo:page-number/>"},
+                {"string(pageabs(), '0')", "<fo:page-number/>"},
+                {"string(pagecount(), '0')", nullText.c_str()},  // only the page number has an element here
+                {"string(page() + 0, '0')", nullText.c_str()},
+                {"string(page(), 'x' + salary[1])", "null"}});
+  instance_.state3.Clear(State3::GeneratingXslFo);
 }
 
 TEST_F(EvalTest, IfAndCase) {
