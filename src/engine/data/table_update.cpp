@@ -32,10 +32,9 @@ std::intptr_t StatementCode(char16_t kind) {
   }
 }
 
-RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table, RPStatementSlot& last) {
+RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table) {
   RPUpdateHooks hooks;
-  hooks.preview = [&instance, &table, &last](char16_t kind, std::u16string& sql, BufferId buffer, std::int32_t row) {
-    last = RPStatementSlot{sql, buffer, row};
+  hooks.preview = [&instance, &table](char16_t kind, std::u16string& sql, BufferId buffer, std::int32_t row) {
     if (!SecondEnabled(instance, kMaskSqlPreview)) {
       return 0;
     }
@@ -50,12 +49,13 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table, RPStatementS
     sql = std::move(slot.sql);
     return answer == 0 ? 0 : (answer == 1 ? 1 : 2);
   };
-  hooks.failure = [&instance, &table, &last](std::int32_t code, std::u16string_view message, std::u16string_view sql) {
+  hooks.failure = [&instance, &table](std::int32_t code, std::u16string_view message, std::u16string_view sql,
+                                      BufferId buffer, std::int32_t row) {
     if ((instance.events.firstMask & kMaskDatabaseError) == 0) {
       // TODO: show the message in the engine's message box once it exists (unless the host answered 1 or 3).
       return;
     }
-    RPStatementSlot slot{std::u16string(sql), last.buffer, last.row};
+    RPStatementSlot slot{std::u16string(sql), buffer, row};
     const std::u16string text(message);
     RPStatementSlotScope scope(table, slot);
     NotifyHost(instance, static_cast<HostEvent>(kEventDatabaseError),
@@ -83,8 +83,7 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
       NotifyHost(instance, static_cast<HostEvent>(kEventUpdateStart)) != 0) {
     return -9;
   }
-  RPStatementSlot last;
-  const RPUpdateHooks hooks = HostHooks(instance, table, last);
+  const RPUpdateHooks hooks = HostHooks(instance, table);
   if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
     return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
   }
