@@ -70,6 +70,20 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table) {
   return hooks;
 }
 
+// The table's transaction in use names the update's transaction while the update runs, and none afterwards.
+class ActiveTransactionScope {
+ public:
+  ActiveTransactionScope(RPTableRecord& table, RPTransaction* transaction) : table_(table) {
+    table_.activeTransaction = transaction;
+  }
+  ActiveTransactionScope(const ActiveTransactionScope&) = delete;
+  ActiveTransactionScope& operator=(const ActiveTransactionScope&) = delete;
+  ~ActiveTransactionScope() { table_.activeTransaction = nullptr; }
+
+ private:
+  RPTableRecord& table_;
+};
+
 }  // namespace
 
 std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlags) {
@@ -85,6 +99,7 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
   }
   const RPUpdateHooks hooks = HostHooks(instance, table);
   if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
+    const ActiveTransactionScope active(table, table.hostTransaction);
     return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
   }
   if (table.updateTable.empty() && !table.deleteMethod && !table.insertMethod && !table.updateMethod) {
@@ -100,6 +115,7 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
     }
     return -1;
   }
+  const ActiveTransactionScope active(table, own.get());
   return rpUpdateTable(table, own->Db(), UpdateTransaction::Own, !resetFlags, hooks);
 }
 
