@@ -32,10 +32,9 @@ std::intptr_t StatementCode(char16_t kind) {
   }
 }
 
-RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table, RPStatementSlot& last) {
+RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table) {
   RPUpdateHooks hooks;
-  hooks.preview = [&instance, &table, &last](char16_t kind, std::u16string& sql, BufferId buffer, std::int32_t row) {
-    last = RPStatementSlot{sql, buffer, row};
+  hooks.preview = [&instance, &table](char16_t kind, std::u16string& sql, BufferId buffer, std::int32_t row) {
     if (!SecondEnabled(instance, kMaskSqlPreview)) {
       return 0;
     }
@@ -50,12 +49,13 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table, RPStatementS
     sql = std::move(slot.sql);
     return answer == 0 ? 0 : (answer == 1 ? 1 : 2);
   };
-  hooks.failure = [&instance, &table, &last](std::int32_t code, std::u16string_view message, std::u16string_view sql) {
+  hooks.failure = [&instance, &table](std::int32_t code, std::u16string_view message, std::u16string_view sql,
+                                      BufferId buffer, std::int32_t row) {
     if ((instance.events.firstMask & kMaskDatabaseError) == 0) {
       // TODO: show the message in the engine's message box once it exists (unless the host answered 1 or 3).
       return;
     }
-    RPStatementSlot slot{std::u16string(sql), last.buffer, last.row};
+    RPStatementSlot slot{std::u16string(sql), buffer, row};
     const std::u16string text(message);
     RPStatementSlotScope scope(table, slot);
     NotifyHost(instance, static_cast<HostEvent>(kEventDatabaseError),
@@ -70,6 +70,20 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table, RPStatementS
   return hooks;
 }
 
+// The table's transaction in use names the update's transaction while the update runs, and none afterwards.
+class ActiveTransactionScope {
+ public:
+  ActiveTransactionScope(RPTableRecord& table, RPTransaction* transaction) : table_(table) {
+    table_.activeTransaction = transaction;
+  }
+  ActiveTransactionScope(const ActiveTransactionScope&) = delete;
+  ActiveTransactionScope& operator=(const ActiveTransactionScope&) = delete;
+  ~ActiveTransactionScope() { table_.activeTransaction = nullptr; }
+
+ private:
+  RPTableRecord& table_;
+};
+
 }  // namespace
 
 std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlags) {
@@ -83,9 +97,9 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
       NotifyHost(instance, static_cast<HostEvent>(kEventUpdateStart)) != 0) {
     return -9;
   }
-  RPStatementSlot last;
-  const RPUpdateHooks hooks = HostHooks(instance, table, last);
+  const RPUpdateHooks hooks = HostHooks(instance, table);
   if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
+    const ActiveTransactionScope active(table, table.hostTransaction);
     return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
   }
   if (table.updateTable.empty() && !table.deleteMethod && !table.insertMethod && !table.updateMethod) {
@@ -101,6 +115,7 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
     }
     return -1;
   }
+  const ActiveTransactionScope active(table, own.get());
   return rpUpdateTable(table, own->Db(), UpdateTransaction::Own, !resetFlags, hooks);
 }
 

@@ -483,6 +483,9 @@ bool UpdateRun::FlushBatch() {
   if (batched_.empty()) return true;
   std::vector<BatchedRow> rows = std::move(batched_);
   batched_.clear();
+  // A failing set names its own row; on success the row in hand is still the one being written.
+  const BufferId buffer = currentBuffer_;
+  const std::int32_t row = currentRow_;
   const bool ran = db_.ExecuteBatch();
   const auto& counts = db_.BatchCounts();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -506,6 +509,8 @@ bool UpdateRun::FlushBatch() {
     lastSql_ = batchSql_;
     return DbFailed();
   }
+  currentBuffer_ = buffer;
+  currentRow_ = row;
   return true;
 }
 
@@ -774,6 +779,7 @@ bool UpdateRun::DeleteRows(RPDataBuffer& buffer, bool keyChangedOnly, RPUpdateCo
     if (record == nullptr || record->header.status.Has(RowStatus::New)) continue;
     if (keyChangedOnly && !record->header.status.Has(RowStatus::KeyChanged)) continue;
     currentRow_ = r + 1;
+    lastSql_.clear();  // a failure report names this row's statement or none
     if (!DeleteRow(buffer, r)) return false;
     if (!keyChangedOnly) ++counts.deleted;
     record->header.status.Set(RowStatus::Written);
@@ -787,6 +793,7 @@ bool UpdateRun::WriteRows(RPDataBuffer& buffer, RPUpdateCounts& counts) {
     RPRowRecord* record = buffer.Row(r);
     if (record == nullptr || !record->header.status.Has(RowStatus::Modified)) continue;
     currentRow_ = r + 1;
+    lastSql_.clear();  // a failure report names this row's statement or none
     // TODO: table-blob and ink-picture columns are written after the row once the blob update of the
     // presentation object exists; until then a row of a table with blob columns fails before anything is sent
     // rather than lose its blobs.
@@ -844,7 +851,7 @@ void UpdateRun::ReportFailure() {
   } else {
     db_.Reset();
   }
-  if (hooks_.failure) hooks_.failure(failureCode_, message, lastSql_);
+  if (hooks_.failure) hooks_.failure(failureCode_, message, lastSql_, currentBuffer_, currentRow_);
   table_.lastDbErrorCode = 0;
   table_.lastDbErrorText.clear();
 }
@@ -894,7 +901,7 @@ std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, Upd
   RPUpdateCounts& out = counts ? *counts : local;
   out = {};
   if (table.updateTable.empty() && !table.deleteMethod && !table.insertMethod && !table.updateMethod) {
-    if (hooks.failure) hooks.failure(runtime::kDbFailed, kNotUpdatableMessage, u"");
+    if (hooks.failure) hooks.failure(runtime::kDbFailed, kNotUpdatableMessage, u"", BufferId::Primary, 0);
     return -1;
   }
   rpMakeBuffers(table);
@@ -940,22 +947,25 @@ std::int32_t rpReselectRow(RPTableRecord& table, runtime::DbTransaction& db, std
   auto cursor = db.OpenCursor();
   std::vector<DbValue> fetched;
   if (!cursor->Prepare(statement.sql) || !cursor->Execute() || !cursor->Fetch(fetched)) {
-    return failed(cursor->ErrorCode() == runtime::kDbEndOfData ? std::u16string(kRowChangedMessage)
-                                                               : cursor->ErrorText());
+    return failed(std::u16string(kSelectErrorPrefix) + (cursor->ErrorCode() == runtime::kDbEndOfData
+                                                            ? std::u16string(kRowChangedReselectMessage)
+                                                            : cursor->ErrorText()));
   }
   cursor->Close();
-  if (fetched.size() != selected.size()) return failed(u"The re-selected columns do not match the table.");
+  if (fetched.size() != selected.size()) return failed(std::u16string(kReselectColumnsMessage));
   std::vector<RPItemValue> items;
   for (std::size_t i = 0; i < selected.size(); ++i) {
     auto item = rpDbValueToItem(fetched[i], table.columns[static_cast<std::size_t>(selected[i])]);
-    if (!item) return failed(u"A re-selected value does not fit its column.");
+    if (!item) return failed(std::u16string(kReselectColumnsMessage));
     items.push_back(std::move(*item));
   }
   RPDataBuffer& primary = *table.primary;
   for (std::size_t i = 0; i < selected.size(); ++i) primary.PutItem(row - 1, selected[i], std::move(items[i]));
   primary.FreeOriginals(row - 1);
   if (RPRowRecord* record = primary.Row(row - 1)) {
-    record->header.status.SetBits(0);
+    // The row matches the database again; a new row stays new.
+    record->header.status.Clear(RowStatus::Modified);
+    record->header.status.Clear(RowStatus::KeyChanged);
     ++record->header.changeCount;
   }
   return 1;

@@ -33,9 +33,13 @@ struct RPUpdateHooks {
   // buffer: 0 sends the statement (which the hook may replace), 1 stops the update (the row fails), 2 skips the
   // statement (the row counts as written).
   std::function<int(char16_t kind, std::u16string& sql, BufferId buffer, std::int32_t row)> preview;
-  // A failed update: the error code, the message ("...No changes made to database...") and the statement. The
-  // table's last database error code and text hold the same while it runs.
-  std::function<void(std::int32_t code, std::u16string_view message, std::u16string_view sql)> failure;
+  // A failed update: the error code, the message ("...No changes made to database...") and the failing row's
+  // statement (empty when the row failed before its statement was complete), with the buffer and the 1-based row
+  // that failed (0 when no row was being written). The table's last database error code and text hold the same
+  // while it runs.
+  std::function<void(std::int32_t code, std::u16string_view message, std::u16string_view sql, BufferId buffer,
+                     std::int32_t row)>
+      failure;
   // After every update, successful or not: the inserted, updated and deleted counts (0 after a failure).
   std::function<void(std::int32_t inserted, std::int32_t updated, std::int32_t deleted)> end;
 };
@@ -64,8 +68,10 @@ std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, Upd
                            bool keepStatus = false, const RPUpdateHooks& hooks = {}, RPUpdateCounts* counts = nullptr);
 
 // Fetches the updatable and timestamp columns of a Primary row (1-based) again by its key (the key's original
-// values) and stores them; the row is then not modified. 1 done; -1 when the table has no SQL source or update
-// table, the row does not exist, or the database failed or gave no row (the reason in `why` when given).
+// values) and stores them; the row is then neither modified nor key-changed (a new row stays new) and has no
+// originals. 1 done; -1 when the table has no SQL source or update table, the row does not exist, or the database
+// failed or gave no row (the reason in `why` when given: "Select Error: " and the database's text or "Row changed
+// between retrieve and reselect.", or "Select Error: Column lists do not match.").
 std::int32_t rpReselectRow(RPTableRecord& table, runtime::DbTransaction& db, std::int32_t row,
                            std::u16string* why = nullptr);
 
@@ -79,5 +85,8 @@ std::optional<RPItemValue> rpDbValueToItem(const runtime::DbValue& value, const 
 inline constexpr std::u16string_view kRowChangedMessage = u"Row changed between retrieve and update.";
 inline constexpr std::u16string_view kKeyNotUniqueMessage = u"Key is not unique.";
 inline constexpr std::u16string_view kNotUpdatableMessage = u"Recordpane does not have UPDATE capability.";
+inline constexpr std::u16string_view kSelectErrorPrefix = u"Select Error: ";
+inline constexpr std::u16string_view kRowChangedReselectMessage = u"Row changed between retrieve and reselect.";
+inline constexpr std::u16string_view kReselectColumnsMessage = u"Select Error: Column lists do not match.";
 
 }  // namespace rp

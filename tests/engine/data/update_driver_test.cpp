@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/data/data_buffer.h"
@@ -161,8 +162,10 @@ class UpdateDriver : public ::testing::TestWithParam<Backend> {
     failures_.clear();
     sent_.clear();
     RPUpdateHooks hooks;
-    hooks.failure = [&](std::int32_t, std::u16string_view message, std::u16string_view) {
+    hooks.failure = [&](std::int32_t, std::u16string_view message, std::u16string_view sql, BufferId buffer,
+                        std::int32_t row) {
       failures_.push_back(Text(message));
+      failedAt_ = {buffer, row, Text(sql)};
     };
     hooks.preview = [&](char16_t kind, std::u16string& sql, BufferId, std::int32_t) {
       sent_.push_back(std::string(1, static_cast<char>(kind)) + ":" + Text(sql));
@@ -174,6 +177,7 @@ class UpdateDriver : public ::testing::TestWithParam<Backend> {
 
   std::vector<std::tuple<int, int, int>> ends_;
   std::vector<std::string> failures_;
+  std::tuple<BufferId, std::int32_t, std::string> failedAt_;  // the failing row's buffer, 1-based row, statement
   std::vector<std::string> sent_;
   const runtime::testing::PostgresServer* server_ = nullptr;
   std::unique_ptr<DbTransaction> db_;
@@ -392,6 +396,46 @@ TEST_P(UpdateDriver, FailingSetOfABatchFailsTheUpdate) {
   }
 }
 
+TEST_P(UpdateDriver, FailureReportNamesTheFailingRowAndOnlyItsStatement) {
+  struct Case {
+    const char* what;
+    bool identity;  // an identity column keeps inserts out of a batch
+    bool badHex;    // the second row's value cannot be written (else the database refuses the row)
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"database refuses a row", true, false, "INSERT INTO item"},
+      {"a batched set fails", false, false, "INSERT INTO item"},
+      {"a value cannot be written", true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rpResetRows(*table_);
+    table_->columns[kId].flagsB.Clear(ColumnFlagB::Identity);
+    if (c.identity) table_->columns[kId].flagsB.Set(ColumnFlagB::Identity);
+    table_->columns[kNote].flagsA.Clear(ColumnFlagA::BinaryHex);
+    if (c.badHex) table_->columns[kNote].flagsA.Set(ColumnFlagA::BinaryHex);
+    NewRow({{kId, std::int32_t{1}}, {kName, TextRef(u"a")}});
+    if (c.badHex) {
+      NewRow({{kId, std::int32_t{2}}, {kName, TextRef(u"b")}, {kNote, TextRef(u"zz")}});
+    } else {
+      NewRow({{kId, std::int32_t{2}}, {kQty, std::int32_t{3}}});  // name is NOT NULL
+    }
+    NewRow({{kId, std::int32_t{3}}, {kName, TextRef(u"c")}});
+    ASSERT_EQ(Update(), -1);
+    ASSERT_EQ(failures_.size(), 1u);
+    const auto& [buffer, row, sql] = failedAt_;
+    EXPECT_EQ(buffer, BufferId::Primary);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(sql.substr(0, std::string(c.sql).size()), c.sql);
+    if (*c.sql == '\0') {
+      EXPECT_TRUE(sql.empty()) << sql;  // not the statement of the row before
+    }
+    EXPECT_TRUE(Stored().empty());
+  }
+  table_->columns[kNote].flagsA.Clear(ColumnFlagA::BinaryHex);
+}
+
 TEST_P(UpdateDriver, SeveralRowsHitIsKeyNotUniqueAndNothingChanges) {
   ASSERT_TRUE(db_->ExecSql(u"insert into item (name, qty) values ('twin', 1)"));
   ASSERT_TRUE(db_->ExecSql(u"insert into item (name, qty) values ('twin', 2)"));
@@ -552,6 +596,19 @@ TEST_P(UpdateDriver, ReselectFindsTheRowByItsOriginalKey) {
   EXPECT_EQ(table.primary->Row(r)->header.status.Bits(), 0);
   EXPECT_FALSE(table.primary->HasOriginals(r));
   EXPECT_EQ(rpReselectRow(table, *db_, 2), -1);
+  // A new row stays new; a row gone from the database is reported as such.
+  const std::int32_t fresh = table.primary->AppendNewRow();
+  table.primary->PutItem(fresh, 1, 1.5);
+  table.primary->Row(fresh)->header.status.Set(RowStatus::New);
+  table.primary->ModifyItem(fresh, 3, std::int32_t{1});
+  ASSERT_TRUE(table.primary->Row(fresh)->header.status.Has(RowStatus::New));
+  ASSERT_EQ(rpReselectRow(table, *db_, fresh + 1, &why), 1) << Text(why);
+  EXPECT_TRUE(table.primary->Row(fresh)->header.status.Has(RowStatus::New));
+  EXPECT_FALSE(table.primary->Row(fresh)->header.status.Has(RowStatus::Modified));
+  ASSERT_TRUE(db_->ExecSql(u"delete from priced"));
+  ASSERT_TRUE(db_->Commit());
+  EXPECT_EQ(rpReselectRow(table, *db_, 1, &why), -1);
+  EXPECT_EQ(Text(why), "Select Error: Row changed between retrieve and reselect.");
   rpResetRows(table);
 }
 
