@@ -84,6 +84,7 @@ class RPTree {
   void SaveForRegroup();
   void CopyStateRange(std::int32_t savedFirst, std::int32_t savedLast, std::int32_t first, std::int32_t last);
   void FreeSavedTable();
+  std::int32_t SavedRowCount() const { return static_cast<std::int32_t>(savedRows_.size()); }
   // Drops every node.
   void Reset();
 

@@ -6,10 +6,12 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/tree_nodes.h"
 
 void std::default_delete<rp::RPGridLayout>::operator()(rp::RPGridLayout* layout) const noexcept {
   delete layout;
@@ -107,10 +109,9 @@ std::int32_t BandGroupLevel(const RPInstance& instance, const RPBandRecord* band
   return -1;
 }
 
-std::int32_t TreeIndentPixels(const RPInstance& instance, std::int32_t /*level*/) {
-  // TODO: the grid tree's indentation of a level arrives with the tree settings' indent.
-  (void)instance;
-  return 0;
+// The indentation of a band's group level (the group count for the detail band) in the tree's column 0.
+std::int32_t TreeIndentPixels(RPInstance& instance, std::int32_t groupLevel) {
+  return rpTreeIndentPixels(instance, rpTreeLevelOfGroup(instance, groupLevel));
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::int32_t rpBandHeightPixels(const RPInstance& instance, const RPBandRecord* 
 
 std::int32_t rpSumHeaderHeights(const RPInstance& instance) {
   std::int64_t sum = 0;
-  for (const auto& band : instance.headers) sum += std::int64_t{rpBandHeightPixels(instance, band.get())} + 1;
+  for (const auto& band : instance.headers)
+    sum += std::int64_t{rpBandHeightPixels(instance, band.get())} + kHeaderSeparatorPixels;
   return static_cast<std::int16_t>(sum);
 }
 
@@ -47,7 +48,7 @@ std::int32_t rpHeaderBandOffset(const RPInstance& instance, const RPBandRecord* 
   std::int64_t sum = 0;
   for (const auto& each : instance.headers) {
     if (each.get() == band) break;
-    sum += std::int64_t{rpBandHeightPixels(instance, each.get())} + 1;
+    sum += std::int64_t{rpBandHeightPixels(instance, each.get())} + kHeaderSeparatorPixels;
   }
   return static_cast<std::int16_t>(sum);
 }
@@ -56,7 +57,7 @@ std::int32_t rpSumHeaderHeightsAfter(const RPInstance& instance, const RPBandRec
   std::int64_t sum = 0;
   bool after = false;
   for (const auto& each : instance.headers) {
-    if (after) sum += std::int64_t{rpBandHeightPixels(instance, each.get())} + 1;
+    if (after) sum += std::int64_t{rpBandHeightPixels(instance, each.get())} + kHeaderSeparatorPixels;
     if (each.get() == band) after = true;
   }
   return static_cast<std::int32_t>(sum);

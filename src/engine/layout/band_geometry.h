@@ -22,7 +22,11 @@ bool rpParseBracketIndex(std::u16string_view text, std::int32_t& number);
 
 // A band's height in pixels: its measured height when it auto-sizes, else its declared height.
 std::int32_t rpBandHeightPixels(const RPInstance& instance, const RPBandRecord* band);
-// The sum over all header bands of (height + 1): the one-pixel separator below each band counts.
+// Below every header band, in every presentation style, lies a one-pixel separator: the grid styles draw their
+// header line on it, the others leave it to the window's background. Layout, hit testing and the band rectangles
+// of painting all step over it.
+inline constexpr std::int32_t kHeaderSeparatorPixels = 1;
+// The sum over all header bands of (height + separator).
 std::int32_t rpSumHeaderHeights(const RPInstance& instance);
 // The same over the header bands before `band`; and after it (0 when it is not a header band or is the last).
 std::int32_t rpHeaderBandOffset(const RPInstance& instance, const RPBandRecord* band);

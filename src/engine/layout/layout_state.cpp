@@ -10,6 +10,7 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/dependencies.h"
+#include "engine/layout/tree_nodes.h"
 
 void std::default_delete<rp::RPLayoutState>::operator()(rp::RPLayoutState* layout) const noexcept {
   delete layout;
@@ -61,12 +62,6 @@ RPRowGeometry& rpRowGeometry(RPInstance& instance) {
   RPLayoutState& state = rpLayoutState(instance);
   RPLayoutState::Key key;
   key.rowCount = PrimaryRowCount(instance);
-  key.detailHeight = instance.detail != nullptr ? rpUnitsToPixelsY(instance, instance.detail->height) : 0;
-  key.variableHeights = rpDetailHasVariableHeight(instance);
-  key.rowsAcross = rpRowsAcross(&instance);
-  key.rowChanges = instance.rowChanges;
-  key.device = DeviceStamp(instance) * 31 + state.generation;
-  key.treeRows = instance.treeNodes != nullptr ? instance.treeNodes->RowCount() : -1;
   const RPAggregateCache* groups = nullptr;
   if (!instance.groups.empty() && key.rowCount > 0) {
     RPAggregateCache& cache = rpInstanceAggregates(instance);
@@ -74,6 +69,13 @@ RPRowGeometry& rpRowGeometry(RPInstance& instance) {
     key.groupStamp = cache.Recomputes();
     groups = &cache;
   }
+  rpSyncTreeNodes(instance, key.rowCount, groups, key.groupStamp);
+  key.detailHeight = instance.detail != nullptr ? rpUnitsToPixelsY(instance, instance.detail->height) : 0;
+  key.variableHeights = rpDetailHasVariableHeight(instance);
+  key.rowsAcross = rpRowsAcross(&instance);
+  key.rowChanges = instance.rowChanges;
+  key.device = DeviceStamp(instance) * 31 + state.generation;
+  key.treeRows = instance.treeNodes != nullptr ? instance.treeNodes->RowCount() : -1;
   if (key == state.key) return state.rows;
 
   RPRowShape shape;

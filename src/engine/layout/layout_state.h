@@ -38,6 +38,13 @@ struct RPLayoutState {
     std::int32_t treeRows = 0;
     friend bool operator==(const Key&, const Key&) = default;
   } key;
+  // What instance.treeNodes was built for; a difference builds it again.
+  struct TreeKey {
+    std::int32_t rowCount = -1;
+    std::int64_t groupStamp = -1;
+    const void* settings = nullptr;
+    std::int32_t groupCount = -1;
+  } treeBuiltFor;
   std::uint32_t generation = 0;  // +1 for every rpInvalidateLayout
   // The mouse: what it does over the control and the object under it (or being dragged).
   std::int16_t pointerMode = 0;

@@ -11,6 +11,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/tree_nodes.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -92,8 +93,9 @@ bool rpIsCellSelected(RPInstance& instance, const RPObjectRecord& object, std::i
     return current != nullptr && current->row == row && current->level == instance.treeNodes->LeafLevel();
   }
   // A group band of a tree: highlighted on the tree's current node of that group's level in this row.
-  const std::int32_t level = rpBandGroupLevel(instance, object.band);
-  return current != nullptr && level >= 0 && current->level == level && current->row == row;
+  const std::int32_t group = rpBandGroupLevel(instance, object.band);
+  return current != nullptr && group >= 0 && current->level == rpTreeLevelOfGroup(instance, group) &&
+         current->row == row;
 }
 
 void rpInvalidate(RPInstance& instance, const platform::Rect* rect, bool erase) {

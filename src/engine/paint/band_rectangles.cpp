@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
 #include "platform/window/system_metrics.h"
@@ -38,11 +39,11 @@ void RPPaintService::SetClientSize(std::int16_t width, std::int32_t height) {
   // TODO: while printing the left edge is the page's horizontal origin, once pagination keeps it.
   const std::int32_t x0 = 0;
   std::int32_t y = 0;
-  const bool grid = IsGridStyle(instance.presentationStyle);
   for (const auto& header : presentation_.HeaderBands()) {
     const std::int32_t h = BandPixels(instance, header.get());
     SetRect(header->Record(), x0, y, clientWidth, y + h);
-    y += h + (grid ? 1 : 0);
+    // The same separator that layout counts below every header band.
+    y += h + kHeaderSeparatorPixels;
   }
   const std::int32_t headersBottom = y;
   const std::int32_t footerHeight = BandPixels(instance, presentation_.FooterBand());

@@ -13,6 +13,8 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
+#include "engine/layout/layout_state.h"
+#include "engine/layout/tree_nodes.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/paint_service.h"
@@ -223,6 +225,8 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   SelectClip(paneRegion);
   if (instance.presentationStyle == PresentationStyle::Tree ||
       instance.presentationStyle == PresentationStyle::GridTree) {
+    // The nodes of the rows on screen take their places in the laid-out rows first.
+    rpPlaceTreeNodes(instance, rpRowGeometry(instance), table.firstRowOnScreen, last);
     rpPaintTreeDecorations(*this, table.firstRowOnScreen, last);
   }
   // TODO: the edit service draws the current cell's focus frame here (not while printing), once it exists.

@@ -191,3 +191,39 @@ TEST_F(GridLayout, ServiceFindsColumnsBordersAndScrollEdges) {
 
 }  // namespace
 }  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(GridTreeLayout, ColumnZeroIndentsEachLevelAndKeepsItsRightEdge) {
+  // A grid tree of one group: the group's column sits one indent left of the detail's in column 0, and both end
+  // where column 0 ends, so column 1 starts one gap behind it.
+  const testing::Compiled compiled = testing::Compile(R"(release 11.5;
+recordpane(units=1 processing=9)
+header(height=20)
+detail(height=20)
+table(column=(type=char(10) name=g dbname="t.g") column=(type=char(10) name=v dbname="t.v"))
+group(level=1 header.height=20 trailer.height=0 by=("g"))
+text(name=v_t band=header x="0" y="2" width="100" height="16" text="V")
+column(name=g band=header.1 id=1 x="0" y="2" width="100" height="16")
+column(name=v band=detail id=2 x="0" y="2" width="100" height="16")
+column(name=w band=detail id=1 x="110" y="2" width="50" height="16")
+tree(type=0 indent=20)
+)");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  const auto x = [&](std::u16string_view name) {
+    return rpGeometryValue(instance, *instance.presentation->LookupRecord(name), GobGeometry::X);
+  };
+  const auto width = [&](std::u16string_view name) {
+    return rpGeometryValue(instance, *instance.presentation->LookupRecord(name), GobGeometry::Width);
+  };
+  // Level 0 (the group) and level 1 (the detail): the level's indent plus twice the 16-pixel icon margin.
+  EXPECT_EQ(x(u"g"), 2 + 0 + 32);
+  EXPECT_EQ(x(u"v"), 2 + 20 + 32);
+  EXPECT_EQ(x(u"g") + width(u"g"), x(u"v") + width(u"v"));
+  EXPECT_EQ(x(u"w"), x(u"v") + width(u"v") + 2);
+}
+
+}  // namespace
+}  // namespace rp

@@ -9,7 +9,9 @@
 #include "engine/crosstab/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/gobs/gob.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
+#include "engine/layout/rows_on_screen.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/row_placement.h"
@@ -112,16 +114,24 @@ TEST_F(Painting, BandRectanglesFollowTheClientSizeAndKeepWholeRows) {
   const auto rect = [](const RPBandRecord& r) { return Rect{r.left, r.top, r.right, r.bottom}; };
   EXPECT_EQ(rect(*instance->headers[0]), (Rect{0, 0, 200, 20}));
   EXPECT_EQ(rect(*instance->footer), (Rect{0, 84, 200, 100}));
-  // 64 pixels between header and footer hold three whole rows of 18; the rest stays below the last one.
-  EXPECT_EQ(rect(*instance->detail), (Rect{0, 20, 200, 74}));
+  // 63 pixels between the header's separator and the footer hold three whole rows of 18; the rest stays below.
+  EXPECT_EQ(rect(*instance->detail), (Rect{0, 21, 200, 75}));
   EXPECT_EQ(instance->view.detailAreaHeight, 54);
   EXPECT_EQ(instance->table->firstRowOnScreen, 0);
   EXPECT_EQ(instance->table->lastRowOnScreen, 2);
 
-  // The grid styles keep a pixel below each header band.
-  instance->presentationStyle = PresentationStyle::Grid;
-  Layout(200, 100);
-  EXPECT_EQ(instance->detail->top, 21);
+  // Every style keeps the one-pixel separator below each header band, and painting and layout agree on it: the
+  // detail band starts where layout puts the first row.
+  for (const PresentationStyle style : {PresentationStyle::Tabular, PresentationStyle::Grid, PresentationStyle::Tree}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    instance->presentationStyle = style;
+    Layout(200, 100);
+    EXPECT_EQ(instance->detail->top, 21);
+    EXPECT_EQ(instance->detail->top, rpSumHeaderHeights(*instance));
+    Rect row;
+    ASSERT_TRUE(rpGetRowRect(*instance, row, 0));
+    EXPECT_EQ(row.top, instance->detail->top);
+  }
 }
 
 TEST_F(Painting, AWholePaintVisitsTheBandsInOrderWithTheirRows) {
@@ -377,15 +387,16 @@ TEST_F(Painting, SeparatorsTreeLinesAndTheFocusFrame) {
   service->PaintFocusIndicator();
   EXPECT_TRUE(recorder->Recorded().empty());
   instance->state.Set(State::Focus);
-  // A repaint whose region starts exactly at the row's top (38) keeps the frame's top edge inside it.
-  context.updateRegion = Region(Rect{0, 38, 200, 60});
+  // A repaint whose region starts exactly at the row's top (39: the header, its separator and row 0) keeps the
+  // frame's top edge inside it.
+  context.updateRegion = Region(Rect{0, 39, 200, 60});
   service->PaintFocusIndicator();
   ASSERT_EQ(recorder->Recorded().size(), 1u);
   EXPECT_EQ(recorder->Recorded()[0].name, "DrawFocusRect");
-  EXPECT_EQ(recorder->Recorded()[0].arguments[1], "38");
+  EXPECT_EQ(recorder->Recorded()[0].arguments[1], "39");
   context.updateRegion.reset();
   service->PaintFocusIndicator();
-  EXPECT_EQ(recorder->Recorded().back().arguments[1], "37") << "otherwise one pixel above the row";
+  EXPECT_EQ(recorder->Recorded().back().arguments[1], "38") << "otherwise one pixel above the row";
   instance->state.Set(State::PrintPreview);
   const std::size_t calls = recorder->Recorded().size();
   service->PaintFocusIndicator();

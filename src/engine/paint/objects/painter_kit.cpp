@@ -2,6 +2,7 @@
 
 #include "engine/core/recordpane.h"
 #include "engine/gobs/object_record.h"
+#include "engine/paint/objects/auto_height_measure.h"
 #include "engine/paint/objects/column_painter.h"
 #include "engine/paint/objects/edit_style_painter.h"
 #include "engine/paint/objects/group_box_painter.h"
@@ -14,6 +15,8 @@ namespace rp {
 
 RPPainterKit rpMakePainterKit(RPRecordpane& presentation) {
   RPPainterKit kit;
+  // Layout measures auto-sized objects with the painters' own text layout.
+  rpInstallAutoHeightMeasure();
   auto put = [&kit](ObjectKind kind, std::unique_ptr<IRPObjectPainter> painter) {
     kit.objects[static_cast<std::size_t>(kind)] = std::move(painter);
   };

@@ -114,17 +114,20 @@ TEST_F(ObjectPainters, EveryKindDrawsItsRowsText) {
 TEST_F(ObjectPainters, PixelsOfGlyphsAndShapes) {
   Load(kObjects);
   const auto dc = PaintRaster();
+  // The rows start below the (empty) header band's separator.
+  const int y0 = instance->detail->top;
+  ASSERT_EQ(y0, 1);
   // The green-brushed rectangle with its red pen in both rows.
-  for (const int top : {0, 20}) {
+  for (const int top : {y0, y0 + 20}) {
     EXPECT_EQ(dc->GetPixel({460, top + 2}), platform::Rgb(255, 0, 0)) << top;
     EXPECT_EQ(dc->GetPixel({465, top + 7}), platform::Rgb(0, 255, 0)) << top;
     EXPECT_EQ(dc->GetPixel({490, top + 19}), platform::Rgb(0, 0, 255)) << top;
   }
   // A check box scaled to the text height (the clause's default) is the classic box with an X when on: row 1
   // ("Y") shows the cross's diagonal, row 2 ("N") an empty box.
-  EXPECT_EQ(dc->GetPixel({180 + 5, 5}), platform::Rgb(0, 0, 0));
-  EXPECT_EQ(dc->GetPixel({180 + 5, 20 + 5}), platform::Rgb(255, 255, 255));
-  EXPECT_EQ(dc->GetPixel({180, 20 + 5}), platform::Rgb(0, 0, 0));
+  EXPECT_EQ(dc->GetPixel({180 + 5, y0 + 5}), platform::Rgb(0, 0, 0));
+  EXPECT_EQ(dc->GetPixel({180 + 5, y0 + 20 + 5}), platform::Rgb(255, 255, 255));
+  EXPECT_EQ(dc->GetPixel({180, y0 + 20 + 5}), platform::Rgb(0, 0, 0));
 }
 
 TEST_F(ObjectPainters, AnAnimatedPictureEntryGoesWithItsObject) {

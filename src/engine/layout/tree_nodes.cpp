@@ -1,0 +1,110 @@
+#include "engine/layout/tree_nodes.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/instance.h"
+#include "engine/core/tree.h"
+#include "engine/core/tree_settings.h"
+#include "engine/expr/aggregate_cache.h"
+#include "engine/layout/layout_state.h"
+#include "engine/layout/row_geometry.h"
+
+namespace rp {
+
+namespace {
+
+bool ShowsTree(const RPInstance& instance) {
+  return instance.presentationStyle == PresentationStyle::Tree ||
+         instance.presentationStyle == PresentationStyle::GridTree;
+}
+
+std::int32_t GroupOffset(const RPInstance& instance) {
+  return instance.tree != nullptr && instance.tree->type == 1 ? 1 : 0;
+}
+
+// Adds every row's nodes: the levels whose runs start at the row, outermost first, then the leaf.
+void AddNodes(RPTree& tree, const RPInstance& instance, std::int32_t rowCount, const RPAggregateCache* groups) {
+  const std::size_t levels = groups != nullptr ? instance.groups.size() : 0;
+  std::vector<const std::vector<std::int32_t>*> starts(levels);
+  for (std::size_t level = 0; level < levels; ++level) starts[level] = &groups->GroupStarts(level);
+  std::vector<std::size_t> next(levels, 0);
+  const std::int32_t offset = GroupOffset(instance);
+  for (std::int32_t row = 0; row < rowCount; ++row) {
+    std::size_t first = levels;
+    for (std::size_t level = 0; level < levels; ++level) {
+      const std::vector<std::int32_t>& runs = *starts[level];
+      while (next[level] < runs.size() && runs[next[level]] < row) ++next[level];
+      if (first == levels && next[level] < runs.size() && runs[next[level]] == row) first = level;
+    }
+    // Row 0 always opens every level, whatever the run lists say.
+    if (row == 0) first = 0;
+    for (std::size_t level = first; level < levels; ++level) {
+      tree.Add(row, static_cast<std::int32_t>(level) + offset, 0, 0);
+    }
+    tree.Add(row, tree.LeafLevel(), 0, 0);
+  }
+}
+
+}  // namespace
+
+std::int32_t rpTreeLevelOfGroup(const RPInstance& instance, std::int32_t groupLevel) {
+  return groupLevel + GroupOffset(instance);
+}
+
+bool rpSyncTreeNodes(RPInstance& instance, std::int32_t rowCount, const RPAggregateCache* groups,
+                     std::int64_t groupStamp) {
+  if (!ShowsTree(instance)) return false;
+  RPLayoutState& state = rpLayoutState(instance);
+  const auto groupCount = static_cast<std::int32_t>(instance.groups.size());
+  if (instance.treeNodes != nullptr && state.treeBuiltFor.rowCount == rowCount &&
+      state.treeBuiltFor.groupStamp == groupStamp && state.treeBuiltFor.settings == instance.tree.get() &&
+      state.treeBuiltFor.groupCount == groupCount) {
+    return false;
+  }
+  const bool sameShape = instance.treeNodes != nullptr && state.treeBuiltFor.settings == instance.tree.get() &&
+                         state.treeBuiltFor.groupCount == groupCount;
+  if (!sameShape) {
+    instance.treeNodes = std::make_unique<RPTree>(instance.tree.get(), groupCount);
+    AddNodes(*instance.treeNodes, instance, rowCount, groups);
+  } else {
+    // A regroup over the same number of rows keeps every node's expanded or collapsed state.
+    RPTree& tree = *instance.treeNodes;
+    tree.SaveForRegroup();
+    AddNodes(tree, instance, rowCount, groups);
+    if (tree.SavedRowCount() == tree.RowCount()) tree.CopyStateRange(0, rowCount - 1, 0, rowCount - 1);
+    tree.FreeSavedTable();
+  }
+  state.treeBuiltFor = {rowCount, groupStamp, instance.tree.get(), groupCount};
+  return true;
+}
+
+void rpPlaceTreeNodes(RPInstance& instance, RPRowGeometry& rows, std::int32_t first, std::int32_t last) {
+  RPTree* tree = instance.treeNodes.get();
+  if (tree == nullptr) return;
+  const std::vector<RPRowGroupLevel>& levels = rows.Shape().groups;
+  const std::int32_t offset = GroupOffset(instance);
+  last = std::min({last, tree->RowCount() - 1, rows.RowCount() - 1});
+  for (std::int32_t row = std::max(first, 0); row <= last; ++row) {
+    const RPRowSpan span = rows.Span(row);
+    std::int64_t y = span.top;
+    for (std::int32_t level = 0; level <= tree->LeafLevel(); ++level) {
+      RPTreeNode* node = tree->FindNode(row, level);
+      if (node == nullptr) continue;
+      if (level == tree->LeafLevel()) {
+        node->y = static_cast<std::int32_t>(std::clamp<std::int64_t>(span.detailTop, INT32_MIN, INT32_MAX));
+        node->height = span.height;
+        continue;
+      }
+      const std::int32_t group = level - offset;
+      const std::int32_t height =
+          group >= 0 && static_cast<std::size_t>(group) < levels.size() ? levels[group].headerHeight : 0;
+      node->y = static_cast<std::int32_t>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX));
+      node->height = height;
+      y += height;
+    }
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,95 @@
+#include "engine/paint/objects/auto_height_measure.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/gobs/text_gob.h"
+#include "engine/layout/layout_state.h"
+#include "engine/layout/object_geometry.h"
+#include "engine/paint/objects/column_painter.h"
+#include "engine/paint/objects/object_text_rules.h"
+#include "engine/paint/objects/object_visit.h"
+#include "engine/paint/paint_service.h"
+
+namespace rp {
+
+namespace dt = platform::draw_text;
+
+namespace {
+
+// What the painter of the object would draw: its text, its font and its flags for a cell tall enough to wrap.
+struct MeasuredText {
+  std::u16string text;
+  RPFontRecord* font = nullptr;
+  unsigned flags = 0;
+};
+
+constexpr int kTallCell = 32767;
+
+bool TextOf(RPInstance& instance, RPObjectRecord& object, std::int32_t row, MeasuredText& out) {
+  if (object.part == nullptr) return false;
+  const bool names = rpShowsNames(instance);
+  switch (object.kind) {
+    case ObjectKind::Column: {
+      auto& part = object.KindPart<RPColumnPart>();
+      out.text = rpColumnDisplayText(instance, part, row).text;
+      out.font = part.font.get();
+      out.flags = rpColumnBaseTextFlags(part.editStyle, object.flags.Has(ObjectFlag::RightToLeft),
+                                        part.columnFlags.Has(ColumnFlag::UseInternalLeading)) |
+                  rpAlignmentTextFlags(rpNumber(instance, part.alignment));
+      break;
+    }
+    case ObjectKind::Compute: {
+      auto& part = object.KindPart<RPComputePart>();
+      if (!part.expression) return false;
+      out.text =
+          names ? part.expression->source : rpEvalToDisplayText(instance, part.format.get(), part.expression.get());
+      out.font = part.font.get();
+      out.flags = rpComputeTextFlags(rpNumber(instance, part.alignment));
+      break;
+    }
+    case ObjectKind::Text: {
+      auto& part = object.KindPart<RPTextPart>();
+      out.text = rpText(instance, part.text);
+      out.font = part.font.get();
+      out.flags = rpTextObjectFlags(rpNumber(instance, part.alignment), kTallCell, 1, false, false, 0, false);
+      break;
+    }
+    default:
+      return false;
+  }
+  if (names) out.flags = (out.flags & ~dt::kWordBreak) | dt::kSingleLine;
+  return true;
+}
+
+}  // namespace
+
+std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
+  MeasuredText measured;
+  if (service == nullptr || !TextOf(instance, object, row, measured)) return -1;
+  const bool printer = instance.state.Has(State::Printing);
+  const int dpi = printer ? instance.resolution.printerDpiY : instance.resolution.screenDpiY;
+  auto dc = platform::DeviceContext::CreateMeasure(dpi > 0 ? dpi : 96);
+  if (measured.font != nullptr) {
+    platform::FontDescription description;
+    service->DescribeFont(*measured.font, description, *dc);
+    dc->SelectFont(platform::Font::Create(description));
+  }
+  if (measured.text.empty()) return dc->GetTextMetrics().height;
+  const std::int32_t width = std::max(rpGeometryValue(instance, object, GobGeometry::Width), 1);
+  platform::Rect rect{0, 0, width, 0};
+  dc->DrawText(measured.text, rect, (measured.flags | dt::kCalcRect) & ~dt::kVCenter & ~dt::kBottom);
+  return std::max(rect.Height(), 0);
+}
+
+void rpInstallAutoHeightMeasure() {
+  if (!rpAutoHeightMeasure()) rpSetAutoHeightMeasure(rpMeasureAutoHeight);
+}
+
+}  // namespace rp
