@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/instance_table.h"
 #include "engine/core/band.h"
 #include "engine/core/instance.h"
-#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/grid_layout.h"
 #include "engine/data/data_buffer.h"
