@@ -16,6 +16,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
+#include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
 #include "recordpane/rows.h"
@@ -869,6 +870,43 @@ TEST_F(RowDoors, ComputedFieldsOverNullValuesAreNull) {
     EXPECT_EQ(Item(2, id), c.onValue) << id;
     EXPECT_EQ(Item(3, id), "!-1") << id;
   }
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(RowDoors, RowsTakeADetailHeightOfTheirOwn) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6, 3, \"c\", 7)"));
+  const auto heights = [&] {
+    std::string out;
+    for (int row = 1; row <= 3; ++row) {
+      const std::u16string request = U("evaluate('rowheight()', " + std::to_string(row) + ")");
+      RPChar* answer = ::rpDescribe(window, R(request));
+      out += (answer != nullptr ? Narrow(answer) : "(none)") + " ";
+      rpStgFree(answer);
+    }
+    return out;
+  };
+  const struct {
+    int32_t first, last, height;
+    int16_t code;
+    const char* after;
+  } cases[] = {
+      {2, 9, 30, 0, "80 30 30 "},  // the last row is clamped to the buffer
+      {1, 1, 0, 0, "0 30 30 "},    // a row may take no room
+      {0, 2, 10, -1, "0 30 30 "},  // rows count from 1
+      {3, 2, 10, -1, "0 30 30 "},  // an empty range
+      {4, 5, 10, -1, "0 30 30 "},  // beyond the rows
+      {1, 3, -4, -1, "0 30 30 "},  // no height
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rpSetDetailHeight(window, c.first, c.last, c.height), c.code) << c.first << ".." << c.last;
+    EXPECT_EQ(heights(), c.after) << c.first << ".." << c.last;
+  }
+  EXPECT_EQ(rpSetDetailHeight(H(parent), 1, 1, 5), -5);
 }
 
 }  // namespace
