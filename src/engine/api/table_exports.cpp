@@ -137,12 +137,13 @@ RP_API int16_t rpShareDataOff(RPHwnd window) {
   return PresentationDoor(window, [](RPRecordpane& presentation) { return presentation.ShareDataOff(); });
 }
 
+RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t first, int32_t last, int32_t height) {
+  return PresentationDoor(
+      window, [&](RPRecordpane& presentation) { return presentation.SetDetailHeight(first, last, height); });
+}
+
 // The doors below reach operations that do not exist yet: each resolves its window and then fails.
 
-RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t /*first*/, int32_t /*last*/, int32_t /*height*/) {
-  // TODO: RPRecordpane::SetDetailHeight.
-  return UnbuiltDoor<std::int16_t>(window);
-}
 RP_API int16_t rpPosition(RPHwnd window, const RPChar* /*objectName*/, const RPChar* /*bandName*/,
                           int32_t /*toFront*/) {
   // TODO: RPRecordpane::Position: moving an object to another band (creating the background and foreground bands

@@ -18,6 +18,7 @@
 #include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 
 namespace rp {
@@ -151,6 +152,23 @@ void RemapCompiledValues(RPInstance& instance, const std::vector<std::int16_t>& 
   // TODO: the attribute values of the presentation objects follow too, once their records are walked here.
 }
 
+// Binds the aggregates of every object's attribute values into the instance's lists, band by band in binding
+// order: the computed fields' values first, then every other attribute value.
+// TODO: the objects are registered in the dependency lists of the columns and aggregates they refer to, and the
+// aggregate ranges of graph, crosstab and OLE objects recorded, once the dependency lists exist.
+void BindObjectAggregates(RPInstance& instance) {
+  for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
+    ForEachBand(instance, [&](RPBandRecord* band) {
+      if (band == nullptr) {
+        return;
+      }
+      for (const auto& record : band->objects) {
+        rpBindObjectAggregates(instance, *record, which);
+      }
+    });
+  }
+}
+
 }  // namespace
 
 // Compiles the texts kept until the table was known, once per compile.
@@ -267,8 +285,7 @@ int rpCompileFinish(RPCompileContext& context) {
     rpStampComputeType(*record);
   }
   context.computesAwaitingType.clear();
-  // TODO: every band's objects are bound to the table (their expressions rebound, their aggregate ranges recorded,
-  // their dependencies registered) once the dependency lists exist.
+  BindObjectAggregates(instance);
   for (const auto& group : instance.groups) {
     ParseSortText(context, group->sortKeys);
   }

@@ -20,6 +20,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/table.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
@@ -535,7 +536,7 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
     // TODO: make the in-place editor of each queued column again once the control's editors exist.
   }
   if (after.recomputeAggregates) {
-    // TODO: recompute every aggregate and refresh once aggregates are computed.
+    rpMarkAggregatesDirty(instance);
   }
   if (after.labelRelayout) {
     // TODO: run the label presentation's layout hooks once the label style exists.

@@ -203,6 +203,9 @@ class RPRecordpane : public RPVisualObject {
   // Frees the Deleted rows, and makes the current values of the other rows their original values: no row is new or
   // modified afterwards. 0.
   int ClearOriginalValues();
+  // Gives the Primary rows first .. last (1-based; last clamped to the buffer) a height of their own, in the object's
+  // units, and lays the rows out again. 0; -1 for a range that holds no row or a negative height.
+  int SetDetailHeight(std::int32_t first, std::int32_t last, std::int32_t height);
   // Frees every row of the three buffers: 0; -1 without a table.
   int ResetRowManager();
   // Reads the updatable columns of a Primary row again from the database, on the table's transaction: 1; -1 when

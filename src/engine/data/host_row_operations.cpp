@@ -24,6 +24,7 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -424,6 +425,26 @@ int RPRecordpane::ClearOriginalValues() {
     }
   }
   rpSyncShareClients(owner);
+  return 0;
+}
+
+int RPRecordpane::SetDetailHeight(std::int32_t first, std::int32_t last, std::int32_t height) {
+  RPDataBuffer* primary = instance_.table ? instance_.table->primary.get() : nullptr;
+  if (primary == nullptr || height < 0 || first < 1 || last < first || first > primary->RowCount()) {
+    return -1;
+  }
+  // TODO: an object whose rows cannot take heights of their own answers -5 once layout says which those are.
+  last = std::min(last, primary->RowCount());
+  for (std::int32_t row = first - 1; row < last; ++row) {
+    RPRowView& view = primary->View(row, 0);
+    view.fixedHeight = height;
+    view.flags.Set(RowViewFlag::FixedHeight);
+  }
+  InvalidateLayout();
+  // TODO: the in-place editor follows its row once editing exists.
+  if (instance_.window) {
+    platform::InvalidateRect(instance_.window, nullptr, true);
+  }
   return 0;
 }
 

@@ -54,13 +54,17 @@ bool ComputedIsNull(RPInstance& instance, const RPAttrValue* holder) {
   }
 }
 
-// The field's text on the row, as it is displayed.
+// The field's text on the row, as it is displayed; -6 with no text when its value is null, as for a column (a
+// display format would show a null number as 0).
 int ComputedText(RPTableRecord& table, std::int32_t row, int id, std::u16string& text) {
   const RPComputePart* field = ComputedField(table, id);
   if (field == nullptr) return -2;
-  return OnComputedRow(table, row, [&](RPInstance& instance) {
-    text = rpEvalToDisplayText(instance, field->format.get(), field->expression.get());
+  bool isNull = false;
+  const int code = OnComputedRow(table, row, [&](RPInstance& instance) {
+    isNull = ComputedIsNull(instance, field->expression.get());
+    text = isNull ? std::u16string() : rpEvalToDisplayText(instance, field->format.get(), field->expression.get());
   });
+  return code != 0 ? code : isNull ? -6 : 0;
 }
 
 }  // namespace
@@ -96,6 +100,7 @@ int rpItemLength(RPTableRecord& table, std::int32_t row, int id, int buffer, boo
   if (!rpIsComputedFieldId(id)) return tblGetItemLength(table, buffer, row, id, original);
   std::u16string text;
   const int code = ComputedText(table, row, id, text);
+  if (code == -6) return 0;  // a null value has no text, as a null column item
   return code != 0 ? code : static_cast<int>(std::min<std::size_t>(text.size(), INT32_MAX));
 }
 

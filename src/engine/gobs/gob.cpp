@@ -15,17 +15,39 @@
 #include "engine/core/syntax_reader.h"
 #include "engine/core/units.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/aggregate_list.h"
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/expr_context.h"
+#include "engine/expr/expr_tree.h"
 #include "engine/expr/link_arguments.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/brush.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/pen.h"
 #include "engine/gobs/tooltip.h"
 
 namespace rp {
+
+namespace {
+
+// The computed field's own value slot of a record; null for the other kinds.
+const AttrRef* ComputedValueSlot(RPObjectRecord& record) {
+  return record.kind == ObjectKind::Compute && record.part != nullptr ? &record.KindPart<RPComputePart>().expression
+                                                                      : nullptr;
+}
+
+// Binds the aggregates of one attribute value; false when it holds none.
+bool BindValueAggregates(RPInstance& instance, const AttrRef& value) {
+  if (!value || !value->expression || !rpExprHasAggregate(value->expression.get())) {
+    return false;
+  }
+  rpExprRebind(instance, value->expression);
+  return true;
+}
+
+}  // namespace
 
 using runtime::TokenKind;
 
@@ -710,6 +732,9 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       // TODO: the old area is redrawn and the dependencies registered again once painting and the dependency
       // lists exist; a new visible value is checked against the grid layout once it exists.
       *slot = std::move(value);
+      if (context.instance != nullptr && BindValueAggregates(*context.instance, *slot)) {
+        context.after.recomputeAggregates = true;
+      }
       if (row.tracksPointer) {
         TrackPointer(context);
       }
@@ -1055,6 +1080,29 @@ void RPGob::Destroy(RPModifyContext& /*context*/) {
   }
   record_ = nullptr;
   // TODO: the grid layout is marked stale once it exists.
+}
+
+int rpBindObjectAggregates(RPInstance& instance, RPObjectRecord& record, AggregateBinding which) {
+  const AttrRef* computed = ComputedValueSlot(record);
+  if (which == AggregateBinding::ComputedValue) {
+    return computed != nullptr && BindValueAggregates(instance, *computed) ? 1 : 0;
+  }
+  const GobKindTable* table = rpGobKindTable(record.kind);
+  if (table == nullptr || record.part == nullptr) {
+    return 0;
+  }
+  int bound = 0;
+  for (const GobRow& row : table->rows) {
+    if (row.read != GobRead::Value || row.slot == nullptr) {
+      continue;
+    }
+    const AttrRef* slot = row.slot(record, false);
+    if (slot != nullptr && slot != computed && BindValueAggregates(instance, *slot)) {
+      ++bound;
+    }
+  }
+  // TODO: the values of the attribute objects (font, pen, brush, background, effects, tooltip) are bound too.
+  return bound;
 }
 
 void RPGob::RebindExpressions(RPInstance& /*instance*/) {

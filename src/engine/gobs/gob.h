@@ -139,6 +139,19 @@ consteval std::array<RPKeywordEntry, Listed> rpGobNames(const std::array<GobRow,
   return names;
 }
 
+// The attribute table of an object kind; null for a kind number no object has.
+const GobKindTable* rpGobKindTable(ObjectKind kind);
+
+// Which attribute values of an object record `rpBindObjectAggregates` binds.
+enum class AggregateBinding : std::uint8_t {
+  ComputedValue,  // the expression of a computed field
+  Attributes,     // every other attribute value of the kind's table
+};
+// Moves the aggregates of the record's attribute values that `which` names into the instance's aggregate lists,
+// leaving references in their place. Answers how many values held aggregates; a value whose aggregates could not
+// all be bound keeps the rest, which evaluate as null.
+int rpBindObjectAggregates(RPInstance& instance, RPObjectRecord& record, AggregateBinding which);
+
 class RPGob : public RPVisualObject {
  public:
   // Makes the attribute objects over the record's parts (none for a null record).

@@ -60,6 +60,44 @@ std::unique_ptr<RPGob> MakeGob(RPObjectRecord& record) {
 
 }  // namespace
 
+const GobKindTable* rpGobKindTable(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Column:
+      return &kColumnKind;
+    case ObjectKind::Compute:
+      return &kComputeKind;
+    case ObjectKind::Text:
+      return &kTextKind;
+    case ObjectKind::Bitmap:
+      return &kBitmapKind;
+    case ObjectKind::GroupBox:
+      return &kGroupBoxKind;
+    case ObjectKind::Rectangle:
+      return &kRectangleKind;
+    case ObjectKind::RoundRectangle:
+      return &kRoundRectangleKind;
+    case ObjectKind::Ellipse:
+      return &kEllipseKind;
+    case ObjectKind::Line:
+      return &kLineKind;
+    case ObjectKind::TableBlob:
+      return &kTableBlobKind;
+    case ObjectKind::InkPicture:
+      return &kInkPictureKind;
+    case ObjectKind::Crosstab:
+      return &kCrosstabKind;
+    case ObjectKind::Ole:
+      return &kOleKind;
+    case ObjectKind::Graph:
+      return &kGraphKind;
+    case ObjectKind::Button:
+      return &kButtonKind;
+    case ObjectKind::Report:
+      return &kReportKind;
+  }
+  return nullptr;
+}
+
 RPGob* RPBand::CreateGob(RPObjectRecord& record) {
   std::unique_ptr<RPGob> gob = MakeGob(record);
   if (!gob) {

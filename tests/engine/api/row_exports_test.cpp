@@ -9,9 +9,14 @@
 #include <tuple>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/api/engine_fixture.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
 #include "recordpane/rows.h"
@@ -715,6 +720,193 @@ TEST_F(RowDoors, RowIdsFollowTheirRowsAcrossBuffers) {
   EXPECT_EQ(presentation.GetRowId(1, 3), -5);
   ASSERT_EQ(Send(RPM_INSERTROW, 0), 3);
   EXPECT_GT(presentation.GetRowId(3, 0), second) << "ids are never reused";
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+// Grouped by name, with computed fields over aggregates of every range: a group total on each detail row and in
+// the group trailer, table totals in the summary, and a colour that marks the row holding the largest quantity.
+std::string TotalsDefinition() {
+  return "release 11.5;\ndetail(height=20)\nsummary(height=20)\n"
+         "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name dbname=\"t.name\") "
+         "column=(type=long name=qty dbname=\"t.qty\") retrieve=\"select id, name, qty from t\" update=\"t\")\n"
+         "group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n"
+         "column(band=detail id=3 x=\"210\" y=\"4\" height=\"16\" width=\"100\" name=qty"
+         " color=\"0~tif(qty = max(qty for all), 255, 0)\")\n"
+         "compute(band=detail x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=share"
+         " expression=\"sum(qty for group 1)\")\n"
+         "compute(band=trailer.1 x=\"1\" y=\"2\" height=\"8\" width=\"40\" name=subtotal"
+         " expression=\"string(sum(qty for group 1)) + ' in ' + string(count(id for group 1))\")\n"
+         "compute(band=summary x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=total"
+         " expression=\"sum(qty for all)\")\n"
+         "compute(band=summary x=\"50\" y=\"2\" height=\"16\" width=\"40\" name=rows"
+         " expression=\"count(id for all)\")\n"
+         "data(1, \"a\", 5, 2, \"b\", 7, 3, \"a\", 1)\n";
+}
+
+class Totals : public RowDoors {
+ protected:
+  void SetUp() override {
+    RowDoors::SetUp();
+    Open(TotalsDefinition());
+    for (const char* name : {"share", "subtotal", "total", "rows", "qty"}) {
+      const std::u16string text = U(name);
+      ids.push_back(rpGetColumnNumber(window, R(text)));
+    }
+  }
+
+  std::string Describe(const std::string& request) const {
+    const std::u16string text = U(request);
+    RPChar* answer = ::rpDescribe(window, R(text));
+    const std::string out = answer != nullptr ? Narrow(answer) : "(none)";
+    rpStgFree(answer);
+    return out;
+  }
+
+  // The fields' expressions, as evaluate answers them.
+  static constexpr const char* kExpressions[] = {
+      "sum(qty for group 1)", "string(sum(qty for group 1)) + \" in \" + string(count(id for group 1))",
+      "sum(qty for all)", "count(id for all)"};
+
+  // Per row "share|subtotal", then "total rows", read through the item doors or through evaluate.
+  std::string Through(bool doors) const {
+    std::string out;
+    const auto read = [&](int32_t row, std::size_t field) -> std::string {
+      if (!doors) return Describe(fmt::format("evaluate('{}', {})", kExpressions[field], row));
+      return Item(row, ids[field]).value_or("null");
+    };
+    const int32_t count = static_cast<int32_t>(Send(RPM_ROWCOUNT));
+    for (int32_t row = 1; row <= count; ++row) {
+      out += read(row, 0) + "|" + read(row, 1) + " ";
+    }
+    if (doors) return out + Item(1, ids[2]).value_or("null") + " " + Item(1, ids[3]).value_or("null");
+    return out + Describe(fmt::format("evaluate('{}', 1)", kExpressions[2])) + " " +
+           Describe(fmt::format("evaluate('{}', 1)", kExpressions[3]));
+  }
+
+  void Expect(const std::string& expected, const char* step) const {
+    EXPECT_EQ(Through(true), expected) << step << ", item doors";
+    EXPECT_EQ(Through(false), expected) << step << ", evaluate";
+  }
+
+  std::vector<int> ids;
+};
+
+TEST_F(Totals, ComputedFieldsOverAggregatesFollowEveryChange) {
+  ASSERT_EQ(std::count_if(ids.begin(), ids.end(), [](int id) { return id > 0; }), 5);
+  const std::u16string byName = u"name A, id A", byQtyDown = u"qty D", big = u"qty > 4";
+  ASSERT_EQ(Send(RPM_SETSORT, reinterpret_cast<RPLParam>(byName.c_str())), 1);
+  ASSERT_GE(Send(RPM_SORT), 0);
+  Expect("6|6 in 2 6|6 in 2 7|7 in 1 13 3", "sorted");
+  EXPECT_EQ(Set(2, 3, "4"), 0);  // row 2 is id 3
+  Expect("9|9 in 2 9|9 in 2 7|7 in 1 16 3", "set");
+  ASSERT_EQ(Send(RPM_INSERTROW, 3), 3);
+  EXPECT_EQ(Set(3, 1, "4"), 0);
+  EXPECT_EQ(Set(3, 2, "a"), 0);
+  EXPECT_EQ(Set(3, 3, "2"), 0);
+  Expect("11|11 in 3 11|11 in 3 11|11 in 3 7|7 in 1 18 4", "insert");
+  EXPECT_EQ(Set(1, 3, std::nullopt), 0);
+  Expect("6|6 in 3 6|6 in 3 6|6 in 3 7|7 in 1 13 4", "set null");
+  ASSERT_EQ(Send(RPM_DELETEROW, 2), 1);
+  Expect("2|2 in 2 2|2 in 2 7|7 in 1 9 3", "delete");
+  ASSERT_EQ(Send(RPM_SETFILTER, reinterpret_cast<RPLParam>(big.c_str())), 0);
+  ASSERT_EQ(Send(RPM_FILTER), 2);
+  Expect("7|7 in 1 7 1", "filter");
+  const std::u16string none = u"";
+  ASSERT_EQ(Send(RPM_SETFILTER, reinterpret_cast<RPLParam>(none.c_str())), 0);
+  ASSERT_EQ(Send(RPM_FILTER), 0);
+  ASSERT_EQ(Send(RPM_SETSORT, reinterpret_cast<RPLParam>(byQtyDown.c_str())), 1);
+  ASSERT_GE(Send(RPM_SORT), 0);
+  // Rows a null, b 7, a 2 (nulls sort first): three runs now that the a rows are apart.
+  Expect("0|0 in 1 7|7 in 1 2|2 in 1 9 3", "sort");
+}
+
+TEST_F(Totals, ADynamicAttributeReadsItsAggregate) {
+  RPRecordpane* presentation = nullptr;
+  ASSERT_TRUE(rpInstanceFromWindow(platform::Hwnd::FromParam(window), presentation));
+  RPInstance& instance = presentation->Instance();
+  RPAttrValue* colour = nullptr;
+  for (const auto& record : instance.detail->objects) {
+    if (record->name == u"qty") colour = record->KindPart<RPColumnPart>().colour.get();
+  }
+  ASSERT_NE(colour, nullptr);
+  const auto colours = [&] {
+    std::string out;
+    for (std::int32_t row = 0; row < 3; ++row) {
+      instance.evaluationRow = row;
+      out += std::to_string(static_cast<std::int32_t>(rpEvalDoubleAttr(instance, colour))) + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(colours(), "0 255 0 ");  // rows 5, 7, 1
+  EXPECT_EQ(Set(3, 3, "9"), 0);
+  EXPECT_EQ(colours(), "0 0 255 ");
+  EXPECT_EQ(Describe("qty.color"), "\"0\tif(qty = max(qty for all), 255, 0)\"");
+}
+
+TEST_F(RowDoors, ComputedFieldsOverNullValuesAreNull) {
+  Open(
+      "release 11.5;\ndetail(height=20)\n"
+      "table(column=(type=long name=qty dbname=\"t.qty\") column=(type=char(10) name=name dbname=\"t.name\") "
+      "retrieve=\"select qty, name from t\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=twice expression=\"qty * 2\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=shown expression=\"qty\""
+      " format=\"#,##0.00\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=label expression=\"name + '!'\")\n"
+      "data(null, null, 3, \"x\")\n");
+  const struct {
+    const char16_t* name;
+    std::optional<std::string> onNull, onValue;
+  } cases[] = {{u"twice", std::nullopt, "6"}, {u"shown", std::nullopt, "3.00"}, {u"label", std::nullopt, "x!"}};
+  for (const auto& c : cases) {
+    const int id = rpGetColumnNumber(window, R(c.name));
+    ASSERT_GT(id, 1000);
+    EXPECT_EQ(Item(1, id), c.onNull) << id;
+    EXPECT_EQ(rpGetItemLength(window, 1, id, RP_BUFFER_PRIMARY, 0), 0) << id;
+    EXPECT_EQ(Item(2, id), c.onValue) << id;
+    EXPECT_EQ(Item(3, id), "!-1") << id;
+  }
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+TEST_F(RowDoors, RowsTakeADetailHeightOfTheirOwn) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6, 3, \"c\", 7)"));
+  const auto heights = [&] {
+    std::string out;
+    for (int row = 1; row <= 3; ++row) {
+      const std::u16string request = U("evaluate('rowheight()', " + std::to_string(row) + ")");
+      RPChar* answer = ::rpDescribe(window, R(request));
+      out += (answer != nullptr ? Narrow(answer) : "(none)") + " ";
+      rpStgFree(answer);
+    }
+    return out;
+  };
+  const struct {
+    int32_t first, last, height;
+    int16_t code;
+    const char* after;
+  } cases[] = {
+      {2, 9, 30, 0, "80 30 30 "},  // the last row is clamped to the buffer
+      {1, 1, 0, 0, "0 30 30 "},    // a row may take no room
+      {0, 2, 10, -1, "0 30 30 "},  // rows count from 1
+      {3, 2, 10, -1, "0 30 30 "},  // an empty range
+      {4, 5, 10, -1, "0 30 30 "},  // beyond the rows
+      {1, 3, -4, -1, "0 30 30 "},  // no height
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rpSetDetailHeight(window, c.first, c.last, c.height), c.code) << c.first << ".." << c.last;
+    EXPECT_EQ(heights(), c.after) << c.first << ".." << c.last;
+  }
+  EXPECT_EQ(rpSetDetailHeight(H(parent), 1, 1, 5), -5);
 }
 
 }  // namespace
