@@ -1167,8 +1167,9 @@ const GobKindTable kColumnKind = {
 
 int rpParseColumnClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
   // The table column's compute decides the default format, the tab order and bitmapname.
-  if (context.instance != nullptr && context.instance->table) {
+  if (context.pending && context.instance != nullptr && context.instance->table) {
     rpSyntaxCompilePendingTexts(context);
+    context.pending = true;  // the finishing pass retries the texts that name objects defined further on
   }
   return rpParseGobClause(context, kColumnKind);
 }
