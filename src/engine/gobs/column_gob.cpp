@@ -1714,7 +1714,11 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   }
   const OwnRow* own = Find(kOwnRows, attribute);
   if (own == nullptr) {
-    return RPGob::Modify(context, attribute);
+    const int result = RPGob::Modify(context, attribute);
+    if (result == 0 && rpCompareKeyword(attribute, u"ALIGNMENT") == 0) {
+      context.QueueEditorUpdate(record);  // the in-place editor aligns its text the same way
+    }
+    return result;
   }
   const bool richText =
       context.instance != nullptr && context.instance->presentationStyle == PresentationStyle::RichText;

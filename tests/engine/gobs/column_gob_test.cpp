@@ -650,6 +650,30 @@ TEST(Columns, ModifyChangesTheTableColumnsRulesKeysAndValues) {
   EXPECT_EQ(rpCodeTableDataToDisplay(table, u"2"), u"two");
 }
 
+TEST(Columns, ChangesTheEditorShowsQueueTheColumnForANewEditor) {
+  Compiled compiled = CompileColumns(Column(1, "ink.color=3"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPColumnGob& gob = *OnlyColumn(instance);
+  const struct {
+    std::string_view attribute, value;
+    bool queued;
+  } cases[] = {
+      {"alignment", "\"1\"", true},    {"ddlb.sorted", "yes", true},  {"ink.antialiased", "no", true},
+      {"ink.color", "\"4\"", true},    {"ink.color", "\"4\"", false},  // the stored value: nothing to do
+      {"ddlb.sorted", "maybe", false}, {"tag", "\"t\"", false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::string(each.attribute) + "=" + std::string(each.value));
+    runtime::Tokenizer lexer(U(each.value));
+    RPModifyContext context;
+    context.tokenizer = &lexer;
+    context.instance = &instance;
+    gob.Modify(context, U(each.attribute));
+    EXPECT_EQ(context.pendingEditors.size(), each.queued ? 1U : 0U);
+  }
+}
+
 TEST(Columns, DestroyLetsGoOfTheTableColumnAndOnlyAnInkEditStoresItsInk) {
   Compiled compiled =
       CompileColumns(Column(1, "name=first ink.color=3") + Column(1, "name=second inkedit.autoselect=yes ink.color=4"));
