@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/clause_parsers.h"
+#include "engine/core/compile.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
@@ -13,7 +14,11 @@
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/visitor.h"
+#include "engine/data/code_table.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/compile_expression.h"
+#include "engine/expr/expr_context.h"
+#include "engine/expr/opcode.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
@@ -327,7 +332,6 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .value = V::SubFlag,
      .bit = 1,
      .write = W::WhenSet,
-     .clash = StyleClash::None,
      .switchesFirst = true,
      .needs = kCalendar,
      .describeNeeds = true,
@@ -682,6 +686,21 @@ std::uint32_t CaseBits(std::uint32_t upperBit, int caseCode) {
   return caseCode == 1 ? upperBit : caseCode == 2 ? upperBit >> 1 : 0;
 }
 
+// A masked edit shows a spin box or a drop-down calendar, not both: a modify request of spin turns the calendar
+// off and one of the calendar turns spin off, whichever value they set; one of the code table turns spin on.
+void FollowSpinAndCalendar(RPColumnPart& part, std::uint32_t bit) {
+  constexpr std::uint32_t kCodeTable = 0x08000000;
+  if (bit == kSpin) {
+    part.editStyle &= ~kCalendar;
+  } else if (bit == kCalendar) {
+    part.editStyle &= ~kSpin;
+  } else if (bit == kCodeTable) {
+    part.editStyle |= kSpin;
+  }
+  // TODO: the mask object of the control's column entry is set up for spin or the calendar, and the edit control
+  // refreshed, once the control keeps column entries.
+}
+
 std::int16_t CapLimit(std::int32_t value) {
   return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, INT16_MIN, 32000));
 }
@@ -860,8 +879,7 @@ int ReadInkKeyword(RPCompileContext& context, RPColumnPart& part, const ColumnIn
 
 int ReadOwnKeyword(RPCompileContext& context, RPObjectRecord& record, RPColumnPart& part, Own own) {
   RPColumnClauseDraft& draft = *part.draft;
-  if (const auto flag = FlagOf(own);
-      flag && own != Own::Multiline && own != Own::LineRemove && own != Own::UseInternalLeading) {
+  if (const auto flag = FlagOf(own); flag && own != Own::UseInternalLeading) {
     bool error = false;
     part.columnFlags.Set(*flag, rpSyntaxReadBool(context, error));
     return error ? 0 : 1;
@@ -920,8 +938,7 @@ int ReadOwnKeyword(RPCompileContext& context, RPObjectRecord& record, RPColumnPa
       return error ? 0 : 1;
     }
     default:
-      // multiline, lineremove and useinternalleading are set by modify alone; the table column's attributes
-      // belong to the table clause.
+      // useinternalleading is set by modify alone; the table column's attributes belong to the table clause.
       return 0;
   }
 }
@@ -988,8 +1005,10 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
   if (def->columnObject == nullptr) {
     def->columnObject = &record;
   }
-  // TODO: a column whose compute expression compiles to the bitmap node gets bitmapname once the expression
-  // compiler reports the root opcode of a table column's compute expression.
+  // A column showing a bitmap expression shows a picture, as bitmapname asks.
+  if (def->compute && def->compute->opcode == op::kHolderBitmap) {
+    part.columnFlags.Set(ColumnFlag::BitmapName);
+  }
   const auto type = static_cast<UnitKind>(def->type);
   if (part.format) {
     part.format->unitKind = type;  // read for this column alone, so the stamp is its own
@@ -1147,7 +1166,11 @@ const GobKindTable kColumnKind = {
 };
 
 int rpParseColumnClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
-  // TODO: the table's expressions kept as text are compiled first once the compile keeps them so.
+  // The table column's compute decides the default format, the tab order and bitmapname.
+  if (context.pending && context.instance != nullptr && context.instance->table) {
+    rpSyntaxCompilePendingTexts(context);
+    context.pending = true;  // the finishing pass retries the texts that name objects defined further on
+  }
   return rpParseGobClause(context, kColumnKind);
 }
 
@@ -1177,7 +1200,7 @@ int RPColumnGob::ModifyStyleFlag(RPModifyContext& context, RPObjectRecord& recor
     SwitchEditStyle(record, style);
   }
   part.editStyle = on ? (part.editStyle | bit) : (part.editStyle & ~bit);
-  // TODO: the object is queued for an update of the control's column entry once the control keeps one.
+  context.QueueEditorUpdate(&record);
   return 0;
 }
 
@@ -1272,8 +1295,15 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
     ensure();
   }
   switch (row.value) {
-    case V::Bit:
-      return ModifyStyleFlag(context, record, row.style, row.bit);
+    case V::Bit: {
+      if (ModifyStyleFlag(context, record, row.style, row.bit) != 0) {
+        return 1;
+      }
+      if (row.style == kM) {
+        FollowSpinAndCalendar(part, row.bit);
+      }
+      return 0;
+    }
     case V::Case: {
       std::optional<std::u16string> word = rpSyntaxReadWord(context);
       if (!word) {
@@ -1317,6 +1347,9 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
       }
       ensure();
       *row.number(part.styleRecord) = value;
+      if (row.needs == kSpin) {
+        part.editStyle |= kSpin;
+      }
       // TODO: the spin, calendar and drop-down settings of the control's column entry follow once it exists.
       return 0;
     }
@@ -1347,8 +1380,8 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
       if (row.value == V::SubWord && row.keyword != u"DDRP.NAME") {
         *text = Lowered(*text);
       }
-      if (row.needs == kCheckBoxOther) {
-        part.editStyle |= kCheckBoxOther;
+      if (row.needs == kCheckBoxOther || row.needs == kSpin) {
+        part.editStyle |= row.needs;  // an other value is given; a spin range turns spin on
       }
       *row.text(part.styleRecord) = std::move(*text);
       if (row.style == EditStyle::CheckBox) {
@@ -1582,6 +1615,10 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
       output.NewAnswer();  // no answer
       return 0;
     }
+    if (row->value == V::Ignored) {
+      rpSyntaxWriteLong(output, 0);  // the ink status: no live ink edit control without a column object
+      return 0;
+    }
     return unknown(row->keyword == u"INKEDIT.FACTOID" ? u"DEFAULT" : u"?");
   }
   if (Find(kInkRows, attribute) != nullptr) {
@@ -1661,18 +1698,27 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
         return 1;
       }
       part.ink->flags = on ? (part.ink->flags | row->flag) : (part.ink->flags & ~row->flag);
+      context.QueueEditorUpdate(record);
       return 0;
     }
     std::int32_t value = 0;
     if (!ReadCoordinate(context, value)) {
       return 1;
     }
-    (*part.ink).*(row->field) = row->mask == 0xFF ? (value & 0xFFFF) : value;
+    std::int32_t& field = (*part.ink).*(row->field);
+    if (const std::int32_t stored = row->mask == 0xFF ? (value & 0xFFFF) : value; stored != field) {
+      field = stored;
+      context.QueueEditorUpdate(record);
+    }
     return 0;
   }
   const OwnRow* own = Find(kOwnRows, attribute);
   if (own == nullptr) {
-    return RPGob::Modify(context, attribute);
+    const int result = RPGob::Modify(context, attribute);
+    if (result == 0 && rpCompareKeyword(attribute, u"ALIGNMENT") == 0) {
+      context.QueueEditorUpdate(record);  // the in-place editor aligns its text the same way
+    }
+    return result;
   }
   const bool richText =
       context.instance != nullptr && context.instance->presentationStyle == PresentationStyle::RichText;
@@ -1802,9 +1848,63 @@ int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view
       }
       return 0;
     }
+    case Own::Key: {
+      bool error = false;
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) {
+        return 1;
+      }
+      def->flagsB.Set(ColumnFlagB::Key, on);
+      RPTableRecord& table = *context.instance->table;
+      table.keyColumns.clear();
+      for (int i = 1; i < table.ColumnCount(); ++i) {
+        const RPColumnDef& each = table.columns[static_cast<std::size_t>(i)];
+        if (each.flagsB.Has(ColumnFlagB::Key) && !each.compute) {
+          table.keyColumns.push_back(static_cast<std::int16_t>(i));
+        }
+      }
+      return 0;
+    }
+    case Own::Validation:
+    case Own::ValidationMsg: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        return 1;
+      }
+      AttrRef& slot = own->own == Own::Validation ? def->validation : def->validationMessage;
+      if (text->empty()) {
+        slot.reset();
+        return 0;
+      }
+      // The rule must be a boolean expression and the message a text expression.
+      RPExprContext* expressions = context.instance->exprContext.get();
+      if (expressions == nullptr) {
+        return 1;
+      }
+      expressions->currentText = std::move(*text);
+      AttrRef compiled = rpCompileExpression(
+          *expressions, own->own == Own::Validation ? attr_kind::kBoolean : attr_kind::kString, false);
+      expressions->currentText.reset();
+      if (!compiled) {
+        return 1;
+      }
+      slot = std::move(compiled);
+      return 0;
+    }
+    case Own::Values: {
+      auto text = rpSyntaxModifyReadString(context);
+      if (!text) {
+        return 1;
+      }
+      def->values = std::move(*text);
+      def->codeTable.reset();
+      rpColumnCodeTable(*context.instance, column);
+      // TODO: a ddlb entry of the control refills its list, and a masked edit's spin is set up again with the new
+      // code table, once the control keeps column entries.
+      return 0;
+    }
     default:
-      // TODO: key (with the key-column list), validation, validationmsg and values change the table column once
-      // the data layer offers the rebuilding they need; refused until then. The rest cannot be modified.
+      // The rest cannot be modified.
       return 1;
   }
 }
@@ -1978,6 +2078,10 @@ void RPColumnGob::Destroy(RPModifyContext& context) {
     RPColumnPart& part = PartOf(*record);
     if (RPColumnDef* def = ColumnOf(context.instance, part.column); def != nullptr && def->columnObject == record) {
       def->columnObject = nullptr;
+    }
+    // Whichever way the object is destroyed, the tab order keeps no pointer to the freed record.
+    if (context.instance != nullptr && context.instance->table) {
+      std::erase(context.instance->table->tabOrder, record);
     }
     // TODO: a column in the tab order leaves it through the presentation object, which renumbers the rest, once
     // the tab order is kept there.

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/attr_value_detach.h"
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
@@ -213,10 +214,18 @@ bool Uncompiled(const RPAttrValue* expression) {
 // Stamps the format with the data type of the current expression.
 void Restamp(RPComputePart& part) {
   if (part.format) {
+    const auto type = static_cast<UnitKind>(rpComputeDataType(part.expression.get()));
     if (part.format->shared) {
-      return;  // TODO: a shared format is never stamped here; formats are read for one field alone
+      if (part.format->unitKind == type) {
+        return;
+      }
+      if (part.format->expression) {
+        return;  // TODO: a shared format with an expression gets a stamped copy once compiled values can be copied
+      }
+      rpAttrValueDetach(part.format, type);  // the other owners keep theirs
+      return;
     }
-    part.format->unitKind = static_cast<UnitKind>(rpComputeDataType(part.expression.get()));
+    part.format->unitKind = type;
   }
 }
 

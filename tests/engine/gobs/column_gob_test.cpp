@@ -6,6 +6,7 @@
 
 #include "engine/core/keyword_table.h"
 #include "engine/core/modify_context.h"
+#include "engine/data/code_table.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
 #include "support/compile_fixture.h"
@@ -98,7 +99,8 @@ std::vector<Option> OptionsOf(EditStyle style) {
       case StyleValue::Bit: {
         const bool needed = row.bit == 0x02000000U && style == EditStyle::EditMask;
         const bool spin = row.bit == 0x20000000U && style == EditStyle::EditMask;
-        options.push_back({keyword, "yes", "yes", needed || spin ? "yes" : "no", needed || spin ? "yes" : "no"});
+        // Modifying either of these turns the other off: the modify pass leaves both alone.
+        options.push_back({keyword, "yes", "yes", needed || spin ? "" : "no", needed || spin ? "yes" : "no"});
         break;
       }
       case StyleValue::Case:
@@ -268,6 +270,8 @@ TEST(Columns, ClauseExceptionsToTheClashTable) {
       {"radiobuttons.lefttext=yes edit.imemode=1", ""},
       {"edit.autoselect=yes editmask.spinincr=2", "editmask"},
       {"inkedit.autoselect=yes editmask.ddcal_textcolor=2", "editmask"},
+      {"edit.autoselect=yes editmask.ddcal_alignright=yes", ""},
+      {"inkedit.autoselect=yes editmask.ddcal_alignright=yes", "editmask"},
       {"checkbox.text=\"t\" checkbox.on=\"1\" checkbox.off=\"0\" inkedit.status=1", "checkbox"},
       {"inkedit.status=1 checkbox.scale=yes", ""},
       {"ddlb.sorted=yes edit.useellipsis=yes editmask.useformat=yes", "ddlb"},
@@ -295,6 +299,34 @@ TEST(Columns, ClauseExceptionsToTheClashTable) {
   EXPECT_EQ(PartOf(*OnlyColumn(*dropped.instance)).editStyle, 2U);
   // edit.format needs the column number before it.
   EXPECT_FALSE(CompileColumns("column(edit.format=\"0\" id=1 " + std::string(kPlace) + ")\n").instance);
+}
+
+TEST(Columns, ModifyKeepsSpinAndCalendarApart) {
+  constexpr std::uint32_t kStyle = 32, kSpin = 0x20000000, kCalendar = 0x02000000, kCodeTable = 0x08000000;
+  const struct {
+    std::string_view clause;  // editmask options of the clause
+    std::string_view attribute, value;
+    std::uint32_t word;
+  } cases[] = {
+      {"editmask.ddcalendar=yes", "editmask.spin", "yes", kStyle | kSpin},
+      {"editmask.ddcalendar=yes", "editmask.spin", "no", kStyle},
+      {"editmask.spin=yes", "editmask.ddcalendar", "yes", kStyle | kCalendar},
+      {"editmask.spin=yes", "editmask.ddcalendar", "no", kStyle},
+      {"editmask.required=no", "editmask.codetable", "no", kStyle | kSpin},
+      {"editmask.required=no", "editmask.codetable", "yes", kStyle | kSpin | kCodeTable},
+      {"editmask.required=no", "editmask.spinincr", "\"2\"", kStyle | kSpin},
+      {"editmask.required=no", "editmask.spinrange", "\"1~~5\"", kStyle | kSpin},
+      {"editmask.required=no", "editmask.spinincr", "x", kStyle},  // unreadable: changes nothing further
+      {"editmask.spin=yes", "editmask.spin", "maybe", kStyle | kSpin},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::string(each.clause) + " " + std::string(each.attribute) + "=" + std::string(each.value));
+    Compiled compiled = CompileColumns(Column(1, std::string(each.clause) + " editmask.autoskip=no"));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPColumnGob& gob = *OnlyColumn(*compiled.instance);
+    Modify(*compiled.instance, gob, each.attribute, each.value);
+    EXPECT_EQ(PartOf(gob).editStyle, each.word);
+  }
 }
 
 TEST(Columns, AStyleSwitchByModifyDropsAllOptionsAndAppliesNoDefaults) {
@@ -421,6 +453,9 @@ TEST(Columns, ClauseDefaultsAndChecks) {
       {Column(1, "row_in_detail=3"), false},
       {Column(1, "nosuch=1"), false},
       {Column(1, "edit.limit"), false},
+      {Column(1, "multiline=yes lineremove=no"), true},
+      {Column(1, "multiline=maybe"), false},
+      {Column(1, "useinternalleading=yes"), false},
   };
   for (const auto& each : clauses) {
     EXPECT_EQ(static_cast<bool>(CompileColumns(each.clause).instance), each.compiles) << each.clause;
@@ -459,6 +494,26 @@ TEST(Columns, ClauseValuesAreStoredAsTheirRulesSay) {
   EXPECT_EQ(rpBuildCheckBoxCodeTable(u"t", u"1", u"0", nullptr), u"t\t1/t\t0");
   const std::u16string other = u"?";
   EXPECT_EQ(rpBuildCheckBoxCodeTable(u"t", u"1", u"0", &other), u"t\t1/t\t0/t\t?");
+}
+
+TEST(Columns, TheClauseSetsEveryYesNoColumnFlag) {
+  const std::pair<std::string_view, ColumnFlag> flags[] = {
+      {"bitmapname", ColumnFlag::BitmapName},
+      {"multiline", ColumnFlag::Multiline},
+      {"lineremove", ColumnFlag::LineRemove},
+      {"crosstab.repeat", ColumnFlag::CrosstabRepeat},
+      {"criteria.required", ColumnFlag::CriteriaRequired},
+      {"criteria.override_edit", ColumnFlag::CriteriaOverrideEdit},
+  };
+  for (const auto& [keyword, flag] : flags) {
+    for (const bool on : {true, false}) {
+      Compiled compiled = CompileColumns(Column(1, std::string(keyword) + (on ? "=yes" : "=no")));
+      ASSERT_TRUE(compiled.instance) << keyword << " " << compiled.error;
+      const RPColumnPart& part = PartOf(*OnlyColumn(*compiled.instance));
+      EXPECT_EQ(part.columnFlags.Has(flag), on) << keyword;
+      EXPECT_EQ(part.columnFlags.Bits(), on ? static_cast<std::uint16_t>(flag) : 0) << keyword;
+    }
+  }
 }
 
 TEST(Columns, WrittenOptionsReadBackTheSame) {
@@ -549,6 +604,73 @@ TEST(Columns, ModifyReachesTheTableColumnAndTheColumnFlags) {
   for (std::string_view piece : {"bitmapname=yes ", "tabsequence=5 ", "accelerator=\"k\" ", "format=\"0.00\" ",
                                  "edit.format=\"#0\" ", "criteria.required=yes "}) {
     EXPECT_NE(written.find(piece), std::string::npos) << piece << "\n" << written;
+  }
+}
+
+TEST(Columns, ModifyChangesTheTableColumnsRulesKeysAndValues) {
+  Compiled compiled = CompileColumns(Column(2, ""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPColumnGob& gob = *OnlyColumn(instance);
+  RPColumnGob bare(nullptr, 3);  // a table column without a column object
+  const struct {
+    RPColumnGob* target;
+    std::string_view attribute, value;
+    int result;
+    std::string_view answer;  // describe of the attribute afterwards
+  } cases[] = {
+      {&gob, "validation", "\"b > 0\"", 0, "b > 0"},
+      {&gob, "validation", "\"b + 1\"", 1, "b > 0"},  // not boolean: the old rule stays
+      {&gob, "validation", "\"nosuch > 1\"", 1, "b > 0"},
+      {&gob, "validation", "yes", 1, "b > 0"},
+      {&gob, "validation", "\"\"", 0, "?"},  // an empty text removes the rule
+      {&gob, "validationmsg", "\"'too small'\"", 0, "'too small'"},
+      {&gob, "validationmsg", "\"b\"", 1, "'too small'"},  // not a text
+      {&gob, "validationmsg", "\"\"", 0, "?"},
+      {&gob, "values", "\"one\t1/two\t2/\"", 0, "one\t1/two\t2/"},
+      {&gob, "values", "1", 1, "one\t1/two\t2/"},
+      {&gob, "key", "yes", 0, "yes"},
+      {&gob, "key", "perhaps", 1, "yes"},
+      {&bare, "key", "yes", 0, "yes"},
+      {&bare, "validation", "\"c > c\"", 0, "c > c"},
+      {&bare, "dbalias", "\"x\"", 1, "?"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::string(each.attribute) + "=" + std::string(each.value));
+    EXPECT_EQ(Modify(instance, *each.target, each.attribute, each.value), each.result);
+    EXPECT_EQ(Describe(instance, *each.target, each.attribute), each.answer);
+  }
+  EXPECT_EQ(Describe(instance, bare, "inkedit.status"), "0");
+  EXPECT_EQ(instance.table->keyColumns, (std::vector<std::int16_t>{2, 3}));
+  EXPECT_EQ(Modify(instance, gob, "key", "no"), 0);
+  EXPECT_EQ(instance.table->keyColumns, (std::vector<std::int16_t>{3}));
+  // The new values text is the code table from now on.
+  const RPCodeTable* table = rpColumnCodeTable(instance, 2);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(rpCodeTableDataToDisplay(table, u"2"), u"two");
+}
+
+TEST(Columns, ChangesTheEditorShowsQueueTheColumnForANewEditor) {
+  Compiled compiled = CompileColumns(Column(1, "ink.color=3"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPColumnGob& gob = *OnlyColumn(instance);
+  const struct {
+    std::string_view attribute, value;
+    bool queued;
+  } cases[] = {
+      {"alignment", "\"1\"", true},    {"ddlb.sorted", "yes", true},  {"ink.antialiased", "no", true},
+      {"ink.color", "\"4\"", true},    {"ink.color", "\"4\"", false},  // the stored value: nothing to do
+      {"ddlb.sorted", "maybe", false}, {"tag", "\"t\"", false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::string(each.attribute) + "=" + std::string(each.value));
+    runtime::Tokenizer lexer(U(each.value));
+    RPModifyContext context;
+    context.tokenizer = &lexer;
+    context.instance = &instance;
+    gob.Modify(context, U(each.attribute));
+    EXPECT_EQ(context.pendingEditors.size(), each.queued ? 1U : 0U);
   }
 }
 

@@ -78,6 +78,18 @@ TEST(Computes, TheDataTypeFollowsTheExpressionAndStampsTheFormat) {
   EXPECT_EQ(Modify(instance, *number, "expression", ")"), 1);
   EXPECT_EQ(Describe(instance, *number, "expression"), "1.5");
 
+  // Two fields sharing one format: the one whose type changes gets a stamped format of its own.
+  Compiled twins = Compile(std::string(kHead) + Field("name=p expression=\"1 + 1\" format=\"#0\"") +
+                           Field("name=q expression=\"2 + 2\" format=\"#0\""));
+  ASSERT_TRUE(twins.instance) << twins.error;
+  RPGob* p = twins.instance->presentation->LookupName(u"p");
+  RPGob* q = twins.instance->presentation->LookupName(u"q");
+  ASSERT_TRUE(p && q);
+  ASSERT_EQ(Modify(*twins.instance, *p, "expression", "\"'x'\""), 0);
+  EXPECT_EQ(PartOf(*p).format->unitKind, static_cast<UnitKind>(1));
+  EXPECT_EQ(PartOf(*q).format->unitKind, static_cast<UnitKind>(2));
+  EXPECT_EQ(Describe(*twins.instance, *p, "format"), "#0");
+
   EXPECT_EQ(rpComputeDataType(nullptr), 1);
   EXPECT_EQ(rpComputeTypeName(nullptr), u"?");
 }
