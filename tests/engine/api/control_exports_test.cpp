@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine_fixture.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
@@ -33,7 +35,10 @@ class ControlExports : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    script = ::testing::TempDir() + "rp-control-exports.sql";
+    // Each test has a script of its own: the tests run in parallel processes.
+    script = ::testing::TempDir() + "rp-control-exports-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(::getpid()) +
+             ".sql";
     std::ofstream(script) << "create table item (id integer primary key, name varchar(20), price double);\n"
                              "insert into item values (1, 'it''s', 2.5), (2, 'two', 7);\n";
     const std::u16string target = Ascii(script);
