@@ -1,4 +1,5 @@
 #include "engine/core/recordpane.h"
+#include "engine/core/recordpane_variants.h"
 #include "engine/core/visitor.h"
 
 #include "engine/core/column_ref_resolution.h"
@@ -316,7 +317,20 @@ RPBand* RPRecordpane::FindBandById(const RPBandRecord* record) const {
 }
 
 void rpCreatePresentation(RPInstance& instance) {
-  instance.presentation = std::make_unique<RPRecordpane>(instance);
+  switch (instance.presentationStyle) {
+    case PresentationStyle::Label:
+      instance.presentation = std::make_unique<RPLabelRP>(instance);
+      break;
+    case PresentationStyle::Crosstab:
+      instance.presentation = std::make_unique<RPCrosstabRP>(instance);
+      break;
+    case PresentationStyle::RichText:
+      instance.presentation = std::make_unique<RPRichTextRP>(instance);
+      break;
+    default:
+      instance.presentation = std::make_unique<RPRecordpane>(instance);
+      break;
+  }
 }
 
 }  // namespace rp

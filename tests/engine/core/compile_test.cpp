@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/group_record.h"
+#include "engine/core/recordpane_variants.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/expr/expr_context.h"
 #include "platform/window/message_box.h"
@@ -94,6 +96,24 @@ TEST(Compile, ReleaseStatements) {
     if (!accepted) {
       EXPECT_EQ(compiled.error, kWrongRelease) << release;
     }
+  }
+}
+
+TEST(Compile, ThePresentationStyleChoosesThePresentationObject) {
+  enum class Kind { Plain, Label, Crosstab, RichText };
+  const std::pair<int, Kind> cases[] = {
+      {0, Kind::Plain}, {1, Kind::Plain}, {2, Kind::Label},    {3, Kind::Plain}, {4, Kind::Crosstab},
+      {5, Kind::Plain}, {6, Kind::Plain}, {7, Kind::RichText}, {8, Kind::Plain}, {9, Kind::Plain},
+  };
+  for (const auto& [style, kind] : cases) {
+    auto compiled = Compile("release 11.5;\nrecordpane(processing=" + std::to_string(style) +
+                            ")\ntable(column=(type=long name=a dbname=\"t.a\"))\n");
+    ASSERT_NE(compiled.instance, nullptr) << style << ": " << compiled.error;
+    RPRecordpane* presentation = compiled.instance->presentation.get();
+    ASSERT_NE(presentation, nullptr) << style;
+    EXPECT_EQ(dynamic_cast<RPLabelRP*>(presentation) != nullptr, kind == Kind::Label) << style;
+    EXPECT_EQ(dynamic_cast<RPCrosstabRP*>(presentation) != nullptr, kind == Kind::Crosstab) << style;
+    EXPECT_EQ(dynamic_cast<RPRichTextRP*>(presentation) != nullptr, kind == Kind::RichText) << style;
   }
 }
 
