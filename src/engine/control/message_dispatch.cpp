@@ -87,6 +87,12 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
       return presentation.DeleteRow(static_cast<std::int32_t>(lParam), 0);
     case RPM_SORT:
       return rpSortPrimaryAndRedraw(*instance_);
+    case RPM_RETRIEVE:
+      // wParam: redraw after the retrieve; lParam: the engine's own argument list, or 0 for none.
+      return presentation.Retrieve(wParam != 0, reinterpret_cast<const RPRetrieveArgValues*>(lParam));
+    case RPM_UPDATE:
+      // wParam: accept the pending edit text first; lParam: reset the row and item statuses afterwards.
+      return presentation.Update(wParam != 0, lParam != 0);
     case RPM_FILTER:
       return presentation.Filter();
     case RPM_INSERTROW:

@@ -11,6 +11,7 @@
 #include "engine_fixture.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
+#include "recordpane/messages.h"
 #include "recordpane/window.h"
 
 namespace rp::testing {
@@ -140,6 +141,18 @@ TEST_F(ControlExports, RetrieveReadAndSetItems) {
   EXPECT_EQ(rpGetItemDouble(window, 1, 3, &price, RP_BUFFER_PRIMARY, 0), 0);
   EXPECT_EQ(price, changed);
   EXPECT_EQ(Item(window, 2, 2), hostile);
+}
+
+TEST_F(ControlExports, TheRetrieveAndUpdateMessagesReachTheSameOperations) {
+  const RPHwnd window = NewObject();
+  ASSERT_EQ(rpSetTrans(window, transaction), 0);
+  EXPECT_EQ(rpwSendMessage(window, RPM_RETRIEVE, 0, 0), 2);
+  EXPECT_EQ(Item(window, 2, 2), u"two");
+  const std::u16string name = u"changed";
+  ASSERT_EQ(rpSetItemString(window, 2, 2, C(name)), 0);
+  EXPECT_EQ(rpwSendMessage(window, RPM_UPDATE, 0, 1), 0);
+  EXPECT_EQ(rpwSendMessage(window, RPM_RETRIEVE, 0, 0), 2);
+  EXPECT_EQ(Item(window, 2, 2), name);
 }
 
 TEST_F(ControlExports, RetrieveIsNotReentrant) {

@@ -62,7 +62,7 @@ TEST_F(MessageDispatch, StandardAndCustomMessagesAnswerAsTheInterfaceSays) {
       {RPM_ISOBJECTNAMED, 0, 0, 0},
       {RPM_SETCHARSIZE, 0, 0, 0},
       {RPM_OLEDEACTIVATE, 0, 0, 0},
-      // Operations that are not in the engine yet refuse, never report success.
+      // Without a table the data operations refuse, never report success.
       {RPM_RETRIEVE, 0, 0, -1},
       {RPM_ROWCOUNT, 0, 0, -1},
       {RPM_SETSORT, 0, 0, -1},
