@@ -1,4 +1,5 @@
 #include "engine/core/recordpane.h"
+#include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/visitor.h"
 
@@ -312,6 +313,27 @@ RPBand* RPRecordpane::FindBandById(const RPBandRecord* record) const {
         return band;
       }
     }
+  }
+  return nullptr;
+}
+
+RPObject* RPRecordpane::SectionMember(RPSection section, std::u16string_view path, std::u16string_view rest) const {
+  switch (section) {
+    case RPSection::Detail:
+      return detail_.get();
+    case RPSection::Header:
+      return headers_.empty() ? nullptr : headers_.front().get();
+    case RPSection::Footer:
+      return footer_.get();
+    case RPSection::Summary:
+      return summary_.get();
+    case RPSection::Table:
+      return table_.get();
+    case RPSection::Generator:
+      return settings_->Find(path.substr(0, path.size() - rest.size() - 1));
+    case RPSection::Tree:
+    case RPSection::None:
+      break;
   }
   return nullptr;
 }

@@ -34,6 +34,7 @@ class RPTable;
 struct RPRetrieveArgValues;
 class RPGob;
 class RPSettingsObjects;
+enum class RPSection : std::int16_t;
 struct RPObjectRecord;
 
 // The table's own connection settings, in their stored order.
@@ -358,6 +359,10 @@ class RPRecordpane : public RPVisualObject {
   // The presentation's own properties ("recordpane." paths), one answer or one change.
   int DescribeProperty(RPSyntaxOutput& output, std::u16string_view path);
   int ModifyProperty(RPModifyContext& context, std::u16string_view path);
+  // The member object that answers for a section of a property path (`rest` is what follows the section's own
+  // name): a band, the table, or a generator or export settings object; null for any other section or when the
+  // member does not exist.
+  RPObject* SectionMember(RPSection section, std::u16string_view path, std::u16string_view rest) const;
 
   RPInstance& instance_;
   std::vector<std::unique_ptr<RPHeaderBand>> headers_;

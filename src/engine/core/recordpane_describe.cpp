@@ -208,34 +208,13 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
 
   std::u16string_view rest;
   const RPSection section = rpPropertySection(path, rest);
-  RPObject* member = nullptr;
-  switch (section) {
-    case RPSection::Detail:
-      member = detail_.get();
-      break;
-    case RPSection::Header:
-      member = headers_.empty() ? nullptr : headers_.front().get();
-      break;
-    case RPSection::Footer:
-      member = footer_.get();
-      break;
-    case RPSection::Summary:
-      member = summary_.get();
-      break;
-    case RPSection::Table:
-      member = table_.get();
-      break;
-    case RPSection::Tree:
-      if (!instance.tree) {
-        return 0;  // no tree: answered with nothing
-      }
-      return rpDescribeTreeSetting(output, *instance.tree, rest) == 1 ? 0 : 1;
-    case RPSection::Generator:
-      member = settings_->Find(path.substr(0, path.size() - rest.size() - 1));
-      break;
-    case RPSection::None:
-      break;
+  if (section == RPSection::Tree) {
+    if (!instance.tree) {
+      return 0;  // no tree: answered with nothing
+    }
+    return rpDescribeTreeSetting(output, *instance.tree, rest) == 1 ? 0 : 1;
   }
+  RPObject* member = SectionMember(section, path, rest);
   if (member != nullptr) {
     const int result = member->Describe(output, rest);
     if (result >= 0) {

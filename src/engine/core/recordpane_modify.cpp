@@ -107,32 +107,11 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
 
   std::u16string_view rest;
   const RPSection section = rpPropertySection(path, rest);
-  RPObject* member = nullptr;
-  switch (section) {
-    case RPSection::Detail:
-      member = detail_.get();
-      break;
-    case RPSection::Header:
-      member = headers_.empty() ? nullptr : headers_.front().get();
-      break;
-    case RPSection::Footer:
-      member = footer_.get();
-      break;
-    case RPSection::Summary:
-      member = summary_.get();
-      break;
-    case RPSection::Table:
-      member = table_.get();
-      break;
-    case RPSection::Generator:
-      member = settings_->Find(path.substr(0, path.size() - rest.size() - 1));
-      break;
-    case RPSection::Tree:
-      if (!instance_.tree) return 1;
-      return rpModifyTreeSetting(context, *instance_.tree, rest) == 1 ? 0 : 1;
-    case RPSection::None:
-      break;
+  if (section == RPSection::Tree) {
+    if (!instance_.tree) return 1;
+    return rpModifyTreeSetting(context, *instance_.tree, rest) == 1 ? 0 : 1;
   }
+  RPObject* member = SectionMember(section, path, rest);
   // Member objects read the "=" themselves, so that an attribute that is not theirs (-1) can still be one of the
   // presentation's own.
   if (member != nullptr) {

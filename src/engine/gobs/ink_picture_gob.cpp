@@ -212,20 +212,9 @@ void RPInkPicGob::WriteSyntax(RPSyntaxOutput& output) {
     return;
   }
   const P& part = record->KindPart<P>();
-  output.AppendAscii("inkpic(");
-  WriteCommonSyntax(output, *record);
-  Tooltip()->WriteSyntax(output);
-  rpWriteBlobColumnId(output, part.column);
-  const std::pair<std::u16string_view, const AttrRef*> geometry[] = {
-      {u"x", &part.x}, {u"y", &part.y}, {u"height", &part.height}, {u"width", &part.width}, {u"border", &part.border}};
-  for (const auto& [name, value] : geometry) {
-    rpSyntaxWriteQuoted(output, *value, name);
-  }
-  output.AppendAscii("table=");
-  output.AppendQuoted(part.table);
-  output.AppendAscii(" keyclause=");
-  output.AppendQuoted(part.keyClause);
-  output.Append(u' ');
+  rpWriteBlobObjectHead(
+      output, *this, *record, "inkpic",
+      {part.x, part.y, part.height, part.width, part.border, part.table, part.keyClause, part.column});
   rpSyntaxWriteQuoted(output, part.backImage, u"backimage");
   if (part.autoErase != 0) {
     output.AppendAscii("inkpic.autoerase=yes ");

@@ -136,20 +136,9 @@ void RPTableBlobGob::WriteSyntax(RPSyntaxOutput& output) {
     return;
   }
   const P& part = record->KindPart<P>();
-  output.AppendAscii("tableblob(");
-  WriteCommonSyntax(output, *record);
-  Tooltip()->WriteSyntax(output);
-  rpWriteBlobColumnId(output, part.column);
-  const std::pair<std::u16string_view, const AttrRef*> geometry[] = {
-      {u"x", &part.x}, {u"y", &part.y}, {u"height", &part.height}, {u"width", &part.width}, {u"border", &part.border}};
-  for (const auto& [name, value] : geometry) {
-    rpSyntaxWriteQuoted(output, *value, name);
-  }
-  output.AppendAscii("table=");
-  output.AppendQuoted(part.table);
-  output.AppendAscii(" keyclause=");
-  output.AppendQuoted(part.keyClause);
-  output.Append(u' ');
+  rpWriteBlobObjectHead(
+      output, *this, *record, "tableblob",
+      {part.x, part.y, part.height, part.width, part.border, part.table, part.keyClause, part.column});
   const std::pair<std::u16string_view, const AttrRef*> rest[] = {
       {u"template", &part.templateFile},
       {u"oleclass", &part.oleClass},
@@ -161,6 +150,25 @@ void RPTableBlobGob::WriteSyntax(RPSyntaxOutput& output) {
   }
   rpWriteNumberItem(output, u"accessiblerole", part.accessibleRole, true);
   output.AppendAscii(")\r\n");
+}
+
+void rpWriteBlobObjectHead(RPSyntaxOutput& output, const RPGob& gob, const RPObjectRecord& record,
+                           std::string_view kind, const RPBlobObjectHead& head) {
+  output.AppendAscii(kind);
+  output.AppendAscii("(");
+  RPGob::WriteCommonSyntax(output, record);
+  gob.Tooltip()->WriteSyntax(output);
+  rpWriteBlobColumnId(output, head.column);
+  const std::pair<std::u16string_view, const AttrRef*> geometry[] = {
+      {u"x", &head.x}, {u"y", &head.y}, {u"height", &head.height}, {u"width", &head.width}, {u"border", &head.border}};
+  for (const auto& [name, value] : geometry) {
+    rpSyntaxWriteQuoted(output, *value, name);
+  }
+  output.AppendAscii("table=");
+  output.AppendQuoted(head.table);
+  output.AppendAscii(" keyclause=");
+  output.AppendQuoted(head.keyClause);
+  output.Append(u' ');
 }
 
 }  // namespace rp

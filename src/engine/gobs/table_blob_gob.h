@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/gobs/gob.h"
 
@@ -36,6 +37,21 @@ class RPTableBlobGob final : public RPGob {
 
 // `id=n ` with the number the table writer gives the blob column (the stored number when the column is gone).
 void rpWriteBlobColumnId(RPSyntaxOutput& output, std::int32_t column);
+// What the clause of an object that shows a blob column begins with, as the table blob and the ink picture write
+// it: "KIND(", the common attributes, the tooltip, the column id, the position, size and border, then the database
+// table and the key clause.
+struct RPBlobObjectHead {
+  const AttrRef& x;
+  const AttrRef& y;
+  const AttrRef& height;
+  const AttrRef& width;
+  const AttrRef& border;
+  const std::u16string& table;
+  const std::u16string& keyClause;
+  std::int32_t column;
+};
+void rpWriteBlobObjectHead(RPSyntaxOutput& output, const RPGob& gob, const RPObjectRecord& record,
+                           std::string_view kind, const RPBlobObjectHead& head);
 // Registers `record` as the object that shows its blob column, unless another object already does.
 void rpBindBlobColumn(RPColumnDef& column, RPObjectRecord& record);
 // Releases the column's registration of `record`.
