@@ -47,6 +47,21 @@ void Release(RPPaintState& state, std::list<Entry>& /*entries*/, const void* gro
   }
 }
 
+// The cache entry a brush or pen part is bound to, after dropping a binding that must be made again: the part asks
+// to be recreated, or its values come from expressions and may differ from row to row. Null when it is unbound.
+template <class Entry, class Part>
+Entry* KeptEntry(RPPaintState& state, std::list<Entry>& entries, Part& part) {
+  if (part.recreate) {
+    part.recreate = false;
+    Release(state, entries, &part);
+  }
+  const RPCacheBinding& binding = state.bindings[&part];
+  if (binding.entry != nullptr && binding.fromExpressions) {
+    Release(state, entries, &part);
+  }
+  return static_cast<Entry*>(state.bindings[&part].entry);
+}
+
 }  // namespace
 
 void RPPaintService::ReleasePaintResources(bool keepShared) {
@@ -364,15 +379,8 @@ void RPPaintService::SelectBrush(RPBrushPart& part, RPPaintContext& context, boo
     ReleasePaintResources(false);
   }
   RPPaintState& state = rpPaintState(instance);
+  RPBrushEntry* entry = KeptEntry(state, state.brushes, part);
   RPCacheBinding& binding = state.bindings[&part];
-  if (part.recreate) {
-    part.recreate = false;
-    Release(state, state.brushes, &part);
-  }
-  if (binding.entry != nullptr && binding.fromExpressions) {
-    Release(state, state.brushes, &part);
-  }
-  auto* entry = static_cast<RPBrushEntry*>(binding.entry);
   if (entry != nullptr && entry == context.brush && !forceNew) {
     return;
   }
@@ -428,15 +436,8 @@ void RPPaintService::SelectPen(RPPenPart& part, RPPaintContext& context, bool fo
     ReleasePaintResources(false);
   }
   RPPaintState& state = rpPaintState(instance);
+  RPPenEntry* entry = KeptEntry(state, state.pens, part);
   RPCacheBinding& binding = state.bindings[&part];
-  if (part.recreate) {
-    part.recreate = false;
-    Release(state, state.pens, &part);
-  }
-  if (binding.entry != nullptr && binding.fromExpressions) {
-    Release(state, state.pens, &part);
-  }
-  auto* entry = static_cast<RPPenEntry*>(binding.entry);
   if (entry != nullptr && entry == context.pen && !forceNew) {
     return;
   }
