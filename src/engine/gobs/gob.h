@@ -306,6 +306,31 @@ AttrRef* rpHtmlTargetSlot(RPObjectRecord& record, bool make);
 
 // The rows every kind has, for the kinds' tables.
 namespace gob_rows {
+// The required position and size rows of a kind whose part holds x, y, width and height.
+template <class P>
+inline constexpr GobRow kRequiredX{.keyword = u"X",
+                                   .slot = &rpOwnSlot<&P::x>,
+                                   .unit = UnitKind::Horizontal,
+                                   .required = true,
+                                   .geometry = GobGeometry::X};
+template <class P>
+inline constexpr GobRow kRequiredY{.keyword = u"Y",
+                                   .slot = &rpOwnSlot<&P::y>,
+                                   .unit = UnitKind::Vertical,
+                                   .required = true,
+                                   .geometry = GobGeometry::Y};
+template <class P>
+inline constexpr GobRow kRequiredWidth{.keyword = u"WIDTH",
+                                       .slot = &rpOwnSlot<&P::width>,
+                                       .unit = UnitKind::Horizontal,
+                                       .required = true,
+                                       .geometry = GobGeometry::Width};
+template <class P>
+inline constexpr GobRow kRequiredHeight{.keyword = u"HEIGHT",
+                                        .slot = &rpOwnSlot<&P::height>,
+                                        .unit = UnitKind::Vertical,
+                                        .required = true,
+                                        .geometry = GobGeometry::Height};
 inline constexpr GobRow kAttributes{.keyword = u"ATTRIBUTES", .read = GobRead::DescribeOnly, .written = false};
 inline constexpr GobRow kType{.keyword = u"TYPE", .read = GobRead::DescribeOnly, .written = false};
 inline constexpr GobRow kName{.keyword = u"NAME", .read = GobRead::Name, .written = false};

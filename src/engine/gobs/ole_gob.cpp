@@ -39,11 +39,7 @@ constexpr std::array<GobRow, 31> kRows = {{
     Option(u"CONTENTSALLOWED", &rpOwnNumber<&P::contentsAllowed>, 2),
     Option(u"DISPLAYTYPE", &rpOwnNumber<&P::displayType>, 1),
     {.keyword = u"GROUPBY", .slot = &rpOwnSlot<&P::groupBy>, .valueKind = 182},
-    {.keyword = u"HEIGHT",
-     .slot = &rpOwnSlot<&P::height>,
-     .unit = UnitKind::Vertical,
-     .required = true,
-     .geometry = GobGeometry::Height},
+    kRequiredHeight<P>,
     kHideSnaked,
     // Written back for a drag target; accepted so that the written definition compiles again.
     {.keyword = u"ISDRAGTARGET",
@@ -66,21 +62,9 @@ constexpr std::array<GobRow, 31> kRows = {{
     // The object type is read from the clause; describe answers "ole".
     {.keyword = u"TYPE", .read = GobRead::Option, .number = &rpOwnNumber<&P::type>, .fixed = true},
     kVisible,
-    {.keyword = u"WIDTH",
-     .slot = &rpOwnSlot<&P::width>,
-     .unit = UnitKind::Horizontal,
-     .required = true,
-     .geometry = GobGeometry::Width},
-    {.keyword = u"X",
-     .slot = &rpOwnSlot<&P::x>,
-     .unit = UnitKind::Horizontal,
-     .required = true,
-     .geometry = GobGeometry::X},
-    {.keyword = u"Y",
-     .slot = &rpOwnSlot<&P::y>,
-     .unit = UnitKind::Vertical,
-     .required = true,
-     .geometry = GobGeometry::Y},
+    kRequiredWidth<P>,
+    kRequiredX<P>,
+    kRequiredY<P>,
 }};
 constexpr auto kNames = rpGobNames<28>(kRows);
 constexpr AttributeGroup kOrder[] = {AttributeGroup::Tooltip};

@@ -12,35 +12,15 @@ namespace {
 using P = RPShapePart;
 using namespace gob_rows;
 
-constexpr GobRow kX{.keyword = u"X",
-                    .slot = &rpOwnSlot<&P::x>,
-                    .unit = UnitKind::Horizontal,
-                    .required = true,
-                    .geometry = GobGeometry::X};
-constexpr GobRow kY{.keyword = u"Y",
-                    .slot = &rpOwnSlot<&P::y>,
-                    .unit = UnitKind::Vertical,
-                    .required = true,
-                    .geometry = GobGeometry::Y};
-constexpr GobRow kHeight{.keyword = u"HEIGHT",
-                         .slot = &rpOwnSlot<&P::height>,
-                         .unit = UnitKind::Vertical,
-                         .required = true,
-                         .geometry = GobGeometry::Height};
-constexpr GobRow kWidth{.keyword = u"WIDTH",
-                        .slot = &rpOwnSlot<&P::width>,
-                        .unit = UnitKind::Horizontal,
-                        .required = true,
-                        .geometry = GobGeometry::Width};
-
 // Own attributes in writing order.
-constexpr std::array<GobRow, 16> kRows = {{kX, kY, kHeight, kWidth, kAttributes, kType, kName, kBand, kVisible, kTag,
-                                           kPointer, kMoveable, kResizeable, kHideSnaked, kSlideLeft, kSlideUp}};
+constexpr std::array<GobRow, 16> kRows = {{kRequiredX<P>, kRequiredY<P>, kRequiredHeight<P>, kRequiredWidth<P>,
+                                           kAttributes, kType, kName, kBand, kVisible, kTag, kPointer, kMoveable,
+                                           kResizeable, kHideSnaked, kSlideLeft, kSlideUp}};
 constexpr std::array<GobRow, 18> kRoundRows = {{
-    kX,
-    kY,
-    kHeight,
-    kWidth,
+    kRequiredX<P>,
+    kRequiredY<P>,
+    kRequiredHeight<P>,
+    kRequiredWidth<P>,
     {.keyword = u"ELLIPSEHEIGHT", .slot = &rpOwnSlot<&P::ellipseHeight>, .unit = UnitKind::Vertical},
     {.keyword = u"ELLIPSEWIDTH", .slot = &rpOwnSlot<&P::ellipseWidth>, .unit = UnitKind::Horizontal},
     kAttributes,
