@@ -13,6 +13,7 @@
 #include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/gob.h"
 #include "engine/gobs/group_box_gob.h"
 #include "engine/gobs/line_gob.h"
 #include "engine/gobs/shape_gob.h"
@@ -23,34 +24,6 @@
 namespace rp {
 
 namespace {
-
-const GobKindTable* KindTable(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Column:
-      return &kColumnKind;
-    case ObjectKind::Compute:
-      return &kComputeKind;
-    case ObjectKind::Text:
-      return &kTextKind;
-    case ObjectKind::Bitmap:
-      return &kBitmapKind;
-    case ObjectKind::GroupBox:
-      return &kGroupBoxKind;
-    case ObjectKind::Rectangle:
-      return &kRectangleKind;
-    case ObjectKind::RoundRectangle:
-      return &kRoundRectangleKind;
-    case ObjectKind::Ellipse:
-      return &kEllipseKind;
-    case ObjectKind::Line:
-      return &kLineKind;
-    case ObjectKind::Button:
-      return &kButtonKind;
-    default:
-      // TODO: the kind tables of the other kinds arrive with their clauses; until then they have no geometry.
-      return nullptr;
-  }
-}
 
 // Sets the instance's evaluation row for a while.
 class EvaluationRowScope {
@@ -119,7 +92,7 @@ std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t
 }  // namespace
 
 AttrRef* rpGeometrySlot(RPObjectRecord& object, GobGeometry role) {
-  const GobKindTable* table = KindTable(object.kind);
+  const GobKindTable* table = rpGobKindTable(object.kind);
   if (table == nullptr || object.part == nullptr) return nullptr;
   if (object.kind == ObjectKind::Line) {
     auto& line = object.KindPart<RPLinePart>();
