@@ -59,7 +59,9 @@ TEST(TemplateListExports, TheExportChainRunsXmlPdfXhtmlAndLivesWithItsHead) {
   IRP_ExportDataXMLTemplate* stray = XmlTemplate(u"x");
   EXPECT_EQ(list.SetFirstTemplate(pdf, stray), RP_E_INVALIDARG);
   EXPECT_EQ(list.SetFirstTemplate(xhtml, stray), RP_E_INVALIDARG);  // an XML template in the XHTML list
+  EXPECT_EQ(list.SetFirstTemplate(head, stray), RP_S_OK);
   EXPECT_EQ(stray->table->Delete(stray), RP_S_OK);
+  EXPECT_EQ(list.GetFirstTemplate(head), nullptr);  // a deleted first template is never handed out again
 
   // The counts travel down the chain: the head's last release destroys all three (the sanitizer sees a leak
   // otherwise).
