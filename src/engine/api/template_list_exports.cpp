@@ -2,7 +2,7 @@
 // interface tables (recordpane/templates.h). They hold the same settings as an instance's lists; the templates
 // form a chain through raw next and previous links that the host sets, as the interface allows.
 //
-// Every template and list that a host may pass back is entered in a table of live objects: a pointer from the
+// Every template that a host may pass back is entered in a table of live objects: a pointer from the
 // host, or a link that outlived its target, is followed only while it stands for a live object of the expected
 // kind. A walk along the links takes at most as many steps as there are live templates, so a chain that the host
 // linked into a ring still ends. No exception leaves an operation.
@@ -28,7 +28,7 @@ namespace {
 
 // ---- Live objects ----
 
-enum class LiveKind : std::uint8_t { XMLTemplate, XMLImportView, XHTMLTemplate, List };
+enum class LiveKind : std::uint8_t { XMLTemplate, XMLImportView, XHTMLTemplate };
 
 class LiveObjects {
  public:
@@ -120,7 +120,6 @@ class TemplateNode {
   }
 
   Interface* Handle() { return &face_; }
-  const Interface* Handle() const { return &face_; }
   // The live template behind a face from the host; null for null and for anything else.
   static TemplateNode* FromHost(const void* face) {
     return face != nullptr ? static_cast<TemplateNode*>(Live().Find(face, Kind)) : nullptr;
@@ -246,17 +245,17 @@ class TemplateNode {
   Interface* previous_ = nullptr;
 };
 
-using XMLTemplateBase = TemplateNode<RPXMLExportTemplate, IRP_ExportDataXMLTemplate, LiveKind::XMLTemplate>;
-using XHTMLTemplateBase = TemplateNode<RPXHTMLExportTemplate, IRP_ExportDataXHTMLTemplate, LiveKind::XHTMLTemplate>;
+using XMLTemplateNode = TemplateNode<RPXMLExportTemplate, IRP_ExportDataXMLTemplate, LiveKind::XMLTemplate>;
+using XHTMLTemplateNode = TemplateNode<RPXHTMLExportTemplate, IRP_ExportDataXHTMLTemplate, LiveKind::XHTMLTemplate>;
 
-class XHTMLTemplate final : public XHTMLTemplateBase {
+class CRP_ExportDataXHTMLTemplate final : public XHTMLTemplateNode {
  public:
-  XHTMLTemplate() : XHTMLTemplateBase(kTable) {}
+  CRP_ExportDataXHTMLTemplate() : XHTMLTemplateNode(kTable) {}
 
   static const IRP_ExportDataXHTMLTemplateTable kTable;
 };
 
-const IRP_ExportDataXHTMLTemplateTable XHTMLTemplate::kTable = {
+const IRP_ExportDataXHTMLTemplateTable CRP_ExportDataXHTMLTemplate::kTable = {
     &DoFindByName,
     &DoGetNext,
     &DoGetPrevious,
@@ -274,26 +273,28 @@ const IRP_ExportDataXHTMLTemplateTable XHTMLTemplate::kTable = {
 };
 
 // An XML export template, which an import list sees through a read-only view of its own.
-class XMLTemplate final : public XMLTemplateBase {
+class CRP_ExportDataXMLTemplate final : public XMLTemplateNode {
  public:
-  XMLTemplate() : XMLTemplateBase(kExportTable) {
+  CRP_ExportDataXMLTemplate() : XMLTemplateNode(kExportTable) {
     view_.table = &kImportTable;
     view_.object = this;
     Live().Add(&view_, LiveKind::XMLImportView, this);
   }
-  ~XMLTemplate() override { Live().Remove(&view_); }
+  ~CRP_ExportDataXMLTemplate() override { Live().Remove(&view_); }
 
   IRP_ImportDataXMLTemplate* ImportView() { return &view_; }
 
-  static IRP_ImportDataXMLTemplate* ViewOf(XMLTemplateBase* node) {
-    return node != nullptr ? static_cast<XMLTemplate*>(node)->ImportView() : nullptr;
+  static IRP_ImportDataXMLTemplate* ViewOf(XMLTemplateNode* node) {
+    return node != nullptr ? static_cast<CRP_ExportDataXMLTemplate*>(node)->ImportView() : nullptr;
   }
 
   static const IRP_ExportDataXMLTemplateTable kExportTable;
   static const IRP_ImportDataXMLTemplateTable kImportTable;
 
  private:
-  static XMLTemplate& Viewed(IRP_ImportDataXMLTemplate* view) { return Self<XMLTemplate>(view); }
+  static CRP_ExportDataXMLTemplate& Viewed(IRP_ImportDataXMLTemplate* view) {
+    return Self<CRP_ExportDataXMLTemplate>(view);
+  }
   static std::int32_t ViewFindByName(IRP_ImportDataXMLTemplate* view, const RPChar* name,
                                      IRP_ImportDataXMLTemplate** found) {
     if (found == nullptr) {
@@ -321,13 +322,13 @@ class XMLTemplate final : public XMLTemplateBase {
     return HostTextOf(Viewed(view).texts.*Text);
   }
   static IRP_ImportDataXMLTemplate* GetImportTemplate(IRP_ExportDataXMLTemplate* self) {
-    return static_cast<XMLTemplate&>(Self<XMLTemplateBase>(self)).ImportView();
+    return static_cast<CRP_ExportDataXMLTemplate&>(Self<XMLTemplateNode>(self)).ImportView();
   }
 
-  Face<IRP_ImportDataXMLTemplate, XMLTemplate> view_;
+  Face<IRP_ImportDataXMLTemplate, CRP_ExportDataXMLTemplate> view_;
 };
 
-const IRP_ImportDataXMLTemplateTable XMLTemplate::kImportTable = {
+const IRP_ImportDataXMLTemplateTable CRP_ExportDataXMLTemplate::kImportTable = {
     &ViewFindByName,
     &ViewGetNext,
     &ViewGetPrevious,
@@ -341,7 +342,7 @@ const IRP_ImportDataXMLTemplateTable XMLTemplate::kImportTable = {
     &ViewGet<&RPXMLExportTemplate::options>,
 };
 
-const IRP_ExportDataXMLTemplateTable XMLTemplate::kExportTable = {
+const IRP_ExportDataXMLTemplateTable CRP_ExportDataXMLTemplate::kExportTable = {
     &DoFindByName,
     &DoGetNext,
     &DoGetPrevious,
@@ -371,19 +372,17 @@ const IRP_ExportDataXMLTemplateTable XMLTemplate::kExportTable = {
 
 // ---- Lists ----
 
-// A list of a chain. Its first template is kept as the face the host gave (of the kind `TemplateKind` names) and
-// is followed only while that template lives.
-class TemplateList {
+// A list of a chain. Its first template is kept as the face the host gave (of the kind that `templateKind_` names)
+// and is followed only while that template lives. The lists of a chain are linked by the factory alone.
+class CRP_DataTemplateList {
  public:
-  TemplateList(std::int32_t id, std::optional<LiveKind> templateKind) : id_(id), templateKind_(templateKind) {
+  CRP_DataTemplateList(std::int32_t id, std::optional<LiveKind> templateKind) : id_(id), templateKind_(templateKind) {
     face_.table = &kTable;
     face_.object = this;
-    Live().Add(&face_, LiveKind::List, this);
   }
-  TemplateList(const TemplateList&) = delete;
-  TemplateList& operator=(const TemplateList&) = delete;
-  virtual ~TemplateList() {
-    Live().Remove(&face_);
+  CRP_DataTemplateList(const CRP_DataTemplateList&) = delete;
+  CRP_DataTemplateList& operator=(const CRP_DataTemplateList&) = delete;
+  virtual ~CRP_DataTemplateList() {
     if (next_ != nullptr) {
       next_->previous_ = nullptr;
     }
@@ -395,7 +394,7 @@ class TemplateList {
   IRP_DataTemplateList* Handle() { return &face_; }
 
   // Links `next` in behind this list, as the chain factory does.
-  void Append(TemplateList& next) {
+  void Append(CRP_DataTemplateList& next) {
     next_ = &next;
     next.previous_ = this;
   }
@@ -409,16 +408,16 @@ class TemplateList {
 
  private:
   static IRP_DataTemplateList* FindList(IRP_DataTemplateList* self, std::int32_t id) {
-    for (TemplateList* list = &Self<TemplateList>(self); list != nullptr; list = list->next_) {
+    for (CRP_DataTemplateList* list = &Self<CRP_DataTemplateList>(self); list != nullptr; list = list->next_) {
       if (list->id_ == id) {
         return list->Handle();
       }
     }
     return nullptr;
   }
-  static void* GetFirstTemplate(IRP_DataTemplateList* self) { return Self<TemplateList>(self).First(); }
+  static void* GetFirstTemplate(IRP_DataTemplateList* self) { return Self<CRP_DataTemplateList>(self).First(); }
   static std::int32_t SetFirstTemplate(IRP_DataTemplateList* self, void* first) {
-    TemplateList& list = Self<TemplateList>(self);
+    CRP_DataTemplateList& list = Self<CRP_DataTemplateList>(self);
     if (first != nullptr && (!list.templateKind_ || Live().Find(first, *list.templateKind_) == nullptr)) {
       return RP_E_INVALIDARG;
     }
@@ -426,35 +425,35 @@ class TemplateList {
     return RP_S_OK;
   }
   static const RPChar* GetUseTemplateName(IRP_DataTemplateList* self) {
-    return HostTextOf(Self<TemplateList>(self).useTemplate_.name);
+    return HostTextOf(Self<CRP_DataTemplateList>(self).useTemplate_.name);
   }
   static const RPChar* GetUseTemplateExpression(IRP_DataTemplateList* self) {
-    return HostTextOf(Self<TemplateList>(self).useTemplate_.expression);
+    return HostTextOf(Self<CRP_DataTemplateList>(self).useTemplate_.expression);
   }
   static std::int32_t SetUseTemplateName(IRP_DataTemplateList* self, const RPChar* name) {
     return Status([&] {
-      Self<TemplateList>(self).useTemplate_.name = TextFromHost(name);
+      Self<CRP_DataTemplateList>(self).useTemplate_.name = TextFromHost(name);
       return RP_S_OK;
     });
   }
   static std::int32_t SetUseTemplateExpression(IRP_DataTemplateList* self, const RPChar* expression) {
     return Status([&] {
-      Self<TemplateList>(self).useTemplate_.expression = TextFromHost(expression);
+      Self<CRP_DataTemplateList>(self).useTemplate_.expression = TextFromHost(expression);
       return RP_S_OK;
     });
   }
   static IRP_DataTemplateList* GetNextList(IRP_DataTemplateList* self) {
-    TemplateList* next = Self<TemplateList>(self).next_;
+    CRP_DataTemplateList* next = Self<CRP_DataTemplateList>(self).next_;
     return next != nullptr ? next->Handle() : nullptr;
   }
   static IRP_DataTemplateList* GetPreviousList(IRP_DataTemplateList* self) {
-    TemplateList* previous = Self<TemplateList>(self).previous_;
+    CRP_DataTemplateList* previous = Self<CRP_DataTemplateList>(self).previous_;
     return previous != nullptr ? previous->Handle() : nullptr;
   }
-  static void* GetProperties(IRP_DataTemplateList* self) { return Self<TemplateList>(self).Properties(); }
+  static void* GetProperties(IRP_DataTemplateList* self) { return Self<CRP_DataTemplateList>(self).Properties(); }
   // Counts this list and every list behind it.
   static std::int32_t AddRef(IRP_DataTemplateList* self) {
-    TemplateList& list = Self<TemplateList>(self);
+    CRP_DataTemplateList& list = Self<CRP_DataTemplateList>(self);
     const std::int32_t count = ++list.count_;
     if (list.next_ != nullptr) {
       AddRef(list.next_->Handle());
@@ -463,7 +462,7 @@ class TemplateList {
   }
   // Releases the lists behind this one first; a list whose count reaches 0 is destroyed.
   static std::int32_t Release(IRP_DataTemplateList* self) {
-    TemplateList& list = Self<TemplateList>(self);
+    CRP_DataTemplateList& list = Self<CRP_DataTemplateList>(self);
     if (list.next_ != nullptr) {
       Release(list.next_->Handle());
     }
@@ -476,17 +475,17 @@ class TemplateList {
 
   static const IRP_DataTemplateListTable kTable;
 
-  Face<IRP_DataTemplateList, TemplateList> face_;
+  Face<IRP_DataTemplateList, CRP_DataTemplateList> face_;
   std::int32_t id_;
   std::optional<LiveKind> templateKind_;  // none: the list holds no templates
   void* first_ = nullptr;
   RPTemplateEntry useTemplate_;
-  TemplateList* next_ = nullptr;
-  TemplateList* previous_ = nullptr;
+  CRP_DataTemplateList* next_ = nullptr;
+  CRP_DataTemplateList* previous_ = nullptr;
   std::atomic<std::int32_t> count_{1};
 };
 
-const IRP_DataTemplateListTable TemplateList::kTable = {
+const IRP_DataTemplateListTable CRP_DataTemplateList::kTable = {
     &FindList,
     &GetFirstTemplate,
     &SetFirstTemplate,
@@ -503,9 +502,9 @@ const IRP_DataTemplateListTable TemplateList::kTable = {
 
 // A list that owns its templates: destroying it deletes them, from the first on.
 template <class Node>
-class OwningList : public TemplateList {
+class OwningList : public CRP_DataTemplateList {
  public:
-  OwningList(std::int32_t id, LiveKind kind) : TemplateList(id, kind) {}
+  OwningList(std::int32_t id, LiveKind kind) : CRP_DataTemplateList(id, kind) {}
   ~OwningList() override { Node::DeleteChain(Node::FromHost(First())); }
 };
 
@@ -590,9 +589,12 @@ class ListWithOptions final : public Base {
   Face<Interface, Options> face_;
 };
 
-using XMLExportList = ListWithOptions<OwningList<XMLTemplate>, IRP_ExportDataXMLTemplateListProp, RPXMLExportOptions>;
-using PDFList = ListWithOptions<TemplateList, IRP_ExportDataPDFProperties, RPPDFOptions>;
-using XHTMLExportList = OwningList<XHTMLTemplate>;
+using CRP_ExportDataXMLTemplateList =
+    ListWithOptions<OwningList<CRP_ExportDataXMLTemplate>, IRP_ExportDataXMLTemplateListProp, RPXMLExportOptions>;
+using CRP_ExportDataPDF = ListWithOptions<CRP_DataTemplateList, IRP_ExportDataPDFProperties, RPPDFOptions>;
+using CRP_ExportDataXHTMLTemplateList = OwningList<CRP_ExportDataXHTMLTemplate>;
+// The import list holds the import views of an export list's templates and owns none of them.
+using CRP_ImportDataXMLTemplateList = CRP_DataTemplateList;
 
 }  // namespace
 }  // namespace rp
@@ -602,20 +604,22 @@ using XHTMLExportList = OwningList<XHTMLTemplate>;
 extern "C" {
 
 RP_API IRP_ExportDataXMLTemplate* CreateXMLTemplate(void) {
-  return rp::Guarded(static_cast<IRP_ExportDataXMLTemplate*>(nullptr), [] { return (new rp::XMLTemplate)->Handle(); });
+  return rp::Guarded(static_cast<IRP_ExportDataXMLTemplate*>(nullptr),
+                     [] { return (new rp::CRP_ExportDataXMLTemplate)->Handle(); });
 }
 
 RP_API IRP_ExportDataXHTMLTemplate* CreateXHTMLTemplate(void) {
   return rp::Guarded(static_cast<IRP_ExportDataXHTMLTemplate*>(nullptr),
-                     [] { return (new rp::XHTMLTemplate)->Handle(); });
+                     [] { return (new rp::CRP_ExportDataXHTMLTemplate)->Handle(); });
 }
 
 RP_API IRP_DataTemplateList* CreateExportDataList(void) {
   using namespace rp;
   return Guarded(static_cast<IRP_DataTemplateList*>(nullptr), [] {
-    auto xml = std::make_unique<XMLExportList>(kXMLOptionsTable, RP_TEMPLATE_LIST_XML, LiveKind::XMLTemplate);
-    auto pdf = std::make_unique<PDFList>(kPDFOptionsTable, RP_TEMPLATE_LIST_PDF, std::nullopt);
-    auto xhtml = std::make_unique<XHTMLExportList>(RP_TEMPLATE_LIST_XHTML, LiveKind::XHTMLTemplate);
+    auto xml =
+        std::make_unique<CRP_ExportDataXMLTemplateList>(kXMLOptionsTable, RP_TEMPLATE_LIST_XML, LiveKind::XMLTemplate);
+    auto pdf = std::make_unique<CRP_ExportDataPDF>(kPDFOptionsTable, RP_TEMPLATE_LIST_PDF, std::nullopt);
+    auto xhtml = std::make_unique<CRP_ExportDataXHTMLTemplateList>(RP_TEMPLATE_LIST_XHTML, LiveKind::XHTMLTemplate);
     xml->Append(*pdf);
     pdf->Append(*xhtml);
     pdf.release();
@@ -626,8 +630,9 @@ RP_API IRP_DataTemplateList* CreateExportDataList(void) {
 
 RP_API IRP_DataTemplateList* CreateImportDataList(void) {
   using namespace rp;
-  return Guarded(static_cast<IRP_DataTemplateList*>(nullptr),
-                 [] { return (new TemplateList(RP_TEMPLATE_LIST_XML, LiveKind::XMLImportView))->Handle(); });
+  return Guarded(static_cast<IRP_DataTemplateList*>(nullptr), [] {
+    return (new CRP_ImportDataXMLTemplateList(RP_TEMPLATE_LIST_XML, LiveKind::XMLImportView))->Handle();
+  });
 }
 
 }  // extern "C"
