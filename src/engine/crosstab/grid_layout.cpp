@@ -231,6 +231,8 @@ void RPGridLayout::Fill(const RPGridLayout* previous, bool keepShapes) {
   RPInstance& instance = owner_;
   for (Entry& entry : entries_) entry.stacked.clear();
   if (previous != nullptr && !previous->stale) {
+    // The objects the previous layout hid get their own visibility back from this one.
+    hiddenVisible_ = previous->hiddenVisible_;
     for (std::size_t old = previous->entries_.size(); old-- > 0;) {
       const Entry& from = previous->entries_[old];
       if (from.stacked.empty()) continue;
@@ -527,6 +529,11 @@ void rpBuildGridLayout(RPInstance& instance) {
 
 void RPRecordpane::RebuildGridLayout() {
   rpBuildGridLayout(Instance());
+}
+
+bool RPRecordpane::GridVisibilityChanged(RPObjectRecord& object) {
+  RPInstance& instance = Instance();
+  return rpIsGridStyle(instance) && instance.gridLayout && instance.gridLayout->VisibilityChanged(&object);
 }
 
 }  // namespace rp

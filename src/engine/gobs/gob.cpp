@@ -11,6 +11,7 @@
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/object_names.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/units.h"
@@ -263,6 +264,9 @@ bool rpIsBlankText(const char16_t* text) {
 int rpParseSlideUp(RPCompileContext& context, bool& allAbove, bool& directlyAbove) {
   auto word = context.tokenizer->Next(TokenKind::Word);
   if (!word) {
+    word = context.tokenizer->Next(TokenKind::WholeNumber);  // "0" says no, as a word would
+  }
+  if (!word) {
     return 1;
   }
   if (rpCompareKeyword(word->text, u"allabove") == 0) {
@@ -340,6 +344,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   RPBandRecord* band = nullptr;
   bool linkGiven = false;
   bool failed = false;
+  std::vector<bool> given(table.rows.size());  // by row: the clause names it
   while (!failed) {
     int taken = -1;
     for (AttributeGroup group : table.readOrder) {
@@ -368,6 +373,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
       break;
     }
     const GobRow& row = table.rows[index];
+    given[static_cast<std::size_t>(index)] = true;
     switch (row.read) {
       case GobRead::Value: {
         AttrRef* slot = row.slot(*record, true);
@@ -486,8 +492,16 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   if (failed) {
     return 1;
   }
-  for (const GobRow& row : table.rows) {
-    if (row.required && (row.slot == nullptr || row.slot(*record, false) == nullptr || !*row.slot(*record, false))) {
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const GobRow& row = table.rows[i];
+    if (!row.required) {
+      continue;
+    }
+    // A text is there when the clause gives it, even empty; a value when it was read.
+    const bool present = row.read == GobRead::Text ? given[i]
+                                                   : row.slot != nullptr && row.slot(*record, false) != nullptr &&
+                                                         *row.slot(*record, false) != nullptr;
+    if (!present) {
       return 1;
     }
   }
@@ -500,10 +514,8 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   if (table.finishClause != nullptr && table.finishClause(context, *record, band) != 0) {
     return 1;
   }
-  if (table.clauseExtent != nullptr) {
-    const std::int32_t extent = table.clauseExtent(context, *record);
-    return rpLinkGobRecord(context, band, std::move(record), extent);
-  }
+  // The extent is x plus width (the larger x end for a line), or what the kind computes; the kinds with a border
+  // add its allowance.
   std::int64_t extent = 0;
   std::int32_t border = 0;
   for (const GobRow& row : table.rows) {
@@ -526,6 +538,9 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
       default:
         break;
     }
+  }
+  if (table.clauseExtent != nullptr) {
+    extent = table.clauseExtent(context, *record);
   }
   if (table.borderWidens) {
     extent += BorderAllowance(context.instance, border);
@@ -673,6 +688,10 @@ int RPGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
       const int answer = object->Modify(context, attribute);
       if (answer != -1) {
         context.passToDisplay = context.passToDisplay || answer == 1;
+        // A column's in-place editor shows its background, effects and tooltip: it is made again.
+        if (answer == 1 && record_ != nullptr && record_->kind == ObjectKind::Column && group != AttributeGroup::Font) {
+          context.QueueEditorUpdate(record_);
+        }
         return answer == 1 ? 0 : 1;
       }
     }
@@ -730,8 +749,12 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
         return 0;
       }
       // TODO: the old area is redrawn and the dependencies registered again once painting and the dependency
-      // lists exist; a new visible value is checked against the grid layout once it exists.
+      // lists exist; the extension block keeps the visibility from before a change of visible once it holds it.
       *slot = std::move(value);
+      if (row.slot == &rpVisibleSlot && context.instance != nullptr && context.instance->presentation &&
+          context.instance->presentation->GridVisibilityChanged(record)) {
+        context.after.arrangeGridColumns = true;
+      }
       if (context.instance != nullptr && BindValueAggregates(*context.instance, *slot)) {
         context.after.recomputeAggregates = true;
       }

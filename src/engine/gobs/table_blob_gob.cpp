@@ -31,7 +31,11 @@ constexpr std::array<GobRow, 26> kRows = {{
     kRequiredHeight<P>,
     kHideSnaked,
     {.keyword = u"ID", .read = GobRead::BlobColumn, .number = &rpOwnNumber<&P::column>},
-    {.keyword = u"KEYCLAUSE", .read = GobRead::Text, .text = &rpOwnText<&P::keyClause>, .escapedAnswer = true},
+    {.keyword = u"KEYCLAUSE",
+     .read = GobRead::Text,
+     .required = true,
+     .text = &rpOwnText<&P::keyClause>,
+     .escapedAnswer = true},
     kMoveable,
     kName,
     {.keyword = u"OLECLASS", .slot = &rpOwnSlot<&P::oleClass>, .valueKind = 37},
@@ -39,7 +43,11 @@ constexpr std::array<GobRow, 26> kRows = {{
     kResizeable,
     kSlideLeft,
     kSlideUp,
-    {.keyword = u"TABLE", .read = GobRead::Text, .text = &rpOwnText<&P::table>, .escapedAnswer = true},
+    {.keyword = u"TABLE",
+     .read = GobRead::Text,
+     .required = true,
+     .text = &rpOwnText<&P::table>,
+     .escapedAnswer = true},
     kTag,
     {.keyword = u"TEMPLATE", .slot = &rpOwnSlot<&P::templateFile>, .valueKind = 37},
     kType,
@@ -54,7 +62,7 @@ constexpr AttributeGroup kOrder[] = {AttributeGroup::Tooltip};
 int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
   P& part = record.KindPart<P>();
   RPColumnDef* column = rpBlobColumn(context.instance, part.column);
-  if (column == nullptr || part.table.empty() || part.keyClause.empty() || (!part.oleClass && !part.templateFile)) {
+  if (column == nullptr || (!part.oleClass && !part.templateFile)) {
     return 1;
   }
   const RPAttrValue& client = *part.clientName;
@@ -76,7 +84,7 @@ const GobKindTable kTableBlobKind = {
     .writeOrder = kOrder,
     .listedGroups = kOrder,
     .recordSize = 168,
-    .borderWidens = false,
+    .borderWidens = true,
     .keepLoneLinkTarget = false,
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
     .finishClause = &FinishClause,

@@ -33,6 +33,8 @@ class RPTableBlobGob final : public RPGob {
   int Accept(IRPVisitor& visitor) override;
   // The base destroy; the column no longer names this object as the one that shows it.
   void Destroy(RPModifyContext& context) override;
+  // No border style of its own for layout: 0 whatever its border attribute says.
+  std::int16_t GetBorder(RPInstance& /*instance*/) override { return 0; }
 };
 
 // `id=n ` with the number the table writer gives the blob column (the stored number when the column is gone).

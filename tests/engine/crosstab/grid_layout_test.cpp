@@ -111,6 +111,17 @@ TEST_F(GridLayout, HiddenColumnsAtTheEndStayEntriesAndGoBehind) {
   EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"c_t"), 0));
 }
 
+TEST_F(GridLayout, ModifyingALeadingObjectsVisibilityHidesAndShowsItsColumn) {
+  Load();
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"b.visible=\"0\"").has_value());
+  EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"b_t"), 0));
+  EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"b_wide"), 0));
+  EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"a_t"), 0));
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"b.visible=\"1\"").has_value());
+  EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"b_t"), 0));
+  EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"b_wide"), 0));
+}
+
 TEST_F(GridLayout, MovingAColumnReordersEntriesHeadersAndTabOrder) {
   Load();
   RPGridLayout& grid = *instance_->gridLayout;

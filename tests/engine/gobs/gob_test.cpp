@@ -451,6 +451,23 @@ TEST(Gobs, CommonAttributesDescribeAndWriteAsEveryKindDoes) {
   }
   EXPECT_FALSE(text->Record()->flags.Has(ObjectFlag::SlideUpAllAbove) &&
                text->Record()->flags.Has(ObjectFlag::SlideUpDirectlyAbove));
+  // The clause takes the same words, and 0 for no; another number fails the clause.
+  const std::pair<std::string_view, std::string_view> clauses[] = {{"ALLABOVE", "allabove"},
+                                                                   {"directlyabove", "directlyabove"},
+                                                                   {"0", "no"},
+                                                                   {"false", "no"},
+                                                                   {"1", ""},
+                                                                   {"up", ""}};
+  for (const auto& [value, answer] : clauses) {
+    SCOPED_TRACE(value);
+    Compiled slid = CompileObjects(
+        "text(name=s band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" text=\"s\" slideup=" + std::string(value) +
+        ")\n");
+    ASSERT_EQ(slid.instance != nullptr, !answer.empty()) << slid.error;
+    if (slid.instance) {
+      EXPECT_EQ(Describe(*slid.instance, *GobNamed(*slid.instance, u"s"), "slideup"), answer);
+    }
+  }
   // accent is the border, and like the colour a crosstab display passes it on; an unreadable accessible role leaves
   // the role and succeeds.
   RPModifyContext passed;
@@ -572,6 +589,37 @@ TEST(Gobs, TheWidestObjectExtentFollowsClausesAndModifies) {
   EXPECT_EQ(Modify(instance, *GobNamed(instance, u"t"), "width", "\"10\"", &narrower), 0);
   EXPECT_FALSE(narrower.widestExtentChanged);
   EXPECT_EQ(instance.widestObjectExtent, 500);
+}
+
+TEST(Gobs, TheKindsWithABorderAddItsAllowanceToTheWidestObjectExtent) {
+  const std::set<ObjectKind> widening = {ObjectKind::Bitmap, ObjectKind::Column,    ObjectKind::Compute,
+                                         ObjectKind::Text,   ObjectKind::TableBlob, ObjectKind::Graph,
+                                         ObjectKind::Report, ObjectKind::InkPicture};
+  for (const GobKindTable* kind : kKinds) {
+    if (kind->kind == ObjectKind::Line || kind->kind == ObjectKind::Crosstab) {
+      continue;  // the line's extent is its larger x end, the crosstab definition has none
+    }
+    SCOPED_TRACE(A(kind->clause));
+    std::vector<Item> items = ItemsOf(*kind);
+    std::erase_if(items, [](const Item& item) { return item.keyword == "sizetodisplay"; });  // it never widens
+    for (Item& item : items) {
+      if (item.keyword == "x") {
+        item.clauseValue = "\"100\"";
+      } else if (item.keyword == "width") {
+        item.clauseValue = "\"50\"";
+      } else if (item.keyword == "border") {
+        item.clauseValue = "\"1\"";  // four pixels
+      }
+    }
+    Compiled compiled = Compile(std::string(kHead) + ClauseOf(*kind, items));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    EXPECT_EQ(compiled.instance->widestObjectExtent, widening.contains(kind->kind) ? 154 : 150);
+    // The border style of the layout: none for the objects that show embedded content.
+    const bool embedded = kind->kind == ObjectKind::TableBlob || kind->kind == ObjectKind::InkPicture;
+    if (widening.contains(kind->kind)) {
+      EXPECT_EQ(OnlyGob(*compiled.instance)->GetBorder(*compiled.instance), embedded ? 0 : 1);
+    }
+  }
 }
 
 TEST(Gobs, DestroyUnlinksTheRecord) {
