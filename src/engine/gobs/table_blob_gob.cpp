@@ -59,16 +59,20 @@ constexpr std::array<GobRow, 26> kRows = {{
 constexpr auto kNames = rpGobNames<25>(kRows);
 constexpr AttributeGroup kOrder[] = {AttributeGroup::Tooltip};
 
+// Only a text names the client: any other value becomes the empty text.
+void KeepTextClient(RPCompileContext& context, AttrRef& client) {
+  if (client && !client->flags.Has(ExprNodeFlag::LiteralPlaceholder) && client->opcode != op::kHolderString) {
+    client = rpSyntaxKeepText(context, u"", 37);
+  }
+}
+
 int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
   P& part = record.KindPart<P>();
   RPColumnDef* column = rpBlobColumn(context.instance, part.column);
   if (column == nullptr || (!part.oleClass && !part.templateFile)) {
     return 1;
   }
-  const RPAttrValue& client = *part.clientName;
-  if (!client.flags.Has(ExprNodeFlag::LiteralPlaceholder) && client.opcode != op::kHolderString) {
-    part.clientName = rpSyntaxKeepText(context, u"", 37);  // only a text names the client
-  }
+  KeepTextClient(context, part.clientName);
   rpBindBlobColumn(*column, record);
   return 0;
 }
@@ -109,6 +113,14 @@ void rpUnbindBlobColumn(RPInstance* instance, std::int32_t column, const RPObjec
   if (RPColumnDef* def = rpBlobColumn(instance, column); def != nullptr && def->columnObject == record) {
     def->columnObject = nullptr;
   }
+}
+
+int RPTableBlobGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  const int result = RPGob::Modify(context, attribute);
+  if (result == 0 && Record() != nullptr && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
+    KeepTextClient(context.compile, Record()->KindPart<P>().clientName);  // as the clause keeps it
+  }
+  return result;
 }
 
 int RPTableBlobGob::Accept(IRPVisitor& visitor) {

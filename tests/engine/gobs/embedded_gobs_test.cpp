@@ -141,6 +141,12 @@ TEST(BlobObjects, TableBlobClauseRules) {
   EXPECT_EQ(fixture.Describe("q.keyclause"), "a ~\"q~\" ~~ ~\\");
   EXPECT_EQ(fixture.Describe("tb.type q.id"), "tableblob\n2");
   fixture.RoundTrip();
+  // A modify keeps the client name by the clause's rule, so the written text reads back the same.
+  EXPECT_EQ(fixture.Modify("q.clientname=\"5\""), "");
+  EXPECT_EQ(fixture.Describe("q.clientname"), "?");
+  EXPECT_EQ(fixture.Modify("q.clientname=\"'c2'\""), "");
+  EXPECT_EQ(fixture.Describe("q.clientname"), "'c2'");
+  fixture.RoundTrip();
 }
 
 TEST(BlobObjects, InkPictureOptions) {
