@@ -28,6 +28,7 @@
 #include "engine/gobs/font.h"
 #include "engine/gobs/pen.h"
 #include "engine/gobs/tooltip.h"
+#include "platform/window/system_metrics.h"
 
 namespace rp {
 
@@ -86,7 +87,9 @@ std::int32_t BorderAllowance(const RPInstance* instance, std::int32_t style) {
     case 2:
       return PixelsToUnitsX(instance, 1);
     case 3:
-      // TODO: the window frame width of the display; none while the platform reports no frame.
+      if (const int frame = platform::GetSystemMetrics(platform::SM_CXFRAME); frame != 0) {
+        return PixelsToUnitsX(instance, frame);
+      }
       return 0;
     case 5:
     case 6:

@@ -30,6 +30,7 @@
 #include "engine/gobs/table_blob_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/gobs/tooltip.h"
+#include "platform/window/system_metrics.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -619,6 +620,21 @@ TEST(Gobs, TheKindsWithABorderAddItsAllowanceToTheWidestObjectExtent) {
     if (widening.contains(kind->kind)) {
       EXPECT_EQ(OnlyGob(*compiled.instance)->GetBorder(*compiled.instance), embedded ? 0 : 1);
     }
+  }
+}
+
+TEST(Gobs, TheBorderAllowanceFollowsTheBorderStyle) {
+  // Pixels by border style; 3 is the window frame.
+  const std::pair<int, int> allowances[] = {
+      {0, 0}, {1, 4}, {2, 1},    {3, platform::GetSystemMetrics(platform::SM_CXFRAME)}, {4, 0}, {5, 2},
+      {6, 2}, {7, 0}, {65537, 4}};  // the low 16 bits count
+  for (const auto& [style, pixels] : allowances) {
+    SCOPED_TRACE(style);
+    Compiled compiled =
+        CompileObjects("text(band=detail x=\"100\" y=\"1\" width=\"50\" height=\"5\" text=\"t\" border=\"" +
+                       std::to_string(style) + "\")\n");
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    EXPECT_EQ(compiled.instance->widestObjectExtent, 150 + pixels);
   }
 }
 
