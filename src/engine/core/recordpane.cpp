@@ -196,6 +196,7 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
     }
     return;
   }
+  GridObjectDestroyed(*record);
   if (RPBandRecord* owner = record->band) {
     std::erase_if(owner->objects, [&](const std::unique_ptr<RPObjectRecord>& held) { return held.get() == record; });
   }

@@ -77,6 +77,8 @@ class RPRecordpane : public RPVisualObject {
   // because a leading object's visibility no longer matches its column's (an object stacked in a hidden column is
   // hidden again). False for other styles and without a grid layout. Defined beside the grid layout.
   bool GridVisibilityChanged(RPObjectRecord& object);
+  // Before `object` is destroyed: the grid layout lets go of it. Defined beside the grid layout.
+  void GridObjectDestroyed(const RPObjectRecord& object);
   // Drops what layout measured, after a change of geometry. Defined beside the layout.
   void InvalidateLayout();
 

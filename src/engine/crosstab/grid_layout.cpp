@@ -230,9 +230,11 @@ void RPGridLayout::Assign(RPBandRecord& band, bool stackOfHeaders) {
 void RPGridLayout::Fill(const RPGridLayout* previous, bool keepShapes) {
   RPInstance& instance = owner_;
   for (Entry& entry : entries_) entry.stacked.clear();
-  if (previous != nullptr && !previous->stale) {
+  if (previous != nullptr) {
     // The objects the previous layout hid get their own visibility back from this one.
     hiddenVisible_ = previous->hiddenVisible_;
+  }
+  if (previous != nullptr && !previous->stale) {
     for (std::size_t old = previous->entries_.size(); old-- > 0;) {
       const Entry& from = previous->entries_[old];
       if (from.stacked.empty()) continue;
@@ -426,6 +428,17 @@ bool RPGridLayout::VisibilityChanged(RPObjectRecord* object) {
   return false;
 }
 
+void RPGridLayout::Forget(const RPObjectRecord* object) {
+  for (Entry& entry : entries_) {
+    std::erase(entry.stacked, object);
+    if (entry.leading == object) {
+      entry.leading = nullptr;
+      stale = true;
+    }
+  }
+  std::erase_if(hiddenVisible_, [&](const auto& hidden) { return hidden.first == object; });
+}
+
 void RPGridLayout::RenumberTabOrder() {
   RPInstance& instance = owner_;
   for (const Entry& entry : entries_) {
@@ -529,6 +542,12 @@ void rpBuildGridLayout(RPInstance& instance) {
 
 void RPRecordpane::RebuildGridLayout() {
   rpBuildGridLayout(Instance());
+}
+
+void RPRecordpane::GridObjectDestroyed(const RPObjectRecord& object) {
+  if (Instance().gridLayout) {
+    Instance().gridLayout->Forget(&object);
+  }
 }
 
 bool RPRecordpane::GridVisibilityChanged(RPObjectRecord& object) {

@@ -1095,17 +1095,19 @@ void rpWidenObjectExtentByEnds(RPModifyContext& context, const AttrRef& first, c
   Widen(context, std::max(rpAttrConstant(first), rpAttrConstant(second)));
 }
 
-void RPGob::Destroy(RPModifyContext& /*context*/) {
+void RPGob::Destroy(RPModifyContext& context) {
   if (record_ == nullptr) {
     return;
   }
   // TODO: the record's dependency nodes are removed and its area redrawn once they exist.
+  if (context.instance != nullptr && context.instance->presentation) {
+    context.instance->presentation->GridObjectDestroyed(*record_);  // the grid layout holds nothing of it
+  }
   if (RPBandRecord* band = record_->band) {
     auto& objects = band->objects;
     std::erase_if(objects, [&](const auto& each) { return each.get() == record_; });
   }
   record_ = nullptr;
-  // TODO: the grid layout is marked stale once it exists.
 }
 
 int rpBindObjectAggregates(RPInstance& instance, RPObjectRecord& record, AggregateBinding which) {

@@ -122,6 +122,16 @@ TEST_F(GridLayout, ModifyingALeadingObjectsVisibilityHidesAndShowsItsColumn) {
   EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"b_wide"), 0));
 }
 
+TEST_F(GridLayout, DestroyedObjectsLeaveTheirColumns) {
+  Load();
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"destroy b_t").has_value());
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"destroy c").has_value());
+  EXPECT_EQ(Column(1), (std::vector<std::u16string>{u"b_wide", u"b"}));
+  ASSERT_EQ(instance_->gridLayout->EntryCount(), 2u);
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"b.visible=\"0\"").has_value());
+  EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"b_wide"), 0));
+}
+
 TEST_F(GridLayout, MovingAColumnReordersEntriesHeadersAndTabOrder) {
   Load();
   RPGridLayout& grid = *instance_->gridLayout;
