@@ -1,4 +1,7 @@
 #include "engine/core/recordpane.h"
+
+#include <algorithm>
+
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/visitor.h"
@@ -188,6 +191,9 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
     std::erase(instance_.table->tabOrder, record);
   }
   std::erase(instance_.sparseColumns, record);
+  // A computed field's id no longer reaches it.
+  std::replace(instance_.computedFields.begin(), instance_.computedFields.end(), record,
+               static_cast<RPObjectRecord*>(nullptr));
   RPBand* band = FindBandById(record->band);
   if (gob != nullptr && gob->Record() == record) {
     gob->Destroy(context);  // unlinks and frees the record

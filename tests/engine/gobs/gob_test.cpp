@@ -9,6 +9,7 @@
 #include "engine/core/compile_context.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/visitor.h"
+#include "engine/data/item_operations.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
@@ -654,6 +655,18 @@ TEST(Gobs, DestroyUnlinksTheRecord) {
   detail->RemoveGob(line);
   EXPECT_TRUE(detail->Gobs().empty());
   EXPECT_EQ(Write(instance).find("line("), std::string::npos);
+}
+
+TEST(Gobs, ADestroyedComputedFieldIsNoLongerReachedByItsId) {
+  Compiled compiled =
+      CompileObjects("compute(name=c1 band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" expression=\"a\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  const int id = instance.presentation->GetColumnNumber(u"c1");
+  ASSERT_GE(id, 1001);
+  EXPECT_EQ(rpItemType(*instance.table, id), 1);  // char, as its expression
+  ASSERT_FALSE(instance.presentation->ModifyRequest(u"destroy c1").has_value());
+  EXPECT_EQ(rpItemType(*instance.table, id), -2);
 }
 
 TEST(Gobs, FreeingAndInvalidatingKeepTheSourceTexts) {
