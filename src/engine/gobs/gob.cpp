@@ -16,6 +16,7 @@
 #include "engine/core/syntax_reader.h"
 #include "engine/core/units.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/expr_context.h"
@@ -334,8 +335,17 @@ int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_p
   if (!linked.name.empty()) {
     ++instance.namedObjectCount;
   }
-  // TODO: an object created into a compiled instance binds its expressions and registers its dependencies once
-  // the dependency lists exist.
+  // An object created into a compiled instance binds its aggregates now, as a compile does at its end: the computed
+  // field's value first, then the other attribute values.
+  int bound = 0;
+  for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
+    bound += rpBindObjectAggregates(instance, linked, which);
+  }
+  if (bound > 0) {
+    rpMarkAggregatesDirty(instance);
+  }
+  // TODO: graphs, crosstab definitions and OLE objects take the instance's nest number around the binding of their
+  // source expression, and every object registers its dependencies, once those are kept for created objects.
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/modify_context.h"
 #include "engine/core/visitor.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/new_row.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
@@ -667,6 +668,31 @@ TEST(Gobs, ADestroyedComputedFieldIsNoLongerReachedByItsId) {
   EXPECT_EQ(rpItemType(*instance.table, id), 1);  // char, as its expression
   ASSERT_FALSE(instance.presentation->ModifyRequest(u"destroy c1").has_value());
   EXPECT_EQ(rpItemType(*instance.table, id), -2);
+}
+
+TEST(Gobs, AnObjectCreatedIntoACompiledInstanceBindsItsAggregates) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\nsummary(height=20)\n"
+      "table(column=(type=long name=q dbname=\"t.q\"))\n"
+      "compute(name=c0 band=summary x=\"1\" y=\"1\" width=\"5\" height=\"5\" expression=\"sum(q for all)\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  for (const char16_t* value : {u"2", u"5"}) {
+    const std::int32_t row = rpAppendNewRow(*instance.table, 0);
+    const std::u16string text(value);
+    ASSERT_EQ(rpSetItemFromText(*instance.table, row + 1, 1, &text, 0), 0);
+  }
+  ASSERT_FALSE(instance.presentation
+                   ->ModifyRequest(u"create compute(name=c1 band=summary x=\"1\" y=\"1\" width=\"5\" height=\"5\" "
+                                   u"expression=\"sum(q for all) + 1\")")
+                   .has_value());
+  const std::pair<const char16_t*, std::string_view> fields[] = {{u"c0", "7"}, {u"c1", "8"}};
+  for (const auto& [name, value] : fields) {
+    SCOPED_TRACE(A(name));
+    std::u16string text;
+    EXPECT_EQ(rpItemString(*instance.table, 1, instance.presentation->GetColumnNumber(name), 0, false, text), 0);
+    EXPECT_EQ(A(text), value);
+  }
 }
 
 TEST(Gobs, FreeingAndInvalidatingKeepTheSourceTexts) {
