@@ -433,6 +433,7 @@ void RPGridLayout::Forget(const RPObjectRecord* object) {
     std::erase(entry.stacked, object);
     if (entry.leading == object) {
       entry.leading = nullptr;
+      entry.shown = true;  // a column without its leading object hides nothing
       stale = true;
     }
   }

@@ -123,6 +123,10 @@ TEST_F(GridLayout, ModifyingALeadingObjectsVisibilityHidesAndShowsItsColumn) {
 }
 
 TEST_F(GridLayout, DestroyedObjectsLeaveTheirColumns) {
+  // The hidden column's leading object goes, and one of its objects is changed in the same request.
+  Load("0", "1");
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"destroy b b_t.visible=\"1\"").has_value());
+  EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"b_t"), 0));
   Load();
   ASSERT_FALSE(instance_->presentation->ModifyRequest(u"destroy b_t").has_value());
   ASSERT_FALSE(instance_->presentation->ModifyRequest(u"destroy c").has_value());
