@@ -9,6 +9,7 @@
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_pictures.h"
 #include "engine/data/table.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
@@ -191,6 +192,7 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
     std::erase(instance_.table->tabOrder, record);
   }
   std::erase(instance_.sparseColumns, record);
+  rpDropObjectPictures(instance_, record);  // no kept picture or animation timer outlives it
   // A computed field's id no longer reaches it.
   std::replace(instance_.computedFields.begin(), instance_.computedFields.end(), record,
                static_cast<RPObjectRecord*>(nullptr));
