@@ -6,6 +6,7 @@
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/data/compute_fields.h"
 #include "engine/data/table.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
@@ -106,8 +107,31 @@ void RPRecordpane::EnsureHelperObjects() {
   // TODO: the scroll, print, edit and query-mode services are made here once they exist.
 }
 
+void RPRecordpane::SetDrawFlag(bool drawing) {
+  instance_.state.Set(State::Printing, drawing);
+}
+
+const std::u16string& RPRecordpane::GetMessageText() const {
+  return instance_.messageText;
+}
+
 int RPRecordpane::Accept(IRPVisitor& visitor) {
   return visitor.VisitRecordpane(*this);
+}
+
+std::vector<RPBand*> RPRecordpane::Bands() const {
+  std::vector<RPBand*> bands{background_.get()};
+  for (const auto& header : headers_) {
+    bands.push_back(header.get());
+  }
+  bands.insert(bands.end(), {detail_.get(), summary_.get(), footer_.get()});
+  for (const auto& group : groups_) {
+    bands.push_back(group->HeaderBand());
+    bands.push_back(group->TrailerBand());
+  }
+  bands.push_back(foreground_.get());
+  std::erase(bands, nullptr);
+  return bands;
 }
 
 RPGob* RPRecordpane::LookupName(std::u16string_view name) const {
@@ -118,19 +142,7 @@ RPGob* RPRecordpane::LookupName(std::u16string_view name) const {
   if (name.empty()) {
     return nullptr;
   }
-  std::vector<RPBand*> bands;
-  for (const auto& header : headers_) {
-    bands.push_back(header.get());
-  }
-  bands.insert(bands.end(), {detail_.get(), summary_.get(), footer_.get(), background_.get(), foreground_.get()});
-  for (const auto& group : groups_) {
-    bands.push_back(group->HeaderBand());
-    bands.push_back(group->TrailerBand());
-  }
-  for (RPBand* band : bands) {
-    if (band == nullptr) {
-      continue;
-    }
+  for (RPBand* band : Bands()) {
     for (const auto& gob : band->Gobs()) {
       if (gob->Record() != nullptr && gob->Record()->name == name) {
         return gob.get();
@@ -188,11 +200,12 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
     std::erase(instance_.table->tabOrder, record);
   }
   std::erase(instance_.sparseColumns, record);
+  rpForgetComputedField(instance_, record);
   RPBand* band = FindBandById(record->band);
   if (gob != nullptr && gob->Record() == record) {
     gob->Destroy(context);  // unlinks and frees the record
     if (band != nullptr) {
-      band->RemoveGob(gob);
+      band->DeleteGob(gob);
     }
     return;
   }
@@ -214,16 +227,7 @@ void RPRecordpane::RebuildNameTables() {
     }
     RPBand* object = FindBandById(band);
     for (const auto& record : band->objects) {
-      RPGob* gob = nullptr;
-      if (object != nullptr) {
-        for (const auto& candidate : object->Gobs()) {
-          if (candidate->Record() == record.get()) {
-            gob = candidate.get();
-            break;
-          }
-        }
-      }
-      RegisterObject(*record, gob);
+      RegisterObject(*record, object != nullptr ? object->FindGob(record.get()) : nullptr);
     }
   };
   enter(instance_.background.get());

@@ -300,7 +300,7 @@ TEST(TableApi, ComputedFieldsAnswerThroughTheIdTheHostAskedFor) {
   AddRows(instance, {{4, u"x"}});
   RPTableRecord& table = *instance.table;
   instance.table->primary->FreeItem(0, 2);
-  EXPECT_EQ(rpItemType(table, 1002), -2);  // not named by the host yet
+  EXPECT_EQ(rpItemType(table, 1002), 1);  // ids answer from the compile on, in the order of making
   const int label = pane.GetColumnNumber(u"LABEL");
   const int twice = pane.GetColumnNumber(u"twice");
   ASSERT_GE(twice, 1001);
