@@ -158,6 +158,11 @@ RP_API const RPChar* rpGetMessageText(RPHwnd window);
 RP_API int16_t rpGDICacheControl(RPHwnd window, int32_t on);
 /* Replaces the control's style word; the split-pane child windows follow its split bits: 0. */
 RP_API int32_t rpStyleChange(RPHwnd window, uint32_t style);
+/* The month and day names that the object's date formats write: 12 short month names, 12 month names, 7 short
+ * day names and 7 day names, Sunday first (a null element is an empty name). A null table keeps the English names
+ * of its kind; four null tables go back to the English names altogether. 0. */
+RP_API int16_t rpSetDateNames(RPHwnd window, const RPChar* const* shortMonths, const RPChar* const* months,
+                              const RPChar* const* shortDays, const RPChar* const* days);
 /* Sets (nonzero) or clears the mark of drawing in printer coordinates: 0. */
 RP_API int16_t rpSetDrawFlag(RPHwnd window, int32_t drawing);
 /* The object behind the window; null when none. */

@@ -1,5 +1,8 @@
 // The flat doors of hit testing, dialogs, expressions, web output, messages and host switches.
 
+#include <array>
+#include <string>
+
 #include "engine/api/host_text.h"
 #include "engine/api/window_door.h"
 #include "engine/control/recordpane_ctrl.h"
@@ -157,6 +160,28 @@ RP_API int16_t rpGDICacheControl(RPHwnd window, int32_t /*on*/) {
 RP_API int32_t rpStyleChange(RPHwnd window, uint32_t style) {
   return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
     return instance.control != nullptr ? instance.control->SetStyle(style) : kDoorNoObject;
+  });
+}
+
+RP_API int16_t rpSetDateNames(RPHwnd window, const RPChar* const* shortMonths, const RPChar* const* months,
+                              const RPChar* const* shortDays, const RPChar* const* days) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) -> std::int16_t {
+    const auto read = [](const RPChar* const* texts, auto& table) {
+      if (texts == nullptr) {
+        return false;
+      }
+      for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = std::u16string(HostText(texts[i]));
+      }
+      return true;
+    };
+    std::array<std::u16string, 12> shortMonthNames, monthNames;
+    std::array<std::u16string, 7> shortDayNames, dayNames;
+    const bool a = read(shortMonths, shortMonthNames), b = read(months, monthNames);
+    const bool c = read(shortDays, shortDayNames), d = read(days, dayNames);
+    presentation.SetDateNames(a ? &shortMonthNames : nullptr, b ? &monthNames : nullptr, c ? &shortDayNames : nullptr,
+                              d ? &dayNames : nullptr);
+    return 0;
   });
 }
 

@@ -49,6 +49,7 @@ struct RPLayoutState;
 namespace runtime {
 class DisplayFormat;
 class ScriptContext;
+struct DateNames;
 }  // namespace runtime
 
 }  // namespace rp
@@ -216,6 +217,8 @@ struct RPInstance {
 
   // Default display formats, made when a window is created.
   std::shared_ptr<const runtime::DisplayFormat> numberFormat, dateTimeFormat, dateFormat, timeFormat;
+  // The month and day names that the instance's date formats write, as the host set them; null: the English ones.
+  std::unique_ptr<runtime::DateNames> dateNames;
 
   // Editing.
   std::vector<RPEditRecord> editRecords;  // one per column object

@@ -11,6 +11,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/settings_objects.h"
+#include "runtime/format/display_format.h"
 
 namespace rp {
 
@@ -105,6 +106,30 @@ void RPRecordpane::EnsureHelperObjects() {
     settings_->MakeMissingRecords();
   }
   // TODO: the scroll, print, edit and query-mode services are made here once they exist.
+}
+
+void RPRecordpane::SetDateNames(const std::array<std::u16string, 12>* shortMonths,
+                                const std::array<std::u16string, 12>* months,
+                                const std::array<std::u16string, 7>* shortDays,
+                                const std::array<std::u16string, 7>* days) {
+  if (shortMonths == nullptr && months == nullptr && shortDays == nullptr && days == nullptr) {
+    instance_.dateNames.reset();
+    return;
+  }
+  auto names = std::make_unique<runtime::DateNames>(runtime::DateNames::English());
+  if (shortMonths != nullptr) {
+    names->shortMonths = *shortMonths;
+  }
+  if (months != nullptr) {
+    names->months = *months;
+  }
+  if (shortDays != nullptr) {
+    names->shortDays = *shortDays;
+  }
+  if (days != nullptr) {
+    names->days = *days;
+  }
+  instance_.dateNames = std::move(names);
 }
 
 void RPRecordpane::SetDrawFlag(bool drawing) {

@@ -3,6 +3,7 @@
 // table object, made from the instance's records once a compile has read every clause, and writes the whole
 // definition back as text.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -241,6 +242,11 @@ class RPRecordpane : public RPVisualObject {
   // it found none.
   std::int32_t GetHitRow() const;
   int GetHitColumn() const;
+  // The month and day names that date formats write ("mmm", "mmmm", "ddd", "dddd"): short month names, month
+  // names, short day names (Sunday first), day names. A missing table keeps the English names of its kind; four
+  // missing tables drop the instance's names altogether.
+  void SetDateNames(const std::array<std::u16string, 12>* shortMonths, const std::array<std::u16string, 12>* months,
+                    const std::array<std::u16string, 7>* shortDays, const std::array<std::u16string, 7>* days);
   // Sets or clears the printing mark (drawing in printer coordinates).
   void SetDrawFlag(bool drawing);
   // The instance's message text: empty when no operation left one.

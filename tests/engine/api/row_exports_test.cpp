@@ -1060,6 +1060,35 @@ TEST_F(RowDoors, TheEditRectangleIsTheCurrentCellsOnlyWhenItCanBeEdited) {
   EXPECT_EQ(rpGetCurrentEditRect(window, nullptr), -5);
 }
 
+TEST_F(RowDoors, DateFormatsWriteTheNamesTheHostGave) {
+  Open(
+      "release 11.5;\ndetail(height=20)\n"
+      "table(column=(type=long name=qty dbname=\"t.qty\") retrieve=\"select qty from t\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=day "
+      "expression=\"date('2026-12-28')\" format=\"ddd dddd mmm mmmm\")\n"
+      "data(1)\n");
+  std::vector<std::u16string> texts;
+  const auto table = [&](std::initializer_list<const char*> names) {
+    std::vector<const RPChar*> pointers;
+    for (const char* name : names) {
+      texts.push_back(U(name));
+    }
+    for (std::size_t i = texts.size() - names.size(); i < texts.size(); ++i) {
+      pointers.push_back(R(texts[i]));
+    }
+    return pointers;
+  };
+  texts.reserve(64);
+  const auto shortMonths = table({"Jan", "Feb", "Mar", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"});
+  const auto days = table({"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"});
+  EXPECT_EQ(Item(1, 1001), "Mon Monday Dec December");
+  EXPECT_EQ(rpSetDateNames(window, shortMonths.data(), nullptr, nullptr, days.data()), 0);
+  EXPECT_EQ(Item(1, 1001), "Mon Montag Dez December") << "a missing table keeps the English names of its kind";
+  EXPECT_EQ(rpSetDateNames(window, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(Item(1, 1001), "Mon Monday Dec December");
+  EXPECT_EQ(rpSetDateNames(0, nullptr, nullptr, nullptr, nullptr), -5);
+}
+
 TEST_F(RowDoors, SmallDoorsOfTheObject) {
   Open(Definition("", "data(1, \"a\", 5)"));
   RPInstance& instance = InstanceOf(window);
