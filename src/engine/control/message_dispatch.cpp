@@ -390,6 +390,12 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       return 0;
     case WM_MOUSEWHEEL:
       return OnMouseWheel(wParam, lParam);
+    case WM_MOUSEMOVE:
+      if (hoverPending_) {
+        return 0;  // the hover holds the pointer's place until input ends it
+      }
+      // TODO: the mouse-move handler (drags, tooltips, hot tracking) runs here once it exists.
+      return Default(message, wParam, lParam);
     case WM_PALETTECHANGED:
       // A change the control caused itself is ignored; the control keeps no palette of its own to realise.
       return 0;

@@ -9,7 +9,10 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
 #include "platform/window/message_queue.h"
 #include "recordpane/control.h"
 #include "recordpane/messages.h"
@@ -183,6 +186,38 @@ TEST_F(ControlChildren, ResetTransLetsGoOnlyOfTheTableOwnTransaction) {
   EXPECT_EQ(platform::SendMessage(control, RPM_RESETTRANS, 0, reinterpret_cast<LParam>(own)), 0);
   EXPECT_EQ(instance->table->hostTransaction, nullptr);
   EXPECT_EQ(instance->table->activeTransaction, nullptr);
+}
+
+TEST_F(ControlChildren, ResetTransReachesTheNestedChildrenOfACompositeThatWorkOnIt) {
+  const auto adopt = [&] {
+    Compiled compiled = Compile(kDefinition);
+    RPInstance* made = compiled.instance.get();
+    handles.push_back(AdoptInstance(std::move(compiled.instance)));
+    return made;
+  };
+  RPInstance& child = *adopt();
+  RPInstance& bystander = *adopt();
+  auto* transaction = reinterpret_cast<RPTransaction*>(0x1000);
+  auto* other = reinterpret_cast<RPTransaction*>(0x2000);
+  child.table->hostTransaction = transaction;
+  bystander.table->hostTransaction = other;
+  ASSERT_EQ(instance->presentation->InsertRow(0, 0, 0), 1);
+  ASSERT_EQ(instance->presentation->InsertRow(0, 0, 0), 2);
+  RPObjectRecord report;
+  report.kind = ObjectKind::Report;
+  // The child is shared by the rows of its report object; another report's child works on another transaction.
+  for (std::int32_t row : {0, 1}) {
+    rpMakeNestedRowEntry(*instance, 0, row, NestedBand::Detail, child)->report = &report;
+  }
+  rpMakeNestedRowEntry(*instance, 1, 1, NestedBand::Detail, bystander)->report = &report;
+  const auto reset = [&] { platform::SendMessage(control, RPM_RESETTRANS, 0, reinterpret_cast<LParam>(transaction)); };
+  reset();
+  EXPECT_EQ(child.table->hostTransaction, transaction) << "only a composite reaches its nested children";
+  instance->presentationStyle = PresentationStyle::Composite;
+  instance->state2.Set(State2::HasNestedReports);
+  reset();
+  EXPECT_EQ(child.table->hostTransaction, nullptr);
+  EXPECT_EQ(bystander.table->hostTransaction, other);
 }
 
 }  // namespace
