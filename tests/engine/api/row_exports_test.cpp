@@ -1060,6 +1060,37 @@ TEST_F(RowDoors, TheEditRectangleIsTheCurrentCellsOnlyWhenItCanBeEdited) {
   EXPECT_EQ(rpGetCurrentEditRect(window, nullptr), -5);
 }
 
+TEST_F(RowDoors, AnInsertedRowRepaintsFromTheLastRowDownWhileThatIsInView) {
+  std::string many = "data(";
+  for (int row = 1; row <= 40; ++row) {
+    many += fmt::format("{}{}, \"r\", {}", row > 1 ? ", " : "", row, row);
+  }
+  many += ")";
+  const struct {
+    std::string rows;
+    bool repaints;
+  } cases[] = {{"data(1, \"a\", 5)", true}, {many, false}};  // the last of 40 rows lies below the window
+  for (const auto& c : cases) {
+    Open(Definition("", c.rows));
+    RPInstance& instance = LaidOut(window);
+    const platform::Hwnd control = platform::Hwnd::FromParam(window);
+    platform::ShowWindow(parent, platform::SW_SHOW);  // hidden windows collect no update region
+    platform::ShowWindow(control, platform::SW_SHOW);
+    platform::ValidateRect(control, nullptr);
+    const std::int32_t rows = static_cast<std::int32_t>(Send(RPM_ROWCOUNT));
+    ASSERT_EQ(Send(RPM_INSERTROW, 0), rows + 1);
+    platform::Rect update;
+    EXPECT_EQ(platform::GetUpdateRect(control, update), c.repaints) << c.rows;
+    if (c.repaints) {
+      platform::Rect last;
+      ASSERT_TRUE(rpGetRowRect(instance, last, rows));
+      EXPECT_EQ(update.top, last.top);
+      EXPECT_EQ(update.bottom, std::min<int>(instance.detail->bottom + 1, platform::GetClientRect(control).bottom));
+    }
+    platform::DestroyWindow(control);
+  }
+}
+
 TEST_F(RowDoors, DateFormatsWriteTheNamesTheHostGave) {
   Open(
       "release 11.5;\ndetail(height=20)\n"
