@@ -79,8 +79,8 @@ class RPRecordpaneCtrl {
   // Sends a message to the control's window procedure directly, without the queue (window-less objects too).
   platform::LResult SendMessage(unsigned message, platform::WParam wParam = 0, platform::LParam lParam = 0);
 
-  // Applies a new style word: the split-pane children follow the split bits, the scroll ranges and bars are set
-  // again and the whole window is invalidated. -5 when the window has no instance; else 0.
+  // Applies a new style word: the split-pane children follow the split bits and the whole window is invalidated.
+  // -5 when the window has no instance; else 0.
   int SetStyle(std::uint32_t style);
   // Creates or removes the split-pane child windows as the style asks: with the split-panes style and the
   // horizontal split bit, the two horizontal bars, the separator and the split pointer, and with the vertical split
@@ -183,7 +183,7 @@ class RPRecordpaneCtrl {
   platform::LResult IsObjectNamed(platform::LParam lParam);
   platform::LResult CopyObjectText(platform::WParam wParam, platform::LParam lParam);
   bool ChildStyle() const;
-  // Sets the scroll ranges that the style leaves to the window itself, updates the scroll bars and invalidates.
+  // Brings the window up to date with a new style: invalidates it whole, without erasing.
   void RefreshAfterStyleChange();
   platform::LResult OnResetTrans(platform::LParam lParam);
 

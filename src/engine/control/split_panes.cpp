@@ -6,9 +6,7 @@
 #include "engine/paint/screen_renderer.h"
 #include "platform/controls/scroll_bar_control.h"
 #include "platform/controls/static_control.h"
-#include "platform/window/messages.h"
 #include "platform/window/styles.h"
-#include "platform/window/window_scroll_bars.h"
 
 namespace rp {
 namespace {
@@ -92,15 +90,10 @@ int RPRecordpaneCtrl::SetStyle(std::uint32_t style) {
 }
 
 void RPRecordpaneCtrl::RefreshAfterStyleChange() {
-  RPInstance& instance = *instance_;
-  if (!instance.style.Has(InstanceStyle::SplitVScroll) || splitPanes_.firstBar) {
-    platform::SetScrollRange(window_, platform::SB_VERT, 0, 1, false);
-  }
-  if (!instance.style.Has(InstanceStyle::SplitHScroll)) {
-    platform::SetScrollRange(window_, platform::SB_HORZ, 0, 1, false);
-  }
-  // TODO: the scroll service brings the scroll bars up to date here once it exists.
-  rpRenderer(instance)->Invalidate(window_, nullptr, false);
+  // TODO: the window's own ranges are set to 0..1 (the vertical one unless the second pane scrolls on its own
+  // without its bars, the horizontal one unless the panes scroll on their own) and the scroll service brings the
+  // bars up to date, once it exists; a range set without that update would leave bars that scroll nothing.
+  rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
 }
 
 }  // namespace rp

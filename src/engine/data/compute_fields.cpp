@@ -39,8 +39,12 @@ RPObjectRecord* rpComputeObject(RPInstance& instance, int id) {
     return nullptr;
   }
   const auto slot = static_cast<std::size_t>(id - kFirstComputedFieldId);
-  if (slot < instance.computedFields.size() && instance.computedFields[slot] != nullptr) {
-    return instance.computedFields[slot];
+  if (slot < instance.computedFields.size()) {
+    // A kept entry stands while its object is still that computed field (a modify may have changed its kind).
+    const RPComputePart* kept = PartOf(instance.computedFields[slot]);
+    if (kept != nullptr && kept->sequence == id) {
+      return instance.computedFields[slot];
+    }
   }
   RPObjectRecord* found = nullptr;
   rpForEachBandRecord(instance, [&](RPBandRecord& band) {
