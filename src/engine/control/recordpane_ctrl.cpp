@@ -79,6 +79,9 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   instance->events.firstMask = 0xFFFFFFFFu;
   instance->events.secondMask = 0xFFFFFFFFu;
   instance->decimalSeparator = EngineState().decimalSeparator;
+  if (instance->presentationStyle == PresentationStyle::Label && presentation_ != nullptr) {
+    presentation_->OnLabelWindowCreated();
+  }
   instance->state2.SetBits(instance->state2.Bits() & 0x7FFFFFFFu);
   // TODO: both scroll ranges start at 0..0 (which hides the bars) once the scroll service shows them again as the
   // rows need; until then the bars the window was made with stay.
