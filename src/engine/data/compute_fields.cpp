@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/band_walk.h"
+#include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
@@ -80,6 +81,8 @@ int rpComputeValue(RPInstance& instance, int id, RPItemValue& value) {
     return -2;
   }
   const RPAttrValue* holder = part->expression.get();
+  const std::int32_t currentRow = instance.table != nullptr ? std::max(instance.table->currentRow, 0) : 0;
+  const ScopedValue<std::int32_t> row(instance.evaluationRow, currentRow);
   const RPEvalContext context = rpEvalContextFor(instance);
   switch (rpComputeDataType(holder)) {
     case 2: {

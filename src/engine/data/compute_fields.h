@@ -14,7 +14,8 @@ struct RPObjectRecord;
 
 // The compute object of the id, or null.
 RPObjectRecord* rpComputeObject(RPInstance& instance, int id);
-// The field's value for the current row, typed as rpComputeType says (null when the value is null): 0 or -2.
+// The field's value for the table's current row (the first row when none is current), typed as rpComputeType says (null
+// when the value is null): 0 or -2.
 int rpComputeValue(RPInstance& instance, int id, RPItemValue& value);
 // The field's display text for a row (0-based): 0; -2; -1 for a row outside the Primary buffer; -6 for a null
 // value, which has no text.

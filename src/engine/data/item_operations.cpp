@@ -81,8 +81,7 @@ int rpSetItemStatusImpl(RPTableRecord& table, std::int32_t row, int column, int 
 
 int rpItemType(const RPTableRecord& table, int id) {
   if (!rpIsComputedFieldId(id)) return tblColumnType(table, id);
-  const RPComputePart* field = ComputedField(table, id);
-  return field != nullptr ? rpComputeDataType(field->expression.get()) : -2;
+  return table.instance != nullptr ? rpComputeType(*table.instance, id) : -2;
 }
 
 int rpItemIsNull(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original, bool& isNull) {
