@@ -70,9 +70,9 @@ platform::LResult RPRecordpaneCtrl::ZoomByWheel(platform::LParam /*lParam*/, pla
 
   if (!direct && (platform::LoWord(wParam) & platform::MK_CONTROL) != 0) {
     const bool preview = instance_->state.Has(State::PrintPreview);
-    const std::u16string_view property = preview ? u"recordpane.print.preview.zoom" : u"recordpane.zoom";
-    const int zoom = DescribedNumber(window, property, 100) + (forward ? kZoomStep : -kZoomStep);
-    rpModify(window, Ascii(fmt::format("{}={}", preview ? "recordpane.print.preview.zoom" : "recordpane.zoom", zoom)));
+    const std::string_view property = preview ? "recordpane.print.preview.zoom" : "recordpane.zoom";
+    const int zoom = DescribedNumber(window, Ascii(property), 100) + (forward ? kZoomStep : -kZoomStep);
+    rpModify(window, Ascii(fmt::format("{}={}", property, zoom)));
     if (platform::IsWindow(window) && instance_->table) {
       SendMessage(RPM_SCROLLTOROW, 0, instance_->table->firstRowOnScreen + 1);
     }
