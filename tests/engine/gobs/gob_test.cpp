@@ -653,7 +653,7 @@ TEST(Gobs, DestroyUnlinksTheRecord) {
   EXPECT_TRUE(instance.detail->objects.empty());
   RPSyntaxOutput output;
   EXPECT_EQ(line->Describe(output, u"x1"), 1);
-  detail->RemoveGob(line);
+  detail->DeleteGob(line);
   EXPECT_TRUE(detail->Gobs().empty());
   EXPECT_EQ(Write(instance).find("line("), std::string::npos);
 }
