@@ -4,14 +4,18 @@
 #include "engine/core/keyword_table.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/drop_down_child_index.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/item_primitives.h"
 #include "engine/data/item_text.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/layout/object_walk.h"
 #include "engine/paint/objects/cell_paint.h"
 #include "engine/paint/objects/check_box_painter.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/objects/drop_down_painter.h"
+#include "engine/paint/objects/edit_mask_buttons.h"
 #include "engine/paint/objects/glyph_canvas.h"
 #include "engine/paint/objects/object_text_rules.h"
 #include "engine/paint/objects/object_visit.h"
@@ -146,6 +150,46 @@ RPCellText EditMaskText(RPInstance& instance, RPColumnPart& part, const RPColumn
   return out;
 }
 
+// The text of a drop-down child column's item: the display-column item of the child row whose data column holds
+// the item's text, formatted by the column's format when the display column has the item's type; without that
+// row, the item formatted. Without a child, the item's text as it stands.
+RPCellText DropDownChildText(RPInstance& instance, RPColumnPart& part, std::int32_t row, RPInstance* child,
+                             const RPItemValue& value, const runtime::DisplayFormat* format) {
+  const ColumnType type = instance.table->columns[static_cast<std::size_t>(part.column)].type;
+  const std::u16string itemText = rpColumnItemText(instance, part.column, row).value_or(u"");
+  RPCellText out;
+  RPColumnDdrpRecord* ddrp = part.styleRecord.ddrp.get();
+  RPTableRecord* childTable = child != nullptr ? child->table.get() : nullptr;
+  if (ddrp == nullptr || childTable == nullptr || childTable->primary == nullptr) {
+    out.text = itemText;
+    return out;
+  }
+  const int dataColumn = rpTableColumnByName(*childTable, ddrp->dataColumn.value_or(u""));
+  const int displayColumn = rpTableColumnByName(*childTable, ddrp->displayColumn.value_or(u""));
+  const bool formats = displayColumn > 0 && childTable->columns[static_cast<std::size_t>(displayColumn)].type == type;
+  if (!ddrp->childIndex) {
+    ddrp->childIndex = std::make_shared<RPDropDownChildIndex>();
+  }
+  const std::int32_t childRow = dataColumn > 0 ? ddrp->childIndex->Find(*child, dataColumn, itemText) : -1;
+  RPItemValue shown;
+  if (childRow >= 0 && displayColumn > 0 &&
+      childTable->primary->GetItem(childRow, displayColumn, shown) == ItemAccess::Done) {
+    if (formats && format != nullptr) {
+      return FormatValue(instance, shown, type, format);
+    }
+    std::u16string text;
+    if (tblGetItemText(*childTable, 0, childRow + 1, displayColumn, text, false) >= 0) {
+      out.text = std::move(text);
+    }
+    return out;
+  }
+  if (format != nullptr) {
+    return FormatValue(instance, value, type, format);
+  }
+  out.text = itemText;
+  return out;
+}
+
 bool Protected(RPInstance& instance, RPColumnPart& part) {
   return part.tabSequence == 0 || rpNumber(instance, part.protect) != 0;
 }
@@ -184,7 +228,11 @@ class RPColumnPainter final : public IRPObjectPainter {
         !context.NeedsPaint(service.InflateRectByBorder(arrowAsBorder ? kBorderBox : border, rect))) {
       return 1;
     }
-    const bool selected = rpIsRowSelected(instance, row) && !preview;
+    // 4. Selected: a label's selected rows whatever the output, else the selected cells outside print preview.
+    const bool inDetail = record->band == instance.detail.get();
+    const bool selected =
+        (inDetail && instance.presentationStyle == PresentationStyle::Label && rpIsRowSelected(instance, row)) ||
+        (rpIsCellSelected(instance, *record, row) && !preview);
     RPPainterStateScope keep(context);
 
     // 5, 6. Font and border.
@@ -282,14 +330,11 @@ class RPColumnPainter final : public IRPObjectPainter {
       dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
       context.backgroundMode = 1;
     } else {
-      RPBackgroundPlacement placement;
-      placement.anchorX = alignment == 1 ? rect.right : alignment == 2 ? (rect.left + rect.right) / 2.0 : rect.left;
-      placement.anchorY = rect.top;
-      placement.angle = -escapement * 0.1;
-      service.SetBackground(background, context, &rect, placement);
+      service.SetBackground(background, context, &rect, rpObjectBackgroundPlacement(rect, alignment, escapement));
     }
 
-    // 12. The themed edit frame.
+    // 12. The themed edit frame. A selected cell counts as not themed after it.
+    bool themedNow = theme != nullptr;
     if (themedFrame) {
       int state = theme_state::kEditNormal;
       if (Protected(instance, part)) {
@@ -309,6 +354,7 @@ class RPColumnPainter final : public IRPObjectPainter {
       rect = content;
       if (selected) {
         dc.FillSolidRect(rect, platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+        themedNow = false;
       }
     }
 
@@ -324,7 +370,26 @@ class RPColumnPainter final : public IRPObjectPainter {
     }
     // 15. Short cells.
     textFlags = rpShortCellTextFlags(textFlags, rect.Height(), dc.GetTextMetrics().height, printing);
-    // 16. TODO: the spin and calendar buttons of an edit mask arrive with the edit-mask control.
+    // 16. The buttons of an edit mask at the right edge; the text keeps the rest.
+    if (rpHasEditStyle(flags, kEditMask) && (flags & kEditMaskSpin) != 0) {
+      const int width = rpEditMaskSpinWidth(dc, rect);
+      // The buttons stand on the cell's opaque background; a selected cell shows none behind them.
+      std::optional<platform::Colour> backing;
+      if (!(selected && !preview) && context.backgroundMode == 0 && context.backgroundColour != kColourNotSet) {
+        backing = rpResolveColour(context.backgroundColour);
+      }
+      rpDrawEditMaskSpin(dc, {rect.right - width, rect.top, rect.right, rect.bottom}, backing);
+      rect.right -= width + (themedNow ? 0 : 2);
+    }
+    if (rpHasEditStyle(flags, kEditMask) && (flags & kEditMaskCalendar) != 0) {
+      const int width = rpEditMaskCalendarButtonWidth(dc);
+      if (!(inDetail && (printing || preview))) {
+        // Pressed on a selected row and on the tree's current cell.
+        const bool pressed = rpIsRowSelected(instance, row) || rpIsCellSelected(instance, *record, row);
+        rpDrawEditMaskCalendarButton(dc, {rect.right - width, rect.top, rect.right, rect.bottom}, pressed);
+      }
+      rect.right -= width;
+    }
     // 17. Ellipsis.
     if ((rpHasEditStyle(flags, kEdit) && (flags & kEditUseEllipsis) != 0) ||
         (rpHasEditStyle(flags, kEditMask) && (flags & kEditMaskUseEllipsis) != 0)) {
@@ -375,10 +440,12 @@ RPCellText rpColumnDisplayText(RPInstance& instance, RPColumnPart& part, std::in
   RPItemValue value;
   table->primary->GetItem(row, part.column, value);
   const auto format = rpEvalFormatAttr(instance, part.format.get(), def.type);
+  if (rpHasEditStyle(part.editStyle, kDdrp)) {
+    return DropDownChildText(instance, part, row, rpDropDownChildOf(instance, part), value, format.get());
+  }
   out = FormatValue(instance, value, def.type, format.get());
   const int kind = rpColumnValueKind(part.editStyle, part.styleRecord.editMask != nullptr, static_cast<int>(def.type));
   if (kind == kDisplayKindLookup) {
-    // TODO: a drop-down child's display text is looked up in the child once drop-down children load.
     const RPCodeTable* codes = rpColumnCodeTable(instance, part.column);
     if (auto display = rpCodeTableDataToDisplay(codes, out.text)) {
       out.text = std::move(*display);
@@ -400,6 +467,18 @@ RPCellText rpColumnDisplayText(RPInstance& instance, RPColumnPart& part, std::in
     out.text = rpMaskPassword(out.text);
   }
   return out;
+}
+
+RPCellText rpDropDownChildDisplayText(RPInstance& instance, RPColumnPart& part, std::int32_t row, RPInstance* child) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || !table->primary || part.column < 1 || part.column >= table->ColumnCount()) {
+    return {};
+  }
+  const RPColumnDef& def = table->columns[static_cast<std::size_t>(part.column)];
+  RPItemValue value;
+  table->primary->GetItem(row, part.column, value);
+  const auto format = rpEvalFormatAttr(instance, part.format.get(), def.type);
+  return DropDownChildText(instance, part, row, child, value, format.get());
 }
 
 std::unique_ptr<IRPObjectPainter> rpMakeColumnPainter() {
