@@ -9,6 +9,9 @@
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
@@ -24,6 +27,10 @@
 namespace rp {
 
 namespace {
+
+// The drop-down styles' option that shows the button in every row.
+constexpr std::uint32_t kDdlbButtonAsBorder = 0x4000000;
+constexpr std::uint32_t kDdrpButtonAsBorder = 0x200000;
 
 // The picture mode that draws the background picture without first whitening the area.
 constexpr std::int16_t kPictureOverBackground = 6;
@@ -206,6 +213,22 @@ int RPRecordpaneCtrl::PaintCurrentCellFrame() {
                                      {row.right - 1, row.top - 1, row.right + 1, row.bottom + 1}};
     for (const platform::Rect& strip : strips) {
       renderer->Invalidate(window_, &strip, true);
+    }
+  }
+  // A drop-down cell shows its button only while it is the current cell: its rectangle is redrawn too.
+  RPTableRecord* table = instance.table.get();
+  if (instance.state.Has(State::Focus) && table != nullptr && table->currentColumn > 0 &&
+      table->currentColumn < table->ColumnCount()) {
+    RPObjectRecord* object = table->columns[static_cast<std::size_t>(table->currentColumn)].columnObject;
+    if (object != nullptr && object->kind == ObjectKind::Column) {
+      const std::uint32_t flags = object->KindPart<RPColumnPart>().editStyle;
+      const auto style = static_cast<EditStyle>(flags & 0xFF);
+      const bool buttonInCurrentCell = (style == EditStyle::Ddlb && (flags & kDdlbButtonAsBorder) == 0) ||
+                                       (style == EditStyle::Ddrp && (flags & kDdrpButtonAsBorder) == 0);
+      platform::Rect cell;
+      if (buttonInCurrentCell && rpGetItemRect(instance, cell, table->currentRow, object, 0)) {
+        renderer->Invalidate(window_, &cell, true);
+      }
     }
   }
   return renderer->Update(window_);
