@@ -194,6 +194,44 @@ bool Protected(RPInstance& instance, RPColumnPart& part) {
   return part.tabSequence == 0 || rpNumber(instance, part.protect) != 0;
 }
 
+// The detail band's colour, or the presentation's when the band has none or it is transparent.
+std::uint32_t DetailColour(RPPaintService& service, RPInstance& instance) {
+  if (instance.detail != nullptr && instance.detail->background.colour) {
+    const std::uint32_t colour = service.EvaluateBackground(instance.detail->background).colour;
+    if (!rpIsTransparentColour(colour)) {
+      return colour;
+    }
+  }
+  return instance.backgroundSettings.colour;
+}
+
+// The themed edit frame's state: read-only for a protected column, then selected, hot under the mouse, normal.
+int ThemedEditState(RPInstance& instance, RPColumnPart& part, const RPObjectRecord* record, std::int32_t row,
+                    bool selected, bool preview) {
+  const RPCtrlDrawService* theme = rpActiveTheme(instance);
+  if (Protected(instance, part)) {
+    return theme_state::kEditReadOnly;
+  }
+  if (selected) {
+    return theme_state::kEditSelected;
+  }
+  if (theme != nullptr && theme->hotColumn == record && theme->hotRow == row && !preview) {
+    return theme_state::kEditHot;
+  }
+  return theme_state::kEditNormal;
+}
+
+// Draws the themed edit frame around the cell (the cell widened by a pixel) without touching its inside, and
+// answers the inside: the theme's content rectangle.
+Rect DrawThemedEditFrame(platform::DeviceContext& dc, const RPCtrlDrawService& theme, int state, const Rect& cell) {
+  const Rect widened = cell.Inflate(1, 1);
+  const Rect content = theme.GetEditContentRect(dc, state, widened);
+  RPClipScope clip(dc);
+  dc.ExcludeClipRect(content);
+  theme.DrawEditPart(dc, state, widened);
+  return content;
+}
+
 class RPColumnPainter final : public IRPObjectPainter {
  public:
   int Paint(RPPaintService& service, RPGob& gob) override {
@@ -286,10 +324,35 @@ class RPColumnPainter final : public IRPObjectPainter {
         return 1;
       }
     }
+    if (rpHasEditStyle(flags, kRichText)) {
+      const bool zeroHigh = record->flags.Has(ObjectFlag::HeightAutosize) && !names && rect.Height() == 0;
+      if (themedFrame) {
+        if (!zeroHigh) {
+          rect = DrawThemedEditFrame(dc, *theme, ThemedEditState(instance, part, record, row, selected, preview), rect);
+        }
+        if (selected) {
+          dc.FillSolidRect(rect, platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+        }
+      } else if (!service.PaintBackgroundBlock(background, dc, rect, {}) && !rpIsTransparentColour(background.colour)) {
+        dc.FillSolidRect(rect, rpResolveColour(background.colour));
+      }
+      // TODO: the rich text of the item is drawn into the cell once the rich-text presentation exists.
+      return 1;
+    }
     if (rpHasEditStyle(flags, kDdlb) || rpHasEditStyle(flags, kDdrp)) {
       const bool current = !preview && instance.editColumn >= 0 && table->currentRow == row - part.rowInDetail &&
                            instance.state.Has(State::Focus) && table->currentColumn == part.column;
       if (arrowAsBorder || (current && !Protected(instance, part))) {
+        if (theme != nullptr && (border == 0 || border == kBorderLowered)) {
+          // The themed edit background around the cell; inside it the highlight, or the detail band's colour
+          // where the cell would show through.
+          rect = DrawThemedEditFrame(dc, *theme, theme_state::kEditNormal, rect);
+          if (selected) {
+            dc.FillSolidRect(rect, platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+          } else if (context.backgroundMode == 1) {
+            dc.FillSolidRect(rect, rpResolveColour(DetailColour(service, instance)));
+          }
+        }
         const RPCellPaint cell = cellPaint(!selected);
         const RPCellText text = rpColumnDisplayText(instance, part, row);
         const std::uint32_t painterFlags = rpDropDownPainterFlags(flags);
@@ -336,22 +399,9 @@ class RPColumnPainter final : public IRPObjectPainter {
     // 12. The themed edit frame. A selected cell counts as not themed after it.
     bool themedNow = theme != nullptr;
     if (themedFrame) {
-      int state = theme_state::kEditNormal;
-      if (Protected(instance, part)) {
-        state = theme_state::kEditReadOnly;
-      } else if (selected) {
-        state = theme_state::kEditSelected;
-      } else if (theme->hotColumn == record && theme->hotRow == row && !preview) {
-        state = theme_state::kEditHot;
+      if (!(record->flags.Has(ObjectFlag::HeightAutosize) && !names && rect.Height() == 0)) {
+        rect = DrawThemedEditFrame(dc, *theme, ThemedEditState(instance, part, record, row, selected, preview), rect);
       }
-      const Rect widened = rect.Inflate(1, 1);
-      const Rect content = theme->GetEditContentRect(dc, state, widened);
-      {
-        RPClipScope clip(dc);
-        dc.ExcludeClipRect(content);
-        theme->DrawEditPart(dc, state, widened);
-      }
-      rect = content;
       if (selected) {
         dc.FillSolidRect(rect, platform::GetSysColor(platform::COLOR_HIGHLIGHT));
         themedNow = false;

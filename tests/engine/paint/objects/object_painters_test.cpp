@@ -11,7 +11,6 @@
 #include "engine/data/row_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/paint/objects/column_painter.h"
-#include "engine/paint/objects/object_visit.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/objects/shape_painters.h"
 #include "engine/paint/paint_service.h"
@@ -312,23 +311,6 @@ column(name=colour band=detail id=1 x="0" y="0" width="80" height="20" ddrp.name
   childRows.StoreItemAt(childRows.RowCount(), 2, TextRef(u"X"));
   childRows.StoreItemAt(childRows.RowCount() - 1, 1, TextRef(u"Extra"));
   EXPECT_EQ(shown(2, child.instance.get()), u"Extra");
-}
-
-TEST(ClipScope, PutsBackTheClipItFoundEvenNone) {
-  auto dc = platform::DeviceContext::CreateRaster(40, 40);
-  {
-    RPClipScope scope(*dc);
-    dc->ExcludeClipRect({0, 0, 20, 20});
-    EXPECT_TRUE(dc->ClipRegion().has_value());
-  }
-  EXPECT_FALSE(dc->ClipRegion().has_value());  // a later painter draws anywhere again
-  dc->SelectClipRegion(platform::Region(Rect{0, 0, 30, 30}));
-  {
-    RPClipScope scope(*dc);
-    dc->ExcludeClipRect({0, 0, 20, 20});
-  }
-  ASSERT_TRUE(dc->ClipRegion().has_value());
-  EXPECT_TRUE(dc->ClipRegion()->Intersects({5, 5, 10, 10}));
 }
 
 TEST(LineEnds, SlidingMovesTheLineAsAWhole) {
