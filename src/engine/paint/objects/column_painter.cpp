@@ -26,6 +26,7 @@
 #include "runtime/format/format_calls.h"
 #include "runtime/mask/edit_mask.h"
 #include "runtime/settings/settings.h"
+#include "runtime/text/replace_char.h"
 
 namespace rp {
 
@@ -452,6 +453,10 @@ class RPColumnPainter final : public IRPObjectPainter {
     }
     // 19, 20. The text.
     const bool fitted = (record->flags.Has(ObjectFlag::HeightAutosize) || (textFlags & dt::kJustify) != 0) && !names;
+    if (fitted && !rightToLeft && escapement == 0 && !offscreen && instance.state3.Has(State3::ReplaceTabWithSpace)) {
+      // The fitted output lays tabs out as four blanks when the instance asks for it.
+      text.text = runtime::rpReplaceCharWithText(text.text, u'\t', u"    ");
+    }
     rpDrawObjectText(service, context,
                      {.text = text.text,
                       .rect = rect,

@@ -269,6 +269,22 @@ column(name=due band=detail id=2 x="80" y="0" width="80" height="20" editmask.ma
   EXPECT_EQ(dc->GetPixel({160 - button + 3, top + 3}), face);
 }
 
+TEST_F(ObjectPainters, FittedTextsLayTabsOutAsBlanksWhenAsked) {
+  Load(R"(release 11.5;
+recordpane(units=1 color=16777215)
+detail(height=20)
+table(column=(type=char(20) name=note dbname="note"))
+column(name=note band=detail id=1 x="0" y="0" width="200" height="20" height.autosize=yes font.face="Liberation Sans" font.height="-10")
+)",
+       false);
+  instance->table->primary->StoreItemAt(0, 1, TextRef(u"a\tb"));
+  rpPaintUpdateVisibleRows(*instance);
+  const auto shown = [&] { return Texts(PaintRecorded()); };
+  EXPECT_EQ(shown(), std::vector<std::string>{"a\tb"});
+  instance->state3.Set(State3::ReplaceTabWithSpace);
+  EXPECT_EQ(shown(), std::vector<std::string>{"a    b"});
+}
+
 TEST(DropDownChildText, LooksTheItemUpInTheChildsDataColumn) {
   Compiled child = Compile(R"(release 11.5;
 recordpane(units=1)
