@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/core/band.h"
+#include "engine/core/group.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/crosstab/grid_layout.h"
+#include "engine/data/data_buffer.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/gob.h"
 #include "engine/layout/grid_service.h"
@@ -116,24 +118,76 @@ void rpPaintGridLines(RPPaintService& service) {
   platform::DeviceContext& dc = *context.dc;
   const platform::Pen previous = dc.SelectPen({platform::PenStyle::Solid, 0, rpGridLineColour(service)});
   const int right = rpGridRightEdge(service);
-  const int left = 0;
+  // On paper and in print preview the lines start at the page's left margin.
+  int left = 0;
+  if (instance.state.Has(State::Printing)) {
+    left = instance.view.marginLeft;
+  } else if (instance.state.Has(State::PrintPreview)) {
+    left = instance.view.marginLeft - instance.view.hScrollPos;
+  }
 
-  // Rows, clipped to the detail band.
+  // Rows, clipped to the detail band: a line under every group header and trailer more than a pixel high, and
+  // under every row.
   context.currentBand = instance.detail.get();
   const RPBandClip& clip = rpBandClip(instance, instance.detail.get());
   service.SelectClip(context.rightPane ? clip.right : clip.left);
+  const auto& groups = service.Presentation().Groups();
+  const auto windowY = [&](std::int64_t y) {
+    return rpBandYToWindow(instance, instance.detail.get(),
+                           static_cast<std::int32_t>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX)), true);
+  };
+  const auto bandLine = [&](std::int64_t top, std::int32_t height) {
+    if (height <= 1) {
+      return;
+    }
+    const int y = windowY(top + height) - 1;
+    if (context.NeedsPaint({left, windowY(top), right, y + 1})) {
+      Line(dc, {left, y}, {right, y});
+    }
+  };
   int bottom = -1;
+  std::int32_t lastDrawn = -1;
   if (instance.table && instance.table->firstRowOnScreen >= 0) {
     for (std::int32_t row = instance.table->firstRowOnScreen; row <= instance.table->lastRowOnScreen + 1; ++row) {
       platform::Rect rect;
       if (!rpPaintRowRect(instance, rect, row)) {
         break;
       }
+      const RPRowPlacement placement = rpPaintRowPlacement(instance, row);
+      // The first row shows every group header above it, as the detail walk paints them.
+      const bool first = row == instance.table->firstRowOnScreen;
+      std::int64_t y = placement.detailTop;
+      std::vector<std::int32_t> headers;
+      for (std::size_t g = first ? 0 : static_cast<std::size_t>(std::max(placement.firstHeaderGroup, 0));
+           (first || placement.firstHeaderGroup >= 0) && g < groups.size(); ++g) {
+        headers.push_back(rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row)));
+        y -= headers.back();
+      }
+      for (const std::int32_t height : headers) {
+        bandLine(y, height);
+        y += height;
+      }
       if (context.NeedsPaint(rect)) {
         Line(dc, {left, rect.bottom - 1}, {right, rect.bottom - 1});
       }
+      if (placement.firstTrailerGroup >= 0) {
+        std::int64_t trailerY = placement.detailTop + placement.height;
+        for (std::size_t g = groups.size(); g-- > static_cast<std::size_t>(placement.firstTrailerGroup);) {
+          const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(row));
+          bandLine(trailerY, height);
+          trailerY += height;
+        }
+      }
       bottom = std::max(bottom, rect.bottom);
+      lastDrawn = row;
     }
+  }
+  // The summary band below the last row of the data.
+  RPBand* summary = service.Presentation().SummaryBand();
+  const std::int32_t rowCount = instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
+  if (summary != nullptr && summary->Record() != nullptr && rowCount > 0 && lastDrawn >= rowCount - 1) {
+    const RPRowPlacement last = rpPaintRowPlacement(instance, rowCount - 1);
+    bandLine(last.detailTop + last.height + last.trailers, rpUnitsToPixelsY(instance, summary->EffectiveHeight()));
   }
 
   // Columns and the header line, over the update region.
