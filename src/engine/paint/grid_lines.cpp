@@ -193,19 +193,25 @@ void rpPaintGridLines(RPPaintService& service) {
   // Columns and the header line, over the update region.
   service.SelectClip(std::nullopt);
   const auto& headers = service.Presentation().HeaderBands();
-  int headerBottom = 0;
-  int lastHeaderTop = 0;
+  // The band rectangles stand below the page's top margin on paper and in print preview.
+  const bool paged = instance.state.Has(State::Printing) || instance.state.Has(State::PrintPreview);
+  const bool nested = instance.state2.Has(State2::NestedChildInstance);
+  const int offset = paged ? static_cast<std::int16_t>(instance.view.marginTop) -
+                                 static_cast<std::int16_t>(instance.view.previewScrollY)
+                           : 0;
+  int headerBottom = offset;
+  int lastHeaderTop = offset;
   for (const auto& header : headers) {
     if (header->Record() != nullptr) {
-      lastHeaderTop = header->Record()->top;
-      headerBottom = header->Record()->bottom + 1;
+      lastHeaderTop = header->Record()->top + offset;
+      headerBottom = header->Record()->bottom + 1 + offset;
     }
   }
   if (bottom < 0) {
     bottom = headerBottom;
   }
-  const int y0 = headers.empty() ? 0 : lastHeaderTop + 1;
-  const int y1 = std::min<int>(bottom, instance.detail ? instance.detail->bottom : bottom);
+  const int y0 = headers.empty() ? offset : lastHeaderTop + 1;
+  const int y1 = std::min<int>(bottom, instance.detail ? instance.detail->bottom + offset : bottom);
   for (const ColumnSpan& column : columns) {
     const int x = column.right - 1;
     if (column.right <= column.left || x > right || !context.NeedsPaint({x - 1, y0, x + 2, y1})) {
@@ -215,11 +221,18 @@ void rpPaintGridLines(RPPaintService& service) {
     // The column line crosses the first header band too.
     if (headers.size() > 1 && headers.front()->Record() != nullptr) {
       const RPBandRecord& first = *headers.front()->Record();
-      Line(dc, {x, first.top}, {x, first.bottom});
+      Line(dc, {x, first.top + offset}, {x, first.bottom + offset});
     }
+  }
+  // A page (or a nested report) closes the grid on its left, and on its top above the headers.
+  if (paged || nested) {
+    Line(dc, {left, offset}, {left, y1});
   }
   if (!headers.empty()) {
     Line(dc, {left, headerBottom - 1}, {right, headerBottom - 1});
+  }
+  if (paged || nested || headers.size() > 1) {
+    Line(dc, {left, offset}, {right, offset});
   }
   dc.SelectPen(previous);
   // Back to the detail band, as the walk left it.

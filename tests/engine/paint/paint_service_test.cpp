@@ -394,6 +394,26 @@ column(name=b band=detail id=2 x="100" y="0" width="60" height="18")
   for (const int y : expected) {
     EXPECT_NE(std::ranges::find(rows, y), rows.end()) << y;
   }
+  // In print preview the grid is closed on the left and on the top of the page's margins.
+  instance->state.Set(State::PrintPreview);
+  instance->view.marginLeft = 30;
+  instance->view.marginTop = 25;
+  instance->view.pageWidth = 400;
+  instance->view.pageHeight = 400;
+  Paint();
+  bool leftEdge = false;
+  bool topEdge = false;
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo") {
+      const platform::Point to{std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+      leftEdge |= from.x == 30 && to.x == 30 && from.y == 25 && to.y > 25;
+      topEdge |= from.y == 25 && to.y == 25 && from.x == 30 && to.x > 30;
+    }
+  }
+  EXPECT_TRUE(leftEdge);
+  EXPECT_TRUE(topEdge);
 }
 
 TEST_F(Painting, SeparatorsTreeLinesAndTheFocusFrame) {
