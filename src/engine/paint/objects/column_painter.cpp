@@ -371,6 +371,9 @@ class RPColumnPainter final : public IRPObjectPainter {
       if (text.text.empty() && part.column > 0 && part.column < table->ColumnCount()) {
         text.text = table->columns[static_cast<std::size_t>(part.column)].name;
       }
+    } else if (instance.state.Has(State::QueryMode)) {
+      // TODO: a cell that holds a criterion shows its text once query mode keeps criteria; until then every
+      // cell of query mode holds none and shows nothing.
     } else {
       text = rpColumnDisplayText(instance, part, row);
     }

@@ -113,6 +113,11 @@ TEST_F(ObjectPainters, EveryKindDrawsItsRowsText) {
   EXPECT_TRUE(has("Ann!"));  // the computed field, evaluated per row
   EXPECT_TRUE(has("Bob!"));
   EXPECT_TRUE(has("Tag"));
+  // In query mode a column shows its criteria, none yet, and no data.
+  instance->state.Set(State::QueryMode);
+  const auto query = Texts(PaintRecorded());
+  EXPECT_EQ(std::ranges::find(query, "Ann"), query.end());
+  instance->state.Clear(State::QueryMode);
   EXPECT_GE(Count(calls, "Rectangle"), 2);        // one box per row
   EXPECT_GE(Count(calls, "Ellipse"), 2 + 2 * 2);  // the shape, and two radio buttons per row
   EXPECT_GE(Count(calls, "LineTo"), 2);
