@@ -76,7 +76,11 @@ int rpAcceptText(RPInstance& instance, std::optional<std::u16string_view> text) 
     value = std::move(converted.changed);
   }
   const std::uint32_t retrievals = instance.retrievals;
-  const std::int32_t answer = rpFireItemChanged(instance, row, column, toNull ? std::u16string() : given);
+  // While the host hears of the change, the new text is the edit text that GetText() gives.
+  const std::u16string eventText = toNull ? std::u16string() : given;
+  instance.pendingEditText = eventText;
+  instance.hasPendingEditText = true;
+  const std::int32_t answer = rpFireItemChanged(instance, row, column, eventText);
   instance.hasPendingEditText = false;
   instance.pendingEditText.clear();
   if (answer == kRefuseValue) {
