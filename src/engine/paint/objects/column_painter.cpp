@@ -495,12 +495,12 @@ RPCellText rpColumnDisplayText(RPInstance& instance, RPColumnPart& part, std::in
     return out;
   }
   const RPColumnDef& def = table->columns[static_cast<std::size_t>(part.column)];
+  if (rpHasEditStyle(part.editStyle, kDdrp)) {
+    return rpDropDownChildDisplayText(instance, part, row, rpDropDownChildOf(instance, part));
+  }
   RPItemValue value;
   table->primary->GetItem(row, part.column, value);
   const auto format = rpEvalFormatAttr(instance, part.format.get(), def.type);
-  if (rpHasEditStyle(part.editStyle, kDdrp)) {
-    return DropDownChildText(instance, part, row, rpDropDownChildOf(instance, part), value, format.get());
-  }
   out = FormatValue(instance, value, def.type, format.get());
   const int kind = rpColumnValueKind(part.editStyle, part.styleRecord.editMask != nullptr, static_cast<int>(def.type));
   if (kind == kDisplayKindLookup) {
