@@ -238,6 +238,15 @@ void rpPaintGridLines(RPPaintService& service) {
   // Back to the detail band, as the walk left it.
   context.currentBand = instance.detail.get();
   service.SelectClip(context.rightPane ? clip.right : clip.left);
+  // The focus frame of the current row, which the detail walk leaves to this point, goes over the lines.
+  const RPRowIndicator& indicator = rpPaintState(instance).indicator;
+  const RPTableRecord* table = instance.table.get();
+  if (indicator.kind != RowIndicatorKind::None && !indicator.picture && !paged && !nested &&
+      !instance.state2.Has(State2::OwnResolution) && !instance.state.Has(State::ReadOnly) &&
+      instance.state.Has(State::Focus) && table != nullptr && table->currentRow >= table->firstRowOnScreen &&
+      table->currentRow <= table->lastRowOnScreen) {
+    service.PaintFocusIndicator();
+  }
 }
 
 }  // namespace rp

@@ -355,6 +355,18 @@ TEST_F(Painting, GridLinesFollowTheirModeAndTheBackground) {
   }
   EXPECT_EQ(vertical, 2);
   EXPECT_GE(horizontal, 5);  // four rows and the header line
+
+  // The current row's focus frame is drawn over the lines, never under them.
+  rpPaintState(*instance).indicator.kind = RowIndicatorKind::FocusRect;
+  instance->state.Set(State::Focus);
+  instance->table->currentRow = 1;
+  Paint();
+  const auto& calls = dc->Recorded();
+  const auto last = [&](std::string_view name) {
+    const auto found = std::find_if(calls.rbegin(), calls.rend(), [&](const auto& c) { return c.name == name; });
+    return found == calls.rend() ? -1 : static_cast<int>(calls.rend() - found);
+  };
+  EXPECT_GT(last("DrawFocusRect"), last("LineTo"));
 }
 
 TEST_F(Painting, GridLinesUnderGroupHeadersTrailersAndTheSummary) {
