@@ -6,6 +6,7 @@
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_name_lookup.h"
 #include "engine/data/table.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
@@ -13,11 +14,17 @@
 
 namespace rp {
 
-RPRecordpane::RPRecordpane(RPInstance& instance) : instance_(instance) {
+RPRecordpane::RPRecordpane(RPInstance& instance)
+    : instance_(instance), exprNames_(std::make_unique<RPObjectNameLookup>(recordNames_)) {
   Create();
+  instance_.exprObjectNames = exprNames_.get();
 }
 
-RPRecordpane::~RPRecordpane() = default;
+RPRecordpane::~RPRecordpane() {
+  if (instance_.exprObjectNames == exprNames_.get()) {
+    instance_.exprObjectNames = nullptr;
+  }
+}
 
 void RPRecordpane::Create() {
   RPInstance& instance = instance_;
