@@ -6,6 +6,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/regroup.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/view_metrics.h"
 
@@ -154,6 +155,36 @@ void rpSyncShareClients(RPTableRecord& master) {
   for (RPTableRecord* client : master.clientTables) {
     rpCopySharedBuffers(*client, master);
   }
+}
+
+void rpPushRowsToClients(RPTableRecord& master) {
+  rpSyncShareClients(master);
+  // TODO: every client recomputes its rows on screen and its scroll bars once the view does.
+}
+
+void rpRefreshShareClient(RPTableRecord& client, RPTableRecord& master) {
+  if (rpQueryModeSwitching(master.instance)) {
+    return;
+  }
+  rpCopySharedBuffers(client, master);
+  client.currentRow = -1;
+  client.currentEntry = 65535;
+  if (client.instance != nullptr) {
+    client.instance->state.Set(State::RecomputePending);
+    rpRegroupNow(*client.instance);
+  }
+  // TODO: the client's layout, rows on screen, scroll bars, editor, graphs and embedded objects are refreshed by
+  // the view.
+}
+
+void rpRefreshShareClients(RPTableRecord& master) {
+  if (master.clientTables.empty() || rpQueryModeSwitching(master.instance)) {
+    return;
+  }
+  for (RPTableRecord* client : master.clientTables) {
+    rpRefreshShareClient(*client, master);
+  }
+  // TODO: every client's window scrolls to the top and its editor is placed on the first cell.
 }
 
 }  // namespace rp

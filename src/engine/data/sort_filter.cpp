@@ -11,6 +11,7 @@
 #include "engine/data/nested_report.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/row.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/eval_context.h"
@@ -271,8 +272,11 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
     // TODO: lay out, recompute the rows on screen and update the scroll bars.
   }
   rpRecomputeAggregatesDeferred(instance);
-  // TODO: reset the table blobs, redraw every computed field, refresh the sharing clients, clear the scroll
-  // positions, destroy the graph caches and refresh embedded objects.
+  // TODO: reset the table blobs and redraw every computed field once the view does.
+  // The clients hold the master's row arrays with their counts: they take the moved rows.
+  // TODO: a nested-report child sets the row count of its clients' entries in the parent's rows.
+  rpRefreshShareClients(*table);
+  // TODO: clear the scroll positions, destroy the graph caches and refresh embedded objects.
   if (filtered == nullptr) return 0;
   filtered->filterPending = false;
   return filtered->RowCount();

@@ -10,6 +10,7 @@
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/storage_mode.h"
 #include "engine/expr/evaluator.h"
@@ -221,6 +222,32 @@ TEST(Filter, MovesFailingRowsLastFirstAndBringsThemBackReversed) {
   ASSERT_EQ(rpSetFilter(*instance, u"qty < 10"), 0);
   EXPECT_EQ(rpFilter(*instance), 0);
   EXPECT_EQ(Ids(*table.primary), (IdList{5, 4, 3, 2, 1}));
+}
+
+// A client holds the master's row arrays with counts of its own: it follows every filter of the master, rows
+// leaving and rows coming back (the array then grows) alike.
+TEST(Filter, SharingClientsFollowTheMastersFilter) {
+  std::vector<Row> rows;
+  for (std::int32_t q = 0; q < 150; ++q) rows.push_back({u"n", q % 7});
+  auto master = MakeInstance(rows);
+  auto client = MakeInstance({});
+  ASSERT_EQ(rpShareRows(*master->table, *client->table), 0);
+  const auto expectSame = [&](const char* step) {
+    for (const auto number : {0, 2}) {
+      const RPDataBuffer* own = rpBufferByNumber(*master->table, number);
+      const RPDataBuffer* shown = rpBufferByNumber(*client->table, number);
+      ASSERT_NE(shown, nullptr) << step;
+      ASSERT_EQ(shown->RowCount(), own->RowCount()) << step << " buffer " << number;
+      for (std::int32_t r = 0; r < own->RowCount(); ++r) ASSERT_EQ(shown->Row(r), own->Row(r)) << step << r;
+    }
+  };
+  ASSERT_EQ(rpSetFilter(*master, u"qty < 2"), 0);
+  EXPECT_EQ(rpFilter(*master), 106);
+  expectSame("filtered");
+  ASSERT_EQ(rpSetFilter(*master, u"qty >= 0"), 0);
+  EXPECT_EQ(rpFilter(*master), 0);
+  expectSame("back");
+  EXPECT_EQ(client->table->primary->RowCount(), 150);
 }
 
 TEST(Filter, EachRowSeesTheBufferAsRemovalOneByOneLeavesIt) {
