@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/tree.h"
+#include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/row_sharing.h"
@@ -222,6 +224,20 @@ TEST(Filter, MovesFailingRowsLastFirstAndBringsThemBackReversed) {
   ASSERT_EQ(rpSetFilter(*instance, u"qty < 10"), 0);
   EXPECT_EQ(rpFilter(*instance), 0);
   EXPECT_EQ(Ids(*table.primary), (IdList{5, 4, 3, 2, 1}));
+}
+
+// A tree presentation's nodes stand for rows in their old order: a sort drops them, to be laid out again.
+TEST(RowSort, ATreeOfTypeOneIsResetBySorting) {
+  for (const int type : {0, 1}) {
+    auto instance = MakeInstance(Quantities({3, 1, 2}));
+    instance->tree = std::make_unique<RPTreeSettings>();
+    instance->tree->type = type;
+    instance->treeNodes = std::make_unique<RPTree>(instance->tree.get(), 0);
+    ASSERT_NE(instance->treeNodes->Add(0, 0, 0, 10), nullptr);
+    ASSERT_EQ(rpSetSort(*instance, u"qty a"), 1);
+    EXPECT_EQ(rpSortPrimary(*instance), 1);
+    EXPECT_EQ(instance->treeNodes->RowCount(), type == 1 ? 0 : 1) << type;
+  }
 }
 
 // A client holds the master's row arrays with counts of its own: it follows every filter of the master, rows
