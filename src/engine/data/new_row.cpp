@@ -7,6 +7,8 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/view_metrics.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
 #include "runtime/value/date_time.h"
 #include "runtime/value/number_text.h"
 
@@ -45,6 +47,29 @@ runtime::DateTimeKind KindOf(ColumnType type) {
   return type == ColumnType::Date   ? runtime::DateTimeKind::Date
          : type == ColumnType::Time ? runtime::DateTimeKind::Time
                                     : runtime::DateTimeKind::DateTime;
+}
+
+// Whether the column's object has an edit style whose nilisnull option is set.
+bool NilIsNull(const RPColumnDef& column) {
+  const RPObjectRecord* record = column.columnObject;
+  if (record == nullptr || record->kind != ObjectKind::Column) {
+    return false;
+  }
+  const auto* part = dynamic_cast<const RPColumnPart*>(record->part.get());
+  if (part == nullptr) {
+    return false;
+  }
+  for (const ColumnStyleRow& row : rpColumnStyleRows()) {
+    if (row.style == part->Style() && row.keyword.ends_with(u".NILISNULL")) {
+      return (part->editStyle & row.bit) != 0;
+    }
+  }
+  return false;
+}
+
+// On the insert path an empty initial text, or "empty", gives null to a column whose edit style says nil is null.
+bool InitialIsNull(const RPColumnDef& column) {
+  return (column.initial.empty() || IsKeyword(column.initial, u"empty", u"Set To Empty String")) && NilIsNull(column);
 }
 
 // A new row has only the new mark. Its position in a positioned buffer was given when it was made.
@@ -137,8 +162,7 @@ std::int32_t rpNewRowInitialValues(RPTableRecord& table, int buffer) {
   const bool queryMode = rpInQueryMode(table.instance);
   for (int c = 1; c < owner.ColumnCount() && !queryMode; ++c) {
     const RPColumnDef& column = owner.columns[static_cast<std::size_t>(c)];
-    if (column.compute == nullptr && column.hasInitial) {
-      // TODO: on the insert path a column whose edit style has nilisnull takes null for an empty initial text.
+    if (column.compute == nullptr && column.hasInitial && !InitialIsNull(column)) {
       into->PutItem(index, c, rpInitialItemValue(column));
     }
   }

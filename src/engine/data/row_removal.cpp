@@ -102,8 +102,10 @@ int rpDeleteRowAt(RPTableRecord& table, std::int32_t row, int buffer) {
   // TODO: the view destroys the editor, invalidates the rows from `index` down and scrolls back.
   rpRemoveRow(owner, index + 1, 0);
   ShiftRowsUp(owner, table.instance, index);
-  if (current >= primary->RowCount()) {
+  if (current < 0 || current >= primary->RowCount()) {
+    // No current cell is left: neither row nor column.
     current = -1;
+    table.currentEntry = 65535;
   }
   return 1;
 }
