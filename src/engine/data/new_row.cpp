@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/view_metrics.h"
 #include "engine/gobs/column_gob.h"
@@ -186,7 +187,11 @@ std::int32_t rpInsertNewRow(RPTableRecord& table, std::int32_t before, int buffe
 }
 
 std::int32_t rpInsertRowAt(RPTableRecord& table, std::int32_t before, int buffer) {
-  // TODO: the view destroys the editor and accepts the pending edit text first; nested children are discarded.
+  // TODO: the view destroys the editor and accepts the pending edit text first.
+  // The rows' nested-report children name their parent rows by position, which the insert changes.
+  if (buffer == 0 && table.instance != nullptr && table.instance->state2.Has(State2::HasNestedReports)) {
+    rpDiscardRowObjects(*table.instance);
+  }
   const std::int32_t index = rpInsertNewRow(table, before, buffer, rpDetailHeightPixels(table.instance));
   if (index < 0) {
     return -1;

@@ -6,6 +6,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/storage_mode.h"
@@ -88,6 +89,10 @@ int rpDeleteRowAt(RPTableRecord& table, std::int32_t row, int buffer) {
   const std::int32_t index = row == 0 ? table.currentRow : row - 1;
   if (count == 0 || index < 0 || index >= count) {
     return -1;
+  }
+  // The rows' nested-report children name their parent rows by position, which the delete changes.
+  if (table.instance != nullptr && table.instance->state2.Has(State2::HasNestedReports)) {
+    rpDiscardRowObjects(*table.instance);
   }
   primary->Row(index)->header.status.Set(RowStatus::Deleted);
   owner.flags.Set(TableFlag::RowStatesChanged);
