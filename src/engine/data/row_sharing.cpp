@@ -72,7 +72,8 @@ int rpShareRows(RPTableRecord& master, RPTableRecord& client) {
   rpCopySharedBuffers(client, master);
   client.currentRow = -1;
   client.currentEntry = 65535;
-  // TODO: the client's layout, rows on screen, editor and drop-down children are refreshed by the view.
+  rpRefreshShareClient(client, master);
+  // TODO: the client's drop-down children share the connection once they exist.
   return 0;
 }
 
