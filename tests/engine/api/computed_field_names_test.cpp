@@ -96,6 +96,19 @@ TEST_F(ComputedFieldNames, AFieldEvaluatesTheFieldsItNamesWhereverTheyAreDefined
   for (const auto& c : cases) EXPECT_EQ(Values(c.field), c.values) << c.field;
 }
 
+// A field's type follows the kind of its value; a field whose expression never compiled has none.
+TEST_F(ComputedFieldNames, TypesFollowTheValueKind) {
+  Open(Definition("") + Compute("broken", "nosuch + ") + Compute("day", "date(2026, 12, 28)"));
+  const struct {
+    const char* field;
+    int type;
+  } cases[] = {{"total", 2}, {"label", 1}, {"day", 3}, {"broken", -2}};
+  for (const auto& c : cases) {
+    const std::u16string name = U(c.field);
+    EXPECT_EQ(rpGetItemType(window, rpGetColumnNumber(window, R(name))), c.type) << c.field;
+  }
+}
+
 TEST_F(ComputedFieldNames, TheDefinitionsFilterAndSortNameFieldsDefinedAfterThem) {
   Open(Definition("filter=\"total > 10\" sort=\"size A, total D\""));
   ASSERT_EQ(rpFilter(*instance), 1);
