@@ -233,6 +233,11 @@ void FilterPrimary(RPInstance& instance, RPTableRecord& table, RPDataBuffer& pri
 std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool redraw) {
   RPTableRecord* table = instance.table.get();
   if (table == nullptr || table->primary == nullptr) return 0;
+  // A client's buffers are the master's: the rows move there, under the master's filter, and every client follows.
+  if (table->masterTable != nullptr && table->masterTable->instance != nullptr &&
+      table->masterTable->instance != &instance) {
+    return rpReapplyFilterSortGroup(*table->masterTable->instance, accept, redraw);
+  }
   RPFilterBuffer* filtered = table->filter.get();
   if (filtered != nullptr) filtered->SetTable(table);
   // TODO: switch query mode off for the duration (and then treat accept as 0) once query mode is built.

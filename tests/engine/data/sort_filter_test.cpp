@@ -264,6 +264,11 @@ TEST(Filter, SharingClientsFollowTheMastersFilter) {
   EXPECT_EQ(rpFilter(*master), 0);
   expectSame("back");
   EXPECT_EQ(client->table->primary->RowCount(), 150);
+  // Applied through a client, the master's filter moves the master's rows.
+  ASSERT_EQ(rpSetFilter(*master, u"qty = 3"), 0);
+  EXPECT_EQ(rpFilter(*client), 129);
+  expectSame("through the client");
+  EXPECT_EQ(master->table->primary->RowCount(), 21);
 }
 
 TEST(Filter, EachRowSeesTheBufferAsRemovalOneByOneLeavesIt) {
