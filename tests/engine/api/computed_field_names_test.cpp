@@ -147,5 +147,17 @@ TEST_F(ComputedFieldNames, FieldsThatNameEachOtherAreNullNotEndless) {
   EXPECT_EQ(Values("total"), (Texts{"null", "null", "null", "null"}));
 }
 
+// The aggregate's argument reads the aggregate itself while it is computed: the read gets what stands, and the
+// evaluation ends.
+TEST_F(ComputedFieldNames, AFieldWhoseAggregateNamesItselfEnds) {
+  Open(Definition(""));
+  const std::u16string request = u"base.expression=\"sum(total for all)\"";
+  RPChar* error = rpModify(window, R(request));
+  EXPECT_EQ(error, nullptr);
+  rpStgFree(error);
+  const Texts values = Values("total");
+  EXPECT_EQ(values.size(), 4u);
+}
+
 }  // namespace
 }  // namespace rp::testing
