@@ -1,4 +1,5 @@
 #include "engine/core/recordpane.h"
+#include "engine/core/object_name_lookup.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/visitor.h"
@@ -6,7 +7,6 @@
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
-#include "engine/core/object_name_lookup.h"
 #include "engine/data/table.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
