@@ -37,6 +37,10 @@ void CopyBuffer(RPTableRecord& client, RPTableRecord& master, int number) {
     client.primary = std::make_unique<RPDataBuffer>(client.instance, &client);
   }
   rpBufferByNumber(client, number, true)->CopyRowsFrom(*from);
+  // The client's results follow the rows it now holds.
+  if (client.instance != nullptr) {
+    client.instance->state.Set(State::RecomputePending);
+  }
 }
 
 }  // namespace
@@ -155,6 +159,20 @@ void rpShareNewRow(RPTableRecord& master, std::int32_t row, BufferId buffer) {
 void rpSyncShareClients(RPTableRecord& master) {
   for (RPTableRecord* client : master.clientTables) {
     rpCopySharedBuffers(*client, master);
+  }
+}
+
+void rpMarkSharedRowsChanged(RPTableRecord& table) {
+  RPTableRecord& owner = rpRowOwner(table);
+  for (RPTableRecord* shown : {&table, &owner}) {
+    if (shown->instance != nullptr) {
+      shown->instance->state.Set(State::RecomputePending);
+    }
+  }
+  for (RPTableRecord* client : owner.clientTables) {
+    if (client->instance != nullptr) {
+      client->instance->state.Set(State::RecomputePending);
+    }
   }
 }
 

@@ -12,9 +12,12 @@
 #include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/item_primitives.h"
+#include "engine/data/new_row.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/storage_mode.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
 #include "runtime/text/text_order.h"
@@ -238,6 +241,33 @@ TEST(RowSort, ATreeOfTypeOneIsResetBySorting) {
     EXPECT_EQ(rpSortPrimary(*instance), 1);
     EXPECT_EQ(instance->treeNodes->RowCount(), type == 1 ? 0 : 1) << type;
   }
+}
+
+// Master and clients keep results of their own over the same rows: a change made through any of them leaves
+// every one stale, to be recomputed when next read.
+TEST(Sharing, AChangeThroughOneViewMakesEveryViewsAggregatesStale) {
+  auto master = MakeInstance(Quantities({1, 2, 3}));
+  auto client = MakeInstance({});
+  ASSERT_EQ(rpShareRows(*master->table, *client->table), 0);
+  const auto settle = [&] {
+    for (RPInstance* view : {master.get(), client.get()}) {
+      rpInstanceAggregates(*view).RecomputeNow();
+      ASSERT_FALSE(rpInstanceAggregates(*view).Pending());
+    }
+  };
+  const auto expectStale = [&](const char* step) {
+    EXPECT_TRUE(rpInstanceAggregates(*master).Pending()) << step;
+    EXPECT_TRUE(rpInstanceAggregates(*client).Pending()) << step;
+  };
+  settle();
+  ASSERT_EQ(tblSetItem(*client->table, 0, 1, 3, 12, RPItemValue{std::int32_t{9}}), 0);
+  expectStale("set through the client");
+  settle();
+  ASSERT_EQ(tblSetItem(*master->table, 0, 2, 3, 12, RPItemValue{std::int32_t{8}}), 0);
+  expectStale("set through the master");
+  settle();
+  ASSERT_EQ(rpInsertRowAt(*master->table, 1, 0), 1);
+  expectStale("inserted");
 }
 
 // A client holds the master's row arrays with counts of its own: it follows every filter of the master, rows
