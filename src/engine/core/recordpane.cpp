@@ -1,4 +1,7 @@
 #include "engine/core/recordpane.h"
+
+#include <algorithm>
+
 #include "engine/core/object_name_lookup.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_variants.h"
@@ -7,6 +10,7 @@
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_pictures.h"
 #include "engine/data/table.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
@@ -195,6 +199,10 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
     std::erase(instance_.table->tabOrder, record);
   }
   std::erase(instance_.sparseColumns, record);
+  rpDropObjectPictures(instance_, record);  // no kept picture or animation timer outlives it
+  // A computed field's id no longer reaches it.
+  std::replace(instance_.computedFields.begin(), instance_.computedFields.end(), record,
+               static_cast<RPObjectRecord*>(nullptr));
   RPBand* band = FindBandById(record->band);
   if (gob != nullptr && gob->Record() == record) {
     gob->Destroy(context);  // unlinks and frees the record
@@ -203,6 +211,7 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
     }
     return;
   }
+  GridObjectDestroyed(*record);
   if (RPBandRecord* owner = record->band) {
     std::erase_if(owner->objects, [&](const std::unique_ptr<RPObjectRecord>& held) { return held.get() == record; });
   }

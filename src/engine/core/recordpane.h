@@ -74,6 +74,12 @@ class RPRecordpane : public RPVisualObject {
   // The grid layout of a grid-like style, made anew (keeping the columns' memberships of the old one unless it is
   // stale) and arranged into the definition; nothing for other styles. Defined beside the grid layout.
   void RebuildGridLayout();
+  // After a modify of `object`'s visible attribute: whether the columns of a grid-like style must be arranged again,
+  // because a leading object's visibility no longer matches its column's (an object stacked in a hidden column is
+  // hidden again). False for other styles and without a grid layout. Defined beside the grid layout.
+  bool GridVisibilityChanged(RPObjectRecord& object);
+  // Before `object` is destroyed: the grid layout lets go of it. Defined beside the grid layout.
+  void GridObjectDestroyed(const RPObjectRecord& object);
   // Drops what layout measured, after a change of geometry. Defined beside the layout.
   void InvalidateLayout();
 

@@ -105,6 +105,23 @@ TEST(BlobObjects, TheIdIsWrittenAsTheColumnsNumberInTheWrittenTable) {
   }
 }
 
+TEST(BlobObjects, AnEmptyTableOrKeyClauseIsGivenAndSurvivesTheWrittenText) {
+  for (std::string_view clause : {kBlob, kInk}) {
+    std::string empty(clause);
+    empty.replace(empty.find("\"pics\""), 6, "\"\"");
+    Fixture fixture(empty);
+    ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error << "\n" << empty;
+    const std::string name = clause[0] == 't' ? "tb" : "ip";
+    EXPECT_EQ(fixture.Describe(name + ".table"), "?");
+    EXPECT_EQ(fixture.Modify(name + ".keyclause=\"\""), "");
+    const std::string written = fixture.RoundTrip();
+    EXPECT_TRUE(Contains(written, "table=\"\" keyclause=\"\" ")) << written;
+    std::string missing(clause);
+    missing.erase(missing.find("table="), 13);  // table="pics" left out
+    EXPECT_FALSE(Fixture(missing).Ok()) << missing;
+  }
+}
+
 TEST(BlobObjects, TableBlobClauseRules) {
   std::string templateOnly(kBlob);
   templateOnly.replace(templateOnly.find("oleclass"), 8, "template");
@@ -123,6 +140,12 @@ TEST(BlobObjects, TableBlobClauseRules) {
   EXPECT_TRUE(Contains(fixture.Written(), "clientname=\"\" "));
   EXPECT_EQ(fixture.Describe("q.keyclause"), "a ~\"q~\" ~~ ~\\");
   EXPECT_EQ(fixture.Describe("tb.type q.id"), "tableblob\n2");
+  fixture.RoundTrip();
+  // A modify keeps the client name by the clause's rule, so the written text reads back the same.
+  EXPECT_EQ(fixture.Modify("q.clientname=\"5\""), "");
+  EXPECT_EQ(fixture.Describe("q.clientname"), "?");
+  EXPECT_EQ(fixture.Modify("q.clientname=\"'c2'\""), "");
+  EXPECT_EQ(fixture.Describe("q.clientname"), "'c2'");
   fixture.RoundTrip();
 }
 
@@ -432,6 +455,43 @@ TEST(Graph, DefinitionRules) {
   EXPECT_FALSE(Fixture("graph(name=g band=detail x=\"1\" y=\"2\" width=\"30\" graphtype=\"1\")\n").Ok());
   EXPECT_FALSE(Fixture(std::string(kGraph) + "title.dispattr.nosuch=\"1\")\n").Ok());
   EXPECT_FALSE(Fixture(std::string(kGraph) + "series.nosuch=\"1\")\n").Ok());
+}
+
+TEST(Graph, DescribesAndModifiesAsItsTableSays) {
+  Fixture fixture(std::string(kGraph) + "title=\"T\")\n");
+  ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+  // Unset: visible answers 1, a value "?", the flags 0.
+  EXPECT_EQ(fixture.Describe("g.visible g.name g.accessiblerole g.moveable g.sizetodisplay g.legend g.title"),
+            "1\ng\n0\n0\n0\n?\nT");
+  struct Case {
+    std::string_view change;
+    bool applied;
+    std::string_view describe;
+    std::string_view answer;
+  };
+  const Case cases[] = {
+      {"g.moveable=1", true, "g.moveable", "1"},
+      {"g.sizetodisplay=1", true, "g.sizetodisplay", "1"},
+      {"g.hidesnaked=1", true, "g.hidesnaked", "1"},
+      {"g.render3d=\"1\"", true, "g.new3drendering", "1"},
+      {"g.x=\"5\"", true, "g.x", "5"},
+      {"g.x=", false, "g.x", "5"},
+      {"g.height=", false, "g.height", "20"},
+      {"g.type=\"x\"", false, "g.type", "graph"},
+      {"g.accessiblerole=3", false, "g.accessiblerole", "0"},
+      {"g.series.label=\"S\"", true, "g.series.label", "S"},
+      {"g.pie.dispattr.textcolor=\"255\"", true, "g.pie.dispattr.textcolor", "255"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fixture.Modify(c.change).empty(), c.applied) << c.change;
+    EXPECT_EQ(fixture.Describe(c.describe), c.answer) << c.change;
+  }
+  EXPECT_TRUE(fixture.compiled.instance->state.Has(State::PointerTracking));
+  const std::string written = fixture.RoundTrip();
+  for (std::string_view piece : {"moveable=1 ", "sizetodisplay=1 ", "hidesnaked=1 ", "x=\"5\" ", "render3d=\"1\" ",
+                                 "series.label=\"S\" ", "pie.dispattr.textcolor=\"255\" "}) {
+    EXPECT_TRUE(Contains(written, piece)) << piece << "\n" << written;
+  }
 }
 
 TEST(EmbeddedObjects, ModifyCreatesAndDestroysThem) {
