@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/object_name_lookup.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/visitor.h"
@@ -19,11 +20,17 @@
 
 namespace rp {
 
-RPRecordpane::RPRecordpane(RPInstance& instance) : instance_(instance) {
+RPRecordpane::RPRecordpane(RPInstance& instance)
+    : instance_(instance), exprNames_(std::make_unique<RPObjectNameLookup>(recordNames_)) {
   Create();
+  instance_.exprObjectNames = exprNames_.get();
 }
 
-RPRecordpane::~RPRecordpane() = default;
+RPRecordpane::~RPRecordpane() {
+  if (instance_.exprObjectNames == exprNames_.get()) {
+    instance_.exprObjectNames = nullptr;
+  }
+}
 
 void RPRecordpane::Create() {
   RPInstance& instance = instance_;

@@ -36,6 +36,7 @@ class RPTable;
 struct RPRetrieveArgValues;
 class RPGob;
 class RPSettingsObjects;
+class RPObjectNameLookup;
 enum class RPSection : std::int16_t;
 struct RPObjectRecord;
 
@@ -440,6 +441,8 @@ class RPRecordpane : public RPVisualObject {
   std::unique_ptr<RPSettingsObjects> settings_;
   std::unique_ptr<RPPaintService> paintService_;
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
+  // recordNames_ as expressions look names up in it: the instance's live lookup while this object exists.
+  std::unique_ptr<RPObjectNameLookup> exprNames_;
   std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
   std::unordered_map<std::u16string, RPGob*> gobNames_;
   bool retrieveBusy_ = false;  // a retrieve of this object runs
