@@ -13,6 +13,7 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/data/table_update.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "recordpane/messages.h"
@@ -57,8 +58,7 @@ class ActionContext {
 };
 
 // The answer of an action whose engine operation is not there yet: a refusal.
-// TODO: update, accepting the edit text and printing answer here once they are in the engine; an update commits
-// the transaction on success and rolls it back on failure.
+// TODO: printing answers here once the print driver is in the engine.
 constexpr std::int32_t kNotBuilt = -1;
 
 std::int32_t NotBuilt(ActionContext&) {
@@ -148,6 +148,9 @@ std::int32_t InsertBefore(ActionContext& context, std::int32_t before) {
   context.RedrawOff();
   const auto row = static_cast<std::int32_t>(context.control.SendMessage(RPM_INSERTROW, 0, before));
   if (row > 0) {
+    if (context.instance.presentation != nullptr) {
+      context.instance.presentation->GroupCalc();  // the new row joins its group before it is shown
+    }
     context.control.SendMessage(RPM_SCROLLTOROW, 0, row);
     context.control.SendMessage(RPM_SCROLLBY + 1);
   }
@@ -188,7 +191,16 @@ std::int32_t Update(ActionContext& context) {
                 StringTableText(runtime::string_id::kRecordpaneError159));
     return -1;
   }
-  return kNotBuilt;
+  // The pending edit text goes in first; the update runs on the host's transaction, which the action then commits
+  // or, after a failure (or a host that refused the update), rolls back.
+  context.control.SendMessage(RPM_ACCEPTTEXT);
+  RPTransaction& transaction = *TransactionOf(context.instance);
+  if (rpTableUpdate(context.instance, true, true) != 0) {
+    rpDbRollbackChanges(transaction);
+    return -1;
+  }
+  rpDbCommitChanges(transaction);
+  return 1;
 }
 
 std::int32_t SaveRowsAs(ActionContext& context) {

@@ -13,6 +13,7 @@
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/visitor.h"
+#include "engine/expr/expr_tree.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/font.h"
@@ -219,10 +220,17 @@ void Restamp(RPComputePart& part) {
       if (part.format->unitKind == type) {
         return;
       }
-      if (part.format->expression) {
-        return;  // TODO: a shared format with an expression gets a stamped copy once compiled values can be copied
+      if (!part.format->expression) {
+        rpAttrValueDetach(part.format, type);  // the other owners keep theirs
+        return;
       }
-      rpAttrValueDetach(part.format, type);  // the other owners keep theirs
+      // A format with an expression: this field gets a copy of the whole value to stamp.
+      AttrRef own = rpExprCopyHolder(*part.format);
+      if (!own->expression) {
+        return;  // an expression that cannot be copied keeps the shared value and its stamp
+      }
+      own->unitKind = type;
+      part.format = std::move(own);
       return;
     }
     part.format->unitKind = type;
@@ -358,20 +366,7 @@ int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute
   if (rpCompareKeyword(attribute, u"EXPRESSION") == 0 && part.expression && Uncompiled(part.expression.get()) &&
       !part.expression->source.empty()) {
     // An expression not compiled yet is answered by its source, as a compiled one is.
-    const std::u16string_view source = part.expression->source;
-    output.NewAnswer();
-    if (source.find_first_of(u"?!\t\n") == std::u16string_view::npos && source.front() != u'"') {
-      output.Append(source);
-    } else {
-      output.Append(u'"');
-      for (char16_t c : source) {
-        if (c == u'"') {
-          output.Append(u'~');
-        }
-        output.Append(c);
-      }
-      output.Append(u'"');
-    }
+    rpSyntaxWriteSourceText(output, part.expression->source);
     return 0;
   }
   const OwnRow* own = FindOwn(attribute);
@@ -480,6 +475,23 @@ int RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute
     }
   }
   return 1;
+}
+
+void RPComputeGob::FreeAttributeObjects(RPModifyContext& context) {
+  RPGob::FreeAttributeObjects(context);
+  if (RPObjectRecord* record = Record()) {
+    RPComputePart& part = PartOf(*record);
+    for (const AttrRef* value : {&part.colour, &part.format, &part.alignment, &part.border, &part.valueIsHtml}) {
+      rpReleaseExpression(*value);
+    }
+    if (const RPHtmlLink* link = part.htmlLink.get()) {
+      rpReleaseExpression(link->link);
+      rpReleaseExpression(link->target);
+      for (const auto& pair : link->pairs) {
+        rpReleaseExpression(pair.second);
+      }
+    }
+  }
 }
 
 void RPComputeGob::WriteSyntax(RPSyntaxOutput& output) {

@@ -57,6 +57,9 @@ class RPComputeGob final : public RPGob {
   int Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
+  // The attribute objects' compiled expressions, and those of the colour, format, alignment, border, HTML link
+  // block and html.valueishtml; the source texts stay to be compiled again.
+  void FreeAttributeObjects(RPModifyContext& context) override;
 };
 
 }  // namespace rp

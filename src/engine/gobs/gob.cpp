@@ -11,6 +11,7 @@
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/object_names.h"
+#include "engine/core/object_pictures.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/units.h"
@@ -722,6 +723,9 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
         return 1;
       }
       AttrRef value = rpModifyReadAttribute(context, row.valueKind, row.unit);
+      if ((value || row.clearWhenUnreadable) && row.releasesPicture && context.instance != nullptr) {
+        rpReleaseObjectPicture(*context.instance, &record);
+      }
       if (!value) {
         if (!row.clearWhenUnreadable) {
           return 1;
@@ -774,7 +778,7 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       }
       if (value != 0) {
         record.flags.Set(row.flag);
-        if (row.tracksPointer) {
+        if (row.tracksPointer || row.tracksPointerWhenSet) {
           TrackPointer(context);
         }
       } else {

@@ -38,7 +38,7 @@ constexpr GobRow YesNo(std::u16string_view keyword, std::int32_t* (*number)(RPOb
 constexpr std::array<GobRow, 26> kRows = {{
     {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
     {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Option, .number = &rpOwnNumber<&P::accessibleRole>},
+    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
     kAttributes,
     kName,
     kPointer,
@@ -55,7 +55,7 @@ constexpr std::array<GobRow, 26> kRows = {{
     kVisible,
     {.keyword = u"CRITERIA", .read = GobRead::Text, .text = &rpOwnText<&P::criteria>},
     {.keyword = u"DATAOBJECT", .read = GobRead::Text, .text = &rpOwnText<&P::dataObject>},
-    kHideSnaked,
+    kHideSnakedTracked,
     kSlideLeft,
     kSlideUp,
     {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
@@ -291,12 +291,20 @@ void rpRenumberReportObjects(RPInstance& instance) {
   });
 }
 
+void rpShowNestedReportsInPreview(RPInstance& instance) {
+  if (!instance.state2.Has(State2::HasNestedReports) || instance.nestedLink ||
+      instance.state2.Has(State2::NestedChildInstance) || instance.style.Has(InstanceStyle::NestedChild)) {
+    return;
+  }
+  instance.state.Set(State::PrintPreview);
+  // TODO: the print metrics are computed again for the preview (RPRecordpane::RecalcPrintMetrics) once the print
+  // settings compute them.
+}
+
 void rpReportObjectCreated(RPInstance& instance) {
   rpRenumberReportObjects(instance);
   instance.state2.Set(State2::HasNestedReports);
-  instance.state.Set(State::PrintPreview);
-  // TODO: the instance gets its nested-report entry list, and its print metrics are computed again for the
-  // preview, once nested report children are created.
+  rpShowNestedReportsInPreview(instance);
 }
 
 int RPReportGob::Accept(IRPVisitor& visitor) {
@@ -378,10 +386,6 @@ int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   const int result = RPGob::Modify(context, attribute);
   if (result != 0) {
     return result;
-  }
-  if (rpCompareKeyword(attribute, u"HIDESNAKED") == 0 && record->flags.Has(ObjectFlag::HideSnaked) &&
-      context.instance != nullptr) {
-    context.instance->state.Set(State::PointerTracking);
   }
   for (std::u16string_view layout : {u"X", u"Y", u"WIDTH", u"HEIGHT.AUTOSIZE", u"BORDER", u"SLIDELEFT", u"NEWPAGE",
                                      u"TRAIL_FOOTER", u"SHOWBACKGROUND"}) {

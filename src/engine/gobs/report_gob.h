@@ -54,7 +54,9 @@ std::u16string rpWriteNestArguments(const std::optional<std::vector<AttrRef>>& a
 // foreground and summary, all group headers and all group trailers on its own.
 void rpRenumberReportObjects(RPInstance& instance);
 // After a modify request created a report object: the objects are numbered again and the instance has nested
-// reports.
+// reports, shown in print preview.
 void rpReportObjectCreated(RPInstance& instance);
+// An instance that holds report objects, and is not itself a nested child, shows them in print preview.
+void rpShowNestedReportsInPreview(RPInstance& instance);
 
 }  // namespace rp

@@ -5,6 +5,7 @@
 
 #include "engine/core/group.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
 #include "engine/gobs/gob.h"
 #include "engine/paint/paint_service.h"
@@ -116,8 +117,13 @@ int RPRecordpane::CountObjectsOfKind(int kind) {
 
 void RPRecordpane::InvalidateAllAttributes() {
   ForEachGobOfKind(
-      [](RPRecordpane&, RPGob& gob, void*) {
+      [](RPRecordpane& presentation, RPGob& gob, void*) {
         gob.InvalidateAttributes();
+        // A picture and a button load their pictures again, for the attributes as they evaluate now.
+        if (const RPObjectRecord* record = gob.Record();
+            record != nullptr && (record->kind == ObjectKind::Bitmap || record->kind == ObjectKind::Button)) {
+          rpReleaseObjectPicture(presentation.Instance(), record);
+        }
         return 0;
       },
       nullptr, 0);

@@ -10,6 +10,7 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/host_database.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/gobs/object_record.h"
@@ -113,6 +114,50 @@ TEST_F(ButtonActions, RetrieveCommitsAndCancelRollsBackTheHostTransaction) {
   ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values (4)"));
   EXPECT_EQ(press(ButtonAction::Cancel), 0);  // no retrieve was running
   EXPECT_EQ(press(ButtonAction::RetrieveYield), 3);
+
+  rpSetTableTransaction(data, nullptr);
+  transaction.reset();
+  std::remove(path.c_str());
+}
+
+TEST_F(ButtonActions, UpdateCommitsTheHostTransactionOrRollsItBack) {
+  const std::string path = fmt::format("{}/rp-button-update-{}.db", ::testing::TempDir(), getpid());
+  std::remove(path.c_str());
+  const std::u16string target(path.begin(), path.end());
+  std::unique_ptr<RPTransaction> transaction = rpOpenHostTransaction(target);
+  ASSERT_TRUE(transaction->Db().ExecSql(u"create table t (id integer primary key, v text)"));
+  ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values (1, 'a')"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction));
+
+  auto compiled = Compile(
+      "release 11.5;\ntable(column=(type=long name=id dbname=\"t.id\" key=yes) column=(type=char(10) name=v "
+      "dbname=\"t.v\" update=yes) retrieve=\"select id, v from t\" update=\"t\" updatewhere=0)");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  RPInstance& data = *ResolveInstance(handle);
+  ASSERT_TRUE(NewControl(data));
+  rpSetTableTransaction(data, transaction.get());
+  auto press = [&](ButtonAction action) {
+    return data.control->PerformButtonAction(button, static_cast<std::int32_t>(action), 0, false, true);
+  };
+  auto writableByAnother = [&](std::u16string_view sql) {
+    auto other = runtime::DbTransaction::Open(target);
+    return other->ExecSql(sql) && other->Commit();
+  };
+  ASSERT_EQ(press(ButtonAction::Retrieve), 1);
+
+  // A changed row is written and committed: another connection may write at once.
+  const std::u16string changed = u"b";
+  ASSERT_EQ(rpSetItemFromText(*data.table, 1, 2, &changed, 0), 0);
+  EXPECT_EQ(press(ButtonAction::Update), 1);
+  EXPECT_TRUE(writableByAnother(u"update t set v = v || '!' where id = 1"));
+  // A failing update rolls back all the transaction holds: the table dropped on it comes back.
+  const std::u16string again = u"c";
+  ASSERT_EQ(rpSetItemFromText(*data.table, 1, 2, &again, 0), 0);
+  ASSERT_TRUE(transaction->Db().ExecSql(u"drop table t"));
+  EXPECT_EQ(press(ButtonAction::Update), -1);
+  EXPECT_TRUE(writableByAnother(u"insert into t values (2, 'c')"));
 
   rpSetTableTransaction(data, nullptr);
   transaction.reset();

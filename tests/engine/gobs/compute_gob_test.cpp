@@ -94,6 +94,46 @@ TEST(Computes, TheDataTypeFollowsTheExpressionAndStampsTheFormat) {
   EXPECT_EQ(rpComputeTypeName(nullptr), u"?");
 }
 
+TEST(Computes, AFormatSharedWithAnExpressionIsCopiedBeforeItIsStamped) {
+  const std::string format = "format=\"#0~tif(1 = 1, '#0', '#0.0')\"";
+  Compiled twins = Compile(std::string(kHead) + Field("name=p expression=\"1 + 1\" " + format) +
+                           Field("name=q expression=\"2 + 2\" " + format));
+  ASSERT_TRUE(twins.instance) << twins.error;
+  RPGob* p = twins.instance->presentation->LookupName(u"p");
+  RPGob* q = twins.instance->presentation->LookupName(u"q");
+  ASSERT_TRUE(p && q);
+  ASSERT_TRUE(PartOf(*p).format->expression);
+  // The compile shares constants only; a shared value that holds an expression is copied all the same.
+  PartOf(*q).format = PartOf(*p).format;
+  PartOf(*p).format->shared = true;
+  ASSERT_EQ(Modify(*twins.instance, *p, "expression", "\"'x'\""), 0);
+  EXPECT_EQ(PartOf(*p).format->unitKind, static_cast<UnitKind>(1));
+  EXPECT_EQ(PartOf(*q).format->unitKind, static_cast<UnitKind>(2));
+  EXPECT_TRUE(PartOf(*p).format->expression) << "the copy keeps its expression";
+  EXPECT_NE(PartOf(*p).format, PartOf(*q).format);
+  EXPECT_EQ(Describe(*twins.instance, *p, "format"), Describe(*twins.instance, *q, "format"));
+}
+
+TEST(Computes, FreeingTheAttributeObjectsKeepsEverySourceText) {
+  Compiled compiled =
+      Compile(std::string(kHead) + Field("name=f expression=\"a\" color=\"0~tif(a = 'x', 255, 0)\" "
+                                         "alignment=\"0~tif(a = 'x', 1, 0)\" html.link=\"'u'~t'u' + a\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPGob& field = *instance.presentation->LookupName(u"f");
+  RPComputePart& part = PartOf(field);
+  ASSERT_TRUE(part.colour->expression && part.alignment->expression && part.htmlLink->link->expression);
+  const std::string before = Write(instance);
+  RPModifyContext context;
+  context.instance = &instance;
+  field.FreeAttributeObjects(context);
+  EXPECT_FALSE(part.colour->expression);
+  EXPECT_FALSE(part.alignment->expression);
+  EXPECT_FALSE(part.htmlLink->link->expression);
+  EXPECT_TRUE(part.expression->expression) << "the field's value itself stays compiled";
+  EXPECT_EQ(Write(instance), before);
+}
+
 TEST(Computes, ClauseChecksAndTheCrosstabRepeatFlag) {
   EXPECT_FALSE(Compile(std::string(kHead) + Field("")).instance);  // no expression
   EXPECT_FALSE(Compile(std::string(kHead) + "compute(band=detail y=\"2\" height=\"3\" width=\"4\" expression=\"1\")\n")

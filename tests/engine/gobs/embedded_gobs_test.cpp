@@ -11,6 +11,7 @@
 
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
+#include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
@@ -271,6 +272,9 @@ TEST(ReportObject, TrailFooterIsAlwaysOnOutsideACompositeReport) {
 TEST(ReportObject, DescribeAndModifyRules) {
   Fixture fixture(Report("r", "detail") + Report("s", "summary"));
   ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+  // An instance holding nested reports shows them in print preview; one without stays on screen.
+  EXPECT_TRUE(fixture.compiled.instance->state.Has(State::PrintPreview));
+  EXPECT_FALSE(Fixture("").compiled.instance->state.Has(State::PrintPreview));
   EXPECT_EQ(fixture.Describe("r.nest_arguments r.type r.criteria r.dataobject"), "?\nreport\n?\nchild");
   EXPECT_TRUE(Contains(fixture.Describe("r.attributes"), "\tnest_arguments\t"));
   // Only a report in the detail band breaks pages; elsewhere the request succeeds and changes nothing.
@@ -392,6 +396,33 @@ TEST(ReportObject, ObjectsAreNumberedPerBandKind) {
   EXPECT_TRUE(fixture.compiled.instance->state2.Has(State2::HasNestedReports));
   EXPECT_EQ(fixture.Modify("destroy f1"), "");
   EXPECT_FALSE(fixture.compiled.instance->state2.Has(State2::HasNestedReports));
+}
+
+TEST(EmbeddedObjects, FlagsSetByModifyTrackThePointerAndAnUnreadableRoleStays) {
+  Fixture fixture("ole(name=o band=detail x=\"1\" y=\"2\" width=\"3\" height=\"4\" sizetodisplay=1 hidesnaked=1)\n" +
+                  Report("r", "detail", "accessiblerole=4") +
+                  "button(name=b band=header x=\"1\" y=\"2\" width=\"3\" height=\"4\" accessiblerole=5)\n");
+  ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+  RPInstance& instance = *fixture.compiled.instance;
+  EXPECT_FALSE(instance.state.Has(State::PointerTracking)) << "read from the clause, neither flag tracks";
+  const std::pair<std::string_view, bool> requests[] = {
+      {"o.sizetodisplay=1", true}, {"o.hidesnaked=1", true}, {"r.hidesnaked=1", true}, {"o.hidesnaked=0", false}};
+  for (const auto& [request, tracks] : requests) {
+    instance.state.Clear(State::PointerTracking);
+    EXPECT_EQ(fixture.Modify(request), "") << request;
+    EXPECT_EQ(instance.state.Has(State::PointerTracking), tracks) << request;
+  }
+  // A role that is no number leaves the role as it was, and the modify succeeds.
+  for (const auto& [name, role] : {std::pair{u"r", "4"}, std::pair{u"b", "5"}}) {
+    RPGob* gob = instance.presentation->LookupName(name);
+    ASSERT_NE(gob, nullptr);
+    runtime::Tokenizer lexer(u"x");
+    RPModifyContext context;
+    context.tokenizer = &lexer;
+    context.instance = &instance;
+    EXPECT_EQ(gob->Modify(context, u"accessiblerole"), 0) << A(name);
+    EXPECT_EQ(fixture.Describe(A(name) + ".accessiblerole"), role);
+  }
 }
 
 constexpr std::string_view kGraph = "graph(name=g band=detail x=\"1\" y=\"2\" width=\"30\" height=\"20\" ";
