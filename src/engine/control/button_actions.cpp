@@ -160,8 +160,11 @@ std::int32_t InsertBefore(ActionContext& context, std::int32_t before) {
 std::int32_t AppendRow(ActionContext& context) {
   return InsertBefore(context, 0);
 }
+// Before the button's row in the detail band; elsewhere before the current row (appended when there is none).
 std::int32_t InsertRow(ActionContext& context) {
-  return InsertBefore(context, context.TargetRow());
+  const std::int32_t current =
+      context.instance.presentation != nullptr ? context.instance.presentation->GetCurrentRow() : 0;
+  return InsertBefore(context, context.inDetailBand ? context.buttonRow + 1 : current);
 }
 
 // Shows a box unless the instance keeps its messages to itself.
