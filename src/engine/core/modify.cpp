@@ -394,7 +394,7 @@ class RPModifyItems {
       RPGob* gob = band != nullptr ? band->CreateGob(*created) : nullptr;
       presentation_.RegisterObject(*created, gob);
       if (created->kind == ObjectKind::Report) {
-        rpReportObjectCreated(target_);
+        rpReportObjectCreated(target_, *created);
       }
       if (created->kind == ObjectKind::Column) {
         context_.QueueEditorUpdate(created);

@@ -281,14 +281,25 @@ std::u16string rpWriteNestArguments(const std::optional<std::vector<AttrRef>>& a
 }
 
 void rpRenumberReportObjects(RPInstance& instance) {
-  std::array<std::uint16_t, 8> numbers{};
+  // Each counter's objects keep the order of their numbers (the order in which the compile made them); objects
+  // without a number yet follow in band order.
+  std::array<std::vector<RPReportPart*>, 8> counters;
   ForEachBand(instance, [&](RPBandRecord& band) {
     for (const auto& record : band.objects) {
       if (record->kind == ObjectKind::Report) {
-        record->KindPart<P>().nestedNumber = ++numbers[static_cast<std::size_t>(CounterOf(instance, &band))];
+        counters[static_cast<std::size_t>(CounterOf(instance, &band))].push_back(&record->KindPart<P>());
       }
     }
   });
+  for (std::vector<RPReportPart*>& parts : counters) {
+    std::stable_sort(parts.begin(), parts.end(), [](const RPReportPart* a, const RPReportPart* b) {
+      return (a->nestedNumber == 0 ? 0x10000 : a->nestedNumber) < (b->nestedNumber == 0 ? 0x10000 : b->nestedNumber);
+    });
+    std::uint16_t number = 0;
+    for (RPReportPart* part : parts) {
+      part->nestedNumber = ++number;
+    }
+  }
 }
 
 void rpShowNestedReportsInPreview(RPInstance& instance) {
@@ -301,7 +312,8 @@ void rpShowNestedReportsInPreview(RPInstance& instance) {
   // settings compute them.
 }
 
-void rpReportObjectCreated(RPInstance& instance) {
+void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created) {
+  created.KindPart<P>().nestedNumber = 0;  // the newest object of its counter
   rpRenumberReportObjects(instance);
   instance.state2.Set(State2::HasNestedReports);
   rpShowNestedReportsInPreview(instance);

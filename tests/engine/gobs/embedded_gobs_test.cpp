@@ -383,16 +383,17 @@ TEST(ReportObject, ObjectsAreNumberedPerBandKind) {
   for (const auto& [name, number] : compiled) {
     EXPECT_EQ(NestedNumber(fixture, name), number) << A(name);
   }
-  // Destroying and creating number them again within their kind, never giving two the same number.
+  // Destroying and creating number them again within their kind, never giving two the same number: the others
+  // keep their order (a destroyed object's gap closes) and a created one comes last.
   EXPECT_EQ(fixture.Modify("destroy d1"), "");
   EXPECT_EQ(NestedNumber(fixture, u"d2"), 1);
-  EXPECT_EQ(fixture.Modify("create " + Report("h3", "header[2]")), "");
-  std::set<int> numbers;
-  for (std::u16string_view name : {u"h1", u"h2", u"h3", u"f1"}) {
-    numbers.insert(NestedNumber(fixture, name));
+  EXPECT_EQ(fixture.Modify("create " + Report("h3", "header[1]") + " create " + Report("d3", "detail")), "");
+  EXPECT_EQ(fixture.Modify("destroy h1"), "");
+  const std::pair<std::u16string_view, int> renumbered[] = {{u"f1", 1}, {u"h2", 2}, {u"h3", 3}, {u"d2", 1}, {u"d3", 2}};
+  for (const auto& [name, number] : renumbered) {
+    EXPECT_EQ(NestedNumber(fixture, name), number) << A(name);
   }
-  EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4}));
-  EXPECT_EQ(fixture.Modify("destroy d2 destroy h1 destroy h2 destroy h3"), "");
+  EXPECT_EQ(fixture.Modify("destroy d2 destroy d3 destroy h2 destroy h3"), "");
   EXPECT_TRUE(fixture.compiled.instance->state2.Has(State2::HasNestedReports));
   EXPECT_EQ(fixture.Modify("destroy f1"), "");
   EXPECT_FALSE(fixture.compiled.instance->state2.Has(State2::HasNestedReports));
