@@ -16,6 +16,7 @@
 #include "engine/expr/expr_tree.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
 
@@ -360,6 +361,7 @@ int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute
     rpDescribeAttributeNames(output, AllNames(), true, {});
     rpDescribeAttributeNames(output, kBackgroundNames, false, {});
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
+    rpDescribeAttributeNames(output, kEffectsNames, false, {});
     rpDescribeAttributeNames(output, kFontNames, false, {});
     return 0;
   }

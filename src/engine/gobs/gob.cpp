@@ -134,7 +134,7 @@ std::span<const RPKeywordEntry> NamesOf(AttributeGroup group) {
     case AttributeGroup::Brush:
       return kBrushNames;
     case AttributeGroup::Effects:
-      return {};
+      return kEffectsNames;
   }
   return {};
 }

@@ -318,6 +318,21 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
   }
 }
 
+TEST(Gobs, OnlyTheComputedFieldAndTheButtonNameTheirEffects) {
+  for (const GobKindTable* kind : kKinds) {
+    SCOPED_TRACE(A(kind->clause));
+    Compiled compiled = Compile(std::string(kHead) + ClauseOf(*kind, ItemsOf(*kind)));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPGob* gob = OnlyGob(*compiled.instance);
+    ASSERT_NE(gob, nullptr);
+    const std::string names = "\t" + Describe(*compiled.instance, *gob, "attributes") + "\t";
+    const bool listed = kind->kind == ObjectKind::Compute || kind->kind == ObjectKind::Button;
+    for (std::string_view effect : {"\tblur\t", "\ttransparency\t"}) {
+      EXPECT_EQ(names.find(effect) != std::string::npos, listed) << effect;
+    }
+  }
+}
+
 TEST(Gobs, AClauseWithoutARequiredAttributeOrWithAnUnknownOneFails) {
   for (const GobKindTable* kind : kKinds) {
     SCOPED_TRACE(A(kind->clause));
