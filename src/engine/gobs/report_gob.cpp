@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/gobs/tooltip.h"
-#include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/files/text_file.h"
 
 namespace rp {
 
@@ -211,26 +212,32 @@ void ForEachBand(RPInstance& instance, Visit visit) {
   }
 }
 
-// Whether the named definition loads: as a definition file that compiles.
+// The longest definition file a nested report loads, in UTF-16 code units; a longer one does not load.
+constexpr std::size_t kMaxDefinitionUnits = std::size_t{16} << 20;
+
+// Whether the named definition loads: as a regular file (its encoding by its byte-order mark, else UTF-8 when
+// well-formed) of at most kMaxDefinitionUnits that compiles. Devices, pipes and directories never load.
 // TODO: the instance's object libraries are searched first once object libraries are read.
 bool DefinitionLoads(std::u16string_view name) {
-  const std::optional<std::string> bytes = runtime::ReadWholeFile(runtime::Utf16ToUtf8(name));
-  if (!bytes) {
+  const std::string path = runtime::Utf16ToUtf8(name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return false;
+  }
+  runtime::TextFileReader reader;
+  if (!reader.Open(path, runtime::TextEncoding::Utf8)) {
     return false;
   }
   std::u16string text;
-  if (bytes->size() >= 2 && static_cast<unsigned char>((*bytes)[0]) == 0xFF &&
-      static_cast<unsigned char>((*bytes)[1]) == 0xFE) {
-    text = runtime::Utf16BytesToText(std::string_view(*bytes).substr(2), runtime::TextEncoding::Utf16LE);
-  } else {
-    std::string_view utf8 = *bytes;
-    if (utf8.starts_with("\xEF\xBB\xBF")) {
-      utf8.remove_prefix(3);
+  std::u16string chunk;
+  for (int read = 0; (read = runtime::shReadTextChunk(reader, chunk, 65536)) != 0;) {
+    if (read < 0 || text.size() + chunk.size() > kMaxDefinitionUnits) {
+      return false;
     }
-    text = runtime::Utf8ToUtf16(utf8);
+    text += chunk;
   }
-  std::u16string error;
-  return rpCompile(text, &error) != nullptr;  // the loaded instance is only a test, freed at once
+  std::u16string compileError;
+  return rpCompile(text, &compileError) != nullptr;  // the loaded instance is only a test, freed at once
 }
 
 bool InDetail(const RPInstance* instance, const RPObjectRecord& record) {

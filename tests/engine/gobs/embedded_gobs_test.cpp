@@ -281,7 +281,11 @@ TEST(ReportObject, DescribeAndModifyRules) {
   EXPECT_EQ(fixture.Modify("s.newpage=yes r.newpage=yes"), "");
   EXPECT_EQ(fixture.Describe("s.newpage r.newpage"), "no\nyes");
   // A data object that does not load leaves the old one.
-  EXPECT_FALSE(fixture.Modify("r.dataobject=\"no/such/definition.rps\"").empty());
+  // Nor does a device or a directory, which are never read.
+  for (const std::string& bad :
+       {std::string("no/such/definition.rps"), std::string("/dev/zero"), ::testing::TempDir()}) {
+    EXPECT_FALSE(fixture.Modify("r.dataobject=\"" + bad + "\"").empty()) << bad;
+  }
   EXPECT_EQ(fixture.Describe("r.dataobject"), "child");
   const std::string path = ::testing::TempDir() + "nested_child.rps";
   {
