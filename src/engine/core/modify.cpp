@@ -548,6 +548,9 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
     instance.presentation->InvalidateLayout();
     // TODO: recompute the widest object, the visible rows and the scroll bars once the view asks for them.
   }
+  if (context.refreshNestedReports && instance.state2.Has(State2::HasNestedReports)) {
+    rpMarkNestedReportsStale(instance);  // every nested report is measured again
+  }
 }
 
 }  // namespace

@@ -349,6 +349,11 @@ TEST(ReportObject, ANewDefinitionEmptiesTheEntriesAndDestroyRemovesThem) {
       entry->height = 40;
     }
   }
+  // A change of the height leaves the entries as they are; one of the position marks them to be measured again.
+  EXPECT_EQ(fixture.Modify("r.height=\"25\""), "");
+  EXPECT_FALSE(rpGetNestedRowEntry(parent, 1, 0, NestedBand::Detail)->flags.Has(NestedEntryFlag::Stale));
+  EXPECT_EQ(fixture.Modify("s.x=\"5\""), "");
+  EXPECT_TRUE(rpGetNestedRowEntry(parent, 1, 0, NestedBand::Detail)->flags.Has(NestedEntryFlag::Stale));
   EXPECT_EQ(fixture.Modify("r.dataobject=\"" + path + "\""), "");
   std::remove(path.c_str());
   for (std::int32_t row = 0; row < 3; ++row) {
