@@ -74,6 +74,7 @@ const GobKindTable kButtonKind = {
     .borderWidens = false,
     .keepLoneLinkTarget = false,
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
+    .bordersInLayout = false,
 };
 
 int rpParseButtonClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {

@@ -203,11 +203,6 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
   return 0;
 }
 
-std::int32_t ClauseExtent(RPCompileContext& /*context*/, RPObjectRecord& record) {
-  const RPComputePart& part = PartOf(record);
-  return rpSaturate32(static_cast<std::int64_t>(rpAttrConstant(part.x)) + rpAttrConstant(part.width));
-}
-
 bool Uncompiled(const RPAttrValue* expression) {
   return expression == nullptr || expression->flags.Has(ExprNodeFlag::LiteralPlaceholder) ||
          expression->opcode == 175 || expression->opcode == 247;
@@ -335,12 +330,11 @@ const GobKindTable kComputeKind = {
     .writeOrder = kWriteOrder,
     .listedGroups = kListed,
     .recordSize = 264,
-    .borderWidens = false,
+    .borderWidens = true,
     .keepLoneLinkTarget = false,
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPComputePart>(); },
     .readMore = &ReadMore,
     .finishClause = &FinishClause,
-    .clauseExtent = &ClauseExtent,
 };
 
 int rpParseComputeClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {

@@ -1216,7 +1216,7 @@ std::int32_t RPGob::GetRect(RPInstance& instance, std::int32_t out[4]) {
   return out[3];
 }
 std::int16_t RPGob::GetBorder(RPInstance& /*instance*/) {
-  return static_cast<std::int16_t>(GeometryValue(GobGeometry::Border));
+  return table_.bordersInLayout ? static_cast<std::int16_t>(GeometryValue(GobGeometry::Border)) : 0;
 }
 
 double RPGob::GetZoomedExtentDelta(const RPInstance* instance, std::int32_t value) const {

@@ -115,6 +115,9 @@ struct GobKindTable {
   int (*finishClause)(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& band) = nullptr;
   // The extent the record adds to the widest object extent, when the kind does not take it from its geometry rows.
   std::int32_t (*clauseExtent)(RPCompileContext& context, RPObjectRecord& record) = nullptr;
+  // GetBorder answers the border attribute; false for the kinds whose border is only written and described (it
+  // answers 0 whatever the attribute says).
+  bool bordersInLayout = true;
 };
 
 // The listed keywords of a kind table, sorted, for describe of "attributes".

@@ -259,11 +259,12 @@ const GobKindTable kReportKind = {
     .writeOrder = kOrder,
     .listedGroups = kOrder,
     .recordSize = 140,
-    .borderWidens = false,
+    .borderWidens = true,
     .keepLoneLinkTarget = false,
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
     .readMore = &ReadMore,
     .finishClause = &FinishClause,
+    .bordersInLayout = false,
 };
 
 int rpParseReportClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {

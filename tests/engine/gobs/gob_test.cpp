@@ -589,6 +589,32 @@ TEST(Gobs, TheWidestObjectExtentFollowsClausesAndModifies) {
   EXPECT_EQ(instance.widestObjectExtent, 500);
 }
 
+TEST(Gobs, TheKindsWithABorderAllowanceWidenByIt) {
+  constexpr std::string_view kPixels =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\ntable(column=(type=char(10) name=a "
+      "dbname=\"a\"))\n";
+  constexpr std::string_view kPlace = "band=detail x=\"100\" y=\"1\" width=\"50\" height=\"5\" border=\"1\"";
+  // Border style 1 adds 4 pixels for the picture, computed field and nested report; a button and a group box
+  // keep their border out of the extent and out of layout.
+  const struct {
+    std::string clause;
+    std::int32_t extent;
+    std::int16_t border;
+  } cases[] = {
+      {"bitmap(" + std::string(kPlace) + " filename=\"f\")", 154, 1},
+      {"compute(" + std::string(kPlace) + " expression=\"1\")", 154, 1},
+      {"report(" + std::string(kPlace) + " dataobject=\"child\")", 154, 0},
+      {"button(" + std::string(kPlace) + " text=\"b\")", 150, 0},
+      {"groupbox(" + std::string(kPlace) + " text=\"g\")", 150, 0},
+  };
+  for (const auto& c : cases) {
+    Compiled compiled = CompileObjects(c.clause + "\n", kPixels);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    EXPECT_EQ(compiled.instance->widestObjectExtent, c.extent) << c.clause;
+    EXPECT_EQ(OnlyGob(*compiled.instance)->GetBorder(*compiled.instance), c.border) << c.clause;
+  }
+}
+
 TEST(Gobs, DestroyUnlinksTheRecord) {
   Compiled compiled = CompileObjects("line(name=l band=detail x1=\"1\" y1=\"1\" x2=\"2\" y2=\"2\")\n");
   ASSERT_TRUE(compiled.instance) << compiled.error;
