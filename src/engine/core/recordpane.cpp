@@ -6,6 +6,7 @@
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_expr_names.h"
 #include "engine/data/table.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
@@ -18,7 +19,11 @@ RPRecordpane::RPRecordpane(RPInstance& instance) : instance_(instance) {
   Create();
 }
 
-RPRecordpane::~RPRecordpane() = default;
+RPRecordpane::~RPRecordpane() {
+  if (instance_.exprObjectNames == exprNames_.get()) {
+    instance_.exprObjectNames = nullptr;
+  }
+}
 
 void RPRecordpane::Create() {
   RPInstance& instance = instance_;
@@ -42,10 +47,16 @@ void RPRecordpane::Create() {
   }
   settings_ = std::make_unique<RPSettingsObjects>(instance);
   RebuildNameTables();
+  exprNames_ = std::make_unique<RPPresentationExprNames>(*this);
+  instance.exprObjectNames = exprNames_.get();
   rpShowNestedReportsInPreview(instance);
 }
 
 void RPRecordpane::Destroy() {
+  if (instance_.exprObjectNames == exprNames_.get()) {
+    instance_.exprObjectNames = nullptr;
+  }
+  exprNames_.reset();
   FreeNameTables();
   settings_.reset();
   table_.reset();

@@ -34,6 +34,7 @@ class RPTable;
 struct RPRetrieveArgValues;
 class RPGob;
 class RPSettingsObjects;
+class RPPresentationExprNames;
 enum class RPSection : std::int16_t;
 struct RPObjectRecord;
 
@@ -378,6 +379,8 @@ class RPRecordpane : public RPVisualObject {
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
   std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
   std::unordered_map<std::u16string, RPGob*> gobNames_;
+  // Answers the instance's expressions for the names of column objects and computed fields while this lives.
+  std::unique_ptr<RPPresentationExprNames> exprNames_;
   bool retrieveBusy_ = false;  // a retrieve of this object runs
   // Set while an all-objects item ("*.") applies its rest to each object; a nested one is refused, so that a
   // request of many such items cannot multiply into an unbounded number of requests.

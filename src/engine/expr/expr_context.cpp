@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/text_case.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/value/decimal.h"
 
@@ -34,9 +35,13 @@ int RPExprContext::FindColumnObject(std::u16string_view lowerName) const {
 
 const RPAttrValue* RPExprContext::FindComputedField(std::u16string_view lowerName) const {
   const RPExprObjectNames* live = instance != nullptr ? instance->exprObjectNames : objectLookup;
-  // TODO: computed fields of the compile's own name table are found once compute objects keep their expression;
-  // until then only the live name table answers.
-  return live != nullptr ? live->ComputedField(lowerName) : nullptr;
+  if (live != nullptr) {
+    if (const RPAttrValue* field = live->ComputedField(lowerName)) return field;
+  }
+  // A running compile names its computed fields in its own table before the presentation object exists.
+  if (objectNames == nullptr) return nullptr;
+  const auto found = objectNames->find(std::u16string(lowerName));
+  return found != objectNames->end() && found->second != nullptr ? rpComputedFieldValue(*found->second) : nullptr;
 }
 
 const std::vector<RPRetrieveArg>* RPExprContext::RetrieveArgs() const {

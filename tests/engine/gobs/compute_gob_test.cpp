@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/modify_context.h"
+#include "engine/expr/eval_context.h"
+#include "engine/expr/evaluator.h"
 #include "engine/gobs/compute_gob.h"
 #include "support/compile_fixture.h"
 
@@ -92,6 +94,33 @@ TEST(Computes, TheDataTypeFollowsTheExpressionAndStampsTheFormat) {
 
   EXPECT_EQ(rpComputeDataType(nullptr), 1);
   EXPECT_EQ(rpComputeTypeName(nullptr), u"?");
+}
+
+TEST(Computes, AFieldNamingALaterFieldIsTypedWhenTheCompileEnds) {
+  // The first field's expression compiles only once the second is known: its type and its default format's
+  // stamp then follow the value it yields, and the format keeps its text.
+  Compiled compiled =
+      Compile(std::string(kHead) + Field("name=early expression=\"later + 1\"") +
+              Field("name=later expression=\"2.5 * 2\"") + Field("name=stamp expression=\"string(later)\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  const std::pair<std::u16string_view, std::string_view> types[] = {
+      {u"early", "number"}, {u"later", "number"}, {u"stamp", "char"}};
+  for (const auto& [name, type] : types) {
+    RPGob* gob = instance.presentation->LookupName(name);
+    ASSERT_NE(gob, nullptr);
+    EXPECT_EQ(Describe(instance, *gob, "coltype"), type) << A(name);
+    EXPECT_EQ(PartOf(*gob).format->unitKind, static_cast<UnitKind>(rpComputeDataType(PartOf(*gob).expression.get())));
+    EXPECT_EQ(Describe(instance, *gob, "format"), "[general]") << A(name);
+  }
+  // The reference evaluates the later field's value, and a modify may name a field too.
+  RPGob& early = *instance.presentation->LookupName(u"early");
+  EXPECT_DOUBLE_EQ(rpEvalNumber(PartOf(early).expression.get(), rpEvalContextFor(instance)), 6.0);
+  ASSERT_EQ(Modify(instance, early, "expression", "\"later * 3\""), 0);
+  EXPECT_DOUBLE_EQ(rpEvalNumber(PartOf(early).expression.get(), rpEvalContextFor(instance)), 15.0);
+  // A field that comes to name itself evaluates within the nesting bound instead of recursing for ever.
+  ASSERT_EQ(Modify(instance, early, "expression", "\"early + 1\""), 0);
+  EXPECT_NE(rpEvalNumber(PartOf(early).expression.get(), rpEvalContextFor(instance)), 15.0);
 }
 
 TEST(Computes, AFormatSharedWithAnExpressionIsCopiedBeforeItIsStamped) {
