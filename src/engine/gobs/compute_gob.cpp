@@ -187,8 +187,16 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
   if (!IsRichText(&instance) && (!part.x || !part.y || !part.height || !part.width)) {
     return 1;
   }
-  // TODO: in the rich-text presentation the field joins the rich-text field list instead of a band, and its width
-  // carries no unit kind, once that presentation exists; until then it is linked into its band.
+  if (IsRichText(&instance) && part.width) {
+    // An input field of the rich text: its width is a plain number, not horizontal units.
+    if (part.width->shared) {
+      rpAttrValueDetach(part.width, UnitKind::None);  // a shared value is a constant; the other owners keep theirs
+    } else {
+      part.width->unitKind = UnitKind::None;
+    }
+  }
+  // TODO: in the rich-text presentation the field joins the rich-text field list instead of a band once that
+  // presentation exists; until then it is linked into its band.
   // The finishing pass types the field again once its expression may have compiled (rpStampComputeType).
   context.computesAwaitingType.push_back(&record);
   const std::int16_t type = rpComputeDataType(part.expression.get());

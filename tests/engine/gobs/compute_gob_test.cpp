@@ -6,6 +6,7 @@
 #include "engine/expr/eval_context.h"
 #include "engine/expr/evaluator.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/text_gob.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -161,6 +162,26 @@ TEST(Computes, FreeingTheAttributeObjectsKeepsEverySourceText) {
   EXPECT_FALSE(part.htmlLink->link->expression);
   EXPECT_TRUE(part.expression->expression) << "the field's value itself stays compiled";
   EXPECT_EQ(Write(instance), before);
+}
+
+TEST(Computes, InTheRichTextStyleAFieldNeedsNoPlaceAndItsWidthHasNoUnit) {
+  const std::string head =
+      "release 11.5;\nrecordpane(units=1 processing=7)\ndetail(height=60)\n"
+      "table(column=(type=char(10) name=a dbname=\"a\"))\n";
+  const std::string field = "compute(name=f band=detail expression=\"a\" width=\"80\")\n";
+  const std::string text = "text(name=t band=detail x=\"1\" y=\"1\" width=\"80\" height=\"5\" text=\"t\")\n";
+  // Before or after a text of the same width: the text's keeps its horizontal unit either way.
+  for (const std::string& objects : {field + text, text + field}) {
+    Compiled compiled = Compile(head + objects);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPInstance& instance = *compiled.instance;
+    RPGob& gob = *instance.presentation->LookupName(u"f");
+    EXPECT_EQ(PartOf(gob).width->unitKind, UnitKind::None);
+    EXPECT_EQ(Describe(instance, gob, "width"), "80");
+    EXPECT_EQ(Describe(instance, gob, "multiline"), "no");  // answered in this style alone
+    EXPECT_EQ(instance.presentation->LookupName(u"t")->Record()->KindPart<RPTextPart>().width->unitKind,
+              UnitKind::Horizontal);
+  }
 }
 
 TEST(Computes, ClauseChecksAndTheCrosstabRepeatFlag) {
