@@ -15,6 +15,7 @@
 #include "engine/data/table.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/settings/settings_objects.h"
 #include "runtime/format/display_format.h"
 
@@ -54,6 +55,7 @@ void RPRecordpane::Create() {
   }
   settings_ = std::make_unique<RPSettingsObjects>(instance);
   RebuildNameTables();
+  rpShowNestedReportsInPreview(instance);
 }
 
 void RPRecordpane::Destroy() {

@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/text_case.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/value/decimal.h"
 
