@@ -31,18 +31,6 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
   return text;
 }
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (runtime::shLowerChar(text[i]) != prefix[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The database-interface type code of a described column: the layer's type codes are those codes.
 std::int32_t InterfaceType(runtime::DbType type) {
   return static_cast<std::int32_t>(type);
@@ -184,7 +172,7 @@ std::optional<std::vector<RPXmlSourceColumn>> rpXmlRetrieveSource(RPInstance* in
   for (const RPRetrieveArg& argument : table->retrieveArgs) {
     arguments.push_back({argument.name, DefaultArgumentType(argument)});
   }
-  if (StartsWithNoCase(statement, u"kfselect")) {
+  if (runtime::shStartsWithNoCase(statement, u"kfselect")) {
     std::optional<std::u16string> sql = db.KfSelectToSql(statement);
     if (!sql) {
       return std::nullopt;
@@ -198,7 +186,7 @@ std::optional<std::vector<RPXmlSourceColumn>> rpXmlRetrieveSource(RPInstance* in
   }
   std::unique_ptr<runtime::DbWork> cursor = db.OpenCursor();
   const std::u16string_view text = *defaulted.text;
-  const bool procedure = StartsWithNoCase(text, u"execute") || StartsWithNoCase(text, u"exec ") ||
+  const bool procedure = runtime::shStartsWithNoCase(text, u"execute") || runtime::shStartsWithNoCase(text, u"exec ") ||
                          (!text.empty() && text.front() >= u'0' && text.front() <= u'9');
   bool prepared = false;
   if (procedure) {
