@@ -90,6 +90,16 @@ bool RPTree::IsNodeVisible(std::int32_t row, std::int32_t level) const {
   return true;
 }
 
+bool RPTree::IsRowLevelShown(std::int32_t row, std::int32_t level) const {
+  const RPTreeNode* leaf = FindNode(row, leafLevel_);
+  if (leaf == nullptr) return false;
+  std::int32_t shownTo = leafLevel_;
+  for (const RPTreeNode* up = leaf->parent; up != nullptr; up = up->parent) {
+    if (up->collapsed) shownTo = up->level;
+  }
+  return level <= shownTo;
+}
+
 std::int32_t RPTree::RowShownHeight(std::int32_t row, bool countLeaves) const {
   if (row < 0 || row >= RowCount()) return 0;
   const RPTreeNode* node = rows_[static_cast<std::size_t>(row)];

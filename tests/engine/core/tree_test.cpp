@@ -61,6 +61,43 @@ TEST(TreeClause, DescribeAndModifyTheSettings) {
   EXPECT_TRUE(rpModifyInstance(instance, u"recordpane.tree.nosuch=1"));
 }
 
+TEST(TreeClause, DescribeAndModifyTheLevels) {
+  auto compiled = Compile(std::string(kHead) +
+                          "group(level=1 header.height=18 trailer.height=0 by=(\"a\"))\n"
+                          "tree(type=1 level=(treenodeiconname=\"open.png\"))\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance* instance = compiled.instance.get();
+  const auto describe = [&](std::string_view request) {
+    return testing::A(rpDescribeInstance(instance, testing::U(request)).value_or(u"<none>"));
+  };
+  // Level N beyond the records answers from the last one; a missing icon is an empty text; "leaf" is level 2
+  // (one beyond the group), and an attribute the levels do not know is the header's of the group.
+  EXPECT_EQ(describe("recordpane.tree.level.1.expandedtreenodeiconname recordpane.tree.level.3.treenodeiconname "
+                     "recordpane.tree.leaf.collapsedtreenodeiconname recordpane.tree.level.1.height"),
+            "open.png\nopen.png\n\n18");
+  EXPECT_EQ(describe("recordpane.tree.level.0.treenodeiconname"), "!");
+  EXPECT_EQ(describe("recordpane.tree.level.x.treenodeiconname"), "!");
+  EXPECT_EQ(describe("recordpane.tree.level.2.height"), "!");  // no second group
+
+  // Modifying level 2 of a tree with one level record appends the record; level numbers stop at the leaf.
+  EXPECT_FALSE(rpModifyInstance(instance, u"recordpane.tree.level.2.collapsedtreenodeiconname='shut.png'"));
+  ASSERT_EQ(instance->tree->levels.size(), 2u);
+  EXPECT_EQ(instance->tree->levels[1].collapsedIcon->source, u"shut.png");
+  EXPECT_FALSE(rpModifyInstance(instance, u"recordpane.tree.level.999999.treenodeiconname='far.png'"));
+  EXPECT_EQ(instance->tree->levels.size(), 2u);
+  EXPECT_EQ(describe("recordpane.tree.leaf.treenodeiconname recordpane.tree.level.1.height"), "far.png\n18");
+  EXPECT_FALSE(rpModifyInstance(instance, u"recordpane.tree.level.1.height=24"));
+  EXPECT_EQ(describe("recordpane.tree.level.1.height"), "24");
+  EXPECT_TRUE(rpModifyInstance(instance, u"recordpane.tree.level.0.treenodeiconname='x.png'"));
+}
+
+TEST(TreeClause, DescribeWithoutTreeSettingsAnswersAQuestionMark) {
+  auto compiled = Compile(std::string(kHead));
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  EXPECT_EQ(testing::A(rpDescribeInstance(compiled.instance.get(), u"recordpane.tree.indent").value_or(u"<none>")),
+            "?");
+}
+
 TEST(TreeClause, RefusesUnknownWordsAndLevelsWithoutParenthesis) {
   for (const char* clause : {"tree(colour=1)\n", "tree(level=treenodeiconname=\"x\")\n",
                              "tree(level=(nosuchname=\"x\"))\n", "tree(indent=)\n"}) {
@@ -126,6 +163,20 @@ TEST_F(TreeNodes, CollapsedNodesHideTheirRows) {
   EXPECT_TRUE(tree_->FindNode(2, 1)->collapsed);
   EXPECT_FALSE(tree_->Collapse(0, 2));
   EXPECT_FALSE(tree_->ExpandLevel(2));
+}
+
+TEST_F(TreeNodes, ARowsLevelShowsUpToItsOutermostCollapsedAncestor) {
+  // Row 0: a (level 0) expanded, x (level 1) collapsed: its bands show down to level 1.
+  const struct {
+    std::int32_t row, level;
+    bool shown;
+  } cases[] = {{0, 0, true}, {0, 1, true}, {0, 2, false}, {3, 2, false}, {9, 0, false}, {-1, 0, false}};
+  for (const auto& c : cases) EXPECT_EQ(tree_->IsRowLevelShown(c.row, c.level), c.shown) << c.row << "/" << c.level;
+  tree_->Collapse(0, 0);
+  EXPECT_FALSE(tree_->IsRowLevelShown(2, 1));  // the outermost collapsed ancestor decides
+  EXPECT_TRUE(tree_->IsRowLevelShown(2, 0));
+  tree_->ExpandAll();
+  EXPECT_TRUE(tree_->IsRowLevelShown(1, 2));
 }
 
 TEST_F(TreeNodes, SelectionStepsThroughShownNodes) {
