@@ -7,6 +7,7 @@
 #include "engine/core/group.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/view_metrics.h"
@@ -32,6 +33,12 @@ using platform::Rect;
 
 std::int32_t Clamp32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Whether the tree's current (selected) node is the node of `level` in `row`.
+bool TreeCurrentNodeIs(const RPInstance& instance, std::int32_t row, std::int32_t level) {
+  const RPTreeNode* current = instance.treeNodes != nullptr ? instance.treeNodes->Selected() : nullptr;
+  return current != nullptr && current->row == row && current->level == level;
 }
 
 }  // namespace
@@ -103,6 +110,9 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     }
     instance.evaluationRow = row;
     const RPRowPlacement placement = rpPaintRowPlacement(instance, row);
+    // The group levels whose bands the row does not show (a tree's levels under a collapsed node).
+    const std::uint32_t hidden = rpRowGeometry(instance).HiddenBands(row);
+    const auto shown = [hidden](std::size_t g) { return g >= 32 || (hidden & (1u << g)) == 0; };
 
     // Group headers: every group on the first row painted, else those that start at the row.
     std::int32_t firstGroup = firstRow ? 0 : placement.firstHeaderGroup;
@@ -110,14 +120,15 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     if (firstRow && placement.firstHeaderGroup < 0) {
       // A screen that starts inside a group shows the full header context above the first row.
       std::int64_t above = 0;
-      for (const auto& group : groups) {
-        above += rpUnitsToPixelsY(instance, group->HeaderHeightForRow(row));
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (shown(g)) above += rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row));
       }
       bandY = placement.detailTop - above;
     }
     firstRow = false;
     if (firstGroup >= 0) {
       for (std::size_t g = static_cast<std::size_t>(firstGroup); g < groups.size(); ++g) {
+        if (!shown(g)) continue;
         RPBand* header = groups[g]->HeaderBand();
         const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row));
         if (header != nullptr && height > 0) {
@@ -127,7 +138,10 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
             clipTo(rect);
             context.bandY = Clamp32(bandY);
             if (header->Record() != nullptr && header->Record()->background.colour) {
-              PaintRowBackground(*header, false);
+              // The tree's current node of this group in this row is highlighted.
+              PaintRowBackground(
+                  *header,
+                  TreeCurrentNodeIs(instance, row, rpTreeLevelOfGroup(instance, static_cast<std::int32_t>(g))));
             }
             PaintBandObjectsForRow(*header, row);
           }
@@ -151,9 +165,12 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       clipTo({left, rowRect.top == 0 ? 0 : rowRect.top - 1, limitRight(right), rowRect.bottom});
       context.bandY = Clamp32(placement.detailTop);
       if (!NestedChild() || instance.state3.Has(State3::NestedChildBackground)) {
-        // A selected row shows the selection colour when one row stands on a line.
-        // TODO: the tree's current leaf node is highlighted too, once the tree keeps a current node.
-        const bool highlight = !NestedChild() && across == 1 && rpIsRowSelected(instance, row);
+        // A selected row, or the row of the tree's current leaf node, shows the selection colour when one row
+        // stands on a line.
+        const bool highlight =
+            !NestedChild() && across == 1 &&
+            (rpIsRowSelected(instance, row) ||
+             (instance.treeNodes != nullptr && TreeCurrentNodeIs(instance, row, instance.treeNodes->LeafLevel())));
         PaintRowBackground(band, highlight);
       }
       PaintBandObjectsForRow(band, row);
@@ -177,6 +194,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     if (placement.firstTrailerGroup >= 0 && !Aborted()) {
       std::int64_t trailerY = placement.detailTop + placement.height;
       for (std::size_t g = groups.size(); g-- > static_cast<std::size_t>(placement.firstTrailerGroup);) {
+        if (!shown(g)) continue;
         RPBand* trailer = groups[g]->TrailerBand();
         const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(row));
         const Rect rect{paneLeft, rpBandYToWindow(instance, detail, Clamp32(trailerY), true), limitRight(paneRight),

@@ -123,6 +123,23 @@ TEST_F(TreeNodeTable, CollapsingHidesTheRowsAndARegroupKeepsTheState) {
   EXPECT_EQ(Height(), open - 2 * 18);
 }
 
+TEST_F(TreeNodeTable, ACollapsedOuterNodeHidesTheInnerHeadersToo) {
+  Load(0);
+  rpRowGeometry(*instance);
+  ASSERT_NE(instance->treeNodes, nullptr);
+  ASSERT_TRUE(instance->treeNodes->Collapse(0, 0));
+  rpInvalidateLayout(*instance);
+  // Rows 0 .. 2 show only the outer header (24); row 3's slot is whole.
+  EXPECT_EQ(Height(), 24 + (24 + 16 + 18));
+  RPRowGeometry& rows = rpRowGeometry(*instance);
+  EXPECT_EQ(rows.Span(2).headers, 0);
+  EXPECT_EQ(rows.HiddenBands(2), 0b10u);
+  EXPECT_EQ(rows.Span(3).top, 24);
+  ASSERT_TRUE(instance->treeNodes->Expand(0, 0));
+  rpInvalidateLayout(*instance);
+  EXPECT_EQ(rpRowGeometry(*instance).HiddenBands(2), 0u);
+}
+
 TEST_F(TreeNodeTable, NodesStandAtTheirBandsInTheRowSlots) {
   Load(0);
   RPRowGeometry& rows = rpRowGeometry(*instance);
