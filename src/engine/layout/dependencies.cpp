@@ -13,6 +13,7 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/object_walk.h"
+#include "engine/paint/paint_service.h"
 #include "platform/window/system_metrics.h"
 
 namespace rp {
@@ -135,7 +136,7 @@ void ForEachAttribute(RPObjectRecord& object, Visit&& visit) {
   // them; a change of those repaints the whole row today.
 }
 
-std::uint16_t BorderCode(RPInstance& instance, RPObjectRecord& object) {
+std::uint16_t InvalidatedBorder(RPInstance& instance, RPObjectRecord& object) {
   switch (object.kind) {
     case ObjectKind::Ellipse:
     case ObjectKind::Rectangle:
@@ -208,23 +209,12 @@ void rpUnregisterObjectDependencies(RPInstance& instance, const RPObjectRecord& 
   drop(lists.rowNumber);
 }
 
-platform::Rect rpInflateRectByBorder(platform::Rect rect, int border) {
-  switch (border) {
-    case 1:
-      return {rect.left - 1, rect.top - 1, rect.right + 4, rect.bottom + 4};
-    case 2:
-      return {rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
-    case 3:
-      return rect.Inflate(platform::GetSystemMetrics(platform::SM_CXFRAME),
-                          platform::GetSystemMetrics(platform::SM_CYFRAME));
-    case 4:
-      return {rect.left, rect.top, rect.right, rect.bottom + 2};
-    case 5:
-    case 6:
-      return rect.Inflate(2, 2);
-    default:
-      return rect;
-  }
+platform::Rect rpInflateRectByBorder(RPInstance& instance, platform::Rect rect, int border) {
+  // The painter's own margins, so that what is invalidated is what the border painted; without a painter nothing
+  // was painted.
+  RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
+  if (service == nullptr || border < 1 || border > 8) return rect;
+  return service->InflateRectByBorder(static_cast<std::int16_t>(border), rect);
 }
 
 void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, std::int32_t row) {
@@ -263,7 +253,7 @@ void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t r
     rpInvalidate(instance, nullptr, true);
     return;
   }
-  const int border = withBorder ? static_cast<std::int16_t>(BorderCode(instance, *object)) : -1;
+  const int border = withBorder ? static_cast<std::int16_t>(InvalidatedBorder(instance, *object)) : -1;
   const int panes = instance.view.splitX != 0 ? 2 : 1;
   for (std::int32_t r = first; r <= last; ++r) {
     const std::int64_t top = rpSectionWindowTop(instance, object->band, r);
@@ -274,7 +264,7 @@ void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t r
         const int grow = (width != nullptr ? rpEvalNumAttr(instance, width.get()) : 0) + 1;
         rect = rect.Inflate(grow, grow);
       } else {
-        rect = rpInflateRectByBorder(rect, border);
+        rect = rpInflateRectByBorder(instance, rect, border);
       }
       rpInvalidate(instance, &rect, true);
     }

@@ -67,16 +67,29 @@ TEST_F(Dependencies, ObjectsJoinTheListsTheirExpressionsRead) {
   EXPECT_EQ(Count(lists.rowNumber, Object(u"clock")), 0);
 }
 
-TEST(BorderMargins, EachCodeGrowsItsSides) {
+TEST_F(Dependencies, AnInvalidatedBorderGrowsAsThePainterDrawsIt) {
   const platform::Rect r{10, 10, 20, 20};
   struct Case {
     int code;
     platform::Rect grown;
   };
-  for (const Case& c : {Case{1, {9, 9, 24, 24}}, Case{2, {9, 9, 21, 21}}, Case{4, {10, 10, 20, 22}},
-                        Case{5, {8, 8, 22, 22}}, Case{6, {8, 8, 22, 22}}, Case{0, r}, Case{9, r}, Case{-3, r}}) {
-    EXPECT_EQ(rpInflateRectByBorder(r, c.code), c.grown) << c.code;
+  const Case cases[] = {{1, {9, 9, 24, 24}},
+                        {2, {9, 9, 21, 21}},
+                        {4, {10, 10, 20, 21}},
+                        {5, {8, 8, 22, 22}},
+                        {6, {8, 8, 22, 22}},
+                        {7, {8, 8, 22, 22}},
+                        {8, {8, 8, 22, 22}},
+                        {0, r},
+                        {9, r},
+                        {-3, r}};
+  EXPECT_EQ(rpInflateRectByBorder(*instance_, r, 5), r);  // no paint service yet: nothing was painted
+  instance_->presentation->EnsureHelperObjects();
+  for (const Case& c : cases) {
+    EXPECT_EQ(rpInflateRectByBorder(*instance_, r, c.code), c.grown) << c.code;
   }
+  instance_->zoom = 200;  // the frames follow the zoom
+  EXPECT_EQ(rpInflateRectByBorder(*instance_, r, 5), (platform::Rect{6, 6, 24, 24}));
 }
 
 }  // namespace
