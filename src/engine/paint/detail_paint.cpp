@@ -114,21 +114,26 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     const std::uint32_t hidden = rpRowGeometry(instance).HiddenBands(row);
     const auto shown = [hidden](std::size_t g) { return g >= 32 || (hidden & (1u << g)) == 0; };
 
-    // Group headers: every group on the first row painted, else those that start at the row.
-    std::int32_t firstGroup = firstRow ? 0 : placement.firstHeaderGroup;
-    std::int64_t bandY = placement.detailTop - placement.headers;
-    if (firstRow && placement.firstHeaderGroup < 0) {
-      // A screen that starts inside a group shows the full header context above the first row.
-      std::int64_t above = 0;
-      for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (shown(g)) above += rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row));
-      }
-      bandY = placement.detailTop - above;
-    }
+    // Group headers: those that start at the row. The first row painted also repeats the headers of the groups it
+    // stands in, so that a screen starts with its context; a suppressed header repeats only on row 0.
+    const auto breaks = [&](std::size_t g) {
+      return placement.firstHeaderGroup >= 0 && g >= static_cast<std::size_t>(placement.firstHeaderGroup);
+    };
+    const bool repeat = firstRow;
     firstRow = false;
-    if (firstGroup >= 0) {
-      for (std::size_t g = static_cast<std::size_t>(firstGroup); g < groups.size(); ++g) {
-        if (!shown(g)) continue;
+    const auto paints = [&](std::size_t g) {
+      if (!shown(g)) return false;
+      return breaks(g) || (repeat && (row == 0 || !groups[g]->Record().headerSuppress));
+    };
+    // The headers stand right above the detail row.
+    std::int64_t above = 0;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (paints(g)) above += rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row));
+    }
+    std::int64_t bandY = placement.detailTop - above;
+    if (repeat || placement.firstHeaderGroup >= 0) {
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (!paints(g)) continue;
         RPBand* header = groups[g]->HeaderBand();
         const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row));
         if (header != nullptr && height > 0) {

@@ -8,6 +8,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/grid_layout.h"
 #include "engine/data/data_buffer.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
@@ -158,6 +159,43 @@ TEST_F(Painting, AWholePaintVisitsTheBandsInOrderWithTheirRows) {
   ASSERT_EQ(summary.size(), 1u);
   EXPECT_EQ(summary[0].row, 9);
   EXPECT_EQ(summary[0].bandY, 180);
+}
+
+TEST_F(Painting, TheFirstRowRepeatsTheHeadersOfItsGroupsRightAboveIt) {
+  // Outer groups of four rows (header 12, a text), inner ones of two (header 10, a rectangle), rows of 18: row 2
+  // opens an inner group only, its slot starts at 58 and its detail row at 68.
+  const auto definition = [](bool suppress) {
+    return std::string(R"(release 11.5;
+recordpane(units=1 color=16777215)
+detail(height=18)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+group(level=1 header.height=12 trailer.height=0 by=("a") )") +
+           (suppress ? "header.suppress=yes" : "") + R"()
+group(level=2 header.height=10 trailer.height=0 by=("b"))
+text(name=outer band=header.1 x="0" y="0" width="100" height="12" text="O")
+rectangle(name=inner band=header.2 x="0" y="0" width="10" height="10" pen.style="0" pen.width="1" brush.hatch="7")
+column(name=a band=detail id=1 x="0" y="0" width="100" height="18")
+)";
+  };
+  for (const bool suppress : {false, true}) {
+    SCOPED_TRACE(suppress);
+    Load(definition(suppress), 0);
+    for (int r = 0; r < 8; ++r) {
+      instance->table->primary->StoreItemAt(r, 1, TextRef(r < 4 ? u"x" : u"y"));
+      instance->table->primary->StoreItemAt(r, 2, std::int32_t{r / 2});
+    }
+    rpInstanceAggregates(*instance).MarkDirty();
+    instance->view.vScrollPos = 58;
+    Layout(200, 60);
+    ASSERT_EQ(instance->table->firstRowOnScreen, 2);
+    Paint();
+    std::vector<Visit> first;
+    std::ranges::copy_if(visits, std::back_inserter(first), [](const Visit& v) { return v.row == 2; });
+    std::vector<Visit> expected = {
+        {ObjectKind::Text, 2, 46}, {ObjectKind::Rectangle, 2, 58}, {ObjectKind::Column, 2, 68}};
+    if (suppress) expected.erase(expected.begin());  // a suppressed header repeats only where it breaks
+    EXPECT_EQ(first, expected);
+  }
 }
 
 TEST_F(Painting, APartialRepaintPaintsOnlyTheRowsItMeets) {
