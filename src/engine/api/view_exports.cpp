@@ -3,6 +3,7 @@
 #include "engine/api/host_text.h"
 #include "engine/api/window_door.h"
 #include "engine/expr/compile_expression.h"
+#include "engine/layout/rows_on_screen.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 
@@ -62,9 +63,13 @@ RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t /*x*/, int32_t /*y*/
   static_cast<void>(window);
   return 0;
 }
-RP_API int32_t rpIsPointOutsideEditCol(RPHwnd /*window*/, int32_t /*x*/, int32_t /*y*/) {
-  // TODO: the hit test of editable column objects; without it no point is known to be outside one.
-  return 0;
+RP_API int32_t rpIsPointOutsideEditCol(RPHwnd window, int32_t x, int32_t y) {
+  // Without an instance there is no editable cell, so every point lies outside one.
+  return WindowDoor<std::int32_t>(window, 1, 1, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    std::int32_t row = 0, tabIndex = 0;
+    rpComputeVisibleRows(instance);  // the host may ask before the first paint
+    return rpEditCellAtPoint(instance, x, y, row, tabIndex) ? 0 : 1;
+  });
 }
 RP_API int16_t rpGetObjectUnderMouse(RPHwnd window, RPChar* buffer) {
   if (buffer == nullptr) return kDoorNoObject;
