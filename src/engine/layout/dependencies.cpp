@@ -6,6 +6,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
@@ -232,6 +233,20 @@ void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t r
   // exist.
   if (instance.state.Has(State::RedrawOff) || instance.table == nullptr) return;
   const RPTableRecord& table = *instance.table;
+  // A gradient spread over its neighbours repaints with them: the whole window.
+  if (object->kind == ObjectKind::Column || object->kind == ObjectKind::Compute || object->kind == ObjectKind::Text) {
+    auto* part = dynamic_cast<RPGobKindPart*>(object->part.get());
+    const RPGobBackground* background = part != nullptr ? part->Parts().background : nullptr;
+    if (background != nullptr && background->gradientSpread != nullptr) {
+      rpInvalidate(instance, nullptr, true);
+      return;
+    }
+  }
+  // A computed field over an aggregate shows a value that the change moves in every row.
+  if (object->kind == ObjectKind::Compute && object->band == instance.detail.get() && object->part != nullptr &&
+      rpExprHasAggregate(object->KindPart<RPComputePart>().expression.get())) {
+    row = -1;
+  }
   std::int32_t first = 0, last = -1;
   if (object->band == instance.detail.get()) {
     if (row >= 0) {

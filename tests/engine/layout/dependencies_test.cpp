@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/paint_service.h"
+#include "platform/window/styles.h"
+#include "platform/window/window_system.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -90,6 +97,51 @@ TEST_F(Dependencies, AnInvalidatedBorderGrowsAsThePainterDrawsIt) {
   }
   instance_->zoom = 200;  // the frames follow the zoom
   EXPECT_EQ(rpInflateRectByBorder(*instance_, r, 5), (platform::Rect{6, 6, 24, 24}));
+}
+
+TEST(RedrawObject, InvalidatesTheRowsAndAreasTheChangeCanReach) {
+  platform::ResetWindowSystem();
+  platform::WindowClass host;
+  host.name = u"redraw.host";
+  host.proc = platform::DefWindowProc;
+  ASSERT_TRUE(platform::RegisterClass(host));
+  auto compiled = testing::Compile(R"def(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=b dbname="t.b"))
+compute(name=twice band=detail x="0" y="2" width="50" height="16" expression="b + b")
+compute(name=share band=detail x="60" y="2" width="50" height="16" expression="b / sum(b for all)")
+text(name=shade band=detail x="120" y="2" width="50" height="16" text="x" background.gradient.spread="50")
+)def");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  instance.window =
+      platform::CreateWindowEx(0, u"redraw.host", u"", platform::WS_POPUP | platform::WS_VISIBLE, 0, 0, 300, 200, {});
+  rpMakeBuffers(*instance.table);
+  for (std::int32_t row = 0; row < 3; ++row) instance.table->primary->StoreItemAt(row, 1, std::int32_t{row + 1});
+  instance.presentation->EnsureHelperObjects();
+  instance.presentation->PaintService()->SetClientSize(300, 200);
+  rpComputeVisibleRows(instance);
+  ASSERT_EQ(instance.table->lastRowOnScreen, 2);
+  const auto invalidated = [&](std::u16string_view name, std::int32_t row) {
+    platform::ValidateRect(instance.window, nullptr);
+    rpRedrawObject(instance, instance.presentation->LookupRecord(name), row, false);
+    platform::Rect rect;
+    platform::GetUpdateRect(instance.window, rect);
+    return rect;
+  };
+  // A plain computed field: its box in that row only.
+  const platform::Rect one = invalidated(u"twice", 1);
+  EXPECT_EQ(one.Width(), 50);
+  EXPECT_EQ(one.Height(), 16);
+  // Over an aggregate: its box in every row on screen, whatever the row.
+  const platform::Rect all = invalidated(u"share", 1);
+  EXPECT_EQ(all.Width(), 50);
+  EXPECT_EQ(all.Height(), 2 * 20 + 16);
+  EXPECT_EQ(all.top, one.top - 20);
+  // A gradient spread over the neighbours: the whole window.
+  EXPECT_EQ(invalidated(u"shade", 1), (platform::Rect{0, 0, 300, 200}));
+  platform::ResetWindowSystem();
 }
 
 }  // namespace
