@@ -198,6 +198,22 @@ column(name=a band=detail id=1 x="0" y="0" width="100" height="18")
   }
 }
 
+TEST_F(Painting, AColumnIsVisibleForTheRowItShows) {
+  // Two rows a detail: the second column of row 0 shows row 1, which its visible attribute hides (b = 1).
+  Load(R"def(release 11.5;
+recordpane(units=1 rows_per_detail=2)
+detail(height=18)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+column(name=first band=detail id=2 x="0" y="0" width="60" height="18" row_in_detail=1 visible="1~tif(b = 1, 0, 1)")
+column(name=second band=detail id=2 x="60" y="0" width="60" height="18" row_in_detail=2 visible="1~tif(b = 1, 0, 1)")
+)def",
+       2);
+  Layout(200, 100);
+  Paint();
+  const auto columns = VisitsOf(ObjectKind::Column);
+  EXPECT_EQ(std::ranges::count_if(columns, [](const Visit& v) { return v.row == 0; }), 1);
+}
+
 TEST_F(Painting, APartialRepaintPaintsOnlyTheRowsItMeets) {
   Load(kTabular, 10);
   Layout(200, 100);
