@@ -101,6 +101,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   }
 
   const auto& groups = presentation_.Groups();
+  RPRowGeometry& rows = rpRowGeometry(instance);
   const std::int32_t across = std::max(rpRowsAcross(&instance), 1);
   bool firstRow = true;
   std::int32_t row = table.firstRowOnScreen;
@@ -111,8 +112,11 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     instance.evaluationRow = row;
     const RPRowPlacement placement = rpPaintRowPlacement(instance, row);
     // The group levels whose bands the row does not show (a tree's levels under a collapsed node).
-    const std::uint32_t hidden = rpRowGeometry(instance).HiddenBands(row);
+    const std::uint32_t hidden = rows.HiddenBands(row);
     const auto shown = [hidden](std::size_t g) { return g >= 32 || (hidden & (1u << g)) == 0; };
+
+    // TODO: on the screen a row that starts a new page gets the two-line page-break separator at its top, once
+    // pagination gives the rows their page numbers.
 
     // Group headers: those that start at the row. The first row painted also repeats the headers of the groups it
     // stands in, so that a screen starts with its context; a suppressed header repeats only on row 0.
