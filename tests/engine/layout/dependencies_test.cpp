@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/layout/object_walk.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/paint_service.h"
 #include "platform/window/styles.h"
@@ -141,6 +143,19 @@ text(name=shade band=detail x="120" y="2" width="50" height="16" text="x" backgr
   EXPECT_EQ(all.top, one.top - 20);
   // A gradient spread over the neighbours: the whole window.
   EXPECT_EQ(invalidated(u"shade", 1), (platform::Rect{0, 0, 300, 200}));
+
+  // A nested child, which has no window, invalidates its parent's.
+  auto child = testing::Compile("release 11.5;\ndetail(height=10)\ntable(column=(type=long name=z dbname=\"z\"))\n");
+  ASSERT_NE(child.instance, nullptr) << child.error;
+  child.instance->state2.Set(State2::NestedChildInstance);
+  child.instance->nestedLink = std::make_unique<RPNestedLink>();
+  child.instance->nestedLink->parent = &instance;
+  platform::ValidateRect(instance.window, nullptr);
+  const platform::Rect area{5, 6, 25, 26};
+  rpInvalidate(*child.instance, &area, true);
+  platform::Rect rect;
+  platform::GetUpdateRect(instance.window, rect);
+  EXPECT_EQ(rect, area);
   platform::ResetWindowSystem();
 }
 
