@@ -198,8 +198,9 @@ column(name=a band=detail id=1 x="0" y="0" width="100" height="18")
   }
 }
 
-TEST_F(Painting, AColumnIsVisibleForTheRowItShows) {
-  // Two rows a detail: the second column of row 0 shows row 1, which its visible attribute hides (b = 1).
+TEST_F(Painting, TwoRowsADetailShareALineAndEachColumnShowsItsSlotsRow) {
+  // Two rows a detail: lines of rows 0 and 1, 2 and 3. The second column shows the second row of its line, which
+  // its visible attribute hides for b = 1.
   Load(R"def(release 11.5;
 recordpane(units=1 rows_per_detail=2)
 detail(height=18)
@@ -207,11 +208,13 @@ table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="
 column(name=first band=detail id=2 x="0" y="0" width="60" height="18" row_in_detail=1 visible="1~tif(b = 1, 0, 1)")
 column(name=second band=detail id=2 x="60" y="0" width="60" height="18" row_in_detail=2 visible="1~tif(b = 1, 0, 1)")
 )def",
-       2);
+       4);
   Layout(200, 100);
+  EXPECT_EQ(instance->table->lastRowOnScreen, 3);
   Paint();
-  const auto columns = VisitsOf(ObjectKind::Column);
-  EXPECT_EQ(std::ranges::count_if(columns, [](const Visit& v) { return v.row == 0; }), 1);
+  const std::vector<Visit> expected = {
+      {ObjectKind::Column, 0, 0}, {ObjectKind::Column, 2, 18}, {ObjectKind::Column, 2, 18}};
+  EXPECT_EQ(VisitsOf(ObjectKind::Column), expected);
 }
 
 TEST_F(Painting, APartialRepaintPaintsOnlyTheRowsItMeets) {
