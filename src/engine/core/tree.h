@@ -66,7 +66,8 @@ class RPTree {
   // 1 when the node exists and is expanded, through `expanded` (cleared first); false for a missing node.
   bool GetNodeAtLevel(std::int32_t row, std::int32_t level, bool& expanded) const;
 
-  // The node whose band row holds window y (rows' first nodes searched by halves); null without rows.
+  // The node whose band row holds window y (the first nodes of the rows on screen searched by halves, as only they
+  // stand where the layout placed them); null without rows.
   RPTreeNode* NodeAtY(const RPInstance& instance, std::int32_t y) const;
   // Whether window point (x, y) lies on the expand glyph of a visible node that is not a leaf: then its row and
   // level. The glyph is 9 by 9 pixels at the current zoom, around rpTreeNodeGlyphPos.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/tree_settings.h"
+#include "engine/core/units.h"
+#include "engine/data/table_record.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -245,6 +247,25 @@ TEST(TreeGlyphs, TheExpandGlyphIsHitInsideItsBoxEdgesIncluded) {
   instance.tree->stateIconAlignMode = 1;
   tree.FindNode(0, 0)->height = 60;
   EXPECT_EQ(rpTreeNodeGlyphPos(instance, *tree.FindNode(0, 0)).y, 4 + 4);
+}
+
+TEST(TreeGlyphs, OnlyTheRowsOnScreenAreSearchedForAPoint) {
+  // Four groups of one row; rows 0 and 1 are on screen (placed at 0 and 40), rows 2 and 3 were never placed.
+  auto compiled = Compile(std::string(kHead) + "tree(indent=20 defaultexpandtolevel=5)\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPTree tree(instance.tree.get(), 1);
+  for (std::int32_t row = 0; row < 4; ++row) {
+    const std::int32_t y = row < 2 ? row * 40 : 0;
+    ASSERT_NE(tree.Add(row, 0, y, row < 2 ? 20 : 0), nullptr);
+    ASSERT_NE(tree.Add(row, 1, row < 2 ? y + 20 : 0, row < 2 ? 20 : 0), nullptr);
+  }
+  instance.table->firstRowOnScreen = 0;
+  instance.table->lastRowOnScreen = 0;  // row 1 is the partly shown row below
+  const std::int32_t top = rpBandYToWindow(instance, instance.detail.get(), 0, true);
+  EXPECT_EQ(tree.NodeAtY(instance, top + 45), tree.FindNode(1, 0));
+  EXPECT_EQ(tree.NodeAtY(instance, top + 5), tree.FindNode(0, 0));
+  EXPECT_EQ(tree.NodeAtY(instance, top + 70), tree.FindNode(1, 1));
 }
 
 }  // namespace
