@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
 #include "engine/crosstab/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/expr/aggregate_cache.h"
@@ -215,6 +216,34 @@ column(name=second band=detail id=2 x="60" y="0" width="60" height="18" row_in_d
   const std::vector<Visit> expected = {
       {ObjectKind::Column, 0, 0}, {ObjectKind::Column, 2, 18}, {ObjectKind::Column, 2, 18}};
   EXPECT_EQ(VisitsOf(ObjectKind::Column), expected);
+}
+
+TEST_F(Painting, ACollapsedTreeNodeShowsItsHeaderAlone) {
+  // One outer group over every row (a is null throughout), an inner group per row (b = row).
+  Load(R"(release 11.5;
+recordpane(units=1 processing=8)
+detail(height=18)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+group(level=1 header.height=12 trailer.height=0 by=("a"))
+group(level=2 header.height=10 trailer.height=0 by=("b"))
+tree(indent=20 defaultexpandtolevel=9)
+text(name=outer band=header.1 x="30" y="0" width="100" height="12" text="O")
+rectangle(name=inner band=header.2 x="30" y="0" width="10" height="10" pen.style="0" pen.width="1" brush.hatch="7")
+column(name=b band=detail id=2 x="50" y="0" width="60" height="18")
+)",
+       3);
+  rpInstanceAggregates(*instance).MarkDirty();
+  Layout(200, 120);
+  Paint();
+  EXPECT_EQ(VisitsOf(ObjectKind::Rectangle).size(), 3u);
+  ASSERT_NE(instance->treeNodes, nullptr);
+  ASSERT_TRUE(instance->treeNodes->Collapse(0, 0));
+  instance->presentation->InvalidateLayout();
+  Layout(200, 120);
+  Paint();
+  EXPECT_EQ(VisitsOf(ObjectKind::Text).size(), 1u);
+  EXPECT_TRUE(VisitsOf(ObjectKind::Rectangle).empty()) << "the inner headers hide with the rows";
+  EXPECT_TRUE(VisitsOf(ObjectKind::Column).empty());
 }
 
 TEST_F(Painting, APartialRepaintPaintsOnlyTheRowsItMeets) {
