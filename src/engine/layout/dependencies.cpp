@@ -5,6 +5,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
@@ -192,8 +193,14 @@ void rpRegisterObjectDependencies(RPInstance& instance, RPObjectRecord& object) 
   }
   if (object.kind == ObjectKind::Column && object.part != nullptr) {
     if (InHeaderOrFooter(instance, object)) rpAddDependency(lists.currentRow, instance, object, 0);
-    rpAddDependency(walk.ColumnList(object.KindPart<RPColumnPart>().column), instance, object, 0);
-    // TODO: a table column's own expression is walked with the column mark once computed table columns exist.
+    const std::int16_t column = object.KindPart<RPColumnPart>().column;
+    rpAddDependency(walk.ColumnList(column), instance, object, 0);
+    // A computed table column shows what its own expression reads; the column's validation rule reads too.
+    if (instance.table != nullptr && column > 0 && static_cast<std::size_t>(column) < instance.table->columns.size()) {
+      const RPColumnDef& def = instance.table->columns[static_cast<std::size_t>(column)];
+      walk.Attr(def.compute);
+      walk.Attr(def.validation);
+    }
   }
   if (object.band == instance.background.get()) rpAddDependency(lists.currentRow, instance, object, 0);
 }

@@ -101,6 +101,27 @@ TEST_F(Dependencies, AnInvalidatedBorderGrowsAsThePainterDrawsIt) {
   EXPECT_EQ(rpInflateRectByBorder(*instance_, r, 5), (platform::Rect{6, 6, 24, 24}));
 }
 
+TEST(ColumnDependencies, AColumnObjectHearsOfWhatItsColumnsValidationReads) {
+  auto compiled = testing::Compile(R"def(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=a dbname="t.a" validation="a < b") column=(type=long name=b dbname="t.b"))
+column(name=a band=detail id=1 x="0" y="0" width="50" height="16")
+)def");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPObjectRecord* a = instance.presentation->LookupRecord(u"a");
+  rpRegisterObjectDependencies(instance, *a);
+  const RPDependencyLists& lists = rpDependencies(instance);
+  for (const std::size_t column : {1u, 2u}) {
+    ASSERT_GT(lists.columns.size(), column);
+    EXPECT_EQ(std::count_if(lists.columns[column].begin(), lists.columns[column].end(),
+                            [&](const auto& d) { return d.object == a; }),
+              1)
+        << column;
+  }
+}
+
 TEST(RedrawObject, InvalidatesTheRowsAndAreasTheChangeCanReach) {
   platform::ResetWindowSystem();
   platform::WindowClass host;
