@@ -69,9 +69,7 @@ bool rpIsExpression(const AttrRef& attribute) {
 RPClipScope::RPClipScope(platform::DeviceContext& dc) : dc_(dc), saved_(dc.ClipRegion()) {}
 
 RPClipScope::~RPClipScope() {
-  if (saved_) {
-    dc_.SelectClipRegion(saved_);
-  }
+  dc_.SelectClipRegion(saved_);
 }
 
 RPPainterStateScope::RPPainterStateScope(RPPaintContext& context) : context_(context), device_(*context.dc) {}

@@ -36,7 +36,7 @@ std::u16string rpText(RPInstance& instance, const AttrRef& attribute);
 bool rpIsExpression(const AttrRef& attribute);
 
 // Saves the clip region of a context and selects it back when it leaves scope; a context that had no clip region
-// is left as the painter narrowed it (an off-screen target selects no regions).
+// is left without one again, so a narrowing never outlives the painter that made it.
 class RPClipScope {
  public:
   explicit RPClipScope(platform::DeviceContext& dc);
