@@ -3,6 +3,7 @@
 #include "engine/api/host_text.h"
 #include "engine/api/window_door.h"
 #include "engine/expr/compile_expression.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/layout/rows_on_screen.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
@@ -56,16 +57,22 @@ RP_API int16_t rpClientToObject(RPHwnd window, const RPChar* objectName, int32_t
   // TODO: the object's rectangle in window coordinates for the row, once object rectangles can be asked for.
   return UnbuiltDoor<std::int16_t>(window);
 }
-RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t /*x*/, int32_t /*y*/, int32_t* row, int32_t* column) {
+RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t x, int32_t y, int32_t* row, int32_t* column) {
   if (row != nullptr) *row = 0;
   if (column != nullptr) *column = 0;
-  // TODO: the row-and-column hit test; until it exists no row lies under any point.
-  static_cast<void>(window);
-  return 0;
+  return WindowDoor<std::int32_t>(window, 0, 0, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    rpComputeVisibleRows(instance);  // the host may ask before the first paint
+    const RPRowColHit hit = rpHitTestRowCol(instance, x, y, false);
+    if (row != nullptr) *row = hit.row;
+    if (column != nullptr && hit.object != nullptr && hit.object->kind == ObjectKind::Column) {
+      *column = hit.object->KindPart<RPColumnPart>().column;
+    }
+    return hit.row > 0 ? 1 : 0;
+  });
 }
 RP_API int32_t rpIsPointOutsideEditCol(RPHwnd window, int32_t x, int32_t y) {
-  // Without an instance there is no editable cell, so every point lies outside one.
-  return WindowDoor<std::int32_t>(window, 1, 1, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+  // A window without an instance answers 0, as every door of this family does.
+  return WindowDoor<std::int32_t>(window, 0, 0, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
     std::int32_t row = 0, tabIndex = 0;
     rpComputeVisibleRows(instance);  // the host may ask before the first paint
     return rpEditCellAtPoint(instance, x, y, row, tabIndex) ? 0 : 1;

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/api/engine_fixture.h"
+#include "engine/api/export_support.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
 #include "engine/expr/attr_eval.h"
@@ -92,7 +93,7 @@ TEST_F(RowDoors, TheDefinitionsOwnRowsAreInThePrimaryBufferOnceTheControlIsMade)
   EXPECT_EQ(Send(RPM_MODIFIEDCOUNT), 0);
 }
 
-TEST_F(RowDoors, APointIsOutsideAnEditColumnUnlessItLiesOnAnEditableCell) {
+TEST_F(RowDoors, PointsFindTheirRowColumnAndEditableCell) {
   Open(
       "release 11.5;\nrecordpane(units=1)\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
       "column=(type=char(10) name=name dbname=\"t.name\") column=(type=long name=qty dbname=\"t.qty\"))\n"
@@ -105,7 +106,26 @@ TEST_F(RowDoors, APointIsOutsideAnEditColumnUnlessItLiesOnAnEditableCell) {
     int x, y, outside;
   } cases[] = {{50, 30, 0}, {50, 110, 0}, {5, 30, 1}, {250, 30, 1}, {50, 295, 1}, {-4, -4, 1}};
   for (const auto& c : cases) EXPECT_EQ(rpIsPointOutsideEditCol(window, c.x, c.y), c.outside) << c.x << "," << c.y;
-  EXPECT_EQ(rpIsPointOutsideEditCol(0, 50, 30), 1);
+  EXPECT_EQ(rpIsPointOutsideEditCol(0, 50, 30), 0);  // no instance: the family's failure answer
+
+  // The row under a point counts from 1, with the column of the object there (0 without one). The client area is
+  // known once the control has painted.
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::ShowWindow(WindowOf(window), platform::SW_SHOW);
+  platform::UpdateWindow(WindowOf(window));
+  const struct {
+    int x, y, found, row, column;
+  } points[] = {{50, 30, 1, 1, 2}, {250, 110, 1, 2, 3}, {5, 30, 1, 1, 0}, {50, 295, 0, 0, 0}, {500, 30, 0, 0, 0}};
+  for (const auto& p : points) {
+    int32_t row = -1, column = -1;
+    EXPECT_EQ(rpGetRowColUnderPoint(window, p.x, p.y, &row, &column), p.found) << p.x << "," << p.y;
+    EXPECT_EQ(row, p.row) << p.x << "," << p.y;
+    EXPECT_EQ(column, p.column) << p.x << "," << p.y;
+  }
+  int32_t row = -1, column = -1;
+  EXPECT_EQ(rpGetRowColUnderPoint(0, 50, 30, &row, &column), 0);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(column, 0);
 }
 
 TEST_F(RowDoors, AWindowlessObjectLoadsItsRowsWhenItIsSetUp) {
