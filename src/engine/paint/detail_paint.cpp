@@ -105,12 +105,19 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   const std::int32_t across = std::max(rpRowsAcross(&instance), 1);
   bool firstRow = true;
   std::int32_t row = table.firstRowOnScreen;
-  for (; row <= last; row += across) {
+  for (std::int32_t next = row; row <= last; row = next) {
     if (printing && PumpMessages() != 0) {
       break;
     }
     instance.evaluationRow = row;
     const RPRowPlacement placement = rpPaintRowPlacement(instance, row);
+    // A slot that takes no room (a tree's rows under a collapsed node) shows nothing, and neither do the empty
+    // slots measured after it: the walk passes them in one step.
+    next = row + across;
+    if (placement.headers == 0 && placement.height == 0 && placement.trailers == 0 && !firstRow) {
+      next = std::max(next, rows.RowAt(placement.slotTop));
+      continue;
+    }
     // The group levels whose bands the row does not show (a tree's levels under a collapsed node).
     const std::uint32_t hidden = rows.HiddenBands(row);
     const auto shown = [hidden](std::size_t g) { return g >= 32 || (hidden & (1u << g)) == 0; };
