@@ -13,6 +13,7 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/data/table_update.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "recordpane/messages.h"
@@ -57,8 +58,7 @@ class ActionContext {
 };
 
 // The answer of an action whose engine operation is not there yet: a refusal.
-// TODO: update, accepting the edit text and printing answer here once they are in the engine; an update commits
-// the transaction on success and rolls it back on failure.
+// TODO: printing answers here once it is in the engine.
 constexpr std::int32_t kNotBuilt = -1;
 
 std::int32_t NotBuilt(ActionContext&) {
@@ -148,6 +148,9 @@ std::int32_t InsertBefore(ActionContext& context, std::int32_t before) {
   context.RedrawOff();
   const auto row = static_cast<std::int32_t>(context.control.SendMessage(RPM_INSERTROW, 0, before));
   if (row > 0) {
+    if (context.instance.presentation != nullptr) {
+      context.instance.presentation->GroupCalc();  // the new row joins its group before it is shown
+    }
     context.control.SendMessage(RPM_SCROLLTOROW, 0, row);
     context.control.SendMessage(RPM_SCROLLBY + 1);
   }
@@ -157,8 +160,11 @@ std::int32_t InsertBefore(ActionContext& context, std::int32_t before) {
 std::int32_t AppendRow(ActionContext& context) {
   return InsertBefore(context, 0);
 }
+// Before the button's row in the detail band; elsewhere before the current row (appended when there is none).
 std::int32_t InsertRow(ActionContext& context) {
-  return InsertBefore(context, context.TargetRow());
+  const std::int32_t current =
+      context.instance.presentation != nullptr ? context.instance.presentation->GetCurrentRow() : 0;
+  return InsertBefore(context, context.inDetailBand ? context.buttonRow + 1 : current);
 }
 
 // Shows a box unless the instance keeps its messages to itself.
@@ -188,7 +194,22 @@ std::int32_t Update(ActionContext& context) {
                 StringTableText(runtime::string_id::kRecordpaneError159));
     return -1;
   }
-  return kNotBuilt;
+  // The pending edit text is offered first; its answer does not stop the update. A successful update makes the
+  // written values the original ones, so that a second press does not write the same rows again.
+  context.control.SendMessage(RPM_ACCEPTTEXT);
+  const std::int32_t updated = context.instance.presentation->Update(false, true);
+  // The host may have let go of the transaction during the update's events.
+  RPTransaction* transaction = TransactionOf(context.instance);
+  if (updated < 0) {
+    if (transaction != nullptr) {
+      rpDbRollbackChanges(*transaction);
+    }
+    return -1;
+  }
+  if (transaction != nullptr) {
+    rpDbCommitChanges(*transaction);
+  }
+  return 1;
 }
 
 std::int32_t SaveRowsAs(ActionContext& context) {

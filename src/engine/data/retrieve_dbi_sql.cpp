@@ -1,5 +1,7 @@
 #include "engine/data/retrieve_dbi_sql.h"
 
+#include "engine/data/database_error_box.h"
+
 #include <limits>
 #include <unordered_map>
 
@@ -324,18 +326,22 @@ int RPRetrieveDbiSql::ReportError(int messageId) {
   table.lastDbErrorCode = work != nullptr && work->ErrorCode() != runtime::kDbOk ? work->ErrorCode() : -1;
   table.lastDbErrorText =
       runtime::MessageText(messageId, {std::u16string_view(reason)}).value_or(std::u16string(reason));
+  std::int32_t answer = 0;
   if (db_.instance != nullptr && FirstEnabled(*db_.instance, kMaskDatabaseError)) {
-    Raise(*db_.instance, kEventDatabaseError,
-          {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()),
-           reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});
+    answer = Raise(*db_.instance, kEventDatabaseError,
+                   {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()),
+                    reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});
   }
-  // TODO: the database error box, once the engine has a message-box service; the error stays in the table.
+  // TODO: the event goes to a drop-down child's parent control and to a nested child's owner.
   if (work != nullptr) {
     work->Reset();
   }
   cursor_.reset();
   db_.cursor = nullptr;
   SetCursorOpen(false);
+  if (db_.instance != nullptr) {
+    rpShowDatabaseErrorBox(*db_.instance, answer, table.lastDbErrorText);
+  }
   return 0;
 }
 

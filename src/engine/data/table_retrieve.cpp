@@ -8,6 +8,7 @@
 #include "engine/data/regroup.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
@@ -116,8 +117,9 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     result = driver->Retrieve(instance, nullptr, redraw, redraw, false);
   }
   if (result >= 1) ArrangeRetrievedRows(instance, *table);
-  // TODO: update the scroll bars and the rows on screen, refresh the drop-down owner, the in-place editor and the
-  // sharing clients, and repaint, once layout and editing exist.
+  rpPushRowsToClients(*table);
+  // TODO: update the scroll bars and the rows on screen, refresh the drop-down owner and the in-place editor, and
+  // repaint, once layout and editing exist.
   if (!table->flags.Has(TableFlag::Retrieving)) {
     rpRaiseRetrieveEnd(instance, *table);
     table->flags.Set(TableFlag::Interactive, false);

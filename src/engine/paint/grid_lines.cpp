@@ -10,6 +10,7 @@
 #include "engine/core/units.h"
 #include "engine/crosstab/grid_layout.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/sparse_values.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/gob.h"
 #include "engine/layout/grid_service.h"
@@ -27,6 +28,7 @@ using platform::Point;
 struct ColumnSpan {
   int left = 0;   // window x
   int right = 0;  // window x
+  const RPObjectRecord* leading = nullptr;
 };
 
 // The columns in use, left to right: the grid layout's shown columns; without a grid layout the detail band's
@@ -45,8 +47,8 @@ std::vector<ColumnSpan> ColumnsInUse(RPPaintService& service) {
         continue;
       }
       const std::int32_t x = grid->ColumnX(i);
-      columns.push_back(
-          {rpObjXToWindow(instance, pane, x, true), rpObjXToWindow(instance, pane, x + grid->ColumnWidth(i), true)});
+      columns.push_back({rpObjXToWindow(instance, pane, x, true),
+                         rpObjXToWindow(instance, pane, x + grid->ColumnWidth(i), true), grid->EntryAt(i).leading});
     }
     return columns;
   }
@@ -60,7 +62,7 @@ std::vector<ColumnSpan> ColumnsInUse(RPPaintService& service) {
     }
     const std::int32_t x = rpUnitsToPixelsX(instance, gob->GetX(instance));
     const std::int32_t w = rpUnitsToPixelsX(instance, gob->GetWidth(instance));
-    columns.push_back({rpObjXToWindow(instance, pane, x, true), rpObjXToWindow(instance, pane, x + w, true)});
+    columns.push_back({rpObjXToWindow(instance, pane, x, true), rpObjXToWindow(instance, pane, x + w, true), record});
   }
   std::ranges::sort(columns, {}, &ColumnSpan::left);
   return columns;
@@ -167,7 +169,24 @@ void rpPaintGridLines(RPPaintService& service) {
         bandLine(y, height);
         y += height;
       }
-      if (context.NeedsPaint(rect)) {
+      const bool sparse = !instance.sparseColumns.empty() && !instance.state.Has(State::QueryMode);
+      platform::Rect next;
+      if (sparse && row + 1 <= instance.table->lastRowOnScreen + 1 && rpPaintRowRect(instance, next, row + 1)) {
+        // A value that the next row leaves out stands over both rows: no line under it.
+        const std::int32_t kept = instance.evaluationRow;
+        rpComputeSuppressedValues(instance, row + 1);
+        instance.evaluationRow = kept;
+        for (const ColumnSpan& column : columns) {
+          const auto found = std::ranges::find(instance.sparseColumns, column.leading);
+          const auto index = static_cast<std::size_t>(found - instance.sparseColumns.begin());
+          const bool suppressed = found != instance.sparseColumns.end() && index < instance.sparseSuppressed.size() &&
+                                  instance.sparseSuppressed[index];
+          const int x1 = std::max(column.left, left);
+          if (!suppressed && column.right > x1 && column.right >= 1) {
+            Line(dc, {x1, rect.bottom - 1}, {std::min(column.right, right), rect.bottom - 1});
+          }
+        }
+      } else if (context.NeedsPaint(rect)) {
         Line(dc, {left, rect.bottom - 1}, {right, rect.bottom - 1});
       }
       if (placement.firstTrailerGroup >= 0) {

@@ -12,6 +12,7 @@
 #include "engine/data/host_database.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_retrieve.h"
+#include "platform/window/message_box.h"
 #include "runtime/db/postgres_server.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
@@ -310,6 +311,47 @@ TEST_P(Retrieve, FailuresAreReportedNotRetrieved) {
     EXPECT_NE(Error().find(c.message), std::string::npos) << Error();
     EXPECT_EQ(instance_->table->primary ? instance_->table->primary->RowCount() : 0, 0);
   }
+}
+
+RPInstance* answering = nullptr;  // the instance whose host answers 1 to every event
+void AnswerOne(std::uint64_t, unsigned, std::uintptr_t, std::intptr_t, void*, std::uintptr_t) {
+  answering->events.answer = 1;
+}
+
+// The user sees a failed retrieve unless the host took the database-error event (answer 1) or the object is quiet.
+TEST_P(Retrieve, AFailureIsShownUnlessTheHostTookItOrTheObjectIsQuiet) {
+  std::vector<std::pair<std::string, std::string>> boxes;
+  platform::SetMessageSink([&](const platform::MessageBoxRequest& box) {
+    boxes.emplace_back(Utf16ToUtf8(std::u16string(box.text)), Utf16ToUtf8(std::u16string(box.caption)));
+    return platform::IDOK;
+  });
+  const struct {
+    const char* title;  // "message.title" of the definition; empty for none
+    bool quiet, hostTakesIt;
+    std::size_t shown;
+    const char* caption;
+  } cases[] = {
+      {"", false, false, 1, "Recordpane Error"},
+      {"Sales", false, false, 1, "Sales"},
+      {"", true, false, 0, ""},
+      {"", false, true, 0, ""},
+  };
+  for (const auto& c : cases) {
+    boxes.clear();
+    Define("retrieve=\"select nothing from nowhere\"",
+           *c.title != 0 ? fmt::format("recordpane(message.title=\"{}\")\n", c.title) : std::string());
+    instance_->state2.Set(State2::NoMessageBoxes, c.quiet);
+    answering = instance_;
+    instance_->events.callback = c.hostTakesIt ? &AnswerOne : nullptr;
+    EXPECT_EQ(Run(), -1);
+    ASSERT_EQ(boxes.size(), c.shown) << c.title << c.quiet << c.hostTakesIt;
+    if (c.shown != 0) {
+      EXPECT_NE(boxes[0].first.find("Select Error"), std::string::npos) << boxes[0].first;
+      EXPECT_EQ(boxes[0].first, Error());
+      EXPECT_EQ(boxes[0].second, c.caption);
+    }
+  }
+  platform::SetMessageSink(nullptr);
 }
 
 TEST_P(Retrieve, StoredProcedureRowsOnAServer) {

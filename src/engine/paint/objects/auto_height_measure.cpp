@@ -85,7 +85,8 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
     service->DescribeFont(*measured.font, description, *dc);
     dc->SelectFont(platform::Font::Create(description));
   }
-  if (measured.text.empty()) return dc->GetTextMetrics().height;
+  // A cell with nothing to show but blanks takes no height.
+  if (rpIsBlankText(measured.text)) return 0;
   // The width that the painter lays the text out in (an auto-sized text keeps its whole height).
   std::int32_t width = std::max(rpGeometryValue(instance, object, GobGeometry::Width), 1);
   const platform::Rect padding = rpFramedTextPadding(*service, measured.frame, {0, 0, width, 0}, 0);

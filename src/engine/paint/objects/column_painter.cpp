@@ -247,6 +247,9 @@ class RPColumnPainter final : public IRPObjectPainter {
     if (table == nullptr || !table->primary || row < 0 || row >= table->primary->RowCount()) {
       return 0;
     }
+    if (rpIsSuppressedOnRow(instance, *record, row)) {
+      return 1;  // the value repeats the row before
+    }
     RPEvaluationRowScope rowScope(instance, row);
     RPPaintContext& context = service.Context();
     platform::DeviceContext& dc = *context.dc;

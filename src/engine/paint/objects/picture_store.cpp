@@ -182,6 +182,12 @@ RPPictureStore& rpPictureStore(RPInstance& instance) {
   return *instance.pictures;
 }
 
+void rpReleaseObjectPicture(RPInstance& instance, const RPObjectRecord* record) {
+  if (instance.pictures) {
+    instance.pictures->ReleaseObjectPicture(record);
+  }
+}
+
 void rpDropObjectPictures(RPInstance& instance, const RPObjectRecord* record) {
   if (instance.pictures) {
     instance.pictures->DropObject(instance.window, record);

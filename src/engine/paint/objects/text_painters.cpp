@@ -66,6 +66,9 @@ class RPComputePainter final : public IRPObjectPainter {
       return 0;
     }
     RPInstance& instance = service.Instance();
+    if (rpIsSuppressedOnRow(instance, *record, instance.evaluationRow)) {
+      return 1;  // the value repeats the row before
+    }
     RPPaintContext& context = service.Context();
     platform::DeviceContext& dc = *context.dc;
     const bool offscreen = rpPaintsOffscreen(instance);

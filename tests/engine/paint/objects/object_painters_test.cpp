@@ -13,6 +13,7 @@
 #include "engine/data/row_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/paint/objects/column_painter.h"
+#include "engine/paint/objects/object_visit.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/objects/shape_painters.h"
 #include "engine/paint/paint_service.h"
@@ -325,6 +326,52 @@ column(name=note band=detail id=1 x="0" y="0" width="200" height="20" height.aut
   EXPECT_EQ(shown(), std::vector<std::string>{"a\tb"});
   instance->state3.Set(State3::ReplaceTabWithSpace);
   EXPECT_EQ(shown(), std::vector<std::string>{"a    b"});
+}
+
+TEST_F(ObjectPainters, RepeatedValuesOfTheSparseColumnsAreLeftOut) {
+  Load(R"(release 11.5;
+recordpane(units=1 color=16777215 processing=1 grid.lines=0)
+header(height=20)
+detail(height=20)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+sparse(names="a")
+column(name=a band=detail id=1 x="0" y="0" width="100" height="20" font.face="Liberation Sans" font.height="-10")
+column(name=b band=detail id=2 x="100" y="0" width="60" height="20" font.face="Liberation Sans" font.height="-10")
+)",
+       false);
+  for (int r = 0; r < 4; ++r) {
+    instance->table->primary->StoreItemAt(r, 1, TextRef(r < 2 ? u"x" : u"y"));
+    instance->table->primary->StoreItemAt(r, 2, std::int32_t{r});
+  }
+  instance->presentation->Rebuild();  // as the instance is made ready, the sparse names find their objects
+  ASSERT_EQ(instance->sparseColumns.size(), 1u);
+  instance->presentation->PaintService()->SetClientSize(520, 200);
+  rpPaintUpdateVisibleRows(*instance);
+  const auto calls = PaintRecorded();
+  const auto texts = Texts(calls);
+  EXPECT_EQ(std::ranges::count(texts, "x"), 1);
+  EXPECT_EQ(std::ranges::count(texts, "y"), 1);
+  EXPECT_EQ(std::ranges::count(texts, "1"), 1);  // the other column shows every row
+  // Under row 0 the line leaves out the sparse column, whose value stands over both rows; under row 1 it does not.
+  const int top = instance->detail->top;
+  std::vector<std::pair<int, int>> under0, under1;
+  platform::Point from;
+  for (const auto& call : calls) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo" && std::stoi(call.arguments[1]) == from.y) {
+      if (from.y == top + 19) under0.emplace_back(from.x, std::stoi(call.arguments[0]));
+      if (from.y == top + 39) under1.emplace_back(from.x, std::stoi(call.arguments[0]));
+    }
+  }
+  ASSERT_FALSE(under0.empty());
+  for (const auto& [x1, x2] : under0) {
+    EXPECT_GE(x1, 99) << x1 << ".." << x2;
+  }
+  EXPECT_TRUE(
+      std::ranges::any_of(under1, [](const auto& segment) { return segment.first <= 50 && segment.second > 50; }));
+  instance->state.Set(State::QueryMode);  // query mode shows every cell (criteria, none here), no suppression
+  EXPECT_FALSE(rpIsSuppressedOnRow(*instance, *instance->detail->objects.front(), 1));
 }
 
 TEST(DropDownChildText, LooksTheItemUpInTheChildsDataColumn) {
