@@ -74,9 +74,13 @@ RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t x, int32_t y, int32_
     return hit.row > 0 ? 1 : 0;
   });
 }
-RP_API int32_t rpIsPointOutsideEditCol(RPHwnd /*window*/, int32_t /*x*/, int32_t /*y*/) {
-  // TODO: the hit test of editable column objects; without it no point is known to be outside one.
-  return 0;
+RP_API int32_t rpIsPointOutsideEditCol(RPHwnd window, int32_t x, int32_t y) {
+  // A window without an instance answers 0, as every door of this family does.
+  return WindowDoor<std::int32_t>(window, 0, 0, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    std::int32_t row = 0, tabIndex = 0;
+    rpComputeVisibleRows(instance);  // the host may ask before the first paint
+    return rpEditCellAtPoint(instance, x, y, row, tabIndex) ? 0 : 1;
+  });
 }
 RP_API int16_t rpGetObjectUnderMouse(RPHwnd window, RPChar* buffer) {
   if (buffer == nullptr) return kDoorNoObject;

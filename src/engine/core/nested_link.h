@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/flag_word.h"
+#include "platform/draw/geometry.h"
 
 namespace rp {
 
@@ -35,6 +36,7 @@ struct RPNestedLink {
   std::int32_t yDevice = 0;
   std::int32_t y = 0;
   FlagWord<NestedLinkFlag, std::uint16_t> flags;
+  platform::Rect visible;  // where the child was last drawn, window pixels of the parent
 };
 
 }  // namespace rp

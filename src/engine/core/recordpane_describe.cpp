@@ -209,10 +209,7 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
   std::u16string_view rest;
   const RPSection section = rpPropertySection(path, rest);
   if (section == RPSection::Tree) {
-    if (!instance.tree) {
-      return 0;  // no tree: answered with nothing
-    }
-    return rpDescribeTreeSetting(output, *instance.tree, rest) == 1 ? 0 : 1;
+    return rpDescribeTreeSetting(output, instance, rest) == 1 ? 0 : 1;
   }
   RPObject* member = SectionMember(section, path, rest);
   if (member != nullptr) {

@@ -109,7 +109,7 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
   const RPSection section = rpPropertySection(path, rest);
   if (section == RPSection::Tree) {
     if (!instance_.tree) return 1;
-    return rpModifyTreeSetting(context, *instance_.tree, rest) == 1 ? 0 : 1;
+    return rpModifyTreeSetting(context, instance_, rest) == 1 ? 0 : 1;
   }
   RPObject* member = SectionMember(section, path, rest);
   // Member objects read the "=" themselves, so that an attribute that is not theirs (-1) can still be one of the

@@ -6,6 +6,7 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
+#include "engine/data/table_record.h"
 
 namespace rp {
 
@@ -88,6 +89,16 @@ bool RPTree::IsNodeVisible(std::int32_t row, std::int32_t level) const {
     if (up->collapsed) return false;
   }
   return true;
+}
+
+bool RPTree::IsRowLevelShown(std::int32_t row, std::int32_t level) const {
+  const RPTreeNode* leaf = FindNode(row, leafLevel_);
+  if (leaf == nullptr) return false;
+  std::int32_t shownTo = leafLevel_;
+  for (const RPTreeNode* up = leaf->parent; up != nullptr; up = up->parent) {
+    if (up->collapsed) shownTo = up->level;
+  }
+  return level <= shownTo;
 }
 
 std::int32_t RPTree::RowShownHeight(std::int32_t row, bool countLeaves) const {
@@ -184,13 +195,19 @@ RPTreeNode* RPTree::NodeAtY(const RPInstance& instance, std::int32_t y) const {
   const RPBandRecord* detail = instance.detail.get();
   const auto windowY = [&](const RPTreeNode* node) { return rpBandYToWindow(instance, detail, node->y, true); };
   std::int32_t low = 0, high = RowCount() - 1;
-  std::int32_t taken = RowCount() - 1;
+  // Only the rows on screen (and the one partly shown below them) stand where the layout last placed them.
+  if (instance.table != nullptr && instance.table->firstRowOnScreen >= 0 && instance.table->lastRowOnScreen >= 0) {
+    low = std::clamp(instance.table->firstRowOnScreen, 0, RowCount() - 1);
+    high = std::clamp(instance.table->lastRowOnScreen + 1, low, RowCount() - 1);
+  }
+  const std::int32_t end = high;
+  std::int32_t taken = end;
   while (low <= high) {
     const std::int32_t mid = low + (high - low) / 2;
     const RPTreeNode* first = rows_[static_cast<std::size_t>(mid)];
     const std::int32_t top = first != nullptr ? windowY(first) : 0;
-    const RPTreeNode* next = mid + 1 < RowCount() ? rows_[static_cast<std::size_t>(mid + 1)] : nullptr;
-    if (y >= top && (mid + 1 >= RowCount() || (next != nullptr && windowY(next) >= y))) {
+    const RPTreeNode* next = mid + 1 <= end ? rows_[static_cast<std::size_t>(mid + 1)] : nullptr;
+    if (y >= top && (mid + 1 > end || (next != nullptr && windowY(next) >= y))) {
       taken = mid;
       break;
     }

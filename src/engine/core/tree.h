@@ -46,6 +46,9 @@ class RPTree {
   RPTreeNode* FindNode(std::int32_t row, std::int32_t level) const;
   // The row has a node of the level and no ancestor of it is collapsed.
   bool IsNodeVisible(std::int32_t row, std::int32_t level) const;
+  // Whether the row's band of `level` shows: the level is at most that of the outermost collapsed ancestor of the
+  // row's leaf node (the leaf level when none is collapsed). False when the row has no leaf node.
+  bool IsRowLevelShown(std::int32_t row, std::int32_t level) const;
   // The shown height of a row: its first node's height and that of every further node down to the first
   // collapsed one (leaves only when `countLeaves`); 0 when the first node is hidden, or is a leaf not counted.
   std::int32_t RowShownHeight(std::int32_t row, bool countLeaves) const;
@@ -63,7 +66,8 @@ class RPTree {
   // 1 when the node exists and is expanded, through `expanded` (cleared first); false for a missing node.
   bool GetNodeAtLevel(std::int32_t row, std::int32_t level, bool& expanded) const;
 
-  // The node whose band row holds window y (rows' first nodes searched by halves); null without rows.
+  // The node whose band row holds window y (the first nodes of the rows on screen searched by halves, as only they
+  // stand where the layout placed them); null without rows.
   RPTreeNode* NodeAtY(const RPInstance& instance, std::int32_t y) const;
   // Whether window point (x, y) lies on the expand glyph of a visible node that is not a leaf: then its row and
   // level. The glyph is 9 by 9 pixels at the current zoom, around rpTreeNodeGlyphPos.
@@ -76,6 +80,7 @@ class RPTree {
   // Select(row, level, false) clears the selection when it is that node. False for a missing node.
   RPTreeNode* Selected() const { return selected_; }
   bool Select(std::int32_t row, std::int32_t level, bool on);
+  void ClearSelection() { selected_ = nullptr; }
   // Moves the selection to the next shown node below or above; false when there is none (the selection stays).
   bool MoveSelection(bool down);
 

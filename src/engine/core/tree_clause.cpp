@@ -4,13 +4,16 @@
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
+#include "engine/core/group.h"
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/object.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "runtime/syntax/tokenizer.h"
 
@@ -53,17 +56,21 @@ constexpr RPKeywordEntry kLevelEntries[] = {
 };
 constexpr auto kLevelWords = rpKeywordTable(kLevelEntries);
 
-AttrRef* LevelSlot(RPTreeLevel& level, std::int16_t code) {
+const AttrRef& LevelValue(const RPTreeLevel& level, std::int16_t code) {
   switch (code) {
     case 0:
-      return &level.expandedIcon;
+      return level.expandedIcon;
     case 1:
-      return &level.collapsedIcon;
+      return level.collapsedIcon;
     case 2:
-      return &level.expandedTransparentColour;
+      return level.expandedTransparentColour;
     default:
-      return &level.collapsedTransparentColour;
+      return level.collapsedTransparentColour;
   }
+}
+
+AttrRef* LevelSlot(RPTreeLevel& level, std::int16_t code) {
+  return const_cast<AttrRef*>(&LevelValue(level, code));
 }
 
 // "(" attributes ")"; nothing when "(" is missing or a value fails.
@@ -84,6 +91,95 @@ std::optional<RPTreeLevel> ReadLevel(RPCompileContext& context) {
 
 const char* YesNo(bool value) {
   return value ? "yes" : "no";
+}
+
+// The leaf level's number counted from 1: one beyond the groups for type 1, else the number of level records.
+std::int32_t LeafNumber(const RPInstance& instance, const RPTreeSettings& tree) {
+  return tree.type == 1 ? static_cast<std::int32_t>(instance.groups.size()) + 1
+                        : static_cast<std::int32_t>(tree.levels.size());
+}
+
+// A name that addresses a level: "level.N.attribute" (N from 1) or "leaf.attribute". Nothing for other names,
+// and for a level number below 1 or too long to be one.
+std::optional<std::pair<std::int32_t, std::u16string_view>> SplitLevelName(const RPInstance& instance,
+                                                                           const RPTreeSettings& tree,
+                                                                           std::u16string_view name) {
+  const std::size_t dot = name.find(u'.');
+  if (dot == std::u16string_view::npos) return std::nullopt;
+  const std::u16string_view head = name.substr(0, dot);
+  std::u16string_view rest = name.substr(dot + 1);
+  if (rpCompareKeyword(head, u"leaf") == 0) {
+    if (rest.empty()) return std::nullopt;
+    return std::pair{LeafNumber(instance, tree), rest};
+  }
+  if (rpCompareKeyword(head, u"level") != 0) return std::nullopt;
+  const std::size_t second = rest.find(u'.');
+  if (second == std::u16string_view::npos || second == 0 || second > 9 || second + 1 >= rest.size()) {
+    return std::nullopt;
+  }
+  std::int32_t number = 0;
+  for (const char16_t c : rest.substr(0, second)) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    number = number * 10 + (c - u'0');
+  }
+  if (number < 1) return std::nullopt;
+  return std::pair{number, rest.substr(second + 1)};
+}
+
+// The group of position `number` (from 1) that answers the header attributes of a level; null when none.
+RPGroup* LevelGroup(const RPInstance& instance, std::int32_t number) {
+  if (instance.presentation == nullptr || number < 1 || static_cast<std::size_t>(number) > instance.groups.size()) {
+    return nullptr;
+  }
+  return instance.presentation->FindGroupEntry(instance.groups[static_cast<std::size_t>(number - 1)].get());
+}
+
+std::u16string HeaderName(std::u16string_view attribute) {
+  return u"header." + std::u16string(attribute);
+}
+
+// Describe of a level attribute; an attribute the levels do not know is the header's of the group of the level.
+int DescribeLevel(RPSyntaxOutput& output, const RPInstance& instance, const RPTreeSettings& tree, std::int32_t number,
+                  std::u16string_view attribute) {
+  const std::int16_t code = rpKeywordLookup(attribute, kLevelWords);
+  if (code < 0) {
+    RPGroup* group = LevelGroup(instance, number);
+    return group != nullptr && group->Describe(output, HeaderName(attribute)) > 0 ? 1 : -1;
+  }
+  // The level record N, the last one when fewer exist.
+  const RPTreeLevel* level = nullptr;
+  if (!tree.levels.empty()) {
+    level = &tree.levels[std::min<std::size_t>(static_cast<std::size_t>(number), tree.levels.size()) - 1];
+  }
+  const AttrRef* value = level != nullptr ? &LevelValue(*level, code) : nullptr;
+  if (code <= 1) {
+    rpSyntaxWriteText(output, value != nullptr && *value != nullptr ? std::u16string_view((*value)->source) : u"");
+  } else {
+    rpSyntaxWriteExpression(output, value != nullptr ? value->get() : nullptr);
+  }
+  return 1;
+}
+
+// Modify of a level attribute: "=" and the new value. Level records are appended until level N exists; N goes up
+// to one beyond the groups (the leaf level of type 1), so a request cannot make more levels than a tree can show.
+// An attribute the levels do not know is the header's of the group of the level.
+int ModifyLevel(RPModifyContext& context, RPInstance& instance, std::int32_t number, std::u16string_view attribute) {
+  RPTreeSettings& tree = *instance.tree;
+  const std::int16_t code = rpKeywordLookup(attribute, kLevelWords);
+  if (code < 0) {
+    RPGroup* group = LevelGroup(instance, number);
+    if (group == nullptr || group->Modify(context, HeaderName(attribute)) <= 0) return 0;
+    context.after.bandChanged = true;
+    return 1;
+  }
+  number = std::min(number, static_cast<std::int32_t>(instance.groups.size()) + 1);
+  if (number < 1 || !rpSyntaxSkipEquals(context)) return 0;
+  AttrRef value = rpModifyReadAttribute(context, code <= 1 ? 37 : 36);
+  if (value == nullptr) return 0;
+  if (tree.levels.size() < static_cast<std::size_t>(number)) tree.levels.resize(static_cast<std::size_t>(number));
+  *LevelSlot(tree.levels[static_cast<std::size_t>(number - 1)], code) = std::move(value);
+  context.repaint = true;
+  return 1;
 }
 
 }  // namespace
@@ -170,7 +266,12 @@ void rpWriteTreeClause(RPSyntaxOutput& output, const RPTreeSettings* settings) {
   output.AppendAscii("\r\n) ");
 }
 
-int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPTreeSettings& tree, std::u16string_view name) {
+int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPInstance& instance, std::u16string_view name) {
+  if (instance.tree == nullptr) {
+    rpSyntaxWriteText(output, u"?");
+    return 1;
+  }
+  const RPTreeSettings& tree = *instance.tree;
   switch (rpKeywordLookup(name, kTreeWords)) {
     case kShowConnectLines:
       rpSyntaxWriteYesNo(output, tree.showConnectLines);
@@ -201,16 +302,22 @@ int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPTreeSettings& tree, st
       return 1;
     case kLevel:
       return 0;
-    default:
-      // TODO: the level attributes ("level.N.name", "leaf.name") are answered once the tree object forwards the
-      // header attributes to its group.
-      return -1;
+    default: {
+      const auto level = SplitLevelName(instance, tree, name);
+      return level ? DescribeLevel(output, instance, tree, level->first, level->second) : -1;
+    }
   }
 }
 
-int rpModifyTreeSetting(RPModifyContext& context, RPTreeSettings& tree, std::u16string_view name) {
+int rpModifyTreeSetting(RPModifyContext& context, RPInstance& instance, std::u16string_view name) {
+  if (instance.tree == nullptr) return 0;
+  RPTreeSettings& tree = *instance.tree;
   const std::int16_t code = rpKeywordLookup(name, kTreeWords);
-  if (code < 0 || code == kLevel || !rpSyntaxSkipEquals(context)) return 0;
+  if (code < 0) {
+    const auto level = SplitLevelName(instance, tree, name);
+    return level ? ModifyLevel(context, instance, level->first, level->second) : 0;
+  }
+  if (code == kLevel || !rpSyntaxSkipEquals(context)) return 0;
   bool error = false;
   std::int32_t number = 0;
   const auto readNumber = [&]() { return RPObject::ReadCoordinate(context, number); };
@@ -226,6 +333,10 @@ int rpModifyTreeSetting(RPModifyContext& context, RPTreeSettings& tree, std::u16
       break;
     case kSelectNodeByMouse:
       tree.Extra().selectNodeByMouse = rpSyntaxReadBoolWord(context, error);
+      // Without selection by mouse no node stays selected.
+      if (!error && !tree.extra->selectNodeByMouse && instance.treeNodes != nullptr) {
+        instance.treeNodes->ClearSelection();
+      }
       break;
     case kRightToLeftLayout:
       tree.Extra().rightToLeft = rpSyntaxReadBoolWord(context, error);
@@ -241,6 +352,7 @@ int rpModifyTreeSetting(RPModifyContext& context, RPTreeSettings& tree, std::u16
     case kDefaultExpandToLevel:
       error = !readNumber();
       if (!error) tree.defaultExpandToLevel = number > 0 ? number - 1 : 0;
+      // TODO: the page state of the web generation is marked for a refresh once web generation keeps one.
       break;
     case kStateIconAlignMode:
       error = !readNumber();

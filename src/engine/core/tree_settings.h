@@ -40,11 +40,15 @@ struct RPTreeSettings {
 
 struct RPSyntaxOutput;
 struct RPModifyContext;
+struct RPInstance;
 // Appends the "tree(" clause; nothing without settings.
 void rpWriteTreeClause(RPSyntaxOutput& output, const RPTreeSettings* settings);
-// Describe of a tree setting ("tree.indent"): 1 answered, 0 not describable ("level"), -1 unknown.
-int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPTreeSettings& tree, std::u16string_view name);
-// Modify of a tree setting: reads "=" and the value; 1 changed (the window repaints), 0 refused.
-int rpModifyTreeSetting(RPModifyContext& context, RPTreeSettings& tree, std::u16string_view name);
+// Describe of a tree setting ("tree.indent") or of a level's attribute ("tree.level.2.expandedtreenodeiconname",
+// "tree.leaf.collapsedtreenodeiconname"; another attribute of a level is the header's of the group of that
+// position): 1 answered ("?" without tree settings), 0 not describable ("level"), -1 unknown.
+int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPInstance& instance, std::u16string_view name);
+// Modify of a tree setting or of a level's attribute, named as for describe: reads "=" and the value; 1 changed
+// (the window repaints), 0 refused or without tree settings.
+int rpModifyTreeSetting(RPModifyContext& context, RPInstance& instance, std::u16string_view name);
 
 }  // namespace rp

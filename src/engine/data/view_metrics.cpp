@@ -1,5 +1,7 @@
 #include "engine/data/view_metrics.h"
 
+#include <algorithm>
+
 #include "engine/core/instance.h"
 
 namespace rp {
@@ -25,9 +27,12 @@ std::int32_t rpDetailHeightPixels(const RPInstance* instance) {
 }
 
 std::int32_t rpRowsAcross(const RPInstance* instance) {
-  // TODO: the label style's rows across; every other style lays one row per line.
-  (void)instance;
-  return 1;
+  if (instance == nullptr || instance->presentationStyle == PresentationStyle::Label) {
+    // TODO: the label style's rows across (its labels across) once the label layout places its rows.
+    return 1;
+  }
+  // One detail block shows rows_per_detail rows side by side.
+  return std::max(instance->rowsPerDetail, 1);
 }
 
 std::int32_t rpGroupCount(const RPInstance* instance) {

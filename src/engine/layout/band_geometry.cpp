@@ -98,6 +98,7 @@ std::int32_t rpBorderAllowance(RPInstance& instance, RPObjectRecord& object) {
 std::int32_t rpMeasureBand(RPInstance& instance, RPBandRecord& band, std::int32_t row) {
   const std::int32_t declared = rpUnitsToPixelsY(instance, band.height);
   if (!band.heightAutosize) return declared;
+  const RPSlidingObject slides;  // every object's slide is computed once for the row
   // The design gap below the lowest object is kept below the grown objects.
   std::int64_t lowest = 0;
   bool any = false;

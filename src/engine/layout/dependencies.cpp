@@ -5,7 +5,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
@@ -13,6 +15,7 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/object_walk.h"
+#include "engine/paint/paint_service.h"
 #include "platform/window/system_metrics.h"
 
 namespace rp {
@@ -135,7 +138,7 @@ void ForEachAttribute(RPObjectRecord& object, Visit&& visit) {
   // them; a change of those repaints the whole row today.
 }
 
-std::uint16_t BorderCode(RPInstance& instance, RPObjectRecord& object) {
+std::uint16_t InvalidatedBorder(RPInstance& instance, RPObjectRecord& object) {
   switch (object.kind) {
     case ObjectKind::Ellipse:
     case ObjectKind::Rectangle:
@@ -190,8 +193,14 @@ void rpRegisterObjectDependencies(RPInstance& instance, RPObjectRecord& object) 
   }
   if (object.kind == ObjectKind::Column && object.part != nullptr) {
     if (InHeaderOrFooter(instance, object)) rpAddDependency(lists.currentRow, instance, object, 0);
-    rpAddDependency(walk.ColumnList(object.KindPart<RPColumnPart>().column), instance, object, 0);
-    // TODO: a table column's own expression is walked with the column mark once computed table columns exist.
+    const std::int16_t column = object.KindPart<RPColumnPart>().column;
+    rpAddDependency(walk.ColumnList(column), instance, object, 0);
+    // A computed table column shows what its own expression reads; the column's validation rule reads too.
+    if (instance.table != nullptr && column > 0 && static_cast<std::size_t>(column) < instance.table->columns.size()) {
+      const RPColumnDef& def = instance.table->columns[static_cast<std::size_t>(column)];
+      walk.Attr(def.compute);
+      walk.Attr(def.validation);
+    }
   }
   if (object.band == instance.background.get()) rpAddDependency(lists.currentRow, instance, object, 0);
 }
@@ -208,23 +217,12 @@ void rpUnregisterObjectDependencies(RPInstance& instance, const RPObjectRecord& 
   drop(lists.rowNumber);
 }
 
-platform::Rect rpInflateRectByBorder(platform::Rect rect, int border) {
-  switch (border) {
-    case 1:
-      return {rect.left - 1, rect.top - 1, rect.right + 4, rect.bottom + 4};
-    case 2:
-      return {rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
-    case 3:
-      return rect.Inflate(platform::GetSystemMetrics(platform::SM_CXFRAME),
-                          platform::GetSystemMetrics(platform::SM_CYFRAME));
-    case 4:
-      return {rect.left, rect.top, rect.right, rect.bottom + 2};
-    case 5:
-    case 6:
-      return rect.Inflate(2, 2);
-    default:
-      return rect;
-  }
+platform::Rect rpInflateRectByBorder(RPInstance& instance, platform::Rect rect, int border) {
+  // The painter's own margins, so that what is invalidated is what the border painted; without a painter nothing
+  // was painted.
+  RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
+  if (service == nullptr || border < 1 || border > 8) return rect;
+  return service->InflateRectByBorder(static_cast<std::int16_t>(border), rect);
 }
 
 void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, std::int32_t row) {
@@ -242,6 +240,20 @@ void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t r
   // exist.
   if (instance.state.Has(State::RedrawOff) || instance.table == nullptr) return;
   const RPTableRecord& table = *instance.table;
+  // A gradient spread over its neighbours repaints with them: the whole window.
+  if (object->kind == ObjectKind::Column || object->kind == ObjectKind::Compute || object->kind == ObjectKind::Text) {
+    auto* part = dynamic_cast<RPGobKindPart*>(object->part.get());
+    const RPGobBackground* background = part != nullptr ? part->Parts().background : nullptr;
+    if (background != nullptr && background->gradientSpread != nullptr) {
+      rpInvalidate(instance, nullptr, true);
+      return;
+    }
+  }
+  // A computed field over an aggregate shows a value that the change moves in every row.
+  if (object->kind == ObjectKind::Compute && object->band == instance.detail.get() && object->part != nullptr &&
+      rpExprHasAggregate(object->KindPart<RPComputePart>().expression.get())) {
+    row = -1;
+  }
   std::int32_t first = 0, last = -1;
   if (object->band == instance.detail.get()) {
     if (row >= 0) {
@@ -263,7 +275,7 @@ void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t r
     rpInvalidate(instance, nullptr, true);
     return;
   }
-  const int border = withBorder ? static_cast<std::int16_t>(BorderCode(instance, *object)) : -1;
+  const int border = withBorder ? static_cast<std::int16_t>(InvalidatedBorder(instance, *object)) : -1;
   const int panes = instance.view.splitX != 0 ? 2 : 1;
   for (std::int32_t r = first; r <= last; ++r) {
     const std::int64_t top = rpSectionWindowTop(instance, object->band, r);
@@ -274,7 +286,7 @@ void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t r
         const int grow = (width != nullptr ? rpEvalNumAttr(instance, width.get()) : 0) + 1;
         rect = rect.Inflate(grow, grow);
       } else {
-        rect = rpInflateRectByBorder(rect, border);
+        rect = rpInflateRectByBorder(instance, rect, border);
       }
       rpInvalidate(instance, &rect, true);
     }

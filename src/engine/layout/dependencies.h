@@ -47,7 +47,8 @@ RPDependency& rpAddDependency(RPDependencyList& list, RPInstance& instance, RPOb
 void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, std::int32_t row);
 // Invalidates an object's rectangles in `row` (-1: every row on screen), grown by its border with `withBorder`.
 void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t row, bool withBorder);
-// The rectangle grown by the margins of a border code (1 to 6; 3 the window frame); other codes leave it.
-platform::Rect rpInflateRectByBorder(platform::Rect rect, int border);
+// The rectangle grown by the margins of a border code (1 to 8) as the paint service draws them, at the current zoom
+// and resolution; other codes, or an instance without a paint service, leave it.
+platform::Rect rpInflateRectByBorder(RPInstance& instance, platform::Rect rect, int border);
 
 }  // namespace rp

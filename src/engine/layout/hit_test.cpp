@@ -134,7 +134,8 @@ int rpHitTest(RPInstance& instance, int x, int y, RPHitResult& result) {
           sectionTop = origin + part.top;
           if (part.kind == RPRowGeometry::SlotPart::Detail) {
             const RPRowSpan span = rows.Span(row);
-            if (instance.rowResize != 0 && !rpDetailHasVariableHeight(instance) &&
+            // The pointer decides whether rows of varying height take the row-resize cursor.
+            if (instance.rowResize != 0 &&
                 y + platform::GetSystemMetrics(platform::SM_CYFRAME) >= origin + span.DetailBottom()) {
               resizeMark = true;
             }

@@ -94,6 +94,9 @@ RPRowGeometry& rpRowGeometry(RPInstance& instance) {
     }
   }
   RPInstance* self = &instance;
+  if (instance.treeNodes != nullptr && !shape.groups.empty()) {
+    shape.hiddenBands = [self](std::int32_t row) { return rpTreeHiddenBands(*self, row); };
+  }
   state.rows.Reset(std::move(shape), [self](std::int32_t row) { return rpDetailRowHeight(*self, row); });
   state.key = key;
   return state.rows;

@@ -59,6 +59,10 @@ class PassScope {
   }
   ~PassScope() {
     Pass().onTheWay.pop_back();
+    Leave();
+  }
+  // Ends one level of the pass; the outermost end drops the positions it kept.
+  static void Leave() {
     if (--Pass().depth == 0) {
       Pass().x.clear();
       Pass().y.clear();
@@ -90,6 +94,14 @@ std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32
 std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design);
 
 }  // namespace
+
+RPSlidingObject::RPSlidingObject() {
+  ++Pass().depth;
+}
+
+RPSlidingObject::~RPSlidingObject() {
+  PassScope::Leave();
+}
 
 AttrRef* rpGeometrySlot(RPObjectRecord& object, GobGeometry role) {
   const GobKindTable* table = rpGobKindTable(object.kind);

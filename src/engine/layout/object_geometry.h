@@ -39,6 +39,16 @@ bool rpObjectVisible(RPInstance& instance, RPObjectRecord& object, std::int32_t 
 
 // The design box: attributes for the row, no sliding, no auto size.
 RPObjectBox rpObjectDesignBox(RPInstance& instance, RPObjectRecord& object, std::int32_t row);
+// Holds one slide pass open: while it lives, the slid positions computed for the objects are kept, so that a walk
+// over a band's objects computes every neighbour's slide once. Scopes nest; the outermost one's end drops them.
+class RPSlidingObject {
+ public:
+  RPSlidingObject();
+  virtual ~RPSlidingObject();
+  RPSlidingObject(const RPSlidingObject&) = delete;
+  RPSlidingObject& operator=(const RPSlidingObject&) = delete;
+};
+
 // The laid-out box: slid left and up (rpSlideX, rpSlideY) and, with height.autosize, as high as the measured
 // content for the row. What every painter, the hit test and the band measurement use.
 RPObjectBox rpObjectBox(RPInstance& instance, RPObjectRecord& object, std::int32_t row);

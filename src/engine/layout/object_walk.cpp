@@ -5,6 +5,7 @@
 
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
@@ -99,9 +100,17 @@ bool rpIsCellSelected(RPInstance& instance, const RPObjectRecord& object, std::i
 }
 
 void rpInvalidate(RPInstance& instance, const platform::Rect* rect, bool erase) {
-  // TODO: a nested child invalidates its parent's window once nested reports keep their parent.
-  if (!instance.window) return;
-  platform::InvalidateRect(instance.window, rect, erase);
+  // A nested child is drawn in its parent's window; the chain of parents is as deep as the nesting, which the
+  // walk bounds.
+  constexpr int kMaxNesting = 64;
+  RPInstance* target = &instance;
+  for (int depth = 0; depth < kMaxNesting && target->state2.Has(State2::NestedChildInstance) &&
+                      target->nestedLink != nullptr && target->nestedLink->parent != nullptr;
+       ++depth) {
+    target = target->nestedLink->parent;
+  }
+  if (!target->window) return;
+  platform::InvalidateRect(target->window, rect, erase);
 }
 
 bool rpRectsOverlap(const platform::Rect& a, const platform::Rect& b) {

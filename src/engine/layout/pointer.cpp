@@ -5,6 +5,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/grid_service.h"
 #include "engine/layout/hit_test.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
@@ -99,8 +100,13 @@ RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y) {
   }
   state.pointerObject = nullptr;
   state.pointerMode = 0;
-  // TODO: the grid styles' column-border cursor and the print preview's margin cursors come first once the grid
-  // service and the print service answer them.
+  // The grid styles' column borders come first.
+  if (IsGridStyle(instance.presentationStyle)) {
+    if (const platform::SystemCursor border = rpGridHitBorder(instance, x, y); border != platform::SystemCursor::None) {
+      return Show(System(border));
+    }
+  }
+  // TODO: the print preview's margin cursors come next once the print service answers them.
   const RPViewOffsets& view = instance.view;
   if (x < 0 || y < 0 || x > view.clientWidth || y > view.clientHeight) return Show({});
   RPPointerChoice choice;

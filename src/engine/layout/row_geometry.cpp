@@ -5,10 +5,14 @@
 
 namespace rp {
 
-// The measured heights of one block of lines; -1 for a line not measured.
+// The measured heights of one block of lines (-1 for a line not measured) and the group levels each hides.
 struct RPRowGeometry::Block {
   std::array<std::int32_t, kBlockSize> height;
-  Block() { height.fill(-1); }
+  std::array<std::uint32_t, kBlockSize> hidden;
+  Block() {
+    height.fill(-1);
+    hidden.fill(0);
+  }
 };
 
 RPRowGeometry::RPRowGeometry() = default;
@@ -47,22 +51,41 @@ void RPRowGeometry::Reset(RPRowShape shape, Measure measure) {
   measuredLines_ = 0;
 }
 
-std::int32_t RPRowGeometry::HeadersAt(std::int32_t line) const {
+bool RPRowGeometry::EndsRun(std::size_t level, std::int32_t line) const {
+  return line == lineCount_ - 1 || std::binary_search(starts_[level].begin(), starts_[level].end(), line + 1);
+}
+
+std::int32_t RPRowGeometry::HeadersAt(std::int32_t line, std::uint32_t hidden) const {
   std::int32_t sum = 0;
   for (std::size_t l = 0; l < starts_.size(); ++l) {
+    if (l < 32 && (hidden & (1u << l)) != 0) continue;
     if (std::binary_search(starts_[l].begin(), starts_[l].end(), line)) sum += shape_.groups[l].headerHeight;
   }
   return sum;
 }
 
-std::int32_t RPRowGeometry::TrailersAt(std::int32_t line) const {
+std::int32_t RPRowGeometry::TrailersAt(std::int32_t line, std::uint32_t hidden) const {
   std::int32_t sum = 0;
   for (std::size_t l = 0; l < starts_.size(); ++l) {
-    if (line == lineCount_ - 1 || std::binary_search(starts_[l].begin(), starts_[l].end(), line + 1)) {
-      sum += shape_.groups[l].trailerHeight;
-    }
+    if (l < 32 && (hidden & (1u << l)) != 0) continue;
+    if (EndsRun(l, line)) sum += shape_.groups[l].trailerHeight;
   }
   return sum;
+}
+
+std::uint32_t RPRowGeometry::HiddenAt(std::int32_t line) const {
+  if (blocks_.empty() || line < 0 || line >= lineCount_) return 0;
+  const Block* block = blocks_[static_cast<std::size_t>(line >> kBlockShift)].get();
+  return block != nullptr ? block->hidden[static_cast<std::size_t>(line & (kBlockSize - 1))] : 0;
+}
+
+std::int64_t RPRowGeometry::LineDelta(std::int32_t line, std::int32_t height, std::uint32_t hidden) const {
+  std::int64_t delta = std::int64_t{height} - shape_.detailHeight;
+  if (hidden != 0) {
+    delta -= std::int64_t{HeadersAt(line, 0)} - HeadersAt(line, hidden);
+    delta -= std::int64_t{TrailersAt(line, 0)} - TrailersAt(line, hidden);
+  }
+  return delta;
 }
 
 std::int64_t RPRowGeometry::DeltaBefore(std::int32_t line) const {
@@ -72,8 +95,8 @@ std::int64_t RPRowGeometry::DeltaBefore(std::int32_t line) const {
   for (std::int32_t i = block; i > 0; i -= i & -i) sum += fenwick_[static_cast<std::size_t>(i)];
   if (const Block* b = blocks_[static_cast<std::size_t>(block)].get(); b != nullptr) {
     for (std::int32_t i = block << kBlockShift; i < line; ++i) {
-      const std::int32_t h = b->height[static_cast<std::size_t>(i & (kBlockSize - 1))];
-      if (h >= 0) sum += h - shape_.detailHeight;
+      const auto slot = static_cast<std::size_t>(i & (kBlockSize - 1));
+      if (b->height[slot] >= 0) sum += LineDelta(i, b->height[slot], b->hidden[slot]);
     }
   }
   return sum;
@@ -106,10 +129,12 @@ std::int32_t RPRowGeometry::LineHeight(std::int32_t line) {
   if (blocks_.empty()) return shape_.detailHeight;
   auto& block = blocks_[static_cast<std::size_t>(line >> kBlockShift)];
   if (block == nullptr) block = std::make_unique<Block>();
-  std::int32_t& height = block->height[static_cast<std::size_t>(line & (kBlockSize - 1))];
+  const auto slot = static_cast<std::size_t>(line & (kBlockSize - 1));
+  std::int32_t& height = block->height[slot];
   if (height < 0) {
     height = measure_ ? std::max(measure_(line * across_), 0) : shape_.detailHeight;
-    AddBlockDelta(line >> kBlockShift, std::int64_t{height} - shape_.detailHeight);
+    block->hidden[slot] = shape_.hiddenBands ? shape_.hiddenBands(line * across_) : 0;
+    AddBlockDelta(line >> kBlockShift, LineDelta(line, height, block->hidden[slot]));
     ++measuredLines_;
   }
   return height;
@@ -124,8 +149,9 @@ RPRowSpan RPRowGeometry::Span(std::int32_t row) {
   const std::int32_t line = row / across_;
   span.height = LineHeight(line);
   span.top = LineTop(line);
-  span.headers = HeadersAt(line);
-  span.trailers = TrailersAt(line);
+  const std::uint32_t hidden = HiddenAt(line);
+  span.headers = HeadersAt(line, hidden);
+  span.trailers = TrailersAt(line, hidden);
   span.detailTop = span.top + span.headers;
   return span;
 }
@@ -151,10 +177,12 @@ RPRowGeometry::SlotPart RPRowGeometry::PartAt(std::int32_t row, std::int64_t y) 
   const RPRowSpan span = Span(row);
   if (row < 0 || row >= shape_.rowCount) return part;
   const std::int32_t line = row / across_;
+  const std::uint32_t hidden = HiddenAt(line);
+  const auto shown = [hidden](std::size_t l) { return l >= 32 || (hidden & (1u << l)) == 0; };
   std::int64_t top = span.top;
   // Headers outermost first above the detail row, trailers innermost first below it.
   for (std::size_t l = 0; l < starts_.size(); ++l) {
-    if (!std::binary_search(starts_[l].begin(), starts_[l].end(), line)) continue;
+    if (!shown(l) || !std::binary_search(starts_[l].begin(), starts_[l].end(), line)) continue;
     const std::int64_t height = shape_.groups[l].headerHeight;
     if (y >= top && y < top + height) return {SlotPart::Header, static_cast<std::int32_t>(l), top};
     top += height;
@@ -162,7 +190,7 @@ RPRowGeometry::SlotPart RPRowGeometry::PartAt(std::int32_t row, std::int64_t y) 
   if (y < span.DetailBottom()) return {SlotPart::Detail, -1, span.detailTop};
   top = span.DetailBottom();
   for (std::size_t l = starts_.size(); l-- > 0;) {
-    if (line != lineCount_ - 1 && !std::binary_search(starts_[l].begin(), starts_[l].end(), line + 1)) continue;
+    if (!shown(l) || !EndsRun(l, line)) continue;
     const std::int64_t height = shape_.groups[l].trailerHeight;
     if (y >= top && y < top + height) return {SlotPart::Trailer, static_cast<std::int32_t>(l), top};
     top += height;
@@ -174,15 +202,23 @@ std::int64_t RPRowGeometry::TotalHeight() {
   return LineTop(lineCount_);
 }
 
+std::uint32_t RPRowGeometry::HiddenBands(std::int32_t row) {
+  if (row < 0 || row >= shape_.rowCount) return 0;
+  LineHeight(row / across_);
+  return HiddenAt(row / across_);
+}
+
 void RPRowGeometry::InvalidateRow(std::int32_t row) {
   if (blocks_.empty() || row < 0 || row >= shape_.rowCount) return;
   const std::int32_t line = row / across_;
   Block* block = blocks_[static_cast<std::size_t>(line >> kBlockShift)].get();
   if (block == nullptr) return;
-  std::int32_t& height = block->height[static_cast<std::size_t>(line & (kBlockSize - 1))];
+  const auto slot = static_cast<std::size_t>(line & (kBlockSize - 1));
+  std::int32_t& height = block->height[slot];
   if (height >= 0) {
-    AddBlockDelta(line >> kBlockShift, std::int64_t{shape_.detailHeight} - height);
+    AddBlockDelta(line >> kBlockShift, -LineDelta(line, height, block->hidden[slot]));
     height = -1;
+    block->hidden[slot] = 0;
   }
 }
 

@@ -35,6 +35,10 @@ struct RPRowShape {
   bool variableHeights = false;         // lines are measured one by one
   std::int32_t rowsAcross = 1;          // below 1 counts as 1
   std::vector<RPRowGroupLevel> groups;  // outermost first; an outer break breaks every inner level too
+  // With variable heights: the group levels (bit l for level l, levels 0 .. 31) whose header and trailer bands a
+  // line does not show, given its first row (a tree hides the bands under a collapsed node). Asked once per line
+  // when the line is measured; none hides nothing.
+  std::function<std::uint32_t(std::int32_t firstRow)> hiddenBands;
 };
 
 // The slot of one line: `top` is the slot's top, `detailTop` the top of its detail row.
@@ -83,6 +87,9 @@ class RPRowGeometry {
   SlotPart PartAt(std::int32_t row, std::int64_t y);
   // The height of all slots.
   std::int64_t TotalHeight();
+  // The group levels whose bands the line of `row` does not show (RPRowShape::hiddenBands); 0 for a row outside
+  // the buffer. Measures the line when it has not been.
+  std::uint32_t HiddenBands(std::int32_t row);
 
   // The line of `row` is measured again on its next use (its values changed).
   void InvalidateRow(std::int32_t row);
@@ -98,8 +105,13 @@ class RPRowGeometry {
 
   std::int32_t LineHeight(std::int32_t line);
   std::int64_t LineTop(std::int32_t line);
-  std::int32_t HeadersAt(std::int32_t line) const;
-  std::int32_t TrailersAt(std::int32_t line) const;
+  // The heights of the headers that start and the trailers that end at a line, without the levels of `hidden`.
+  std::int32_t HeadersAt(std::int32_t line, std::uint32_t hidden) const;
+  std::int32_t TrailersAt(std::int32_t line, std::uint32_t hidden) const;
+  // The measured line's hidden levels (0 when not measured) and how much less than its design slot it is high.
+  std::uint32_t HiddenAt(std::int32_t line) const;
+  std::int64_t LineDelta(std::int32_t line, std::int32_t height, std::uint32_t hidden) const;
+  bool EndsRun(std::size_t level, std::int32_t line) const;
   // The sum of the differences from the design height of the measured lines before `line`.
   std::int64_t DeltaBefore(std::int32_t line) const;
   void AddBlockDelta(std::int32_t block, std::int64_t delta);

@@ -4,6 +4,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
@@ -30,6 +31,23 @@ std::int64_t DetailAreaHeight(const RPInstance& instance) {
   const std::int64_t rest = std::int64_t{instance.view.clientHeight} - rpSumHeaderHeights(instance) -
                             rpBandHeightPixels(instance, instance.footer.get());
   return std::max<std::int64_t>(rest, 0);
+}
+
+// The last row of a tree whose detail row ends within `bottom`, walking the rows from `first` and measuring them
+// on the way: rows under a collapsed node take no room, so the design heights say nothing about where the screen
+// ends. A run of rows already measured empty is passed in one step.
+std::int32_t TreeLastRowOnScreen(RPRowGeometry& rows, std::int32_t first, std::int64_t bottom) {
+  const std::int32_t count = rows.RowCount(), across = rows.RowsAcross();
+  std::int32_t last = first;
+  for (std::int32_t row = first; row < count;) {
+    const RPRowSpan span = rows.Span(row);
+    if (row > first && (span.DetailBottom() > bottom || span.top >= bottom)) break;
+    last = row;
+    std::int32_t next = row + across;
+    if (span.Bottom() == span.top) next = std::max(next, rows.RowAt(span.top));
+    row = next;
+  }
+  return last;
 }
 
 }  // namespace
@@ -68,9 +86,14 @@ void rpComputeVisibleRows(RPInstance& instance) {
     const std::int64_t bottom = top + DetailAreaHeight(instance);
     const std::int32_t across = rows.RowsAcross();
     const std::int32_t first = rows.RowAt(top);
-    std::int32_t last = rows.RowAt(bottom);
-    // A line only partly visible at the bottom is not on screen, unless it is the first.
-    while (last > first && rows.Span(last).DetailBottom() > bottom) last -= across;
+    std::int32_t last = 0;
+    if (instance.treeNodes != nullptr) {
+      last = TreeLastRowOnScreen(rows, first, bottom);
+    } else {
+      last = rows.RowAt(bottom);
+      // A line only partly visible at the bottom is not on screen, unless it is the first.
+      while (last > first && rows.Span(last).DetailBottom() > bottom) last -= across;
+    }
     table.firstRowOnScreen = first;
     table.lastRowOnScreen = std::min(last + across - 1, count - 1);
   }

@@ -80,6 +80,19 @@ bool rpSyncTreeNodes(RPInstance& instance, std::int32_t rowCount, const RPAggreg
   return true;
 }
 
+std::uint32_t rpTreeHiddenBands(const RPInstance& instance, std::int32_t row) {
+  const RPTree* tree = instance.treeNodes.get();
+  if (tree == nullptr) return 0;
+  std::uint32_t hidden = 0;
+  const std::int32_t offset = GroupOffset(instance);
+  const auto levels = static_cast<std::int32_t>(std::min<std::size_t>(instance.groups.size(), 32));
+  for (std::int32_t group = 0; group < levels; ++group) {
+    // A level shows when no node above it in the row's branch is collapsed.
+    if (!tree->IsRowLevelShown(row, group + offset)) hidden |= 1u << group;
+  }
+  return hidden;
+}
+
 void rpPlaceTreeNodes(RPInstance& instance, RPRowGeometry& rows, std::int32_t first, std::int32_t last) {
   RPTree* tree = instance.treeNodes.get();
   if (tree == nullptr) return;

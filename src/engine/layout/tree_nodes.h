@@ -21,6 +21,10 @@ std::int32_t rpTreeLevelOfGroup(const RPInstance& instance, std::int32_t groupLe
 bool rpSyncTreeNodes(RPInstance& instance, std::int32_t rowCount, const RPAggregateCache* groups,
                      std::int64_t groupStamp);
 
+// The group levels (bit l for group level l) whose header and trailer bands `row` does not show in the tree:
+// those of the nodes under a collapsed one. 0 without a node table.
+std::uint32_t rpTreeHiddenBands(const RPInstance& instance, std::int32_t row);
+
 // Sets the layout position and height of the nodes of rows first .. last from the row geometry: a group header
 // node stands at its header band in the row's slot, the leaf node at the detail row.
 void rpPlaceTreeNodes(RPInstance& instance, RPRowGeometry& rows, std::int32_t first, std::int32_t last);

@@ -7,6 +7,7 @@
 #include "engine/core/group.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/view_metrics.h"
@@ -32,6 +33,12 @@ using platform::Rect;
 
 std::int32_t Clamp32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Whether the tree's current (selected) node is the node of `level` in `row`.
+bool TreeCurrentNodeIs(const RPInstance& instance, std::int32_t row, std::int32_t level) {
+  const RPTreeNode* current = instance.treeNodes != nullptr ? instance.treeNodes->Selected() : nullptr;
+  return current != nullptr && current->row == row && current->level == level;
 }
 
 }  // namespace
@@ -94,30 +101,50 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   }
 
   const auto& groups = presentation_.Groups();
+  RPRowGeometry& rows = rpRowGeometry(instance);
   const std::int32_t across = std::max(rpRowsAcross(&instance), 1);
   bool firstRow = true;
   std::int32_t row = table.firstRowOnScreen;
-  for (; row <= last; row += across) {
+  for (std::int32_t next = row; row <= last; row = next) {
     if (printing && PumpMessages() != 0) {
       break;
     }
     instance.evaluationRow = row;
     const RPRowPlacement placement = rpPaintRowPlacement(instance, row);
-
-    // Group headers: every group on the first row painted, else those that start at the row.
-    std::int32_t firstGroup = firstRow ? 0 : placement.firstHeaderGroup;
-    std::int64_t bandY = placement.detailTop - placement.headers;
-    if (firstRow && placement.firstHeaderGroup < 0) {
-      // A screen that starts inside a group shows the full header context above the first row.
-      std::int64_t above = 0;
-      for (const auto& group : groups) {
-        above += rpUnitsToPixelsY(instance, group->HeaderHeightForRow(row));
-      }
-      bandY = placement.detailTop - above;
+    // A slot that takes no room (a tree's rows under a collapsed node) shows nothing, and neither do the empty
+    // slots measured after it: the walk passes them in one step.
+    next = row + across;
+    if (placement.headers == 0 && placement.height == 0 && placement.trailers == 0 && !firstRow) {
+      next = std::max(next, rows.RowAt(placement.slotTop));
+      continue;
     }
+    // The group levels whose bands the row does not show (a tree's levels under a collapsed node).
+    const std::uint32_t hidden = rows.HiddenBands(row);
+    const auto shown = [hidden](std::size_t g) { return g >= 32 || (hidden & (1u << g)) == 0; };
+
+    // TODO: on the screen a row that starts a new page gets the two-line page-break separator at its top, once
+    // pagination gives the rows their page numbers.
+
+    // Group headers: those that start at the row. The first row painted also repeats the headers of the groups it
+    // stands in, so that a screen starts with its context; a suppressed header repeats only on row 0.
+    const auto breaks = [&](std::size_t g) {
+      return placement.firstHeaderGroup >= 0 && g >= static_cast<std::size_t>(placement.firstHeaderGroup);
+    };
+    const bool repeat = firstRow;
     firstRow = false;
-    if (firstGroup >= 0) {
-      for (std::size_t g = static_cast<std::size_t>(firstGroup); g < groups.size(); ++g) {
+    const auto paints = [&](std::size_t g) {
+      if (!shown(g)) return false;
+      return breaks(g) || (repeat && (row == 0 || !groups[g]->Record().headerSuppress));
+    };
+    // The headers stand right above the detail row.
+    std::int64_t above = 0;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (paints(g)) above += rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row));
+    }
+    std::int64_t bandY = placement.detailTop - above;
+    if (repeat || placement.firstHeaderGroup >= 0) {
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (!paints(g)) continue;
         RPBand* header = groups[g]->HeaderBand();
         const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row));
         if (header != nullptr && height > 0) {
@@ -127,7 +154,10 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
             clipTo(rect);
             context.bandY = Clamp32(bandY);
             if (header->Record() != nullptr && header->Record()->background.colour) {
-              PaintRowBackground(*header, false);
+              // The tree's current node of this group in this row is highlighted.
+              PaintRowBackground(
+                  *header,
+                  TreeCurrentNodeIs(instance, row, rpTreeLevelOfGroup(instance, static_cast<std::int32_t>(g))));
             }
             PaintBandObjectsForRow(*header, row);
           }
@@ -151,9 +181,12 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       clipTo({left, rowRect.top == 0 ? 0 : rowRect.top - 1, limitRight(right), rowRect.bottom});
       context.bandY = Clamp32(placement.detailTop);
       if (!NestedChild() || instance.state3.Has(State3::NestedChildBackground)) {
-        // A selected row shows the selection colour when one row stands on a line.
-        // TODO: the tree's current leaf node is highlighted too, once the tree keeps a current node.
-        const bool highlight = !NestedChild() && across == 1 && rpIsRowSelected(instance, row);
+        // A selected row, or the row of the tree's current leaf node, shows the selection colour when one row
+        // stands on a line.
+        const bool highlight =
+            !NestedChild() && across == 1 &&
+            (rpIsRowSelected(instance, row) ||
+             (instance.treeNodes != nullptr && TreeCurrentNodeIs(instance, row, instance.treeNodes->LeafLevel())));
         PaintRowBackground(band, highlight);
       }
       PaintBandObjectsForRow(band, row);
@@ -177,6 +210,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     if (placement.firstTrailerGroup >= 0 && !Aborted()) {
       std::int64_t trailerY = placement.detailTop + placement.height;
       for (std::size_t g = groups.size(); g-- > static_cast<std::size_t>(placement.firstTrailerGroup);) {
+        if (!shown(g)) continue;
         RPBand* trailer = groups[g]->TrailerBand();
         const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(row));
         const Rect rect{paneLeft, rpBandYToWindow(instance, detail, Clamp32(trailerY), true), limitRight(paneRight),

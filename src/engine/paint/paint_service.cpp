@@ -103,9 +103,6 @@ int RPPaintService::VisitOle(RPGob& gob) {
 int RPPaintService::VisitRect(RPGob& gob) {
   return PaintObject(gob);
 }
-int RPPaintService::VisitReport(RPGob& gob) {
-  return PaintObject(gob);
-}
 int RPPaintService::VisitRoundRect(RPGob& gob) {
   return PaintObject(gob);
 }

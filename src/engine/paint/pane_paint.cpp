@@ -10,6 +10,7 @@
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/object_geometry.h"
@@ -173,7 +174,7 @@ int RPPaintService::PaintBandObjects(RPBand& band) {
   if (record->background.colour) {
     PaintRowBackground(band, false);
   }
-  // TODO: a sliding pass (the band's slide state) brackets the walk once sliding is merged.
+  const RPSlidingObject slides;  // every object's slide is computed once for the walk
   for (const auto& gob : band.Gobs()) {
     RPObjectRecord* object = gob->Record();
     if (object == nullptr) {
@@ -196,16 +197,21 @@ int RPPaintService::PaintBandObjects(RPBand& band) {
 int RPPaintService::PaintBandObjectsForRow(RPBand& band, std::int32_t row) {
   RPInstance& instance = Instance();
   instance.evaluationRow = row;
+  const RPSlidingObject slides;  // every object's slide is computed once for the row
   for (const auto& gob : band.Gobs()) {
     RPObjectRecord* object = gob->Record();
     if (object == nullptr) {
       continue;
     }
-    if (object->visible && (rpEvalNumAttr(instance, object->visible.get()) & 0xFFFF) == 0) {
-      instance.evaluationRow = row;
+    // A column of a rows-across line shows, and is visible for, the row of its slot.
+    const std::int32_t shown = object->kind == ObjectKind::Column && object->part != nullptr
+                                   ? row + object->KindPart<RPColumnPart>().rowInDetail
+                                   : row;
+    const bool visible = rpObjectVisible(instance, *object, shown);
+    instance.evaluationRow = row;
+    if (!visible) {
       continue;
     }
-    instance.evaluationRow = row;
     if (instance.state.Has(State::Printing) && PumpMessages() != 0) {
       return 0;
     }

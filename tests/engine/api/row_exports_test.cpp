@@ -96,6 +96,22 @@ TEST_F(RowDoors, TheDefinitionsOwnRowsAreInThePrimaryBufferOnceTheControlIsMade)
   EXPECT_EQ(Send(RPM_MODIFIEDCOUNT), 0);
 }
 
+TEST_F(RowDoors, APointIsOutsideAnEditColumnUnlessItLiesOnAnEditableCell) {
+  Open(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+      "column=(type=char(10) name=name dbname=\"t.name\") column=(type=long name=qty dbname=\"t.qty\"))\n"
+      "column(band=detail id=2 x=\"10\" y=\"4\" height=\"64\" width=\"200\" tabsequence=10 name=name)\n"
+      "column(band=detail id=3 x=\"210\" y=\"4\" height=\"64\" width=\"100\" tabsequence=0 name=qty)\n"
+      "data(1, \"b\", 5, 2, \"a\", 6)\n");
+  // Row 0's "name" cell spans x 10 .. 210 and y 4 .. 68 of its 80-pixel row, row 1's the same 80 pixels lower;
+  // "qty" has no tab stop.
+  const struct {
+    int x, y, outside;
+  } cases[] = {{50, 30, 0}, {50, 110, 0}, {5, 30, 1}, {250, 30, 1}, {50, 295, 1}, {-4, -4, 1}};
+  for (const auto& c : cases) EXPECT_EQ(rpIsPointOutsideEditCol(window, c.x, c.y), c.outside) << c.x << "," << c.y;
+  EXPECT_EQ(rpIsPointOutsideEditCol(0, 50, 30), 0);  // no instance: the family's failure answer
+}
+
 TEST_F(RowDoors, AWindowlessObjectLoadsItsRowsWhenItIsSetUp) {
   const std::u16string text = U(Definition("", "data(1, \"b\", 5, 2, \"a\", 6)"));
   ::RPObject object = rpCompile(R(text), nullptr, 0, nullptr);

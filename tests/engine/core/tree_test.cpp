@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/tree_settings.h"
+#include "engine/core/units.h"
+#include "engine/data/table_record.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -59,6 +61,43 @@ TEST(TreeClause, DescribeAndModifyTheSettings) {
             "35\n3\n1");
   EXPECT_TRUE(rpModifyInstance(instance, u"recordpane.tree.level=1"));
   EXPECT_TRUE(rpModifyInstance(instance, u"recordpane.tree.nosuch=1"));
+}
+
+TEST(TreeClause, DescribeAndModifyTheLevels) {
+  auto compiled = Compile(std::string(kHead) +
+                          "group(level=1 header.height=18 trailer.height=0 by=(\"a\"))\n"
+                          "tree(type=1 level=(treenodeiconname=\"open.png\"))\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance* instance = compiled.instance.get();
+  const auto describe = [&](std::string_view request) {
+    return testing::A(rpDescribeInstance(instance, testing::U(request)).value_or(u"<none>"));
+  };
+  // Level N beyond the records answers from the last one; a missing icon is an empty text; "leaf" is level 2
+  // (one beyond the group), and an attribute the levels do not know is the header's of the group.
+  EXPECT_EQ(describe("recordpane.tree.level.1.expandedtreenodeiconname recordpane.tree.level.3.treenodeiconname "
+                     "recordpane.tree.leaf.collapsedtreenodeiconname recordpane.tree.level.1.height"),
+            "open.png\nopen.png\n\n18");
+  EXPECT_EQ(describe("recordpane.tree.level.0.treenodeiconname"), "!");
+  EXPECT_EQ(describe("recordpane.tree.level.x.treenodeiconname"), "!");
+  EXPECT_EQ(describe("recordpane.tree.level.2.height"), "!");  // no second group
+
+  // Modifying level 2 of a tree with one level record appends the record; level numbers stop at the leaf.
+  EXPECT_FALSE(rpModifyInstance(instance, u"recordpane.tree.level.2.collapsedtreenodeiconname='shut.png'"));
+  ASSERT_EQ(instance->tree->levels.size(), 2u);
+  EXPECT_EQ(instance->tree->levels[1].collapsedIcon->source, u"shut.png");
+  EXPECT_FALSE(rpModifyInstance(instance, u"recordpane.tree.level.999999.treenodeiconname='far.png'"));
+  EXPECT_EQ(instance->tree->levels.size(), 2u);
+  EXPECT_EQ(describe("recordpane.tree.leaf.treenodeiconname recordpane.tree.level.1.height"), "far.png\n18");
+  EXPECT_FALSE(rpModifyInstance(instance, u"recordpane.tree.level.1.height=24"));
+  EXPECT_EQ(describe("recordpane.tree.level.1.height"), "24");
+  EXPECT_TRUE(rpModifyInstance(instance, u"recordpane.tree.level.0.treenodeiconname='x.png'"));
+}
+
+TEST(TreeClause, DescribeWithoutTreeSettingsAnswersAQuestionMark) {
+  auto compiled = Compile(std::string(kHead));
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  EXPECT_EQ(testing::A(rpDescribeInstance(compiled.instance.get(), u"recordpane.tree.indent").value_or(u"<none>")),
+            "?");
 }
 
 TEST(TreeClause, RefusesUnknownWordsAndLevelsWithoutParenthesis) {
@@ -128,6 +167,20 @@ TEST_F(TreeNodes, CollapsedNodesHideTheirRows) {
   EXPECT_FALSE(tree_->ExpandLevel(2));
 }
 
+TEST_F(TreeNodes, ARowsLevelShowsUpToItsOutermostCollapsedAncestor) {
+  // Row 0: a (level 0) expanded, x (level 1) collapsed: its bands show down to level 1.
+  const struct {
+    std::int32_t row, level;
+    bool shown;
+  } cases[] = {{0, 0, true}, {0, 1, true}, {0, 2, false}, {3, 2, false}, {9, 0, false}, {-1, 0, false}};
+  for (const auto& c : cases) EXPECT_EQ(tree_->IsRowLevelShown(c.row, c.level), c.shown) << c.row << "/" << c.level;
+  tree_->Collapse(0, 0);
+  EXPECT_FALSE(tree_->IsRowLevelShown(2, 1));  // the outermost collapsed ancestor decides
+  EXPECT_TRUE(tree_->IsRowLevelShown(2, 0));
+  tree_->ExpandAll();
+  EXPECT_TRUE(tree_->IsRowLevelShown(1, 2));
+}
+
 TEST_F(TreeNodes, SelectionStepsThroughShownNodes) {
   tree_->ExpandAll();
   const RPTreeNode* a = tree_->FindNode(0, 0);
@@ -194,6 +247,25 @@ TEST(TreeGlyphs, TheExpandGlyphIsHitInsideItsBoxEdgesIncluded) {
   instance.tree->stateIconAlignMode = 1;
   tree.FindNode(0, 0)->height = 60;
   EXPECT_EQ(rpTreeNodeGlyphPos(instance, *tree.FindNode(0, 0)).y, 4 + 4);
+}
+
+TEST(TreeGlyphs, OnlyTheRowsOnScreenAreSearchedForAPoint) {
+  // Four groups of one row; rows 0 and 1 are on screen (placed at 0 and 40), rows 2 and 3 were never placed.
+  auto compiled = Compile(std::string(kHead) + "tree(indent=20 defaultexpandtolevel=5)\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPTree tree(instance.tree.get(), 1);
+  for (std::int32_t row = 0; row < 4; ++row) {
+    const std::int32_t y = row < 2 ? row * 40 : 0;
+    ASSERT_NE(tree.Add(row, 0, y, row < 2 ? 20 : 0), nullptr);
+    ASSERT_NE(tree.Add(row, 1, row < 2 ? y + 20 : 0, row < 2 ? 20 : 0), nullptr);
+  }
+  instance.table->firstRowOnScreen = 0;
+  instance.table->lastRowOnScreen = 0;  // row 1 is the partly shown row below
+  const std::int32_t top = rpBandYToWindow(instance, instance.detail.get(), 0, true);
+  EXPECT_EQ(tree.NodeAtY(instance, top + 45), tree.FindNode(1, 0));
+  EXPECT_EQ(tree.NodeAtY(instance, top + 5), tree.FindNode(0, 0));
+  EXPECT_EQ(tree.NodeAtY(instance, top + 70), tree.FindNode(1, 1));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/grid_service.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/pointer.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -188,6 +189,8 @@ TEST_F(GridLayout, ServiceFindsColumnsBordersAndScrollEdges) {
   instance_->state2.Clear(State2::GridColumnMove);
   EXPECT_EQ(rpGridHitBorder(*instance_, 53, 10), platform::SystemCursor::SizeWE);
   EXPECT_EQ(grid.grabbed, 0);
+  // The mouse pointer asks the grid first.
+  EXPECT_EQ(rpUpdateMousePointer(*instance_, 53, 10).cursor, platform::SystemCursor::SizeWE);
   EXPECT_EQ(rpGridHitBorder(*instance_, 27, 10), platform::SystemCursor::None);  // the body, columns fixed
   EXPECT_EQ(grid.grabbed, -1);
   instance_->state2.Set(State2::GridColumnMove);

@@ -632,10 +632,11 @@ TEST(Gobs, TheKindsWithABorderAddItsAllowanceToTheWidestObjectExtent) {
     Compiled compiled = Compile(std::string(kHead) + ClauseOf(*kind, items));
     ASSERT_TRUE(compiled.instance) << compiled.error;
     EXPECT_EQ(compiled.instance->widestObjectExtent, widening.contains(kind->kind) ? 154 : 150);
-    // The border style of the layout: none for the objects that show embedded content.
-    const bool embedded = kind->kind == ObjectKind::TableBlob || kind->kind == ObjectKind::InkPicture;
+    // The border style of the layout: none for the objects that show embedded content or a nested report.
+    const bool noStyle =
+        kind->kind == ObjectKind::TableBlob || kind->kind == ObjectKind::InkPicture || kind->kind == ObjectKind::Report;
     if (widening.contains(kind->kind)) {
-      EXPECT_EQ(OnlyGob(*compiled.instance)->GetBorder(*compiled.instance), embedded ? 0 : 1);
+      EXPECT_EQ(OnlyGob(*compiled.instance)->GetBorder(*compiled.instance), noStyle ? 0 : 1);
     }
   }
 }

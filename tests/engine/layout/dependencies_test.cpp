@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/layout/object_walk.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/paint_service.h"
+#include "platform/window/styles.h"
+#include "platform/window/window_system.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -67,16 +76,108 @@ TEST_F(Dependencies, ObjectsJoinTheListsTheirExpressionsRead) {
   EXPECT_EQ(Count(lists.rowNumber, Object(u"clock")), 0);
 }
 
-TEST(BorderMargins, EachCodeGrowsItsSides) {
+TEST_F(Dependencies, AnInvalidatedBorderGrowsAsThePainterDrawsIt) {
   const platform::Rect r{10, 10, 20, 20};
   struct Case {
     int code;
     platform::Rect grown;
   };
-  for (const Case& c : {Case{1, {9, 9, 24, 24}}, Case{2, {9, 9, 21, 21}}, Case{4, {10, 10, 20, 22}},
-                        Case{5, {8, 8, 22, 22}}, Case{6, {8, 8, 22, 22}}, Case{0, r}, Case{9, r}, Case{-3, r}}) {
-    EXPECT_EQ(rpInflateRectByBorder(r, c.code), c.grown) << c.code;
+  const Case cases[] = {{1, {9, 9, 24, 24}},
+                        {2, {9, 9, 21, 21}},
+                        {4, {10, 10, 20, 21}},
+                        {5, {8, 8, 22, 22}},
+                        {6, {8, 8, 22, 22}},
+                        {7, {8, 8, 22, 22}},
+                        {8, {8, 8, 22, 22}},
+                        {0, r},
+                        {9, r},
+                        {-3, r}};
+  EXPECT_EQ(rpInflateRectByBorder(*instance_, r, 5), r);  // no paint service yet: nothing was painted
+  instance_->presentation->EnsureHelperObjects();
+  for (const Case& c : cases) {
+    EXPECT_EQ(rpInflateRectByBorder(*instance_, r, c.code), c.grown) << c.code;
   }
+  instance_->zoom = 200;  // the frames follow the zoom
+  EXPECT_EQ(rpInflateRectByBorder(*instance_, r, 5), (platform::Rect{6, 6, 24, 24}));
+}
+
+TEST(ColumnDependencies, AColumnObjectHearsOfWhatItsColumnsValidationReads) {
+  auto compiled = testing::Compile(R"def(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=a dbname="t.a" validation="a < b") column=(type=long name=b dbname="t.b"))
+column(name=a band=detail id=1 x="0" y="0" width="50" height="16")
+)def");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPObjectRecord* a = instance.presentation->LookupRecord(u"a");
+  rpRegisterObjectDependencies(instance, *a);
+  const RPDependencyLists& lists = rpDependencies(instance);
+  for (const std::size_t column : {1u, 2u}) {
+    ASSERT_GT(lists.columns.size(), column);
+    EXPECT_EQ(std::count_if(lists.columns[column].begin(), lists.columns[column].end(),
+                            [&](const auto& d) { return d.object == a; }),
+              1)
+        << column;
+  }
+}
+
+TEST(RedrawObject, InvalidatesTheRowsAndAreasTheChangeCanReach) {
+  platform::ResetWindowSystem();
+  platform::WindowClass host;
+  host.name = u"redraw.host";
+  host.proc = platform::DefWindowProc;
+  ASSERT_TRUE(platform::RegisterClass(host));
+  auto compiled = testing::Compile(R"def(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=b dbname="t.b"))
+compute(name=twice band=detail x="0" y="2" width="50" height="16" expression="b + b")
+compute(name=share band=detail x="60" y="2" width="50" height="16" expression="b / sum(b for all)")
+text(name=shade band=detail x="120" y="2" width="50" height="16" text="x" background.gradient.spread="50")
+)def");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  instance.window =
+      platform::CreateWindowEx(0, u"redraw.host", u"", platform::WS_POPUP | platform::WS_VISIBLE, 0, 0, 300, 200, {});
+  rpMakeBuffers(*instance.table);
+  for (std::int32_t row = 0; row < 3; ++row) instance.table->primary->StoreItemAt(row, 1, std::int32_t{row + 1});
+  instance.presentation->EnsureHelperObjects();
+  instance.presentation->PaintService()->SetClientSize(300, 200);
+  rpComputeVisibleRows(instance);
+  ASSERT_EQ(instance.table->lastRowOnScreen, 2);
+  const auto invalidated = [&](std::u16string_view name, std::int32_t row) {
+    platform::ValidateRect(instance.window, nullptr);
+    rpRedrawObject(instance, instance.presentation->LookupRecord(name), row, false);
+    platform::Rect rect;
+    platform::GetUpdateRect(instance.window, rect);
+    return rect;
+  };
+  // A plain computed field: its box in that row only.
+  const platform::Rect one = invalidated(u"twice", 1);
+  EXPECT_EQ(one.Width(), 50);
+  EXPECT_EQ(one.Height(), 16);
+  // Over an aggregate: its box in every row on screen, whatever the row.
+  const platform::Rect all = invalidated(u"share", 1);
+  EXPECT_EQ(all.Width(), 50);
+  EXPECT_EQ(all.Height(), 2 * 20 + 16);
+  EXPECT_EQ(all.top, one.top - 20);
+  // A gradient spread over the neighbours: the whole window.
+  EXPECT_EQ(invalidated(u"shade", 1), (platform::Rect{0, 0, 300, 200}));
+
+  // A nested child, which has no window, invalidates its parent's.
+  auto child = testing::Compile("release 11.5;\ndetail(height=10)\ntable(column=(type=long name=z dbname=\"z\"))\n");
+  ASSERT_NE(child.instance, nullptr) << child.error;
+  child.instance->state2.Set(State2::NestedChildInstance);
+  child.instance->nestedLink = std::make_unique<RPNestedLink>();
+  child.instance->nestedLink->parent = &instance;
+  platform::ValidateRect(instance.window, nullptr);
+  const platform::Rect area{5, 6, 25, 26};
+  rpInvalidate(*child.instance, &area, true);
+  platform::Rect rect;
+  platform::GetUpdateRect(instance.window, rect);
+  EXPECT_EQ(rect, area);
+  platform::ResetWindowSystem();
 }
 
 }  // namespace

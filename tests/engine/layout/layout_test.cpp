@@ -128,6 +128,10 @@ TEST_F(Layout, RowEdgeGivesTheResizeMark) {
   RPHitResult hit;
   EXPECT_EQ(rpHitTest(*instance_, 300, 31 + 19, hit), -1);
   EXPECT_EQ(rpHitTest(*instance_, 300, 31 + 8, hit), 0);
+  // Rows of varying height have edges too; only the pointer keeps its row-resize cursor for fixed rows.
+  instance_->detail->heightAutosize = true;
+  rpInvalidateLayout(*instance_);
+  EXPECT_EQ(rpHitTest(*instance_, 300, 31 + 19, hit), -1);
 }
 
 TEST_F(Layout, AutoSizedBandGrowsWithItsObjectsAndKeepsTheGap) {

@@ -47,6 +47,44 @@ TEST(RowGeometry, FixedRowsWithGroupsAreAClosedFormula) {
   EXPECT_EQ(rows.PartAt(2, 70).kind, RPRowGeometry::SlotPart::Detail);
 }
 
+TEST(RowGeometry, HiddenBandsTakeNoRoomAndAreNeverHit) {
+  // The shape of the formula test, measured line by line, with rows 1 and 2 hiding the inner level (a collapsed
+  // outer node) and row 2 also the outer one; hiding changes nothing until a line is measured.
+  RPRowShape shape = Fixed(6, 20);
+  shape.variableHeights = true;
+  shape.groups = {{10, 5, {0, 3}}, {7, 3, {0, 1}}};
+  shape.hiddenBands = [](std::int32_t row) -> std::uint32_t { return row == 1 ? 0b10 : row == 2 ? 0b11 : 0; };
+  RPRowGeometry rows;
+  rows.Reset(shape, [](std::int32_t) { return 20; });
+  EXPECT_EQ(rows.TotalHeight(), 180);
+  for (std::int32_t row = 0; row < 6; ++row) rows.Span(row);
+  // Row 1 loses its inner header (7); row 2 its trailers (3 + 5).
+  const struct {
+    std::int32_t row;
+    std::int64_t top, detailTop;
+    std::int32_t headers, trailers;
+    std::uint32_t hidden;
+  } cases[] = {{0, 0, 17, 17, 3, 0}, {1, 40, 40, 0, 0, 0b10}, {2, 60, 60, 0, 0, 0b11}, {3, 80, 97, 17, 0, 0}};
+  for (const auto& c : cases) {
+    const RPRowSpan span = rows.Span(c.row);
+    EXPECT_EQ(span.top, c.top) << c.row;
+    EXPECT_EQ(span.detailTop, c.detailTop) << c.row;
+    EXPECT_EQ(span.headers, c.headers) << c.row;
+    EXPECT_EQ(span.trailers, c.trailers) << c.row;
+    EXPECT_EQ(rows.HiddenBands(c.row), c.hidden) << c.row;
+  }
+  EXPECT_EQ(rows.TotalHeight(), 180 - 7 - 8);
+  EXPECT_EQ(rows.RowAt(41), 1);
+  EXPECT_EQ(rows.PartAt(1, 41).kind, RPRowGeometry::SlotPart::Detail);
+  EXPECT_EQ(rows.PartAt(2, 80 - 1).kind, RPRowGeometry::SlotPart::Detail);
+  // A line measured again asks again.
+  rows.InvalidateRow(2);
+  EXPECT_EQ(rows.TotalHeight(), 180 - 7);
+  EXPECT_EQ(rows.HiddenBands(2), 0b11u);
+  EXPECT_EQ(rows.TotalHeight(), 180 - 7 - 8);
+  EXPECT_EQ(rows.HiddenBands(-1), 0u);
+}
+
 TEST(RowGeometry, EmptyAndHostileShapes) {
   RPRowGeometry rows;
   rows.Reset(Fixed(0, 20), nullptr);

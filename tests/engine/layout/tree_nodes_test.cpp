@@ -13,6 +13,7 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/row_geometry.h"
+#include "engine/layout/rows_on_screen.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -156,6 +157,41 @@ TEST_F(TreeNodeTable, CollapsingHidesTheRowsAndARegroupKeepsTheState) {
   EXPECT_TRUE(instance->treeNodes->FindNode(0, 1)->collapsed);
   EXPECT_FALSE(instance->treeNodes->FindNode(2, 1)->collapsed);
   EXPECT_EQ(Height(), open - 2 * 18);
+}
+
+TEST_F(TreeNodeTable, ACollapsedOuterNodeHidesTheInnerHeadersToo) {
+  Load(0);
+  rpRowGeometry(*instance);
+  ASSERT_NE(instance->treeNodes, nullptr);
+  ASSERT_TRUE(instance->treeNodes->Collapse(0, 0));
+  rpInvalidateLayout(*instance);
+  // Rows 0 .. 2 show only the outer header (24); row 3's slot is whole.
+  EXPECT_EQ(Height(), 24 + (24 + 16 + 18));
+  RPRowGeometry& rows = rpRowGeometry(*instance);
+  EXPECT_EQ(rows.Span(2).headers, 0);
+  EXPECT_EQ(rows.HiddenBands(2), 0b10u);
+  EXPECT_EQ(rows.Span(3).top, 24);
+  ASSERT_TRUE(instance->treeNodes->Expand(0, 0));
+  rpInvalidateLayout(*instance);
+  EXPECT_EQ(rpRowGeometry(*instance).HiddenBands(2), 0u);
+}
+
+TEST_F(TreeNodeTable, RowsOnScreenReachPastALongCollapsedGroup) {
+  // 500 rows in the first outer group, one in the second; the first collapsed, the screen shows both headers and
+  // the second group's row, not a screenful of hidden rows.
+  Load(0);
+  std::vector<std::pair<int, int>> rows(500, {1, 1});
+  rows.push_back({2, 1});
+  Fill(rows);
+  rpRowGeometry(*instance);
+  ASSERT_TRUE(instance->treeNodes->Collapse(0, 0));
+  rpInvalidateLayout(*instance);
+  instance->view.clientHeight = 300;
+  instance->view.detailAreaHeight = 200;
+  rpComputeVisibleRows(*instance);
+  EXPECT_EQ(instance->table->firstRowOnScreen, 0);
+  EXPECT_EQ(instance->table->lastRowOnScreen, 500);
+  EXPECT_LT(rpRowGeometry(*instance).MeasuredLines(), 600);
 }
 
 TEST_F(TreeNodeTable, NodesStandAtTheirBandsInTheRowSlots) {

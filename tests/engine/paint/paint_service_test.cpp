@@ -6,9 +6,11 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
 #include "engine/crosstab/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/regroup.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
@@ -159,6 +161,90 @@ TEST_F(Painting, AWholePaintVisitsTheBandsInOrderWithTheirRows) {
   ASSERT_EQ(summary.size(), 1u);
   EXPECT_EQ(summary[0].row, 9);
   EXPECT_EQ(summary[0].bandY, 180);
+}
+
+TEST_F(Painting, TheFirstRowRepeatsTheHeadersOfItsGroupsRightAboveIt) {
+  // Outer groups of four rows (header 12, a text), inner ones of two (header 10, a rectangle), rows of 18: row 2
+  // opens an inner group only, its slot starts at 58 and its detail row at 68.
+  const auto definition = [](bool suppress) {
+    return std::string(R"(release 11.5;
+recordpane(units=1 color=16777215)
+detail(height=18)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+group(level=1 header.height=12 trailer.height=0 by=("a") )") +
+           (suppress ? "header.suppress=yes" : "") + R"()
+group(level=2 header.height=10 trailer.height=0 by=("b"))
+text(name=outer band=header.1 x="0" y="0" width="100" height="12" text="O")
+rectangle(name=inner band=header.2 x="0" y="0" width="10" height="10" pen.style="0" pen.width="1" brush.hatch="7")
+column(name=a band=detail id=1 x="0" y="0" width="100" height="18")
+)";
+  };
+  for (const bool suppress : {false, true}) {
+    SCOPED_TRACE(suppress);
+    Load(definition(suppress), 0);
+    for (int r = 0; r < 8; ++r) {
+      instance->table->primary->StoreItemAt(r, 1, TextRef(r < 4 ? u"x" : u"y"));
+      instance->table->primary->StoreItemAt(r, 2, std::int32_t{r / 2});
+    }
+    rpInstanceAggregates(*instance).MarkDirty();
+    instance->view.vScrollPos = 58;
+    Layout(200, 60);
+    ASSERT_EQ(instance->table->firstRowOnScreen, 2);
+    Paint();
+    std::vector<Visit> first;
+    std::ranges::copy_if(visits, std::back_inserter(first), [](const Visit& v) { return v.row == 2; });
+    std::vector<Visit> expected = {
+        {ObjectKind::Text, 2, 46}, {ObjectKind::Rectangle, 2, 58}, {ObjectKind::Column, 2, 68}};
+    if (suppress) expected.erase(expected.begin());  // a suppressed header repeats only where it breaks
+    EXPECT_EQ(first, expected);
+  }
+}
+
+TEST_F(Painting, TwoRowsADetailShareALineAndEachColumnShowsItsSlotsRow) {
+  // Two rows a detail: lines of rows 0 and 1, 2 and 3. The second column shows the second row of its line, which
+  // its visible attribute hides for b = 1.
+  Load(R"def(release 11.5;
+recordpane(units=1 rows_per_detail=2)
+detail(height=18)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+column(name=first band=detail id=2 x="0" y="0" width="60" height="18" row_in_detail=1 visible="1~tif(b = 1, 0, 1)")
+column(name=second band=detail id=2 x="60" y="0" width="60" height="18" row_in_detail=2 visible="1~tif(b = 1, 0, 1)")
+)def",
+       4);
+  Layout(200, 100);
+  EXPECT_EQ(instance->table->lastRowOnScreen, 3);
+  Paint();
+  const std::vector<Visit> expected = {
+      {ObjectKind::Column, 0, 0}, {ObjectKind::Column, 2, 18}, {ObjectKind::Column, 2, 18}};
+  EXPECT_EQ(VisitsOf(ObjectKind::Column), expected);
+}
+
+TEST_F(Painting, ACollapsedTreeNodeShowsItsHeaderAlone) {
+  // One outer group over every row (a is null throughout), an inner group per row (b = row).
+  Load(R"(release 11.5;
+recordpane(units=1 processing=8)
+detail(height=18)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+group(level=1 header.height=12 trailer.height=0 by=("a"))
+group(level=2 header.height=10 trailer.height=0 by=("b"))
+tree(indent=20 defaultexpandtolevel=9)
+text(name=outer band=header.1 x="30" y="0" width="100" height="12" text="O")
+rectangle(name=inner band=header.2 x="30" y="0" width="10" height="10" pen.style="0" pen.width="1" brush.hatch="7")
+column(name=b band=detail id=2 x="50" y="0" width="60" height="18")
+)",
+       3);
+  rpInstanceAggregates(*instance).MarkDirty();
+  Layout(200, 120);
+  Paint();
+  EXPECT_EQ(VisitsOf(ObjectKind::Rectangle).size(), 3u);
+  ASSERT_NE(instance->treeNodes, nullptr);
+  ASSERT_TRUE(instance->treeNodes->Collapse(0, 0));
+  instance->presentation->InvalidateLayout();
+  Layout(200, 120);
+  Paint();
+  EXPECT_EQ(VisitsOf(ObjectKind::Text).size(), 1u);
+  EXPECT_TRUE(VisitsOf(ObjectKind::Rectangle).empty()) << "the inner headers hide with the rows";
+  EXPECT_TRUE(VisitsOf(ObjectKind::Column).empty());
 }
 
 TEST_F(Painting, APartialRepaintPaintsOnlyTheRowsItMeets) {

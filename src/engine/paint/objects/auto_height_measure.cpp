@@ -27,6 +27,7 @@ struct MeasuredText {
   std::u16string text;
   RPFontRecord* font = nullptr;
   unsigned flags = 0;
+  std::int16_t frame = 0;  // the border code: a framed text keeps off the frame
 };
 
 constexpr int kTallCell = 32767;
@@ -39,6 +40,7 @@ bool TextOf(RPInstance& instance, RPObjectRecord& object, std::int32_t row, Meas
       auto& part = object.KindPart<RPColumnPart>();
       out.text = rpColumnDisplayText(instance, part, row).text;
       out.font = part.font.get();
+      out.frame = static_cast<std::int16_t>(rpNumber(instance, part.border));
       out.flags = rpColumnBaseTextFlags(part.editStyle, object.flags.Has(ObjectFlag::RightToLeft),
                                         part.columnFlags.Has(ColumnFlag::UseInternalLeading)) |
                   rpAlignmentTextFlags(rpNumber(instance, part.alignment));
@@ -50,6 +52,7 @@ bool TextOf(RPInstance& instance, RPObjectRecord& object, std::int32_t row, Meas
       out.text =
           names ? part.expression->source : rpEvalToDisplayText(instance, part.format.get(), part.expression.get());
       out.font = part.font.get();
+      out.frame = static_cast<std::int16_t>(rpNumber(instance, part.border));
       out.flags = rpComputeTextFlags(rpNumber(instance, part.alignment));
       break;
     }
@@ -57,6 +60,7 @@ bool TextOf(RPInstance& instance, RPObjectRecord& object, std::int32_t row, Meas
       auto& part = object.KindPart<RPTextPart>();
       out.text = rpText(instance, part.text);
       out.font = part.font.get();
+      out.frame = static_cast<std::int16_t>(rpNumber(instance, part.border));
       out.flags = rpTextObjectFlags(rpNumber(instance, part.alignment), kTallCell, 1, false, false, 0, false);
       break;
     }
@@ -83,7 +87,10 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
   }
   // A cell with nothing to show but blanks takes no height.
   if (rpIsBlankText(measured.text)) return 0;
-  const std::int32_t width = std::max(rpGeometryValue(instance, object, GobGeometry::Width), 1);
+  // The width that the painter lays the text out in (an auto-sized text keeps its whole height).
+  std::int32_t width = std::max(rpGeometryValue(instance, object, GobGeometry::Width), 1);
+  const platform::Rect padding = rpFramedTextPadding(*service, measured.frame, {0, 0, width, 0}, 0);
+  width -= padding.left + padding.right;
   platform::Rect rect{0, 0, width, 0};
   dc->DrawText(measured.text, rect, (measured.flags | dt::kCalcRect) & ~dt::kVCenter & ~dt::kBottom);
   return std::max(rect.Height(), 0);

@@ -27,6 +27,9 @@ struct RPCellPaint {
   // Hot tracking as the visit decided it for this cell: whether the cell is hot, and which button of it.
   bool hot = false;
   int hotIndex = -1;
+  // The classic check box shows its on state as a bold check mark rather than as an X (the instance's platform
+  // flag, set for every control and data store it makes).
+  bool checkMark = false;
 
   // Whether `rect` is to be painted: always off-screen or without an update region, else when it meets it.
   bool Meets(const platform::Rect& rect) const {

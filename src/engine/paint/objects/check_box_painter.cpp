@@ -190,7 +190,13 @@ void rpDrawCheckBox(const RPCellPaint& paint, std::uint32_t flags, RPCheckState 
     dc.SelectBrush(Brush{.colour = paint.backgroundColour});
   }
   dc.Rectangle({x, rect.top, x + size, rect.top + size});
-  if (state == RPCheckState::On) {
+  if (state == RPCheckState::On && paint.checkMark) {
+    // A bold tick centred in the box: down from the left third, up to the top right.
+    const int t = rect.top;
+    dc.SelectPen(Pen{.style = PenStyle::Solid, .width = std::max(1, size / 6), .colour = colour});
+    dc.Polyline(
+        {{x + size / 4, t + size / 2}, {x + size * 5 / 12, t + size * 3 / 4}, {x + size * 3 / 4, t + size / 4}});
+  } else if (state == RPCheckState::On) {
     dc.MoveTo({x, rect.top});
     dc.LineTo({x + size, rect.top + size});
     dc.MoveTo({x, rect.top + size - 1});

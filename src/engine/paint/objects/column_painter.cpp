@@ -304,6 +304,7 @@ class RPColumnPainter final : public IRPObjectPainter {
       cell.theme = theme;
       cell.hot = theme != nullptr && theme->hotColumn == record && theme->hotRow == row && !preview;
       cell.hotIndex = theme != nullptr ? theme->hotItem : -1;
+      cell.checkMark = instance.state2.Has(State2::PlatformVersion4);
       return cell;
     };
     const int alignment = rpNumber(instance, part.alignment);
@@ -471,7 +472,8 @@ class RPColumnPainter final : public IRPObjectPainter {
                       .blur = selected ? 0 : blur,
                       .transparency = selected ? 0 : transparency,
                       .fitted = fitted,
-                      .rightToLeft = rightToLeft});
+                      .rightToLeft = rightToLeft,
+                      .frame = themedFrame ? std::int16_t{0} : border});
     return 1;
   }
 };

@@ -118,6 +118,11 @@ void rpDrawObjectText(RPPaintService& service, RPPaintContext& context, const RP
   const bool offscreen = rpPaintsOffscreen(instance);
   const bool opaque = dc.GetBackgroundMode() == platform::BackgroundMode::Opaque;
   platform::Rect rect = out.rect;
+  // A fitted text is laid out in its whole height, as its auto size was measured.
+  platform::Rect padding = rpFramedTextPadding(service, out.frame, rect, dc.GetTextMetrics().height);
+  if (out.fitted) {
+    padding.top = padding.bottom = 0;
+  }
   RPRenderingEngine* engine = rpRenderer(instance);
   if (opaque && out.escapement != 0 && !offscreen && engine != nullptr) {
     RPEffectsScope effects(dc, out.blur, out.transparency);
@@ -128,6 +133,7 @@ void rpDrawObjectText(RPPaintService& service, RPPaintContext& context, const RP
     dc.FillSolidRect(rect, dc.BackgroundColour());
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
+  rect = {rect.left + padding.left, rect.top + padding.top, rect.right - padding.right, rect.bottom - padding.bottom};
   if (offscreen) {
     dc.DrawText(out.text, rect, out.flags, context.referenceDc);
   } else if (out.escapement != 0 && engine != nullptr) {
@@ -143,6 +149,25 @@ void rpDrawObjectText(RPPaintService& service, RPPaintContext& context, const RP
   if (opaque) {
     dc.SetBackgroundMode(platform::BackgroundMode::Opaque);
   }
+}
+
+platform::Rect rpFramedTextPadding(RPPaintService& service, std::int16_t code, const platform::Rect& rect,
+                                   int lineHeight) {
+  constexpr std::int16_t kUnderline = 4;
+  if (code < 1 || code > 8 || code == kUnderline) {
+    return {};
+  }
+  // Scaled as the frames themselves are: by the zoom and, while printing, the printer's resolution.
+  platform::Point room{2, 1};
+  service.GetBorderMargins(code, &room);
+  platform::Rect padding;
+  if (rect.Width() > 2 * room.x) {
+    padding.left = padding.right = room.x;
+  }
+  if (rect.Height() >= lineHeight + 2 * room.y) {
+    padding.top = padding.bottom = room.y;
+  }
+  return padding;
 }
 
 }  // namespace rp

@@ -93,10 +93,19 @@ struct RPObjectText {
   bool fitted = false;       // auto height or justified: laid out on the reference device when asked
   bool rightToLeft = false;  // adds right-to-left reading to the plain output
   bool useReference = true;  // the fitted output measures on the context's reference device
+  std::int16_t frame = 0;    // the border code drawn around the rectangle: a framed text keeps off the frame
 };
 // Draws an object's text. In opaque background mode the rectangle is first filled with the device context's
 // background colour, the text drawn transparently and the mode set back to opaque; in transparent mode it is
-// only drawn. A rotated text in opaque mode is drawn by the rendering engine as it stands.
+// only drawn. A rotated text in opaque mode is drawn by the rendering engine as it stands. Inside a frame (a box,
+// shadow box, resize or 3-D border) the text is laid out in the rectangle less rpFramedTextPadding on each side;
+// the fill still covers the whole rectangle, and a fitted text keeps its whole height.
 void rpDrawObjectText(RPPaintService& service, RPPaintContext& context, const RPObjectText& text);
+// The room a text keeps inside a frame of border `code` around `rect`, at the current zoom and resolution: two
+// pixels left and right and one above and below, each side dropped when the rectangle has no room for it (the
+// vertical ones when the rectangle is not a line height higher than both). Nothing for codes without a frame (0,
+// the underline 4, codes outside 1 .. 8).
+platform::Rect rpFramedTextPadding(RPPaintService& service, std::int16_t code, const platform::Rect& rect,
+                                   int lineHeight);
 
 }  // namespace rp

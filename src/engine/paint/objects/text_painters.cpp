@@ -115,7 +115,8 @@ class RPComputePainter final : public IRPObjectPainter {
       flags = (flags & ~dt::kWordBreak) | dt::kSingleLine;
     }
     const RPCtrlDrawService* theme = rpActiveTheme(instance);
-    if (theme != nullptr && border == kBorderLowered) {
+    const bool themedFrame = theme != nullptr && border == kBorderLowered;
+    if (themedFrame) {
       const Rect widened = rect.Inflate(1, 1);
       const Rect content = theme->GetEditContentRect(dc, kThemeReadOnly, widened);
       {
@@ -139,7 +140,8 @@ class RPComputePainter final : public IRPObjectPainter {
                       .blur = blur,
                       .transparency = transparency,
                       .fitted = fitted,
-                      .useReference = false});
+                      .useReference = false,
+                      .frame = themedFrame ? std::int16_t{0} : static_cast<std::int16_t>(border)});
     return 1;
   }
 };
@@ -194,7 +196,8 @@ class RPTextPainter final : public IRPObjectPainter {
                       .blur = blur,
                       .transparency = transparency,
                       .fitted = fitted,
-                      .useReference = false});
+                      .useReference = false,
+                      .frame = static_cast<std::int16_t>(border)});
     service.DrawBorder(context, record, rect, border, nullptr);
     return 1;
   }

@@ -108,5 +108,21 @@ TEST(CheckBox, ScreenBoxShowsTheMarkOnlyWhenOn) {
   }
 }
 
+TEST(CheckBox, ClassicOnStateIsACrossOrACheckMark) {
+  // The scaled classic box (drawn on the screen, not 3-D): an X of two lines, or with the platform flag a tick.
+  for (const bool checkMark : {false, true}) {
+    auto dc = platform::DeviceContext::CreateRecorder();
+    RPCellPaint paint{.dc = *dc, .textColour = 0, .backgroundColour = 0xFFFFFF, .checkMark = checkMark};
+    rpDrawCheckBox(paint, check_flags::kScale, RPCheckState::On, 12, {0, 0, 40, 12}, 0, true, false, false);
+    int lines = 0, ticks = 0;
+    for (const auto& call : dc->Recorded()) {
+      lines += call.name == "LineTo" ? 1 : 0;
+      ticks += call.name == "Polyline" ? 1 : 0;
+    }
+    EXPECT_EQ(lines, checkMark ? 0 : 2) << checkMark;
+    EXPECT_EQ(ticks, checkMark ? 1 : 0) << checkMark;
+  }
+}
+
 }  // namespace
 }  // namespace rp

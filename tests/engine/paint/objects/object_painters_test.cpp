@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -229,6 +231,41 @@ column(name=general band=detail id=3 x="160" y="0" width="80" height="20" format
   EXPECT_TRUE(has("123-456"));  // through the mask
   EXPECT_TRUE(has("12,345"));   // through the display format it uses
   EXPECT_TRUE(has("42"));       // "[GENERAL]" counts as no format: the mask formats it
+}
+
+TEST_F(ObjectPainters, FramedTextKeepsOffItsFrame) {
+  // The same column and text under each border: inside a box or a 3-D frame the text keeps two pixels to the
+  // left and right and one above and below; without a frame, or over an underline, it fills the cell.
+  const struct {
+    int border;
+    Rect inset;
+  } cases[] = {{0, {0, 0, 0, 0}}, {4, {0, 0, 0, 0}}, {2, {2, 1, 2, 1}}, {5, {2, 1, 2, 1}}, {1, {2, 1, 2, 1}}};
+  for (const auto& [border, inset] : cases) {
+    Load(fmt::format(R"(release 11.5;
+recordpane(units=1 color=16777215)
+detail(height=30)
+table(column=(type=char(10) name=name dbname="name"))
+column(name=name band=detail id=1 x="10" y="4" width="80" height="20" border="{0}" font.face="Liberation Sans" font.height="-10")
+text(name=label band=detail x="100" y="4" width="60" height="20" border="{0}" text="Tag" font.face="Liberation Sans" font.height="-10")
+)",
+                     border),
+         false);
+    instance->table->primary->StoreItemAt(0, 1, TextRef(u"Ann"));
+    rpPaintUpdateVisibleRows(*instance);
+    const int top = instance->detail->top + 4;
+    std::vector<std::array<int, 4>> boxes;
+    for (const auto& call : PaintRecorded()) {
+      if (call.name == "DrawText" && (call.arguments.back() == "Ann" || call.arguments.back() == "Tag")) {
+        boxes.push_back({std::stoi(call.arguments[0]), std::stoi(call.arguments[1]), std::stoi(call.arguments[2]),
+                         std::stoi(call.arguments[3])});
+      }
+    }
+    ASSERT_EQ(boxes.size(), 2u) << border;
+    EXPECT_EQ(boxes[0], (std::array{10 + inset.left, top + inset.top, 90 - inset.right, top + 20 - inset.bottom}))
+        << border;
+    EXPECT_EQ(boxes[1], (std::array{100 + inset.left, top + inset.top, 160 - inset.right, top + 20 - inset.bottom}))
+        << border;
+  }
 }
 
 TEST_F(ObjectPainters, EditMaskButtonsTakeTheRightEdgeOfTheCell) {
