@@ -307,6 +307,13 @@ TEST(GenerationFromDescription, WritesEntriesAndTotals) {
        {"expression=\"region + ~\" Total~\"\"", "sum(sales for group 1 )", "~\"Grand Total~\""}},
       {"style(type=form)", {"text(band=detail text=\"Region:\""}},
       {"style(type=tree) group(1)", {"tree(type=1", "StateIconAlignMode=0 )"}},
+      {"recordpane(rows_per_detail=2)", {"row_in_detail=2 "}},
+      {"style(type=form) recordpane(rows_per_detail=2)", {"row_in_detail=2"}},
+      {"style(type=label)", {"name=sales )"}},
+      {"style(type=gridtree) group(1)", {"tree(type=1"}},
+      {"style(type=graph)", {"graphtype="}},
+      {"style(type=ole)", {"ole(band"}},
+      {"style(type=nested)", {"processing=5"}},
   };
   for (const Case& c : cases) {
     const std::u16string style = U(c.style);
