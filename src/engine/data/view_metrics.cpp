@@ -25,9 +25,9 @@ std::int32_t rpDetailHeightPixels(const RPInstance* instance) {
 }
 
 std::int32_t rpRowsAcross(const RPInstance* instance) {
-  // TODO: the label style's rows across; every other style lays one row per line.
-  (void)instance;
-  return 1;
+  // A detail band repeated ROWS_PER_DETAIL times shows as many rows side by side, each copy its row_in_detail.
+  // TODO: the label style's rows across.
+  return instance != nullptr && instance->rowsPerDetail > 1 ? instance->rowsPerDetail : 1;
 }
 
 std::int32_t rpGroupCount(const RPInstance* instance) {

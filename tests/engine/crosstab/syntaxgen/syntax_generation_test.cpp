@@ -10,6 +10,7 @@
 
 #include "engine/crosstab/syntaxgen/generation_writers.h"
 #include "engine/crosstab/syntaxgen/syntax_generation.h"
+#include "engine/data/view_metrics.h"
 #include "recordpane/database.h"
 #include "recordpane/generation.h"
 #include "recordpane/recordpane.h"
@@ -278,6 +279,8 @@ TEST_F(SyntaxGeneration, NamesColumnsAsTheTableClauseDoes) {
   for (const char* text : {"row_in_detail=1 ", "row_in_detail=2 ", "name=name_2 ", "name=name_t_2 "}) {
     EXPECT_NE(form.find(text), std::string::npos) << "lacks " << text << "\n" << form;
   }
+  // Its detail band then lays two rows side by side.
+  EXPECT_EQ(rpRowsAcross(testing::Compile(form).instance.get()), 2);
 }
 
 TEST(GenerationFromDescription, WritesEntriesAndTotals) {
