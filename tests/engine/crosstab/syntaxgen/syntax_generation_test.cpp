@@ -341,6 +341,50 @@ TEST(GenerationFromDescription, WritesEntriesAndTotals) {
   EXPECT_EQ(A(error), "Cannot generate Recordpane with more than 1000 columns.");
 }
 
+TEST(GenerationFromDescription, WritesItsSourcesWithTheirTextsEscaped) {
+  RPGenDescription description;
+  description.entries.resize(1);
+  description.entries[0].dbname = u"odd \"col\"";
+  description.entries[0].dbalias = u"a~b";
+  description.entries[0].length = 5;
+  const std::string column = "dbname=\"odd ~\"col~\"\" dbalias=\"a~~b\")";
+  struct Case {
+    const char* style;
+    bool webService;
+    std::vector<const char*> expect;
+  } cases[] = {
+      {"style(type=nested)", false, {column.c_str(), "\r\n\tunbound=\"yes\")"}},
+      {"style(type=grid)",
+       true,
+       {"\r\n\twebservice=(\r\nWSDL=\"http://h/s?wsdl\"\r\nassembly=\"asm\"", "\r\nmethod=\"Get~\"All\"",
+        "\r\ninputparms=\"\" resultsetparm=2)"}},
+      {"crosstab(crosstabonly=yes columns=\"a\" values=\"sum(~\"x~\")\")",
+       false,
+       {"\r\ncrosstab(crosstabonly = yes band = foreground columns = \"a\" rows = \"\" values = \"sum(~\"x~\")\" "
+        "sourcenames = \"\")"}},
+  };
+  for (const Case& c : cases) {
+    description.webService.reset();
+    if (c.webService) {
+      RPGenWebService service;
+      service.assembly = u"asm";
+      service.method = u"Get\"All";
+      service.wsdl = u"http://h/s?wsdl";
+      service.resultSetParameter = 2;
+      description.webService = service;
+    }
+    const std::u16string style = U(c.style);
+    std::u16string error;
+    const std::optional<std::u16string> made = rpSynGenerateFromDescription(description, nullptr, {}, &style, error);
+    ASSERT_TRUE(made) << c.style << ": " << A(error);
+    const std::string text = A(*made);
+    EXPECT_NE(text.find(column), std::string::npos) << c.style << "\n" << text;
+    for (const char* expected : c.expect) {
+      EXPECT_NE(text.find(expected), std::string::npos) << c.style << " lacks " << expected << "\n" << text;
+    }
+  }
+}
+
 TEST(GenerationFromDescription, CarriesTheFormerObjectsAttributesOver) {
   RPGenDescription description;
   description.settings.textFont = RPGenFontTexts{};
