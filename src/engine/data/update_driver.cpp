@@ -291,7 +291,8 @@ class UpdateRun {
 };
 
 void UpdateRun::PrepareNames() {
-  tableName_ = NameIn(db_, table_.updateTable);
+  // The update table may name its owner: each dotted part is quoted on its own.
+  tableName_ = db_.Dialect().QualifiedNameForm(table_.updateTable);
   names_.assign(static_cast<std::size_t>(std::max(table_.ColumnCount(), 1)), std::u16string());
   timestampColumn_ = 0;
   identityColumn_ = 0;

@@ -141,19 +141,7 @@ class Reader {
 
 // A name as the database wants it: each dotted part in its identifier form.
 std::u16string Name(std::u16string_view name, const SqlDialect& dialect) {
-  std::u16string out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t dot = name.find(u'.', start);
-    std::u16string_view part = name.substr(start, dot == std::u16string_view::npos ? name.npos : dot - start);
-    std::u16string form = dialect.IdentifierForm(part);
-    out += form.empty() ? std::u16string(part) : form;
-    if (dot == std::u16string_view::npos) {
-      return out;
-    }
-    out.push_back(u'.');
-    start = dot + 1;
-  }
+  return dialect.QualifiedNameForm(name);
 }
 
 bool IsYes(std::u16string_view value) {

@@ -161,4 +161,20 @@ std::u16string SqlDialect::IdentifierForm(std::u16string_view name) const {
   return out;
 }
 
+std::u16string SqlDialect::QualifiedNameForm(std::u16string_view name) const {
+  std::u16string out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = name.find(u'.', start);
+    const std::u16string_view part = name.substr(start, dot == std::u16string_view::npos ? name.npos : dot - start);
+    const std::u16string form = IdentifierForm(part);
+    out += form.empty() ? std::u16string(part) : form;
+    if (dot == std::u16string_view::npos) {
+      return out;
+    }
+    out.push_back(u'.');
+    start = dot + 1;
+  }
+}
+
 }  // namespace rp::runtime

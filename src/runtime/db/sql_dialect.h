@@ -43,6 +43,8 @@ struct SqlDialect {
   // "_", not starting with a digit, and not a reserved word of SQL), otherwise the name quoted with the identifier
   // quote.
   std::u16string IdentifierForm(std::u16string_view name) const;
+  // A name of dotted parts (owner.table) as the statement needs it: each part in its identifier form.
+  std::u16string QualifiedNameForm(std::u16string_view name) const;
 };
 
 }  // namespace rp::runtime

@@ -685,6 +685,16 @@ TEST_P(UpdateDriver, TableWithoutUpdateTableIsNotUpdatable) {
   rpResetRows(*table_);
 }
 
+TEST_P(UpdateDriver, UpdateTableNamingItsOwnerIsQuotedPartByPart) {
+  table_->updateTable = GetParam().postgres ? u"public.item" : u"main.item";
+  NewRow({{kName, TextRef(u"owned")}});
+  ASSERT_EQ(Update(), 0) << (failures_.empty() ? "" : failures_[0]);
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_TRUE(sent_[0].starts_with(GetParam().postgres ? "I:INSERT INTO public.item " : "I:INSERT INTO main.item "))
+      << sent_[0];
+  EXPECT_EQ(Stored().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, UpdateDriver,
                          ::testing::Values(Backend{"Sqlite", false, true}, Backend{"PostgresBatched", true, true},
                                            Backend{"PostgresLiterals", true, false}),

@@ -79,6 +79,10 @@ TEST(SqlDialect, PlainNamesStayUnquoted) {
   EXPECT_EQ(kStandard.IdentifierForm(u"Select"), u"\"Select\"");
   EXPECT_EQ(kStandard.IdentifierForm(u"order"), u"\"order\"");
   EXPECT_EQ(kStandard.IdentifierForm(u"orders"), u"");
+  // An owner and its table are quoted each on its own.
+  EXPECT_EQ(kStandard.QualifiedNameForm(u"sales.Odd Name"), u"sales.\"Odd Name\"");
+  EXPECT_EQ(kStandard.QualifiedNameForm(u"My Schema.orders"), u"\"My Schema\".orders");
+  EXPECT_EQ(kStandard.QualifiedNameForm(u"orders"), u"orders");
 }
 
 TEST(ColumnTypes, DeclaredTypesGiveTheEngineTypes) {

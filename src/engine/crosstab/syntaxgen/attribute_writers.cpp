@@ -244,8 +244,9 @@ bool rpSynGenEditStyle(RPSynGenContext& context, std::u16string_view name) {
   }
   Quoted(context, u"edit.name=\"", name);
   if (style.accelerator != 0 && style.accelerator != u' ') {
-    const std::u16string key(1, style.accelerator);
-    context.AppendF(style.accelerator == u'"' ? u"accelerator='%c' " : u"accelerator=\"%c\" ", {key});
+    // A tilde would escape the closing quote: it is doubled.
+    const std::u16string key = style.accelerator == u'~' ? u"~~" : std::u16string(1, style.accelerator);
+    context.AppendF(style.accelerator == u'"' ? u"accelerator='%s' " : u"accelerator=\"%s\" ", {key});
   }
   const std::int32_t limit = q ? 0 : style.limit;
   auto when = [&](bool condition, std::u16string_view text) {

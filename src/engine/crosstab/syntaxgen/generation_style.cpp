@@ -839,17 +839,20 @@ bool rpParseGenerationStyle(RPSynGenContext& context, const std::u16string* styl
     return true;
   }
   OptionReader reader(context, *style);
-  if (!ReadStyleText(reader)) {
-    context.SetError(
-        runtime::MessageText(runtime::string_id::kStyleStringIsNotValid, {std::u16string_view(*style)}).value_or(u""));
-    return false;
-  }
+  const bool read = ReadStyleText(reader);
+  // Also after a fault: a definition made from the options read so far must not be a group report without group
+  // columns, which would not compile.
   RPGenOptions& o = context.options;
   if (o.style == GenStyle::Group && o.groupColumns.empty()) {
     o.style = GenStyle::Tabular;
   }
   if (o.processing == 8 || o.processing == 9) {
     o.tree = {true, true, false, 32, 0, 0};
+  }
+  if (!read) {
+    context.SetError(
+        runtime::MessageText(runtime::string_id::kStyleStringIsNotValid, {std::u16string_view(*style)}).value_or(u""));
+    return false;
   }
   rpSynStyleDefaults(context);
   return true;

@@ -145,6 +145,10 @@ bool rpSynGenOle(RPSynGenContext& context);
 bool rpSynGenOleFromDesc(RPSynGenContext& context);
 bool rpSynGenRichText(RPSynGenContext& context);
 bool rpSynGenRichTextFromDesc(RPSynGenContext& context);
+// The column list of the rich-text style, after the document: one per result column (named as the table clause
+// names it) or per description entry.
+void rpSynGenRichTextColumns(RPSynGenContext& context);
+void rpSynGenRichTextColumnsFromDesc(RPSynGenContext& context);
 void rpSynGenGraphObject(RPSynGenContext& context);
 void rpSynGenOleObject(RPSynGenContext& context);
 

@@ -1,6 +1,7 @@
 // The graph, OLE and rich-text builders of syntax generation: one large object in place of a column layout.
 
 #include <array>
+#include <optional>
 
 #include "engine/crosstab/syntaxgen/generation_writers.h"
 #include "runtime/text/message_text.h"
@@ -146,18 +147,99 @@ bool rpSynGenOleFromDesc(RPSynGenContext& context) {
   return true;
 }
 
-// The rich-text style needs the host's rich-text control to compose its document; without it the builders write
-// nothing beyond the header and the generation fails.
-bool rpSynGenRichText(RPSynGenContext& context) {
-  // TODO: compose the document once the rich-text control exists.
-  context.SetError(u"The rich-text control is not available, so no rich-text definition can be made.");
+namespace {
+
+constexpr std::u16string_view kNoRichTextControl =
+    u"The rich-text control is not available, so no rich-text definition can be made.";
+
+// Whether the host's rich-text control, which composes the document, can be loaded.
+// TODO: the rich-text control (loaded by the name "kfrtc115.dll", window class "KFRTC115") does not exist yet.
+bool RichTextControlPresent() {
   return false;
 }
 
+// The rich-text document over the result columns or the description's entries: per column its label, ": " and an
+// input field named by the column; nothing when it is empty.
+// TODO: composed in a hidden window of the rich-text control, which does not exist yet.
+std::optional<std::u16string> RichTextDocument(RPSynGenContext& /*context*/) {
+  return std::nullopt;
+}
+
+// `\r\ndetail(text="...")` with the escaped document, when there is one.
+void RichTextDetail(RPSynGenContext& context, const std::optional<std::u16string>& document) {
+  if (!document || document->empty()) {
+    return;
+  }
+  context.Append(u"\r\ndetail(text=\"");
+  rpAppendSyntaxString(context, *document);
+  context.Append(u"\" )");
+}
+
+void RichTextColumn(RPSynGenContext& context, std::u16string_view name, std::int64_t id, bool tab,
+                    const std::u16string* format) {
+  context.AppendF(
+      u"\r\ncolumn(name=%s id=%d visible=\"%d\" lineremove=%s multiline=%s width.autosize=%s width=\"%d\" "
+      u"alignment=\"%d\" tabsequence=%d ",
+      {name, id, 1, u"no", u"no", u"yes", 0, 0, tab ? 1 : 0});
+  if (format != nullptr) {
+    // The format is escaped, so that a quote in it cannot end the value.
+    context.Append(u"format=\"");
+    rpAppendSyntaxString(context, *format);
+    context.Append(u"\" ");
+  }
+  context.Append(u")");
+}
+
+}  // namespace
+
+void rpSynGenRichTextColumns(RPSynGenContext& context) {
+  for (std::size_t i = 0; i < context.columns.size(); ++i) {
+    const RPGenColumn& column = context.columns[i];
+    const auto id = static_cast<std::int32_t>(i) + 1;
+    const bool tab = context.updatable && !column.identity && column.type != gen_type::kTimestamp;
+    RichTextColumn(context, rpSynGenPositionName(context, id), id, tab,
+                   column.format.empty() ? nullptr : &column.format);
+  }
+}
+
+void rpSynGenRichTextColumnsFromDesc(RPSynGenContext& context) {
+  const std::vector<RPGenDescEntry>& entries = context.description->entries;
+  std::int64_t columnsBefore = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const bool computed = entries[i].expression.has_value();
+    // A computed field shares the id of the column that follows it.
+    RichTextColumn(context, context.tableNames[i], columnsBefore + 1, !context.options.report && !computed, nullptr);
+    if (!computed) {
+      ++columnsBefore;
+    }
+  }
+}
+
+// Without the rich-text control the rich-text builders write nothing beyond the header and the generation fails.
+bool rpSynGenRichText(RPSynGenContext& context) {
+  if (!RichTextControlPresent()) {
+    context.SetError(std::u16string(kNoRichTextControl));
+    return false;
+  }
+  if (!rpSynGenTableFromSQL(context)) {
+    return false;
+  }
+  RichTextDetail(context, RichTextDocument(context));
+  rpSynGenRichTextColumns(context);
+  return true;
+}
+
 bool rpSynGenRichTextFromDesc(RPSynGenContext& context) {
-  // TODO: compose the document once the rich-text control exists.
-  context.SetError(u"The rich-text control is not available, so no rich-text definition can be made.");
-  return false;
+  if (!RichTextControlPresent()) {
+    context.SetError(std::u16string(kNoRichTextControl));
+    return false;
+  }
+  if (!rpSynGenTableFromDesc(context)) {
+    return false;
+  }
+  RichTextDetail(context, RichTextDocument(context));
+  rpSynGenRichTextColumnsFromDesc(context);
+  return true;
 }
 
 }  // namespace rp

@@ -174,8 +174,11 @@ void SourceFont(RPSynGenContext& context, const RPGenSourceAttributes& s, bool b
 std::int32_t rpSynGenSourceColumn(RPSynGenContext& context, std::size_t entry, std::int32_t counter, std::int32_t x) {
   const RPGenSourceAttributes& s = *context.description->entries[entry].source;
   const std::int32_t width = SourceWidth(context, entry, 0, entry == 0, true);
-  context.AppendF(u"id=%d x=\"%ld\" y=\"%s\" height=\"%s\" width=\"%i\" ",
-                  {counter + 1, x, TextOf(s.y), TextOf(s.height), width});
+  context.AppendF(u"id=%d x=\"%ld\" y=\"", {counter + 1, x});
+  rpAppendSyntaxString(context, TextOf(s.y));
+  context.Append(u"\" height=\"");
+  rpAppendSyntaxString(context, TextOf(s.height));
+  context.AppendF(u"\" width=\"%i\" ", {width});
   if (s.format) {
     EscapedEditText(context, u"format=\"", *s.format);
   }
@@ -201,7 +204,11 @@ std::int32_t rpSynGenSourceCompute(RPSynGenContext& context, std::size_t entry, 
   const RPGenSourceAttributes& s = *context.description->entries[entry].source;
   const bool last = entry + 1 == context.description->entries.size();
   const std::int32_t width = SourceWidth(context, entry, leastWidth, last, false);
-  context.AppendF(u"x=\"%ld\" y=\"%s\" height=\"%s\" ", {x, TextOf(s.y), TextOf(s.height)});
+  context.AppendF(u"x=\"%ld\" y=\"", {x});
+  rpAppendSyntaxString(context, TextOf(s.y));
+  context.Append(u"\" height=\"");
+  rpAppendSyntaxString(context, TextOf(s.height));
+  context.Append(u"\" ");
   context.AppendF(u" width= \"%i\" ", {width});
   if (s.format) {
     EscapedEditText(context, u"format=\"", *s.format);

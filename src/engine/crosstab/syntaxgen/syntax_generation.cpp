@@ -102,11 +102,12 @@ void SettleFont(const RPSynGenContext& context, RPGenFont& stored, RPGenFont& me
 
 // Common steps 1 to 6 of both entry points.
 void PrepareContext(RPSynGenContext& context, const std::u16string* style) {
-  // Units pre-scan: the digit right after "units=".
+  // Units pre-scan: the digit right after "units=". Only 0 to 3 are units; any other character gives 0, so that a
+  // definition made despite a faulty style text still compiles.
   if (style != nullptr) {
     if (const std::size_t at = style->find(u"units="); at != std::u16string::npos) {
       const char16_t digit = at + 6 < style->size() ? (*style)[at + 6] : u'\0';
-      context.options.units = digit >= u'0' && digit <= u'9' ? static_cast<std::int16_t>(digit - u'0') : 0;
+      context.options.units = digit >= u'0' && digit <= u'3' ? static_cast<std::int16_t>(digit - u'0') : 0;
     }
   }
   if (context.description != nullptr && context.description->settings.textFont) {

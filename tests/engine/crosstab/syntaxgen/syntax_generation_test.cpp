@@ -10,6 +10,7 @@
 
 #include "engine/crosstab/syntaxgen/generation_writers.h"
 #include "engine/crosstab/syntaxgen/syntax_generation.h"
+#include "engine/data/view_metrics.h"
 #include "recordpane/database.h"
 #include "recordpane/generation.h"
 #include "recordpane/recordpane.h"
@@ -150,11 +151,17 @@ TEST_F(SyntaxGeneration, ReportsWhatItCannotGenerate) {
       {"select id from product", "style(type=bogus)", true, "Style string 'style(type=bogus)' is not valid."},
       {"select id from product", "recordpane(units=5)", true, "Style string 'recordpane(units=5)' is not valid."},
       {"select id from product", "group(1 sideways)", true, "Style string 'group(1 sideways)' is not valid."},
+      // A fault before the group columns leaves no group report without groups behind.
+      {"select id, name from product", "style(type=group) bogus()", true, "is not valid."},
+      {"select id, name from product", "style(type=tree) group(", true, "is not valid."},
   };
   for (const Case& c : cases) {
     auto [made, error] = Generate(c.sql, c.style);
     EXPECT_EQ(made.has_value(), c.made) << c.sql << " " << c.style;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    if (made) {
+      EXPECT_TRUE(testing::Compile(*made).instance) << c.style << "\n" << *made;
+    }
   }
   // With the argument declared the statement is described with a harmless default and the list is written.
   auto [made, error] = Generate("select id from product where id = :wanted", "", {{u"wanted", 1}});
@@ -237,13 +244,14 @@ TEST_F(SyntaxGeneration, TakesTheExtendedAttributesEscaped) {
       "create table rp_validation_rules (name text, rule text, message text);"
       "insert into rp_validation_rules values ('positive', '@price > 0 and @price <> ''x''', 'Must be > 0');"
       "create table rp_edit_styles (name text, flags integer, code_table text, dropdown_name text, "
-      "display_column text, data_column text);"
-      "insert into rp_edit_styles values ('names', 2, 'Tea~tT/Bread~tB/', null, null, null);"
-      "insert into rp_edit_styles values ('cats', 16, null, 'cat\" x=1', 'name', 'id');");
+      "display_column text, data_column text, accelerator text);"
+      "insert into rp_edit_styles values ('names', 2, 'Tea~tT/Bread~tB/', null, null, null, '~');"
+      "insert into rp_edit_styles values ('cats', 16, null, 'cat\" x=1', 'name', 'id', null);");
   const std::string tabular = Compiles("select id, category, name, price from product", "style(type=tabular)");
   for (const char* text : {
            "initial=\"x~\"y\"",
            "values=\"Tea~~tT/Bread~~tB/\"",
+           "edit.name=\"names\" accelerator=\"~~\" ddlb.limit=0 ",
            "validation=\" real(gettext())  > 0 and  real(gettext())  <> ~'x~'\"",
            "validationmsg=\"Must be > 0\"",
            "format=\"#,##0.00\"",
@@ -271,6 +279,8 @@ TEST_F(SyntaxGeneration, NamesColumnsAsTheTableClauseDoes) {
   for (const char* text : {"row_in_detail=1 ", "row_in_detail=2 ", "name=name_2 ", "name=name_t_2 "}) {
     EXPECT_NE(form.find(text), std::string::npos) << "lacks " << text << "\n" << form;
   }
+  // Its detail band then lays two rows side by side.
+  EXPECT_EQ(rpRowsAcross(testing::Compile(form).instance.get()), 2);
 }
 
 TEST(GenerationFromDescription, WritesEntriesAndTotals) {
@@ -300,6 +310,13 @@ TEST(GenerationFromDescription, WritesEntriesAndTotals) {
        {"expression=\"region + ~\" Total~\"\"", "sum(sales for group 1 )", "~\"Grand Total~\""}},
       {"style(type=form)", {"text(band=detail text=\"Region:\""}},
       {"style(type=tree) group(1)", {"tree(type=1", "StateIconAlignMode=0 )"}},
+      {"recordpane(rows_per_detail=2)", {"row_in_detail=2 "}},
+      {"style(type=form) recordpane(rows_per_detail=2)", {"row_in_detail=2"}},
+      {"style(type=label)", {"name=sales )"}},
+      {"style(type=gridtree) group(1)", {"tree(type=1"}},
+      {"style(type=graph)", {"graphtype="}},
+      {"style(type=ole)", {"ole(band"}},
+      {"style(type=nested)", {"processing=5"}},
   };
   for (const Case& c : cases) {
     const std::u16string style = U(c.style);
@@ -322,6 +339,155 @@ TEST(GenerationFromDescription, WritesEntriesAndTotals) {
   description.entries.resize(1001, entry(u"x", 1, 1));
   EXPECT_FALSE(rpSynGenerateFromDescription(description, &select, {}, nullptr, error));
   EXPECT_EQ(A(error), "Cannot generate Recordpane with more than 1000 columns.");
+}
+
+TEST(GenerationFromDescription, WritesItsSourcesWithTheirTextsEscaped) {
+  RPGenDescription description;
+  description.entries.resize(1);
+  description.entries[0].dbname = u"odd \"col\"";
+  description.entries[0].dbalias = u"a~b";
+  description.entries[0].length = 5;
+  const std::string column = "dbname=\"odd ~\"col~\"\" dbalias=\"a~~b\")";
+  struct Case {
+    const char* style;
+    bool webService;
+    std::vector<const char*> expect;
+  } cases[] = {
+      {"style(type=nested)", false, {column.c_str(), "\r\n\tunbound=\"yes\")"}},
+      {"style(type=grid)",
+       true,
+       {"\r\n\twebservice=(\r\nWSDL=\"http://h/s?wsdl\"\r\nassembly=\"asm\"", "\r\nmethod=\"Get~\"All\"",
+        "\r\ninputparms=\"\" resultsetparm=2)"}},
+      {"crosstab(crosstabonly=yes columns=\"a\" values=\"sum(~\"x~\")\")",
+       false,
+       {"\r\ncrosstab(crosstabonly = yes band = foreground columns = \"a\" rows = \"\" values = \"sum(~\"x~\")\" "
+        "sourcenames = \"\")"}},
+  };
+  for (const Case& c : cases) {
+    description.webService.reset();
+    if (c.webService) {
+      RPGenWebService service;
+      service.assembly = u"asm";
+      service.method = u"Get\"All";
+      service.wsdl = u"http://h/s?wsdl";
+      service.resultSetParameter = 2;
+      description.webService = service;
+    }
+    const std::u16string style = U(c.style);
+    std::u16string error;
+    const std::optional<std::u16string> made = rpSynGenerateFromDescription(description, nullptr, {}, &style, error);
+    ASSERT_TRUE(made) << c.style << ": " << A(error);
+    const std::string text = A(*made);
+    EXPECT_NE(text.find(column), std::string::npos) << c.style << "\n" << text;
+    for (const char* expected : c.expect) {
+      EXPECT_NE(text.find(expected), std::string::npos) << c.style << " lacks " << expected << "\n" << text;
+    }
+  }
+}
+
+TEST(GenerationFromDescription, CarriesTheFormerObjectsAttributesOver) {
+  RPGenDescription description;
+  description.settings.textFont = RPGenFontTexts{};
+  description.settings.textFont->height = u"-10";
+  description.settings.textFont->weight = u"400";
+  description.settings.textFont->face = u"Liberation Sans";
+  auto entry = [](std::u16string name, std::uint8_t type, RPGenSourceAttributes source) {
+    RPGenDescEntry e;
+    e.dbname = std::move(name);
+    e.type = type;
+    e.length = 10;
+    e.source = std::move(source);
+    return e;
+  };
+  RPGenSourceAttributes mask;  // an edit mask without a mask; a format with a quote; italic off
+  mask.y = u"4";
+  mask.height = u"60";
+  mask.width = u"10";
+  mask.format = u"0 \"x\"";
+  mask.fontFace = u"Liberation Sans";
+  mask.fontItalic = u"0";
+  mask.editFlags = 1u << 5;
+  RPGenSourceAttributes box;  // a check box writes no edit settings
+  box.width = u"20";
+  box.fontUnderline = u"1";
+  box.editFlags = 1u << 2;
+  RPGenSourceAttributes total;
+  total.width = u"5";
+  total.fontWeight = u"400";
+  total.bold = true;
+  description.entries = {entry(u"region", 1, mask), entry(u"sales", 2, box), entry(u"twice", 2, total)};
+  description.entries[2].expression = u"sales * 2";
+  const std::u16string style = u"style(type=tabular)";
+  std::u16string error;
+  const std::optional<std::u16string> made = rpSynGenerateFromDescription(description, nullptr, {}, &style, error);
+  ASSERT_TRUE(made) << A(error);
+  const std::string text = A(*made);
+  auto object = [&](const char* start) {
+    const std::size_t at = text.find(start);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find(" )", at) - at);
+  };
+  const std::string region = object("column(band=detail id=1 ");
+  EXPECT_NE(region.find("y=\"4\" height=\"60\" "), std::string::npos) << region;
+  EXPECT_NE(region.find("format=\"0 ~\"x~\"\" "), std::string::npos) << region;
+  EXPECT_NE(region.find("editmask.mask=\" \" editmask.focusrectangle=no "), std::string::npos) << region;
+  EXPECT_EQ(region.find("font.italic"), std::string::npos) << region;
+  // The first column is as wide as the grand-total text in the description's font, far beyond its own width.
+  const std::size_t width = region.find("width=\"");
+  ASSERT_NE(width, std::string::npos);
+  EXPECT_GT(std::stoi(region.substr(width + 7)), 100) << region;
+  const std::string sales = object("column(band=detail id=2 ");
+  EXPECT_EQ(sales.find("checkbox"), std::string::npos) << sales;
+  EXPECT_EQ(sales.find("edit"), std::string::npos) << sales;
+  EXPECT_NE(sales.find("font.underline=\"1\""), std::string::npos) << sales;
+  const std::string twice = object("compute(band=detail expression = \"sales * 2\" ");
+  EXPECT_NE(twice.find("font.weight=\"700\""), std::string::npos) << twice;
+  EXPECT_NE(twice.find(" width= \""), std::string::npos) << twice;
+  EXPECT_TRUE(testing::Compile(text).instance) << text;
+}
+
+TEST(GenerationRichText, FailsWithoutTheControlAndListsItsColumns) {
+  // Without the rich-text control nothing is made, from a statement and from a description alike.
+  std::u16string error;
+  const std::u16string style = u"style(type=richtext)";
+  RPGenDescription description;
+  description.entries.resize(1);
+  description.entries[0].dbname = u"a";
+  EXPECT_FALSE(rpSynGenerateFromDescription(description, nullptr, {}, &style, error));
+  EXPECT_NE(A(error).find("rich-text control"), std::string::npos) << A(error);
+
+  // The column list that follows the document: named as the table clause names the columns, a tab stop only for
+  // an updatable column that is no identity and no timestamp, the format escaped.
+  RPSynGenContext context;
+  context.updatable = true;
+  context.columns.resize(3);
+  context.columns[0].format = u"#,##0 \"pcs\"";
+  context.columns[1].identity = true;
+  context.columns[2].type = gen_type::kTimestamp;
+  context.tableNames = {u"qty", u"id", u"seen"};
+  rpSynGenRichTextColumns(context);
+  EXPECT_EQ(A(context.out),
+            "\r\ncolumn(name=qty id=1 visible=\"1\" lineremove=no multiline=no width.autosize=yes width=\"0\" "
+            "alignment=\"0\" tabsequence=1 format=\"#,##0 ~\"pcs~\"\" )"
+            "\r\ncolumn(name=id id=2 visible=\"1\" lineremove=no multiline=no width.autosize=yes width=\"0\" "
+            "alignment=\"0\" tabsequence=0 )"
+            "\r\ncolumn(name=seen id=3 visible=\"1\" lineremove=no multiline=no width.autosize=yes width=\"0\" "
+            "alignment=\"0\" tabsequence=0 )");
+
+  // From a description a computed field shares the id of the column after it and takes no tab stop.
+  description.entries.resize(3);
+  description.entries[1].expression = u"a * 2";
+  RPSynGenContext fromDesc;
+  fromDesc.description = &description;
+  fromDesc.tableNames = {u"a", u"twice", u"b"};
+  rpSynGenRichTextColumnsFromDesc(fromDesc);
+  const std::string text = A(fromDesc.out);
+  for (const char* expected : {"name=a id=1 ", "name=twice id=2 ", "name=b id=2 "}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  EXPECT_NE(text.find("name=twice id=2 visible=\"1\" lineremove=no multiline=no width.autosize=yes width=\"0\" "
+                      "alignment=\"0\" tabsequence=0 )"),
+            std::string::npos)
+      << text;
 }
 
 TEST(GenerationPostgres, DescribesThroughTheServer) {
