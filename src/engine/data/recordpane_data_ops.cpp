@@ -7,6 +7,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/query_criteria.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/retrieve_clause_edit.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
@@ -148,9 +149,15 @@ int RPRecordpane::ShareData(RPInstance& target) {
   if (RPRecordpane* master = ShareMaster(instance_)) {
     return master->ShareData(target);
   }
-  // TODO: a nested-report target stands for its child of the parent's current row, and query mode is switched off
-  // around the set-up, once nested reports and query mode exist.
+  // TODO: a nested-report target stands for its child of the parent's current row, once a row entry can hold rows
+  // that a share master owns (an entry frees the rows it holds).
   if (NestedChild(target)) {
+    return kRefused;
+  }
+  // Sharing is set up on the data rows: query mode stays off on both sides meanwhile.
+  const RPQueryModeOff mine(instance_);
+  const RPQueryModeOff theirs(target);
+  if (!mine.Ok() || !theirs.Ok()) {
     return kRefused;
   }
   target.table->queryCriteria.reset();
@@ -162,6 +169,11 @@ int RPRecordpane::ShareDataOff() {
     return 0;
   }
   RPTableRecord& table = *instance_.table;
+  // Sharing is dissolved on the data rows: query mode stays off meanwhile.
+  const RPQueryModeOff queryModeOff(instance_);
+  if (!queryModeOff.Ok()) {
+    return kRefused;
+  }
   if (table.masterTable != nullptr) {
     rpStopSharing(*table.masterTable, table);
   } else if (!table.clientTables.empty()) {

@@ -5,10 +5,15 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/table.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/data/view_metrics.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -227,12 +232,15 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
 }
 
 std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
-  if (!table.flags.Has(TableFlag::RetrieveAsNeeded) || table.hasSortKeys || !table.sortKeys.empty() ||
-      table.aggregates != nullptr) {
+  // A nested child, sorted or filtered rows and aggregates (of the table or of a sharing client) need every row.
+  const auto aggregates = [](const RPTableRecord* t) { return t != nullptr && t->aggregates != nullptr; };
+  if (!table.flags.Has(TableFlag::RetrieveAsNeeded) || rpNestedParent(instance) != nullptr || table.hasSortKeys ||
+      !table.sortKeys.empty() || aggregates(&table) || (table.filter != nullptr && table.filter->filter != nullptr) ||
+      std::any_of(table.clientTables.begin(), table.clientTables.end(), aggregates)) {
     return kAllRows;
   }
-  // TODO: a set filter, instance-level aggregates, print preview, the rich-text style and sharing clients also
-  // decide the first fetch once those parts of the view report them.
+  // TODO: instance-level aggregates, forcing all rows, print preview and the rich-text style also decide the first
+  // fetch once those parts of the view report them.
   const std::int32_t rowHeight = rpDetailHeightPixels(&instance);
   if (rowHeight <= 0) {
     return kAllRows;
@@ -279,13 +287,23 @@ std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement)
   return std::u16string(call);
 }
 
+void rpShareDropDownConnection(RPInstance& instance, RPTransaction* transaction) {
+  // TODO: hand the transaction to the drop-down children of the columns once the drop-down edit style makes
+  // child instances; until then there is no child to give it to.
+  (void)instance;
+  (void)transaction;
+}
+
 void rpRaiseRetrieveEnd(RPInstance& instance, RPTableRecord& table) {
-  if (FirstEnabled(instance, kMaskRetrieveEnd)) {
+  if (rpNestedParent(instance) == nullptr && FirstEnabled(instance, kMaskRetrieveEnd)) {
     Raise(instance, kEventRetrieveEnd, {RowsRetrieved(table)});
   }
 }
 
 std::int32_t rpRaiseRetrieveStart(RPInstance& instance) {
+  if (rpNestedParent(instance) != nullptr) {
+    return 0;
+  }
   return FirstEnabled(instance, kMaskRetrieveStart) ? Raise(instance, kEventRetrieveStart) : 0;
 }
 
@@ -411,8 +429,10 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       continue;
     }
     // TODO: pump window messages between rows once the window system offers a queue the retrieve may drain.
-    if (FirstEnabled(instance, kMaskRowRetrieved)) {
-      const std::int32_t answer = Raise(instance, kEventRowRetrieved, {table.primary->RowCount()});
+    // A nested child's host is its parent's: the event goes there, with the child's row count.
+    RPInstance& events = rpEventInstance(instance);
+    if (FirstEnabled(events, kMaskRowRetrieved)) {
+      const std::int32_t answer = Raise(events, kEventRowRetrieved, {table.primary->RowCount()});
       if (answer != 0) {
         code = runtime::kDbEndOfData;
         break;
@@ -435,26 +455,57 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
     work->Reset();
   }
   SetFetching(false);
+  if (!table.clientTables.empty()) {
+    rpSyncShareClients(table);
+  }
   return code;
 }
 
-void RPRetrieveDbiSql::EndOfRetrieve() {
+bool RPRetrieveDbiSql::CancelRequested() const {
+  if (Table().flags.Has(TableFlag::CancelRequested)) {
+    return true;
+  }
+  const RPInstance* parent = rpNestedParent(Instance());
+  return parent != nullptr && parent->table != nullptr && parent->table->flags.Has(TableFlag::CancelRequested);
+}
+
+void RPRetrieveDbiSql::EndOfRetrieve(int code) {
   cursor_.reset();
   db_.cursor = nullptr;
+  RPTableRecord& table = Table();
+  RPInstance* parent = rpNestedParent(Instance());
+  if (parent != nullptr && code == runtime::kDbEndOfData && CancelRequested()) {
+    // A cancelled nested retrieve cancels the relation: no more children of the root are retrieved, and a child
+    // that borrowed its parent's transaction lets go of it.
+    Instance().nestedLink->flags.Set(NestedLinkFlag::RootCancelled);
+    if (parent->table != nullptr && table.hostTransaction == parent->table->hostTransaction) {
+      table.hostTransaction = nullptr;
+    }
+  }
   ClearCancel();
   SetCursorOpen(false);
-  Disconnect(Instance());
+  if (parent == nullptr) {
+    Disconnect(Instance());
+  } else {
+    // A nested child keeps its own connection for the next parent row; it only forgets the one in use.
+    table.activeTransaction = nullptr;
+    db_.transaction = nullptr;
+  }
 }
 
 int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh,
-                               bool interactive, bool /*crosstabPass*/) {
+                               bool interactive, bool crosstabPass) {
   RPTableRecord& table = Table();
   if (CursorOpen()) {
     CloseCursor(instance);
     table.flags.Set(TableFlag::Interactive, interactive);
   }
   ClearCancel();
-  if (Connect(instance) != 0 || db_.transaction == nullptr || CancelRequested()) {
+  if (Connect(instance) != 0 || db_.transaction == nullptr) {
+    return 0;
+  }
+  if (CancelRequested()) {
+    EndOfRetrieve();
     return 0;
   }
   runtime::DbTransaction& transaction = db_.transaction->Db();
@@ -479,7 +530,8 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
   // TODO: the run-time sort and the query-mode criteria go into the statement here (rpSqlApplyOrderBy and
   // rpSqlAddWhereClause, retrieve_clause_edit.h) once the presentation object gives their texts.
   db_.statement = statement.sql;
-  if ((instance.events.secondMask & kMaskSqlPreview) != 0) {
+  const bool nested = rpNestedParent(instance) != nullptr;
+  if (!nested && (instance.events.secondMask & kMaskSqlPreview) != 0) {
     // The handler may replace the statement through the slot (SQLSetSyntax); the replacement runs.
     RPStatementSlot slot{statement.sql, BufferId::Primary, 0};
     std::int32_t answer = 0;
@@ -494,13 +546,18 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     statement.sql = std::move(slot.sql);
     db_.statement = statement.sql;
   }
-  const bool asNeeded =
-      !statement.sql.empty() && table.hostTransaction != nullptr && table.flags.Has(TableFlag::RetrieveAsNeeded);
+  const bool asNeeded = !statement.sql.empty() && table.hostTransaction != nullptr &&
+                        table.flags.Has(TableFlag::RetrieveAsNeeded) && !nested;
   if (asNeeded) {
     cursor_ = transaction.OpenCursor();
     db_.cursor = cursor_.get();
   } else {
     transaction.Begin();
+  }
+  // TODO: in the crosstab style the drop-down children are left alone when the crosstab's source column is marked,
+  // and on the crosstab pass, once crosstab retrieval exists.
+  if (!nested && !crosstabPass) {
+    rpShareDropDownConnection(instance, db_.transaction);
   }
   runtime::DbWork& work = *db_.WorkRecord();
   bool prepared = true;
@@ -552,7 +609,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     EndOfRetrieve();
     return result;
   }
-  EndOfRetrieve();
+  EndOfRetrieve(code);
   return 1;
 }
 
@@ -564,6 +621,7 @@ int RPRetrieveDbiSql::FetchMore(RPInstance& instance, bool allRows) {
   const std::int32_t limit = allRows ? kAllRows : rpRowsForFirstFetch(instance, table);
   const bool interactive = table.flags.Has(TableFlag::Interactive);
   const int code = FetchRows(instance, limit, interactive, interactive);
+  rpArrangeRetrievedRows(instance, table);
   if (code == runtime::kDbOk) {
     return 1;
   }
@@ -572,7 +630,8 @@ int RPRetrieveDbiSql::FetchMore(RPInstance& instance, bool allRows) {
     result = ReportError(mismatch_ ? runtime::string_id::kSelectErrorColumnListsDoNotMatch
                                    : runtime::string_id::kSelectError);
   }
-  EndOfRetrieve();
+  rpShareDropDownConnection(instance, table.activeTransaction);
+  EndOfRetrieve(code);
   rpRaiseRetrieveEnd(instance, table);
   table.flags.Set(TableFlag::Interactive, false);
   return result;

@@ -3,11 +3,14 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
@@ -54,14 +57,6 @@ class PromptScope {
   bool root_;
 };
 
-// What the retrieved rows need: the filter, the sort, the groups and the aggregates.
-void ArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
-  if (table.filter != nullptr && table.filter->filter) rpReapplyFilterSortGroup(instance, false, false);
-  if (!table.sortKeys.empty()) rpSortPrimary(instance);
-  rpRegroupNow(instance);
-  rpRecomputeAggregatesDeferred(instance);
-}
-
 // Marks the table's retrieve as running for the lifetime of the scope, whichever way it ends.
 class RunningRetrieve {
  public:
@@ -74,9 +69,77 @@ class RunningRetrieve {
   RPTableRecord& table_;
 };
 
+// A nested child retrieves the rows of the parent row it is installed for. The row's entry lets go of its saved
+// rows for the retrieve, so that the child may discard them, and takes the child's rows when the scope ends.
+class NestedChildRetrieve {
+ public:
+  explicit NestedChildRetrieve(RPInstance& child) : child_(child) {
+    const RPNestedLink* link = child.nestedLink.get();
+    if (rpNestedParent(child) == nullptr || link->useCount == 0 || link->flags.Has(NestedLinkFlag::OwnRetrieval)) {
+      return;
+    }
+    RPNestedRowEntry* entry = rpGetNestedRowEntry(*link->parent, link->nestedNumber - 1, link->parentRow,
+                                                  static_cast<NestedBand>(link->band));
+    if (entry == nullptr) {
+      return;
+    }
+    row_ = link->parentRow;
+    for (RPDataBuffer* saved : {entry->primary.get(), static_cast<RPDataBuffer*>(entry->filter.get()),
+                                static_cast<RPDataBuffer*>(entry->deleted.get())}) {
+      if (saved != nullptr) saved->Forget();
+    }
+  }
+  NestedChildRetrieve(const NestedChildRetrieve&) = delete;
+  NestedChildRetrieve& operator=(const NestedChildRetrieve&) = delete;
+  ~NestedChildRetrieve() {
+    if (row_ >= 0) rpStoreNestedChildFor(child_, row_);
+  }
+
+ private:
+  RPInstance& child_;
+  std::int32_t row_ = -1;
+};
+
+// An unbound source makes its single row of null items in the composite style; elsewhere it retrieves nothing.
+int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& driver, bool interactive) {
+  if (instance.presentationStyle != PresentationStyle::Composite) {
+    return 0;
+  }
+  if (table.flags.Has(TableFlag::Retrieving)) {
+    driver.CloseCursor(instance);
+    table.flags.Set(TableFlag::Interactive, interactive);
+  }
+  table.flags.Clear(TableFlag::CancelRequested);
+  // TODO: connect for the nested reports when the table has a transaction or connection settings of its own, once
+  // nested children are retrieved from their parent's transaction.
+  // A null item in row 1, column 1: the first row, made with every item null when there is none.
+  rpMakeBuffers(table);
+  const bool stored = table.ColumnCount() > 1 ? table.primary->StoreItemAt(0, 1, RPItemValue{}) == ItemAccess::Done
+                                              : table.primary->RowCount() > 0 || table.primary->AppendNewRow() >= 0;
+  if (!stored) {
+    return 0;
+  }
+  table.firstRowOnScreen = 0;
+  table.lastRowOnScreen = 0;
+  table.flags.Set(TableFlag::UnboundStartingRow);
+  return 1;
+}
+
 }  // namespace
 
+void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
+  if (table.filter != nullptr && table.filter->filter) rpReapplyFilterSortGroup(instance, false, false);
+  if (!table.sortKeys.empty()) rpSortPrimary(instance);
+  rpRegroupNow(instance);
+  rpRecomputeAggregatesDeferred(instance);
+  if (!table.clientTables.empty()) rpSyncShareClients(table);
+}
+
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values) {
+  // A table that shows another's rows retrieves through the one that owns them.
+  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance) {
+    return rpTableRetrieve(*instance.table->shareMaster, redraw, values);
+  }
   const PromptScope prompt(instance);
   RPTableRecord* table = instance.table.get();
   RPRetrieveBase* driver = DriverOf(instance);
@@ -88,6 +151,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     return -2;
   }
   const RunningRetrieve running(*table);
+  const NestedChildRetrieve nested(instance);
   // TODO: switch query mode off for the retrieve and back on afterwards once query mode is built.
   if (values != nullptr && !driver->SetRetrieveArgs(instance, *values)) {
     return -1;
@@ -109,15 +173,13 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   table->flags.Set(TableFlag::Interactive, redraw);
   int result = 0;
   if (table->sourceKind == SourceKind::Unbound) {
-    // Outside the composite style an unbound source retrieves nothing.
-    // TODO: the composite style's single unbound row arrives with nested reports.
-    result = 0;
+    result = RetrieveUnbound(instance, *table, *driver, redraw);
   } else {
     result = driver->Retrieve(instance, nullptr, redraw, redraw, false);
   }
-  if (result >= 1) ArrangeRetrievedRows(instance, *table);
+  if (result >= 1) rpArrangeRetrievedRows(instance, *table);
   // TODO: update the scroll bars and the rows on screen, refresh the drop-down owner, the in-place editor and the
-  // sharing clients, and repaint, once layout and editing exist.
+  // sharing clients' views, and repaint, once layout and editing exist.
   if (!table->flags.Has(TableFlag::Retrieving)) {
     rpRaiseRetrieveEnd(instance, *table);
     table->flags.Set(TableFlag::Interactive, false);

@@ -8,6 +8,7 @@
 namespace rp {
 
 struct RPInstance;
+struct RPTableRecord;
 struct RPTransaction;
 
 // Retrieves the instance's rows. `redraw` is the interactive flag: the running retrieve raises the row-retrieved
@@ -16,6 +17,8 @@ struct RPTransaction;
 // retrieve start. A table that defines arguments fails without values (there is
 // no one to ask for them).
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values);
+// What newly retrieved rows need: the set filter, the sort, the groups and the aggregates.
+void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table);
 // Retrieve-as-needed: fetches the next screenful of the open retrieve (every remaining row with `all`). 1, or 0
 // without an open retrieve.
 int rpRetrieveFetchMore(RPInstance& instance, bool all);

@@ -7,9 +7,11 @@
 #include <limits>
 
 #include "engine/core/instance_table.h"
+#include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/host_database.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_retrieve.h"
 #include "runtime/db/postgres_server.h"
@@ -330,6 +332,137 @@ TEST_P(Retrieve, StoredProcedureRowsOnAServer) {
   const RPRetrieveArgValues args = One(ArgumentType::Number, 12.0);
   EXPECT_EQ(Run(&args), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes)) - 11) << Error();
   EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 12);
+}
+
+// The host events that reached each instance, as (host object, event code).
+std::vector<std::pair<std::uintptr_t, unsigned>> g_events;
+RPTableRecord* g_cancelOnRow = nullptr;  // the table whose retrieve the host cancels at the first row event
+void RecordEvent(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t hostObject) {
+  const auto code = static_cast<unsigned>(wParam >> 16);
+  g_events.emplace_back(hostObject, code);
+  if (code == kEventRowRetrieved && g_cancelOnRow != nullptr) {
+    g_cancelOnRow->flags.Set(TableFlag::CancelRequested);
+  }
+}
+std::vector<unsigned> EventsOf(std::uintptr_t host) {
+  std::vector<unsigned> codes;
+  for (const auto& [object, code] : g_events) {
+    if (object == host) codes.push_back(code);
+  }
+  return codes;
+}
+
+TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
+  const std::string definition = fmt::format("retrieve=\"{} order by id\"", kAll);
+  Define(definition);
+  auto compiled = testing::Compile("release 11.5;\ntable(" + std::string(kColumns) + definition + ")");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance* client = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
+  ASSERT_EQ(instance_->presentation->ShareData(*client), 0);
+  const std::int32_t all = static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes));
+
+  ASSERT_EQ(Run(), all) << Error();
+  EXPECT_EQ(client->table->primary->RowCount(), all);
+  EXPECT_EQ(client->table->primary->RowArrayId(), instance_->table->primary->RowArrayId());
+  // A client retrieves through its master: the rows stay the master's, and no row is held twice.
+  EXPECT_EQ(rpTableRetrieve(*client, false, nullptr), all) << Error();
+  EXPECT_EQ(instance_->table->primary->RowCount(), all);
+  EXPECT_EQ(client->table->primary->RowCount(), all);
+  EXPECT_EQ(instance_->retrievals, 2u);
+  // Query mode that cannot be left refuses to dissolve the sharing; outside it, sharing stops.
+  instance_->state.Set(State::QueryMode);
+  EXPECT_EQ(instance_->presentation->ShareDataOff(), -5);
+  EXPECT_EQ(client->table->primary->RowCount(), all);
+  instance_->state.Clear(State::QueryMode);
+  EXPECT_EQ(instance_->presentation->ShareDataOff(), 0);
+  EXPECT_EQ(client->table->primary->RowCount(), 0);
+  client->state.Set(State::QueryMode);
+  EXPECT_EQ(instance_->presentation->ShareData(*client), -5);
+  RetireInstance(client);
+}
+
+TEST_P(Retrieve, NestedChildRetrievesTheRowsOfItsParentRow) {
+  // The parent shows sales 1 to 3; its child the sales of one id, retrieved for the parent row it is installed for.
+  Define(fmt::format("retrieve=\"{} where id <= 3 order by id\"", kAll));
+  ASSERT_EQ(Run(), 3) << Error();
+  auto compiled = testing::Compile("release 11.5;\ntable(" + std::string(kColumns) +
+                                   fmt::format("retrieve=\"{} where id = :k or id = :k + 10\" "
+                                               "arguments=((\"k\", number)))",
+                                               kAll));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance* child = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
+  rpSetTableTransaction(*child, transaction_.get());
+  child->state2.Set(State2::NestedChildInstance);
+  child->style.Set(InstanceStyle::NestedChild);
+  child->nestedLink = std::make_unique<RPNestedLink>();
+  child->nestedLink->parent = instance_;
+  for (std::int32_t row = 0; row < 3; ++row) {
+    ASSERT_NE(rpMakeNestedRowEntry(*instance_, 0, row, NestedBand::Detail, *child), nullptr);
+  }
+  for (RPInstance* each : {instance_, child}) {
+    each->style.Set(InstanceStyle::Windowless);
+    each->events.callback = &RecordEvent;
+  }
+  instance_->events.hostObject = 1;
+  child->events.hostObject = 2;
+  g_events.clear();
+
+  const auto retrieveFor = [&](std::int32_t row, double key) {
+    EXPECT_EQ(rpAcquireNestedChild(*instance_, 0, row, NestedBand::Detail), child);
+    const RPRetrieveArgValues args = One(ArgumentType::Number, key);
+    const std::int32_t rows = rpTableRetrieve(*child, true, &args);
+    rpReleaseNestedChild(*child);
+    return rows;
+  };
+  const auto idsOf = [&](std::int32_t row) {
+    std::vector<std::int32_t> ids;
+    EXPECT_EQ(rpAcquireNestedChild(*instance_, 0, row, NestedBand::Detail), child);
+    for (std::int32_t r = 0; r < child->table->primary->RowCount(); ++r) {
+      RPItemValue value;
+      child->table->primary->GetItem(r, 1, value);
+      ids.push_back(std::get<std::int32_t>(value));
+    }
+    rpReleaseNestedChild(*child);
+    return ids;
+  };
+  EXPECT_EQ(retrieveFor(1, 2.0), 2) << Error();
+  EXPECT_EQ(retrieveFor(2, 3.0), 2) << Error();
+  // Retrieving a row again replaces its rows; the other rows keep theirs.
+  EXPECT_EQ(retrieveFor(1, 1.0), 2) << Error();
+  EXPECT_EQ(idsOf(0), std::vector<std::int32_t>{});
+  EXPECT_EQ(idsOf(1), (std::vector<std::int32_t>{1, 11}));
+  EXPECT_EQ(idsOf(2), (std::vector<std::int32_t>{3, 13}));
+  EXPECT_EQ(child->table->primary->RowCount(), 0);  // released: the child holds no row's data
+  // A child raises no retrieve start, end or preview; its rows are announced to the parent's host.
+  EXPECT_EQ(EventsOf(2), std::vector<unsigned>{});
+  EXPECT_EQ(EventsOf(1), std::vector<unsigned>(6, kEventRowRetrieved));
+
+  // The parent's host stops the child's fetch: the relation is cancelled and the rows so far stay.
+  g_cancelOnRow = instance_->table.get();
+  EXPECT_EQ(retrieveFor(0, 2.0), 1) << Error();
+  g_cancelOnRow = nullptr;
+  EXPECT_TRUE(child->nestedLink->flags.Has(NestedLinkFlag::RootCancelled));
+  EXPECT_EQ(child->table->activeTransaction, nullptr);
+  EXPECT_EQ(idsOf(0), std::vector<std::int32_t>{2});
+  Drop();  // the parent's entries go first: they hold the child's rows
+  RetireInstance(child);
+}
+
+TEST_P(Retrieve, UnboundSourceMakesOneNullRowOnlyInTheCompositeStyle) {
+  struct Case {
+    const char* bands;
+    std::int32_t rows;
+  };
+  for (const Case& c : {Case{"", -1}, Case{"recordpane(processing=5)\n", 1}}) {
+    RPTableRecord& table = Define("unbound=\"yes\"", c.bands);
+    ASSERT_EQ(table.sourceKind, SourceKind::Unbound);
+    EXPECT_EQ(Run(), c.rows) << c.bands;
+    if (c.rows == 1) {
+      EXPECT_EQ(Text(0, 2), u"<null>");
+      EXPECT_TRUE(table.flags.Has(TableFlag::UnboundStartingRow));
+      EXPECT_EQ(Run(), 1);  // again: still the one row
+    }
+  }
 }
 
 TEST(FetchedValues, BecomeItemsOfTheColumnTypeOrAreRefused) {
