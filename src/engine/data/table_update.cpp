@@ -5,6 +5,7 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/data/host_database.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_record.h"
@@ -18,11 +19,9 @@ bool SecondEnabled(const RPInstance& instance, std::uint32_t bit) {
   return (instance.events.secondMask & bit) != 0;
 }
 
-// The code of a statement kind in the preview event: procedure 1, insert 2, delete 3, update 4.
+// The code of a statement kind in the preview event: insert 2, delete 3, update 4.
 std::intptr_t StatementCode(char16_t kind) {
   switch (kind) {
-    case u'S':
-      return 1;
     case u'I':
       return 2;
     case u'D':
@@ -47,7 +46,7 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table) {
                            static_cast<std::intptr_t>(buffer), row});
     }
     sql = std::move(slot.sql);
-    return answer == 0 ? 0 : (answer == 1 ? 1 : 2);
+    return static_cast<int>(answer);
   };
   hooks.failure = [&instance, &table](std::int32_t code, std::u16string_view message, std::u16string_view sql,
                                       BufferId buffer, std::int32_t row) {
@@ -92,12 +91,13 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
   }
   RPTableRecord& table = *instance.table;
   // TODO: accept the pending edit text (and the sharing clients') unless `accept` says not to, once editing is
-  // built; nested children raise their events on the parent once nested reports exist.
-  if (SecondEnabled(instance, kMaskUpdateStart) &&
-      NotifyHost(instance, static_cast<HostEvent>(kEventUpdateStart)) != 0) {
+  // built.
+  // A nested child's events reach its parent's host.
+  RPInstance& events = rpEventInstance(instance);
+  if (SecondEnabled(events, kMaskUpdateStart) && NotifyHost(events, static_cast<HostEvent>(kEventUpdateStart)) != 0) {
     return -9;
   }
-  const RPUpdateHooks hooks = HostHooks(instance, table);
+  const RPUpdateHooks hooks = HostHooks(events, table);
   if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
     const ActiveTransactionScope active(table, table.hostTransaction);
     return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
@@ -110,8 +110,8 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
   const std::unique_ptr<RPTransaction> own = rpConnectOwnTransaction(instance, table);
   if (own == nullptr) {
     // TODO: show the error in the engine's message box once it exists.
-    if (SecondEnabled(instance, kMaskUpdateEnd)) {
-      NotifyHost(instance, static_cast<HostEvent>(kEventUpdateEnd), {0, 0, 0});
+    if (SecondEnabled(events, kMaskUpdateEnd)) {
+      NotifyHost(events, static_cast<HostEvent>(kEventUpdateEnd), {0, 0, 0});
     }
     return -1;
   }

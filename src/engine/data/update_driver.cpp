@@ -409,7 +409,8 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
         }
       }
       if (!timestampByValue_) {
-        statement.sql += u" AND tsequal(" + timestampName_ + u", " + (literal ? *literal : u"NULL") + u") ";
+        statement.sql +=
+            (first ? u"tsequal(" : u" AND tsequal(") + timestampName_ + u", " + (literal ? *literal : u"NULL") + u") ";
       } else if (!literal) {
         statement.sql += (first ? u"" : u" AND ") + timestampName_ + u" IS NULL ";
         ++nulls;
@@ -642,7 +643,8 @@ bool UpdateRun::ProcedureRow(const RPUpdateMethod& method, RPDataBuffer& buffer,
   std::u16string sql = u"execute " + method.procedure + u' ';
   lastSql_ = sql;
   if (hooks_.preview) {
-    const int answer = hooks_.preview(u'S', sql, buffer.Id(), row + 1);
+    // 1 stops and 2 skips the call; any other answer lets it go ahead.
+    const int answer = hooks_.preview(kind, sql, buffer.Id(), row + 1);
     if (answer == 1) {
       Fail(u"The update was stopped.");
       return false;
@@ -728,7 +730,6 @@ bool UpdateRun::ProcedureRow(const RPUpdateMethod& method, RPDataBuffer& buffer,
   }
   const std::int64_t count = db_.RowsAffected();
   if (!db_.Ok()) return DbFailed();
-  (void)kind;
   // A call that hands back output arguments does so as a result row, and a database then reports no change
   // count for it (0): such a procedure tells a missed row by failing. Several rows are always a failure.
   const bool outputs = std::any_of(method.arguments.begin(), method.arguments.end(), [](const RPUpdateArg& a) {
