@@ -117,8 +117,9 @@ std::int32_t RPRecordpane::Retrieve(bool redraw, const RPRetrieveArgValues* valu
     return -2;
   }
   FlagScope busy(retrieveBusy_);
-  // TODO: a nested child marks its parent as retrieving nested data and stores its rows into the parent row, and
-  // the ink pictures are destroyed first, once nested reports and ink pictures exist.
+  // A nested child retrieves the rows of the parent row it is installed for and stores them there
+  // (rpTableRetrieve).
+  // TODO: destroy the ink pictures first once ink-picture controls exist.
   return rpTableRetrieve(instance_, redraw, values);
 }
 

@@ -321,7 +321,13 @@ int RPRetrieveDbiSql::Connect(RPInstance& instance) {
   }
   ownTransaction_ = rpConnectOwnTransaction(instance, table);
   if (ownTransaction_ == nullptr) {
-    return -1;
+    if (table.hostTransaction == nullptr) {
+      return -1;
+    }
+    // The host attached a transaction when told that the table has none.
+    db_.transaction = table.hostTransaction;
+    table.activeTransaction = table.hostTransaction;
+    return 0;
   }
   db_.transaction = ownTransaction_.get();
   table.activeTransaction = db_.transaction;
@@ -374,7 +380,8 @@ bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescri
   const bool fromDefinition = db_.transaction != nullptr &&
                               rpDbCapability(*db_.transaction, runtime::DbCapability::ResultTypesFromDefinition) != 0;
   if (fromDefinition) {
-    return true;  // values are read as the table's columns declare them
+    // Values are read as the table's columns declare them: every bound column needs a database form.
+    return rpBindResultColumns(table, 1, table.ColumnCount()).has_value();
   }
   for (std::size_t i = 0; i < boundColumns_.size() && i < result.size(); ++i) {
     const ColumnType type = table.columns[static_cast<std::size_t>(boundColumns_[i])].type;

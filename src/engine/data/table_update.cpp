@@ -108,6 +108,11 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
     return rpUpdateTable(table, *none, UpdateTransaction::Own, !resetFlags, hooks);
   }
   const std::unique_ptr<RPTransaction> own = rpConnectOwnTransaction(instance, table);
+  if (own == nullptr && table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
+    // The host attached a transaction when told that the table has none.
+    const ActiveTransactionScope active(table, table.hostTransaction);
+    return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
+  }
   if (own == nullptr) {
     // TODO: show the error in the engine's message box once it exists.
     if (SecondEnabled(events, kMaskUpdateEnd)) {

@@ -515,6 +515,8 @@ bool UpdateRun::FlushBatch() {
   return true;
 }
 
+// The row records are shared with the sharing views, so they read the fetched value at once.
+// TODO: redraw the item's cell here and in every sharing view (rpRowChanged) once single cells can be redrawn.
 void UpdateRun::StoreFetched(RPDataBuffer& buffer, std::int32_t row, int column, RPItemValue value) {
   RPItemValue before;
   buffer.GetItem(row, column, before);

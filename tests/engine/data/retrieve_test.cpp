@@ -12,6 +12,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/own_connection.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_retrieve.h"
 #include "runtime/db/postgres_server.h"
@@ -446,6 +447,57 @@ TEST_P(Retrieve, NestedChildRetrievesTheRowsOfItsParentRow) {
   EXPECT_EQ(idsOf(0), std::vector<std::int32_t>{2});
   Drop();  // the parent's entries go first: they hold the child's rows
   RetireInstance(child);
+}
+
+RPInstance* g_attachTo = nullptr;
+RPTransaction* g_attach = nullptr;
+void AttachOnNoTransaction(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if ((wParam >> 16) == kEventNoTransaction && g_attach != nullptr) {
+    rpSetTableTransaction(*g_attachTo, g_attach);
+  }
+}
+
+TEST_P(Retrieve, WithoutTransactionOrSettingsTheHostIsAskedForOne) {
+  Define(fmt::format("retrieve=\"{}\"", kAll));
+  rpSetTableTransaction(*instance_, nullptr);
+  instance_->style.Set(InstanceStyle::Windowless);
+  instance_->events.callback = &AttachOnNoTransaction;
+  g_attachTo = instance_;
+  g_attach = nullptr;  // the host attaches nothing: the retrieve fails and says why
+  EXPECT_EQ(Run(), -1);
+  EXPECT_NE(Error().find("Database transaction information not available."), std::string::npos) << Error();
+  g_attach = transaction_.get();
+  EXPECT_EQ(Run(), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes))) << Error();
+  EXPECT_EQ(instance_->table->hostTransaction, transaction_.get());
+  g_attach = nullptr;
+}
+
+TEST(ResultColumns, AreDescribedFromTheDefinition) {
+  RPTableRecord table;
+  const auto add = [&](ColumnType type, std::int32_t size = 0, std::uint8_t decimals = 0) {
+    RPColumnDef& column = table.columns.emplace_back();
+    column.type = type;
+    column.size = size;
+    column.decimals = decimals;
+    return &column;
+  };
+  add(ColumnType::Row);
+  add(ColumnType::Char, 21);
+  add(ColumnType::Decimal, 16, 2);
+  add(ColumnType::Blob);                                     // takes no result column
+  add(ColumnType::Long)->flagsB.Set(ColumnFlagB::FreeSlot);  // dropped
+  add(ColumnType::Timestamp, 64);
+  const auto described = rpBindResultColumns(table, 1, table.ColumnCount());
+  ASSERT_TRUE(described);
+  ASSERT_EQ(described->size(), 3u);
+  EXPECT_EQ((*described)[0].type, runtime::DbType::Char);
+  EXPECT_EQ((*described)[0].length, 20);
+  EXPECT_EQ((*described)[1].type, runtime::DbType::Decimal);
+  EXPECT_EQ((*described)[1].scale, 2);
+  EXPECT_EQ((*described)[2].type, runtime::DbType::Timestamp);
+  EXPECT_EQ(rpBindResultColumns(table, 2, 3)->size(), 1u);  // a range of columns
+  add(ColumnType::Row);                                     // a type that no result column can have
+  EXPECT_FALSE(rpBindResultColumns(table, 1, table.ColumnCount()));
 }
 
 TEST_P(Retrieve, UnboundSourceMakesOneNullRowOnlyInTheCompositeStyle) {
