@@ -348,8 +348,8 @@ int RPRetrieveDbiSql::ReportError(int messageId) {
   table.lastDbErrorCode = work != nullptr && work->ErrorCode() != runtime::kDbOk ? work->ErrorCode() : -1;
   table.lastDbErrorText =
       runtime::MessageText(messageId, {std::u16string_view(reason)}).value_or(std::u16string(reason));
-  if (db_.instance != nullptr && FirstEnabled(*db_.instance, kMaskDatabaseError)) {
-    Raise(*db_.instance, kEventDatabaseError,
+  if (db_.instance != nullptr && FirstEnabled(rpEventInstance(*db_.instance), kMaskDatabaseError)) {
+    Raise(rpEventInstance(*db_.instance), kEventDatabaseError,
           {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()),
            reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});
   }

@@ -132,7 +132,12 @@ void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
   if (!table.sortKeys.empty()) rpSortPrimary(instance);
   rpRegroupNow(instance);
   rpRecomputeAggregatesDeferred(instance);
+  // New rows: the views (and what compares the count, such as accepting text) notice that rows changed.
+  ++instance.rowChanges;
   if (!table.clientTables.empty()) rpSyncShareClients(table);
+  for (RPTableRecord* client : table.clientTables) {
+    if (client->instance != nullptr) ++client->instance->rowChanges;
+  }
 }
 
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values) {

@@ -17,7 +17,8 @@ struct RPTransaction;
 // retrieve start. A table that defines arguments fails without values (there is
 // no one to ask for them).
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values);
-// What newly retrieved rows need: the set filter, the sort, the groups and the aggregates.
+// What newly retrieved rows need: the set filter, the sort, the groups and the aggregates; the instance and its
+// sharing clients then count a change of rows and the clients show the rows as they are.
 void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table);
 // Retrieve-as-needed: fetches the next screenful of the open retrieve (every remaining row with `all`). 1, or 0
 // without an open retrieve.

@@ -365,6 +365,7 @@ TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   ASSERT_EQ(Run(), all) << Error();
   EXPECT_EQ(client->table->primary->RowCount(), all);
   EXPECT_EQ(client->table->primary->RowArrayId(), instance_->table->primary->RowArrayId());
+  EXPECT_GT(client->rowChanges, 0u);  // its view notices the new rows
   // A client retrieves through its master: the rows stay the master's, and no row is held twice.
   EXPECT_EQ(rpTableRetrieve(*client, false, nullptr), all) << Error();
   EXPECT_EQ(instance_->table->primary->RowCount(), all);
