@@ -156,6 +156,16 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
   return answer;
 }
 
+bool rpEnterInstance(const RPInstance& instance, std::int32_t value) {
+  if (Survived(instance)) {
+    return true;
+  }
+  if (HasRecoveryPoint(instance)) {
+    throw RPAbandon(value);
+  }
+  return false;
+}
+
 void rpFireAccessibleEvent(RPInstance& instance) {
   if (!Enabled(instance, FirstMaskBit::ItemFocusChanged)) {
     return;

@@ -74,6 +74,10 @@ inline constexpr int kPropertyTargetId = 10;
 std::int32_t NotifyHost(RPInstance& instance, HostEvent event, std::initializer_list<std::intptr_t> args = {});
 std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEventArgs& args);
 
+// After the host's code ran outside an event (a message box, say): true when the instance is still alive. Otherwise
+// the engine operation is abandoned (RPAbandon with `value`) or, with no recovery point open, false is answered.
+bool rpEnterInstance(const RPInstance& instance, std::int32_t value);
+
 // The current item changed: event 1792 with the 1-based row, a reference to the current column's object (0 without
 // a current column) and the column's number. The answer is not used.
 // TODO: the accessibility focus event is raised here too once the control has an accessibility object.

@@ -4,6 +4,7 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/data/error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_record.h"
@@ -35,9 +36,15 @@ std::unique_ptr<RPTransaction> rpConnectOwnTransaction(RPInstance& instance, RPT
     }
     table.lastDbErrorText = runtime::MessageText(runtime::string_id::kTransactionNotAvailable).value_or(u"");
   }
+  std::int32_t answer = 0;
   if ((instance.events.firstMask & kMaskDatabaseError) != 0) {
-    NotifyHost(instance, static_cast<HostEvent>(kEventDatabaseError),
-               {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()), 0, 0, 0});
+    answer =
+        NotifyHost(instance, static_cast<HostEvent>(kEventDatabaseError),
+                   {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()), 0, 0, 0});
+  }
+  if (rpDatabaseErrorShowsBox(answer)) {
+    const std::u16string message = table.lastDbErrorText;
+    rpShowErrorBox(instance, message);
   }
   return nullptr;
 }

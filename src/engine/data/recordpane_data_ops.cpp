@@ -5,6 +5,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
@@ -103,7 +104,10 @@ bool StoreStatement(RPTableRecord& table, std::u16string_view statement) {
 int SelectError(RPTableRecord& table, std::u16string text) {
   table.lastDbErrorCode = runtime::kDbFailed;
   table.lastDbErrorText = std::move(text);
-  // TODO: show the error in the engine's database error display once it exists.
+  if (table.instance != nullptr) {
+    const std::u16string message = table.lastDbErrorText;
+    rpShowErrorBox(*table.instance, message);
+  }
   return -1;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/error_box.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
@@ -86,9 +87,7 @@ bool RPRetrieveBase::SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgVa
   if (!check.accepted) {
     table_->lastDbErrorCode = -1;
     table_->lastDbErrorText = check.message;
-    // TODO: the message box of the refusal, once the engine has a message-box service; the text is kept in the
-    // table's last error until then.
-    (void)instance;
+    rpShowErrorBox(instance, check.message);
     return false;
   }
   if (!check.values.empty()) {
@@ -348,18 +347,22 @@ int RPRetrieveDbiSql::ReportError(int messageId) {
   table.lastDbErrorCode = work != nullptr && work->ErrorCode() != runtime::kDbOk ? work->ErrorCode() : -1;
   table.lastDbErrorText =
       runtime::MessageText(messageId, {std::u16string_view(reason)}).value_or(std::u16string(reason));
+  std::int32_t answer = 0;
   if (db_.instance != nullptr && FirstEnabled(rpEventInstance(*db_.instance), kMaskDatabaseError)) {
-    Raise(rpEventInstance(*db_.instance), kEventDatabaseError,
-          {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()),
-           reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});
+    answer = Raise(rpEventInstance(*db_.instance), kEventDatabaseError,
+                   {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()),
+                    reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});
   }
-  // TODO: the database error box, once the engine has a message-box service; the error stays in the table.
   if (work != nullptr) {
     work->Reset();
   }
   cursor_.reset();
   db_.cursor = nullptr;
   SetCursorOpen(false);
+  if (db_.instance != nullptr && rpDatabaseErrorShowsBox(answer)) {
+    const std::u16string message = table.lastDbErrorText;
+    rpShowErrorBox(*db_.instance, message);
+  }
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/data/error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
@@ -50,16 +51,19 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table) {
   };
   hooks.failure = [&instance, &table](std::int32_t code, std::u16string_view message, std::u16string_view sql,
                                       BufferId buffer, std::int32_t row) {
-    if ((instance.events.firstMask & kMaskDatabaseError) == 0) {
-      // TODO: show the message in the engine's message box once it exists (unless the host answered 1 or 3).
-      return;
-    }
-    RPStatementSlot slot{std::u16string(sql), buffer, row};
     const std::u16string text(message);
-    RPStatementSlotScope scope(table, slot);
-    NotifyHost(instance, static_cast<HostEvent>(kEventDatabaseError),
-               {code, reinterpret_cast<std::intptr_t>(text.c_str()), reinterpret_cast<std::intptr_t>(slot.sql.c_str()),
-                static_cast<std::intptr_t>(slot.buffer), slot.row});
+    std::int32_t answer = 0;
+    if ((instance.events.firstMask & kMaskDatabaseError) != 0) {
+      RPStatementSlot slot{std::u16string(sql), buffer, row};
+      RPStatementSlotScope scope(table, slot);
+      answer = NotifyHost(
+          instance, static_cast<HostEvent>(kEventDatabaseError),
+          {code, reinterpret_cast<std::intptr_t>(text.c_str()), reinterpret_cast<std::intptr_t>(slot.sql.c_str()),
+           static_cast<std::intptr_t>(slot.buffer), slot.row});
+    }
+    if (rpDatabaseErrorShowsBox(answer)) {
+      rpShowErrorBox(instance, text);
+    }
   };
   hooks.end = [&instance](std::int32_t inserted, std::int32_t updated, std::int32_t deleted) {
     if (SecondEnabled(instance, kMaskUpdateEnd)) {
@@ -114,7 +118,7 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
     return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
   }
   if (own == nullptr) {
-    // TODO: show the error in the engine's message box once it exists.
+    // The connection reported its failure (event 1536 and the box).
     if (SecondEnabled(events, kMaskUpdateEnd)) {
       NotifyHost(events, static_cast<HostEvent>(kEventUpdateEnd), {0, 0, 0});
     }

@@ -15,6 +15,7 @@
 #include "engine/data/own_connection.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_retrieve.h"
+#include "platform/window/message_box.h"
 #include "runtime/db/postgres_server.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
@@ -499,6 +500,59 @@ TEST(ResultColumns, AreDescribedFromTheDefinition) {
   EXPECT_EQ(rpBindResultColumns(table, 2, 3)->size(), 1u);  // a range of columns
   add(ColumnType::Row);                                     // a type that no result column can have
   EXPECT_FALSE(rpBindResultColumns(table, 1, table.ColumnCount()));
+}
+
+RPInstance* g_answering = nullptr;
+std::int32_t g_errorAnswer = 0;
+void AnswerDatabaseError(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if ((wParam >> 16) == kEventDatabaseError && g_answering != nullptr) g_answering->events.answer = g_errorAnswer;
+}
+
+TEST_P(Retrieve, ErrorsTheHostLeavesAloneAreShownInABox) {
+  std::vector<std::pair<std::string, std::string>> boxes;
+  platform::SetMessageSink([&](const platform::MessageBoxRequest& request) {
+    boxes.emplace_back(Utf16ToUtf8(request.text), Utf16ToUtf8(request.caption));
+    return platform::IDOK;
+  });
+  struct Case {
+    const char* bands;
+    std::int32_t answer;  // to event 1536
+    bool quiet;           // the instance keeps its messages to itself
+    const char* caption;  // of the one box; none when null
+  };
+  const Case cases[] = {
+      {"", 0, false, "Recordpane Error"},
+      {"recordpane(message.title=\"Sales\")\n", 2, false, "Sales"},
+      {"", 1, false, nullptr},
+      {"", 3, false, nullptr},
+      {"", 0, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    Define("retrieve=\"select nothing from nowhere\"", c.bands);
+    instance_->style.Set(InstanceStyle::Windowless);
+    instance_->events.callback = &AnswerDatabaseError;
+    instance_->state2.Set(State2::NoMessageBoxes, c.quiet);
+    g_answering = instance_;
+    g_errorAnswer = c.answer;
+    boxes.clear();
+    EXPECT_EQ(Run(), -1);
+    ASSERT_EQ(boxes.size(), c.caption ? 1u : 0u) << c.answer;
+    if (c.caption) {
+      EXPECT_EQ(boxes[0].second, c.caption);
+      EXPECT_EQ(boxes[0].first, Error());
+      EXPECT_NE(boxes[0].first.find("Select Error"), std::string::npos);
+    }
+  }
+  // A refused argument is shown as well.
+  Define(fmt::format("retrieve=\"{} where id = :a\" arguments=((\"a\", number))", kAll));
+  instance_->state2.Clear(State2::NoMessageBoxes);
+  boxes.clear();
+  const RPRetrieveArgValues wrong = One(ArgumentType::String, u"1");
+  EXPECT_EQ(Run(&wrong), -1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, "Retrieve argument 1 does not match expected type.");
+  g_answering = nullptr;
+  platform::SetMessageSink(nullptr);
 }
 
 TEST_P(Retrieve, UnboundSourceMakesOneNullRowOnlyInTheCompositeStyle) {
