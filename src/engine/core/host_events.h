@@ -78,6 +78,11 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
 // the engine operation is abandoned (RPAbandon with `value`) or, with no recovery point open, false is answered.
 bool rpEnterInstance(const RPInstance& instance, std::int32_t value);
 
+// Dispatches the waiting messages of the thread, so that the host's code runs while a long operation goes on (a
+// WM_QUIT among them is posted again for the host's own loop). True when a WM_QUIT was seen, or when the instance
+// did not survive and no recovery point is open; with one open, the operation is abandoned (1536).
+bool rpPumpHostMessages(RPInstance& instance);
+
 // The current item changed: event 1792 with the 1-based row, a reference to the current column's object (0 without
 // a current column) and the column's number. The answer is not used.
 // TODO: the accessibility focus event is raised here too once the control has an accessibility object.

@@ -402,7 +402,14 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
   }
   RPTableRecord& table = Table();
   rpMakeBuffers(table);
-  SetFetching(true);
+  // Fetching while the loop runs, however it ends (the host's code runs between rows).
+  struct FetchingScope {
+    RPTableRecord& table;
+    explicit FetchingScope(RPTableRecord& t) : table(t) { table.flags.Set(TableFlag::RetrievingMore); }
+    FetchingScope(const FetchingScope&) = delete;
+    FetchingScope& operator=(const FetchingScope&) = delete;
+    ~FetchingScope() { table.flags.Clear(TableFlag::RetrievingMore); }
+  } fetching(table);
   std::int32_t code = runtime::kDbOk;
   std::vector<SharedTexts> shared(boundColumns_.size());
   for (std::int32_t fetched = 0; fetched < maxRows; ++fetched) {
@@ -438,9 +445,15 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
     if (!interactive) {
       continue;
     }
-    // TODO: pump window messages between rows once the window system offers a queue the retrieve may drain.
-    // A nested child's host is its parent's: the event goes there, with the child's row count.
+    // The host's code runs between rows (not while a retrieve-as-needed cursor of the event instance is open); a
+    // WM_QUIT or a cancel ends the fetch with the rows so far. A nested child's host is its parent's: the event goes
+    // there, with the child's row count.
     RPInstance& events = rpEventInstance(instance);
+    const bool cursorOpen = events.table != nullptr && events.table->flags.Has(TableFlag::Retrieving);
+    if (!cursorOpen && (rpPumpHostMessages(events) || CancelRequested())) {
+      code = runtime::kDbEndOfData;
+      break;
+    }
     if (FirstEnabled(events, kMaskRowRetrieved)) {
       const std::int32_t answer = Raise(events, kEventRowRetrieved, {table.primary->RowCount()});
       if (answer != 0) {
@@ -464,7 +477,6 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
   if (code != runtime::kDbOk) {
     work->Reset();
   }
-  SetFetching(false);
   if (!table.clientTables.empty()) {
     rpSyncShareClients(table);
   }
@@ -606,6 +618,12 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     const int result = ReportError(runtime::string_id::kSelectError);
     EndOfRetrieve();
     return result;
+  }
+  if (interactive && (rpPumpHostMessages(rpEventInstance(instance)) || CancelRequested())) {
+    // Stopped before the first row: a success without rows.
+    work.Reset();
+    EndOfRetrieve(runtime::kDbEndOfData);
+    return 1;
   }
   const std::int32_t limit = asNeeded ? rpRowsForFirstFetch(instance, table) : kAllRows;
   const int code = FetchRows(instance, limit, refresh, interactive);

@@ -86,7 +86,6 @@ class RPRetrieveDbiSql : public RPRetrieveBase {
   bool CursorOpen() const { return Table().flags.Has(TableFlag::Retrieving); }
   void SetCursorOpen(bool on) { Table().flags.Set(TableFlag::Retrieving, on); }
   bool Fetching() const { return Table().flags.Has(TableFlag::RetrievingMore); }
-  void SetFetching(bool on) { Table().flags.Set(TableFlag::RetrievingMore, on); }
   // Cancel was requested on the table, or for a nested child on its parent's.
   bool CancelRequested() const;
   void ClearCancel() { Table().flags.Clear(TableFlag::CancelRequested); }

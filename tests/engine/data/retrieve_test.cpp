@@ -16,6 +16,8 @@
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_retrieve.h"
 #include "platform/window/message_box.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/messages.h"
 #include "runtime/db/postgres_server.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
@@ -553,6 +555,26 @@ TEST_P(Retrieve, ErrorsTheHostLeavesAloneAreShownInABox) {
   EXPECT_EQ(boxes[0].first, "Retrieve argument 1 does not match expected type.");
   g_answering = nullptr;
   platform::SetMessageSink(nullptr);
+}
+
+TEST_P(Retrieve, TheHostsMessagesRunBetweenRowsAndAQuitStopsTheFetch) {
+  Define(fmt::format("retrieve=\"{} order by id\"", kAll));
+  instance_->style.Set(InstanceStyle::Windowless);
+  // Not interactive: no message is taken.
+  platform::PostThreadMessage(platform::WM_QUIT, 7);
+  const std::int32_t all = static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes));
+  EXPECT_EQ(Run(), all) << Error();
+  // Interactive: the quit is seen before the first row; the retrieve succeeds without rows and the quit stays
+  // queued for the host's own loop.
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), 0) << Error();
+  platform::Msg msg;
+  ASSERT_TRUE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
+  EXPECT_EQ(msg.message, platform::WM_QUIT);
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_FALSE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
+  EXPECT_FALSE(instance_->table->flags.Has(TableFlag::RetrievingMore));
+  // With nothing queued every row comes.
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), all) << Error();
 }
 
 TEST_P(Retrieve, UnboundSourceMakesOneNullRowOnlyInTheCompositeStyle) {
