@@ -286,6 +286,14 @@ std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement)
   return std::u16string(call);
 }
 
+std::optional<std::u16string> rpCriteriaDialogStatement(RPInstance& instance, std::u16string_view statement) {
+  // TODO: offer the statement to the host's criteria callback, else to the control object's criteria dialog, once
+  // the host can install the one and the control has the other; until then no criteria can be given.
+  (void)instance;
+  (void)statement;
+  return std::nullopt;
+}
+
 void rpShareDropDownConnection(RPInstance& instance, RPTransaction* transaction) {
   // TODO: hand the transaction to the drop-down children of the columns once the drop-down edit style makes
   // child instances; until then there is no child to give it to.
@@ -548,7 +556,15 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     EndOfRetrieve();
     return result;
   }
-  // TODO: the criteria dialog of CRITERIA.DIALOG columns arrives with the control object's dialogs.
+  if (criteriaDialog && table.sourceKind == SourceKind::Sql) {
+    // The user gives the selection criteria; without an answer nothing is retrieved.
+    std::optional<std::u16string> replaced = rpCriteriaDialogStatement(instance, statement.sql);
+    if (!replaced) {
+      EndOfRetrieve();
+      return 0;
+    }
+    statement.sql = std::move(*replaced);
+  }
   // TODO: the run-time sort and the query-mode criteria go into the statement here (rpSqlApplyOrderBy and
   // rpSqlAddWhereClause, retrieve_clause_edit.h) once the presentation object gives their texts.
   db_.statement = statement.sql;

@@ -116,6 +116,11 @@ std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table);
 // for an empty call or another result set.
 std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement);
 
+// The statement with the selection criteria that the user gives for the columns marked CRITERIA.DIALOG: the host's
+// criteria callback or the control's criteria dialog answers it. Nothing when neither gives an answer: the
+// retrieve then retrieves nothing.
+std::optional<std::u16string> rpCriteriaDialogStatement(RPInstance& instance, std::u16string_view statement);
+
 // Gives every drop-down child of the instance's columns the transaction of the instance before a retrieve.
 void rpShareDropDownConnection(RPInstance& instance, RPTransaction* transaction);
 

@@ -577,6 +577,15 @@ TEST_P(Retrieve, TheHostsMessagesRunBetweenRowsAndAQuitStopsTheFetch) {
   EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), all) << Error();
 }
 
+TEST_P(Retrieve, ACriteriaDialogWithoutAnswerRetrievesNothing) {
+  // Nobody can give the criteria yet: the statement does not run without them.
+  Define(
+      fmt::format("column=(type=char(10) name=extra dbname=\"sale.extra\" criteria.dialog=yes) retrieve=\"{}\"", kAll));
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(instance_->table->primary->RowCount(), 0);
+  EXPECT_EQ(instance_->table->activeTransaction, nullptr);
+}
+
 TEST_P(Retrieve, UnboundSourceMakesOneNullRowOnlyInTheCompositeStyle) {
   struct Case {
     const char* bands;
