@@ -244,9 +244,13 @@ std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
   if (rowHeight <= 0) {
     return kAllRows;
   }
-  // TODO: the height of the detail area comes from the control window; without one a page of 20 rows is fetched.
+  // The rows that fit the detail area (the printed page in print preview); a page of 20 rows before the view has
+  // measured it.
   constexpr std::int32_t kAreaRows = 20;
-  return kAreaRows * std::max(1, rpRowsAcross(&instance)) + 1;
+  const std::int32_t area =
+      instance.state.Has(State::PrintPreview) ? instance.view.pageHeight : instance.view.detailAreaHeight;
+  const std::int32_t rows = area > 0 ? area / rowHeight : kAreaRows;
+  return rows * std::max(1, rpRowsAcross(&instance)) + 1;
 }
 
 std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement) {

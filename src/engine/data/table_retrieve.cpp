@@ -14,6 +14,7 @@
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 
@@ -125,6 +126,13 @@ int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& 
   return 1;
 }
 
+// After a retrieve the view shows the first rows again, in the instance and in its sharing clients.
+void ShowFromTheTop(RPInstance& instance) {
+  instance.view.vScrollPos = 0;
+  instance.view.vScrollPos2 = 0;
+  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+}
+
 }  // namespace
 
 void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
@@ -183,8 +191,15 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     result = driver->Retrieve(instance, nullptr, redraw, redraw, false);
   }
   if (result >= 1) rpArrangeRetrievedRows(instance, *table);
-  // TODO: update the scroll bars and the rows on screen, refresh the drop-down owner, the in-place editor and the
-  // sharing clients' views, and repaint, once layout and editing exist.
+  // A nested child is shown by its parent, which lays out the rows stored for it.
+  if (rpNestedParent(instance) == nullptr) {
+    ShowFromTheTop(instance);
+    for (RPTableRecord* client : table->clientTables) {
+      if (client->instance != nullptr) ShowFromTheTop(*client->instance);
+    }
+  }
+  // TODO: update the scroll bars, graphs, OLE objects, the drop-down owner and the in-place editor once the view
+  // does so after a retrieve.
   if (!table->flags.Has(TableFlag::Retrieving)) {
     rpRaiseRetrieveEnd(instance, *table);
     table->flags.Set(TableFlag::Interactive, false);

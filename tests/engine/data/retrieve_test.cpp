@@ -15,6 +15,7 @@
 #include "engine/data/own_connection.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/data/view_metrics.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -279,8 +280,10 @@ TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   RPTableRecord& table = Define(fmt::format("retrieve=\"{} order by id\" retrieve.asneeded=yes", kAll),
                                 "recordpane(units=1)\ndetail(height=80)\n");
+  // One screenful: the rows that fit the detail area, plus one.
+  instance_->view.detailAreaHeight = 5 * rpDetailHeightPixels(instance_) + 1;
   const std::int32_t first = rpRowsForFirstFetch(*instance_, table);
-  ASSERT_LT(first, 45);
+  ASSERT_EQ(first, 6);
   EXPECT_EQ(Run(), first) << Error();
   EXPECT_TRUE(table.flags.Has(TableFlag::Retrieving));
   EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 1) << Error();
@@ -294,6 +297,15 @@ TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   EXPECT_FALSE(table.flags.Has(TableFlag::Retrieving));
   EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 0);
   EXPECT_EQ(table.primary->RowCount(), first);
+
+  // A nested child takes every row at once.
+  instance_->state2.Set(State2::NestedChildInstance);
+  instance_->nestedLink = std::make_unique<RPNestedLink>();
+  RPInstance parent;
+  instance_->nestedLink->parent = &parent;
+  EXPECT_EQ(rpRowsForFirstFetch(*instance_, table), 0x7FFFFFFF);
+  instance_->nestedLink.reset();
+  instance_->state2.Clear(State2::NestedChildInstance);
 }
 
 TEST_P(Retrieve, FailuresAreReportedNotRetrieved) {
