@@ -1,5 +1,6 @@
 // The host's data operations of a presentation object: retrieve, update, sort, filter, sharing and the statements.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/instance.h"
@@ -62,6 +63,12 @@ std::u16string WrittenStatement(const RPTableRecord& table) {
     }
   }
   return out;
+}
+
+bool SameNameNoCase(std::u16string_view a, std::u16string_view b) {
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
 // The classes in which a result column and a table column must agree.
@@ -240,8 +247,16 @@ int RPRecordpane::SetSQLSelect(std::u16string_view statement) {
       return SelectError(*table, std::u16string(kMismatch));
     }
   }
-  // TODO: a first result column of another table names the new update table.
-  return StoreStatement(*table, statement) ? 1 : invalidArguments();
+  // A first result column of another table names the table that updates now go to.
+  const std::u16string& from = result.front().table;
+  const bool otherTable = !from.empty() && !SameNameNoCase(from, table->updateTable);
+  if (!StoreStatement(*table, statement)) {
+    return invalidArguments();
+  }
+  if (otherTable) {
+    table->updateTable = from;
+  }
+  return 1;
 }
 
 int RPRecordpane::SQLSetSyntax(std::u16string_view sql) {
