@@ -243,8 +243,17 @@ void rpStoreNestedChildRow(RPInstance& child, std::int32_t row) {
   }
 }
 
-void rpStoreNestedChildFor(RPInstance& child, std::int32_t row) {
-  Store(child, row);
+RPNestedRowEntry* rpInstalledNestedEntry(RPInstance& child) {
+  const RPNestedLink* link = LinkOf(child);
+  if (rpNestedParent(child) == nullptr || link->useCount == 0 || link->flags.Has(NestedLinkFlag::OwnRetrieval)) {
+    return nullptr;
+  }
+  return rpGetNestedRowEntry(*link->parent, link->nestedNumber - 1, link->parentRow,
+                             static_cast<NestedBand>(link->band));
+}
+
+void rpStoreInstalledNestedChild(RPInstance& child) {
+  if (rpInstalledNestedEntry(child) != nullptr) Store(child, child.nestedLink->parentRow);
 }
 
 void rpStoreNestedChildAtParentRow(RPInstance& child) {

@@ -44,8 +44,12 @@ void rpReleaseNestedChild(RPInstance& child);
 // (rpStoreNestedChildRow, which then releases the chain above the child; -1 does nothing).
 void rpStoreNestedChild(RPInstance& child);
 void rpStoreNestedChildRow(RPInstance& child, std::int32_t row);
-// Writes the child's buffers into its entry of parent row `row` (0-based); nothing without that entry.
-void rpStoreNestedChildFor(RPInstance& child, std::int32_t row);
+// For a nested-report child installed for a parent row (its rows are that row's entry's): that entry; null for any
+// other instance.
+RPNestedRowEntry* rpInstalledNestedEntry(RPInstance& child);
+// Writes the buffers of a child installed for a parent row back into that row's entry, after an operation that
+// changed them. Nothing for any other instance.
+void rpStoreInstalledNestedChild(RPInstance& child);
 // For a nested-report child: writes its buffers into its entry of the parent's current row. Nothing for any other
 // instance.
 void rpStoreNestedChildAtParentRow(RPInstance& child);

@@ -75,16 +75,10 @@ class RunningRetrieve {
 class NestedChildRetrieve {
  public:
   explicit NestedChildRetrieve(RPInstance& child) : child_(child) {
-    const RPNestedLink* link = child.nestedLink.get();
-    if (rpNestedParent(child) == nullptr || link->useCount == 0 || link->flags.Has(NestedLinkFlag::OwnRetrieval)) {
-      return;
-    }
-    RPNestedRowEntry* entry = rpGetNestedRowEntry(*link->parent, link->nestedNumber - 1, link->parentRow,
-                                                  static_cast<NestedBand>(link->band));
+    RPNestedRowEntry* entry = rpInstalledNestedEntry(child);
     if (entry == nullptr) {
       return;
     }
-    row_ = link->parentRow;
     for (RPDataBuffer* saved : {entry->primary.get(), static_cast<RPDataBuffer*>(entry->filter.get()),
                                 static_cast<RPDataBuffer*>(entry->deleted.get())}) {
       if (saved != nullptr) saved->Forget();
@@ -92,13 +86,10 @@ class NestedChildRetrieve {
   }
   NestedChildRetrieve(const NestedChildRetrieve&) = delete;
   NestedChildRetrieve& operator=(const NestedChildRetrieve&) = delete;
-  ~NestedChildRetrieve() {
-    if (row_ >= 0) rpStoreNestedChildFor(child_, row_);
-  }
+  ~NestedChildRetrieve() { rpStoreInstalledNestedChild(child_); }
 
  private:
   RPInstance& child_;
-  std::int32_t row_ = -1;
 };
 
 // An unbound source makes its single row of null items in the composite style; elsewhere it retrieves nothing.

@@ -87,12 +87,26 @@ class ActiveTransactionScope {
   RPTableRecord& table_;
 };
 
+// A nested child's update changes the rows of the parent row it is installed for: they go back into that row's
+// entry when the update ends, however it ends.
+class NestedChildStore {
+ public:
+  explicit NestedChildStore(RPInstance& child) : child_(child) {}
+  NestedChildStore(const NestedChildStore&) = delete;
+  NestedChildStore& operator=(const NestedChildStore&) = delete;
+  ~NestedChildStore() { rpStoreInstalledNestedChild(child_); }
+
+ private:
+  RPInstance& child_;
+};
+
 }  // namespace
 
 std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlags) {
   if (instance.table == nullptr) {
     return -1;
   }
+  const NestedChildStore store(instance);
   RPTableRecord& table = *instance.table;
   // TODO: accept the pending edit text (and the sharing clients') unless `accept` says not to, once editing is
   // built.

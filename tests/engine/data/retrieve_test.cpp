@@ -9,12 +9,15 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
 #include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/row_removal.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/data/table_update.h"
 #include "engine/data/view_metrics.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
@@ -453,6 +456,21 @@ TEST_P(Retrieve, NestedChildRetrievesTheRowsOfItsParentRow) {
   // A child raises no retrieve start, end or preview; its rows are announced to the parent's host.
   EXPECT_EQ(EventsOf(2), std::vector<unsigned>{});
   EXPECT_EQ(EventsOf(1), std::vector<unsigned>(6, kEventRowRetrieved));
+  g_events.clear();
+
+  // An update of the child for a parent row leaves that row's entry with the rows as the update left them.
+  child->table->updateTable = u"sale";
+  child->table->columns[1].flagsB.Set(ColumnFlagB::Key);
+  child->table->keyColumns = {1};
+  ASSERT_EQ(rpAcquireNestedChild(*instance_, 0, 1, NestedBand::Detail), child);
+  ASSERT_EQ(rpDeleteRowAt(*child->table, 1, 0), 1);
+  EXPECT_EQ(rpTableUpdate(*child, true, true), 0) << Error();
+  rpReleaseNestedChild(*child);
+  EXPECT_EQ(idsOf(1), std::vector<std::int32_t>{11});
+  ASSERT_EQ(rpAcquireNestedChild(*instance_, 0, 1, NestedBand::Detail), child);
+  EXPECT_EQ(child->table->deleted->RowCount(), 0);  // the deleted row was written and freed
+  rpReleaseNestedChild(*child);
+  g_events.clear();
 
   // The parent's host stops the child's fetch: the relation is cancelled and the rows so far stay.
   g_cancelOnRow = instance_->table.get();
