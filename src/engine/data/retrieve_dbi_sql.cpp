@@ -414,14 +414,24 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
   }
   RPTableRecord& table = Table();
   rpMakeBuffers(table);
-  // Fetching while the loop runs, however it ends (the host's code runs between rows).
+  // Fetching while the loop runs, however it ends (the host's code runs between rows); a nested child's parent
+  // counts it, so that its host can cancel it.
   struct FetchingScope {
     RPTableRecord& table;
-    explicit FetchingScope(RPTableRecord& t) : table(t) { table.flags.Set(TableFlag::RetrievingMore); }
+    RPTableRecord* parent;
+    FetchingScope(RPTableRecord& t, RPTableRecord* p) : table(t), parent(p) {
+      table.flags.Set(TableFlag::RetrievingMore);
+      if (parent != nullptr) ++parent->nestedFetches;
+    }
     FetchingScope(const FetchingScope&) = delete;
     FetchingScope& operator=(const FetchingScope&) = delete;
-    ~FetchingScope() { table.flags.Clear(TableFlag::RetrievingMore); }
-  } fetching(table);
+    ~FetchingScope() {
+      table.flags.Clear(TableFlag::RetrievingMore);
+      if (parent != nullptr) --parent->nestedFetches;
+    }
+  };
+  RPInstance* parent = rpNestedParent(instance);
+  const FetchingScope fetching(table, parent != nullptr ? parent->table.get() : nullptr);
   std::int32_t code = runtime::kDbOk;
   std::vector<SharedTexts> shared(boundColumns_.size());
   for (std::int32_t fetched = 0; fetched < maxRows; ++fetched) {
@@ -514,6 +524,10 @@ void RPRetrieveDbiSql::EndOfRetrieve(int code) {
     Instance().nestedLink->flags.Set(NestedLinkFlag::RootCancelled);
     if (parent->table != nullptr && table.hostTransaction == parent->table->hostTransaction) {
       table.hostTransaction = nullptr;
+    }
+    // The parent's cancel was meant for this fetch: it is used up.
+    if (parent->table != nullptr && parent->table->nestedFetches == 0) {
+      parent->table->flags.Clear(TableFlag::CancelRequested);
     }
   }
   ClearCancel();

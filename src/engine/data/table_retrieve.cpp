@@ -211,7 +211,9 @@ int rpDbCancel(RPInstance& instance) {
   if (table == nullptr) {
     return 0;
   }
-  if (table->flags.Has(TableFlag::RetrievingMore)) {
+  // A fetch of the table, or of a nested child of its rows (whose events reach this instance's host), stops after
+  // its current row.
+  if (table->flags.Has(TableFlag::RetrievingMore) || table->nestedFetches > 0) {
     table->flags.Set(TableFlag::CancelRequested);
     return 1;
   }

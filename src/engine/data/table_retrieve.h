@@ -23,8 +23,9 @@ void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table);
 // Retrieve-as-needed: fetches the next screenful of the open retrieve (every remaining row with `all`). 1, or 0
 // without an open retrieve.
 int rpRetrieveFetchMore(RPInstance& instance, bool all);
-// Cancels the running retrieve: a fetch under way stops after its current row (the rows so far stay, and the
-// retrieve counts as successful); an open retrieve-as-needed cursor is closed. 1 when a retrieve was running, else 0.
+// Cancels the running retrieve: a fetch under way (the instance's own, or a nested child's of its rows) stops after
+// its current row (the rows so far stay, and the retrieve counts as successful); an open retrieve-as-needed cursor
+// is closed. 1 when a retrieve was running, else 0.
 int rpDbCancel(RPInstance& instance);
 // Attaches a host transaction to the instance's table (null detaches). 1; -1 without a table.
 int rpSetTableTransaction(RPInstance& instance, RPTransaction* transaction);

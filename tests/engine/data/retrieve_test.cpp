@@ -355,12 +355,12 @@ TEST_P(Retrieve, StoredProcedureRowsOnAServer) {
 
 // The host events that reached each instance, as (host object, event code).
 std::vector<std::pair<std::uintptr_t, unsigned>> g_events;
-RPTableRecord* g_cancelOnRow = nullptr;  // the table whose retrieve the host cancels at the first row event
+RPInstance* g_cancelOnRow = nullptr;  // the instance whose host cancels at the first row event
 void RecordEvent(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t hostObject) {
   const auto code = static_cast<unsigned>(wParam >> 16);
   g_events.emplace_back(hostObject, code);
   if (code == kEventRowRetrieved && g_cancelOnRow != nullptr) {
-    g_cancelOnRow->flags.Set(TableFlag::CancelRequested);
+    EXPECT_EQ(rpDbCancel(*g_cancelOnRow), 1);
   }
 }
 std::vector<unsigned> EventsOf(std::uintptr_t host) {
@@ -473,12 +473,14 @@ TEST_P(Retrieve, NestedChildRetrievesTheRowsOfItsParentRow) {
   g_events.clear();
 
   // The parent's host stops the child's fetch: the relation is cancelled and the rows so far stay.
-  g_cancelOnRow = instance_->table.get();
+  g_cancelOnRow = instance_;
   EXPECT_EQ(retrieveFor(0, 2.0), 1) << Error();
   g_cancelOnRow = nullptr;
   EXPECT_TRUE(child->nestedLink->flags.Has(NestedLinkFlag::RootCancelled));
   EXPECT_EQ(child->table->activeTransaction, nullptr);
   EXPECT_EQ(idsOf(0), std::vector<std::int32_t>{2});
+  EXPECT_FALSE(instance_->table->flags.Has(TableFlag::CancelRequested));  // the cancel was used up
+  EXPECT_EQ(rpDbCancel(*instance_), 0);                                   // nothing runs now
   Drop();  // the parent's entries go first: they hold the child's rows
   RetireInstance(child);
 }
