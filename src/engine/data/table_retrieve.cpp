@@ -117,11 +117,15 @@ int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& 
   return 1;
 }
 
+void Repaint(RPInstance& instance) {
+  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+}
+
 // After a retrieve the view shows the first rows again, in the instance and in its sharing clients.
 void ShowFromTheTop(RPInstance& instance) {
   instance.view.vScrollPos = 0;
   instance.view.vScrollPos2 = 0;
-  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+  Repaint(instance);
 }
 
 }  // namespace
@@ -202,8 +206,23 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
 }
 
 int rpRetrieveFetchMore(RPInstance& instance, bool all) {
+  // The open retrieve of a sharing client is its master's.
+  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance) {
+    return rpRetrieveFetchMore(*instance.table->shareMaster, all);
+  }
   RPRetrieveBase* driver = DriverOf(instance);
-  return driver == nullptr ? 0 : driver->FetchMore(instance, all);
+  if (driver == nullptr) {
+    return 0;
+  }
+  const int result = driver->FetchMore(instance, all);
+  // The new rows are drawn where they show, here and in the sharing clients.
+  if (result != 0 && instance.table != nullptr && rpNestedParent(instance) == nullptr) {
+    Repaint(instance);
+    for (RPTableRecord* client : instance.table->clientTables) {
+      if (client->instance != nullptr) Repaint(*client->instance);
+    }
+  }
+  return result;
 }
 
 int rpDbCancel(RPInstance& instance) {

@@ -20,8 +20,8 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
 // What newly retrieved rows need: the set filter, the sort, the groups and the aggregates; the instance and its
 // sharing clients then count a change of rows and the clients show the rows as they are.
 void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table);
-// Retrieve-as-needed: fetches the next screenful of the open retrieve (every remaining row with `all`). 1, or 0
-// without an open retrieve.
+// Retrieve-as-needed: fetches the next screenful of the open retrieve (every remaining row with `all`); a sharing
+// client fetches through its master. 1, or 0 without an open retrieve.
 int rpRetrieveFetchMore(RPInstance& instance, bool all);
 // Cancels the running retrieve: a fetch under way (the instance's own, or a nested child's of its rows) stops after
 // its current row (the rows so far stay, and the retrieve counts as successful); an open retrieve-as-needed cursor

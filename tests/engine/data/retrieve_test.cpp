@@ -373,7 +373,7 @@ std::vector<unsigned> EventsOf(std::uintptr_t host) {
 
 TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   const std::string definition = fmt::format("retrieve=\"{} order by id\"", kAll);
-  Define(definition);
+  Define(definition, "recordpane(units=1)\ndetail(height=80)\n");
   auto compiled = testing::Compile("release 11.5;\ntable(" + std::string(kColumns) + definition + ")");
   ASSERT_TRUE(compiled.instance) << compiled.error;
   RPInstance* client = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
@@ -389,6 +389,14 @@ TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   EXPECT_EQ(instance_->table->primary->RowCount(), all);
   EXPECT_EQ(client->table->primary->RowCount(), all);
   EXPECT_EQ(instance_->retrievals, 2u);
+  // Retrieve as needed: the client fetches the rest through its master too.
+  instance_->table->flags.Set(TableFlag::RetrieveAsNeeded);
+  instance_->view.detailAreaHeight = 2 * rpDetailHeightPixels(instance_) + 1;
+  ASSERT_EQ(rpTableRetrieve(*client, false, nullptr), rpRowsForFirstFetch(*instance_, *instance_->table)) << Error();
+  ASSERT_LT(client->table->primary->RowCount(), all);
+  EXPECT_EQ(rpRetrieveFetchMore(*client, true), 1) << Error();
+  EXPECT_EQ(client->table->primary->RowCount(), all);
+  EXPECT_FALSE(instance_->table->flags.Has(TableFlag::Retrieving));
   // Query mode that cannot be left refuses to dissolve the sharing; outside it, sharing stops.
   instance_->state.Set(State::QueryMode);
   EXPECT_EQ(instance_->presentation->ShareDataOff(), -5);
