@@ -104,11 +104,10 @@ int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& 
   table.flags.Clear(TableFlag::CancelRequested);
   // TODO: connect for the nested reports when the table has a transaction or connection settings of its own, once
   // nested children are retrieved from their parent's transaction.
-  // A null item in row 1, column 1: the first row, made with every item null when there is none.
+  // The one row, every item null, made when there is none; rows the host kept (retrieve start answered 2) keep
+  // their values.
   rpMakeBuffers(table);
-  const bool stored = table.ColumnCount() > 1 ? table.primary->StoreItemAt(0, 1, RPItemValue{}) == ItemAccess::Done
-                                              : table.primary->RowCount() > 0 || table.primary->AppendNewRow() >= 0;
-  if (!stored) {
+  if (table.primary->RowCount() == 0 && table.primary->AppendNewRow() < 0) {
     return 0;
   }
   table.firstRowOnScreen = 0;

@@ -544,10 +544,12 @@ TEST(ResultColumns, AreDescribedFromTheDefinition) {
   EXPECT_FALSE(rpBindResultColumns(table, 1, table.ColumnCount()));
 }
 
+// The host answers event g_answered of g_answering with g_answer.
 RPInstance* g_answering = nullptr;
-std::int32_t g_errorAnswer = 0;
-void AnswerDatabaseError(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
-  if ((wParam >> 16) == kEventDatabaseError && g_answering != nullptr) g_answering->events.answer = g_errorAnswer;
+unsigned g_answered = kEventDatabaseError;
+std::int32_t g_answer = 0;
+void AnswerEvent(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if ((wParam >> 16) == g_answered && g_answering != nullptr) g_answering->events.answer = g_answer;
 }
 
 TEST_P(Retrieve, ErrorsTheHostLeavesAloneAreShownInABox) {
@@ -572,10 +574,11 @@ TEST_P(Retrieve, ErrorsTheHostLeavesAloneAreShownInABox) {
   for (const Case& c : cases) {
     Define("retrieve=\"select nothing from nowhere\"", c.bands);
     instance_->style.Set(InstanceStyle::Windowless);
-    instance_->events.callback = &AnswerDatabaseError;
+    instance_->events.callback = &AnswerEvent;
     instance_->state2.Set(State2::NoMessageBoxes, c.quiet);
     g_answering = instance_;
-    g_errorAnswer = c.answer;
+    g_answered = kEventDatabaseError;
+    g_answer = c.answer;
     boxes.clear();
     EXPECT_EQ(Run(), -1);
     ASSERT_EQ(boxes.size(), c.caption ? 1u : 0u) << c.answer;
@@ -639,6 +642,16 @@ TEST_P(Retrieve, UnboundSourceMakesOneNullRowOnlyInTheCompositeStyle) {
       EXPECT_EQ(Text(0, 2), u"<null>");
       EXPECT_TRUE(table.flags.Has(TableFlag::UnboundStartingRow));
       EXPECT_EQ(Run(), 1);  // again: still the one row
+      // The host keeps the row (retrieve start answered 2): its values stay.
+      ASSERT_EQ(table.primary->StoreItemAt(0, 2, RPItemValue{TextRef(u"kept")}), ItemAccess::Done);
+      instance_->style.Set(InstanceStyle::Windowless);
+      instance_->events.callback = &AnswerEvent;
+      g_answering = instance_;
+      g_answered = kEventRetrieveStart;
+      g_answer = 2;
+      EXPECT_EQ(Run(), 1);
+      EXPECT_EQ(Text(0, 2), u"kept");
+      g_answering = nullptr;
     }
   }
 }
