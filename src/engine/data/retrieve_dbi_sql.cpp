@@ -464,6 +464,8 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       code = runtime::kDbFailed;
       break;
     }
+    // TODO: fetch the row's table-blob and ink-picture columns once those objects can read their data; until then
+    // they stay null (and an update of such a table refuses its rows rather than lose them).
     if (!interactive) {
       continue;
     }
