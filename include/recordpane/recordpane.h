@@ -36,16 +36,12 @@ RP_API int rpFree(RPObject object);
  * live object (and its window, when it has one, is alive). 0 otherwise. */
 RP_API int rpValidateInstance(RPObject object, RPHwnd window);
 
-/* Frees a text that the engine handed out (rpDescribe, rpModify, rpSyntaxFromSQL). Null is ignored. */
+/* Frees a text that the engine handed out (rpDescribe, rpModify, rpSyntaxFromSQL of recordpane/generation.h). Null is
+ * ignored. */
 RP_API void rpStgFree(RPChar* text);
 
 /* Sets the list of libraries that pictures are loaded from. Answers 0, or -5 when no live object. */
 RP_API int rpSetLibrary(RPObject object, const RPChar* libraries);
-
-/* Makes a definition from a SQL statement and a style text. Answers the definition (free it with rpStgFree), or
- * null: then errorText receives the message as for rpCompile. */
-RP_API RPChar* rpSyntaxFromSQL(RPObject connection, const RPChar* sql, const RPChar* style, RPChar* errorText,
-                               size_t errorCapacity);
 
 /* ---- Control windows ---- */
 

@@ -155,7 +155,7 @@ std::string HelpText() {
       "  recordpane orders.rps --insert 0 --set 1 name \"-new-\" --set 1 total null! --status 1 0 --get 1 name\n"
       "  recordpane orders.rps --db orders.sqlite --retrieve --delete 2 --echo-sql --update --query \"select count(*) "
       "from orders\"\n"
-      "  recordpane --db shop.sql --from-sql \"select * from item\" \"style(type=grid)\" --retrieve --save-as csv "
+      "  recordpane --db shop.sql --from-sql \"select * from product\" \"style(type=grid)\" --retrieve --save-as csv "
       "items.csv\n");
   return app.help();
 }

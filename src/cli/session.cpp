@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "recordpane/generation.h"
 #include "recordpane/messages.h"
 #include "recordpane/update.h"
 #include "recordpane/window.h"
@@ -168,11 +169,25 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     if (!sql || !style) {
       return false;
     }
-    // TODO: the connection to line.db is opened here once the engine's database steps exist.
-    EngineText made(rpSyntaxFromSQL(nullptr, Units(*sql), Units(*style), message, kErrorCapacity));
-    if (made.text == nullptr) {
-      error = Utf16ToUtf8(FromUnits(message));
+    const auto target = Operand(line.db, error);
+    if (!target) {
       return false;
+    }
+    transaction_ = rpOpenTransaction(Units(*target), message, kErrorCapacity);
+    if (transaction_ == nullptr) {
+      error = "cannot open " + line.db + ": " + Utf16ToUtf8(FromUnits(message));
+      return false;
+    }
+    RPChar generationMessage[RP_SYNTAX_ERROR_CAPACITY] = {0};
+    EngineText made(
+        rpSyntaxFromSQL(nullptr, nullptr, transaction_, Units(*sql), nullptr, Units(*style), generationMessage));
+    if (made.text == nullptr) {
+      error = Utf16ToUtf8(FromUnits(generationMessage));
+      return false;
+    }
+    if (generationMessage[0] != 0) {
+      // The style text could not be read whole: the definition holds what was read before the fault.
+      std::fprintf(stderr, "recordpane: %s\n", Utf16ToUtf8(FromUnits(generationMessage)).c_str());
     }
     definition = FromUnits(made.text);
   } else {
@@ -216,6 +231,10 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   EngineText refused(rpModify(control_, Units(quiet)));
   if (refused.text != nullptr) {
     error = "cannot turn prompts off: " + Utf16ToUtf8(FromUnits(refused.text));
+    return false;
+  }
+  if (transaction_ != nullptr && rpSetTransaction(object_, transaction_) != 1) {
+    error = "the generated definition has no table to retrieve into";
     return false;
   }
   return true;

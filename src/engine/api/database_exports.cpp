@@ -147,6 +147,10 @@ RPTransaction* FindOpenTransaction(RPDbTransaction handle) {
   return Find(handle);
 }
 
+std::vector<RPDefaultArgument> ReadArgumentTable(const void* table) {
+  return table != nullptr ? ReadDefaultArgTable(table) : std::vector<RPDefaultArgument>{};
+}
+
 void NoteAttachment(RPDbTransaction handle, InstanceHandle object) {
   Attachments()[handle].push_back(object);
 }

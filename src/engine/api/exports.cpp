@@ -103,13 +103,6 @@ RP_API int rpSetLibrary(RPObject object, const RPChar* libraries) {
   });
 }
 
-RP_API RPChar* rpSyntaxFromSQL(RPObject /*connection*/, const RPChar* /*sql*/, const RPChar* /*style*/,
-                               RPChar* errorText, size_t errorCapacity) {
-  // TODO: definitions made from a SQL statement need the syntax generator and a database connection.
-  CopyMessage(u"Making a definition from SQL is not supported yet.", errorText, errorCapacity);
-  return nullptr;
-}
-
 RP_API RPHwnd rpCreateWindow(const RPChar* /*className*/, const RPChar* windowName, uint32_t style, int x, int y,
                              int width, int height, RPHwnd parent, intptr_t id, void* /*module*/, RPObject object) {
   RPCreateWindowArgs args;

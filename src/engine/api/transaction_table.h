@@ -3,8 +3,10 @@
 // the doors that take them.
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/instance_table.h"
+#include "engine/data/default_arguments.h"
 #include "engine/data/retrieve_statement.h"
 #include "recordpane/database.h"
 
@@ -21,5 +23,7 @@ void NoteAttachment(RPDbTransaction handle, InstanceHandle object);
 // text does not read as its type.
 std::optional<RPRetrieveArgValues> ReadRetrieveArguments(const RPTableRecord& table,
                                                          const RPRetrieveArgument* arguments, int count);
+// A host's retrieval-argument table (the bytes rpDefaultArgs reads); empty for null or a count below 1.
+std::vector<RPDefaultArgument> ReadArgumentTable(const void* table);
 
 }  // namespace rp

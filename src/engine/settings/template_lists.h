@@ -108,14 +108,17 @@ class RPTemplateList : public RPDataTemplateList {
 enum class XMLMetadataType : std::int32_t { None = 0, Schema = 1, DTD = 2 };
 enum class XMLSaveMetadata : std::int32_t { Internal = 0, External = 1 };
 
-class RPXMLExportList : public RPTemplateList<RPXMLExportTemplate> {
- public:
-  RPXMLExportList() : RPTemplateList(TemplateListKind::XMLExport) {}
-
+// The options of an XML export, beside its templates.
+struct RPXMLExportOptions {
   RPNumberedEntry headGroups{1};
   RPNumberedEntry includeWhitespace{0};
   std::int32_t metadataType = 0;  // XMLMetadataType
   std::int32_t saveMetadata = 0;  // XMLSaveMetadata
+};
+
+class RPXMLExportList : public RPTemplateList<RPXMLExportTemplate>, public RPXMLExportOptions {
+ public:
+  RPXMLExportList() : RPTemplateList(TemplateListKind::XMLExport) {}
 };
 
 class RPXHTMLExportList : public RPTemplateList<RPXHTMLExportTemplate> {
@@ -133,16 +136,19 @@ class RPXMLImportList : public RPTemplateList<RPXMLExportTemplate> {
 // PDF export methods.
 enum class PDFMethod : std::int32_t { Distill = 0, XSLFOP = 1 };
 
-// The PDF settings: the method and the two values whose leading numbers the PDF routes read.
-class RPPDFSettings : public RPDataTemplateList {
+// What the PDF routes read: the method and the two values whose leading numbers choose what they do.
+struct RPPDFOptions {
+  std::int32_t method = 0;  // PDFMethod
+  RPNumberedEntry customPostScript{0};
+  RPNumberedEntry xslfopPrint{0};
+};
+
+// The PDF settings, a list of the export-data chain that holds no templates.
+class RPPDFSettings : public RPDataTemplateList, public RPPDFOptions {
  public:
   RPPDFSettings() : RPDataTemplateList(TemplateListKind::PDF) {}
 
   bool IsValidTemplateReference(const RPAttrValue* /*value*/) const override { return true; }
-
-  std::int32_t method = 0;  // PDFMethod
-  RPNumberedEntry customPostScript{0};
-  RPNumberedEntry xslfopPrint{0};
 
  protected:
   bool HasTemplateNamed(std::u16string_view /*name*/) const override { return false; }
@@ -178,10 +184,8 @@ class RPExportDataChain {
   std::vector<std::unique_ptr<RPDataTemplateList>> lists_;
 };
 
-// A chain as the engine makes it for an instance and hands it to a host: the XML export list, the PDF settings
-// and the XHTML export list, in that order.
-// TODO: the exported factories and interface tables through which a host makes and edits these lists and their
-// templates arrive with the host-facing template interface.
+// A chain as the engine makes it for an instance: the XML export list, the PDF settings and the XHTML export list,
+// in that order. A host makes lists of its own through the exported factories of recordpane/templates.h.
 std::shared_ptr<RPExportDataChain> rpCreateExportDataList();
 std::shared_ptr<RPXMLImportList> rpCreateImportDataList();
 

@@ -52,6 +52,8 @@ class DriverConnection {
   virtual void Rollback() = 0;
   // The columns of the table's primary key in key order.
   virtual std::vector<std::u16string> PrimaryKey(std::u16string_view table) = 0;
+  // Whether a table or view of that name ("owner.name" or "name") exists.
+  virtual bool HasTable(std::u16string_view table) = 0;
   // The value the database gave the identity column of the row inserted last on this connection.
   virtual DbValue IdentityValue(std::u16string_view table, std::u16string_view column) = 0;
   // The DBMS name, for messages.

@@ -359,6 +359,12 @@ std::vector<std::u16string> DbTransaction::TableKeys(std::u16string_view table) 
   return keys;
 }
 
+bool DbTransaction::HasTable(std::u16string_view table) {
+  bool found = false;
+  Run([&] { found = Connection().HasTable(table); });
+  return found;
+}
+
 DbValue DbTransaction::IdentityValue(std::u16string_view table, std::u16string_view column) {
   DbValue value;
   Run([&] { value = Connection().IdentityValue(table, column); });

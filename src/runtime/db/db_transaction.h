@@ -39,6 +39,7 @@ enum class DbCapability : int {
   BlobReader = 277,
   QuoteTimestamp = 289,
   ConvertTimestampName = 290,
+  BinaryInWhere = 378,             // binary columns may be compared in a where clause
   TimestampComparedByValue = 382,  // nonzero: "ts = literal"; 0: tsequal()
   BindListsAsOne = 392,
   ExtendedNumerics = 393,
@@ -161,6 +162,8 @@ class DbTransaction : public DbWork {
   std::optional<std::u16string> TimestampLiteral(std::u16string_view text);
 
   std::vector<std::u16string> TableKeys(std::u16string_view table);
+  // Whether a table or view of that name exists; false (with the error set) when the database cannot tell.
+  bool HasTable(std::u16string_view table);
   // After an insert: the identity column's new value.
   DbValue IdentityValue(std::u16string_view table, std::u16string_view column);
   // A statement in the structured query syntax, written as this connection's SQL.

@@ -629,6 +629,7 @@ class OdbcConnection final : public DriverConnection {
       case 249:
         return procedures_ ? 1 : 0;
       case 275:
+      case 378:  // binary columns compare in where clauses
         return 1;
       case 382:
         return 1;
@@ -670,6 +671,21 @@ class OdbcConnection final : public DriverConnection {
       names.push_back(std::move(key.second));
     }
     return names;
+  }
+
+  bool HasTable(std::u16string_view table) override {
+    OdbcStatement statement(dbc_, false);
+    std::u16string name(table);
+    std::u16string schema;
+    if (std::size_t dot = name.rfind(u'.'); dot != std::u16string::npos) {
+      schema = name.substr(0, dot);
+      name = name.substr(dot + 1);
+    }
+    Check(SQLTablesW(statement.Handle(), nullptr, 0, schema.empty() ? nullptr : Wide(schema),
+                     static_cast<SQLSMALLINT>(schema.size()), Wide(name), static_cast<SQLSMALLINT>(name.size()),
+                     nullptr, 0),
+          SQL_HANDLE_STMT, statement.Handle());
+    return SQL_SUCCEEDED(SQLFetch(statement.Handle()));
   }
 
   DbValue IdentityValue(std::u16string_view table, std::u16string_view column) override {

@@ -111,12 +111,43 @@ std::optional<std::u16string> SqlDialect::Literal(const DbValue& value) const {
   return std::visit(Writer{*this}, value);
 }
 
+namespace {
+
+// The reserved words of standard SQL that a table or column may be named by only when quoted.
+bool IsReservedWord(std::u16string_view name) {
+  static constexpr std::u16string_view kReserved[] = {
+      u"all",   u"and",     u"as",     u"between",  u"by",      u"case",       u"check",  u"column",    u"create",
+      u"cross", u"default", u"delete", u"distinct", u"drop",    u"else",       u"end",    u"except",    u"exists",
+      u"from",  u"full",    u"group",  u"having",   u"in",      u"inner",      u"insert", u"intersect", u"into",
+      u"is",    u"join",    u"left",   u"like",     u"limit",   u"natural",    u"not",    u"null",      u"offset",
+      u"on",    u"or",      u"order",  u"outer",    u"primary", u"references", u"right",  u"select",    u"set",
+      u"table", u"then",    u"to",     u"union",    u"unique",  u"update",     u"user",   u"using",     u"values",
+      u"when",  u"where",   u"with"};
+  if (name.size() > 10) {
+    return false;
+  }
+  std::u16string lower(name);
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'Z') {
+      c = static_cast<char16_t>(c + 32);
+    }
+  }
+  for (const std::u16string_view word : kReserved) {
+    if (lower == word) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::u16string SqlDialect::IdentifierForm(std::u16string_view name) const {
   bool plain = !name.empty();
   for (std::size_t i = 0; i < name.size() && plain; ++i) {
     plain = IsPlainNameChar(name[i], i == 0);
   }
-  if (plain) {
+  if (plain && !IsReservedWord(name)) {
     return {};
   }
   std::u16string out(1, identifierQuote);

@@ -40,7 +40,8 @@ struct SqlDialect {
   // Any value; a null is NULL.
   std::optional<std::u16string> Literal(const DbValue& value) const;
   // The form a name takes in a statement: empty when it is a plain name that stands as it is (letters, digits and
-  // "_", not starting with a digit), otherwise the name quoted with the identifier quote.
+  // "_", not starting with a digit, and not a reserved word of SQL), otherwise the name quoted with the identifier
+  // quote.
   std::u16string IdentifierForm(std::u16string_view name) const;
 };
 

@@ -407,6 +407,7 @@ class SqliteConnection final : public DriverConnection {
         return 2;
       case 275:
         return 1;
+      case 378:  // binary columns compare in where clauses
       case 382:
         return 1;
       default:
@@ -445,6 +446,19 @@ class SqliteConnection final : public DriverConnection {
     }
     sqlite3_finalize(info);
     return keys;
+  }
+
+  bool HasTable(std::u16string_view table) override {
+    sqlite3_stmt* query = nullptr;
+    const char* sql = "select 1 from sqlite_master where type in ('table', 'view') and name = ? collate nocase";
+    if (int code = sqlite3_prepare_v2(db_, sql, -1, &query, nullptr); code != SQLITE_OK) {
+      Throw(db_, code);
+    }
+    std::string name = Utf16ToUtf8(table);
+    sqlite3_bind_text(query, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(query) == SQLITE_ROW;
+    sqlite3_finalize(query);
+    return found;
   }
 
   DbValue IdentityValue(std::u16string_view, std::u16string_view) override {

@@ -4,6 +4,7 @@
 
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/templates.h"
 #include "recordpane/window.h"
 
 static int failures = 0;
@@ -74,6 +75,19 @@ static void DestroyInsideAnEvent(RPObject object, RPHwnd parent) {
   CHECK(rpFree(object) == 0);
 }
 
+/* The template factories leave the library, and their tables are called from C. */
+static void TemplateLists(void) {
+  IRP_DataTemplateList* head = CreateExportDataList();
+  IRP_ExportDataXMLTemplate* first = CreateXMLTemplate();
+  CHECK(head != NULL && first != NULL);
+  if (head == NULL || first == NULL) {
+    return;
+  }
+  CHECK(head->table->FindList(head, RP_TEMPLATE_LIST_PDF) == head->table->GetNextList(head));
+  CHECK(head->table->SetFirstTemplate(head, first) == RP_S_OK);
+  CHECK(head->table->Release(head) == 0); /* frees the template with the list */
+}
+
 int main(void) {
   static const char definition[] =
       "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"t.id\"))\n";
@@ -135,6 +149,8 @@ int main(void) {
   if (object != NULL) {
     DestroyInsideAnEvent(object, parent);
   }
+
+  TemplateLists();
 
   CHECK(rpwDestroyWindow(parent) == 1);
   CHECK(rpwDestroyWindow(parent) == 0);

@@ -434,6 +434,43 @@ TEST(Graph, DefinitionRules) {
   EXPECT_FALSE(Fixture(std::string(kGraph) + "series.nosuch=\"1\")\n").Ok());
 }
 
+TEST(Graph, DescribesAndModifiesAsItsTableSays) {
+  Fixture fixture(std::string(kGraph) + "title=\"T\")\n");
+  ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+  // Unset: visible answers 1, a value "?", the flags 0.
+  EXPECT_EQ(fixture.Describe("g.visible g.name g.accessiblerole g.moveable g.sizetodisplay g.legend g.title"),
+            "1\ng\n0\n0\n0\n?\nT");
+  struct Case {
+    std::string_view change;
+    bool applied;
+    std::string_view describe;
+    std::string_view answer;
+  };
+  const Case cases[] = {
+      {"g.moveable=1", true, "g.moveable", "1"},
+      {"g.sizetodisplay=1", true, "g.sizetodisplay", "1"},
+      {"g.hidesnaked=1", true, "g.hidesnaked", "1"},
+      {"g.render3d=\"1\"", true, "g.new3drendering", "1"},
+      {"g.x=\"5\"", true, "g.x", "5"},
+      {"g.x=", false, "g.x", "5"},
+      {"g.height=", false, "g.height", "20"},
+      {"g.type=\"x\"", false, "g.type", "graph"},
+      {"g.accessiblerole=3", false, "g.accessiblerole", "0"},
+      {"g.series.label=\"S\"", true, "g.series.label", "S"},
+      {"g.pie.dispattr.textcolor=\"255\"", true, "g.pie.dispattr.textcolor", "255"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fixture.Modify(c.change).empty(), c.applied) << c.change;
+    EXPECT_EQ(fixture.Describe(c.describe), c.answer) << c.change;
+  }
+  EXPECT_TRUE(fixture.compiled.instance->state.Has(State::PointerTracking));
+  const std::string written = fixture.RoundTrip();
+  for (std::string_view piece : {"moveable=1 ", "sizetodisplay=1 ", "hidesnaked=1 ", "x=\"5\" ", "render3d=\"1\" ",
+                                 "series.label=\"S\" ", "pie.dispattr.textcolor=\"255\" "}) {
+    EXPECT_TRUE(Contains(written, piece)) << piece << "\n" << written;
+  }
+}
+
 TEST(EmbeddedObjects, ModifyCreatesAndDestroysThem) {
   Fixture fixture("");
   ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;

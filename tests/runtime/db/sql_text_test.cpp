@@ -75,6 +75,10 @@ TEST(SqlDialect, PlainNamesStayUnquoted) {
   EXPECT_EQ(kStandard.IdentifierForm(u"a\"b"), u"\"a\"\"b\"");
   EXPECT_EQ(kStandard.IdentifierForm(u"1st"), u"\"1st\"");
   EXPECT_EQ(kBackslash.IdentifierForm(u"x y"), u"`x y`");
+  // A reserved word names a column only when quoted.
+  EXPECT_EQ(kStandard.IdentifierForm(u"Select"), u"\"Select\"");
+  EXPECT_EQ(kStandard.IdentifierForm(u"order"), u"\"order\"");
+  EXPECT_EQ(kStandard.IdentifierForm(u"orders"), u"");
 }
 
 TEST(ColumnTypes, DeclaredTypesGiveTheEngineTypes) {

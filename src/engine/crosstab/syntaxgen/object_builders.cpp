@@ -1,0 +1,163 @@
+// The graph, OLE and rich-text builders of syntax generation: one large object in place of a column layout.
+
+#include <array>
+
+#include "engine/crosstab/syntaxgen/generation_writers.h"
+#include "runtime/text/message_text.h"
+#include "runtime/text/string_table.h"
+
+namespace rp {
+namespace {
+
+// The pieces of the default graph object, in order. In the font pieces "%d" is the character set (0) and "%s"
+// the face ("Tahoma"); pieces 2, 8, 15 and 22 take the title or "(None)".
+constexpr std::array<std::u16string_view, 27> kGraphPieces = {
+    u"graph(band=background x='1' y='1' height='1' width='1' graphtype='7' perspective='2' rotation='-20' color='0' "
+    u"backcolor='16777215' shadecolor='8355711' range= 0 border='3' overlappercent='0' spacing='100' plotnulldata='0' "
+    u"elevation='20' depth='100' name=gr_1  resizeable=0 moveable=0 sizetodisplay=1 ",
+    u" category='' values='' title='%s'",
+    u" title.dispattr.backcolor='553648127' title.dispattr.alignment='2' title.dispattr.autosize='1' "
+    u"title.dispattr.font.charset='%d' title.dispattr.font.escapement='0' title.dispattr.font.face='%s' "
+    u"title.dispattr.font.family='2' title.dispattr.font.height='1'",
+    u" title.dispattr.font.italic='0' title.dispattr.font.orientation='0' title.dispattr.font.pitch='2' "
+    u"title.dispattr.font.strikethrough='0' title.dispattr.font.underline='0' title.dispattr.font.weight='700' "
+    u"title.dispattr.format='[general]' title.dispattr.textcolor='0'",
+    u" legend='4' legend.dispattr.backcolor='536870912' legend.dispattr.alignment='0' legend.dispattr.autosize='1' "
+    u"legend.dispattr.font.charset='%d' legend.dispattr.font.escapement='0' legend.dispattr.font.face='%s' "
+    u"legend.dispattr.font.family='2' legend.dispattr.font.height='1' legend.dispattr.font.italic='0'",
+    u" legend.dispattr.font.orientation='0' legend.dispattr.font.pitch='2' legend.dispattr.font.strikethrough='0' "
+    u"legend.dispattr.font.underline='0' legend.dispattr.font.weight='400' legend.dispattr.format='[general]' "
+    u"legend.dispattr.textcolor='0'",
+    u" series.autoscale='1' series.droplines='0' series.frame='1'",
+    u" series.label='%s' series.majordivisions='0' series.majorgridline='0'",
+    u" series.majortic='3' series.maximumvalue='0' series.minimumvalue='0' series.minordivisions='0' "
+    u"series.minorgridline='0' series.minortic='1' series.originline='1' series.primaryline='1' series.roundto='0'",
+    u" series.scaletype='1' series.scalevalue='1' series.secondaryline='0' series.shadebackedge='0' "
+    u"series.dispattr.backcolor='536870912' series.dispattr.alignment='0' series.dispattr.autosize='1'  "
+    u"series.dispattr.font.charset='%d' series.dispattr.font.escapement='0' series.dispattr.font.face='%s' "
+    u"series.dispattr.font.family='2' series.dispattr.font.height='1' series.dispattr.font.italic='0'",
+    u" series.dispattr.font.orientation='0' series.dispattr.font.pitch='2' series.dispattr.font.strikethrough='0' "
+    u"series.dispattr.font.underline='0' series.dispattr.font.weight='400' series.dispattr.format='[general]' "
+    u"series.dispattr.textcolor='0' series.labeldispattr.backcolor='553648127'",
+    u" series.labeldispattr.alignment='2' series.labeldispattr.autosize='1' series.labeldispattr.font.charset='%d' "
+    u"series.labeldispattr.font.escapement='0' series.labeldispattr.font.face='%s' "
+    u"series.labeldispattr.font.family='2'",
+    u" series.labeldispattr.font.height='1' series.labeldispattr.font.italic='0' "
+    u"series.labeldispattr.font.orientation='0' series.labeldispattr.font.pitch='2' "
+    u"series.labeldispattr.font.strikethrough='0' series.labeldispattr.font.underline='0' "
+    u"series.labeldispattr.font.weight='400' series.labeldispattr.format='[general]' "
+    u"series.labeldispattr.textcolor='0'",
+    u" category.autoscale='1' category.droplines='0' category.frame='1'",
+    u" category.label='%s' category.majordivisions='0' category.majorgridline='0'",
+    u" category.majortic='3' category.maximumvalue='5' category.minimumvalue='0' category.minordivisions='0' "
+    u"category.minorgridline='0' category.minortic='1' category.originline='0'",
+    u" category.primaryline='1' category.roundto='0'  category.scaletype='1' category.scalevalue='1' "
+    u"category.secondaryline='0' category.shadebackedge='1' category.dispattr.backcolor='556870912' "
+    u"category.dispattr.alignment='2' category.dispattr.autosize='1' category.dispattr.font.charset='%d' "
+    u"category.dispattr.font.escapement='0' category.dispattr.font.face='%s' category.dispattr.font.family='2'",
+    u" category.dispattr.font.height='1' category.dispattr.font.italic='0' category.dispattr.font.orientation='0' "
+    u"category.dispattr.font.pitch='2' category.dispattr.font.strikethrough='0' category.dispattr.font.underline='0' "
+    u"category.dispattr.font.weight='400' category.dispattr.format='[general]' category.dispattr.textcolor='0' "
+    u"category.labeldispattr.backcolor='556870912' category.labeldispattr.alignment='2' "
+    u"category.labeldispattr.autosize='1'",
+    u" category.labeldispattr.font.charset='%d' category.labeldispattr.font.escapement='0' "
+    u"category.labeldispattr.font.face='%s' category.labeldispattr.font.family='2' "
+    u"category.labeldispattr.font.height='1' category.labeldispattr.font.italic='0' "
+    u"category.labeldispattr.font.orientation='0' category.labeldispattr.font.pitch='2'",
+    u" category.labeldispattr.font.strikethrough='0' category.labeldispattr.font.underline='0' "
+    u"category.labeldispattr.font.weight='400' category.labeldispattr.format='[general]' "
+    u"category.labeldispattr.textcolor='0'",
+    u" values.autoscale='1' values.droplines='0' values.frame='1'",
+    u" values.label='%s' values.majordivisions='0' values.majorgridline='0'",
+    u" values.majortic='3' values.minordivisions='0' values.minorgridline='0' values.minortic='1' "
+    u"values.originline='1' values.primaryline='1' values.roundto='0'",
+    u" values.scaletype='1' values.scalevalue='1' values.secondaryline='0' values.shadebackedge='0' "
+    u"values.dispattr.backcolor='556870912' values.dispattr.alignment='1' values.dispattr.autosize='1' "
+    u"values.dispattr.font.charset='%d' values.dispattr.font.escapement='0'",
+    u" values.dispattr.font.face='%s' values.dispattr.font.family='2' values.dispattr.font.height='1' "
+    u"values.dispattr.font.italic='0' values.dispattr.font.orientation='0' values.dispattr.font.pitch='2'",
+    u" values.dispattr.font.strikethrough='0' values.dispattr.font.underline='0' values.dispattr.font.weight='400' "
+    u"values.dispattr.format='[General]' values.dispattr.textcolor='0' values.labeldispattr.backcolor='553648127' "
+    u"values.labeldispattr.alignment='2' values.labeldispattr.autosize='1'  values.labeldispattr.font.charset='%d' "
+    u"values.labeldispattr.font.escapement='900'",
+    u" values.labeldispattr.font.face='%s' values.labeldispattr.font.family='2' values.labeldispattr.font.height='1' "
+    u"values.labeldispattr.font.italic='0' values.labeldispattr.font.orientation='0' "
+    u"values.labeldispattr.font.pitch='2' values.labeldispattr.font.strikethrough='0' "
+    u"values.labeldispattr.font.underline='0' values.labeldispattr.font.weight='400' "
+    u"values.labeldispattr.format='[general]' values.labeldispattr.textcolor='0' )",
+};
+
+}  // namespace
+
+void rpSynGenGraphObject(RPSynGenContext& context) {
+  context.AppendF(u"\r\ndetail(height=%ld)", {context.PixelsToUnitsY(0)});
+  const std::u16string title = rpSynGenStringText(runtime::string_id::kDefaultGraphTitle);
+  const std::u16string none = rpSynGenStringText(runtime::string_id::kDefaultGraphNone);
+  for (std::size_t i = 0; i < kGraphPieces.size(); ++i) {
+    const std::u16string_view piece = kGraphPieces[i];
+    if (i == 1) {
+      context.AppendF(piece, {std::u16string_view(title)});
+    } else if (i == 7 || i == 14 || i == 21) {
+      context.AppendF(piece, {std::u16string_view(none)});
+    } else if (piece.find(u"%d") != std::u16string_view::npos) {
+      context.AppendF(piece, {0, u"Tahoma"});
+    } else if (piece.find(u"%s") != std::u16string_view::npos) {
+      context.AppendF(piece, {u"Tahoma"});
+    } else {
+      context.Append(piece);
+    }
+  }
+}
+
+void rpSynGenOleObject(RPSynGenContext& context) {
+  context.AppendF(u"\r\ndetail(height=%ld)", {context.PixelsToUnitsY(0)});
+  context.Append(u"ole(band=background x='1' y='1' height='1' width='1' sizetodisplay=1)");
+}
+
+bool rpSynGenGraph(RPSynGenContext& context) {
+  if (!rpSynGenTableFromSQL(context)) {
+    return false;
+  }
+  rpSynGenGraphObject(context);
+  return true;
+}
+
+bool rpSynGenGraphFromDesc(RPSynGenContext& context) {
+  if (!rpSynGenTableFromDesc(context)) {
+    return false;
+  }
+  rpSynGenGraphObject(context);
+  return true;
+}
+
+bool rpSynGenOle(RPSynGenContext& context) {
+  if (!rpSynGenTableFromSQL(context)) {
+    return false;
+  }
+  rpSynGenOleObject(context);
+  return true;
+}
+
+bool rpSynGenOleFromDesc(RPSynGenContext& context) {
+  if (!rpSynGenTableFromDesc(context)) {
+    return false;
+  }
+  rpSynGenOleObject(context);
+  return true;
+}
+
+// The rich-text style needs the host's rich-text control to compose its document; without it the builders write
+// nothing beyond the header and the generation fails.
+bool rpSynGenRichText(RPSynGenContext& context) {
+  // TODO: compose the document once the rich-text control exists.
+  context.SetError(u"The rich-text control is not available, so no rich-text definition can be made.");
+  return false;
+}
+
+bool rpSynGenRichTextFromDesc(RPSynGenContext& context) {
+  // TODO: compose the document once the rich-text control exists.
+  context.SetError(u"The rich-text control is not available, so no rich-text definition can be made.");
+  return false;
+}
+
+}  // namespace rp

@@ -1,0 +1,394 @@
+// Definitions generated from a described statement and from a column description: what they say, that they
+// compile, and that the faults of the input are reported.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/crosstab/syntaxgen/generation_writers.h"
+#include "engine/crosstab/syntaxgen/syntax_generation.h"
+#include "recordpane/database.h"
+#include "recordpane/generation.h"
+#include "recordpane/recordpane.h"
+#include "runtime/db/db_transaction.h"
+#include "runtime/db/postgres_server.h"
+#include "runtime/files/text_encoding.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using testing::A;
+using testing::U;
+
+constexpr const char* kShop =
+    "create table category (id integer primary key, name varchar(20));"
+    "insert into category values (1, 'Tea'), (2, 'Bread');"
+    "create table product (id integer primary key, category integer, name varchar(30), price decimal(8,2), "
+    "stock integer, photo blob);"
+    "insert into product values (1, 1, 'Green tea', 3.40, 120, null), (2, 1, 'Black tea', 2.10, 8, null), "
+    "(3, 2, 'Rye', 4.20, 18, null);"
+    "create table line (orderno integer, lineno integer, qty integer, primary key (orderno, lineno));"
+    "insert into line values (1, 1, 5), (1, 2, 7);";
+
+class SyntaxGeneration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = runtime::DbTransaction::Open(u":memory:");
+    ASSERT_TRUE(db_->Connected());
+    Exec(kShop);
+  }
+
+  void Exec(std::string_view script) {
+    std::size_t start = 0;
+    while (start < script.size()) {
+      const std::size_t end = script.find(';', start);
+      const std::string_view statement = script.substr(start, end - start);
+      if (!statement.empty()) {
+        ASSERT_TRUE(db_->ExecSql(U(statement))) << A(db_->ErrorText());
+      }
+      start = end == std::string_view::npos ? script.size() : end + 1;
+    }
+  }
+
+  // The definition generated from `sql` with `style`, and the message left.
+  std::pair<std::optional<std::string>, std::string> Generate(std::string_view sql, std::string_view style,
+                                                              const std::vector<RPDefaultArgument>& arguments = {}) {
+    const std::u16string statement = U(sql);
+    const std::u16string styleText = U(style);
+    std::u16string error;
+    const std::optional<std::u16string> made =
+        rpSynGenerateFromSQL(db_.get(), &statement, arguments, &styleText, error);
+    return {made ? std::optional<std::string>(A(*made)) : std::nullopt, A(error)};
+  }
+
+  // Generates and compiles; answers the definition.
+  std::string Compiles(std::string_view sql, std::string_view style) {
+    auto [made, error] = Generate(sql, style);
+    EXPECT_TRUE(made) << error;
+    if (!made) {
+      return {};
+    }
+    const testing::Compiled compiled = testing::Compile(*made);
+    EXPECT_TRUE(compiled.instance) << style << ": " << compiled.error << "\n" << *made;
+    return *made;
+  }
+
+  std::unique_ptr<runtime::DbTransaction> db_;
+};
+
+TEST_F(SyntaxGeneration, EveryStyleCompiles) {
+  struct Case {
+    const char* style;
+    const char* expect;
+  } cases[] = {
+      {"", "processing=0"},
+      {"style(type=tabular)", "\r\nheader(height="},
+      {"style(type=grid)", "processing=1"},
+      {"style(type=query)", "alignment=\"0\""},
+      {"style(type=form)", "text(band=detail text=\"Name:\""},
+      {"style(type=label)", "label.shape=roundrectangle"},
+      {"style(type=group) group(2) title(\"Stock\")", "group(level=1 header.height="},
+      {"style(type=tree) group(2)", "tree(type=1 showconnectlines=yes"},
+      {"style(type=gridtree) group(2)", "processing=9 print.margin"},
+      {"style(type=graph)", "graphtype='7'"},
+      {"style(type=ole)", "ole(band=background"},
+      {"style(type=nested)", "processing=5"},
+  };
+  for (const Case& c : cases) {
+    const std::string made = Compiles("select id, category, name, price, stock from product", c.style);
+    EXPECT_NE(made.find(c.expect), std::string::npos) << c.style << "\n" << made;
+    EXPECT_TRUE(made.starts_with("release 11.5;\r\nrecordpane(")) << c.style;
+    EXPECT_TRUE(made.ends_with("generatecss=\"no\" nowrap=\"no\")")) << c.style;
+  }
+}
+
+TEST_F(SyntaxGeneration, UpdatesOnlyASingleTableWithItsWholeKey) {
+  struct Case {
+    const char* sql;
+    bool updatable;
+    std::vector<const char*> expect;
+  } cases[] = {
+      {"select id, name from product", true, {"update=\"product\" updatewhere=1", "update=yes key=yes"}},
+      {"select orderno, lineno, qty from line", true, {"update=\"line\"", "name=lineno"}},
+      {"select name, price from product", false, {}},  // the key is not selected
+      {"select p.name, c.name from product p join category c on c.id = p.category", false, {"name=category_name"}},
+      {"select name, name from product", false, {"name=name_1 "}},
+      {"select id, name, price * 2 from product", false, {"dbname=\"compute_0003\""}},
+      {"select id, name from product where id in (select id from product)", true, {}},
+      {"select id,\r\n name\nfrom product", true, {"retrieve=\"select id,~r~n name~nfrom product\""}},
+  };
+  for (const Case& c : cases) {
+    const std::string made = Compiles(c.sql, "");
+    EXPECT_EQ(made.find("update=\"") != std::string::npos, c.updatable) << c.sql << "\n" << made;
+    for (const char* text : c.expect) {
+      EXPECT_NE(made.find(text), std::string::npos) << c.sql << " lacks " << text << "\n" << made;
+    }
+  }
+  // Both key columns of a two-column key are marked.
+  const std::string line = Compiles("select orderno, lineno, qty from line", "");
+  std::size_t keys = 0;
+  for (std::size_t at = line.find("key=yes"); at != std::string::npos; at = line.find("key=yes", at + 1)) {
+    ++keys;
+  }
+  EXPECT_EQ(keys, 2u);
+}
+
+TEST_F(SyntaxGeneration, ReportsWhatItCannotGenerate) {
+  struct Case {
+    const char* sql;
+    const char* style;
+    bool made;
+    const char* message;
+  } cases[] = {
+      {"", "", false, "Empty string is not a valid SQL Select."},
+      {"select id from product where id = :wanted", "", false, "Arguments for select are invalid or incomplete."},
+      {"select id from nowhere", "", false, "select id from nowhere"},
+      {"select id from product", "style(type=bogus)", true, "Style string 'style(type=bogus)' is not valid."},
+      {"select id from product", "recordpane(units=5)", true, "Style string 'recordpane(units=5)' is not valid."},
+      {"select id from product", "group(1 sideways)", true, "Style string 'group(1 sideways)' is not valid."},
+  };
+  for (const Case& c : cases) {
+    auto [made, error] = Generate(c.sql, c.style);
+    EXPECT_EQ(made.has_value(), c.made) << c.sql << " " << c.style;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  // With the argument declared the statement is described with a harmless default and the list is written.
+  auto [made, error] = Generate("select id from product where id = :wanted", "", {{u"wanted", 1}});
+  ASSERT_TRUE(made) << error;
+  EXPECT_NE(made->find("\r\narguments=((\"wanted\", number))"), std::string::npos) << *made;
+  EXPECT_TRUE(testing::Compile(*made).instance);
+}
+
+TEST_F(SyntaxGeneration, ReadsTheStyleText) {
+  struct Case {
+    const char* style;
+    std::vector<const char*> expect;
+    std::vector<const char*> absent;
+  } cases[] = {
+      // An empty text keeps the defaults alone: no print margins.
+      {"", {"print.margin.bottom=0 print.margin.left=0"}, {}},
+      {"style(type=grid)", {"print.margin.bottom=96 print.margin.left=110"}, {}},
+      // The digit after "units=" is read before any default is computed.
+      {"recordpane(units=2)", {"units=2 "}, {}},
+      {"RECORDPANE(COLOR=255 Units=1 ROWS_PER_DETAIL=2)", {"units=1 ", "color=255 ", "rows_per_detail=2)"}, {}},
+      // A group style without group columns is tabular; a tree keeps its processing.
+      {"style(type=group)", {"processing=0"}, {"group(level"}},
+      {"style(type=tree)", {"processing=8", "hidegrayline=yes"}, {"tree(type"}},
+      {"style(type=group type=tree) group(2)", {"processing=0"}, {"tree(type"}},
+      {"style(type=grid) 17 style(type=form)", {"processing=1"}, {}},
+      {"recordpane(message.title=\"A ~\"B~\" ~~ C\")", {"message.title=\"A ~\"B~\" ~~ C\""}, {}},
+      {"recordpane(label.shape=hexagon) style(type=label)", {"label.shape=roundrectangle", "label.name=\" \")"}, {}},
+      {"recordpane(processing=7)",
+       {"richtext.headerfooter=no richtext.wordwrap=no", "richtext.inputfieldsvisible=yes"},
+       {}},
+      {"htmltable(border=(-1) nowrap=yes)", {"htmltable(border=\"-1\" cellpadding=\"1\"", "nowrap=\"yes\")"}, {}},
+      {"column(font.face=\"Courier New\" font.height=-12 font.pitch=1)",
+       {"font.face=\"Courier New\"", "font.pitch=\"1\""},
+       {}},
+  };
+  for (const Case& c : cases) {
+    auto [made, error] = Generate("select id, name from product", c.style);
+    ASSERT_TRUE(made) << c.style << ": " << error;
+    for (const char* text : c.expect) {
+      EXPECT_NE(made->find(text), std::string::npos) << c.style << " lacks " << text << "\n" << made->substr(0, 600);
+    }
+    for (const char* text : c.absent) {
+      EXPECT_EQ(made->find(text), std::string::npos) << c.style << " has " << text;
+    }
+  }
+}
+
+TEST(GenerationUnits, ConvertPixelsBothWays) {
+  struct Case {
+    std::int16_t units;
+    std::int32_t value, toPixelsX, toPixelsY, pixels, toUnitsX, toUnitsY;
+  } cases[] = {
+      {0, 100, 22, 25, 10, 46, 40},
+      {0, -100, -22, -25, -10, -46, -40},
+      {1, 7, 7, 7, 7, 7, 7},
+      {2, 1000, 96, 96, 96, 1000, 1000},
+      {2, 1, 0, 0, 1, 10, 10},
+      {3, 2540, 96, 96, 96, 2540, 2540},
+      {3, -2540, -95, -95, -96, -2540, -2540},
+  };
+  for (const Case& c : cases) {
+    RPSynGenContext context;
+    context.options.units = c.units;
+    EXPECT_EQ(context.UnitsToPixelsX(c.value), c.toPixelsX) << c.units << " " << c.value;
+    EXPECT_EQ(context.UnitsToPixelsY(c.value), c.toPixelsY) << c.units << " " << c.value;
+    EXPECT_EQ(context.PixelsToUnitsX(c.pixels), c.toUnitsX) << c.units << " " << c.pixels;
+    EXPECT_EQ(context.PixelsToUnitsY(c.pixels), c.toUnitsY) << c.units << " " << c.pixels;
+  }
+}
+
+TEST_F(SyntaxGeneration, TakesTheExtendedAttributesEscaped) {
+  Exec(
+      "create table rp_column_attributes (table_name text, column_name text, label text, heading text, "
+      "format text, validation text, edit_style text, initial_value text, label_position integer);"
+      "insert into rp_column_attributes values ('product', 'name', 'The \"name\" ~ here', 'Product~Name', "
+      "null, null, 'names', 'x\"y', 24);"
+      "insert into rp_column_attributes values ('product', 'price', null, null, '#,##0.00', 'positive', null, "
+      "null, null);"
+      "insert into rp_column_attributes values ('product', 'category', null, null, null, null, 'cats', null, null);"
+      "create table rp_validation_rules (name text, rule text, message text);"
+      "insert into rp_validation_rules values ('positive', '@price > 0 and @price <> ''x''', 'Must be > 0');"
+      "create table rp_edit_styles (name text, flags integer, code_table text, dropdown_name text, "
+      "display_column text, data_column text);"
+      "insert into rp_edit_styles values ('names', 2, 'Tea~tT/Bread~tB/', null, null, null);"
+      "insert into rp_edit_styles values ('cats', 16, null, 'cat\" x=1', 'name', 'id');");
+  const std::string tabular = Compiles("select id, category, name, price from product", "style(type=tabular)");
+  for (const char* text : {
+           "initial=\"x~\"y\"",
+           "values=\"Tea~~tT/Bread~~tB/\"",
+           "validation=\" real(gettext())  > 0 and  real(gettext())  <> ~'x~'\"",
+           "validationmsg=\"Must be > 0\"",
+           "format=\"#,##0.00\"",
+           "text=\"Product~~Name\"",
+       }) {
+    EXPECT_NE(tabular.find(text), std::string::npos) << "lacks " << text << "\n" << tabular;
+  }
+  // A drop-down name that is no name leaves the edit style out.
+  EXPECT_EQ(tabular.find("edit.name=\"cats\""), std::string::npos);
+  const std::string form = Compiles("select id, category, name, price from product", "style(type=form)");
+  EXPECT_NE(form.find("text(band=detail text=\"The ~\"name~\" ~~ here\""), std::string::npos) << form;
+}
+
+TEST_F(SyntaxGeneration, NamesColumnsAsTheTableClauseDoes) {
+  // Group columns, sorts and totals name the columns of a join by the qualified names of the table clause.
+  const std::string group = Compiles(
+      "select p.category, c.name, p.stock from product p join category c on "
+      "c.id = p.category",
+      "style(type=group table_qualify_names=yes) group(1)");
+  EXPECT_NE(group.find("name=product_category "), std::string::npos) << group;
+  EXPECT_NE(group.find("by=( \"product_category\"))"), std::string::npos) << group;
+  EXPECT_NE(group.find("sum(product_stock for group 1)"), std::string::npos) << group;
+  // A form repeated per row numbers its copies and says which row each shows.
+  const std::string form = Compiles("select id, name from product", "style(type=form) recordpane(rows_per_detail=2)");
+  for (const char* text : {"row_in_detail=1 ", "row_in_detail=2 ", "name=name_2 ", "name=name_t_2 "}) {
+    EXPECT_NE(form.find(text), std::string::npos) << "lacks " << text << "\n" << form;
+  }
+}
+
+TEST(GenerationFromDescription, WritesEntriesAndTotals) {
+  RPGenDescription description;
+  auto entry = [](std::u16string name, std::uint8_t type, std::int32_t length) {
+    RPGenDescEntry e;
+    e.dbname = std::move(name);
+    e.type = type;
+    e.length = length;
+    return e;
+  };
+  description.entries = {entry(u"region", 1, 10), entry(u"shop name", 1, 20), entry(u"sales", 2, 0)};
+  description.entries[2].key = true;
+  RPGenDescEntry computed = entry(u"double", 2, 0);
+  computed.expression = u"sales * 2";
+  description.entries.push_back(computed);
+  const std::u16string select = u"select region, shop, sales from sales";
+  struct Case {
+    const char* style;
+    std::vector<const char*> expect;
+  } cases[] = {
+      {"",
+       {"name=shop_name dbname=\"shop name\"", "key=yes", "compute(band=detail expression = \"sales * 2\"",
+        "retrieve=\"select region"}},
+      {"style(type=group) group(1)", {" sort=\"region a \"", "by=( \"region\"))", "sum(sales for all)"}},
+      {"style(type=crosstab) crosstab(numrows=2 numvalues=1 computations=\"count\")",
+       {"expression=\"region + ~\" Total~\"\"", "sum(sales for group 1 )", "~\"Grand Total~\""}},
+      {"style(type=form)", {"text(band=detail text=\"Region:\""}},
+      {"style(type=tree) group(1)", {"tree(type=1", "StateIconAlignMode=0 )"}},
+  };
+  for (const Case& c : cases) {
+    const std::u16string style = U(c.style);
+    std::u16string error;
+    const std::optional<std::u16string> made = rpSynGenerateFromDescription(description, &select, {}, &style, error);
+    ASSERT_TRUE(made) << c.style << ": " << A(error);
+    const std::string text = A(*made);
+    for (const char* expected : c.expect) {
+      EXPECT_NE(text.find(expected), std::string::npos) << c.style << " lacks " << expected << "\n" << text;
+    }
+    const testing::Compiled compiled = testing::Compile(text);
+    EXPECT_TRUE(compiled.instance) << c.style << ": " << compiled.error << "\n" << text;
+  }
+  // A style text that cannot be read makes nothing from a description.
+  const std::u16string bad = u"style(type=bogus)";
+  std::u16string error;
+  EXPECT_FALSE(rpSynGenerateFromDescription(description, &select, {}, &bad, error));
+  EXPECT_EQ(A(error), "Style string 'style(type=bogus)' is not valid.");
+  // Over 1000 entries are refused.
+  description.entries.resize(1001, entry(u"x", 1, 1));
+  EXPECT_FALSE(rpSynGenerateFromDescription(description, &select, {}, nullptr, error));
+  EXPECT_EQ(A(error), "Cannot generate Recordpane with more than 1000 columns.");
+}
+
+TEST(GenerationPostgres, DescribesThroughTheServer) {
+  std::string why;
+  const runtime::testing::PostgresServer* server = runtime::testing::SharedPostgres(why);
+  if (server == nullptr) {
+    GTEST_SKIP() << "PostgreSQL cannot be started: " << why;
+  }
+  std::unique_ptr<runtime::DbTransaction> db =
+      runtime::DbTransaction::Open(u"odbc:" + runtime::Utf8ToUtf16(server->connectionString));
+  ASSERT_TRUE(db->Connected()) << A(db->ErrorText());
+  ASSERT_TRUE(db->ExecSql(u"drop table if exists gen_item"));
+  ASSERT_TRUE(
+      db->ExecSql(u"create table gen_item (id integer primary key, \"Odd Name\" varchar(12), "
+                  u"price numeric(8,2), seen timestamp)"));
+  for (const char* style : {"style(type=grid)", "style(type=form)", "style(type=group) group(2)",
+                            "style(type=tree) group(2)", "style(type=label)"}) {
+    const std::u16string sql = u"select id, \"Odd Name\", price, seen from gen_item";
+    const std::u16string styleText = U(style);
+    std::u16string error;
+    const std::optional<std::u16string> made = rpSynGenerateFromSQL(db.get(), &sql, {}, &styleText, error);
+    ASSERT_TRUE(made) << style << ": " << A(error);
+    const std::string text = A(*made);
+    EXPECT_NE(text.find("type=decimal(2)"), std::string::npos) << text;
+    EXPECT_NE(text.find("type=char(12)"), std::string::npos) << text;
+    const testing::Compiled compiled = testing::Compile(text);
+    EXPECT_TRUE(compiled.instance) << style << ": " << compiled.error << "\n" << text;
+    if (std::string_view(style) == "style(type=grid)") {
+      EXPECT_NE(text.find("update=\"gen_item\""), std::string::npos) << text;
+    }
+  }
+  db->Rollback();
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace {
+
+// The host's door: a script database, a generated grid, compiled, retrieved and updated.
+TEST(GenerationExports, HostGeneratesRetrievesAndUpdates) {
+  const std::string script = ::testing::TempDir() + "rp-generation-exports.sql";
+  std::ofstream(script) << "create table item (id integer primary key, name varchar(20));\n"
+                           "insert into item values (1, 'one'), (2, 'two');\n";
+  const std::u16string target = rp::testing::U(script);
+  RPChar error[RP_SYNTAX_ERROR_CAPACITY] = {0};
+  RPDbTransaction transaction = rpOpenTransaction(reinterpret_cast<const RPChar*>(target.c_str()), error, 256);
+  ASSERT_NE(transaction, nullptr);
+  const std::u16string sql = u"select id, name from item";
+  const std::u16string style = u"style(type=grid)";
+  RPChar* made = rpSyntaxFromSQL(nullptr, nullptr, transaction, reinterpret_cast<const RPChar*>(sql.c_str()), nullptr,
+                                 reinterpret_cast<const RPChar*>(style.c_str()), error);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(error[0], 0);
+  RPObject object = rpCompile(made, error, 256, nullptr);
+  rpSyntaxFree(nullptr, made);
+  ASSERT_NE(object, nullptr);
+  ASSERT_EQ(rpSetTransaction(object, transaction), 1);
+  EXPECT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 2);
+  // Without a transaction the statement cannot be described.
+  EXPECT_EQ(
+      rpSyntaxFromSQL(nullptr, nullptr, nullptr, reinterpret_cast<const RPChar*>(sql.c_str()), nullptr, nullptr, error),
+      nullptr);
+  EXPECT_NE(error[0], 0);
+  rpFree(object);
+  rpCloseTransaction(transaction);
+  std::remove(script.c_str());
+}
+
+}  // namespace
