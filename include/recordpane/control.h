@@ -152,9 +152,19 @@ RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback);
 /* ---- Messages and host switches ---- */
 
 RP_API int32_t rpSendMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
+/* The object's message text (empty when no operation left one; null when no object stands behind the window).
+ * Valid until the next call into the object. */
 RP_API const RPChar* rpGetMessageText(RPHwnd window);
 RP_API int16_t rpGDICacheControl(RPHwnd window, int32_t on);
+/* Replaces the control's style word; the split-pane child windows follow its split bits: 0. */
 RP_API int32_t rpStyleChange(RPHwnd window, uint32_t style);
+/* The month and day names that the object's date formats write: 12 short month names, 12 month names, 7 short
+ * day names and 7 day names, Sunday first (a null element is an empty name). A null table keeps the English names
+ * of its kind; four null tables go back to the English names altogether. 0. */
+RP_API int16_t rpSetDateNames(RPHwnd window, const RPChar* const* shortMonths, const RPChar* const* months,
+                              const RPChar* const* shortDays, const RPChar* const* days);
+/* Sets (nonzero) or clears the mark of drawing in printer coordinates: 0. */
+RP_API int16_t rpSetDrawFlag(RPHwnd window, int32_t drawing);
 /* The object behind the window; null when none. */
 RP_API RPObject rpGetProgram(RPHwnd window);
 /* 1 when the object answers every prompt at once instead of asking (its quiet flag); 0 otherwise or for null. */

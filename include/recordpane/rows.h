@@ -129,6 +129,24 @@ RP_API int rpSetCurrentRowCol(RPHwnd window, int32_t row, int column);
 RP_API int32_t rpGetCurrentCol(RPHwnd window, int flag);
 /* Puts a text into the current cell's editor; RPM_ACCEPTTEXT accepts it. 0; -3 when there is no current cell. */
 RP_API int rpSetCurrentText(RPHwnd window, const RPChar* text);
+/* The window rectangle of the current cell's editor, one pixel wider on each side, into rect[0..3] (left, top,
+ * right, bottom): 1; 0 when the cell cannot be edited now (printing, query mode, no current or editable column, a
+ * read-only object or grid column, or an edit style whose editor measures itself) and rect is left alone. */
+RP_API int rpGetCurrentEditRect(RPHwnd window, int32_t* rect);
+
+/* The current-row indicator: kind 0 none, 1 a focus rectangle, 2 the built-in pointing hand; with a picture name
+ * (kind 0 or another kind) that picture. `offset` is its x inside the row (-1 counts as 0). 1; -5 also for the
+ * child of a nested report. */
+RP_API int rpSetRowIndicator(RPHwnd window, int32_t offset, intptr_t kind, const RPChar* pictureName);
+/* Sets the border code (0 to 6) of a column's object: 0; -5 another code; -4 no such column or no object; -7 the
+ * code does not compile. */
+RP_API int rpSetColumnCode(RPHwnd window, int column, int code);
+/* Keeps an argument for the next reset of the rows (RPM_RESETROWS), which clears it: 0. */
+RP_API int rpSetRowManagerArg(RPHwnd window, int32_t value);
+/* The row (from 1) and the column of the item that the last row-and-column hit test found (rpGetRowColUnderPoint
+ * resets it); 0 when it found none. */
+RP_API int32_t rpGetHitRow(RPHwnd window);
+RP_API int rpGetHitColumn(RPHwnd window);
 
 #ifdef __cplusplus
 }

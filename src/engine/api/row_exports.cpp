@@ -282,4 +282,44 @@ RP_API int rpSetCurrentText(RPHwnd window, const RPChar* text) {
   });
 }
 
+RP_API int rpGetCurrentEditRect(RPHwnd window, int32_t* rect) {
+  if (rect == nullptr) return kNoInstance;
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    platform::Rect edit;
+    const int found = presentation.GetCurrentEditRect(edit);
+    if (found == 1) {
+      rect[0] = edit.left;
+      rect[1] = edit.top;
+      rect[2] = edit.right;
+      rect[3] = edit.bottom;
+    }
+    return found;
+  });
+}
+
+RP_API int rpSetRowIndicator(RPHwnd window, int32_t offset, intptr_t kind, const RPChar* pictureName) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+    const std::u16string name(HostText(pictureName));
+    return Short(presentation.SetRowIndicator(offset, kind, pictureName != nullptr ? &name : nullptr));
+  });
+}
+
+RP_API int rpSetColumnCode(RPHwnd window, int column, int code) {
+  return OnControl<int>(
+      window, [&](RPInstance&, RPRecordpane& presentation) { return Short(presentation.SetColumnCode(column, code)); });
+}
+
+RP_API int rpSetRowManagerArg(RPHwnd window, int32_t value) {
+  return OnControl<int>(window,
+                        [&](RPInstance&, RPRecordpane& presentation) { return presentation.SetRowManagerArg(value); });
+}
+
+RP_API int32_t rpGetHitRow(RPHwnd window) {
+  return OnControl<int32_t>(window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.GetHitRow(); });
+}
+
+RP_API int rpGetHitColumn(RPHwnd window) {
+  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) { return presentation.GetHitColumn(); });
+}
+
 }  // extern "C"

@@ -1,8 +1,13 @@
 // The flat doors of hit testing, dialogs, expressions, web output, messages and host switches.
 
+#include <array>
+#include <string>
+
 #include "engine/api/host_text.h"
 #include "engine/api/window_door.h"
+#include "engine/control/recordpane_ctrl.h"
 #include "engine/expr/compile_expression.h"
+#include "engine/layout/rows_on_screen.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
 
@@ -55,12 +60,19 @@ RP_API int16_t rpClientToObject(RPHwnd window, const RPChar* objectName, int32_t
   // TODO: the object's rectangle in window coordinates for the row, once object rectangles can be asked for.
   return UnbuiltDoor<std::int16_t>(window);
 }
-RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t /*x*/, int32_t /*y*/, int32_t* row, int32_t* column) {
+RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t x, int32_t y, int32_t* row, int32_t* column) {
   if (row != nullptr) *row = 0;
   if (column != nullptr) *column = 0;
-  // TODO: the row-and-column hit test; until it exists no row lies under any point.
-  static_cast<void>(window);
-  return 0;
+  return WindowDoor<std::int32_t>(window, 0, 0, [&](RPInstance& instance, RPRecordpane& presentation) -> std::int32_t {
+    const RPRowColHit hit = rpHitTestRowCol(instance, x, y, false);
+    const int hitColumn = presentation.GetHitColumn();
+    if (row != nullptr) *row = hit.row;
+    if (column != nullptr) *column = hitColumn;
+    // The hit state is the caller's now: a later reader finds none.
+    instance.hitRow = -1;
+    instance.hitObject = nullptr;
+    return hit.row > 0 ? 1 : 0;
+  });
 }
 RP_API int32_t rpIsPointOutsideEditCol(RPHwnd /*window*/, int32_t /*x*/, int32_t /*y*/) {
   // TODO: the hit test of editable column objects; without it no point is known to be outside one.
@@ -136,17 +148,48 @@ RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t /*callback*/) {
   // TODO: the instance's web-load callback, once web output keeps one.
   return UnbuiltDoor<std::int32_t>(window);
 }
-RP_API const RPChar* rpGetMessageText(RPHwnd /*window*/) {
-  // TODO: RPRecordpane::GetMessageText.
-  return nullptr;
+RP_API const RPChar* rpGetMessageText(RPHwnd window) {
+  return WindowDoor<const RPChar*>(window, nullptr, nullptr, [&](RPInstance&, RPRecordpane& presentation) {
+    return reinterpret_cast<const RPChar*>(presentation.GetMessageText().c_str());
+  });
 }
 RP_API int16_t rpGDICacheControl(RPHwnd window, int32_t /*on*/) {
   // TODO: the instance's drawing-object cache switch, once painting keeps one.
   return UnbuiltDoor<std::int16_t>(window);
 }
-RP_API int32_t rpStyleChange(RPHwnd window, uint32_t /*style*/) {
-  // TODO: RPRecordpaneCtrl::SetStyle.
-  return UnbuiltDoor<std::int32_t>(window);
+RP_API int32_t rpStyleChange(RPHwnd window, uint32_t style) {
+  return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    return instance.control != nullptr ? instance.control->SetStyle(style) : kDoorNoObject;
+  });
+}
+
+RP_API int16_t rpSetDateNames(RPHwnd window, const RPChar* const* shortMonths, const RPChar* const* months,
+                              const RPChar* const* shortDays, const RPChar* const* days) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) -> std::int16_t {
+    const auto read = [](const RPChar* const* texts, auto& table) {
+      if (texts == nullptr) {
+        return false;
+      }
+      for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = std::u16string(HostText(texts[i]));
+      }
+      return true;
+    };
+    std::array<std::u16string, 12> shortMonthNames, monthNames;
+    std::array<std::u16string, 7> shortDayNames, dayNames;
+    const bool a = read(shortMonths, shortMonthNames), b = read(months, monthNames);
+    const bool c = read(shortDays, shortDayNames), d = read(days, dayNames);
+    presentation.SetDateNames(a ? &shortMonthNames : nullptr, b ? &monthNames : nullptr, c ? &shortDayNames : nullptr,
+                              d ? &dayNames : nullptr);
+    return 0;
+  });
+}
+
+RP_API int16_t rpSetDrawFlag(RPHwnd window, int32_t drawing) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance&, RPRecordpane& presentation) -> std::int16_t {
+    presentation.SetDrawFlag(drawing != 0);
+    return 0;
+  });
 }
 
 }  // extern "C"

@@ -57,8 +57,7 @@ class ActionContext {
 };
 
 // The answer of an action whose engine operation is not there yet: a refusal.
-// TODO: update, accepting the edit text and printing answer here once they are in the engine; an update commits
-// the transaction on success and rolls it back on failure.
+// TODO: printing answers here once it is in the engine.
 constexpr std::int32_t kNotBuilt = -1;
 
 std::int32_t NotBuilt(ActionContext&) {
@@ -188,7 +187,22 @@ std::int32_t Update(ActionContext& context) {
                 StringTableText(runtime::string_id::kRecordpaneError159));
     return -1;
   }
-  return kNotBuilt;
+  // The pending edit text is offered first; its answer does not stop the update. A successful update makes the
+  // written values the original ones, so that a second press does not write the same rows again.
+  context.control.SendMessage(RPM_ACCEPTTEXT);
+  const std::int32_t updated = context.instance.presentation->Update(false, true);
+  // The host may have let go of the transaction during the update's events.
+  RPTransaction* transaction = TransactionOf(context.instance);
+  if (updated < 0) {
+    if (transaction != nullptr) {
+      rpDbRollbackChanges(*transaction);
+    }
+    return -1;
+  }
+  if (transaction != nullptr) {
+    rpDbCommitChanges(*transaction);
+  }
+  return 1;
 }
 
 std::int32_t SaveRowsAs(ActionContext& context) {

@@ -1,6 +1,9 @@
 #include "engine/control/engine_startup.h"
 
 #include "engine/control/win_proc.h"
+#include "platform/controls/edit_control.h"
+#include "platform/controls/scroll_bar_control.h"
+#include "platform/controls/static_control.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "runtime/settings/regional_settings.h"
@@ -9,9 +12,13 @@
 namespace rp {
 namespace {
 
-// Registers the control class. The list-box and static child classes and the rich-text class are registered by
-// the child controls that use them.
+// Registers the control class, and the standard classes of the child windows the control makes itself (scroll
+// bars, static and edit children). The list-box and static child classes and the rich-text class are registered
+// by the child controls that use them.
 void RegisterControlClass() {
+  platform::RegisterScrollBarClass();
+  platform::RegisterStaticClass();
+  platform::RegisterEditClass();
   platform::WindowClass control;
   control.name = kControlClass;
   control.proc = &ControlWindowProc;

@@ -123,6 +123,11 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
       return static_cast<std::int16_t>(presentation.GetColumnGobValue42(static_cast<int>(wParam)));
     case RPM_SETCOLUMN:
       return presentation.SetCurrentColumn(static_cast<int>(wParam), static_cast<std::int32_t>(lParam), 0);
+    case RPM_SETCOLUMNCODE:
+      return static_cast<std::int16_t>(presentation.SetColumnCode(static_cast<int>(wParam), static_cast<int>(lParam)));
+    case RPM_SETROWINDICATOR:
+      return static_cast<std::int16_t>(
+          presentation.SetRowIndicator(static_cast<std::int32_t>(wParam), static_cast<std::intptr_t>(lParam), nullptr));
     case RPM_GETCOLUMNBYNAME: {
       const int column = TextParam(lParam) != nullptr ? presentation.GetColumnNumber(TextParam(lParam)) : 0;
       return column > 0 ? column : 0;
@@ -134,15 +139,6 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
 
 LResult RPRecordpaneCtrl::Default(unsigned message, WParam wParam, LParam lParam) {
   return platform::DefWindowProc(window_, message, wParam, lParam);
-}
-
-void RPRecordpaneCtrl::CancelHover() {
-  if (hoverPending_) {
-    hoverPending_ = false;
-    platform::InvalidateRect(window_, nullptr, false);
-    platform::UpdateWindow(window_);
-  }
-  wheelRemainder_ = 0;
 }
 
 LResult RPRecordpaneCtrl::HostEventOrDefault(std::uint16_t event, unsigned message, WParam wParam, LParam lParam) {
@@ -210,12 +206,12 @@ LResult RPRecordpaneCtrl::OnKeyDownMessage(WParam wParam, LParam lParam) {
     lastShift_ = shift;
     if (NotifyHost(*instance_, HostEvent::KeyDown,
                    {static_cast<std::intptr_t>(wParam), static_cast<std::intptr_t>(shift)}) != 0) {
-      CancelHover();
+      CancelHoverTimer();
       return 1;
     }
   }
   // TODO: the key handler (current cell, editing, scrolling) runs here once it exists.
-  CancelHover();
+  CancelHoverTimer();
   return 0;
 }
 
@@ -231,7 +227,7 @@ LResult RPRecordpaneCtrl::OnSysChar(WParam wParam, LParam lParam) {
     result = platform::DefWindowProc(window, platform::WM_SYSCHAR, wParam, lParam);
   }
   systemChar_ = 0;
-  CancelHover();
+  CancelHoverTimer();
   return result;
 }
 
@@ -362,14 +358,14 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       return OnTimerMessage(wParam, lParam);
     case WM_LBUTTONDOWN:
       leftButtonDown_ = true;
-      CancelHover();
+      CancelHoverTimer();
       return 0;
     case WM_LBUTTONUP:
       leftButtonDown_ = false;
       return 0;
     case WM_LBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
-      CancelHover();
+      CancelHoverTimer();
       return 0;
     case WM_MBUTTONUP:
       return 0;
@@ -390,8 +386,16 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       if (!Enabled(*instance_, FirstMaskBit::RButtonDblClk)) {
         SetClicked(-1, nullptr);
       }
-      CancelHover();
+      CancelHoverTimer();
       return 0;
+    case WM_MOUSEWHEEL:
+      return OnMouseWheel(wParam, lParam);
+    case WM_MOUSEMOVE:
+      if (hoverPending_) {
+        return 0;  // the hover holds the pointer's place until input ends it
+      }
+      // TODO: the mouse-move handler (drags, tooltips, hot tracking) runs here once it exists.
+      return Default(message, wParam, lParam);
     case WM_PALETTECHANGED:
       // A change the control caused itself is ignored; the control keeps no palette of its own to realise.
       return 0;
@@ -408,7 +412,7 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       if (message >= WM_USER + 285 && message <= WM_USER + 347) {
         return CustomMessage(message, wParam, lParam);
       }
-      // TODO: focus, size, move, mouse move, wheel, scrolling, characters, commands and colours reach their
+      // TODO: focus, size, move, mouse move, scrolling, characters, commands and colours reach their
       // handlers here once the editing and scrolling services exist.
       return Default(message, wParam, lParam);
   }
@@ -474,6 +478,8 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
       return rpTableRowCount(*instance_);
     case RPM_GETTEXT340:
       return CopyObjectText(wParam, lParam);
+    case RPM_RESETTRANS:
+      return OnResetTrans(lParam);
     case RPM_ISCHILDSTYLE:
       return instance_->style.Has(InstanceStyle::DropDownChild) ? 1 : 0;
     case RPM_ISCLICKEDFLAGCOLUMN: {

@@ -79,7 +79,12 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   instance->events.firstMask = 0xFFFFFFFFu;
   instance->events.secondMask = 0xFFFFFFFFu;
   instance->decimalSeparator = EngineState().decimalSeparator;
+  if (instance->presentationStyle == PresentationStyle::Label && presentation_ != nullptr) {
+    presentation_->OnLabelWindowCreated();
+  }
   instance->state2.SetBits(instance->state2.Bits() & 0x7FFFFFFFu);
+  // TODO: both scroll ranges start at 0..0 (which hides the bars) once the scroll service shows them again as the
+  // rows need; until then the bars the window was made with stay.
   rpSetWindowInstance(window, instance);
 
   if (instance->style.Has(InstanceStyle::DropDownChild)) {
@@ -88,6 +93,12 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   }
   if (instance->style.Has(InstanceStyle::NestedChild) || instance->style.Has(InstanceStyle::HomeEndMoveRows)) {
     instance->state.Clear(State::SelectedMouse);
+  }
+  if (instance->style.Has(InstanceStyle::HomeEndMoveRows) && presentation_ != nullptr) {
+    presentation_->SetRowIndicator(0, 1, nullptr);
+  }
+  if (instance->style.Has(InstanceStyle::SplitPanes)) {
+    UpdateSplitScrollBars();
   }
   // The swap file, the definition's own rows, sort and filter.
   rpPrepareDefaultFormats(*instance);
@@ -124,20 +135,6 @@ platform::LResult RPRecordpaneCtrl::SendMessage(unsigned message, platform::WPar
     return platform::SendMessage(window_, message, wParam, lParam);
   }
   return ControlWindowProc(window_, message, wParam, lParam);
-}
-
-int RPRecordpaneCtrl::SetStyle(std::uint32_t style) {
-  RPInstance* instance = rpWindowInstance(window_);
-  if (instance == nullptr) {
-    return -5;
-  }
-  instance->style.SetBits(style);
-  if (!instance->style.Has(InstanceStyle::SplitVScroll)) {
-    instance->state2.SetBits(instance->state2.Bits() & 0x7FFFFFFFu);
-  }
-  // TODO: the split-pane children and the scroll ranges follow the style once the scroll service exists.
-  platform::InvalidateRect(window_, nullptr, false);
-  return 0;
 }
 
 std::u16string RPRecordpaneCtrl::ModifyKeepingSyntaxState(std::u16string_view modify) {

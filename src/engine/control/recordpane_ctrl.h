@@ -21,6 +21,7 @@ namespace rp {
 struct RPInstance;
 struct RPObjectRecord;
 struct RPTableRecord;
+struct RPTransaction;
 class RPRecordpane;
 
 // A timer that the paint service started for an object (timer ids 100 and up: entry index = id - 100).
@@ -33,6 +34,26 @@ struct RPObjectTimer {
 
 inline constexpr std::uintptr_t kFirstObjectTimerId = 100;
 inline constexpr std::uintptr_t kObjectTimerId = 1;  // the timer of time-dependent objects
+
+// The child windows of a split control, by their control ids: the horizontal scroll bars of the first and the
+// second pane (1, 2), the vertical bar of the second pane (3), the black separator between the panes (4) and the
+// corner between the bars (5). Null where a window does not exist.
+struct RPSplitPaneWindows {
+  platform::Hwnd firstBar, secondBar, verticalBar, separator, corner;
+  bool splitCursor = false;  // the pointer shown over the separator is loaded
+};
+inline constexpr int kFirstPaneBarId = 1, kSecondPaneBarId = 2, kSecondPaneVerticalBarId = 3, kSeparatorId = 4,
+                     kCornerId = 5;
+
+// The child windows of the query-sort line: the criteria edit child (id 9), the static child that shows the sort
+// order (id 7) and the drop-down list box that offers the orders.
+struct RPQuerySortWindows {
+  platform::Hwnd edit, label, list;
+};
+inline constexpr int kQuerySortEditId = 9, kQuerySortLabelId = 7;
+
+// How many units of wheel rotation make one notch.
+inline constexpr int kWheelDelta = 120;
 
 class RPRecordpaneCtrl {
  public:
@@ -58,8 +79,36 @@ class RPRecordpaneCtrl {
   // Sends a message to the control's window procedure directly, without the queue (window-less objects too).
   platform::LResult SendMessage(unsigned message, platform::WParam wParam = 0, platform::LParam lParam = 0);
 
-  // Applies a new style word. -5 when the window has no instance; else 0.
+  // Applies a new style word: the split-pane children follow the split bits and the whole window is invalidated.
+  // -5 when the window has no instance; else 0.
   int SetStyle(std::uint32_t style);
+  // Creates or removes the split-pane child windows as the style asks: with the split-panes style and the
+  // horizontal split bit, the two horizontal bars, the separator and the split pointer, and with the vertical split
+  // bit also the second pane's vertical bar and the corner; otherwise none of them, and the split position is 0.
+  void UpdateSplitScrollBars();
+  const RPSplitPaneWindows& SplitPanes() const { return splitPanes_; }
+
+  // Creates the child windows of the query-sort line (the previous list box is replaced) and fills the list with
+  // the sort orders. Answers the last message result; -1 when a child window could not be made.
+  platform::LResult CreateQuerySortControls();
+  const RPQuerySortWindows& QuerySortWindows() const { return querySort_; }
+
+  // WM_MOUSEWHEEL: the visible line count from the detail band's height and the area the rows are shown in, then
+  // ZoomByWheel. Answers 0.
+  platform::LResult OnMouseWheel(platform::WParam wParam, platform::LParam lParam);
+  // Ctrl (unless `direct`) zooms by 10 percent per event through the zoom property ("recordpane.zoom", in print
+  // preview "recordpane.print.preview.zoom") and keeps the top row; otherwise each full notch of the rotation
+  // (with the remainder of earlier events; `direct` counts one notch) scrolls by a page or by the wheel's lines.
+  // The part below a notch is kept for the next event unless `direct`. Answers 0.
+  platform::LResult ZoomByWheel(platform::LParam lParam, platform::WParam wParam, int visibleLines, bool direct);
+  // Marks a hover as pending, with the timer that ends it.
+  void SetHoverPending(std::uintptr_t timerId);
+  // After input: a pending hover ends (the window is repainted, its timer killed); the wheel remainder is dropped.
+  void CancelHoverTimer();
+  std::int16_t WheelRemainder() const { return wheelRemainder_; }
+
+  // Lets every nested report child that works on `transaction` go of it.
+  void ResetNestedTrans(const RPTransaction* transaction);
 
   // Performs the action of a button object the user released. Answers the action's result.
   std::int32_t PerformButtonAction(RPObjectRecord& button, std::int32_t action, std::int32_t buttonRow,
@@ -133,8 +182,10 @@ class RPRecordpaneCtrl {
   platform::LResult CustomMessage(unsigned message, platform::WParam wParam, platform::LParam lParam);
   platform::LResult IsObjectNamed(platform::LParam lParam);
   platform::LResult CopyObjectText(platform::WParam wParam, platform::LParam lParam);
-  void CancelHover();
   bool ChildStyle() const;
+  // Brings the window up to date with a new style: invalidates it whole, without erasing.
+  void RefreshAfterStyleChange();
+  platform::LResult OnResetTrans(platform::LParam lParam);
 
   RPInstance* instance_ = nullptr;
   RPRecordpane* presentation_ = nullptr;
@@ -153,7 +204,10 @@ class RPRecordpaneCtrl {
   bool leftButtonDown_ = false;
   bool captured_ = false;
   bool hoverPending_ = false;
+  std::uintptr_t hoverTimerId_ = 0;
   std::int16_t wheelRemainder_ = 0;
+  RPSplitPaneWindows splitPanes_;
+  RPQuerySortWindows querySort_;
   std::vector<RPObjectTimer> objectTimers_;
   std::int16_t charWidth_ = 16;
   std::int16_t charHeight_ = 10;

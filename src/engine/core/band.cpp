@@ -1,6 +1,8 @@
 #include "engine/core/band.h"
 #include "engine/core/visitor.h"
 
+#include <algorithm>
+
 #include "engine/core/band_keywords.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
@@ -11,6 +13,7 @@
 #include "engine/core/syntax_reader.h"
 #include "engine/gobs/band_background.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
 
 namespace rp {
 
@@ -71,8 +74,50 @@ RPBandBackgroundObject* RPBand::Background() {
   return background_.get();
 }
 
-void RPBand::RemoveGob(RPGob* gob) {
-  std::erase_if(gobs_, [&](const auto& each) { return each.get() == gob; });
+void RPBand::DeleteGob(RPGob* gob) {
+  UnlinkGob(gob);  // the handed-over gob is destroyed here
+}
+
+RPGob* RPBand::AppendGob(std::unique_ptr<RPGob> gob) {
+  if (!gob) {
+    return nullptr;
+  }
+  gobs_.push_back(std::move(gob));
+  return gobs_.back().get();
+}
+
+RPGob* RPBand::PushGobFront(std::unique_ptr<RPGob> gob) {
+  if (!gob) {
+    return nullptr;
+  }
+  gobs_.insert(gobs_.begin(), std::move(gob));
+  return gobs_.front().get();
+}
+
+std::unique_ptr<RPGob> RPBand::UnlinkGob(RPGob* gob) {
+  const auto found = std::ranges::find_if(gobs_, [&](const auto& each) { return each.get() == gob; });
+  if (found == gobs_.end()) {
+    return nullptr;
+  }
+  std::unique_ptr<RPGob> unlinked = std::move(*found);
+  gobs_.erase(found);
+  return unlinked;
+}
+
+RPGob* RPBand::FindGob(const RPObjectRecord* record) const {
+  const auto found = std::ranges::find_if(gobs_, [&](const auto& each) { return each->Record() == record; });
+  return found != gobs_.end() ? found->get() : nullptr;
+}
+
+int RPBand::CountGobsOfKind(ObjectKind kind) const {
+  return static_cast<int>(std::ranges::count_if(
+      gobs_, [&](const auto& each) { return each->Record() != nullptr && each->Record()->kind == kind; }));
+}
+
+void RPBand::InvalidateAttributes() {
+  for (const auto& gob : gobs_) {
+    gob->InvalidateAttributes();
+  }
 }
 
 std::int32_t RPBand::EffectiveHeight() const {

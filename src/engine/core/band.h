@@ -16,6 +16,8 @@ struct RPInstance;
 struct RPObjectRecord;
 class RPGob;
 class RPBandBackgroundObject;
+class RPRecordpane;
+enum class ObjectKind : std::uint16_t;
 
 class RPBand : public RPVisualObject {
  public:
@@ -39,8 +41,31 @@ class RPBand : public RPVisualObject {
 
   // Makes the gob of an object record and appends it to the band; null for an unknown kind.
   RPGob* CreateGob(RPObjectRecord& record);
-  // Deletes the gob (whose record is gone or going); the others keep their order.
-  void RemoveGob(RPGob* gob);
+  // Deletes the gob (whose record is gone or going); the others keep their order. Nothing for a gob the band does
+  // not hold.
+  void DeleteGob(RPGob* gob);
+  // Puts a gob at the end of the band's list (painted last, over the others) or at its start (painted first).
+  // Answers the gob.
+  RPGob* AppendGob(std::unique_ptr<RPGob> gob);
+  RPGob* PushGobFront(std::unique_ptr<RPGob> gob);
+  // Takes a gob out of the band's list and hands it over alive; null for a gob the band does not hold.
+  std::unique_ptr<RPGob> UnlinkGob(RPGob* gob);
+  // The band's gob over `record`, or null.
+  RPGob* FindGob(const RPObjectRecord* record) const;
+  // How many of the band's gobs have a record of `kind`.
+  int CountGobsOfKind(ObjectKind kind) const;
+  // Every gob of the band evaluates its attribute expressions afresh on the next read.
+  void InvalidateAttributes();
+
+  // The band's clip regions for painting: from the band's left to the split position (the client width without a
+  // split), and with a split a second one from the right pane's left edge to the client width; both over the
+  // band's rows, shifted by the page's top margin while printing. Defined with the paint service.
+  void MakeClipRegions(RPRecordpane& presentation);
+  void FreeClipRegions();
+  // After a row was inserted: when the band has objects and the Primary buffer rows, invalidates (with erasing)
+  // the window from the last row's top down to the bottom of the visible area, so that the new row shows. Defined
+  // with the paint service.
+  void InvalidateBelowLastRow(RPInstance& instance);
   // The background attribute object over the band record's background (null without a record).
   RPBandBackgroundObject* Background();
   // The band's gobs in list order.

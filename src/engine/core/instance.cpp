@@ -14,6 +14,7 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/expr_context.h"
+#include "runtime/format/display_format.h"
 
 namespace rp {
 

@@ -49,6 +49,7 @@ struct RPLayoutState;
 namespace runtime {
 class DisplayFormat;
 class ScriptContext;
+struct DateNames;
 }  // namespace runtime
 
 }  // namespace rp
@@ -138,6 +139,11 @@ struct RPInstance {
   std::u16string pendingEditText;        // text for the current item while no editor holds it
   bool hasPendingEditText = false;
   std::int32_t evaluationRow = 0;  // the 0-based row that expressions evaluated for the instance refer to
+  // What the last row-and-column hit test found: the row (from 1; 0 none, -1 after a reader reset it) and the item
+  // object under the point (null for none).
+  std::int32_t hitRow = 0;
+  RPObjectRecord* hitObject = nullptr;
+  std::int32_t rowManagerArg = 0;  // the host's argument for the next row-manager reset; cleared by the reset
   // +1 for every operation that moves or adds rows (sort, filter, reset); the accept-text code compares it to notice
   // such changes.
   std::uint32_t rowChanges = 0;
@@ -163,6 +169,7 @@ struct RPInstance {
   std::int16_t fontBias = 0;
   std::int16_t rowResize = 0;
   std::u16string messageTitle;
+  std::u16string messageText;  // the text of the last failure that an operation reports as a message; empty none
   // Help: the command and file, and the type ids of the whole object and of its dialogs, in the order of the
   // "HELP.TYPEID" keywords.
   std::int16_t helpCommand = 0;
@@ -210,6 +217,8 @@ struct RPInstance {
 
   // Default display formats, made when a window is created.
   std::shared_ptr<const runtime::DisplayFormat> numberFormat, dateTimeFormat, dateFormat, timeFormat;
+  // The month and day names that the instance's date formats write, as the host set them; null: the English ones.
+  std::unique_ptr<runtime::DateNames> dateNames;
 
   // Editing.
   std::vector<RPEditRecord> editRecords;  // one per column object

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/band.h"
+#include "engine/core/band_walk.h"
 #include "engine/core/clause_parsers.h"
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
@@ -135,29 +136,6 @@ int RunObjectClause(RPCompileContext& context, CreateClause clause) {
       break;
   }
   return 1;
-}
-
-// Every band record of the instance, in band order: background, headers, detail, footer, summary, the groups'
-// headers and trailers, foreground.
-template <class Visit>
-void ForEachBandRecord(RPInstance& instance, Visit&& visit) {
-  auto one = [&](RPBandRecord* band) {
-    if (band != nullptr) {
-      visit(*band);
-    }
-  };
-  one(instance.background.get());
-  for (const auto& header : instance.headers) {
-    one(header.get());
-  }
-  one(instance.detail.get());
-  one(instance.footer.get());
-  one(instance.summary.get());
-  for (const auto& group : instance.groups) {
-    one(group->header.get());
-    one(group->trailer.get());
-  }
-  one(instance.foreground.get());
 }
 
 bool SummaryHasObjects(const RPInstance& instance) {
@@ -324,7 +302,7 @@ class RPModifyItems {
     }
     const std::u16string rest(lexer_.Rest().substr(1));
     std::vector<std::u16string> names;
-    ForEachBandRecord(target_, [&](RPBandRecord& band) {
+    rpForEachBandRecord(target_, [&](RPBandRecord& band) {
       for (const auto& record : band.objects) {
         if (!record->name.empty()) {
           names.push_back(record->name);
@@ -370,7 +348,7 @@ class RPModifyItems {
     }
     // The new record is the one that the clause appends to its band.
     std::vector<std::pair<RPBandRecord*, std::size_t>> before;
-    ForEachBandRecord(target_, [&](RPBandRecord& band) { before.emplace_back(&band, band.objects.size()); });
+    rpForEachBandRecord(target_, [&](RPBandRecord& band) { before.emplace_back(&band, band.objects.size()); });
     const bool hadBackground = target_.background != nullptr;
     const bool hadForeground = target_.foreground != nullptr;
     const bool summaryHadObjects = SummaryHasObjects(target_);
@@ -378,7 +356,7 @@ class RPModifyItems {
       return 1;
     }
     RPObjectRecord* created = nullptr;
-    ForEachBandRecord(target_, [&](RPBandRecord& band) {
+    rpForEachBandRecord(target_, [&](RPBandRecord& band) {
       const auto known =
           std::find_if(before.begin(), before.end(), [&](const auto& entry) { return entry.first == &band; });
       const std::size_t old = known != before.end() ? known->second : 0;

@@ -1,4 +1,7 @@
 #include "engine/core/recordpane.h"
+
+#include <algorithm>
+
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/visitor.h"
@@ -6,10 +9,13 @@
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_pictures.h"
+#include "engine/data/compute_fields.h"
 #include "engine/data/table.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/settings_objects.h"
+#include "runtime/format/display_format.h"
 
 namespace rp {
 
@@ -106,8 +112,55 @@ void RPRecordpane::EnsureHelperObjects() {
   // TODO: the scroll, print, edit and query-mode services are made here once they exist.
 }
 
+void RPRecordpane::SetDateNames(const std::array<std::u16string, 12>* shortMonths,
+                                const std::array<std::u16string, 12>* months,
+                                const std::array<std::u16string, 7>* shortDays,
+                                const std::array<std::u16string, 7>* days) {
+  if (shortMonths == nullptr && months == nullptr && shortDays == nullptr && days == nullptr) {
+    instance_.dateNames.reset();
+    return;
+  }
+  auto names = std::make_unique<runtime::DateNames>(runtime::DateNames::English());
+  if (shortMonths != nullptr) {
+    names->shortMonths = *shortMonths;
+  }
+  if (months != nullptr) {
+    names->months = *months;
+  }
+  if (shortDays != nullptr) {
+    names->shortDays = *shortDays;
+  }
+  if (days != nullptr) {
+    names->days = *days;
+  }
+  instance_.dateNames = std::move(names);
+}
+
+void RPRecordpane::SetDrawFlag(bool drawing) {
+  instance_.state.Set(State::Printing, drawing);
+}
+
+const std::u16string& RPRecordpane::GetMessageText() const {
+  return instance_.messageText;
+}
+
 int RPRecordpane::Accept(IRPVisitor& visitor) {
   return visitor.VisitRecordpane(*this);
+}
+
+std::vector<RPBand*> RPRecordpane::Bands() const {
+  std::vector<RPBand*> bands{background_.get()};
+  for (const auto& header : headers_) {
+    bands.push_back(header.get());
+  }
+  bands.insert(bands.end(), {detail_.get(), summary_.get(), footer_.get()});
+  for (const auto& group : groups_) {
+    bands.push_back(group->HeaderBand());
+    bands.push_back(group->TrailerBand());
+  }
+  bands.push_back(foreground_.get());
+  std::erase(bands, nullptr);
+  return bands;
 }
 
 RPGob* RPRecordpane::LookupName(std::u16string_view name) const {
@@ -118,19 +171,7 @@ RPGob* RPRecordpane::LookupName(std::u16string_view name) const {
   if (name.empty()) {
     return nullptr;
   }
-  std::vector<RPBand*> bands;
-  for (const auto& header : headers_) {
-    bands.push_back(header.get());
-  }
-  bands.insert(bands.end(), {detail_.get(), summary_.get(), footer_.get(), background_.get(), foreground_.get()});
-  for (const auto& group : groups_) {
-    bands.push_back(group->HeaderBand());
-    bands.push_back(group->TrailerBand());
-  }
-  for (RPBand* band : bands) {
-    if (band == nullptr) {
-      continue;
-    }
+  for (RPBand* band : Bands()) {
     for (const auto& gob : band->Gobs()) {
       if (gob->Record() != nullptr && gob->Record()->name == name) {
         return gob.get();
@@ -188,14 +229,17 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
     std::erase(instance_.table->tabOrder, record);
   }
   std::erase(instance_.sparseColumns, record);
+  rpDropObjectPictures(instance_, record);  // no kept picture or animation timer outlives it
+  rpForgetComputedField(instance_, record);  // a computed field's id no longer reaches it
   RPBand* band = FindBandById(record->band);
   if (gob != nullptr && gob->Record() == record) {
     gob->Destroy(context);  // unlinks and frees the record
     if (band != nullptr) {
-      band->RemoveGob(gob);
+      band->DeleteGob(gob);
     }
     return;
   }
+  GridObjectDestroyed(*record);
   if (RPBandRecord* owner = record->band) {
     std::erase_if(owner->objects, [&](const std::unique_ptr<RPObjectRecord>& held) { return held.get() == record; });
   }
@@ -214,16 +258,7 @@ void RPRecordpane::RebuildNameTables() {
     }
     RPBand* object = FindBandById(band);
     for (const auto& record : band->objects) {
-      RPGob* gob = nullptr;
-      if (object != nullptr) {
-        for (const auto& candidate : object->Gobs()) {
-          if (candidate->Record() == record.get()) {
-            gob = candidate.get();
-            break;
-          }
-        }
-      }
-      RegisterObject(*record, gob);
+      RegisterObject(*record, object != nullptr ? object->FindGob(record.get()) : nullptr);
     }
   };
   enter(instance_.background.get());

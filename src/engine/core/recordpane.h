@@ -3,6 +3,7 @@
 // table object, made from the instance's records once a compile has read every clause, and writes the whole
 // definition back as text.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/core/band.h"
 #include "engine/core/group.h"
 #include "engine/core/object.h"
+#include "platform/draw/geometry.h"
 #include "platform/window/window_types.h"
 
 namespace rp {
@@ -73,6 +75,12 @@ class RPRecordpane : public RPVisualObject {
   // The grid layout of a grid-like style, made anew (keeping the columns' memberships of the old one unless it is
   // stale) and arranged into the definition; nothing for other styles. Defined beside the grid layout.
   void RebuildGridLayout();
+  // After a modify of `object`'s visible attribute: whether the columns of a grid-like style must be arranged again,
+  // because a leading object's visibility no longer matches its column's (an object stacked in a hidden column is
+  // hidden again). False for other styles and without a grid layout. Defined beside the grid layout.
+  bool GridVisibilityChanged(RPObjectRecord& object);
+  // Before `object` is destroyed: the grid layout lets go of it. Defined beside the grid layout.
+  void GridObjectDestroyed(const RPObjectRecord& object);
   // Drops what layout measured, after a change of geometry. Defined beside the layout.
   void InvalidateLayout();
 
@@ -234,7 +242,37 @@ class RPRecordpane : public RPVisualObject {
   int SetCurrentColumn(int column, std::int32_t row, int mode);
   int SetColumn(int column, std::int32_t row) { return SetCurrentColumn(column, row, 0); }
 
+  // Stores the host's argument for the next row-manager reset: 0.
+  int SetRowManagerArg(std::int32_t value);
+  // The row (from 1) and the column number of the item object that the last row-and-column hit test found; 0 when
+  // it found none.
+  std::int32_t GetHitRow() const;
+  int GetHitColumn() const;
+  // The month and day names that date formats write ("mmm", "mmmm", "ddd", "dddd"): short month names, month
+  // names, short day names (Sunday first), day names. A missing table keeps the English names of its kind; four
+  // missing tables drop the instance's names altogether.
+  void SetDateNames(const std::array<std::u16string, 12>* shortMonths, const std::array<std::u16string, 12>* months,
+                    const std::array<std::u16string, 7>* shortDays, const std::array<std::u16string, 7>* days);
+  // Sets or clears the printing mark (drawing in printer coordinates).
+  void SetDrawFlag(bool drawing);
+  // The instance's message text: empty when no operation left one.
+  const std::u16string& GetMessageText() const;
+  // The window rectangle of the current cell's in-place editor, one pixel wider on each side: 1 when the cell can
+  // be edited and the rectangle was computed, else 0 (nothing while printing, in query mode, without a current
+  // column, without columns in the tab order, for a read-only object, or for a read-only column of a grid style).
+  int GetCurrentEditRect(platform::Rect& rect);
+
+  // The current-row indicator (defined with the paint service): kind 0 none (a picture name shows that picture),
+  // 1 the focus rectangle, 2 the built-in pointing hand; any other kind names a picture by `pictureName`, and shows
+  // nothing without one (this system has no host bitmap handles). `offset` is the picture's x inside the row (-1
+  // counts as 0). The previous picture is released. 1; -5 for a nested-report child.
+  int SetRowIndicator(std::int32_t offset, std::intptr_t kind, const std::u16string* pictureName);
+
   // Column settings a host replaces at run time. Defined beside the column objects.
+
+  // Replaces the code of a column that has a presentation object by `code` (0 to 6): 0; -5 a code outside 0 .. 6;
+  // -4 no such column or no column object; -7 the code does not compile.
+  int SetColumnCode(int column, int code);
 
   // Replaces the display format of a column that has a presentation object: 0; -5 no text; -2 bad column or a
   // column without object; -7 a format that does not compile (the old one stays).
@@ -307,6 +345,9 @@ class RPRecordpane : public RPVisualObject {
   // no band object yet, or the background or foreground record while that band object is missing. Answers the
   // band object made, or null when the record already had one or is not such a record.
   RPBand* EnsureBandObject(const RPBandRecord* record);
+  // Every band object, in the order of the object walks: the background band, the header chain, detail, summary,
+  // footer, each group's header then trailer, the foreground band.
+  std::vector<RPBand*> Bands() const;
   // Header band `number`, counted from 1, or null.
   RPBand* FindBandByNumber(int number) const;
   // Painting (defined with the paint service). Each forwarder does nothing (or answers 0) without a paint service.

@@ -230,6 +230,10 @@ void RPGridLayout::Assign(RPBandRecord& band, bool stackOfHeaders) {
 void RPGridLayout::Fill(const RPGridLayout* previous, bool keepShapes) {
   RPInstance& instance = owner_;
   for (Entry& entry : entries_) entry.stacked.clear();
+  if (previous != nullptr) {
+    // The objects the previous layout hid get their own visibility back from this one.
+    hiddenVisible_ = previous->hiddenVisible_;
+  }
   if (previous != nullptr && !previous->stale) {
     for (std::size_t old = previous->entries_.size(); old-- > 0;) {
       const Entry& from = previous->entries_[old];
@@ -424,6 +428,18 @@ bool RPGridLayout::VisibilityChanged(RPObjectRecord* object) {
   return false;
 }
 
+void RPGridLayout::Forget(const RPObjectRecord* object) {
+  for (Entry& entry : entries_) {
+    std::erase(entry.stacked, object);
+    if (entry.leading == object) {
+      entry.leading = nullptr;
+      entry.shown = true;  // a column without its leading object hides nothing
+      stale = true;
+    }
+  }
+  std::erase_if(hiddenVisible_, [&](const auto& hidden) { return hidden.first == object; });
+}
+
 void RPGridLayout::RenumberTabOrder() {
   RPInstance& instance = owner_;
   for (const Entry& entry : entries_) {
@@ -527,6 +543,17 @@ void rpBuildGridLayout(RPInstance& instance) {
 
 void RPRecordpane::RebuildGridLayout() {
   rpBuildGridLayout(Instance());
+}
+
+void RPRecordpane::GridObjectDestroyed(const RPObjectRecord& object) {
+  if (Instance().gridLayout) {
+    Instance().gridLayout->Forget(&object);
+  }
+}
+
+bool RPRecordpane::GridVisibilityChanged(RPObjectRecord& object) {
+  RPInstance& instance = Instance();
+  return rpIsGridStyle(instance) && instance.gridLayout && instance.gridLayout->VisibilityChanged(&object);
 }
 
 }  // namespace rp

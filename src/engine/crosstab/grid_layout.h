@@ -55,6 +55,10 @@ class RPGridLayout {
   // Whether a leading object's visibility now differs from its column's shown flag; an object stacked in a
   // hidden column is hidden again.
   bool VisibilityChanged(RPObjectRecord* object);
+  // Lets go of an object about to be destroyed: it leaves every column it is stacked in, and the layout holds
+  // nothing of it; a leading object that goes makes the layout stale, so that the next one assigns every object
+  // anew.
+  void Forget(const RPObjectRecord* object);
 
   // A column's x and width in pixels, column 0 less (and more) the tree indentation of the detail level.
   std::int32_t ColumnX(std::size_t column) const;

@@ -267,7 +267,13 @@ std::int32_t RPRecordpane::InsertRow(std::int32_t before, int /*level*/, int /*f
   // TODO: the tree style keeps its node states around the new row, and the layout runs for a first row, once the
   // tree and the layout exist.
   const std::int32_t row = rpInsertRowAt(*instance_.table, before, 0);
-  return row > 0 ? row : 0;
+  if (row <= 0) {
+    return 0;
+  }
+  if (detail_ != nullptr && !IsNestedChild(instance_)) {
+    detail_->InvalidateBelowLastRow(instance_);
+  }
+  return row;
 }
 
 int RPRecordpane::DeleteRow(std::int32_t row, int buffer) {
@@ -505,7 +511,13 @@ int RPRecordpane::ResetRowManager() {
   }
   rpResetRows(*instance_.table);
   instance_.table->currentRow = -1;
+  instance_.rowManagerArg = 0;
   ++instance_.rowChanges;
+  return 0;
+}
+
+int RPRecordpane::SetRowManagerArg(std::int32_t value) {
+  instance_.rowManagerArg = value;
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/instance.h"
+#include "engine/data/compute_fields.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_text.h"
 #include "engine/expr/attr_eval.h"
@@ -15,14 +16,10 @@
 namespace rp {
 namespace {
 
-// The compute object of a computed-field id, as the host named it (its id asked for by name); null when none.
+// The compute object of a computed-field id, or null.
 const RPComputePart* ComputedField(const RPTableRecord& table, int id) {
-  const RPInstance* instance = table.instance;
-  if (instance == nullptr || id < kFirstComputedFieldId) return nullptr;
-  const auto slot = static_cast<std::size_t>(id - kFirstComputedFieldId);
-  if (slot >= instance->computedFields.size() || instance->computedFields[slot] == nullptr) return nullptr;
-  const RPObjectRecord& record = *instance->computedFields[slot];
-  return record.kind == ObjectKind::Compute ? dynamic_cast<const RPComputePart*>(record.part.get()) : nullptr;
+  RPObjectRecord* record = table.instance != nullptr ? rpComputeObject(*table.instance, id) : nullptr;
+  return record != nullptr ? dynamic_cast<const RPComputePart*>(record->part.get()) : nullptr;
 }
 
 // Evaluates a computed field on a 1-based Primary row: -1 for a row out of range, else 0 after `work` ran with the
@@ -84,8 +81,7 @@ int rpSetItemStatusImpl(RPTableRecord& table, std::int32_t row, int column, int 
 
 int rpItemType(const RPTableRecord& table, int id) {
   if (!rpIsComputedFieldId(id)) return tblColumnType(table, id);
-  const RPComputePart* field = ComputedField(table, id);
-  return field != nullptr ? rpComputeDataType(field->expression.get()) : -2;
+  return table.instance != nullptr ? rpComputeType(*table.instance, id) : -2;
 }
 
 int rpItemIsNull(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original, bool& isNull) {

@@ -1,4 +1,5 @@
 #include "engine/data/item_text.h"
+#include "engine/expr/format_cache.h"
 
 #include <fmt/format.h>
 
@@ -103,18 +104,18 @@ std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& 
     runtime::shFormatDecimal(text, kNoLimit, Chosen(columnFormat, numberFormat), *decimal, 0);
   } else if (const auto* when = std::get_if<runtime::DateTime>(&value)) {
     if (columnFormat != nullptr && type != ColumnType::Time) {
-      runtime::shFormatDateTime(text, kNoLimit, *columnFormat, *when, 0);
+      rpFormatDateTime(instance, text, kNoLimit, *columnFormat, *when, 0);
     } else if (type == ColumnType::Date) {
-      runtime::shFormatDateTime(text, kNoLimit, Chosen(nullptr, dateFormat), *when, 0);
+      rpFormatDateTime(instance, text, kNoLimit, Chosen(nullptr, dateFormat), *when, 0);
     } else if (type == ColumnType::Time) {
-      runtime::shFormatDateTime(text, kNoLimit, Chosen(columnFormat, timeFormat), *when, 0);
+      rpFormatDateTime(instance, text, kNoLimit, Chosen(columnFormat, timeFormat), *when, 0);
       if (columnFormat == nullptr && when->microseconds != 0) {
         text += Microseconds(when->microseconds);
       }
     } else if (when->hour == 0 && when->minute == 0 && when->second == 0 && when->microseconds == 0) {
-      runtime::shFormatDateTime(text, kNoLimit, Chosen(nullptr, dateFormat), *when, 0);
+      rpFormatDateTime(instance, text, kNoLimit, Chosen(nullptr, dateFormat), *when, 0);
     } else {
-      runtime::shFormatDateTime(text, kNoLimit, Chosen(nullptr, dateTimeFormat), *when, 0);
+      rpFormatDateTime(instance, text, kNoLimit, Chosen(nullptr, dateTimeFormat), *when, 0);
       if (when->microseconds != 0) {
         text += Microseconds(when->microseconds);
       }

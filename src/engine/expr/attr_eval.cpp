@@ -195,12 +195,12 @@ std::u16string rpEvalToDisplayText(RPInstance& instance, RPAttrValue* formatHold
     case op::kHolderDate:
     case op::kHolderDateTime: {
       const runtime::DateTime value = rpEvalDateTime(valueHolder, context);
-      answer = runtime::shFormatDateTime(out, 1023, format, value, value.HasDate() ? 0 : 1);
+      answer = rpFormatDateTime(&instance, out, 1023, format, value, value.HasDate() ? 0 : 1);
       break;
     }
     case op::kHolderTime: {
       const runtime::DateTime value = rpEvalDateTime(valueHolder, context);
-      answer = runtime::shFormatDateTime(out, 1023, format, value, value.HasTime() ? 0 : 1);
+      answer = rpFormatDateTime(&instance, out, 1023, format, value, value.HasTime() ? 0 : 1);
       break;
     }
     case op::kHolderDecimal: {
@@ -238,21 +238,21 @@ std::u16string rpEvalToText(RPInstance& instance, const RPAttrValue* holder) {
       return std::u16string(rpEvalString(holder, context).View());
     case op::kHolderDate: {
       const runtime::DateTime value = rpEvalDateTime(holder, context);
-      runtime::shFormatDateTime(out, 90, rpDefaultFormat(&instance, DefaultFormat::Date), value,
-                                value.HasDate() ? 0 : 1);
+      rpFormatDateTime(&instance, out, 90, rpDefaultFormat(&instance, DefaultFormat::Date), value,
+                       value.HasDate() ? 0 : 1);
       return out;
     }
     case op::kHolderTime: {
       const runtime::DateTime value = rpEvalDateTime(holder, context);
-      runtime::shFormatDateTime(out, 90, rpDefaultFormat(&instance, DefaultFormat::Time), value,
-                                value.HasTime() ? 0 : 1);
+      rpFormatDateTime(&instance, out, 90, rpDefaultFormat(&instance, DefaultFormat::Time), value,
+                       value.HasTime() ? 0 : 1);
       if (value.HasTime()) out += FractionOfSecond(value.microseconds);
       return out;
     }
     case op::kHolderDateTime: {
       const runtime::DateTime value = rpEvalDateTime(holder, context);
       const DefaultFormat which = value.HasTime() ? DefaultFormat::DateTime : DefaultFormat::Date;
-      runtime::shFormatDateTime(out, 90, rpDefaultFormat(&instance, which), value, value.HasDate() ? 0 : 1);
+      rpFormatDateTime(&instance, out, 90, rpDefaultFormat(&instance, which), value, value.HasDate() ? 0 : 1);
       if (value.HasDate() && value.HasTime()) out += FractionOfSecond(value.microseconds);
       return out;
     }

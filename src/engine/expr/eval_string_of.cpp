@@ -82,7 +82,7 @@ TextRef StringOfDateTime(const RPExprNode& node, const RPEvalContext& context) {
   if (!format) return nullptr;
   if (!value.HasDate()) return nullptr;
   std::u16string out;
-  return Formatted(out, runtime::shFormatDateTime(out, kFormatLimit, OrUnprepared(*format), value, 0));
+  return Formatted(out, rpFormatDateTime(context.instance, out, kFormatLimit, OrUnprepared(*format), value, 0));
 }
 
 TextRef StringOfTime(const RPExprNode& node, const RPEvalContext& context) {
@@ -93,7 +93,7 @@ TextRef StringOfTime(const RPExprNode& node, const RPEvalContext& context) {
   DateTime time = value;
   time.year = runtime::kNoDate;
   std::u16string out;
-  return Formatted(out, runtime::shFormatDateTime(out, kFormatLimit, OrUnprepared(*format), time, 0));
+  return Formatted(out, rpFormatDateTime(context.instance, out, kFormatLimit, OrUnprepared(*format), time, 0));
 }
 
 TextRef StringOfString(const RPExprNode& node, const RPEvalContext& context) {
@@ -143,14 +143,14 @@ TextRef rpEvalAnyToText(const RPExprNode* node, const RPEvalContext& context) {
     case ValueKind::Time: {
       const DateTime value = rpEvalDateTime(node, context);
       if (!value.HasTime()) return nullptr;
-      runtime::shFormatDateTime(out, 255, rpDefaultFormat(context.instance, DefaultFormat::Time), value, 0);
+      rpFormatDateTime(context.instance, out, 255, rpDefaultFormat(context.instance, DefaultFormat::Time), value, 0);
       return TextRef(out);
     }
     case ValueKind::DateTime: {
       const DateTime value = rpEvalDateTime(node, context);
       if (!value.HasDate()) return nullptr;
       const DefaultFormat which = value.HasTime() ? DefaultFormat::DateTime : DefaultFormat::Date;
-      runtime::shFormatDateTime(out, 255, rpDefaultFormat(context.instance, which), value, 0);
+      rpFormatDateTime(context.instance, out, 255, rpDefaultFormat(context.instance, which), value, 0);
       return TextRef(out);
     }
     case ValueKind::Decimal: {

@@ -42,6 +42,13 @@ std::shared_ptr<const runtime::DisplayFormat> rpPreparedFormat(std::u16string_vi
   return prepared;
 }
 
+int rpFormatDateTime(const RPInstance* instance, std::u16string& destination, int limit,
+                     const runtime::DisplayFormat& format, const runtime::DateTime& value, int nullFlag) {
+  runtime::FormatContext context;
+  context.names = instance != nullptr ? instance->dateNames.get() : nullptr;
+  return runtime::shFormatValueEx(destination, limit, format, value, nullFlag, &context);
+}
+
 const runtime::DisplayFormat& rpDefaultFormat(const RPInstance* instance, DefaultFormat which) {
   static const runtime::DisplayFormat kUnprepared;
   const runtime::DisplayFormat* own = nullptr;

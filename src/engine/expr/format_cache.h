@@ -3,10 +3,12 @@
 // asked for again, so a constant format costs one preparation however many rows it formats.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/data/column_type.h"
 #include "runtime/format/display_format.h"
+#include "runtime/value/date_time.h"
 
 namespace rp {
 
@@ -20,6 +22,11 @@ enum class DefaultFormat { Number, DateTime, Date, Time };
 // The instance's default display format of a kind ("[GENERAL]", "[SHORTDATE] [TIME]", "[SHORTDATE]", "[TIME]"
 // when the instance has made none).
 const runtime::DisplayFormat& rpDefaultFormat(const RPInstance* instance, DefaultFormat which);
+// Formats a date, time or date-time value as shFormatDateTime does, with the instance's month and day names (the
+// host's, or the English ones when it set none; also for a null instance).
+int rpFormatDateTime(const RPInstance* instance, std::u16string& destination, int limit,
+                     const runtime::DisplayFormat& format, const runtime::DateTime& value, int nullFlag);
+
 // Makes the instance's default display formats from the regional settings in force: the number format "[GENERAL]",
 // the date-time format "[SHORTDATE] [TIME]", the date format "[SHORTDATE]" and the time format "[TIME]". Done when
 // the instance is brought up.

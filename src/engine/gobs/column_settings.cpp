@@ -61,6 +61,30 @@ int RPRecordpane::SetColumnFormat(int column, const char16_t* format) {
   return 0;
 }
 
+int RPRecordpane::SetColumnCode(int column, int code) {
+  constexpr int kHighestCode = 6;
+  if (code < 0 || code > kHighestCode) {
+    return kBadArgument;
+  }
+  RPColumnDef* def = ColumnOf(instance_, column);
+  RPObjectRecord* object = def != nullptr ? def->columnObject : nullptr;
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) {
+    return kNoObject;
+  }
+  const std::u16string text(1, static_cast<char16_t>(u'0' + code));
+  AttrRef compiled = rpCompileExprReport(instance_, text, op::kHolderWhole, false);
+  if (!compiled) {
+    return kDoesNotCompile;
+  }
+  AttrRef& border = object->KindPart<RPColumnPart>().border;
+  border.reset();
+  border = std::move(compiled);
+  // The border widens the object: what layout measured is stale.
+  InvalidateLayout();
+  // TODO: the column is redrawn once the paint service redraws single objects.
+  return 0;
+}
+
 int RPRecordpane::SetColumnValue(int column, int entry, std::u16string_view text) {
   if (instance_.presentationStyle == PresentationStyle::RichText || instance_.state2.Has(State2::NestedChildInstance)) {
     return kBadArgument;

@@ -3,6 +3,7 @@
 #include "engine/core/band.h"
 #include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/compute_fields.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 
@@ -21,10 +22,11 @@ void RPRecordpane::DestroyGob(RPModifyContext& context, RPGob* gob) {
     }
     band = FindBandById(record->band);
     rpDropObjectPictures(instance_, record);
+    rpForgetComputedField(instance_, record);
   }
   gob->Destroy(context);
   if (band != nullptr) {
-    band->RemoveGob(gob);
+    band->DeleteGob(gob);
   }
 }
 

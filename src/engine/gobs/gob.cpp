@@ -11,10 +11,12 @@
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/object_names.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/units.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/expr_context.h"
@@ -27,6 +29,7 @@
 #include "engine/gobs/font.h"
 #include "engine/gobs/pen.h"
 #include "engine/gobs/tooltip.h"
+#include "platform/window/system_metrics.h"
 
 namespace rp {
 
@@ -85,7 +88,9 @@ std::int32_t BorderAllowance(const RPInstance* instance, std::int32_t style) {
     case 2:
       return PixelsToUnitsX(instance, 1);
     case 3:
-      // TODO: the window frame width of the display; none while the platform reports no frame.
+      if (const int frame = platform::GetSystemMetrics(platform::SM_CXFRAME); frame != 0) {
+        return PixelsToUnitsX(instance, frame);
+      }
       return 0;
     case 5:
     case 6:
@@ -263,6 +268,9 @@ bool rpIsBlankText(const char16_t* text) {
 int rpParseSlideUp(RPCompileContext& context, bool& allAbove, bool& directlyAbove) {
   auto word = context.tokenizer->Next(TokenKind::Word);
   if (!word) {
+    word = context.tokenizer->Next(TokenKind::WholeNumber);  // "0" says no, as a word would
+  }
+  if (!word) {
     return 1;
   }
   if (rpCompareKeyword(word->text, u"allabove") == 0) {
@@ -327,8 +335,17 @@ int rpLinkGobRecord(RPCompileContext& context, RPBandRecord* band, std::unique_p
   if (!linked.name.empty()) {
     ++instance.namedObjectCount;
   }
-  // TODO: an object created into a compiled instance binds its expressions and registers its dependencies once
-  // the dependency lists exist.
+  // An object created into a compiled instance binds its aggregates now, as a compile does at its end: the computed
+  // field's value first, then the other attribute values.
+  int bound = 0;
+  for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
+    bound += rpBindObjectAggregates(instance, linked, which);
+  }
+  if (bound > 0) {
+    rpMarkAggregatesDirty(instance);
+  }
+  // TODO: graphs, crosstab definitions and OLE objects take the instance's nest number around the binding of their
+  // source expression, and every object registers its dependencies, once those are kept for created objects.
   return 0;
 }
 
@@ -340,6 +357,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   RPBandRecord* band = nullptr;
   bool linkGiven = false;
   bool failed = false;
+  std::vector<bool> given(table.rows.size());  // by row: the clause names it
   while (!failed) {
     int taken = -1;
     for (AttributeGroup group : table.readOrder) {
@@ -368,6 +386,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
       break;
     }
     const GobRow& row = table.rows[index];
+    given[static_cast<std::size_t>(index)] = true;
     switch (row.read) {
       case GobRead::Value: {
         AttrRef* slot = row.slot(*record, true);
@@ -486,8 +505,16 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   if (failed) {
     return 1;
   }
-  for (const GobRow& row : table.rows) {
-    if (row.required && (row.slot == nullptr || row.slot(*record, false) == nullptr || !*row.slot(*record, false))) {
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const GobRow& row = table.rows[i];
+    if (!row.required) {
+      continue;
+    }
+    // A text is there when the clause gives it, even empty; a value when it was read.
+    const bool present = row.read == GobRead::Text ? given[i]
+                                                   : row.slot != nullptr && row.slot(*record, false) != nullptr &&
+                                                         *row.slot(*record, false) != nullptr;
+    if (!present) {
       return 1;
     }
   }
@@ -500,10 +527,8 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
   if (table.finishClause != nullptr && table.finishClause(context, *record, band) != 0) {
     return 1;
   }
-  if (table.clauseExtent != nullptr) {
-    const std::int32_t extent = table.clauseExtent(context, *record);
-    return rpLinkGobRecord(context, band, std::move(record), extent);
-  }
+  // The extent is x plus width (the larger x end for a line), or what the kind computes; the kinds with a border
+  // add its allowance.
   std::int64_t extent = 0;
   std::int32_t border = 0;
   for (const GobRow& row : table.rows) {
@@ -526,6 +551,9 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
       default:
         break;
     }
+  }
+  if (table.clauseExtent != nullptr) {
+    extent = table.clauseExtent(context, *record);
   }
   if (table.borderWidens) {
     extent += BorderAllowance(context.instance, border);
@@ -673,6 +701,10 @@ int RPGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
       const int answer = object->Modify(context, attribute);
       if (answer != -1) {
         context.passToDisplay = context.passToDisplay || answer == 1;
+        // A column's in-place editor shows its background, effects and tooltip: it is made again.
+        if (answer == 1 && record_ != nullptr && record_->kind == ObjectKind::Column && group != AttributeGroup::Font) {
+          context.QueueEditorUpdate(record_);
+        }
         return answer == 1 ? 0 : 1;
       }
     }
@@ -730,8 +762,12 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
         return 0;
       }
       // TODO: the old area is redrawn and the dependencies registered again once painting and the dependency
-      // lists exist; a new visible value is checked against the grid layout once it exists.
+      // lists exist; the extension block keeps the visibility from before a change of visible once it holds it.
       *slot = std::move(value);
+      if (row.slot == &rpVisibleSlot && context.instance != nullptr && context.instance->presentation &&
+          context.instance->presentation->GridVisibilityChanged(record)) {
+        context.after.arrangeGridColumns = true;
+      }
       if (context.instance != nullptr && BindValueAggregates(*context.instance, *slot)) {
         context.after.recomputeAggregates = true;
       }
@@ -1069,17 +1105,19 @@ void rpWidenObjectExtentByEnds(RPModifyContext& context, const AttrRef& first, c
   Widen(context, std::max(rpAttrConstant(first), rpAttrConstant(second)));
 }
 
-void RPGob::Destroy(RPModifyContext& /*context*/) {
+void RPGob::Destroy(RPModifyContext& context) {
   if (record_ == nullptr) {
     return;
   }
   // TODO: the record's dependency nodes are removed and its area redrawn once they exist.
+  if (context.instance != nullptr && context.instance->presentation) {
+    context.instance->presentation->GridObjectDestroyed(*record_);  // the grid layout holds nothing of it
+  }
   if (RPBandRecord* band = record_->band) {
     auto& objects = band->objects;
     std::erase_if(objects, [&](const auto& each) { return each.get() == record_; });
   }
   record_ = nullptr;
-  // TODO: the grid layout is marked stale once it exists.
 }
 
 int rpBindObjectAggregates(RPInstance& instance, RPObjectRecord& record, AggregateBinding which) {

@@ -99,12 +99,7 @@ const GobKindTable* rpGobKindTable(ObjectKind kind) {
 }
 
 RPGob* RPBand::CreateGob(RPObjectRecord& record) {
-  std::unique_ptr<RPGob> gob = MakeGob(record);
-  if (!gob) {
-    return nullptr;
-  }
-  gobs_.push_back(std::move(gob));
-  return gobs_.back().get();
+  return AppendGob(MakeGob(record));
 }
 
 }  // namespace rp

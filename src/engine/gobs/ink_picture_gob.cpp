@@ -72,14 +72,22 @@ constexpr std::array<GobRow, 47> kRows = {{
     Option(u"INKPIC.MARGINX", &rpOwnNumber<&P::marginX>),
     Option(u"INKPIC.MARGINY", &rpOwnNumber<&P::marginY>),
     Option(u"INKPIC.PICTURESIZEMODE", &rpOwnNumber<&P::pictureSizeMode>),
-    {.keyword = u"KEYCLAUSE", .read = GobRead::Text, .text = &rpOwnText<&P::keyClause>, .escapedAnswer = true},
+    {.keyword = u"KEYCLAUSE",
+     .read = GobRead::Text,
+     .required = true,
+     .text = &rpOwnText<&P::keyClause>,
+     .escapedAnswer = true},
     kMoveable,
     kName,
     {.keyword = u"POINTER", .slot = &rpOwnSlot<&P::pointer>, .valueKind = 43, .tracksPointer = true},
     kResizeable,
     kSlideLeft,
     kSlideUp,
-    {.keyword = u"TABLE", .read = GobRead::Text, .text = &rpOwnText<&P::table>, .escapedAnswer = true},
+    {.keyword = u"TABLE",
+     .read = GobRead::Text,
+     .required = true,
+     .text = &rpOwnText<&P::table>,
+     .escapedAnswer = true},
     kTag,
     {.keyword = u"TEMPLATE", .read = GobRead::Discarded, .valueKind = 37},
     kType,
@@ -119,7 +127,7 @@ constexpr std::pair<std::u16string_view, std::int32_t> kOptionCodes[] = {
 int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
   P& part = record.KindPart<P>();
   RPColumnDef* column = rpBlobColumn(context.instance, part.column);
-  if (column == nullptr || part.table.empty() || part.keyClause.empty()) {
+  if (column == nullptr) {
     return 1;
   }
   rpBindBlobColumn(*column, record);
@@ -137,7 +145,7 @@ const GobKindTable kInkPictureKind = {
     .writeOrder = kOrder,
     .listedGroups = kOrder,
     .recordSize = 240,
-    .borderWidens = false,
+    .borderWidens = true,
     .keepLoneLinkTarget = false,
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
     .finishClause = &FinishClause,

@@ -40,6 +40,8 @@ class RPInkPicGob final : public RPGob {
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
   void Destroy(RPModifyContext& context) override;
+  // No border style of its own for layout: 0 whatever its border attribute says.
+  std::int16_t GetBorder(RPInstance& /*instance*/) override { return 0; }
 };
 
 // The property code under which a live ink picture control takes the option `attribute`; 0 for none.

@@ -31,7 +31,11 @@ constexpr std::array<GobRow, 26> kRows = {{
     kRequiredHeight<P>,
     kHideSnaked,
     {.keyword = u"ID", .read = GobRead::BlobColumn, .number = &rpOwnNumber<&P::column>},
-    {.keyword = u"KEYCLAUSE", .read = GobRead::Text, .text = &rpOwnText<&P::keyClause>, .escapedAnswer = true},
+    {.keyword = u"KEYCLAUSE",
+     .read = GobRead::Text,
+     .required = true,
+     .text = &rpOwnText<&P::keyClause>,
+     .escapedAnswer = true},
     kMoveable,
     kName,
     {.keyword = u"OLECLASS", .slot = &rpOwnSlot<&P::oleClass>, .valueKind = 37},
@@ -39,7 +43,11 @@ constexpr std::array<GobRow, 26> kRows = {{
     kResizeable,
     kSlideLeft,
     kSlideUp,
-    {.keyword = u"TABLE", .read = GobRead::Text, .text = &rpOwnText<&P::table>, .escapedAnswer = true},
+    {.keyword = u"TABLE",
+     .read = GobRead::Text,
+     .required = true,
+     .text = &rpOwnText<&P::table>,
+     .escapedAnswer = true},
     kTag,
     {.keyword = u"TEMPLATE", .slot = &rpOwnSlot<&P::templateFile>, .valueKind = 37},
     kType,
@@ -51,16 +59,20 @@ constexpr std::array<GobRow, 26> kRows = {{
 constexpr auto kNames = rpGobNames<25>(kRows);
 constexpr AttributeGroup kOrder[] = {AttributeGroup::Tooltip};
 
+// Only a text names the client: any other value becomes the empty text.
+void KeepTextClient(RPCompileContext& context, AttrRef& client) {
+  if (client && !client->flags.Has(ExprNodeFlag::LiteralPlaceholder) && client->opcode != op::kHolderString) {
+    client = rpSyntaxKeepText(context, u"", 37);
+  }
+}
+
 int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& /*band*/) {
   P& part = record.KindPart<P>();
   RPColumnDef* column = rpBlobColumn(context.instance, part.column);
-  if (column == nullptr || part.table.empty() || part.keyClause.empty() || (!part.oleClass && !part.templateFile)) {
+  if (column == nullptr || (!part.oleClass && !part.templateFile)) {
     return 1;
   }
-  const RPAttrValue& client = *part.clientName;
-  if (!client.flags.Has(ExprNodeFlag::LiteralPlaceholder) && client.opcode != op::kHolderString) {
-    part.clientName = rpSyntaxKeepText(context, u"", 37);  // only a text names the client
-  }
+  KeepTextClient(context, part.clientName);
   rpBindBlobColumn(*column, record);
   return 0;
 }
@@ -76,7 +88,7 @@ const GobKindTable kTableBlobKind = {
     .writeOrder = kOrder,
     .listedGroups = kOrder,
     .recordSize = 168,
-    .borderWidens = false,
+    .borderWidens = true,
     .keepLoneLinkTarget = false,
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
     .finishClause = &FinishClause,
@@ -101,6 +113,14 @@ void rpUnbindBlobColumn(RPInstance* instance, std::int32_t column, const RPObjec
   if (RPColumnDef* def = rpBlobColumn(instance, column); def != nullptr && def->columnObject == record) {
     def->columnObject = nullptr;
   }
+}
+
+int RPTableBlobGob::Modify(RPModifyContext& context, std::u16string_view attribute) {
+  const int result = RPGob::Modify(context, attribute);
+  if (result == 0 && Record() != nullptr && rpCompareKeyword(attribute, u"CLIENTNAME") == 0) {
+    KeepTextClient(context.compile, Record()->KindPart<P>().clientName);  // as the clause keeps it
+  }
+  return result;
 }
 
 int RPTableBlobGob::Accept(IRPVisitor& visitor) {

@@ -29,10 +29,14 @@ extern const GobKindTable kTableBlobKind;
 class RPTableBlobGob final : public RPGob {
  public:
   explicit RPTableBlobGob(RPObjectRecord* record) : RPGob(record, kTableBlobKind) {}
+  // The base modify; a client name that is not a text becomes the empty text, as in a clause.
+  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
   // The base destroy; the column no longer names this object as the one that shows it.
   void Destroy(RPModifyContext& context) override;
+  // No border style of its own for layout: 0 whatever its border attribute says.
+  std::int16_t GetBorder(RPInstance& /*instance*/) override { return 0; }
 };
 
 // `id=n ` with the number the table writer gives the blob column (the stored number when the column is gone).

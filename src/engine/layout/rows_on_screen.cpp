@@ -176,7 +176,9 @@ bool rpPointInItem(RPInstance& instance, RPObjectRecord& object, std::int32_t ro
   return rect.Contains({x, y});
 }
 
-RPRowColHit rpHitTestRowCol(RPInstance& instance, int x, int y, bool withinBand) {
+namespace {
+
+RPRowColHit HitTestRowCol(RPInstance& instance, int x, int y, bool withinBand) {
   RPRowColHit hit;
   if (x > instance.view.clientWidth || y > instance.view.clientHeight) return hit;
   const std::int32_t row = DetailRowAt(instance, y);
@@ -188,6 +190,15 @@ RPRowColHit rpHitTestRowCol(RPInstance& instance, int x, int y, bool withinBand)
   hit.object = ItemAt(instance, row, x, y);
   if (hit.object != nullptr && instance.presentationStyle != PresentationStyle::Label)
     hit.row += RowOffset(*hit.object);
+  return hit;
+}
+
+}  // namespace
+
+RPRowColHit rpHitTestRowCol(RPInstance& instance, int x, int y, bool withinBand) {
+  const RPRowColHit hit = HitTestRowCol(instance, x, y, withinBand);
+  instance.hitRow = hit.row;
+  instance.hitObject = hit.object;
   return hit;
 }
 

@@ -41,7 +41,8 @@ struct RPRowColHit {
   std::int32_t row = 0;
   RPObjectRecord* object = nullptr;
 };
-// `withinBand`: the point must also lie within the detail band's extent.
+// `withinBand`: the point must also lie within the detail band's extent. The instance keeps what was found as its
+// hit row and hit object.
 RPRowColHit rpHitTestRowCol(RPInstance& instance, int x, int y, bool withinBand);
 // The editable cell under a point: the row of its line and the object's index in the tab order. False when no
 // editable column item of a row on screen lies there: out of the tab order, past the last row, or protected and

@@ -89,33 +89,42 @@ void RPPaintService::ReleaseBandRegions() {
 }
 
 void RPPaintService::MakeBandRegions() {
-  RPInstance& instance = Instance();
   ReleaseBandRegions();
+  for (const auto& header : presentation_.HeaderBands()) {
+    header->MakeClipRegions(presentation_);
+  }
+  for (RPBand* band : {presentation_.SummaryBand(), presentation_.DetailBand(), presentation_.ForegroundBand(),
+                       presentation_.BackgroundBand()}) {
+    if (band != nullptr) {
+      band->MakeClipRegions(presentation_);
+    }
+  }
+}
+
+void RPBand::MakeClipRegions(RPRecordpane& presentation) {
+  if (record_ == nullptr) {
+    return;
+  }
+  RPInstance& instance = presentation.Instance();
   const std::int32_t clientWidth = instance.view.clientWidth;
   const std::int32_t split = instance.view.splitX;
   const std::int32_t shift = instance.state.Has(State::Printing) ? instance.view.marginTop : 0;
-  auto make = [&](const RPBand* band) {
-    if (band == nullptr || band->Record() == nullptr) {
-      return;
-    }
-    const RPBandRecord& r = *band->Record();
-    RPBandClip clip;
-    clip.left =
-        platform::Region(platform::Rect{r.left, r.top - 1 + shift, split != 0 ? split : clientWidth, r.bottom + shift});
-    if (split != 0) {
-      const int frame = platform::GetSystemMetrics(platform::SM_CXSIZEFRAME);
-      clip.right =
-          platform::Region(platform::Rect{split + frame * 5 / 4 - 1, r.top - 1 + shift, clientWidth, r.bottom + shift});
-    }
-    rpSetBandClip(instance, band->Record(), std::move(clip));
-  };
-  for (const auto& header : presentation_.HeaderBands()) {
-    make(header.get());
+  const RPBandRecord& r = *record_;
+  RPBandClip clip;
+  clip.left =
+      platform::Region(platform::Rect{r.left, r.top - 1 + shift, split != 0 ? split : clientWidth, r.bottom + shift});
+  if (split != 0) {
+    const int frame = platform::GetSystemMetrics(platform::SM_CXFRAME);
+    clip.right =
+        platform::Region(platform::Rect{split + frame * 5 / 4 - 1, r.top - 1 + shift, clientWidth, r.bottom + shift});
   }
-  make(presentation_.SummaryBand());
-  make(presentation_.DetailBand());
-  make(presentation_.ForegroundBand());
-  make(presentation_.BackgroundBand());
+  rpSetBandClip(instance, record_, std::move(clip));
+}
+
+void RPBand::FreeClipRegions() {
+  if (record_ != nullptr) {
+    rpPaintState(instance_).bandClips.erase(record_);
+  }
 }
 
 }  // namespace rp

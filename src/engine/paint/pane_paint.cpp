@@ -30,8 +30,7 @@ bool ForegroundHas(RPRecordpane& presentation, ObjectKind kind) {
   if (foreground == nullptr) {
     return false;
   }
-  return std::ranges::any_of(foreground->Gobs(),
-                             [kind](const auto& gob) { return gob->Record() && gob->Record()->kind == kind; });
+  return foreground->CountGobsOfKind(kind) > 0;
 }
 
 std::int32_t RowCount(const RPInstance& instance) {

@@ -72,20 +72,7 @@ double RPRecordpane::GetZoomScale() const {
 
 int RPRecordpane::ForEachGobOfKind(int (*callback)(RPRecordpane& presentation, RPGob& gob, void* argument),
                                    void* argument, int kind) {
-  std::vector<RPBand*> bands{background_.get()};
-  for (const auto& header : headers_) {
-    bands.push_back(header.get());
-  }
-  bands.insert(bands.end(), {detail_.get(), summary_.get(), footer_.get()});
-  for (const auto& group : groups_) {
-    bands.push_back(group->HeaderBand());
-    bands.push_back(group->TrailerBand());
-  }
-  bands.push_back(foreground_.get());
-  for (RPBand* band : bands) {
-    if (band == nullptr) {
-      continue;
-    }
+  for (RPBand* band : Bands()) {
     for (const auto& gob : band->Gobs()) {
       const RPObjectRecord* record = gob->Record();
       if (record == nullptr || (kind != 0 && (static_cast<int>(record->kind) & 0xFF) != (kind & 0xFF))) {
@@ -100,27 +87,17 @@ int RPRecordpane::ForEachGobOfKind(int (*callback)(RPRecordpane& presentation, R
 }
 
 int RPRecordpane::CountObjectsOfKind(int kind) {
-  struct Tally {
-    int kind;
-    int count;
-  } tally{kind, 0};
-  ForEachGobOfKind(
-      [](RPRecordpane&, RPGob& gob, void* argument) {
-        auto& t = *static_cast<Tally*>(argument);
-        t.count += static_cast<int>(gob.Record()->kind) == t.kind ? 1 : 0;
-        return 0;
-      },
-      &tally, 0);
-  return tally.count;
+  int count = 0;
+  for (const RPBand* band : Bands()) {
+    count += band->CountGobsOfKind(static_cast<ObjectKind>(kind));
+  }
+  return count;
 }
 
 void RPRecordpane::InvalidateAllAttributes() {
-  ForEachGobOfKind(
-      [](RPRecordpane&, RPGob& gob, void*) {
-        gob.InvalidateAttributes();
-        return 0;
-      },
-      nullptr, 0);
+  for (RPBand* band : Bands()) {
+    band->InvalidateAttributes();
+  }
 }
 
 }  // namespace rp

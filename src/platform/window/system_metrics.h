@@ -23,6 +23,8 @@ inline constexpr int SM_CXSIZEFRAME = SM_CXFRAME, SM_CYSIZEFRAME = SM_CYFRAME;
 
 // The resolution of the screen, in both directions.
 inline constexpr int kScreenDpi = 96;
+// The lines one notch of the mouse wheel scrolls (never a page: the value is positive).
+inline constexpr int kWheelScrollLines = 3;
 
 // The metric of an index; 0 for an index this system does not define.
 int GetSystemMetrics(int index);

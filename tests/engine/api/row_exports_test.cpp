@@ -12,10 +12,14 @@
 #include <fmt/format.h>
 
 #include "engine/api/engine_fixture.h"
+#include "engine/control/control_paint.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/paint_state.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
@@ -907,6 +911,227 @@ TEST_F(RowDoors, RowsTakeADetailHeightOfTheirOwn) {
     EXPECT_EQ(heights(), c.after) << c.first << ".." << c.last;
   }
   EXPECT_EQ(rpSetDetailHeight(H(parent), 1, 1, 5), -5);
+}
+
+}  // namespace
+}  // namespace rp::testing
+
+namespace rp::testing {
+namespace {
+
+// The instance behind the fixture's window.
+RPInstance& InstanceOf(RPHwnd window) {
+  RPRecordpane* presentation = nullptr;
+  EXPECT_TRUE(rpInstanceFromWindow(platform::Hwnd::FromParam(window), presentation));
+  return presentation->Instance();
+}
+
+// The instance with its rows laid out in the fixture's window size, as a paint would leave them.
+RPInstance& LaidOut(RPHwnd window) {
+  RPInstance& instance = InstanceOf(window);
+  rpPaintPrepareView(instance, 400, 300);
+  return instance;
+}
+
+TEST_F(RowDoors, ComputedFieldsAnswerByTheirIdBeforeTheHostNamedThem) {
+  Open(
+      "release 11.5;\ndetail(height=20)\n"
+      "table(column=(type=long name=qty dbname=\"t.qty\") retrieve=\"select qty from t\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=twice expression=\"qty * 2\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=label expression=\"'n' + string(qty)\")\n"
+      "data(3, 4)\n");
+  // The ids follow the order the computed fields were made in.
+  EXPECT_EQ(rpGetItemType(window, 1001), RP_TYPE_NUMBER);
+  EXPECT_EQ(rpGetItemType(window, 1002), RP_TYPE_CHAR);
+  EXPECT_EQ(rpGetItemType(window, 1003), -2);
+  EXPECT_EQ(Item(2, 1001), "8");
+  EXPECT_EQ(Item(1, 1002), "n3");
+  // A destroyed field is gone from its id as well.
+  const std::u16string destroy = u"destroy twice";
+  RPChar* error = ::rpModify(window, R(destroy));
+  EXPECT_EQ(error, nullptr);
+  rpStgFree(error);
+  EXPECT_EQ(Item(1, 1001), "!-2");
+  EXPECT_EQ(Item(1, 1002), "n3");
+}
+
+TEST_F(RowDoors, TheHitTestIsKeptForTheHostUntilAReaderTakesIt) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6)"));
+  RPInstance& instance = LaidOut(window);
+  RPObjectRecord* qty = instance.table->columns[3].columnObject;
+  ASSERT_NE(qty, nullptr);
+  platform::Rect cell;
+  ASSERT_TRUE(rpGetItemRect(instance, cell, 1, qty, 0));
+  const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+  rpHitTestRowCol(instance, x, y, false);
+  EXPECT_EQ(rpGetHitRow(window), 2);
+  EXPECT_EQ(rpGetHitColumn(window), 3);
+  int32_t row = -1, column = -1;
+  EXPECT_EQ(rpGetRowColUnderPoint(window, x, y, &row, &column), 1);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(column, 3);
+  EXPECT_EQ(rpGetHitRow(window), 0) << "the door takes the hit state";
+  EXPECT_EQ(rpGetHitColumn(window), 0);
+  EXPECT_EQ(rpGetRowColUnderPoint(window, 5000, y, &row, &column), 0);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(rpGetRowColUnderPoint(0, x, y, &row, &column), 0) << "no object: 0, outputs cleared";
+  EXPECT_EQ(rpGetHitRow(0), -5);
+}
+
+TEST_F(RowDoors, TheRowIndicatorKeepsOnePictureAtATime) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  const RPRowIndicator& indicator = rpPaintState(InstanceOf(window)).indicator;
+  const std::u16string missing = u"no such picture.png";
+  const struct {
+    int32_t offset;
+    intptr_t kind;
+    const std::u16string* name;
+    RowIndicatorKind expected;
+    bool picture;
+    int32_t x;
+  } cases[] = {
+      {4, 2, nullptr, RowIndicatorKind::PointingHand, true, 4},
+      {-1, 1, nullptr, RowIndicatorKind::FocusRect, false, 0},  // the hand is let go
+      {0, 0, nullptr, RowIndicatorKind::None, false, 0},
+      {3, 0, &missing, RowIndicatorKind::Picture, false, 3},  // a picture that does not load shows nothing
+      {0, 77, nullptr, RowIndicatorKind::Picture, false, 0},  // no host bitmaps here
+  };
+  for (const auto& c : cases) {
+    const std::u16string name = c.name != nullptr ? *c.name : u"";
+    EXPECT_EQ(rpSetRowIndicator(window, c.offset, c.kind, c.name != nullptr ? R(name) : nullptr), 1) << c.kind;
+    EXPECT_EQ(indicator.kind, c.expected) << c.kind;
+    EXPECT_EQ(indicator.picture != nullptr, c.picture) << c.kind;
+    EXPECT_EQ(indicator.x, c.x) << c.kind;
+  }
+  EXPECT_GT(Send(RPM_SETROWINDICATOR, 2, 6), 0);
+  EXPECT_EQ(indicator.kind, RowIndicatorKind::PointingHand);
+  EXPECT_EQ(indicator.x, 6);
+  EXPECT_EQ(indicator.width, 16);
+  InstanceOf(window).state2.Set(State2::NestedChildInstance);
+  EXPECT_EQ(rpSetRowIndicator(window, 0, 1, nullptr), -5);
+  EXPECT_EQ(indicator.kind, RowIndicatorKind::PointingHand) << "a refused change keeps the indicator";
+}
+
+TEST_F(RowDoors, AColumnCodeIsTheBorderOfItsObject) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  const auto border = [&] {
+    const std::u16string text = u"qty.border";
+    RPChar* answer = ::rpDescribe(window, R(text));
+    const std::string out = answer != nullptr ? Narrow(answer) : "(none)";
+    rpStgFree(answer);
+    return out;
+  };
+  const struct {
+    int column, code, expected;
+  } cases[] = {{3, 5, 0}, {3, -1, -5}, {3, 7, -5}, {1, 2, -4}, {9, 2, -4}, {3, 0, 0}, {3, 6, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(rpSetColumnCode(window, c.column, c.code), c.expected) << c.column << " " << c.code;
+  }
+  EXPECT_EQ(border(), "6");
+  EXPECT_EQ(Send(RPM_SETCOLUMNCODE, 2, 3), 0);
+  EXPECT_EQ(border(), "2");
+}
+
+TEST_F(RowDoors, TheEditRectangleIsTheCurrentCellsOnlyWhenItCanBeEdited) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6)"));
+  RPInstance& instance = LaidOut(window);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 2), 0);
+  platform::Rect cell;
+  ASSERT_TRUE(rpGetItemRect(instance, cell, 1, instance.table->columns[2].columnObject, 0));
+  int32_t rect[4] = {0, 0, 0, 0};
+  EXPECT_EQ(rpGetCurrentEditRect(window, rect), 1);
+  EXPECT_EQ(std::vector<int32_t>(rect, rect + 4),
+            (std::vector<int32_t>{cell.left - 1, cell.top - 1, cell.right + 1, cell.bottom + 1}));
+  const struct {
+    State state;
+    const char* why;
+  } refusals[] = {{State::Printing, "drawing"}, {State::QueryMode, "query mode"}, {State::ReadOnly, "read-only"}};
+  for (const auto& r : refusals) {
+    instance.state.Set(r.state);
+    int32_t untouched[4] = {7, 7, 7, 7};
+    EXPECT_EQ(rpGetCurrentEditRect(window, untouched), 0) << r.why;
+    EXPECT_EQ(untouched[0], 7) << r.why;
+    instance.state.Clear(r.state);
+  }
+  EXPECT_EQ(rpSetDrawFlag(window, 1), 0);
+  EXPECT_EQ(rpGetCurrentEditRect(window, rect), 0);
+  EXPECT_EQ(rpSetDrawFlag(window, 0), 0);
+  EXPECT_EQ(rpGetCurrentEditRect(window, rect), 1);
+  EXPECT_EQ(rpGetCurrentEditRect(window, nullptr), -5);
+}
+
+TEST_F(RowDoors, AnInsertedRowRepaintsFromTheLastRowDownWhileThatIsInView) {
+  std::string many = "data(";
+  for (int row = 1; row <= 40; ++row) {
+    many += fmt::format("{}{}, \"r\", {}", row > 1 ? ", " : "", row, row);
+  }
+  many += ")";
+  const struct {
+    std::string rows;
+    bool repaints;
+  } cases[] = {{"data(1, \"a\", 5)", true}, {many, false}};  // the last of 40 rows lies below the window
+  for (const auto& c : cases) {
+    Open(Definition("", c.rows));
+    RPInstance& instance = LaidOut(window);
+    const platform::Hwnd control = platform::Hwnd::FromParam(window);
+    platform::ShowWindow(parent, platform::SW_SHOW);  // hidden windows collect no update region
+    platform::ShowWindow(control, platform::SW_SHOW);
+    platform::ValidateRect(control, nullptr);
+    const std::int32_t rows = static_cast<std::int32_t>(Send(RPM_ROWCOUNT));
+    ASSERT_EQ(Send(RPM_INSERTROW, 0), rows + 1);
+    platform::Rect update;
+    EXPECT_EQ(platform::GetUpdateRect(control, update), c.repaints) << c.rows;
+    if (c.repaints) {
+      platform::Rect last;
+      ASSERT_TRUE(rpGetRowRect(instance, last, rows));
+      EXPECT_EQ(update.top, last.top);
+      EXPECT_EQ(update.bottom, std::min<int>(instance.detail->bottom + 1, platform::GetClientRect(control).bottom));
+    }
+    platform::DestroyWindow(control);
+  }
+}
+
+TEST_F(RowDoors, DateFormatsWriteTheNamesTheHostGave) {
+  Open(
+      "release 11.5;\ndetail(height=20)\n"
+      "table(column=(type=long name=qty dbname=\"t.qty\") retrieve=\"select qty from t\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"16\" width=\"40\" name=day "
+      "expression=\"date('2026-12-28')\" format=\"ddd dddd mmm mmmm\")\n"
+      "data(1)\n");
+  std::vector<std::u16string> texts;
+  const auto table = [&](std::initializer_list<const char*> names) {
+    std::vector<const RPChar*> pointers;
+    for (const char* name : names) {
+      texts.push_back(U(name));
+    }
+    for (std::size_t i = texts.size() - names.size(); i < texts.size(); ++i) {
+      pointers.push_back(R(texts[i]));
+    }
+    return pointers;
+  };
+  texts.reserve(64);
+  const auto shortMonths = table({"Jan", "Feb", "Mar", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"});
+  const auto days = table({"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"});
+  EXPECT_EQ(Item(1, 1001), "Mon Monday Dec December");
+  EXPECT_EQ(rpSetDateNames(window, shortMonths.data(), nullptr, nullptr, days.data()), 0);
+  EXPECT_EQ(Item(1, 1001), "Mon Montag Dez December") << "a missing table keeps the English names of its kind";
+  EXPECT_EQ(rpSetDateNames(window, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(Item(1, 1001), "Mon Monday Dec December");
+  EXPECT_EQ(rpSetDateNames(0, nullptr, nullptr, nullptr, nullptr), -5);
+}
+
+TEST_F(RowDoors, SmallDoorsOfTheObject) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  RPInstance& instance = InstanceOf(window);
+  const RPChar* text = rpGetMessageText(window);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text[0], 0) << "no operation left a message";
+  EXPECT_EQ(rpGetMessageText(0), nullptr);
+  EXPECT_EQ(rpSetRowManagerArg(window, 42), 0);
+  EXPECT_EQ(instance.rowManagerArg, 42);
+  EXPECT_EQ(Send(RPM_RESETROWS), 0);
+  EXPECT_EQ(instance.rowManagerArg, 0) << "the reset takes the argument";
+  EXPECT_EQ(rpSetRowManagerArg(0, 1), -5);
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
 #include "engine/api/engine_fixture.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
 #include "engine/data/host_database.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/gobs/object_record.h"
@@ -113,6 +116,61 @@ TEST_F(ButtonActions, RetrieveCommitsAndCancelRollsBackTheHostTransaction) {
   ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values (4)"));
   EXPECT_EQ(press(ButtonAction::Cancel), 0);  // no retrieve was running
   EXPECT_EQ(press(ButtonAction::RetrieveYield), 3);
+
+  rpSetTableTransaction(data, nullptr);
+  transaction.reset();
+  std::remove(path.c_str());
+}
+
+TEST_F(ButtonActions, UpdateCommitsWhatItWroteOnceAndRollsBackAFailure) {
+  const std::string path = fmt::format("{}/rp-button-update-{}.db", ::testing::TempDir(), getpid());
+  std::remove(path.c_str());
+  const std::u16string target(path.begin(), path.end());
+  std::unique_ptr<RPTransaction> transaction = rpOpenHostTransaction(target);
+  ASSERT_TRUE(transaction->Db().ExecSql(u"create table t (id integer primary key)"));
+  ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values (1)"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction));
+  const auto committedRows = [&] {
+    auto other = runtime::DbTransaction::Open(target);
+    std::vector<runtime::DbValue> row;
+    if (!other->Prepare(u"select count(*) from t") || !other->Execute() || !other->Fetch(row)) return -1.0;
+    return std::visit(
+        [](const auto& v) -> double {
+          if constexpr (std::is_arithmetic_v<std::decay_t<decltype(v)>>) return static_cast<double>(v);
+          return -2.0;
+        },
+        row[0]);
+  };
+
+  auto compiled = Compile(
+      "release 11.5;\ntable(column=(type=long update=yes key=yes name=id dbname=\"t.id\") "
+      "retrieve=\"select id from t\" update=\"t\" updatewhere=0)");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  RPInstance& data = *ResolveInstance(handle);
+  ASSERT_TRUE(NewControl(data));
+  rpSetTableTransaction(data, transaction.get());
+  auto press = [&](ButtonAction action) {
+    return data.control->PerformButtonAction(button, static_cast<std::int32_t>(action), 0, false, true);
+  };
+  auto append = [&](const char16_t* id) {
+    const std::int32_t row = data.presentation->InsertRow(0, 0, 0);
+    const std::u16string text(id);
+    return row > 0 ? rpSetItemFromText(*data.table, row, 1, &text, 0) : -1;
+  };
+  ASSERT_EQ(press(ButtonAction::Retrieve), 1);
+
+  ASSERT_EQ(append(u"2"), 0);
+  EXPECT_EQ(press(ButtonAction::Update), 1);
+  EXPECT_EQ(committedRows(), 2) << "the update was committed";
+  EXPECT_EQ(press(ButtonAction::Update), 1) << "a second press writes nothing again";
+  EXPECT_EQ(committedRows(), 2);
+
+  ASSERT_EQ(append(u"3"), 0);
+  ASSERT_EQ(append(u"1"), 0);  // the key is taken: the update fails
+  EXPECT_EQ(press(ButtonAction::Update), -1);
+  EXPECT_EQ(committedRows(), 2) << "what the failed update wrote was rolled back";
 
   rpSetTableTransaction(data, nullptr);
   transaction.reset();

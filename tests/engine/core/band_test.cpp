@@ -5,6 +5,9 @@
 #include "engine/core/band_clause.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance_lookup.h"
+#include "engine/core/recordpane.h"
+#include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -78,6 +81,45 @@ TEST(BandDescribe, AnswersTheClauseAttributes) {
   EXPECT_EQ(A(out.text), "9\n\"Arrow!\"\nno\nyes\n7\nyes\n\"Cross!\"");
   EXPECT_EQ(presentation.FindGroupEntry(compiled.instance->groups[0].get()), presentation.Groups()[0].get());
   EXPECT_EQ(presentation.FindBandById(compiled.instance->groups[1]->trailer.get()), group.TrailerBand());
+}
+
+TEST(BandObjects, TheListKeepsItsOrderThroughUnlinkPushAndDelete) {
+  auto compiled = Compile(R"(release 11;
+detail(height=20)
+table(column=(type=long name=a dbname="a"))
+text(band=detail name=t1 text="one" x="1" y="1" width="9" height="9")
+line(band=detail name=l1 x1="0" y1="0" x2="9" y2="0")
+text(band=detail name=t2 text="two" x="1" y="1" width="9" height="9")
+text(band=header name=t3 text="three" x="1" y="1" width="9" height="9"))");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPRecordpane& presentation = *compiled.instance->presentation;
+  RPBand& detail = *presentation.DetailBand();
+  const auto names = [&] {
+    std::string out;
+    for (const auto& gob : detail.Gobs()) {
+      out += A(gob->Record()->name) + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(detail.CountGobsOfKind(ObjectKind::Text), 2);
+  EXPECT_EQ(detail.CountGobsOfKind(ObjectKind::Line), 1);
+  EXPECT_EQ(presentation.CountObjectsOfKind(static_cast<int>(ObjectKind::Text)), 3) << "every band counts";
+  RPGob* second = presentation.LookupName(u"t2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(detail.FindGob(second->Record()), second);
+
+  std::unique_ptr<RPGob> taken = detail.UnlinkGob(second);
+  ASSERT_EQ(taken.get(), second) << "unlinking hands the gob over alive";
+  EXPECT_EQ(names(), "t1 l1 ");
+  EXPECT_EQ(detail.UnlinkGob(second), nullptr) << "a gob the band does not hold";
+  EXPECT_EQ(detail.PushGobFront(std::move(taken)), second);
+  EXPECT_EQ(names(), "t2 t1 l1 ");
+  detail.AppendGob(detail.UnlinkGob(second));
+  EXPECT_EQ(names(), "t1 l1 t2 ");
+  detail.DeleteGob(presentation.LookupName(u"l1"));
+  EXPECT_EQ(names(), "t1 t2 ");
+  EXPECT_EQ(detail.CountGobsOfKind(ObjectKind::Line), 0);
+  EXPECT_EQ(detail.AppendGob(nullptr), nullptr);
 }
 
 TEST(InstanceLookup, RefusesInstancesThatNoLongerExist) {

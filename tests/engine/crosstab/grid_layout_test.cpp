@@ -111,6 +111,31 @@ TEST_F(GridLayout, HiddenColumnsAtTheEndStayEntriesAndGoBehind) {
   EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"c_t"), 0));
 }
 
+TEST_F(GridLayout, ModifyingALeadingObjectsVisibilityHidesAndShowsItsColumn) {
+  Load();
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"b.visible=\"0\"").has_value());
+  EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"b_t"), 0));
+  EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"b_wide"), 0));
+  EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"a_t"), 0));
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"b.visible=\"1\"").has_value());
+  EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"b_t"), 0));
+  EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"b_wide"), 0));
+}
+
+TEST_F(GridLayout, DestroyedObjectsLeaveTheirColumns) {
+  // The hidden column's leading object goes, and one of its objects is changed in the same request.
+  Load("0", "1");
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"destroy b b_t.visible=\"1\"").has_value());
+  EXPECT_TRUE(rpObjectVisible(*instance_, *Object(u"b_t"), 0));
+  Load();
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"destroy b_t").has_value());
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"destroy c").has_value());
+  EXPECT_EQ(Column(1), (std::vector<std::u16string>{u"b_wide", u"b"}));
+  ASSERT_EQ(instance_->gridLayout->EntryCount(), 2u);
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"b.visible=\"0\"").has_value());
+  EXPECT_FALSE(rpObjectVisible(*instance_, *Object(u"b_wide"), 0));
+}
+
 TEST_F(GridLayout, MovingAColumnReordersEntriesHeadersAndTabOrder) {
   Load();
   RPGridLayout& grid = *instance_->gridLayout;

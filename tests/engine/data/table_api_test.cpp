@@ -3,6 +3,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
+#include "engine/data/compute_fields.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/regroup.h"
@@ -300,7 +301,7 @@ TEST(TableApi, ComputedFieldsAnswerThroughTheIdTheHostAskedFor) {
   AddRows(instance, {{4, u"x"}});
   RPTableRecord& table = *instance.table;
   instance.table->primary->FreeItem(0, 2);
-  EXPECT_EQ(rpItemType(table, 1002), -2);  // not named by the host yet
+  EXPECT_EQ(rpItemType(table, 1002), 1);  // ids answer from the compile on, in the order of making
   const int label = pane.GetColumnNumber(u"LABEL");
   const int twice = pane.GetColumnNumber(u"twice");
   ASSERT_GE(twice, 1001);
@@ -327,6 +328,37 @@ TEST(TableApi, ComputedFieldsAnswerThroughTheIdTheHostAskedFor) {
   EXPECT_EQ(rpGetItemValue(table, 1, 2, 2, 0, false, value), -4);
   EXPECT_EQ(rpItemString(table, 2, twice, 0, false, text), -1);
   EXPECT_EQ(rpItemString(table, 1, 1999, 0, false, text), -2);
+}
+
+TEST(TableApi, ComputeIdFunctionsAnswerForTheCurrentRow) {
+  auto compiled = Compile(
+      "release 11.5;\ntable(column=(type=long name=amount dbname=\"a\") column=(type=char(9) name=b dbname=\"b\") "
+      "retrieve=\"select a, b from t\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"3\" width=\"4\" name=twice expression=\"amount * 2\")\n"
+      "compute(band=detail x=\"1\" y=\"2\" height=\"3\" width=\"4\" name=label expression=\"b + '!'\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  AddRows(instance, {{4, u"x"}, {5, u"y"}});
+  EXPECT_NE(rpComputeObject(instance, 1001), nullptr);
+  EXPECT_EQ(rpComputeObject(instance, 1003), nullptr);
+  EXPECT_EQ(rpComputeObject(instance, 17), nullptr);
+  const std::pair<int, int> types[] = {{1001, 2}, {1002, 1}, {1003, -2}, {1000, -2}};
+  for (const auto& [id, type] : types) {
+    EXPECT_EQ(rpComputeType(instance, id), type) << id;
+  }
+  RPItemValue value;
+  instance.table->currentRow = 1;
+  instance.evaluationRow = 0;
+  ASSERT_EQ(rpComputeValue(instance, 1001, value), 0);
+  EXPECT_EQ(std::get<double>(value), 10.0) << "the current row, not the evaluation row";
+  EXPECT_EQ(instance.evaluationRow, 0) << "the evaluation row is put back";
+  EXPECT_EQ(rpComputeValue(instance, 1003, value), -2);
+  std::u16string text;
+  const std::tuple<std::int32_t, int, std::u16string> texts[] = {{0, 0, u"8"}, {1, 0, u"10"}, {2, -1, u""}};
+  for (const auto& [row, code, expected] : texts) {
+    EXPECT_EQ(rpComputeText(instance, 1001, row, text), code) << row;
+    EXPECT_EQ(text, expected) << row;
+  }
 }
 
 }  // namespace

@@ -659,9 +659,19 @@ TEST(Columns, ChangesTheEditorShowsQueueTheColumnForANewEditor) {
     std::string_view attribute, value;
     bool queued;
   } cases[] = {
-      {"alignment", "\"1\"", true},    {"ddlb.sorted", "yes", true},  {"ink.antialiased", "no", true},
-      {"ink.color", "\"4\"", true},    {"ink.color", "\"4\"", false},  // the stored value: nothing to do
-      {"ddlb.sorted", "maybe", false}, {"tag", "\"t\"", false},
+      {"alignment", "\"1\"", true},
+      {"ddlb.sorted", "yes", true},
+      {"ink.antialiased", "no", true},
+      {"ink.color", "\"4\"", true},
+      {"ink.color", "\"4\"", false},  // the stored value: nothing to do
+      {"ddlb.sorted", "maybe", false},
+      {"tag", "\"t\"", false},
+      // The background, effects and tooltip are shown by the editor too; the font is not queued.
+      {"background.color", "\"255\"", true},
+      {"transparency", "\"20\"", true},
+      {"tooltip.tip", "\"hint\"", true},
+      {"background.color", "", false},
+      {"font.height", "\"-9\"", false},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(std::string(each.attribute) + "=" + std::string(each.value));

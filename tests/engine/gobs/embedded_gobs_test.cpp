@@ -105,6 +105,23 @@ TEST(BlobObjects, TheIdIsWrittenAsTheColumnsNumberInTheWrittenTable) {
   }
 }
 
+TEST(BlobObjects, AnEmptyTableOrKeyClauseIsGivenAndSurvivesTheWrittenText) {
+  for (std::string_view clause : {kBlob, kInk}) {
+    std::string empty(clause);
+    empty.replace(empty.find("\"pics\""), 6, "\"\"");
+    Fixture fixture(empty);
+    ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error << "\n" << empty;
+    const std::string name = clause[0] == 't' ? "tb" : "ip";
+    EXPECT_EQ(fixture.Describe(name + ".table"), "?");
+    EXPECT_EQ(fixture.Modify(name + ".keyclause=\"\""), "");
+    const std::string written = fixture.RoundTrip();
+    EXPECT_TRUE(Contains(written, "table=\"\" keyclause=\"\" ")) << written;
+    std::string missing(clause);
+    missing.erase(missing.find("table="), 13);  // table="pics" left out
+    EXPECT_FALSE(Fixture(missing).Ok()) << missing;
+  }
+}
+
 TEST(BlobObjects, TableBlobClauseRules) {
   std::string templateOnly(kBlob);
   templateOnly.replace(templateOnly.find("oleclass"), 8, "template");
@@ -123,6 +140,12 @@ TEST(BlobObjects, TableBlobClauseRules) {
   EXPECT_TRUE(Contains(fixture.Written(), "clientname=\"\" "));
   EXPECT_EQ(fixture.Describe("q.keyclause"), "a ~\"q~\" ~~ ~\\");
   EXPECT_EQ(fixture.Describe("tb.type q.id"), "tableblob\n2");
+  fixture.RoundTrip();
+  // A modify keeps the client name by the clause's rule, so the written text reads back the same.
+  EXPECT_EQ(fixture.Modify("q.clientname=\"5\""), "");
+  EXPECT_EQ(fixture.Describe("q.clientname"), "?");
+  EXPECT_EQ(fixture.Modify("q.clientname=\"'c2'\""), "");
+  EXPECT_EQ(fixture.Describe("q.clientname"), "'c2'");
   fixture.RoundTrip();
 }
 

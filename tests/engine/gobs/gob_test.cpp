@@ -9,6 +9,8 @@
 #include "engine/core/compile_context.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/visitor.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/new_row.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
@@ -30,6 +32,7 @@
 #include "engine/gobs/table_blob_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/gobs/tooltip.h"
+#include "platform/window/system_metrics.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -451,6 +454,23 @@ TEST(Gobs, CommonAttributesDescribeAndWriteAsEveryKindDoes) {
   }
   EXPECT_FALSE(text->Record()->flags.Has(ObjectFlag::SlideUpAllAbove) &&
                text->Record()->flags.Has(ObjectFlag::SlideUpDirectlyAbove));
+  // The clause takes the same words, and 0 for no; another number fails the clause.
+  const std::pair<std::string_view, std::string_view> clauses[] = {{"ALLABOVE", "allabove"},
+                                                                   {"directlyabove", "directlyabove"},
+                                                                   {"0", "no"},
+                                                                   {"false", "no"},
+                                                                   {"1", ""},
+                                                                   {"up", ""}};
+  for (const auto& [value, answer] : clauses) {
+    SCOPED_TRACE(value);
+    Compiled slid = CompileObjects(
+        "text(name=s band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" text=\"s\" slideup=" + std::string(value) +
+        ")\n");
+    ASSERT_EQ(slid.instance != nullptr, !answer.empty()) << slid.error;
+    if (slid.instance) {
+      EXPECT_EQ(Describe(*slid.instance, *GobNamed(*slid.instance, u"s"), "slideup"), answer);
+    }
+  }
   // accent is the border, and like the colour a crosstab display passes it on; an unreadable accessible role leaves
   // the role and succeeds.
   RPModifyContext passed;
@@ -574,6 +594,52 @@ TEST(Gobs, TheWidestObjectExtentFollowsClausesAndModifies) {
   EXPECT_EQ(instance.widestObjectExtent, 500);
 }
 
+TEST(Gobs, TheKindsWithABorderAddItsAllowanceToTheWidestObjectExtent) {
+  const std::set<ObjectKind> widening = {ObjectKind::Bitmap, ObjectKind::Column,    ObjectKind::Compute,
+                                         ObjectKind::Text,   ObjectKind::TableBlob, ObjectKind::Graph,
+                                         ObjectKind::Report, ObjectKind::InkPicture};
+  for (const GobKindTable* kind : kKinds) {
+    if (kind->kind == ObjectKind::Line || kind->kind == ObjectKind::Crosstab) {
+      continue;  // the line's extent is its larger x end, the crosstab definition has none
+    }
+    SCOPED_TRACE(A(kind->clause));
+    std::vector<Item> items = ItemsOf(*kind);
+    std::erase_if(items, [](const Item& item) { return item.keyword == "sizetodisplay"; });  // it never widens
+    for (Item& item : items) {
+      if (item.keyword == "x") {
+        item.clauseValue = "\"100\"";
+      } else if (item.keyword == "width") {
+        item.clauseValue = "\"50\"";
+      } else if (item.keyword == "border") {
+        item.clauseValue = "\"1\"";  // four pixels
+      }
+    }
+    Compiled compiled = Compile(std::string(kHead) + ClauseOf(*kind, items));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    EXPECT_EQ(compiled.instance->widestObjectExtent, widening.contains(kind->kind) ? 154 : 150);
+    // The border style of the layout: none for the objects that show embedded content.
+    const bool embedded = kind->kind == ObjectKind::TableBlob || kind->kind == ObjectKind::InkPicture;
+    if (widening.contains(kind->kind)) {
+      EXPECT_EQ(OnlyGob(*compiled.instance)->GetBorder(*compiled.instance), embedded ? 0 : 1);
+    }
+  }
+}
+
+TEST(Gobs, TheBorderAllowanceFollowsTheBorderStyle) {
+  // Pixels by border style; 3 is the window frame.
+  const std::pair<int, int> allowances[] = {
+      {0, 0}, {1, 4}, {2, 1},    {3, platform::GetSystemMetrics(platform::SM_CXFRAME)}, {4, 0}, {5, 2},
+      {6, 2}, {7, 0}, {65537, 4}};  // the low 16 bits count
+  for (const auto& [style, pixels] : allowances) {
+    SCOPED_TRACE(style);
+    Compiled compiled =
+        CompileObjects("text(band=detail x=\"100\" y=\"1\" width=\"50\" height=\"5\" text=\"t\" border=\"" +
+                       std::to_string(style) + "\")\n");
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    EXPECT_EQ(compiled.instance->widestObjectExtent, 150 + pixels);
+  }
+}
+
 TEST(Gobs, DestroyUnlinksTheRecord) {
   Compiled compiled = CompileObjects("line(name=l band=detail x1=\"1\" y1=\"1\" x2=\"2\" y2=\"2\")\n");
   ASSERT_TRUE(compiled.instance) << compiled.error;
@@ -587,9 +653,46 @@ TEST(Gobs, DestroyUnlinksTheRecord) {
   EXPECT_TRUE(instance.detail->objects.empty());
   RPSyntaxOutput output;
   EXPECT_EQ(line->Describe(output, u"x1"), 1);
-  detail->RemoveGob(line);
+  detail->DeleteGob(line);
   EXPECT_TRUE(detail->Gobs().empty());
   EXPECT_EQ(Write(instance).find("line("), std::string::npos);
+}
+
+TEST(Gobs, ADestroyedComputedFieldIsNoLongerReachedByItsId) {
+  Compiled compiled =
+      CompileObjects("compute(name=c1 band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" expression=\"a\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  const int id = instance.presentation->GetColumnNumber(u"c1");
+  ASSERT_GE(id, 1001);
+  EXPECT_EQ(rpItemType(*instance.table, id), 1);  // char, as its expression
+  ASSERT_FALSE(instance.presentation->ModifyRequest(u"destroy c1").has_value());
+  EXPECT_EQ(rpItemType(*instance.table, id), -2);
+}
+
+TEST(Gobs, AnObjectCreatedIntoACompiledInstanceBindsItsAggregates) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\nsummary(height=20)\n"
+      "table(column=(type=long name=q dbname=\"t.q\"))\n"
+      "compute(name=c0 band=summary x=\"1\" y=\"1\" width=\"5\" height=\"5\" expression=\"sum(q for all)\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  for (const char16_t* value : {u"2", u"5"}) {
+    const std::int32_t row = rpAppendNewRow(*instance.table, 0);
+    const std::u16string text(value);
+    ASSERT_EQ(rpSetItemFromText(*instance.table, row + 1, 1, &text, 0), 0);
+  }
+  ASSERT_FALSE(instance.presentation
+                   ->ModifyRequest(u"create compute(name=c1 band=summary x=\"1\" y=\"1\" width=\"5\" height=\"5\" "
+                                   u"expression=\"sum(q for all) + 1\")")
+                   .has_value());
+  const std::pair<const char16_t*, std::string_view> fields[] = {{u"c0", "7"}, {u"c1", "8"}};
+  for (const auto& [name, value] : fields) {
+    SCOPED_TRACE(A(name));
+    std::u16string text;
+    EXPECT_EQ(rpItemString(*instance.table, 1, instance.presentation->GetColumnNumber(name), 0, false, text), 0);
+    EXPECT_EQ(A(text), value);
+  }
 }
 
 TEST(Gobs, FreeingAndInvalidatingKeepTheSourceTexts) {

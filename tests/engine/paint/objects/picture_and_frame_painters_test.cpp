@@ -104,6 +104,9 @@ TEST_F(FramePainters, BitmapLoadsOnceAndInverts) {
   ASSERT_NE(kept, nullptr);
   Paint();
   EXPECT_EQ(rpPictureStore(*instance).ObjectPicture(p), kept);  // kept between paints
+  // A destroyed object's picture goes with it (the store is only asked for the address).
+  ASSERT_FALSE(instance->presentation->ModifyRequest(u"destroy p").has_value());
+  EXPECT_EQ(rpPictureStore(*instance).ObjectPicture(p), nullptr);
 }
 
 TEST_F(FramePainters, CellsThatNameAPictureShowIt) {

@@ -1,0 +1,82 @@
+// What the last row-and-column hit test found, as the host reads it, and the rectangle of the current cell's
+// in-place editor.
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/rows_on_screen.h"
+
+namespace rp {
+namespace {
+
+// The tab sequence of a column object outside the tab order.
+constexpr std::int16_t kOutsideTabOrder = 32766;
+
+}  // namespace
+
+std::int32_t RPRecordpane::GetHitRow() const {
+  return std::max(instance_.hitRow, 0);
+}
+
+int RPRecordpane::GetHitColumn() const {
+  const RPObjectRecord* object = instance_.hitObject;
+  if (object == nullptr || !instance_.table) {
+    return 0;
+  }
+  for (const RPColumnDef& column : instance_.table->columns) {
+    if (column.columnObject == object) {
+      return column.number;
+    }
+  }
+  return 0;
+}
+
+int RPRecordpane::GetCurrentEditRect(platform::Rect& rect) {
+  RPInstance& instance = instance_;
+  RPTableRecord* table = instance.table.get();
+  if (instance.state.Has(State::Printing) || instance.state.Has(State::QueryMode) ||
+      instance.state.Has(State::ReadOnly) || table == nullptr || table->primary == nullptr ||
+      table->currentEntry >= table->tabOrder.size() || table->currentRow < 0 ||
+      table->currentRow >= table->primary->RowCount()) {
+    return 0;
+  }
+  RPObjectRecord* object = table->tabOrder[table->currentEntry];
+  if (object == nullptr || object->kind != ObjectKind::Column) {
+    return 0;
+  }
+  const RPColumnPart& column = object->KindPart<RPColumnPart>();
+  if (column.tabSequence == kOutsideTabOrder) {
+    return 0;
+  }
+  if (IsGridStyle(instance.presentationStyle) && column.protect != nullptr) {
+    const std::int32_t saved = std::exchange(instance.evaluationRow, table->currentRow + column.rowInDetail);
+    const bool readOnly = rpEvalNumAttr(instance, column.protect.get()) != 0;
+    instance.evaluationRow = saved;
+    if (readOnly) {
+      return 0;
+    }
+  }
+  const bool plainEdit =
+      (column.editStyle & 0xFF) == 0 || column.HasStyle(EditStyle::Edit) || column.HasStyle(EditStyle::EditMask);
+  if (!plainEdit) {
+    // TODO: check boxes, radio buttons, drop-down lists and the ink and rich-text editors measure their editor's
+    // rectangle as the in-place editor does, once it exists.
+    return 0;
+  }
+  const int pane = instance.state.Has(State::SecondPane) ? 1 : 0;
+  platform::Rect item;
+  if (!rpGetItemRect(instance, item, table->currentRow, object, pane)) {
+    return 0;
+  }
+  rect = {item.left - 1, item.top - 1, item.right + 1, item.bottom + 1};
+  return 1;
+}
+
+}  // namespace rp

@@ -1,0 +1,30 @@
+// Invalidating the part of the window that a new row changes.
+
+#include "engine/core/band.h"
+#include "engine/core/instance.h"
+#include "engine/core/units.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
+#include "engine/layout/object_geometry.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/screen_renderer.h"
+
+namespace rp {
+
+void RPBand::InvalidateBelowLastRow(RPInstance& instance) {
+  if (record_ == nullptr || record_->objects.empty() || !instance.window || !instance.table ||
+      !instance.table->primary || instance.table->primary->RowCount() == 0) {
+    return;
+  }
+  const std::int32_t last = instance.table->primary->RowCount() - 1;
+  const std::int64_t top = rpSectionWindowTop(instance, instance.detail.get(), last);
+  const std::int64_t bottom = static_cast<std::int64_t>(record_->bottom) + 1;
+  if (top >= bottom) {
+    return;  // the last row lies below the visible area
+  }
+  const platform::Rect below{0, rpClampWindowCoordinate(top), instance.view.clientWidth,
+                             rpClampWindowCoordinate(bottom)};
+  rpRenderer(instance)->Invalidate(instance.window, &below, true);
+}
+
+}  // namespace rp
