@@ -407,7 +407,7 @@ bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescri
   return true;
 }
 
-int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool /*refresh*/, bool interactive) {
+int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool refresh, bool interactive) {
   runtime::DbWork* work = db_.WorkRecord();
   if (work == nullptr) {
     return runtime::kDbNotConnected;
@@ -468,6 +468,11 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
     // they stay null (and an update of such a table refuses its rows rather than lose them).
     if (!interactive) {
       continue;
+    }
+    // The host's code may paint the sharing clients between rows: they show the rows fetched so far.
+    // TODO: recompute the rows on screen and the scroll bars with the refresh flag once the view offers them.
+    if (refresh && !table.clientTables.empty()) {
+      rpSyncShareClients(table);
     }
     // The host's code runs between rows (not while a retrieve-as-needed cursor of the event instance is open); a
     // WM_QUIT or a cancel ends the fetch with the rows so far. A nested child's host is its parent's: the event goes

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 #include "engine/core/instance_table.h"
 #include "engine/core/nested_link.h"
@@ -371,6 +372,15 @@ std::vector<unsigned> EventsOf(std::uintptr_t host) {
   return codes;
 }
 
+// The rows a sharing client shows at each row-retrieved event of its master.
+RPInstance* g_client = nullptr;
+std::vector<std::int32_t> g_clientRows;
+void CountClientRows(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if ((wParam >> 16) == kEventRowRetrieved && g_client != nullptr) {
+    g_clientRows.push_back(g_client->table->primary->RowCount());
+  }
+}
+
 TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   const std::string definition = fmt::format("retrieve=\"{} order by id\"", kAll);
   Define(definition, "recordpane(units=1)\ndetail(height=80)\n");
@@ -389,6 +399,17 @@ TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   EXPECT_EQ(instance_->table->primary->RowCount(), all);
   EXPECT_EQ(client->table->primary->RowCount(), all);
   EXPECT_EQ(instance_->retrievals, 2u);
+  // An interactive retrieve shows the client every row as it comes.
+  instance_->style.Set(InstanceStyle::Windowless);
+  instance_->events.callback = &CountClientRows;
+  g_client = client;
+  g_clientRows.clear();
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), all) << Error();
+  std::vector<std::int32_t> growing(static_cast<std::size_t>(all));
+  std::iota(growing.begin(), growing.end(), 1);
+  EXPECT_EQ(g_clientRows, growing);
+  g_client = nullptr;
+  instance_->events.callback = nullptr;
   // Retrieve as needed: the client fetches the rest through its master too.
   instance_->table->flags.Set(TableFlag::RetrieveAsNeeded);
   instance_->view.detailAreaHeight = 2 * rpDetailHeightPixels(instance_) + 1;
