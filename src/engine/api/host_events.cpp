@@ -166,6 +166,23 @@ bool rpEnterInstance(const RPInstance& instance, std::int32_t value) {
   return false;
 }
 
+std::int32_t rpFireItemChanged(RPInstance& instance, std::int32_t row, int column, const std::u16string& text) {
+  RPTableRecord* table = instance.table.get();
+  if (!Enabled(instance, FirstMaskBit::ItemChanged) || table == nullptr || column < 1 ||
+      column >= table->ColumnCount()) {
+    return 0;
+  }
+  const RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
+  const auto reference = rpNewObjectRef(instance, def.columnObject, static_cast<std::int16_t>(def.number));
+  instance.events.pendingObjectRef = reference;
+  RPEventArgs args{};
+  args[0] = row + 1;
+  args[1] = static_cast<std::intptr_t>(reference);
+  args[2] = reinterpret_cast<std::intptr_t>(text.c_str());
+  args[3] = def.number;
+  return NotifyHost(instance, static_cast<std::uint16_t>(HostEvent::ItemChanged), args);
+}
+
 void rpFireAccessibleEvent(RPInstance& instance) {
   if (!Enabled(instance, FirstMaskBit::ItemFocusChanged)) {
     return;

@@ -13,6 +13,7 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/data/table_update.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "recordpane/messages.h"
@@ -147,6 +148,9 @@ std::int32_t InsertBefore(ActionContext& context, std::int32_t before) {
   context.RedrawOff();
   const auto row = static_cast<std::int32_t>(context.control.SendMessage(RPM_INSERTROW, 0, before));
   if (row > 0) {
+    if (context.instance.presentation != nullptr) {
+      context.instance.presentation->GroupCalc();  // the new row joins its group before it is shown
+    }
     context.control.SendMessage(RPM_SCROLLTOROW, 0, row);
     context.control.SendMessage(RPM_SCROLLBY + 1);
   }
@@ -156,8 +160,11 @@ std::int32_t InsertBefore(ActionContext& context, std::int32_t before) {
 std::int32_t AppendRow(ActionContext& context) {
   return InsertBefore(context, 0);
 }
+// Before the button's row in the detail band; elsewhere before the current row (appended when there is none).
 std::int32_t InsertRow(ActionContext& context) {
-  return InsertBefore(context, context.TargetRow());
+  const std::int32_t current =
+      context.instance.presentation != nullptr ? context.instance.presentation->GetCurrentRow() : 0;
+  return InsertBefore(context, context.inDetailBand ? context.buttonRow + 1 : current);
 }
 
 // Shows a box unless the instance keeps its messages to itself.

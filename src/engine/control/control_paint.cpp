@@ -9,6 +9,10 @@
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
@@ -16,17 +20,55 @@
 #include "engine/paint/screen_renderer.h"
 #include "engine/paint/stored_colour.h"
 #include "platform/window/paint.h"
+#include "platform/window/styles.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
 
+namespace {
+
+// The drop-down styles' option that shows the button in every row.
+constexpr std::uint32_t kDdlbButtonAsBorder = 0x4000000;
+constexpr std::uint32_t kDdrpButtonAsBorder = 0x200000;
+
+// The picture mode that draws the background picture without first whitening the area.
+constexpr std::int16_t kPictureOverBackground = 6;
+
+// The background picture over `rect`, scaled into the client area (less a shown vertical scroll bar); false when
+// there is none or it cannot be loaded.
+bool PaintBackgroundPicture(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& rect) {
+  const RPBackgroundRecord& settings = instance.backgroundSettings;
+  const auto picture = rpPictureStore(instance).BackgroundPicture(settings.pictureFile);
+  if (!picture) {
+    return false;
+  }
+  const std::optional<platform::Region> saved = dc.ClipRegion();
+  const platform::Region area(rect);
+  dc.SelectClipRegion(saved ? saved->Intersect(area) : area);
+  if (settings.pictureMode != kPictureOverBackground) {
+    dc.FillSolidRect(rect, platform::Rgb(255, 255, 255));
+  }
+  platform::Rect client{0, 0, instance.view.clientWidth, instance.view.clientHeight};
+  if (instance.window && (static_cast<std::uint32_t>(platform::GetWindowLongPtr(instance.window, platform::GWL_STYLE)) &
+                          platform::WS_VSCROLL) != 0) {
+    client.right -= platform::GetSystemMetrics(platform::SM_CXVSCROLL);
+  }
+  dc.DrawPicture(*picture, client, 0);
+  dc.SelectClipRegion(saved);
+  return true;
+}
+
+}  // namespace
+
 int rpPaintControlBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& rect) {
   const std::uint32_t colour = instance.backgroundSettings.colour;
+  if (!instance.state.Has(State::PrintPreview) && PaintBackgroundPicture(instance, dc, rect)) {
+    return 1;
+  }
   if (rpIsTransparentColour(colour) && !instance.state.Has(State::PrintPreview)) {
     return 1;  // the null brush: what the area held stays
   }
-  // TODO: a background picture is drawn over the client area once the picture loader of the painters exists.
   const platform::Colour fill = instance.state.Has(State::PrintPreview) ? platform::GetSysColor(platform::COLOR_BTNFACE)
                                                                         : rpResolveColour(colour);
   dc.FillSolidRect(rect, fill);
@@ -171,6 +213,22 @@ int RPRecordpaneCtrl::PaintCurrentCellFrame() {
                                      {row.right - 1, row.top - 1, row.right + 1, row.bottom + 1}};
     for (const platform::Rect& strip : strips) {
       renderer->Invalidate(window_, &strip, true);
+    }
+  }
+  // A drop-down cell shows its button only while it is the current cell: its rectangle is redrawn too.
+  RPTableRecord* table = instance.table.get();
+  if (instance.state.Has(State::Focus) && table != nullptr && table->currentColumn > 0 &&
+      table->currentColumn < table->ColumnCount()) {
+    RPObjectRecord* object = table->columns[static_cast<std::size_t>(table->currentColumn)].columnObject;
+    if (object != nullptr && object->kind == ObjectKind::Column) {
+      const std::uint32_t flags = object->KindPart<RPColumnPart>().editStyle;
+      const auto style = static_cast<EditStyle>(flags & 0xFF);
+      const bool buttonInCurrentCell = (style == EditStyle::Ddlb && (flags & kDdlbButtonAsBorder) == 0) ||
+                                       (style == EditStyle::Ddrp && (flags & kDdrpButtonAsBorder) == 0);
+      platform::Rect cell;
+      if (buttonInCurrentCell && rpGetItemRect(instance, cell, table->currentRow, object, 0)) {
+        renderer->Invalidate(window_, &cell, true);
+      }
     }
   }
   return renderer->Update(window_);

@@ -5,6 +5,7 @@
 
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_name_lookup.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/expr/expr_context.h"
@@ -125,6 +126,9 @@ std::unique_ptr<RPInstance> rpCompile(std::u16string_view text, std::u16string* 
   context.instance = instance.get();
   context.registerNames = true;
   context.pending = true;
+  // Expressions of the compile find the objects named so far; the presentation's table answers afterwards.
+  const RPObjectNameLookup compileNames(context.objectNames);
+  const RPObjectNamesInUse namesInUse(*instance, compileNames);
   context.release = ReadRelease(context);
   if (!IsKnownRelease(context.release)) {
     return Fail(*instance, ReleaseMessage(), errorText);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "engine/core/host_event_state.h"
 
@@ -50,6 +51,7 @@ enum class FirstMaskBit : std::uint32_t {
   RButtonDblClk = 0x40,
   KeyDown = 0x40000,
   ItemFocusChanged = 0x100000,
+  ItemChanged = 0x200000,
 };
 enum class SecondMaskBit : std::uint32_t {
   TreeNodeSelected = 0x8000,
@@ -82,6 +84,11 @@ bool rpEnterInstance(const RPInstance& instance, std::int32_t value);
 // WM_QUIT among them is posted again for the host's own loop). True when a WM_QUIT was seen, or when the instance
 // did not survive and no recovery point is open; with one open, the operation is abandoned (1536).
 bool rpPumpHostMessages(RPInstance& instance);
+
+// A new value for the item (row, column) is about to be stored: event 256 with the 1-based row, a reference to the
+// column's object, the new text and the column's number, while the item-changed event is enabled (otherwise 0).
+// Answers the host's answer: 1 refuses the value, 2 keeps the old one without a refusal.
+std::int32_t rpFireItemChanged(RPInstance& instance, std::int32_t row, int column, const std::u16string& text);
 
 // The current item changed: event 1792 with the 1-based row, a reference to the current column's object (0 without
 // a current column) and the column's number. The answer is not used.

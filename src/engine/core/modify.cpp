@@ -372,7 +372,7 @@ class RPModifyItems {
       RPGob* gob = band != nullptr ? band->CreateGob(*created) : nullptr;
       presentation_.RegisterObject(*created, gob);
       if (created->kind == ObjectKind::Report) {
-        rpReportObjectCreated(target_);
+        rpReportObjectCreated(target_, *created);
       }
       if (created->kind == ObjectKind::Column) {
         context_.QueueEditorUpdate(created);
@@ -525,6 +525,9 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
   if ((after.relayout || after.scrollBars || context.widestExtentChanged) && instance.presentation) {
     instance.presentation->InvalidateLayout();
     // TODO: recompute the widest object, the visible rows and the scroll bars once the view asks for them.
+  }
+  if (context.refreshNestedReports && instance.state2.Has(State2::HasNestedReports)) {
+    rpMarkNestedReportsStale(instance);  // every nested report is measured again
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/object_name_lookup.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/visitor.h"
@@ -14,16 +15,23 @@
 #include "engine/data/table.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/settings/settings_objects.h"
 #include "runtime/format/display_format.h"
 
 namespace rp {
 
-RPRecordpane::RPRecordpane(RPInstance& instance) : instance_(instance) {
+RPRecordpane::RPRecordpane(RPInstance& instance)
+    : instance_(instance), exprNames_(std::make_unique<RPObjectNameLookup>(recordNames_)) {
   Create();
+  instance_.exprObjectNames = exprNames_.get();
 }
 
-RPRecordpane::~RPRecordpane() = default;
+RPRecordpane::~RPRecordpane() {
+  if (instance_.exprObjectNames == exprNames_.get()) {
+    instance_.exprObjectNames = nullptr;
+  }
+}
 
 void RPRecordpane::Create() {
   RPInstance& instance = instance_;
@@ -47,6 +55,7 @@ void RPRecordpane::Create() {
   }
   settings_ = std::make_unique<RPSettingsObjects>(instance);
   RebuildNameTables();
+  rpShowNestedReportsInPreview(instance);
 }
 
 void RPRecordpane::Destroy() {

@@ -36,6 +36,7 @@ class RPTable;
 struct RPRetrieveArgValues;
 class RPGob;
 class RPSettingsObjects;
+class RPObjectNameLookup;
 enum class RPSection : std::int16_t;
 struct RPObjectRecord;
 
@@ -83,6 +84,29 @@ class RPRecordpane : public RPVisualObject {
   void GridObjectDestroyed(const RPObjectRecord& object);
   // Drops what layout measured, after a change of geometry. Defined beside the layout.
   void InvalidateLayout();
+
+  // After a change of the current row, the scroll position or the tree: lays out again, recomputes the rows on
+  // screen and repaints the whole window (a nested child's parent instead). Defined beside the tree operations.
+  void RefreshView();
+  // The tree style's operations; rows and levels count from 1. Each answers -16 without a tree, 0 when the host
+  // refused the "before" event, -5 when the tree has no such node, else 1; the view is refreshed and the "after"
+  // event raised (row and level, or -1 for every row or level, as the event arguments).
+  int ExpandTreeNode(std::int32_t row, std::int32_t level);
+  int CollapseTreeNode(std::int32_t row, std::int32_t level);
+  int ExpandAllTreeNodes();
+  int CollapseAllTreeNodes();
+  int ExpandTreeNodeChildren(std::int32_t row, std::int32_t level);
+  int CollapseTreeNodeChildren(std::int32_t row, std::int32_t level);
+  int ExpandTreeLevel(std::int32_t level);
+  int CollapseTreeLevel(std::int32_t level);
+  // Whether the node of (row, level) is expanded: 0, -16 without a tree, -5 without such a node.
+  int GetTreeNode(std::int32_t row, std::int32_t level, bool& expanded) const;
+  // Selects the node; with `events` the host may refuse (0) and hears of the selection. The strips of the old and
+  // the new selected node are repainted.
+  int SelectTreeNode(std::int32_t row, std::int32_t level, bool events);
+  // Moves the selection to the previous or next shown node, when the host allows it: 1 when it moved.
+  int SelectPriorTreeNode();
+  int SelectNextTreeNode();
 
   // Makes the band, group and table objects over the instance's records, and the name tables; Destroy drops them.
   void Create();
@@ -418,6 +442,8 @@ class RPRecordpane : public RPVisualObject {
   std::unique_ptr<RPSettingsObjects> settings_;
   std::unique_ptr<RPPaintService> paintService_;
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
+  // recordNames_ as expressions look names up in it: the instance's live lookup while this object exists.
+  std::unique_ptr<RPObjectNameLookup> exprNames_;
   std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
   std::unordered_map<std::u16string, RPGob*> gobNames_;
   bool retrieveBusy_ = false;  // a retrieve of this object runs

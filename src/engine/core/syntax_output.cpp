@@ -97,14 +97,19 @@ void rpSyntaxWriteYesNo(RPSyntaxOutput& output, bool flag) {
 }
 
 void rpSyntaxWriteExpression(RPSyntaxOutput& output, const RPExprNode* node, std::u16string_view fallback) {
-  output.NewAnswer();
   if (node == nullptr) {
+    output.NewAnswer();
     output.Append(fallback.empty() ? std::u16string_view(u"?") : fallback);
     return;
   }
   const auto* holder = dynamic_cast<const RPAttrValue*>(node);
   const std::u16string_view source = holder != nullptr ? std::u16string_view(holder->source) : node->text;
-  if (!CarriesSourceText(node->opcode) || source.empty()) {
+  rpSyntaxWriteSourceText(output, CarriesSourceText(node->opcode) ? source : std::u16string_view());
+}
+
+void rpSyntaxWriteSourceText(RPSyntaxOutput& output, std::u16string_view source) {
+  output.NewAnswer();
+  if (source.empty()) {
     output.Append(u'?');
     return;
   }

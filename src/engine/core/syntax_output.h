@@ -85,6 +85,8 @@ void rpSyntaxWriteYesNo(RPSyntaxOutput& output, bool flag);
 // An attribute that may be an expression: its source text, quoted when it holds "?", "!", TAB or LF or begins with
 // a double quote; the fallback (or "?") when there is no attribute; "?" for a node that keeps no source.
 void rpSyntaxWriteExpression(RPSyntaxOutput& output, const RPExprNode* node, std::u16string_view fallback = {});
+// A source text as rpSyntaxWriteExpression answers it ("?" for none), for a value whose text is not compiled yet.
+void rpSyntaxWriteSourceText(RPSyntaxOutput& output, std::u16string_view source);
 // The listed names of a keyword table, TAB-separated, lower-cased and prefixed.
 void rpDescribeAttributeNames(RPSyntaxOutput& output, std::span<const RPKeywordEntry> table, bool newAnswer,
                               std::u16string_view prefix);

@@ -22,6 +22,7 @@ RPDataBuffer::RPDataBuffer(RPInstance* instance, RPTableRecord* table) : table_(
 RPDataBuffer::~RPDataBuffer() = default;
 
 void RPDataBuffer::Reset() {
+  ++changes_;
   count_ = 0;
   capacity_ = 0;
   rows_.reset();
@@ -40,6 +41,7 @@ void RPDataBuffer::AllocRows() {
 }
 
 void RPDataBuffer::CopyRowsFrom(const RPDataBuffer& other) {
+  ++changes_;
   count_ = other.count_;
   capacity_ = other.capacity_;
   rows_ = other.rows_;
@@ -86,6 +88,7 @@ void RPDataBuffer::GrowBy(std::uint32_t n) {
 }
 
 std::int32_t RPDataBuffer::AppendRow(RPRowRecord* row) {
+  ++changes_;
   if (!rows_) {
     AllocRows();
   }
@@ -99,6 +102,7 @@ std::int32_t RPDataBuffer::AppendRow(RPRowRecord* row) {
 }
 
 RPRowRecord* RPDataBuffer::CreateRow(std::int32_t index) {
+  ++changes_;
   if (instance_ != nullptr && instance_->table != nullptr && instance_->table.get() != table_) {
     table_ = instance_->table.get();
   }
@@ -162,6 +166,7 @@ std::int32_t RPDataBuffer::AppendNewRow() {
 }
 
 void RPDataBuffer::RemoveSlot(std::int32_t row) {
+  ++changes_;
   if (row < 0 || row >= count_) {
     return;
   }
@@ -173,6 +178,7 @@ void RPDataBuffer::RemoveSlot(std::int32_t row) {
 }
 
 std::int32_t RPDataBuffer::MoveLastRowTo(std::int32_t position, RPRowRecord* row, std::int32_t height) {
+  ++changes_;
   const std::int32_t last = count_ - 1;
   const std::int32_t to = position - 1;
   if (last < 0 || rows_[static_cast<std::size_t>(last)] != row || to < 0 || to >= last) {
@@ -194,12 +200,14 @@ std::int32_t RPDataBuffer::MoveLastRowTo(std::int32_t position, RPRowRecord* row
 }
 
 void RPDataBuffer::Forget() {
+  ++changes_;
   count_ = 0;
   capacity_ = 0;
   rows_.reset();
 }
 
 std::span<RPRowRecord*> RPDataBuffer::Slots() {
+  ++changes_;
   if (!rows_) {
     return {};
   }
@@ -207,6 +215,7 @@ std::span<RPRowRecord*> RPDataBuffer::Slots() {
 }
 
 void RPDataBuffer::SetRowCount(std::int32_t count) {
+  ++changes_;
   count_ = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(capacity_));
 }
 
@@ -271,6 +280,7 @@ ItemAccess RPDataBuffer::GetItemOrOriginal(std::int32_t row, int column, bool wa
 }
 
 ItemAccess RPDataBuffer::PutItem(std::int32_t row, int column, RPItemValue value) {
+  ++changes_;
   if (!ValidPosition(row, column)) {
     return ItemAccess::BadPosition;
   }
@@ -328,6 +338,7 @@ ItemAccess RPDataBuffer::ModifyItem(std::int32_t row, int column, RPItemValue va
 }
 
 void RPDataBuffer::FreeItem(std::int32_t row, int column) {
+  ++changes_;
   if (ValidPosition(row, column)) {
     rpClearSlot(*rows_[static_cast<std::size_t>(row)], Layout(), column);
   }
@@ -411,6 +422,7 @@ std::int32_t RPDataBuffer::CountChangedRows() const {
 }
 
 void RPDataBuffer::FreeAllRows() {
+  ++changes_;
   if (!rows_) {
     return;
   }

@@ -66,6 +66,9 @@ class RPDataBuffer {
   StorageMode storageMode = StorageMode::Memory;
 
   std::int32_t RowCount() const { return count_; }
+  // Grows with every change of the buffer's rows or items (rows added, removed, moved or handed out through
+  // Slots, items stored or freed), so that an index over the rows can tell that it is stale.
+  std::uint32_t Changes() const { return changes_; }
   std::uint32_t Capacity() const { return capacity_; }
   // The row at a 0-based index; null outside 0 .. row count - 1.
   RPRowRecord* Row(std::int32_t index) const;
@@ -153,6 +156,7 @@ class RPDataBuffer {
   std::int32_t count_ = 0;
   std::uint32_t capacity_ = 0;
   bool positioned_ = true;
+  std::uint32_t changes_ = 0;
   std::shared_ptr<RPRowRecord*[]> rows_;
 };
 

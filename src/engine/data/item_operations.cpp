@@ -22,6 +22,34 @@ const RPComputePart* ComputedField(const RPTableRecord& table, int id) {
   return record != nullptr ? dynamic_cast<const RPComputePart*>(record->part.get()) : nullptr;
 }
 
+// The type a host reads for a computed field, by the kind of its value: 1 text (boolean, text, format, picture and
+// pointer values too), 2 number (plain or numeric), 4 date, 5 time, 3 date-time, 10 decimal; -2 for a value that
+// is none of these, such as one that never compiled.
+int ComputedItemType(const RPAttrValue* holder) {
+  if (holder == nullptr || holder->flags.Has(ExprNodeFlag::LiteralPlaceholder)) return -2;
+  switch (holder->opcode) {
+    case 34:
+    case 37:
+    case 38:
+    case 42:
+    case 43:
+      return 1;
+    case 35:
+    case 36:
+      return 2;
+    case 39:
+      return 4;
+    case 40:
+      return 5;
+    case 41:
+      return 3;
+    case 299:
+      return 10;
+    default:
+      return -2;
+  }
+}
+
 // Evaluates a computed field on a 1-based Primary row: -1 for a row out of range, else 0 after `work` ran with the
 // instance's evaluation row set to it (and put back afterwards).
 template <class Work>
@@ -81,7 +109,8 @@ int rpSetItemStatusImpl(RPTableRecord& table, std::int32_t row, int column, int 
 
 int rpItemType(const RPTableRecord& table, int id) {
   if (!rpIsComputedFieldId(id)) return tblColumnType(table, id);
-  return table.instance != nullptr ? rpComputeType(*table.instance, id) : -2;
+  const RPComputePart* field = ComputedField(table, id);
+  return field != nullptr ? ComputedItemType(field->expression.get()) : -2;
 }
 
 int rpItemIsNull(RPTableRecord& table, std::int32_t row, int id, int buffer, bool original, bool& isNull) {
@@ -129,7 +158,7 @@ int rpGetItemValue(RPTableRecord& table, std::int32_t row, int id, int type, int
   }
   const RPComputePart* field = ComputedField(table, id);
   if (field == nullptr) return -2;
-  const int kind = rpComputeDataType(field->expression.get());
+  const int kind = ComputedItemType(field->expression.get());
   if (kind == 1 || (number && kind != 2) || (decimal && kind != 10 && kind != 2) ||
       (dateTime && (kind < 3 || kind > 5))) {
     return -4;

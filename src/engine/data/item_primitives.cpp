@@ -3,6 +3,7 @@
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_text.h"
+#include "engine/data/row_sharing.h"
 
 namespace rp {
 namespace {
@@ -119,10 +120,8 @@ int Store(RPTableRecord& table, int buffer, std::int32_t row, int column, RPItem
     case ItemAccess::ReadFailed:
       return -6;
   }
-  if (table.instance != nullptr) {
-    // Aggregates and layout catch up when they are next read.
-    table.instance->state.Set(State::RecomputePending);
-  }
+  // Aggregates and layout catch up when they are next read, in every Recordpane that shows the rows.
+  rpMarkSharedRowsChanged(table);
   // TODO: the view redraws the item and what depends on it; a rich-text presentation is told of the change.
   return 0;
 }

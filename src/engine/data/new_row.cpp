@@ -5,8 +5,11 @@
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/view_metrics.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
 #include "runtime/value/date_time.h"
 #include "runtime/value/number_text.h"
 
@@ -45,6 +48,29 @@ runtime::DateTimeKind KindOf(ColumnType type) {
   return type == ColumnType::Date   ? runtime::DateTimeKind::Date
          : type == ColumnType::Time ? runtime::DateTimeKind::Time
                                     : runtime::DateTimeKind::DateTime;
+}
+
+// Whether the column's object has an edit style whose nilisnull option is set.
+bool NilIsNull(const RPColumnDef& column) {
+  const RPObjectRecord* record = column.columnObject;
+  if (record == nullptr || record->kind != ObjectKind::Column) {
+    return false;
+  }
+  const auto* part = dynamic_cast<const RPColumnPart*>(record->part.get());
+  if (part == nullptr) {
+    return false;
+  }
+  for (const ColumnStyleRow& row : rpColumnStyleRows()) {
+    if (row.style == part->Style() && row.keyword.ends_with(u".NILISNULL")) {
+      return (part->editStyle & row.bit) != 0;
+    }
+  }
+  return false;
+}
+
+// On the insert path an empty initial text, or "empty", gives null to a column whose edit style says nil is null.
+bool InitialIsNull(const RPColumnDef& column) {
+  return (column.initial.empty() || IsKeyword(column.initial, u"empty", u"Set To Empty String")) && NilIsNull(column);
 }
 
 // A new row has only the new mark. Its position in a positioned buffer was given when it was made.
@@ -137,8 +163,7 @@ std::int32_t rpNewRowInitialValues(RPTableRecord& table, int buffer) {
   const bool queryMode = rpInQueryMode(table.instance);
   for (int c = 1; c < owner.ColumnCount() && !queryMode; ++c) {
     const RPColumnDef& column = owner.columns[static_cast<std::size_t>(c)];
-    if (column.compute == nullptr && column.hasInitial) {
-      // TODO: on the insert path a column whose edit style has nilisnull takes null for an empty initial text.
+    if (column.compute == nullptr && column.hasInitial && !InitialIsNull(column)) {
       into->PutItem(index, c, rpInitialItemValue(column));
     }
   }
@@ -162,7 +187,11 @@ std::int32_t rpInsertNewRow(RPTableRecord& table, std::int32_t before, int buffe
 }
 
 std::int32_t rpInsertRowAt(RPTableRecord& table, std::int32_t before, int buffer) {
-  // TODO: the view destroys the editor and accepts the pending edit text first; nested children are discarded.
+  // TODO: the view destroys the editor and accepts the pending edit text first.
+  // The rows' nested-report children name their parent rows by position, which the insert changes.
+  if (buffer == 0 && table.instance != nullptr && table.instance->state2.Has(State2::HasNestedReports)) {
+    rpDiscardRowObjects(*table.instance);
+  }
   const std::int32_t index = rpInsertNewRow(table, before, buffer, rpDetailHeightPixels(table.instance));
   if (index < 0) {
     return -1;

@@ -4,7 +4,7 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
-#include "engine/data/error_box.h"
+#include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_record.h"
@@ -42,10 +42,7 @@ std::unique_ptr<RPTransaction> rpConnectOwnTransaction(RPInstance& instance, RPT
         NotifyHost(instance, static_cast<HostEvent>(kEventDatabaseError),
                    {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()), 0, 0, 0});
   }
-  if (rpDatabaseErrorShowsBox(answer)) {
-    const std::u16string message = table.lastDbErrorText;
-    rpShowErrorBox(instance, message);
-  }
+  rpShowDatabaseErrorBox(instance, answer, table.lastDbErrorText);
   return nullptr;
 }
 

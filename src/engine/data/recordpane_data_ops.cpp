@@ -6,7 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
-#include "engine/data/error_box.h"
+#include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
@@ -113,7 +113,7 @@ int SelectError(RPTableRecord& table, std::u16string text) {
   table.lastDbErrorText = std::move(text);
   if (table.instance != nullptr) {
     const std::u16string message = table.lastDbErrorText;
-    rpShowErrorBox(*table.instance, message);
+    rpShowDatabaseErrorBox(*table.instance, 0, message);
   }
   return -1;
 }

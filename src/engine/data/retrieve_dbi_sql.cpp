@@ -7,7 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
-#include "engine/data/error_box.h"
+#include "engine/data/database_error_box.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
@@ -87,7 +87,7 @@ bool RPRetrieveBase::SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgVa
   if (!check.accepted) {
     table_->lastDbErrorCode = -1;
     table_->lastDbErrorText = check.message;
-    rpShowErrorBox(instance, check.message);
+    rpShowDatabaseErrorBox(instance, 0, check.message);
     return false;
   }
   if (!check.values.empty()) {
@@ -371,9 +371,8 @@ int RPRetrieveDbiSql::ReportError(int messageId) {
   cursor_.reset();
   db_.cursor = nullptr;
   SetCursorOpen(false);
-  if (db_.instance != nullptr && rpDatabaseErrorShowsBox(answer)) {
-    const std::u16string message = table.lastDbErrorText;
-    rpShowErrorBox(*db_.instance, message);
+  if (db_.instance != nullptr) {
+    rpShowDatabaseErrorBox(*db_.instance, answer, table.lastDbErrorText);
   }
   return 0;
 }

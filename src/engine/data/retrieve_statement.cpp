@@ -4,27 +4,12 @@
 #include <charconv>
 #include <string>
 
+#include "runtime/text/case_mapping.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 
 namespace rp {
 namespace {
-
-char16_t Lower(char16_t c) {
-  return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (Lower(text[i]) != Lower(prefix[i])) {
-      return false;
-    }
-  }
-  return true;
-}
 
 bool IsWordChar(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||
@@ -33,7 +18,7 @@ bool IsWordChar(char16_t c) {
 
 // A keyword standing as a word of its own at `at`.
 bool KeywordAt(std::u16string_view text, std::size_t at, std::u16string_view keyword) {
-  if (!StartsWithNoCase(text.substr(at), keyword)) {
+  if (!runtime::shStartsWithNoCase(text.substr(at), keyword)) {
     return false;
   }
   const bool before = at == 0 || !IsWordChar(text[at - 1]);
@@ -43,7 +28,7 @@ bool KeywordAt(std::u16string_view text, std::size_t at, std::u16string_view key
 }
 
 bool IsStructured(std::u16string_view statement) {
-  return StartsWithNoCase(statement, u"kfselect");
+  return runtime::shStartsWithNoCase(statement, u"kfselect");
 }
 
 // Replaces each carriage return and line feed after the first character by a blank (the structured syntax's SQL
@@ -179,8 +164,8 @@ bool rpIsProcedureCall(std::u16string_view statement) {
     ++at;
   }
   const std::u16string_view rest = statement.substr(at);
-  return StartsWithNoCase(rest, u"exec ") || StartsWithNoCase(rest, u"execute ") ||
-         StartsWithNoCase(rest, u"use proc ");
+  return runtime::shStartsWithNoCase(rest, u"exec ") || runtime::shStartsWithNoCase(rest, u"execute ") ||
+         runtime::shStartsWithNoCase(rest, u"use proc ");
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> rpFindSelectListRanges(std::u16string_view text) {

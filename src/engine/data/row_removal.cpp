@@ -6,6 +6,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/storage_mode.h"
@@ -89,6 +90,10 @@ int rpDeleteRowAt(RPTableRecord& table, std::int32_t row, int buffer) {
   if (count == 0 || index < 0 || index >= count) {
     return -1;
   }
+  // The rows' nested-report children name their parent rows by position, which the delete changes.
+  if (table.instance != nullptr && table.instance->state2.Has(State2::HasNestedReports)) {
+    rpDiscardRowObjects(*table.instance);
+  }
   primary->Row(index)->header.status.Set(RowStatus::Deleted);
   owner.flags.Set(TableFlag::RowStatesChanged);
   MarkRecomputePending(table);
@@ -102,8 +107,10 @@ int rpDeleteRowAt(RPTableRecord& table, std::int32_t row, int buffer) {
   // TODO: the view destroys the editor, invalidates the rows from `index` down and scrolls back.
   rpRemoveRow(owner, index + 1, 0);
   ShiftRowsUp(owner, table.instance, index);
-  if (current >= primary->RowCount()) {
+  if (current < 0 || current >= primary->RowCount()) {
+    // No current cell is left: neither row nor column.
     current = -1;
+    table.currentEntry = 65535;
   }
   return 1;
 }

@@ -6,6 +6,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/regroup.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/view_metrics.h"
 
@@ -36,6 +37,10 @@ void CopyBuffer(RPTableRecord& client, RPTableRecord& master, int number) {
     client.primary = std::make_unique<RPDataBuffer>(client.instance, &client);
   }
   rpBufferByNumber(client, number, true)->CopyRowsFrom(*from);
+  // The client's results follow the rows it now holds.
+  if (client.instance != nullptr) {
+    client.instance->state.Set(State::RecomputePending);
+  }
 }
 
 }  // namespace
@@ -71,7 +76,8 @@ int rpShareRows(RPTableRecord& master, RPTableRecord& client) {
   rpCopySharedBuffers(client, master);
   client.currentRow = -1;
   client.currentEntry = 65535;
-  // TODO: the client's layout, rows on screen, editor and drop-down children are refreshed by the view.
+  rpRefreshShareClient(client, master);
+  // TODO: the client's drop-down children share the connection once they exist.
   return 0;
 }
 
@@ -154,6 +160,50 @@ void rpSyncShareClients(RPTableRecord& master) {
   for (RPTableRecord* client : master.clientTables) {
     rpCopySharedBuffers(*client, master);
   }
+}
+
+void rpMarkSharedRowsChanged(RPTableRecord& table) {
+  RPTableRecord& owner = rpRowOwner(table);
+  for (RPTableRecord* shown : {&table, &owner}) {
+    if (shown->instance != nullptr) {
+      shown->instance->state.Set(State::RecomputePending);
+    }
+  }
+  for (RPTableRecord* client : owner.clientTables) {
+    if (client->instance != nullptr) {
+      client->instance->state.Set(State::RecomputePending);
+    }
+  }
+}
+
+void rpPushRowsToClients(RPTableRecord& master) {
+  rpSyncShareClients(master);
+  // TODO: every client recomputes its rows on screen and its scroll bars once the view does.
+}
+
+void rpRefreshShareClient(RPTableRecord& client, RPTableRecord& master) {
+  if (rpQueryModeSwitching(master.instance)) {
+    return;
+  }
+  rpCopySharedBuffers(client, master);
+  client.currentRow = -1;
+  client.currentEntry = 65535;
+  if (client.instance != nullptr) {
+    client.instance->state.Set(State::RecomputePending);
+    rpRegroupNow(*client.instance);
+  }
+  // TODO: the client's layout, rows on screen, scroll bars, editor, graphs and embedded objects are refreshed by
+  // the view.
+}
+
+void rpRefreshShareClients(RPTableRecord& master) {
+  if (master.clientTables.empty() || rpQueryModeSwitching(master.instance)) {
+    return;
+  }
+  for (RPTableRecord* client : master.clientTables) {
+    rpRefreshShareClient(*client, master);
+  }
+  // TODO: every client's window scrolls to the top and its editor is placed on the first cell.
 }
 
 }  // namespace rp

@@ -28,5 +28,15 @@ void rpStopSharing(RPTableRecord& master, RPTableRecord& target);
 void rpShareNewRow(RPTableRecord& master, std::int32_t row, BufferId buffer);
 // Every client takes the master's buffers again (after rows were inserted, deleted or moved).
 void rpSyncShareClients(RPTableRecord& master);
+// The rows of `table` changed (an item, a row status): the aggregates of every instance that shows them, the master
+// and each client, catch up when next read.
+void rpMarkSharedRowsChanged(RPTableRecord& table);
+// After a retrieve: every client takes the master's buffers.
+void rpPushRowsToClients(RPTableRecord& master);
+// Redisplays one client of `master`: it takes the master's buffers, leaves its current cell and regroups; its
+// aggregates catch up when next read. Nothing while a query-mode switch is in progress.
+void rpRefreshShareClient(RPTableRecord& client, RPTableRecord& master);
+// rpRefreshShareClient for every client, after the master's rows moved between its buffers.
+void rpRefreshShareClients(RPTableRecord& master);
 
 }  // namespace rp

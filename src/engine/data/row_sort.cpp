@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/tree.h"
+#include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/recompute_schedule.h"
@@ -341,8 +343,9 @@ int rpSortPrimary(RPInstance& instance) {
   std::copy(sorted.begin(), sorted.end(), slots.begin());
   primary.RowsReordered();
   instance.state.Set(State::RecomputePending);  // runs and cumulative sums follow the new order
-  if (!NestedChild(instance)) {
-    // TODO: reset the tree of a tree presentation (type 1) once trees are built.
+  // The nodes of a tree presentation (type 1) stand for the rows in their old order.
+  if (!NestedChild(instance) && instance.tree != nullptr && instance.tree->type == 1 && instance.treeNodes != nullptr) {
+    instance.treeNodes->Reset();
   }
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "engine/data/nested_report.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/row.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/eval_context.h"
@@ -232,6 +233,11 @@ void FilterPrimary(RPInstance& instance, RPTableRecord& table, RPDataBuffer& pri
 std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool redraw) {
   RPTableRecord* table = instance.table.get();
   if (table == nullptr || table->primary == nullptr) return 0;
+  // A client's buffers are the master's: the rows move there, under the master's filter, and every client follows.
+  if (table->masterTable != nullptr && table->masterTable->instance != nullptr &&
+      table->masterTable->instance != &instance) {
+    return rpReapplyFilterSortGroup(*table->masterTable->instance, accept, redraw);
+  }
   RPFilterBuffer* filtered = table->filter.get();
   if (filtered != nullptr) filtered->SetTable(table);
   // TODO: switch query mode off for the duration (and then treat accept as 0) once query mode is built.
@@ -271,8 +277,11 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
     // TODO: lay out, recompute the rows on screen and update the scroll bars.
   }
   rpRecomputeAggregatesDeferred(instance);
-  // TODO: reset the table blobs, redraw every computed field, refresh the sharing clients, clear the scroll
-  // positions, destroy the graph caches and refresh embedded objects.
+  // TODO: reset the table blobs and redraw every computed field once the view does.
+  // The clients hold the master's row arrays with their counts: they take the moved rows.
+  // TODO: a nested-report child sets the row count of its clients' entries in the parent's rows.
+  rpRefreshShareClients(*table);
+  // TODO: clear the scroll positions, destroy the graph caches and refresh embedded objects.
   if (filtered == nullptr) return 0;
   filtered->filterPending = false;
   return filtered->RowCount();

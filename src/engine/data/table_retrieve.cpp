@@ -185,6 +185,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     result = driver->Retrieve(instance, nullptr, redraw, redraw, false);
   }
   if (result >= 1) rpArrangeRetrievedRows(instance, *table);
+  rpPushRowsToClients(*table);
   // A nested child is shown by its parent, which lays out the rows stored for it.
   if (rpNestedParent(instance) == nullptr) {
     ShowFromTheTop(instance);

@@ -4,7 +4,7 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
-#include "engine/data/error_box.h"
+#include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
@@ -61,9 +61,7 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table) {
           {code, reinterpret_cast<std::intptr_t>(text.c_str()), reinterpret_cast<std::intptr_t>(slot.sql.c_str()),
            static_cast<std::intptr_t>(slot.buffer), slot.row});
     }
-    if (rpDatabaseErrorShowsBox(answer)) {
-      rpShowErrorBox(instance, text);
-    }
+    rpShowDatabaseErrorBox(instance, answer, text);
   };
   hooks.end = [&instance](std::int32_t inserted, std::int32_t updated, std::int32_t deleted) {
     if (SecondEnabled(instance, kMaskUpdateEnd)) {

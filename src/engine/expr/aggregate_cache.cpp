@@ -148,6 +148,14 @@ void RPAggregateCache::Evaluate(const RPAggregateList* list, std::int32_t first,
 }
 
 void RPAggregateCache::RecomputeNow() const {
+  if (recomputing_) return;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    ~Running() { flag = false; }
+  } running(recomputing_);
   const RPEvalContext base = Base();
   const std::int32_t rows = rpEvalRowCount(base);
   Evaluate(List(-1), 0, rows, table_, true);

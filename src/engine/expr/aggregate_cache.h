@@ -39,7 +39,9 @@ class RPAggregateCache : public RPAggregateCells {
   // inserts and deletes raise, has the same effect.
   void MarkDirty() { pending_ = true; }
   bool Pending() const;
-  // Recomputes every list now and clears the mark.
+  // Recomputes every list now and clears the mark. A read during the recompute (an aggregate whose argument reads
+  // an aggregate, or a computed field that names itself through one) starts none of its own: it gets the results
+  // as far as they stand.
   void RecomputeNow() const;
   // How many recomputes have run.
   std::int64_t Recomputes() const { return recomputes_; }
@@ -80,6 +82,7 @@ class RPAggregateCache : public RPAggregateCells {
   bool pageRowsGiven_ = false;
   mutable std::pair<std::int32_t, std::int32_t> pageUsed_{0, -1};  // the page rows of the last evaluation
   mutable bool pending_ = true;
+  mutable bool recomputing_ = false;
   mutable std::int64_t recomputes_ = 0;
   mutable Results table_, page_;
   mutable std::vector<Level> levels_;

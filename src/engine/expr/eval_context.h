@@ -85,6 +85,9 @@ struct RPEvalContext {
   const RPAggregateCells* aggregates = nullptr;
   // Named computed-field references being evaluated; bounded by kMaxComputeNesting.
   mutable int computeDepth = 0;
+  // Set when the bound was reached, until the outermost reference returns: fields that name each other are then
+  // null at once wherever they are met again, so a loop through several branches costs no more than one pass.
+  mutable bool computeOverflow = false;
 };
 
 // A context for the instance's current evaluation row.
@@ -117,14 +120,19 @@ const RPAggregateCell* rpEvalAggregateCell(const RPEvalContext& context, const R
 // The expression of the computed field that a named reference (204 to 207, 301) names; null when none.
 const RPExprNode* rpEvalNamedCompute(const RPEvalContext& context, const RPExprNode& reference);
 
-// Counts one level of named computed-field nesting for the life of the guard; Allowed() is false beyond the limit.
+// Counts one level of named computed-field nesting for the life of the guard. Allowed() is false beyond the limit,
+// and from then on for every reference until the outermost one returns.
 class RPComputeNesting {
  public:
-  explicit RPComputeNesting(const RPEvalContext& context) : context_(context) { ++context_.computeDepth; }
-  ~RPComputeNesting() { --context_.computeDepth; }
+  explicit RPComputeNesting(const RPEvalContext& context) : context_(context) {
+    if (++context_.computeDepth > kMaxComputeNesting) context_.computeOverflow = true;
+  }
+  ~RPComputeNesting() {
+    if (--context_.computeDepth == 0) context_.computeOverflow = false;
+  }
   RPComputeNesting(const RPComputeNesting&) = delete;
   RPComputeNesting& operator=(const RPComputeNesting&) = delete;
-  bool Allowed() const { return context_.computeDepth <= kMaxComputeNesting; }
+  bool Allowed() const { return !context_.computeOverflow; }
 
  private:
   const RPEvalContext& context_;

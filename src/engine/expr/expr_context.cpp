@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/text_case.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/value/decimal.h"
 
@@ -33,9 +34,8 @@ int RPExprContext::FindColumnObject(std::u16string_view lowerName) const {
 }
 
 const RPAttrValue* RPExprContext::FindComputedField(std::u16string_view lowerName) const {
+  // A compile points the instance's live lookup at its own name table while it runs.
   const RPExprObjectNames* live = instance != nullptr ? instance->exprObjectNames : objectLookup;
-  // TODO: computed fields of the compile's own name table are found once compute objects keep their expression;
-  // until then only the live name table answers.
   return live != nullptr ? live->ComputedField(lowerName) : nullptr;
 }
 

@@ -12,19 +12,21 @@ namespace {
 using P = RPBitmapPart;
 using namespace gob_rows;
 
-// Own attributes in writing order. Rotation and page are written too, so that a written definition keeps them.
+// Own attributes in writing order. Rotation and page are written too, so that a written definition keeps them. A
+// change of what the picture is loaded from or for loads it again.
 constexpr std::array<GobRow, 30> kRows = {{
-    {.keyword = u"FILENAME", .slot = &rpOwnSlot<&P::filename>, .valueKind = 37},
+    rpReleasingPicture({.keyword = u"FILENAME", .slot = &rpOwnSlot<&P::filename>, .valueKind = 37}),
     kRequiredX<P>,
     kRequiredY<P>,
-    kRequiredHeight<P>,
-    kRequiredWidth<P>,
-    {.keyword = u"STRETCH", .slot = &rpOwnSlot<&P::stretch>, .listed = false},
+    rpReleasingPicture(kRequiredHeight<P>),
+    rpReleasingPicture(kRequiredWidth<P>),
+    rpReleasingPicture({.keyword = u"STRETCH", .slot = &rpOwnSlot<&P::stretch>, .listed = false}),
     {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
-    {.keyword = u"TRANSPARENTCOLOR", .slot = &rpOwnSlot<&P::transparentColour>, .clearWhenUnreadable = true},
+    rpReleasingPicture(
+        {.keyword = u"TRANSPARENTCOLOR", .slot = &rpOwnSlot<&P::transparentColour>, .clearWhenUnreadable = true}),
     {.keyword = u"INVERT", .slot = &rpOwnSlot<&P::invert>},
-    {.keyword = u"ROTATION", .slot = &rpOwnSlot<&P::rotation>},
-    {.keyword = u"PAGE", .slot = &rpOwnSlot<&P::page>},
+    rpReleasingPicture({.keyword = u"ROTATION", .slot = &rpOwnSlot<&P::rotation>}),
+    rpReleasingPicture({.keyword = u"PAGE", .slot = &rpOwnSlot<&P::page>}),
     kHtmlLinkArgs,
     {.keyword = u"HTML.APPENDEDHTML", .slot = &rpOwnSlot<&P::appendedHtml>, .valueKind = 37},
     {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},

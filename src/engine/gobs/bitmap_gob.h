@@ -12,7 +12,8 @@ struct RPBitmapPart final : RPGobKindPart {
   AttrRef filename, x, y, height, width, stretch, invert, border, transparentColour;
   RPEffectsPart effects;
   AttrRef rotation, page;
-  // The loaded picture is the paint service's cache, not part of the record.
+  // The loaded picture is the paint service's cache, not part of the record; a modify of filename, height,
+  // stretch, width, rotation, page or transparentcolor lets it go, so that the next paint loads it again.
   std::unique_ptr<RPHtmlLink> htmlLink;
   AttrRef appendedHtml, accessibleName, accessibleDescription;
   std::int32_t accessibleRole = 0;

@@ -16,8 +16,8 @@ struct RPButtonPart final : RPGobKindPart {
   RPEffectsPart effects;
   AttrRef action, border, vTextAlign, hTextAlign, fileName, x, y, height, width, text, transparentColour, rotation,
       page;
-  // TODO: the picture loaded for painting is cached here, and released when colour, filename, height, page,
-  // rotation, transparentcolor or width change, once the paint service loads pictures.
+  // The picture loaded for painting is kept by the paint service's picture store, not here; a modify of colour,
+  // filename, height, page, rotation, transparentcolor or width lets it go, so that the next paint loads it again.
   std::int32_t defaultPicture = 0, suppressEvents = 0, enabled = 1;
   AttrRef accessibleName, accessibleDescription;
   std::int32_t accessibleRole = 0;

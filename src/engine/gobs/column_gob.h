@@ -13,6 +13,8 @@
 
 namespace rp {
 
+class RPDropDownChildIndex;
+
 // The style codes of the edit-style word's low byte.
 enum class EditStyle : std::uint8_t {
   Edit = 1,
@@ -38,6 +40,8 @@ struct RPColumnDdrpRecord {
   std::optional<std::u16string> name, displayColumn, dataColumn;
   std::int32_t percentWidth = 0;
   std::int32_t lines = 0;
+  // The child's rows by data-column text, made on the first lookup.
+  std::shared_ptr<RPDropDownChildIndex> childIndex;
 };
 struct RPColumnEditMaskRecord {
   AttrRef mask;

@@ -13,8 +13,10 @@
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/visitor.h"
+#include "engine/expr/expr_tree.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/effects.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
 
@@ -185,8 +187,16 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
   if (!IsRichText(&instance) && (!part.x || !part.y || !part.height || !part.width)) {
     return 1;
   }
-  // TODO: in the rich-text presentation the field joins the rich-text field list instead of a band, and its width
-  // carries no unit kind, once that presentation exists; until then it is linked into its band.
+  if (IsRichText(&instance) && part.width) {
+    // An input field of the rich text: its width is a plain number, not horizontal units.
+    if (part.width->shared) {
+      rpAttrValueDetach(part.width, UnitKind::None);  // a shared value is a constant; the other owners keep theirs
+    } else {
+      part.width->unitKind = UnitKind::None;
+    }
+  }
+  // TODO: in the rich-text presentation the field joins the rich-text field list instead of a band once that
+  // presentation exists; until then it is linked into its band.
   // The finishing pass types the field again once its expression may have compiled (rpStampComputeType).
   context.computesAwaitingType.push_back(&record);
   const std::int16_t type = rpComputeDataType(part.expression.get());
@@ -199,11 +209,6 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
     part.sequence = ++instance.computedFieldCounter;
   }
   return 0;
-}
-
-std::int32_t ClauseExtent(RPCompileContext& /*context*/, RPObjectRecord& record) {
-  const RPComputePart& part = PartOf(record);
-  return rpSaturate32(static_cast<std::int64_t>(rpAttrConstant(part.x)) + rpAttrConstant(part.width));
 }
 
 bool Uncompiled(const RPAttrValue* expression) {
@@ -219,10 +224,17 @@ void Restamp(RPComputePart& part) {
       if (part.format->unitKind == type) {
         return;
       }
-      if (part.format->expression) {
-        return;  // TODO: a shared format with an expression gets a stamped copy once compiled values can be copied
+      if (!part.format->expression) {
+        rpAttrValueDetach(part.format, type);  // the other owners keep theirs
+        return;
       }
-      rpAttrValueDetach(part.format, type);  // the other owners keep theirs
+      // A format with an expression: this field gets a copy of the whole value to stamp.
+      AttrRef own = rpExprCopyHolder(*part.format);
+      if (!own->expression) {
+        return;  // an expression that cannot be copied keeps the shared value and its stamp
+      }
+      own->unitKind = type;
+      part.format = std::move(own);
       return;
     }
     part.format->unitKind = type;
@@ -262,6 +274,13 @@ bool rpTurnColumnObjectIntoCompute(RPInstance& instance, RPObjectRecord& record,
   record.kind = ObjectKind::Compute;
   record.part = std::move(part);
   return true;
+}
+
+const RPAttrValue* rpComputedFieldValue(const RPObjectRecord& record) {
+  if (record.kind != ObjectKind::Compute || record.part == nullptr) {
+    return nullptr;
+  }
+  return static_cast<const RPComputePart&>(*record.part).expression.get();
 }
 
 void rpStampComputeType(RPObjectRecord& record) {
@@ -331,7 +350,6 @@ const GobKindTable kComputeKind = {
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPComputePart>(); },
     .readMore = &ReadMore,
     .finishClause = &FinishClause,
-    .clauseExtent = &ClauseExtent,
 };
 
 int rpParseComputeClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
@@ -352,26 +370,14 @@ int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute
     rpDescribeAttributeNames(output, AllNames(), true, {});
     rpDescribeAttributeNames(output, kBackgroundNames, false, {});
     rpDescribeAttributeNames(output, kTooltipNames, false, {});
+    rpDescribeAttributeNames(output, kEffectsNames, false, {});
     rpDescribeAttributeNames(output, kFontNames, false, {});
     return 0;
   }
   if (rpCompareKeyword(attribute, u"EXPRESSION") == 0 && part.expression && Uncompiled(part.expression.get()) &&
       !part.expression->source.empty()) {
     // An expression not compiled yet is answered by its source, as a compiled one is.
-    const std::u16string_view source = part.expression->source;
-    output.NewAnswer();
-    if (source.find_first_of(u"?!\t\n") == std::u16string_view::npos && source.front() != u'"') {
-      output.Append(source);
-    } else {
-      output.Append(u'"');
-      for (char16_t c : source) {
-        if (c == u'"') {
-          output.Append(u'~');
-        }
-        output.Append(c);
-      }
-      output.Append(u'"');
-    }
+    rpSyntaxWriteSourceText(output, part.expression->source);
     return 0;
   }
   const OwnRow* own = FindOwn(attribute);
@@ -480,6 +486,23 @@ int RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute
     }
   }
   return 1;
+}
+
+void RPComputeGob::FreeAttributeObjects(RPModifyContext& context) {
+  RPGob::FreeAttributeObjects(context);
+  if (RPObjectRecord* record = Record()) {
+    RPComputePart& part = PartOf(*record);
+    for (const AttrRef* value : {&part.colour, &part.format, &part.alignment, &part.border, &part.valueIsHtml}) {
+      rpReleaseExpression(*value);
+    }
+    if (const RPHtmlLink* link = part.htmlLink.get()) {
+      rpReleaseExpression(link->link);
+      rpReleaseExpression(link->target);
+      for (const auto& pair : link->pairs) {
+        rpReleaseExpression(pair.second);
+      }
+    }
+  }
 }
 
 void RPComputeGob::WriteSyntax(RPSyntaxOutput& output) {

@@ -43,6 +43,9 @@ std::int16_t rpComputeDataType(const RPAttrValue* expression);
 // format and `expression` as its value: a computed table column shown by a column object. False (nothing changed)
 // when the record is not a column object.
 bool rpTurnColumnObjectIntoCompute(RPInstance& instance, RPObjectRecord& record, AttrRef expression);
+// The value of a computed field's record (its expression holder); null for a record of another kind or one without
+// a value.
+const RPAttrValue* rpComputedFieldValue(const RPObjectRecord& record);
 // Stamps the display format of a computed field's record with the data type of its expression as it now stands.
 void rpStampComputeType(RPObjectRecord& record);
 // The describe answer of `coltype` for it: "number", "date", "time", "datetime", "decimal", "char", or "?" for an
@@ -57,6 +60,9 @@ class RPComputeGob final : public RPGob {
   int Modify(RPModifyContext& context, std::u16string_view attribute) override;
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
+  // The attribute objects' compiled expressions, and those of the colour, format, alignment, border, HTML link
+  // block and html.valueishtml; the source texts stay to be compiled again.
+  void FreeAttributeObjects(RPModifyContext& context) override;
 };
 
 }  // namespace rp

@@ -12,6 +12,8 @@ inline constexpr std::array<AttributeRow<RPEffectsPart>, 2> kEffectsAttributes =
     {u"BLUR", &RPEffectsPart::blur},
     {u"TRANSPARENCY", &RPEffectsPart::transparency},
 }};
+// Named by describe of "attributes" only in the kinds that list them (the computed field and the button).
+inline constexpr auto kEffectsNames = rpAttributeNames(kEffectsAttributes);
 
 class RPEffects final : public RPAttributeObject<RPEffectsPart> {
  public:

@@ -11,6 +11,7 @@
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
 #include "engine/core/object_names.h"
+#include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
@@ -138,7 +139,7 @@ std::span<const RPKeywordEntry> NamesOf(AttributeGroup group) {
     case AttributeGroup::Brush:
       return kBrushNames;
     case AttributeGroup::Effects:
-      return {};
+      return kEffectsNames;
   }
   return {};
 }
@@ -754,6 +755,9 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
         return 1;
       }
       AttrRef value = rpModifyReadAttribute(context, row.valueKind, row.unit);
+      if ((value || row.clearWhenUnreadable) && row.releasesPicture && context.instance != nullptr) {
+        rpReleaseObjectPicture(*context.instance, &record);
+      }
       if (!value) {
         if (!row.clearWhenUnreadable) {
           return 1;
@@ -810,7 +814,7 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       }
       if (value != 0) {
         record.flags.Set(row.flag);
-        if (row.tracksPointer) {
+        if (row.tracksPointer || row.tracksPointerWhenSet) {
           TrackPointer(context);
         }
       } else {
@@ -1250,7 +1254,7 @@ std::int32_t RPGob::GetRect(RPInstance& instance, std::int32_t out[4]) {
   return out[3];
 }
 std::int16_t RPGob::GetBorder(RPInstance& /*instance*/) {
-  return static_cast<std::int16_t>(GeometryValue(GobGeometry::Border));
+  return table_.bordersInLayout ? static_cast<std::int16_t>(GeometryValue(GobGeometry::Border)) : 0;
 }
 
 double RPGob::GetZoomedExtentDelta(const RPInstance* instance, std::int32_t value) const {

@@ -80,6 +80,8 @@ struct GobRow {
   std::int32_t* (*number)(RPObjectRecord& record) = nullptr;  // Number rows
   std::u16string_view describeDefault = {};                   // answer for an attribute not set; empty: "?"
   bool tracksPointer = false;         // reading or setting it makes the instance track the mouse pointer
+  bool tracksPointerWhenSet = false;  // setting it by a modify (not by the clause) makes the instance track it
+  bool releasesPicture = false;       // modify: the picture painting keeps for the object is loaded again
   bool clearWhenUnreadable = false;   // modify: an unreadable value removes the attribute and succeeds
   bool refreshWhenAutosized = false;  // modify: nested reports are refreshed when the height is autosized
   bool passesToDisplay = false;       // modify: a crosstab display passes the change on to the object's copies
@@ -113,6 +115,9 @@ struct GobKindTable {
   int (*finishClause)(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& band) = nullptr;
   // The extent the record adds to the widest object extent, when the kind does not take it from its geometry rows.
   std::int32_t (*clauseExtent)(RPCompileContext& context, RPObjectRecord& record) = nullptr;
+  // GetBorder answers the border attribute; false for the kinds whose border is only written and described (it
+  // answers 0 whatever the attribute says).
+  bool bordersInLayout = true;
 };
 
 // The listed keywords of a kind table, sorted, for describe of "attributes".
@@ -331,6 +336,11 @@ inline constexpr GobRow kRequiredHeight{.keyword = u"HEIGHT",
                                         .unit = UnitKind::Vertical,
                                         .required = true,
                                         .geometry = GobGeometry::Height};
+// The row, with a modify of it loading the object's picture again.
+constexpr GobRow rpReleasingPicture(GobRow row) {
+  row.releasesPicture = true;
+  return row;
+}
 inline constexpr GobRow kAttributes{.keyword = u"ATTRIBUTES", .read = GobRead::DescribeOnly, .written = false};
 inline constexpr GobRow kType{.keyword = u"TYPE", .read = GobRead::DescribeOnly, .written = false};
 inline constexpr GobRow kName{.keyword = u"NAME", .read = GobRead::Name, .written = false};
@@ -359,6 +369,13 @@ inline constexpr GobRow kHideSnaked{.keyword = u"HIDESNAKED",
                                     .flag = ObjectFlag::HideSnaked,
                                     .listed = false,
                                     .written = false};
+// hidesnaked of the kinds whose modify of it makes the instance track the mouse pointer.
+inline constexpr GobRow kHideSnakedTracked{.keyword = u"HIDESNAKED",
+                                           .read = GobRead::FlagNumber,
+                                           .flag = ObjectFlag::HideSnaked,
+                                           .listed = false,
+                                           .written = false,
+                                           .tracksPointerWhenSet = true};
 inline constexpr GobRow kRightToLeft{
     .keyword = u"RIGHTTOLEFT", .read = GobRead::FlagNumber, .flag = ObjectFlag::RightToLeft, .written = false};
 inline constexpr GobRow kSlideLeft{

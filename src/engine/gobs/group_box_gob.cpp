@@ -59,6 +59,7 @@ const GobKindTable kGroupBoxKind = {
     .borderWidens = false,
     .keepLoneLinkTarget = false,
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPGroupBoxPart>(); },
+    .bordersInLayout = false,
 };
 
 int RPGroupBoxGob::Accept(IRPVisitor& visitor) {

@@ -25,8 +25,6 @@ class RPGroupBoxGob final : public RPGob {
  public:
   explicit RPGroupBoxGob(RPObjectRecord* record) : RPGob(record, kGroupBoxKind) {}
   int Accept(IRPVisitor& visitor) override;
-  // A group box has no border style of its own for layout: 0 whatever its border attribute says.
-  std::int16_t GetBorder(RPInstance& /*instance*/) override { return 0; }
 };
 
 }  // namespace rp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/gobs/tooltip.h"
-#include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/files/text_file.h"
 
 namespace rp {
 
@@ -38,7 +39,7 @@ constexpr GobRow YesNo(std::u16string_view keyword, std::int32_t* (*number)(RPOb
 constexpr std::array<GobRow, 26> kRows = {{
     {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
     {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Option, .number = &rpOwnNumber<&P::accessibleRole>},
+    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
     kAttributes,
     kName,
     kPointer,
@@ -55,7 +56,7 @@ constexpr std::array<GobRow, 26> kRows = {{
     kVisible,
     {.keyword = u"CRITERIA", .read = GobRead::Text, .text = &rpOwnText<&P::criteria>},
     {.keyword = u"DATAOBJECT", .read = GobRead::Text, .text = &rpOwnText<&P::dataObject>},
-    kHideSnaked,
+    kHideSnakedTracked,
     kSlideLeft,
     kSlideUp,
     {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},
@@ -211,26 +212,32 @@ void ForEachBand(RPInstance& instance, Visit visit) {
   }
 }
 
-// Whether the named definition loads: as a definition file that compiles.
+// The longest definition file a nested report loads, in UTF-16 code units; a longer one does not load.
+constexpr std::size_t kMaxDefinitionUnits = std::size_t{16} << 20;
+
+// Whether the named definition loads: as a regular file (its encoding by its byte-order mark, else UTF-8 when
+// well-formed) of at most kMaxDefinitionUnits that compiles. Devices, pipes and directories never load.
 // TODO: the instance's object libraries are searched first once object libraries are read.
 bool DefinitionLoads(std::u16string_view name) {
-  const std::optional<std::string> bytes = runtime::ReadWholeFile(runtime::Utf16ToUtf8(name));
-  if (!bytes) {
+  const std::string path = runtime::Utf16ToUtf8(name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return false;
+  }
+  runtime::TextFileReader reader;
+  if (!reader.Open(path, runtime::TextEncoding::Utf8)) {
     return false;
   }
   std::u16string text;
-  if (bytes->size() >= 2 && static_cast<unsigned char>((*bytes)[0]) == 0xFF &&
-      static_cast<unsigned char>((*bytes)[1]) == 0xFE) {
-    text = runtime::Utf16BytesToText(std::string_view(*bytes).substr(2), runtime::TextEncoding::Utf16LE);
-  } else {
-    std::string_view utf8 = *bytes;
-    if (utf8.starts_with("\xEF\xBB\xBF")) {
-      utf8.remove_prefix(3);
+  std::u16string chunk;
+  for (int read = 0; (read = runtime::shReadTextChunk(reader, chunk, 65536)) != 0;) {
+    if (read < 0 || text.size() + chunk.size() > kMaxDefinitionUnits) {
+      return false;
     }
-    text = runtime::Utf8ToUtf16(utf8);
+    text += chunk;
   }
-  std::u16string error;
-  return rpCompile(text, &error) != nullptr;  // the loaded instance is only a test, freed at once
+  std::u16string compileError;
+  return rpCompile(text, &compileError) != nullptr;  // the loaded instance is only a test, freed at once
 }
 
 bool InDetail(const RPInstance* instance, const RPObjectRecord& record) {
@@ -257,6 +264,7 @@ const GobKindTable kReportKind = {
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<P>(); },
     .readMore = &ReadMore,
     .finishClause = &FinishClause,
+    .bordersInLayout = false,
 };
 
 int rpParseReportClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
@@ -281,22 +289,42 @@ std::u16string rpWriteNestArguments(const std::optional<std::vector<AttrRef>>& a
 }
 
 void rpRenumberReportObjects(RPInstance& instance) {
-  std::array<std::uint16_t, 8> numbers{};
+  // Each counter's objects keep the order of their numbers (the order in which the compile made them); objects
+  // without a number yet follow in band order.
+  std::array<std::vector<RPReportPart*>, 8> counters;
   ForEachBand(instance, [&](RPBandRecord& band) {
     for (const auto& record : band.objects) {
       if (record->kind == ObjectKind::Report) {
-        record->KindPart<P>().nestedNumber = ++numbers[static_cast<std::size_t>(CounterOf(instance, &band))];
+        counters[static_cast<std::size_t>(CounterOf(instance, &band))].push_back(&record->KindPart<P>());
       }
     }
   });
+  for (std::vector<RPReportPart*>& parts : counters) {
+    std::stable_sort(parts.begin(), parts.end(), [](const RPReportPart* a, const RPReportPart* b) {
+      return (a->nestedNumber == 0 ? 0x10000 : a->nestedNumber) < (b->nestedNumber == 0 ? 0x10000 : b->nestedNumber);
+    });
+    std::uint16_t number = 0;
+    for (RPReportPart* part : parts) {
+      part->nestedNumber = ++number;
+    }
+  }
 }
 
-void rpReportObjectCreated(RPInstance& instance) {
+void rpShowNestedReportsInPreview(RPInstance& instance) {
+  if (!instance.state2.Has(State2::HasNestedReports) || instance.nestedLink ||
+      instance.state2.Has(State2::NestedChildInstance) || instance.style.Has(InstanceStyle::NestedChild)) {
+    return;
+  }
+  instance.state.Set(State::PrintPreview);
+  // TODO: the print metrics are computed again for the preview (RPRecordpane::RecalcPrintMetrics) once the print
+  // settings compute them.
+}
+
+void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created) {
+  created.KindPart<P>().nestedNumber = 0;  // the newest object of its counter
   rpRenumberReportObjects(instance);
   instance.state2.Set(State2::HasNestedReports);
-  instance.state.Set(State::PrintPreview);
-  // TODO: the instance gets its nested-report entry list, and its print metrics are computed again for the
-  // preview, once nested report children are created.
+  rpShowNestedReportsInPreview(instance);
 }
 
 int RPReportGob::Accept(IRPVisitor& visitor) {
@@ -378,10 +406,6 @@ int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   const int result = RPGob::Modify(context, attribute);
   if (result != 0) {
     return result;
-  }
-  if (rpCompareKeyword(attribute, u"HIDESNAKED") == 0 && record->flags.Has(ObjectFlag::HideSnaked) &&
-      context.instance != nullptr) {
-    context.instance->state.Set(State::PointerTracking);
   }
   for (std::u16string_view layout : {u"X", u"Y", u"WIDTH", u"HEIGHT.AUTOSIZE", u"BORDER", u"SLIDELEFT", u"NEWPAGE",
                                      u"TRAIL_FOOTER", u"SHOWBACKGROUND"}) {

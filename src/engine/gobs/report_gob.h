@@ -49,12 +49,16 @@ class RPReportGob final : public RPGob {
 
 // The nest argument list in its written form: (("source"),("source")) with each source escaped; "?" for none.
 std::u16string rpWriteNestArguments(const std::optional<std::vector<AttrRef>>& arguments);
-// Numbers the report objects of the instance again, 1, 2, 3 in band order within each band kind: the detail band,
-// then the other bands in one sequence when the instance has a header band, else each of footer, background,
-// foreground and summary, all group headers and all group trailers on its own.
+// Numbers the report objects of the instance again, 1, 2, 3 within each band kind, as the compile counts them: the
+// detail band, then the other bands in one sequence when the instance has a header band, else each of footer,
+// background, foreground and summary, all group headers and all group trailers on its own. The objects of a kind
+// keep the order of their numbers, so a destroyed object's gap closes and the others keep their places; objects
+// numbered 0 come last, in band order.
 void rpRenumberReportObjects(RPInstance& instance);
-// After a modify request created a report object: the objects are numbered again and the instance has nested
-// reports.
-void rpReportObjectCreated(RPInstance& instance);
+// After a modify request created the report object `created`: it is numbered last of its kind, and the instance
+// has nested reports, shown in print preview.
+void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created);
+// An instance that holds report objects, and is not itself a nested child, shows them in print preview.
+void rpShowNestedReportsInPreview(RPInstance& instance);
 
 }  // namespace rp

@@ -5,6 +5,7 @@
 
 #include "engine/core/group.h"
 #include "engine/core/instance.h"
+#include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
 #include "engine/gobs/gob.h"
 #include "engine/paint/paint_service.h"
@@ -98,6 +99,16 @@ void RPRecordpane::InvalidateAllAttributes() {
   for (RPBand* band : Bands()) {
     band->InvalidateAttributes();
   }
+  // A picture and a button load their pictures again, for the attributes as they evaluate now.
+  ForEachGobOfKind(
+      [](RPRecordpane& presentation, RPGob& gob, void*) {
+        if (const RPObjectRecord* record = gob.Record();
+            record != nullptr && (record->kind == ObjectKind::Bitmap || record->kind == ObjectKind::Button)) {
+          rpReleaseObjectPicture(presentation.Instance(), record);
+        }
+        return 0;
+      },
+      nullptr, 0);
 }
 
 }  // namespace rp

@@ -73,4 +73,16 @@ std::u16string shFoldText(std::u16string_view text) {
   });
 }
 
+bool shStartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (shFoldChar(text[i]) != shFoldChar(prefix[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace rp::runtime

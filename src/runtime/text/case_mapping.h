@@ -16,6 +16,9 @@ char16_t shLowerChar(char16_t c);
 // Simple case folding, for comparisons that ignore case ("K" and the Kelvin sign both fold to "k").
 char16_t shFoldChar(char16_t c);
 
+// Whether `text` begins with `prefix`, case ignored character by character (simple folding).
+bool shStartsWithNoCase(std::u16string_view text, std::u16string_view prefix);
+
 std::u16string shUpperText(std::u16string_view text);
 std::u16string shLowerText(std::u16string_view text);
 // Full case folding ("Straße" and "STRASSE" fold alike).

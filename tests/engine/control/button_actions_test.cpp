@@ -177,6 +177,26 @@ TEST_F(ButtonActions, UpdateCommitsWhatItWroteOnceAndRollsBackAFailure) {
   std::remove(path.c_str());
 }
 
+TEST_F(ButtonActions, InsertGoesBeforeTheButtonsRowOrTheCurrentRow) {
+  auto compiled = Compile(
+      "release 11.5;\ndetail(height=20)\ntable(column=(type=char(5) name=a dbname=\"a\"))\n"
+      "data(\"x\", \"y\", \"z\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const InstanceHandle handle = AdoptInstance(std::move(compiled.instance));
+  handles.push_back(handle);
+  RPInstance& data = *ResolveInstance(handle);
+  ASSERT_TRUE(NewControl(data));
+  data.table->currentRow = 1;  // the second row
+  auto press = [&](ButtonAction action, bool inDetail) {
+    return data.control->PerformButtonAction(button, static_cast<std::int32_t>(action), 2, inDetail, true);
+  };
+  // Outside the detail band an insert goes before the current row; in it, before the button's own row (the
+  // third); an append goes at the end.
+  EXPECT_EQ(press(ButtonAction::InsertRow, false), 2);
+  EXPECT_EQ(press(ButtonAction::InsertRow, true), 3);
+  EXPECT_EQ(press(ButtonAction::AppendRow, false), 6);
+}
+
 TEST_F(ButtonActions, SaveRowsAsFailsWhenThePendingTextIsRefused) {
   // Accepting the pending edit text is refused (the accept answers -1): nothing is saved and the action failed.
   EXPECT_EQ(Press(ButtonAction::SaveRowsAs, true), -1);

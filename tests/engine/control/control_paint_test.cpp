@@ -5,6 +5,8 @@
 #include "engine/core/recordpane.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/paint.h"
+#include "runtime/files/temp_file.h"
+#include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
 namespace rp::testing {
@@ -47,6 +49,26 @@ TEST_F(ControlPaint, PrintMessagesPaintTheWholeClientArea) {
     EXPECT_EQ(dc->GetPixel({5, 1095}), platform::Rgb(0, 255, 0)) << message;
     EXPECT_EQ(dc->GetPixel({600, 500}), platform::Rgb(255, 255, 255)) << message;
   }
+}
+
+TEST_F(ControlPaint, TheBackgroundPictureFillsTheClientArea) {
+  const auto dir = runtime::TempDirectory::Create();
+  ASSERT_TRUE(dir);
+  auto blue = platform::DeviceContext::CreateRaster(4, 4);
+  blue->FillSolidRect({0, 0, 4, 4}, platform::Rgb(0, 0, 255));
+  const std::string path = dir->Path() + "/blue.png";
+  ASSERT_TRUE(blue->WritePng(path));
+  const platform::Hwnd control = Control(300, 200);
+  ASSERT_TRUE(control);
+  const auto paint = [&] {
+    auto dc = platform::DeviceContext::CreateRaster(300, 200);
+    platform::SendMessage(control, platform::WM_PRINTCLIENT, reinterpret_cast<platform::WParam>(dc.get()), 0);
+    return dc->GetPixel({150, 100});
+  };
+  instance->backgroundSettings.pictureFile = runtime::Utf8ToUtf16(path);
+  EXPECT_EQ(paint(), platform::Rgb(0, 0, 255));  // between the bands the picture shows
+  instance->backgroundSettings.pictureFile = u"/nowhere/missing.png";
+  EXPECT_EQ(paint(), platform::Rgb(255, 255, 255));  // a picture that does not load leaves the colour
 }
 
 TEST_F(ControlPaint, WmPaintRendersIntoTheWindowAndValidatesIt) {

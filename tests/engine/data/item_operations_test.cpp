@@ -8,6 +8,8 @@
 #include "engine/data/new_row.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/storage_mode.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
 #include "runtime/format/display_format.h"
 
 namespace rp {
@@ -175,6 +177,41 @@ TEST_P(ItemOperations, StatusesFollowTheHostRules) {
   }
   EXPECT_EQ(rpSetItemStatusImpl(*table, 2, 0, 0, 4), -5);
   EXPECT_EQ(rpItemStatus(*table, 2, 0, 5), -5);
+}
+
+// An empty initial text, or "empty", is null on the insert path where the column's edit style says nil is null;
+// the append path keeps the empty text.
+TEST_P(ItemOperations, NilIsNullMakesAnEmptyInitialTextNullOnInsert) {
+  const struct {
+    EditStyle style;
+    std::uint32_t options;
+    const char16_t* initial;
+    bool insertedNull;
+  } cases[] = {
+      {EditStyle::Edit, 0x00100000, u"empty", true},  {EditStyle::Edit, 0x00100000, u"", true},
+      {EditStyle::Edit, 0x00100000, u"x", false},     {EditStyle::Ddlb, 0x00800000, u"Set To Empty String", true},
+      {EditStyle::Edit, 0x00800000, u"empty", false},  // another option of the edit style
+      {EditStyle::Edit, 0, u"EMPTY", false},
+  };
+  for (const auto& c : cases) {
+    RPObjectRecord record;
+    record.kind = ObjectKind::Column;
+    auto part = std::make_unique<RPColumnPart>();
+    part->column = 1;
+    part->editStyle = static_cast<std::uint32_t>(c.style) | c.options;
+    record.part = std::move(part);
+    table->columns[1].columnObject = &record;
+    table->columns[1].initial = c.initial;
+    table->columns[1].hasInitial = true;
+    const std::int32_t inserted = rpInsertRowAt(*table, 0, 0);
+    const std::int32_t appended = rpAppendNewRow(*table, 0) + 1;
+    bool isNull = false;
+    ASSERT_EQ(rpItemIsNull(*table, inserted, 1, 0, false, isNull), 0);
+    EXPECT_EQ(isNull, c.insertedNull) << static_cast<int>(c.style) << " " << c.options;
+    ASSERT_EQ(rpItemIsNull(*table, appended, 1, 0, false, isNull), 0);
+    EXPECT_FALSE(isNull);
+    table->columns[1].columnObject = nullptr;
+  }
 }
 
 TEST_P(ItemOperations, NewRowsTakeInitialValuesAndCheckThePosition) {

@@ -9,6 +9,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/new_row.h"
+#include "engine/data/row_removal.h"
 
 namespace rp {
 namespace {
@@ -193,6 +195,25 @@ TEST_F(NestedReport, DiscardingTheEntriesTakesTheirRowsFromAChildShowingThem) {
   EXPECT_EQ(Acquire(2), nullptr);  // the entries are gone
   rpReleaseNestedChild(*child_);
   EXPECT_EQ(UseCount(), 0);
+}
+
+// The entries name their parent rows by position: deleting or inserting a parent row discards them all (the
+// layout makes them again), so that no child stores its rows back into the entry of another row.
+TEST_F(NestedReport, DeletingOrInsertingAParentRowDiscardsTheEntries) {
+  parent_->state2.Set(State2::HasNestedReports);
+  for (const bool insert : {false, true}) {
+    for (std::int32_t r = 0; r < 2; ++r) {
+      ASSERT_NE(rpMakeNestedRowEntry(*parent_, 0, r, NestedBand::Detail, *child_), nullptr);
+    }
+    if (insert) {
+      ASSERT_EQ(rpInsertRowAt(*parent_->table, 1, 0), 1);
+    } else {
+      ASSERT_EQ(rpDeleteRowAt(*parent_->table, 1, 0), 1);
+    }
+    for (std::int32_t r = 0; r < parent_->table->primary->RowCount(); ++r) {
+      EXPECT_EQ(Acquire(r), nullptr) << insert << r;
+    }
+  }
 }
 
 TEST(NestedReportPaths, KeysReadFromTheInnermostLevelOutward) {

@@ -334,6 +334,47 @@ TEST_P(Retrieve, FailuresAreReportedNotRetrieved) {
   }
 }
 
+RPInstance* answering = nullptr;  // the instance whose host answers 1 to every event
+void AnswerOne(std::uint64_t, unsigned, std::uintptr_t, std::intptr_t, void*, std::uintptr_t) {
+  answering->events.answer = 1;
+}
+
+// The user sees a failed retrieve unless the host took the database-error event (answer 1) or the object is quiet.
+TEST_P(Retrieve, AFailureIsShownUnlessTheHostTookItOrTheObjectIsQuiet) {
+  std::vector<std::pair<std::string, std::string>> boxes;
+  platform::SetMessageSink([&](const platform::MessageBoxRequest& box) {
+    boxes.emplace_back(Utf16ToUtf8(std::u16string(box.text)), Utf16ToUtf8(std::u16string(box.caption)));
+    return platform::IDOK;
+  });
+  const struct {
+    const char* title;  // "message.title" of the definition; empty for none
+    bool quiet, hostTakesIt;
+    std::size_t shown;
+    const char* caption;
+  } cases[] = {
+      {"", false, false, 1, "Recordpane Error"},
+      {"Sales", false, false, 1, "Sales"},
+      {"", true, false, 0, ""},
+      {"", false, true, 0, ""},
+  };
+  for (const auto& c : cases) {
+    boxes.clear();
+    Define("retrieve=\"select nothing from nowhere\"",
+           *c.title != 0 ? fmt::format("recordpane(message.title=\"{}\")\n", c.title) : std::string());
+    instance_->state2.Set(State2::NoMessageBoxes, c.quiet);
+    answering = instance_;
+    instance_->events.callback = c.hostTakesIt ? &AnswerOne : nullptr;
+    EXPECT_EQ(Run(), -1);
+    ASSERT_EQ(boxes.size(), c.shown) << c.title << c.quiet << c.hostTakesIt;
+    if (c.shown != 0) {
+      EXPECT_NE(boxes[0].first.find("Select Error"), std::string::npos) << boxes[0].first;
+      EXPECT_EQ(boxes[0].first, Error());
+      EXPECT_EQ(boxes[0].second, c.caption);
+    }
+  }
+  platform::SetMessageSink(nullptr);
+}
+
 TEST_P(Retrieve, StoredProcedureRowsOnAServer) {
   if (!GetParam().postgres) {
     // SQLite has no stored procedures: the retrieve fails and says so.
@@ -573,7 +614,7 @@ void AnswerEvent(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, 
   if ((wParam >> 16) == g_answered && g_answering != nullptr) g_answering->events.answer = g_answer;
 }
 
-TEST_P(Retrieve, ErrorsTheHostLeavesAloneAreShownInABox) {
+TEST_P(Retrieve, TheOtherAnswersToADatabaseErrorAndARefusedArgumentAreShownAsWell) {
   std::vector<std::pair<std::string, std::string>> boxes;
   platform::SetMessageSink([&](const platform::MessageBoxRequest& request) {
     boxes.emplace_back(Utf16ToUtf8(request.text), Utf16ToUtf8(request.caption));
@@ -585,12 +626,10 @@ TEST_P(Retrieve, ErrorsTheHostLeavesAloneAreShownInABox) {
     bool quiet;           // the instance keeps its messages to itself
     const char* caption;  // of the one box; none when null
   };
+  // (Answers 0 and 1 and the quiet object: AFailureIsShownUnlessTheHostTookItOrTheObjectIsQuiet.)
   const Case cases[] = {
-      {"", 0, false, "Recordpane Error"},
       {"recordpane(message.title=\"Sales\")\n", 2, false, "Sales"},
-      {"", 1, false, nullptr},
       {"", 3, false, nullptr},
-      {"", 0, true, nullptr},
   };
   for (const Case& c : cases) {
     Define("retrieve=\"select nothing from nowhere\"", c.bands);

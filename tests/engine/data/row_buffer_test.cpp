@@ -228,8 +228,10 @@ TEST(RowBuffers, DeletingMovesRetrievedRowsAndFreesNewOnes) {
   EXPECT_EQ(rpRemoveRow(*table, 1, 1), -5);
   EXPECT_EQ(rpRemoveRow(*table, 1, 3), -5);
   EXPECT_EQ(rpRemoveRow(*table, 1, 2), -5);  // the Filter buffer is empty
+  table->currentEntry = 0;
   EXPECT_EQ(rpDeleteRowAt(*table, 1, 0), 1);
   EXPECT_EQ(table->currentRow, -1);
+  EXPECT_EQ(table->currentEntry, 65535) << "no current cell is left";
   EXPECT_EQ(primary.RowCount(), 0);
 
   table->updateTable.clear();  // not updatable: a retrieved row is freed too

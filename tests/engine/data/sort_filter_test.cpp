@@ -8,10 +8,16 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/tree.h"
+#include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/item_primitives.h"
+#include "engine/data/new_row.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/storage_mode.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
 #include "runtime/text/text_order.h"
@@ -221,6 +227,78 @@ TEST(Filter, MovesFailingRowsLastFirstAndBringsThemBackReversed) {
   ASSERT_EQ(rpSetFilter(*instance, u"qty < 10"), 0);
   EXPECT_EQ(rpFilter(*instance), 0);
   EXPECT_EQ(Ids(*table.primary), (IdList{5, 4, 3, 2, 1}));
+}
+
+// A tree presentation's nodes stand for rows in their old order: a sort drops them, to be laid out again.
+TEST(RowSort, ATreeOfTypeOneIsResetBySorting) {
+  for (const int type : {0, 1}) {
+    auto instance = MakeInstance(Quantities({3, 1, 2}));
+    instance->tree = std::make_unique<RPTreeSettings>();
+    instance->tree->type = type;
+    instance->treeNodes = std::make_unique<RPTree>(instance->tree.get(), 0);
+    ASSERT_NE(instance->treeNodes->Add(0, 0, 0, 10), nullptr);
+    ASSERT_EQ(rpSetSort(*instance, u"qty a"), 1);
+    EXPECT_EQ(rpSortPrimary(*instance), 1);
+    EXPECT_EQ(instance->treeNodes->RowCount(), type == 1 ? 0 : 1) << type;
+  }
+}
+
+// Master and clients keep results of their own over the same rows: a change made through any of them leaves
+// every one stale, to be recomputed when next read.
+TEST(Sharing, AChangeThroughOneViewMakesEveryViewsAggregatesStale) {
+  auto master = MakeInstance(Quantities({1, 2, 3}));
+  auto client = MakeInstance({});
+  ASSERT_EQ(rpShareRows(*master->table, *client->table), 0);
+  const auto settle = [&] {
+    for (RPInstance* view : {master.get(), client.get()}) {
+      rpInstanceAggregates(*view).RecomputeNow();
+      ASSERT_FALSE(rpInstanceAggregates(*view).Pending());
+    }
+  };
+  const auto expectStale = [&](const char* step) {
+    EXPECT_TRUE(rpInstanceAggregates(*master).Pending()) << step;
+    EXPECT_TRUE(rpInstanceAggregates(*client).Pending()) << step;
+  };
+  settle();
+  ASSERT_EQ(tblSetItem(*client->table, 0, 1, 3, 12, RPItemValue{std::int32_t{9}}), 0);
+  expectStale("set through the client");
+  settle();
+  ASSERT_EQ(tblSetItem(*master->table, 0, 2, 3, 12, RPItemValue{std::int32_t{8}}), 0);
+  expectStale("set through the master");
+  settle();
+  ASSERT_EQ(rpInsertRowAt(*master->table, 1, 0), 1);
+  expectStale("inserted");
+}
+
+// A client holds the master's row arrays with counts of its own: it follows every filter of the master, rows
+// leaving and rows coming back (the array then grows) alike.
+TEST(Filter, SharingClientsFollowTheMastersFilter) {
+  std::vector<Row> rows;
+  for (std::int32_t q = 0; q < 150; ++q) rows.push_back({u"n", q % 7});
+  auto master = MakeInstance(rows);
+  auto client = MakeInstance({});
+  ASSERT_EQ(rpShareRows(*master->table, *client->table), 0);
+  const auto expectSame = [&](const char* step) {
+    for (const auto number : {0, 2}) {
+      const RPDataBuffer* own = rpBufferByNumber(*master->table, number);
+      const RPDataBuffer* shown = rpBufferByNumber(*client->table, number);
+      ASSERT_NE(shown, nullptr) << step;
+      ASSERT_EQ(shown->RowCount(), own->RowCount()) << step << " buffer " << number;
+      for (std::int32_t r = 0; r < own->RowCount(); ++r) ASSERT_EQ(shown->Row(r), own->Row(r)) << step << r;
+    }
+  };
+  ASSERT_EQ(rpSetFilter(*master, u"qty < 2"), 0);
+  EXPECT_EQ(rpFilter(*master), 106);
+  expectSame("filtered");
+  ASSERT_EQ(rpSetFilter(*master, u"qty >= 0"), 0);
+  EXPECT_EQ(rpFilter(*master), 0);
+  expectSame("back");
+  EXPECT_EQ(client->table->primary->RowCount(), 150);
+  // Applied through a client, the master's filter moves the master's rows.
+  ASSERT_EQ(rpSetFilter(*master, u"qty = 3"), 0);
+  EXPECT_EQ(rpFilter(*client), 129);
+  expectSame("through the client");
+  EXPECT_EQ(master->table->primary->RowCount(), 21);
 }
 
 TEST(Filter, EachRowSeesTheBufferAsRemovalOneByOneLeavesIt) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/group_record.h"
 #include "engine/core/instance_flags.h"
 #include "engine/data/data_buffer.h"
@@ -171,6 +173,57 @@ TEST_F(AggregateTest, EmptyAndAllNullRanges) {
       {"sum(salary for page)", "0"},
   };
   for (const AggregateCase& c : cases) EXPECT_EQ(Aggregate(c.expression, c.row), c.expected) << c.expression;
+}
+
+// Each case over salaries of its own (null where absent).
+TEST_F(AggregateTest, FormulasOverSmallRanges) {
+  const std::optional<double> none;
+  const struct {
+    std::vector<std::optional<double>> salaries;
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {{1, 2, 3, 4}, "var(salary for all) = 5 / 3", "true"},
+      {{1, 2, 3, 4}, "varp(salary for all)", "1.25"},
+      {{1, 2, 3, 4}, "abs(stdev(salary for all) - 1.2909944487358056) < 1e-15", "true"},
+      {{7}, "var(salary for all)", "0"},
+      {{1, 3, 2}, "median(salary for all)", "2"},
+      {{1, 2, 3, 4}, "median(salary for all)", "2.5"},
+      {{5, none}, "median(salary for all)", "5"},
+      {{1, 2, 2, 3, 3}, "mode(salary for all)", "2"},
+      {{1, 2, 3}, "mode(salary for all)", "null"},
+      {{10, 30, 20}, "large(salary, salary, 1 for all)", "30"},
+      {{10, 30, 20}, "small(salary, salary, 2 for all)", "20"},
+      {{10, 30, 20}, "large(salary, salary, 0 for all)", "null"},
+      {{10, 30, 20}, "large(salary, salary, 4 for all)", "null"},
+      {{1, none, 3}, "count(salary for all)", "2"},
+      {{1, 1, 2, none}, "count(salary for all distinct)", "2"},
+      {{1, 1, 2}, "sum(salary for all distinct)", "3"},
+  };
+  for (const auto& c : cases) {
+    rows_.rows.clear();
+    for (const std::optional<double>& salary : c.salaries) {
+      MemoryRows::Row row;
+      row.items[1] = TextRef(u"a");
+      if (salary) row.items[2] = *salary;
+      rows_.rows.push_back(std::move(row));
+    }
+    EXPECT_EQ(Aggregate(c.expression), c.expected) << c.expression;
+  }
+}
+
+// The sample variance of many rows: n * (n - 1) does not fit 32 bits.
+TEST_F(AggregateTest, VarianceOfManyRowsIsTheSampleVariance) {
+  rows_.rows.clear();
+  constexpr int kRows = 50000;
+  for (int i = 0; i < kRows; ++i) {
+    MemoryRows::Row row;
+    row.items[1] = TextRef(u"a");
+    row.items[2] = static_cast<double>(i % 2);
+    rows_.rows.push_back(std::move(row));
+  }
+  // Half zeros, half ones: the sample variance is n / (4 (n - 1)).
+  EXPECT_EQ(Aggregate("abs(var(salary for all) - 50000 / (4 * 49999)) < 1e-12"), "true");
 }
 
 TEST_F(AggregateTest, DistinctKeysAreTypedValuesNotJoinedTexts) {

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/core/modify_context.h"
+#include "engine/expr/eval_context.h"
+#include "engine/expr/evaluator.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/text_gob.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -92,6 +95,93 @@ TEST(Computes, TheDataTypeFollowsTheExpressionAndStampsTheFormat) {
 
   EXPECT_EQ(rpComputeDataType(nullptr), 1);
   EXPECT_EQ(rpComputeTypeName(nullptr), u"?");
+}
+
+TEST(Computes, AFieldNamingALaterFieldIsTypedWhenTheCompileEnds) {
+  // The first field's expression compiles only once the second is known: its type and its default format's
+  // stamp then follow the value it yields, and the format keeps its text.
+  Compiled compiled =
+      Compile(std::string(kHead) + Field("name=early expression=\"later + 1\"") +
+              Field("name=later expression=\"2.5 * 2\"") + Field("name=stamp expression=\"string(later)\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  const std::pair<std::u16string_view, std::string_view> types[] = {
+      {u"early", "number"}, {u"later", "number"}, {u"stamp", "char"}};
+  for (const auto& [name, type] : types) {
+    RPGob* gob = instance.presentation->LookupName(name);
+    ASSERT_NE(gob, nullptr);
+    EXPECT_EQ(Describe(instance, *gob, "coltype"), type) << A(name);
+    EXPECT_EQ(PartOf(*gob).format->unitKind, static_cast<UnitKind>(rpComputeDataType(PartOf(*gob).expression.get())));
+    EXPECT_EQ(Describe(instance, *gob, "format"), "[general]") << A(name);
+  }
+  // The reference evaluates the later field's value, and a modify may name a field too.
+  RPGob& early = *instance.presentation->LookupName(u"early");
+  EXPECT_DOUBLE_EQ(rpEvalNumber(PartOf(early).expression.get(), rpEvalContextFor(instance)), 6.0);
+  ASSERT_EQ(Modify(instance, early, "expression", "\"later * 3\""), 0);
+  EXPECT_DOUBLE_EQ(rpEvalNumber(PartOf(early).expression.get(), rpEvalContextFor(instance)), 15.0);
+  // A field that comes to name itself evaluates within the nesting bound instead of recursing for ever.
+  ASSERT_EQ(Modify(instance, early, "expression", "\"early + 1\""), 0);
+  EXPECT_NE(rpEvalNumber(PartOf(early).expression.get(), rpEvalContextFor(instance)), 15.0);
+}
+
+TEST(Computes, AFormatSharedWithAnExpressionIsCopiedBeforeItIsStamped) {
+  const std::string format = "format=\"#0~tif(1 = 1, '#0', '#0.0')\"";
+  Compiled twins = Compile(std::string(kHead) + Field("name=p expression=\"1 + 1\" " + format) +
+                           Field("name=q expression=\"2 + 2\" " + format));
+  ASSERT_TRUE(twins.instance) << twins.error;
+  RPGob* p = twins.instance->presentation->LookupName(u"p");
+  RPGob* q = twins.instance->presentation->LookupName(u"q");
+  ASSERT_TRUE(p && q);
+  ASSERT_TRUE(PartOf(*p).format->expression);
+  // The compile shares constants only; a shared value that holds an expression is copied all the same.
+  PartOf(*q).format = PartOf(*p).format;
+  PartOf(*p).format->shared = true;
+  ASSERT_EQ(Modify(*twins.instance, *p, "expression", "\"'x'\""), 0);
+  EXPECT_EQ(PartOf(*p).format->unitKind, static_cast<UnitKind>(1));
+  EXPECT_EQ(PartOf(*q).format->unitKind, static_cast<UnitKind>(2));
+  EXPECT_TRUE(PartOf(*p).format->expression) << "the copy keeps its expression";
+  EXPECT_NE(PartOf(*p).format, PartOf(*q).format);
+  EXPECT_EQ(Describe(*twins.instance, *p, "format"), Describe(*twins.instance, *q, "format"));
+}
+
+TEST(Computes, FreeingTheAttributeObjectsKeepsEverySourceText) {
+  Compiled compiled =
+      Compile(std::string(kHead) + Field("name=f expression=\"a\" color=\"0~tif(a = 'x', 255, 0)\" "
+                                         "alignment=\"0~tif(a = 'x', 1, 0)\" html.link=\"'u'~t'u' + a\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPGob& field = *instance.presentation->LookupName(u"f");
+  RPComputePart& part = PartOf(field);
+  ASSERT_TRUE(part.colour->expression && part.alignment->expression && part.htmlLink->link->expression);
+  const std::string before = Write(instance);
+  RPModifyContext context;
+  context.instance = &instance;
+  field.FreeAttributeObjects(context);
+  EXPECT_FALSE(part.colour->expression);
+  EXPECT_FALSE(part.alignment->expression);
+  EXPECT_FALSE(part.htmlLink->link->expression);
+  EXPECT_TRUE(part.expression->expression) << "the field's value itself stays compiled";
+  EXPECT_EQ(Write(instance), before);
+}
+
+TEST(Computes, InTheRichTextStyleAFieldNeedsNoPlaceAndItsWidthHasNoUnit) {
+  const std::string head =
+      "release 11.5;\nrecordpane(units=1 processing=7)\ndetail(height=60)\n"
+      "table(column=(type=char(10) name=a dbname=\"a\"))\n";
+  const std::string field = "compute(name=f band=detail expression=\"a\" width=\"80\")\n";
+  const std::string text = "text(name=t band=detail x=\"1\" y=\"1\" width=\"80\" height=\"5\" text=\"t\")\n";
+  // Before or after a text of the same width: the text's keeps its horizontal unit either way.
+  for (const std::string& objects : {field + text, text + field}) {
+    Compiled compiled = Compile(head + objects);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPInstance& instance = *compiled.instance;
+    RPGob& gob = *instance.presentation->LookupName(u"f");
+    EXPECT_EQ(PartOf(gob).width->unitKind, UnitKind::None);
+    EXPECT_EQ(Describe(instance, gob, "width"), "80");
+    EXPECT_EQ(Describe(instance, gob, "multiline"), "no");  // answered in this style alone
+    EXPECT_EQ(instance.presentation->LookupName(u"t")->Record()->KindPart<RPTextPart>().width->unitKind,
+              UnitKind::Horizontal);
+  }
 }
 
 TEST(Computes, ClauseChecksAndTheCrosstabRepeatFlag) {

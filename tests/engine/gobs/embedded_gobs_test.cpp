@@ -11,6 +11,7 @@
 
 #include "engine/core/compile_context.h"
 #include "engine/core/instance.h"
+#include "engine/core/modify_context.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
@@ -294,13 +295,20 @@ TEST(ReportObject, TrailFooterIsAlwaysOnOutsideACompositeReport) {
 TEST(ReportObject, DescribeAndModifyRules) {
   Fixture fixture(Report("r", "detail") + Report("s", "summary"));
   ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+  // An instance holding nested reports shows them in print preview; one without stays on screen.
+  EXPECT_TRUE(fixture.compiled.instance->state.Has(State::PrintPreview));
+  EXPECT_FALSE(Fixture("").compiled.instance->state.Has(State::PrintPreview));
   EXPECT_EQ(fixture.Describe("r.nest_arguments r.type r.criteria r.dataobject"), "?\nreport\n?\nchild");
   EXPECT_TRUE(Contains(fixture.Describe("r.attributes"), "\tnest_arguments\t"));
   // Only a report in the detail band breaks pages; elsewhere the request succeeds and changes nothing.
   EXPECT_EQ(fixture.Modify("s.newpage=yes r.newpage=yes"), "");
   EXPECT_EQ(fixture.Describe("s.newpage r.newpage"), "no\nyes");
   // A data object that does not load leaves the old one.
-  EXPECT_FALSE(fixture.Modify("r.dataobject=\"no/such/definition.rps\"").empty());
+  // Nor does a device or a directory, which are never read.
+  for (const std::string& bad :
+       {std::string("no/such/definition.rps"), std::string("/dev/zero"), ::testing::TempDir()}) {
+    EXPECT_FALSE(fixture.Modify("r.dataobject=\"" + bad + "\"").empty()) << bad;
+  }
   EXPECT_EQ(fixture.Describe("r.dataobject"), "child");
   const std::string path = ::testing::TempDir() + "nested_child.rps";
   {
@@ -364,6 +372,11 @@ TEST(ReportObject, ANewDefinitionEmptiesTheEntriesAndDestroyRemovesThem) {
       entry->height = 40;
     }
   }
+  // A change of the height leaves the entries as they are; one of the position marks them to be measured again.
+  EXPECT_EQ(fixture.Modify("r.height=\"25\""), "");
+  EXPECT_FALSE(rpGetNestedRowEntry(parent, 1, 0, NestedBand::Detail)->flags.Has(NestedEntryFlag::Stale));
+  EXPECT_EQ(fixture.Modify("s.x=\"5\""), "");
+  EXPECT_TRUE(rpGetNestedRowEntry(parent, 1, 0, NestedBand::Detail)->flags.Has(NestedEntryFlag::Stale));
   EXPECT_EQ(fixture.Modify("r.dataobject=\"" + path + "\""), "");
   std::remove(path.c_str());
   for (std::int32_t row = 0; row < 3; ++row) {
@@ -402,19 +415,47 @@ TEST(ReportObject, ObjectsAreNumberedPerBandKind) {
   for (const auto& [name, number] : compiled) {
     EXPECT_EQ(NestedNumber(fixture, name), number) << A(name);
   }
-  // Destroying and creating number them again within their kind, never giving two the same number.
+  // Destroying and creating number them again within their kind, never giving two the same number: the others
+  // keep their order (a destroyed object's gap closes) and a created one comes last.
   EXPECT_EQ(fixture.Modify("destroy d1"), "");
   EXPECT_EQ(NestedNumber(fixture, u"d2"), 1);
-  EXPECT_EQ(fixture.Modify("create " + Report("h3", "header[2]")), "");
-  std::set<int> numbers;
-  for (std::u16string_view name : {u"h1", u"h2", u"h3", u"f1"}) {
-    numbers.insert(NestedNumber(fixture, name));
+  EXPECT_EQ(fixture.Modify("create " + Report("h3", "header[1]") + " create " + Report("d3", "detail")), "");
+  EXPECT_EQ(fixture.Modify("destroy h1"), "");
+  const std::pair<std::u16string_view, int> renumbered[] = {{u"f1", 1}, {u"h2", 2}, {u"h3", 3}, {u"d2", 1}, {u"d3", 2}};
+  for (const auto& [name, number] : renumbered) {
+    EXPECT_EQ(NestedNumber(fixture, name), number) << A(name);
   }
-  EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4}));
-  EXPECT_EQ(fixture.Modify("destroy d2 destroy h1 destroy h2 destroy h3"), "");
+  EXPECT_EQ(fixture.Modify("destroy d2 destroy d3 destroy h2 destroy h3"), "");
   EXPECT_TRUE(fixture.compiled.instance->state2.Has(State2::HasNestedReports));
   EXPECT_EQ(fixture.Modify("destroy f1"), "");
   EXPECT_FALSE(fixture.compiled.instance->state2.Has(State2::HasNestedReports));
+}
+
+TEST(EmbeddedObjects, FlagsSetByModifyTrackThePointerAndAnUnreadableRoleStays) {
+  Fixture fixture("ole(name=o band=detail x=\"1\" y=\"2\" width=\"3\" height=\"4\" sizetodisplay=1 hidesnaked=1)\n" +
+                  Report("r", "detail", "accessiblerole=4") +
+                  "button(name=b band=header x=\"1\" y=\"2\" width=\"3\" height=\"4\" accessiblerole=5)\n");
+  ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+  RPInstance& instance = *fixture.compiled.instance;
+  EXPECT_FALSE(instance.state.Has(State::PointerTracking)) << "read from the clause, neither flag tracks";
+  const std::pair<std::string_view, bool> requests[] = {
+      {"o.sizetodisplay=1", true}, {"o.hidesnaked=1", true}, {"r.hidesnaked=1", true}, {"o.hidesnaked=0", false}};
+  for (const auto& [request, tracks] : requests) {
+    instance.state.Clear(State::PointerTracking);
+    EXPECT_EQ(fixture.Modify(request), "") << request;
+    EXPECT_EQ(instance.state.Has(State::PointerTracking), tracks) << request;
+  }
+  // A role that is no number leaves the role as it was, and the modify succeeds.
+  for (const auto& [name, role] : {std::pair{u"r", "4"}, std::pair{u"b", "5"}}) {
+    RPGob* gob = instance.presentation->LookupName(name);
+    ASSERT_NE(gob, nullptr);
+    runtime::Tokenizer lexer(u"x");
+    RPModifyContext context;
+    context.tokenizer = &lexer;
+    context.instance = &instance;
+    EXPECT_EQ(gob->Modify(context, u"accessiblerole"), 0) << A(name);
+    EXPECT_EQ(fixture.Describe(A(name) + ".accessiblerole"), role);
+  }
 }
 
 constexpr std::string_view kGraph = "graph(name=g band=detail x=\"1\" y=\"2\" width=\"30\" height=\"20\" ";

@@ -321,6 +321,21 @@ TEST(Gobs, EveryAttributeOfEveryKindCompilesDescribesModifiesAndWritesBack) {
   }
 }
 
+TEST(Gobs, OnlyTheComputedFieldAndTheButtonNameTheirEffects) {
+  for (const GobKindTable* kind : kKinds) {
+    SCOPED_TRACE(A(kind->clause));
+    Compiled compiled = Compile(std::string(kHead) + ClauseOf(*kind, ItemsOf(*kind)));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPGob* gob = OnlyGob(*compiled.instance);
+    ASSERT_NE(gob, nullptr);
+    const std::string names = "\t" + Describe(*compiled.instance, *gob, "attributes") + "\t";
+    const bool listed = kind->kind == ObjectKind::Compute || kind->kind == ObjectKind::Button;
+    for (std::string_view effect : {"\tblur\t", "\ttransparency\t"}) {
+      EXPECT_EQ(names.find(effect) != std::string::npos, listed) << effect;
+    }
+  }
+}
+
 TEST(Gobs, AClauseWithoutARequiredAttributeOrWithAnUnknownOneFails) {
   for (const GobKindTable* kind : kKinds) {
     SCOPED_TRACE(A(kind->clause));
@@ -637,6 +652,32 @@ TEST(Gobs, TheBorderAllowanceFollowsTheBorderStyle) {
                        std::to_string(style) + "\")\n");
     ASSERT_TRUE(compiled.instance) << compiled.error;
     EXPECT_EQ(compiled.instance->widestObjectExtent, 150 + pixels);
+  }
+}
+
+TEST(Gobs, TheKindsWithABorderAllowanceWidenByIt) {
+  constexpr std::string_view kPixels =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\ntable(column=(type=char(10) name=a "
+      "dbname=\"a\"))\n";
+  constexpr std::string_view kPlace = "band=detail x=\"100\" y=\"1\" width=\"50\" height=\"5\" border=\"1\"";
+  // Border style 1 adds 4 pixels for the picture, computed field and nested report; a button and a group box
+  // keep their border out of the extent and out of layout.
+  const struct {
+    std::string clause;
+    std::int32_t extent;
+    std::int16_t border;
+  } cases[] = {
+      {"bitmap(" + std::string(kPlace) + " filename=\"f\")", 154, 1},
+      {"compute(" + std::string(kPlace) + " expression=\"1\")", 154, 1},
+      {"report(" + std::string(kPlace) + " dataobject=\"child\")", 154, 0},
+      {"button(" + std::string(kPlace) + " text=\"b\")", 150, 0},
+      {"groupbox(" + std::string(kPlace) + " text=\"g\")", 150, 0},
+  };
+  for (const auto& c : cases) {
+    Compiled compiled = CompileObjects(c.clause + "\n", kPixels);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    EXPECT_EQ(compiled.instance->widestObjectExtent, c.extent) << c.clause;
+    EXPECT_EQ(OnlyGob(*compiled.instance)->GetBorder(*compiled.instance), c.border) << c.clause;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
@@ -94,6 +95,40 @@ TEST_F(TreeNodeTable, EveryGroupRunStartsANodeAndEveryRowHasItsLeaf) {
     EXPECT_EQ(tree.FindNode(1, leaf)->parent, tree.FindNode(0, outer + 1));
     EXPECT_EQ(tree.FindNode(0, leaf)->nextSibling, tree.FindNode(1, leaf));
   }
+}
+
+TEST_F(TreeNodeTable, ThePresentationsTreeOperationsCountFromOne) {
+  Load(0);
+  rpRowGeometry(*instance);
+  RPRecordpane& presentation = *instance->presentation;
+  const std::int64_t open = Height();
+  bool expanded = false;
+  EXPECT_EQ(presentation.CollapseTreeNode(1, 1), 1);  // the first outer node
+  EXPECT_EQ(presentation.GetTreeNode(1, 1, expanded), 0);
+  EXPECT_FALSE(expanded);
+  EXPECT_LT(Height(), open);  // the layout follows at once
+  EXPECT_EQ(presentation.ExpandAllTreeNodes(), 1);
+  EXPECT_EQ(presentation.GetTreeNode(1, 1, expanded), 0);
+  EXPECT_TRUE(expanded);
+  EXPECT_EQ(Height(), open);
+  EXPECT_EQ(presentation.CollapseTreeNode(2, 1), -5);  // row 2 starts no outer group
+  EXPECT_EQ(presentation.GetTreeNode(2, 1, expanded), -5);
+  EXPECT_EQ(presentation.CollapseTreeLevel(2), 1);
+  EXPECT_EQ(presentation.GetTreeNode(3, 2, expanded), 0);
+  EXPECT_FALSE(expanded);
+  EXPECT_EQ(presentation.ExpandTreeLevel(2), 1);
+  // The selection: the leaf of row 1, then the next shown node below it.
+  EXPECT_EQ(presentation.SelectTreeNode(1, 3, true), 1);
+  EXPECT_EQ(presentation.SelectNextTreeNode(), 1);
+  ASSERT_NE(instance->treeNodes->Selected(), nullptr);
+  EXPECT_EQ(instance->treeNodes->Selected()->row, 1);
+  EXPECT_EQ(presentation.SelectTreeNode(9, 3, false), -5);
+  // Without the tree style every operation answers -16.
+  Load(0, 0);
+  rpRowGeometry(*instance);
+  EXPECT_EQ(instance->presentation->ExpandTreeNode(1, 1), -16);
+  EXPECT_EQ(instance->presentation->SelectNextTreeNode(), 0);
+  EXPECT_EQ(instance->presentation->GetTreeNode(1, 1, expanded), -16);
 }
 
 TEST_F(TreeNodeTable, OnlyTheTreeStylesHaveNodes) {

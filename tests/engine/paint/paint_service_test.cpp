@@ -8,6 +8,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/crosstab/grid_layout.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/regroup.h"
 #include "engine/gobs/gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
@@ -354,6 +355,77 @@ TEST_F(Painting, GridLinesFollowTheirModeAndTheBackground) {
   }
   EXPECT_EQ(vertical, 2);
   EXPECT_GE(horizontal, 5);  // four rows and the header line
+
+  // The current row's focus frame is drawn over the lines, never under them.
+  rpPaintState(*instance).indicator.kind = RowIndicatorKind::FocusRect;
+  instance->state.Set(State::Focus);
+  instance->table->currentRow = 1;
+  Paint();
+  const auto& calls = dc->Recorded();
+  const auto last = [&](std::string_view name) {
+    const auto found = std::find_if(calls.rbegin(), calls.rend(), [&](const auto& c) { return c.name == name; });
+    return found == calls.rend() ? -1 : static_cast<int>(calls.rend() - found);
+  };
+  EXPECT_GT(last("DrawFocusRect"), last("LineTo"));
+}
+
+TEST_F(Painting, GridLinesUnderGroupHeadersTrailersAndTheSummary) {
+  Load(R"(release 11.5;
+recordpane(units=1 color=16777215 processing=1 grid.lines=0)
+header(height=20)
+detail(height=18)
+summary(height=10)
+footer(height=0)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+group(level=1 header.height=14 trailer.height=12 by=("a"))
+column(name=a band=detail id=1 x="0" y="0" width="100" height="18")
+column(name=b band=detail id=2 x="100" y="0" width="60" height="18")
+)",
+       0);
+  // Two groups of two rows: "x", "x", "y", "y".
+  for (int r = 0; r < 4; ++r) {
+    instance->table->primary->StoreItemAt(r, 1, TextRef(r < 2 ? u"x" : u"y"));
+    instance->table->primary->StoreItemAt(r, 2, std::int32_t{r});
+  }
+  rpRegroupNow(*instance);
+  Layout(200, 300);
+  Paint();
+  std::vector<int> rows;
+  platform::Point from;
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo" && std::stoi(call.arguments[1]) == from.y) {
+      rows.push_back(from.y);
+    }
+  }
+  // Below the header (bottom 20): each group's header (14), two rows (18), its trailer (12); then the summary.
+  const int top = instance->detail->top;
+  const std::vector<int> expected{top + 13, top + 31,  top + 49,  top + 61, top + 75,
+                                  top + 93, top + 111, top + 123, top + 133};
+  for (const int y : expected) {
+    EXPECT_NE(std::ranges::find(rows, y), rows.end()) << y;
+  }
+  // In print preview the grid is closed on the left and on the top of the page's margins.
+  instance->state.Set(State::PrintPreview);
+  instance->view.marginLeft = 30;
+  instance->view.marginTop = 25;
+  instance->view.pageWidth = 400;
+  instance->view.pageHeight = 400;
+  Paint();
+  bool leftEdge = false;
+  bool topEdge = false;
+  for (const platform::RecordedCall& call : dc->Recorded()) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo") {
+      const platform::Point to{std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+      leftEdge |= from.x == 30 && to.x == 30 && from.y == 25 && to.y > 25;
+      topEdge |= from.y == 25 && to.y == 25 && from.x == 30 && to.x > 30;
+    }
+  }
+  EXPECT_TRUE(leftEdge);
+  EXPECT_TRUE(topEdge);
 }
 
 TEST_F(Painting, SeparatorsTreeLinesAndTheFocusFrame) {

@@ -18,18 +18,6 @@ namespace {
 
 using runtime::DbType;
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (runtime::shLowerChar(text[i]) != prefix[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) {
     return false;
@@ -48,7 +36,7 @@ std::u16string_view AfterLastPeriod(std::u16string_view name) {
 }
 
 bool IsProcedureText(std::u16string_view text) {
-  return StartsWithNoCase(text, u"execute") || StartsWithNoCase(text, u"exec ") ||
+  return runtime::shStartsWithNoCase(text, u"execute") || runtime::shStartsWithNoCase(text, u"exec ") ||
          (!text.empty() && text.front() >= u'0' && text.front() <= u'9');
 }
 
@@ -195,7 +183,7 @@ bool PrepareStatement(RPSynGenContext& context) {
     return false;
   }
   std::u16string text = *context.sql;
-  if (StartsWithNoCase(text, u"kfselect")) {
+  if (runtime::shStartsWithNoCase(text, u"kfselect")) {
     std::optional<std::u16string> converted = transaction->KfSelectToSql(text);
     if (!converted) {
       Fail(context, runtime::string_id::kMessageAndSqlText,
@@ -238,7 +226,7 @@ std::optional<std::u16string> UpdateTable(RPSynGenContext& context) {
     updatable = false;
   } else if (context.sql) {
     std::u16string text = *context.sql;
-    if (context.transaction != nullptr && StartsWithNoCase(text, u"kfselect")) {
+    if (context.transaction != nullptr && runtime::shStartsWithNoCase(text, u"kfselect")) {
       text = context.transaction->KfSelectToSql(text).value_or(text);
     }
     const std::optional<std::vector<runtime::StatementTable>> tables = runtime::ReadStatementTables(text);
@@ -666,7 +654,8 @@ bool rpSynGenTableFromDesc(RPSynGenContext& context) {
     while (!test.empty() && (test.front() == u' ' || test.front() == u'\t' || test.front() == u'(')) {
       test.remove_prefix(1);
     }
-    const bool retrieve = StartsWithNoCase(test, u"kfselect") || StartsWithNoCase(test, u"select");
+    const bool retrieve =
+        runtime::shStartsWithNoCase(test, u"kfselect") || runtime::shStartsWithNoCase(test, u"select");
     context.Append(retrieve ? u"\r\n\tretrieve=\"" : u"\r\n\tprocedure=\"");
     rpAppendSyntaxString(context, *context.sql);
     context.Append(u"\"");

@@ -81,7 +81,8 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
     service->DescribeFont(*measured.font, description, *dc);
     dc->SelectFont(platform::Font::Create(description));
   }
-  if (measured.text.empty()) return dc->GetTextMetrics().height;
+  // A cell with nothing to show but blanks takes no height.
+  if (rpIsBlankText(measured.text)) return 0;
   const std::int32_t width = std::max(rpGeometryValue(instance, object, GobGeometry::Width), 1);
   platform::Rect rect{0, 0, width, 0};
   dc->DrawText(measured.text, rect, (measured.flags | dt::kCalcRect) & ~dt::kVCenter & ~dt::kBottom);

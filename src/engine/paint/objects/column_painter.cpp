@@ -4,14 +4,18 @@
 #include "engine/core/keyword_table.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/drop_down_child_index.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/item_primitives.h"
 #include "engine/data/item_text.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/layout/object_walk.h"
 #include "engine/paint/objects/cell_paint.h"
 #include "engine/paint/objects/check_box_painter.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/objects/drop_down_painter.h"
+#include "engine/paint/objects/edit_mask_buttons.h"
 #include "engine/paint/objects/glyph_canvas.h"
 #include "engine/paint/objects/object_text_rules.h"
 #include "engine/paint/objects/object_visit.h"
@@ -22,6 +26,7 @@
 #include "runtime/format/format_calls.h"
 #include "runtime/mask/edit_mask.h"
 #include "runtime/settings/settings.h"
+#include "runtime/text/replace_char.h"
 
 namespace rp {
 
@@ -146,8 +151,86 @@ RPCellText EditMaskText(RPInstance& instance, RPColumnPart& part, const RPColumn
   return out;
 }
 
+// The text of a drop-down child column's item: the display-column item of the child row whose data column holds
+// the item's text, formatted by the column's format when the display column has the item's type; without that
+// row, the item formatted. Without a child, the item's text as it stands.
+RPCellText DropDownChildText(RPInstance& instance, RPColumnPart& part, std::int32_t row, RPInstance* child,
+                             const RPItemValue& value, const runtime::DisplayFormat* format) {
+  const ColumnType type = instance.table->columns[static_cast<std::size_t>(part.column)].type;
+  const std::u16string itemText = rpColumnItemText(instance, part.column, row).value_or(u"");
+  RPCellText out;
+  RPColumnDdrpRecord* ddrp = part.styleRecord.ddrp.get();
+  RPTableRecord* childTable = child != nullptr ? child->table.get() : nullptr;
+  if (ddrp == nullptr || childTable == nullptr || childTable->primary == nullptr) {
+    out.text = itemText;
+    return out;
+  }
+  const int dataColumn = rpTableColumnByName(*childTable, ddrp->dataColumn.value_or(u""));
+  const int displayColumn = rpTableColumnByName(*childTable, ddrp->displayColumn.value_or(u""));
+  const bool formats = displayColumn > 0 && childTable->columns[static_cast<std::size_t>(displayColumn)].type == type;
+  if (!ddrp->childIndex) {
+    ddrp->childIndex = std::make_shared<RPDropDownChildIndex>();
+  }
+  const std::int32_t childRow = dataColumn > 0 ? ddrp->childIndex->Find(*child, dataColumn, itemText) : -1;
+  RPItemValue shown;
+  if (childRow >= 0 && displayColumn > 0 &&
+      childTable->primary->GetItem(childRow, displayColumn, shown) == ItemAccess::Done) {
+    if (formats && format != nullptr) {
+      return FormatValue(instance, shown, type, format);
+    }
+    std::u16string text;
+    if (tblGetItemText(*childTable, 0, childRow + 1, displayColumn, text, false) >= 0) {
+      out.text = std::move(text);
+    }
+    return out;
+  }
+  if (format != nullptr) {
+    return FormatValue(instance, value, type, format);
+  }
+  out.text = itemText;
+  return out;
+}
+
 bool Protected(RPInstance& instance, RPColumnPart& part) {
   return part.tabSequence == 0 || rpNumber(instance, part.protect) != 0;
+}
+
+// The detail band's colour, or the presentation's when the band has none or it is transparent.
+std::uint32_t DetailColour(RPPaintService& service, RPInstance& instance) {
+  if (instance.detail != nullptr && instance.detail->background.colour) {
+    const std::uint32_t colour = service.EvaluateBackground(instance.detail->background).colour;
+    if (!rpIsTransparentColour(colour)) {
+      return colour;
+    }
+  }
+  return instance.backgroundSettings.colour;
+}
+
+// The themed edit frame's state: read-only for a protected column, then selected, hot under the mouse, normal.
+int ThemedEditState(RPInstance& instance, RPColumnPart& part, const RPObjectRecord* record, std::int32_t row,
+                    bool selected, bool preview) {
+  const RPCtrlDrawService* theme = rpActiveTheme(instance);
+  if (Protected(instance, part)) {
+    return theme_state::kEditReadOnly;
+  }
+  if (selected) {
+    return theme_state::kEditSelected;
+  }
+  if (theme != nullptr && theme->hotColumn == record && theme->hotRow == row && !preview) {
+    return theme_state::kEditHot;
+  }
+  return theme_state::kEditNormal;
+}
+
+// Draws the themed edit frame around the cell (the cell widened by a pixel) without touching its inside, and
+// answers the inside: the theme's content rectangle.
+Rect DrawThemedEditFrame(platform::DeviceContext& dc, const RPCtrlDrawService& theme, int state, const Rect& cell) {
+  const Rect widened = cell.Inflate(1, 1);
+  const Rect content = theme.GetEditContentRect(dc, state, widened);
+  RPClipScope clip(dc);
+  dc.ExcludeClipRect(content);
+  theme.DrawEditPart(dc, state, widened);
+  return content;
 }
 
 class RPColumnPainter final : public IRPObjectPainter {
@@ -163,6 +246,9 @@ class RPColumnPainter final : public IRPObjectPainter {
     const std::int32_t row = instance.evaluationRow + part.rowInDetail;
     if (table == nullptr || !table->primary || row < 0 || row >= table->primary->RowCount()) {
       return 0;
+    }
+    if (rpIsSuppressedOnRow(instance, *record, row)) {
+      return 1;  // the value repeats the row before
     }
     RPEvaluationRowScope rowScope(instance, row);
     RPPaintContext& context = service.Context();
@@ -184,7 +270,11 @@ class RPColumnPainter final : public IRPObjectPainter {
         !context.NeedsPaint(service.InflateRectByBorder(arrowAsBorder ? kBorderBox : border, rect))) {
       return 1;
     }
-    const bool selected = rpIsRowSelected(instance, row) && !preview;
+    // 4. Selected: a label's selected rows whatever the output, else the selected cells outside print preview.
+    const bool inDetail = record->band == instance.detail.get();
+    const bool selected =
+        (inDetail && instance.presentationStyle == PresentationStyle::Label && rpIsRowSelected(instance, row)) ||
+        (rpIsCellSelected(instance, *record, row) && !preview);
     RPPainterStateScope keep(context);
 
     // 5, 6. Font and border.
@@ -238,10 +328,35 @@ class RPColumnPainter final : public IRPObjectPainter {
         return 1;
       }
     }
+    if (rpHasEditStyle(flags, kRichText)) {
+      const bool zeroHigh = record->flags.Has(ObjectFlag::HeightAutosize) && !names && rect.Height() == 0;
+      if (themedFrame) {
+        if (!zeroHigh) {
+          rect = DrawThemedEditFrame(dc, *theme, ThemedEditState(instance, part, record, row, selected, preview), rect);
+        }
+        if (selected) {
+          dc.FillSolidRect(rect, platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+        }
+      } else if (!service.PaintBackgroundBlock(background, dc, rect, {}) && !rpIsTransparentColour(background.colour)) {
+        dc.FillSolidRect(rect, rpResolveColour(background.colour));
+      }
+      // TODO: the rich text of the item is drawn into the cell once the rich-text presentation exists.
+      return 1;
+    }
     if (rpHasEditStyle(flags, kDdlb) || rpHasEditStyle(flags, kDdrp)) {
       const bool current = !preview && instance.editColumn >= 0 && table->currentRow == row - part.rowInDetail &&
                            instance.state.Has(State::Focus) && table->currentColumn == part.column;
       if (arrowAsBorder || (current && !Protected(instance, part))) {
+        if (theme != nullptr && (border == 0 || border == kBorderLowered)) {
+          // The themed edit background around the cell; inside it the highlight, or the detail band's colour
+          // where the cell would show through.
+          rect = DrawThemedEditFrame(dc, *theme, theme_state::kEditNormal, rect);
+          if (selected) {
+            dc.FillSolidRect(rect, platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+          } else if (context.backgroundMode == 1) {
+            dc.FillSolidRect(rect, rpResolveColour(DetailColour(service, instance)));
+          }
+        }
         const RPCellPaint cell = cellPaint(!selected);
         const RPCellText text = rpColumnDisplayText(instance, part, row);
         const std::uint32_t painterFlags = rpDropDownPainterFlags(flags);
@@ -259,6 +374,9 @@ class RPColumnPainter final : public IRPObjectPainter {
       if (text.text.empty() && part.column > 0 && part.column < table->ColumnCount()) {
         text.text = table->columns[static_cast<std::size_t>(part.column)].name;
       }
+    } else if (instance.state.Has(State::QueryMode)) {
+      // TODO: a cell that holds a criterion shows its text once query mode keeps criteria; until then every
+      // cell of query mode holds none and shows nothing.
     } else {
       text = rpColumnDisplayText(instance, part, row);
     }
@@ -282,33 +400,18 @@ class RPColumnPainter final : public IRPObjectPainter {
       dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
       context.backgroundMode = 1;
     } else {
-      RPBackgroundPlacement placement;
-      placement.anchorX = alignment == 1 ? rect.right : alignment == 2 ? (rect.left + rect.right) / 2.0 : rect.left;
-      placement.anchorY = rect.top;
-      placement.angle = -escapement * 0.1;
-      service.SetBackground(background, context, &rect, placement);
+      service.SetBackground(background, context, &rect, rpObjectBackgroundPlacement(rect, alignment, escapement));
     }
 
-    // 12. The themed edit frame.
+    // 12. The themed edit frame. A selected cell counts as not themed after it.
+    bool themedNow = theme != nullptr;
     if (themedFrame) {
-      int state = theme_state::kEditNormal;
-      if (Protected(instance, part)) {
-        state = theme_state::kEditReadOnly;
-      } else if (selected) {
-        state = theme_state::kEditSelected;
-      } else if (theme->hotColumn == record && theme->hotRow == row && !preview) {
-        state = theme_state::kEditHot;
+      if (!(record->flags.Has(ObjectFlag::HeightAutosize) && !names && rect.Height() == 0)) {
+        rect = DrawThemedEditFrame(dc, *theme, ThemedEditState(instance, part, record, row, selected, preview), rect);
       }
-      const Rect widened = rect.Inflate(1, 1);
-      const Rect content = theme->GetEditContentRect(dc, state, widened);
-      {
-        RPClipScope clip(dc);
-        dc.ExcludeClipRect(content);
-        theme->DrawEditPart(dc, state, widened);
-      }
-      rect = content;
       if (selected) {
         dc.FillSolidRect(rect, platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+        themedNow = false;
       }
     }
 
@@ -324,7 +427,26 @@ class RPColumnPainter final : public IRPObjectPainter {
     }
     // 15. Short cells.
     textFlags = rpShortCellTextFlags(textFlags, rect.Height(), dc.GetTextMetrics().height, printing);
-    // 16. TODO: the spin and calendar buttons of an edit mask arrive with the edit-mask control.
+    // 16. The buttons of an edit mask at the right edge; the text keeps the rest.
+    if (rpHasEditStyle(flags, kEditMask) && (flags & kEditMaskSpin) != 0) {
+      const int width = rpEditMaskSpinWidth(dc, rect);
+      // The buttons stand on the cell's opaque background; a selected cell shows none behind them.
+      std::optional<platform::Colour> backing;
+      if (!(selected && !preview) && context.backgroundMode == 0 && context.backgroundColour != kColourNotSet) {
+        backing = rpResolveColour(context.backgroundColour);
+      }
+      rpDrawEditMaskSpin(dc, {rect.right - width, rect.top, rect.right, rect.bottom}, backing);
+      rect.right -= width + (themedNow ? 0 : 2);
+    }
+    if (rpHasEditStyle(flags, kEditMask) && (flags & kEditMaskCalendar) != 0) {
+      const int width = rpEditMaskCalendarButtonWidth(dc);
+      if (!(inDetail && (printing || preview))) {
+        // Pressed on a selected row and on the tree's current cell.
+        const bool pressed = rpIsRowSelected(instance, row) || rpIsCellSelected(instance, *record, row);
+        rpDrawEditMaskCalendarButton(dc, {rect.right - width, rect.top, rect.right, rect.bottom}, pressed);
+      }
+      rect.right -= width;
+    }
     // 17. Ellipsis.
     if ((rpHasEditStyle(flags, kEdit) && (flags & kEditUseEllipsis) != 0) ||
         (rpHasEditStyle(flags, kEditMask) && (flags & kEditMaskUseEllipsis) != 0)) {
@@ -337,6 +459,10 @@ class RPColumnPainter final : public IRPObjectPainter {
     }
     // 19, 20. The text.
     const bool fitted = (record->flags.Has(ObjectFlag::HeightAutosize) || (textFlags & dt::kJustify) != 0) && !names;
+    if (fitted && !rightToLeft && escapement == 0 && !offscreen && instance.state3.Has(State3::ReplaceTabWithSpace)) {
+      // The fitted output lays tabs out as four blanks when the instance asks for it.
+      text.text = runtime::rpReplaceCharWithText(text.text, u'\t', u"    ");
+    }
     rpDrawObjectText(service, context,
                      {.text = text.text,
                       .rect = rect,
@@ -372,13 +498,15 @@ RPCellText rpColumnDisplayText(RPInstance& instance, RPColumnPart& part, std::in
     return out;
   }
   const RPColumnDef& def = table->columns[static_cast<std::size_t>(part.column)];
+  if (rpHasEditStyle(part.editStyle, kDdrp)) {
+    return rpDropDownChildDisplayText(instance, part, row, rpDropDownChildOf(instance, part));
+  }
   RPItemValue value;
   table->primary->GetItem(row, part.column, value);
   const auto format = rpEvalFormatAttr(instance, part.format.get(), def.type);
   out = FormatValue(instance, value, def.type, format.get());
   const int kind = rpColumnValueKind(part.editStyle, part.styleRecord.editMask != nullptr, static_cast<int>(def.type));
   if (kind == kDisplayKindLookup) {
-    // TODO: a drop-down child's display text is looked up in the child once drop-down children load.
     const RPCodeTable* codes = rpColumnCodeTable(instance, part.column);
     if (auto display = rpCodeTableDataToDisplay(codes, out.text)) {
       out.text = std::move(*display);
@@ -400,6 +528,18 @@ RPCellText rpColumnDisplayText(RPInstance& instance, RPColumnPart& part, std::in
     out.text = rpMaskPassword(out.text);
   }
   return out;
+}
+
+RPCellText rpDropDownChildDisplayText(RPInstance& instance, RPColumnPart& part, std::int32_t row, RPInstance* child) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || !table->primary || part.column < 1 || part.column >= table->ColumnCount()) {
+    return {};
+  }
+  const RPColumnDef& def = table->columns[static_cast<std::size_t>(part.column)];
+  RPItemValue value;
+  table->primary->GetItem(row, part.column, value);
+  const auto format = rpEvalFormatAttr(instance, part.format.get(), def.type);
+  return DropDownChildText(instance, part, row, child, value, format.get());
 }
 
 std::unique_ptr<IRPObjectPainter> rpMakeColumnPainter() {

@@ -22,6 +22,8 @@ struct RPCellText {
 // lookup styles, as a row of mask characters for a password edit, else with its display format (the instance's
 // default of the type without one).
 RPCellText rpColumnDisplayText(RPInstance& instance, RPColumnPart& part, std::int32_t row);
+// The text a drop-down child column shows for its item of `row`, looked up in `child` (none: the item's text).
+RPCellText rpDropDownChildDisplayText(RPInstance& instance, RPColumnPart& part, std::int32_t row, RPInstance* child);
 // The item's text as the edit styles compare it ("null!" for a null item is the caller's): nothing for null.
 std::optional<std::u16string> rpColumnItemText(RPInstance& instance, int column, std::int32_t row);
 

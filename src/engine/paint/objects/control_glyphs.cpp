@@ -1,6 +1,7 @@
 #include "engine/paint/objects/control_glyphs.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/paint/objects/glyph_canvas.h"
 #include "platform/window/system_metrics.h"
@@ -95,18 +96,50 @@ void rpDrawTreeSign(platform::DeviceContext& dc, const Rect& box, bool collapsed
   }
 }
 
-void rpDrawDropDownArrow(platform::DeviceContext& dc, const Rect& box, Colour colour) {
+namespace {
+
+// A triangle of odd width, at most two thirds of the box, centred; each row one pixel narrower at both ends,
+// the widest row at the bottom (pointing up) or at the top (pointing down).
+void Triangle(platform::DeviceContext& dc, const Rect& box, bool up, Colour colour) {
   if (box.IsEmpty()) {
     return;
   }
-  // A triangle of odd width, at most two thirds of the box, centred; each row one pixel narrower at both ends.
   int width = std::min(box.Width() * 2 / 3, (box.Height() * 2) - 1);
   width = std::max(3, width - ((width + 1) % 2));
   const int rows = (width + 1) / 2;
   const int left = box.left + (box.Width() - width) / 2;
   const int top = box.top + (box.Height() - rows) / 2;
   for (int row = 0; row < rows; ++row) {
-    dc.FillSolidRect({left + row, top + row, left + width - row, top + row + 1}, colour);
+    const int inset = up ? rows - 1 - row : row;
+    dc.FillSolidRect({left + inset, top + row, left + width - inset, top + row + 1}, colour);
+  }
+}
+
+}  // namespace
+
+void rpDrawDropDownArrow(platform::DeviceContext& dc, const Rect& box, Colour colour) {
+  Triangle(dc, box, false, colour);
+}
+
+void rpDrawSpinArrow(platform::DeviceContext& dc, const Rect& box, bool up, Colour colour) {
+  Triangle(dc, box, up, colour);
+}
+
+void rpDrawButtonFrame(platform::DeviceContext& dc, const Rect& outer, const Rect& inner, int step, bool pressed) {
+  const int rounds = std::max(0, std::min(inner.left - outer.left, inner.top - outer.top));
+  const int width = std::max(1, step);
+  for (int i = 0; i < rounds; i += width) {
+    const Rect r = outer.Inflate(-i, -i);
+    const bool first = i == 0;
+    Colour light = Sys(first ? platform::COLOR_3DLIGHT : platform::COLOR_BTNHIGHLIGHT);
+    Colour dark = Sys(first ? platform::COLOR_3DDKSHADOW : platform::COLOR_BTNSHADOW);
+    if (pressed) {
+      std::swap(light, dark);
+    }
+    dc.FillSolidRect({r.left, r.top, r.right, r.top + width}, light);
+    dc.FillSolidRect({r.left, r.top, r.left + width, r.bottom}, light);
+    dc.FillSolidRect({r.left, r.bottom - width, r.right, r.bottom}, dark);
+    dc.FillSolidRect({r.right - width, r.top, r.right, r.bottom}, dark);
   }
 }
 

@@ -27,5 +27,11 @@ void rpDrawRadioButtonGlyph(platform::DeviceContext& dc, const platform::Rect& b
 void rpDrawTreeSign(platform::DeviceContext& dc, const platform::Rect& box, bool collapsed, platform::Colour ink);
 // The drop-down arrow centred in `box`: a downward triangle of `colour`.
 void rpDrawDropDownArrow(platform::DeviceContext& dc, const platform::Rect& box, platform::Colour colour);
+// A spin arrow centred in `box`: an upward or a downward triangle of `colour`.
+void rpDrawSpinArrow(platform::DeviceContext& dc, const platform::Rect& box, bool up, platform::Colour colour);
+// The classic button frame between `outer` and `inner`, `step` pixels a round: raised (light above and left, dark
+// below and right) or, pressed, sunken.
+void rpDrawButtonFrame(platform::DeviceContext& dc, const platform::Rect& outer, const platform::Rect& inner, int step,
+                       bool pressed);
 
 }  // namespace rp

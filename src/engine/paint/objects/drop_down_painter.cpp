@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/units.h"
+#include "engine/paint/objects/control_glyphs.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/objects/glyph_canvas.h"
 #include "platform/window/system_metrics.h"
@@ -27,22 +28,6 @@ int Scaled(int value, double scale) {
 
 Colour Sys(int index) {
   return platform::GetSysColor(index);
-}
-
-// The classic raised frame between `outer` and `inner`, `step` pixels a round.
-void RaisedFrame(platform::DeviceContext& dc, const Rect& outer, const Rect& inner, int step) {
-  const int rounds = std::max(0, std::min(inner.left - outer.left, inner.top - outer.top));
-  const int width = std::max(1, step);
-  for (int i = 0; i < rounds; i += width) {
-    const Rect r = outer.Inflate(-i, -i);
-    const bool first = i == 0;
-    const Colour light = Sys(first ? platform::COLOR_3DLIGHT : platform::COLOR_BTNHIGHLIGHT);
-    const Colour dark = Sys(first ? platform::COLOR_3DDKSHADOW : platform::COLOR_BTNSHADOW);
-    dc.FillSolidRect({r.left, r.top, r.right, r.top + width}, light);
-    dc.FillSolidRect({r.left, r.top, r.left + width, r.bottom}, light);
-    dc.FillSolidRect({r.left, r.bottom - width, r.right, r.bottom}, dark);
-    dc.FillSolidRect({r.right - width, r.top, r.right, r.bottom}, dark);
-  }
 }
 
 }  // namespace
@@ -204,7 +189,7 @@ int rpPaintDropDownButton(const RPCellPaint& paint, std::uint32_t flags, bool ri
   dc.FillSolidRect(backing.Intersect(cell), buttonBackground);
   dc.FillSolidRect(inner, Sys(platform::COLOR_BTNFACE));
   if (metrics.marginX >= 1 && metrics.marginY >= 1) {
-    RaisedFrame(dc, button, inner, step);
+    rpDrawButtonFrame(dc, button, inner, step, false);
   }
   // The arrow: lines of the step's width, each a step lower and a step shorter at both ends.
   const int innerWidth = inner.Width();

@@ -2,6 +2,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/accept_text.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/gobs/column_gob.h"
@@ -30,10 +31,23 @@ class RPEditStyles final : public IRPEditStylePainter {
  public:
   explicit RPEditStyles(RPRecordpane& presentation) : presentation_(presentation) {}
 
-  int ToggleCheckBox(int /*x*/, int /*y*/) override {
-    // TODO: the new value is accepted through the table's accept-text path (validation, item changed) once
-    // in-place editing provides it.
-    return kNotAvailable;
+  int ToggleCheckBox(int x, int y) override {
+    Cell cell;
+    std::int32_t row = 0;
+    if (!CurrentCell(EditStyle::CheckBox, x, cell, row) || !cell.part->styleRecord.checkBox) {
+      return 0;
+    }
+    if (!(x == -1 && y == -1) && !cell.rect.Contains({x, y})) {
+      return 0;
+    }
+    const auto item = rpColumnItemText(Instance(), cell.part->column, row);
+    const auto next = rpCheckBoxNextValue(*cell.part->styleRecord.checkBox,
+                                          (cell.part->editStyle & check_flags::kThreeStates) != 0, item);
+    if (next) {
+      AcceptChoice(*next);
+    }
+    // TODO: the accessibility state-change event of the cell is sent once the control has an accessible object.
+    return 0;
   }
   int ToggleDropDown(int /*x*/, int /*y*/) override {
     // TODO: the list window of the current cell arrives with the drop-down children of in-place editing.
@@ -47,9 +61,26 @@ class RPEditStyles final : public IRPEditStylePainter {
     // TODO: as ToggleDropDown; rpShowDropDownPosition computes the position.
   }
   int PlaceCurrentDropDown(int /*minimumHeight*/) override { return kNotAvailable; }
-  int SelectRadioButton(int /*x*/, int /*y*/) override {
-    // TODO: as ToggleCheckBox; rpRadioSelection chooses the button.
-    return kNotAvailable;
+  int SelectRadioButton(int x, int y) override {
+    Cell cell;
+    std::int32_t row = 0;
+    if (!CurrentCell(EditStyle::RadioButtons, x, cell, row)) {
+      return 0;
+    }
+    const RPCodeTable* codes = rpColumnCodeTable(Instance(), cell.part->column);
+    if (codes == nullptr || codes->entries.size() < 2) {
+      return 0;
+    }
+    const auto item = rpColumnItemText(Instance(), cell.part->column, row);
+    const int current = rpRadioCurrentIndex(*codes, item.value_or(std::u16string(kNullCodeValue)));
+    const RPRadioGrid grid = rpRadioButtonGrid(static_cast<int>(codes->entries.size()), cell.part->limit, cell.rect);
+    const auto chosen = rpRadioSelection(grid, current, {x, y});
+    if (chosen && *chosen >= 0 && *chosen < grid.count) {
+      AcceptChoice(codes->DataOf(codes->entries[static_cast<std::size_t>(*chosen)]));
+    }
+    // TODO: the accessibility focus and state-change events of the buttons are sent once the control has an
+    // accessible object.
+    return 0;
   }
 
   int GetCheckBoxTextRect(std::int32_t row, int column, Rect& rect) override {
@@ -161,9 +192,38 @@ class RPEditStyles final : public IRPEditStylePainter {
 
   RPInstance& Instance() const { return presentation_.Instance(); }
 
+  // The table's current cell when its column has edit style `style`: the row is the current row plus the
+  // column's row offset, the rectangle the cell's in the pane that `x` lies in.
+  bool CurrentCell(EditStyle style, int x, Cell& cell, std::int32_t& row) const {
+    RPInstance& instance = Instance();
+    RPTableRecord* table = instance.table.get();
+    if (table == nullptr || table->currentColumn < 1 || table->currentColumn >= table->ColumnCount()) {
+      return false;
+    }
+    RPObjectRecord* object = table->columns[static_cast<std::size_t>(table->currentColumn)].columnObject;
+    if (object == nullptr || object->kind != ObjectKind::Column) {
+      return false;
+    }
+    row = table->currentRow + object->KindPart<RPColumnPart>().rowInDetail;
+    const int pane = instance.view.splitX != 0 && x > instance.view.splitX ? 1 : 0;
+    return Find(row, table->currentColumn, style, cell, pane);
+  }
+
+  // A value chosen with the mouse or the keyboard becomes the current item's: the text counts as typed, the
+  // table accepts it, and the window shows the result at once.
+  void AcceptChoice(std::u16string_view value) const {
+    RPInstance& instance = Instance();
+    instance.state.Set(State::EditTextModified);
+    rpAcceptText(instance, value);
+    if (RPRenderingEngine* engine = rpRenderer(instance)) {
+      engine->Invalidate(instance.window, nullptr, true);
+      engine->Update(instance.window);
+    }
+  }
+
   // The column object of table column `column` with edit style `style` and its cell in `row` (0-based), when the
   // cell is shown and the object may be worked with.
-  bool Find(std::int32_t row, int column, EditStyle style, Cell& cell) const {
+  bool Find(std::int32_t row, int column, EditStyle style, Cell& cell, int pane = 0) const {
     RPInstance& instance = Instance();
     RPTableRecord* table = instance.table.get();
     if (table == nullptr || !table->primary || table->primary->RowCount() == 0 || column < 1 ||
@@ -175,7 +235,7 @@ class RPEditStyles final : public IRPEditStylePainter {
       return false;
     }
     auto& part = object->KindPart<RPColumnPart>();
-    if (!part.HasStyle(style) || !rpGetItemRect(instance, cell.rect, row, object, 0)) {
+    if (!part.HasStyle(style) || !rpGetItemRect(instance, cell.rect, row, object, pane)) {
       return false;
     }
     cell.part = &part;

@@ -1,5 +1,7 @@
 #include "engine/paint/objects/group_box_painter.h"
 
+#include "engine/layout/object_walk.h"
+
 #include "engine/core/instance.h"
 #include "engine/gobs/group_box_gob.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
@@ -64,8 +66,8 @@ class RPGroupBoxPainter final : public IRPObjectPainter {
     const RPGroupBoxGeometry g = rpGroupBoxGeometry(measure);
 
     // 2, 3. The background covers the caption and the inside of the frame, never the frame line.
-    const bool selected =
-        rpIsRowSelected(instance, instance.evaluationRow) && instance.rowsPerDetail <= 1 && !rpInPrintPreview(instance);
+    const bool selected = rpIsCellSelected(instance, *record, instance.evaluationRow) && instance.rowsPerDetail <= 1 &&
+                          !rpInPrintPreview(instance);
     {
       const Rect work = theme != nullptr ? g.inner.Inflate(-2, -2) : g.inner;
       RPClipScope clip(dc);

@@ -5,6 +5,7 @@
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/row.h"
+#include "engine/data/sparse_values.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/paint_context.h"
@@ -51,6 +52,19 @@ bool rpIsRowSelected(const RPInstance& instance, std::int32_t row) {
   return record->header.views[0]->flags.Has(RowViewFlag::Selected);
 }
 
+bool rpIsSuppressedOnRow(RPInstance& instance, const RPObjectRecord& object, std::int32_t row) {
+  const auto& list = instance.sparseColumns;
+  const auto found = std::ranges::find(list, &object);
+  if (found == list.end() || instance.state.Has(State::QueryMode)) {
+    return false;
+  }
+  const std::int32_t kept = instance.evaluationRow;
+  rpComputeSuppressedValues(instance, row);
+  instance.evaluationRow = kept;
+  const auto index = static_cast<std::size_t>(found - list.begin());
+  return index < instance.sparseSuppressed.size() && instance.sparseSuppressed[index];
+}
+
 std::int32_t rpNumber(RPInstance& instance, const AttrRef& attribute) {
   return attribute ? rpEvalNumAttr(instance, attribute.get()) : 0;
 }
@@ -69,9 +83,7 @@ bool rpIsExpression(const AttrRef& attribute) {
 RPClipScope::RPClipScope(platform::DeviceContext& dc) : dc_(dc), saved_(dc.ClipRegion()) {}
 
 RPClipScope::~RPClipScope() {
-  if (saved_) {
-    dc_.SelectClipRegion(saved_);
-  }
+  dc_.SelectClipRegion(saved_);
 }
 
 RPPainterStateScope::RPPainterStateScope(RPPaintContext& context) : context_(context), device_(*context.dc) {}

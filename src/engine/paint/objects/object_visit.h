@@ -15,6 +15,7 @@
 namespace rp {
 
 struct RPInstance;
+struct RPObjectRecord;
 struct RPPaintContext;
 class RPPaintService;
 class RPCtrlDrawService;
@@ -28,6 +29,9 @@ bool rpShowsNames(const RPInstance& instance);
 const RPCtrlDrawService* rpActiveTheme(RPInstance& instance);
 // Whether a row of the Primary buffer is selected (its flag in the instance's own view).
 bool rpIsRowSelected(const RPInstance& instance, std::int32_t row);
+// Whether the object's value is left out on `row` because it repeats the row before (the objects of the "sparse("
+// list); never in query mode. The instance's evaluation row is kept.
+bool rpIsSuppressedOnRow(RPInstance& instance, const RPObjectRecord& object, std::int32_t row);
 
 // Attribute values for the current row; 0 and an empty text for a missing attribute.
 std::int32_t rpNumber(RPInstance& instance, const AttrRef& attribute);
@@ -36,7 +40,7 @@ std::u16string rpText(RPInstance& instance, const AttrRef& attribute);
 bool rpIsExpression(const AttrRef& attribute);
 
 // Saves the clip region of a context and selects it back when it leaves scope; a context that had no clip region
-// is left as the painter narrowed it (an off-screen target selects no regions).
+// is left without one again, so a narrowing never outlives the painter that made it.
 class RPClipScope {
  public:
   explicit RPClipScope(platform::DeviceContext& dc);

@@ -1,5 +1,7 @@
 #include "engine/paint/objects/picture_painters.h"
 
+#include "engine/layout/object_walk.h"
+
 #include "engine/core/instance.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -205,10 +207,17 @@ class RPButtonPainter final : public IRPObjectPainter {
     if (disabled && hasPicture) {
       DisabledWash(dc, pictureArea);
     }
-    // 10, 11. Colour and text.
-    service.SetTextColour(static_cast<std::uint32_t>(rpNumber(instance, part.colour)), context);
-    const int blur = rpNumber(instance, part.effects.blur);
-    const int transparency = rpNumber(instance, part.effects.transparency);
+    // 10, 11. Colour and text. A selected button (one row across, outside print preview) keeps the text colour
+    // the row set.
+    const bool selected = instance.rowsPerDetail <= 1 && !rpInPrintPreview(instance) &&
+                          rpIsCellSelected(instance, *record, instance.evaluationRow);
+    int blur = 0;
+    int transparency = 0;
+    if (!selected) {
+      service.SetTextColour(static_cast<std::uint32_t>(rpNumber(instance, part.colour)), context);
+      blur = rpNumber(instance, part.effects.blur);
+      transparency = rpNumber(instance, part.effects.transparency);
+    }
     const std::u16string text = rpText(instance, part.text);
     const unsigned flags = rpButtonTextFlags(rpNumber(instance, part.hTextAlign), rpNumber(instance, part.vTextAlign));
     const Rect& textArea = pressed ? areas.pressedText : areas.text;

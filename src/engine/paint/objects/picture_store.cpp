@@ -164,11 +164,28 @@ void RPPictureStore::DropObject(platform::Hwnd window, const RPObjectRecord* obj
   }
 }
 
+std::shared_ptr<const platform::Picture> RPPictureStore::BackgroundPicture(std::u16string_view fileName) {
+  if (fileName.empty()) {
+    return nullptr;
+  }
+  if (fileName != backgroundFile_) {
+    backgroundFile_ = std::u16string(fileName);
+    background_ = rpLoadPicture({.fileName = backgroundFile_});
+  }
+  return background_;
+}
+
 RPPictureStore& rpPictureStore(RPInstance& instance) {
   if (!instance.pictures) {
     instance.pictures.reset(new RPPictureStore);
   }
   return *instance.pictures;
+}
+
+void rpReleaseObjectPicture(RPInstance& instance, const RPObjectRecord* record) {
+  if (instance.pictures) {
+    instance.pictures->ReleaseObjectPicture(record);
+  }
 }
 
 void rpDropObjectPictures(RPInstance& instance, const RPObjectRecord* record) {

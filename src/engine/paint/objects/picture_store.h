@@ -79,6 +79,10 @@ class RPPictureStore {
   void KeepObjectPicture(const RPObjectRecord* object, std::shared_ptr<const platform::Picture> picture);
   void ReleaseObjectPicture(const RPObjectRecord* object);
 
+  // The control's background picture from `fileName`, loaded on the first call for that file and kept; null when
+  // the name is empty or the file gives no picture (tried once per name).
+  std::shared_ptr<const platform::Picture> BackgroundPicture(std::u16string_view fileName);
+
   // Everything of `object`: its kept picture, its entries (emptied) and their timers.
   void DropObject(platform::Hwnd window, const RPObjectRecord* object);
 
@@ -86,6 +90,8 @@ class RPPictureStore {
   std::vector<RPAnimatedPictureEntry> entries_;
   std::size_t capacity_ = 0;
   std::unordered_map<const RPObjectRecord*, std::shared_ptr<const platform::Picture>> objectPictures_;
+  std::u16string backgroundFile_;
+  std::shared_ptr<const platform::Picture> background_;
 };
 
 // The instance's store, made on first use.

@@ -1,10 +1,13 @@
 #include "engine/paint/objects/text_painters.h"
 
+#include "engine/control/control_paint.h"
+
 #include "engine/core/instance.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/text_gob.h"
+#include "engine/layout/object_walk.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/objects/glyph_canvas.h"
 #include "engine/paint/objects/object_text_rules.h"
@@ -27,17 +30,15 @@ std::uint32_t HighlightText() {
   return 0x8000000u | platform::COLOR_HIGHLIGHTTEXT;
 }
 
-// The rectangle anchor of an alignment, and the angle of the escapement, for the background block.
-RPBackgroundPlacement Placement(const Rect& rect, int alignment, int escapement) {
-  RPBackgroundPlacement placement;
-  placement.anchorX = alignment == 1 ? rect.right : alignment == 2 ? (rect.left + rect.right) / 2.0 : rect.left;
-  placement.anchorY = rect.top;
-  placement.angle = -escapement * 0.1;
-  return placement;
-}
-
 int EscapementOf(RPInstance& instance, const std::shared_ptr<RPFontRecord>& font) {
   return font ? rpNumber(instance, font->escapement) : 0;
+}
+
+// A computed field or text is drawn selected in a selected cell of its row, with one row across and outside
+// print preview.
+bool IsObjectSelected(RPInstance& instance, const RPObjectRecord& record) {
+  return instance.evaluationRow >= 0 && rpIsCellSelected(instance, record, instance.evaluationRow) &&
+         instance.rowsPerDetail <= 1 && !rpInPrintPreview(instance);
 }
 
 bool Underlined(RPInstance& instance, const std::shared_ptr<RPFontRecord>& font) {
@@ -65,6 +66,9 @@ class RPComputePainter final : public IRPObjectPainter {
       return 0;
     }
     RPInstance& instance = service.Instance();
+    if (rpIsSuppressedOnRow(instance, *record, instance.evaluationRow)) {
+      return 1;  // the value repeats the row before
+    }
     RPPaintContext& context = service.Context();
     platform::DeviceContext& dc = *context.dc;
     const bool offscreen = rpPaintsOffscreen(instance);
@@ -92,14 +96,13 @@ class RPComputePainter final : public IRPObjectPainter {
     }
     const int alignment = rpNumber(instance, part.alignment);
     const int escapement = EscapementOf(instance, part.font);
-    const bool selected = instance.evaluationRow >= 0 && rpIsRowSelected(instance, instance.evaluationRow) &&
-                          instance.rowsPerDetail <= 1 && !rpInPrintPreview(instance);
+    const bool selected = IsObjectSelected(instance, *record);
     if (selected) {
       service.SetTextColour(HighlightText(), context);
       dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
     } else {
       service.SetBackground(service.EvaluateBackground(part.background), context, &rect,
-                            Placement(rect, alignment, escapement));
+                            rpObjectBackgroundPlacement(rect, alignment, escapement));
       service.SetTextColour(colour != 0 ? static_cast<std::uint32_t>(colour)
                                         : static_cast<std::uint32_t>(rpNumber(instance, part.colour)),
                             context);
@@ -165,9 +168,8 @@ class RPTextPainter final : public IRPObjectPainter {
     const int alignment = rpNumber(instance, part.alignment);
     const int escapement = EscapementOf(instance, part.font);
     service.SetBackground(service.EvaluateBackground(part.background), context, &rect,
-                          Placement(rect, alignment, escapement));
-    const bool selected = instance.evaluationRow >= 0 && rpIsRowSelected(instance, instance.evaluationRow) &&
-                          instance.rowsPerDetail <= 1 && !rpInPrintPreview(instance);
+                          rpObjectBackgroundPlacement(rect, alignment, escapement));
+    const bool selected = IsObjectSelected(instance, *record);
     int blur = 0;
     int transparency = 0;
     if (selected) {
@@ -242,6 +244,13 @@ void rpPaintPictureCell(RPPaintService& service, const RPObjectRecord* object, s
     entry->frameDelay = picture->FrameDelay(entry->frame);
   }
   dc.DrawPicture(*picture, at, entry->frame);
+}
+
+RPBackgroundPlacement rpObjectBackgroundPlacement(const Rect& rect, int alignment, int escapement) {
+  RPBackgroundPlacement placement;
+  rpAnchorPointOfRect(alignment, rect, placement.anchorX, placement.anchorY);
+  placement.angle = -escapement * 0.1;
+  return placement;
 }
 
 std::unique_ptr<IRPObjectPainter> rpMakeComputePainter() {

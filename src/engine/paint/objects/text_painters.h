@@ -7,6 +7,10 @@
 
 namespace rp {
 
+// Where an object's background block is anchored and turned: the point of its rectangle that its alignment
+// chooses (rpAnchorPointOfRect) and minus the font's escapement in degrees.
+RPBackgroundPlacement rpObjectBackgroundPlacement(const platform::Rect& rect, int alignment, int escapement);
+
 std::unique_ptr<IRPObjectPainter> rpMakeComputePainter();
 std::unique_ptr<IRPObjectPainter> rpMakeTextPainter();
 

@@ -48,7 +48,7 @@ class AutoHeight : public ::testing::Test {
     ASSERT_TRUE(compiled.instance) << compiled.error;
     instance = compiled.instance.get();
     rpMakeBuffers(*instance->table);
-    for (std::int32_t row = 0; row < 3; ++row) {
+    for (std::int32_t row = 0; row < 4; ++row) {
       instance->table->primary->StoreItemAt(row, 1, RPItemValue{TextRef(kTexts[row])});
     }
     object = instance->presentation->LookupRecord(u"a");
@@ -57,7 +57,7 @@ class AutoHeight : public ::testing::Test {
   }
   void TearDown() override { rpSetAutoHeightMeasure(nullptr); }
 
-  static constexpr const char16_t* kTexts[] = {u"one", u"one two three four five six seven eight", u""};
+  static constexpr const char16_t* kTexts[] = {u"one", u"one two three four five six seven eight", u"", u"   "};
   testing::Compiled compiled;
   RPInstance* instance = nullptr;
   RPObjectRecord* object = nullptr;
@@ -75,8 +75,9 @@ TEST_F(AutoHeight, PaintersInstallAMeasureThatWrapsAtTheObjectsWidth) {
   // Eight words in 60 pixels take several lines of the same height.
   EXPECT_GE(wrapped, 3 * one);
   EXPECT_EQ(wrapped % one, 0);
-  // An empty cell keeps one line.
-  EXPECT_EQ(rpObjectHeightInRow(*instance, *object, 2), one);
+  // An empty cell, or one of blanks only, takes no height.
+  EXPECT_EQ(rpObjectHeightInRow(*instance, *object, 2), 0);
+  EXPECT_EQ(rpObjectHeightInRow(*instance, *object, 3), 0);
 }
 
 TEST_F(AutoHeight, TheRowGrowsAndThePainterGetsTheMeasuredRectangle) {
@@ -94,7 +95,7 @@ TEST_F(AutoHeight, TheRowGrowsAndThePainterGetsTheMeasuredRectangle) {
   RPPaintContext context;
   context.dc = dc.get();
   ASSERT_EQ(instance->presentation->PaintWithContext(context), 1);
-  ASSERT_EQ(rects.size(), 3u);
+  ASSERT_EQ(rects.size(), 4u);
   EXPECT_EQ(rects[1].Height(), wrapped);
   // Painting stands each row where layout put it.
   EXPECT_EQ(rects[1].top - rects[0].top, rows.Span(1).detailTop - rows.Span(0).detailTop);

@@ -101,6 +101,19 @@ column(name=b band=detail id=2 x="110" y="2" width="80" height="18" border="5" p
   EXPECT_EQ(dc->GetPixel({9, 10}), platform::Rgb(122, 122, 122));
   EXPECT_EQ(dc->GetPixel({109, 10}), platform::Rgb(204, 204, 204));
   EXPECT_EQ(dc->GetPixel({185, 10}), platform::Rgb(255, 255, 255));
+  // Painting off-screen (no clip regions), the frame's clip exclusion must not outlive it: the text is drawn.
+  instance.state2.Set(State2::OwnResolution);
+  auto offscreen = platform::DeviceContext::CreateRaster(200, 30);
+  RPPaintContext second;
+  second.dc = offscreen.get();
+  ASSERT_EQ(instance.presentation->PaintWithContext(second), 1);
+  int ink = 0;
+  for (int x = 12; x < 88; ++x) {
+    for (int y = 4; y < 19; ++y) {
+      ink += offscreen->GetPixel({x, y}) != platform::Rgb(255, 255, 255) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(ink, 0);
 }
 
 }  // namespace

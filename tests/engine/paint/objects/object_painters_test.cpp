@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/row.h"
+#include "engine/data/row_record.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/paint/objects/column_painter.h"
+#include "engine/paint/objects/object_visit.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/objects/shape_painters.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/row_placement.h"
 #include "platform/draw/device_context.h"
+#include "platform/window/system_metrics.h"
 #include "runtime/files/temp_file.h"
 #include "support/compile_fixture.h"
 
@@ -106,6 +114,11 @@ TEST_F(ObjectPainters, EveryKindDrawsItsRowsText) {
   EXPECT_TRUE(has("Ann!"));  // the computed field, evaluated per row
   EXPECT_TRUE(has("Bob!"));
   EXPECT_TRUE(has("Tag"));
+  // In query mode a column shows its criteria, none yet, and no data.
+  instance->state.Set(State::QueryMode);
+  const auto query = Texts(PaintRecorded());
+  EXPECT_EQ(std::ranges::find(query, "Ann"), query.end());
+  instance->state.Clear(State::QueryMode);
   EXPECT_GE(Count(calls, "Rectangle"), 2);        // one box per row
   EXPECT_GE(Count(calls, "Ellipse"), 2 + 2 * 2);  // the shape, and two radio buttons per row
   EXPECT_GE(Count(calls, "LineTo"), 2);
@@ -155,8 +168,44 @@ TEST_F(ObjectPainters, EditStyleRectanglesOfTheCurrentCell) {
   EXPECT_EQ(service.GetRadioButtonRect(0, 1, rect), 0);  // not a radio-button column
   EXPECT_EQ(service.GetRadioButtonRect(0, 99, rect), 0);
   ASSERT_EQ(service.GetDropDownTextRect(0, 3, rect, 0), 0);
-  EXPECT_EQ(rect.right, 180 - 16);                // the cell less the button
-  EXPECT_EQ(service.ToggleCheckBox(-1, -1), -1);  // changing values waits for in-place editing
+  EXPECT_EQ(rect.right, 180 - 16);  // the cell less the button
+}
+
+TEST_F(ObjectPainters, ClicksAndKeysChangeCheckBoxesAndRadioButtons) {
+  Load(kObjects);
+  RPPaintService& service = *instance->presentation->PaintService();
+  RPTableRecord& table = *instance->table;
+  const auto item = [&](int column) { return rpColumnItemText(*instance, column, 0).value_or(u"(null)"); };
+  const int top = instance->detail->top;
+  table.currentRow = 0;
+  table.currentColumn = 4;  // the check box: "Y" is on
+  service.ToggleCheckBox(-1, -1);
+  EXPECT_EQ(item(4), u"N");
+  EXPECT_TRUE(table.primary->Row(0)->header.status.Has(RowStatus::Modified));
+  EXPECT_FALSE(instance->state.Has(State::EditTextModified));
+  service.ToggleCheckBox(500, top + 5);  // outside the cell: nothing
+  EXPECT_EQ(item(4), u"N");
+  service.ToggleCheckBox(185, top + 5);
+  EXPECT_EQ(item(4), u"Y");
+  table.currentColumn = 5;  // radio buttons Gold (G) and Silver (S) in two grid columns; row 1 holds "S"
+  const struct {
+    int x, y;
+    const char16_t* expected;
+  } steps[] = {
+      {-2, -2, u"S"},        // next from the last: nothing
+      {-1, -1, u"G"},        // previous
+      {-1, -1, u"G"},        // previous from the first: nothing
+      {-3, 1, u"S"},         // by index
+      {245, top + 5, u"G"},  // a click in the left grid column
+      {-3, 7, u"G"},         // an index past the last entry: nothing
+  };
+  for (const auto& step : steps) {
+    service.SelectRadioButton(step.x, step.y);
+    EXPECT_EQ(item(5), step.expected) << step.x << "," << step.y;
+  }
+  instance->state.Set(State::ReadOnly);  // a read-only pane takes no clicks
+  service.SelectRadioButton(-3, 1);
+  EXPECT_EQ(item(5), u"G");
 }
 
 TEST_F(ObjectPainters, EditMasksShowTheirMaskOrTheirFormat) {
@@ -180,6 +229,156 @@ column(name=general band=detail id=3 x="160" y="0" width="80" height="20" format
   EXPECT_TRUE(has("123-456"));  // through the mask
   EXPECT_TRUE(has("12,345"));   // through the display format it uses
   EXPECT_TRUE(has("42"));       // "[GENERAL]" counts as no format: the mask formats it
+}
+
+TEST_F(ObjectPainters, EditMaskButtonsTakeTheRightEdgeOfTheCell) {
+  Load(R"(release 11.5;
+recordpane(units=1 color=16777215)
+detail(height=20)
+table(column=(type=char(10) name=phone dbname="phone") column=(type=char(10) name=due dbname="due"))
+column(name=phone band=detail id=1 x="0" y="0" width="80" height="20" editmask.mask="###-###" editmask.spin=yes)
+column(name=due band=detail id=2 x="80" y="0" width="80" height="20" editmask.mask="####-##-##" editmask.ddcalendar=yes)
+)",
+       false);
+  RPDataBuffer& rows = *instance->table->primary;
+  rows.StoreItemAt(0, 1, TextRef(u"123456"));
+  rows.StoreItemAt(0, 2, TextRef(u"20261228"));
+  rpPaintUpdateVisibleRows(*instance);
+  const int button = platform::GetSystemMetrics(platform::SM_CXVSCROLL);
+  // The text ends left of the buttons: the spin buttons and two more pixels, the calendar button alone.
+  std::map<std::string, int> rightEdges;
+  for (const auto& call : PaintRecorded()) {
+    if (call.name == "DrawText" && !call.arguments.back().empty()) {
+      rightEdges[call.arguments.back()] = std::stoi(call.arguments[2]);
+    }
+  }
+  EXPECT_EQ(rightEdges["123-456"], 80 - button - 2);
+  EXPECT_EQ(rightEdges["2026-12-28"], 160 - button);
+  // Pixels: the spin's up arrow points up in the upper half, its down arrow down in the lower half; the calendar
+  // button shows a downward arrow on a button face.
+  const auto dc = PaintRaster();
+  const int top = instance->detail->top;
+  const platform::Colour ink = platform::GetSysColor(platform::COLOR_BTNTEXT);
+  const platform::Colour face = platform::GetSysColor(platform::COLOR_BTNFACE);
+  const int middle = 80 - button / 2;
+  int upTip = -1, downTip = -1;
+  for (int y = top; y < top + 20 && (upTip < 0 || downTip < 0); ++y) {
+    if (dc->GetPixel({middle, y}) == ink && dc->GetPixel({middle - 3, y}) != ink) {
+      (y < top + 10 ? upTip : downTip) = y - top;
+    }
+  }
+  EXPECT_GE(upTip, 0);
+  EXPECT_LT(upTip, 10);  // the tip of the up arrow stands alone at its top row
+  EXPECT_GE(downTip, 10);
+  EXPECT_EQ(dc->GetPixel({80 - button + 3, top + 3}), face);
+  EXPECT_EQ(dc->GetPixel({160 - button / 2, top + 10}), ink);
+  EXPECT_EQ(dc->GetPixel({160 - button + 3, top + 3}), face);
+}
+
+TEST_F(ObjectPainters, FittedTextsLayTabsOutAsBlanksWhenAsked) {
+  Load(R"(release 11.5;
+recordpane(units=1 color=16777215)
+detail(height=20)
+table(column=(type=char(20) name=note dbname="note"))
+column(name=note band=detail id=1 x="0" y="0" width="200" height="20" height.autosize=yes font.face="Liberation Sans" font.height="-10")
+)",
+       false);
+  instance->table->primary->StoreItemAt(0, 1, TextRef(u"a\tb"));
+  rpPaintUpdateVisibleRows(*instance);
+  const auto shown = [&] { return Texts(PaintRecorded()); };
+  EXPECT_EQ(shown(), std::vector<std::string>{"a\tb"});
+  instance->state3.Set(State3::ReplaceTabWithSpace);
+  EXPECT_EQ(shown(), std::vector<std::string>{"a    b"});
+}
+
+TEST_F(ObjectPainters, RepeatedValuesOfTheSparseColumnsAreLeftOut) {
+  Load(R"(release 11.5;
+recordpane(units=1 color=16777215 processing=1 grid.lines=0)
+header(height=20)
+detail(height=20)
+table(column=(type=char(10) name=a dbname="a") column=(type=long name=b dbname="b"))
+sparse(names="a")
+column(name=a band=detail id=1 x="0" y="0" width="100" height="20" font.face="Liberation Sans" font.height="-10")
+column(name=b band=detail id=2 x="100" y="0" width="60" height="20" font.face="Liberation Sans" font.height="-10")
+)",
+       false);
+  for (int r = 0; r < 4; ++r) {
+    instance->table->primary->StoreItemAt(r, 1, TextRef(r < 2 ? u"x" : u"y"));
+    instance->table->primary->StoreItemAt(r, 2, std::int32_t{r});
+  }
+  instance->presentation->Rebuild();  // as the instance is made ready, the sparse names find their objects
+  ASSERT_EQ(instance->sparseColumns.size(), 1u);
+  instance->presentation->PaintService()->SetClientSize(520, 200);
+  rpPaintUpdateVisibleRows(*instance);
+  const auto calls = PaintRecorded();
+  const auto texts = Texts(calls);
+  EXPECT_EQ(std::ranges::count(texts, "x"), 1);
+  EXPECT_EQ(std::ranges::count(texts, "y"), 1);
+  EXPECT_EQ(std::ranges::count(texts, "1"), 1);  // the other column shows every row
+  // Under row 0 the line leaves out the sparse column, whose value stands over both rows; under row 1 it does not.
+  const int top = instance->detail->top;
+  std::vector<std::pair<int, int>> under0, under1;
+  platform::Point from;
+  for (const auto& call : calls) {
+    if (call.name == "MoveTo") {
+      from = {std::stoi(call.arguments[0]), std::stoi(call.arguments[1])};
+    } else if (call.name == "LineTo" && std::stoi(call.arguments[1]) == from.y) {
+      if (from.y == top + 19) under0.emplace_back(from.x, std::stoi(call.arguments[0]));
+      if (from.y == top + 39) under1.emplace_back(from.x, std::stoi(call.arguments[0]));
+    }
+  }
+  ASSERT_FALSE(under0.empty());
+  for (const auto& [x1, x2] : under0) {
+    EXPECT_GE(x1, 99) << x1 << ".." << x2;
+  }
+  EXPECT_TRUE(
+      std::ranges::any_of(under1, [](const auto& segment) { return segment.first <= 50 && segment.second > 50; }));
+  instance->state.Set(State::QueryMode);  // query mode shows every cell (criteria, none here), no suppression
+  EXPECT_FALSE(rpIsSuppressedOnRow(*instance, *instance->detail->objects.front(), 1));
+}
+
+TEST(DropDownChildText, LooksTheItemUpInTheChildsDataColumn) {
+  Compiled child = Compile(R"(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=char(20) name=label dbname="label") column=(type=char(4) name=code dbname="code"))
+)");
+  ASSERT_TRUE(child.instance) << child.error;
+  rpMakeBuffers(*child.instance->table);
+  RPDataBuffer& childRows = *child.instance->table->primary;
+  const std::u16string pairs[][2] = {{u"Red", u"R"}, {u"Green", u"G"}, {u"Also red", u"R"}};
+  for (int r = 0; r < 3; ++r) {
+    childRows.StoreItemAt(r, 1, TextRef(pairs[r][0]));
+    childRows.StoreItemAt(r, 2, TextRef(pairs[r][1]));
+  }
+  Compiled parent = Compile(R"(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=char(4) name=colour dbname="colour"))
+column(name=colour band=detail id=1 x="0" y="0" width="80" height="20" ddrp.name=d_colours ddrp.displaycolumn=label ddrp.datacolumn=code)
+)");
+  ASSERT_TRUE(parent.instance) << parent.error;
+  RPInstance& instance = *parent.instance;
+  rpMakeBuffers(*instance.table);
+  for (const auto* code : {u"G", u"R", u"X"}) {
+    instance.table->primary->StoreItemAt(instance.table->primary->RowCount(), 1, TextRef(code));
+  }
+  auto& part = instance.detail->objects.front()->KindPart<RPColumnPart>();
+  const auto shown = [&](std::int32_t row, RPInstance* from) {
+    return rpDropDownChildDisplayText(instance, part, row, from).text;
+  };
+  EXPECT_EQ(shown(0, child.instance.get()), u"Green");
+  EXPECT_EQ(shown(1, child.instance.get()), u"Red");  // the first child row of a data text
+  EXPECT_EQ(shown(2, child.instance.get()), u"X");    // no child row: the item itself
+  EXPECT_EQ(shown(0, nullptr), u"G");                 // no child loaded
+  // The index follows the child: a changed item and an added row are seen by the next lookup.
+  childRows.StoreItemAt(1, 1, TextRef(u"Lime"));
+  EXPECT_EQ(shown(0, child.instance.get()), u"Lime");
+  childRows.StoreItemAt(0, 2, TextRef(u"Q"));
+  EXPECT_EQ(shown(1, child.instance.get()), u"Also red");
+  childRows.StoreItemAt(childRows.RowCount(), 2, TextRef(u"X"));
+  childRows.StoreItemAt(childRows.RowCount() - 1, 1, TextRef(u"Extra"));
+  EXPECT_EQ(shown(2, child.instance.get()), u"Extra");
 }
 
 TEST(LineEnds, SlidingMovesTheLineAsAWhole) {

@@ -109,6 +109,47 @@ TEST_F(FramePainters, BitmapLoadsOnceAndInverts) {
   EXPECT_EQ(rpPictureStore(*instance).ObjectPicture(p), nullptr);
 }
 
+TEST_F(FramePainters, AChangeOfWhatAPictureIsLoadedFromLoadsItAgain) {
+  const std::string red = PictureFile();
+  const std::string green = dir->Path() + "/green.png";
+  {
+    auto picture = platform::DeviceContext::CreateRaster(4, 4);
+    picture->FillSolidRect({0, 0, 4, 4}, Rgb(0, 255, 0));
+    ASSERT_TRUE(picture->WritePng(green));
+  }
+  Load("bitmap(name=p band=header x=\"10\" y=\"10\" width=\"40\" height=\"40\" filename=\"" + red + "\")\n" +
+       "button(name=b band=header x=\"60\" y=\"10\" width=\"40\" height=\"40\" filename=\"" + red + "\")\n");
+  RPPictureStore& store = rpPictureStore(*instance);
+  const RPObjectRecord* p = instance->headers[0]->objects[0].get();
+  const RPObjectRecord* b = instance->headers[0]->objects[1].get();
+  // Moving the objects keeps their pictures; a change of the file, size, page, rotation or transparent colour (and
+  // a button's colour) loads them again.
+  const struct {
+    std::string_view request;
+    const RPObjectRecord* object;
+    bool kept;
+  } changes[] = {{"p.x=\"12\"", p, true},
+                 {"p.width=\"40\"", p, false},
+                 {"p.stretch=\"1\"", p, false},
+                 {"p.page=\"0\"", p, false},
+                 {"p.transparentcolor=\"255\"", p, false},
+                 {"b.y=\"12\"", b, true},
+                 {"b.color=\"0\"", b, false},
+                 {"b.rotation=\"0\"", b, false},
+                 {"b.height=\"40\"", b, false}};
+  for (const auto& change : changes) {
+    Paint();
+    ASSERT_NE(store.ObjectPicture(change.object), nullptr) << change.request;
+    EXPECT_EQ(instance->presentation->ModifyRequest(U(change.request)), std::nullopt) << change.request;
+    EXPECT_EQ(store.ObjectPicture(change.object) != nullptr, change.kept) << change.request;
+  }
+  EXPECT_EQ(instance->presentation->ModifyRequest(U("p.filename=\"" + green + "\"")), std::nullopt);
+  EXPECT_EQ(Paint()->GetPixel({30, 30}), Rgb(0, 255, 0));
+  instance->presentation->InvalidateAllAttributes();
+  EXPECT_EQ(store.ObjectPicture(p), nullptr);
+  EXPECT_EQ(store.ObjectPicture(b), nullptr);
+}
+
 TEST_F(FramePainters, CellsThatNameAPictureShowIt) {
   const std::string path = PictureFile();
   Load(

@@ -1,0 +1,192 @@
+// The tree style's expand, collapse and select operations of the presentation object, with their host events,
+// and the view refresh that follows them.
+
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
+#include "engine/core/units.h"
+#include "engine/paint/row_placement.h"
+#include "engine/paint/screen_renderer.h"
+
+namespace rp {
+namespace {
+
+constexpr int kNoTree = -16;
+constexpr int kNoNode = -5;
+
+enum class TreeAction { Expand, Collapse };
+
+// Raises the refusable event of the action: true when it may go ahead.
+bool Allowed(RPInstance& instance, TreeAction action, std::int32_t row, std::int32_t level) {
+  return action == TreeAction::Expand ? FireTreeNodeExpanding(instance, row, level) != 0
+                                      : FireTreeNodeCollapsing(instance, row, level) != 0;
+}
+
+void Announce(RPInstance& instance, TreeAction action, std::int32_t row, std::int32_t level) {
+  if (action == TreeAction::Expand) {
+    FireTreeNodeExpanded(instance, row, level);
+  } else {
+    FireTreeNodeCollapsed(instance, row, level);
+  }
+}
+
+// Runs one tree step between its two events: 0 when refused, -5 when the step finds nothing, else 1.
+template <class Step>
+int RunTreeStep(RPRecordpane& presentation, TreeAction action, std::int32_t row, std::int32_t level, Step step) {
+  RPInstance& instance = presentation.Instance();
+  if (!instance.treeNodes) {
+    return kNoTree;
+  }
+  if (!Allowed(instance, action, row, level)) {
+    return 0;
+  }
+  if (!step(*instance.treeNodes)) {
+    return kNoNode;
+  }
+  presentation.RefreshView();
+  Announce(instance, action, row, level);
+  return 1;
+}
+
+// Repaints the strip of a node's band row, two pixels more above and below.
+void InvalidateStrip(RPInstance& instance, const RPTreeNode* node) {
+  if (node == nullptr) {
+    return;
+  }
+  const int top = rpBandYToWindow(instance, instance.detail.get(), node->y, true);
+  const int bottom = rpBandYToWindow(instance, instance.detail.get(), node->y + node->height, true);
+  const platform::Rect strip{0, top - 2, instance.view.clientWidth, bottom + 2};
+  if (RPRenderingEngine* engine = rpRenderer(instance)) {
+    engine->Invalidate(instance.window, &strip, true);
+  }
+}
+
+}  // namespace
+
+void RPRecordpane::RefreshView() {
+  RPInstance& own = Instance();
+  RPInstance* shown = &own;
+  if (own.nestedLink != nullptr && own.nestedLink->parent != nullptr) {
+    shown = own.nestedLink->root != nullptr ? own.nestedLink->root : own.nestedLink->parent;
+  }
+  if (shown->presentation == nullptr) {
+    return;
+  }
+  shown->presentation->InvalidateLayout();
+  // TODO: the previewed page is clamped to the page count and gives the first row, once pagination keeps pages;
+  // the scroll bars follow once the scroll service exists; for the tree style the in-place editor is hidden when
+  // the current row's node is not shown, once the editor exists.
+  rpPaintUpdateVisibleRows(*shown);
+  if (RPRenderingEngine* engine = rpRenderer(*shown)) {
+    engine->Invalidate(shown->window, nullptr, false);
+    engine->Update(shown->window);
+  }
+}
+
+int RPRecordpane::ExpandTreeNode(std::int32_t row, std::int32_t level) {
+  return RunTreeStep(*this, TreeAction::Expand, row, level,
+                     [&](RPTree& tree) { return tree.Expand(row - 1, level - 1); });
+}
+
+int RPRecordpane::CollapseTreeNode(std::int32_t row, std::int32_t level) {
+  return RunTreeStep(*this, TreeAction::Collapse, row, level,
+                     [&](RPTree& tree) { return tree.Collapse(row - 1, level - 1); });
+}
+
+int RPRecordpane::ExpandAllTreeNodes() {
+  return RunTreeStep(*this, TreeAction::Expand, -1, -1, [](RPTree& tree) {
+    tree.ExpandAll();
+    return true;
+  });
+}
+
+int RPRecordpane::CollapseAllTreeNodes() {
+  return RunTreeStep(*this, TreeAction::Collapse, -1, -1, [](RPTree& tree) {
+    tree.CollapseAll();
+    return true;
+  });
+}
+
+int RPRecordpane::ExpandTreeNodeChildren(std::int32_t row, std::int32_t level) {
+  return RunTreeStep(*this, TreeAction::Expand, row, level,
+                     [&](RPTree& tree) { return tree.ExpandRecursive(row - 1, level - 1); });
+}
+
+int RPRecordpane::CollapseTreeNodeChildren(std::int32_t row, std::int32_t level) {
+  return RunTreeStep(*this, TreeAction::Collapse, row, level,
+                     [&](RPTree& tree) { return tree.CollapseRecursive(row - 1, level - 1); });
+}
+
+int RPRecordpane::ExpandTreeLevel(std::int32_t level) {
+  return RunTreeStep(*this, TreeAction::Expand, -1, level, [&](RPTree& tree) { return tree.ExpandLevel(level - 1); });
+}
+
+int RPRecordpane::CollapseTreeLevel(std::int32_t level) {
+  return RunTreeStep(*this, TreeAction::Collapse, -1, level,
+                     [&](RPTree& tree) { return tree.CollapseLevel(level - 1); });
+}
+
+int RPRecordpane::GetTreeNode(std::int32_t row, std::int32_t level, bool& expanded) const {
+  expanded = false;
+  const RPInstance& instance = Instance();
+  if (!instance.treeNodes) {
+    return kNoTree;
+  }
+  return instance.treeNodes->GetNodeAtLevel(row - 1, level - 1, expanded) ? 0 : kNoNode;
+}
+
+int RPRecordpane::SelectTreeNode(std::int32_t row, std::int32_t level, bool events) {
+  RPInstance& instance = Instance();
+  if (!instance.treeNodes) {
+    return kNoTree;
+  }
+  if (events && FireTreeNodeSelecting(instance, row, level) == 0) {
+    return 0;
+  }
+  RPTree& tree = *instance.treeNodes;
+  const RPTreeNode* previous = tree.Selected();
+  if (!tree.Select(row - 1, level - 1, true)) {
+    return kNoNode;
+  }
+  if (events) {
+    FireTreeNodeSelected(instance, row, level);
+  }
+  InvalidateStrip(instance, previous);
+  if (tree.Selected() != previous) {
+    InvalidateStrip(instance, tree.Selected());
+  }
+  return 1;
+}
+
+namespace {
+
+int MoveTreeSelection(RPInstance& instance, bool down) {
+  if (!instance.treeNodes || instance.treeNodes->Selected() == nullptr) {
+    return 0;
+  }
+  RPTree& tree = *instance.treeNodes;
+  const RPTreeNode* previous = tree.Selected();
+  const RPTreeNode* next = down ? tree.NextShownBelow(*previous) : tree.NextShownAbove(*previous);
+  if (next == nullptr || next == previous || FireTreeNodeSelecting(instance, next->row + 1, next->level + 1) == 0 ||
+      !tree.Select(next->row, next->level, true)) {
+    return 0;
+  }
+  FireTreeNodeSelected(instance, next->row + 1, next->level + 1);
+  InvalidateStrip(instance, previous);
+  InvalidateStrip(instance, next);
+  return 1;
+}
+
+}  // namespace
+
+int RPRecordpane::SelectPriorTreeNode() {
+  return MoveTreeSelection(Instance(), false);
+}
+
+int RPRecordpane::SelectNextTreeNode() {
+  return MoveTreeSelection(Instance(), true);
+}
+
+}  // namespace rp

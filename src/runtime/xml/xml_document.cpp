@@ -1,0 +1,805 @@
+#include "runtime/xml/xml_document.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/text_encoding.h"
+#include "runtime/text/case_mapping.h"
+
+namespace rp::runtime {
+namespace {
+
+// Deeper documents are refused rather than walked.
+constexpr int kMaxDepth = 256;
+
+std::u16string FromXmlChars(const xmlChar* text) {
+  return text == nullptr ? std::u16string() : Utf8ToUtf16(reinterpret_cast<const char*>(text));
+}
+
+std::u16string Folded(std::u16string_view text) {
+  std::u16string folded(text);
+  for (char16_t& c : folded) {
+    c = shUpperChar(c);
+  }
+  return folded;
+}
+
+bool IsBlank(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
+}
+
+bool IsNameStart(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || (c >= 0xC0 && c <= 0xD6) ||
+         (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+         (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+         (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0xD800 && c <= 0xDBFF);
+}
+
+bool IsNameChar(char16_t c) {
+  return IsNameStart(c) || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9') || c == 0xB7 ||
+         (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040) || (c >= 0xDC00 && c <= 0xDFFF);
+}
+
+// The raw internal subset of the document type declaration in `text`: what stands between its "[" and "]".
+std::optional<std::u16string> RawInternalSubset(std::u16string_view text) {
+  const std::size_t doctype = text.find(u"<!DOCTYPE");
+  if (doctype == std::u16string_view::npos) {
+    return std::nullopt;
+  }
+  std::size_t at = doctype + 9;
+  char16_t quote = 0;
+  for (; at < text.size(); ++at) {
+    const char16_t c = text[at];
+    if (quote != 0) {
+      quote = c == quote ? 0 : quote;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'>') {
+      return std::nullopt;
+    } else if (c == u'[') {
+      break;
+    }
+  }
+  if (at >= text.size()) {
+    return std::nullopt;
+  }
+  const std::size_t start = ++at;
+  quote = 0;
+  for (; at < text.size(); ++at) {
+    const char16_t c = text[at];
+    if (quote != 0) {
+      quote = c == quote ? 0 : quote;
+    } else if (text.substr(at, 4) == u"<!--") {
+      const std::size_t end = text.find(u"-->", at + 4);
+      if (end == std::u16string_view::npos) {
+        return std::nullopt;
+      }
+      at = end + 2;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u']') {
+      return std::u16string(text.substr(start, at - start));
+    }
+  }
+  return std::nullopt;
+}
+
+// The replacement text of an internal entity as text: character references and the predefined entities are read,
+// any other entity reference inside it stands for nothing (entities are never expanded into entities).
+std::u16string EntityText(std::u16string_view content) {
+  std::u16string text;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] != u'&') {
+      text += content[i];
+      continue;
+    }
+    const std::size_t end = content.find(u';', i);
+    if (end == std::u16string_view::npos) {
+      text += content.substr(i);
+      break;
+    }
+    const std::u16string_view name = content.substr(i + 1, end - i - 1);
+    static constexpr std::pair<std::u16string_view, char16_t> kPredefined[] = {
+        {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}};
+    for (const auto& [entity, c] : kPredefined) {
+      if (name == entity) {
+        text += c;
+      }
+    }
+    if (name.size() > 1 && name[0] == u'#') {
+      char32_t point = 0;
+      const bool hex = name[1] == u'x';
+      for (const char16_t d : name.substr(hex ? 2 : 1)) {
+        const int digit = d >= u'0' && d <= u'9'          ? d - u'0'
+                          : hex && d >= u'a' && d <= u'f' ? d - u'a' + 10
+                          : hex && d >= u'A' && d <= u'F' ? d - u'A' + 10
+                                                          : -1;
+        if (digit < 0 || point > 0x10FFFF) {
+          point = 0xFFFD;
+          break;
+        }
+        point = point * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+      }
+      if (point >= 0x10000 && point <= 0x10FFFF) {
+        text += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+        text += static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+      } else if (point != 0) {
+        text += static_cast<char16_t>(point);
+      }
+    }
+    i = end;
+  }
+  return text;
+}
+
+struct Converter {
+  xmlDocPtr doc;
+  const XmlParseOptions& options;
+  bool tooDeep = false;
+
+  std::u16string QualifiedName(const xmlChar* name, xmlNsPtr ns) const {
+    std::u16string qualified = FromXmlChars(name);
+    if (ns != nullptr && ns->prefix != nullptr) {
+      qualified = FromXmlChars(ns->prefix) + u":" + qualified;
+    }
+    return qualified;
+  }
+
+  void AppendText(XmlNode& parent, std::u16string text, XmlNodeType type) {
+    if (type == XmlNodeType::Text) {
+      if (XmlNode* last = parent.LastChild(); last != nullptr && last->Type() == XmlNodeType::Text) {
+        last->SetValue(last->Value() + text);
+        return;
+      }
+    }
+    parent.AppendChild(std::make_unique<XmlNode>(type, std::u16string(), std::move(text)));
+  }
+
+  void Children(xmlNodePtr first, XmlNode& parent, int depth) {
+    if (depth > kMaxDepth) {
+      tooDeep = true;
+      return;
+    }
+    for (xmlNodePtr node = first; node != nullptr; node = node->next) {
+      switch (node->type) {
+        case XML_ELEMENT_NODE: {
+          auto element = std::make_unique<XmlNode>(XmlNodeType::Element, QualifiedName(node->name, node->ns));
+          for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
+            element->SetAttribute(ns->prefix != nullptr ? u"xmlns:" + FromXmlChars(ns->prefix) : u"xmlns",
+                                  FromXmlChars(ns->href));
+          }
+          for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+            xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
+            element->SetAttribute(QualifiedName(attribute->name, attribute->ns), FromXmlChars(value));
+            xmlFree(value);
+          }
+          XmlNode* added = parent.AppendChild(std::move(element));
+          Children(node->children, *added, depth + 1);
+          break;
+        }
+        case XML_TEXT_NODE: {
+          std::u16string text = FromXmlChars(node->content);
+          if (!(options.dropBlankText && IsBlank(text))) {
+            AppendText(parent, std::move(text), XmlNodeType::Text);
+          }
+          break;
+        }
+        case XML_CDATA_SECTION_NODE:
+          AppendText(parent, FromXmlChars(node->content), XmlNodeType::CData);
+          break;
+        case XML_COMMENT_NODE:
+          parent.AppendChild(
+              std::make_unique<XmlNode>(XmlNodeType::Comment, std::u16string(), FromXmlChars(node->content)));
+          break;
+        case XML_PI_NODE:
+          parent.AppendChild(std::make_unique<XmlNode>(XmlNodeType::ProcessingInstruction, FromXmlChars(node->name),
+                                                       FromXmlChars(node->content)));
+          break;
+        case XML_ENTITY_REF_NODE: {
+          // An internal entity stands for its text; anything else stands for nothing.
+          xmlEntityPtr entity = xmlGetDocEntity(doc, node->name);
+          if (entity != nullptr && entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->content != nullptr) {
+            AppendText(parent, EntityText(FromXmlChars(entity->content)), XmlNodeType::Text);
+          }
+          break;
+        }
+        case XML_DTD_NODE: {
+          auto doctype = std::make_unique<XmlNode>(XmlNodeType::DocumentType, FromXmlChars(node->name));
+          const auto* dtd = reinterpret_cast<xmlDtdPtr>(node);
+          if (dtd->ExternalID != nullptr) {
+            doctype->publicId = FromXmlChars(dtd->ExternalID);
+          }
+          if (dtd->SystemID != nullptr) {
+            doctype->systemId = FromXmlChars(dtd->SystemID);
+          }
+          parent.AppendChild(std::move(doctype));
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+};
+
+// Writes nodes as text; `encodable` tells which characters the target encoding holds.
+class Writer {
+ public:
+  Writer(bool indent, std::function<bool(char32_t)> encodable) : indent_(indent), encodable_(std::move(encodable)) {}
+
+  bool failed = false;
+  std::u16string out;
+
+  void Document(const XmlNode& document) {
+    for (const auto& child : document.Children()) {
+      Node(*child, 0);
+      if (child->Type() != XmlNodeType::Text) {
+        out += u'\n';
+      }
+    }
+  }
+
+ private:
+  // A text that must stand as it is (a name, a comment): every character must be encodable.
+  void Raw(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char32_t c = CodePoint(text, i);
+      if (!encodable_(c)) {
+        failed = true;
+      }
+    }
+    out += text;
+  }
+
+  // Escaped text: characters the encoding lacks become character references.
+  void Escaped(std::u16string_view text, bool attribute) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      switch (c) {
+        case u'&':
+          out += u"&amp;";
+          continue;
+        case u'<':
+          out += u"&lt;";
+          continue;
+        case u'>':
+          out += u"&gt;";
+          continue;
+        default:
+          break;
+      }
+      if (attribute && (c == u'"' || c == u'\t' || c == u'\n' || c == u'\r')) {
+        out += c == u'"' ? std::u16string(u"&quot;") : Reference(c);
+        continue;
+      }
+      if (!attribute && c == u'\r') {
+        out += u"&#13;";
+        continue;
+      }
+      const std::size_t start = i;
+      const char32_t point = CodePoint(text, i);
+      if (encodable_(point)) {
+        out += text.substr(start, i - start + 1);
+      } else {
+        out += Reference(point);
+      }
+    }
+  }
+
+  static std::u16string Reference(char32_t c) {
+    const std::string digits = std::to_string(static_cast<std::uint32_t>(c));
+    return u"&#" + std::u16string(digits.begin(), digits.end()) + u";";
+  }
+
+  // The code point at `i`; a surrogate pair advances `i` to its second half.
+  static char32_t CodePoint(std::u16string_view text, std::size_t& i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      const char32_t point = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+      return point;
+    }
+    return c;
+  }
+
+  void Quoted(std::u16string_view text) {
+    out += u'"';
+    Escaped(text, true);
+    out += u'"';
+  }
+
+  void Newline(int depth) {
+    out += u'\n';
+    out.append(static_cast<std::size_t>(depth) * 2, u' ');
+  }
+
+  static bool HoldsOnlyElements(const XmlNode& node) {
+    return std::none_of(node.Children().begin(), node.Children().end(), [](const std::unique_ptr<XmlNode>& child) {
+      return child->Type() == XmlNodeType::Text || child->Type() == XmlNodeType::CData;
+    });
+  }
+
+  void Node(const XmlNode& node, int depth) {
+    switch (node.Type()) {
+      case XmlNodeType::XmlDeclaration:
+        out += u"<?xml version=";
+        Quoted(node.version.value_or(u"1.0"));
+        if (node.encoding) {
+          out += u" encoding=";
+          Quoted(*node.encoding);
+        }
+        if (node.standalone) {
+          out += u" standalone=";
+          Quoted(*node.standalone);
+        }
+        out += u"?>";
+        break;
+      case XmlNodeType::DocumentType:
+        out += u"<!DOCTYPE ";
+        Raw(node.Name());
+        if (node.publicId) {
+          out += u" PUBLIC ";
+          Quoted(*node.publicId);
+          out += u' ';
+          Quoted(node.systemId.value_or(u""));
+        } else if (node.systemId) {
+          out += u" SYSTEM ";
+          Quoted(*node.systemId);
+        }
+        if (node.internalSubset && !node.internalSubset->empty()) {
+          out += u" [";
+          Raw(*node.internalSubset);
+          out += u']';
+        }
+        out += u'>';
+        break;
+      case XmlNodeType::Element: {
+        out += u'<';
+        Raw(node.Name());
+        for (const auto& attribute : node.Attributes()) {
+          out += u' ';
+          Raw(attribute->Name());
+          out += u'=';
+          Quoted(attribute->Value());
+        }
+        if (node.Children().empty()) {
+          out += u"/>";
+          break;
+        }
+        out += u'>';
+        const bool lines = indent_ && HoldsOnlyElements(node);
+        for (const auto& child : node.Children()) {
+          if (lines) {
+            Newline(depth + 1);
+          }
+          Node(*child, depth + 1);
+        }
+        if (lines) {
+          Newline(depth);
+        }
+        out += u"</";
+        Raw(node.Name());
+        out += u'>';
+        break;
+      }
+      case XmlNodeType::Text:
+        Escaped(node.Value(), false);
+        break;
+      case XmlNodeType::CData: {
+        // "]]>" cannot stand inside a section: it is split over two.
+        std::u16string_view text = node.Value();
+        out += u"<![CDATA[";
+        for (std::size_t end = text.find(u"]]>"); end != std::u16string_view::npos; end = text.find(u"]]>")) {
+          Raw(text.substr(0, end + 2));
+          out += u"]]><![CDATA[";
+          text.remove_prefix(end + 2);
+        }
+        Raw(text);
+        out += u"]]>";
+        break;
+      }
+      case XmlNodeType::Comment:
+        out += u"<!--";
+        Raw(node.Value());
+        out += u"-->";
+        break;
+      case XmlNodeType::ProcessingInstruction:
+        out += u"<?";
+        Raw(node.Name());
+        if (!node.Value().empty()) {
+          out += u' ';
+          Raw(node.Value());
+        }
+        out += u"?>";
+        break;
+      case XmlNodeType::Document:
+        Document(node);
+        break;
+      case XmlNodeType::Attribute:
+        break;
+    }
+  }
+
+  bool indent_;
+  std::function<bool(char32_t)> encodable_;
+};
+
+enum class Target { Utf8, Utf16LE, Utf16BE, Latin1, Cp1252, Ascii };
+
+std::optional<Target> TargetOf(std::u16string_view encoding) {
+  const std::u16string name = Folded(encoding);
+  if (name == u"UTF-8" || name == u"UTF8") {
+    return Target::Utf8;
+  }
+  if (name == u"UTF-16" || name == u"UTF-16LE") {
+    return Target::Utf16LE;
+  }
+  if (name == u"UTF-16BE") {
+    return Target::Utf16BE;
+  }
+  if (name == u"ISO-8859-1" || name == u"LATIN1") {
+    return Target::Latin1;
+  }
+  if (name == u"WINDOWS-1252" || name == u"CP1252") {
+    return Target::Cp1252;
+  }
+  if (name == u"US-ASCII" || name == u"ASCII") {
+    return Target::Ascii;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+XmlNode* XmlNode::PreviousSibling() const {
+  if (parent_ == nullptr || type_ == XmlNodeType::Attribute) {
+    return nullptr;
+  }
+  const auto& siblings = parent_->children_;
+  for (std::size_t i = 1; i < siblings.size(); ++i) {
+    if (siblings[i].get() == this) {
+      return siblings[i - 1].get();
+    }
+  }
+  return nullptr;
+}
+
+XmlNode* XmlNode::NextSibling() const {
+  if (parent_ == nullptr || type_ == XmlNodeType::Attribute) {
+    return nullptr;
+  }
+  const auto& siblings = parent_->children_;
+  for (std::size_t i = 0; i + 1 < siblings.size(); ++i) {
+    if (siblings[i].get() == this) {
+      return siblings[i + 1].get();
+    }
+  }
+  return nullptr;
+}
+
+XmlNode* XmlNode::AppendChild(std::unique_ptr<XmlNode> child) {
+  return InsertBefore(std::move(child), nullptr);
+}
+
+XmlNode* XmlNode::InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* reference) {
+  if (child == nullptr || child->parent_ != nullptr || child.get() == this) {
+    return nullptr;
+  }
+  if (child->type_ == XmlNodeType::Attribute) {
+    if (type_ != XmlNodeType::Element) {
+      return nullptr;
+    }
+    XmlNode* attribute = child.get();
+    SetAttributeNode(std::move(child));
+    return attribute;
+  }
+  child->parent_ = this;
+  XmlNode* added = child.get();
+  auto at = std::find_if(children_.begin(), children_.end(),
+                         [&](const std::unique_ptr<XmlNode>& node) { return node.get() == reference; });
+  children_.insert(reference == nullptr ? children_.end() : at, std::move(child));
+  return added;
+}
+
+std::unique_ptr<XmlNode> XmlNode::RemoveChild(const XmlNode* child) {
+  for (auto* list : {&children_, &attributes_}) {
+    for (auto at = list->begin(); at != list->end(); ++at) {
+      if (at->get() == child) {
+        std::unique_ptr<XmlNode> taken = std::move(*at);
+        list->erase(at);
+        taken->parent_ = nullptr;
+        return taken;
+      }
+    }
+  }
+  return nullptr;
+}
+
+XmlNode* XmlNode::Attribute(std::u16string_view name) const {
+  for (const auto& attribute : attributes_) {
+    if (attribute->Name() == name) {
+      return attribute.get();
+    }
+  }
+  return nullptr;
+}
+
+void XmlNode::SetAttribute(std::u16string_view name, std::u16string_view value) {
+  if (XmlNode* attribute = Attribute(name)) {
+    attribute->SetValue(std::u16string(value));
+    return;
+  }
+  SetAttributeNode(std::make_unique<XmlNode>(XmlNodeType::Attribute, std::u16string(name), std::u16string(value)));
+}
+
+std::unique_ptr<XmlNode> XmlNode::SetAttributeNode(std::unique_ptr<XmlNode> attribute) {
+  if (attribute == nullptr || attribute->type_ != XmlNodeType::Attribute || attribute->parent_ != nullptr) {
+    return nullptr;
+  }
+  std::unique_ptr<XmlNode> replaced;
+  for (auto& existing : attributes_) {
+    if (existing->Name() == attribute->Name()) {
+      replaced = std::move(existing);
+      replaced->parent_ = nullptr;
+      attribute->parent_ = this;
+      existing = std::move(attribute);
+      return replaced;
+    }
+  }
+  attribute->parent_ = this;
+  attributes_.push_back(std::move(attribute));
+  return nullptr;
+}
+
+std::u16string XmlNode::TextContent() const {
+  if (type_ == XmlNodeType::Text || type_ == XmlNodeType::CData || type_ == XmlNodeType::Attribute) {
+    return value_;
+  }
+  std::u16string text;
+  for (const auto& child : children_) {
+    if (child->type_ == XmlNodeType::Element || child->type_ == XmlNodeType::Text ||
+        child->type_ == XmlNodeType::CData) {
+      text += child->TextContent();
+    }
+  }
+  return text;
+}
+
+XmlNode* XmlNode::ChildElement(std::u16string_view name) const {
+  for (const auto& child : children_) {
+    if (child->type_ == XmlNodeType::Element && child->name_ == name) {
+      return child.get();
+    }
+  }
+  return nullptr;
+}
+
+XmlNode* XmlDocument::DocumentElement() const {
+  for (const auto& child : root_->Children()) {
+    if (child->Type() == XmlNodeType::Element) {
+      return child.get();
+    }
+  }
+  return nullptr;
+}
+
+XmlNode* XmlDocument::DocumentType() const {
+  for (const auto& child : root_->Children()) {
+    if (child->Type() == XmlNodeType::DocumentType) {
+      return child.get();
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Parses UTF-8 bytes (or bytes in a declared encoding when `forceUtf8` is off) into `document`.
+bool ParseInto(XmlNode& root, std::string_view bytes, bool forceUtf8, std::u16string_view sourceText,
+               const XmlParseOptions& options, XmlParseError* error) {
+  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  if (context == nullptr) {
+    if (error != nullptr) {
+      error->reason = u"The XML parser cannot be made.";
+    }
+    return false;
+  }
+  // No network, no external DTD, no entity substitution (internal entities are replaced below, external ones never
+  // read), and the parser's own limits against huge or deeply nested input stay on.
+  const int flags = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+  xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                    forceUtf8 ? "UTF-8" : nullptr, flags);
+  if (doc == nullptr) {
+    if (error != nullptr) {
+      const xmlError* last = xmlCtxtGetLastError(context);
+      error->line = last != nullptr ? last->line : 0;
+      error->column = last != nullptr ? last->int2 : 0;
+      std::u16string reason = last != nullptr && last->message != nullptr ? Utf8ToUtf16(last->message) : u"";
+      while (!reason.empty() && (reason.back() == u'\n' || reason.back() == u' ')) {
+        reason.pop_back();
+      }
+      error->reason = reason.empty() ? u"The text is not well-formed XML." : reason;
+      // The line it failed on.
+      std::u16string_view text = sourceText;
+      for (int line = 1; line < error->line && !text.empty(); ++line) {
+        const std::size_t end = text.find(u'\n');
+        text = end == std::u16string_view::npos ? std::u16string_view() : text.substr(end + 1);
+      }
+      error->source = std::u16string(text.substr(0, std::min<std::size_t>(text.find(u'\n'), 256)));
+      if (!error->source.empty() && error->source.back() == u'\r') {
+        error->source.pop_back();
+      }
+    }
+    xmlFreeParserCtxt(context);
+    return false;
+  }
+  if (sourceText.starts_with(u"<?xml") || sourceText.starts_with(u"\uFEFF<?xml")) {
+    auto declaration = std::make_unique<XmlNode>(XmlNodeType::XmlDeclaration);
+    declaration->version = FromXmlChars(doc->version);
+    if (doc->encoding != nullptr) {
+      declaration->encoding = FromXmlChars(doc->encoding);
+    }
+    if (doc->standalone >= 0) {
+      declaration->standalone = doc->standalone == 1 ? u"yes" : u"no";
+    }
+    root.AppendChild(std::move(declaration));
+  }
+  Converter converter{doc, options};
+  converter.Children(doc->children, root, 0);
+  for (const auto& child : root.Children()) {
+    if (child->Type() == XmlNodeType::DocumentType) {
+      child->internalSubset = RawInternalSubset(sourceText);
+    }
+  }
+  xmlFreeDoc(doc);
+  xmlFreeParserCtxt(context);
+  if (converter.tooDeep) {
+    if (error != nullptr) {
+      error->reason = u"The document is nested too deeply.";
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool XmlDocument::Parse(std::u16string_view text, const XmlParseOptions& options, XmlParseError* error) {
+  root_ = std::make_unique<XmlNode>(XmlNodeType::Document);
+  if (text.starts_with(u"\uFEFF")) {
+    text.remove_prefix(1);
+  }
+  const std::string bytes = Utf16ToUtf8(text);
+  if (!ParseInto(*root_, bytes, true, text, options, error)) {
+    root_ = std::make_unique<XmlNode>(XmlNodeType::Document);
+    return false;
+  }
+  return true;
+}
+
+bool XmlDocument::ParseBytes(std::string_view bytes, const XmlParseOptions& options, XmlParseError* error) {
+  if (const std::optional<DetectedMark> mark = DetectByteOrderMark(bytes);
+      mark && mark->encoding != TextEncoding::Utf8) {
+    return Parse(DecodeText(bytes.substr(mark->length), mark->encoding), options, error);
+  }
+  root_ = std::make_unique<XmlNode>(XmlNodeType::Document);
+  // The text of the bytes, for the declaration test and the error's source line.
+  const std::u16string text = DecodeTextFile(bytes, TextEncoding::Utf8);
+  if (!ParseInto(*root_, bytes, false, text, options, error)) {
+    root_ = std::make_unique<XmlNode>(XmlNodeType::Document);
+    return false;
+  }
+  return true;
+}
+
+bool XmlDocument::ParseFile(const std::string& path, const XmlParseOptions& options, XmlParseError* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (error != nullptr) {
+      *error = {};
+      error->reason = u"The file cannot be opened.";
+    }
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return ParseBytes(bytes, options, error);
+}
+
+std::u16string XmlDocument::Serialize(bool indent) const {
+  Writer writer(indent, [](char32_t) { return true; });
+  writer.Document(*root_);
+  return std::move(writer.out);
+}
+
+std::optional<std::string> XmlDocument::Encode(const XmlWriteOptions& options) const {
+  const std::optional<Target> target = TargetOf(options.encoding);
+  if (!target) {
+    return std::nullopt;
+  }
+  std::function<bool(char32_t)> encodable = [](char32_t) { return true; };
+  if (*target == Target::Latin1) {
+    encodable = [](char32_t c) { return c <= 0xFF; };
+  } else if (*target == Target::Ascii) {
+    encodable = [](char32_t c) { return c <= 0x7F; };
+  } else if (*target == Target::Cp1252) {
+    encodable = [](char32_t c) { return c <= 0xFFFF && UnicodeToCp1252(static_cast<char16_t>(c)).has_value(); };
+  }
+  Writer writer(options.indent, encodable);
+  writer.Document(*root_);
+  if (writer.failed) {
+    return std::nullopt;
+  }
+  switch (*target) {
+    case Target::Utf8:
+      return (options.byteOrderMark ? std::string(ByteOrderMark(TextEncoding::Utf8)) : std::string()) +
+             Utf16ToUtf8(writer.out);
+    case Target::Utf16LE:
+    case Target::Utf16BE: {
+      const TextEncoding order = *target == Target::Utf16LE ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+      return (options.byteOrderMark ? std::string(ByteOrderMark(order)) : std::string()) +
+             TextToUtf16Bytes(writer.out, order);
+    }
+    case Target::Cp1252:
+      return Utf16ToCp1252(writer.out);
+    case Target::Latin1:
+    case Target::Ascii: {
+      std::string bytes;
+      bytes.reserve(writer.out.size());
+      for (const char16_t c : writer.out) {
+        bytes.push_back(static_cast<char>(c));
+      }
+      return bytes;
+    }
+  }
+  return std::nullopt;
+}
+
+bool XmlDocument::SaveToFile(const std::string& path, const XmlWriteOptions& options) const {
+  const std::optional<std::string> bytes = Encode(options);
+  if (!bytes) {
+    return false;
+  }
+  std::optional<AtomicFile> file = AtomicFile::Begin(path);
+  return file && file->Write(*bytes) && file->Commit();
+}
+
+bool XmlDocument::IsEncodingSupported(std::u16string_view encoding) {
+  return TargetOf(encoding).has_value();
+}
+
+bool XmlDocument::IsValidName(std::u16string_view name) {
+  if (name.empty() || !IsNameStart(name.front()) || name.front() == u':' || name.back() == u':') {
+    return false;
+  }
+  if (std::count(name.begin(), name.end(), u':') > 1) {
+    return false;
+  }
+  return std::all_of(name.begin(), name.end(), IsNameChar);
+}
+
+std::u16string XmlEscapeText(std::u16string_view text) {
+  XmlDocument document;
+  document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, std::u16string(), std::u16string(text)));
+  std::u16string out = document.Serialize();
+  return out;
+}
+
+std::u16string XmlEscapeAttribute(std::u16string_view text) {
+  XmlDocument document;
+  XmlNode* element = document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"a"));
+  element->SetAttribute(u"v", text);
+  const std::u16string out = document.Serialize();
+  // <a v="...."/>\n
+  return out.substr(6, out.size() - 6 - 4);
+}
+
+}  // namespace rp::runtime

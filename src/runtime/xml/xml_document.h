@@ -1,0 +1,144 @@
+#pragma once
+// A small XML document model: the nodes the export templates and the import readers need, the XML declaration and
+// the document type with its raw internal subset among them, element and attribute names kept as written
+// ("xs:element"), a serializer and a parser.
+//
+// Parsing never reaches out of the text: no network, no external entities and no external DTDs are read; an
+// internal entity reference becomes the entity's text. Serializing escapes every text and writes attributes in
+// double quotes.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rp::runtime {
+
+// Node types with the numbers of the standard DOM; the XML declaration has a number of its own.
+enum class XmlNodeType : int {
+  Element = 1,
+  Attribute = 2,
+  Text = 3,
+  CData = 4,
+  ProcessingInstruction = 7,
+  Comment = 8,
+  Document = 9,
+  DocumentType = 10,
+  XmlDeclaration = 17,
+};
+
+class XmlNode {
+ public:
+  explicit XmlNode(XmlNodeType type, std::u16string name = {}, std::u16string value = {})
+      : type_(type), name_(std::move(name)), value_(std::move(value)) {}
+  XmlNode(const XmlNode&) = delete;
+  XmlNode& operator=(const XmlNode&) = delete;
+
+  XmlNodeType Type() const { return type_; }
+  // Element and attribute: the name as written; processing instruction: the target; document type: its name.
+  const std::u16string& Name() const { return name_; }
+  void SetName(std::u16string name) { name_ = std::move(name); }
+  // Text, CDATA, comment: the text; processing instruction: the data; attribute: the value.
+  const std::u16string& Value() const { return value_; }
+  void SetValue(std::u16string value) { value_ = std::move(value); }
+
+  // XML declaration: version, encoding, standalone; document type: public id, system id, internal subset.
+  std::optional<std::u16string> version, encoding, standalone;
+  std::optional<std::u16string> publicId, systemId, internalSubset;
+
+  XmlNode* Parent() const { return parent_; }
+  const std::vector<std::unique_ptr<XmlNode>>& Children() const { return children_; }
+  XmlNode* FirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
+  XmlNode* LastChild() const { return children_.empty() ? nullptr : children_.back().get(); }
+  XmlNode* PreviousSibling() const;
+  XmlNode* NextSibling() const;
+
+  // Appends a node that has no parent (an attribute goes to the attributes); answers it.
+  XmlNode* AppendChild(std::unique_ptr<XmlNode> child);
+  // Inserts before `reference` (a child of this node; null appends).
+  XmlNode* InsertBefore(std::unique_ptr<XmlNode> child, const XmlNode* reference);
+  // Takes a child (or attribute) out; null when it is not this node's.
+  std::unique_ptr<XmlNode> RemoveChild(const XmlNode* child);
+
+  // Element attributes, in the order set.
+  const std::vector<std::unique_ptr<XmlNode>>& Attributes() const { return attributes_; }
+  XmlNode* Attribute(std::u16string_view name) const;
+  // Sets a value, replacing an attribute of the same name.
+  void SetAttribute(std::u16string_view name, std::u16string_view value);
+  // Attaches an attribute node, replacing one of the same name; answers the replaced node.
+  std::unique_ptr<XmlNode> SetAttributeNode(std::unique_ptr<XmlNode> attribute);
+
+  // The text of the node and all its descendants, in document order.
+  std::u16string TextContent() const;
+  // The first child element of that name, or null.
+  XmlNode* ChildElement(std::u16string_view name) const;
+
+ private:
+  XmlNodeType type_;
+  std::u16string name_;
+  std::u16string value_;
+  XmlNode* parent_ = nullptr;
+  std::vector<std::unique_ptr<XmlNode>> children_;
+  std::vector<std::unique_ptr<XmlNode>> attributes_;
+};
+
+// Where and why a text did not parse.
+struct XmlParseError {
+  int line = 0;
+  int column = 0;
+  std::u16string reason;
+  std::u16string source;  // the text of the line where it failed
+};
+
+struct XmlParseOptions {
+  bool dropBlankText = false;  // text nodes of white space only are left out
+};
+
+struct XmlWriteOptions {
+  bool indent = false;  // elements holding only elements get one child per line; mixed content stays as it is
+  std::u16string encoding = u"UTF-8";
+  bool byteOrderMark = false;
+};
+
+class XmlDocument {
+ public:
+  XmlDocument() : root_(std::make_unique<XmlNode>(XmlNodeType::Document)) {}
+
+  XmlNode& Root() { return *root_; }
+  const XmlNode& Root() const { return *root_; }
+  // The document element, or null.
+  XmlNode* DocumentElement() const;
+  // The document type node, or null.
+  XmlNode* DocumentType() const;
+
+  // Replaces the content with a parsed text; false (and `error`) when it is not well formed.
+  bool Parse(std::u16string_view text, const XmlParseOptions& options, XmlParseError* error);
+  // Parses bytes in the encoding they declare (UTF-8 when they declare none, UTF-16 by its byte-order mark).
+  bool ParseBytes(std::string_view bytes, const XmlParseOptions& options, XmlParseError* error);
+  bool ParseFile(const std::string& path, const XmlParseOptions& options, XmlParseError* error);
+
+  // The document as text.
+  std::u16string Serialize(bool indent = false) const;
+  // The document in an encoding: nothing when the encoding cannot be written or a name cannot be written in it.
+  // Characters of texts and attribute values that the encoding lacks become character references.
+  std::optional<std::string> Encode(const XmlWriteOptions& options) const;
+  // Writes beside the file and renames, so that a failed save leaves the old file whole.
+  bool SaveToFile(const std::string& path, const XmlWriteOptions& options) const;
+
+  // Whether an encoding name (case ignored) can be written: UTF-8, UTF-16, UTF-16LE, UTF-16BE, ISO-8859-1,
+  // windows-1252, US-ASCII.
+  static bool IsEncodingSupported(std::u16string_view encoding);
+  // Whether a text is an XML name (a prefixed name included).
+  static bool IsValidName(std::u16string_view name);
+
+ private:
+  std::unique_ptr<XmlNode> root_;
+};
+
+// Escapes a text for element content (&, <, >) or for a double-quoted attribute value (also ", tab, line breaks).
+std::u16string XmlEscapeText(std::u16string_view text);
+std::u16string XmlEscapeAttribute(std::u16string_view text);
+
+}  // namespace rp::runtime

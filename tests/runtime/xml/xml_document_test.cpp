@@ -1,0 +1,160 @@
+// The XML document model: what parsing keeps, what it refuses to read, and what serializing writes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "runtime/files/text_encoding.h"
+#include "runtime/xml/xml_document.h"
+
+namespace rp::runtime {
+namespace {
+
+std::string A(std::u16string_view text) {
+  return Utf16ToUtf8(text);
+}
+
+TEST(XmlDocument, KeepsThePrologAndPrefixedNames) {
+  XmlDocument document;
+  XmlParseError error;
+  const std::u16string text =
+      u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      u"<!DOCTYPE rows SYSTEM \"rows.dtd\" [ <!ENTITY co \"Shop &amp; Co\"> <!-- a ] comment --> ]>\n"
+      u"<xs:rows xmlns:xs=\"urn:x\" a=\"1 &lt; 2\"><row>&co;</row><![CDATA[<raw>]]><?pi data?><!--c--></xs:rows>";
+  ASSERT_TRUE(document.Parse(text, {}, &error)) << A(error.reason);
+  const XmlNode& root = document.Root();
+  ASSERT_EQ(root.Children().size(), 3u);
+  const XmlNode& declaration = *root.Children()[0];
+  EXPECT_EQ(declaration.Type(), XmlNodeType::XmlDeclaration);
+  EXPECT_EQ(declaration.encoding, u"UTF-8");
+  EXPECT_EQ(declaration.standalone, u"yes");
+  const XmlNode* doctype = document.DocumentType();
+  ASSERT_NE(doctype, nullptr);
+  EXPECT_EQ(doctype->systemId, u"rows.dtd");
+  EXPECT_EQ(doctype->internalSubset, u" <!ENTITY co \"Shop &amp; Co\"> <!-- a ] comment --> ");
+  const XmlNode* element = document.DocumentElement();
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->Name(), u"xs:rows");
+  EXPECT_EQ(element->Attribute(u"xmlns:xs")->Value(), u"urn:x");
+  EXPECT_EQ(element->Attribute(u"a")->Value(), u"1 < 2");
+  EXPECT_EQ(element->ChildElement(u"row")->TextContent(), u"Shop & Co");  // an internal entity is its text
+  EXPECT_EQ(element->Children()[1]->Type(), XmlNodeType::CData);
+  EXPECT_EQ(element->Children()[2]->Name(), u"pi");
+  EXPECT_EQ(element->Children()[3]->Value(), u"c");
+  // Written again it reads the same.
+  XmlDocument again;
+  ASSERT_TRUE(again.Parse(document.Serialize(), {}, &error)) << A(error.reason) << A(document.Serialize());
+  EXPECT_EQ(again.Serialize(), document.Serialize());
+}
+
+TEST(XmlDocument, ReadsNothingFromOutside) {
+  const std::string secret = ::testing::TempDir() + "rp-xml-secret.txt";
+  std::ofstream(secret) << "SECRET";
+  struct Case {
+    std::string text;
+    bool parses;
+  } cases[] = {
+      {"<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret + "\">]><r>&x;</r>", true},
+      {"<!DOCTYPE r SYSTEM \"file://" + secret + "\"><r/>", true},
+      {"<!DOCTYPE r [<!ENTITY x SYSTEM \"http://127.0.0.1:9/x\">]><r>&x;</r>", true},
+      {"<r><a></r>", false},
+      {"<r>" + std::string(300, ' ') + "</r><extra/>", false},
+  };
+  for (const Case& c : cases) {
+    XmlDocument document;
+    XmlParseError error;
+    EXPECT_EQ(document.ParseBytes(c.text, {}, &error), c.parses) << c.text;
+    if (c.parses) {
+      EXPECT_EQ(A(document.Serialize()).find("SECRET"), std::string::npos) << c.text;
+    } else {
+      EXPECT_FALSE(error.reason.empty());
+      EXPECT_GT(error.line, 0);
+    }
+  }
+  // Nesting beyond the limit is refused rather than walked.
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "<a>";
+  for (int i = 0; i < 300; ++i) deep += "</a>";
+  XmlDocument document;
+  EXPECT_FALSE(document.ParseBytes(deep, {}, nullptr));
+  std::remove(secret.c_str());
+}
+
+TEST(XmlDocument, WritesEscapedTextAndIndentsOnlyElementContent) {
+  XmlDocument document;
+  XmlNode* rows = document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"rows"));
+  XmlNode* row = rows->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"row"));
+  row->SetAttribute(u"note", u"say \"hi\"\t& <go>");
+  row->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"a < b & c"));
+  XmlNode* mixed = rows->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"p"));
+  mixed->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"x "));
+  mixed->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"b"));
+  EXPECT_EQ(A(document.Serialize(true)),
+            "<rows>\n  <row note=\"say &quot;hi&quot;&#9;&amp; &lt;go&gt;\">a &lt; b &amp; c</row>\n"
+            "  <p>x <b/></p>\n</rows>\n");
+  // A CDATA section is content: its element is not laid out in lines, and "]]>" inside it is split.
+  rows->AppendChild(std::make_unique<XmlNode>(XmlNodeType::CData, u"", u"a]]>b"));
+  EXPECT_NE(A(document.Serialize(true)).find("</p><![CDATA[a]]]]><![CDATA[>b]]></rows>"), std::string::npos);
+  EXPECT_EQ(A(document.Serialize(false)).find('\n'), A(document.Serialize(false)).size() - 1);
+}
+
+TEST(XmlDocument, EncodesWhatTheEncodingHoldsAndRefusesNamesItCannot) {
+  XmlDocument document;
+  XmlNode* root = document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"r"));
+  root->AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"\u00e9\u0416\U0001F600"));
+  struct Case {
+    const char16_t* encoding;
+    std::string bytes;
+  } cases[] = {
+      {u"UTF-8", "<r>\xc3\xa9\xd0\x96\xf0\x9f\x98\x80</r>\n"},
+      {u"iso-8859-1", "<r>\xe9&#1046;&#128512;</r>\n"},
+      {u"US-ASCII", "<r>&#233;&#1046;&#128512;</r>\n"},
+  };
+  for (const Case& c : cases) {
+    XmlWriteOptions options;
+    options.encoding = c.encoding;
+    EXPECT_EQ(document.Encode(options), c.bytes) << A(c.encoding);
+  }
+  XmlWriteOptions utf16;
+  utf16.encoding = u"UTF-16LE";
+  EXPECT_EQ(document.Encode(utf16)->size(), 2 * document.Serialize().size());
+  XmlWriteOptions unknown;
+  unknown.encoding = u"EBCDIC";
+  EXPECT_FALSE(document.Encode(unknown));
+  root->SetName(u"\u0416");
+  XmlWriteOptions latin;
+  latin.encoding = u"ISO-8859-1";
+  EXPECT_FALSE(document.Encode(latin));  // a name cannot be a character reference
+  for (const auto& [name, valid] : std::initializer_list<std::pair<std::u16string_view, bool>>{{u"xs:element", true},
+                                                                                               {u"_a-1.b", true},
+                                                                                               {u"1a", false},
+                                                                                               {u"a b", false},
+                                                                                               {u"", false},
+                                                                                               {u":a", false},
+                                                                                               {u"a:b:c", false}}) {
+    EXPECT_EQ(XmlDocument::IsValidName(name), valid) << A(name);
+  }
+}
+
+TEST(XmlDocument, SavesBesideTheTarget) {
+  const std::string path = ::testing::TempDir() + "rp-xml-save.xml";
+  std::ofstream(path) << "old";
+  XmlDocument document;
+  document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"\u0416"));
+  XmlWriteOptions latin;
+  latin.encoding = u"ISO-8859-1";
+  EXPECT_FALSE(document.SaveToFile(path, latin));
+  std::ifstream kept(path);
+  std::string content;
+  kept >> content;
+  EXPECT_EQ(content, "old");
+  EXPECT_TRUE(document.SaveToFile(path, {}));
+  XmlDocument back;
+  EXPECT_TRUE(back.ParseFile(path, {}, nullptr));
+  EXPECT_EQ(back.DocumentElement()->Name(), u"\u0416");
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace rp::runtime
