@@ -156,6 +156,16 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
   return answer;
 }
 
+bool rpEnterInstance(const RPInstance& instance, std::int32_t value) {
+  if (Survived(instance)) {
+    return true;
+  }
+  if (HasRecoveryPoint(instance)) {
+    throw RPAbandon(value);
+  }
+  return false;
+}
+
 std::int32_t rpFireItemChanged(RPInstance& instance, std::int32_t row, int column, const std::u16string& text) {
   RPTableRecord* table = instance.table.get();
   if (!Enabled(instance, FirstMaskBit::ItemChanged) || table == nullptr || column < 1 ||

@@ -1,5 +1,6 @@
 #include "engine/api/recovery.h"
 
+#include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -23,8 +24,11 @@ void EnsureInstanceAlive(const RPInstance& instance, std::int32_t value) {
   }
 }
 
-void rpPumpMessages(RPInstance& instance) {
-  InstanceEntry entry(&instance);  // the instance stays readable for the check, whatever the messages do
+namespace {
+
+// Dispatches every waiting message of the thread; a WM_QUIT among them is posted again afterwards, for the host's
+// own loop. True when there was one.
+bool DispatchWaitingMessages() {
   platform::Msg msg;
   bool quit = false;
   int quitCode = 0;
@@ -39,7 +43,21 @@ void rpPumpMessages(RPInstance& instance) {
   if (quit) {
     platform::PostQuitMessage(quitCode);
   }
+  return quit;
+}
+
+}  // namespace
+
+void rpPumpMessages(RPInstance& instance) {
+  InstanceEntry entry(&instance);  // the instance stays readable for the check, whatever the messages do
+  DispatchWaitingMessages();
   EnsureInstanceAlive(instance, kAbandonedInPump);
+}
+
+bool rpPumpHostMessages(RPInstance& instance) {
+  InstanceEntry entry(&instance);
+  const bool quit = DispatchWaitingMessages();
+  return !rpEnterInstance(instance, kAbandonedInPump) || quit;
 }
 
 }  // namespace rp

@@ -76,6 +76,15 @@ inline constexpr int kPropertyTargetId = 10;
 std::int32_t NotifyHost(RPInstance& instance, HostEvent event, std::initializer_list<std::intptr_t> args = {});
 std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEventArgs& args);
 
+// After the host's code ran outside an event (a message box, say): true when the instance is still alive. Otherwise
+// the engine operation is abandoned (RPAbandon with `value`) or, with no recovery point open, false is answered.
+bool rpEnterInstance(const RPInstance& instance, std::int32_t value);
+
+// Dispatches the waiting messages of the thread, so that the host's code runs while a long operation goes on (a
+// WM_QUIT among them is posted again for the host's own loop). True when a WM_QUIT was seen, or when the instance
+// did not survive and no recovery point is open; with one open, the operation is abandoned (1536).
+bool rpPumpHostMessages(RPInstance& instance);
+
 // A new value for the item (row, column) is about to be stored: event 256 with the 1-based row, a reference to the
 // column's object, the new text and the column's number, while the item-changed event is enabled (otherwise 0).
 // Answers the host's answer: 1 refuses the value, 2 keeps the old one without a refusal.

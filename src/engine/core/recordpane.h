@@ -322,9 +322,10 @@ class RPRecordpane : public RPVisualObject {
   // The sort keys or the filter from a text, applied by Sort and Filter: as rpSetSort and rpSetFilterText.
   int SetSort(std::u16string_view text);
   int SetFilter(std::u16string_view text);
-  // Lets `target` show this object's rows: 0; -5 for this object itself, a nested child, or tables that differ.
+  // Lets `target` show this object's rows: 0; -5 for this object itself, a nested child, tables that differ, or
+  // when query mode is on (here or in the target) and cannot be switched off.
   int ShareData(RPInstance& target);
-  // Stops this object's sharing, as master or as client: 0.
+  // Stops this object's sharing, as master or as client: 0; -5 when query mode is on and cannot be switched off.
   int ShareDataOff();
   // The retrieve statement with its argument references written back as ":name", a structured one converted
   // into the SQL of the table's transaction when it has one: 0; -1 for rows that do not come from a SELECT (the

@@ -1,5 +1,9 @@
 #include "engine/data/host_database.h"
 
+#include <algorithm>
+
+#include "engine/data/table_record.h"
+
 namespace rp {
 
 std::unique_ptr<RPTransaction> rpOpenHostTransaction(std::u16string_view target) {
@@ -22,6 +26,62 @@ bool rpDbRollbackChanges(RPTransaction& transaction) {
 
 bool rpDbBeginUpdate(RPTransaction& transaction) {
   return transaction.db != nullptr && transaction.db->Begin();
+}
+
+bool rpDbExecSql(RPTransaction& transaction, std::u16string_view sql) {
+  return transaction.db != nullptr && transaction.db->ExecSql(sql);
+}
+
+std::optional<std::vector<runtime::ColumnDescription>> rpBindResultColumns(const RPTableRecord& table, int first,
+                                                                           int end) {
+  using runtime::DbType;
+  std::vector<runtime::ColumnDescription> columns;
+  for (int c = std::max(first, 1); c < std::min(end, table.ColumnCount()); ++c) {
+    const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
+    if (column.compute || IsBlobType(column.type) || column.IsDropped()) {
+      continue;
+    }
+    runtime::ColumnDescription described;
+    described.name = column.name;
+    switch (column.type) {
+      case ColumnType::Char:
+        described.type = DbType::Char;
+        described.length = std::max(column.size - 1, 0);
+        break;
+      case ColumnType::Number:
+        described.type = DbType::Number;
+        break;
+      case ColumnType::DateTime:
+        described.type = DbType::DateTime;
+        break;
+      case ColumnType::Date:
+        described.type = DbType::Date;
+        break;
+      case ColumnType::Time:
+        described.type = DbType::Time;
+        break;
+      case ColumnType::Timestamp:
+        described.type = DbType::Timestamp;
+        break;
+      case ColumnType::Decimal:
+        described.type = DbType::Decimal;
+        described.scale = column.decimals;
+        break;
+      case ColumnType::Real:
+        described.type = DbType::Real;
+        break;
+      case ColumnType::Long:
+        described.type = DbType::Long;
+        break;
+      case ColumnType::ULong:
+        described.type = DbType::ULong;
+        break;
+      default:
+        return std::nullopt;
+    }
+    columns.push_back(std::move(described));
+  }
+  return columns;
 }
 
 }  // namespace rp

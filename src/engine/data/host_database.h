@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "runtime/db/db_transaction.h"
 
 namespace rp {
+
+struct RPTableRecord;
 
 // A transaction of the database layer. A host opens one and attaches it to tables; retrieval and update neither
 // commit nor roll it back: the host does.
@@ -32,5 +36,15 @@ bool rpDbCommitChanges(RPTransaction& transaction);
 bool rpDbRollbackChanges(RPTransaction& transaction);
 // Starts an update. True when the error code is 0 afterwards.
 bool rpDbBeginUpdate(RPTransaction& transaction);
+// Prepares and runs one statement that gives no rows. True when both succeeded; the reason is in the work record
+// otherwise.
+bool rpDbExecSql(RPTransaction& transaction, std::u16string_view sql);
+
+// The result columns that table columns `first` .. `end` - 1 take, described from the definition (for a layer
+// that reads result types so, request 275): one description per column that is neither computed, a blob nor
+// dropped, in column order, its type by column type (char(n) a text of length n, number, decimal with its places,
+// date, time, datetime, timestamp, real, long, ulong). Nothing when such a column has a type of no database form.
+std::optional<std::vector<runtime::ColumnDescription>> rpBindResultColumns(const RPTableRecord& table, int first,
+                                                                           int end);
 
 }  // namespace rp

@@ -243,6 +243,19 @@ void rpStoreNestedChildRow(RPInstance& child, std::int32_t row) {
   }
 }
 
+RPNestedRowEntry* rpInstalledNestedEntry(RPInstance& child) {
+  const RPNestedLink* link = LinkOf(child);
+  if (rpNestedParent(child) == nullptr || link->useCount == 0 || link->flags.Has(NestedLinkFlag::OwnRetrieval)) {
+    return nullptr;
+  }
+  return rpGetNestedRowEntry(*link->parent, link->nestedNumber - 1, link->parentRow,
+                             static_cast<NestedBand>(link->band));
+}
+
+void rpStoreInstalledNestedChild(RPInstance& child) {
+  if (rpInstalledNestedEntry(child) != nullptr) Store(child, child.nestedLink->parentRow);
+}
+
 void rpStoreNestedChildAtParentRow(RPInstance& child) {
   if (!child.state2.Has(State2::NestedChildInstance) || child.nestedLink == nullptr ||
       child.nestedLink->parent == nullptr || child.nestedLink->parent->table == nullptr) {
@@ -278,6 +291,15 @@ std::optional<std::u16string> Path(const RPInstance& instance, std::optional<std
 }
 
 }  // namespace
+
+RPInstance* rpNestedParent(const RPInstance& instance) {
+  return AutoAcquires(instance) ? instance.nestedLink->parent : nullptr;
+}
+
+RPInstance& rpEventInstance(RPInstance& instance) {
+  RPInstance* parent = rpNestedParent(instance);
+  return parent != nullptr ? *parent : instance;
+}
 
 std::optional<std::u16string> rpMakeNestedIndexPath(const RPInstance& instance, std::optional<std::u16string> key) {
   return Path(instance, std::move(key), [](const RPNestedLink& link) -> std::uint32_t { return link.nestedNumber; });

@@ -44,11 +44,22 @@ void rpReleaseNestedChild(RPInstance& child);
 // (rpStoreNestedChildRow, which then releases the chain above the child; -1 does nothing).
 void rpStoreNestedChild(RPInstance& child);
 void rpStoreNestedChildRow(RPInstance& child, std::int32_t row);
+// For a nested-report child installed for a parent row (its rows are that row's entry's): that entry; null for any
+// other instance.
+RPNestedRowEntry* rpInstalledNestedEntry(RPInstance& child);
+// Writes the buffers of a child installed for a parent row back into that row's entry, after an operation that
+// changed them. Nothing for any other instance.
+void rpStoreInstalledNestedChild(RPInstance& child);
 // For a nested-report child: writes its buffers into its entry of the parent's current row. Nothing for any other
 // instance.
 void rpStoreNestedChildAtParentRow(RPInstance& child);
 // From the instance upward, releases every level that is held (an auto-acquired child with a use count above 0).
 void rpReleaseNestedChain(RPInstance& instance);
+
+// The parent of a nested-report child; null for any other instance.
+RPInstance* rpNestedParent(const RPInstance& instance);
+// The instance whose host hears the events of `instance`: the parent of a nested-report child, else the instance.
+RPInstance& rpEventInstance(RPInstance& instance);
 
 // `start` plus the number of nested levels above the instance.
 int rpNestedDepth(const RPInstance& instance, int start);

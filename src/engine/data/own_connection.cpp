@@ -29,6 +29,11 @@ std::unique_ptr<RPTransaction> rpConnectOwnTransaction(RPInstance& instance, RPT
     table.lastDbErrorText = runtime::MessageText(50, {std::u16string_view(transaction->db->ErrorText())})
                                 .value_or(transaction->db->ErrorText());
   } else {
+    NotifyHost(instance, static_cast<HostEvent>(kEventNoTransaction));
+    if (table.hostTransaction != nullptr) {
+      table.lastDbErrorCode = 0;
+      return nullptr;
+    }
     table.lastDbErrorText = runtime::MessageText(runtime::string_id::kTransactionNotAvailable).value_or(u"");
   }
   std::int32_t answer = 0;

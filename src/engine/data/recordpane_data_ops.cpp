@@ -1,12 +1,15 @@
 // The host's data operations of a presentation object: retrieve, update, sort, filter, sharing and the statements.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/query_criteria.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/retrieve_clause_edit.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
@@ -62,6 +65,12 @@ std::u16string WrittenStatement(const RPTableRecord& table) {
   return out;
 }
 
+bool SameNameNoCase(std::u16string_view a, std::u16string_view b) {
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+}
+
 // The classes in which a result column and a table column must agree.
 enum class TypeClass { Text, Number, Moment, Bytes };
 TypeClass ClassOf(runtime::DbType type) {
@@ -102,7 +111,10 @@ bool StoreStatement(RPTableRecord& table, std::u16string_view statement) {
 int SelectError(RPTableRecord& table, std::u16string text) {
   table.lastDbErrorCode = runtime::kDbFailed;
   table.lastDbErrorText = std::move(text);
-  // TODO: show the error in the engine's database error display once it exists.
+  if (table.instance != nullptr) {
+    const std::u16string message = table.lastDbErrorText;
+    rpShowDatabaseErrorBox(*table.instance, 0, message);
+  }
   return -1;
 }
 
@@ -116,8 +128,9 @@ std::int32_t RPRecordpane::Retrieve(bool redraw, const RPRetrieveArgValues* valu
     return -2;
   }
   FlagScope busy(retrieveBusy_);
-  // TODO: a nested child marks its parent as retrieving nested data and stores its rows into the parent row, and
-  // the ink pictures are destroyed first, once nested reports and ink pictures exist.
+  // A nested child retrieves the rows of the parent row it is installed for and stores them there
+  // (rpTableRetrieve).
+  // TODO: destroy the ink pictures first once ink-picture controls exist.
   return rpTableRetrieve(instance_, redraw, values);
 }
 
@@ -148,9 +161,15 @@ int RPRecordpane::ShareData(RPInstance& target) {
   if (RPRecordpane* master = ShareMaster(instance_)) {
     return master->ShareData(target);
   }
-  // TODO: a nested-report target stands for its child of the parent's current row, and query mode is switched off
-  // around the set-up, once nested reports and query mode exist.
+  // TODO: a nested-report target stands for its child of the parent's current row, once a row entry can hold rows
+  // that a share master owns (an entry frees the rows it holds).
   if (NestedChild(target)) {
+    return kRefused;
+  }
+  // Sharing is set up on the data rows: query mode stays off on both sides meanwhile.
+  const RPQueryModeOff mine(instance_);
+  const RPQueryModeOff theirs(target);
+  if (!mine.Ok() || !theirs.Ok()) {
     return kRefused;
   }
   target.table->queryCriteria.reset();
@@ -162,6 +181,11 @@ int RPRecordpane::ShareDataOff() {
     return 0;
   }
   RPTableRecord& table = *instance_.table;
+  // Sharing is dissolved on the data rows: query mode stays off meanwhile.
+  const RPQueryModeOff queryModeOff(instance_);
+  if (!queryModeOff.Ok()) {
+    return kRefused;
+  }
   if (table.masterTable != nullptr) {
     rpStopSharing(*table.masterTable, table);
   } else if (!table.clientTables.empty()) {
@@ -223,8 +247,16 @@ int RPRecordpane::SetSQLSelect(std::u16string_view statement) {
       return SelectError(*table, std::u16string(kMismatch));
     }
   }
-  // TODO: a first result column of another table names the new update table.
-  return StoreStatement(*table, statement) ? 1 : invalidArguments();
+  // A first result column of another table names the table that updates now go to.
+  const std::u16string& from = result.front().table;
+  const bool otherTable = !from.empty() && !SameNameNoCase(from, table->updateTable);
+  if (!StoreStatement(*table, statement)) {
+    return invalidArguments();
+  }
+  if (otherTable) {
+    table->updateTable = from;
+  }
+  return 1;
 }
 
 int RPRecordpane::SQLSetSyntax(std::u16string_view sql) {

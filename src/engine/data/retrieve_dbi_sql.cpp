@@ -1,16 +1,20 @@
 #include "engine/data/retrieve_dbi_sql.h"
 
-#include "engine/data/database_error_box.h"
-
 #include <limits>
 #include <unordered_map>
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/database_error_box.h"
+#include "engine/data/filter_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/table.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/data/view_metrics.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -83,9 +87,7 @@ bool RPRetrieveBase::SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgVa
   if (!check.accepted) {
     table_->lastDbErrorCode = -1;
     table_->lastDbErrorText = check.message;
-    // TODO: the message box of the refusal, once the engine has a message-box service; the text is kept in the
-    // table's last error until then.
-    (void)instance;
+    rpShowDatabaseErrorBox(instance, 0, check.message);
     return false;
   }
   if (!check.values.empty()) {
@@ -229,19 +231,26 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
 }
 
 std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
-  if (!table.flags.Has(TableFlag::RetrieveAsNeeded) || table.hasSortKeys || !table.sortKeys.empty() ||
-      table.aggregates != nullptr) {
+  // A nested child, sorted or filtered rows and aggregates (of the table or of a sharing client) need every row.
+  const auto aggregates = [](const RPTableRecord* t) { return t != nullptr && t->aggregates != nullptr; };
+  if (!table.flags.Has(TableFlag::RetrieveAsNeeded) || rpNestedParent(instance) != nullptr || table.hasSortKeys ||
+      !table.sortKeys.empty() || aggregates(&table) || (table.filter != nullptr && table.filter->filter != nullptr) ||
+      std::any_of(table.clientTables.begin(), table.clientTables.end(), aggregates)) {
     return kAllRows;
   }
-  // TODO: a set filter, instance-level aggregates, print preview, the rich-text style and sharing clients also
-  // decide the first fetch once those parts of the view report them.
+  // TODO: instance-level aggregates, forcing all rows, print preview and the rich-text style also decide the first
+  // fetch once those parts of the view report them.
   const std::int32_t rowHeight = rpDetailHeightPixels(&instance);
   if (rowHeight <= 0) {
     return kAllRows;
   }
-  // TODO: the height of the detail area comes from the control window; without one a page of 20 rows is fetched.
+  // The rows that fit the detail area (the printed page in print preview); a page of 20 rows before the view has
+  // measured it.
   constexpr std::int32_t kAreaRows = 20;
-  return kAreaRows * std::max(1, rpRowsAcross(&instance)) + 1;
+  const std::int32_t area =
+      instance.state.Has(State::PrintPreview) ? instance.view.pageHeight : instance.view.detailAreaHeight;
+  const std::int32_t rows = area > 0 ? area / rowHeight : kAreaRows;
+  return rows * std::max(1, rpRowsAcross(&instance)) + 1;
 }
 
 std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement) {
@@ -281,13 +290,31 @@ std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement)
   return std::u16string(call);
 }
 
+std::optional<std::u16string> rpCriteriaDialogStatement(RPInstance& instance, std::u16string_view statement) {
+  // TODO: offer the statement to the host's criteria callback, else to the control object's criteria dialog, once
+  // the host can install the one and the control has the other; until then no criteria can be given.
+  (void)instance;
+  (void)statement;
+  return std::nullopt;
+}
+
+void rpShareDropDownConnection(RPInstance& instance, RPTransaction* transaction) {
+  // TODO: hand the transaction to the drop-down children of the columns once the drop-down edit style makes
+  // child instances; until then there is no child to give it to.
+  (void)instance;
+  (void)transaction;
+}
+
 void rpRaiseRetrieveEnd(RPInstance& instance, RPTableRecord& table) {
-  if (FirstEnabled(instance, kMaskRetrieveEnd)) {
+  if (rpNestedParent(instance) == nullptr && FirstEnabled(instance, kMaskRetrieveEnd)) {
     Raise(instance, kEventRetrieveEnd, {RowsRetrieved(table)});
   }
 }
 
 std::int32_t rpRaiseRetrieveStart(RPInstance& instance) {
+  if (rpNestedParent(instance) != nullptr) {
+    return 0;
+  }
   return FirstEnabled(instance, kMaskRetrieveStart) ? Raise(instance, kEventRetrieveStart) : 0;
 }
 
@@ -305,7 +332,13 @@ int RPRetrieveDbiSql::Connect(RPInstance& instance) {
   }
   ownTransaction_ = rpConnectOwnTransaction(instance, table);
   if (ownTransaction_ == nullptr) {
-    return -1;
+    if (table.hostTransaction == nullptr) {
+      return -1;
+    }
+    // The host attached a transaction when told that the table has none.
+    db_.transaction = table.hostTransaction;
+    table.activeTransaction = table.hostTransaction;
+    return 0;
   }
   db_.transaction = ownTransaction_.get();
   table.activeTransaction = db_.transaction;
@@ -327,12 +360,11 @@ int RPRetrieveDbiSql::ReportError(int messageId) {
   table.lastDbErrorText =
       runtime::MessageText(messageId, {std::u16string_view(reason)}).value_or(std::u16string(reason));
   std::int32_t answer = 0;
-  if (db_.instance != nullptr && FirstEnabled(*db_.instance, kMaskDatabaseError)) {
-    answer = Raise(*db_.instance, kEventDatabaseError,
+  if (db_.instance != nullptr && FirstEnabled(rpEventInstance(*db_.instance), kMaskDatabaseError)) {
+    answer = Raise(rpEventInstance(*db_.instance), kEventDatabaseError,
                    {table.lastDbErrorCode, reinterpret_cast<std::intptr_t>(table.lastDbErrorText.c_str()),
                     reinterpret_cast<std::intptr_t>(db_.statement.c_str()), 0, 0});
   }
-  // TODO: the event goes to a drop-down child's parent control and to a nested child's owner.
   if (work != nullptr) {
     work->Reset();
   }
@@ -362,7 +394,8 @@ bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescri
   const bool fromDefinition = db_.transaction != nullptr &&
                               rpDbCapability(*db_.transaction, runtime::DbCapability::ResultTypesFromDefinition) != 0;
   if (fromDefinition) {
-    return true;  // values are read as the table's columns declare them
+    // Values are read as the table's columns declare them: every bound column needs a database form.
+    return rpBindResultColumns(table, 1, table.ColumnCount()).has_value();
   }
   for (std::size_t i = 0; i < boundColumns_.size() && i < result.size(); ++i) {
     const ColumnType type = table.columns[static_cast<std::size_t>(boundColumns_[i])].type;
@@ -373,14 +406,31 @@ bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescri
   return true;
 }
 
-int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool /*refresh*/, bool interactive) {
+int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool refresh, bool interactive) {
   runtime::DbWork* work = db_.WorkRecord();
   if (work == nullptr) {
     return runtime::kDbNotConnected;
   }
   RPTableRecord& table = Table();
   rpMakeBuffers(table);
-  SetFetching(true);
+  // Fetching while the loop runs, however it ends (the host's code runs between rows); a nested child's parent
+  // counts it, so that its host can cancel it.
+  struct FetchingScope {
+    RPTableRecord& table;
+    RPTableRecord* parent;
+    FetchingScope(RPTableRecord& t, RPTableRecord* p) : table(t), parent(p) {
+      table.flags.Set(TableFlag::RetrievingMore);
+      if (parent != nullptr) ++parent->nestedFetches;
+    }
+    FetchingScope(const FetchingScope&) = delete;
+    FetchingScope& operator=(const FetchingScope&) = delete;
+    ~FetchingScope() {
+      table.flags.Clear(TableFlag::RetrievingMore);
+      if (parent != nullptr) --parent->nestedFetches;
+    }
+  };
+  RPInstance* parent = rpNestedParent(instance);
+  const FetchingScope fetching(table, parent != nullptr ? parent->table.get() : nullptr);
   std::int32_t code = runtime::kDbOk;
   std::vector<SharedTexts> shared(boundColumns_.size());
   for (std::int32_t fetched = 0; fetched < maxRows; ++fetched) {
@@ -413,12 +463,27 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       code = runtime::kDbFailed;
       break;
     }
+    // TODO: fetch the row's table-blob and ink-picture columns once those objects can read their data; until then
+    // they stay null (and an update of such a table refuses its rows rather than lose them).
     if (!interactive) {
       continue;
     }
-    // TODO: pump window messages between rows once the window system offers a queue the retrieve may drain.
-    if (FirstEnabled(instance, kMaskRowRetrieved)) {
-      const std::int32_t answer = Raise(instance, kEventRowRetrieved, {table.primary->RowCount()});
+    // The host's code may paint the sharing clients between rows: they show the rows fetched so far.
+    // TODO: recompute the rows on screen and the scroll bars with the refresh flag once the view offers them.
+    if (refresh && !table.clientTables.empty()) {
+      rpSyncShareClients(table);
+    }
+    // The host's code runs between rows (not while a retrieve-as-needed cursor of the event instance is open); a
+    // WM_QUIT or a cancel ends the fetch with the rows so far. A nested child's host is its parent's: the event goes
+    // there, with the child's row count.
+    RPInstance& events = rpEventInstance(instance);
+    const bool cursorOpen = events.table != nullptr && events.table->flags.Has(TableFlag::Retrieving);
+    if (!cursorOpen && (rpPumpHostMessages(events) || CancelRequested())) {
+      code = runtime::kDbEndOfData;
+      break;
+    }
+    if (FirstEnabled(events, kMaskRowRetrieved)) {
+      const std::int32_t answer = Raise(events, kEventRowRetrieved, {table.primary->RowCount()});
       if (answer != 0) {
         code = runtime::kDbEndOfData;
         break;
@@ -440,27 +505,61 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
   if (code != runtime::kDbOk) {
     work->Reset();
   }
-  SetFetching(false);
+  if (!table.clientTables.empty()) {
+    rpSyncShareClients(table);
+  }
   return code;
 }
 
-void RPRetrieveDbiSql::EndOfRetrieve() {
+bool RPRetrieveDbiSql::CancelRequested() const {
+  if (Table().flags.Has(TableFlag::CancelRequested)) {
+    return true;
+  }
+  const RPInstance* parent = rpNestedParent(Instance());
+  return parent != nullptr && parent->table != nullptr && parent->table->flags.Has(TableFlag::CancelRequested);
+}
+
+void RPRetrieveDbiSql::EndOfRetrieve(int code) {
   cursor_.reset();
   db_.cursor = nullptr;
+  RPTableRecord& table = Table();
+  RPInstance* parent = rpNestedParent(Instance());
+  if (parent != nullptr && code == runtime::kDbEndOfData && CancelRequested()) {
+    // A cancelled nested retrieve cancels the relation: no more children of the root are retrieved, and a child
+    // that borrowed its parent's transaction lets go of it.
+    Instance().nestedLink->flags.Set(NestedLinkFlag::RootCancelled);
+    if (parent->table != nullptr && table.hostTransaction == parent->table->hostTransaction) {
+      table.hostTransaction = nullptr;
+    }
+    // The parent's cancel was meant for this fetch: it is used up.
+    if (parent->table != nullptr && parent->table->nestedFetches == 0) {
+      parent->table->flags.Clear(TableFlag::CancelRequested);
+    }
+  }
   ClearCancel();
   SetCursorOpen(false);
-  Disconnect(Instance());
+  if (parent == nullptr) {
+    Disconnect(Instance());
+  } else {
+    // A nested child keeps its own connection for the next parent row; it only forgets the one in use.
+    table.activeTransaction = nullptr;
+    db_.transaction = nullptr;
+  }
 }
 
 int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh,
-                               bool interactive, bool /*crosstabPass*/) {
+                               bool interactive, bool crosstabPass) {
   RPTableRecord& table = Table();
   if (CursorOpen()) {
     CloseCursor(instance);
     table.flags.Set(TableFlag::Interactive, interactive);
   }
   ClearCancel();
-  if (Connect(instance) != 0 || db_.transaction == nullptr || CancelRequested()) {
+  if (Connect(instance) != 0 || db_.transaction == nullptr) {
+    return 0;
+  }
+  if (CancelRequested()) {
+    EndOfRetrieve();
     return 0;
   }
   runtime::DbTransaction& transaction = db_.transaction->Db();
@@ -481,11 +580,20 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     EndOfRetrieve();
     return result;
   }
-  // TODO: the criteria dialog of CRITERIA.DIALOG columns arrives with the control object's dialogs.
+  if (criteriaDialog && table.sourceKind == SourceKind::Sql) {
+    // The user gives the selection criteria; without an answer nothing is retrieved.
+    std::optional<std::u16string> replaced = rpCriteriaDialogStatement(instance, statement.sql);
+    if (!replaced) {
+      EndOfRetrieve();
+      return 0;
+    }
+    statement.sql = std::move(*replaced);
+  }
   // TODO: the run-time sort and the query-mode criteria go into the statement here (rpSqlApplyOrderBy and
   // rpSqlAddWhereClause, retrieve_clause_edit.h) once the presentation object gives their texts.
   db_.statement = statement.sql;
-  if ((instance.events.secondMask & kMaskSqlPreview) != 0) {
+  const bool nested = rpNestedParent(instance) != nullptr;
+  if (!nested && (instance.events.secondMask & kMaskSqlPreview) != 0) {
     // The handler may replace the statement through the slot (SQLSetSyntax); the replacement runs.
     RPStatementSlot slot{statement.sql, BufferId::Primary, 0};
     std::int32_t answer = 0;
@@ -500,13 +608,18 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     statement.sql = std::move(slot.sql);
     db_.statement = statement.sql;
   }
-  const bool asNeeded =
-      !statement.sql.empty() && table.hostTransaction != nullptr && table.flags.Has(TableFlag::RetrieveAsNeeded);
+  const bool asNeeded = !statement.sql.empty() && table.hostTransaction != nullptr &&
+                        table.flags.Has(TableFlag::RetrieveAsNeeded) && !nested;
   if (asNeeded) {
     cursor_ = transaction.OpenCursor();
     db_.cursor = cursor_.get();
   } else {
     transaction.Begin();
+  }
+  // TODO: in the crosstab style the drop-down children are left alone when the crosstab's source column is marked,
+  // and on the crosstab pass, once crosstab retrieval exists.
+  if (!nested && !crosstabPass) {
+    rpShareDropDownConnection(instance, db_.transaction);
   }
   runtime::DbWork& work = *db_.WorkRecord();
   bool prepared = true;
@@ -546,6 +659,12 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     EndOfRetrieve();
     return result;
   }
+  if (interactive && (rpPumpHostMessages(rpEventInstance(instance)) || CancelRequested())) {
+    // Stopped before the first row: a success without rows.
+    work.Reset();
+    EndOfRetrieve(runtime::kDbEndOfData);
+    return 1;
+  }
   const std::int32_t limit = asNeeded ? rpRowsForFirstFetch(instance, table) : kAllRows;
   const int code = FetchRows(instance, limit, refresh, interactive);
   if (code == runtime::kDbOk && asNeeded) {
@@ -558,7 +677,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     EndOfRetrieve();
     return result;
   }
-  EndOfRetrieve();
+  EndOfRetrieve(code);
   return 1;
 }
 
@@ -570,6 +689,7 @@ int RPRetrieveDbiSql::FetchMore(RPInstance& instance, bool allRows) {
   const std::int32_t limit = allRows ? kAllRows : rpRowsForFirstFetch(instance, table);
   const bool interactive = table.flags.Has(TableFlag::Interactive);
   const int code = FetchRows(instance, limit, interactive, interactive);
+  rpArrangeRetrievedRows(instance, table);
   if (code == runtime::kDbOk) {
     return 1;
   }
@@ -578,7 +698,8 @@ int RPRetrieveDbiSql::FetchMore(RPInstance& instance, bool allRows) {
     result = ReportError(mismatch_ ? runtime::string_id::kSelectErrorColumnListsDoNotMatch
                                    : runtime::string_id::kSelectError);
   }
-  EndOfRetrieve();
+  rpShareDropDownConnection(instance, table.activeTransaction);
+  EndOfRetrieve(code);
   rpRaiseRetrieveEnd(instance, table);
   table.flags.Set(TableFlag::Interactive, false);
   return result;

@@ -80,12 +80,14 @@ class RPRetrieveDbiSql : public RPRetrieveBase {
  private:
   // Pairs the described result columns with the table's bound columns by position; false when they do not fit.
   bool BindResultColumns(const std::vector<runtime::ColumnDescription>& result);
-  void EndOfRetrieve();
+  // Closes the retrieve whose fetch ended with `code`: a stopped nested child cancels its relation; the instance
+  // lets go of its connection (a nested child only of the one in use).
+  void EndOfRetrieve(int code = runtime::kDbFailed);
   bool CursorOpen() const { return Table().flags.Has(TableFlag::Retrieving); }
   void SetCursorOpen(bool on) { Table().flags.Set(TableFlag::Retrieving, on); }
   bool Fetching() const { return Table().flags.Has(TableFlag::RetrievingMore); }
-  void SetFetching(bool on) { Table().flags.Set(TableFlag::RetrievingMore, on); }
-  bool CancelRequested() const { return Table().flags.Has(TableFlag::CancelRequested); }
+  // Cancel was requested on the table, or for a nested child on its parent's.
+  bool CancelRequested() const;
   void ClearCancel() { Table().flags.Clear(TableFlag::CancelRequested); }
 
   std::unique_ptr<RPTransaction> ownTransaction_;  // made from the table's own connection settings
@@ -114,9 +116,17 @@ std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table);
 // for an empty call or another result set.
 std::optional<std::u16string> rpProcedureCallText(std::u16string_view statement);
 
-// Retrieve start (768): the host's answer, 0 when the event is not enabled.
+// The statement with the selection criteria that the user gives for the columns marked CRITERIA.DIALOG: the host's
+// criteria callback or the control's criteria dialog answers it. Nothing when neither gives an answer: the
+// retrieve then retrieves nothing.
+std::optional<std::u16string> rpCriteriaDialogStatement(RPInstance& instance, std::u16string_view statement);
+
+// Gives every drop-down child of the instance's columns the transaction of the instance before a retrieve.
+void rpShareDropDownConnection(RPInstance& instance, RPTransaction* transaction);
+
+// Retrieve start (768): the host's answer, 0 when the event is not enabled or the instance is a nested child.
 std::int32_t rpRaiseRetrieveStart(RPInstance& instance);
-// Retrieve end (769) with the Primary and Filter row count.
+// Retrieve end (769) with the Primary and Filter row count; not for a nested child.
 void rpRaiseRetrieveEnd(RPInstance& instance, RPTableRecord& table);
 
 }  // namespace rp

@@ -169,7 +169,8 @@ struct RPTableRecord {
   std::unique_ptr<RPUpdateMethod> deleteMethod, insertMethod, updateMethod;
   RPTransaction* activeTransaction = nullptr;
   RPTransaction* retrievalTransaction = nullptr;
-  bool retrieveRunning = false;  // a retrieve is under way; another one started meanwhile is refused
+  bool retrieveRunning = false;    // a retrieve is under way; another one started meanwhile is refused
+  std::int32_t nestedFetches = 0;  // nested children of this table's rows fetching their rows now
   std::int32_t lastDbErrorCode = 0;
   std::u16string lastDbErrorText;
   StorageMode storageMode = StorageMode::Memory;

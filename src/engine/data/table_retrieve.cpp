@@ -3,7 +3,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/retrieve_dbi_sql.h"
@@ -12,6 +14,7 @@
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 
@@ -55,14 +58,6 @@ class PromptScope {
   bool root_;
 };
 
-// What the retrieved rows need: the filter, the sort, the groups and the aggregates.
-void ArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
-  if (table.filter != nullptr && table.filter->filter) rpReapplyFilterSortGroup(instance, false, false);
-  if (!table.sortKeys.empty()) rpSortPrimary(instance);
-  rpRegroupNow(instance);
-  rpRecomputeAggregatesDeferred(instance);
-}
-
 // Marks the table's retrieve as running for the lifetime of the scope, whichever way it ends.
 class RunningRetrieve {
  public:
@@ -75,9 +70,83 @@ class RunningRetrieve {
   RPTableRecord& table_;
 };
 
+// A nested child retrieves the rows of the parent row it is installed for. The row's entry lets go of its saved
+// rows for the retrieve, so that the child may discard them, and takes the child's rows when the scope ends.
+class NestedChildRetrieve {
+ public:
+  explicit NestedChildRetrieve(RPInstance& child) : child_(child) {
+    RPNestedRowEntry* entry = rpInstalledNestedEntry(child);
+    if (entry == nullptr) {
+      return;
+    }
+    for (RPDataBuffer* saved : {entry->primary.get(), static_cast<RPDataBuffer*>(entry->filter.get()),
+                                static_cast<RPDataBuffer*>(entry->deleted.get())}) {
+      if (saved != nullptr) saved->Forget();
+    }
+  }
+  NestedChildRetrieve(const NestedChildRetrieve&) = delete;
+  NestedChildRetrieve& operator=(const NestedChildRetrieve&) = delete;
+  ~NestedChildRetrieve() { rpStoreInstalledNestedChild(child_); }
+
+ private:
+  RPInstance& child_;
+};
+
+// An unbound source makes its single row of null items in the composite style; elsewhere it retrieves nothing.
+int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& driver, bool interactive) {
+  if (instance.presentationStyle != PresentationStyle::Composite) {
+    return 0;
+  }
+  if (table.flags.Has(TableFlag::Retrieving)) {
+    driver.CloseCursor(instance);
+    table.flags.Set(TableFlag::Interactive, interactive);
+  }
+  table.flags.Clear(TableFlag::CancelRequested);
+  // TODO: connect for the nested reports when the table has a transaction or connection settings of its own, once
+  // nested children are retrieved from their parent's transaction.
+  // The one row, every item null, made when there is none; rows the host kept (retrieve start answered 2) keep
+  // their values.
+  rpMakeBuffers(table);
+  if (table.primary->RowCount() == 0 && table.primary->AppendNewRow() < 0) {
+    return 0;
+  }
+  table.firstRowOnScreen = 0;
+  table.lastRowOnScreen = 0;
+  table.flags.Set(TableFlag::UnboundStartingRow);
+  return 1;
+}
+
+void Repaint(RPInstance& instance) {
+  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+}
+
+// After a retrieve the view shows the first rows again, in the instance and in its sharing clients.
+void ShowFromTheTop(RPInstance& instance) {
+  instance.view.vScrollPos = 0;
+  instance.view.vScrollPos2 = 0;
+  Repaint(instance);
+}
+
 }  // namespace
 
+void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
+  if (table.filter != nullptr && table.filter->filter) rpReapplyFilterSortGroup(instance, false, false);
+  if (!table.sortKeys.empty()) rpSortPrimary(instance);
+  rpRegroupNow(instance);
+  rpRecomputeAggregatesDeferred(instance);
+  // New rows: the views (and what compares the count, such as accepting text) notice that rows changed.
+  ++instance.rowChanges;
+  if (!table.clientTables.empty()) rpSyncShareClients(table);
+  for (RPTableRecord* client : table.clientTables) {
+    if (client->instance != nullptr) ++client->instance->rowChanges;
+  }
+}
+
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values) {
+  // A table that shows another's rows retrieves through the one that owns them.
+  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance) {
+    return rpTableRetrieve(*instance.table->shareMaster, redraw, values);
+  }
   const PromptScope prompt(instance);
   RPTableRecord* table = instance.table.get();
   RPRetrieveBase* driver = DriverOf(instance);
@@ -89,6 +158,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     return -2;
   }
   const RunningRetrieve running(*table);
+  const NestedChildRetrieve nested(instance);
   // TODO: switch query mode off for the retrieve and back on afterwards once query mode is built.
   if (values != nullptr && !driver->SetRetrieveArgs(instance, *values)) {
     return -1;
@@ -110,16 +180,21 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   table->flags.Set(TableFlag::Interactive, redraw);
   int result = 0;
   if (table->sourceKind == SourceKind::Unbound) {
-    // Outside the composite style an unbound source retrieves nothing.
-    // TODO: the composite style's single unbound row arrives with nested reports.
-    result = 0;
+    result = RetrieveUnbound(instance, *table, *driver, redraw);
   } else {
     result = driver->Retrieve(instance, nullptr, redraw, redraw, false);
   }
-  if (result >= 1) ArrangeRetrievedRows(instance, *table);
+  if (result >= 1) rpArrangeRetrievedRows(instance, *table);
   rpPushRowsToClients(*table);
-  // TODO: update the scroll bars and the rows on screen, refresh the drop-down owner and the in-place editor, and
-  // repaint, once layout and editing exist.
+  // A nested child is shown by its parent, which lays out the rows stored for it.
+  if (rpNestedParent(instance) == nullptr) {
+    ShowFromTheTop(instance);
+    for (RPTableRecord* client : table->clientTables) {
+      if (client->instance != nullptr) ShowFromTheTop(*client->instance);
+    }
+  }
+  // TODO: update the scroll bars, graphs, OLE objects, the drop-down owner and the in-place editor once the view
+  // does so after a retrieve.
   if (!table->flags.Has(TableFlag::Retrieving)) {
     rpRaiseRetrieveEnd(instance, *table);
     table->flags.Set(TableFlag::Interactive, false);
@@ -131,8 +206,23 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
 }
 
 int rpRetrieveFetchMore(RPInstance& instance, bool all) {
+  // The open retrieve of a sharing client is its master's.
+  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance) {
+    return rpRetrieveFetchMore(*instance.table->shareMaster, all);
+  }
   RPRetrieveBase* driver = DriverOf(instance);
-  return driver == nullptr ? 0 : driver->FetchMore(instance, all);
+  if (driver == nullptr) {
+    return 0;
+  }
+  const int result = driver->FetchMore(instance, all);
+  // The new rows are drawn where they show, here and in the sharing clients.
+  if (result != 0 && instance.table != nullptr && rpNestedParent(instance) == nullptr) {
+    Repaint(instance);
+    for (RPTableRecord* client : instance.table->clientTables) {
+      if (client->instance != nullptr) Repaint(*client->instance);
+    }
+  }
+  return result;
 }
 
 int rpDbCancel(RPInstance& instance) {
@@ -140,7 +230,9 @@ int rpDbCancel(RPInstance& instance) {
   if (table == nullptr) {
     return 0;
   }
-  if (table->flags.Has(TableFlag::RetrievingMore)) {
+  // A fetch of the table, or of a nested child of its rows (whose events reach this instance's host), stops after
+  // its current row.
+  if (table->flags.Has(TableFlag::RetrievingMore) || table->nestedFetches > 0) {
     table->flags.Set(TableFlag::CancelRequested);
     return 1;
   }

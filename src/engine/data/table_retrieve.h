@@ -8,6 +8,7 @@
 namespace rp {
 
 struct RPInstance;
+struct RPTableRecord;
 struct RPTransaction;
 
 // Retrieves the instance's rows. `redraw` is the interactive flag: the running retrieve raises the row-retrieved
@@ -16,11 +17,15 @@ struct RPTransaction;
 // retrieve start. A table that defines arguments fails without values (there is
 // no one to ask for them).
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values);
-// Retrieve-as-needed: fetches the next screenful of the open retrieve (every remaining row with `all`). 1, or 0
-// without an open retrieve.
+// What newly retrieved rows need: the set filter, the sort, the groups and the aggregates; the instance and its
+// sharing clients then count a change of rows and the clients show the rows as they are.
+void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table);
+// Retrieve-as-needed: fetches the next screenful of the open retrieve (every remaining row with `all`); a sharing
+// client fetches through its master. 1, or 0 without an open retrieve.
 int rpRetrieveFetchMore(RPInstance& instance, bool all);
-// Cancels the running retrieve: a fetch under way stops after its current row (the rows so far stay, and the
-// retrieve counts as successful); an open retrieve-as-needed cursor is closed. 1 when a retrieve was running, else 0.
+// Cancels the running retrieve: a fetch under way (the instance's own, or a nested child's of its rows) stops after
+// its current row (the rows so far stay, and the retrieve counts as successful); an open retrieve-as-needed cursor
+// is closed. 1 when a retrieve was running, else 0.
 int rpDbCancel(RPInstance& instance);
 // Attaches a host transaction to the instance's table (null detaches). 1; -1 without a table.
 int rpSetTableTransaction(RPInstance& instance, RPTransaction* transaction);

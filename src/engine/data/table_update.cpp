@@ -6,6 +6,7 @@
 #include "engine/core/instance.h"
 #include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_record.h"
@@ -19,11 +20,9 @@ bool SecondEnabled(const RPInstance& instance, std::uint32_t bit) {
   return (instance.events.secondMask & bit) != 0;
 }
 
-// The code of a statement kind in the preview event: procedure 1, insert 2, delete 3, update 4.
+// The code of a statement kind in the preview event: insert 2, delete 3, update 4.
 std::intptr_t StatementCode(char16_t kind) {
   switch (kind) {
-    case u'S':
-      return 1;
     case u'I':
       return 2;
     case u'D':
@@ -48,7 +47,7 @@ RPUpdateHooks HostHooks(RPInstance& instance, RPTableRecord& table) {
                            static_cast<std::intptr_t>(buffer), row});
     }
     sql = std::move(slot.sql);
-    return answer == 0 ? 0 : (answer == 1 ? 1 : 2);
+    return static_cast<int>(answer);
   };
   hooks.failure = [&instance, &table](std::int32_t code, std::u16string_view message, std::u16string_view sql,
                                       BufferId buffer, std::int32_t row) {
@@ -86,20 +85,35 @@ class ActiveTransactionScope {
   RPTableRecord& table_;
 };
 
+// A nested child's update changes the rows of the parent row it is installed for: they go back into that row's
+// entry when the update ends, however it ends.
+class NestedChildStore {
+ public:
+  explicit NestedChildStore(RPInstance& child) : child_(child) {}
+  NestedChildStore(const NestedChildStore&) = delete;
+  NestedChildStore& operator=(const NestedChildStore&) = delete;
+  ~NestedChildStore() { rpStoreInstalledNestedChild(child_); }
+
+ private:
+  RPInstance& child_;
+};
+
 }  // namespace
 
 std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlags) {
   if (instance.table == nullptr) {
     return -1;
   }
+  const NestedChildStore store(instance);
   RPTableRecord& table = *instance.table;
   // TODO: accept the pending edit text (and the sharing clients') unless `accept` says not to, once editing is
-  // built; nested children raise their events on the parent once nested reports exist.
-  if (SecondEnabled(instance, kMaskUpdateStart) &&
-      NotifyHost(instance, static_cast<HostEvent>(kEventUpdateStart)) != 0) {
+  // built.
+  // A nested child's events reach its parent's host.
+  RPInstance& events = rpEventInstance(instance);
+  if (SecondEnabled(events, kMaskUpdateStart) && NotifyHost(events, static_cast<HostEvent>(kEventUpdateStart)) != 0) {
     return -9;
   }
-  const RPUpdateHooks hooks = HostHooks(instance, table);
+  const RPUpdateHooks hooks = HostHooks(events, table);
   if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
     const ActiveTransactionScope active(table, table.hostTransaction);
     return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
@@ -110,10 +124,15 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlag
     return rpUpdateTable(table, *none, UpdateTransaction::Own, !resetFlags, hooks);
   }
   const std::unique_ptr<RPTransaction> own = rpConnectOwnTransaction(instance, table);
+  if (own == nullptr && table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {
+    // The host attached a transaction when told that the table has none.
+    const ActiveTransactionScope active(table, table.hostTransaction);
+    return rpUpdateTable(table, table.hostTransaction->Db(), UpdateTransaction::Host, !resetFlags, hooks);
+  }
   if (own == nullptr) {
-    // TODO: show the error in the engine's message box once it exists.
-    if (SecondEnabled(instance, kMaskUpdateEnd)) {
-      NotifyHost(instance, static_cast<HostEvent>(kEventUpdateEnd), {0, 0, 0});
+    // The connection reported its failure (event 1536 and the box).
+    if (SecondEnabled(events, kMaskUpdateEnd)) {
+      NotifyHost(events, static_cast<HostEvent>(kEventUpdateEnd), {0, 0, 0});
     }
     return -1;
   }

@@ -410,7 +410,8 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
         }
       }
       if (!timestampByValue_) {
-        statement.sql += u" AND tsequal(" + timestampName_ + u", " + (literal ? *literal : u"NULL") + u") ";
+        statement.sql +=
+            (first ? u"tsequal(" : u" AND tsequal(") + timestampName_ + u", " + (literal ? *literal : u"NULL") + u") ";
       } else if (!literal) {
         statement.sql += (first ? u"" : u" AND ") + timestampName_ + u" IS NULL ";
         ++nulls;
@@ -515,6 +516,8 @@ bool UpdateRun::FlushBatch() {
   return true;
 }
 
+// The row records are shared with the sharing views, so they read the fetched value at once.
+// TODO: redraw the item's cell here and in every sharing view (rpRowChanged) once single cells can be redrawn.
 void UpdateRun::StoreFetched(RPDataBuffer& buffer, std::int32_t row, int column, RPItemValue value) {
   RPItemValue before;
   buffer.GetItem(row, column, before);
@@ -643,7 +646,8 @@ bool UpdateRun::ProcedureRow(const RPUpdateMethod& method, RPDataBuffer& buffer,
   std::u16string sql = u"execute " + method.procedure + u' ';
   lastSql_ = sql;
   if (hooks_.preview) {
-    const int answer = hooks_.preview(u'S', sql, buffer.Id(), row + 1);
+    // 1 stops and 2 skips the call; any other answer lets it go ahead.
+    const int answer = hooks_.preview(kind, sql, buffer.Id(), row + 1);
     if (answer == 1) {
       Fail(u"The update was stopped.");
       return false;
@@ -729,7 +733,6 @@ bool UpdateRun::ProcedureRow(const RPUpdateMethod& method, RPDataBuffer& buffer,
   }
   const std::int64_t count = db_.RowsAffected();
   if (!db_.Ok()) return DbFailed();
-  (void)kind;
   // A call that hands back output arguments does so as a result row, and a database then reports no change
   // count for it (0): such a procedure tells a missed row by failing. Several rows are always a failure.
   const bool outputs = std::any_of(method.arguments.begin(), method.arguments.end(), [](const RPUpdateArg& a) {

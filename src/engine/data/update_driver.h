@@ -29,9 +29,9 @@ struct RPColumnDef;
 
 // The host's part in an update; every member may be empty.
 struct RPUpdateHooks {
-  // Before each statement ('D' delete, 'I' insert, 'U' update, 'S' procedure call) with the 1-based row of the
+  // Before each statement or procedure call ('D' delete, 'I' insert, 'U' update) with the 1-based row of the
   // buffer: 0 sends the statement (which the hook may replace), 1 stops the update (the row fails), 2 skips the
-  // statement (the row counts as written).
+  // statement (the row counts as written). Any other answer skips a statement but lets a procedure call go ahead.
   std::function<int(char16_t kind, std::u16string& sql, BufferId buffer, std::int32_t row)> preview;
   // A failed update: the error code, the message ("...No changes made to database...") and the failing row's
   // statement (empty when the row failed before its statement was complete), with the buffer and the 1-based row

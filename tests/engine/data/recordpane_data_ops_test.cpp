@@ -51,6 +51,11 @@ TEST(RecordpaneStatements, GetAndSetTheSelect) {
   EXPECT_EQ(presentation.GetSQLSelect(statement), 0);
   EXPECT_EQ(statement, u"select id, name from item where name like ':x%' and id > :LOW");
   EXPECT_EQ(instance.table->placeholders.size(), 1u);
+  EXPECT_EQ(instance.table->updateTable, u"item");
+  // A statement whose first column comes from another table sends updates there.
+  ASSERT_TRUE(transaction->db->ExecSql(u"create table other (id integer primary key, name varchar(20))"));
+  EXPECT_EQ(presentation.SetSQLSelect(u"select o.id, i.name from other o join item i on i.id = o.id"), 1);
+  EXPECT_EQ(instance.table->updateTable, u"other");
   instance.table->hostTransaction = nullptr;
 }
 

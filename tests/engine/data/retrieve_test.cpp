@@ -5,14 +5,24 @@
 
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 #include "engine/core/instance_table.h"
+#include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/host_database.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/own_connection.h"
 #include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/row_removal.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/data/table_update.h"
+#include "engine/data/view_metrics.h"
 #include "platform/window/message_box.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/messages.h"
 #include "runtime/db/postgres_server.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
@@ -274,8 +284,10 @@ TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   ASSERT_TRUE(rpDbCommitChanges(*transaction_));
   RPTableRecord& table = Define(fmt::format("retrieve=\"{} order by id\" retrieve.asneeded=yes", kAll),
                                 "recordpane(units=1)\ndetail(height=80)\n");
+  // One screenful: the rows that fit the detail area, plus one.
+  instance_->view.detailAreaHeight = 5 * rpDetailHeightPixels(instance_) + 1;
   const std::int32_t first = rpRowsForFirstFetch(*instance_, table);
-  ASSERT_LT(first, 45);
+  ASSERT_EQ(first, 6);
   EXPECT_EQ(Run(), first) << Error();
   EXPECT_TRUE(table.flags.Has(TableFlag::Retrieving));
   EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 1) << Error();
@@ -289,6 +301,15 @@ TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   EXPECT_FALSE(table.flags.Has(TableFlag::Retrieving));
   EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 0);
   EXPECT_EQ(table.primary->RowCount(), first);
+
+  // A nested child takes every row at once.
+  instance_->state2.Set(State2::NestedChildInstance);
+  instance_->nestedLink = std::make_unique<RPNestedLink>();
+  RPInstance parent;
+  instance_->nestedLink->parent = &parent;
+  EXPECT_EQ(rpRowsForFirstFetch(*instance_, table), 0x7FFFFFFF);
+  instance_->nestedLink.reset();
+  instance_->state2.Clear(State2::NestedChildInstance);
 }
 
 TEST_P(Retrieve, FailuresAreReportedNotRetrieved) {
@@ -372,6 +393,327 @@ TEST_P(Retrieve, StoredProcedureRowsOnAServer) {
   const RPRetrieveArgValues args = One(ArgumentType::Number, 12.0);
   EXPECT_EQ(Run(&args), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes)) - 11) << Error();
   EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 12);
+}
+
+// The host events that reached each instance, as (host object, event code).
+std::vector<std::pair<std::uintptr_t, unsigned>> g_events;
+RPInstance* g_cancelOnRow = nullptr;  // the instance whose host cancels at the first row event
+void RecordEvent(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t hostObject) {
+  const auto code = static_cast<unsigned>(wParam >> 16);
+  g_events.emplace_back(hostObject, code);
+  if (code == kEventRowRetrieved && g_cancelOnRow != nullptr) {
+    EXPECT_EQ(rpDbCancel(*g_cancelOnRow), 1);
+  }
+}
+std::vector<unsigned> EventsOf(std::uintptr_t host) {
+  std::vector<unsigned> codes;
+  for (const auto& [object, code] : g_events) {
+    if (object == host) codes.push_back(code);
+  }
+  return codes;
+}
+
+// The rows a sharing client shows at each row-retrieved event of its master.
+RPInstance* g_client = nullptr;
+std::vector<std::int32_t> g_clientRows;
+void CountClientRows(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if ((wParam >> 16) == kEventRowRetrieved && g_client != nullptr) {
+    g_clientRows.push_back(g_client->table->primary->RowCount());
+  }
+}
+
+TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
+  const std::string definition = fmt::format("retrieve=\"{} order by id\"", kAll);
+  Define(definition, "recordpane(units=1)\ndetail(height=80)\n");
+  auto compiled = testing::Compile("release 11.5;\ntable(" + std::string(kColumns) + definition + ")");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance* client = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
+  ASSERT_EQ(instance_->presentation->ShareData(*client), 0);
+  const std::int32_t all = static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes));
+
+  ASSERT_EQ(Run(), all) << Error();
+  EXPECT_EQ(client->table->primary->RowCount(), all);
+  EXPECT_EQ(client->table->primary->RowArrayId(), instance_->table->primary->RowArrayId());
+  EXPECT_GT(client->rowChanges, 0u);  // its view notices the new rows
+  // A client retrieves through its master: the rows stay the master's, and no row is held twice.
+  EXPECT_EQ(rpTableRetrieve(*client, false, nullptr), all) << Error();
+  EXPECT_EQ(instance_->table->primary->RowCount(), all);
+  EXPECT_EQ(client->table->primary->RowCount(), all);
+  EXPECT_EQ(instance_->retrievals, 2u);
+  // An interactive retrieve shows the client every row as it comes.
+  instance_->style.Set(InstanceStyle::Windowless);
+  instance_->events.callback = &CountClientRows;
+  g_client = client;
+  g_clientRows.clear();
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), all) << Error();
+  std::vector<std::int32_t> growing(static_cast<std::size_t>(all));
+  std::iota(growing.begin(), growing.end(), 1);
+  EXPECT_EQ(g_clientRows, growing);
+  g_client = nullptr;
+  instance_->events.callback = nullptr;
+  // Retrieve as needed: the client fetches the rest through its master too.
+  instance_->table->flags.Set(TableFlag::RetrieveAsNeeded);
+  instance_->view.detailAreaHeight = 2 * rpDetailHeightPixels(instance_) + 1;
+  ASSERT_EQ(rpTableRetrieve(*client, false, nullptr), rpRowsForFirstFetch(*instance_, *instance_->table)) << Error();
+  ASSERT_LT(client->table->primary->RowCount(), all);
+  EXPECT_EQ(rpRetrieveFetchMore(*client, true), 1) << Error();
+  EXPECT_EQ(client->table->primary->RowCount(), all);
+  EXPECT_FALSE(instance_->table->flags.Has(TableFlag::Retrieving));
+  // Query mode that cannot be left refuses to dissolve the sharing; outside it, sharing stops.
+  instance_->state.Set(State::QueryMode);
+  EXPECT_EQ(instance_->presentation->ShareDataOff(), -5);
+  EXPECT_EQ(client->table->primary->RowCount(), all);
+  instance_->state.Clear(State::QueryMode);
+  EXPECT_EQ(instance_->presentation->ShareDataOff(), 0);
+  EXPECT_EQ(client->table->primary->RowCount(), 0);
+  client->state.Set(State::QueryMode);
+  EXPECT_EQ(instance_->presentation->ShareData(*client), -5);
+  RetireInstance(client);
+}
+
+TEST_P(Retrieve, NestedChildRetrievesTheRowsOfItsParentRow) {
+  // The parent shows sales 1 to 3; its child the sales of one id, retrieved for the parent row it is installed for.
+  Define(fmt::format("retrieve=\"{} where id <= 3 order by id\"", kAll));
+  ASSERT_EQ(Run(), 3) << Error();
+  auto compiled = testing::Compile("release 11.5;\ntable(" + std::string(kColumns) +
+                                   fmt::format("retrieve=\"{} where id = :k or id = :k + 10\" "
+                                               "arguments=((\"k\", number)))",
+                                               kAll));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance* child = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
+  rpSetTableTransaction(*child, transaction_.get());
+  child->state2.Set(State2::NestedChildInstance);
+  child->style.Set(InstanceStyle::NestedChild);
+  child->nestedLink = std::make_unique<RPNestedLink>();
+  child->nestedLink->parent = instance_;
+  for (std::int32_t row = 0; row < 3; ++row) {
+    ASSERT_NE(rpMakeNestedRowEntry(*instance_, 0, row, NestedBand::Detail, *child), nullptr);
+  }
+  for (RPInstance* each : {instance_, child}) {
+    each->style.Set(InstanceStyle::Windowless);
+    each->events.callback = &RecordEvent;
+  }
+  instance_->events.hostObject = 1;
+  child->events.hostObject = 2;
+  g_events.clear();
+
+  const auto retrieveFor = [&](std::int32_t row, double key) {
+    EXPECT_EQ(rpAcquireNestedChild(*instance_, 0, row, NestedBand::Detail), child);
+    const RPRetrieveArgValues args = One(ArgumentType::Number, key);
+    const std::int32_t rows = rpTableRetrieve(*child, true, &args);
+    rpReleaseNestedChild(*child);
+    return rows;
+  };
+  const auto idsOf = [&](std::int32_t row) {
+    std::vector<std::int32_t> ids;
+    EXPECT_EQ(rpAcquireNestedChild(*instance_, 0, row, NestedBand::Detail), child);
+    for (std::int32_t r = 0; r < child->table->primary->RowCount(); ++r) {
+      RPItemValue value;
+      child->table->primary->GetItem(r, 1, value);
+      ids.push_back(std::get<std::int32_t>(value));
+    }
+    rpReleaseNestedChild(*child);
+    return ids;
+  };
+  EXPECT_EQ(retrieveFor(1, 2.0), 2) << Error();
+  EXPECT_EQ(retrieveFor(2, 3.0), 2) << Error();
+  // Retrieving a row again replaces its rows; the other rows keep theirs.
+  EXPECT_EQ(retrieveFor(1, 1.0), 2) << Error();
+  EXPECT_EQ(idsOf(0), std::vector<std::int32_t>{});
+  EXPECT_EQ(idsOf(1), (std::vector<std::int32_t>{1, 11}));
+  EXPECT_EQ(idsOf(2), (std::vector<std::int32_t>{3, 13}));
+  EXPECT_EQ(child->table->primary->RowCount(), 0);  // released: the child holds no row's data
+  // A child raises no retrieve start, end or preview; its rows are announced to the parent's host.
+  EXPECT_EQ(EventsOf(2), std::vector<unsigned>{});
+  EXPECT_EQ(EventsOf(1), std::vector<unsigned>(6, kEventRowRetrieved));
+  g_events.clear();
+
+  // An update of the child for a parent row leaves that row's entry with the rows as the update left them.
+  child->table->updateTable = u"sale";
+  child->table->columns[1].flagsB.Set(ColumnFlagB::Key);
+  child->table->keyColumns = {1};
+  ASSERT_EQ(rpAcquireNestedChild(*instance_, 0, 1, NestedBand::Detail), child);
+  ASSERT_EQ(rpDeleteRowAt(*child->table, 1, 0), 1);
+  EXPECT_EQ(rpTableUpdate(*child, true, true), 0) << Error();
+  rpReleaseNestedChild(*child);
+  EXPECT_EQ(idsOf(1), std::vector<std::int32_t>{11});
+  ASSERT_EQ(rpAcquireNestedChild(*instance_, 0, 1, NestedBand::Detail), child);
+  EXPECT_EQ(child->table->deleted->RowCount(), 0);  // the deleted row was written and freed
+  rpReleaseNestedChild(*child);
+  g_events.clear();
+
+  // The parent's host stops the child's fetch: the relation is cancelled and the rows so far stay.
+  g_cancelOnRow = instance_;
+  EXPECT_EQ(retrieveFor(0, 2.0), 1) << Error();
+  g_cancelOnRow = nullptr;
+  EXPECT_TRUE(child->nestedLink->flags.Has(NestedLinkFlag::RootCancelled));
+  EXPECT_EQ(child->table->activeTransaction, nullptr);
+  EXPECT_EQ(idsOf(0), std::vector<std::int32_t>{2});
+  EXPECT_FALSE(instance_->table->flags.Has(TableFlag::CancelRequested));  // the cancel was used up
+  EXPECT_EQ(rpDbCancel(*instance_), 0);                                   // nothing runs now
+  Drop();  // the parent's entries go first: they hold the child's rows
+  RetireInstance(child);
+}
+
+RPInstance* g_attachTo = nullptr;
+RPTransaction* g_attach = nullptr;
+void AttachOnNoTransaction(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if ((wParam >> 16) == kEventNoTransaction && g_attach != nullptr) {
+    rpSetTableTransaction(*g_attachTo, g_attach);
+  }
+}
+
+TEST_P(Retrieve, WithoutTransactionOrSettingsTheHostIsAskedForOne) {
+  Define(fmt::format("retrieve=\"{}\"", kAll));
+  rpSetTableTransaction(*instance_, nullptr);
+  instance_->style.Set(InstanceStyle::Windowless);
+  instance_->events.callback = &AttachOnNoTransaction;
+  g_attachTo = instance_;
+  g_attach = nullptr;  // the host attaches nothing: the retrieve fails and says why
+  EXPECT_EQ(Run(), -1);
+  EXPECT_NE(Error().find("Database transaction information not available."), std::string::npos) << Error();
+  g_attach = transaction_.get();
+  EXPECT_EQ(Run(), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes))) << Error();
+  EXPECT_EQ(instance_->table->hostTransaction, transaction_.get());
+  g_attach = nullptr;
+}
+
+TEST(ResultColumns, AreDescribedFromTheDefinition) {
+  RPTableRecord table;
+  const auto add = [&](ColumnType type, std::int32_t size = 0, std::uint8_t decimals = 0) {
+    RPColumnDef& column = table.columns.emplace_back();
+    column.type = type;
+    column.size = size;
+    column.decimals = decimals;
+    return &column;
+  };
+  add(ColumnType::Row);
+  add(ColumnType::Char, 21);
+  add(ColumnType::Decimal, 16, 2);
+  add(ColumnType::Blob);                                     // takes no result column
+  add(ColumnType::Long)->flagsB.Set(ColumnFlagB::FreeSlot);  // dropped
+  add(ColumnType::Timestamp, 64);
+  const auto described = rpBindResultColumns(table, 1, table.ColumnCount());
+  ASSERT_TRUE(described);
+  ASSERT_EQ(described->size(), 3u);
+  EXPECT_EQ((*described)[0].type, runtime::DbType::Char);
+  EXPECT_EQ((*described)[0].length, 20);
+  EXPECT_EQ((*described)[1].type, runtime::DbType::Decimal);
+  EXPECT_EQ((*described)[1].scale, 2);
+  EXPECT_EQ((*described)[2].type, runtime::DbType::Timestamp);
+  EXPECT_EQ(rpBindResultColumns(table, 2, 3)->size(), 1u);  // a range of columns
+  add(ColumnType::Row);                                     // a type that no result column can have
+  EXPECT_FALSE(rpBindResultColumns(table, 1, table.ColumnCount()));
+}
+
+// The host answers event g_answered of g_answering with g_answer.
+RPInstance* g_answering = nullptr;
+unsigned g_answered = kEventDatabaseError;
+std::int32_t g_answer = 0;
+void AnswerEvent(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if ((wParam >> 16) == g_answered && g_answering != nullptr) g_answering->events.answer = g_answer;
+}
+
+TEST_P(Retrieve, TheOtherAnswersToADatabaseErrorAndARefusedArgumentAreShownAsWell) {
+  std::vector<std::pair<std::string, std::string>> boxes;
+  platform::SetMessageSink([&](const platform::MessageBoxRequest& request) {
+    boxes.emplace_back(Utf16ToUtf8(request.text), Utf16ToUtf8(request.caption));
+    return platform::IDOK;
+  });
+  struct Case {
+    const char* bands;
+    std::int32_t answer;  // to event 1536
+    bool quiet;           // the instance keeps its messages to itself
+    const char* caption;  // of the one box; none when null
+  };
+  // (Answers 0 and 1 and the quiet object: AFailureIsShownUnlessTheHostTookItOrTheObjectIsQuiet.)
+  const Case cases[] = {
+      {"recordpane(message.title=\"Sales\")\n", 2, false, "Sales"},
+      {"", 3, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    Define("retrieve=\"select nothing from nowhere\"", c.bands);
+    instance_->style.Set(InstanceStyle::Windowless);
+    instance_->events.callback = &AnswerEvent;
+    instance_->state2.Set(State2::NoMessageBoxes, c.quiet);
+    g_answering = instance_;
+    g_answered = kEventDatabaseError;
+    g_answer = c.answer;
+    boxes.clear();
+    EXPECT_EQ(Run(), -1);
+    ASSERT_EQ(boxes.size(), c.caption ? 1u : 0u) << c.answer;
+    if (c.caption) {
+      EXPECT_EQ(boxes[0].second, c.caption);
+      EXPECT_EQ(boxes[0].first, Error());
+      EXPECT_NE(boxes[0].first.find("Select Error"), std::string::npos);
+    }
+  }
+  // A refused argument is shown as well.
+  Define(fmt::format("retrieve=\"{} where id = :a\" arguments=((\"a\", number))", kAll));
+  instance_->state2.Clear(State2::NoMessageBoxes);
+  boxes.clear();
+  const RPRetrieveArgValues wrong = One(ArgumentType::String, u"1");
+  EXPECT_EQ(Run(&wrong), -1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, "Retrieve argument 1 does not match expected type.");
+  g_answering = nullptr;
+  platform::SetMessageSink(nullptr);
+}
+
+TEST_P(Retrieve, TheHostsMessagesRunBetweenRowsAndAQuitStopsTheFetch) {
+  Define(fmt::format("retrieve=\"{} order by id\"", kAll));
+  instance_->style.Set(InstanceStyle::Windowless);
+  // Not interactive: no message is taken.
+  platform::PostThreadMessage(platform::WM_QUIT, 7);
+  const std::int32_t all = static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes));
+  EXPECT_EQ(Run(), all) << Error();
+  // Interactive: the quit is seen before the first row; the retrieve succeeds without rows and the quit stays
+  // queued for the host's own loop.
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), 0) << Error();
+  platform::Msg msg;
+  ASSERT_TRUE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
+  EXPECT_EQ(msg.message, platform::WM_QUIT);
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_FALSE(platform::PeekMessage(msg, {}, 0, 0, platform::PM_REMOVE));
+  EXPECT_FALSE(instance_->table->flags.Has(TableFlag::RetrievingMore));
+  // With nothing queued every row comes.
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), all) << Error();
+}
+
+TEST_P(Retrieve, ACriteriaDialogWithoutAnswerRetrievesNothing) {
+  // Nobody can give the criteria yet: the statement does not run without them.
+  Define(
+      fmt::format("column=(type=char(10) name=extra dbname=\"sale.extra\" criteria.dialog=yes) retrieve=\"{}\"", kAll));
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(instance_->table->primary->RowCount(), 0);
+  EXPECT_EQ(instance_->table->activeTransaction, nullptr);
+}
+
+TEST_P(Retrieve, UnboundSourceMakesOneNullRowOnlyInTheCompositeStyle) {
+  struct Case {
+    const char* bands;
+    std::int32_t rows;
+  };
+  for (const Case& c : {Case{"", -1}, Case{"recordpane(processing=5)\n", 1}}) {
+    RPTableRecord& table = Define("unbound=\"yes\"", c.bands);
+    ASSERT_EQ(table.sourceKind, SourceKind::Unbound);
+    EXPECT_EQ(Run(), c.rows) << c.bands;
+    if (c.rows == 1) {
+      EXPECT_EQ(Text(0, 2), u"<null>");
+      EXPECT_TRUE(table.flags.Has(TableFlag::UnboundStartingRow));
+      EXPECT_EQ(Run(), 1);  // again: still the one row
+      // The host keeps the row (retrieve start answered 2): its values stay.
+      ASSERT_EQ(table.primary->StoreItemAt(0, 2, RPItemValue{TextRef(u"kept")}), ItemAccess::Done);
+      instance_->style.Set(InstanceStyle::Windowless);
+      instance_->events.callback = &AnswerEvent;
+      g_answering = instance_;
+      g_answered = kEventRetrieveStart;
+      g_answer = 2;
+      EXPECT_EQ(Run(), 1);
+      EXPECT_EQ(Text(0, 2), u"kept");
+      g_answering = nullptr;
+    }
+  }
 }
 
 TEST(FetchedValues, BecomeItemsOfTheColumnTypeOrAreRefused) {

@@ -644,6 +644,16 @@ TEST_P(UpdateDriver, ProcedureUpdatesStoreTheirOutputsNullIncluded) {
   table_->primary->GetItem(0, kNote, note);
   EXPECT_TRUE(IsNullItem(note)) << "a null output stores null";
   EXPECT_EQ(Text(std::get<TextRef>(Stored()[0][kNote]).View()), "clear");
+  EXPECT_EQ(sent_, std::vector<std::string>{"U:execute set_note "});  // previewed as the update it stands for
+
+  // Answers to the preview: 1 stops the update, 2 skips the call, any other answer lets the call go ahead.
+  for (const int answer : {1, 2, 3}) {
+    table_->primary->ModifyItem(0, kNote, TextRef(answer == 1 ? u"n1" : answer == 2 ? u"n2" : u"n3"));
+    RPUpdateHooks hooks;
+    hooks.preview = [&](char16_t, std::u16string&, BufferId, std::int32_t) { return answer; };
+    EXPECT_EQ(rpUpdateTable(*table_, *db_, UpdateTransaction::Own, false, hooks), answer == 1 ? -1 : 0) << answer;
+  }
+  EXPECT_EQ(Text(std::get<TextRef>(Stored()[0][kNote]).View()), "n3");
 }
 
 TEST_P(UpdateDriver, FilterRowsAreWrittenAndASkippedStatementCountsAsWritten) {
