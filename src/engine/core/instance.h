@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/band_record.h"
+#include "engine/core/edit_record.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
@@ -137,6 +138,9 @@ struct RPInstance {
   std::unique_ptr<RPTableRecord> table;  // null until a "table(" clause was read
   std::u16string pendingEditText;        // text for the current item while no editor holds it
   bool hasPendingEditText = false;
+  // The text that GetText() answers while validation rules and item events run.
+  std::u16string currentEditText;
+  bool hasCurrentEditText = false;
   std::int32_t evaluationRow = 0;  // the 0-based row that expressions evaluated for the instance refer to
   // +1 for every operation that moves or adds rows (sort, filter, reset); the accept-text code compares it to notice
   // such changes.
@@ -212,8 +216,8 @@ struct RPInstance {
   std::shared_ptr<const runtime::DisplayFormat> numberFormat, dateTimeFormat, dateFormat, timeFormat;
 
   // Editing.
-  std::vector<RPEditRecord> editRecords;  // one per column object
-  std::int16_t editColumn = -1;           // the column whose in-place editor is active; -1 none
+  std::vector<RPEditRecord> editRecords;  // the editor table; column objects keep their record's index
+  RPEditState edit;
 
   // Host.
   runtime::ScriptContext* script = nullptr;  // the host's script context given to the compile; may be null
