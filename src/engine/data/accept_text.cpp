@@ -33,6 +33,13 @@ namespace {
 
 namespace eo = edit_options;
 
+// What converting an edit text gave.
+struct RPEditValue {
+  bool accepted = false;  // false: refused
+  bool changed = false;   // true: the value differs from the item (a null text gives a null value)
+  bool reported = false;  // the item error report ran
+};
+
 // The current cell: its column object, the column's part and definition, and its Primary row.
 struct CurrentCell {
   RPObjectRecord* object = nullptr;
@@ -207,7 +214,7 @@ void InvalidateRow(RPInstance& instance, std::int32_t row) {
 }
 
 // Stores the value and brings what shows it up to date.
-void Store(RPInstance& instance, RPTable& tableObject, const CurrentCell& cell, const RPItemValue& value) {
+void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& value) {
   RedrawForChange(instance, cell);
   RPTableRecord& table = *instance.table;
   // The item primitives count rows from 1.
@@ -227,7 +234,6 @@ void Store(RPInstance& instance, RPTable& tableObject, const CurrentCell& cell, 
   }
   instance.state.Clear(State::EditTextModified);
   instance.hasPendingEditText = false;
-  (void)tableObject;
   // TODO: sharing tables are told that the item of this row changed (rpRowChanged) once row sharing notifies its
   // views of single items; until then they see the new value at their next paint.
 }
@@ -276,22 +282,19 @@ int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) 
   }
 
   RPItemValue value;
-  bool changed = false;
   if (eo::Style(cell.flags) == eo::kEditMask && cell.def->type == ColumnType::Decimal && text && text->empty()) {
     if (ItemIsNull(table, cell.row, cell.part->column) || required) {
       instance.state.Clear(State::EditTextModified);
       return 1;
     }
-    changed = true;  // to null
+    // Otherwise the item becomes null.
   } else {
     const RPEditValue conversion = ConvertEditText(instance, cell, text, value);
     if (!conversion.changed) {
       if (conversion.accepted) instance.state.Clear(State::EditTextModified);
       return conversion.accepted ? 1 : 0;
     }
-    changed = true;
   }
-  (void)changed;
 
   const std::uint32_t retrievals = instance.retrievals;
   const std::int32_t answer = ItemChanged(instance, cell, text);
@@ -312,7 +315,7 @@ int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) 
     instance.state.Clear(State::EditTextModified);
     return 1;
   }
-  Store(instance, *this, *after, value);
+  Store(instance, *after, value);
   return 1;
 }
 

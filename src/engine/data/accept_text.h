@@ -23,13 +23,4 @@ bool rpIsNullSentinel(std::u16string_view text);
 int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> text, int column, std::int32_t row,
                           int dropDownIndex);
 
-// The text of an edit as the conversion sees it, for `columnObject` in the 0-based Primary `row`: checks the type,
-// the edit style's rules (a required value, a code the code table must hold) and the column's validation rule,
-// and reports a failure through the item error report.
-struct RPEditValue {
-  bool accepted = false;  // false: refused
-  bool changed = false;   // true: `value` differs from the item (a null text gives a null value)
-  bool reported = false;  // the item error report ran
-};
-
 }  // namespace rp
