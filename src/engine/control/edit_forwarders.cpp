@@ -82,7 +82,7 @@ std::optional<std::u16string> RPRecordpane::DropDownDisplayToData(RPObjectRecord
 
 std::optional<std::u16string> RPRecordpane::CodeTableDisplayToData(const std::u16string& text, int tableColumn) {
   if (!instance_.table || tableColumn < 1 || tableColumn >= instance_.table->ColumnCount()) return std::nullopt;
-  const RPCodeTable* codes = instance_.table->columns[static_cast<std::size_t>(tableColumn)].codeTable.get();
+  const RPCodeTable* codes = rpColumnCodeTable(instance_, tableColumn);
   const RPCodeTableEntry* entry = codes != nullptr ? codes->FindDisplay(text) : nullptr;
   if (entry == nullptr) return text;
   return codes->DataOf(*entry);

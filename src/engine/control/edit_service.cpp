@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/control/child_controls.h"
 #include "engine/control/edit_ctrl.h"
 #include "engine/control/engine_startup.h"
 #include "engine/core/edit_record.h"
@@ -29,6 +30,8 @@
 #include "platform/controls/edit_control.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/mask_edit_control.h"
+#include "platform/window/input.h"
+#include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
 #include "platform/window/system_metrics.h"
@@ -357,12 +360,30 @@ void RPEditService::EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& rec
     platform::RegisterEditClass();
     editor =
         platform::CreateWindowEx(window.exStyle, window.className, text, window.style, 0, 0, 0, 0, instance.window, id);
+  } else if (style == eo::kDdlb) {
+    editor = platform::CreateWindowEx(0, window.className, text, window.style, 0, 0, 0, 0, instance.window, id,
+                                      reinterpret_cast<platform::LParam>(&instance));
   } else {
-    // TODO: the static text window and the pop-up list of drop-down lists, and drop-down children, once those
-    // child controls exist; until then a drop-down without allowedit has no editor (its cell is still painted).
+    // TODO: drop-down children are loaded (through the host's object loader, else the object libraries) and get
+    // their text window once object libraries can be opened; until then a drop-down child has no editor.
     return;
   }
   if (!editor) return;
+  if (style == eo::kDdlb) {
+    // The pop-up list, owned by the control window, filled from the column's code table.
+    record.companion =
+        platform::CreateWindowEx(window.companionExStyle, kListBoxClass, u"", window.companionStyle, 0, 0, 0, 0,
+                                 instance.window, 0, reinterpret_cast<platform::LParam>(&instance));
+    if (record.companion) {
+      platform::SetProp(record.companion, EngineState().propertyAtom, index);
+      if (const RPCodeTable* codes = rpColumnCodeTable(instance, part->column))
+        FillEditList(*codes, record.companion, 0);
+      if (window.className == kStaticClass) {
+        platform::SendMessage(editor, kStaticSetList, static_cast<platform::WParam>(record.companion.ToParam()), 0);
+        platform::SendMessage(editor, kStaticSetRightToLeft, 0, column.flags.Has(ObjectFlag::RightToLeft) ? 1 : 0);
+      }
+    }
+  }
   record.editor = editor;
   record.pendingText.reset();
   platform::SetProp(editor, EngineState().propertyAtom, index);
@@ -706,9 +727,73 @@ int RPEditService::CanEnterLineBreak() {
   return 1;
 }
 
-int RPEditService::ToggleDropDownByKey(unsigned /*key*/) {
-  // TODO: drop-down lists and drop-down children open and close by key once their child controls exist.
-  return 0;
+int RPEditService::ToggleDropDownByKey(unsigned key) {
+  RPInstance& instance = Instance();
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || eo::Style(record->flags) != eo::kDdlb || eo::ShowsList(record->flags)) return 0;
+  const bool alt = platform::GetKeyState(platform::VK_MENU) < 0;
+  if (key != platform::VK_F4 && !((key == platform::VK_UP || key == platform::VK_DOWN) && alt)) return 0;
+  if (!platform::IsWindow(record->companion)) return 0;
+  if (!platform::IsWindowVisible(record->companion)) {
+    instance.state.Set(State::DropDownOpenedByKey);
+    OpenList(*record);
+  } else {
+    instance.state.Clear(State::DropDownOpenedByKey);
+    platform::ShowWindow(record->companion, platform::SW_HIDE);
+  }
+  return 1;
+}
+
+void RPEditService::OpenList(const RPEditRecord& record) {
+  RPInstance& instance = Instance();
+  const platform::Rect cell = instance.edit.cachedCell;
+  if (!platform::IsWindow(record.companion) || cell.left == -1 || !instance.window) return;
+  // TODO: the paint service's drop-down placement (above the cell when it does not fit below) once it is built.
+  const auto entries = static_cast<int>(platform::SendMessage(record.companion, kListCount));
+  const int lines = std::clamp(entries, 1, 8);
+  const int lineHeight = std::max(cell.Height(), 2);
+  const platform::Point below = platform::ClientToScreen(instance.window, {cell.left, cell.bottom});
+  platform::SetWindowPos(record.companion, {}, below.x, below.y, cell.Width(), (lineHeight + 1) * lines + 1,
+                         platform::SWP_SHOWWINDOW | platform::SWP_NOACTIVATE);
+}
+
+void RPEditService::FillEditList(const RPCodeTable& codes, Hwnd list, std::size_t first) {
+  if (!platform::IsWindow(list)) return;
+  for (std::size_t i = first; i < codes.entries.size(); ++i) {
+    // Each display text is listed once.
+    if (!codes.IsFirstOfItsTexts(i)) continue;
+    platform::SendMessage(list, kListAddItem, 0, reinterpret_cast<platform::LParam>(codes.entries[i].display.c_str()));
+  }
+  platform::SendMessage(list, kListSort);
+}
+
+int RPEditService::SelectListText(const std::u16string& text) {
+  RPInstance& instance = Instance();
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || !platform::IsWindow(record->companion)) return 0;
+  if (!eo::ShowsList(record->flags) && !instance.state.Has(State::DropDownOpenedByKey)) {
+    platform::ShowWindow(record->companion, platform::SW_HIDE);
+  }
+  instance.state.Clear(State::DropDownOpenedByKey);
+  const auto found = platform::SendMessage(record->companion, kListFindExact, static_cast<platform::WParam>(-1),
+                                           reinterpret_cast<platform::LParam>(text.c_str()));
+  if (found < 0) return 0;
+  platform::SendMessage(record->companion, kListSelect, static_cast<platform::WParam>(found));
+  return 1;
+}
+
+void RPEditService::OnListSelected(Hwnd list) {
+  RPInstance& instance = Instance();
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || record->companion != list || !platform::IsWindow(record->editor)) return;
+  std::u16string text(256, u'\0');
+  const auto length =
+      platform::SendMessage(list, kListGetSelectedText, 0, reinterpret_cast<platform::LParam>(text.data()));
+  if (length < 0) return;
+  text.resize(static_cast<std::size_t>(length));
+  WriteEditorText(record->editor, text);
+  instance.state.Set(State::EditTextModified);
+  instance.hasPendingEditText = false;
 }
 
 void RPEditService::WriteEditorText(Hwnd editor, std::u16string_view text) {
@@ -736,9 +821,10 @@ void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
   const RPColumnDef* def = DefOf(instance, *part);
   const bool translates =
       (style == eo::kEdit && (flags & eo::kEditCodeTable) != 0) || style == eo::kDdlb || style == eo::kDdrp;
-  if (translates && def != nullptr && def->codeTable) {
+  const RPCodeTable* codes = def != nullptr ? rpColumnCodeTable(instance, part->column) : nullptr;
+  if (translates && codes != nullptr) {
     const std::u16string data = text.value_or(std::u16string(kNullCodeValue));
-    if (const RPCodeTableEntry* entry = def->codeTable->FindValue(data)) text = entry->display;
+    if (const RPCodeTableEntry* entry = codes->FindValue(data)) text = entry->display;
   }
   const std::u16string shown = text.value_or(std::u16string());
   if (style == eo::kEditMask && record.editor) {
@@ -764,6 +850,12 @@ void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
   } else {
     record.pendingText = shown;
   }
+  if (style == eo::kDdlb && platform::IsWindow(record.companion) && SelectListText(shown) == 0) {
+    // No entry equals the text: the first that begins with it comes to the top, unselected.
+    const auto first = platform::SendMessage(record.companion, kListFindPrefix, static_cast<platform::WParam>(-1),
+                                             reinterpret_cast<platform::LParam>(shown.c_str()));
+    if (first >= 0) platform::SendMessage(record.companion, kListShow, static_cast<platform::WParam>(first));
+  }
 }
 
 std::optional<std::u16string> RPEditService::GetEditText() {
@@ -776,6 +868,7 @@ std::optional<std::u16string> RPEditService::GetEditText() {
   const std::uint32_t style = eo::Style(flags);
   const RPColumnDef* def = DefOf(instance, *part);
   const bool dateType = def != nullptr && IsDateTimeType(def->type);
+  const RPCodeTable* codes = def != nullptr ? rpColumnCodeTable(instance, part->column) : nullptr;
   std::optional<std::u16string> text;
   const Hwnd editor = instance.edit.currentEditor;
   if (style == eo::kEditMask && platform::IsWindow(editor)) {
@@ -812,16 +905,16 @@ std::optional<std::u16string> RPEditService::GetEditText() {
     text = std::u16string();
   }
   if (((style == eo::kEdit && (flags & eo::kEditCodeTable) != 0) || style == eo::kDdlb) && def != nullptr &&
-      def->codeTable) {
-    if (const RPCodeTableEntry* entry = def->codeTable->FindDisplay(*text)) {
-      const std::u16string& data = def->codeTable->DataOf(*entry);
+      codes != nullptr) {
+    if (const RPCodeTableEntry* entry = codes->FindDisplay(*text)) {
+      const std::u16string& data = codes->DataOf(*entry);
       if (rpIsNullSentinel(data)) return std::nullopt;
       return data;
     }
     return text;
   }
   if (style == eo::kEditMask && (flags & eo::kMaskCodeTable) != 0 && rpIsNullSentinel(*text) && def != nullptr &&
-      def->codeTable && def->codeTable->FindValue(kNullCodeValue) != nullptr) {
+      codes != nullptr && codes->FindValue(kNullCodeValue) != nullptr) {
     return std::nullopt;
   }
   if (style == eo::kDdrp) return owner_.DropDownDisplayToData(*object, *text).value_or(*text);

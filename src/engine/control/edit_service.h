@@ -9,6 +9,7 @@
 // here (row focus, item changed, line break) may destroy the control: the operations then end through the
 // recovery point of the call that entered the engine.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ struct RPInstance;
 struct RPObjectRecord;
 struct RPPaintContext;
 struct RPEditRecord;
+struct RPCodeTable;
 class RPRecordpane;
 
 // The window an edit style gets.
@@ -79,6 +81,12 @@ class RPEditService {
   // The editor's text changed; `byUser` false while the service itself writes it.
   void OnEditorChanged();
 
+  // Drop-down lists: fills the list with the code table's display texts from entry `first`; selects the entry
+  // equal to the text (1 found, 0 not); takes the entry the user picked in the list into the editor.
+  void FillEditList(const RPCodeTable& codes, platform::Hwnd list, std::size_t first);
+  int SelectListText(const std::u16string& text);
+  void OnListSelected(platform::Hwnd list);
+
   // Whether a cell can take the editor: its width above 0, not protected, visible.
   bool IsEditableCell(std::int32_t row, std::int16_t column);
 
@@ -92,6 +100,7 @@ class RPEditService {
   void HideCurrent();
   void WriteEditorText(platform::Hwnd editor, std::u16string_view text);
   bool HasWindow() const;
+  void OpenList(const RPEditRecord& record);
 
   RPRecordpane& owner_;
 };

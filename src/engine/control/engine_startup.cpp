@@ -1,5 +1,6 @@
 #include "engine/control/engine_startup.h"
 
+#include "engine/control/child_controls.h"
 #include "engine/control/win_proc.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
@@ -9,8 +10,8 @@
 namespace rp {
 namespace {
 
-// Registers the control class. The list-box and static child classes and the rich-text class are registered by
-// the child controls that use them.
+// Registers the control class and its list-box and static child classes. The rich-text class is registered by the
+// rich-text presentation that uses it.
 void RegisterControlClass() {
   platform::WindowClass control;
   control.name = kControlClass;
@@ -19,6 +20,7 @@ void RegisterControlClass() {
   control.background = platform::kSystemColourFlag | 5;  // the window colour
   control.cursor = platform::SystemCursor::Arrow;
   platform::RegisterClass(control);
+  rpRegisterChildControlClasses();
 }
 
 RPEngineState& StartOnce() {

@@ -531,10 +531,13 @@ LResult RPRecordpaneCtrl::OnEditorCommand(WParam wParam, LParam lParam) {
   // answered once the control's child notifications are built.
   const unsigned code = platform::HiWord(static_cast<std::uintptr_t>(wParam));
   const platform::Hwnd editor = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(lParam));
-  if (code == platform::EN_CHANGE && editor && editor == instance_->edit.currentEditor) {
-    if (RPRecordpane* presentation = instance_->presentation.get()) {
-      if (RPEditService* service = presentation->EditService()) service->OnEditorChanged();
-    }
+  RPEditService* service = instance_->presentation ? instance_->presentation->EditService() : nullptr;
+  if (service == nullptr || !editor) return 0;
+  if (code == platform::EN_CHANGE && editor == instance_->edit.currentEditor) {
+    service->OnEditorChanged();
+  } else if (code == 1) {
+    // A drop-down list reports the entry the user picked.
+    service->OnListSelected(editor);
   }
   return 0;
 }

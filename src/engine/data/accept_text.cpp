@@ -110,9 +110,9 @@ bool PassesValidation(RPInstance& instance, RPColumnDef& def, std::int32_t row,
 }
 
 // A code the edit style's code table must hold (edit.validatecode).
-bool FailsCodeCheck(const CurrentCell& cell, const std::optional<std::u16string>& text) {
+bool FailsCodeCheck(RPInstance& instance, const CurrentCell& cell, const std::optional<std::u16string>& text) {
   if (!text || eo::Style(cell.flags) != eo::kEdit || (cell.flags & eo::kEditValidateCode) == 0) return false;
-  const RPCodeTable* codes = cell.def->codeTable.get();
+  const RPCodeTable* codes = rpColumnCodeTable(instance, cell.part->column);
   return codes == nullptr || codes->FindValue(*text) == nullptr;
 }
 
@@ -135,7 +135,7 @@ RPEditValue ConvertEditText(RPInstance& instance, const CurrentCell& cell, const
   if (!failed && !richText) {
     if (!text && eo::RequiresValue(cell.flags)) {
       failed = required = true;
-    } else if (FailsCodeCheck(cell, text)) {
+    } else if (FailsCodeCheck(instance, cell, text)) {
       failed = true;
     }
   }
