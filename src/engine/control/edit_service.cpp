@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "engine/control/child_controls.h"
 #include "engine/control/edit_ctrl.h"
@@ -126,6 +128,28 @@ runtime::EditMaskCreateInfo MaskInfo(RPInstance& instance, const RPColumnPart& p
   if (def != nullptr) info.codeTable = def->values;
   info.text = text;
   return info;
+}
+
+// The value a text gives the mask of a column: read by the column's type (the user's notation, else the neutral
+// one); nothing when it reads as neither.
+std::optional<runtime::EditMaskValue> MaskValueOf(const RPColumnDef& def, const std::u16string& text) {
+  std::optional<RPItemValue> item = rpTextToItemValue(def, text, RPNotation{.neutral = false});
+  if (!item) item = rpTextToItemValue(def, text, RPNotation{});
+  if (!item || IsNullItem(*item)) return std::nullopt;
+  return std::visit(
+      [](const auto& v) -> std::optional<runtime::EditMaskValue> {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, TextRef>) {
+          return runtime::EditMaskValue(std::u16string(v.View()));
+        } else if constexpr (std::is_same_v<T, runtime::DateTime> || std::is_same_v<T, runtime::Decimal>) {
+          return runtime::EditMaskValue(v);
+        } else if constexpr (std::is_arithmetic_v<T>) {
+          return runtime::EditMaskValue(static_cast<double>(v));
+        } else {
+          return std::nullopt;
+        }
+      },
+      *item);
 }
 
 }  // namespace
@@ -833,7 +857,8 @@ void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
       std::optional<runtime::EditMaskValue> value;
       if (text && !text->empty()) {
         runtime::EditMaskValue parsed;
-        if (runtime::shEditMaskParseText(*mask, *text, parsed) == 0) value = parsed;
+        if (def != nullptr) value = MaskValueOf(*def, *text);
+        if (!value && runtime::shEditMaskParseText(*mask, *text, parsed) == 0) value = parsed;
       }
       if (value) {
         runtime::shEditMaskRestoreDate(*mask, *value);

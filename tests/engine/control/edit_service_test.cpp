@@ -220,6 +220,37 @@ TEST_F(Editing, KeysThatMoveBetweenCellsGoToTheControl) {
   EXPECT_EQ(platform::SendMessage(editor, platform::WM_GETDLGCODE), 7);
 }
 
+TEST_F(Editing, AMaskedColumnIsTypedThroughItsMask) {
+  Open(
+      "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+      "column=(type=date name=born dbname=\"t.born\") column=(type=number name=qty dbname=\"t.qty\"))\n"
+      "column(band=detail id=2 x=\"10\" y=\"4\" height=\"20\" width=\"100\" tabsequence=10 name=born "
+      "editmask.mask=\"yyyy-mm-dd\")\n"
+      "column(band=detail id=3 x=\"120\" y=\"4\" height=\"20\" width=\"60\" tabsequence=20 name=qty "
+      "editmask.mask=\"###\")\n"
+      "data(1, 2020-01-02, 5)\n");
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+  const platform::Hwnd editor = Editor();
+  ASSERT_TRUE(platform::IsWindow(editor));
+  EXPECT_EQ(platform::GetClassName(editor), u"KFEDIT115");
+  EXPECT_EQ(platform::GetWindowText(editor), u"2020-01-02") << "the item shows through the mask";
+  EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1);
+  EXPECT_EQ(rpGetItemStatus(window, 1, 2, RP_BUFFER_PRIMARY), 0) << "loading the item is no typing";
+  platform::SendMessage(editor, platform::WM_KEYDOWN, platform::VK_HOME, 0);
+  for (char16_t c : std::u16string(u"19990304")) platform::SendMessage(editor, platform::WM_CHAR, c, 0);
+  EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1);
+  EXPECT_EQ(Item(1, 2), "1999-03-04");
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 3), 0);
+  const platform::Hwnd number = Editor();
+  ASSERT_TRUE(platform::IsWindow(number));
+  EXPECT_NE(number, editor) << "masked columns never share an editor";
+  platform::SendMessage(number, platform::WM_KEYDOWN, platform::VK_END, 0);
+  platform::SendMessage(number, platform::WM_CHAR, u'7', 0);
+  platform::SendMessage(number, platform::WM_CHAR, u'x', 0);  // no digit: refused by the mask
+  EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1);
+  EXPECT_EQ(Item(1, 3), "57");
+}
+
 TEST(EditorWindowStyle, EachEditStyleGetsItsClassAndStyles) {
   namespace eo = edit_options;
   struct Case {
