@@ -745,7 +745,7 @@ int RPEditService::CanEnterLineBreak() {
     tall = height > 2 * std::max(fontHeight, 1);
   }
   if (!tall) return 0;
-  if (Enabled(instance, FirstMaskBit::KeyDown) && NotifyHost(instance, HostEvent::LineBreakQuery) != 0) {
+  if (Enabled(instance, FirstMaskBit::EnterKey) && NotifyHost(instance, HostEvent::LineBreakQuery) != 0) {
     return 0;
   }
   return 1;

@@ -53,6 +53,7 @@ enum class FirstMaskBit : std::uint32_t {
   RButtonUp = 0x10,
   RButtonDown = 0x20,
   RButtonDblClk = 0x40,
+  EnterKey = 0x80,
   KeyDown = 0x40000,
   ItemError = 0x80000,
   ItemChanged = 0x200000,

@@ -251,6 +251,29 @@ TEST_F(Editing, AMaskedColumnIsTypedThroughItsMask) {
   EXPECT_EQ(Item(1, 3), "57");
 }
 
+TEST_F(Editing, EnterBreaksTheLineOnlyInATallTextCellUnlessTheHostRefuses) {
+  Open(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=300)\ntable(column=(type=char(40) name=a dbname=\"t.a\") "
+      "column=(type=char(40) name=b dbname=\"t.b\"))\n"
+      "column(band=detail id=1 x=\"10\" y=\"4\" height=\"16\" width=\"100\" tabsequence=10 name=a)\n"
+      "column(band=detail id=2 x=\"120\" y=\"4\" height=\"200\" width=\"100\" tabsequence=20 name=b)\n"
+      "data(\"x\", \"y\")\n");
+  const auto enter = [&](int column) {
+    EXPECT_EQ(rpSetCurrentRowCol(window, 1, column), 0);
+    const platform::Hwnd editor = Editor();
+    platform::MoveWindow(editor, 0, 0, 100, 200, false);  // as the placement after a paint would
+    platform::SendMessage(editor, platform::EM_SETSEL, 1, 1);
+    platform::SendMessage(editor, platform::WM_CHAR, u'\r', 0);
+    return platform::GetWindowText(editor);
+  };
+  EXPECT_EQ(enter(1), u"x") << "a cell one line high: Enter is the control's";
+  EXPECT_EQ(enter(2), u"y\r\n") << "a cell many lines high takes the line break";
+  onEvent = [&](unsigned event) {
+    if (event == 2308) rpSetRC(window, 1, nullptr);
+  };
+  EXPECT_EQ(enter(2), u"y") << "the host refused the line break";
+}
+
 TEST(EditorWindowStyle, EachEditStyleGetsItsClassAndStyles) {
   namespace eo = edit_options;
   struct Case {
