@@ -166,6 +166,23 @@ LResult rpWinProcEdit(Hwnd window, unsigned message, WParam wParam, LParam lPara
   switch (message) {
     case platform::WM_GETDLGCODE:
       return platform::DLGC_WANTARROWS | platform::DLGC_WANTTAB | platform::DLGC_WANTALLKEYS;
+    case platform::WM_SETFOCUS:
+      if (!instance->state.Has(State::Focus)) {
+        instance->state.Set(State::Focus);
+        if (RPRecordpaneCtrl* control = rpCtrlFromWindow(platform::GetParent(window))) control->PaintCurrentCellFrame();
+        if (!platform::IsWindow(window)) return 0;
+      }
+      // TODO: the column's own keyboard layout and input-method state are restored once the platform reports
+      // keyboard layouts and input-method contexts.
+      break;
+    case platform::WM_KILLFOCUS: {
+      // TODO: the control's kill-focus handling (accepting the text when the focus leaves the control) runs here
+      // once the control's focus handlers are built; until then the focus bit follows the focus.
+      const Hwnd gaining = Hwnd::FromParam(static_cast<std::uintptr_t>(wParam));
+      const Hwnd control = platform::GetParent(window);
+      if (gaining != control && !platform::IsChild(control, gaining)) instance->state.Clear(State::Focus);
+      break;
+    }
     case platform::WM_KEYDOWN:
       return KeyDown(window, *instance, wParam, lParam, true);
     case kReplayedKey:

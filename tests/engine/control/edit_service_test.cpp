@@ -203,6 +203,31 @@ TEST_F(Editing, TheCurrentCellHasAnEditorWindowThatTypingReaches) {
   EXPECT_EQ(platform::GetWindowText(editor), u"5");
 }
 
+TEST_F(Editing, TheEditorAppearsOverItsCellThroughAPaint) {
+  Open(Definition());
+  const platform::Hwnd control = platform::Hwnd::FromParam(window);
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::ShowWindow(control, platform::SW_SHOW);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 3), 0);
+  const platform::Hwnd editor = Editor();
+  ASSERT_TRUE(platform::IsWindow(editor));
+  EXPECT_FALSE(platform::IsWindowVisible(editor)) << "no paint yet";
+  platform::SetFocus(editor);
+  platform::InvalidateRect(control, nullptr, true);
+  platform::UpdateWindow(control);
+  ASSERT_TRUE(platform::IsWindowVisible(editor));
+  platform::Rect cell;
+  RPInstance* instance = ResolveInstance(handles.back());
+  ASSERT_NE(instance, nullptr);
+  ASSERT_TRUE(rpGetEditCellRect(*instance, cell, 0, static_cast<std::int16_t>(instance->table->currentEntry), true));
+  const platform::Rect placed = platform::MapWindowRect(editor, control, platform::GetClientRect(editor));
+  EXPECT_EQ(placed, cell) << "the editor lies over the cell";
+  platform::SetFocus(parent);
+  platform::InvalidateRect(control, nullptr, true);
+  platform::UpdateWindow(control);
+  EXPECT_FALSE(platform::IsWindowVisible(editor)) << "without the focus and without typing the editor hides";
+}
+
 TEST_F(Editing, KeysThatMoveBetweenCellsGoToTheControl) {
   Open(Definition());
   ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
