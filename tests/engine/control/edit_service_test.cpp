@@ -8,6 +8,8 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/control/edit_service.h"
 #include "engine/core/host_events.h"
+#include "engine/core/instance_table.h"
+#include "engine/data/item_error.h"
 #include "engine/gobs/edit_style_options.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/mask_edit_control.h"
@@ -161,6 +163,37 @@ TEST_F(Editing, TheItemChangedEventSeesTheRowColumnAndText) {
   EXPECT_EQ(args[0], 2) << "the row counts from 1";
   EXPECT_EQ(args[3], 2) << "the column number";
   EXPECT_EQ(text, u"new");
+}
+
+TEST_F(Editing, LeavingAnEmptyRequiredCellIsAnItemError) {
+  std::string definition = Definition();
+  definition.replace(definition.find("edit.nilisnull=yes"), 18, "edit.required=yes");
+  Open(definition);
+  std::vector<unsigned> events512;
+  onEvent = [&](unsigned event) {
+    if (event == 512) {
+      events512.push_back(event);
+      rpSetRC(window, 1, nullptr);
+    }
+  };
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 4), 0);
+  EXPECT_EQ(Send(RPM_ACCEPTTEXT), 0) << "the null item of a required column is refused without typing";
+  EXPECT_EQ(events512.size(), 1u);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 4), 0);
+  EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1) << "a value stands: nothing to refuse";
+  RPInstance* instance = ResolveInstance(handles.back());
+  ASSERT_NE(instance, nullptr);
+  const struct {
+    std::optional<std::u16string> text;
+    bool required;
+    std::u16string message;
+  } messages[] = {
+      {std::nullopt, true, u"Value required for this item."},
+      {std::nullopt, false, u"Item 'null!' does not pass the validation test."},
+      {std::u16string(100, u'x'), false,
+       u"Item '" + std::u16string(80, u'x') + u"' does not pass the validation test."},
+  };
+  for (const auto& m : messages) EXPECT_EQ(rpItemErrorMessage(*instance, m.text, 4, 0, m.required), m.message);
 }
 
 TEST_F(Editing, NothingIsAcceptedWhileReadOnlyOrUnchanged) {
