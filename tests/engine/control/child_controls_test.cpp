@@ -7,6 +7,7 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/control/child_controls.h"
 #include "engine/control/engine_startup.h"
+#include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "recordpane/control.h"
@@ -131,6 +132,22 @@ TEST_F(ChildControls, ADropDownListColumnShowsDisplayTextsAndStoresDataValues) {
   RPChar item[16] = {0};
   ASSERT_EQ(rpGetItemStringLong(window, 1, 1, item, 16, RP_BUFFER_PRIMARY, 0), 0);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(item)), u"L") << "the display text is stored as its data";
+
+  // F4 opens the list under the placed cell and closes it again.
+  const platform::Hwnd control = platform::Hwnd::FromParam(window);
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::ShowWindow(control, platform::SW_SHOW);
+  platform::SetFocus(editor);
+  platform::InvalidateRect(control, nullptr, true);
+  platform::UpdateWindow(control);
+  ASSERT_TRUE(platform::IsWindowVisible(editor));
+  platform::SendMessage(editor, platform::WM_KEYDOWN, platform::VK_F4, 0);
+  EXPECT_TRUE(platform::IsWindowVisible(popup));
+  const platform::Rect face = platform::GetWindowRect(editor), dropped = platform::GetWindowRect(popup);
+  EXPECT_EQ(dropped.top, face.bottom) << "the list opens below the cell";
+  EXPECT_EQ(dropped.Height(), (face.Height() + 1) * 2 + 1) << "two entries, one line each";
+  platform::SendMessage(editor, platform::WM_KEYDOWN, platform::VK_F4, 0);
+  EXPECT_FALSE(platform::IsWindowVisible(popup));
 }
 
 }  // namespace
