@@ -5,6 +5,7 @@
 #include "engine/core/object_name_lookup.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_variants.h"
+#include "engine/core/tab_order.h"
 #include "engine/core/visitor.h"
 
 #include "engine/core/column_ref_resolution.h"
@@ -105,8 +106,9 @@ void RPRecordpane::Rebuild() {
     collect(group->header.get());
     collect(group->trailer.get());
   }
-  // TODO: sort the tab order and recompute the column sizes (the tab-order builder), build the grid layout of the
-  // grid styles, and take the host's application text as the message title, once those services exist.
+  rpBuildColumnTabList(instance);
+  // TODO: recompute the column sizes, build the grid layout of the grid styles, and take the host's application
+  // text as the message title, once those services exist.
   table.firstRowOnScreen = -1;
   table.lastRowOnScreen = -1;
 }
@@ -118,7 +120,10 @@ void RPRecordpane::EnsureHelperObjects() {
   if (settings_) {
     settings_->MakeMissingRecords();
   }
-  // TODO: the scroll, print, edit and query-mode services are made here once they exist.
+  if (!editService_) {
+    MakeEditService();
+  }
+  // TODO: the scroll, print and query-mode services are made here once they exist.
 }
 
 void RPRecordpane::SetDateNames(const std::array<std::u16string, 12>* shortMonths,

@@ -1,19 +1,30 @@
 #pragma once
-// Accepting a new text for the table's current item: the step that turns what the user chose or typed into the
-// item's value, with the host's item-changed event, the modified marks and the redraw of what depends on it.
+// Accepting the text of the in-place editor into the current item. RPTable::AcceptText (declared with the table)
+// runs the step for the current cell; in query mode the cell is a criteria cell and rpAcceptCriterionText takes
+// its place. Both answer 1 when the edit is accepted (the focus may move on) and 0 when it is refused (the focus
+// stays).
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rp {
 
 struct RPInstance;
+struct RPObjectRecord;
 
-// Accepts `text` for the current item (the table's current row and column): "null!" (in any case) stands for
-// null; nothing takes the pending edit text. The text counts as a change only while the edit-changed mark is set.
-// Answers 1 when the value was stored or there was nothing to store (read-only, no current item, a deleted row,
-// an unchanged value, or the host's item-changed answer 2), 0 when it was refused (no value of the column's type,
-// or the host's answer 1). The edit-changed mark is cleared unless the text was refused.
+// The sentinel text that stands for a null value, compared without case.
+inline constexpr std::u16string_view kNullSentinel = u"null!";
+bool rpIsNullSentinel(std::u16string_view text);
+
+// Accepts `text` for the current item as the in-place editor's text (nothing: the editor's own text): the table's
+// AcceptText for the current cell. 1 accepted, 0 refused or no table.
 int rpAcceptText(RPInstance& instance, std::optional<std::u16string_view> text);
+
+// The query-mode variant: the text (nothing: the editor's) for the criteria cell of table column `column` in the
+// 0-based criteria `row`.
+int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> text, int column, std::int32_t row,
+                          int dropDownIndex);
 
 }  // namespace rp

@@ -345,8 +345,9 @@ class RPColumnPainter final : public IRPObjectPainter {
       return 1;
     }
     if (rpHasEditStyle(flags, kDdlb) || rpHasEditStyle(flags, kDdrp)) {
-      const bool current = !preview && instance.editColumn >= 0 && table->currentRow == row - part.rowInDetail &&
-                           instance.state.Has(State::Focus) && table->currentColumn == part.column;
+      const bool current = !preview && instance.edit.currentRecord >= 0 &&
+                           table->currentRow == row - part.rowInDetail && instance.state.Has(State::Focus) &&
+                           table->currentColumn == part.column;
       if (arrowAsBorder || (current && !Protected(instance, part))) {
         if (theme != nullptr && (border == 0 || border == kBorderLowered)) {
           // The themed edit background around the cell; inside it the highlight, or the detail band's colour

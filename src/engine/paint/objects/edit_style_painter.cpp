@@ -2,9 +2,9 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
-#include "engine/data/accept_text.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/table.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/cell_paint.h"
@@ -16,6 +16,7 @@
 #include "engine/paint/objects/radio_button_painter.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/text/font.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 
@@ -34,19 +35,13 @@ class RPEditStyles final : public IRPEditStylePainter {
   int ToggleCheckBox(int x, int y) override {
     Cell cell;
     std::int32_t row = 0;
-    if (!CurrentCell(EditStyle::CheckBox, x, cell, row) || !cell.part->styleRecord.checkBox) {
-      return 0;
-    }
-    if (!(x == -1 && y == -1) && !cell.rect.Contains({x, y})) {
-      return 0;
-    }
+    if (!FindCurrent(EditStyle::CheckBox, cell, row) || !cell.part->styleRecord.checkBox) return 0;
+    if ((x != -1 || y != -1) && !cell.rect.Contains({x, y})) return 0;
+    const bool threeStates = (cell.part->editStyle & check_flags::kThreeStates) != 0;
     const auto item = rpColumnItemText(Instance(), cell.part->column, row);
-    const auto next = rpCheckBoxNextValue(*cell.part->styleRecord.checkBox,
-                                          (cell.part->editStyle & check_flags::kThreeStates) != 0, item);
-    if (next) {
-      AcceptChoice(*next);
-    }
-    // TODO: the accessibility state-change event of the cell is sent once the control has an accessible object.
+    const std::optional<std::u16string> next = rpCheckBoxNextValue(
+        *cell.part->styleRecord.checkBox, threeStates, item ? std::optional<std::u16string_view>(*item) : std::nullopt);
+    if (next) AcceptCellValue(*next);
     return 0;
   }
   int ToggleDropDown(int /*x*/, int /*y*/) override {
@@ -64,22 +59,15 @@ class RPEditStyles final : public IRPEditStylePainter {
   int SelectRadioButton(int x, int y) override {
     Cell cell;
     std::int32_t row = 0;
-    if (!CurrentCell(EditStyle::RadioButtons, x, cell, row)) {
-      return 0;
-    }
+    if (!FindCurrent(EditStyle::RadioButtons, cell, row)) return 0;
     const RPCodeTable* codes = rpColumnCodeTable(Instance(), cell.part->column);
-    if (codes == nullptr || codes->entries.size() < 2) {
-      return 0;
-    }
+    if (codes == nullptr || codes->entries.size() < 2) return 0;
     const auto item = rpColumnItemText(Instance(), cell.part->column, row);
-    const int current = rpRadioCurrentIndex(*codes, item.value_or(std::u16string(kNullCodeValue)));
+    const int current = rpRadioCurrentIndex(*codes, item ? std::optional<std::u16string_view>(*item) : std::nullopt);
     const RPRadioGrid grid = rpRadioButtonGrid(static_cast<int>(codes->entries.size()), cell.part->limit, cell.rect);
-    const auto chosen = rpRadioSelection(grid, current, {x, y});
-    if (chosen && *chosen >= 0 && *chosen < grid.count) {
-      AcceptChoice(codes->DataOf(codes->entries[static_cast<std::size_t>(*chosen)]));
-    }
-    // TODO: the accessibility focus and state-change events of the buttons are sent once the control has an
-    // accessible object.
+    const std::optional<int> chosen = rpRadioSelection(grid, current, {x, y});
+    if (!chosen) return 0;
+    AcceptCellValue(codes->DataOf(codes->entries[static_cast<std::size_t>(*chosen)]));
     return 0;
   }
 
@@ -192,38 +180,33 @@ class RPEditStyles final : public IRPEditStylePainter {
 
   RPInstance& Instance() const { return presentation_.Instance(); }
 
-  // The table's current cell when its column has edit style `style`: the row is the current row plus the
-  // column's row offset, the rectangle the cell's in the pane that `x` lies in.
-  bool CurrentCell(EditStyle style, int x, Cell& cell, std::int32_t& row) const {
-    RPInstance& instance = Instance();
-    RPTableRecord* table = instance.table.get();
-    if (table == nullptr || table->currentColumn < 1 || table->currentColumn >= table->ColumnCount()) {
-      return false;
-    }
-    RPObjectRecord* object = table->columns[static_cast<std::size_t>(table->currentColumn)].columnObject;
-    if (object == nullptr || object->kind != ObjectKind::Column) {
-      return false;
-    }
+  // The current cell when its column has `style`; `row` its Primary row (the column's row offset added).
+  bool FindCurrent(EditStyle style, Cell& cell, std::int32_t& row) const {
+    RPTableRecord* table = Instance().table.get();
+    if (table == nullptr || table->currentEntry >= table->tabOrder.size()) return false;
+    RPObjectRecord* object = table->tabOrder[table->currentEntry];
+    if (object == nullptr || object->kind != ObjectKind::Column) return false;
     row = table->currentRow + object->KindPart<RPColumnPart>().rowInDetail;
-    const int pane = instance.view.splitX != 0 && x > instance.view.splitX ? 1 : 0;
-    return Find(row, table->currentColumn, style, cell, pane);
+    return Find(row, object->KindPart<RPColumnPart>().column, style, cell);
   }
 
-  // A value chosen with the mouse or the keyboard becomes the current item's: the text counts as typed, the
-  // table accepts it, and the window shows the result at once.
-  void AcceptChoice(std::u16string_view value) const {
+  // The value the user chose becomes the current cell's typed text and is accepted (rules, item events); the
+  // control is repainted. The host may destroy the control meanwhile: nothing is touched after that.
+  void AcceptCellValue(const std::u16string& value) {
     RPInstance& instance = Instance();
     instance.state.Set(State::EditTextModified);
-    rpAcceptText(instance, value);
-    if (RPRenderingEngine* engine = rpRenderer(instance)) {
-      engine->Invalidate(instance.window, nullptr, true);
-      engine->Update(instance.window);
+    RPTable* table = presentation_.Table();
+    if (table == nullptr) return;
+    table->AcceptText(value, 0);
+    if (instance.window && platform::IsWindow(instance.window)) {
+      platform::InvalidateRect(instance.window, nullptr, true);
+      platform::UpdateWindow(instance.window);
     }
   }
 
   // The column object of table column `column` with edit style `style` and its cell in `row` (0-based), when the
   // cell is shown and the object may be worked with.
-  bool Find(std::int32_t row, int column, EditStyle style, Cell& cell, int pane = 0) const {
+  bool Find(std::int32_t row, int column, EditStyle style, Cell& cell) const {
     RPInstance& instance = Instance();
     RPTableRecord* table = instance.table.get();
     if (table == nullptr || !table->primary || table->primary->RowCount() == 0 || column < 1 ||
@@ -235,7 +218,7 @@ class RPEditStyles final : public IRPEditStylePainter {
       return false;
     }
     auto& part = object->KindPart<RPColumnPart>();
-    if (!part.HasStyle(style) || !rpGetItemRect(instance, cell.rect, row, object, pane)) {
+    if (!part.HasStyle(style) || !rpGetItemRect(instance, cell.rect, row, object, 0)) {
       return false;
     }
     cell.part = &part;

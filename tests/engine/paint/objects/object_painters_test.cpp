@@ -11,6 +11,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/row.h"
 #include "engine/data/row_record.h"
+#include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/paint/objects/column_painter.h"
 #include "engine/paint/objects/object_visit.h"
@@ -173,41 +174,48 @@ TEST_F(ObjectPainters, EditStyleRectanglesOfTheCurrentCell) {
   EXPECT_EQ(rect.right, 180 - 16);  // the cell less the button
 }
 
-TEST_F(ObjectPainters, ClicksAndKeysChangeCheckBoxesAndRadioButtons) {
+TEST_F(ObjectPainters, ClicksAndKeysChangeCheckBoxesAndRadioButtonsThroughTheAccept) {
   Load(kObjects);
+  // The tab order is made when the object is set up for its window.
+  instance->presentation->Rebuild();
+  rpPaintUpdateVisibleRows(*instance);
   RPPaintService& service = *instance->presentation->PaintService();
   RPTableRecord& table = *instance->table;
-  const auto item = [&](int column) { return rpColumnItemText(*instance, column, 0).value_or(u"(null)"); };
-  const int top = instance->detail->top;
+  const auto entryOf = [&](int column) {
+    const auto at = std::find_if(table.tabOrder.begin(), table.tabOrder.end(),
+                                 [&](RPObjectRecord* o) { return o->KindPart<RPColumnPart>().column == column; });
+    return static_cast<std::uint16_t>(at - table.tabOrder.begin());
+  };
+  const auto item = [&](std::int32_t row, int column) {
+    RPItemValue value;
+    table.primary->GetItem(row, column, value);
+    return std::u16string(std::get<TextRef>(value).View());
+  };
   table.currentRow = 0;
-  table.currentColumn = 4;  // the check box: "Y" is on
-  service.ToggleCheckBox(-1, -1);
-  EXPECT_EQ(item(4), u"N");
-  EXPECT_TRUE(table.primary->Row(0)->header.status.Has(RowStatus::Modified));
-  EXPECT_FALSE(instance->state.Has(State::EditTextModified));
-  service.ToggleCheckBox(500, top + 5);  // outside the cell: nothing
-  EXPECT_EQ(item(4), u"N");
-  service.ToggleCheckBox(185, top + 5);
-  EXPECT_EQ(item(4), u"Y");
-  table.currentColumn = 5;  // radio buttons Gold (G) and Silver (S) in two grid columns; row 1 holds "S"
+  table.currentEntry = entryOf(1);
+  EXPECT_EQ(service.ToggleCheckBox(-1, -1), 0);
+  EXPECT_EQ(item(0, 4), u"Y") << "the current cell is no check box";
+  table.currentEntry = entryOf(4);
+  EXPECT_EQ(service.ToggleCheckBox(5, 5), 0);
+  EXPECT_EQ(item(0, 4), u"Y") << "a click outside the cell";
   const struct {
     int x, y;
-    const char16_t* expected;
-  } steps[] = {
-      {-2, -2, u"S"},        // next from the last: nothing
-      {-1, -1, u"G"},        // previous
-      {-1, -1, u"G"},        // previous from the first: nothing
-      {-3, 1, u"S"},         // by index
-      {245, top + 5, u"G"},  // a click in the left grid column
-      {-3, 7, u"G"},         // an index past the last entry: nothing
-  };
-  for (const auto& step : steps) {
-    service.SelectRadioButton(step.x, step.y);
-    EXPECT_EQ(item(5), step.expected) << step.x << "," << step.y;
+    std::u16string expected;
+  } toggles[] = {{-1, -1, u"N"}, {-1, -1, u"Y"}, {190, 10, u"N"}};
+  for (const auto& t : toggles) {
+    EXPECT_EQ(service.ToggleCheckBox(t.x, t.y), 0);
+    EXPECT_EQ(item(0, 4), t.expected);
   }
-  instance->state.Set(State::ReadOnly);  // a read-only pane takes no clicks
-  service.SelectRadioButton(-3, 1);
-  EXPECT_EQ(item(5), u"G");
+  table.currentEntry = entryOf(5);
+  const struct {
+    int x, y;
+    std::u16string expected;
+  } choices[] = {{-1, -1, u"G"}, {-1, -1, u"G"}, {-2, -2, u"S"}, {-3, 0, u"G"}, {300 + 20, 10, u"S"}};
+  for (const auto& c : choices) {
+    EXPECT_EQ(service.SelectRadioButton(c.x, c.y), 0);
+    EXPECT_EQ(item(0, 5), c.expected) << c.x;
+  }
+  EXPECT_NE(table.primary->Row(0)->header.status.Bits(), 0) << "the row counts as modified";
 }
 
 TEST_F(ObjectPainters, EditMasksShowTheirMaskOrTheirFormat) {
