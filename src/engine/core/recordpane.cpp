@@ -238,7 +238,7 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
     std::erase(instance_.table->tabOrder, record);
   }
   std::erase(instance_.sparseColumns, record);
-  rpDropObjectPictures(instance_, record);  // no kept picture or animation timer outlives it
+  rpDropObjectPictures(instance_, record);   // no kept picture or animation timer outlives it
   rpForgetComputedField(instance_, record);  // a computed field's id no longer reaches it
   RPBand* band = FindBandById(record->band);
   if (gob != nullptr && gob->Record() == record) {
