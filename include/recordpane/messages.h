@@ -64,7 +64,7 @@ enum {
   RPM_ISOBJECTNAMED = 0x54C,    /* lParam: name */
   RPM_GETTABLEWORD333 = 0x54D,  /* the table's column count */
   RPM_GETTABLEWORD334 = 0x54E,  /* the table's row count */
-  RPM_USER_335 = 0x54F,         /* lParam: argument */
+  RPM_VALUETABLE = 0x54F,       /* lParam: a table of typed values (recordpane/import.h) */
   RPM_OLEDEACTIVATE = 0x550,    /* lParam: window or 0; 0 */
   RPM_SETCHARSIZE = 0x551,      /* lParam: font; 0 */
   RPM_QAHOOK = 0x552,           /* wParam: argument */

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "recordpane/generation.h"
+#include "recordpane/import.h"
 #include "recordpane/messages.h"
 #include "recordpane/update.h"
 #include "recordpane/window.h"
@@ -264,6 +265,22 @@ bool Session::Modify(const std::string& request, std::string& error) {
     error = Utf16ToUtf8(FromUnits(refused.text));
     return false;
   }
+  return true;
+}
+
+bool Session::Import(const std::string& path, std::string& error) {
+  const auto name = Operand(path, error);
+  if (!name) {
+    return false;
+  }
+  // The kind comes from the extension: .txt and .csv text, .dbf dBASE, .xml XML.
+  RPImportRequest request = {Units(*name), RP_IMPORT_BY_EXTENSION, 1, 0, 1, 0, 1};
+  const RPLResult imported = rpwSendMessage(control_, RPM_IMPORTFILE, 0, reinterpret_cast<RPLParam>(&request));
+  if (imported < 0) {
+    error = "cannot import " + path + ": the engine answered " + std::to_string(imported);
+    return false;
+  }
+  std::printf("%ld\n", static_cast<long>(imported));
   return true;
 }
 
@@ -569,6 +586,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return Query(step.operands[0], error);
     case StepKind::Snapshot:
       return Snapshot(step.operands[0], error);
+    case StepKind::Import:
+      return Import(step.operands[0], error);
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
       error = std::string(step.form->name) + " is not supported yet";

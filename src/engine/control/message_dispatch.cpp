@@ -19,6 +19,7 @@
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/files/render/import_file.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
@@ -459,7 +460,7 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
     case RPM_NOOP316:
     case RPM_SETSQLSELECT:
     case RPM_RESELECTROW:
-    case RPM_USER_335:
+    case RPM_VALUETABLE:
     case RPM_SETCHARSIZE:
     case RPM_SETEVENTCALLBACK:
       return HandleMessageGroup(message, wParam, lParam);
@@ -565,9 +566,16 @@ LResult RPRecordpaneCtrl::HandleMessageGroup(unsigned message, WParam wParam, LP
     case RPM_RESELECTROW:
       return instance_->presentation ? instance_->presentation->RowBufferOp(static_cast<std::int32_t>(lParam)) : 0;
     case RPM_IMPORTFILE:
+      return rpImportFile(*instance_, reinterpret_cast<RPImportRequest*>(lParam));
+    case RPM_VALUETABLE: {
+      const auto* values = reinterpret_cast<const RPValueTable*>(lParam);
+      if (values == nullptr || (values->flags & RP_VALUES_TRANSFER) != RP_VALUES_TRANSFER) {
+        return 0;
+      }
+      return rpLoadValueTable(*instance_, *values);
+    }
     case RPM_GETSQLSELECT:
     case RPM_SETSQLSELECT:
-    case RPM_USER_335:
       return kNotBuilt;
     default:
       return 0;

@@ -1,0 +1,373 @@
+#include "engine/files/import/import_data.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_primitives.h"
+#include "engine/data/item_text.h"
+#include "engine/data/new_row.h"
+#include "engine/data/recompute_schedule.h"
+#include "engine/data/regroup.h"
+#include "engine/data/table_record.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/message_box.h"
+#include "runtime/files/text_encoding.h"
+#include "runtime/settings/regional_settings.h"
+#include "runtime/text/message_text.h"
+#include "runtime/text/string_table.h"
+
+namespace rp {
+namespace {
+
+bool IsLineEnd(char16_t c) {
+  return c == u'\r' || c == u'\n';
+}
+
+// Switches the table's current row and column for the time of a conversion.
+class CurrentItemScope {
+ public:
+  CurrentItemScope(RPTableRecord& table, std::int32_t row, std::int16_t column)
+      : table_(table), row_(table.currentRow), entry_(table.currentEntry) {
+    table.currentRow = row;
+    table.currentEntry = 65535;
+    const RPObjectRecord* object = table.columns[static_cast<std::size_t>(column)].columnObject;
+    for (std::size_t i = 0; i < table.tabOrder.size(); ++i) {
+      if (table.tabOrder[i] == object) {
+        table.currentEntry = static_cast<std::uint16_t>(i);
+      }
+    }
+  }
+  ~CurrentItemScope() {
+    table_.currentRow = row_;
+    table_.currentEntry = entry_;
+  }
+  CurrentItemScope(const CurrentItemScope&) = delete;
+  CurrentItemScope& operator=(const CurrentItemScope&) = delete;
+
+ private:
+  RPTableRecord& table_;
+  std::int32_t row_;
+  std::uint16_t entry_;
+};
+
+// Asks whether to go on after a rejected field: true for Yes.
+bool AskToContinue(RPInstance& instance) {
+  const std::u16string caption =
+      !instance.messageTitle.empty()
+          ? instance.messageTitle
+          : runtime::MessageText(runtime::string_id::kRecordpaneError159).value_or(u"Recordpane Error");
+  const std::u16string text =
+      runtime::MessageText(runtime::string_id::kItemValidationErrorOnIMPORTContinueIMPORT).value_or(u"");
+  return platform::MessageBox(platform::Hwnd{}, text, caption,
+                              platform::MB_TASKMODAL | platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+         platform::IDYES;
+}
+
+}  // namespace
+
+bool rpIsImportableColumn(const RPInstance& instance, int column) {
+  if (instance.table == nullptr || column < 1 || column >= instance.table->ColumnCount()) {
+    return false;
+  }
+  const RPColumnDef& def = instance.table->columns[static_cast<std::size_t>(column)];
+  return def.compute == nullptr && def.type != ColumnType::Blob && !def.IsDropped();
+}
+
+int rpImportColumnCount(const RPInstance* instance) {
+  if (instance == nullptr) {
+    return 3;
+  }
+  int count = 0;
+  const int columns = instance->table != nullptr ? instance->table->ColumnCount() : 0;
+  for (int c = 1; c < columns; ++c) {
+    count += rpIsImportableColumn(*instance, c) ? 1 : 0;
+  }
+  return count;
+}
+
+RPImportData::RPImportData(RPInstance* instance, const RPImportSpec& request) : instance_(instance) {
+  messagesOn_ = instance == nullptr || !instance->state2.Has(State2::NoMessageBoxes);
+  if (request.flags & import_flag::kFile) {
+    sourceKind_ = SourceKind::File;
+  } else if (request.flags & import_flag::kText) {
+    sourceKind_ = SourceKind::Text;
+  } else if (request.flags & import_flag::kClipboard) {
+    sourceKind_ = SourceKind::Clipboard;
+  }
+  source_ = request.source.value_or(u"");
+  if (sourceKind_ == SourceKind::Text && source_.starts_with(u"\uFEFF")) {
+    source_.erase(0, 1);
+  }
+  startRow_ = request.startRow;
+  endRow_ = request.endRow <= 0 ? INT32_MAX : request.endRow;
+  startColumn_ = request.startColumn <= 0 ? std::int16_t{1} : request.startColumn;
+  destinationColumn_ = request.destinationColumn < 1 ? std::int16_t{1} : request.destinationColumn;
+  columnCount_ = static_cast<std::int16_t>(rpImportColumnCount(instance));
+  const int fitting = startColumn_ - destinationColumn_ + columnCount_;
+  endColumn_ = static_cast<std::int16_t>(request.endColumn > 0 && request.endColumn <= fitting ? request.endColumn
+                                                                                               : fitting + 1);
+  if (request.flags & import_flag::kCsv) {
+    separator_ = u',';
+    format_ = import_flag::kCsv;
+  } else if (request.flags & import_flag::kXml) {
+    format_ = import_flag::kXml;
+  }
+  if (instance != nullptr && instance->presentation != nullptr) {
+    const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
+    decimalSeparator_ = regional.decimalSeparator;
+    thousandsSeparator_ = regional.thousandSeparator;
+  }
+  currentRow_ = startRow_;
+}
+
+int RPImportData::NextColumn(std::int16_t& column) {
+  column = column == 0 ? destinationColumn_ : static_cast<std::int16_t>(column + 1);
+  return 0;
+}
+
+int RPImportData::LoadSourceText() {
+  if (sourceKind_ == SourceKind::Clipboard) {
+    std::optional<std::u16string> text = platform::GetClipboardText();
+    if (!text) {
+      return import_code::kNoSource;
+    }
+    text_ = std::move(*text);
+    if (text_.starts_with(u"\uFEFF")) {
+      text_.erase(0, 1);
+    }
+  } else if (sourceKind_ == SourceKind::Text) {
+    text_ = source_;  // a copy: the caller keeps its own text
+  } else if (sourceKind_ == SourceKind::File) {
+    std::ifstream file(runtime::Utf16ToUtf8(source_), std::ios::binary);
+    if (!file) {
+      return import_code::kNoSource;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // A read that stops before the end is a failure, never a short import.
+    if (file.bad()) {
+      return import_code::kNoSource;
+    }
+    text_ = runtime::DecodeTextFile(bytes, runtime::TextEncoding::Ansi);
+  } else {
+    return import_code::kBadRequest;
+  }
+  position_ = 0;
+  return 0;
+}
+
+int RPImportData::SkipToStartRow() {
+  for (std::int32_t line = 1; line < startRow_ && position_ != std::u16string::npos; ++line) {
+    NextRow();
+  }
+  if (position_ == std::u16string::npos || position_ >= text_.size()) {
+    position_ = std::u16string::npos;
+    return import_code::kEndOfRows;
+  }
+  if (IsLineEnd(text_[position_]) && position_ + 1 == text_.size()) {
+    return import_code::kEndOfRows;
+  }
+  return 0;
+}
+
+int RPImportData::NextRow() {
+  if (position_ == std::u16string::npos) {
+    return import_code::kEndOfRows;
+  }
+  // The row may hold quoted fields across line ends: they are walked field by field.
+  while (position_ < text_.size() && !IsLineEnd(text_[position_])) {
+    NextField(nullptr);
+  }
+  if (position_ >= text_.size()) {
+    position_ = std::u16string::npos;
+    return import_code::kEndOfRows;
+  }
+  if (text_[position_] == u'\r') {
+    ++position_;
+  }
+  if (position_ < text_.size() && text_[position_] == u'\n') {
+    ++position_;
+  }
+  if (position_ >= text_.size()) {
+    position_ = std::u16string::npos;
+    return import_code::kEndOfRows;
+  }
+  return 0;
+}
+
+int RPImportData::NextField(std::optional<std::u16string>* text) {
+  if (position_ == std::u16string::npos || position_ >= text_.size() || IsLineEnd(text_[position_])) {
+    if (text != nullptr) {
+      text->reset();
+      return import_code::kEndOfRow;
+    }
+    return 0;
+  }
+  std::u16string field;
+  std::size_t at = position_;
+  if (text_[at] == u'"' && (format_ == import_flag::kTab || format_ == import_flag::kCsv)) {
+    ++at;
+    while (at < text_.size()) {
+      if (text_[at] == u'"') {
+        if (at + 1 < text_.size() && text_[at + 1] == u'"') {
+          field += u'"';
+          at += 2;
+          continue;
+        }
+        ++at;
+        break;
+      }
+      field += text_[at++];
+    }
+    // What follows the closing quote up to the separator or the line end is dropped.
+    while (at < text_.size() && text_[at] != separator_ && !IsLineEnd(text_[at])) {
+      ++at;
+    }
+  } else {
+    while (at < text_.size() && text_[at] != separator_ && !IsLineEnd(text_[at])) {
+      field += text_[at++];
+    }
+  }
+  position_ = at < text_.size() && text_[at] == separator_ ? at + 1 : at;
+  if (text != nullptr) {
+    *text = std::move(field);
+  }
+  return 0;
+}
+
+int RPImportData::SkipToStartColumn() {
+  for (int i = 1; i < startColumn_; ++i) {
+    const int code = NextField(nullptr);
+    if (code == import_code::kEndOfRow) {
+      return 0;
+    }
+    if (code != 0) {
+      return code;
+    }
+  }
+  return 0;
+}
+
+int RPImportData::ImportRows() {
+  if (const int code = Open(); code != 0) {
+    return code;
+  }
+  RPInstance* instance = instance_;
+  RPTableRecord* table = instance != nullptr ? instance->table.get() : nullptr;
+  if (table == nullptr || table->primary == nullptr) {
+    Close();
+    return import_code::kBadRequest;
+  }
+  // TODO: query mode turns each field into a criterion of its row, once query mode keeps criteria rows.
+  const bool wasEmpty = table->primary->RowCount() == 0;
+  std::int32_t current = startRow_ - 1;
+  int imported = 0;
+  int result = 0;
+  const int columns = table->ColumnCount();
+  RPNotation notation;
+  if (Numbers() == NumberMode::Regional) {
+    notation.neutral = false;
+    notation.decimal = decimalSeparator_;
+    notation.thousands = thousandsSeparator_;
+  }
+  while (current < endRow_) {
+    ++current;
+    const std::int32_t row = rpNewRowInitialValues(*table, 0);
+    if (row < 0) {
+      result = import_code::kBadRequest;
+      break;
+    }
+    if (const int code = SkipToStartColumn(); code != 0) {
+      result = code;
+      break;
+    }
+    std::int16_t column = 0;
+    bool stop = false;
+    for (int field = startColumn_; field <= endColumn_ && !stop; ++field) {
+      const int answer = NextColumn(column);
+      if (answer == import_code::kNewRow && field != startColumn_) {
+        break;
+      }
+      while (column > 0 && column < columns && !rpIsImportableColumn(*instance, column)) {
+        NextColumn(column);
+      }
+      if (column < 1 || column >= columns) {
+        break;
+      }
+      std::optional<std::u16string> text;
+      const int code = NextField(&text);
+      if (code == import_code::kEndOfRow) {
+        break;
+      }
+      if (code != 0) {
+        result = code;
+        stop = true;
+        break;
+      }
+      if (text && text->empty()) {
+        continue;  // the column keeps its initial value
+      }
+      if (text) {
+        if (const RPCodeTable* codes = rpColumnCodeTable(*instance, column)) {
+          if (std::optional<std::u16string> data = rpCodeTableDisplayToData(codes, *text)) {
+            *text = std::move(*data);
+          }
+        }
+      }
+      const RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
+      CurrentItemScope scope(*table, row, column);
+      std::optional<RPItemValue> value;
+      if (!text) {
+        value = RPItemValue{};
+      } else {
+        // TODO: the column's validation rule is checked here once edit texts are validated.
+        value = rpTextToItemValue(def, *text, notation);
+      }
+      if (value) {
+        tblSetItem(*table, 0, row + 1, column, static_cast<int>(def.type), *value);
+        continue;
+      }
+      if (messagesOn_ && AskToContinue(*instance)) {
+        continue;
+      }
+      tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
+      ++imported;
+      result = import_code::kRejected;
+      stop = true;
+    }
+    if (stop) {
+      break;
+    }
+    tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
+    ++imported;
+    if (const int next = NextRow(); next != 0) {
+      if (next != import_code::kEndOfRows) {
+        result = next;  // a damaged source ends the import with its code; the rows before it stay
+      }
+      break;
+    }
+  }
+  Close();
+  rpRecomputeAggregatesDeferred(*instance);
+  if (!instance->groups.empty()) {
+    rpRegroupNow(*instance);
+  }
+  if (instance->presentation != nullptr) {
+    instance->presentation->InvalidateLayout();
+  }
+  // TODO: the view catches up (visible rows, scroll bars, repaint, the edit control) once the scroll service
+  // exists; until then the next paint lays the rows out.
+  (void)wasEmpty;
+  if (result != 0 && result != import_code::kEndOfRows) {
+    return result;
+  }
+  return imported;
+}
+
+}  // namespace rp

@@ -1,0 +1,274 @@
+#include "engine/files/render/import_file.h"
+
+#include <fstream>
+#include <memory>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/item_primitives.h"
+#include "engine/data/item_text.h"
+#include "engine/data/new_row.h"
+#include "engine/data/recompute_schedule.h"
+#include "engine/data/regroup.h"
+#include "engine/data/row_removal.h"
+#include "engine/data/row_sort.h"
+#include "engine/data/sort_filter.h"
+#include "engine/data/table_record.h"
+#include "engine/files/import/import_readers.h"
+#include "runtime/files/text_encoding.h"
+#include "runtime/text/case_mapping.h"
+
+namespace rp {
+namespace {
+
+// The kind of a file from its extension (the last component's text from its last period), in any case.
+std::uint16_t KindOfExtension(std::u16string_view name) {
+  const std::size_t slash = name.rfind(u'/');
+  const std::u16string_view last = slash == std::u16string_view::npos ? name : name.substr(slash + 1);
+  const std::size_t dot = last.rfind(u'.');
+  if (dot == std::u16string_view::npos) {
+    return 0;
+  }
+  const std::u16string extension = runtime::shLowerText(last.substr(dot));
+  if (extension == u".txt") {
+    return 0x0108;
+  }
+  if (extension == u".dbf") {
+    return 0x0208;
+  }
+  if (extension == u".xml") {
+    return 0x0408;
+  }
+  if (extension == u".csv") {
+    return 0x0808;
+  }
+  return 0;
+}
+
+bool FileExists(std::u16string_view name) {
+  std::ifstream file(runtime::Utf16ToUtf8(name), std::ios::binary);
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+std::int32_t rpImportFile(RPInstance& instance, RPImportRequest* request) {
+  if (request == nullptr) {
+    // TODO: the import dialog asks for a request once the control's dialogs exist.
+    return 0;
+  }
+  const std::uint16_t type = request->type;
+  if ((type & 0x8000u) != 0) {
+    // TODO: an ask-only request shows the import dialog once the control's dialogs exist.
+    return 0;
+  }
+  const std::uint16_t high = type >> 8;
+  std::uint16_t kind = type;
+  if (high & 0x01) {
+    kind = 256;
+  } else if (high & 0x04) {
+    kind = 1024;
+  } else if (high & 0x02) {
+    kind = 512;
+  } else if (high & 0x08) {
+    kind = 2048;
+  }
+  RPImportSpec spec;
+  spec.source = request->source != nullptr
+                    ? std::optional<std::u16string>(reinterpret_cast<const char16_t*>(request->source))
+                    : std::nullopt;
+  spec.flags = type;
+  spec.startRow = request->startRow;
+  spec.endRow = request->endRow;
+  spec.startColumn = request->startColumn;
+  spec.endColumn = request->endColumn;
+  spec.destinationColumn = request->destinationColumn;
+  // A file named without an extension that does not exist as named is looked for with the kind's extension.
+  if ((type & 0x08) != 0 && kind != 4 && spec.source && spec.source->find(u'.') == std::u16string::npos &&
+      !FileExists(*spec.source)) {
+    static constexpr std::pair<std::uint16_t, std::u16string_view> kExtensions[] = {
+        {1024, u".xml"}, {256, u".txt"}, {512, u".dbf"}, {2048, u".csv"}};
+    for (const auto& [code, extension] : kExtensions) {
+      if (code == kind) {
+        *spec.source += extension;
+      }
+    }
+  }
+  std::unique_ptr<RPImportData> reader;
+  switch (kind) {
+    case 512:
+      reader = std::make_unique<RPImportDataDBF>(&instance, spec);
+      break;
+    case 1024:
+      reader = std::make_unique<RPImportDataXML>(&instance, spec);
+      break;
+    case 2048:
+    case 256:
+    case 1:
+    case 2:
+    case 8:
+      reader = std::make_unique<RPImportDataTXT>(&instance, spec);
+      break;
+    case 4: {
+      const std::uint16_t byExtension = spec.source ? KindOfExtension(*spec.source) : 0;
+      if (byExtension == 0) {
+        return -8;
+      }
+      request->type = byExtension;
+      spec.flags = byExtension;
+      if (byExtension == 0x0208) {
+        reader = std::make_unique<RPImportDataDBF>(&instance, spec);
+      } else if (byExtension == 0x0408) {
+        reader = std::make_unique<RPImportDataXML>(&instance, spec);
+      } else {
+        reader = std::make_unique<RPImportDataTXT>(&instance, spec);
+      }
+      break;
+    }
+    default:
+      return import_code::kBadRequest;
+  }
+  return reader->ImportRows();
+}
+
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+constexpr std::int16_t kKindMismatch = -10;
+constexpr std::int16_t kColumnCountDiffers = -11;
+constexpr std::int16_t kBadDateText = -12;
+
+// Whether a value kind fits a column type.
+bool KindFits(std::uint16_t kind, ColumnType type) {
+  switch (kind) {
+    case 1:
+      return true;
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+      return type == ColumnType::Number;
+    case 3:
+      return type == ColumnType::DateTime || type == ColumnType::Date || type == ColumnType::Time;
+    case 4:
+      return type == ColumnType::Date;
+    case 5:
+      return type == ColumnType::Time;
+    default:
+      return false;
+  }
+}
+
+// Converts one value to its column's type; nothing with the code of the failure.
+std::optional<RPItemValue> ConvertValue(const RPColumnDef& column, std::uint16_t kind, const void* value,
+                                        std::int16_t& failure) {
+  failure = kKindMismatch;
+  if (value == nullptr) {
+    return RPItemValue{};
+  }
+  switch (kind) {
+    case 1: {
+      std::u16string_view text(static_cast<const char16_t*>(value));
+      if (column.type == ColumnType::Char) {
+        // A text longer than the column is cut to its declared length.
+        const std::size_t declared = column.size > 0 ? static_cast<std::size_t>(column.size - 1) : 0;
+        return RPItemValue{TextRef(text.substr(0, std::min(text.size(), declared)))};
+      }
+      if (IsDateTimeType(column.type)) {
+        std::optional<RPItemValue> read = rpTextToItemValue(column, text);
+        if (!read) {
+          failure = kBadDateText;
+        }
+        return read;
+      }
+      if (column.type == ColumnType::Number || column.type == ColumnType::Decimal || column.type == ColumnType::Real ||
+          column.type == ColumnType::Long || column.type == ColumnType::ULong) {
+        // Whole-number columns take the whole part of a decimal text.
+        std::u16string number(text);
+        if ((column.type == ColumnType::Long || column.type == ColumnType::ULong) &&
+            number.find(u'.') != std::u16string::npos) {
+          number.erase(number.find(u'.'));
+        }
+        return rpTextToItemValue(column, number);
+      }
+      return std::nullopt;
+    }
+    case 2:
+      return RPItemValue{*static_cast<const double*>(value)};
+    case 3:
+    case 4:
+    case 5: {
+      const auto& record = *static_cast<const RPValueDateTime*>(value);
+      runtime::DateTime moment;
+      runtime::shDateTimeBuild(moment, record.year, record.month, record.day, record.hour, record.minute, record.second,
+                               0);
+      return RPItemValue{moment};
+    }
+    case 6:
+      return RPItemValue{static_cast<double>(*static_cast<const std::int16_t*>(value))};
+    case 7:
+    case 8:
+      return RPItemValue{static_cast<double>(*static_cast<const std::int32_t*>(value))};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::int16_t rpLoadValueTable(RPInstance& instance, const RPValueTable& values) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || table->primary == nullptr) {
+    return kKindMismatch;
+  }
+  const int columns = table->ColumnCount() - 1;
+  // Checked on every call, before anything is reset or appended.
+  if (values.columnCount != columns || (values.rowCount > 0 && values.rows == nullptr) ||
+      (columns > 0 && values.descriptors == nullptr)) {
+    return kColumnCountDiffers;
+  }
+  for (int c = 0; c < columns; ++c) {
+    if (!KindFits(values.descriptors[c].kind, table->columns[static_cast<std::size_t>(c + 1)].type)) {
+      return kKindMismatch;
+    }
+  }
+  if ((values.flags & RP_VALUES_REPLACE) != 0) {
+    rpResetRows(*table);
+  }
+  for (std::int32_t r = 0; r < values.rowCount; ++r) {
+    const void* const* row = values.rows[r];
+    if (row == nullptr) {
+      return kKindMismatch;
+    }
+    const std::int32_t index = rpAppendNewRow(*table, 0);
+    if (index < 0) {
+      return kKindMismatch;
+    }
+    for (int c = 0; c < columns; ++c) {
+      const RPColumnDef& column = table->columns[static_cast<std::size_t>(c + 1)];
+      std::int16_t failure = 0;
+      const std::optional<RPItemValue> value = ConvertValue(column, values.descriptors[c].kind, row[c], failure);
+      if (!value) {
+        return failure;
+      }
+      tblSetItem(*table, 0, index + 1, c + 1, static_cast<int>(column.type), *value);
+    }
+  }
+  if ((values.flags & RP_VALUES_LAST) == 0) {
+    return 0;
+  }
+  rpSortPrimary(instance);
+  rpReapplyFilterSortGroup(instance, false, false);
+  rpRecomputeAggregatesDeferred(instance);
+  if (!instance.groups.empty()) {
+    rpRegroupNow(instance);
+  }
+  if (instance.presentation != nullptr) {
+    instance.presentation->InvalidateLayout();
+  }
+  return 0;
+}
+
+}  // namespace rp

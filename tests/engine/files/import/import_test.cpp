@@ -1,0 +1,277 @@
+// Import of text, CSV, dBASE and XML rows, and rows handed over as typed values, through the control's messages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/instance.h"
+#include "engine/core/template_lists.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_primitives.h"
+#include "engine/data/table_record.h"
+#include "engine/files/render/import_file.h"
+#include "engine/settings/settings_object.h"
+#include "recordpane/import.h"
+#include "runtime/files/text_encoding.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using testing::A;
+using testing::U;
+
+// Four importable columns with a computed one between them: id long, name char(8) initial "none", price
+// decimal(2), a computed field, day date.
+constexpr const char* kDefinition =
+    "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+    "table(column=(type=long name=id dbname=\"id\") column=(type=char(8) name=name dbname=\"name\" initial=\"none\")"
+    " column=(type=decimal(2) name=price dbname=\"price\") column=(type=date name=day dbname=\"day\"))\n";
+
+class Import : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    compiled_ = testing::Compile(kDefinition);
+    ASSERT_TRUE(compiled_.instance) << compiled_.error;
+    instance_ = compiled_.instance.get();
+    instance_->state2.Set(State2::NoMessageBoxes);
+  }
+
+  std::int32_t Run(std::u16string source, std::uint16_t type, std::int32_t startRow = 1, std::int32_t endRow = 0,
+                   std::int16_t startColumn = 1, std::int16_t endColumn = 0, std::int16_t destination = 1) {
+    RPImportRequest request{
+        reinterpret_cast<const RPChar*>(source.c_str()), type, startRow, endRow, startColumn, endColumn, destination};
+    return rpImportFile(*instance_, &request);
+  }
+
+  // Row r (0-based) as "id|name|price|day", null as "~".
+  std::string Row(std::int32_t row) {
+    std::string out;
+    for (int c = 1; c <= 4; ++c) {
+      bool isNull = false;
+      tblIsItemNull(*instance_->table, 0, row + 1, c, false, isNull);
+      std::u16string text;
+      tblGetItemText(*instance_->table, 0, row + 1, c, text, false);
+      out += (c > 1 ? "|" : "") + (isNull ? std::string("~") : A(text));
+    }
+    return out;
+  }
+
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (std::int32_t r = 0; r < instance_->table->primary->RowCount(); ++r) rows.push_back(Row(r));
+    return rows;
+  }
+
+  std::string File(const std::string& name, const std::string& bytes) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    files_.push_back(path);
+    return path;
+  }
+
+  void TearDown() override {
+    for (const std::string& path : files_) std::remove(path.c_str());
+  }
+
+  testing::Compiled compiled_;
+  RPInstance* instance_ = nullptr;
+  std::vector<std::string> files_;
+};
+
+TEST_F(Import, ReadsTextAndCsvAsTheFieldsStand) {
+  struct Case {
+    const char* text;
+    std::uint16_t type;
+    std::int32_t rows;
+    std::vector<std::string> expect;
+  } cases[] = {
+      // An empty field keeps the initial value; nothing is trimmed.
+      {"1,,2.5,2024-02-29\r\n2, b ,3,", RP_IMPORT_CSV | RP_IMPORT_TEXT, 2, {"1|none|2.50|2024-02-29", "2| b |3.00|~"}},
+      // Quotes: doubled quotes, a line break inside, the rest after the closing quote dropped.
+      {"1,\"x\"\"y\",1\n2,\"ab\"cd,2\n3,\"a\r\nb\",3",
+       RP_IMPORT_CSV | RP_IMPORT_TEXT,
+       3,
+       {"1|x\"y|1.00|~", "2|ab|2.00|~", "3|a\r\nb|3.00|~"}},
+      // A final line end makes no row; an empty line in the middle makes one of initial values.
+      {"1\tone\r\n\r\n3\tthree\r\n", RP_IMPORT_TAB | RP_IMPORT_TEXT, 3, {"1|one|~|~", "~|none|~|~", "3|three|~|~"}},
+      // Only a source bit: tab-separated text.
+      {"\xef\xbb\xbf"
+       "7\tseven",
+       RP_IMPORT_TEXT,
+       1,
+       {"7|seven|~|~"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const std::u16string text = runtime::Utf8ToUtf16(c.text);
+    EXPECT_EQ(Run(text, c.type), c.rows) << c.text;
+    EXPECT_EQ(Rows(), c.expect) << c.text;
+    for (std::int32_t r = 0; r < c.rows; ++r) {
+      EXPECT_EQ(tblGetRowStatus(*instance_->table, 0, r + 1), 3);  // new and modified
+    }
+  }
+}
+
+TEST_F(Import, HonoursRangesAndQuotesWhileSkipping) {
+  // A quoted line break in a line before the start row, and in a surplus field, is no row end.
+  const std::u16string text = u"0,\"skip\r\nme\",0\r\n1,a,1,2024-01-01,\"extra\r\nfield\"\r\n2,b,2\r\n3,c,3";
+  EXPECT_EQ(Run(text, RP_IMPORT_CSV | RP_IMPORT_TEXT, 2, 3), 2);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|a|1.00|2024-01-01", "2|b|2.00|~"}));
+  SetUp();
+  // Start column 2, destination column 2: the first field is skipped, the rest fill from the name on.
+  EXPECT_EQ(Run(u"x,y,4.5", RP_IMPORT_CSV | RP_IMPORT_TEXT, 1, 0, 2, 0, 2), 1);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"~|y|4.50|~"}));
+  SetUp();
+  EXPECT_EQ(Run(u"1", RP_IMPORT_CSV | RP_IMPORT_TEXT, 3, 2), -3);  // start after end
+  EXPECT_EQ(Run(u"1", 0x0000), -3);                                // no reader
+  EXPECT_EQ(Run(u"data.bin", RP_IMPORT_BY_EXTENSION), -8);
+}
+
+TEST_F(Import, RefusesWhatAColumnCannotHold) {
+  // Too long a text for char(8), and a text that is no number: the import stops and keeps the rows before it.
+  EXPECT_EQ(Run(u"1,ok\n2,much too long\n3,c", RP_IMPORT_CSV | RP_IMPORT_TEXT), -4);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|ok|~|~", "2|none|~|~"}));
+  SetUp();
+  EXPECT_EQ(Run(u"x", RP_IMPORT_CSV | RP_IMPORT_TEXT), -4);
+}
+
+TEST_F(Import, FindsFilesByExtensionInAnyCase) {
+  const std::string csv = File("rp-import-DATA.CSV", "1,a\n2,b\n");
+  std::u16string name = runtime::Utf8ToUtf16(csv);
+  RPImportRequest request{reinterpret_cast<const RPChar*>(name.c_str()), RP_IMPORT_BY_EXTENSION, 1, 0, 1, 0, 1};
+  EXPECT_EQ(rpImportFile(*instance_, &request), 2);
+  EXPECT_EQ(request.type, 0x0808);
+  EXPECT_EQ(runtime::Utf16ToUtf8(name), csv);  // the caller's name is left as it was
+  // A name without an extension that does not exist is looked for with the kind's extension.
+  File("rp-import-plain.csv", "5,e\n");
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(::testing::TempDir() + "rp-import-plain"), RP_IMPORT_CSV | RP_IMPORT_FILE), 1);
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(::testing::TempDir() + "rp-import-missing.txt"), RP_IMPORT_BY_EXTENSION), -2);
+}
+
+// A dBASE III file: header, descriptors, records (one deleted), and the end mark.
+std::string DbfFile(const std::vector<std::string>& records, std::optional<std::uint16_t> recordLengthOverride = {},
+                    std::uint16_t extraHeader = 0) {
+  struct Field {
+    const char* name;
+    char type;
+    unsigned char length;
+  } fields[] = {{"ID", 'N', 4}, {"NAME", 'C', 8}, {"PRICE", 'N', 6}, {"MEMO", 'M', 10}, {"DAY", 'D', 8}};
+  std::uint16_t recordLength = 1;
+  for (const Field& f : fields) recordLength += f.length;
+  const std::uint16_t headerLength = static_cast<std::uint16_t>(32 + 32 * std::size(fields) + 1 + extraHeader);
+  if (recordLengthOverride) recordLength = *recordLengthOverride;
+  std::string bytes(32, '\0');
+  bytes[0] = 0x03;
+  bytes[8] = static_cast<char>(headerLength & 0xFF);
+  bytes[9] = static_cast<char>(headerLength >> 8);
+  bytes[10] = static_cast<char>(recordLength & 0xFF);
+  bytes[11] = static_cast<char>(recordLength >> 8);
+  for (const Field& f : fields) {
+    std::string descriptor(32, '\0');
+    descriptor.replace(0, std::strlen(f.name), f.name);
+    descriptor[11] = f.type;
+    descriptor[16] = static_cast<char>(f.length);
+    bytes += descriptor;
+  }
+  bytes += '\x0D';
+  bytes += std::string(extraHeader, 'x');
+  for (const std::string& record : records) bytes += record;
+  bytes += '\x1A';
+  return bytes;
+}
+
+// One record: the deletion mark, then id (4), name (8), price (6), memo (10) and day (8), each padded.
+std::string Record(char mark, std::string id, std::string name, std::string price, std::string day) {
+  auto left = [](std::string text, std::size_t width) { return text.append(width - text.size(), ' '); };
+  auto right = [](std::string text, std::size_t width) { return std::string(width - text.size(), ' ') + text; };
+  return std::string(1, mark) + right(id, 4) + left(name, 8) + right(price, 6) + std::string(10, 'm') + left(day, 8);
+}
+
+TEST_F(Import, ReadsDbaseRecords) {
+  const std::string dbf =
+      File("rp-import.dbf",
+           DbfFile({Record(' ', "1", "Tea", "3.40", "19991231"), Record('*', "2", "Gone", "0.00", "19990101"),
+                    Record(' ', "3", "Rye", "1.25", "2024  02"), Record(' ', "4", "Blank", "0.00", "")},
+                   std::nullopt, 3));
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_BY_EXTENSION), 3);
+  // The memo field gives an empty text, so the fourth column (a date) keeps its initial value.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea|3.40|~", "3|Rye|1.25|~", "4|Blank|0.00|~"}));
+  SetUp();
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_DBF | RP_IMPORT_FILE, 2), 2);  // the deleted record is no row
+  // A record length shorter than the fields, or 0, is a damaged header; a cut record ends the import.
+  for (const std::uint16_t length : {std::uint16_t{10}, std::uint16_t{0}}) {
+    SetUp();
+    const std::string bad = File("rp-import-bad.dbf", DbfFile({Record(' ', "1", "Tea", "3.40", "19991231")}, length));
+    EXPECT_EQ(Run(runtime::Utf8ToUtf16(bad), RP_IMPORT_BY_EXTENSION), -7);
+  }
+  SetUp();
+  std::string cut = DbfFile({Record(' ', "1", "Tea", "3.40", "19991231"), " 2  Tw"});
+  cut.pop_back();  // no end mark: the second record is cut short
+  const std::string cutFile = File("rp-import-cut.dbf", cut);
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(cutFile), RP_IMPORT_BY_EXTENSION), -7);
+  EXPECT_EQ(Rows().size(), 1u);
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(File("rp-import-v.dbf", "\x05rest")), RP_IMPORT_BY_EXTENSION), -10);
+}
+
+TEST_F(Import, ReadsXmlByPositionOrByTemplate) {
+  const std::u16string data =
+      u"<?xml version=\"1.0\"?><rows><row><a>1</a><b>Tea &amp; co</b><c>2.5</c></row>"
+      u"<row><a>2</a><b/><c>3</c></row></rows>";
+  EXPECT_EQ(Run(data, RP_IMPORT_XML | RP_IMPORT_TEXT), 2);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea & co|2.50|~", "2|none|3.00|~"}));
+  SetUp();
+  EXPECT_EQ(Run(u"<rows><row>", RP_IMPORT_XML | RP_IMPORT_TEXT), -11);
+  // A template: the detail element is the row; element texts and attribute values name the columns.
+  SetUp();
+  RPTemplateLists& lists = rpTemplateListsOf(*instance_);
+  lists.importList = rpCreateImportDataList();
+  RPXMLExportTemplate entry;
+  entry.name = u"t";
+  entry.xml =
+      u"<shop><item __kfband=\"detail\" code=\"id\"><label>name</label><cost>price</cost>"
+      u"<again>name</again></item></shop>";
+  lists.importList->templates.push_back(entry);
+  lists.importList->useTemplate.name = u"t";
+  const std::u16string shop =
+      u"<shop><item code=\"7\"><label>Rye</label><cost>1.5</cost></item><item code=\"8\"><cost>2</cost></item>"
+      u"</shop>";
+  EXPECT_EQ(Run(shop, RP_IMPORT_XML | RP_IMPORT_TEXT), 2);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"7|Rye|1.50|~", "8|none|2.00|~"}));
+  lists.importList->useTemplate.name = u"missing";
+  EXPECT_EQ(Run(shop, RP_IMPORT_XML | RP_IMPORT_TEXT), -12);
+}
+
+TEST_F(Import, TakesTypedValueTables) {
+  const std::u16string longText = u"far too long for eight";
+  const std::u16string price = u"3.75";
+  const std::u16string day = u"2024-12-24";
+  const std::u16string id = u"5";
+  const double number = 7;
+  const void* row1[] = {id.c_str(), longText.c_str(), price.c_str(), day.c_str()};
+  const std::u16string bad = u"not a date";
+  const void* row2[] = {id.c_str(), nullptr, price.c_str(), bad.c_str()};
+  const void* const* rows[] = {row1, row2};
+  RPValueDescriptor kinds[] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+  RPValueTable table{4, 1, rows, kinds, RP_VALUES_REPLACE | RP_VALUES_LAST | RP_VALUES_TRANSFER};
+  EXPECT_EQ(rpLoadValueTable(*instance_, table), 0);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"5|far too |3.75|2024-12-24"}));
+  // The checks run on every call and before anything is reset.
+  table.columnCount = 3;
+  EXPECT_EQ(rpLoadValueTable(*instance_, table), -11);
+  table.columnCount = 4;
+  kinds[0].kind = 7;  // a whole number for a long column: only number columns take them
+  EXPECT_EQ(rpLoadValueTable(*instance_, table), -10);
+  EXPECT_EQ(Rows().size(), 1u);
+  (void)number;
+  kinds[0].kind = 1;
+  table.rowCount = 2;
+  table.flags = 0;
+  EXPECT_EQ(rpLoadValueTable(*instance_, table), -12);
+}
+
+}  // namespace
+}  // namespace rp
