@@ -59,7 +59,6 @@ enum class FirstMaskBit : std::uint32_t {
   ItemChanged = 0x200000,
   EditChanged = 0x40000000,
   ItemFocusChanged = 0x100000,
-  ItemChanged = 0x200000,
 };
 enum class SecondMaskBit : std::uint32_t {
   TreeNodeSelected = 0x8000,
