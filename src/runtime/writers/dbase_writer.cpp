@@ -22,6 +22,7 @@
 #include "runtime/writers/byte_output.h"
 #include "runtime/writers/cell_text.h"
 #include "runtime/writers/format_writers.h"
+#include "runtime/writers/little_endian.h"
 
 namespace rp::runtime {
 
@@ -48,16 +49,6 @@ struct Field {
   int length = 0;
   int places = 0;
 };
-
-void PutU16(std::string& out, std::uint32_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void PutU32(std::string& out, std::uint32_t value) {
-  PutU16(out, value & 0xFFFF);
-  PutU16(out, value >> 16);
-}
 
 // The name bytes of a field, NUL-padded to 11.
 void PutName(std::string& out, const std::string& name) {
@@ -140,9 +131,9 @@ class DBaseWriter final : public RowWriter {
     if (version_.three) {
       header.push_back(0x03);
       header.append({year, month, day});
-      PutU32(header, static_cast<std::uint32_t>(Setup().rowCount));
-      PutU16(header, static_cast<std::uint32_t>(32 + 32 * fields_.size() + 1));
-      PutU16(header, static_cast<std::uint32_t>(recordLength_));
+      AppendU32(header, static_cast<std::uint32_t>(Setup().rowCount));
+      AppendU16(header, static_cast<std::uint32_t>(32 + 32 * fields_.size() + 1));
+      AppendU16(header, static_cast<std::uint32_t>(recordLength_));
       header.append(17, '\0');
       header.push_back(0x03);  // code page 1252
       header.append(2, '\0');
@@ -157,9 +148,9 @@ class DBaseWriter final : public RowWriter {
       header.push_back(0x0D);
     } else {
       header.push_back(0x02);
-      PutU16(header, static_cast<std::uint32_t>(Setup().rowCount));
+      AppendU16(header, static_cast<std::uint32_t>(Setup().rowCount));
       header.append({month, day, year});
-      PutU16(header, static_cast<std::uint32_t>(recordLength_));
+      AppendU16(header, static_cast<std::uint32_t>(recordLength_));
       for (const Field& field : fields_) {
         PutName(header, field.name);
         header.push_back(field.type);

@@ -6,12 +6,12 @@
 // bytes, IEEE double); EOF (0x000A). Decimals are numbers, dates and times ISO labels. A sheet holds 256 columns
 // and 65,535 rows, the header row included: a larger table is refused before the file is made.
 
-#include <cstring>
 #include <optional>
 
 #include "runtime/writers/byte_output.h"
 #include "runtime/writers/cell_text.h"
 #include "runtime/writers/format_writers.h"
+#include "runtime/writers/little_endian.h"
 
 namespace rp::runtime {
 
@@ -30,11 +30,6 @@ constexpr int kMaxWidth = 255;
 constexpr int kMaxColumns = 256;
 constexpr std::int64_t kMaxRows = 65535;
 
-void PutU16(std::string& out, std::uint32_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
 class Excel2Writer final : public RowWriter {
  public:
   Excel2Writer(WriterSetup setup, ByteOutput bytes) : RowWriter(std::move(setup)), bytes_(std::move(bytes)) {}
@@ -42,16 +37,12 @@ class Excel2Writer final : public RowWriter {
  private:
   std::uint32_t FirstDataRow() const { return Setup().Has(WriterOption::HeaderRow) ? 1 : 0; }
 
-  void Record(std::uint16_t type, std::string_view data) {
-    PutU16(out_, type);
-    PutU16(out_, static_cast<std::uint32_t>(data.size()));
-    out_.append(data);
-  }
+  void Record(std::uint16_t type, std::string_view data) { AppendRecord(out_, type, data); }
 
   std::string CellHead(std::uint32_t row, int column, const char (&attributes)[3]) {
     std::string data;
-    PutU16(data, row);
-    PutU16(data, static_cast<std::uint32_t>(column));
+    AppendU16(data, row);
+    AppendU16(data, static_cast<std::uint32_t>(column));
     data.append(attributes, 3);
     return data;
   }
@@ -71,14 +62,14 @@ class Excel2Writer final : public RowWriter {
 
   bool BeginRows() override {
     std::string data;
-    PutU16(data, 2);
-    PutU16(data, 0x0010);
+    AppendU16(data, 2);
+    AppendU16(data, 0x0010);
     Record(kBof, data);
     data.clear();
-    PutU16(data, 0);
-    PutU16(data, static_cast<std::uint32_t>(Setup().rowCount) + FirstDataRow());
-    PutU16(data, 0);
-    PutU16(data, static_cast<std::uint32_t>(ColumnCount()));
+    AppendU16(data, 0);
+    AppendU16(data, static_cast<std::uint32_t>(Setup().rowCount) + FirstDataRow());
+    AppendU16(data, 0);
+    AppendU16(data, static_cast<std::uint32_t>(ColumnCount()));
     Record(kDimensions, data);
     for (int c = 0; c < ColumnCount(); ++c) {
       const WriterColumn& column = Column(c);
@@ -90,7 +81,7 @@ class Excel2Writer final : public RowWriter {
       data.clear();
       data.push_back(static_cast<char>(c));
       data.push_back(static_cast<char>(c));
-      PutU16(data, static_cast<std::uint32_t>(width) * 256);
+      AppendU16(data, static_cast<std::uint32_t>(width) * 256);
       Record(kColWidth, data);
       if (FirstDataRow() == 1) {
         Label(0, c, column.heading, kHeaderAttributes);
@@ -120,9 +111,7 @@ class Excel2Writer final : public RowWriter {
       return true;
     }
     std::string data = CellHead(y, column, kDataAttributes);
-    char bytes[sizeof number];
-    std::memcpy(bytes, &number, sizeof number);
-    data.append(bytes, sizeof bytes);
+    AppendDouble(data, number);
     Record(kNumber, data);
     return true;
   }

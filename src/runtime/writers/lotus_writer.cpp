@@ -5,12 +5,12 @@
 // NUL-terminated), and EOF (0x0001). Dates and times are labels in ISO form. A worksheet holds 256 columns and
 // 2,048 (WKS) or 8,192 (WK1) rows, header row included; a longer label or a line break in a text fails its value.
 
-#include <cstring>
 #include <optional>
 
 #include "runtime/writers/byte_output.h"
 #include "runtime/writers/cell_text.h"
 #include "runtime/writers/format_writers.h"
+#include "runtime/writers/little_endian.h"
 
 namespace rp::runtime {
 
@@ -25,11 +25,6 @@ constexpr char kDefaultFormat = static_cast<char>(0xFF);
 constexpr std::size_t kMaxLabelBytes = 239;
 constexpr int kMaxColumns = 256;
 
-void PutU16(std::string& out, std::uint32_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
 class LotusWriter final : public RowWriter {
  public:
   LotusWriter(bool release2, WriterSetup setup, ByteOutput bytes)
@@ -38,17 +33,13 @@ class LotusWriter final : public RowWriter {
  private:
   std::uint32_t FirstDataRow() const { return Setup().Has(WriterOption::HeaderRow) ? 1 : 0; }
 
-  void Record(std::uint16_t opcode, std::string_view body) {
-    PutU16(out_, opcode);
-    PutU16(out_, static_cast<std::uint32_t>(body.size()));
-    out_.append(body);
-  }
+  void Record(std::uint16_t type, std::string_view data) { AppendRecord(out_, type, data); }
 
   // A cell record's body start: format, column, row.
   std::string CellHead(int column, std::uint32_t row) {
     std::string body(1, kDefaultFormat);
-    PutU16(body, static_cast<std::uint32_t>(column));
-    PutU16(body, row);
+    AppendU16(body, static_cast<std::uint32_t>(column));
+    AppendU16(body, row);
     return body;
   }
 
@@ -72,14 +63,14 @@ class LotusWriter final : public RowWriter {
 
   bool BeginRows() override {
     std::string version;
-    PutU16(version, release2_ ? 0x0406 : 0x0404);
+    AppendU16(version, release2_ ? 0x0406 : 0x0404);
     Record(kBof, version);
     const std::uint32_t rows = static_cast<std::uint32_t>(Setup().rowCount) + FirstDataRow();
     std::string range;
-    PutU16(range, 0);
-    PutU16(range, 0);
-    PutU16(range, static_cast<std::uint32_t>(std::max(ColumnCount() - 1, 0)));
-    PutU16(range, rows == 0 ? 0 : rows - 1);
+    AppendU16(range, 0);
+    AppendU16(range, 0);
+    AppendU16(range, static_cast<std::uint32_t>(std::max(ColumnCount() - 1, 0)));
+    AppendU16(range, rows == 0 ? 0 : rows - 1);
     Record(kRange, range);
     if (FirstDataRow() == 1) {
       for (int c = 0; c < ColumnCount(); ++c) {
@@ -110,9 +101,7 @@ class LotusWriter final : public RowWriter {
       return Label(column, y, cell_);
     }
     std::string body = CellHead(column, y);
-    char bytes[sizeof number];
-    std::memcpy(bytes, &number, sizeof number);
-    body.append(bytes, sizeof bytes);
+    AppendDouble(body, number);
     Record(kNumber, body);
     return true;
   }
