@@ -46,6 +46,7 @@ class Session {
   int Column(const std::string& name, std::string& error);
   // Paints the control into a PNG file.
   bool Snapshot(const std::string& path, std::string& error);
+  bool SaveAs(const std::string& type, const std::string& path, std::string& error);
 
   RPObject object_ = nullptr;
   RPHwnd parent_ = 0;
