@@ -27,6 +27,15 @@ awk -F, '
     printf "%-50s | %6.2f | %s\n", "1,000,000 sales: fetch through the db layer / dump", time["Fetch/iterations:3"] / base, "(part of retrieve <= 1.5)"
   }' "$out"
 
+"$build/bin/save_rows_bench" --benchmark_format=csv >"$out" 2>/dev/null
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    base = time["Dump/iterations:3"]
+    printf "%-50s | %6.2f | %s\n", "1,000,000 sales: save as CSV / dump", time["SaveCsv/iterations:3"] / base, "<= 1.0"
+    printf "%-50s | %6.2f | %s\n", "1,000,000 sales: save as text / dump", time["SaveText/iterations:3"] / base, "<= 1.0"
+  }' "$out"
+
 "$build/bin/layout_bench" --benchmark_format=csv >"$out" 2>/dev/null
 awk -F, '
   NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }

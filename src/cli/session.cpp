@@ -1,10 +1,12 @@
 #include "session.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "recordpane/generation.h"
@@ -533,6 +535,44 @@ bool Session::Snapshot(const std::string& path, std::string& error) {
   return true;
 }
 
+namespace {
+
+// The save type of a --save-as operand: a name, or a number (negative: with a header row). The named types save a
+// header row; nothing for an unknown name.
+std::optional<int> SaveTypeOf(const std::string& operand) {
+  static const std::pair<std::string_view, int> kNames[] = {
+      {"excel", 1},  {"text", 2},   {"csv", 3},  {"sylk", 4},    {"wks", 5},     {"wk1", 6},   {"dif", 7},
+      {"dbase2", 8}, {"dbase3", 9}, {"sql", 10}, {"excel5", 15}, {"excel8", 20}, {"xlsx", 22}, {"xlsb", 23},
+  };
+  for (const auto& [name, type] : kNames) {
+    if (operand == name) {
+      return type == 8 || type == 9 || type == 10 ? type : -type;
+    }
+  }
+  int number = 0;
+  const auto [end, failure] = std::from_chars(operand.data(), operand.data() + operand.size(), number);
+  if (failure != std::errc() || end != operand.data() + operand.size()) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+}  // namespace
+
+bool Session::SaveAs(const std::string& type, const std::string& path, std::string& error) {
+  constexpr int kUtf8 = 4;
+  const std::optional<int> saveType = SaveTypeOf(type);
+  if (!saveType) {
+    error = "unknown save type " + type;
+    return false;
+  }
+  if (rpSaveRowsToFile(control_, path.c_str(), *saveType, kUtf8) < 0) {
+    error = "cannot save the rows as " + type + " into " + path;
+    return false;
+  }
+  return true;
+}
+
 bool Session::Run(const Step& step, std::string& error) {
   switch (step.form->kind) {
     case StepKind::Db:
@@ -588,6 +628,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return Snapshot(step.operands[0], error);
     case StepKind::Import:
       return Import(step.operands[0], error);
+    case StepKind::SaveAs:
+      return SaveAs(step.operands[0], step.operands[1], error);
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
       error = std::string(step.form->name) + " is not supported yet";

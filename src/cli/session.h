@@ -47,6 +47,7 @@ class Session {
   // Paints the control into a PNG file.
   bool Snapshot(const std::string& path, std::string& error);
   bool Import(const std::string& path, std::string& error);
+  bool SaveAs(const std::string& type, const std::string& path, std::string& error);
 
   RPObject object_ = nullptr;
   RPHwnd parent_ = 0;

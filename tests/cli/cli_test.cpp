@@ -376,3 +376,40 @@ TEST(RecordpaneProgram, EchoesStatementsAndQueriesTheConnection) {
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_NE(bad.err.find("nowhere"), std::string::npos) << bad.err;
 }
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
+  const std::string file = RowsDefinition("cli_save.rps");
+  const std::string out = ::testing::TempDir() + "cli_saved.csv";
+  const struct {
+    std::vector<std::string> steps;
+    int exitCode;
+    std::string saved;
+  } cases[] = {
+      {{"--save-as", "csv", out},
+       0,
+       "id,name,price,born,amt\r\n1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
+      {{"--save-as", "3", out}, 0, "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
+      {{"--save-as", "pdf", out}, 1, "earlier"},
+      {{"--save-as", "19", out}, 1, "earlier"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(out, std::ios::binary | std::ios::trunc) << "earlier";
+    std::vector<std::string> args = {file};
+    args.insert(args.end(), c.steps.begin(), c.steps.end());
+    const ProgramRun run = RunProgram(args);
+    if (run.err.find("cannot turn prompts off") != std::string::npos) {
+      GTEST_SKIP() << "the program cannot start a run: " << run.err;
+    }
+    EXPECT_EQ(run.exitCode, c.exitCode) << testing::PrintToString(c.steps) << run.err;
+    EXPECT_EQ(ReadFile(out), c.saved) << testing::PrintToString(c.steps);
+  }
+}

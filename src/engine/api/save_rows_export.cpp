@@ -1,0 +1,44 @@
+// The save-rows export: a control's rows saved into a data file.
+
+#include <cstdlib>
+
+#include "engine/api/recovery.h"
+#include "engine/control/recordpane_ctrl.h"
+#include "engine/core/instance.h"
+#include "engine/files/data/save_rows.h"
+#include "platform/window/window_system.h"
+#include "recordpane/window.h"
+
+extern "C" {
+
+RP_API int32_t rpSaveRowsToFile(RPHwnd control, const char* path, int32_t type, int32_t encoding) {
+  using namespace rp;
+  constexpr std::int32_t kNoControl = -5;
+  constexpr std::int32_t kNotSaved = -1;
+  const std::optional<runtime::TextEncoding> textEncoding = runtime::TextEncodingFromCode(encoding);
+  if (path == nullptr || !textEncoding || type == INT32_MIN) {
+    return kNotSaved;
+  }
+  try {
+    const auto window = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(control));
+    RPRecordpaneCtrl* ctrl = rpCtrlFromWindow(window);
+    RPInstance* instance = ctrl != nullptr ? ctrl->Instance() : nullptr;
+    if (instance == nullptr) {
+      return kNoControl;
+    }
+    RecoveryScope scope(*instance);
+    if (!instance->table) {
+      return kNotSaved;
+    }
+    // TODO: leaving query mode and accepting the pending edit, once the save driver does that for every output.
+    RPSaveRowsRequest request{path, std::abs(type), type < 0, *textEncoding};
+    if (request.type == static_cast<int>(SaveType::Clipboard)) {
+      return kNotSaved;  // the clipboard is no file
+    }
+    return rpSaveRows(*instance->table, request);
+  } catch (...) {
+    return kNotSaved;
+  }
+}
+
+}  // extern "C"

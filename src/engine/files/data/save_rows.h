@@ -1,0 +1,54 @@
+#pragma once
+// Saving the rows of a table's primary buffer into a data file of a save type: the data-writer types, text and
+// the spreadsheet types. Each exportable column becomes a field: the table columns that are not dropped and not of
+// the timestamp or blob types, in table order, headed by the database name's part after its last period, else
+// the name, else "col_<number>".
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "runtime/files/text_encoding.h"
+
+namespace rp {
+
+struct RPTableRecord;
+
+// The save types that write rows.
+enum class SaveType : int {
+  Excel = 1,
+  Text = 2,
+  Csv = 3,
+  Sylk = 4,
+  Wks = 5,
+  Wk1 = 6,
+  Dif = 7,
+  DBase2 = 8,
+  DBase3 = 9,
+  Sql = 10,
+  Clipboard = 11,
+  Excel5 = 15,
+  Excel8 = 20,
+  Xlsx = 22,
+  Xlsb = 23,
+};
+
+struct RPSaveRowsRequest {
+  std::string fileName;  // unused for the clipboard
+  int type = 2;          // a save type; a type that names no other output saves text
+  bool headerRow = false;
+  runtime::TextEncoding encoding = runtime::TextEncoding::Utf8;
+  // Receives the text of the clipboard type; its result is the save's.
+  std::function<bool(std::u16string text)> clipboard;
+};
+
+// Whether `type` is saved by rpSaveRows: the row types above, and every type outside 1 to 23 (saved as text).
+bool rpIsRowSaveType(int type);
+
+// Saves the primary buffer's rows. The row count; -1 when the type is not a row type, the table has no exportable
+// column, the format cannot hold the rows (an Excel 2 sheet holds 65,535 rows, header included; an Excel 2007
+// workbook 999,999 rows), an item cannot be read, or the file cannot be written. A failed save leaves an earlier
+// file whole.
+std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request);
+
+}  // namespace rp

@@ -1,0 +1,48 @@
+#include "runtime/writers/byte_output.h"
+
+namespace rp::runtime {
+
+namespace {
+constexpr std::size_t kByteChunk = 64 * 1024;
+}  // namespace
+
+std::optional<ByteOutput> ByteOutput::Begin(std::string_view target) {
+  std::optional<AtomicFile> file = AtomicFile::Begin(target);
+  if (!file) {
+    return std::nullopt;
+  }
+  return ByteOutput(std::move(*file));
+}
+
+bool ByteOutput::Write(std::string_view bytes) {
+  buffer_.append(bytes);
+  return buffer_.size() < kByteChunk ? !failed_ : Flush();
+}
+
+bool ByteOutput::Flush() {
+  if (!failed_ && !buffer_.empty() && !file_.Write(buffer_)) {
+    failed_ = true;
+  }
+  buffer_.clear();
+  return !failed_;
+}
+
+bool ByteOutput::Commit() {
+  return Flush() && file_.Commit();
+}
+
+TextOutput::TextOutput(ByteOutput& bytes, TextEncoding encoding) : bytes_(bytes), encoding_(encoding) {
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    ok_ = bytes_.Write(ByteOrderMark(encoding));
+  }
+}
+
+bool TextOutput::Flush() {
+  if (ok_ && !buffer_.empty()) {
+    ok_ = bytes_.Write(EncodeText(buffer_, encoding_));
+  }
+  buffer_.clear();
+  return ok_;
+}
+
+}  // namespace rp::runtime

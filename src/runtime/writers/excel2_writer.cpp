@@ -1,0 +1,151 @@
+// Excel 2.x worksheets (BIFF2): records of a 16-bit type, a 16-bit data length and the data, little-endian. BOF
+// (0x0009: version 2, worksheet 0x0010), DIMENSIONS (0x0000: first row 0, last row + 1, first column 0, last column
+// + 1), per column a COLWIDTH (0x0024: column, column, width in 1/256 characters) and, with a header row, a
+// centred, bordered LABEL of its heading; then per non-null cell a LABEL (0x0004: row, column, three attribute
+// bytes, length byte, code page 1252 text cut at 255 bytes) or a NUMBER (0x0003: row, column, three attribute
+// bytes, IEEE double); EOF (0x000A). Decimals are numbers, dates and times ISO labels. A sheet holds 256 columns
+// and 65,535 rows, the header row included: a larger table is refused before the file is made.
+
+#include <optional>
+
+#include "runtime/writers/byte_output.h"
+#include "runtime/writers/cell_text.h"
+#include "runtime/writers/format_writers.h"
+#include "runtime/writers/little_endian.h"
+
+namespace rp::runtime {
+
+namespace {
+
+constexpr std::uint16_t kBof = 0x0009;
+constexpr std::uint16_t kDimensions = 0x0000;
+constexpr std::uint16_t kColWidth = 0x0024;
+constexpr std::uint16_t kLabel = 0x0004;
+constexpr std::uint16_t kNumber = 0x0003;
+constexpr std::uint16_t kEof = 0x000A;
+constexpr char kHeaderAttributes[3] = {0, 0, 0x7A};  // centred, bordered on all sides
+constexpr char kDataAttributes[3] = {0, 0, 0};
+constexpr std::size_t kMaxLabelBytes = 255;
+constexpr int kMaxWidth = 255;
+constexpr int kMaxColumns = 256;
+constexpr std::int64_t kMaxRows = 65535;
+
+class Excel2Writer final : public RowWriter {
+ public:
+  Excel2Writer(WriterSetup setup, ByteOutput bytes) : RowWriter(std::move(setup)), bytes_(std::move(bytes)) {}
+
+ private:
+  std::uint32_t FirstDataRow() const { return Setup().Has(WriterOption::HeaderRow) ? 1 : 0; }
+
+  void Record(std::uint16_t type, std::string_view data) { AppendRecord(out_, type, data); }
+
+  std::string CellHead(std::uint32_t row, int column, const char (&attributes)[3]) {
+    std::string data;
+    AppendU16(data, row);
+    AppendU16(data, static_cast<std::uint32_t>(column));
+    data.append(attributes, 3);
+    return data;
+  }
+
+  void Label(std::uint32_t row, int column, std::u16string_view text, const char (&attributes)[3]) {
+    std::string bytes = Utf16ToCp1252(text);
+    if (bytes.size() > kMaxLabelBytes) {
+      bytes.resize(kMaxLabelBytes);
+    }
+    std::string data = CellHead(row, column, attributes);
+    data.push_back(static_cast<char>(bytes.size()));
+    data.append(bytes);
+    Record(kLabel, data);
+  }
+
+  bool AcceptColumn(int /*index*/, WriterColumn& /*column*/) override { return true; }
+
+  bool BeginRows() override {
+    std::string data;
+    AppendU16(data, 2);
+    AppendU16(data, 0x0010);
+    Record(kBof, data);
+    data.clear();
+    AppendU16(data, 0);
+    AppendU16(data, static_cast<std::uint32_t>(Setup().rowCount) + FirstDataRow());
+    AppendU16(data, 0);
+    AppendU16(data, static_cast<std::uint32_t>(ColumnCount()));
+    Record(kDimensions, data);
+    for (int c = 0; c < ColumnCount(); ++c) {
+      const WriterColumn& column = Column(c);
+      int width = column.width;
+      if (FirstDataRow() == 1) {
+        width = std::max(width, static_cast<int>(column.heading.size()));
+      }
+      width = std::min(width, kMaxWidth);
+      data.clear();
+      data.push_back(static_cast<char>(c));
+      data.push_back(static_cast<char>(c));
+      AppendU16(data, static_cast<std::uint32_t>(width) * 256);
+      Record(kColWidth, data);
+      if (FirstDataRow() == 1) {
+        Label(0, c, column.heading, kHeaderAttributes);
+      }
+    }
+    return Drain();
+  }
+
+  bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
+    const auto y = static_cast<std::uint32_t>(row) + FirstDataRow();
+    if (std::holds_alternative<std::monostate>(value)) {
+      return true;
+    }
+    if (const auto* text = std::get_if<std::u16string_view>(&value)) {
+      Label(y, column, *text, kDataAttributes);
+      return true;
+    }
+    double number = 0;
+    if (const auto* d = std::get_if<double>(&value)) {
+      number = *d;
+    } else if (const auto* decimal = std::get_if<Decimal>(&value)) {
+      number = shDecToDouble(*decimal);
+    } else {
+      cell_.clear();
+      AppendCellText(cell_, value, Column(column).kind);
+      Label(y, column, cell_, kDataAttributes);
+      return true;
+    }
+    std::string data = CellHead(y, column, kDataAttributes);
+    AppendDouble(data, number);
+    Record(kNumber, data);
+    return true;
+  }
+
+  bool EndRow(std::int64_t /*row*/) override { return out_.size() < 16 * 1024 || Drain(); }
+
+  bool Finish() override {
+    Record(kEof, {});
+    return Drain() && bytes_->Commit();
+  }
+
+  bool Drain() {
+    const bool ok = bytes_->Write(out_);
+    out_.clear();
+    return ok;
+  }
+
+  std::optional<ByteOutput> bytes_;
+  std::string out_;
+  std::u16string cell_;
+};
+
+}  // namespace
+
+std::unique_ptr<RowWriter> MakeExcel2Writer(WriterSetup setup) {
+  const std::int64_t rows = setup.rowCount + (setup.Has(WriterOption::HeaderRow) ? 1 : 0);
+  if (setup.columnCount > kMaxColumns || rows > kMaxRows) {
+    return nullptr;
+  }
+  std::optional<ByteOutput> bytes = ByteOutput::Begin(setup.fileName);
+  if (!bytes) {
+    return nullptr;
+  }
+  return std::make_unique<Excel2Writer>(std::move(setup), std::move(*bytes));
+}
+
+}  // namespace rp::runtime

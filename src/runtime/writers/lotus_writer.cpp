@@ -1,0 +1,144 @@
+// Lotus 1-2-3 worksheets, WKS (release 1A) and WK1 (release 2): a stream of records, each a 16-bit opcode, a
+// 16-bit body length and the body, little-endian. BOF (0x0000, version 0x0404 or 0x0406), RANGE (0x0006: first
+// and last column and row of the active area), then per non-null cell a NUMBER (0x000E: format, column, row,
+// IEEE double) or a LABEL (0x000F: format, column, row, the prefix "'" and at most 239 bytes of code page 1252 text,
+// NUL-terminated), and EOF (0x0001). Dates and times are labels in ISO form. A worksheet holds 256 columns and
+// 2,048 (WKS) or 8,192 (WK1) rows, header row included; a longer label or a line break in a text fails its value.
+
+#include <optional>
+
+#include "runtime/writers/byte_output.h"
+#include "runtime/writers/cell_text.h"
+#include "runtime/writers/format_writers.h"
+#include "runtime/writers/little_endian.h"
+
+namespace rp::runtime {
+
+namespace {
+
+constexpr std::uint16_t kBof = 0x0000;
+constexpr std::uint16_t kEof = 0x0001;
+constexpr std::uint16_t kRange = 0x0006;
+constexpr std::uint16_t kNumber = 0x000E;
+constexpr std::uint16_t kLabel = 0x000F;
+constexpr char kDefaultFormat = static_cast<char>(0xFF);
+constexpr std::size_t kMaxLabelBytes = 239;
+constexpr int kMaxColumns = 256;
+
+class LotusWriter final : public RowWriter {
+ public:
+  LotusWriter(bool release2, WriterSetup setup, ByteOutput bytes)
+      : RowWriter(std::move(setup)), release2_(release2), bytes_(std::move(bytes)) {}
+
+ private:
+  std::uint32_t FirstDataRow() const { return Setup().Has(WriterOption::HeaderRow) ? 1 : 0; }
+
+  void Record(std::uint16_t type, std::string_view data) { AppendRecord(out_, type, data); }
+
+  // A cell record's body start: format, column, row.
+  std::string CellHead(int column, std::uint32_t row) {
+    std::string body(1, kDefaultFormat);
+    AppendU16(body, static_cast<std::uint32_t>(column));
+    AppendU16(body, row);
+    return body;
+  }
+
+  bool Label(int column, std::uint32_t row, std::u16string_view text) {
+    if (!IsOneLineText(text)) {
+      return false;
+    }
+    const std::string bytes = Utf16ToCp1252(text);
+    if (bytes.size() > kMaxLabelBytes) {
+      return false;
+    }
+    std::string body = CellHead(column, row);
+    body.push_back('\'');
+    body.append(bytes);
+    body.push_back('\0');
+    Record(kLabel, body);
+    return true;
+  }
+
+  bool AcceptColumn(int /*index*/, WriterColumn& /*column*/) override { return true; }
+
+  bool BeginRows() override {
+    std::string version;
+    AppendU16(version, release2_ ? 0x0406 : 0x0404);
+    Record(kBof, version);
+    const std::uint32_t rows = static_cast<std::uint32_t>(Setup().rowCount) + FirstDataRow();
+    std::string range;
+    AppendU16(range, 0);
+    AppendU16(range, 0);
+    AppendU16(range, static_cast<std::uint32_t>(std::max(ColumnCount() - 1, 0)));
+    AppendU16(range, rows == 0 ? 0 : rows - 1);
+    Record(kRange, range);
+    if (FirstDataRow() == 1) {
+      for (int c = 0; c < ColumnCount(); ++c) {
+        if (!Label(c, 0, Column(c).heading)) {
+          return false;
+        }
+      }
+    }
+    return Drain();
+  }
+
+  bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
+    const auto y = static_cast<std::uint32_t>(row) + FirstDataRow();
+    if (std::holds_alternative<std::monostate>(value)) {
+      return true;
+    }
+    if (const auto* text = std::get_if<std::u16string_view>(&value)) {
+      return Label(column, y, *text);
+    }
+    double number = 0;
+    if (const auto* d = std::get_if<double>(&value)) {
+      number = *d;
+    } else if (const auto* decimal = std::get_if<Decimal>(&value)) {
+      number = shDecToDouble(*decimal);
+    } else {
+      cell_.clear();
+      AppendCellText(cell_, value, Column(column).kind);
+      return Label(column, y, cell_);
+    }
+    std::string body = CellHead(column, y);
+    AppendDouble(body, number);
+    Record(kNumber, body);
+    return true;
+  }
+
+  bool EndRow(std::int64_t /*row*/) override { return out_.size() < 16 * 1024 || Drain(); }
+
+  bool Finish() override {
+    Record(kEof, {});
+    return Drain() && bytes_->Commit();
+  }
+
+  bool Drain() {
+    const bool ok = bytes_->Write(out_);
+    out_.clear();
+    return ok;
+  }
+
+  bool release2_;
+  std::optional<ByteOutput> bytes_;
+  std::string out_;
+  std::u16string cell_;
+};
+
+}  // namespace
+
+std::unique_ptr<RowWriter> MakeLotusWriter(DataFormat format, WriterSetup setup) {
+  const bool release2 = format == DataFormat::Wk1;
+  const std::int64_t maxRows = release2 ? 8192 : 2048;
+  const std::int64_t rows = setup.rowCount + (setup.Has(WriterOption::HeaderRow) ? 1 : 0);
+  if (setup.columnCount > kMaxColumns || rows > maxRows) {
+    return nullptr;
+  }
+  std::optional<ByteOutput> bytes = ByteOutput::Begin(setup.fileName);
+  if (!bytes) {
+    return nullptr;
+  }
+  return std::make_unique<LotusWriter>(release2, std::move(setup), std::move(*bytes));
+}
+
+}  // namespace rp::runtime

@@ -1,0 +1,87 @@
+#include "runtime/writers/row_writer.h"
+
+#include "runtime/writers/cell_text.h"
+#include "runtime/writers/format_writers.h"
+
+namespace rp::runtime {
+
+bool RowWriter::DefineColumn(WriterColumn column) {
+  const int index = static_cast<int>(columns_.size());
+  if (failed_ || ended_ || index >= setup_.columnCount || column.width < 0 || !AcceptColumn(index, column)) {
+    failed_ = true;
+    return false;
+  }
+  columns_.push_back(std::move(column));
+  if (static_cast<int>(columns_.size()) == setup_.columnCount) {
+    begun_ = BeginRows();
+    failed_ = !begun_;
+  }
+  return !failed_;
+}
+
+bool RowWriter::PutValue(const CellValue& value) {
+  if (failed_ || ended_ || !begun_ || row_ >= setup_.rowCount ||
+      !ValueSuitsKind(value, columns_[static_cast<std::size_t>(column_)].kind) || !WriteCell(row_, column_, value)) {
+    failed_ = true;
+    return false;
+  }
+  if (++column_ == setup_.columnCount) {
+    column_ = 0;
+    if (!EndRow(row_++)) {
+      failed_ = true;
+    }
+  }
+  return !failed_;
+}
+
+bool RowWriter::End() {
+  if (ended_) {
+    return false;
+  }
+  ended_ = true;
+  if (setup_.columnCount == 0 && !failed_) {
+    begun_ = BeginRows();
+    failed_ = !begun_;
+  }
+  const bool complete = begun_ && row_ == setup_.rowCount && column_ == 0;
+  return !failed_ && complete && Finish();
+}
+
+std::unique_ptr<RowWriter> BeginRowWriter(DataFormat format, WriterSetup setup) {
+  if (setup.rowCount < 0 || setup.columnCount < 0 || (format != DataFormat::Clipboard && setup.fileName.empty()) ||
+      (format == DataFormat::Clipboard && !setup.textSink)) {
+    return nullptr;
+  }
+  switch (format) {
+    case DataFormat::Text:
+    case DataFormat::Csv:
+    case DataFormat::Clipboard:
+      return MakeDelimitedWriter(format, std::move(setup));
+    case DataFormat::Sql:
+      return MakeSqlWriter(std::move(setup));
+    case DataFormat::Sylk:
+      return MakeSylkWriter(std::move(setup));
+    case DataFormat::Dif:
+      return MakeDifWriter(std::move(setup));
+    case DataFormat::DBase2:
+    case DataFormat::DBase3:
+      return MakeDBaseWriter(format, std::move(setup));
+    case DataFormat::Wks:
+    case DataFormat::Wk1:
+      return MakeLotusWriter(format, std::move(setup));
+    case DataFormat::Excel2:
+      return MakeExcel2Writer(std::move(setup));
+    case DataFormat::Xlsx:
+      return MakeXlsxWriter(std::move(setup));
+    case DataFormat::Xlsb:
+      // TODO: the binary workbook (BIFF12 parts in a zip package); until then the save is refused.
+      return nullptr;
+    case DataFormat::Excel5:
+    case DataFormat::Excel8:
+      // TODO: BIFF5 and BIFF8 workbooks in a compound file; until then the save is refused.
+      return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace rp::runtime
