@@ -21,6 +21,11 @@ class RPLabelRP final : public RPRecordpane {
   // Removes the label copies that end the detail band's list, with their gobs. Answers the last record that is not
   // a copy, or null when none is left.
   RPObjectRecord* RemoveLabelCopies();
+  // Draws the outline of every cell of the sheet in the context's band with a black pen and no fill, in the
+  // settings' shape; cells outside the context's clip region are skipped unless drawing at the instance's own
+  // resolution.
+  void DrawLabelOutlines(RPPaintContext& context);
+  void PaintLabelRow(std::int32_t row, RPPaintContext& context) override;
 };
 
 class RPCrosstabRP final : public RPRecordpane {

@@ -9,6 +9,8 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/gobs/object_record.h"
+#include "engine/paint/paint_context.h"
+#include "platform/draw/device_context.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -76,6 +78,56 @@ TEST(LabelPresentation, RemovingCopiesKeepsTheSourceObjects) {
   EXPECT_EQ(labels->RemoveLabelCopies(), source);  // nothing more to remove
   instance.detail->objects.clear();
   EXPECT_EQ(labels->RemoveLabelCopies(), nullptr);
+}
+
+int CountCalls(const platform::DeviceContext& dc, const std::string& name) {
+  int count = 0;
+  for (const platform::RecordedCall& call : dc.Recorded()) {
+    count += call.name == name ? 1 : 0;
+  }
+  return count;
+}
+
+TEST(LabelPresentation, OutlinesOneShapePerCell) {
+  struct Case {
+    const char* shape;
+    const char* call;
+    bool clipAway, ownResolution;
+    int drawn;
+  };
+  const Case cases[] = {
+      {"label.shape=rectangle", "Rectangle", false, false, 6},
+      {"label.shape=oval", "Ellipse", false, false, 6},
+      {"label.shape=roundrectangle", "RoundRect", false, false, 6},
+      // Cells outside the clip are skipped, except when drawing at the instance's own resolution.
+      {"label.shape=rectangle", "Rectangle", true, false, 0},
+      {"label.shape=rectangle", "Rectangle", true, true, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.shape << " clip " << c.clipAway << " own " << c.ownResolution);
+    auto compiled = Compile(LabelDefinition(std::string("label.width=100 label.height=50 label.rows=2 "
+                                                        "label.columns=3 ") +
+                                            c.shape));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPInstance& instance = *compiled.instance;
+    auto* labels = dynamic_cast<RPLabelRP*>(instance.presentation.get());
+    ASSERT_NE(labels, nullptr);
+    labels->SetupLabels();
+    if (c.ownResolution) {
+      instance.state2.Set(State2::OwnResolution);
+    }
+    auto dc = platform::DeviceContext::CreateRecorder();
+    RPPaintContext context;
+    context.dc = dc.get();
+    context.currentBand = instance.detail.get();
+    if (c.clipAway) {
+      context.clipRegion = platform::Region(platform::Rect{.left = -500, .top = -500, .right = -400, .bottom = -400});
+    }
+    const platform::Pen pen = dc->CurrentPen();
+    labels->DrawLabelOutlines(context);
+    EXPECT_EQ(CountCalls(*dc, c.call), c.drawn);
+    EXPECT_EQ(dc->CurrentPen(), pen);  // the caller's pen is back
+  }
 }
 
 }  // namespace

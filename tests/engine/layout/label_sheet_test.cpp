@@ -47,7 +47,7 @@ TEST(LabelSheet, CellsAndLabelsPerSheet) {
   };
   for (const Case& c : cases) {
     const RPLabelSettings label = Sheet(c.rows, c.columns, c.topDown);
-    SCOPED_TRACE(testing::Message() << c.rows << "x" << c.columns << " topdown " << c.topDown << " #" << c.index);
+    SCOPED_TRACE(::testing::Message() << c.rows << "x" << c.columns << " topdown " << c.topDown << " #" << c.index);
     EXPECT_EQ(rpLabelsPerSheet(label), c.perSheet);
     EXPECT_EQ(rpLabelCellOf(label, c.index), c.cell);
   }
@@ -90,7 +90,7 @@ TEST(LabelSheet, BoxesAreMovedAndCutToTheirCell) {
        {.x = 150, .y = 0, .width = -49, .height = 20}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "cell " << c.cell.row << "," << c.cell.column << " x " << c.box.x);
+    SCOPED_TRACE(::testing::Message() << "cell " << c.cell.row << "," << c.cell.column << " x " << c.box.x);
     EXPECT_EQ(rpFitLabelBox(label, c.cell, c.box), c.fitted);
   }
 }
