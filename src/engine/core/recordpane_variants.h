@@ -7,11 +7,25 @@
 
 namespace rp {
 
+// One detail band shows a whole sheet of labels, a grid of cells each showing one row.
 class RPLabelRP final : public RPRecordpane {
  public:
   using RPRecordpane::RPRecordpane;
-  // TODO: the label placement (rows across and down a sheet of labels) replaces the label hooks once labels are
-  // laid out and printed.
+
+  // Builds the sheet: the instance goes into print preview, every band but the detail band gets height 0 and the
+  // detail band becomes as tall as the sheet. Answers the labels per sheet (at least 1); 0 without label settings.
+  // TODO: each detail object is copied once per cell, moved and cut into its cell (rpFitLabelBox,
+  // rpFitLabelLine), bound to the row that many places on and made visible by rpLabelCopyVisibility, once object
+  // records of every kind can be cloned and expressions shifted by rows.
+  int SetupLabels();
+  // Removes the label copies that end the detail band's list, with their gobs. Answers the last record that is not
+  // a copy, or null when none is left.
+  RPObjectRecord* RemoveLabelCopies();
+  // Draws the outline of every cell of the sheet in the context's band with a black pen and no fill, in the
+  // settings' shape; cells outside the context's clip region are skipped unless drawing at the instance's own
+  // resolution.
+  void DrawLabelOutlines(RPPaintContext& context);
+  void PaintLabelRow(std::int32_t row, RPPaintContext& context) override;
 };
 
 class RPCrosstabRP final : public RPRecordpane {

@@ -14,6 +14,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/label_sheet.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 
@@ -140,12 +141,9 @@ bool rpGetRowBounds(RPInstance& instance, platform::Rect& rect, std::int32_t row
   const std::int32_t i = row - instance.table->firstRowOnScreen;
   if (row < 0 || row >= rows.RowCount() || i < 0) return false;
   const RPLabelSettings& label = *instance.label;
-  const std::int32_t across = std::max<std::int32_t>(label.columns, 1);
-  const std::int32_t down = std::max<std::int32_t>(label.rows, 1);
-  const std::int32_t line = label.topDown ? i % down : i / across;
-  const std::int32_t column = label.topDown ? i / down : i % across;
-  const std::int64_t y = rpUnitsToPixelsY(instance, (label.height + label.rowSpacing) * line);
-  const std::int64_t x = rpUnitsToPixelsX(instance, (label.width + label.columnSpacing) * column);
+  const RPLabelCell cell = rpLabelCellOf(label, i);
+  const std::int64_t y = rpUnitsToPixelsY(instance, rpLabelCellTop(label, cell.row));
+  const std::int64_t x = rpUnitsToPixelsX(instance, rpLabelCellLeft(label, cell.column));
   const std::int64_t height = rpUnitsToPixelsY(instance, label.height);
   const std::int64_t width = rpUnitsToPixelsX(instance, label.width);
   const std::int64_t top = rpBandYToWindow(instance, instance.detail.get(), 0, false) + y;

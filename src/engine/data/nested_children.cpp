@@ -1,0 +1,128 @@
+#include "engine/data/nested_children.h"
+
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
+#include "engine/data/nested_report.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/expr/opcode_table.h"
+#include "platform/window/message_box.h"
+#include "runtime/text/message_text.h"
+#include "runtime/text/string_table.h"
+
+namespace rp {
+
+namespace {
+
+void ShowBox(RPInstance& parent, std::u16string_view text) {
+  const std::u16string caption =
+      !parent.messageTitle.empty()
+          ? parent.messageTitle
+          : runtime::MessageText(runtime::string_id::kRecordpaneError159).value_or(u"Recordpane Error");
+  // Without an owner window; with prompts off the box goes to the message sink and never blocks.
+  platform::MessageBox(platform::Hwnd{}, text, caption, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+}
+
+// Whether an expression of `kind` may give an argument of `type`; a kind fixed only by what it refers to fits.
+bool KindFits(ValueKind kind, ArgumentType type) {
+  if (kind == ValueKind::None) {
+    return true;
+  }
+  switch (type) {
+    case ArgumentType::String:
+      return true;
+    case ArgumentType::Number:
+    case ArgumentType::Decimal:
+      return kind == ValueKind::Number || kind == ValueKind::Decimal;
+    case ArgumentType::DateTime:
+    case ArgumentType::Date:
+      return kind == ValueKind::DateTime;
+    case ArgumentType::Time:
+      return kind == ValueKind::Time;
+  }
+  return false;
+}
+
+// One argument's value for the parent's current row, or nothing on a mismatch.
+std::optional<RPArgValue> ArgumentValue(RPInstance& parent, const RPRetrieveArg& definition, RPAttrValue& holder) {
+  if (!KindFits(rpExprResultKind(&holder), definition.type)) {
+    return std::nullopt;
+  }
+  RPArgValue value{definition.type, definition.isList, {}};
+  const std::u16string text = rpEvalToText(parent, &holder);
+  if (text.empty() && definition.type != ArgumentType::String) {
+    value.elements.emplace_back(std::monostate{});
+    return value;
+  }
+  switch (definition.type) {
+    case ArgumentType::String:
+      value.elements.emplace_back(text);
+      break;
+    case ArgumentType::Number:
+      value.elements.emplace_back(rpEvalDoubleAttr(parent, &holder));
+      break;
+    case ArgumentType::DateTime:
+    case ArgumentType::Date:
+    case ArgumentType::Time:
+      value.elements.emplace_back(rpEvalDateTimeAttr(parent, &holder));
+      break;
+    case ArgumentType::Decimal: {
+      runtime::Decimal number;
+      if (runtime::shDecFromText(number, text) != 0) {
+        return std::nullopt;
+      }
+      value.elements.emplace_back(number);
+      break;
+    }
+  }
+  // TODO: a list argument's text gives the argument's several values once the list text form is read; until then
+  // the text is the list's one value.
+  return value;
+}
+
+}  // namespace
+
+bool rpNestedDepthAllowed(const RPInstance& parent) {
+  return rpNestedDepth(parent, 0) + 1 <= kMaxNestedDepth;
+}
+
+void rpReportNestedRecursion(RPInstance& parent, std::u16string_view dataObject) {
+  RPInstance* root = parent.nestedLink && parent.nestedLink->root ? parent.nestedLink->root : &parent;
+  if (root->nestedLink) {
+    root->nestedLink->flags.Set(NestedLinkFlag::RecursionDetected);
+  }
+  // TODO: a top-level root keeps the recursion mark once it carries a link of its own for its children.
+  rpShowNestedMessage(parent, runtime::string_id::kDetectedRecursionOfTheNestedReport, dataObject);
+}
+
+bool rpShowNestedMessage(RPInstance& parent, std::uint16_t message, std::u16string_view dataObject) {
+  if (parent.state2.Has(State2::NoMessageBoxes)) {
+    return false;
+  }
+  const std::u16string name(dataObject);
+  ShowBox(parent, runtime::MessageText(message, {name}).value_or(std::u16string()));
+  return true;
+}
+
+std::optional<RPArgValues> rpBuildNestedRetrieveArgs(RPInstance& parent, const std::vector<RPRetrieveArg>& definitions,
+                                                     const std::vector<AttrRef>& nestArguments) {
+  RPArgValues values;
+  bool fits = definitions.size() == nestArguments.size();
+  for (std::size_t i = 0; fits && i < definitions.size(); ++i) {
+    std::optional<RPArgValue> value =
+        nestArguments[i] ? ArgumentValue(parent, definitions[i], *nestArguments[i]) : std::nullopt;
+    fits = value.has_value();
+    if (fits) {
+      values.push_back(std::move(*value));
+    }
+  }
+  if (!fits) {
+    ShowBox(parent, runtime::MessageText(runtime::string_id::kNestArgumentsAreIncorrectlySpecified)
+                        .value_or(u"Nest arguments are incorrectly specified."));
+    return std::nullopt;
+  }
+  return values;
+}
+
+}  // namespace rp

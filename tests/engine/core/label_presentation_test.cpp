@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/recordpane_variants.h"
+#include "engine/gobs/object_record.h"
+#include "engine/paint/paint_context.h"
+#include "platform/draw/device_context.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using testing::Compile;
+
+std::string LabelDefinition(const std::string& sheet) {
+  return "release 11.5;\nrecordpane(processing=2 " + sheet +
+         ")\nheader(height=40)\nsummary(height=20)\nfooter(height=8)\ndetail(height=90)\n"
+         "table(column=(type=long name=a dbname=\"t.a\"))\n"
+         "group(level=1 header.height=10 trailer.height=5 by=(\"a\"))\n"
+         "text(band=detail text=\"A\" x=\"1\" y=\"1\" height=\"10\" width=\"20\" name=t_1)\n";
+}
+
+TEST(LabelPresentation, SetupMakesTheDetailBandOneSheet) {
+  struct Case {
+    const char* sheet;
+    int perSheet;
+    std::int32_t detailHeight;
+  };
+  const Case cases[] = {
+      {"label.width=100 label.height=50 label.rows=2 label.rows.spacing=10 label.columns=3", 6, 120},
+      // No rows: one label per sheet, and a sheet without rows has no height.
+      {"label.width=100 label.height=50 label.rows=0 label.columns=3", 1, 0},
+      {"label.width=100 label.height=50 label.rows=4 label.columns=0 label.topdown=yes", 1, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    auto compiled = Compile(LabelDefinition(c.sheet));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPInstance& instance = *compiled.instance;
+    auto* labels = dynamic_cast<RPLabelRP*>(instance.presentation.get());
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(labels->SetupLabels(), c.perSheet);
+    EXPECT_TRUE(instance.state.Has(State::PrintPreview));
+    EXPECT_EQ(instance.detail->height, c.detailHeight);
+    EXPECT_EQ(instance.summary->height, 0);
+    EXPECT_EQ(instance.footer->height, 0);
+    for (const auto& header : instance.headers) {
+      EXPECT_EQ(header->height, 0);
+    }
+    ASSERT_EQ(instance.groups.size(), 1u);
+    EXPECT_EQ(instance.groups[0]->header->height, 0);
+    EXPECT_EQ(instance.groups[0]->trailer->height, 0);
+  }
+}
+
+TEST(LabelPresentation, RemovingCopiesKeepsTheSourceObjects) {
+  auto compiled = Compile(LabelDefinition("label.width=100 label.height=50 label.rows=2 label.columns=2"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  auto* labels = dynamic_cast<RPLabelRP*>(instance.presentation.get());
+  ASSERT_NE(labels, nullptr);
+  ASSERT_EQ(instance.detail->objects.size(), 1u);
+  RPObjectRecord* source = instance.detail->objects.front().get();
+  for (int i = 0; i < 3; ++i) {
+    auto copy = std::make_unique<RPObjectRecord>();
+    copy->band = instance.detail.get();
+    copy->flags.Set(ObjectFlag::LabelCopy);
+    instance.detail->objects.push_back(std::move(copy));
+  }
+  EXPECT_EQ(labels->RemoveLabelCopies(), source);
+  ASSERT_EQ(instance.detail->objects.size(), 1u);
+  EXPECT_EQ(labels->RemoveLabelCopies(), source);  // nothing more to remove
+  instance.detail->objects.clear();
+  EXPECT_EQ(labels->RemoveLabelCopies(), nullptr);
+}
+
+int CountCalls(const platform::DeviceContext& dc, const std::string& name) {
+  int count = 0;
+  for (const platform::RecordedCall& call : dc.Recorded()) {
+    count += call.name == name ? 1 : 0;
+  }
+  return count;
+}
+
+TEST(LabelPresentation, OutlinesOneShapePerCell) {
+  struct Case {
+    const char* shape;
+    const char* call;
+    bool clipAway, ownResolution;
+    int drawn;
+  };
+  const Case cases[] = {
+      {"label.shape=rectangle", "Rectangle", false, false, 6},
+      {"label.shape=oval", "Ellipse", false, false, 6},
+      {"label.shape=roundrectangle", "RoundRect", false, false, 6},
+      // Cells outside the clip are skipped, except when drawing at the instance's own resolution.
+      {"label.shape=rectangle", "Rectangle", true, false, 0},
+      {"label.shape=rectangle", "Rectangle", true, true, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.shape << " clip " << c.clipAway << " own " << c.ownResolution);
+    auto compiled = Compile(LabelDefinition(std::string("label.width=100 label.height=50 label.rows=2 "
+                                                        "label.columns=3 ") +
+                                            c.shape));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPInstance& instance = *compiled.instance;
+    auto* labels = dynamic_cast<RPLabelRP*>(instance.presentation.get());
+    ASSERT_NE(labels, nullptr);
+    labels->SetupLabels();
+    if (c.ownResolution) {
+      instance.state2.Set(State2::OwnResolution);
+    }
+    auto dc = platform::DeviceContext::CreateRecorder();
+    RPPaintContext context;
+    context.dc = dc.get();
+    context.currentBand = instance.detail.get();
+    if (c.clipAway) {
+      context.clipRegion = platform::Region(platform::Rect{.left = -500, .top = -500, .right = -400, .bottom = -400});
+    }
+    const platform::Pen pen = dc->CurrentPen();
+    labels->DrawLabelOutlines(context);
+    EXPECT_EQ(CountCalls(*dc, c.call), c.drawn);
+    EXPECT_EQ(dc->CurrentPen(), pen);  // the caller's pen is back
+  }
+}
+
+}  // namespace
+}  // namespace rp
