@@ -368,12 +368,4 @@ int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> gi
   return 1;
 }
 
-int rpAcceptText(RPInstance& instance, std::optional<std::u16string_view> text) {
-  RPTable* table = instance.presentation != nullptr ? instance.presentation->Table() : nullptr;
-  if (table == nullptr) {
-    return 0;
-  }
-  return table->AcceptText(text ? std::optional<std::u16string>(*text) : std::nullopt, 0);
-}
-
 }  // namespace rp

@@ -18,10 +18,6 @@ struct RPObjectRecord;
 inline constexpr std::u16string_view kNullSentinel = u"null!";
 bool rpIsNullSentinel(std::u16string_view text);
 
-// Accepts `text` for the current item as the in-place editor's text (nothing: the editor's own text): the table's
-// AcceptText for the current cell. 1 accepted, 0 refused or no table.
-int rpAcceptText(RPInstance& instance, std::optional<std::u16string_view> text);
-
 // The query-mode variant: the text (nothing: the editor's) for the criteria cell of table column `column` in the
 // 0-based criteria `row`.
 int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> text, int column, std::int32_t row,
