@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "recordpane/control.h"
 #include "recordpane/generation.h"
 #include "recordpane/messages.h"
 #include "recordpane/update.h"
@@ -514,6 +515,33 @@ bool Session::Snapshot(const std::string& path, std::string& error) {
   return true;
 }
 
+bool Session::Show(std::string& error) {
+  constexpr uint32_t kScrollBars = 0x00300000u;  // WS_HSCROLL and WS_VSCROLL
+  const std::u16string prompts = u"recordpane.nouserprompt=no";
+  EngineText refused(rpModify(control_, Units(prompts)));
+  if (refused.text != nullptr && refused.text[0] != 0) {
+    error = "cannot turn prompts on: " + Utf16ToUtf8(FromUnits(refused.text));
+    return false;
+  }
+  if (rpStyleChange(control_, RP_WS_CHILD | RP_WS_VISIBLE | kScrollBars) != 0) {
+    error = "cannot give the control its scroll bars";
+    return false;
+  }
+  switch (rpwRunShown(parent_)) {
+    case 1:
+      // Closing the window destroyed the control with it.
+      parent_ = 0;
+      control_ = 0;
+      return true;
+    case -1:
+      error = "cannot open a window on the screen (is a display available?)";
+      return false;
+    default:
+      error = "the host window is gone";
+      return false;
+  }
+}
+
 bool Session::Run(const Step& step, std::string& error) {
   switch (step.form->kind) {
     case StepKind::Db:
@@ -567,6 +595,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return Query(step.operands[0], error);
     case StepKind::Snapshot:
       return Snapshot(step.operands[0], error);
+    case StepKind::Show:
+      return Show(error);
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
       error = std::string(step.form->name) + " is not supported yet";

@@ -12,6 +12,7 @@
 #include "engine/core/object_pictures.h"
 #include "engine/data/compute_fields.h"
 #include "engine/data/table.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/settings_objects.h"
@@ -96,8 +97,17 @@ void RPRecordpane::Rebuild() {
     collect(group->header.get());
     collect(group->trailer.get());
   }
-  // TODO: sort the tab order and recompute the column sizes (the tab-order builder), build the grid layout of the
-  // grid styles, and take the host's application text as the message title, once those services exist.
+  // The tab order: the columns that take part in it by their tab sequence (ties keep band order), then the rest.
+  const auto sequence = [](RPObjectRecord* object) {
+    return object->part != nullptr ? object->KindPart<RPColumnPart>().tabSequence : kTabSequenceOutside;
+  };
+  std::stable_sort(table.tabOrder.begin(), table.tabOrder.end(),
+                   [&](RPObjectRecord* a, RPObjectRecord* b) { return sequence(a) < sequence(b); });
+  table.tabOrderedCount =
+      static_cast<std::int16_t>(std::count_if(table.tabOrder.begin(), table.tabOrder.end(),
+                                              [&](RPObjectRecord* o) { return sequence(o) != kTabSequenceOutside; }));
+  // TODO: recompute the column sizes, build the grid layout of the grid styles, and take the host's application
+  // text as the message title, once those services exist.
   table.firstRowOnScreen = -1;
   table.lastRowOnScreen = -1;
 }
@@ -229,7 +239,7 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
     std::erase(instance_.table->tabOrder, record);
   }
   std::erase(instance_.sparseColumns, record);
-  rpDropObjectPictures(instance_, record);  // no kept picture or animation timer outlives it
+  rpDropObjectPictures(instance_, record);   // no kept picture or animation timer outlives it
   rpForgetComputedField(instance_, record);  // a computed field's id no longer reaches it
   RPBand* band = FindBandById(record->band);
   if (gob != nullptr && gob->Record() == record) {
