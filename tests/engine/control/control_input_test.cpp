@@ -22,6 +22,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
+#include "platform/window/system_metrics.h"
 #include "platform/window/window_scroll_bars.h"
 #include "recordpane/messages.h"
 #include "support/compile_fixture.h"
@@ -339,6 +340,51 @@ TEST_F(Scrolling, AnAcceleratorMakesItsColumnCurrentAndOnlyItsOwnCharacterMatche
   EXPECT_EQ(instance->table->currentColumn, 1);
   EXPECT_EQ(Send(RPM_ACCELERATOR, 0x0410), 1);
   EXPECT_EQ(instance->table->currentColumn, 3);
+}
+
+TEST_F(Scrolling, ThePositionPropertiesScrollAndAnswerInTheObjectsUnits) {
+  Open();
+  const auto describe = [this](std::string_view property) {
+    return A(rpDescribe(control, U(property)).value_or(u"(none)"));
+  };
+  EXPECT_FALSE(rpModify(control, u"recordpane.verticalscrollposition=410"));
+  EXPECT_EQ(Pos(), 400) << "snapped to the row's top";
+  EXPECT_EQ(describe("recordpane.verticalscrollposition"), "400");
+  EXPECT_EQ(describe("recordpane.verticalscrollmaximum"), "920");
+  EXPECT_FALSE(rpModify(control, u"recordpane.verticalscrollposition=-50"));
+  EXPECT_EQ(Pos(), 0);
+  EXPECT_FALSE(rpModify(control, u"recordpane.horizontalscrollposition=90"));
+  EXPECT_EQ(instance->view.hScrollPos, 90);
+  EXPECT_EQ(describe("recordpane.horizontalscrollposition"), "90");
+  EXPECT_EQ(fired.back(), (Fired{2317, 90}));
+}
+
+TEST_F(Scrolling, ASplitStartsWhereTheFirstPaneIsCutAndTheSecondPaneScrollsOnItsOwn) {
+  Compiled compiled = Compile(kDefinition);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  instance = compiled.instance.get();
+  handles.push_back(AdoptInstance(std::move(compiled.instance)));
+  control = NewControl(*instance, platform::WS_CHILD | platform::WS_VSCROLL | platform::WS_HSCROLL | 0x1);
+  ASSERT_TRUE(control);
+  AddRows(30);
+  const RPSplitPaneWindows& panes = instance->control->SplitPanes();
+  ASSERT_TRUE(panes.secondBar);
+  RPScrollService scroll(*instance);
+  const int frame = platform::GetSystemMetrics(platform::SM_CXFRAME) * 5 / 4;
+  scroll.SetSplit(80);
+  EXPECT_EQ(instance->view.splitX, 79);
+  EXPECT_EQ(instance->view.hScrollPos2, frame + 79);
+  EXPECT_EQ(instance->view.paneWidth, 79);
+  // The second pane's bar moves only the second pane.
+  const std::int32_t first = instance->view.hScrollPos;
+  scroll.OnHScroll(panes.secondBar, 0, platform::SB_LINERIGHT);
+  EXPECT_EQ(instance->view.hScrollPos, first);
+  EXPECT_GT(instance->view.hScrollPos2, frame + 79);
+  for (const std::int32_t x : {0, -4, 5000}) {
+    scroll.SetSplit(80);
+    scroll.SetSplit(x);
+    EXPECT_EQ(instance->view.splitX, 0) << x;
+  }
 }
 
 TEST_F(Scrolling, AMillionRowsScrollToTheLastRowInFewSteps) {
