@@ -415,8 +415,10 @@ bool Session::Type(const Step& step, std::string& error) {
     error = "the edit text was refused (" + std::to_string(code) + ")";
     return false;
   }
-  if (const RPLResult accepted = rpwSendMessage(control_, RPM_ACCEPTTEXT, 0, 0); accepted < 0) {
-    error = "the edit text was not accepted (" + std::to_string(accepted) + ")";
+  // 1 accepted; 0 refused by the column's rules (the item keeps its value); negative: the control failed.
+  if (const RPLResult accepted = rpwSendMessage(control_, RPM_ACCEPTTEXT, 0, 0); accepted != 1) {
+    error = accepted == 0 ? "the edit text was refused for row " + row + ", column " + step.operands[1]
+                          : "the edit text was not accepted (" + std::to_string(accepted) + ")";
     return false;
   }
   return true;

@@ -286,6 +286,10 @@ TEST(RecordpaneProgram, RowStepsWorkOnTheDefinitionsOwnRows) {
        "null!\n\n"},
       {{"--delete", "1", "--count", "--get", "1", "id"}, "2 0 0\n2\n"},
       {{"--group-calc", "--count"}, "3 0 0\n"},
+      // Typing goes through the in-place editor and its accept: the sentinel stores null.
+      {{"--type", "2", "name", "deux", "--get", "2", "name", "--status", "2", "0", "--type", "3", "name", "NULL!",
+        "--get", "3", "name"},
+       "deux\n1\nnull!\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {file};
@@ -315,8 +319,8 @@ TEST(RecordpaneProgram, ARowStepThatFailsExitsWithOneAndSaysWhy) {
       {{"--find", "name ="}, "does not compile", ""},
       {{"--status", "0", "0"}, "row 0 does not exist", ""},
       {{"--query", "select 1"}, "no database is open", ""},
-      // Accepting an edit text needs the in-place editor, which is not built: the engine refuses it.
-      {{"--type", "1", "name", "uno"}, "the edit text was not accepted", ""},
+      // A text longer than the column takes is refused by the accept.
+      {{"--type", "1", "name", "more than ten"}, "the edit text was refused", ""},
       {{"--type", "1", "price", "9"}, "column price takes no focus", ""},
   };
   for (const auto& c : cases) {

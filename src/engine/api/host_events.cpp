@@ -156,6 +156,16 @@ std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEvent
   return answer;
 }
 
+bool rpSurvivedMessagePump(RPInstance& instance) {
+  if (Survived(instance)) {
+    return true;
+  }
+  if (!HasRecoveryPoint(instance)) {
+    return false;
+  }
+  throw RPAbandon(1536);
+}
+
 void rpFireAccessibleEvent(RPInstance& instance) {
   if (!Enabled(instance, FirstMaskBit::ItemFocusChanged)) {
     return;
@@ -176,6 +186,24 @@ void rpFireAccessibleEvent(RPInstance& instance) {
     args[0] = (table != nullptr ? table->firstRowOnScreen : 0) + 1;
   }
   NotifyHost(instance, static_cast<std::uint16_t>(HostEvent::ItemFocusChanged), args);
+}
+
+std::int32_t FireItemEvent(RPInstance& instance, HostEvent event, std::int32_t row, RPObjectRecord* columnObject,
+                           std::int16_t column, const std::u16string* text) {
+  const bool changed = event == HostEvent::ItemChanged;
+  if (!Enabled(instance, changed ? FirstMaskBit::ItemChanged : FirstMaskBit::ItemError)) {
+    return 0;
+  }
+  RPEventArgs args{};
+  const auto reference = rpNewObjectRef(instance, columnObject, column);
+  instance.events.pendingObjectRef = reference;
+  args[0] = row + 1;
+  args[1] = static_cast<std::intptr_t>(reference);
+  args[2] = text != nullptr ? reinterpret_cast<std::intptr_t>(text->c_str()) : 0;
+  if (changed) {
+    args[3] = column;
+  }
+  return NotifyHost(instance, static_cast<std::uint16_t>(event), args);
 }
 
 int FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow) {

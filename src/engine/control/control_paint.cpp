@@ -144,9 +144,13 @@ int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* r
   platform::PaintStruct paint;
   platform::DeviceContext* windowDc = platform::BeginPaint(window_, paint);
   if (windowDc != nullptr) {
-    // TODO: the in-place editor is placed for this paint once the edit service exists (late invalidations are
-    // then folded into the same paint).
     rpPaintInto(*instance_, *windowDc, paint.paint, paint.region, false);
+    // Every paint ends with the editor placed over the current cell (shown again when it was hidden).
+    if (RPRecordpane* presentation = instance_->presentation.get()) {
+      RPPaintContext context;
+      context.dc = windowDc;
+      presentation->PlaceEditControl(context);
+    }
   }
   platform::EndPaint(window_, paint);
   return 0;

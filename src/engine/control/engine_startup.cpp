@@ -1,5 +1,6 @@
 #include "engine/control/engine_startup.h"
 
+#include "engine/control/child_controls.h"
 #include "engine/control/win_proc.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/scroll_bar_control.h"
@@ -12,9 +13,9 @@
 namespace rp {
 namespace {
 
-// Registers the control class, and the standard classes of the child windows the control makes itself (scroll
-// bars, static and edit children). The list-box and static child classes and the rich-text class are registered
-// by the child controls that use them.
+// Registers the control class, the standard classes of the child windows the control makes itself (scroll
+// bars, static and edit children) and its list-box and static child classes. The rich-text class is registered by
+// the rich-text presentation that uses it.
 void RegisterControlClass() {
   platform::RegisterScrollBarClass();
   platform::RegisterStaticClass();
@@ -26,6 +27,7 @@ void RegisterControlClass() {
   control.background = platform::kSystemColourFlag | 5;  // the window colour
   control.cursor = platform::SystemCursor::Arrow;
   platform::RegisterClass(control);
+  rpRegisterChildControlClasses();
 }
 
 RPEngineState& StartOnce() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/api/instance_lifecycle.h"
+#include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
@@ -23,6 +24,7 @@
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/screen_renderer.h"
+#include "platform/controls/edit_messages.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
@@ -266,7 +268,7 @@ LResult RPRecordpaneCtrl::OnKeyDown(unsigned key) {
   RPScrollService scroll(*instance_);
   switch (key) {
     case platform::VK_RETURN:
-      if (Enabled(*instance_, FirstMaskBit::EnterKey) && NotifyHost(*instance_, HostEvent::EnterKey) != 0) {
+      if (Enabled(*instance_, FirstMaskBit::EnterKey) && NotifyHost(*instance_, HostEvent::LineBreakQuery) != 0) {
         return 1;
       }
       return scroll.OnKey(key, shift, ctrl, alt);
@@ -364,6 +366,8 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       return OnPrint(wParam);
     case WM_SETREDRAW:
       return OnSetRedraw(wParam, lParam);
+    case WM_COMMAND:
+      return OnEditorCommand(wParam, lParam);
     case WM_SETTINGCHANGE:
       // TODO: the engine's cached drawing object is released here once the screen renderer keeps one.
       runtime::shSettingsChanged();
@@ -598,17 +602,28 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
                  : 0;
     }
     case RPM_GETEDITHWND:
-      // No in-place editor exists yet, so there is no editor window.
+      return platform::IsWindow(instance_->edit.currentEditor)
+                 ? static_cast<LResult>(instance_->edit.currentEditor.ToParam())
+                 : 0;
+    case RPM_APPLYEDITTEXT:
+      if (const std::optional<std::u16string> text = rpCurrentItemEditText(*instance_)) {
+        if (RPRecordpane* presentation = instance_->presentation.get()) presentation->SetEditText(*text);
+        instance_->state.Clear(State::EditTextModified);
+      }
       return 0;
     case RPM_OLEDEACTIVATE:
       return 0;
     case RPM_CANCELPRINT:
       // Printing is not in the engine yet, so nothing is ever being printed.
       return -1;
-    case RPM_ACCEPTTEXT:
-      // TODO: the in-place editor accepts its text (conversion, validation, the item stored and marked modified)
-      // once it exists; until then a pending edit text is never accepted.
-      return kNotBuilt;
+    case RPM_ACCEPTTEXT: {
+      // lParam: a text to accept in place of the editor's (0: the editor's); wParam: the drop-down entry.
+      RPTable* table = instance_->presentation ? instance_->presentation->Table() : nullptr;
+      if (table == nullptr) return kNotBuilt;
+      const char16_t* given = TextParam(lParam);
+      return table->AcceptText(given != nullptr ? std::optional<std::u16string>(given) : std::nullopt,
+                               static_cast<int>(wParam));
+    }
     case RPM_PRINTCHECKED:
       return instance_->state2.Has(State2::NestedChildInstance) ? -1 : kNotBuilt;
     case platform::WM_USER + 307:
@@ -621,6 +636,23 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
     default:
       return kNotBuilt;
   }
+}
+
+LResult RPRecordpaneCtrl::OnEditorCommand(WParam wParam, LParam lParam) {
+  // An editor's text changed: the user typed, unless the engine itself writes the text.
+  // TODO: the other child notifications (drop-down lists, query mode, the host's edit-changed event 2316) are
+  // answered once the control's child notifications are built.
+  const unsigned code = platform::HiWord(static_cast<std::uintptr_t>(wParam));
+  const platform::Hwnd editor = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(lParam));
+  RPEditService* service = instance_->presentation ? instance_->presentation->EditService() : nullptr;
+  if (service == nullptr || !editor) return 0;
+  if (code == platform::EN_CHANGE && editor == instance_->edit.currentEditor) {
+    service->OnEditorChanged();
+  } else if (code == 1) {
+    // A drop-down list reports the entry the user picked.
+    service->OnListSelected(editor);
+  }
+  return 0;
 }
 
 LResult RPRecordpaneCtrl::HandleMessageGroup(unsigned message, WParam wParam, LParam lParam) {

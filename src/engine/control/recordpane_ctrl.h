@@ -202,6 +202,7 @@ class RPRecordpaneCtrl {
   platform::LResult OnPrint(platform::WParam wParam);
   platform::LResult OnPaint();
   platform::LResult OnSetRedraw(platform::WParam wParam, platform::LParam lParam);
+  platform::LResult OnEditorCommand(platform::WParam wParam, platform::LParam lParam);
   // Catches up on a recompute that was deferred while drawing was off or the window hidden.
   void CatchUpPendingRecompute();
   platform::LResult HostEventOrDefault(std::uint16_t event, unsigned message, platform::WParam wParam,

@@ -11,16 +11,19 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "engine/core/host_event_state.h"
 
 namespace rp {
 
 struct RPInstance;
+struct RPObjectRecord;
 
 // Event codes raised from this layer and the control window.
 enum class HostEvent : std::uint16_t {
   ItemChanged = 256,
+  ItemError = 512,
   Clicked = 1281,
   ItemFocusChanged = 1792,
   RowFocusChanged = 2048,
@@ -32,13 +35,14 @@ enum class HostEvent : std::uint16_t {
   NoPriorCell = 2305,
   NoPriorLine = 2306,
   NoNextLine = 2307,
-  EnterKey = 2308,
   HScrolled = 2317,
   VScrolled = 2318,
   Resized = 2320,
   SqlPreview = 2319,
   SystemKey = 2322,
   KeyDown = 2326,
+  EditChanged = 2316,
+  LineBreakQuery = 2308,
   HitTest = 2336,
   NcRButtonDown = 2337,
   NcLButtonDown = 2339,
@@ -64,6 +68,9 @@ enum class FirstMaskBit : std::uint32_t {
   EnterKey = 0x80,
   Clicked = 0x10000,
   KeyDown = 0x40000,
+  ItemError = 0x80000,
+  ItemChanged = 0x200000,
+  EditChanged = 0x40000000,
   ItemFocusChanged = 0x100000,
   HScrolled = 0x400000,
 };
@@ -92,10 +99,21 @@ inline constexpr int kPropertyTargetId = 10;
 std::int32_t NotifyHost(RPInstance& instance, HostEvent event, std::initializer_list<std::intptr_t> args = {});
 std::int32_t NotifyHost(RPInstance& instance, std::uint16_t event, const RPEventArgs& args);
 
+// After a message pump that ran the host's code (a message box): when the host destroyed the instance meanwhile,
+// abandons the engine operation through the recovery point (value 1536). Answers false when it was destroyed and
+// no recovery point is open, true when the instance lives on.
+bool rpSurvivedMessagePump(RPInstance& instance);
+
 // The current item changed: event 1792 with the 1-based row, a reference to the current column's object (0 without
 // a current column) and the column's number. The answer is not used.
 // TODO: the accessibility focus event is raised here too once the control has an accessibility object.
 void rpFireAccessibleEvent(RPInstance& instance);
+
+// An item event (256 item changed, 512 item error) for the 0-based Primary `row`: slot 1 the row + 1, slot 2 a
+// reference to the column object, slot 3 the text (null for a null value), and for item changed slot 4 the
+// column number. Answers the host's answer; 0 when the event's enable bit is clear.
+std::int32_t FireItemEvent(RPInstance& instance, HostEvent event, std::int32_t row, RPObjectRecord* columnObject,
+                           std::int16_t column, const std::u16string* text);
 
 // The current row is about to change (rows 0-based): 1 when it may, 0 when the host refused.
 int FireRowFocusChanging(RPInstance& instance, std::int32_t newRow, std::int32_t oldRow);

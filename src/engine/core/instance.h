@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/band_record.h"
+#include "engine/core/edit_record.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
@@ -138,6 +139,9 @@ struct RPInstance {
   std::unique_ptr<RPTableRecord> table;  // null until a "table(" clause was read
   std::u16string pendingEditText;        // text for the current item while no editor holds it
   bool hasPendingEditText = false;
+  // The text that GetText() answers while validation rules and item events run.
+  std::u16string currentEditText;
+  bool hasCurrentEditText = false;
   std::int32_t evaluationRow = 0;  // the 0-based row that expressions evaluated for the instance refer to
   // What the last row-and-column hit test found: the row (from 1; 0 none, -1 after a reader reset it) and the item
   // object under the point (null for none).
@@ -221,8 +225,8 @@ struct RPInstance {
   std::unique_ptr<runtime::DateNames> dateNames;
 
   // Editing.
-  std::vector<RPEditRecord> editRecords;  // one per column object
-  std::int16_t editColumn = -1;           // the column whose in-place editor is active; -1 none
+  std::vector<RPEditRecord> editRecords;  // the editor table; column objects keep their record's index
+  RPEditState edit;
 
   // Host.
   runtime::ScriptContext* script = nullptr;  // the host's script context given to the compile; may be null

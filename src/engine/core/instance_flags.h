@@ -47,10 +47,13 @@ enum class State : std::uint32_t {
   PointerTracking = 0x20000,  // objects with pointers, movable or resizable objects
   AggregateMet = 0x100000,    // set while registering expressions
   RegisteringColumn = 0x200000,
+  SettingEditText = 0x80000,       // the engine writes the editor's text: its change notification is no typing
+  DropDownOpenedByKey = 0x400000,  // the drop-down was opened with F4 or Alt+Up/Down
   Focus = 0x1000000,
   MouseCaptured = 0x2000000,
   Printing = 0x4000000,  // output to the printer: units convert with the printer's resolution
   EditTextModified = 0x8000000,
+  EditorHidden = 0x10000000,  // the editor is hidden; the next placement shows it
   GraphSampleData = 0x40000000,
   InRowScroll = 0x80000000,
 };
@@ -60,6 +63,7 @@ enum class State2 : std::uint32_t {
   ThumbTracking = 0x2,  // the vertical thumb is being dragged
   CrosstabTableSwap = 0x8,
   InRowFocusChanged = 0x10,
+  InItemChanged = 0x800,  // the item-changed event runs
   PlatformVersion4 = 0x20,
   NoMessageBoxes = 0x80,  // "NOUSERPROMPT", the quiet flag
   OleActiveInPlace = 0x200,
@@ -91,6 +95,7 @@ enum class State3 : std::uint32_t {
   AggregatesReevaluate = 0x100,     // table-wide aggregates bound now are marked to be evaluated once more
   RetrievePromptCancelled = 0x400,  // a retrieval-argument prompt of this nested tree was cancelled
   PrintPreviewOutline = 0x800,      // "PRINT.PREVIEW.OUTLINE"
+  SwitchingLayout = 0x200,          // the engine itself activates a keyboard layout
   ScrollByPage = 0x4000,
   ReplaceTabWithSpace = 0x40000,  // "REPLACETABWITHSPACE"
   LineCommandRunning = 0x80000,   // a line or page move of the scroll engine runs; a scroll-to-row meanwhile is dropped

@@ -4,6 +4,7 @@
 
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_variants.h"
+#include "engine/core/tab_order.h"
 #include "engine/core/visitor.h"
 
 #include "engine/core/column_ref_resolution.h"
@@ -97,15 +98,7 @@ void RPRecordpane::Rebuild() {
     collect(group->header.get());
     collect(group->trailer.get());
   }
-  // The tab order: the columns that take part in it by their tab sequence (ties keep band order), then the rest.
-  const auto sequence = [](RPObjectRecord* object) {
-    return object->part != nullptr ? object->KindPart<RPColumnPart>().tabSequence : kTabSequenceOutside;
-  };
-  std::stable_sort(table.tabOrder.begin(), table.tabOrder.end(),
-                   [&](RPObjectRecord* a, RPObjectRecord* b) { return sequence(a) < sequence(b); });
-  table.tabOrderedCount =
-      static_cast<std::int16_t>(std::count_if(table.tabOrder.begin(), table.tabOrder.end(),
-                                              [&](RPObjectRecord* o) { return sequence(o) != kTabSequenceOutside; }));
+  rpBuildColumnTabList(instance);
   // TODO: recompute the column sizes, build the grid layout of the grid styles, and take the host's application
   // text as the message title, once those services exist.
   table.firstRowOnScreen = -1;
@@ -119,7 +112,10 @@ void RPRecordpane::EnsureHelperObjects() {
   if (settings_) {
     settings_->MakeMissingRecords();
   }
-  // TODO: the scroll, print, edit and query-mode services are made here once they exist.
+  if (!editService_) {
+    MakeEditService();
+  }
+  // TODO: the scroll, print and query-mode services are made here once they exist.
 }
 
 void RPRecordpane::SetDateNames(const std::array<std::u16string, 12>* shortMonths,

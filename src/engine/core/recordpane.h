@@ -20,7 +20,14 @@
 
 namespace rp {
 class RPPaintService;
+class RPEditService;
 }  // namespace rp
+
+// The edit service likewise.
+template <>
+struct std::default_delete<rp::RPEditService> {
+  void operator()(rp::RPEditService* service) const noexcept;
+};
 
 // The paint service is destroyed by the folder that defines it, which the model does not include.
 template <>
@@ -385,6 +392,35 @@ class RPRecordpane : public RPVisualObject {
   std::int32_t ScrollPosition(int axis) const;
   std::int32_t ScrollMaximum(int axis) const;
 
+  // Editing (defined with the edit service, engine/control). Each forwarder does nothing (or answers 0 or
+  // nothing) without an edit service.
+
+  // The edit service; null until EnsureHelperObjects made it.
+  RPEditService* EditService() const { return editService_.get(); }
+  // The text to accept from the current cell's editor: nothing for a null value.
+  std::optional<std::u16string> GetEditText();
+  int GetEditTextLength();
+  // Puts the current item's edit text (nothing: a null value) into the editor.
+  void SetEditText(const std::optional<std::u16string>& text);
+  void HideEditControl();
+  void CreateEditControl(RPObjectRecord& column, bool release);
+  void PlaceEditControl(RPPaintContext& context);
+  void RefreshEditControl(std::int32_t row, std::int16_t column, bool fireEvents, bool notify, std::int32_t previousRow,
+                          bool force);
+  // Moves the editor to the cell (row 0-based, column a tab-order index), accepting the old cell's text first, and
+  // repaints the whole control.
+  void MoveEditToCell(std::int32_t row, std::int16_t column, bool notify);
+  void SetEditTextLimit(std::int32_t limit);
+  int CanEnterLineBreak();
+  void InvalidateCellFrame(std::int32_t row, std::int16_t column);
+  // Drop-down forwarders: the data value of entry `row` (from 1) of the column's drop-down child; a display text
+  // turned into its data text through the drop-down child or the table column's code table. Nothing for none.
+  std::optional<std::u16string> GetDropDownItem(RPObjectRecord& column, std::int32_t row);
+  std::optional<std::u16string> DropDownDisplayToData(RPObjectRecord& column, const std::u16string& text);
+  std::optional<std::u16string> CodeTableDisplayToData(const std::u16string& text, int tableColumn);
+  // Query mode: checks a criterion typed for table column `column`; 0 when it is valid, else a negative code.
+  int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);
+
   // Style hooks that the label and crosstab presentations override; the defaults do nothing.
   // Called once when the control window of a label-style object is created.
   virtual void OnLabelWindowCreated() {}
@@ -406,6 +442,8 @@ class RPRecordpane : public RPVisualObject {
   void WriteRecordpaneClause(RPSyntaxOutput& output) const;
   // Makes the paint service (defined with it).
   void MakePaintService();
+  // Makes the edit service (defined with it).
+  void MakeEditService();
   // The presentation's own properties ("recordpane." paths), one answer or one change.
   int DescribeProperty(RPSyntaxOutput& output, std::u16string_view path);
   int ModifyProperty(RPModifyContext& context, std::u16string_view path);
@@ -425,6 +463,7 @@ class RPRecordpane : public RPVisualObject {
   std::unique_ptr<RPTable> table_;
   std::unique_ptr<RPSettingsObjects> settings_;
   std::unique_ptr<RPPaintService> paintService_;
+  std::unique_ptr<RPEditService> editService_;
   std::unordered_map<std::u16string, RPObjectRecord*> recordNames_;
   std::unordered_map<const RPObjectRecord*, RPGob*> gobsByRecord_;
   std::unordered_map<std::u16string, RPGob*> gobNames_;

@@ -574,6 +574,11 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
   if (row - 1 != oldRow && FireRowFocusChanging(instance_, row - 1, oldRow) != 0) {
     ChangeCurrentRow(row - 1, oldRow, true);
   }
+  // The editor follows the current cell, without events: they ran above.
+  if (instance_.table && instance_.table->currentEntry < instance_.table->tabOrder.size()) {
+    RefreshEditControl(instance_.table->currentRow, static_cast<std::int16_t>(instance_.table->currentEntry), false,
+                       true, -1, false);
+  }
   return 0;
 }
 

@@ -48,6 +48,12 @@ class RPTable : public RPObject {
   // Makes the driver again for the record's source kind, as after a change of the source.
   void ReplaceDriver();
 
+  // Accepts the edit of the current cell (engine/data/accept_text.h): `text` is the text to accept, or nothing
+  // for the in-place editor's; `dropDownIndex` picks an entry of a drop-down child (from 1; 0 or less: none).
+  // 1 accepted, 0 refused. The host may destroy the instance during the events: the operation then ends through
+  // the recovery point.
+  int AcceptText(std::optional<std::u16string> text, int dropDownIndex);
+
  private:
   RPInstance& instance_;
   RPTableRecord* record_;

@@ -338,6 +338,9 @@ int RPRecordpane::GetCurrentText(char16_t* buffer, int length) const {
   // TODO: a rich-text presentation answers from its control, and without a pending text the in-place editor's
   // text is read, once those exist.
   if (instance_.presentationStyle == PresentationStyle::RichText) return kNoCurrentItem;
+  if (platform::IsWindow(instance_.edit.currentEditor)) {
+    return CopyOut(platform::GetWindowText(instance_.edit.currentEditor), buffer, length);
+  }
   if (!instance_.hasPendingEditText) return kNoText;
   return CopyOut(instance_.pendingEditText, buffer, length);
 }
@@ -345,6 +348,9 @@ int RPRecordpane::GetCurrentText(char16_t* buffer, int length) const {
 int RPRecordpane::GetCurrentTextLength() const {
   if (!HasCurrentRowState(instance_) || CurrentObject(*instance_.table) == nullptr) return kNoCurrentItem;
   if (instance_.presentationStyle == PresentationStyle::RichText) return kNoCurrentItem;
+  if (platform::IsWindow(instance_.edit.currentEditor)) {
+    return Length(platform::GetWindowText(instance_.edit.currentEditor).size());
+  }
   if (!instance_.hasPendingEditText) return kNoText;
   return Length(instance_.pendingEditText.size());
 }
@@ -354,9 +360,10 @@ int RPRecordpane::SetCurrentText(std::u16string_view text) {
   // TODO: a rich-text presentation passes the text to its control once that exists.
   if (instance_.presentationStyle == PresentationStyle::RichText) return kNoCurrentItem;
   if (!HasCurrentRowState(instance_) || CurrentObject(*instance_.table) == nullptr) return kNoCurrentItem;
-  // TODO: the text also goes into the in-place editor once editing is built.
+  // The text goes into the in-place editor as if typed; an editor without window keeps it in its record.
+  SetEditText(std::u16string(text));
   instance_.pendingEditText.assign(text);
-  instance_.hasPendingEditText = true;
+  instance_.hasPendingEditText = !platform::IsWindow(instance_.edit.currentEditor);
   instance_.state.Set(State::EditTextModified);
   return 0;
 }

@@ -533,7 +533,8 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   rpBuildExprContext(instance);
   context.exprContext = instance.exprContext.get();
   context.compile.exprContext = context.exprContext;
-  instance.editColumn = -1;
+  instance.edit.currentRecord = -1;
+  instance.edit.currentEditor = {};
   fresh.currentColumn = 0;
   // TODO: rebind the computed fields' expressions and the group records' kept expressions to the new columns, and
   // recompute the aggregates, once the expression compiler exists; recompute the rows on screen, update the scroll

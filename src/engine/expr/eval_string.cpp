@@ -197,8 +197,12 @@ TextRef Describe(const RPExprNode& node, const RPEvalContext& context) {
 
 TextRef GetText(const RPEvalContext& context) {
   if (context.instance == nullptr) return nullptr;
-  // TODO: without pending text, the in-place editor's text once the control layer answers it.
-  if (context.instance->hasPendingEditText) return Text(context.instance->pendingEditText);
+  RPInstance& instance = *context.instance;
+  if (instance.hasCurrentEditText) return Text(instance.currentEditText);
+  if (instance.hasPendingEditText) return Text(instance.pendingEditText);
+  if (instance.presentation) {
+    if (const std::optional<std::u16string> text = instance.presentation->GetEditText()) return Text(*text);
+  }
   return nullptr;
 }
 

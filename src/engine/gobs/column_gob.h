@@ -118,6 +118,12 @@ struct RPColumnPart final : RPGobKindPart {
   AttrRef accessibleName, accessibleDescription;
   std::int32_t accessibleRole = 0;
   std::unique_ptr<RPColumnInk> ink;
+  // Editing: the index of the column's editor record (-1 none), and the keyboard layout and input-method state
+  // the user last chose in its editor (layout 0 until the editor first had the focus).
+  std::int16_t editRecord = -1;
+  std::uintptr_t keyboardLayout = 0;
+  bool imeOpen = true;
+  std::uint32_t imeConversion = 0, imeSentence = 0;
   // What the clause has read so far; only while the clause is read.
   std::unique_ptr<RPColumnClauseDraft> draft;
 

@@ -3,6 +3,7 @@
 #include "platform/controls/button_control.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/edit_control.h"
+#include "platform/controls/mask_edit_control.h"
 #include "platform/controls/message_box_dialog.h"
 #include "platform/controls/scroll_bar_control.h"
 #include "platform/controls/static_control.h"
@@ -13,7 +14,8 @@ namespace rp::platform {
 bool RegisterControlClasses() {
   SetMessageBoxPrompt(ShowMessageBoxDialog);
   const bool registered[] = {RegisterEditClass(),      RegisterButtonClass(),  RegisterStaticClass(),
-                             RegisterScrollBarClass(), RegisterTooltipClass(), RegisterDialogClass()};
+                             RegisterScrollBarClass(), RegisterTooltipClass(), RegisterDialogClass(),
+                             RegisterMaskEditClass()};
   for (bool ok : registered) {
     if (!ok) {
       return false;

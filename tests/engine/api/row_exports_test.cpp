@@ -231,7 +231,7 @@ TEST_F(RowDoors, RowMessagesRefuseWhatDoesNotExist) {
   EXPECT_EQ(Send(RPM_SETSORT, reinterpret_cast<RPLParam>(badSort.c_str())), -1);
   EXPECT_EQ(Send(RPM_SETFILTER, reinterpret_cast<RPLParam>(badFilter.c_str())), -1);
   EXPECT_EQ(Send(RPM_SETFILTER, 0), -1) << "the filter dialog is not for a run without prompts";
-  EXPECT_EQ(Send(RPM_ACCEPTTEXT), -1) << "no editor accepts a text yet";
+  EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1) << "without a current cell there is nothing to refuse";
   EXPECT_EQ(Send(RPM_RESETROWS), 0);
   EXPECT_EQ(Send(RPM_ROWCOUNT), 0);
   EXPECT_EQ(Send(RPM_GETROW), 0);

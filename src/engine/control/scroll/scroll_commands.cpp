@@ -11,6 +11,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/view_metrics.h"
@@ -22,6 +23,7 @@
 #include "engine/layout/row_geometry.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/screen_renderer.h"
+#include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "recordpane/messages.h"
@@ -260,10 +262,15 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
   if (k < 0 || k >= tabbable) k = -1;
 
   if (r != current || k != entry || edge != 0) {
-    if (instance.hasPendingEditText) {
-      // TODO: the pending edit text is accepted (converted, validated and stored) through the table once the
-      // in-place editor exists; until then it cannot be accepted, so the current cell stays.
-      return 0;
+    // The old cell's edit is accepted first; a refused text keeps the cell, and the focus goes back to the editor.
+    if (current >= 0 && instance.presentation && instance.presentation->Table() != nullptr) {
+      const int accepted = instance.presentation->Table()->AcceptText(std::nullopt, 0);
+      if (!Alive()) return 0;
+      if (accepted == 0) {
+        const platform::Hwnd editor = instance.edit.currentEditor;
+        platform::SetFocus(platform::IsWindow(editor) ? editor : instance.window);
+        return 0;
+      }
     }
     // The column walk: skip columns that cannot take the focus, wrapping across lines.
     if (k >= 0 && !Eligible(instance, table.tabOrder[static_cast<std::size_t>(k)], r)) {

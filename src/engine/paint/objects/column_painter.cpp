@@ -239,8 +239,9 @@ class RPColumnPainter final : public IRPObjectPainter {
       }
     }
     if (rpHasEditStyle(flags, kDdlb) || rpHasEditStyle(flags, kDdrp)) {
-      const bool current = !preview && instance.editColumn >= 0 && table->currentRow == row - part.rowInDetail &&
-                           instance.state.Has(State::Focus) && table->currentColumn == part.column;
+      const bool current = !preview && instance.edit.currentRecord >= 0 &&
+                           table->currentRow == row - part.rowInDetail && instance.state.Has(State::Focus) &&
+                           table->currentColumn == part.column;
       if (arrowAsBorder || (current && !Protected(instance, part))) {
         const RPCellPaint cell = cellPaint(!selected);
         const RPCellText text = rpColumnDisplayText(instance, part, row);

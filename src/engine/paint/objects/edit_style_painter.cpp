@@ -4,6 +4,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/table.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/cell_paint.h"
@@ -15,6 +16,7 @@
 #include "engine/paint/objects/radio_button_painter.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/text/font.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 
@@ -30,10 +32,17 @@ class RPEditStyles final : public IRPEditStylePainter {
  public:
   explicit RPEditStyles(RPRecordpane& presentation) : presentation_(presentation) {}
 
-  int ToggleCheckBox(int /*x*/, int /*y*/) override {
-    // TODO: the new value is accepted through the table's accept-text path (validation, item changed) once
-    // in-place editing provides it.
-    return kNotAvailable;
+  int ToggleCheckBox(int x, int y) override {
+    Cell cell;
+    std::int32_t row = 0;
+    if (!FindCurrent(EditStyle::CheckBox, cell, row) || !cell.part->styleRecord.checkBox) return 0;
+    if ((x != -1 || y != -1) && !cell.rect.Contains({x, y})) return 0;
+    const bool threeStates = (cell.part->editStyle & check_flags::kThreeStates) != 0;
+    const auto item = rpColumnItemText(Instance(), cell.part->column, row);
+    const std::optional<std::u16string> next = rpCheckBoxNextValue(
+        *cell.part->styleRecord.checkBox, threeStates, item ? std::optional<std::u16string_view>(*item) : std::nullopt);
+    if (next) AcceptCellValue(*next);
+    return 0;
   }
   int ToggleDropDown(int /*x*/, int /*y*/) override {
     // TODO: the list window of the current cell arrives with the drop-down children of in-place editing.
@@ -47,9 +56,19 @@ class RPEditStyles final : public IRPEditStylePainter {
     // TODO: as ToggleDropDown; rpShowDropDownPosition computes the position.
   }
   int PlaceCurrentDropDown(int /*minimumHeight*/) override { return kNotAvailable; }
-  int SelectRadioButton(int /*x*/, int /*y*/) override {
-    // TODO: as ToggleCheckBox; rpRadioSelection chooses the button.
-    return kNotAvailable;
+  int SelectRadioButton(int x, int y) override {
+    Cell cell;
+    std::int32_t row = 0;
+    if (!FindCurrent(EditStyle::RadioButtons, cell, row)) return 0;
+    const RPCodeTable* codes = rpColumnCodeTable(Instance(), cell.part->column);
+    if (codes == nullptr || codes->entries.size() < 2) return 0;
+    const auto item = rpColumnItemText(Instance(), cell.part->column, row);
+    const int current = rpRadioCurrentIndex(*codes, item ? std::optional<std::u16string_view>(*item) : std::nullopt);
+    const RPRadioGrid grid = rpRadioButtonGrid(static_cast<int>(codes->entries.size()), cell.part->limit, cell.rect);
+    const std::optional<int> chosen = rpRadioSelection(grid, current, {x, y});
+    if (!chosen) return 0;
+    AcceptCellValue(codes->DataOf(codes->entries[static_cast<std::size_t>(*chosen)]));
+    return 0;
   }
 
   int GetCheckBoxTextRect(std::int32_t row, int column, Rect& rect) override {
@@ -160,6 +179,30 @@ class RPEditStyles final : public IRPEditStylePainter {
   };
 
   RPInstance& Instance() const { return presentation_.Instance(); }
+
+  // The current cell when its column has `style`; `row` its Primary row (the column's row offset added).
+  bool FindCurrent(EditStyle style, Cell& cell, std::int32_t& row) const {
+    RPTableRecord* table = Instance().table.get();
+    if (table == nullptr || table->currentEntry >= table->tabOrder.size()) return false;
+    RPObjectRecord* object = table->tabOrder[table->currentEntry];
+    if (object == nullptr || object->kind != ObjectKind::Column) return false;
+    row = table->currentRow + object->KindPart<RPColumnPart>().rowInDetail;
+    return Find(row, object->KindPart<RPColumnPart>().column, style, cell);
+  }
+
+  // The value the user chose becomes the current cell's typed text and is accepted (rules, item events); the
+  // control is repainted. The host may destroy the control meanwhile: nothing is touched after that.
+  void AcceptCellValue(const std::u16string& value) {
+    RPInstance& instance = Instance();
+    instance.state.Set(State::EditTextModified);
+    RPTable* table = presentation_.Table();
+    if (table == nullptr) return;
+    table->AcceptText(value, 0);
+    if (instance.window && platform::IsWindow(instance.window)) {
+      platform::InvalidateRect(instance.window, nullptr, true);
+      platform::UpdateWindow(instance.window);
+    }
+  }
 
   // The column object of table column `column` with edit style `style` and its cell in `row` (0-based), when the
   // cell is shown and the object may be worked with.

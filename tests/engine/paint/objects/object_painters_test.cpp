@@ -5,6 +5,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/objects/shape_painters.h"
 #include "engine/paint/paint_service.h"
@@ -155,8 +157,51 @@ TEST_F(ObjectPainters, EditStyleRectanglesOfTheCurrentCell) {
   EXPECT_EQ(service.GetRadioButtonRect(0, 1, rect), 0);  // not a radio-button column
   EXPECT_EQ(service.GetRadioButtonRect(0, 99, rect), 0);
   ASSERT_EQ(service.GetDropDownTextRect(0, 3, rect, 0), 0);
-  EXPECT_EQ(rect.right, 180 - 16);                // the cell less the button
-  EXPECT_EQ(service.ToggleCheckBox(-1, -1), -1);  // changing values waits for in-place editing
+  EXPECT_EQ(rect.right, 180 - 16);  // the cell less the button
+}
+
+TEST_F(ObjectPainters, ClicksAndKeysChangeCheckBoxesAndRadioButtonsThroughTheAccept) {
+  Load(kObjects);
+  // The tab order is made when the object is set up for its window.
+  instance->presentation->Rebuild();
+  rpPaintUpdateVisibleRows(*instance);
+  RPPaintService& service = *instance->presentation->PaintService();
+  RPTableRecord& table = *instance->table;
+  const auto entryOf = [&](int column) {
+    const auto at = std::find_if(table.tabOrder.begin(), table.tabOrder.end(),
+                                 [&](RPObjectRecord* o) { return o->KindPart<RPColumnPart>().column == column; });
+    return static_cast<std::uint16_t>(at - table.tabOrder.begin());
+  };
+  const auto item = [&](std::int32_t row, int column) {
+    RPItemValue value;
+    table.primary->GetItem(row, column, value);
+    return std::u16string(std::get<TextRef>(value).View());
+  };
+  table.currentRow = 0;
+  table.currentEntry = entryOf(1);
+  EXPECT_EQ(service.ToggleCheckBox(-1, -1), 0);
+  EXPECT_EQ(item(0, 4), u"Y") << "the current cell is no check box";
+  table.currentEntry = entryOf(4);
+  EXPECT_EQ(service.ToggleCheckBox(5, 5), 0);
+  EXPECT_EQ(item(0, 4), u"Y") << "a click outside the cell";
+  const struct {
+    int x, y;
+    std::u16string expected;
+  } toggles[] = {{-1, -1, u"N"}, {-1, -1, u"Y"}, {190, 10, u"N"}};
+  for (const auto& t : toggles) {
+    EXPECT_EQ(service.ToggleCheckBox(t.x, t.y), 0);
+    EXPECT_EQ(item(0, 4), t.expected);
+  }
+  table.currentEntry = entryOf(5);
+  const struct {
+    int x, y;
+    std::u16string expected;
+  } choices[] = {{-1, -1, u"G"}, {-1, -1, u"G"}, {-2, -2, u"S"}, {-3, 0, u"G"}, {300 + 20, 10, u"S"}};
+  for (const auto& c : choices) {
+    EXPECT_EQ(service.SelectRadioButton(c.x, c.y), 0);
+    EXPECT_EQ(item(0, 5), c.expected) << c.x;
+  }
+  EXPECT_NE(table.primary->Row(0)->header.status.Bits(), 0) << "the row counts as modified";
 }
 
 TEST_F(ObjectPainters, EditMasksShowTheirMaskOrTheirFormat) {

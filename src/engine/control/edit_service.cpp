@@ -1,0 +1,1014 @@
+// The in-place edit service: the editor records, the current cell and the editor's placement.
+
+#include "engine/control/edit_service.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "engine/control/child_controls.h"
+#include "engine/control/edit_ctrl.h"
+#include "engine/control/engine_startup.h"
+#include "engine/core/edit_record.h"
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/tab_order.h"
+#include "engine/data/accept_text.h"
+#include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_text.h"
+#include "engine/data/table.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/edit_style_options.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/paint_context.h"
+#include "platform/controls/edit_control.h"
+#include "platform/controls/edit_messages.h"
+#include "platform/controls/mask_edit_control.h"
+#include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/messages.h"
+#include "platform/window/styles.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window_system.h"
+#include "runtime/mask/edit_mask.h"
+
+namespace rp {
+
+RPEditRecord::RPEditRecord() = default;
+RPEditRecord::RPEditRecord(RPEditRecord&&) noexcept = default;
+RPEditRecord& RPEditRecord::operator=(RPEditRecord&&) noexcept = default;
+RPEditRecord::~RPEditRecord() = default;
+
+namespace {
+
+namespace eo = edit_options;
+using platform::Hwnd;
+
+constexpr std::uint32_t kChildEditStyle = 0x46000004;  // child, clip siblings, clip children, multi-line
+constexpr std::uint32_t kRtlEditStyle = 0x46000006;
+constexpr std::uint32_t kRtlExStyle = 0x3000;
+constexpr std::uint32_t kStaticTextStyle = 0x46000000;
+constexpr std::uint32_t kPopupListStyle = 0x80800000;
+constexpr std::uint32_t kPopupListExStyle = 0x6000;
+constexpr std::uint32_t kMaskStyle = 0x46000084, kMaskRightStyle = 0x46000086, kMaskCentreStyle = 0x46000085;
+constexpr std::int16_t kNoColumn = -1;
+constexpr int kEditorIdBase = 10;
+
+RPColumnPart* PartOf(RPObjectRecord* object) {
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) return nullptr;
+  return &object->KindPart<RPColumnPart>();
+}
+
+const RPColumnDef* DefOf(const RPInstance& instance, const RPColumnPart& part) {
+  if (!instance.table || part.column < 1 || part.column >= instance.table->ColumnCount()) return nullptr;
+  return &instance.table->columns[static_cast<std::size_t>(part.column)];
+}
+
+std::uint32_t EffectiveFlags(const RPInstance& instance, const RPColumnPart& part) {
+  const RPColumnDef* def = DefOf(instance, part);
+  return eo::Effective(part.editStyle, def != nullptr && !def->values.empty());
+}
+
+bool IsWindowless(const RPInstance& instance) {
+  return instance.style.Has(InstanceStyle::Windowless) && !instance.window;
+}
+
+// The case options of the text window of each style.
+std::uint32_t CaseBits(std::uint32_t flags, std::uint32_t upper, std::uint32_t lower) {
+  if ((flags & upper) != 0) return platform::ES_UPPERCASE;
+  if ((flags & lower) != 0) return platform::ES_LOWERCASE;
+  return 0;
+}
+
+std::int32_t Evaluated(RPInstance& instance, const AttrRef& attribute, std::int32_t row, std::int32_t fallback) {
+  if (!attribute) return fallback;
+  ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
+  return rpEvalNumAttr(instance, attribute.get());
+}
+
+void SetEditorHidden(RPInstance& instance) {
+  instance.state.Set(State::EditorHidden);
+  instance.edit.InvalidateCache();
+}
+
+runtime::EditMaskCreateInfo MaskInfo(RPInstance& instance, const RPColumnPart& part, std::uint32_t flags,
+                                     const std::u16string& text) {
+  runtime::EditMaskCreateInfo info;
+  const RPColumnDef* def = DefOf(instance, part);
+  info.kind = runtime::EditMaskKindForColumnType(def != nullptr ? static_cast<int>(def->type) : 1);
+  if (const RPColumnEditMaskRecord* mask = part.styleRecord.editMask.get()) {
+    if (mask->mask) {
+      const TextRef evaluated = rpEvalStrAttr(instance, mask->mask.get());
+      info.mask = std::u16string(evaluated.View());
+    }
+    info.spinRange = mask->spinRange.value_or(std::u16string());
+    info.spinIncrement = mask->spinIncrement;
+    info.calendarAlignRight = (mask->calendarFlags & 1) != 0;
+    const std::int32_t colours[] = {mask->textColour, mask->titleTextColour, mask->trailingTextColour, mask->backColour,
+                                    mask->titleBackColour};
+    for (std::size_t i = 0; i < info.calendarColors.size(); ++i) {
+      if (colours[i] != 0) info.calendarColors[i] = rpEditResolveColor(static_cast<std::uint32_t>(colours[i]));
+    }
+  }
+  const int alignment = Evaluated(instance, part.alignment, instance.evaluationRow, 0);
+  info.alignment = alignment == 1 ? 0x200 : alignment == 2 ? 0x100 : 0;
+  if ((flags & eo::kMaskAutoSkip) != 0) info.options |= runtime::kEditMaskAutoSkip;
+  if ((flags & eo::kMaskSpin) != 0) info.options |= runtime::kEditMaskSpin;
+  if ((flags & eo::kMaskReadOnly) != 0) info.options |= runtime::kEditMaskReadOnly;
+  if ((flags & eo::kMaskCodeTable) != 0) info.options |= runtime::kEditMaskCodeTable;
+  if ((flags & eo::kMaskCalendar) != 0 && (flags & eo::kMaskSpin) == 0) info.options |= runtime::kEditMaskCalendar;
+  if (def != nullptr) info.codeTable = def->values;
+  info.text = text;
+  return info;
+}
+
+// The value a text gives the mask of a column: read by the column's type (the user's notation, else the neutral
+// one); nothing when it reads as neither.
+std::optional<runtime::EditMaskValue> MaskValueOf(const RPColumnDef& def, const std::u16string& text) {
+  std::optional<RPItemValue> item = rpTextToItemValue(def, text, RPNotation{.neutral = false});
+  if (!item) item = rpTextToItemValue(def, text, RPNotation{});
+  if (!item || IsNullItem(*item)) return std::nullopt;
+  return std::visit(
+      [](const auto& v) -> std::optional<runtime::EditMaskValue> {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, TextRef>) {
+          return runtime::EditMaskValue(std::u16string(v.View()));
+        } else if constexpr (std::is_same_v<T, runtime::DateTime> || std::is_same_v<T, runtime::Decimal>) {
+          return runtime::EditMaskValue(v);
+        } else if constexpr (std::is_arithmetic_v<T>) {
+          return runtime::EditMaskValue(static_cast<double>(v));
+        } else {
+          return std::nullopt;
+        }
+      },
+      *item);
+}
+
+}  // namespace
+
+RPEditorWindowStyle rpEditorWindowStyle(std::uint32_t flags, bool rightToLeft, int alignment) {
+  RPEditorWindowStyle out;
+  const std::uint32_t editStyle = rightToLeft ? kRtlEditStyle : kChildEditStyle;
+  const std::uint32_t exStyle = rightToLeft ? kRtlExStyle : 0;
+  switch (eo::Style(flags)) {
+    case eo::kDdlb: {
+      const bool allowEdit = (flags & eo::kDdlbAllowEdit) != 0;
+      out.className = allowEdit ? kEditClass : std::u16string_view(kStaticClass);
+      out.style = allowEdit ? editStyle | CaseBits(flags, eo::kDdlbUpper, eo::kDdlbLower) |
+                                  ((flags & eo::kDdlbAutoHScroll) != 0 ? platform::ES_AUTOHSCROLL : 0)
+                            : kStaticTextStyle;
+      out.exStyle = allowEdit ? exStyle : 0;
+      out.companionStyle = (rightToLeft ? kPopupListStyle | 0x4 : kPopupListStyle) |
+                           ((flags & eo::kDdlbSorted) != 0 ? 0x1 : 0) | ((flags & eo::kDdlbShowList) != 0 ? 0x2 : 0) |
+                           ((flags & eo::kDdlbVScrollBar) != 0 ? platform::WS_VSCROLL : 0);
+      out.companionExStyle = rightToLeft ? kPopupListExStyle : 0;
+      return out;
+    }
+    case eo::kDdrp: {
+      const bool allowEdit = (flags & eo::kDdrpAllowEdit) != 0;
+      out.className = allowEdit ? kEditClass : std::u16string_view(kStaticClass);
+      out.style = allowEdit ? editStyle | CaseBits(flags, eo::kDdrpUpper, eo::kDdrpLower) |
+                                  ((flags & eo::kDdrpAutoHScroll) != 0 ? platform::ES_AUTOHSCROLL : 0)
+                            : kStaticTextStyle;
+      out.exStyle = allowEdit ? exStyle : 0;
+      std::uint32_t companion = rightToLeft ? kPopupListStyle | 0x800 : kPopupListStyle;
+      if ((flags & eo::kDdrpShowList) != 0) companion |= 0x20;
+      if ((flags & eo::kDdrpVScrollBar) != 0) companion |= platform::WS_VSCROLL;
+      if ((flags & 0x02000000) != 0) companion |= platform::WS_HSCROLL;
+      if ((flags & 0x01000000) != 0) companion |= 0x100001;
+      out.companionStyle = companion;
+      out.companionExStyle = rightToLeft ? kPopupListExStyle : 0;
+      return out;
+    }
+    case eo::kEditMask:
+      out.className = kMaskEditClass;
+      out.style = alignment == 1 || rightToLeft ? kMaskRightStyle : alignment == 2 ? kMaskCentreStyle : kMaskStyle;
+      return out;
+    case eo::kCheckBox:
+    case eo::kRadioButtons:
+      return out;
+    default:
+      break;
+  }
+  // A plain edit, and every other style that gets here.
+  std::uint32_t style = editStyle | CaseBits(flags, eo::kEditUpper, eo::kEditLower);
+  if ((flags & eo::kEditAutoHScroll) != 0) style |= platform::ES_AUTOHSCROLL;
+  if ((flags & eo::kEditAutoVScroll) != 0) style |= platform::ES_AUTOVSCROLL;
+  if ((flags & eo::kEditDisplayOnly) != 0) style |= platform::ES_READONLY;
+  if ((flags & eo::kEditHScrollBar) != 0) style |= platform::WS_HSCROLL;
+  if ((flags & eo::kEditVScrollBar) != 0) style |= platform::WS_VSCROLL;
+  if (alignment == 1) style |= platform::ES_RIGHT;
+  if (alignment == 2) style |= platform::ES_CENTER;
+  // A password is single-line and left-aligned whatever else is asked.
+  if ((flags & eo::kEditPassword) != 0) style = (style & ~0x7u) | platform::ES_PASSWORD;
+  out.className = kEditClass;
+  out.style = style;
+  out.exStyle = exStyle;
+  return out;
+}
+
+std::uint32_t rpEditResolveColor(std::uint32_t value) {
+  if ((value & 0x40000000) != 0) return platform::GetSysColor(5);
+  if ((value & 0x02000000) != 0) return platform::GetSysColor(8);
+  if ((value & 0x10000000) != 0) return platform::GetSysColor(12);
+  if ((value & 0x04000000) != 0) return platform::GetSysColor(15);
+  if ((value & 0x08000000) != 0) {
+    const std::uint32_t index = value & 0xFFFFFF;
+    if (index < 128) return platform::GetSysColor(static_cast<int>(index));
+    if (index == 128) return 0xFF0000;
+    if (index == 129) return 0x0000FF;
+    if (index == 130 || index == 131) return 0x800080;
+    return 0xFFFFFF;
+  }
+  return value & 0xFFFFFF;
+}
+
+RPInstance& RPEditService::Instance() const {
+  return owner_.Instance();
+}
+
+bool RPEditService::HasWindow() const {
+  return static_cast<bool>(Instance().window);
+}
+
+RPObjectRecord* RPEditService::CurrentColumn() const {
+  RPInstance& instance = Instance();
+  if (!instance.table || instance.table->currentEntry >= instance.table->tabOrder.size()) return nullptr;
+  RPObjectRecord* object = instance.table->tabOrder[instance.table->currentEntry];
+  return PartOf(object) != nullptr ? object : nullptr;
+}
+
+RPEditRecord* RPEditService::CurrentRecord() const {
+  RPInstance& instance = Instance();
+  const std::int16_t index = instance.edit.currentRecord;
+  if (index < 0 || static_cast<std::size_t>(index) >= instance.editRecords.size()) return nullptr;
+  return &instance.editRecords[static_cast<std::size_t>(index)];
+}
+
+std::uint32_t RPEditService::CurrentFlags() const {
+  const RPEditRecord* record = CurrentRecord();
+  return record != nullptr ? record->flags : 0;
+}
+
+void RPEditService::ReleaseRecord(RPEditRecord& record) {
+  if (record.useCount > 0) --record.useCount;
+  if (record.useCount > 0) return;
+  record.style = record.exStyle = 0;
+  record.colour = 0;
+  record.hasBrush = false;
+  if (record.companion) platform::DestroyWindow(std::exchange(record.companion, Hwnd{}));
+  // TODO: a drop-down child without window is destroyed as an instance, and an old drop-down child is carried
+  // over to the new one, once drop-down children are loaded.
+  record.dropDownChild = nullptr;
+  record.editMask.reset();
+  record.pendingText.reset();
+  record.flags = 0;
+  if (record.editor) platform::DestroyWindow(std::exchange(record.editor, Hwnd{}));
+}
+
+void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
+  RPInstance& instance = Instance();
+  RPColumnPart* part = PartOf(&column);
+  if (part == nullptr || !instance.table) return;
+  const std::uint32_t flags = EffectiveFlags(instance, *part);
+  // Ink editors are the ink service's; a rich-text column opens its own editor.
+  // TODO: ink-edit and rich-text columns get their editors once those services exist.
+  if (eo::Style(flags) == eo::kInkEdit || eo::Style(flags) == eo::kRichEdit) return;
+  const bool current = CurrentColumn() == &column;
+  std::optional<std::u16string> kept;
+  std::optional<std::pair<int, int>> selection;
+  if (part->editRecord >= 0 && static_cast<std::size_t>(part->editRecord) < instance.editRecords.size()) {
+    RPEditRecord& old = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
+    if (current && old.editor) {
+      const std::u16string text = platform::GetWindowText(old.editor);
+      if (!text.empty()) kept = text;
+      const auto sel = static_cast<std::uint32_t>(platform::SendMessage(old.editor, platform::EM_GETSEL));
+      selection = std::pair<int, int>(static_cast<int>(sel & 0xFFFF), static_cast<int>(sel >> 16));
+    }
+    if (release) {
+      if (old.useCount == 1 && old.editor && current) instance.edit.currentEditor = {};
+      ReleaseRecord(old);
+      if (current) {
+        instance.edit.currentRecord = -1;
+        instance.edit.currentEditor = {};
+        SetEditorHidden(instance);
+      }
+      part->editRecord = -1;
+    }
+  }
+  const int alignment = Evaluated(instance, part->alignment, -1, 0);
+  const RPEditorWindowStyle window = rpEditorWindowStyle(flags, column.flags.Has(ObjectFlag::RightToLeft), alignment);
+  const std::uint32_t colour = GetEditBackColor(column);
+  const std::uint32_t style = eo::Style(flags);
+  const bool shares = style == eo::kEdit || style == eo::kCheckBox || style == eo::kRadioButtons ||
+                      (style != eo::kDdlb && style != eo::kDdrp && style != eo::kEditMask);
+  std::vector<RPEditRecord>& records = instance.editRecords;
+  if (shares) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      RPEditRecord& record = records[i];
+      if (record.useCount > 0 && !record.ink && record.style == window.style && record.exStyle == window.exStyle &&
+          record.flags == flags && record.colour == colour) {
+        ++record.useCount;
+        part->editRecord = static_cast<std::int16_t>(i);
+        if (current && record.editor) {
+          WriteEditorText(record.editor, kept.value_or(std::u16string()));
+          if (selection) {
+            platform::SendMessage(record.editor, platform::EM_SETSEL, static_cast<platform::WParam>(selection->first),
+                                  selection->second);
+          }
+        }
+        return;
+      }
+    }
+  }
+  std::size_t slot = records.size();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i].useCount == 0 && !records[i].ink) {
+      slot = i;
+      break;
+    }
+  }
+  if (slot == records.size()) records.emplace_back();
+  RPEditRecord& record = records[slot];
+  record.hasBrush = !instance.style.Has(InstanceStyle::DropDownChild) && !IsWindowless(instance) &&
+                    !instance.state2.Has(State2::NestedChildInstance) && !instance.state2.Has(State2::HasNestedReports);
+  record.style = window.style;
+  record.exStyle = window.exStyle;
+  record.flags = flags;
+  record.percentWidth = 0;
+  record.useCount = 1;
+  record.colour = colour;
+  record.dropDownChild = nullptr;
+  record.pendingText = kept;
+  part->editRecord = static_cast<std::int16_t>(slot);
+  if (records.size() == 1) {
+    instance.edit.currentRecord = -1;
+    instance.edit.currentEditor = {};
+    SetEditorHidden(instance);
+  }
+  // The window itself is made when the cell first takes the editor: editors appear only through a paint.
+}
+
+void RPEditService::EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& record, std::int16_t index) {
+  RPInstance& instance = Instance();
+  RPColumnPart* part = PartOf(&column);
+  if (part == nullptr || !instance.window || record.editor || platform::IsWindow(record.editor)) return;
+  const std::uint32_t style = eo::Style(record.flags);
+  if (style == eo::kCheckBox || style == eo::kRadioButtons) return;
+  // A plain edit gets no window in a drop-down child, a nested report or the label style.
+  if (style == eo::kEdit &&
+      (instance.style.Has(InstanceStyle::DropDownChild) || instance.state2.Has(State2::NestedChildInstance) ||
+       instance.state2.Has(State2::HasNestedReports) || instance.presentationStyle == PresentationStyle::Label)) {
+    return;
+  }
+  const int alignment = Evaluated(instance, part->alignment, -1, 0);
+  const RPEditorWindowStyle window =
+      rpEditorWindowStyle(record.flags, column.flags.Has(ObjectFlag::RightToLeft), alignment);
+  const std::u16string text = record.pendingText.value_or(std::u16string());
+  const std::intptr_t id = index + kEditorIdBase;
+  Hwnd editor;
+  if (window.className == kMaskEditClass) {
+    platform::RegisterMaskEditClass();
+    runtime::EditMaskCreateInfo info = MaskInfo(instance, *part, record.flags, text);
+    editor = platform::CreateWindowEx(0, window.className, text, window.style, 0, 0, 0, 0, instance.window, id,
+                                      reinterpret_cast<platform::LParam>(&info));
+  } else if (window.className == kEditClass) {
+    platform::RegisterEditClass();
+    editor =
+        platform::CreateWindowEx(window.exStyle, window.className, text, window.style, 0, 0, 0, 0, instance.window, id);
+  } else if (style == eo::kDdlb) {
+    editor = platform::CreateWindowEx(0, window.className, text, window.style, 0, 0, 0, 0, instance.window, id,
+                                      reinterpret_cast<platform::LParam>(&instance));
+  } else {
+    // TODO: drop-down children are loaded (through the host's object loader, else the object libraries) and get
+    // their text window once object libraries can be opened; until then a drop-down child has no editor.
+    return;
+  }
+  if (!editor) return;
+  if (style == eo::kDdlb) {
+    // The pop-up list, owned by the control window, filled from the column's code table.
+    record.companion =
+        platform::CreateWindowEx(window.companionExStyle, kListBoxClass, u"", window.companionStyle, 0, 0, 0, 0,
+                                 instance.window, 0, reinterpret_cast<platform::LParam>(&instance));
+    if (record.companion) {
+      platform::SetProp(record.companion, EngineState().propertyAtom, index);
+      if (const RPCodeTable* codes = rpColumnCodeTable(instance, part->column))
+        FillEditList(*codes, record.companion, 0);
+      if (window.className == kStaticClass) {
+        platform::SendMessage(editor, kStaticSetList, static_cast<platform::WParam>(record.companion.ToParam()), 0);
+        platform::SendMessage(editor, kStaticSetRightToLeft, 0, column.flags.Has(ObjectFlag::RightToLeft) ? 1 : 0);
+      }
+    }
+  }
+  record.editor = editor;
+  record.pendingText.reset();
+  platform::SetProp(editor, EngineState().propertyAtom, index);
+  record.oldProc = platform::SetWindowProc(editor, &rpWinProcEdit);
+  platform::SendMessage(editor, platform::WM_USER + 1, 0, 0);
+}
+
+std::uint32_t RPEditService::GetEditBackColor(RPObjectRecord& column) {
+  return GetEditBackColorForRow(&column, -1);
+}
+
+std::uint32_t RPEditService::GetEditBackColorForRow(RPObjectRecord* column, std::int32_t row) {
+  RPColumnPart* part = PartOf(column);
+  if (part == nullptr) return 0;
+  RPInstance& instance = Instance();
+  ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
+  const std::int32_t mode = part->background.mode ? rpEvalNumAttr(instance, part->background.mode.get()) : 0;
+  if (mode != 1 && part->background.colour) {
+    const auto colour = static_cast<std::uint32_t>(rpEvalNumAttr(instance, part->background.colour.get()));
+    if ((colour & 0x20000000) == 0) return rpEditResolveColor(colour);
+  }
+  return rpEditResolveColor(static_cast<std::uint32_t>(instance.backgroundSettings.colour));
+}
+
+void RPEditService::UpdateEditBrush(RPObjectRecord& column, std::int32_t row) {
+  RPEditRecord* record = CurrentRecord();
+  if (record == nullptr) return;
+  const std::uint32_t colour = GetEditBackColorForRow(&column, row);
+  if (colour != record->colour || !record->hasBrush) {
+    record->colour = colour;
+    record->hasBrush = true;
+  }
+}
+
+void RPEditService::SetTextLimit(std::int32_t limit) {
+  const RPEditRecord* record = CurrentRecord();
+  const Hwnd editor = Instance().edit.currentEditor;
+  if (record == nullptr || !editor) return;
+  const std::uint32_t style = eo::Style(record->flags);
+  const bool takes = style == eo::kEdit || (style == eo::kDdlb && (record->flags & eo::kDdlbAllowEdit) != 0) ||
+                     (style == eo::kDdrp && (record->flags & eo::kDdrpAllowEdit) != 0) ||
+                     (style == eo::kInkEdit && (record->flags & eo::kInkDisplayOnly) == 0);
+  if (takes) platform::SendMessage(editor, platform::EM_LIMITTEXT, static_cast<platform::WParam>(limit), 0);
+}
+
+void RPEditService::SetEditRedraw(bool redraw) {
+  RPInstance& instance = Instance();
+  const Hwnd target = instance.edit.currentEditor;
+  if (!platform::IsWindow(target)) return;
+  const bool modified = instance.state.Has(State::EditTextModified);
+  platform::SendMessage(target, platform::WM_SETREDRAW, redraw ? 1 : 0, 0);
+  instance.state.Set(State::EditTextModified, modified);
+  if (redraw) platform::InvalidateRect(target, nullptr, true);
+}
+
+void RPEditService::SyncCurrentEditor() {
+  RPInstance& instance = Instance();
+  std::int16_t index = instance.edit.currentRecord;
+  if (RPObjectRecord* column = CurrentColumn()) index = PartOf(column)->editRecord;
+  // TODO: in query mode a read-only column takes the query-mode editor once query mode makes its windows.
+  if (instance.editRecords.empty() || index < 0 || static_cast<std::size_t>(index) >= instance.editRecords.size()) {
+    index = -1;
+  }
+  const Hwnd editor = index >= 0 ? instance.editRecords[static_cast<std::size_t>(index)].editor : Hwnd{};
+  if (platform::IsWindow(editor)) {
+    if (editor != instance.edit.currentEditor) {
+      instance.edit.InvalidateCache();
+      instance.edit.currentEditor = editor;
+    }
+    instance.edit.currentRecord = index;
+    return;
+  }
+  instance.edit.currentEditor = {};
+  instance.edit.currentRecord = index;
+  instance.edit.InvalidateCache();
+}
+
+bool RPEditService::IsEditableCell(std::int32_t row, std::int16_t column) {
+  RPInstance& instance = Instance();
+  if (!instance.table || column < 0 || static_cast<std::size_t>(column) >= instance.table->tabOrder.size()) {
+    return false;
+  }
+  RPObjectRecord* object = instance.table->tabOrder[static_cast<std::size_t>(column)];
+  RPColumnPart* part = PartOf(object);
+  if (part == nullptr) return false;
+  if (Evaluated(instance, part->width, row, 1) <= 0) return false;
+  if (Evaluated(instance, part->protect, row, 0) != 0) return false;
+  return Evaluated(instance, object->visible, row, 1) != 0;
+}
+
+void RPEditService::HideCurrent() {
+  RPInstance& instance = Instance();
+  SetEditorHidden(instance);
+  HideEditControl();
+}
+
+void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bool fireEvents, bool notify,
+                                       std::int32_t previousRow, bool force) {
+  RPInstance& instance = Instance();
+  SyncCurrentEditor();
+  if (!instance.table || instance.table->primary == nullptr) return;
+  const bool windowless = IsWindowless(instance);
+  if (!windowless &&
+      (instance.state2.Has(State2::NestedChildInstance) || instance.presentationStyle == PresentationStyle::RichText)) {
+    return;
+  }
+  RPTableRecord& table = *instance.table;
+  const auto tabStops = static_cast<std::int16_t>(table.tabOrder.size());
+  const std::int32_t rows = rpRowOwner(table).primary->RowCount();
+  if (column < 0 || table.tabOrderedCount == 0) row = -1;
+  if (rows == 0) {
+    row = -1;
+    column = kNoColumn;
+  } else if (row >= rows || tabStops == 0 || table.tabOrderedCount == 0) {
+    column = kNoColumn;
+  }
+  // The walk to the next editable cell in tab order; past the last row there is none.
+  if (row >= 0 && column >= 0) {
+    const std::int32_t across = std::max<std::int32_t>(1, instance.rowsPerDetail);
+    std::int32_t r = row;
+    std::int16_t c = column;
+    bool found = false;
+    while (r < rows) {
+      if (c >= tabStops) {
+        c = 0;
+        r += across;
+        continue;
+      }
+      const RPColumnPart* part = PartOf(table.tabOrder[static_cast<std::size_t>(c)]);
+      const std::int32_t cellRow = r + (part != nullptr ? part->rowInDetail : 0);
+      if (part != nullptr &&
+          rpEffectiveTabSequence(instance, *table.tabOrder[static_cast<std::size_t>(c)]) != kNoTabStop &&
+          cellRow < rows && IsEditableCell(cellRow, c)) {
+        found = true;
+        break;
+      }
+      ++c;
+    }
+    if (found) {
+      row = r;
+      column = c;
+    } else {
+      column = kNoColumn;
+    }
+  }
+  const RPColumnPart* newPart = column >= 0 ? PartOf(table.tabOrder[static_cast<std::size_t>(column)]) : nullptr;
+  const RPObjectRecord* oldColumn = CurrentColumn();
+  const RPColumnPart* oldPart = PartOf(const_cast<RPObjectRecord*>(oldColumn));
+  const std::int32_t newRow = row + (newPart != nullptr ? newPart->rowInDetail : 0);
+  const std::int32_t oldRow =
+      previousRow != -1 ? previousRow : table.currentRow + (oldPart != nullptr ? oldPart->rowInDetail : 0);
+  if (fireEvents && !windowless && row >= 0 && newRow != oldRow) {
+    if (FireRowFocusChanging(instance, newRow, oldRow) == 0) return;
+    if (!instance.table) return;
+    owner_.ChangeCurrentRow(row, table.currentRow, force || notify);
+  } else if (row >= 0) {
+    table.currentRow = row;
+  }
+  const bool cellChanged = oldColumn != (column >= 0 ? table.tabOrder[static_cast<std::size_t>(column)] : nullptr);
+  table.currentEntry = column >= 0 ? static_cast<std::uint16_t>(column) : 65535;
+  table.currentColumn = newPart != nullptr ? newPart->column : 0;
+  RPObjectRecord* object = CurrentColumn();
+  RPColumnPart* part = PartOf(object);
+  if (part == nullptr) {
+    HideCurrent();
+    instance.edit.currentRecord = -1;
+    instance.edit.currentEditor = {};
+    return;
+  }
+  if (part->editRecord < 0) CreateEditControl(*object, false);
+  if (part->editRecord < 0) return;
+  RPEditRecord& record = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
+  if (!windowless) EnsureEditorWindow(*object, record, part->editRecord);
+  if (part->editRecord != instance.edit.currentRecord || record.editor != instance.edit.currentEditor) {
+    HideCurrent();
+    instance.edit.currentRecord = part->editRecord;
+    instance.edit.currentEditor = record.editor;
+    instance.edit.InvalidateCache();
+  }
+  if (eo::Style(record.flags) == eo::kEdit || eo::Style(record.flags) == eo::kEditMask) {
+    UpdateEditBrush(*object, table.currentRow);
+  }
+  const std::optional<std::u16string> text = rpCurrentItemEditText(instance);
+  if (text) {
+    // The host's text stood for the old cell's editor only.
+    instance.hasPendingEditText = false;
+    SetEditRedraw(false);
+    SetEditText(*text);
+    SetTextLimit(part->limit);
+    SelectOnEntry();
+    SetEditRedraw(true);
+    instance.state.Clear(State::EditTextModified);
+  }
+  if (windowless) return;
+  if (newRow < table.firstRowOnScreen || (table.lastRowOnScreen >= 0 && newRow > table.lastRowOnScreen)) {
+    SetEditorHidden(instance);
+  } else if (instance.state.Has(State::Focus) && instance.edit.currentEditor) {
+    platform::SetFocus(instance.edit.currentEditor);
+  }
+  if (!fireEvents) return;
+  if (cellChanged && notify) rpFireAccessibleEvent(instance);
+  // TODO: the column's keyboard layout is activated (right-to-left columns ask for a right-to-left layout) once
+  // the platform reports installed layouts.
+}
+
+void RPEditService::MoveEditToCell(std::int32_t row, std::int16_t column, bool notify) {
+  RPInstance& instance = Instance();
+  if (instance.presentationStyle == PresentationStyle::RichText || !instance.table) return;
+  if (instance.table->currentEntry < instance.table->tabOrder.size()) {
+    InvalidateCellFrame(instance.table->currentRow, static_cast<std::int16_t>(instance.table->currentEntry));
+  }
+  platform::Rect target{};
+  const bool hasTarget = rpGetEditCellRect(instance, target, row, column, true);
+  if (RPTable* table = owner_.Table()) {
+    if (table->AcceptText(std::nullopt, 0) == 0) return;
+  }
+  if (!instance.table) return;
+  RefreshEditControl(row, column, true, notify, -1, false);
+  if (!instance.window) return;
+  const platform::Rect client = platform::GetClientRect(instance.window);
+  if (!instance.state.Has(State::EditorHidden) && (!hasTarget || target.Intersect(client).IsEmpty())) {
+    HideCurrent();
+  }
+  const std::uint32_t style = eo::Style(CurrentFlags());
+  if (hasTarget && style != eo::kCheckBox && style != eo::kRadioButtons && style != eo::kEditMask) {
+    platform::InvalidateRect(instance.window, &target, true);
+  }
+  if (instance.table->currentEntry < instance.table->tabOrder.size()) {
+    InvalidateCellFrame(instance.table->currentRow, static_cast<std::int16_t>(instance.table->currentEntry));
+  }
+}
+
+void RPEditService::PlaceEditControl(RPPaintContext& context) {
+  RPInstance& instance = Instance();
+  RPObjectRecord* object = CurrentColumn();
+  RPColumnPart* part = PartOf(object);
+  if (part == nullptr || !instance.window || !instance.table) return;
+  platform::Rect cell{-1, -1, -1, -1};
+  const bool shown = (instance.state.Has(State::Focus) || instance.state.Has(State::EditTextModified)) &&
+                     !instance.state.Has(State::PrintPreview) && !instance.state.Has(State::ReadOnly) &&
+                     rpGetEditCellRect(instance, cell, instance.table->currentRow,
+                                       static_cast<std::int16_t>(instance.table->currentEntry), true);
+  if (instance.state.Has(State::MouseCaptured)) return;
+  if (!shown) cell = {-1, -1, -1, -1};
+  platform::Rect clipped = cell;
+  if (shown) {
+    // TODO: the detail band's window rectangle clips the cell once band rectangles are kept per paint; the client
+    // area stands in for it.
+    clipped = cell.Intersect(platform::GetClientRect(instance.window));
+  }
+  if (!shown || clipped.IsEmpty()) {
+    if (!instance.state.Has(State::EditorHidden)) HideCurrent();
+    return;
+  }
+  const std::uint32_t style = eo::Style(CurrentFlags());
+  if (style == eo::kCheckBox || style == eo::kRadioButtons) return;
+  RPEditRecord& record = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
+  EnsureEditorWindow(*object, record, part->editRecord);
+  if (instance.edit.currentEditor != record.editor) {
+    HideCurrent();
+    instance.edit.currentRecord = part->editRecord;
+    instance.edit.currentEditor = record.editor;
+    SetTextLimit(part->limit);
+  }
+  const Hwnd editor = instance.edit.currentEditor;
+  if (!platform::IsWindow(editor)) return;
+  if (cell == instance.edit.cachedCell && !instance.state.Has(State::EditorHidden)) return;
+  instance.edit.cachedCell = cell;
+  SetEditRedraw(true);
+  platform::MoveWindow(editor, cell.left, cell.top, cell.Width(), std::max(cell.Height(), 2), true);
+  platform::SendMessage(editor, platform::EM_SETMARGINS, platform::EC_LEFTMARGIN | platform::EC_RIGHTMARGIN, 0);
+  (void)context;
+  if (instance.state.Has(State::EditorHidden) && platform::IsWindowVisible(instance.window)) {
+    platform::ShowWindow(editor, platform::SW_SHOW);
+    instance.state.Clear(State::EditorHidden);
+    if (instance.state.Has(State::Focus)) platform::SetFocus(editor);
+  }
+}
+
+void RPEditService::HideEditControl() {
+  RPInstance& instance = Instance();
+  if (IsWindowless(instance)) return;
+  const RPEditRecord* record = CurrentRecord();
+  if (record != nullptr && record->companion) platform::ShowWindow(record->companion, platform::SW_HIDE);
+  const Hwnd editor = instance.edit.currentEditor;
+  if (!platform::IsWindow(editor)) return;
+  platform::ShowWindow(editor, platform::SW_HIDE);
+  const platform::Rect rect = platform::GetClientRect(editor);
+  platform::MoveWindow(editor, -rect.Width(), -rect.Height(), rect.Width(), rect.Height(), false);
+}
+
+void RPEditService::InvalidateCellFrame(std::int32_t row, std::int16_t column) {
+  RPInstance& instance = Instance();
+  platform::Rect rect;
+  if (!instance.window || !rpGetEditCellRect(instance, rect, row, column, true)) return;
+  const platform::Rect strips[] = {{rect.left - 1, rect.top - 1, rect.right + 1, rect.top},
+                                   {rect.left - 1, rect.bottom, rect.right + 1, rect.bottom + 1},
+                                   {rect.left - 1, rect.top - 1, rect.left, rect.bottom + 1},
+                                   {rect.right, rect.top - 1, rect.right + 1, rect.bottom + 1}};
+  for (const platform::Rect& strip : strips) platform::InvalidateRect(instance.window, &strip, true);
+}
+
+void RPEditService::SelectOnEntry() {
+  RPInstance& instance = Instance();
+  const Hwnd editor = instance.edit.currentEditor;
+  const RPEditRecord* record = CurrentRecord();
+  if (!editor || record == nullptr) return;
+  const std::uint32_t flags = record->flags;
+  const std::uint32_t style = eo::Style(flags);
+  if (style == eo::kEdit || style == eo::kInkEdit) {
+    const bool all = (flags & (style == eo::kEdit ? eo::kEditAutoSelect : eo::kInkAutoSelect)) != 0;
+    platform::SendMessage(editor, platform::EM_SETSEL, 0, all ? -1 : 0);
+  } else if ((style == eo::kDdlb && (flags & eo::kDdlbAllowEdit) != 0) ||
+             (style == eo::kDdrp && (flags & eo::kDdrpAllowEdit) != 0)) {
+    platform::SendMessage(editor, platform::EM_SETSEL, 0, -1);
+  } else {
+    return;
+  }
+  platform::SendMessage(editor, platform::EM_SCROLLCARET);
+}
+
+int RPEditService::CanEnterLineBreak() {
+  RPInstance& instance = Instance();
+  RPObjectRecord* object = CurrentColumn();
+  RPColumnPart* part = PartOf(object);
+  if (part == nullptr || eo::Style(CurrentFlags()) == eo::kEditMask) return 0;
+  const RPColumnDef* def = DefOf(instance, *part);
+  if (def == nullptr || !IsTextType(def->type)) return 0;
+  bool tall = object->flags.Has(ObjectFlag::HeightAutosize);
+  if (!tall) {
+    const std::int32_t height = Evaluated(instance, part->height, instance.table->currentRow, 0);
+    // The font's height in pixels; a cell more than two lines high takes line breaks.
+    const std::int32_t fontHeight =
+        part->font ? std::abs(Evaluated(instance, part->font->height, instance.table->currentRow, 16)) : 16;
+    tall = height > 2 * std::max(fontHeight, 1);
+  }
+  if (!tall) return 0;
+  if (Enabled(instance, FirstMaskBit::EnterKey) && NotifyHost(instance, HostEvent::LineBreakQuery) != 0) {
+    return 0;
+  }
+  return 1;
+}
+
+int RPEditService::ToggleDropDownByKey(unsigned key) {
+  RPInstance& instance = Instance();
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || eo::Style(record->flags) != eo::kDdlb || eo::ShowsList(record->flags)) return 0;
+  const bool alt = platform::GetKeyState(platform::VK_MENU) < 0;
+  if (key != platform::VK_F4 && !((key == platform::VK_UP || key == platform::VK_DOWN) && alt)) return 0;
+  if (!platform::IsWindow(record->companion)) return 0;
+  if (!platform::IsWindowVisible(record->companion)) {
+    instance.state.Set(State::DropDownOpenedByKey);
+    OpenList(*record);
+  } else {
+    instance.state.Clear(State::DropDownOpenedByKey);
+    platform::ShowWindow(record->companion, platform::SW_HIDE);
+  }
+  return 1;
+}
+
+void RPEditService::OpenList(const RPEditRecord& record) {
+  RPInstance& instance = Instance();
+  const platform::Rect cell = instance.edit.cachedCell;
+  if (!platform::IsWindow(record.companion) || cell.left == -1 || !instance.window) return;
+  // TODO: the paint service's drop-down placement (above the cell when it does not fit below) once it is built.
+  const auto entries = static_cast<int>(platform::SendMessage(record.companion, kListCount));
+  const int lines = std::clamp(entries, 1, 8);
+  const int lineHeight = std::max(cell.Height(), 2);
+  const platform::Point below = platform::ClientToScreen(instance.window, {cell.left, cell.bottom});
+  platform::SetWindowPos(record.companion, {}, below.x, below.y, cell.Width(), (lineHeight + 1) * lines + 1,
+                         platform::SWP_SHOWWINDOW | platform::SWP_NOACTIVATE);
+}
+
+void RPEditService::FillEditList(const RPCodeTable& codes, Hwnd list, std::size_t first) {
+  if (!platform::IsWindow(list)) return;
+  for (std::size_t i = first; i < codes.entries.size(); ++i) {
+    // Each display text is listed once.
+    if (!codes.IsFirstOfItsTexts(i)) continue;
+    platform::SendMessage(list, kListAddItem, 0, reinterpret_cast<platform::LParam>(codes.entries[i].display.c_str()));
+  }
+  platform::SendMessage(list, kListSort);
+}
+
+int RPEditService::SelectListText(const std::u16string& text) {
+  RPInstance& instance = Instance();
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || !platform::IsWindow(record->companion)) return 0;
+  if (!eo::ShowsList(record->flags) && !instance.state.Has(State::DropDownOpenedByKey)) {
+    platform::ShowWindow(record->companion, platform::SW_HIDE);
+  }
+  instance.state.Clear(State::DropDownOpenedByKey);
+  const auto found = platform::SendMessage(record->companion, kListFindExact, static_cast<platform::WParam>(-1),
+                                           reinterpret_cast<platform::LParam>(text.c_str()));
+  if (found < 0) return 0;
+  platform::SendMessage(record->companion, kListSelect, static_cast<platform::WParam>(found));
+  return 1;
+}
+
+void RPEditService::OnListSelected(Hwnd list) {
+  RPInstance& instance = Instance();
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || record->companion != list || !platform::IsWindow(record->editor)) return;
+  std::u16string text(256, u'\0');
+  const auto length =
+      platform::SendMessage(list, kListGetSelectedText, 0, reinterpret_cast<platform::LParam>(text.data()));
+  if (length < 0) return;
+  text.resize(static_cast<std::size_t>(length));
+  WriteEditorText(record->editor, text);
+  instance.state.Set(State::EditTextModified);
+  instance.hasPendingEditText = false;
+}
+
+void RPEditService::WriteEditorText(Hwnd editor, std::u16string_view text) {
+  RPInstance& instance = Instance();
+  ScopedFlag setting(instance.state, State::SettingEditText);
+  platform::SetWindowText(editor, text);
+}
+
+void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
+  RPInstance& instance = Instance();
+  RPObjectRecord* object = CurrentColumn();
+  RPColumnPart* part = PartOf(object);
+  if (part == nullptr || !instance.table || instance.table->ColumnCount() <= 1) return;
+  if (part->editRecord < 0) CreateEditControl(*object, false);
+  if (part->editRecord < 0) return;
+  if (part->editRecord != instance.edit.currentRecord) {
+    HideCurrent();
+    instance.edit.currentRecord = part->editRecord;
+    instance.edit.currentEditor = instance.editRecords[static_cast<std::size_t>(part->editRecord)].editor;
+  }
+  RPEditRecord& record = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
+  const std::uint32_t flags = record.flags;
+  const std::uint32_t style = eo::Style(flags);
+  std::optional<std::u16string> text = given;
+  const RPColumnDef* def = DefOf(instance, *part);
+  const bool translates =
+      (style == eo::kEdit && (flags & eo::kEditCodeTable) != 0) || style == eo::kDdlb || style == eo::kDdrp;
+  const RPCodeTable* codes = def != nullptr ? rpColumnCodeTable(instance, part->column) : nullptr;
+  if (translates && codes != nullptr) {
+    const std::u16string data = text.value_or(std::u16string(kNullCodeValue));
+    if (const RPCodeTableEntry* entry = codes->FindValue(data)) text = entry->display;
+  }
+  const std::u16string shown = text.value_or(std::u16string());
+  if (style == eo::kEditMask && record.editor) {
+    if (runtime::EditMask* mask = platform::MaskEditOf(record.editor)) {
+      ScopedFlag setting(instance.state, State::SettingEditText);
+      std::optional<runtime::EditMaskValue> value;
+      if (text && !text->empty()) {
+        runtime::EditMaskValue parsed;
+        if (def != nullptr) value = MaskValueOf(*def, *text);
+        if (!value && runtime::shEditMaskParseText(*mask, *text, parsed) == 0) value = parsed;
+      }
+      if (value) {
+        runtime::shEditMaskRestoreDate(*mask, *value);
+      } else if (!text || text->empty() || !mask->SetText(*text)) {
+        mask->Reset();
+      }
+      mask->SetModified(false);
+      platform::InvalidateRect(record.editor, nullptr, true);
+      return;
+    }
+  }
+  if (record.editor) {
+    WriteEditorText(record.editor, shown);
+  } else {
+    record.pendingText = shown;
+  }
+  if (style == eo::kDdlb && platform::IsWindow(record.companion) && SelectListText(shown) == 0) {
+    // No entry equals the text: the first that begins with it comes to the top, unselected.
+    const auto first = platform::SendMessage(record.companion, kListFindPrefix, static_cast<platform::WParam>(-1),
+                                             reinterpret_cast<platform::LParam>(shown.c_str()));
+    if (first >= 0) platform::SendMessage(record.companion, kListShow, static_cast<platform::WParam>(first));
+  }
+}
+
+std::optional<std::u16string> RPEditService::GetEditText() {
+  RPInstance& instance = Instance();
+  RPObjectRecord* object = CurrentColumn();
+  RPColumnPart* part = PartOf(object);
+  if (part == nullptr) return std::nullopt;
+  const RPEditRecord* record = CurrentRecord();
+  const std::uint32_t flags = record != nullptr ? record->flags : EffectiveFlags(instance, *part);
+  const std::uint32_t style = eo::Style(flags);
+  const RPColumnDef* def = DefOf(instance, *part);
+  const bool dateType = def != nullptr && IsDateTimeType(def->type);
+  const RPCodeTable* codes = def != nullptr ? rpColumnCodeTable(instance, part->column) : nullptr;
+  std::optional<std::u16string> text;
+  const Hwnd editor = instance.edit.currentEditor;
+  if (style == eo::kEditMask && platform::IsWindow(editor)) {
+    if (runtime::EditMask* mask = platform::MaskEditOf(editor)) {
+      const std::optional<std::u16string> value = mask->ValueText();
+      if (value && !value->empty()) text = *value;
+      if (mask->Modified()) {
+        instance.state.Set(State::EditTextModified);
+        mask->SetModified(false);
+      }
+    }
+  } else if (platform::IsWindow(editor) && GetEditTextLength() > 0) {
+    text = platform::GetWindowText(editor);
+  } else if (style == eo::kCheckBox || style == eo::kRadioButtons) {
+    text = rpCurrentItemEditText(instance);
+  } else if (!instance.window || !editor) {
+    // An editor that holds no window keeps its text in the record; the host's text stands in before any.
+    if (instance.hasPendingEditText) {
+      text = instance.pendingEditText;
+    } else if (record != nullptr && record->pendingText) {
+      text = record->pendingText;
+    } else if (!instance.window) {
+      text = rpCurrentItemEditText(instance);
+    }
+    if (text && text->empty()) text.reset();
+  }
+  if (!text) {
+    const bool nullable = (style == eo::kEdit && (flags & eo::kEditNilIsNull) != 0) ||
+                          (style == eo::kRichEdit && (flags & eo::kRichNilIsNull) != 0) ||
+                          (style == eo::kInkEdit && (flags & eo::kInkNilIsNull) != 0) ||
+                          (style == eo::kDdrp && (flags & eo::kDdrpNilIsNull) != 0) ||
+                          (style == eo::kDdlb && (flags & eo::kDdlbNilIsNull) != 0) || dateType;
+    if (nullable) return std::nullopt;
+    text = std::u16string();
+  }
+  if (((style == eo::kEdit && (flags & eo::kEditCodeTable) != 0) || style == eo::kDdlb) && def != nullptr &&
+      codes != nullptr) {
+    if (const RPCodeTableEntry* entry = codes->FindDisplay(*text)) {
+      const std::u16string& data = codes->DataOf(*entry);
+      if (rpIsNullSentinel(data)) return std::nullopt;
+      return data;
+    }
+    return text;
+  }
+  if (style == eo::kEditMask && (flags & eo::kMaskCodeTable) != 0 && rpIsNullSentinel(*text) && def != nullptr &&
+      codes != nullptr && codes->FindValue(kNullCodeValue) != nullptr) {
+    return std::nullopt;
+  }
+  if (style == eo::kDdrp) return owner_.DropDownDisplayToData(*object, *text).value_or(*text);
+  return text;
+}
+
+int RPEditService::GetEditTextLength() {
+  RPInstance& instance = Instance();
+  const Hwnd editor = instance.edit.currentEditor;
+  if (platform::IsWindow(editor)) {
+    return static_cast<int>(platform::SendMessage(editor, platform::WM_GETTEXTLENGTH));
+  }
+  if (IsWindowless(instance) && CurrentColumn() != nullptr) {
+    const std::optional<std::u16string> text = rpCurrentItemEditText(instance);
+    return text ? static_cast<int>(text->size()) : 0;
+  }
+  return 0;
+}
+
+void RPEditService::OnEditorChanged() {
+  RPInstance& instance = Instance();
+  if (instance.state.Has(State::SettingEditText)) return;
+  instance.state.Set(State::EditTextModified);
+  // The host's own text no longer stands for the editor's.
+  instance.hasPendingEditText = false;
+}
+
+bool rpGetEditCellRect(RPInstance& instance, platform::Rect& rect, std::int32_t row, std::int16_t column,
+                       bool onScreen) {
+  if (!instance.table || instance.table->primary == nullptr) return false;
+  RPTableRecord& table = *instance.table;
+  const std::int32_t rows = rpRowOwner(table).primary->RowCount();
+  if (rows == 0 || column < 0 || static_cast<std::size_t>(column) >= table.tabOrder.size()) return false;
+  if (onScreen && (row < table.firstRowOnScreen || row > table.lastRowOnScreen)) return false;
+  if (row < 0 || row >= rows) return false;
+  RPObjectRecord* object = table.tabOrder[static_cast<std::size_t>(column)];
+  RPColumnPart* part = PartOf(object);
+  if (part == nullptr) return false;
+  const std::int32_t objectRow = row + part->rowInDetail;
+  if (objectRow >= rows) return false;
+  if (Evaluated(instance, object->visible, objectRow, 1) == 0) return false;
+  if (!rpGetItemRect(instance, rect, row, object, 0)) return false;
+  if (rect.bottom == rect.top) rect.bottom = rect.top + 2;
+  // The foreground band's visible objects cut the cell.
+  if (instance.foreground) {
+    for (const auto& cover : instance.foreground->objects) {
+      if (Evaluated(instance, cover->visible, objectRow, 1) == 0) continue;
+      platform::Rect over;
+      if (cover->flags.Has(ObjectFlag::SizeToDisplay)) {
+        over =
+            instance.window ? platform::GetClientRect(instance.window) : platform::Rect{-32767, -32767, 32767, 32767};
+        over = {std::min(over.left, rect.left), std::min(over.top, rect.top), std::max(over.right, rect.right),
+                std::max(over.bottom, rect.bottom)};
+      } else if (!rpGetItemRect(instance, over, row, cover.get(), 0)) {
+        continue;
+      }
+      if (over.right < rect.left || over.left > rect.right || over.bottom < rect.top || over.top > rect.bottom)
+        continue;
+      if (over.left > rect.left && over.left < rect.right) {
+        rect.right = over.left;
+      } else if (over.right > rect.left && over.right < rect.right) {
+        rect.left = over.right;
+      } else {
+        rect.right = rect.left;
+      }
+      if (rect.right == rect.left) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace rp

@@ -1,0 +1,115 @@
+#pragma once
+// The in-place edit service of a presentation object: one editor window lies over the current cell and takes the
+// user's typing. The service keeps the instance's table of editor records (engine/core/edit_record.h), chooses
+// the window class and styles of each edit style, shares records between columns of equal style and colour,
+// moves the current cell, places the editor after each paint, and carries text into and out of the editor.
+//
+// All state lives in the instance; the service holds only its presentation object. Editors are windows of the
+// control window; a window-less instance keeps the editor's text in the record instead. Any host event raised
+// here (row focus, item changed, line break) may destroy the control: the operations then end through the
+// recovery point of the call that entered the engine.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/draw/geometry.h"
+#include "platform/window/window_types.h"
+
+namespace rp {
+
+struct RPInstance;
+struct RPObjectRecord;
+struct RPPaintContext;
+struct RPEditRecord;
+struct RPCodeTable;
+class RPRecordpane;
+
+// The window an edit style gets.
+struct RPEditorWindowStyle {
+  std::u16string_view className;  // empty: no window (check boxes, radio buttons)
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  std::uint32_t companionStyle = 0;  // the drop-down list's or drop-down child's window style
+  std::uint32_t companionExStyle = 0;
+};
+
+inline constexpr std::u16string_view kEditClass = u"edit";
+inline constexpr std::u16string_view kMaskEditClass = u"KFEDIT115";
+
+// The window class and styles of an editor for the effective edit-style word: `rightToLeft` the column's
+// reading order, `alignment` its evaluated alignment (0 left, 1 right, 2 centre).
+RPEditorWindowStyle rpEditorWindowStyle(std::uint32_t flags, bool rightToLeft, int alignment);
+
+// The colour of an edit-style colour value: bit 30 the window colour, bit 25 window text, bit 28 the application
+// workspace, bit 26 button face (in that order); bit 27 an index (below 128 a system colour; 128 blue, 129 red,
+// 130 and 131 purple, others white); else the low 24 bits.
+std::uint32_t rpEditResolveColor(std::uint32_t value);
+
+class RPEditService {
+ public:
+  explicit RPEditService(RPRecordpane& owner) : owner_(owner) {}
+
+  // Gives the column object its editor record, releasing its previous record first with `release`.
+  void CreateEditControl(RPObjectRecord& column, bool release);
+  // The background colour of the column's editor (for `row`; -1 no particular row).
+  std::uint32_t GetEditBackColor(RPObjectRecord& column);
+  std::uint32_t GetEditBackColorForRow(RPObjectRecord* column, std::int32_t row);
+  void UpdateEditBrush(RPObjectRecord& column, std::int32_t row);
+  void SetTextLimit(std::int32_t limit);
+  void SetEditRedraw(bool redraw);
+  void SyncCurrentEditor();
+
+  // The current cell (row 0-based; column a tab-order index, -1 none).
+  void RefreshEditControl(std::int32_t row, std::int16_t column, bool fireEvents, bool notify, std::int32_t previousRow,
+                          bool force);
+  void MoveEditToCell(std::int32_t row, std::int16_t column, bool notify);
+  void PlaceEditControl(RPPaintContext& context);
+  void HideEditControl();
+  void InvalidateCellFrame(std::int32_t row, std::int16_t column);
+  void SelectOnEntry();
+  int CanEnterLineBreak();
+  // F4 or Alt+Up/Down on a drop-down without showlist: 1 handled, 0 not.
+  int ToggleDropDownByKey(unsigned key);
+
+  // Text in and out.
+  void SetEditText(const std::optional<std::u16string>& text);
+  std::optional<std::u16string> GetEditText();
+  int GetEditTextLength();
+  // The editor's text changed; `byUser` false while the service itself writes it.
+  void OnEditorChanged();
+
+  // Drop-down lists: fills the list with the code table's display texts from entry `first`; selects the entry
+  // equal to the text (1 found, 0 not); takes the entry the user picked in the list into the editor.
+  void FillEditList(const RPCodeTable& codes, platform::Hwnd list, std::size_t first);
+  int SelectListText(const std::u16string& text);
+  void OnListSelected(platform::Hwnd list);
+
+  // Whether a cell can take the editor: its width above 0, not protected, visible.
+  bool IsEditableCell(std::int32_t row, std::int16_t column);
+
+ private:
+  RPInstance& Instance() const;
+  RPEditRecord* CurrentRecord() const;
+  RPObjectRecord* CurrentColumn() const;
+  std::uint32_t CurrentFlags() const;
+  void EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& record, std::int16_t index);
+  void ReleaseRecord(RPEditRecord& record);
+  void HideCurrent();
+  void WriteEditorText(platform::Hwnd editor, std::u16string_view text);
+  bool HasWindow() const;
+  void OpenList(const RPEditRecord& record);
+
+  RPRecordpane& owner_;
+};
+
+// The window rectangle where the editor of a cell goes: the column object of tab-order `column` in the row of
+// `row` (0-based, the object's row offset added). False when the cell cannot be edited there: no rows, no such
+// column, a row not on screen (with `onScreen`), an invisible object, or a cell that a foreground object covers.
+// A cell of height 0 is 2 pixels high.
+bool rpGetEditCellRect(RPInstance& instance, platform::Rect& rect, std::int32_t row, std::int16_t column,
+                       bool onScreen);
+
+}  // namespace rp

@@ -1,0 +1,371 @@
+// Accepting the in-place editor's text into the current item, and the criteria cells of query mode.
+
+#include "engine/data/accept_text.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_error.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/item_text.h"
+#include "engine/data/recompute_schedule.h"
+#include "engine/data/table.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/eval_context.h"
+#include "engine/expr/evaluator.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/edit_style_options.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/dependencies.h"
+#include "engine/layout/rows_on_screen.h"
+#include "platform/window/window_system.h"
+#include "runtime/text/case_mapping.h"
+
+namespace rp {
+namespace {
+
+namespace eo = edit_options;
+
+// What converting an edit text gave.
+struct RPEditValue {
+  bool accepted = false;  // false: refused
+  bool changed = false;   // true: the value differs from the item (a null text gives a null value)
+  bool reported = false;  // the item error report ran
+};
+
+// The current cell: its column object, the column's part and definition, and its Primary row.
+struct CurrentCell {
+  RPObjectRecord* object = nullptr;
+  RPColumnPart* part = nullptr;
+  RPColumnDef* def = nullptr;
+  std::int32_t row = -1;
+  std::uint32_t flags = 0;  // the effective edit-style word
+};
+
+std::optional<CurrentCell> FindCurrentCell(RPInstance& instance) {
+  if (!instance.table || instance.table->primary == nullptr) return std::nullopt;
+  RPTableRecord& table = *instance.table;
+  if (table.currentEntry >= table.tabOrder.size()) return std::nullopt;
+  CurrentCell cell;
+  cell.object = table.tabOrder[table.currentEntry];
+  if (cell.object == nullptr || cell.object->kind != ObjectKind::Column || cell.object->part == nullptr) {
+    return std::nullopt;
+  }
+  cell.part = &cell.object->KindPart<RPColumnPart>();
+  if (cell.part->column < 1 || cell.part->column >= table.ColumnCount()) return std::nullopt;
+  cell.def = &table.columns[static_cast<std::size_t>(cell.part->column)];
+  if (table.currentRow < 0) return std::nullopt;
+  // The edited row is counted from the current row: a column object further down a multi-row detail edits the
+  // row its line shows.
+  cell.row = table.currentRow + cell.part->rowInDetail;
+  cell.flags = eo::Effective(cell.part->editStyle, !cell.def->values.empty());
+  return cell;
+}
+
+bool ItemIsNull(RPTableRecord& table, std::int32_t row, int column) {
+  RPItemValue value;
+  return rpRowOwner(table).primary->GetItem(row, column, value) != ItemAccess::Done || IsNullItem(value);
+}
+
+// What a given text means: "null!" in any case is null, and so is the empty text when the style says so.
+std::optional<std::u16string> GivenText(std::optional<std::u16string> text, std::uint32_t flags) {
+  if (!text) return std::nullopt;
+  if (rpIsNullSentinel(*text)) return std::nullopt;
+  if (text->empty() && eo::EmptyIsNull(flags)) return std::nullopt;
+  return text;
+}
+
+// The GetText() slot while rules and events run, cleared when the scope ends.
+class EditTextSlot {
+ public:
+  EditTextSlot(RPInstance& instance, const std::optional<std::u16string>& text) : instance_(instance) {
+    instance_.currentEditText = text.value_or(std::u16string());
+    instance_.hasCurrentEditText = true;
+  }
+  EditTextSlot(const EditTextSlot&) = delete;
+  EditTextSlot& operator=(const EditTextSlot&) = delete;
+  ~EditTextSlot() {
+    instance_.hasCurrentEditText = false;
+    instance_.currentEditText.clear();
+  }
+
+ private:
+  RPInstance& instance_;
+};
+
+// The column's validation rule for the row, with `text` as GetText(): true when it holds or there is none.
+bool PassesValidation(RPInstance& instance, RPColumnDef& def, std::int32_t row,
+                      const std::optional<std::u16string>& text) {
+  if (!def.validation) return true;
+  EditTextSlot slot(instance, text);
+  ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
+  return rpEvalBool(def.validation.get(), rpEvalContextFor(instance)) == 1;
+}
+
+// A code the edit style's code table must hold (edit.validatecode).
+bool FailsCodeCheck(RPInstance& instance, const CurrentCell& cell, const std::optional<std::u16string>& text) {
+  if (!text || eo::Style(cell.flags) != eo::kEdit || (cell.flags & eo::kEditValidateCode) == 0) return false;
+  const RPCodeTable* codes = rpColumnCodeTable(instance, cell.part->column);
+  return codes == nullptr || codes->FindValue(*text) == nullptr;
+}
+
+// Converts an edit text into the value of the current item: the type check, the edit style's rules and the
+// validation rule, with the item error report on a failure; then compares with the item.
+RPEditValue ConvertEditText(RPInstance& instance, const CurrentCell& cell, const std::optional<std::u16string>& text,
+                            RPItemValue& value) {
+  RPEditValue result;
+  RPTableRecord& table = *instance.table;
+  std::optional<RPItemValue> converted;
+  bool failed = false;
+  bool required = false;
+  if (text) {
+    converted = rpTextToItemValue(*cell.def, *text, RPNotation{.neutral = false});
+    failed = !converted;
+  } else {
+    converted = RPItemValue{};
+  }
+  const bool richText = instance.presentationStyle == PresentationStyle::RichText;
+  if (!failed && !richText) {
+    if (!text && eo::RequiresValue(cell.flags)) {
+      failed = required = true;
+    } else if (FailsCodeCheck(instance, cell, text)) {
+      failed = true;
+    }
+  }
+  if (!failed && !PassesValidation(instance, *cell.def, cell.row, text)) failed = true;
+  if (failed) {
+    result.reported = true;
+    switch (rpReportItemError(instance, text, cell.object, cell.row, cell.part->column, required)) {
+      case ItemErrorAnswer::Shown:
+      case ItemErrorAnswer::Refused:
+        return result;
+      case ItemErrorAnswer::KeepOldValue:
+        result.accepted = true;
+        return result;
+      case ItemErrorAnswer::Accepted:
+        break;
+    }
+    if (!converted) {
+      // The host takes a text that is no value of the type: the item cannot hold it, so it keeps its value.
+      result.accepted = true;
+      return result;
+    }
+  }
+  result.accepted = true;
+  RPItemValue current;
+  const bool hasCurrent = rpRowOwner(table).primary->GetItem(cell.row, cell.part->column, current) == ItemAccess::Done;
+  if (hasCurrent && SameItemValue(current, *converted)) return result;
+  if (!hasCurrent && IsNullItem(*converted)) return result;
+  value = std::move(*converted);
+  result.changed = true;
+  return result;
+}
+
+// Redraws what shows the column in the row: the whole control when the object sizes itself or its band slides,
+// else the objects that depend on the column.
+void RedrawForChange(RPInstance& instance, const CurrentCell& cell) {
+  const bool sizes =
+      cell.object->flags.Has(ObjectFlag::SizeToDisplay) || cell.object->flags.Has(ObjectFlag::HeightAutosize);
+  bool slides = false;
+  if (cell.object->band != nullptr) {
+    for (const auto& object : cell.object->band->objects) {
+      slides = slides || object->flags.Has(ObjectFlag::SlideUpDirectlyAbove) ||
+               object->flags.Has(ObjectFlag::SlideUpAllAbove) || object->flags.Has(ObjectFlag::SlideLeft);
+    }
+  }
+  if (sizes || slides) {
+    if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+    return;
+  }
+  RPDependencyLists& lists = rpDependencies(instance);
+  const auto slot = static_cast<std::size_t>(cell.part->column);
+  if (slot < lists.columns.size()) rpRedrawChangedItems(instance, lists.columns[slot], cell.row);
+}
+
+std::int16_t StoreType(const RPColumnDef& def) {
+  if (IsTextType(def.type)) return 1;
+  if (IsDateTimeType(def.type)) return 3;
+  return static_cast<std::int16_t>(def.type);
+}
+
+// The item-changed event (256) unless it runs already or is disabled: the host's answer, 0 without the event.
+std::int32_t ItemChanged(RPInstance& instance, const CurrentCell& cell, const std::optional<std::u16string>& text) {
+  if (instance.state2.Has(State2::InItemChanged)) return 0;
+  EditTextSlot slot(instance, text);
+  instance.state2.Set(State2::InItemChanged);
+  struct Clear {
+    RPInstance& instance;
+    ~Clear() { instance.state2.Clear(State2::InItemChanged); }
+  } clear{instance};
+  const std::u16string* eventText = text ? &*text : nullptr;
+  return FireItemEvent(instance, HostEvent::ItemChanged, cell.row, cell.object, cell.part->column, eventText);
+}
+
+void InvalidateRow(RPInstance& instance, std::int32_t row) {
+  platform::Rect rect;
+  if (instance.window && rpGetRowRect(instance, rect, row)) platform::InvalidateRect(instance.window, &rect, true);
+}
+
+// Stores the value and brings what shows it up to date.
+void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& value) {
+  RedrawForChange(instance, cell);
+  RPTableRecord& table = *instance.table;
+  // The item primitives count rows from 1.
+  rpSetItemTyped(table, cell.row + 1, cell.part->column, StoreType(*cell.def), 0, value);
+  rpRecomputeAndRepaint(instance);
+  RedrawForChange(instance, cell);
+  if (!instance.sparseColumns.empty()) {
+    InvalidateRow(instance, cell.row);
+    InvalidateRow(instance, cell.row + 1);
+  }
+  if (cell.object->band == instance.detail.get() && instance.detail && instance.detail->heightAutosize &&
+      cell.object->flags.Has(ObjectFlag::HeightAutosize)) {
+    // TODO: the layout runs again and the scroll bars are brought up to date once the scroll service exists; until
+    // then the whole detail area is repainted and the rows on screen recomputed.
+    if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+    rpComputeVisibleRows(instance);
+  }
+  instance.state.Clear(State::EditTextModified);
+  instance.hasPendingEditText = false;
+  // TODO: sharing tables are told that the item of this row changed (rpRowChanged) once row sharing notifies its
+  // views of single items; until then they see the new value at their next paint.
+}
+
+}  // namespace
+
+bool rpIsNullSentinel(std::u16string_view text) {
+  if (text.size() != kNullSentinel.size()) return false;
+  return std::equal(text.begin(), text.end(), kNullSentinel.begin(),
+                    [](char16_t a, char16_t b) { return (a >= u'A' && a <= u'Z' ? a + 32 : a) == b; });
+}
+
+int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) {
+  RPInstance& instance = instance_;
+  if (instance.state.Has(State::QueryModeSwitching) || instance.state.Has(State::ReadOnly)) return 1;
+  const std::optional<CurrentCell> found = FindCurrentCell(instance);
+  if (!found || found->row >= instance.table->primary->RowCount()) return 1;
+  const CurrentCell& cell = *found;
+  if (instance.state.Has(State::QueryMode)) {
+    return rpAcceptCriterionText(instance, std::move(given), cell.part->column, cell.row, dropDownIndex);
+  }
+  RPTableRecord& table = *instance.table;
+  if (rpRowOwner(table).primary->Row(cell.row)->header.status.Has(RowStatus::Deleted)) return 1;
+
+  std::optional<std::u16string> text;
+  if (given) {
+    text = GivenText(std::move(given), cell.flags);
+  } else {
+    text = instance.presentation ? instance.presentation->GetEditText() : std::nullopt;
+    if (text && text->empty() && eo::EmptyIsNull(cell.flags)) text.reset();
+    if (text && rpIsNullSentinel(*text)) text.reset();
+    if (instance.state.Has(State::EditTextModified) && eo::Style(cell.flags) == eo::kDdrp && dropDownIndex >= 1 &&
+        instance.presentation) {
+      const std::optional<std::u16string> item = instance.presentation->GetDropDownItem(*cell.object, dropDownIndex);
+      if (item && item != text) text = item;
+    }
+  }
+  const bool required = eo::RequiresValue(cell.flags);
+  if (!instance.state.Has(State::EditTextModified)) {
+    if (!ItemIsNull(table, cell.row, cell.part->column) || !required) return 1;
+    // TODO: a window-less instance reports through the first sharing client that shows the same cell with a
+    // required edit style, once sharing clients keep their current cells; until then through this table.
+    const ItemErrorAnswer answer =
+        rpReportItemError(instance, std::nullopt, cell.object, cell.row, cell.part->column, true);
+    return answer == ItemErrorAnswer::Shown || answer == ItemErrorAnswer::Refused ? 0 : 1;
+  }
+
+  RPItemValue value;
+  if (eo::Style(cell.flags) == eo::kEditMask && cell.def->type == ColumnType::Decimal && text && text->empty()) {
+    if (ItemIsNull(table, cell.row, cell.part->column) || required) {
+      instance.state.Clear(State::EditTextModified);
+      return 1;
+    }
+    // Otherwise the item becomes null.
+  } else {
+    const RPEditValue conversion = ConvertEditText(instance, cell, text, value);
+    if (!conversion.changed) {
+      if (conversion.accepted) instance.state.Clear(State::EditTextModified);
+      return conversion.accepted ? 1 : 0;
+    }
+  }
+
+  const std::uint32_t retrievals = instance.retrievals;
+  const std::int32_t answer = ItemChanged(instance, cell, text);
+  if (answer == 1) {
+    const std::optional<std::u16string> shown =
+        IsNullItem(value) ? std::nullopt
+                          : std::optional<std::u16string>(rpFormatItemValue(&instance, value, cell.def->type, nullptr));
+    const ItemErrorAnswer report = rpReportItemError(instance, shown, cell.object, cell.row, cell.part->column, false);
+    return report == ItemErrorAnswer::KeepOldValue ? 1 : 0;
+  }
+  if (answer == 2 || instance.retrievals != retrievals) {
+    instance.state.Clear(State::EditTextModified);
+    return 1;
+  }
+  // The event may have moved or removed rows: the cell is looked up again.
+  const std::optional<CurrentCell> after = FindCurrentCell(instance);
+  if (!after || after->object != cell.object || after->row >= instance.table->primary->RowCount()) {
+    instance.state.Clear(State::EditTextModified);
+    return 1;
+  }
+  Store(instance, *after, value);
+  return 1;
+}
+
+int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> given, int column, std::int32_t row,
+                          int /*dropDownIndex*/) {
+  if (instance.state.Has(State::QueryModeSwitching)) return 1;
+  const std::optional<CurrentCell> found = FindCurrentCell(instance);
+  if (!found || instance.presentation == nullptr) return 1;
+  const CurrentCell& cell = *found;
+  std::optional<std::u16string> text =
+      given ? GivenText(std::move(given), cell.flags) : instance.presentation->GetEditText();
+  if (!instance.state.Has(State::EditTextModified)) return 1;
+  std::u16string criterion = text.value_or(std::u16string());
+  static constexpr std::array<std::u16string_view, 4> kWords = {u"and", u"or", u"in", u"like"};
+  const std::u16string lower = runtime::shLowerText(criterion);
+  if (std::find(kWords.begin(), kWords.end(), lower) != kWords.end()) criterion = u"'" + criterion + u"'";
+
+  int check = instance.presentation->AddQueryCriterion(column, row, criterion);
+  const bool numeric = cell.def->type == ColumnType::Number || cell.def->type == ColumnType::Decimal ||
+                       cell.def->type == ColumnType::Real || cell.def->type == ColumnType::Long ||
+                       cell.def->type == ColumnType::ULong;
+  if (check != 0 && numeric) {
+    std::u16string dotted = criterion;
+    std::replace(dotted.begin(), dotted.end(), instance.decimalSeparator, u'.');
+    check = instance.presentation->AddQueryCriterion(column, row, dotted);
+    std::replace(dotted.begin(), dotted.end(), u'.', instance.decimalSeparator);
+    criterion = dotted;
+  }
+  if (check != 0) {
+    const ItemErrorAnswer answer = rpReportItemError(instance, criterion, cell.object, row, column, false);
+    if (answer != ItemErrorAnswer::KeepOldValue) return 0;
+    criterion.clear();
+  }
+  const std::uint32_t retrievals = instance.retrievals;
+  const std::optional<std::u16string> eventText(criterion);
+  const std::int32_t answer = ItemChanged(instance, cell, eventText);
+  if (answer == 1) {
+    return rpReportItemError(instance, criterion, cell.object, row, column, false) == ItemErrorAnswer::KeepOldValue ? 1
+                                                                                                                    : 0;
+  }
+  if (answer != 2 && instance.retrievals == retrievals && instance.table && row < instance.table->primary->RowCount()) {
+    // The criteria rows stand in the Primary buffer in query mode: the text is stored as a char value.
+    rpSetItemTyped(*instance.table, row + 1, column, 1, 0, RPItemValue(TextRef(criterion)));
+    RPDependencyLists& lists = rpDependencies(instance);
+    if (static_cast<std::size_t>(column) < lists.columns.size()) {
+      rpRedrawChangedItems(instance, lists.columns[static_cast<std::size_t>(column)], row);
+    }
+  }
+  instance.state.Clear(State::EditTextModified);
+  return 1;
+}
+
+}  // namespace rp

@@ -1,0 +1,26 @@
+#pragma once
+// Accepting the text of the in-place editor into the current item. RPTable::AcceptText (declared with the table)
+// runs the step for the current cell; in query mode the cell is a criteria cell and rpAcceptCriterionText takes
+// its place. Both answer 1 when the edit is accepted (the focus may move on) and 0 when it is refused (the focus
+// stays).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rp {
+
+struct RPInstance;
+struct RPObjectRecord;
+
+// The sentinel text that stands for a null value, compared without case.
+inline constexpr std::u16string_view kNullSentinel = u"null!";
+bool rpIsNullSentinel(std::u16string_view text);
+
+// The query-mode variant: the text (nothing: the editor's) for the criteria cell of table column `column` in the
+// 0-based criteria `row`.
+int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> text, int column, std::int32_t row,
+                          int dropDownIndex);
+
+}  // namespace rp

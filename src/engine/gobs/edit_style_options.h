@@ -1,0 +1,88 @@
+#pragma once
+// The options of a column's edit-style word that editing reads, and the rules derived from them. The low byte of
+// the word names the style (one bit each); the high bits are options whose meaning depends on the style.
+
+#include <cstdint>
+
+namespace rp::edit_options {
+
+inline constexpr std::uint32_t kStyleMask = 0xFF;
+inline constexpr std::uint32_t kEdit = 0x1, kDdlb = 0x2, kCheckBox = 0x4, kRadioButtons = 0x8, kDdrp = 0x10,
+                               kEditMask = 0x20, kInkEdit = 0x40, kRichEdit = 0x80;
+
+// edit
+inline constexpr std::uint32_t kEditUpper = 0x80000000, kEditLower = 0x40000000, kEditAutoSelect = 0x20000000,
+                               kEditPassword = 0x10000000, kEditAutoHScroll = 0x08000000, kEditAutoVScroll = 0x04000000,
+                               kEditHScrollBar = 0x02000000, kEditVScrollBar = 0x01000000, kEditCodeTable = 0x00800000,
+                               kEditValidateCode = 0x00400000, kEditDisplayOnly = 0x00200000,
+                               kEditNilIsNull = 0x00100000, kEditRequired = 0x00080000;
+// ddlb
+inline constexpr std::uint32_t kDdlbSorted = 0x80000000, kDdlbAllowEdit = 0x40000000, kDdlbAutoHScroll = 0x20000000,
+                               kDdlbVScrollBar = 0x10000000, kDdlbShowList = 0x08000000, kDdlbUseAsBorder = 0x04000000,
+                               kDdlbUpper = 0x02000000, kDdlbLower = 0x01000000, kDdlbNilIsNull = 0x00800000,
+                               kDdlbRequired = 0x00400000;
+// ddrp
+inline constexpr std::uint32_t kDdrpAllowEdit = 0x80000000, kDdrpAutoHScroll = 0x40000000, kDdrpVScrollBar = 0x20000000,
+                               kDdrpShowList = 0x10000000, kDdrpUpper = 0x08000000, kDdrpLower = 0x04000000,
+                               kDdrpNilIsNull = 0x00800000, kDdrpRequired = 0x00400000, kDdrpUseAsBorder = 0x00200000;
+// editmask
+inline constexpr std::uint32_t kMaskRequired = 0x80000000, kMaskAutoSkip = 0x40000000, kMaskSpin = 0x20000000,
+                               kMaskReadOnly = 0x10000000, kMaskCodeTable = 0x08000000, kMaskCalendar = 0x02000000;
+// richedit
+inline constexpr std::uint32_t kRichAutoSelect = 0x80000000, kRichNilIsNull = 0x02000000,
+                               kRichRequired = 0x01000000 | 0x00080000;
+// inkedit
+inline constexpr std::uint32_t kInkAutoSelect = 0x20000000, kInkDisplayOnly = 0x00200000, kInkNilIsNull = 0x00100000,
+                               kInkRequired = 0x00080000;
+
+constexpr std::uint32_t Style(std::uint32_t word) {
+  return word & kStyleMask;
+}
+
+// The word a column is edited with: a word of 0 edits as a drop-down list that allows editing when the table
+// column has a values list, else as a plain edit.
+constexpr std::uint32_t Effective(std::uint32_t word, bool hasValues) {
+  if (word != 0) return word;
+  return hasValues ? (kDdlb | kDdlbAllowEdit) : kEdit;
+}
+
+// Whether the style demands a value.
+constexpr bool RequiresValue(std::uint32_t word) {
+  switch (Style(word)) {
+    case kEdit:
+    case kInkEdit:
+      return (word & kEditRequired) != 0;
+    case kRichEdit:
+      return (word & kRichRequired) != 0;
+    case kDdrp:
+    case kDdlb:
+      return (word & kDdlbRequired) != 0;
+    case kEditMask:
+      return (word & kMaskRequired) != 0;
+    default:
+      return false;
+  }
+}
+
+// Whether the style stores an empty text as null.
+constexpr bool EmptyIsNull(std::uint32_t word) {
+  switch (Style(word)) {
+    case kEdit:
+    case kInkEdit:
+      return (word & kEditNilIsNull) != 0;
+    case kRichEdit:
+      return (word & kRichNilIsNull) != 0;
+    case kDdrp:
+    case kDdlb:
+      return (word & kDdlbNilIsNull) != 0;
+    default:
+      return false;
+  }
+}
+
+// Whether a drop-down (list or child) shows its list all the time.
+constexpr bool ShowsList(std::uint32_t word) {
+  return (Style(word) == kDdlb && (word & kDdlbShowList) != 0) || (Style(word) == kDdrp && (word & kDdrpShowList) != 0);
+}
+
+}  // namespace rp::edit_options
