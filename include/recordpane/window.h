@@ -28,6 +28,9 @@ RP_API RPLResult rpwSendMessage(RPHwnd window, unsigned message, RPWParam wParam
 /* The default handling of a message. */
 RP_API RPLResult rpwDefWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
 RP_API RPHwnd rpwGetParent(RPHwnd window);
+/* Shows a top-level window on the screen and runs the messages of every window until it is destroyed (closing it
+ * destroys it). Answers 1 once it is gone; -1 when no screen can be opened; 0 for a dead handle. */
+RP_API int rpwRunShown(RPHwnd window);
 
 /* Paints a control window, as laid out for its client size, into a PNG file (a UTF-8 path), whether or not the
  * window is shown. Answers 1; -5 when the window is no control with an object; -1 when the file cannot be

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "recordpane/control.h"
 #include "recordpane/generation.h"
 #include "recordpane/import.h"
 #include "recordpane/messages.h"
@@ -573,6 +574,33 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
   return true;
 }
 
+bool Session::Show(std::string& error) {
+  constexpr uint32_t kScrollBars = 0x00300000u;  // WS_HSCROLL and WS_VSCROLL
+  const std::u16string prompts = u"recordpane.nouserprompt=no";
+  EngineText refused(rpModify(control_, Units(prompts)));
+  if (refused.text != nullptr && refused.text[0] != 0) {
+    error = "cannot turn prompts on: " + Utf16ToUtf8(FromUnits(refused.text));
+    return false;
+  }
+  if (rpStyleChange(control_, RP_WS_CHILD | RP_WS_VISIBLE | kScrollBars) != 0) {
+    error = "cannot give the control its scroll bars";
+    return false;
+  }
+  switch (rpwRunShown(parent_)) {
+    case 1:
+      // Closing the window destroyed the control with it.
+      parent_ = 0;
+      control_ = 0;
+      return true;
+    case -1:
+      error = "cannot open a window on the screen (is a display available?)";
+      return false;
+    default:
+      error = "the host window is gone";
+      return false;
+  }
+}
+
 bool Session::Run(const Step& step, std::string& error) {
   switch (step.form->kind) {
     case StepKind::Db:
@@ -630,6 +658,10 @@ bool Session::Run(const Step& step, std::string& error) {
       return Import(step.operands[0], error);
     case StepKind::SaveAs:
       return SaveAs(step.operands[0], step.operands[1], error);
+}
+
+    case StepKind::Show:
+      return Show(error);
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
       error = std::string(step.form->name) + " is not supported yet";

@@ -44,6 +44,8 @@ class Session {
   bool Query(const std::string& sql, std::string& error);
   // The number of a column name; 0 with the message in `error` when the object has no such column.
   int Column(const std::string& name, std::string& error);
+  // Shows the control in a window on the screen, with its scroll bars and prompts on, until the window is closed.
+  bool Show(std::string& error);
   // Paints the control into a PNG file.
   bool Snapshot(const std::string& path, std::string& error);
   bool Import(const std::string& path, std::string& error);

@@ -1,8 +1,13 @@
 // The host's side of the window system, exported for hosts that include only the public headers.
 
+#include <memory>
 #include <string>
 
 #include "engine/control/engine_startup.h"
+#include "platform/display/display.h"
+#include "platform/display/sdl_display.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "recordpane/window.h"
 
@@ -79,6 +84,33 @@ RP_API RPLResult rpwDefWindowProc(RPHwnd window, unsigned message, RPWParam wPar
 
 RP_API RPHwnd rpwGetParent(RPHwnd window) {
   return Handle(rp::platform::GetParent(Window(window)));
+}
+
+RP_API int rpwRunShown(RPHwnd window) {
+  return Guarded(0, [&] {
+    namespace platform = rp::platform;
+    const Hwnd shown = Window(window);
+    if (!platform::IsWindow(shown)) {
+      return 0;
+    }
+    std::unique_ptr<platform::Display> display = platform::CreateSdlDisplay();
+    if (!display) {
+      return -1;
+    }
+    platform::Display& screen = *display;
+    std::unique_ptr<platform::Display> previous = platform::SetDisplay(std::move(display));
+    platform::ShowWindow(shown, platform::SW_SHOW);
+    platform::UpdateWindow(shown);
+    while (platform::IsWindow(shown)) {
+      screen.PumpEvents();
+      platform::PumpMessages();
+      if (platform::IsWindow(shown)) {
+        screen.WaitForEvents(15);
+      }
+    }
+    platform::SetDisplay(std::move(previous));
+    return 1;
+  });
 }
 
 }  // extern "C"

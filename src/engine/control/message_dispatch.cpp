@@ -9,6 +9,7 @@
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -46,6 +47,14 @@ using platform::WParam;
 constexpr LResult kNotBuilt = -1;
 
 constexpr LResult kNoInstance = -5;
+
+// The signed 16-bit x and y of a mouse message.
+int SignedLoWord(LParam lParam) {
+  return static_cast<std::int16_t>(platform::LoWord(static_cast<std::uintptr_t>(lParam)));
+}
+int SignedHiWord(LParam lParam) {
+  return static_cast<std::int16_t>(platform::HiWord(static_cast<std::uintptr_t>(lParam)));
+}
 
 // WM_GETDLGCODE: arrows, Tab and all keys reach the control inside dialogs.
 constexpr LResult kDialogCodes = platform::DLGC_WANTARROWS | platform::DLGC_WANTTAB | platform::DLGC_WANTALLKEYS;
@@ -85,10 +94,27 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
   switch (message) {
     case RPM_RECALC:
       presentation.Rebuild();
-      // TODO: the scroll bars are brought up to date once the scroll service exists.
+      RPScrollService(*instance_).UpdateScrollBars();
       return 0;
-    case RPM_DELETEROW:
-      return presentation.DeleteRow(static_cast<std::int32_t>(lParam), 0);
+    case RPM_SCROLLTOROW:
+    case RPM_ROWDOWN:
+    case RPM_ROWUP:
+    case RPM_PAGEDOWN:
+    case RPM_PAGEUP:
+      // lParam: the 1-based row of a scroll to row.
+      return RPScrollService(*instance_).CommandForMessage(message, static_cast<std::int32_t>(lParam));
+    case RPM_SCROLLBY:
+    case RPM_SCROLLBY + 1:
+    case RPM_SCROLLBY + 2:
+    case RPM_SCROLLBY + 3:
+    case RPM_SCROLLBYARG:
+      // wParam: the column of a move to a column.
+      return RPScrollService(*instance_).CommandForMessage(message, static_cast<std::int32_t>(wParam));
+    case RPM_DELETEROW: {
+      const int result = presentation.DeleteRow(static_cast<std::int32_t>(lParam), 0);
+      RowsReshaped();
+      return result;
+    }
     case RPM_SORT:
       return rpSortPrimaryAndRedraw(*instance_);
     case RPM_RETRIEVE:
@@ -99,8 +125,11 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
       return presentation.Update(wParam != 0, lParam != 0);
     case RPM_FILTER:
       return presentation.Filter();
-    case RPM_INSERTROW:
-      return presentation.InsertRow(static_cast<std::int32_t>(lParam), 0, 0);
+    case RPM_INSERTROW: {
+      const std::int32_t row = presentation.InsertRow(static_cast<std::int32_t>(lParam), 0, 0);
+      RowsReshaped();
+      return row;
+    }
     case RPM_GETROW:
       return presentation.GetCurrentRow();
     case RPM_GETCOLUMN:
@@ -141,6 +170,13 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
   }
 }
 
+void RPRecordpaneCtrl::RowsReshaped() {
+  if (IsLiveInstance(instance_)) {
+    rpComputeVisibleRows(*instance_);
+    RPScrollService(*instance_).UpdateScrollBars();
+  }
+}
+
 LResult RPRecordpaneCtrl::Default(unsigned message, WParam wParam, LParam lParam) {
   return platform::DefWindowProc(window_, message, wParam, lParam);
 }
@@ -162,6 +198,7 @@ LResult RPRecordpaneCtrl::OnDestroy(unsigned message, WParam wParam, LParam lPar
 }
 
 LResult RPRecordpaneCtrl::OnPaint() {
+  RPScrollService(*instance_).UpdateScrollBars();
   return Paint(nullptr, nullptr);
 }
 
@@ -180,7 +217,11 @@ LResult RPRecordpaneCtrl::OnSetRedraw(WParam wParam, LParam lParam) {
   instance_->state.Clear(State::RedrawOff);
   // TODO: the control's child windows are invalidated (with erasing) through the screen renderer once it exists.
   CatchUpPendingRecompute();
-  // TODO: a pending layout is run again, with the visible rows and the scroll bars, once layout exists.
+  if (instance_->state.Has(State::LayoutPending)) {
+    // TODO: the pending layout itself runs again here once layout exists.
+    rpComputeVisibleRows(*instance_);
+    RPScrollService(*instance_).UpdateScrollBars();
+  }
   return result;
 }
 
@@ -214,15 +255,53 @@ LResult RPRecordpaneCtrl::OnKeyDownMessage(WParam wParam, LParam lParam) {
       return 1;
     }
   }
-  // TODO: the key handler (current cell, editing, scrolling) runs here once it exists.
-  CancelHoverTimer();
-  return 0;
+  const LResult result = OnKeyDown(static_cast<unsigned>(wParam));
+  if (rpCtrlFromWindow(window_) == this) {
+    CancelHoverTimer();
+  }
+  return result;
+}
+
+LResult RPRecordpaneCtrl::OnKeyDown(unsigned key) {
+  const bool shift = platform::GetKeyState(platform::VK_SHIFT) < 0;
+  const bool ctrl = platform::GetKeyState(platform::VK_CONTROL) < 0;
+  const bool alt = platform::GetKeyState(platform::VK_MENU) < 0;
+  RPScrollService scroll(*instance_);
+  switch (key) {
+    case platform::VK_RETURN:
+      if (Enabled(*instance_, FirstMaskBit::EnterKey) && NotifyHost(*instance_, HostEvent::LineBreakQuery) != 0) {
+        return 1;
+      }
+      return scroll.OnKey(key, shift, ctrl, alt);
+    case platform::VK_TAB:
+    case platform::VK_PRIOR:
+    case platform::VK_NEXT:
+    case platform::VK_END:
+    case platform::VK_HOME:
+    case platform::VK_LEFT:
+    case platform::VK_RIGHT:
+    case platform::VK_UP:
+    case platform::VK_DOWN:
+      // TODO: on a radio-button column the arrows select the prior or next button once the radio-button edit
+      // style's actions are in the engine.
+      return scroll.OnKey(key, shift, ctrl, alt);
+    case platform::VK_ESCAPE:
+      SendMessage(RPM_APPLYEDITTEXT, 0, 0);
+      return 0;
+    default:
+      return 0;
+  }
 }
 
 LResult RPRecordpaneCtrl::OnSysChar(WParam wParam, LParam lParam) {
-  // TODO: column accelerators are tried first once the object's mnemonics are known.
-  systemChar_ = static_cast<char16_t>(wParam);
   const platform::Hwnd window = window_;
+  if (ActivateMnemonic(static_cast<char16_t>(wParam)) != 0) {
+    if (rpCtrlFromWindow(window) == this) {
+      CancelHoverTimer();
+    }
+    return 1;
+  }
+  systemChar_ = static_cast<char16_t>(wParam);
   const std::int32_t answer = NotifyHost(*instance_, HostEvent::SystemKey);
   LResult result = 0;
   if (answer != 0) {
@@ -362,13 +441,19 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       return Default(message, wParam, lParam);
     case WM_TIMER:
       return OnTimerMessage(wParam, lParam);
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       leftButtonDown_ = true;
-      CancelHoverTimer();
-      return 0;
+      const Hwnd window = window_;
+      const LResult result = OnLButtonDown(SignedLoWord(lParam), SignedHiWord(lParam));
+      if (rpCtrlFromWindow(window) == this) {
+        rpRenderer(*instance_)->Update(window);
+        CancelHoverTimer();
+      }
+      return result;
+    }
     case WM_LBUTTONUP:
       leftButtonDown_ = false;
-      return 0;
+      return OnLButtonUp(SignedLoWord(lParam), SignedHiWord(lParam));
     case WM_LBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
       CancelHoverTimer();
@@ -396,12 +481,26 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       return 0;
     case WM_MOUSEWHEEL:
       return OnMouseWheel(wParam, lParam);
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+      // The low word of wParam is the scroll code, the high word the thumb position, lParam the scroll-bar child
+      // (0 for the window's own bar). The absolute position code takes its 32-bit position from lParam instead.
+      const unsigned code = LoWord(wParam);
+      const bool absolute = code == kScrollToPosition;
+      const Hwnd bar = absolute ? Hwnd() : Hwnd::FromParam(static_cast<std::uintptr_t>(lParam));
+      const auto position = absolute ? static_cast<std::int32_t>(lParam) : static_cast<std::int32_t>(HiWord(wParam));
+      RPScrollService scroll(*instance_);
+      return message == WM_VSCROLL ? scroll.OnVScroll(bar, position, code) : scroll.OnHScroll(bar, position, code);
+    }
+    case WM_SIZE:
+      return OnSize(static_cast<unsigned>(wParam), LoWord(static_cast<std::uintptr_t>(lParam)),
+                    HiWord(static_cast<std::uintptr_t>(lParam)));
     case WM_MOUSEMOVE:
       if (hoverPending_) {
         return 0;  // the hover holds the pointer's place until input ends it
       }
-      // TODO: the mouse-move handler (drags, tooltips, hot tracking) runs here once it exists.
-      return Default(message, wParam, lParam);
+      // TODO: tooltips, hot tracking and the other drags follow the mouse here once they exist.
+      return OnMouseMove(SignedLoWord(lParam), SignedHiWord(lParam));
     case WM_PALETTECHANGED:
       // A change the control caused itself is ignored; the control keeps no palette of its own to realise.
       return 0;
@@ -472,10 +571,18 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
       return clickedRow_;
     case RPM_GETSYSKEY:
       return systemChar_;
-    case RPM_ACCELERATOR:
+    case RPM_ACCELERATOR: {
+      const platform::Hwnd window = window_;
+      const int matched = ActivateMnemonic(static_cast<char16_t>(wParam));
+      if (rpCtrlFromWindow(window) != this) {
+        return matched;
+      }
       systemKeyHandled_ = false;
-      // TODO: column accelerators answer here once the object's mnemonics are known.
-      return 0;
+      if (matched != 0) {
+        platform::SetFocus(window);
+      }
+      return matched;
+    }
     case RPM_ISOBJECTNAMED:
       return IsObjectNamed(lParam);
     case RPM_GETTABLEWORD333:

@@ -3,6 +3,7 @@
 
 #include "engine/api/definition_ops.h"
 #include "engine/control/engine_startup.h"
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -83,8 +84,9 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
     presentation_->OnLabelWindowCreated();
   }
   instance->state2.SetBits(instance->state2.Bits() & 0x7FFFFFFFu);
-  // TODO: both scroll ranges start at 0..0 (which hides the bars) once the scroll service shows them again as the
-  // rows need; until then the bars the window was made with stay.
+  // Both bars start hidden; the scroll service shows them as the rows need.
+  rpSetScrollBarRange(window, platform::SB_VERT, 0, 0, false);
+  rpSetScrollBarRange(window, platform::SB_HORZ, 0, 0, false);
   rpSetWindowInstance(window, instance);
 
   if (instance->style.Has(InstanceStyle::DropDownChild)) {
@@ -106,7 +108,8 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   if (instance->presentation) {
     instance->presentation->Rebuild();
   }
-  // TODO: groups, the layout and the scroll bars start here once they are in the engine.
+  // TODO: groups and the layout start here once they are in the engine.
+  RPScrollService(*instance).UpdateScrollBars();
   if (instance->timerInterval > 0) {
     const auto interval = static_cast<unsigned>(instance->timerInterval);
     platform::SetTimer(window, kObjectTimerId, interval < kLongestTimerInterval ? interval : kLongestTimerInterval);

@@ -101,6 +101,31 @@ class RPRecordpaneCtrl {
   // (with the remainder of earlier events; `direct` counts one notch) scrolls by a page or by the wheel's lines.
   // The part below a notch is kept for the next event unless `direct`. Answers 0.
   platform::LResult ZoomByWheel(platform::LParam lParam, platform::WParam wParam, int visibleLines, bool direct);
+  // WM_KEYDOWN after the key event: the navigation keys go to the scroll service, Enter first asks the host
+  // (event 2308), Escape puts the current item's text back into the editor. Answers 1 when the key was handled.
+  platform::LResult OnKeyDown(unsigned key);
+  // Makes the column whose accelerator is `character` current, or runs the action of the button whose label
+  // carries it as its mnemonic (compared upper-cased, whole characters). Answers 1 when one matched, else 0.
+  int ActivateMnemonic(char16_t character);
+  // The drag of a detail row's lower edge: begins at window y over `row`; each move is accepted unless it would
+  // make the row's height negative (answers whether it was); the release gives the row the height of the last
+  // accepted position, as a height of its own, and repaints. EndRowResize answers the repaint's result.
+  void BeginRowResize(int y, std::int32_t row);
+  bool TrackRowResize(int y);
+  int EndRowResize(int y);
+  bool RowResizing() const { return rowResize_.has_value(); }
+
+  // The mouse buttons and moves over the control: a press makes the cell under it current (scrolling a partly
+  // shown bottom row into view first) or starts a row-height drag on a row edge; moves track the drag; the
+  // release ends it.
+  platform::LResult OnLButtonDown(int x, int y);
+  platform::LResult OnLButtonUp(int x, int y);
+  platform::LResult OnMouseMove(int x, int y);
+
+  // WM_SIZE: records the new client size, brings the scroll model up to date, fetches rows when the view reached
+  // the end of a retrieve as needed, and reports the size of a visible window (event 2320). Answers 0.
+  platform::LResult OnSize(unsigned sizeType, int width, int height);
+
   // Marks a hover as pending, with the timer that ends it.
   void SetHoverPending(std::uintptr_t timerId);
   // After input: a pending hover ends (the window is repainted, its timer killed); the wheel remainder is dropped.
@@ -165,6 +190,8 @@ class RPRecordpaneCtrl {
 
  private:
   platform::LResult Default(unsigned message, platform::WParam wParam, platform::LParam lParam);
+  // After rows were added or removed: the rows on screen and the scroll model catch up.
+  void RowsReshaped();
   // The messages of rows, buffers and the current cell; nothing for any other message.
   std::optional<platform::LResult> RowMessage(RPRecordpane& presentation, unsigned message, platform::WParam wParam,
                                               platform::LParam lParam);
@@ -207,6 +234,13 @@ class RPRecordpaneCtrl {
   bool hoverPending_ = false;
   std::uintptr_t hoverTimerId_ = 0;
   std::int16_t wheelRemainder_ = 0;
+  struct RowResizeDrag {
+    std::int32_t row = -1;
+    std::int16_t startY = 0;
+    int lineY = 0;
+    bool noLineYet = true;
+  };
+  std::optional<RowResizeDrag> rowResize_;
   RPSplitPaneWindows splitPanes_;
   RPQuerySortWindows querySort_;
   std::vector<RPObjectTimer> objectTimers_;

@@ -1,12 +1,14 @@
 // The style change of the control and the child windows of a split control.
 
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/controls/scroll_bar_control.h"
 #include "platform/controls/static_control.h"
 #include "platform/window/styles.h"
+#include "platform/window/window_scroll_bars.h"
 
 namespace rp {
 namespace {
@@ -79,6 +81,11 @@ int RPRecordpaneCtrl::SetStyle(std::uint32_t style) {
   RPInstance& instance = *instance_;
   const bool splitChanges = ((instance.style.Bits() ^ style) & kSplitStyleBits) != 0;
   instance.style.SetBits(style);
+  // The window's own bars follow the scroll bits of the new style.
+  constexpr std::uint32_t kOwnBarBits = platform::WS_HSCROLL | platform::WS_VSCROLL;
+  const auto windowStyle = static_cast<std::uint32_t>(platform::GetWindowLongPtr(window_, platform::GWL_STYLE));
+  platform::SetWindowLongPtr(window_, platform::GWL_STYLE,
+                             static_cast<std::intptr_t>((windowStyle & ~kOwnBarBits) | (style & kOwnBarBits)));
   if (splitChanges) {
     UpdateSplitScrollBars();
     if (!instance.style.Has(InstanceStyle::SplitVScroll)) {
@@ -90,10 +97,18 @@ int RPRecordpaneCtrl::SetStyle(std::uint32_t style) {
 }
 
 void RPRecordpaneCtrl::RefreshAfterStyleChange() {
-  // TODO: the window's own ranges are set to 0..1 (the vertical one unless the second pane scrolls on its own
-  // without its bars, the horizontal one unless the panes scroll on their own) and the scroll service brings the
-  // bars up to date, once it exists; a range set without that update would leave bars that scroll nothing.
-  rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
+  // The window's own ranges are reset (the vertical one unless the second pane has a bar of its own, the
+  // horizontal one unless the panes have theirs), so that the update gives them their scale again.
+  RPInstance& instance = *instance_;
+  if (!splitPanes_.verticalBar) {
+    platform::SetScrollRange(window_, platform::SB_VERT, 0, 1, false);
+  }
+  if (!splitPanes_.firstBar) {
+    platform::SetScrollRange(window_, platform::SB_HORZ, 0, 1, false);
+  }
+  ClearState2Bit(instance, kSplitChildrenBit);
+  RPScrollService(instance).UpdateScrollBars();
+  rpRenderer(instance)->Invalidate(window_, nullptr, false);
 }
 
 }  // namespace rp

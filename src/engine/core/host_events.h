@@ -24,9 +24,20 @@ struct RPObjectRecord;
 enum class HostEvent : std::uint16_t {
   ItemChanged = 256,
   ItemError = 512,
+  Clicked = 1281,
   ItemFocusChanged = 1792,
   RowFocusChanged = 2048,
+  ScrollEnded = 2049,
   RowFocusChanging = 2050,
+  // A move of the keyboard that hit an edge: Tab found no next cell, Shift+Tab no prior cell, a move to the prior
+  // line (Shift+Enter, Up) no prior line, a move to the next line (Enter, Down) no next line.
+  NoNextCell = 2304,
+  NoPriorCell = 2305,
+  NoPriorLine = 2306,
+  NoNextLine = 2307,
+  HScrolled = 2317,
+  VScrolled = 2318,
+  Resized = 2320,
   SqlPreview = 2319,
   SystemKey = 2322,
   KeyDown = 2326,
@@ -50,15 +61,18 @@ enum class HostEvent : std::uint16_t {
 
 // Enable bits of the two event masks that this layer tests.
 enum class FirstMaskBit : std::uint32_t {
+  Resized = 0x8,
   RButtonUp = 0x10,
   RButtonDown = 0x20,
   RButtonDblClk = 0x40,
   EnterKey = 0x80,
+  Clicked = 0x10000,
   KeyDown = 0x40000,
   ItemError = 0x80000,
   ItemChanged = 0x200000,
   EditChanged = 0x40000000,
   ItemFocusChanged = 0x100000,
+  HScrolled = 0x400000,
 };
 enum class SecondMaskBit : std::uint32_t {
   TreeNodeSelected = 0x8000,
@@ -68,6 +82,8 @@ enum class SecondMaskBit : std::uint32_t {
   TreeNodeCollapsing = 0x80000,
   TreeNodeExpanding = 0x100000,
   RowFocusChanging = 0x400000,
+  VScrolled = 0x800000,
+  ScrollNotifications = 0x8000000,  // the edge events 2304 to 2307
   RowFocusChanged = 0x80000000,
 };
 

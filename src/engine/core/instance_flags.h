@@ -60,6 +60,7 @@ enum class State : std::uint32_t {
 
 // The second flag word (`stateFlags2`).
 enum class State2 : std::uint32_t {
+  ThumbTracking = 0x2,  // the vertical thumb is being dragged
   CrosstabTableSwap = 0x8,
   InRowFocusChanged = 0x10,
   InItemChanged = 0x800,  // the item-changed event runs
@@ -78,6 +79,8 @@ enum class State2 : std::uint32_t {
   HasNestedReports = 0x2000000,
   PrintPrompt = 0x10000000,  // "PRINT.PROMPT"
   QuerySort = 0x40000000,
+  HScrollRangeSet = 0x8000000,  // the horizontal bars have been given their 0..10000 range
+  VScrollShown = 0x80000000,    // the vertical scroll bar is shown
 };
 
 // The third flag word (`stateFlags3`).
@@ -94,10 +97,12 @@ enum class State3 : std::uint32_t {
   PrintPreviewOutline = 0x800,      // "PRINT.PREVIEW.OUTLINE"
   SwitchingLayout = 0x200,          // the engine itself activates a keyboard layout
   ScrollByPage = 0x4000,
-  ReplaceTabWithSpace = 0x40000,     // "REPLACETABWITHSPACE"
-  GeneratingXslFo = 0x100000,        // an XSL-FO document is being generated: page numbers become FO elements
-  HideGrayLine = 0x200000,           // "HIDEGRAYLINE"
-  HtmlRp = 0x4000000,                // "HTMLRP"
+  ReplaceTabWithSpace = 0x40000,  // "REPLACETABWITHSPACE"
+  LineCommandRunning = 0x80000,   // a line or page move of the scroll engine runs; a scroll-to-row meanwhile is dropped
+  GeneratingXslFo = 0x100000,     // an XSL-FO document is being generated: page numbers become FO elements
+  HideGrayLine = 0x200000,        // "HIDEGRAYLINE"
+  ScrollBarsUpdating = 0x800000,  // the scroll bars are being brought up to date (re-entry guard)
+  HtmlRp = 0x4000000,             // "HTMLRP"
   PrintPreviewButtons = 0x40000000,  // "PRINT.PREVIEW.BUTTONS"
   PrintButtons = 0x80000000,         // "PRINT.BUTTONS"
 };

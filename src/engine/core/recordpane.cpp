@@ -14,6 +14,7 @@
 #include "engine/core/object_pictures.h"
 #include "engine/data/compute_fields.h"
 #include "engine/data/table.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"

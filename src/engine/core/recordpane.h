@@ -408,6 +408,15 @@ class RPRecordpane : public RPVisualObject {
                        int kind);
   int CountObjectsOfKind(int kind);
 
+  // Scrolling (defined with the scroll service). Axis 0 is vertical, 1 and 2 the horizontal positions of the first
+  // and the second pane; values are in the object's units. A position moves the view as the scroll bar's absolute
+  // request does (negative counts as 0, beyond the maximum as the maximum); a split position below 1 or beyond the
+  // client width removes the split. Without a window nothing moves and every answer is 0.
+  void ScrollToPosition(int axis, std::int32_t units);
+  void SetSplitPosition(std::int32_t units);
+  std::int32_t ScrollPosition(int axis) const;
+  std::int32_t ScrollMaximum(int axis) const;
+
   // Editing (defined with the edit service, engine/control). Each forwarder does nothing (or answers 0 or
   // nothing) without an edit service.
 

@@ -487,6 +487,24 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"SCROLLBYPAGE"):
       rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ScrollByPage));
       return 0;
+    case K(u"VERTICALSCROLLPOSITION"):
+      rpSyntaxWriteLong(output, ScrollPosition(0));
+      return 0;
+    case K(u"HORIZONTALSCROLLPOSITION"):
+      rpSyntaxWriteLong(output, ScrollPosition(1));
+      return 0;
+    case K(u"HORIZONTALSCROLLPOSITION2"):
+      rpSyntaxWriteLong(output, ScrollPosition(2));
+      return 0;
+    case K(u"VERTICALSCROLLMAXIMUM"):
+      rpSyntaxWriteLong(output, ScrollMaximum(0));
+      return 0;
+    case K(u"HORIZONTALSCROLLMAXIMUM"):
+      rpSyntaxWriteLong(output, ScrollMaximum(1));
+      return 0;
+    case K(u"HORIZONTALSCROLLMAXIMUM2"):
+      rpSyntaxWriteLong(output, ScrollMaximum(2));
+      return 0;
     case K(u"REPLACETABWITHSPACE"):
       rpSyntaxWriteYesNo(output, instance.state3.Has(State3::ReplaceTabWithSpace));
       return 0;

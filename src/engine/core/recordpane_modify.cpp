@@ -349,6 +349,19 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       return done(setFlag(instance.state3, State3::HideGrayLine));
     case K(u"SCROLLBYPAGE"):
       return done(setFlag(instance.state3, State3::ScrollByPage));
+    case K(u"VERTICALSCROLLPOSITION"):
+    case K(u"HORIZONTALSCROLLPOSITION"):
+    case K(u"HORIZONTALSCROLLPOSITION2"):
+      if (!ReadNumber(context, number)) return 1;
+      ScrollToPosition(code == K(u"VERTICALSCROLLPOSITION")     ? 0
+                       : code == K(u"HORIZONTALSCROLLPOSITION") ? 1
+                                                                : 2,
+                       number);
+      return 0;
+    case K(u"HORIZONTALSCROLLSPLIT"):
+      if (!ReadNumber(context, number)) return 1;
+      SetSplitPosition(number);
+      return 0;
     case K(u"SHOWBACKCOLORONXP"):
       return done(setFlag(instance.state3, State3::ShowBackColorOnXp));
     case K(u"NOUSERPROMPT"):

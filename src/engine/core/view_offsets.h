@@ -20,6 +20,12 @@ struct RPViewOffsets {
   std::int32_t pageHeight = 0;        // printable page height, pixels
   std::int32_t maxObjectRight = 0;    // right edge of the widest visible object, in the definition's units
   std::int16_t printColumns = 0;      // newspaper columns on the printed page
+  // The scroll model: the largest positions, the steps of one line and the visible width of each pane.
+  std::int32_t vScrollMax = 0;                   // largest vertical position; 0 when there is nothing to scroll
+  std::int32_t vLineStep = 10;                   // pixels of one vertical line
+  std::int32_t hScrollMax = 0, hScrollMax2 = 0;  // largest horizontal position of each pane
+  std::int32_t paneWidth = 0, paneWidth2 = 0;    // visible width of each pane
+  std::int16_t splitTrackX = -1;                 // x of the split tracking bar while it is dragged; -1 none drawn
 };
 
 }  // namespace rp

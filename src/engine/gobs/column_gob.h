@@ -95,6 +95,9 @@ enum class ColumnFlag : std::uint16_t {
 
 struct RPColumnClauseDraft;
 
+// The tab sequence of a column that takes no part in the tab order.
+inline constexpr std::int16_t kTabSequenceOutside = 32766;
+
 struct RPColumnPart final : RPGobKindPart {
   RPColumnPart();
   ~RPColumnPart() override;

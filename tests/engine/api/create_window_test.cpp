@@ -41,7 +41,9 @@ TEST_F(CreateWindow, TheControlIsLinkedToItsInstance) {
   ASSERT_TRUE(instance.control);
   EXPECT_EQ(platform::GetProp(control, kControlProperty), reinterpret_cast<std::intptr_t>(instance.control.get()));
   EXPECT_EQ(instance.events.firstMask, 0xFFFFFFFFu) << "every event enabled at creation";
-  EXPECT_NE(platform::GetWindowLongPtr(control, platform::GWL_STYLE) & platform::WS_HSCROLL, 0);
+  // The style asks for the bar; the window shows it only once there is something to scroll.
+  EXPECT_NE(instance.style.Bits() & platform::WS_HSCROLL, 0u);
+  EXPECT_EQ(platform::GetWindowLongPtr(control, platform::GWL_STYLE) & platform::WS_HSCROLL, 0);
   EXPECT_EQ(platform::GetClientRect(control).right, 200) << "the requested size after the nudge";
   EXPECT_FALSE(NewControl(instance)) << "one window per instance";
 }

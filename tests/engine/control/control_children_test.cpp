@@ -168,11 +168,12 @@ TEST_F(ControlChildren, TheSplitPaneChildrenFollowTheStyle) {
   EXPECT_EQ(rpStyleChange(0, base), -5);
 }
 
-TEST_F(ControlChildren, TheQuerySortLineReportsTheChildrenItCannotMake) {
-  // The static child and list-box classes of the line are not registered: the line is refused, never faked.
-  EXPECT_EQ(ctrl->CreateQuerySortControls(), -1);
+TEST_F(ControlChildren, TheQuerySortLineMakesItsChildrenOnceEach) {
+  // The static child and list-box classes are registered with the control's: the line's children are made.
+  EXPECT_NE(ctrl->CreateQuerySortControls(), -1);
   EXPECT_TRUE(platform::GetDlgItem(control, kQuerySortEditId));
-  EXPECT_EQ(ctrl->CreateQuerySortControls(), -1);
+  EXPECT_TRUE(ctrl->QuerySortWindows().list);
+  EXPECT_NE(ctrl->CreateQuerySortControls(), -1);
   EXPECT_TRUE(platform::GetDlgItem(control, kQuerySortEditId)) << "a second line replaces the first";
 }
 

@@ -1,0 +1,610 @@
+// The scroll engine's navigation commands: moving the current cell by line, column, page or to a given row or
+// column, walking the columns in tab order, making the new cell visible, and the keys and messages that end here.
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/control/recordpane_ctrl.h"
+#include "engine/control/scroll/scroll_service.h"
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table.h"
+#include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
+#include "engine/data/view_metrics.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/band_geometry.h"
+#include "engine/layout/layout_state.h"
+#include "engine/layout/row_geometry.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/screen_renderer.h"
+#include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/messages.h"
+#include "recordpane/messages.h"
+
+namespace rp {
+namespace {
+
+constexpr std::uint16_t kNoEntry = 65535;
+
+std::int32_t RowCount(const RPInstance& instance) {
+  return instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
+}
+
+RPColumnPart* ColumnPart(RPObjectRecord* object) {
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) return nullptr;
+  return &object->KindPart<RPColumnPart>();
+}
+
+// Evaluates an attribute for `row` with the instance's evaluation row switched for the call.
+std::int32_t EvalForRow(RPInstance& instance, const AttrRef& attr, std::int32_t row, std::int32_t absent) {
+  if (!attr) return absent;
+  const std::int32_t saved = instance.evaluationRow;
+  instance.evaluationRow = row;
+  const std::int32_t value = rpEvalNumAttr(instance, attr.get());
+  instance.evaluationRow = saved;
+  return value;
+}
+
+// A column the walk may stop on in `row`: some width, not protected, visible.
+bool Eligible(RPInstance& instance, RPObjectRecord* object, std::int32_t row) {
+  RPColumnPart* column = ColumnPart(object);
+  if (column == nullptr) return false;
+  return EvalForRow(instance, column->width, row, 1) > 0 && EvalForRow(instance, column->protect, row, 0) == 0 &&
+         EvalForRow(instance, object->visible, row, 1) != 0;
+}
+
+// Fetches more rows of an open retrieve-as-needed cursor until `row` exists or no more come. Answers whether the
+// instance is still live.
+bool FetchUntil(RPInstance& instance, std::int32_t row) {
+  if (!instance.table || !instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) return true;
+  while (row >= RowCount(instance)) {
+    const std::int32_t before = RowCount(instance);
+    if (rpRetrieveFetchMore(instance, false) == 0 || !IsLiveInstance(&instance) || RowCount(instance) == before) {
+      break;
+    }
+  }
+  return IsLiveInstance(&instance);
+}
+
+}  // namespace
+
+std::int32_t RPScrollService::FirstVisibleRowPlusOne() const {
+  if (!Alive() || !instance_->table) return 0;
+  const std::int32_t first = instance_->table->firstRowOnScreen;
+  return first >= 0 ? first + 1 : 0;
+}
+
+int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
+  RPInstance& instance = *instance_;
+  if (!instance.table) return 1;
+  RPTableRecord& table = *instance.table;
+  RPViewOffsets& view = instance.view;
+  std::int32_t count = RowCount(instance);
+  if (instance.state.Has(State::PrintPreview)) {
+    // TODO: in print preview the commands turn pages once pagination keeps its page table in the instance; until
+    // then no page can be turned, which is an edge.
+    return 1;
+  }
+  if (count < 1) return 1;
+  if (instance.state.Has(State::RedrawOff) && instance.state.Has(State::LayoutPending)) {
+    const ScopedFlag drawing(instance.state, State::RedrawOff, false);
+    rpComputeVisibleRows(instance);
+    UpdateScrollBars();
+  }
+  struct EndCommand {
+    RPInstance& instance;
+    ~EndCommand() {
+      if (IsLiveInstance(&instance)) instance.state3.Clear(State3::LineCommandRunning);
+    }
+  } endCommand{instance};
+
+  RPRowGeometry* rows = &rpRowGeometry(instance);
+  const auto top = [&](std::int32_t row) { return rows->Span(row).top; };
+  const bool inRow = instance.state.Has(State::InRowScroll);
+  const bool groups = !instance.groups.empty();
+  const bool variable = rpDetailHasVariableHeight(instance);
+  const std::int32_t across = std::max(rpRowsAcross(&instance), 1);
+  const std::int32_t rowHeight = rpBandHeightPixels(instance, instance.detail.get());
+  const std::int32_t current = std::clamp(table.currentRow, 0, count - 1);
+  const std::int32_t tabbable =
+      std::min<std::int32_t>(table.tabOrderedCount, static_cast<std::int32_t>(table.tabOrder.size()));
+  const std::int32_t entry = table.currentEntry == kNoEntry || table.currentEntry >= tabbable
+                                 ? -1
+                                 : static_cast<std::int32_t>(table.currentEntry);
+  const std::int32_t first = table.firstRowOnScreen, last = table.lastRowOnScreen;
+  const std::int64_t position = view.vScrollPos;
+  std::int32_t r = current, k = entry;
+  std::int64_t dv = 0, di = 0;
+  int edge = 0;
+
+  switch (command) {
+    case ScrollCommand::PriorLine:
+      instance.state3.Set(State3::LineCommandRunning);
+      r = current - across;
+      if (r >= 0) {
+        if (inRow || (!variable && !groups && r < first)) dv = top(r) - position;
+      } else {
+        r = current;
+        edge = 1;
+      }
+      break;
+    case ScrollCommand::NextLine:
+      instance.state3.Set(State3::LineCommandRunning);
+      r = current + across;
+      if (r >= count) {
+        if (!FetchUntil(instance, r)) return 0;
+        count = RowCount(instance);
+        rows = &rpRowGeometry(instance);
+      }
+      if (r < count) {
+        if (inRow) dv = top(r) - position;
+      } else {
+        r = current;
+        edge = 1;
+      }
+      break;
+    case ScrollCommand::PriorColumn:
+      if (k >= 0) {
+        k = entry - 1;
+        if (k < 0) {
+          r = current - across;
+          if (!inRow && r >= 0) {
+            k = tabbable - 1;
+          } else {
+            r = current;
+            k = entry;
+            edge = 1;
+          }
+        }
+      }
+      break;
+    case ScrollCommand::NextColumn:
+      if (k >= 0) {
+        k = entry + 1;
+        if (k >= tabbable) {
+          r = current + across;
+          if (!inRow && r >= count) {
+            if (!FetchUntil(instance, r)) return 0;
+            count = RowCount(instance);
+            rows = &rpRowGeometry(instance);
+          }
+          if (!inRow && r < count) {
+            k = 0;
+          } else {
+            r = current;
+            k = entry;
+            edge = 1;
+          }
+        }
+      }
+      break;
+    case ScrollCommand::FirstColumn:
+      k = tabbable > 0 ? 0 : -1;
+      break;
+    case ScrollCommand::FirstRowFirstColumn:
+      r = 0;
+      k = tabbable > 0 ? 0 : -1;
+      if (inRow) di = -view.vScrollPos2;
+      break;
+    case ScrollCommand::LastColumn:
+      k = tabbable - 1;
+      break;
+    case ScrollCommand::LastRowLastColumn:
+      if (!FetchUntil(instance, INT32_MAX)) return 0;
+      count = RowCount(instance);
+      rows = &rpRowGeometry(instance);
+      r = count - 1;
+      k = tabbable - 1;
+      break;
+    case ScrollCommand::PriorPage: {
+      instance.state3.Set(State3::LineCommandRunning);
+      const std::int64_t page = inRow ? rowHeight : view.detailAreaHeight;
+      r = rows->RowAt(position - page);
+      dv = position < page ? -position : top(r) - position;
+      if (r < 0) {
+        r = 0;
+        dv = -position;
+      }
+      break;
+    }
+    case ScrollCommand::NextPage: {
+      instance.state3.Set(State3::LineCommandRunning);
+      const std::int64_t page = inRow ? rowHeight : view.detailAreaHeight;
+      if (instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) {
+        const std::int32_t step = rowHeight != 0 ? static_cast<std::int32_t>(page / rowHeight) * across + 1 : 1;
+        if (current + 2 * step >= count) {
+          if (!FetchUntil(instance, current + 2 * step)) return 0;
+          count = RowCount(instance);
+          rows = &rpRowGeometry(instance);
+        }
+      }
+      r = !variable || groups ? rows->RowAt(page + position) : std::min(last + 1, count - 1);
+      if (r < 0 || r >= count) r = count - 1;
+      dv = top(r) - position;
+      break;
+    }
+    case ScrollCommand::ToRow:
+      if (instance.state3.Has(State3::LineCommandRunning)) return 0;
+      r = std::max(argument - 1, 0);
+      if (r >= count) {
+        if (!FetchUntil(instance, r)) return 0;
+        count = RowCount(instance);
+        rows = &rpRowGeometry(instance);
+      }
+      r = std::min(r, count - 1);
+      // TODO: with several rows across, the current column moves to the same column id in the row's slot once
+      // column objects carry their row slot.
+      if (inRow && first >= 0) dv = std::int64_t{r - first} * rowHeight;
+      break;
+    case ScrollCommand::ToColumn: {
+      const auto found = std::find_if(table.tabOrder.begin(), table.tabOrder.end(), [argument](RPObjectRecord* o) {
+        const RPColumnPart* column = ColumnPart(o);
+        return column != nullptr && column->column == argument;
+      });
+      const auto index = static_cast<std::int32_t>(found - table.tabOrder.begin());
+      if (found == table.tabOrder.end() || index >= tabbable ||
+          ColumnPart(*found)->tabSequence == kTabSequenceOutside) {
+        return 0;
+      }
+      k = index;
+      break;
+    }
+    default:
+      break;
+  }
+  if (k < 0 || k >= tabbable) k = -1;
+
+  if (r != current || k != entry || edge != 0) {
+    // The old cell's edit is accepted first; a refused text keeps the cell, and the focus goes back to the editor.
+    if (current >= 0 && instance.presentation && instance.presentation->Table() != nullptr) {
+      const int accepted = instance.presentation->Table()->AcceptText(std::nullopt, 0);
+      if (!Alive()) return 0;
+      if (accepted == 0) {
+        const platform::Hwnd editor = instance.edit.currentEditor;
+        platform::SetFocus(platform::IsWindow(editor) ? editor : instance.window);
+        return 0;
+      }
+    }
+    // The column walk: skip columns that cannot take the focus, wrapping across lines.
+    if (k >= 0 && !Eligible(instance, table.tabOrder[static_cast<std::size_t>(k)], r)) {
+      // At most two rounds over the columns: a line without any eligible column ends the walk.
+      int steps = 2 * tabbable + 2;
+      bool found = false;
+      while (steps-- > 0) {
+        if (command == ScrollCommand::NextColumn) {
+          ++k;
+        } else if (command == ScrollCommand::NextLine) {
+          r += across;
+          if (r >= count) return 1;
+        } else if (command == ScrollCommand::PriorLine) {
+          r -= across;
+          if (r < 0) return 0;
+        } else {
+          --k;
+        }
+        if (k >= tabbable) {
+          if (command == ScrollCommand::NextColumn) {
+            r += across;
+            k = 0;
+            if (r >= count) return 1;
+          } else {
+            k = tabbable - 1;
+            r -= across;
+            if (r < 0) return 0;
+          }
+        } else if (k < 0) {
+          k = tabbable - 1;
+          if (command != ScrollCommand::PriorPage && command != ScrollCommand::NextPage) r -= across;
+          if (r < 0) return 1;
+        }
+        if (Eligible(instance, table.tabOrder[static_cast<std::size_t>(k)], r)) {
+          found = true;
+          break;
+        }
+      }
+      if (!found) return 0;
+    }
+  }
+
+  // The current cell moves.
+  const bool hadColumn = entry >= 0;
+  if (r != current || k != entry || edge != 0) {
+    if (r != current) {
+      if (FireRowFocusChanging(instance, r, current) == 0) return 0;
+      if (!Alive()) return 0;
+      RPRecordpaneCtrl* control = instance.control.get();
+      if (control != nullptr) control->SetGuard();
+      // TODO: the in-place editor moves with the cell (RPRecordpane::MoveEditToCell) once it exists.
+      if (instance.presentation) instance.presentation->ChangeCurrentRow(r, current, false);
+      if (control != nullptr && Alive()) control->ClearGuard();
+      if (!Alive()) return 0;
+    }
+    if (k >= 0) {
+      table.currentEntry = static_cast<std::uint16_t>(k);
+      if (const RPColumnPart* column = ColumnPart(table.tabOrder[static_cast<std::size_t>(k)])) {
+        table.currentColumn = column->column;
+      }
+    }
+  }
+  rows = &rpRowGeometry(instance);
+
+  // The cell's rectangle in report pixels.
+  const RPRowSpan span = rows->Span(r);
+  std::int64_t y1 = span.detailTop, y2 = span.detailTop + (variable ? span.height : rowHeight);
+  std::int64_t x1 = 0, x2 = view.clientWidth;
+  if (k >= 0) {
+    RPObjectRecord* object = table.tabOrder[static_cast<std::size_t>(k)];
+    if (RPColumnPart* column = ColumnPart(object)) {
+      y1 = span.detailTop + EvalForRow(instance, column->y, r, 0);
+      y2 = y1 + EvalForRow(instance, column->height, r, rowHeight);
+      x1 = EvalForRow(instance, column->x, r, 0);
+      x2 = x1 + EvalForRow(instance, column->width, r, 0);
+      if (IsGridStyle(instance.presentationStyle)) {
+        --x1;
+        ++x2;
+      }
+    }
+  }
+
+  // The vertical delta that makes the row visible.
+  if (command == ScrollCommand::FirstRowFirstColumn) {
+    dv = -position;
+  } else if (inRow && (command == ScrollCommand::PriorColumn || command == ScrollCommand::NextColumn ||
+                       command == ScrollCommand::FirstColumn || command == ScrollCommand::LastColumn ||
+                       command == ScrollCommand::ToColumn)) {
+    const std::int64_t t = y1 - span.detailTop, b = y2 - span.detailTop;
+    const std::int64_t visibleBottom = std::int64_t{view.vScrollPos2} + view.detailAreaHeight;
+    if (t - 1 < view.vScrollPos2) {
+      di = t - view.vScrollPos2 - 1;
+    } else if (b + 5 > visibleBottom) {
+      di = b - visibleBottom + 5;
+    }
+    if (t - 1 < view.vScrollPos2 + di) di = t - view.vScrollPos2 - 1;
+  } else if ((command == ScrollCommand::NextLine || command == ScrollCommand::ToRow) && r == last + 1 && first >= 0 &&
+             !groups) {
+    const std::int64_t bottom = span.Bottom();
+    if (variable && bottom > position + view.detailAreaHeight) {
+      std::int64_t sum = 0;
+      for (std::int32_t row = first; row < count && position + sum + view.detailAreaHeight < bottom; row += across) {
+        sum += rows->Span(row).Bottom() - rows->Span(row).top;
+      }
+      dv = sum;
+    } else {
+      dv = inRow ? rowHeight : view.vLineStep;
+    }
+  } else if ((command == ScrollCommand::PriorLine || command == ScrollCommand::ToRow) && r == first - across &&
+             first >= 0 && !groups && dv == 0) {
+    dv = variable ? -(span.Bottom() - span.top) : -(inRow ? rowHeight : view.vLineStep);
+  } else if ((r >= first && r <= last) || dv != 0) {
+    // kept
+  } else if (groups && view.detailAreaHeight != 0) {
+    dv = inRow ? top(r) - position : (top(r) / view.detailAreaHeight) * view.detailAreaHeight - position;
+  } else {
+    dv = top(r) - position;
+    if (!inRow && view.vLineStep != 0) {
+      dv -= dv % view.vLineStep;
+      if (dv == 0 && view.detailAreaHeight != 0) {
+        dv = (top(r) / view.detailAreaHeight) * view.detailAreaHeight - position;
+      }
+    }
+  }
+
+  // The horizontal delta of the active pane.
+  const bool second = instance.state.Has(State::SecondPane);
+  std::int32_t& hPos = second ? view.hScrollPos2 : view.hScrollPos;
+  const std::int32_t hMax = second ? view.hScrollMax2 : view.hScrollMax;
+  const std::int32_t paneWidth = second ? view.paneWidth2 : (view.splitX != 0 ? view.splitX : view.clientWidth);
+  std::int64_t dh = 0;
+  if (x1 < hPos) {
+    dh = x1 - hPos;
+  } else if (x2 > std::int64_t{hPos} + paneWidth) {
+    dh = std::min(x2 - hPos - paneWidth, x1 - hPos);
+  }
+
+  // Apply.
+  const RPSplitPaneWindows* panes = instance.control ? &instance.control->SplitPanes() : nullptr;
+  const platform::Hwnd vBar = panes != nullptr && panes->verticalBar ? panes->verticalBar : instance.window;
+  const int vCode = panes != nullptr && panes->verticalBar ? platform::SB_CTL : platform::SB_VERT;
+  const bool cellChanged = r != current || k != entry;
+  if (view.vScrollMax != 0 && di != 0) {
+    if (cellChanged) {
+      di = std::clamp<std::int64_t>(di, -view.vScrollPos2, std::int64_t{view.vScrollMax} - view.vScrollPos2);
+      view.vScrollPos2 += static_cast<std::int32_t>(di);
+      SetBarPosition(vBar, vCode, view.vScrollPos2, view.vScrollMax);
+    } else {
+      di = 0;
+    }
+  } else if (inRow) {
+    view.vScrollPos = static_cast<std::int32_t>(std::clamp<std::int64_t>(position + dv, 0, INT32_MAX));
+  } else if (view.vScrollMax != 0) {
+    dv = std::clamp<std::int64_t>(dv, -position, std::int64_t{view.vScrollMax} - position);
+    view.vScrollPos = static_cast<std::int32_t>(position + dv);
+    SetBarPosition(vBar, vCode, view.vScrollPos, view.vScrollMax);
+  } else {
+    dv = 0;
+  }
+  if (hMax != 0 && hadColumn && !instance.style.Has(InstanceStyle::NoAutoHScroll)) {
+    dh = std::clamp<std::int64_t>(dh, -hPos, std::int64_t{hMax} - hPos);
+    hPos += static_cast<std::int32_t>(dh);
+    const platform::Hwnd hBar =
+        second ? panes->secondBar : (panes != nullptr && panes->firstBar ? panes->firstBar : instance.window);
+    SetBarPosition(hBar, second || (panes != nullptr && panes->firstBar) ? platform::SB_CTL : platform::SB_HORZ, hPos,
+                   hMax);
+  } else {
+    dh = 0;
+  }
+  if (dv != 0 || dh != 0 || di != 0) {
+    const auto clamp32 = [](std::int64_t v) {
+      return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    ScrollView(hPos, view.vScrollPos, clamp32(-dh), clamp32(-(dv + di)), second ? 1 : 0, first, last);
+    if (!Alive()) return 0;
+    if (inRow) UpdateScrollBars();
+  } else if (cellChanged) {
+    rpRenderer(instance)->Invalidate(instance.window, nullptr, false);
+  }
+
+  // Events.
+  if (table.currentRow != current && Enabled(instance, SecondMaskBit::RowFocusChanged) &&
+      !instance.state2.Has(State2::InRowFocusChanged)) {
+    const ScopedFlag raising(instance.state2, State2::InRowFocusChanged);
+    NotifyHost(instance, HostEvent::RowFocusChanged,
+               {RowCount(instance) == 0 ? 0 : std::intptr_t{table.currentRow} + 1});
+    if (!Alive()) return 0;
+  }
+  if (instance.presentationStyle != PresentationStyle::RichText && cellChanged && table.currentEntry != kNoEntry) {
+    rpFireAccessibleEvent(instance);
+    if (!Alive()) return 0;
+  }
+  return edge;
+}
+
+std::int32_t RPScrollService::CommandForMessage(unsigned message, std::int32_t argument) {
+  std::optional<ScrollCommand> command;
+  switch (message) {
+    case RPM_SCROLLTOROW:
+      command = ScrollCommand::ToRow;
+      break;
+    case RPM_ROWDOWN:
+      command = ScrollCommand::NextLine;
+      break;
+    case RPM_ROWUP:
+      command = ScrollCommand::PriorLine;
+      break;
+    case RPM_PAGEDOWN:
+      command = ScrollCommand::NextPage;
+      break;
+    case RPM_PAGEUP:
+      command = ScrollCommand::PriorPage;
+      break;
+    case RPM_SCROLLBY:
+      command = ScrollCommand::FirstRowFirstColumn;
+      break;
+    case RPM_SCROLLBY + 1:
+      command = ScrollCommand::FirstColumn;
+      break;
+    case RPM_SCROLLBY + 2:
+      command = ScrollCommand::LastRowLastColumn;
+      break;
+    case RPM_SCROLLBY + 3:
+      command = ScrollCommand::LastColumn;
+      break;
+    case RPM_SCROLLBYARG:
+      command = ScrollCommand::ToColumn;
+      break;
+    default:
+      break;
+  }
+  if (command) Command(*command, argument);
+  return FirstVisibleRowPlusOne();
+}
+
+std::int32_t RPScrollService::ScrollToRow(std::int32_t row) {
+  Command(ScrollCommand::ToRow, row);
+  return FirstVisibleRowPlusOne();
+}
+
+int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
+  RPInstance& instance = *instance_;
+  const bool shiftOnly = shift && !ctrl && !alt;
+  const bool ctrlOnly = ctrl && !shift && !alt;
+  const bool altOnly = alt && !shift && !ctrl;
+  const bool homeEndRows = instance.style.Has(InstanceStyle::HomeEndMoveRows);
+  const auto rowBefore = [&instance] { return instance.table ? instance.table->currentRow : -1; };
+  // Raises an edge event when it is enabled; answers whether the instance is still live.
+  const auto edgeEvent = [this, &instance](HostEvent event) {
+    if (Enabled(instance, SecondMaskBit::ScrollNotifications)) NotifyHost(instance, event);
+    return Alive();
+  };
+  const auto scrollEnded = [this, &instance](std::int32_t before) {
+    if (Alive() && instance.table && instance.table->currentRow != before) NotifyHost(instance, HostEvent::ScrollEnded);
+  };
+  const auto hscroll = [&instance](unsigned code) {
+    platform::SendMessage(instance.window, platform::WM_HSCROLL, code, 0);
+    if (IsLiveInstance(&instance)) rpRenderer(instance)->Invalidate(instance.window, nullptr, false);
+  };
+  switch (key) {
+    case platform::VK_TAB: {
+      const bool back = shiftOnly;
+      const int edge = Command(back ? ScrollCommand::PriorColumn : ScrollCommand::NextColumn);
+      if (Alive() && (edge != 0 || RowCount(instance) == 0)) {
+        edgeEvent(back ? HostEvent::NoPriorCell : HostEvent::NoNextCell);
+        return 1;
+      }
+      return 0;
+    }
+    case platform::VK_RETURN: {
+      const bool back = shiftOnly;
+      if (Command(back ? ScrollCommand::PriorLine : ScrollCommand::NextLine) != 0 && Alive()) {
+        edgeEvent(back ? HostEvent::NoPriorLine : HostEvent::NoNextLine);
+      }
+      return 0;
+    }
+    case platform::VK_PRIOR:
+      // Ctrl+Page Up changes nothing but the visibility of the current cell.
+      Command(ctrlOnly ? ScrollCommand::None : ScrollCommand::PriorPage);
+      return 0;
+    case platform::VK_NEXT:
+      Command(ctrlOnly ? ScrollCommand::None : ScrollCommand::NextPage);
+      return 0;
+    case platform::VK_END: {
+      const std::int32_t before = rowBefore();
+      if (ctrlOnly) {
+        Command(ScrollCommand::LastRowLastColumn);
+      } else if (!homeEndRows) {
+        Command(ScrollCommand::LastColumn);
+      } else {
+        Command(ScrollCommand::LastRowLastColumn);
+        scrollEnded(before);
+      }
+      return 0;
+    }
+    case platform::VK_HOME: {
+      const std::int32_t before = rowBefore();
+      if (ctrlOnly) {
+        Command(ScrollCommand::FirstRowFirstColumn);
+      } else if (!homeEndRows) {
+        Command(ScrollCommand::FirstColumn);
+      } else {
+        Command(ScrollCommand::FirstRowFirstColumn);
+        scrollEnded(before);
+      }
+      return 0;
+    }
+    // TODO: in a tree presentation Left and Right collapse and expand the current node, and Up and Down move
+    // between nodes, once the tree's node navigation is in the engine.
+    case platform::VK_LEFT:
+    case platform::VK_RIGHT:
+      if (altOnly) {
+        Command(ScrollCommand::None);
+      } else {
+        hscroll(key == platform::VK_LEFT ? platform::SB_LINELEFT : platform::SB_LINERIGHT);
+      }
+      return 0;
+    case platform::VK_UP:
+    case platform::VK_DOWN: {
+      if (altOnly) {
+        Command(ScrollCommand::None);
+        return 0;
+      }
+      const bool up = key == platform::VK_UP;
+      const std::int32_t before = rowBefore();
+      if (Command(up ? ScrollCommand::PriorLine : ScrollCommand::NextLine) != 0 && Alive()) {
+        if (!edgeEvent(up ? HostEvent::NoPriorLine : HostEvent::NoNextLine)) return 0;
+      }
+      if (homeEndRows) scrollEnded(before);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace rp
