@@ -199,6 +199,24 @@ TEST(XmlExport, DtdTextFollowsTheTemplateShape) {
   }
 }
 
+TEST(XmlExport, InlineSchemaPrecedesTheDataAndEmptyNullableValuesAreNil) {
+  auto instance = Make();
+  ASSERT_NE(instance, nullptr);
+  UseTemplate(*instance, u"<rows><row __kfband=\"detail\"><price>price</price></row></rows>", 1, 0);
+  const Output output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  // A template without a declaration gives a document without one.
+  const std::string& body = output.text;
+  EXPECT_EQ(body.rfind("<table><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"rows\">", 0),
+            0u)
+      << body;
+  EXPECT_NE(body.find("</xs:schema><rows xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><row><price>1.5"
+                      "</price></row><row><price>20</price></row><row><price xsi:nil=\"true\"></price></row></rows>"
+                      "</table>"),
+            std::string::npos)
+      << body;
+}
+
 TEST(XmlExport, ValueTexts) {
   runtime::DateTime value;
   value.year = 104;
