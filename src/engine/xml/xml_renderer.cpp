@@ -143,12 +143,11 @@ std::int32_t RPXMLRenderer::RunTemplate() {
   }
   std::unique_ptr<RPXMLRPTemplateParser> parser;
   if (!args_->instance->groups.empty() && args_->headGroups != 0) {
-    // TODO: the group template parser, which repeats the header per group; until it exists a grouped export
-    // with head groups on fails rather than writing its rows without their groups.
-    return kXmlNotImplemented;
+    parser = std::make_unique<RPXMLRPGroupTemplateParser>(*args_);
+  } else {
+    parser = std::make_unique<RPXMLRPTemplateParser>(*args_);
   }
-  parser = std::make_unique<RPXMLRPTemplateParser>(*args_);
-  // The plain parser leaves the template as it was loaded, so the metadata describes all of it.
+  // The parsers leave the template as it was loaded, so the metadata describes all of it.
   std::int32_t status = parser->Generate(templateDocument);
   if (status >= 0 && args_->metadataType != 0 && args_->saveMetadata == 0) {
     status = parser->GenerateInternalMetadata(templateDocument);

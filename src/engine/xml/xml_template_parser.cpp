@@ -2,6 +2,8 @@
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/group_break.h"
+#include "engine/data/regroup.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "engine/xml/xml_gen_args.h"
@@ -354,9 +356,9 @@ void RPXMLRPTemplateParser::BuildDetailItems(RPXMLItemList& items, RPXMLElementI
   }
 }
 
-void RPXMLRPTemplateParser::BuildAttributeItems(RPXMLElementItem& item, const XmlNode& element) {
+void RPXMLRPTemplateParser::BuildAttributeItems(RPXMLElementItem& item, const XmlNode& element, bool skipGroupMarkers) {
   for (const auto& attribute : element.Attributes()) {
-    if (IsBandMarker(*attribute, XmlName::Detail)) {
+    if (IsBandMarker(*attribute, XmlName::Detail) || (skipGroupMarkers && IsBandMarker(*attribute, XmlName::Group))) {
       continue;
     }
     const std::u16string& value = attribute->Value();
@@ -422,6 +424,101 @@ void RPXMLRPTemplateParser::WriteAttributes(RPXMLElementItem& item, XmlNode& nod
 
 std::int32_t RPXMLRPTemplateParser::GenerateInternalMetadata(RPXML& templateDocument) {
   return rpXmlWriteMetadata(*args_, templateDocument, false);
+}
+
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+bool HasMarkerBelow(const XmlNode& element) {
+  for (const auto& child : element.Children()) {
+    if (child->Type() == XmlNodeType::Element && (rpXmlHasBandMarker(*child) || HasMarkerBelow(*child))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<RPXMLRPGroupTemplateParser::Range> RPXMLRPGroupTemplateParser::Groups(Range rows, int level) const {
+  std::vector<Range> groups;
+  if (rows.first > rows.last) {
+    return groups;
+  }
+  if (level >= static_cast<int>(instance_->groups.size())) {
+    groups.push_back(rows);
+    return groups;
+  }
+  Range current{rows.first, rows.first};
+  for (std::int32_t row = rows.first + 1; row <= rows.last; ++row) {
+    const RPGroupBreak* groupBreak = rpGroupBreakOf(*instance_, row - 1);
+    if (groupBreak != nullptr && groupBreak->firstGroup != kNoGroup && groupBreak->firstGroup <= level) {
+      groups.push_back(current);
+      current.first = row;
+    }
+    current.last = row;
+  }
+  groups.push_back(current);
+  return groups;
+}
+
+void RPXMLRPGroupTemplateParser::CopyHeader(const XmlNode& element, XmlNode* outputParent) {
+  if (!HasMarkerBelow(element)) {
+    RPXMLRPTemplateParser::CopyHeader(element, outputParent);
+    return;
+  }
+  for (const Range& group : Groups({1, RowCount()}, 0)) {
+    WriteUnit(element, nullptr, *outputParent, group, 1);
+  }
+}
+
+void RPXMLRPGroupTemplateParser::WriteUnit(const XmlNode& templateParent, const XmlNode* start, XmlNode& outputParent,
+                                           Range rows, int depth) {
+  bool started = start == nullptr;
+  for (const auto& child : templateParent.Children()) {
+    if (!started) {
+      if (child.get() != start) continue;
+      started = true;
+    }
+    if (child->Type() == XmlNodeType::Element && rpXmlHasBandMarker(*child) && child.get() != start) {
+      if (!HasMarkerBelow(*child)) {
+        // The innermost marked element and its following siblings: once per row.
+        RPXMLItemList items;
+        BuildDetailItems(items, nullptr, templateParent, child.get());
+        for (std::int32_t row = rows.first; row <= rows.last; ++row) {
+          for (const auto& item : items) WriteItem(*item, outputParent, row);
+        }
+      } else {
+        for (const Range& group : Groups(rows, depth)) {
+          WriteUnit(templateParent, child.get(), outputParent, group, depth + 1);
+        }
+      }
+      return;
+    }
+    switch (child->Type()) {
+      case XmlNodeType::Element: {
+        XmlNode* copy = outputParent.AppendChild(RPXML::CreateElement(ElementName(child->Name())));
+        RPXMLElementItem holder(child->Name());
+        BuildAttributeItems(holder, *child, true);
+        WriteAttributes(holder, *copy, false, rows.first);
+        WriteUnit(*child, nullptr, *copy, rows, depth);
+        break;
+      }
+      case XmlNodeType::Text:
+      case XmlNodeType::CData:
+      case XmlNodeType::ProcessingInstruction:
+      case XmlNodeType::Comment: {
+        RPXMLItemList items;
+        BuildDetailItems(items, nullptr, templateParent, child.get());
+        if (!items.empty()) WriteItem(*items.front(), outputParent, rows.first);
+        break;
+      }
+      default:
+        break;
+    }
+  }
 }
 
 }  // namespace rp

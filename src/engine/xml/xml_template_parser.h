@@ -44,10 +44,10 @@ class RPXMLRPTemplateParser {
                                     const std::optional<std::u16string>& doctypeName,
                                     const std::optional<std::u16string>& publicId,
                                     const std::optional<std::u16string>& systemId);
-  void CopyHeader(const XmlNode& element, XmlNode* outputParent);
+  virtual void CopyHeader(const XmlNode& element, XmlNode* outputParent);
   void BuildDetailItems(RPXMLItemList& items, RPXMLElementItem* parentItem, const XmlNode& templateParent,
                         const XmlNode* start);
-  void BuildAttributeItems(RPXMLElementItem& item, const XmlNode& element);
+  void BuildAttributeItems(RPXMLElementItem& item, const XmlNode& element, bool skipGroupMarkers = false);
   void WriteRows(const RPXMLItemList& items, XmlNode& outputParent);
   void WriteItem(RPXMLItem& item, XmlNode& parent, std::int32_t row);
   void WriteAttributes(RPXMLElementItem& item, XmlNode& node, bool nil, std::int32_t row);
@@ -65,6 +65,26 @@ class RPXMLRPTemplateParser {
   std::optional<std::vector<RPXmlSourceColumn>> described_;
   OutputParts output_;
   std::int32_t failure_ = kXmlOk;
+};
+
+// RPXMLRPGroupTemplateParser: the parser of an instance with groups whose output reflects them. The band markers
+// ("__kfband" valued "group" or "detail", alike) shape the output: the part of the template outside the first
+// marked element is written once per group of the first level; the element with the k-th marker and the siblings
+// that follow it, once per group of level k + 1 within its enclosing group (once per enclosing group when there
+// are fewer levels); the innermost marked element, once per row. Values of a repeated part are those of its
+// group's first row. The template is never changed, so the metadata derived from it describes it whole.
+class RPXMLRPGroupTemplateParser final : public RPXMLRPTemplateParser {
+ public:
+  using RPXMLRPTemplateParser::RPXMLRPTemplateParser;
+
+ private:
+  struct Range {
+    std::int32_t first = 0;  // 1-based rows
+    std::int32_t last = 0;
+  };
+  void CopyHeader(const XmlNode& element, XmlNode* outputParent) override;
+  void WriteUnit(const XmlNode& templateParent, const XmlNode* start, XmlNode& outputParent, Range rows, int depth);
+  std::vector<Range> Groups(Range rows, int level) const;
 };
 
 }  // namespace rp

@@ -12,6 +12,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/template_lists.h"
+#include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
 #include "engine/expr/opcode.h"
 #include "engine/xml/xml_renderer.h"
@@ -199,6 +200,25 @@ TEST(XmlExport, DtdTextFollowsTheTemplateShape) {
   }
 }
 
+TEST(XmlExport, GroupsRepeatTheirPartsPerGroup) {
+  // Rows by name: "a" (ids 1, 2), "b" (id 3), as the groups see them after a regroup.
+  const std::string_view rows = "data(1, \"a\", 1, 2, \"a\", 2, 3, \"b\", 3)";
+  auto instance = Make("group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n", rows);
+  ASSERT_NE(instance, nullptr);
+  rpRegroupNow(*instance);
+  Output output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text.substr(output.text.find('\n') + 1),
+            "<data><data_row><name>a</name><data_group1><id>1</id><price>1</price></data_group1><data_group1><id>2"
+            "</id><price>2</price></data_group1></data_row><data_row><name>b</name><data_group1><id>3</id><price>3"
+            "</price></data_group1></data_row></data>\n");
+  // Two markers for one level: the surplus inner part is written once per enclosing group.
+  UseTemplate(*instance, u"<r><h>name</h><g __kfband=\"group\" n=\"name\"><d __kfband=\"detail\">id</d></g></r>");
+  output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text, "<r><h>a</h><g n=\"a\"><d>1</d><d>2</d></g><h>b</h><g n=\"b\"><d>3</d></g></r>\n");
+}
+
 TEST(XmlExport, InlineSchemaPrecedesTheDataAndEmptyNullableValuesAreNil) {
   auto instance = Make();
   ASSERT_NE(instance, nullptr);
@@ -289,6 +309,26 @@ TEST(XmlExport, ValidatingReaderAcceptsOurDataAgainstOurSchemaAndDtd) {
                                         : "xmllint --noout --nonet --valid " + data;
     EXPECT_EQ(Shell(check + " 2>" + (dir / "err.txt").string()), 0)
         << ReadFile(dir / "err.txt") << ReadFile(data) << ReadFile(metadata);
+  }
+  // Grouped rows through the default template, against the schema derived from it.
+  {
+    auto instance = Make("group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n");
+    ASSERT_NE(instance, nullptr);
+    rpRegroupNow(*instance);
+    auto schemaArgs = std::make_unique<RPXMLGenArgs>(*instance);
+    schemaArgs->metadataType = 1;
+    RPXSDRenderer schemaRenderer(std::move(schemaArgs));
+    ASSERT_EQ(RPXMLRenderJob(schemaRenderer, *instance).Run(), 0);
+    ASSERT_EQ(schemaRenderer.WriteToFile(schema, u"UTF-8"), 0);
+    auto args = std::make_unique<RPXMLGenArgs>(*instance);
+    args->metadataType = 1;
+    args->saveMetadata = 1;
+    args->metadataLocation = std::u16string(schema.begin(), schema.end());
+    RPXMLRenderer renderer(std::move(args));
+    ASSERT_EQ(RPXMLRenderJob(renderer, *instance).Run(), 0);
+    ASSERT_EQ(renderer.WriteToFile(data, u"UTF-8"), 0);
+    EXPECT_EQ(Shell("xmllint --noout --nonet --schema " + schema + " " + data + " 2>" + (dir / "err.txt").string()), 0)
+        << ReadFile(dir / "err.txt") << ReadFile(data) << ReadFile(schema);
   }
   // The DTD inside the data document.
   {
