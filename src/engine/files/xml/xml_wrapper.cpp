@@ -14,12 +14,12 @@ std::u16string Number(int value) {
 
 }  // namespace
 
-std::int32_t RPXML::LoadAndGetRoot(std::u16string_view text, XmlNode** root) {
+std::int32_t RPXML::LoadAndGetRoot(std::u16string_view text, XmlNode** root, const runtime::XmlParseOptions& options) {
   if (root != nullptr) {
     *root = nullptr;
   }
   runtime::XmlParseError error;
-  if (!document_.Parse(text, {}, &error)) {
+  if (!document_.Parse(text, options, &error)) {
     parseError_ = std::move(error);
     return kXmlFail;
   }

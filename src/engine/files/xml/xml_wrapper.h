@@ -14,8 +14,9 @@
 namespace rp {
 
 inline constexpr std::int32_t kXmlOk = 0;
-inline constexpr std::int32_t kXmlFail = static_cast<std::int32_t>(0x80004005u);     // E_FAIL
-inline constexpr std::int32_t kXmlPointer = static_cast<std::int32_t>(0x80004003u);  // E_POINTER
+inline constexpr std::int32_t kXmlFail = static_cast<std::int32_t>(0x80004005u);            // E_FAIL
+inline constexpr std::int32_t kXmlPointer = static_cast<std::int32_t>(0x80004003u);         // E_POINTER
+inline constexpr std::int32_t kXmlNotImplemented = static_cast<std::int32_t>(0x80004001u);  // E_NOTIMPL
 
 using runtime::XmlNode;
 using runtime::XmlNodeType;
@@ -29,7 +30,7 @@ class RPXML {
 
   // Parses a text into the document and hands out its document element; a parse failure keeps its text for
   // GetParseErrorText.
-  std::int32_t LoadAndGetRoot(std::u16string_view text, XmlNode** root);
+  std::int32_t LoadAndGetRoot(std::u16string_view text, XmlNode** root, const runtime::XmlParseOptions& options = {});
   // The same from a file (its bytes in the encoding they declare).
   std::int32_t LoadFileAndGetRoot(const std::string& path, XmlNode** root);
   // The reason, source text, line and position of the last parse failure; nothing when there was none.

@@ -1,0 +1,114 @@
+#include "engine/xml/xml_template_items.h"
+
+#include "engine/core/instance.h"
+#include "engine/expr/compile_expression.h"
+#include "engine/expr/expr_context.h"
+#include "engine/expr/opcode.h"
+#include "engine/gobs/object_record.h"
+#include "engine/xml/xml_gen_args.h"
+#include "engine/xml/xml_value_text.h"
+
+namespace rp {
+namespace {
+
+std::unique_ptr<XmlNode> AttributeWithText(std::u16string_view name, std::u16string_view value) {
+  std::unique_ptr<XmlNode> attribute = RPXML::CreateAttribute(name);
+  attribute->SetValue(std::u16string(value));
+  return attribute;
+}
+
+}  // namespace
+
+AttrRef rpXmlCompileQuietly(RPInstance& instance, std::u16string_view text) {
+  if (text.empty()) {
+    return nullptr;
+  }
+  RPExprContext& context = instance.exprContext != nullptr ? *instance.exprContext : rpBuildExprContext(instance);
+  context.currentText = std::u16string(text);
+  RPExprError failure;
+  return rpCompileExpression(context, op::kAnyKind, false, &failure);
+}
+
+std::int32_t RPXMLElementItem::Write(RPXML&, XmlNode*, std::int32_t*, std::unique_ptr<XmlNode>& out) {
+  out = RPXML::CreateElement(name_);
+  return kXmlOk;
+}
+
+std::int32_t RPXMLLiteralItem::Write(RPXML&, XmlNode*, std::int32_t*, std::unique_ptr<XmlNode>& out) {
+  switch (kind_) {
+    case XmlItemKind::Attribute:
+      out = AttributeWithText(name_, value_);
+      return kXmlOk;
+    case XmlItemKind::CData:
+      out = RPXML::CreateCDATASection(value_);
+      return kXmlOk;
+    case XmlItemKind::ProcessingInstruction:
+      out = RPXML::CreateProcessingInstruction(name_, value_);
+      return kXmlOk;
+    case XmlItemKind::Comment:
+      out = RPXML::CreateComment(value_);
+      return kXmlOk;
+    default:
+      out.reset();
+      return kXmlFail;
+  }
+}
+
+RPXMLRPControlItem::RPXMLRPControlItem(RPInstance& instance, RPObjectRecord& object, bool separatorT,
+                                       std::optional<std::u16string> attributeName)
+    : instance_(&instance), object_(&object), separatorT_(separatorT), attributeName_(std::move(attributeName)) {}
+
+std::int32_t RPXMLRPControlItem::Write(RPXML&, XmlNode*, std::int32_t* row, std::unique_ptr<XmlNode>& out) {
+  if (row != nullptr) {
+    row_ = *row;
+  }
+  if (object_->kind == ObjectKind::Report) {
+    // TODO: the nested report's own XML is generated under the parent once nested instances can be attached
+    // for a parent row here; until then the export of a template naming one fails.
+    out.reset();
+    if (rpXmlObjectAdvancesRow(*object_)) ++row_;
+    return kXmlNotImplemented;
+  }
+  const std::u16string text = rpXmlObjectValueText(*instance_, *object_, row_, separatorT_);
+  if (rpXmlObjectAdvancesRow(*object_)) {
+    ++row_;
+  }
+  out = attributeName_ ? AttributeWithText(*attributeName_, text) : RPXML::CreateTextNode(text);
+  return kXmlOk;
+}
+
+RPXMLRPExprItem::RPXMLRPExprItem(XmlItemKind kind, RPInstance& instance, std::u16string text, bool separatorT,
+                                 std::u16string attributeName)
+    : kind_(kind),
+      instance_(&instance),
+      text_(std::move(text)),
+      compiled_(rpXmlCompileQuietly(instance, text_)),
+      separatorT_(separatorT),
+      attributeName_(std::move(attributeName)) {}
+
+std::int32_t RPXMLRPExprItem::Write(RPXML&, XmlNode*, std::int32_t* row, std::unique_ptr<XmlNode>& out) {
+  if (row != nullptr) {
+    row_ = *row;
+  }
+  std::u16string text;
+  if (compiled_ == nullptr) {
+    text = text_;
+  } else {
+    text = rpXmlHolderText(*instance_, compiled_.get(), row_, separatorT_);
+    ++row_;
+  }
+  switch (kind_) {
+    case XmlItemKind::ExprAttribute:
+      out = AttributeWithText(attributeName_, text);
+      break;
+    case XmlItemKind::ExprCData:
+      out = RPXML::CreateCDATASection(text);
+      break;
+    default:
+      out = RPXML::CreateTextNode(text);
+      break;
+  }
+  return kXmlOk;
+}
+
+}  // namespace rp

@@ -1,0 +1,171 @@
+#include "engine/xml/xml_value_text.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/item_text.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/expr/opcode.h"
+#include "engine/gobs/bitmap_gob.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/text_gob.h"
+
+namespace rp {
+namespace {
+
+std::u16string Widen(const std::string& ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
+
+std::string DatePart(const runtime::DateTime& value) {
+  return fmt::format("{:04}-{:02}-{:02}", value.year + 1900, value.month + 1, value.day);
+}
+
+std::string TimePart(const runtime::DateTime& value) {
+  if (value.microseconds != 0) {
+    return fmt::format("{:02}:{:02}:{:02}.{:06}", value.hour, value.minute, value.second, value.microseconds);
+  }
+  return fmt::format("{:02}:{:02}:{:02}", value.hour, value.minute, value.second);
+}
+
+std::u16string ColumnValueText(RPTableRecord& table, int column, std::int32_t row, bool separatorT) {
+  if (table.primary == nullptr || row < 1 || row > table.primary->RowCount() || column < 1 ||
+      column >= static_cast<int>(table.columns.size())) {
+    return {};
+  }
+  RPItemValue value;
+  if (table.primary->GetItem(row - 1, column, value) != ItemAccess::Done || IsNullItem(value)) {
+    return {};
+  }
+  const ColumnType type = table.columns[column].type;
+  if (const auto* dateTime = std::get_if<runtime::DateTime>(&value)) {
+    switch (type) {
+      case ColumnType::Date:
+        return rpXmlFormatDate(*dateTime);
+      case ColumnType::Time:
+        return rpXmlFormatTime(*dateTime);
+      default:
+        return rpXmlFormatDateTime(*dateTime, separatorT);
+    }
+  }
+  if (std::holds_alternative<std::shared_ptr<RPBlobValue>>(value)) {
+    return {};  // TODO: table blobs and ink pictures are written as hexadecimal once blob data files are read here
+  }
+  return rpItemValueToNeutralText(value, type);
+}
+
+std::u16string ComputeValueText(RPInstance& instance, RPComputePart& compute, std::int32_t row, bool separatorT) {
+  return rpXmlHolderText(instance, compute.expression.get(), row, separatorT);
+}
+
+std::u16string AttributeText(RPInstance& instance, const AttrRef& holder) {
+  TextRef text = rpEvalStrAttr(instance, holder.get());
+  return std::u16string(text.View());
+}
+
+}  // namespace
+
+std::u16string rpXmlHolderText(RPInstance& instance, RPAttrValue* holder, std::int32_t row, bool separatorT) {
+  if (holder == nullptr) {
+    return {};
+  }
+  const std::int32_t rows =
+      instance.table != nullptr && instance.table->primary != nullptr ? instance.table->primary->RowCount() : 0;
+  instance.evaluationRow = std::max(0, std::min(row - 1, rows - 1));
+  switch (holder->opcode) {
+    case op::kHolderDate:
+      return rpXmlFormatDate(rpEvalDateTimeAttr(instance, holder));
+    case op::kHolderTime:
+      return rpXmlFormatTime(rpEvalDateTimeAttr(instance, holder));
+    case op::kHolderDateTime:
+      return rpXmlFormatDateTime(rpEvalDateTimeAttr(instance, holder), separatorT);
+    case op::kHolderNumber:
+    case op::kHolderWhole: {
+      const double number = rpEvalDoubleAttr(instance, holder);
+      if (number == std::numeric_limits<double>::max()) {
+        return {};  // the null number
+      }
+      return rpItemValueToNeutralText(RPItemValue{number}, ColumnType::Number);
+    }
+    default:
+      return rpEvalToText(instance, holder);
+  }
+}
+
+std::u16string rpXmlFormatDate(const runtime::DateTime& value) {
+  return value.HasDate() ? Widen(DatePart(value)) : std::u16string();
+}
+
+std::u16string rpXmlFormatTime(const runtime::DateTime& value) {
+  return value.HasTime() ? Widen(TimePart(value)) : std::u16string();
+}
+
+std::u16string rpXmlFormatDateTime(const runtime::DateTime& value, bool separatorT) {
+  if (!value.HasDate()) {
+    return {};
+  }
+  if (!value.HasTime()) {
+    return rpXmlFormatDate(value);
+  }
+  return Widen(DatePart(value) + (separatorT ? "T" : " ") + TimePart(value));
+}
+
+bool rpXmlSplitExpressionText(std::u16string_view text, std::u16string* literal, std::u16string* expression) {
+  const std::size_t at = text.find(u"~t");
+  if (at == std::u16string_view::npos) {
+    if (literal != nullptr) *literal = std::u16string(text);
+    if (expression != nullptr) expression->clear();
+    return false;
+  }
+  if (literal != nullptr) *literal = std::u16string(text.substr(0, at));
+  if (expression != nullptr) *expression = std::u16string(text.substr(at + 2));
+  return true;
+}
+
+bool rpXmlObjectAdvancesRow(const RPObjectRecord& object) {
+  switch (object.kind) {
+    case ObjectKind::Column:
+    case ObjectKind::Compute:
+    case ObjectKind::TableBlob:
+    case ObjectKind::Report:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::u16string rpXmlObjectValueText(RPInstance& instance, RPObjectRecord& object, std::int32_t row, bool separatorT) {
+  if (object.part == nullptr) {
+    return {};
+  }
+  switch (object.kind) {
+    case ObjectKind::Column:
+      return instance.table != nullptr
+                 ? ColumnValueText(*instance.table, object.KindPart<RPColumnPart>().column, row, separatorT)
+                 : std::u16string();
+    case ObjectKind::Compute:
+      return ComputeValueText(instance, object.KindPart<RPComputePart>(), row, separatorT);
+    case ObjectKind::Text:
+      return AttributeText(instance, object.KindPart<RPTextPart>().text);
+    case ObjectKind::Bitmap: {
+      std::u16string name = AttributeText(instance, object.KindPart<RPBitmapPart>().filename);
+      for (char16_t& c : name) {
+        if (c == u'\\') c = u'/';
+      }
+      return name;
+    }
+    default:
+      // TODO: buttons, group boxes and blobs write their values once their parts are read here; a nested
+      // report's XML is generated into the document once nested runs exist.
+      return {};
+  }
+}
+
+}  // namespace rp

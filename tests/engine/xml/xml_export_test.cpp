@@ -1,0 +1,359 @@
+// The XML, XML Schema and DTD exports of an instance: default and own templates, value texts, encodings, and
+// files that a validating reader we did not write accepts.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/template_lists.h"
+#include "engine/data/regroup.h"
+#include "engine/data/stored_rows.h"
+#include "engine/expr/opcode.h"
+#include "engine/xml/xml_renderer.h"
+#include "engine/xml/xml_value_text.h"
+#include "support/compile_fixture.h"
+
+namespace rp::testing {
+namespace {
+
+// Columns 1 id long, 2 name char(20), 3 price number, each shown by a column object of its name.
+std::string Definition(std::string_view groups, std::string_view rows) {
+  return "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+         "column=(type=char(20) name=name dbname=\"t.name\") column=(type=number name=price dbname=\"t.price\") "
+         "retrieve=\"select id, name, price from t\")\n"
+         "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\n"
+         "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" name=name)\n"
+         "column(band=detail id=3 x=\"300\" y=\"4\" height=\"64\" width=\"100\" name=price)\n" +
+         std::string(groups) + std::string(rows) + "\n";
+}
+
+constexpr std::string_view kRows = "data(1, \"Ann & <Bo>\", 1.5, 2, null, 20, 3, \"Cy\", null)";
+
+std::unique_ptr<RPInstance> Make(std::string_view groups = "", std::string_view rows = kRows) {
+  Compiled compiled = Compile(Definition(groups, rows));
+  EXPECT_NE(compiled.instance, nullptr) << compiled.error;
+  if (compiled.instance != nullptr) {
+    EXPECT_EQ(rpBringUpRows(*compiled.instance), 3);
+  }
+  return std::move(compiled.instance);
+}
+
+// Selects an export template of the instance, with the metadata settings of its list.
+void UseTemplate(RPInstance& instance, const std::u16string& xml, int metadataType = 0, int saveMetadata = 0,
+                 std::optional<std::u16string> encoding = std::nullopt) {
+  if (instance.templates == nullptr) instance.templates = std::make_unique<RPTemplateLists>();
+  if (instance.templates->exportChain == nullptr) instance.templates->exportChain = rpCreateExportDataList();
+  auto& list = instance.templates->exportChain->Ensure<RPXMLExportList>(TemplateListKind::XMLExport);
+  list.templates.clear();
+  list.templates.push_back(RPXMLExportTemplate{.name = u"t", .xml = xml, .encoding = encoding});
+  auto use = std::make_shared<RPAttrValue>(op::kHolderString);
+  use->source = u"t";
+  list.useTemplate.Set(use);
+  list.metadataType = metadataType;
+  list.saveMetadata = saveMetadata;
+}
+
+struct Output {
+  std::int32_t status = 0;
+  std::string text;
+};
+
+template <class Renderer>
+Output Render(RPInstance& instance, int metadataType = -1) {
+  auto args = std::make_unique<RPXMLGenArgs>(instance);
+  if (metadataType >= 0) args->metadataType = metadataType;
+  Renderer renderer(std::move(args));
+  Output output;
+  output.status = RPXMLRenderJob(renderer, instance).Run();
+  std::u16string text;
+  if (output.status >= 0) {
+    EXPECT_GE(renderer.WriteToText(text), 0);
+  }
+  output.text = A(text);
+  return output;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+TEST(XmlExport, DefaultTemplateFollowsTheObjectTree) {
+  const struct {
+    std::string_view groups;
+    std::string body;
+  } cases[] = {
+      {"", "<d_row __kfband=\"detail\"><id>id</id><name>name</name><price>price</price></d_row>"},
+      {"group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n",
+       "<d_row><name>name</name><d_group1 __kfband=\"detail\"><id>id</id><price>price</price></d_group1></d_row>"},
+      {"group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n"
+       "group(level=2 header.height=10 trailer.height=10 by=(\"id\"))\n",
+       "<d_row><name>name</name><d_group1 __kfband=\"group\"><id>id</id><d_group2 __kfband=\"detail\">"
+       "<price>price</price></d_group2></d_group1></d_row>"},
+  };
+  for (const auto& c : cases) {
+    auto instance = Make(c.groups);
+    ASSERT_NE(instance, nullptr);
+    RPXMLRenderer renderer(std::make_unique<RPXMLGenArgs>(*instance));
+    EXPECT_EQ(A(renderer.BuildDefaultTemplate(u"d")),
+              "<?xml version=\"1.0\" encoding=\"UTF-16LE\" standalone=\"no\"?><d>" + c.body + "</d>")
+        << c.groups;
+  }
+}
+
+TEST(XmlExport, DefaultExportWritesOneElementPerRowAndEscapes) {
+  auto instance = Make();
+  ASSERT_NE(instance, nullptr);
+  instance->evaluationRow = 2;
+  const Output output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  // The declaration comes first, then the document.
+  ASSERT_EQ(output.text.rfind("<?xml version=\"1.0\" encoding=", 0), 0u) << output.text;
+  EXPECT_EQ(output.text.substr(output.text.find('\n') + 1),
+            "<data><data_row><id>1</id><name>Ann &amp; &lt;Bo&gt;</name><price>1.5</price></data_row>"
+            "<data_row><id>2</id><name></name><price>20</price></data_row>"
+            "<data_row><id>3</id><name>Cy</name><price></price></data_row></data>\n");
+  EXPECT_EQ(instance->evaluationRow, 2);
+}
+
+TEST(XmlExport, TemplateConstructs) {
+  const struct {
+    std::u16string xml;
+    std::string expected;
+  } cases[] = {
+      // A header text naming a column reads row 1; an attribute's "~t" keeps only the expression; a text that does
+      // not compile stands as it is; a comment after the root goes before the output root.
+      {u"<r a=\"label~tid + 1\"><h>name</h><p>just some words</p></r><!--c-->",
+       "<!--c-->\n<r a=\"2\"><h>Ann &amp; &lt;Bo&gt;</h><p>just some words</p></r>\n"},
+      // Siblings after the detail element repeat with every row; what follows its parent comes once.
+      {u"<r><b><x __kfband=\"detail\">id</x><y k=\"price\"/></b><z>end</z></r>",
+       "<r><b><x>1</x><y k=\"1.5\"/><x>2</x><y k=\"20\"/><x>3</x><y k=\"\"/></b><z>end</z></r>\n"},
+      // Each detail element writes its own items, each for every row.
+      {u"<r><a><x __kfband=\"detail\">id</x></a><b><y __kfband=\"detail\">name</y></b></r>",
+       "<r><a><x>1</x><x>2</x><x>3</x></a><b><y>Ann &amp; &lt;Bo&gt;</y><y></y><y>Cy</y></b></r>\n"},
+      // A detail marker on the root is an ordinary attribute; a group marker is not copied in the header.
+      {u"<r __kfband=\"detail\"><g __kfband=\"group\"/></r>", "<r __kfband=\"detail\"><g/></r>\n"},
+      // A CDATA section with "~t" is evaluated.
+      {u"<r><![CDATA[~tname + '!']]></r>", "<r><![CDATA[Ann & <Bo>!]]></r>\n"},
+      {u"<r><![CDATA[a<b]]></r>", "<r><![CDATA[a<b]]></r>\n"},
+  };
+  for (const auto& c : cases) {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    UseTemplate(*instance, c.xml);
+    const Output output = Render<RPXMLRenderer>(*instance);
+    EXPECT_EQ(output.status, 0) << A(c.xml);
+    EXPECT_EQ(output.text, c.expected) << A(c.xml);
+  }
+}
+
+TEST(XmlExport, EncodingsAndBrokenTemplates) {
+  const struct {
+    std::optional<std::u16string> encoding;
+    std::int32_t status;
+  } cases[] = {{u"UTF-8", 0}, {u"GB2312", 0}, {u"ISO-8859-5", kXmlFail}};
+  for (const auto& c : cases) {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    UseTemplate(*instance, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><x __kfband=\"detail\">id</x></r>", 0, 0,
+                c.encoding);
+    EXPECT_EQ(Render<RPXMLRenderer>(*instance).status, c.status) << A(*c.encoding);
+  }
+  // A template that is not well formed writes nothing and leaves its error text with the instance.
+  for (const std::u16string& broken : {std::u16string(u"<r><x></r>"), std::u16string(u"<r a='1' a='2'/>")}) {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    UseTemplate(*instance, broken);
+    EXPECT_LT(Render<RPXMLRenderer>(*instance).status, 0) << A(broken);
+    EXPECT_FALSE(instance->messageText.empty());
+  }
+}
+
+TEST(XmlExport, DtdTextFollowsTheTemplateShape) {
+  const struct {
+    std::u16string xml;
+    std::string dtd;
+  } cases[] = {
+      {u"<x><a>id</a><b>name</b></x>", "<!ELEMENT x (a, b)>\r\n<!ELEMENT a (#PCDATA)>\r\n<!ELEMENT b (#PCDATA)>\r\n"},
+      {u"<x>t<a>id</a></x>", "<!ELEMENT x (#PCDATA | a)*>\r\n<!ELEMENT a (#PCDATA)>\r\n"},
+      {u"<g><h>id</h><d __kfband=\"detail\" k=\"v\">id</d><t>name</t></g>",
+       "<!ELEMENT g (h, (d, t)*)>\r\n<!ELEMENT h (#PCDATA)>\r\n<!ELEMENT d (#PCDATA)>\r\n<!ATTLIST d\r\n"
+       "\tk CDATA #REQUIRED>\r\n<!ELEMENT t (#PCDATA)>\r\n"},
+      {u"<x><d __kfband=\"detail\"><a>id</a></d><d><a>name</a></d></x>",
+       "<!ELEMENT x ((d, d)*)>\r\n<!ELEMENT d (a)>\r\n<!ELEMENT d (a)>\r\n<!ELEMENT a (#PCDATA)>\r\n"},
+  };
+  for (const auto& c : cases) {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    UseTemplate(*instance, c.xml, 2, 1);
+    const Output output = Render<RPDTDRenderer>(*instance);
+    EXPECT_EQ(output.status, 0);
+    EXPECT_EQ(output.text, "<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>" + c.dtd) << A(c.xml);
+  }
+}
+
+TEST(XmlExport, GroupsRepeatTheirPartsPerGroup) {
+  // Rows by name: "a" (ids 1, 2), "b" (id 3), as the groups see them after a regroup.
+  const std::string_view rows = "data(1, \"a\", 1, 2, \"a\", 2, 3, \"b\", 3)";
+  auto instance = Make("group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n", rows);
+  ASSERT_NE(instance, nullptr);
+  rpRegroupNow(*instance);
+  Output output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text.substr(output.text.find('\n') + 1),
+            "<data><data_row><name>a</name><data_group1><id>1</id><price>1</price></data_group1><data_group1><id>2"
+            "</id><price>2</price></data_group1></data_row><data_row><name>b</name><data_group1><id>3</id><price>3"
+            "</price></data_group1></data_row></data>\n");
+  // Two markers for one level: the surplus inner part is written once per enclosing group.
+  UseTemplate(*instance, u"<r><h>name</h><g __kfband=\"group\" n=\"name\"><d __kfband=\"detail\">id</d></g></r>");
+  output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text, "<r><h>a</h><g n=\"a\"><d>1</d><d>2</d></g><h>b</h><g n=\"b\"><d>3</d></g></r>\n");
+}
+
+TEST(XmlExport, InlineSchemaPrecedesTheDataAndEmptyNullableValuesAreNil) {
+  auto instance = Make();
+  ASSERT_NE(instance, nullptr);
+  UseTemplate(*instance, u"<rows><row __kfband=\"detail\"><price>price</price></row></rows>", 1, 0);
+  const Output output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  // A template without a declaration gives a document without one.
+  const std::string& body = output.text;
+  EXPECT_EQ(body.rfind("<table><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"rows\">", 0),
+            0u)
+      << body;
+  EXPECT_NE(body.find("</xs:schema><rows xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><row><price>1.5"
+                      "</price></row><row><price>20</price></row><row><price xsi:nil=\"true\"></price></row></rows>"
+                      "</table>"),
+            std::string::npos)
+      << body;
+}
+
+TEST(XmlExport, ValueTexts) {
+  runtime::DateTime value;
+  value.year = 104;
+  value.month = 2;
+  value.day = 5;
+  value.hour = 14;
+  value.minute = 7;
+  value.second = 9;
+  EXPECT_EQ(rpXmlFormatDateTime(value, true), u"2004-03-05T14:07:09");
+  EXPECT_EQ(rpXmlFormatDateTime(value, false), u"2004-03-05 14:07:09");
+  EXPECT_EQ(rpXmlFormatTime(value), u"14:07:09");
+  value.microseconds = 250;
+  EXPECT_EQ(rpXmlFormatDateTime(value, true), u"2004-03-05T14:07:09.000250");
+  EXPECT_EQ(rpXmlFormatTime(value), u"14:07:09.000250");
+  value.hour = runtime::kNoTime;
+  EXPECT_EQ(rpXmlFormatDateTime(value, true), u"2004-03-05");
+  EXPECT_EQ(rpXmlFormatTime(value), u"");
+  value.year = runtime::kNoDate;
+  EXPECT_EQ(rpXmlFormatDate(value), u"");
+  std::u16string literal, expression;
+  EXPECT_TRUE(rpXmlSplitExpressionText(u"a~tb~tc", &literal, &expression));
+  EXPECT_EQ(literal, u"a");
+  EXPECT_EQ(expression, u"b~tc");
+  EXPECT_FALSE(rpXmlSplitExpressionText(u"plain", &literal, &expression));
+  EXPECT_EQ(literal, u"plain");
+  EXPECT_EQ(expression, u"");
+}
+
+// Runs a command line of fixed words and paths made by the test; its exit code.
+int Shell(const std::string& command) {
+  return std::system(command.c_str());
+}
+
+TEST(XmlExport, ValidatingReaderAcceptsOurDataAgainstOurSchemaAndDtd) {
+  if (Shell("xmllint --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+  }
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("rp_xml_export_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::u16string xml =
+      u"<rows><title>just a title</title><row __kfband=\"detail\" key=\"id\"><id>id</id>"
+      u"<name lang=\"en\">name</name><price>price</price></row></rows>";
+  const std::string data = (dir / "rows.xml").string();
+  const std::string schema = (dir / "rows.xsd").string();
+  const std::string dtd = (dir / "rows.dtd").string();
+  // Schema and DTD in files of their own, and the data that refers to them.
+  for (int type : {1, 2}) {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    UseTemplate(*instance, xml, type, 1);
+    const std::string& metadata = type == 1 ? schema : dtd;
+    {
+      auto args = std::make_unique<RPXMLGenArgs>(*instance);
+      std::unique_ptr<RPXMLRendererBase> renderer;
+      if (type == 1) {
+        renderer = std::make_unique<RPXSDRenderer>(std::move(args));
+      } else {
+        renderer = std::make_unique<RPDTDRenderer>(std::move(args));
+      }
+      ASSERT_EQ(RPXMLRenderJob(*renderer, *instance).Run(), 0);
+      ASSERT_EQ(renderer->WriteToFile(metadata, u"UTF-8"), 0);
+    }
+    auto args = std::make_unique<RPXMLGenArgs>(*instance);
+    args->metadataLocation = std::u16string(metadata.begin(), metadata.end());
+    RPXMLRenderer renderer(std::move(args));
+    ASSERT_EQ(RPXMLRenderJob(renderer, *instance).Run(), 0);
+    ASSERT_EQ(renderer.WriteToFile(data, u"UTF-8"), 0);
+    const std::string check = type == 1 ? "xmllint --noout --nonet --schema " + schema + " " + data
+                                        : "xmllint --noout --nonet --valid " + data;
+    EXPECT_EQ(Shell(check + " 2>" + (dir / "err.txt").string()), 0)
+        << ReadFile(dir / "err.txt") << ReadFile(data) << ReadFile(metadata);
+  }
+  // Grouped rows through the default template, against the schema derived from it.
+  {
+    auto instance = Make("group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n");
+    ASSERT_NE(instance, nullptr);
+    rpRegroupNow(*instance);
+    auto schemaArgs = std::make_unique<RPXMLGenArgs>(*instance);
+    schemaArgs->metadataType = 1;
+    RPXSDRenderer schemaRenderer(std::move(schemaArgs));
+    ASSERT_EQ(RPXMLRenderJob(schemaRenderer, *instance).Run(), 0);
+    ASSERT_EQ(schemaRenderer.WriteToFile(schema, u"UTF-8"), 0);
+    auto args = std::make_unique<RPXMLGenArgs>(*instance);
+    args->metadataType = 1;
+    args->saveMetadata = 1;
+    args->metadataLocation = std::u16string(schema.begin(), schema.end());
+    RPXMLRenderer renderer(std::move(args));
+    ASSERT_EQ(RPXMLRenderJob(renderer, *instance).Run(), 0);
+    ASSERT_EQ(renderer.WriteToFile(data, u"UTF-8"), 0);
+    EXPECT_EQ(Shell("xmllint --noout --nonet --schema " + schema + " " + data + " 2>" + (dir / "err.txt").string()), 0)
+        << ReadFile(dir / "err.txt") << ReadFile(data) << ReadFile(schema);
+  }
+  // The DTD inside the data document.
+  {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    UseTemplate(*instance, xml, 2, 0);
+    RPXMLRenderer renderer(std::make_unique<RPXMLGenArgs>(*instance));
+    ASSERT_EQ(RPXMLRenderJob(renderer, *instance).Run(), 0);
+    ASSERT_EQ(renderer.WriteToFile(data, u"UTF-8"), 0);
+    EXPECT_EQ(Shell("xmllint --noout --nonet --valid " + data + " 2>" + (dir / "err.txt").string()), 0)
+        << ReadFile(dir / "err.txt") << ReadFile(data);
+  }
+  // A save that cannot be finished (a name the encoding lacks) fails and leaves the earlier file whole.
+  {
+    const std::string before = ReadFile(data);
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    UseTemplate(*instance, u"<r\u0416><x __kfband=\"detail\">id</x></r\u0416>");
+    RPXMLRenderer renderer(std::make_unique<RPXMLGenArgs>(*instance));
+    ASSERT_EQ(RPXMLRenderJob(renderer, *instance).Run(), 0);
+    EXPECT_LT(renderer.WriteToFile(data, u"ISO-8859-1"), 0);
+    EXPECT_EQ(ReadFile(data), before);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rp::testing
