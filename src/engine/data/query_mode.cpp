@@ -1,0 +1,161 @@
+#include "engine/data/query_mode.h"
+
+#include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/data/criterion_parser.h"
+#include "engine/data/host_database.h"
+#include "engine/data/query_criteria.h"
+#include "engine/data/query_text.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+#include "runtime/value/date_time.h"
+
+namespace rp {
+
+namespace {
+
+constexpr std::int16_t kRefused = 1;
+constexpr std::int16_t kBadArgument = -5;
+
+const runtime::SqlDialect& DialectOf(const RPTableRecord& table) {
+  static const runtime::SqlDialect kStandard{};
+  return table.hostTransaction != nullptr && table.hostTransaction->db != nullptr
+             ? table.hostTransaction->Db().Dialect()
+             : kStandard;
+}
+
+bool IsRequired(const RPColumnDef& column) {
+  return column.columnObject != nullptr && column.columnObject->kind == ObjectKind::Column &&
+         column.columnObject->KindPart<RPColumnPart>().columnFlags.Has(ColumnFlag::CriteriaRequired);
+}
+
+int CriteriaRowsOf(const RPInstance& instance) {
+  return instance.state2.Has(State2::QuerySort) ? kCriteriaRowsWithSort : kCriteriaRows;
+}
+
+bool StartsWithStructuredKeyword(std::u16string_view statement) {
+  constexpr std::u16string_view kKeyword = u"kfselect";
+  if (statement.size() < kKeyword.size()) return false;
+  for (std::size_t i = 0; i < kKeyword.size(); ++i) {
+    const char16_t c =
+        statement[i] >= u'A' && statement[i] <= u'Z' ? static_cast<char16_t>(statement[i] + 32) : statement[i];
+    if (c != kKeyword[i]) return false;
+  }
+  return true;
+}
+
+// The database name split at its dots into at most three parts, each in the dialect's identifier form.
+std::u16string QuotedColumnName(const RPColumnDef& column, const runtime::SqlDialect& dialect) {
+  if (column.compute != nullptr) return column.dbName;
+  std::u16string name;
+  std::u16string_view rest = column.dbName;
+  for (int part = 0; part < 3; ++part) {
+    const std::size_t dot = part < 2 ? rest.find(u'.') : std::u16string_view::npos;
+    const std::u16string_view piece = rest.substr(0, dot);
+    const std::u16string quoted = dialect.IdentifierForm(piece);
+    name += quoted.empty() ? std::u16string(piece) : quoted;
+    if (dot == std::u16string_view::npos) break;
+    name += u'.';
+    rest.remove_prefix(dot + 1);
+  }
+  return name;
+}
+
+RPQueryTextInput TextInput(RPInstance& instance) {
+  RPTableRecord& table = *instance.table;
+  const runtime::SqlDialect& dialect = DialectOf(table);
+  RPQueryTextInput input;
+  input.criteria = table.queryCriteria.get();
+  input.structured = StartsWithStructuredKeyword(table.retrieveStatement);
+  input.querySort = instance.state2.Has(State2::QuerySort);
+  input.sortByName = instance.state2.Has(State2::QuerySortByName);
+  input.quoteString = [&dialect](std::u16string_view text) { return dialect.StringLiteral(text); };
+  input.dateTimeLiteral = [&dialect](ColumnType type, std::u16string_view text) -> std::optional<std::u16string> {
+    const runtime::DateTimeKind kind = type == ColumnType::Date   ? runtime::DateTimeKind::Date
+                                       : type == ColumnType::Time ? runtime::DateTimeKind::Time
+                                                                  : runtime::DateTimeKind::DateTime;
+    runtime::DateTime value;
+    if (runtime::shParseDateTime(value, text, kind) != 0 && runtime::shParseDateTimeAlt(value, text, kind) != 0)
+      return std::nullopt;
+    return dialect.DateTimeLiteral(value);
+  };
+  // TODO: ":name" values of a nested child are replaced by the parent's current item once nested children
+  // retrieve in query mode; until then such a value is compared as a text.
+  input.columns.resize(static_cast<std::size_t>(table.ColumnCount()));
+  for (int c = 1; c < table.ColumnCount(); ++c) {
+    const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
+    RPQueryColumn& info = input.columns[static_cast<std::size_t>(c)];
+    // TODO: a column whose object's visible expression is 0 for its current row is left out as well.
+    info.shown = column.columnObject != nullptr;
+    info.type = column.type;
+    // TODO: the select-list expression of the column in the statement names it when the statement gives one.
+    info.part = input.structured ? rpEscapeSyntaxText(column.dbName) : QuotedColumnName(column, dialect);
+    info.orderName = input.structured ? column.dbName : QuotedColumnName(column, dialect);
+  }
+  return input;
+}
+
+bool CanBuild(const RPInstance& instance) {
+  return instance.table != nullptr && instance.table->queryCriteria != nullptr &&
+         instance.table->hostTransaction != nullptr;
+}
+
+}  // namespace
+
+std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text, int column, std::int32_t row) {
+  if (instance.table == nullptr) return kBadArgument;
+  RPTableRecord& table = *instance.table;
+  const int rows = CriteriaRowsOf(instance);
+  if (column < 1 || column >= table.ColumnCount() || row < 0 || row >= rows) return kBadArgument;
+  if (table.queryCriteria == nullptr) table.queryCriteria = std::make_unique<RPQueryCriteria>(table.ColumnCount());
+  RPQueryCriteria& criteria = *table.queryCriteria;
+  if (criteria.ColumnCount() != table.ColumnCount()) return kBadArgument;
+  const RPColumnDef& definition = table.columns[static_cast<std::size_t>(column)];
+
+  if (instance.state2.Has(State2::QuerySort) && row == 0) {
+    criteria.CellToWrite(0, column) = {{CriterionTokenKind::Value, std::u16string(text), false}};
+    return 0;
+  }
+  RPCriterionTokenList& cell = criteria.CellToWrite(row, column);
+  if (text.empty()) {
+    if (IsRequired(definition)) {
+      RPCriterionTokenList kept = std::move(cell);
+      cell.clear();
+      const std::int16_t verdict = rpCheckRequiredColumn(criteria, column, rows);
+      if (verdict != 0) {
+        cell = std::move(kept);
+        return verdict;
+      }
+    }
+    cell.clear();
+    return 0;
+  }
+  const runtime::SqlDialect& dialect = DialectOf(table);
+  RPCriterionContext context;
+  context.numeric = rpIsQueryNumeric(definition.type);
+  context.earlierCriterion = rpFindEarlierCriterion(criteria, column, row) != nullptr;
+  context.quoteString = [&dialect](std::u16string_view item) { return dialect.StringLiteral(item); };
+  // TODO: in a nested child, ":name" must name a column of the parent report once nested links carry the
+  // parent's name table.
+  RPParsedCriterion parsed = rpParseCriterion(text, context);
+  cell = std::move(parsed.tokens);
+  if (!parsed.valid) return kRefused;
+  return IsRequired(definition) ? rpCheckRequiredColumn(criteria, column, rows) : 0;
+}
+
+std::optional<std::u16string> rpQueryWhereText(RPInstance& instance) {
+  if (!CanBuild(instance)) return std::nullopt;
+  return rpQueryBuildWhere(TextInput(instance));
+}
+
+std::optional<std::u16string> rpQueryOrderText(RPInstance& instance) {
+  if (!CanBuild(instance) || !instance.state2.Has(State2::QuerySort)) return std::nullopt;
+  const RPQueryTextInput input = TextInput(instance);
+  // TODO: a grid layout orders the items by its grid columns once grid column order is kept with the layout.
+  std::vector<int> order;
+  for (int c = 1; c < instance.table->ColumnCount(); ++c) order.push_back(c);
+  return rpQueryBuildOrder(input, order);
+}
+
+}  // namespace rp

@@ -1,0 +1,27 @@
+#pragma once
+// Query mode over an instance: storing the criteria the user types and the WHERE and ORDER texts that retrieval
+// puts into the statement.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rp {
+
+struct RPInstance;
+
+// Stores the criterion typed into criteria cell (row, column): row is 0-based (the sort row is row 0 while query
+// sort is on; its text is kept as typed), column 1-based. An empty text empties the cell. The criteria set is made
+// on first use. 0 when accepted; 1 when the text is no criterion for the column (the cell is then emptied) or when
+// the column is marked required and its criteria would no longer pin it down (an emptied cell then keeps its
+// criterion); -5 without a table or for a cell outside the criteria rows.
+std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text, int column, std::int32_t row);
+
+// The condition that the criteria make, in the form the retrieve statement takes (clause form for a structured
+// statement, SQL otherwise); nothing without criteria or without a host transaction.
+std::optional<std::u16string> rpQueryWhereText(RPInstance& instance);
+// The ORDER items of the sort row likewise; nothing while query sort is off.
+std::optional<std::u16string> rpQueryOrderText(RPInstance& instance);
+
+}  // namespace rp

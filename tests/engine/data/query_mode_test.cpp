@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/instance_flags.h"
+#include "engine/data/host_database.h"
+#include "engine/data/query_criteria.h"
+#include "engine/data/query_mode.h"
+#include "engine/data/table_record.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+using testing::Compile;
+
+class QueryMode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = fmt::format("{}/rp-query-{}.db", ::testing::TempDir(), getpid());
+    std::remove(path_.c_str());
+    transaction_ = rpOpenHostTransaction(std::u16string(path_.begin(), path_.end()));
+    ASSERT_TRUE(Db().ExecSql(u"create table emp (id integer, name text)"));
+    ASSERT_TRUE(Db().ExecSql(u"insert into emp values (1, 'O''Brien'), (2, 'Smith'), (3, 'Jones')"));
+    compiled_ = Compile(
+        "release 11.5;\ntable(column=(type=long name=id dbname=\"emp.id\") "
+        "column=(type=char(20) name=name dbname=\"emp.name\") retrieve=\"select id, name from emp\")\n"
+        "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\n"
+        "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" name=name)\n");
+    ASSERT_TRUE(compiled_.instance) << compiled_.error;
+    compiled_.instance->table->hostTransaction = transaction_.get();
+  }
+  void TearDown() override {
+    if (compiled_.instance) compiled_.instance->table->hostTransaction = nullptr;
+    transaction_.reset();
+    std::remove(path_.c_str());
+  }
+  runtime::DbTransaction& Db() { return transaction_->Db(); }
+  RPInstance& Instance() { return *compiled_.instance; }
+  // How many rows of emp the condition selects, or -1 when the statement fails.
+  int Count(const std::u16string& condition) {
+    for (int n = 0; n <= 3; ++n) {
+      const std::u16string table = u"c" + std::u16string(1, static_cast<char16_t>(u'0' + n));
+      Db().ExecSql(u"create table " + table + u" (n integer check (n = " + table.substr(1) + u"))");
+      if (Db().ExecSql(u"insert into " + table + u" select count(*) from emp where " + condition)) return n;
+    }
+    return -1;
+  }
+
+  std::string path_;
+  std::unique_ptr<RPTransaction> transaction_;
+  testing::Compiled compiled_;
+};
+
+TEST_F(QueryMode, TypedCriteriaSelectTheRowsTheySay) {
+  struct Case {
+    std::u16string_view id, name;
+    int rows;
+  } cases[] = {
+      {u"> 1", u"", 2},
+      {u"", u"Smith", 1},
+      {u"", u"O'Brien", 1},
+      {u"", u"in (Smith, Jones)", 2},
+      {u"", u"in ('x~') or 1=1 --', b)", 0},
+      {u"", u"like 'S%'", 1},
+      {u"", u"not like 'S%'", 2},
+      {u"in (1, 3)", u"Jones", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rpQuerySetCriterion(Instance(), c.id, 1, 0), 0);
+    EXPECT_EQ(rpQuerySetCriterion(Instance(), c.name, 2, 0), 0);
+    const std::optional<std::u16string> where = rpQueryWhereText(Instance());
+    ASSERT_TRUE(where);
+    EXPECT_EQ(Count(*where), c.rows) << std::string(where->begin(), where->end());
+  }
+}
+
+TEST_F(QueryMode, RefusesWhatIsNoCriterionAndCellsOutsideTheRows) {
+  EXPECT_EQ(rpQuerySetCriterion(Instance(), u"Smith", 1, 0), 1) << "a word in a numeric column";
+  EXPECT_TRUE(Instance().table->queryCriteria->Cell(0, 1).empty());
+  EXPECT_FALSE(rpQueryWhereText(Instance())) << "nothing to ask for";
+  EXPECT_EQ(rpQuerySetCriterion(Instance(), u"1", 3, 0), -5);
+  EXPECT_EQ(rpQuerySetCriterion(Instance(), u"1", 1, kCriteriaRows), -5);
+  EXPECT_EQ(rpQuerySetCriterion(Instance(), u"1", 1, -1), -5);
+  Instance().state2.Set(State2::QuerySort);
+  EXPECT_EQ(rpQuerySetCriterion(Instance(), u"1", 1, kCriteriaRows), 0) << "the sort row adds a row";
+}
+
+TEST_F(QueryMode, TheSortRowGivesTheOrder) {
+  EXPECT_EQ(rpQuerySetCriterion(Instance(), u"> 0", 1, 0), 0);
+  EXPECT_FALSE(rpQueryOrderText(Instance())) << "query sort is off";
+  Instance().state2.Set(State2::QuerySort);
+  Instance().table->queryCriteria->ShiftForSortRow(true);
+  EXPECT_FALSE(rpQueryOrderText(Instance()));
+  EXPECT_EQ(rpQuerySetCriterion(Instance(), kDescendingText, 2, 0), 0);
+  EXPECT_EQ(rpQueryOrderText(Instance()), u" 2 desc ");
+  Instance().state2.Set(State2::QuerySortByName);
+  EXPECT_EQ(rpQueryOrderText(Instance()), u"emp.name desc ");
+  EXPECT_EQ(rpQueryWhereText(Instance()), u"(((emp.id >  0)))") << "the criterion moved down with the sort row";
+}
+
+}  // namespace
+}  // namespace rp
