@@ -9,6 +9,7 @@
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "runtime/db/sql_clause_finder.h"
 #include "runtime/value/date_time.h"
 
 namespace rp {
@@ -156,6 +157,34 @@ std::optional<std::u16string> rpQueryOrderText(RPInstance& instance) {
   std::vector<int> order;
   for (int c = 1; c < instance.table->ColumnCount(); ++c) order.push_back(c);
   return rpQueryBuildOrder(input, order);
+}
+
+std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const std::optional<std::u16string>& where,
+                                         const std::optional<std::u16string>& order) {
+  std::u16string text(statement);
+  if (where) {
+    const std::optional<runtime::SqlClause> own = runtime::FindSqlClause(text, u"where");
+    const std::size_t end = runtime::FindWhereInsertionPoint(text).value_or(text.size());
+    if (own) {
+      text.insert(end, u") and " + *where + u" ");
+      text.insert(own->end, u" (");
+    } else {
+      text.insert(end, u" where " + *where + u" ");
+    }
+  }
+  if (order) {
+    if (const std::optional<runtime::SqlClause> own = runtime::FindSqlClause(text, u"order by")) {
+      text.insert(own->end, u" " + *order + u",");
+    } else {
+      std::size_t end = text.size();
+      for (std::u16string_view keyword : {u"limit", u"offset", u"fetch", u"for update"}) {
+        if (const std::optional<runtime::SqlClause> clause = runtime::FindSqlClause(text, keyword))
+          end = std::min(end, clause->start);
+      }
+      text.insert(end, u" order by " + *order + u" ");
+    }
+  }
+  return text;
 }
 
 }  // namespace rp

@@ -24,4 +24,9 @@ std::optional<std::u16string> rpQueryWhereText(RPInstance& instance);
 // The ORDER items of the sort row likewise; nothing while query sort is off.
 std::optional<std::u16string> rpQueryOrderText(RPInstance& instance);
 
+// A plain SQL statement with the condition of the criteria joined to its where clause (its own condition kept as
+// one group) and the ORDER items put in front of its order by items; either text may be absent.
+std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const std::optional<std::u16string>& where,
+                                         const std::optional<std::u16string>& order);
+
 }  // namespace rp

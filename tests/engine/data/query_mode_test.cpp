@@ -102,5 +102,27 @@ TEST_F(QueryMode, TheSortRowGivesTheOrder) {
   EXPECT_EQ(rpQueryWhereText(Instance()), u"(((emp.id >  0)))") << "the criterion moved down with the sort row";
 }
 
+TEST(QueryMerge, JoinsTheCriteriaToTheStatementsOwnClauses) {
+  const std::optional<std::u16string> where = u"(((id >  1)))", order = u" 2 desc ";
+  const struct {
+    std::u16string_view statement;
+    bool withWhere, withOrder;
+    std::u16string_view merged;
+  } cases[] = {
+      {u"select id from emp", true, false, u"select id from emp where (((id >  1))) "},
+      {u"select id from emp where a = 1 or b = 2", true, false,
+       u"select id from emp where ( a = 1 or b = 2) and (((id >  1))) "},
+      {u"select id from emp group by id", true, false, u"select id from emp  where (((id >  1))) group by id"},
+      {u"select id from emp order by name", false, true, u"select id from emp order by  2 desc , name"},
+      {u"select id from emp limit 5", false, true, u"select id from emp  order by  2 desc  limit 5"},
+      {u"select id from emp", false, false, u"select id from emp"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(
+        rpQueryMergeIntoStatement(c.statement, c.withWhere ? where : std::nullopt, c.withOrder ? order : std::nullopt),
+        c.merged);
+  }
+}
+
 }  // namespace
 }  // namespace rp
