@@ -2,6 +2,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/nested_link.h"
 #include "engine/data/criterion_parser.h"
 #include "engine/data/host_database.h"
 #include "engine/data/query_criteria.h"
@@ -35,15 +36,26 @@ int CriteriaRowsOf(const RPInstance& instance) {
   return instance.state2.Has(State2::QuerySort) ? kCriteriaRowsWithSort : kCriteriaRows;
 }
 
-bool StartsWithStructuredKeyword(std::u16string_view statement) {
-  constexpr std::u16string_view kKeyword = u"kfselect";
-  if (statement.size() < kKeyword.size()) return false;
-  for (std::size_t i = 0; i < kKeyword.size(); ++i) {
-    const char16_t c =
-        statement[i] >= u'A' && statement[i] <= u'Z' ? static_cast<char16_t>(statement[i] + 32) : statement[i];
-    if (c != kKeyword[i]) return false;
+char16_t Lower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+// Where `word` (lower case) first occurs in `text`, case ignored.
+std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view word) {
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    while (i < word.size() && Lower(text[at + i]) == word[i]) ++i;
+    if (i == word.size()) return at;
   }
-  return true;
+  return std::u16string_view::npos;
+}
+
+bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view word) {
+  return text.size() >= word.size() && FindIgnoringCase(text.substr(0, word.size()), word) == 0;
+}
+
+bool StartsWithStructuredKeyword(std::u16string_view statement) {
+  return StartsWithIgnoringCase(statement, u"kfselect");
 }
 
 // The database name split at its dots into at most three parts, each in the dialect's identifier form.
@@ -103,6 +115,36 @@ bool CanBuild(const RPInstance& instance) {
 }
 
 }  // namespace
+
+bool rpQueryStatementAllows(std::u16string_view statement) {
+  if (StartsWithIgnoringCase(statement, u"kfselect(")) {
+    return FindIgnoringCase(statement, u" union ") == std::u16string_view::npos;
+  }
+  if (runtime::FindSqlClause(statement, u"union")) return false;
+  const std::size_t select = FindIgnoringCase(statement, u"select");
+  if (select == std::u16string_view::npos) return false;
+  return !runtime::FindSqlClause(statement.substr(select + 6), u"select");
+}
+
+int rpCanEditQuery(const RPInstance& instance) {
+  const RPTableRecord* table = instance.table.get();
+  if (table == nullptr) return 0;
+  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
+      instance.nestedLink->parent != nullptr)
+    return 0;
+  if (table->flags.Has(TableFlag::RetrievingMore) || table->shareMaster != nullptr) return 0;
+  switch (instance.presentationStyle) {
+    case PresentationStyle::Crosstab:
+    case PresentationStyle::Composite:
+    case PresentationStyle::Ole:
+    case PresentationStyle::RichText:
+      return 0;
+    default:
+      break;
+  }
+  if (table->retrieveStatement.empty()) return 0;
+  return rpQueryStatementAllows(table->retrieveStatement) ? 1 : 0;
+}
 
 std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text, int column, std::int32_t row) {
   if (instance.table == nullptr) return kBadArgument;

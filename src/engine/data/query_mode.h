@@ -11,6 +11,14 @@ namespace rp {
 
 struct RPInstance;
 
+// Whether query mode can be used: 1, or 0 for a nested child attached to a parent, while a retrieval runs, for a
+// table that shows another instance's rows, for the crosstab, composite, OLE and rich-text styles, and for a
+// statement that is missing, joins several selects or is no select at all.
+int rpCanEditQuery(const RPInstance& instance);
+// The statement part of that answer: a structured statement without " UNION ", or a plain one with one top-level
+// select and no union.
+bool rpQueryStatementAllows(std::u16string_view statement);
+
 // Stores the criterion typed into criteria cell (row, column): row is 0-based (the sort row is row 0 while query
 // sort is on; its text is kept as typed), column 1-based. An empty text empties the cell. The criteria set is made
 // on first use. 0 when accepted; 1 when the text is no criterion for the column (the cell is then emptied) or when

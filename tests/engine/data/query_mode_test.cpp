@@ -102,6 +102,34 @@ TEST_F(QueryMode, TheSortRowGivesTheOrder) {
   EXPECT_EQ(rpQueryWhereText(Instance()), u"(((emp.id >  0)))") << "the criterion moved down with the sort row";
 }
 
+TEST(QueryModeUse, OnlyOneSelectWithoutUnionCanBeQueried) {
+  const std::pair<std::u16string_view, bool> cases[] = {
+      {u"select id from emp", true},
+      {u"SELECT id FROM emp WHERE id IN (SELECT id FROM boss)", true},
+      {u"select id from emp union select id from boss", false},
+      {u"select id from emp; select 1", false},
+      {u"update emp set id = 1", false},
+      {u"KFSELECT(TABLE(NAME=\"emp\"))", true},
+      {u"kfselect(TABLE(NAME=\"emp\") UNION (TABLE(NAME=\"boss\")))", false},
+      {u"", false},
+  };
+  for (const auto& [statement, allowed] : cases) {
+    EXPECT_EQ(rpQueryStatementAllows(statement), allowed) << std::string(statement.begin(), statement.end());
+  }
+}
+
+TEST_F(QueryMode, CanBeUsedOnlyWhereTheTableOwnsItsRows) {
+  EXPECT_EQ(rpCanEditQuery(Instance()), 1);
+  Instance().presentationStyle = PresentationStyle::Crosstab;
+  EXPECT_EQ(rpCanEditQuery(Instance()), 0);
+  Instance().presentationStyle = PresentationStyle::Grid;
+  Instance().table->flags.Set(TableFlag::RetrievingMore);
+  EXPECT_EQ(rpCanEditQuery(Instance()), 0);
+  Instance().table->flags.Clear(TableFlag::RetrievingMore);
+  Instance().table->retrieveStatement.clear();
+  EXPECT_EQ(rpCanEditQuery(Instance()), 0);
+}
+
 TEST(QueryMerge, JoinsTheCriteriaToTheStatementsOwnClauses) {
   const std::optional<std::u16string> where = u"(((id >  1)))", order = u" 2 desc ";
   const struct {
