@@ -49,6 +49,10 @@ RP_API int rpSetLibrary(RPObject object, const RPChar* libraries);
    definition does not compile. */
 RP_API RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const RPChar* entry, void* scriptContext);
 
+/* Whether query mode can be used on the object: 1, 0 when not, -5 when there is none. The object is the window's
+   when `object` is null. */
+RP_API int32_t rpCanChangeQryMode(RPHwnd window, RPObject object);
+
 /* ---- Control windows ---- */
 
 /* Engine bits in the low word of the style argument. */

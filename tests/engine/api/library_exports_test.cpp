@@ -54,7 +54,10 @@ TEST_F(LibraryExports, CompilesTheDefinitionFromTheFirstLibraryThatHoldsIt) {
   EXPECT_EQ(instance->loadedEntry, u"orders");
   ASSERT_EQ(instance->librarySearch.size(), 3u);
   EXPECT_EQ(instance->librarySearch[2], Library("Reports"));
+  EXPECT_EQ(rpCanChangeQryMode(0, object), 0) << "no retrieve statement to query";
   EXPECT_EQ(rpFree(object), 1);
+  EXPECT_EQ(rpCanChangeQryMode(0, object), -5) << "a freed object";
+  EXPECT_EQ(rpCanChangeQryMode(0, nullptr), -5);
 }
 
 TEST_F(LibraryExports, FailsWithoutALoadableEntry) {
