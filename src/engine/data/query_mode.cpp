@@ -3,11 +3,14 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/criterion_parser.h"
 #include "engine/data/host_database.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_text.h"
 #include "engine/data/table_record.h"
+#include "engine/data/view_metrics.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/db/sql_clause_finder.h"
@@ -185,6 +188,35 @@ std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text,
   cell = std::move(parsed.tokens);
   if (!parsed.valid) return kRefused;
   return IsRequired(definition) ? rpCheckRequiredColumn(criteria, column, rows) : 0;
+}
+
+bool rpQueryToggleSortRow(RPInstance& instance) {
+  // TODO: switching query mode on first when it is off, and the redraw that follows, come with the switch of
+  // query mode itself.
+  if (!rpInQueryMode(&instance) || instance.table == nullptr || instance.table->queryCriteria == nullptr ||
+      instance.presentation == nullptr)
+    return false;
+  RPTableRecord& table = *instance.table;
+  RPRecordpane& pane = *instance.presentation;
+  const bool on = !instance.state2.Has(State2::QuerySort);
+  instance.state.Set(State::QueryModeSwitching);
+  if (on) {
+    // The sort row goes in front of the criteria rows, so that each criterion stays with the row that shows it.
+    if (pane.InsertRow(1, 0, 0) != 1) {
+      instance.state.Clear(State::QueryModeSwitching);
+      return false;
+    }
+    const std::u16string notSorted(kNotSortedText);
+    for (int c = 1; c < table.ColumnCount(); ++c) rpSetItemFromText(table, 1, c, &notSorted, 0);
+    instance.state2.Set(State2::QuerySort);
+  } else {
+    pane.DeleteRow(1, 0);
+    instance.state2.Clear(State2::QuerySort);
+    instance.state2.Clear(State2::QuerySortByName);
+  }
+  table.queryCriteria->ShiftForSortRow(on);
+  instance.state.Clear(State::QueryModeSwitching);
+  return true;
 }
 
 std::optional<std::u16string> rpQueryWhereText(RPInstance& instance) {

@@ -26,6 +26,12 @@ bool rpQueryStatementAllows(std::u16string_view statement);
 // criterion); -5 without a table or for a cell outside the criteria rows.
 std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text, int column, std::int32_t row);
 
+// Turns the sort row of query mode on or off while query mode shows the criteria rows: on, a row is inserted
+// before criteria row 1 and every column of it reads "(not sorted)", and every criterion moves down with its row;
+// off, that row is deleted and the criteria move back up. False, with nothing changed, while query mode is off or
+// has no criteria set.
+bool rpQueryToggleSortRow(RPInstance& instance);
+
 // The condition that the criteria make, in the form the retrieve statement takes (clause form for a structured
 // statement, SQL otherwise); nothing without criteria or without a host transaction.
 std::optional<std::u16string> rpQueryWhereText(RPInstance& instance);

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "engine/core/instance_flags.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/host_database.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/item_primitives.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/table_record.h"
@@ -48,6 +51,13 @@ class QueryMode : public ::testing::Test {
       if (Db().ExecSql(u"insert into " + table + u" select count(*) from emp where " + condition)) return n;
     }
     return -1;
+  }
+
+  // The text of item (row from 1, column) of the Primary buffer.
+  std::u16string Item(std::int32_t row, int column) {
+    std::u16string text;
+    tblGetItemText(*Instance().table, 0, row, column, text, false);
+    return text;
   }
 
   std::string path_;
@@ -100,6 +110,26 @@ TEST_F(QueryMode, TheSortRowGivesTheOrder) {
   Instance().state2.Set(State2::QuerySortByName);
   EXPECT_EQ(rpQueryOrderText(Instance()), u"emp.name desc ");
   EXPECT_EQ(rpQueryWhereText(Instance()), u"(((emp.id >  0)))") << "the criterion moved down with the sort row";
+}
+
+TEST_F(QueryMode, TheSortRowComesInFrontOfTheCriteriaRows) {
+  EXPECT_FALSE(rpQueryToggleSortRow(Instance())) << "query mode is off";
+  EXPECT_EQ(rpQuerySetCriterion(Instance(), u"Smith", 2, 0), 0);
+  RPRecordpane& pane = *Instance().presentation;
+  for (int row = 0; row < kCriteriaRows; ++row) ASSERT_GT(pane.InsertRow(0, 0, 0), 0);
+  const std::u16string typed = u"Smith";
+  rpSetItemFromText(*Instance().table, 1, 2, &typed, 0);
+  Instance().state.Set(State::QueryMode);
+  ASSERT_TRUE(rpQueryToggleSortRow(Instance()));
+  EXPECT_TRUE(Instance().state2.Has(State2::QuerySort));
+  EXPECT_EQ(Item(1, 2), u"(not sorted)");
+  EXPECT_EQ(Item(2, 2), u"Smith") << "the typed criterion moved down with its cell";
+  EXPECT_EQ(rpCriterionText(Instance().table->queryCriteria->Cell(1, 2)), u"Smith ");
+  ASSERT_TRUE(rpQueryToggleSortRow(Instance()));
+  EXPECT_FALSE(Instance().state2.Has(State2::QuerySort));
+  EXPECT_EQ(Item(1, 2), u"Smith");
+  EXPECT_EQ(rpCriterionText(Instance().table->queryCriteria->Cell(0, 2)), u"Smith ");
+  Instance().state.Clear(State::QueryMode);
 }
 
 TEST(QueryModeUse, OnlyOneSelectWithoutUnionCanBeQueried) {
