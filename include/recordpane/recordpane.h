@@ -43,6 +43,16 @@ RP_API void rpStgFree(RPChar* text);
 /* Sets the list of libraries that pictures are loaded from. Answers 0, or -5 when no live object. */
 RP_API int rpSetLibrary(RPObject object, const RPChar* libraries);
 
+/* A new object read from entry `entry` of the first of `count` libraries (directories, opened as named) that holds
+   it: its compiled form "ENTRY.rpo", or, when a library has no compiled form, its definition "ENTRY.rps", compiled
+   with `scriptContext`. Null when no library holds the entry, the entry name is no plain file name, or the
+   definition does not compile. */
+RP_API RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const RPChar* entry, void* scriptContext);
+
+/* Whether query mode can be used on the object: 1, 0 when not, -5 when there is none. The object is the window's
+   when `object` is null. */
+RP_API int32_t rpCanChangeQryMode(RPHwnd window, RPObject object);
+
 /* ---- Control windows ---- */
 
 /* Engine bits in the low word of the style argument. */

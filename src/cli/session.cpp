@@ -658,15 +658,13 @@ bool Session::Run(const Step& step, std::string& error) {
       return Import(step.operands[0], error);
     case StepKind::SaveAs:
       return SaveAs(step.operands[0], step.operands[1], error);
+    case StepKind::Show:
+      return Show(error);
+    default:
+      // TODO: each step runs its engine operation once that operation is in the engine.
+      error = std::string(step.form->name) + " is not supported yet";
+      return false;
   }
-
-  case StepKind::Show:
-    return Show(error);
-  default:
-    // TODO: each step runs its engine operation once that operation is in the engine.
-    error = std::string(step.form->name) + " is not supported yet";
-    return false;
-}
 }
 
 }  // namespace recordpane_cli

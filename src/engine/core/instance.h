@@ -233,6 +233,9 @@ struct RPInstance {
   RPHostEventState events;
   std::int32_t recoveryDepth = 0;  // recovery points open on the instance; 0 when no engine operation can unwind
   std::u16string libraryList;      // where pictures are loaded from (rpSetLibrary)
+  // The libraries an instance made by rpLoadLibrary was looked for in (as given), and the entry it came from.
+  std::vector<std::u16string> librarySearch;
+  std::u16string loadedEntry;
   char16_t decimalSeparator = u'.';
 
   // Generation and export settings, and the renderers.

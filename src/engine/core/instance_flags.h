@@ -77,7 +77,8 @@ enum class State2 : std::uint32_t {
   VariableRowHeight = 0x800000,  // row heights kept per row
   NestedChildInstance = 0x1000000,
   HasNestedReports = 0x2000000,
-  PrintPrompt = 0x10000000,  // "PRINT.PROMPT"
+  PrintPrompt = 0x10000000,      // "PRINT.PROMPT"
+  QuerySortByName = 0x20000000,  // query sort names the columns in ORDER items
   QuerySort = 0x40000000,
   HScrollRangeSet = 0x8000000,  // the horizontal bars have been given their 0..10000 range
   VScrollShown = 0x80000000,    // the vertical scroll bar is shown

@@ -1,8 +1,266 @@
 #include "engine/data/query_mode.h"
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/criterion_parser.h"
+#include "engine/data/host_database.h"
+#include "engine/data/item_operations.h"
+#include "engine/data/query_criteria.h"
+#include "engine/data/query_text.h"
+#include "engine/data/table_record.h"
+#include "engine/data/view_metrics.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+#include "runtime/db/sql_clause_finder.h"
+#include "runtime/value/date_time.h"
 
 namespace rp {
+
+namespace {
+
+constexpr std::int16_t kRefused = 1;
+constexpr std::int16_t kBadArgument = -5;
+
+const runtime::SqlDialect& DialectOf(const RPTableRecord& table) {
+  static const runtime::SqlDialect kStandard{};
+  return table.hostTransaction != nullptr && table.hostTransaction->db != nullptr
+             ? table.hostTransaction->Db().Dialect()
+             : kStandard;
+}
+
+bool IsRequired(const RPColumnDef& column) {
+  return column.columnObject != nullptr && column.columnObject->kind == ObjectKind::Column &&
+         column.columnObject->KindPart<RPColumnPart>().columnFlags.Has(ColumnFlag::CriteriaRequired);
+}
+
+int CriteriaRowsOf(const RPInstance& instance) {
+  return instance.state2.Has(State2::QuerySort) ? kCriteriaRowsWithSort : kCriteriaRows;
+}
+
+char16_t Lower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+// Where `word` (lower case) first occurs in `text`, case ignored.
+std::size_t FindIgnoringCase(std::u16string_view text, std::u16string_view word) {
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    while (i < word.size() && Lower(text[at + i]) == word[i]) ++i;
+    if (i == word.size()) return at;
+  }
+  return std::u16string_view::npos;
+}
+
+bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view word) {
+  return text.size() >= word.size() && FindIgnoringCase(text.substr(0, word.size()), word) == 0;
+}
+
+bool StartsWithStructuredKeyword(std::u16string_view statement) {
+  return StartsWithIgnoringCase(statement, u"kfselect");
+}
+
+// The database name split at its dots into at most three parts, each in the dialect's identifier form.
+std::u16string QuotedColumnName(const RPColumnDef& column, const runtime::SqlDialect& dialect) {
+  if (column.compute != nullptr) return column.dbName;
+  std::u16string name;
+  std::u16string_view rest = column.dbName;
+  for (int part = 0; part < 3; ++part) {
+    const std::size_t dot = part < 2 ? rest.find(u'.') : std::u16string_view::npos;
+    const std::u16string_view piece = rest.substr(0, dot);
+    const std::u16string quoted = dialect.IdentifierForm(piece);
+    name += quoted.empty() ? std::u16string(piece) : quoted;
+    if (dot == std::u16string_view::npos) break;
+    name += u'.';
+    rest.remove_prefix(dot + 1);
+  }
+  return name;
+}
+
+RPQueryTextInput TextInput(RPInstance& instance) {
+  RPTableRecord& table = *instance.table;
+  const runtime::SqlDialect& dialect = DialectOf(table);
+  RPQueryTextInput input;
+  input.criteria = table.queryCriteria.get();
+  input.structured = StartsWithStructuredKeyword(table.retrieveStatement);
+  input.querySort = instance.state2.Has(State2::QuerySort);
+  input.sortByName = instance.state2.Has(State2::QuerySortByName);
+  input.quoteString = [&dialect](std::u16string_view text) { return dialect.StringLiteral(text); };
+  input.dateTimeLiteral = [&dialect](ColumnType type, std::u16string_view text) -> std::optional<std::u16string> {
+    const runtime::DateTimeKind kind = type == ColumnType::Date   ? runtime::DateTimeKind::Date
+                                       : type == ColumnType::Time ? runtime::DateTimeKind::Time
+                                                                  : runtime::DateTimeKind::DateTime;
+    runtime::DateTime value;
+    if (runtime::shParseDateTime(value, text, kind) != 0 && runtime::shParseDateTimeAlt(value, text, kind) != 0)
+      return std::nullopt;
+    return dialect.DateTimeLiteral(value);
+  };
+  // TODO: ":name" values of a nested child are replaced by the parent's current item once nested children
+  // retrieve in query mode; until then such a value is compared as a text.
+  input.columns.resize(static_cast<std::size_t>(table.ColumnCount()));
+  for (int c = 1; c < table.ColumnCount(); ++c) {
+    const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
+    RPQueryColumn& info = input.columns[static_cast<std::size_t>(c)];
+    // TODO: a column whose object's visible expression is 0 for its current row is left out as well.
+    info.shown = column.columnObject != nullptr;
+    info.type = column.type;
+    // TODO: the select-list expression of the column in the statement names it when the statement gives one.
+    info.part = input.structured ? rpEscapeSyntaxText(column.dbName) : QuotedColumnName(column, dialect);
+    info.orderName = input.structured ? column.dbName : QuotedColumnName(column, dialect);
+  }
+  return input;
+}
+
+bool CanBuild(const RPInstance& instance) {
+  return instance.table != nullptr && instance.table->queryCriteria != nullptr &&
+         instance.table->hostTransaction != nullptr;
+}
+
+}  // namespace
+
+bool rpQueryStatementAllows(std::u16string_view statement) {
+  if (StartsWithIgnoringCase(statement, u"kfselect(")) {
+    return FindIgnoringCase(statement, u" union ") == std::u16string_view::npos;
+  }
+  if (runtime::FindSqlClause(statement, u"union")) return false;
+  const std::size_t select = FindIgnoringCase(statement, u"select");
+  if (select == std::u16string_view::npos) return false;
+  return !runtime::FindSqlClause(statement.substr(select + 6), u"select");
+}
+
+int rpCanEditQuery(const RPInstance& instance) {
+  const RPTableRecord* table = instance.table.get();
+  if (table == nullptr) return 0;
+  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
+      instance.nestedLink->parent != nullptr)
+    return 0;
+  if (table->flags.Has(TableFlag::RetrievingMore) || table->shareMaster != nullptr) return 0;
+  switch (instance.presentationStyle) {
+    case PresentationStyle::Crosstab:
+    case PresentationStyle::Composite:
+    case PresentationStyle::Ole:
+    case PresentationStyle::RichText:
+      return 0;
+    default:
+      break;
+  }
+  if (table->retrieveStatement.empty()) return 0;
+  return rpQueryStatementAllows(table->retrieveStatement) ? 1 : 0;
+}
+
+std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text, int column, std::int32_t row) {
+  if (instance.table == nullptr) return kBadArgument;
+  RPTableRecord& table = *instance.table;
+  const int rows = CriteriaRowsOf(instance);
+  if (column < 1 || column >= table.ColumnCount() || row < 0 || row >= rows) return kBadArgument;
+  if (table.queryCriteria == nullptr) table.queryCriteria = std::make_unique<RPQueryCriteria>(table.ColumnCount());
+  RPQueryCriteria& criteria = *table.queryCriteria;
+  if (criteria.ColumnCount() != table.ColumnCount()) return kBadArgument;
+  const RPColumnDef& definition = table.columns[static_cast<std::size_t>(column)];
+
+  if (instance.state2.Has(State2::QuerySort) && row == 0) {
+    criteria.CellToWrite(0, column) = {{CriterionTokenKind::Value, std::u16string(text), false}};
+    return 0;
+  }
+  RPCriterionTokenList& cell = criteria.CellToWrite(row, column);
+  if (text.empty()) {
+    if (IsRequired(definition)) {
+      RPCriterionTokenList kept = std::move(cell);
+      cell.clear();
+      const std::int16_t verdict = rpCheckRequiredColumn(criteria, column, rows);
+      if (verdict != 0) {
+        cell = std::move(kept);
+        return verdict;
+      }
+    }
+    cell.clear();
+    return 0;
+  }
+  const runtime::SqlDialect& dialect = DialectOf(table);
+  RPCriterionContext context;
+  context.numeric = rpIsQueryNumeric(definition.type);
+  context.earlierCriterion = rpFindEarlierCriterion(criteria, column, row) != nullptr;
+  context.quoteString = [&dialect](std::u16string_view item) { return dialect.StringLiteral(item); };
+  // TODO: in a nested child, ":name" must name a column of the parent report once nested links carry the
+  // parent's name table.
+  RPParsedCriterion parsed = rpParseCriterion(text, context);
+  cell = std::move(parsed.tokens);
+  if (!parsed.valid) return kRefused;
+  return IsRequired(definition) ? rpCheckRequiredColumn(criteria, column, rows) : 0;
+}
+
+bool rpQueryToggleSortRow(RPInstance& instance) {
+  // TODO: switching query mode on first when it is off, and the redraw that follows, come with the switch of
+  // query mode itself.
+  if (!rpInQueryMode(&instance) || instance.table == nullptr || instance.table->queryCriteria == nullptr ||
+      instance.presentation == nullptr)
+    return false;
+  RPTableRecord& table = *instance.table;
+  RPRecordpane& pane = *instance.presentation;
+  const bool on = !instance.state2.Has(State2::QuerySort);
+  instance.state.Set(State::QueryModeSwitching);
+  if (on) {
+    // The sort row goes in front of the criteria rows, so that each criterion stays with the row that shows it.
+    if (pane.InsertRow(1, 0, 0) != 1) {
+      instance.state.Clear(State::QueryModeSwitching);
+      return false;
+    }
+    const std::u16string notSorted(kNotSortedText);
+    for (int c = 1; c < table.ColumnCount(); ++c) rpSetItemFromText(table, 1, c, &notSorted, 0);
+    instance.state2.Set(State2::QuerySort);
+  } else {
+    pane.DeleteRow(1, 0);
+    instance.state2.Clear(State2::QuerySort);
+    instance.state2.Clear(State2::QuerySortByName);
+  }
+  table.queryCriteria->ShiftForSortRow(on);
+  instance.state.Clear(State::QueryModeSwitching);
+  return true;
+}
+
+std::optional<std::u16string> rpQueryWhereText(RPInstance& instance) {
+  if (!CanBuild(instance)) return std::nullopt;
+  return rpQueryBuildWhere(TextInput(instance));
+}
+
+std::optional<std::u16string> rpQueryOrderText(RPInstance& instance) {
+  if (!CanBuild(instance) || !instance.state2.Has(State2::QuerySort)) return std::nullopt;
+  const RPQueryTextInput input = TextInput(instance);
+  // TODO: a grid layout orders the items by its grid columns once grid column order is kept with the layout.
+  std::vector<int> order;
+  for (int c = 1; c < instance.table->ColumnCount(); ++c) order.push_back(c);
+  return rpQueryBuildOrder(input, order);
+}
+
+std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const std::optional<std::u16string>& where,
+                                         const std::optional<std::u16string>& order) {
+  std::u16string text(statement);
+  if (where) {
+    const std::optional<runtime::SqlClause> own = runtime::FindSqlClause(text, u"where");
+    const std::size_t end = runtime::FindWhereInsertionPoint(text).value_or(text.size());
+    if (own) {
+      text.insert(end, u") and " + *where + u" ");
+      text.insert(own->end, u" (");
+    } else {
+      text.insert(end, u" where " + *where + u" ");
+    }
+  }
+  if (order) {
+    if (const std::optional<runtime::SqlClause> own = runtime::FindSqlClause(text, u"order by")) {
+      text.insert(own->end, u" " + *order + u",");
+    } else {
+      std::size_t end = text.size();
+      for (std::u16string_view keyword : {u"limit", u"offset", u"fetch", u"for update"}) {
+        if (const std::optional<runtime::SqlClause> clause = runtime::FindSqlClause(text, keyword))
+          end = std::min(end, clause->start);
+      }
+      text.insert(end, u" order by " + *order + u" ");
+    }
+  }
+  return text;
+}
+
 
 int rpSetQueryMode(RPInstance& instance, bool on) {
   if (instance.state.Has(State::QueryMode) == on) {

@@ -1,7 +1,13 @@
 #pragma once
 // Switching query mode. In query mode the Primary buffer holds the criteria rows that the user types; switching
 // it off swaps the data rows back in, switching it on swaps the criteria rows in again. Operations that set up or
-// dissolve the sharing of rows work on the data rows, so they hold query mode off while they run.
+// dissolve the sharing of rows work on the data rows, so they hold query mode off while they run. Also: storing the
+// criteria the user types, and the WHERE and ORDER texts that retrieval puts into the statement.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace rp {
 
@@ -27,5 +33,36 @@ class RPQueryModeOff {
   bool wasOn_ = false;
   bool ok_ = true;
 };
+// Whether query mode can be used: 1, or 0 for a nested child attached to a parent, while a retrieval runs, for a
+// table that shows another instance's rows, for the crosstab, composite, OLE and rich-text styles, and for a
+// statement that is missing, joins several selects or is no select at all.
+int rpCanEditQuery(const RPInstance& instance);
+// The statement part of that answer: a structured statement without " UNION ", or a plain one with one top-level
+// select and no union.
+bool rpQueryStatementAllows(std::u16string_view statement);
+
+// Stores the criterion typed into criteria cell (row, column): row is 0-based (the sort row is row 0 while query
+// sort is on; its text is kept as typed), column 1-based. An empty text empties the cell. The criteria set is made
+// on first use. 0 when accepted; 1 when the text is no criterion for the column (the cell is then emptied) or when
+// the column is marked required and its criteria would no longer pin it down (an emptied cell then keeps its
+// criterion); -5 without a table or for a cell outside the criteria rows.
+std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text, int column, std::int32_t row);
+
+// Turns the sort row of query mode on or off while query mode shows the criteria rows: on, a row is inserted
+// before criteria row 1 and every column of it reads "(not sorted)", and every criterion moves down with its row;
+// off, that row is deleted and the criteria move back up. False, with nothing changed, while query mode is off or
+// has no criteria set.
+bool rpQueryToggleSortRow(RPInstance& instance);
+
+// The condition that the criteria make, in the form the retrieve statement takes (clause form for a structured
+// statement, SQL otherwise); nothing without criteria or without a host transaction.
+std::optional<std::u16string> rpQueryWhereText(RPInstance& instance);
+// The ORDER items of the sort row likewise; nothing while query sort is off.
+std::optional<std::u16string> rpQueryOrderText(RPInstance& instance);
+
+// A plain SQL statement with the condition of the criteria joined to its where clause (its own condition kept as
+// one group) and the ORDER items put in front of its order by items; either text may be absent.
+std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const std::optional<std::u16string>& where,
+                                         const std::optional<std::u16string>& order);
 
 }  // namespace rp

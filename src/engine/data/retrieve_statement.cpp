@@ -5,6 +5,9 @@
 #include <string>
 
 #include "runtime/text/case_mapping.h"
+#include "engine/data/query_mode.h"
+#include "engine/data/table_record.h"
+#include "engine/data/view_metrics.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 
@@ -201,9 +204,10 @@ RPExpandedStatement rpExpandStatement(const RPTableRecord& table, std::u16string
                                       const RPArgValues& values, runtime::DbTransaction& work,
                                       std::int32_t bindCapability) {
   RPExpandedStatement result;
-  // TODO: query-mode criteria and sort are merged into the where clause here once query mode writes them.
   std::u16string text;
   if (IsStructured(statement)) {
+    // TODO: in query mode the criteria's WHERE and ORDER clauses are inserted into the structured statement
+    // before it is converted.
     std::optional<std::u16string> sql = work.KfSelectToSql(statement);
     if (!sql) {
       result.error = work.ErrorText();
@@ -211,6 +215,8 @@ RPExpandedStatement rpExpandStatement(const RPTableRecord& table, std::u16string
     }
     text = std::move(*sql);
     FlattenLineBreaks(text);
+  } else if (rpInQueryMode(table.instance)) {
+    text = rpQueryMergeIntoStatement(statement, rpQueryWhereText(*table.instance), rpQueryOrderText(*table.instance));
   } else {
     text = std::u16string(statement);
   }

@@ -1,0 +1,93 @@
+#include "engine/data/query_criteria.h"
+
+#include <algorithm>
+
+namespace rp {
+
+namespace {
+
+const RPCriterionTokenList kNoCell;
+
+}  // namespace
+
+const RPCriterionTokenList& RPQueryCriteria::Cell(int row, int column) const {
+  if (!HasCells(column) || row < 0 || row >= kCriteriaRowsWithSort) return kNoCell;
+  return cells[Index(column)][static_cast<std::size_t>(row)];
+}
+
+RPCriterionTokenList& RPQueryCriteria::CellToWrite(int row, int column) {
+  std::vector<RPCriterionTokenList>& column_cells = cells.at(Index(column));
+  if (column_cells.empty()) column_cells.resize(kCriteriaRowsWithSort);
+  return column_cells.at(static_cast<std::size_t>(row));
+}
+
+void RPQueryCriteria::ShiftForSortRow(bool on) {
+  for (int column = 1; column < ColumnCount(); ++column) {
+    std::vector<RPCriterionTokenList>& column_cells = cells[Index(column)];
+    if (column_cells.empty()) column_cells.resize(kCriteriaRowsWithSort);
+    if (on) {
+      std::rotate(column_cells.rbegin(), column_cells.rbegin() + 1, column_cells.rend());
+      column_cells.front() = {{CriterionTokenKind::Value, std::u16string(kNotSortedText), false}};
+    } else {
+      column_cells.front().clear();
+      std::rotate(column_cells.begin(), column_cells.begin() + 1, column_cells.end());
+    }
+  }
+}
+
+void RPQueryCriteria::MoveColumn(RPQueryCriteria& source, int sourceColumn, int targetColumn) {
+  if (sourceColumn <= 0 || sourceColumn >= source.ColumnCount() || targetColumn <= 0 || targetColumn >= ColumnCount())
+    return;
+  cells[Index(targetColumn)] = std::move(source.cells[Index(sourceColumn)]);
+  source.cells[Index(sourceColumn)].clear();
+}
+
+const RPCriterionTokenList* rpFindEarlierCriterion(const RPQueryCriteria& criteria, int column, int row) {
+  for (int c = column - 1; c >= 1; --c) {
+    const RPCriterionTokenList& cell = criteria.Cell(row, c);
+    if (!cell.empty()) return &cell;
+  }
+  for (int r = row - 1; r >= 0; --r) {
+    for (int c = 1; c < criteria.ColumnCount(); ++c) {
+      const RPCriterionTokenList& cell = criteria.Cell(r, c);
+      if (!cell.empty()) return &cell;
+    }
+  }
+  return nullptr;
+}
+
+std::int16_t rpCheckRequiredColumn(const RPQueryCriteria& criteria, int column, int rows) {
+  if (!criteria.HasCells(column)) return 1;
+  bool equal = false, other = false, alternative = false, expecting = true;
+  for (int row = 0; row < rows; ++row) {
+    for (const RPCriterionToken& token : criteria.Cell(row, column)) {
+      switch (token.kind) {
+        case CriterionTokenKind::Operator:
+          (token.text == u"=" ? equal : other) = true;
+          break;
+        case CriterionTokenKind::Logic:
+          expecting = true;
+          if (token.text.size() == 2 && (token.text[0] | 0x20) == u'o' && (token.text[1] | 0x20) == u'r')
+            alternative = true;
+          break;
+        case CriterionTokenKind::Value:
+          if (!expecting) alternative = true;
+          expecting = false;
+          break;
+      }
+    }
+  }
+  return !equal || (equal && other && alternative) ? 1 : 0;
+}
+
+std::u16string rpCriterionText(const RPCriterionTokenList& tokens) {
+  std::u16string text;
+  for (const RPCriterionToken& token : tokens) {
+    if (token.implied) continue;
+    text += token.text;
+    text += u' ';
+  }
+  return text;
+}
+
+}  // namespace rp

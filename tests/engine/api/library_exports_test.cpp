@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
+#include "recordpane/recordpane.h"
+
+namespace rp {
+namespace {
+
+namespace fs = std::filesystem;
+
+const RPChar* Units(const char16_t* text) {
+  return reinterpret_cast<const RPChar*>(text);
+}
+
+class LibraryExports : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(::testing::TempDir()) / ("rp-libraries-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "Empty");
+    fs::create_directories(root_ / "Reports");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void Write(const fs::path& file, std::string_view text) { std::ofstream(root_ / file) << text; }
+  std::u16string Library(std::string_view name) const {
+    const std::string path = (root_ / name).string();
+    return {path.begin(), path.end()};
+  }
+  RPObject Load(const std::vector<std::u16string>& libraries, const char16_t* entry) {
+    std::vector<const RPChar*> names;
+    for (const std::u16string& library : libraries) names.push_back(Units(library.c_str()));
+    return rpLoadLibrary(names.data(), static_cast<int>(names.size()), Units(entry), nullptr);
+  }
+
+  fs::path root_;
+};
+
+constexpr std::string_view kDefinition = "release 11.5;\ntable(column=(type=long name=id dbname=\"id\"))\n";
+
+TEST_F(LibraryExports, CompilesTheDefinitionFromTheFirstLibraryThatHoldsIt) {
+  Write("Reports/orders.rps", kDefinition);
+  // The directory's capitals are kept: a library is opened by the name it was given.
+  RPObject object = Load({Library("Missing"), Library("Empty"), Library("Reports")}, u"orders");
+  ASSERT_NE(object, nullptr);
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->loadedEntry, u"orders");
+  ASSERT_EQ(instance->librarySearch.size(), 3u);
+  EXPECT_EQ(instance->librarySearch[2], Library("Reports"));
+  EXPECT_EQ(rpCanChangeQryMode(0, object), 0) << "no retrieve statement to query";
+  EXPECT_EQ(rpFree(object), 1);
+  EXPECT_EQ(rpCanChangeQryMode(0, object), -5) << "a freed object";
+  EXPECT_EQ(rpCanChangeQryMode(0, nullptr), -5);
+}
+
+TEST_F(LibraryExports, FailsWithoutALoadableEntry) {
+  Write("Reports/orders.rps", kDefinition);
+  Write("Reports/broken.rps", "release 11.5;\ntable(column=(type=nosuch))\n");
+  Write("Empty/compiled.rpo", "not yet readable");
+  Write("Reports/compiled.rps", kDefinition);
+  const std::u16string libraries[] = {Library("Empty"), Library("Reports")};
+  const struct {
+    const char16_t* entry;
+    int count;
+  } cases[] = {
+      {u"nosuch", 2}, {u"broken", 2},  {u"../Reports/orders", 2},
+      {u"", 2},       {nullptr, 2},    {u"orders", 1},    // the library that holds it is not in the first `count`
+      {u"orders", 0}, {u"orders", -3}, {u"compiled", 2},  // the first library that has the entry has only its compiled
+                                                          // form
+  };
+  const RPChar* names[] = {Units(libraries[0].c_str()), Units(libraries[1].c_str())};
+  for (const auto& c : cases) {
+    EXPECT_EQ(rpLoadLibrary(names, c.count, Units(c.entry), nullptr), nullptr)
+        << (c.entry ? std::string(c.entry, c.entry + std::char_traits<char16_t>::length(c.entry)) : "null");
+  }
+  EXPECT_EQ(rpLoadLibrary(nullptr, 2, Units(u"orders"), nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace rp
