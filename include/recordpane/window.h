@@ -33,6 +33,10 @@ RP_API RPHwnd rpwGetParent(RPHwnd window);
  * window is shown. Answers 1; -5 when the window is no control with an object; -1 when the file cannot be
  * written. */
 RP_API int rpPaintToPng(RPHwnd control, const char* path);
+/* Prints every page of the control's report, with real text, into the PDF file `path` (UTF-8). Answers 1; -1 when
+ * the file cannot be written or a print job of the control is already running; -5 when the window is no control
+ * with an object. */
+RP_API int rpPrintToPdf(RPHwnd control, const char* path);
 
 #ifdef __cplusplus
 }

@@ -567,6 +567,12 @@ bool Session::Run(const Step& step, std::string& error) {
       return Query(step.operands[0], error);
     case StepKind::Snapshot:
       return Snapshot(step.operands[0], error);
+    case StepKind::Print:
+      if (rpPrintToPdf(control_, step.operands[0].c_str()) != 1) {
+        error = "cannot print to " + step.operands[0];
+        return false;
+      }
+      return true;
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
       error = std::string(step.form->name) + " is not supported yet";
