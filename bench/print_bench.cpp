@@ -21,7 +21,7 @@ namespace {
 using namespace rp;
 
 constexpr char16_t kDefinition[] =
-    uR"(release 11.5;
+    uR"def(release 11.5;
 recordpane(units=1)
 header(height=20)
 detail(height=18)
@@ -41,7 +41,7 @@ column(name=c7 band=detail id=7 x="508" y="1" width="80" height="16" font.face="
 column(name=c8 band=detail id=8 x="592" y="1" width="80" height="16" font.face="Liberation Sans" font.height="-9")
 compute(name=pageno band=footer x="4" y="2" width="200" height="16" expression="'Page ' + string(page())"
  font.face="Liberation Sans" font.height="-9")
-)";
+)def";
 
 const std::string kPdf = "/tmp/recordpane_print_bench.pdf";
 constexpr int kRowsPerPage = 54;  // about what a letter page holds at this row height
