@@ -50,6 +50,7 @@ void EnginePrint(benchmark::State& state) {
   const auto rows = static_cast<std::int32_t>(state.range(0));
   std::u16string error;
   std::unique_ptr<RPInstance> instance = rpCompile(kDefinition, &error);
+  instance->style.Set(InstanceStyle::Windowless);  // printed without a control window
   for (std::int32_t r = 0; r < rows; ++r) {
     const std::int32_t row = rpAppendNewRow(*instance->table, 0);
     for (int c = 1; c <= 8; ++c) instance->table->primary->StoreItemAt(row, c, row * 8 + c);

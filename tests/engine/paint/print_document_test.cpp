@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/api/recovery.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -38,6 +37,7 @@ std::unique_ptr<RPInstance> Rows(int count) {
   std::u16string error;
   std::unique_ptr<RPInstance> instance = rpCompile(kDefinition, &error);
   EXPECT_NE(instance, nullptr);
+  instance->style.Set(InstanceStyle::Windowless);  // printed without a control window
   for (int r = 0; r < count; ++r) {
     const std::int32_t row = rpAppendNewRow(*instance->table, 0);
     instance->table->primary->StoreItemAt(row, 1, r + 1);
@@ -49,7 +49,6 @@ std::unique_ptr<RPInstance> Rows(int count) {
 
 TEST(PrintDocument, RefusesANestedJobAndAFileThatCannotBeWritten) {
   auto instance = Rows(3);
-  RecoveryScope scope(*instance);
   const std::string pdf = ::testing::TempDir() + "print_document_nested.pdf";
   instance->state.Set(State::Printing);
   EXPECT_EQ(rpPrintToPdf(*instance, pdf), -1) << "a print inside a running job is refused";
@@ -57,6 +56,9 @@ TEST(PrintDocument, RefusesANestedJobAndAFileThatCannotBeWritten) {
   instance->state.Clear(State::Printing);
   EXPECT_EQ(rpPrintToPdf(*instance, "/no/such/folder/x.pdf"), -1);
   EXPECT_EQ(rpPrintToPdf(*instance, ""), -1);
+  EXPECT_EQ(rpPrintToPdf(*instance, pdf), 1);
+  EXPECT_TRUE(std::ifstream(pdf).good());
+  std::remove(pdf.c_str());
   EXPECT_FALSE(instance->state.Has(State::Printing)) << "the job's state is switched back";
 }
 
