@@ -67,6 +67,10 @@ platform::Size PaperPixels(const RPPrintSettings& print) {
 
 }  // namespace
 
+// TODO: page ranges, copies and collation, newspaper columns (one panel when the panel width is not positive),
+// pages across, the print events and the cancel dialog, the print-to-file prompt (cancelling it cancels the
+// print), PostScript and paper output through the print service, and print preview with rulers, margins and the
+// fit zoom, once the print service and the preview window exist.
 int rpPrintToPdf(RPInstance& instance, const std::string& path) {
   constexpr int kFailed = -1;
   RPRecordpane* presentation = instance.presentation.get();
