@@ -80,3 +80,13 @@ awk '
     }
     printf "%-50s | %6.2f | %s\n", "10,000,000 / 1,000,000 sales: the dump", dump[large] / dump[small], "(reference)"
   }' "$out"
+
+"$build/bin/print_bench" --benchmark_format=csv >"$out" 2>/dev/null
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    small = time["EnginePrint/rows:20000/iterations:1"]
+    large = time["EnginePrint/rows:200000/iterations:1"]
+    printf "%-50s | %6.2f | %s\n", "20,000 rows to PDF: engine / bare Cairo loop", small / time["BareCairo/rows:20000/iterations:1"], "<= 2.00"
+    printf "%-50s | %6.2f | %s\n", "rows to PDF: 200,000 / 20,000", large / small, "<= 13.00"
+  }' "$out"

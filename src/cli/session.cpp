@@ -660,6 +660,12 @@ bool Session::Run(const Step& step, std::string& error) {
       return SaveAs(step.operands[0], step.operands[1], error);
     case StepKind::Show:
       return Show(error);
+    case StepKind::Print:
+      if (rpPrintToPdf(control_, step.operands[0].c_str()) != 1) {
+        error = "cannot print to " + step.operands[0];
+        return false;
+      }
+      return true;
     default:
       // TODO: each step runs its engine operation once that operation is in the engine.
       error = std::string(step.form->name) + " is not supported yet";

@@ -29,10 +29,9 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-// Runs the program with the arguments as given (no shell), collecting both outputs.
-ProgramRun RunProgram(const std::vector<std::string>& args) {
+// Runs a program with the arguments as given (no shell), collecting both outputs.
+ProgramRun RunCommand(std::string program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
-  std::string program = RECORDPANE_PROGRAM;
   argv.push_back(program.data());
   std::vector<std::string> copies = args;
   for (std::string& arg : copies) {
@@ -50,7 +49,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addclose(&actions, err[0]);
   pid_t pid = 0;
   ProgramRun run;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
@@ -64,6 +63,10 @@ ProgramRun RunProgram(const std::vector<std::string>& args) {
   close(out[0]);
   close(err[0]);
   return run;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& args) {
+  return RunCommand(RECORDPANE_PROGRAM, args);
 }
 
 std::string Definition() {
@@ -174,6 +177,107 @@ TEST(RecordpaneProgram, SnapshotPaintsTheControlIntoAPngFile) {
   const ProgramRun refused = RunProgram({examples + "grid.rps", "--snapshot", "/no/such/folder/x.png"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("snapshot"), std::string::npos);
+}
+
+// A grouped report over `rows` numbered items in groups of ten, with the page number in its footer and the
+// total in its summary.
+std::string PagedReport(int rows, const std::string& name, const std::string& groupOptions) {
+  const std::string script = ::testing::TempDir() + name + ".sql";
+  {
+    std::ofstream sql(script);
+    sql << "create table item (id integer primary key, grp integer, name varchar(20));\n";
+    for (int i = 1; i <= rows; ++i)
+      sql << "insert into item values (" << i << ", " << (i - 1) / 10 << ", 'item" << i << "');\n";
+  }
+  const std::string definition = ::testing::TempDir() + name + ".rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=20)\nsummary(height=30)\n"
+         "footer(height=30)\n"
+         "table(column=(type=long name=id dbname=\"item.id\") column=(type=long name=grp dbname=\"item.grp\") "
+         "column=(type=char(20) name=name dbname=\"item.name\") "
+         "retrieve=\"select id, grp, name from item order by id\")\n"
+         "group(level=1 header.height=24 trailer.height=0 by=(\"grp\") "
+      << groupOptions
+      << ")\n"
+         "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Inventory\")\n"
+         "compute(name=grp_c band=header.1 x=\"10\" y=\"3\" width=\"200\" height=\"18\" "
+         "expression=\"'Group ' + string(grp)\")\n"
+         "column(name=name band=detail id=3 x=\"30\" y=\"1\" width=\"200\" height=\"18\")\n"
+         "compute(name=total band=summary x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Total ' + string(sum(id for all))\")\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  return definition + "\n" + script;
+}
+
+// The text of each page of a PDF, as pdftotext reads it back.
+std::vector<std::string> PdfPages(const std::string& pdf) {
+  const ProgramRun text = RunCommand("pdftotext", {"-layout", pdf, "-"});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  std::vector<std::string> pages(1);
+  for (const char c : text.out) {
+    if (c == '\f') {
+      pages.emplace_back();
+    } else {
+      pages.back() += c;
+    }
+  }
+  while (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
+  return pages;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& word) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const char after = at + word.size() < text.size() ? text[at + word.size()] : ' ';
+    if (after < '0' || after > '9') ++count;
+  }
+  return count;
+}
+
+TEST(RecordpaneProgram, PrintsEveryRowOnceWithPageNumbersIntoAPdf) {
+  struct Case {
+    int rows;
+    std::string groupOptions;
+    int minPages;
+  };
+  for (const Case& c : {Case{5, "", 1}, Case{150, "", 3}, Case{60, "newpage=yes", 6}}) {
+    const std::string paths = PagedReport(c.rows, "cli_print_" + std::to_string(c.rows), c.groupOptions);
+    const std::string definition = paths.substr(0, paths.find('\n'));
+    const std::string script = paths.substr(paths.find('\n') + 1);
+    const std::string pdf = ::testing::TempDir() + "cli_print_" + std::to_string(c.rows) + ".pdf";
+    std::remove(pdf.c_str());
+    const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--print", pdf});
+    if (run.err.find("cannot turn prompts off") != std::string::npos) GTEST_SKIP() << run.err;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> pages = PdfPages(pdf);
+    ASSERT_GE(static_cast<int>(pages.size()), c.minPages) << c.rows;
+    std::string all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      all += pages[p];
+      const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
+      EXPECT_NE(pages[p].find(footer), std::string::npos) << "rows " << c.rows << " page " << p + 1 << "\n" << pages[p];
+      EXPECT_NE(pages[p].find("Inventory"), std::string::npos) << "the header repeats on every page";
+    }
+    for (int i = 1; i <= c.rows; ++i) {
+      EXPECT_EQ(Occurrences(all, "item" + std::to_string(i)), 1u) << "rows " << c.rows << " item" << i;
+    }
+    EXPECT_NE(all.find("Total " + std::to_string(c.rows * (c.rows + 1) / 2)), std::string::npos) << c.rows;
+    if (c.groupOptions == "newpage=yes") {
+      for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(Occurrences(pages[p], "Group"), 1u) << p;
+    }
+  }
+}
+
+TEST(RecordpaneProgram, APrintThatCannotBeWrittenFails) {
+  const std::string paths = PagedReport(3, "cli_print_refused", "");
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  for (const std::string& target : {std::string("/no/such/folder/x.pdf"), std::string()}) {
+    const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--print", target});
+    EXPECT_EQ(run.exitCode, 1) << target;
+    EXPECT_NE(run.err.find("print"), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The snapshot export: a control painted into a picture file.
+// The snapshot and print exports: a control painted into a picture file or printed into a PDF.
 
 #include <string>
 
@@ -6,6 +6,7 @@
 #include "engine/control/control_paint.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
+#include "engine/paint/print_document.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/window_system.h"
 #include "recordpane/window.h"
@@ -32,6 +33,27 @@ RP_API int rpPaintToPng(RPHwnd control, const char* path) {
     auto raster = platform::DeviceContext::CreateRaster(client.Width(), client.Height());
     rpPaintInto(*instance, *raster, client, std::nullopt, true);
     return raster->WritePng(path) ? 1 : kNotWritten;
+  } catch (...) {
+    return kNotWritten;
+  }
+}
+
+RP_API int rpPrintToPdf(RPHwnd control, const char* path) {
+  using namespace rp;
+  constexpr int kNoControl = -5;
+  constexpr int kNotWritten = -1;
+  if (path == nullptr) {
+    return kNotWritten;
+  }
+  try {
+    const auto window = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(control));
+    RPRecordpaneCtrl* ctrl = rpCtrlFromWindow(window);
+    RPInstance* instance = ctrl != nullptr ? ctrl->Instance() : nullptr;
+    if (instance == nullptr) {
+      return kNoControl;
+    }
+    RecoveryScope scope(*instance);
+    return rpPrintToPdf(*instance, path);
   } catch (...) {
     return kNotWritten;
   }

@@ -12,6 +12,7 @@
 #include "engine/expr/evaluator.h"
 #include "engine/expr/multibyte_text.h"
 #include "engine/expr/opcode.h"
+#include "engine/expr/page_functions.h"
 #include "runtime/settings/regional_settings.h"
 #include "runtime/value/number_text.h"
 
@@ -301,6 +302,16 @@ double rpEvalNumber(const RPExprNode* node, const RPEvalContext& context) {
       return static_cast<double>(context.row) + 1 + node->rowOffset;
     case op::kRowCount:
       return static_cast<double>(rpEvalRowCount(context));
+    case op::kPage:
+      return rpEvalPage(context, false);
+    case op::kPageAbs:
+      return rpEvalPage(context, true);
+    case op::kPageCount:
+      return rpEvalPageCount(context);
+    case op::kPageAcross:
+      return rpEvalPageAcross(context);
+    case op::kPageCountAcross:
+      return rpEvalPageCountAcross(context);
     case op::kCurrentRow:
       return CurrentRow(context);
     case op::kRowHeight:

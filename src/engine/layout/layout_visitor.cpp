@@ -10,6 +10,7 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 
 namespace rp {
@@ -56,9 +57,7 @@ int RPLayout::VisitDetailBand(RPBand& /*band*/) {
     if (!instance_.state2.Has(State2::NestedChildInstance)) instance_.pages.reset();
     return 0;
   }
-  if (paginate_) {
-    // TODO: break the rows into pages once pagination builds the page table.
-  }
+  if (paginate_) return static_cast<int>(std::min<std::int64_t>(rpPaginate(instance_).totalHeight, INT32_MAX));
   return static_cast<int>(std::min<std::int64_t>(rows.TotalHeight(), INT32_MAX));
 }
 

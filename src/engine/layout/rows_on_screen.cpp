@@ -1,4 +1,5 @@
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/page_table.h"
 
 #include <algorithm>
 
@@ -81,7 +82,12 @@ void rpComputeVisibleRows(RPInstance& instance) {
       instance.view.vScrollPos = 0;
       instance.view.previewScrollY = 0;
     }
-    // TODO: the page table of the pagination places the rows of the previewed page.
+    // The page table places the rows of the page shown or printed.
+    if (const RPPageEntry* page = instance.pages != nullptr ? instance.pages->Current() : nullptr) {
+      table.firstRowOnScreen = std::clamp(page->firstRowArgument, 0, count - 1);
+      table.lastRowOnScreen = std::clamp(page->lastRow, table.firstRowOnScreen, count - 1);
+      instance.view.vScrollPos = page->top;
+    }
   } else {
     const std::int64_t top = instance.view.vScrollPos;
     const std::int64_t bottom = top + DetailAreaHeight(instance);

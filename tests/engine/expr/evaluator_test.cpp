@@ -457,13 +457,16 @@ TEST_F(EvalTest, StringOfWithFormats) {
 }
 
 TEST_F(EvalTest, PageNumbersBecomeFoElementsWhileGeneratingXslFo) {
-  const std::string nullText = evaluate("string(salary[1], '0')");
-  EXPECT_EQ(evaluate("string(page(), '0')"), nullText);
+  // Without pages every page function answers 1, never null.
+  ExpectValues({{"string(page(), '0')", "1"},
+                {"string(pageabs(), '0')", "1"},
+                {"string(pagecount(), '0')", "1"},
+                {"string(pageacross() + pagecountacross(), '0')", "2"}});
   instance_.state3.Set(State3::GeneratingXslFo);
   ExpectValues({{"string(page(), '0')", "<fo:page-number/>"},
                 {"string(pageabs(), '0')", "<fo:page-number/>"},
-                {"string(pagecount(), '0')", nullText.c_str()},  // only the page number has an element here
-                {"string(page() + 0, '0')", nullText.c_str()},
+                {"string(pagecount(), '0')", "1"},  // only the page number has an element here
+                {"string(page() + 0, '0')", "1"},
                 {"string(page(), 'x' + salary[1])", "null"}});
   instance_.state3.Clear(State3::GeneratingXslFo);
 }

@@ -1,0 +1,193 @@
+// The page functions, answered from the layout's page state.
+
+#include "engine/expr/page_functions.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/units.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/group_break.h"
+#include "engine/data/row.h"
+#include "engine/data/table_record.h"
+#include "engine/expr/eval_context.h"
+#include "engine/layout/band_geometry.h"
+#include "engine/paint/page_table.h"
+
+namespace rp {
+
+namespace {
+
+struct PageState {
+  const RPInstance& instance;
+  const RPDataBuffer* primary;
+  std::int32_t rows;    // n
+  std::int32_t row;     // r
+  std::int32_t height;  // H: the detail area of one page
+
+  const RPRowView* View(std::int32_t i) const {
+    if (primary == nullptr || i < 0 || i >= rows) return nullptr;
+    return &const_cast<RPDataBuffer*>(primary)->View(i, 0);
+  }
+  std::int32_t PageNumber(std::int32_t i) const {
+    const RPRowView* view = View(i);
+    return view != nullptr ? view->pageNumber : 0;
+  }
+  // The row's page from its number, or from its position when no page is assigned yet; `extra` is added to the
+  // position's page (1 for the row's own page). H is not 0 here.
+  std::int32_t PageOfRow(std::int32_t i, std::int32_t extra) const {
+    const RPRowView* view = View(i);
+    if (view == nullptr) return 1;
+    if (view->pageNumber != 0) return view->pageNumber;
+    return view->y / height + extra;
+  }
+  bool Paged() const { return instance.state.Has(State::PrintPreview) || instance.state.Has(State::Printing); }
+  std::int32_t PrintColumns() const { return instance.print.columns; }
+};
+
+PageState StateOf(const RPEvalContext& context) {
+  const RPInstance& instance = *context.instance;
+  const RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
+  return {instance, primary, primary != nullptr ? primary->RowCount() : 0, context.row, instance.view.pageHeight};
+}
+
+bool FirstGroupResetsPageCount(const RPInstance& instance) {
+  return !instance.groups.empty() && instance.groups.front() != nullptr && instance.groups.front()->resetPageCount;
+}
+
+bool GroupResets(const RPInstance& instance, std::int16_t level) {
+  if (level < 0 || static_cast<std::size_t>(level) >= instance.groups.size()) return false;
+  const RPGroupRecord* group = instance.groups[static_cast<std::size_t>(level)].get();
+  return group != nullptr && group->resetPageCount;
+}
+
+// The last row of the page-count group that holds the row; -1 when page counts do not reset.
+std::int32_t EndOfPageCountGroup(const PageState& s) {
+  if (!FirstGroupResetsPageCount(s.instance) || s.rows <= 0 || s.height == 0) return -1;
+  for (std::int32_t i = std::max(s.row, 0); i < s.rows; ++i) {
+    const RPRowView* view = s.View(i);
+    if (view != nullptr && view->groupBreak != nullptr && GroupResets(s.instance, view->groupBreak->endingGroup))
+      return i;
+  }
+  return s.rows - 1;
+}
+
+std::int32_t DivideRoundingUp(std::int32_t value, std::int32_t by) {
+  return std::max((value + by - 1) / by, 1);
+}
+
+std::int32_t PageCount(const PageState& s) {
+  // TODO: the plain-text and HTML renderers' generation bits answer 1 and the HTML page count once those
+  // renderers keep them in the instance.
+  if (s.instance.state3.Has(State3::GeneratingXslFo)) {
+    const std::int32_t last = s.PageNumber(s.rows - 1);
+    return s.rows > 0 && last != 0 ? last : 1;
+  }
+  // TODO: the rich-text presentation answers its control's page count once the rich-text control exists.
+  const std::int32_t g = EndOfPageCountGroup(s);
+  if (s.Paged()) {
+    std::int32_t count = 1;
+    if (g >= 0) {
+      const RPPageEntry* page = s.instance.pages != nullptr ? s.instance.pages->FindPageOfRow(g) : nullptr;
+      count = page != nullptr ? page->PageInGroup() : 1;
+    } else {
+      count = s.instance.pages != nullptr ? s.instance.pages->pageCount : 1;
+    }
+    if (s.PrintColumns() > 1) count = DivideRoundingUp(count, s.PrintColumns());
+    return std::max(count, 1);
+  }
+  if (s.instance.state.Has(State::InRowScroll)) return s.rows;
+  if (g >= 0) return s.PageOfRow(g, 1);
+  if (s.rows == 0 || s.height == 0) return 1;
+  const std::int32_t last = s.PageNumber(s.rows - 1);
+  if (last != 0) return last;
+  const RPBandRecord* summary = s.instance.summary.get();
+  if (summary == nullptr || summary->objects.empty()) return s.PageOfRow(s.rows - 1, 1);
+  // TODO: the report end position (where the summary ends) replaces the last row's position once layout keeps it.
+  return s.PageOfRow(s.rows - 1, 1);
+}
+
+std::int32_t PageInGroup(const PageState& s) {
+  // TODO: the rich-text presentation answers its control's current page once the rich-text control exists.
+  if (!s.Paged()) {
+    if (s.instance.state.Has(State::InRowScroll))
+      return (s.instance.table != nullptr ? s.instance.table->currentRow : 0) + 1;
+    // A page height of 0 puts every row on page 1.
+    if (s.height == 0) return 1;
+    if (s.row == s.rows - 1 && s.row >= 0 && (s.instance.table != nullptr ? s.instance.table->currentRow : 0) == s.rows)
+      return s.PageOfRow(s.row, 2);
+    if (s.row >= 0 && s.row < s.rows) return s.PageOfRow(s.row, 1);
+    return 1;
+  }
+  const RPPageTable* pages = s.instance.pages.get();
+  if (pages == nullptr || pages->Current() == nullptr || (s.row < 0 && s.rows == 0)) return 1;
+  // TODO: a nested report attached to a parent counts from its print state's page once nested reports print.
+  std::int32_t p = s.PageNumber(std::max(s.row, 0));
+  if (p <= 0) p = 1;
+  if (s.PrintColumns() > 1) p = DivideRoundingUp(p, s.PrintColumns());
+  return p;
+}
+
+}  // namespace
+
+double rpEvalPage(const RPEvalContext& context, bool absolute) {
+  if (context.instance == nullptr) return 1;
+  const PageState s = StateOf(context);
+  std::int32_t page = std::clamp(PageInGroup(s), 1, std::max(PageCount(s), 1));
+  if (absolute && s.row >= 0 && s.row < s.rows) {
+    std::int32_t start = 0;
+    for (std::int32_t i = s.row; i >= 0; --i) {
+      const RPRowView* view = s.View(i);
+      if (view != nullptr && view->groupBreak != nullptr && GroupResets(s.instance, view->groupBreak->firstGroup)) {
+        start = i;
+        break;
+      }
+    }
+    const RPRowView* view = s.View(start);
+    std::int32_t first =
+        std::max({view != nullptr ? view->pageNumber : 0, view != nullptr ? view->firstPageOfGroup : 0, 1});
+    if (s.PrintColumns() > 1 && s.instance.state2.Has(State2::HasNestedReports) && s.Paged())
+      first = DivideRoundingUp(first, s.PrintColumns());
+    page += first - 1;
+  }
+  return page;
+}
+
+double rpEvalPageCount(const RPEvalContext& context) {
+  return context.instance != nullptr ? PageCount(StateOf(context)) : 1;
+}
+
+namespace {
+
+std::int32_t CountAcross(const RPInstance& o) {
+  const std::int32_t visible = rpDisplayWidth(o);
+  if (o.print.columns > 1 || visible <= 0 || o.presentationStyle == PresentationStyle::Label) return 1;
+  const std::int32_t width = rpUnitsToPixelsX(o, o.widestObjectExtent);
+  return std::max(DivideRoundingUp(width, visible), 1);
+}
+
+}  // namespace
+
+double rpEvalPageCountAcross(const RPEvalContext& context) {
+  if (context.instance == nullptr) return 1;
+  const RPInstance& o = *context.instance;  // TODO: a nested report attached to a parent reads its parent's.
+  if (o.state.Has(State::PrintPreview) || o.state.Has(State::Printing)) return CountAcross(o);
+  return 1;
+}
+
+double rpEvalPageAcross(const RPEvalContext& context) {
+  if (context.instance == nullptr) return 1;
+  const RPInstance& o = *context.instance;
+  if (o.state.Has(State::PrintPreview)) {
+    const std::int32_t visible = rpDisplayWidth(o);
+    if (CountAcross(o) <= 1 || o.view.hScrollPos == 0 || visible <= 0) return 1;
+    return o.view.hScrollPos / visible + 1;
+  }
+  // TODO: while printing, the current page across + 1 once the print driver prints pages across.
+  return 1;
+}
+
+}  // namespace rp
