@@ -261,7 +261,6 @@ std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const st
   return text;
 }
 
-
 int rpSetQueryMode(RPInstance& instance, bool on) {
   if (instance.state.Has(State::QueryMode) == on) {
     return 0;

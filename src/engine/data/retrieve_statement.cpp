@@ -4,10 +4,10 @@
 #include <charconv>
 #include <string>
 
-#include "runtime/text/case_mapping.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/table_record.h"
 #include "engine/data/view_metrics.h"
+#include "runtime/text/case_mapping.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 
