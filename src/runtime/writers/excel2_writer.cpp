@@ -1,5 +1,6 @@
 // Excel 2.x worksheets (BIFF2): records of a 16-bit type, a 16-bit data length and the data, little-endian. BOF
-// (0x0009: version 2, worksheet 0x0010), DIMENSIONS (0x0000: first row 0, last row + 1, first column 0, last column
+// (0x0009: version 2, worksheet 0x0010), a FONT (0x0031) and a cell format XF (0x0043) that every cell refers to,
+// DIMENSIONS (0x0000: first row 0, last row + 1, first column 0, last column
 // + 1), per column a COLWIDTH (0x0024: column, column, width in 1/256 characters) and, with a header row, a
 // centred, bordered LABEL of its heading; then per non-null cell a LABEL (0x0004: row, column, three attribute
 // bytes, length byte, code page 1252 text cut at 255 bytes) or a NUMBER (0x0003: row, column, three attribute
@@ -18,6 +19,8 @@ namespace rp::runtime {
 namespace {
 
 constexpr std::uint16_t kBof = 0x0009;
+constexpr std::uint16_t kFont = 0x0031;
+constexpr std::uint16_t kXf = 0x0043;
 constexpr std::uint16_t kDimensions = 0x0000;
 constexpr std::uint16_t kColWidth = 0x0024;
 constexpr std::uint16_t kLabel = 0x0004;
@@ -65,6 +68,16 @@ class Excel2Writer final : public RowWriter {
     AppendU16(data, 2);
     AppendU16(data, 0x0010);
     Record(kBof, data);
+    // One font and one cell format that every cell refers to (index 0): readers look each cell's format up.
+    data.clear();
+    AppendU16(data, 200);  // 10 points, in twentieths
+    AppendU16(data, 0);
+    data.push_back(static_cast<char>(5));
+    data += "Arial";
+    Record(kFont, data);
+    data.assign(4, '\0');
+    data[2] = static_cast<char>(0x40);  // general format, locked
+    Record(kXf, data);
     data.clear();
     AppendU16(data, 0);
     AppendU16(data, static_cast<std::uint32_t>(Setup().rowCount) + FirstDataRow());

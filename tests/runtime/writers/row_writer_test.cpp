@@ -276,17 +276,20 @@ TEST_F(RowWriters, ExcelTwoWorksheetRecords) {
   for (const auto& record : records) {
     types.push_back(record.first);
   }
-  // BOF, DIMENSIONS, COLWIDTH and heading LABEL per column, the row's NUMBER and LABEL (no record for the null), EOF.
-  EXPECT_EQ(types, (std::vector<int>{0x09, 0x00, 0x24, 0x04, 0x24, 0x04, 0x24, 0x04, 0x03, 0x04, 0x0A}));
+  // BOF, the FONT and XF every cell refers to, DIMENSIONS, COLWIDTH and heading LABEL per column, the row's NUMBER
+  // and LABEL (no record for the null), EOF.
+  EXPECT_EQ(types, (std::vector<int>{0x09, 0x31, 0x43, 0x00, 0x24, 0x04, 0x24, 0x04, 0x24, 0x04, 0x03, 0x04, 0x0A}));
   EXPECT_EQ(records[0].second, std::string("\x02\0\x10\0", 4));
-  EXPECT_EQ(records[1].second, std::string("\0\0\x02\0\0\0\x03\0", 8));
-  EXPECT_EQ(records[2].second, std::string("\0\0\0\xff", 4)) << "width 255 x 256";
-  EXPECT_EQ(records[3].second, std::string("\0\0\0\0\0\0\x7a\xff", 8) + std::string(255, 'h'));
+  EXPECT_EQ(records[1].second, std::string("\xc8\0\0\0\x05", 5) + "Arial");
+  EXPECT_EQ(records[2].second, std::string("\0\0\x40\0", 4));
+  EXPECT_EQ(records[3].second, std::string("\0\0\x02\0\0\0\x03\0", 8));
+  EXPECT_EQ(records[4].second, std::string("\0\0\0\xff", 4)) << "width 255 x 256";
+  EXPECT_EQ(records[5].second, std::string("\0\0\0\0\0\0\x7a\xff", 8) + std::string(255, 'h'));
   double two = 2.5;
   std::string number("\x01\0\x01\0\0\0\0", 7);
   number.append(reinterpret_cast<const char*>(&two), sizeof two);
-  EXPECT_EQ(records[8].second, number);
-  EXPECT_EQ(records[9].second, std::string("\x01\0\x02\0\0\0\0\x0a", 8) + "2004-02-09");
+  EXPECT_EQ(records[10].second, number);
+  EXPECT_EQ(records[11].second, std::string("\x01\0\x02\0\0\0\0\x0a", 8) + "2004-02-09");
 }
 
 TEST_F(RowWriters, WorksheetSizeLimits) {
