@@ -1,5 +1,7 @@
 #include "runtime/writers/byte_output.h"
 
+#include "runtime/writers/little_endian.h"
+
 namespace rp::runtime {
 
 namespace {
@@ -43,6 +45,21 @@ bool TextOutput::Flush() {
   }
   buffer_.clear();
   return ok_;
+}
+
+void RecordOutput::Record(std::uint16_t type, std::string_view data) {
+  AppendRecord(out_, type, data);
+}
+
+bool RecordOutput::Drain() {
+  const bool ok = bytes_.Write(out_);
+  out_.clear();
+  return ok;
+}
+
+bool RecordOutput::Finish(std::uint16_t endRecord) {
+  Record(endRecord, {});
+  return Drain() && bytes_.Commit();
 }
 
 }  // namespace rp::runtime

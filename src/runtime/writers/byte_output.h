@@ -2,6 +2,7 @@
 // The buffered output of the row writers: bytes, or UTF-16 text in an encoding, into an AtomicFile. Nothing reaches
 // the target before Commit.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,25 @@ class ByteOutput {
   AtomicFile file_;
   std::string buffer_;
   bool failed_ = false;
+};
+
+// The records of a binary worksheet (a 16-bit type, a 16-bit length, the data) gathered in memory and written to
+// a ByteOutput in pieces.
+class RecordOutput {
+ public:
+  explicit RecordOutput(ByteOutput bytes) : bytes_(std::move(bytes)) {}
+
+  void Record(std::uint16_t type, std::string_view data);
+  // Writes what is gathered once it passes 16 KiB; false once a write has failed.
+  bool Flush() { return out_.size() < 16 * 1024 || Drain(); }
+  // Writes what is gathered.
+  bool Drain();
+  // Appends the end record, writes the rest and renames the file over the target.
+  bool Finish(std::uint16_t endRecord);
+
+ private:
+  ByteOutput bytes_;
+  std::string out_;
 };
 
 // UTF-16 text encoded into a ByteOutput. UTF-16 files start with their byte-order mark; code page 1252 and UTF-8

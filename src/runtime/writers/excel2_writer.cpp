@@ -35,12 +35,12 @@ constexpr std::int64_t kMaxRows = 65535;
 
 class Excel2Writer final : public RowWriter {
  public:
-  Excel2Writer(WriterSetup setup, ByteOutput bytes) : RowWriter(std::move(setup)), bytes_(std::move(bytes)) {}
+  Excel2Writer(WriterSetup setup, ByteOutput bytes) : RowWriter(std::move(setup)), records_(std::move(bytes)) {}
 
  private:
   std::uint32_t FirstDataRow() const { return Setup().Has(WriterOption::HeaderRow) ? 1 : 0; }
 
-  void Record(std::uint16_t type, std::string_view data) { AppendRecord(out_, type, data); }
+  void Record(std::uint16_t type, std::string_view data) { records_.Record(type, data); }
 
   std::string CellHead(std::uint32_t row, int column, const char (&attributes)[3]) {
     std::string data;
@@ -100,7 +100,7 @@ class Excel2Writer final : public RowWriter {
         Label(0, c, column.heading, kHeaderAttributes);
       }
     }
-    return Drain();
+    return records_.Drain();
   }
 
   bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
@@ -129,21 +129,11 @@ class Excel2Writer final : public RowWriter {
     return true;
   }
 
-  bool EndRow(std::int64_t /*row*/) override { return out_.size() < 16 * 1024 || Drain(); }
+  bool EndRow(std::int64_t /*row*/) override { return records_.Flush(); }
 
-  bool Finish() override {
-    Record(kEof, {});
-    return Drain() && bytes_->Commit();
-  }
+  bool Finish() override { return records_.Finish(kEof); }
 
-  bool Drain() {
-    const bool ok = bytes_->Write(out_);
-    out_.clear();
-    return ok;
-  }
-
-  std::optional<ByteOutput> bytes_;
-  std::string out_;
+  RecordOutput records_;
   std::u16string cell_;
 };
 

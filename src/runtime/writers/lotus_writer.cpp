@@ -28,12 +28,12 @@ constexpr int kMaxColumns = 256;
 class LotusWriter final : public RowWriter {
  public:
   LotusWriter(bool release2, WriterSetup setup, ByteOutput bytes)
-      : RowWriter(std::move(setup)), release2_(release2), bytes_(std::move(bytes)) {}
+      : RowWriter(std::move(setup)), release2_(release2), records_(std::move(bytes)) {}
 
  private:
   std::uint32_t FirstDataRow() const { return Setup().Has(WriterOption::HeaderRow) ? 1 : 0; }
 
-  void Record(std::uint16_t type, std::string_view data) { AppendRecord(out_, type, data); }
+  void Record(std::uint16_t type, std::string_view data) { records_.Record(type, data); }
 
   // A cell record's body start: format, column, row.
   std::string CellHead(int column, std::uint32_t row) {
@@ -79,7 +79,7 @@ class LotusWriter final : public RowWriter {
         }
       }
     }
-    return Drain();
+    return records_.Drain();
   }
 
   bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
@@ -106,22 +106,12 @@ class LotusWriter final : public RowWriter {
     return true;
   }
 
-  bool EndRow(std::int64_t /*row*/) override { return out_.size() < 16 * 1024 || Drain(); }
+  bool EndRow(std::int64_t /*row*/) override { return records_.Flush(); }
 
-  bool Finish() override {
-    Record(kEof, {});
-    return Drain() && bytes_->Commit();
-  }
-
-  bool Drain() {
-    const bool ok = bytes_->Write(out_);
-    out_.clear();
-    return ok;
-  }
+  bool Finish() override { return records_.Finish(kEof); }
 
   bool release2_;
-  std::optional<ByteOutput> bytes_;
-  std::string out_;
+  RecordOutput records_;
   std::u16string cell_;
 };
 
