@@ -73,6 +73,9 @@ class RPEditService {
   int CanEnterLineBreak();
   // F4 or Alt+Up/Down on a drop-down without showlist: 1 handled, 0 not.
   int ToggleDropDownByKey(unsigned key);
+  // Opens the current drop-down's list (or child) under the cell, above it when it does not fit, or closes it:
+  // 1 done, 0 when the current cell has no drop-down that opens.
+  int ToggleDropDown();
 
   // Text in and out.
   void SetEditText(const std::optional<std::u16string>& text);

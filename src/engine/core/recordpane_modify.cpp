@@ -475,6 +475,11 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       return done(setFlag(instance.state, State::ShowNames));
     case K(u"SELECTED.MOUSE"):
       return done(setFlag(instance.state, State::SelectedMouse));
+    case K(u"SELECTED"): {
+      std::optional<std::u16string> text = rpSyntaxModifyReadString(context);
+      if (!text) text = rpSyntaxReadWord(context);
+      return ParseSelection(text ? std::optional<std::u16string_view>(*text) : std::nullopt) == 1 ? 0 : 1;
+    }
     case K(u"SYNTAX.MODIFIED"):
       context.after.handledInPlace = true;
       return done(setFlag(instance.state, State::SyntaxModified));
