@@ -182,10 +182,10 @@ TEST(RecordpaneProgram, SnapshotPaintsTheControlIntoAPngFile) {
 TEST(RecordpaneProgram, TheOrderEntryExampleEditsProductsThroughItsDropDown) {
   const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
   // The product column shows the drop-down child's names, and a typed name stores the product's id.
-  const ProgramRun run = RunProgram({examples + "order-entry.rps", "--db", examples + "shop.sql", "--retrieve",
-                                     "--describe", "evaluate('lookupdisplay(product)', 3)", "--type", "2", "product",
-                                     "Avocado", "--get", "2", "product", "--update", "--query",
-                                     "select product from orders where id = 2"});
+  const ProgramRun run =
+      RunProgram({examples + "order-entry.rps", "--db", examples + "shop.sql", "--retrieve", "--describe",
+                  "evaluate('lookupdisplay(product)', 3)", "--type", "2", "product", "Avocado", "--get", "2", "product",
+                  "--update", "--query", "select product from orders where id = 2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "Espresso beans\n15\n15\n");
 }
