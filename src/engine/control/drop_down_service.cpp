@@ -286,6 +286,24 @@ void ShowChildRow(RPInstance& child, std::int32_t row) {
 
 }  // namespace
 
+std::u16string RPDropDownService::ShowDataValue(RPObjectRecord& column, const std::u16string& text) {
+  RPInstance& parent = Instance();
+  parent.state.Clear(State::DropDownOpenedByKey);
+  RPInstance* child = ChildOf(parent, column);
+  const RPColumnDdrpRecord* ddrp = DdrpOf(column);
+  if (child == nullptr || ddrp == nullptr) return text;
+  const std::int32_t row = FindRowByValue(column, text, 0);
+  InstanceEntry entry(child);
+  if (row < 1) {
+    if (child->presentation) child->presentation->SelectRow(0, false, true);
+    if (entry.Live() && child->window && child->table->primary->RowCount() > 0) RPScrollService(*child).ScrollToRow(1);
+    return text;
+  }
+  const std::u16string shown = ChildText(*child, row, ChildColumn(*child, *ddrp, 1)).value_or(u"");
+  ShowChildRow(*child, row);
+  return shown;
+}
+
 int RPDropDownService::DropDownTypeAhead(Hwnd window, std::u16string_view typed) {
   RPInstance& parent = Instance();
   RPInstance* child = CurrentChild(window);

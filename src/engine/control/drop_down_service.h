@@ -43,6 +43,10 @@ class RPDropDownService {
   // does; nothing when that row's data value is null.
   std::optional<std::u16string> DropDownDisplayToData(RPObjectRecord& column, const std::u16string& text);
 
+  // The editor of a drop-down child column shows data value `text`: the child row whose data column holds it
+  // becomes the child's only selected row, in view, and its display text is answered; without such a row the
+  // child shows its first row with none selected, and the text itself is answered.
+  std::u16string ShowDataValue(RPObjectRecord& column, const std::u16string& text);
   // The typed text searches the current column's child (`child` its window) from its current row on, wrapping to
   // the first row: the row found is selected alone and scrolled to, and its display text becomes the editor's.
   // 1 found, 0 not.

@@ -779,34 +779,36 @@ int RPEditService::ToggleDropDownByKey(unsigned key) {
   return 1;
 }
 
-void RPEditService::OpenList(const RPEditRecord& record) {
+bool RPEditService::OpenList(const RPEditRecord& record) {
   RPInstance& instance = Instance();
   const platform::Rect cell = instance.edit.cachedCell;
-  if (!platform::IsWindow(record.companion) || cell.left == -1 || !instance.window) return;
+  if (!platform::IsWindow(record.companion) || cell.left == -1 || !instance.window) return false;
   const int lineHeight = std::max(cell.Height(), 2);
-  int height = 0;
-  if (eo::Style(record.flags) == eo::kDdrp) {
-    // The child shows ddrp.lines rows of the cell's height (8 when not given), its frame around them.
-    const RPColumnPart* part = PartOf(CurrentColumn());
-    const int lines = part != nullptr && part->styleRecord.ddrp && part->styleRecord.ddrp->lines > 0
-                          ? part->styleRecord.ddrp->lines
-                          : 8;
-    height = lines * lineHeight + 9;
-  } else {
+  if (eo::Style(record.flags) != eo::kDdrp) {
+    // A list opens below the cell, one line per entry up to eight.
     const auto entries = static_cast<int>(platform::SendMessage(record.companion, kListCount));
-    height = (lineHeight + 1) * std::clamp(entries, 1, 8) + 1;
+    const platform::Point below = platform::ClientToScreen(instance.window, {cell.left, cell.bottom});
+    platform::SetWindowPos(record.companion, {}, below.x, below.y, cell.Width(),
+                           (lineHeight + 1) * std::clamp(entries, 1, 8) + 1,
+                           platform::SWP_SHOWWINDOW | platform::SWP_NOACTIVATE);
+    return true;
   }
-  // Below the cell, or above it when it would leave the work area.
+  // A child shows ddrp.lines rows of the cell's height (8 when not given) and its frame, below the cell, or above
+  // it when it would leave the work area; ddrp.percentwidth of the cell's width.
+  const RPColumnPart* part = PartOf(CurrentColumn());
+  const int lines = part != nullptr && part->styleRecord.ddrp && part->styleRecord.ddrp->lines > 0
+                        ? part->styleRecord.ddrp->lines
+                        : 8;
   const platform::Point topLeft = platform::ClientToScreen(instance.window, {cell.left - 1, cell.top - 1});
   const platform::Point bottomRight = platform::ClientToScreen(instance.window, {cell.right + 1, cell.bottom + 1});
-  const bool allowEdit =
-      (record.flags & (eo::Style(record.flags) == eo::kDdrp ? eo::kDdrpAllowEdit : eo::kDdlbAllowEdit)) != 0;
   const RPObjectRecord* column = CurrentColumn();
-  const platform::Rect placed = rpPlaceDropDownList(
-      {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, height, 0, record.percentWidth, allowEdit,
-      column != nullptr && column->flags.Has(ObjectFlag::RightToLeft), rpDropDownWorkArea());
+  const platform::Rect placed =
+      rpPlaceDropDownList({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, lines * lineHeight + 9, 0,
+                          record.percentWidth, (record.flags & eo::kDdrpAllowEdit) != 0,
+                          column != nullptr && column->flags.Has(ObjectFlag::RightToLeft), rpDropDownWorkArea());
   platform::SetWindowPos(record.companion, {}, placed.left, placed.top, placed.Width(), placed.Height(),
                          platform::SWP_SHOWWINDOW | platform::SWP_NOACTIVATE);
+  return true;
 }
 
 int RPEditService::ToggleDropDown() {
@@ -815,12 +817,9 @@ int RPEditService::ToggleDropDown() {
   if (record == nullptr || !platform::IsWindow(record->companion)) return 0;
   const std::uint32_t style = eo::Style(record->flags);
   if ((style != eo::kDdlb && style != eo::kDdrp) || eo::ShowsList(record->flags)) return 0;
-  if (platform::IsWindowVisible(record->companion)) {
-    instance.state.Clear(State::DropDownOpenedByKey);
-    platform::ShowWindow(record->companion, platform::SW_HIDE);
-  } else {
-    OpenList(*record);
-  }
+  if (!platform::IsWindowVisible(record->companion)) return OpenList(*record) ? 1 : 0;
+  instance.state.Clear(State::DropDownOpenedByKey);
+  platform::ShowWindow(record->companion, platform::SW_HIDE);
   return 1;
 }
 
@@ -893,7 +892,9 @@ void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
     const std::u16string data = text.value_or(std::u16string(kNullCodeValue));
     if (const RPCodeTableEntry* entry = codes->FindValue(data)) text = entry->display;
   }
-  const std::u16string shown = text.value_or(std::u16string());
+  std::u16string shown = text.value_or(std::u16string());
+  // A drop-down child shows the display text of the child row that holds the value.
+  if (style == eo::kDdrp) shown = RPDropDownService(owner_).ShowDataValue(*object, shown);
   if (style == eo::kEditMask && record.editor) {
     if (runtime::EditMask* mask = platform::MaskEditOf(record.editor)) {
       ScopedFlag setting(instance.state, State::SettingEditText);

@@ -9,21 +9,10 @@
 #include "platform/window/message_queue.h"
 #include "recordpane/control.h"
 #include "recordpane/window.h"
+#include "support/host_text.h"
 
 namespace rp::testing {
 namespace {
-
-std::u16string U(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
-const RPChar* R(const std::u16string& text) {
-  return reinterpret_cast<const RPChar*>(text.c_str());
-}
-std::string S(const RPChar* text) {
-  std::string out;
-  for (const RPChar* c = text; c != nullptr && *c != 0; ++c) out.push_back(static_cast<char>(*c));
-  return out;
-}
 
 // Columns a (x 10) and b (x 120) and the computed field c (x 230); four rows 20 high.
 constexpr std::string_view kDefinition =

@@ -14,26 +14,16 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window_system.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
+#include "support/host_text.h"
 
 namespace rp::testing {
 namespace {
-
-std::u16string U(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
-const RPChar* R(const std::u16string& text) {
-  return reinterpret_cast<const RPChar*>(text.c_str());
-}
-std::string S(const RPChar* text) {
-  std::string out;
-  for (const RPChar* c = text; c != nullptr && *c != 0; ++c) out.push_back(static_cast<char>(*c));
-  return out;
-}
 
 // The child: the products by name (ids 1 to 4), 18 pixels a row, no header.
 constexpr std::string_view kChild =
@@ -154,6 +144,11 @@ TEST_F(DropDownChildren, TypingFindsTheRowsThatBeginWithTheText) {
   ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
   RPInstance* child = Child();
   ASSERT_NE(child, nullptr);
+  // The editor shows the display text of the current value, the child that row.
+  const auto editor =
+      platform::Hwnd::FromParam(static_cast<std::uintptr_t>(rpwSendMessage(window, RPM_GETEDITHWND, 0, 0)));
+  EXPECT_EQ(S(platform::GetWindowText(editor)), "Greek yoghurt");
+  EXPECT_EQ(child->table->currentRow, 2);
   RPDropDownService service(*Parent().presentation);
   // The child's rows by name: Avocado, Espresso beans, Greek yoghurt, Green tea.
   const struct {
@@ -164,13 +159,13 @@ TEST_F(DropDownChildren, TypingFindsTheRowsThatBeginWithTheText) {
     EXPECT_EQ(service.DropDownFindPrefixRow(child->window, c.typed), c.row) << S(R(c.typed));
   }
   EXPECT_EQ(service.DropDownFindPrefixRow({}, u"gre"), 0) << "only the current column's child window is searched";
-  // Type-ahead: each typed letter matches only itself and wraps to the first row.
+  // Type-ahead from the selected current row (Greek yoghurt): the same letter moves on to the next row that
+  // begins with it, past the last one back to the first.
   EXPECT_EQ(service.DropDownTypeAhead(child->window, u"g"), 1);
-  EXPECT_EQ(child->table->currentRow, 2);
+  EXPECT_EQ(child->table->currentRow, 3);
+  EXPECT_EQ(S(platform::GetWindowText(editor)), "Green tea");
   EXPECT_EQ(service.DropDownTypeAhead(child->window, u"g"), 1);
-  EXPECT_EQ(child->table->currentRow, 3) << "the same letter on a selected row moves to the next";
-  EXPECT_EQ(service.DropDownTypeAhead(child->window, u"g"), 1);
-  EXPECT_EQ(child->table->currentRow, 2) << "and wraps";
+  EXPECT_EQ(child->table->currentRow, 2) << "wrapped";
   EXPECT_EQ(service.DropDownTypeAhead(child->window, u"e.p"), 0) << "a typed dot matches only a dot";
 }
 

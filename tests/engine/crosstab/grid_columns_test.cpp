@@ -9,24 +9,10 @@
 #include "engine/gobs/object_record.h"
 #include "recordpane/control.h"
 #include "recordpane/window.h"
+#include "support/host_text.h"
 
 namespace rp::testing {
 namespace {
-
-std::u16string U(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
-const RPChar* R(const std::u16string& text) {
-  return reinterpret_cast<const RPChar*>(text.c_str());
-}
-std::string S(const RPChar* text) {
-  std::string out;
-  for (const RPChar* c = text; c != nullptr && *c != 0; ++c) out.push_back(static_cast<char>(*c));
-  return out;
-}
-std::string S(const std::u16string& text) {
-  return std::string(text.begin(), text.end());
-}
 
 // A grid whose columns are written out of order: b (x 10), a (x 120, 100 wide), the hidden h (x 0) and c (x 230);
 // three rows 20 high under a 20 high header.
