@@ -14,6 +14,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
@@ -191,6 +192,42 @@ TEST_F(DropDownChildren, PickingARowStoresItsDataValue) {
   EXPECT_EQ(rpSetCurrentText(window, R(u"Avocado")), 0);
   EXPECT_EQ(rpwSendMessage(window, RPM_ACCEPTTEXT, 0, 0), 1);
   EXPECT_EQ(Item(1, 2), "4");
+}
+
+TEST_F(DropDownChildren, TheChildOpensUnderTheCellOrAboveItWhenItDoesNotFit) {
+  const platform::Rect screen = platform::GetWorkArea();
+  const struct {
+    int hostY;
+    bool below;
+  } cases[] = {{0, true}, {screen.bottom - 60, false}};
+  for (const auto& c : cases) {
+    platform::MoveWindow(parent, 0, c.hostY, 400, 300, false);
+    Open(ParentDefinition());
+    const platform::Hwnd control = platform::Hwnd::FromParam(window);
+    platform::ShowWindow(parent, platform::SW_SHOW);
+    platform::ShowWindow(control, platform::SW_SHOW);
+    ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+    const auto editor =
+        platform::Hwnd::FromParam(static_cast<std::uintptr_t>(rpwSendMessage(window, RPM_GETEDITHWND, 0, 0)));
+    platform::SetFocus(editor);
+    platform::InvalidateRect(control, nullptr, true);
+    platform::UpdateWindow(control);
+    ASSERT_TRUE(platform::IsWindowVisible(editor));
+    platform::SendMessage(editor, platform::WM_LBUTTONDOWN, 0, 0);
+    const platform::Hwnd child = Child()->window;
+    ASSERT_TRUE(platform::IsWindowVisible(child));
+    const platform::Rect face = platform::GetWindowRect(editor), dropped = platform::GetWindowRect(child);
+    EXPECT_EQ(dropped.Height(), 8 * face.Height() + 10) << "eight rows of the cell's height and the frame";
+    if (c.below) {
+      EXPECT_EQ(dropped.top, face.bottom) << "below the cell";
+    } else {
+      EXPECT_LE(dropped.bottom, face.top + 1) << "above the cell";
+    }
+    platform::SendMessage(editor, platform::WM_LBUTTONDOWN, 0, 0);
+    EXPECT_FALSE(platform::IsWindowVisible(child)) << "a second click closes it";
+    rpFree(object);
+    handles.pop_back();
+  }
 }
 
 }  // namespace
