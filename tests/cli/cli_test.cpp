@@ -179,6 +179,17 @@ TEST(RecordpaneProgram, SnapshotPaintsTheControlIntoAPngFile) {
   EXPECT_NE(refused.err.find("snapshot"), std::string::npos);
 }
 
+TEST(RecordpaneProgram, TheOrderEntryExampleEditsProductsThroughItsDropDown) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  // The product column shows the drop-down child's names, and a typed name stores the product's id.
+  const ProgramRun run =
+      RunProgram({examples + "order-entry.rps", "--db", examples + "shop.sql", "--retrieve", "--describe",
+                  "evaluate('lookupdisplay(product)', 3)", "--type", "2", "product", "Avocado", "--get", "2", "product",
+                  "--update", "--query", "select product from orders where id = 2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Espresso beans\n15\n15\n");
+}
+
 // A grouped report over `rows` numbered items in groups of ten, with the page number in its footer and the
 // total in its summary.
 std::string PagedReport(int rows, const std::string& name, const std::string& groupOptions) {

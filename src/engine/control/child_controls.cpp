@@ -8,10 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/control/drop_down_service.h"
+#include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "platform/controls/control_font.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/system_colour.h"
@@ -386,9 +389,13 @@ struct StaticField {
     typed.push_back(c);
     if (typed.size() > kTypedMax) typed.assign(1, c);
     if (listKind != 0) {
-      // TODO: a drop-down child's data list is searched through the drop-down service once drop-down children
-      // are loaded; until then nothing is found.
-      typed.clear();
+      // A drop-down child's rows are searched by the drop-down service; a miss starts again from this character.
+      if (instance == nullptr || !IsLiveInstance(instance) || !instance->presentation) return;
+      RPDropDownService service(*instance->presentation);
+      if (service.DropDownTypeAhead(list, typed) == 0) {
+        typed.assign(1, c);
+        if (IsLiveInstance(instance) && service.DropDownTypeAhead(list, typed) == 0) typed.clear();
+      }
       return;
     }
     LResult found = platform::SendMessage(list, kListTypeAhead, 0, reinterpret_cast<LParam>(typed.c_str()));
@@ -450,8 +457,12 @@ LResult StaticProc(StaticField& field, unsigned message, WParam wParam, LParam l
       if (platform::IsWindow(field.list)) {
         const bool shown = platform::IsWindowVisible(field.list);
         if (field.instance != nullptr) field.instance->state.Set(State::DropDownOpenedByKey, false);
-        // TODO: the list is placed against the static by the paint service's drop-down placement once it is
-        // built; until then it opens below the static with the static's width.
+        // The edit service places the current cell's list under the cell (above when it does not fit).
+        RPEditService* service =
+            field.instance != nullptr && IsLiveInstance(field.instance) && field.instance->presentation
+                ? field.instance->presentation->EditService()
+                : nullptr;
+        if (service != nullptr && service->ToggleDropDown() == 1) return 0;
         if (shown) {
           platform::ShowWindow(field.list, platform::SW_HIDE);
         } else {

@@ -67,19 +67,6 @@ void RPRecordpane::InvalidateCellFrame(std::int32_t row, std::int16_t column) {
   if (editService_) editService_->InvalidateCellFrame(row, column);
 }
 
-std::optional<std::u16string> RPRecordpane::GetDropDownItem(RPObjectRecord& /*column*/, std::int32_t /*row*/) {
-  // TODO: the drop-down service answers the child's data value for the entry once drop-down children are loaded;
-  // until then no entry is known and the editor's text stands.
-  return std::nullopt;
-}
-
-std::optional<std::u16string> RPRecordpane::DropDownDisplayToData(RPObjectRecord& /*column*/,
-                                                                  const std::u16string& /*text*/) {
-  // TODO: the drop-down child translates its display text once drop-down children are loaded; until then the
-  // display text is taken as it is.
-  return std::nullopt;
-}
-
 std::optional<std::u16string> RPRecordpane::CodeTableDisplayToData(const std::u16string& text, int tableColumn) {
   if (!instance_.table || tableColumn < 1 || tableColumn >= instance_.table->ColumnCount()) return std::nullopt;
   const RPCodeTable* codes = rpColumnCodeTable(instance_, tableColumn);

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/control/child_controls.h"
+#include "engine/control/drop_down_service.h"
 #include "engine/control/edit_ctrl.h"
 #include "engine/control/engine_startup.h"
 #include "engine/core/edit_record.h"
@@ -28,6 +29,7 @@
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/objects/drop_down_painter.h"
 #include "engine/paint/paint_context.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/edit_messages.h"
@@ -264,10 +266,12 @@ void RPEditService::ReleaseRecord(RPEditRecord& record) {
   record.style = record.exStyle = 0;
   record.colour = 0;
   record.hasBrush = false;
-  if (record.companion) platform::DestroyWindow(std::exchange(record.companion, Hwnd{}));
-  // TODO: a drop-down child without window is destroyed as an instance, and an old drop-down child is carried
-  // over to the new one, once drop-down children are loaded.
-  record.dropDownChild = nullptr;
+  if (record.companion && !record.dropDownChild) platform::DestroyWindow(std::exchange(record.companion, Hwnd{}));
+  // A drop-down child ends with its window.
+  // TODO: a child whose column keeps the drop-down child style is carried over to the new record with its rows,
+  // filter and transaction once records are remade in place.
+  record.companion = {};
+  record.dropDownChild.reset();
   record.editMask.reset();
   record.pendingText.reset();
   record.flags = 0;
@@ -346,9 +350,10 @@ void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
   record.percentWidth = 0;
   record.useCount = 1;
   record.colour = colour;
-  record.dropDownChild = nullptr;
+  record.dropDownChild.reset();
   record.pendingText = kept;
   part->editRecord = static_cast<std::int16_t>(slot);
+  if (style == eo::kDdrp) RPDropDownService(owner_).LoadChild(column, record);
   if (records.size() == 1) {
     instance.edit.currentRecord = -1;
     instance.edit.currentEditor = {};
@@ -384,12 +389,10 @@ void RPEditService::EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& rec
     platform::RegisterEditClass();
     editor =
         platform::CreateWindowEx(window.exStyle, window.className, text, window.style, 0, 0, 0, 0, instance.window, id);
-  } else if (style == eo::kDdlb) {
+  } else if (style == eo::kDdlb || style == eo::kDdrp) {
     editor = platform::CreateWindowEx(0, window.className, text, window.style, 0, 0, 0, 0, instance.window, id,
                                       reinterpret_cast<platform::LParam>(&instance));
   } else {
-    // TODO: drop-down children are loaded (through the host's object loader, else the object libraries) and get
-    // their text window once object libraries can be opened; until then a drop-down child has no editor.
     return;
   }
   if (!editor) return;
@@ -407,6 +410,11 @@ void RPEditService::EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& rec
         platform::SendMessage(editor, kStaticSetRightToLeft, 0, column.flags.Has(ObjectFlag::RightToLeft) ? 1 : 0);
       }
     }
+  }
+  if (style == eo::kDdrp && record.companion && window.className == kStaticClass) {
+    // The static drops the child's window down.
+    platform::SendMessage(editor, kStaticSetList, static_cast<platform::WParam>(record.companion.ToParam()), 1);
+    platform::SendMessage(editor, kStaticSetRightToLeft, 0, column.flags.Has(ObjectFlag::RightToLeft) ? 1 : 0);
   }
   record.editor = editor;
   record.pendingText.reset();
@@ -754,7 +762,10 @@ int RPEditService::CanEnterLineBreak() {
 int RPEditService::ToggleDropDownByKey(unsigned key) {
   RPInstance& instance = Instance();
   const RPEditRecord* record = CurrentRecord();
-  if (record == nullptr || eo::Style(record->flags) != eo::kDdlb || eo::ShowsList(record->flags)) return 0;
+  if (record == nullptr || (eo::Style(record->flags) != eo::kDdlb && eo::Style(record->flags) != eo::kDdrp) ||
+      eo::ShowsList(record->flags)) {
+    return 0;
+  }
   const bool alt = platform::GetKeyState(platform::VK_MENU) < 0;
   if (key != platform::VK_F4 && !((key == platform::VK_UP || key == platform::VK_DOWN) && alt)) return 0;
   if (!platform::IsWindow(record->companion)) return 0;
@@ -768,17 +779,48 @@ int RPEditService::ToggleDropDownByKey(unsigned key) {
   return 1;
 }
 
-void RPEditService::OpenList(const RPEditRecord& record) {
+bool RPEditService::OpenList(const RPEditRecord& record) {
   RPInstance& instance = Instance();
   const platform::Rect cell = instance.edit.cachedCell;
-  if (!platform::IsWindow(record.companion) || cell.left == -1 || !instance.window) return;
-  // TODO: the paint service's drop-down placement (above the cell when it does not fit below) once it is built.
-  const auto entries = static_cast<int>(platform::SendMessage(record.companion, kListCount));
-  const int lines = std::clamp(entries, 1, 8);
+  if (!platform::IsWindow(record.companion) || cell.left == -1 || !instance.window) return false;
   const int lineHeight = std::max(cell.Height(), 2);
-  const platform::Point below = platform::ClientToScreen(instance.window, {cell.left, cell.bottom});
-  platform::SetWindowPos(record.companion, {}, below.x, below.y, cell.Width(), (lineHeight + 1) * lines + 1,
+  if (eo::Style(record.flags) != eo::kDdrp) {
+    // A list opens below the cell, one line per entry up to eight.
+    const auto entries = static_cast<int>(platform::SendMessage(record.companion, kListCount));
+    const platform::Point below = platform::ClientToScreen(instance.window, {cell.left, cell.bottom});
+    platform::SetWindowPos(record.companion, {}, below.x, below.y, cell.Width(),
+                           (lineHeight + 1) * std::clamp(entries, 1, 8) + 1,
+                           platform::SWP_SHOWWINDOW | platform::SWP_NOACTIVATE);
+    return true;
+  }
+  // A child shows ddrp.lines rows of the cell's height (8 when not given) and its frame, below the cell, or above
+  // it when it would leave the work area; ddrp.percentwidth of the cell's width.
+  const RPColumnPart* part = PartOf(CurrentColumn());
+  const int lines = part != nullptr && part->styleRecord.ddrp && part->styleRecord.ddrp->lines > 0
+                        ? part->styleRecord.ddrp->lines
+                        : 8;
+  const platform::Point topLeft = platform::ClientToScreen(instance.window, {cell.left - 1, cell.top - 1});
+  const platform::Point bottomRight = platform::ClientToScreen(instance.window, {cell.right + 1, cell.bottom + 1});
+  const RPObjectRecord* column = CurrentColumn();
+  const platform::Rect placed =
+      rpPlaceDropDownList({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, lines * lineHeight + 9, 0,
+                          record.percentWidth, (record.flags & eo::kDdrpAllowEdit) != 0,
+                          column != nullptr && column->flags.Has(ObjectFlag::RightToLeft), rpDropDownWorkArea());
+  platform::SetWindowPos(record.companion, {}, placed.left, placed.top, placed.Width(), placed.Height(),
                          platform::SWP_SHOWWINDOW | platform::SWP_NOACTIVATE);
+  return true;
+}
+
+int RPEditService::ToggleDropDown() {
+  RPInstance& instance = Instance();
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || !platform::IsWindow(record->companion)) return 0;
+  const std::uint32_t style = eo::Style(record->flags);
+  if ((style != eo::kDdlb && style != eo::kDdrp) || eo::ShowsList(record->flags)) return 0;
+  if (!platform::IsWindowVisible(record->companion)) return OpenList(*record) ? 1 : 0;
+  instance.state.Clear(State::DropDownOpenedByKey);
+  platform::ShowWindow(record->companion, platform::SW_HIDE);
+  return 1;
 }
 
 void RPEditService::FillEditList(const RPCodeTable& codes, Hwnd list, std::size_t first) {
@@ -850,7 +892,9 @@ void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
     const std::u16string data = text.value_or(std::u16string(kNullCodeValue));
     if (const RPCodeTableEntry* entry = codes->FindValue(data)) text = entry->display;
   }
-  const std::u16string shown = text.value_or(std::u16string());
+  std::u16string shown = text.value_or(std::u16string());
+  // A drop-down child shows the display text of the child row that holds the value.
+  if (style == eo::kDdrp) shown = RPDropDownService(owner_).ShowDataValue(*object, shown);
   if (style == eo::kEditMask && record.editor) {
     if (runtime::EditMask* mask = platform::MaskEditOf(record.editor)) {
       ScopedFlag setting(instance.state, State::SettingEditText);

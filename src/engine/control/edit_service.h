@@ -73,6 +73,9 @@ class RPEditService {
   int CanEnterLineBreak();
   // F4 or Alt+Up/Down on a drop-down without showlist: 1 handled, 0 not.
   int ToggleDropDownByKey(unsigned key);
+  // Opens the current drop-down's list (or child) under the placed cell, above it when it does not fit, or closes
+  // it: 1 done, 0 when the current cell has no drop-down that opens or no place yet.
+  int ToggleDropDown();
 
   // Text in and out.
   void SetEditText(const std::optional<std::u16string>& text);
@@ -100,7 +103,8 @@ class RPEditService {
   void HideCurrent();
   void WriteEditorText(platform::Hwnd editor, std::u16string_view text);
   bool HasWindow() const;
-  void OpenList(const RPEditRecord& record);
+  // Shows the list under the placed cell; false while the cell has no place.
+  bool OpenList(const RPEditRecord& record);
 
   RPRecordpane& owner_;
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/api/instance_lifecycle.h"
+#include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
@@ -14,6 +15,7 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/keyword_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/row_sort.h"
@@ -528,8 +530,7 @@ LResult RPRecordpaneCtrl::IsObjectNamed(LParam lParam) {
   if (name == nullptr || !instance_->style.Has(InstanceStyle::DropDownChild)) {
     return 0;
   }
-  // TODO: the object's own name (compared without regard to case) comes from the presentation object once it
-  // exists; until then a child-style object has no name of its own and asks its parent.
+  if (!instance_->dropDownName.empty() && rpCompareKeyword(instance_->dropDownName, name) == 0) return 1;
   const platform::Hwnd parent = platform::GetParent(window_);
   return parent ? platform::SendMessage(parent, RPM_ISOBJECTNAMED, 0, lParam) : 0;
 }
@@ -649,6 +650,12 @@ LResult RPRecordpaneCtrl::OnEditorCommand(WParam wParam, LParam lParam) {
   if (service == nullptr || !editor) return 0;
   if (code == platform::EN_CHANGE && editor == instance_->edit.currentEditor) {
     service->OnEditorChanged();
+    // Typing into a drop-down child column's editor finds the row it begins.
+    if (!instance_->state.Has(State::SettingEditText))
+      RPDropDownService(*instance_->presentation).OnEditorTextChanged();
+  } else if (code == static_cast<unsigned>(HostEvent::ScrollEnded)) {
+    // A drop-down child ended a pick.
+    RPDropDownService(*instance_->presentation).OnChildPicked(editor);
   } else if (code == 1) {
     // A drop-down list reports the entry the user picked.
     service->OnListSelected(editor);

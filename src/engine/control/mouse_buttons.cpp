@@ -1,6 +1,10 @@
 // The left mouse button and mouse moves over the control: making the cell under a press current, and the
 // row-height drag.
 
+#include <utility>
+
+#include "engine/control/cell_selection.h"
+#include "engine/control/drop_down_service.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/host_events.h"
@@ -80,6 +84,13 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
         rpRowFromY(instance, instance.view.vScrollPos + y - 3 - (instance.detail ? instance.detail->top : 0));
     BeginRowResize(y, edgeRow >= 0 ? edgeRow : row - 1);
   }
+  // A press elsewhere draws a cell range when selection by mouse is on; any other press ends the selection.
+  if (!captured_ && instance.state.Has(State::SelectedMouse) && rpPointerMode(instance) == PointerMode::None &&
+      rpSelectionBegin(instance, x, y) == 1) {
+    captured_ = selectionDrag_ = true;
+    platform::SetCapture(window);
+  }
+  if (!selectionDrag_) rpClearSelection(instance);
   return 0;
 }
 
@@ -89,6 +100,7 @@ platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
     platform::ReleaseCapture();
     captured_ = false;
     rowResize_.reset();
+    selectionDrag_ = false;
     rpSetPointerMode(*instance_, PointerMode::None, nullptr);
     rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
     return 0;
@@ -97,15 +109,26 @@ platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
     TrackRowResize(y);
     return 0;
   }
+  if (captured_ && selectionDrag_) {
+    rpSelectionExtend(*instance_, x, y);
+    return 0;
+  }
   if (!captured_) rpUpdateMousePointer(*instance_, x, y);
   return 0;
 }
 
-platform::LResult RPRecordpaneCtrl::OnLButtonUp(int /*x*/, int y) {
-  if (!captured_) return 0;
-  platform::ReleaseCapture();
-  captured_ = false;
-  if (rowResize_) EndRowResize(y);
+platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
+  if (captured_) {
+    platform::ReleaseCapture();
+    captured_ = false;
+    if (rowResize_) EndRowResize(y);
+    if (std::exchange(selectionDrag_, false)) {
+      rpSelectionExtend(*instance_, x, y);
+      rpSelectionEnd(*instance_);
+    }
+  }
+  // A drop-down child's window ends the pick.
+  if (instance_->style.Has(InstanceStyle::DropDownChild)) rpDropDownChildReleased(*instance_, x, y);
   return 0;
 }
 

@@ -231,6 +231,7 @@ class RPRecordpaneCtrl {
   unsigned lastShift_ = 0;
   bool leftButtonDown_ = false;
   bool captured_ = false;
+  bool selectionDrag_ = false;  // the captured press draws a cell range
   bool hoverPending_ = false;
   std::uintptr_t hoverTimerId_ = 0;
   std::int16_t wheelRemainder_ = 0;

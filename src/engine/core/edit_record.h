@@ -19,23 +19,28 @@ class EditMask;
 }
 struct RPInstance;
 
+// Ends a drop-down child that an editor record holds: its window, then the instance.
+struct RPDropDownChildRelease {
+  void operator()(RPInstance* child) const noexcept;
+};
+
 struct RPEditRecord {
   RPEditRecord();
   RPEditRecord(RPEditRecord&&) noexcept;
   RPEditRecord& operator=(RPEditRecord&&) noexcept;
   ~RPEditRecord();
 
-  std::uint32_t style = 0;              // the editor's window style
-  std::uint32_t exStyle = 0;            // its extended style
-  platform::Hwnd editor;                // takes the text; null for check boxes, radio buttons, window-less instances
-  platform::Hwnd companion;             // the list of a drop-down list, the control window of a drop-down child
-  RPInstance* dropDownChild = nullptr;  // the child instance of a drop-down child
-  platform::WindowProc oldProc;         // the editor's procedure before it was subclassed
-  std::uint32_t flags = 0;              // the edit-style word of the columns that share the record
-  std::int16_t percentWidth = 0;        // drop-down width in percent of the cell
-  bool hasBrush = false;                // a background brush of `colour` is held
-  std::uint32_t colour = 0;             // the background colour
-  std::int16_t useCount = 0;            // columns that use the record
+  std::uint32_t style = 0;    // the editor's window style
+  std::uint32_t exStyle = 0;  // its extended style
+  platform::Hwnd editor;      // takes the text; null for check boxes, radio buttons, window-less instances
+  platform::Hwnd companion;   // the list of a drop-down list, the control window of a drop-down child
+  std::unique_ptr<RPInstance, RPDropDownChildRelease> dropDownChild;  // the child of a drop-down child
+  platform::WindowProc oldProc;                                       // the editor's procedure before it was subclassed
+  std::uint32_t flags = 0;                      // the edit-style word of the columns that share the record
+  std::int16_t percentWidth = 0;                // drop-down width in percent of the cell
+  bool hasBrush = false;                        // a background brush of `colour` is held
+  std::uint32_t colour = 0;                     // the background colour
+  std::int16_t useCount = 0;                    // columns that use the record
   std::unique_ptr<runtime::EditMask> editMask;  // the mask object of a window-less instance
   std::optional<std::u16string> pendingText;    // the editor text of a window-less instance
   bool ink = false;                             // an ink-edit record (made by the ink service)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/band_record.h"
+#include "engine/core/cell_range.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/flag_word.h"
 #include "engine/core/host_event_state.h"
@@ -236,6 +237,11 @@ struct RPInstance {
   // The libraries an instance made by rpLoadLibrary was looked for in (as given), and the entry it came from.
   std::vector<std::u16string> librarySearch;
   std::u16string loadedEntry;
+  // The cell ranges the user drew or the host set (rows by objects).
+  RPCellSelection cellSelection;
+  // A drop-down child: the name it was loaded by, and the instance whose column shows it.
+  std::u16string dropDownName;
+  RPInstance* dropDownParent = nullptr;
   char16_t decimalSeparator = u'.';
 
   // Generation and export settings, and the renderers.

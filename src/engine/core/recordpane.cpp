@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/cell_range.h"
 #include "engine/core/object_name_lookup.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/recordpane_variants.h"
@@ -244,8 +245,9 @@ void RPRecordpane::DestroyObject(RPObjectRecord* record, RPModifyContext& contex
     std::erase(instance_.table->tabOrder, record);
   }
   std::erase(instance_.sparseColumns, record);
-  rpDropObjectPictures(instance_, record);   // no kept picture or animation timer outlives it
-  rpForgetComputedField(instance_, record);  // a computed field's id no longer reaches it
+  rpDropObjectPictures(instance_, record);     // no kept picture or animation timer outlives it
+  rpForgetComputedField(instance_, record);    // a computed field's id no longer reaches it
+  rpForgetSelectedObject(instance_, *record);  // no cell range names it
   RPBand* band = FindBandById(record->band);
   if (gob != nullptr && gob->Record() == record) {
     gob->Destroy(context);  // unlinks and frees the record

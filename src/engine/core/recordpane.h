@@ -46,6 +46,7 @@ class RPSettingsObjects;
 class RPObjectNameLookup;
 enum class RPSection : std::int16_t;
 struct RPObjectRecord;
+struct RPTransaction;
 
 // The table's own connection settings, in their stored order.
 enum class ConnectionSetting : int {
@@ -443,6 +444,19 @@ class RPRecordpane : public RPVisualObject {
   std::optional<std::u16string> GetDropDownItem(RPObjectRecord& column, std::int32_t row);
   std::optional<std::u16string> DropDownDisplayToData(RPObjectRecord& column, const std::u16string& text);
   std::optional<std::u16string> CodeTableDisplayToData(const std::u16string& text, int tableColumn);
+  // The cell-range selection as the recordpane clause's "selected" and "selected.data" read and write it (defined
+  // with the control's cell selection). ParseSelection: 1 accepted, 0 refused.
+  int ParseSelection(std::optional<std::u16string_view> text);
+  std::u16string FormatSelection();
+  std::u16string SelectedData();
+  // The text a column object shows for Primary row `row` (0-based): a drop-down child's display value, a code
+  // table's display text, or the item formatted (defined with the drop-down service).
+  std::u16string LookupDisplayText(std::int32_t row, RPObjectRecord& column);
+  // The drop-down child row (from 1) whose data column (`which` 0) or display column (1) reads `value`; 0 none.
+  std::int32_t DropDownFindDataRow(RPObjectRecord& column, std::u16string_view value, int which);
+  // Retrieves the drop-down children of autoretrieve columns (only `column`'s when given) that have no rows yet,
+  // with the parent's transaction.
+  void ShareDropDownConnection(RPObjectRecord* column, RPTransaction* transaction);
   // Query mode: checks a criterion typed for table column `column`; 0 when it is valid, else a negative code.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);
 

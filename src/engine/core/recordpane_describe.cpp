@@ -582,12 +582,10 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteExpression(output, instance.mousePointer.get());
       return 0;
     case K(u"SELECTED"):
-      // TODO: the control's cell selection (the control slots 5 to 9) is formatted by the control object, which
-      // does not keep a selection yet; without a control object the answer is empty.
-      if (instance.control) {
-        return 1;
-      }
-      rpSyntaxWriteText(output, u"");
+      rpSyntaxWriteText(output, FormatSelection());
+      return 0;
+    case K(u"SELECTED.DATA"):
+      rpSyntaxWriteText(output, SelectedData());
       return 0;
     case K(u"SYNTAX"):
       WriteSyntax(output);  // starts its own answer

@@ -475,6 +475,11 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       return done(setFlag(instance.state, State::ShowNames));
     case K(u"SELECTED.MOUSE"):
       return done(setFlag(instance.state, State::SelectedMouse));
+    case K(u"SELECTED"): {
+      std::optional<std::u16string> text = rpSyntaxModifyReadString(context);
+      if (!text) text = rpSyntaxReadWord(context);
+      return ParseSelection(text ? std::optional<std::u16string_view>(*text) : std::nullopt) == 1 ? 0 : 1;
+    }
     case K(u"SYNTAX.MODIFIED"):
       context.after.handledInPlace = true;
       return done(setFlag(instance.state, State::SyntaxModified));
@@ -593,9 +598,8 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     default:
       break;
   }
-  // Properties whose state lives in services that do not exist yet (print preview, query mode, the cell selection
-  // of the control slots 5 to 9, scrolling, rich text, help texts, the pointer expression, crosstab definitions)
-  // cannot be changed yet, and the item fails.
+  // Properties whose state lives in services that do not exist yet (print preview, query mode, scrolling, rich text,
+  // help texts, the pointer expression, crosstab definitions) cannot be changed yet, and the item fails.
   // TODO: change them as their services arrive.
   return 1;
 }

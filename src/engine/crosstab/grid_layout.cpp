@@ -9,6 +9,7 @@
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
+#include "engine/crosstab/grid_columns.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/tree_nodes.h"
@@ -532,9 +533,10 @@ void rpBuildGridLayout(RPInstance& instance) {
   for (const auto& object : instance.detail->objects) {
     if (object->kind == ObjectKind::Column || object->kind == ObjectKind::Compute) leading.push_back(object.get());
   }
-  std::stable_sort(leading.begin(), leading.end(), [&](RPObjectRecord* a, RPObjectRecord* b) {
-    return rpGeometryValue(instance, *a, GobGeometry::X) < rpGeometryValue(instance, *b, GobGeometry::X);
-  });
+  // Shown columns first, then from left to right, for the first row.
+  ScopedValue<std::int32_t> evaluating(instance.evaluationRow, 0);
+  std::stable_sort(leading.begin(), leading.end(),
+                   [&](RPObjectRecord* a, RPObjectRecord* b) { return rpSpreadSheetInitSort(instance, *a, *b) < 0; });
   auto layout = std::make_unique<RPGridLayout>(instance, std::move(leading));
   std::unique_ptr<RPGridLayout> previous = std::move(instance.gridLayout);
   layout->Fill(previous.get(), true);
@@ -542,7 +544,7 @@ void rpBuildGridLayout(RPInstance& instance) {
 }
 
 void RPRecordpane::RebuildGridLayout() {
-  rpBuildGridLayout(Instance());
+  rpRebuildGridLayout(Instance());
 }
 
 void RPRecordpane::GridObjectDestroyed(const RPObjectRecord& object) {

@@ -1,10 +1,16 @@
 #include "engine/data/drop_down_child_index.h"
 
+#include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/keyword_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
 
 namespace rp {
 
@@ -56,9 +62,39 @@ int rpTableColumnByName(const RPTableRecord& table, std::u16string_view name) {
   return 0;
 }
 
-RPInstance* rpDropDownChildOf(RPInstance& /*parent*/, const RPColumnPart& /*part*/) {
-  // TODO: the child is the one the column's editor record holds once the in-place editor loads drop-down children.
-  return nullptr;
+namespace {
+
+struct PartSearch {
+  const RPColumnPart* part = nullptr;
+  RPObjectRecord* found = nullptr;
+};
+
+int MatchPart(RPRecordpane& /*presentation*/, RPGob& gob, void* argument) {
+  auto& search = *static_cast<PartSearch*>(argument);
+  RPObjectRecord* record = gob.Record();
+  if (record == nullptr || record->part.get() != search.part) return 0;
+  search.found = record;
+  return 1;
+}
+
+}  // namespace
+
+RPInstance* rpDropDownChildOf(RPInstance& parent, const RPColumnPart& part) {
+  if (part.editRecord < 0 && parent.presentation && parent.table) {
+    // The column's editor record, and with it the child, is made on first use; the child then retrieves with the
+    // parent's connection when the column asks for it.
+    PartSearch search{.part = &part};
+    parent.presentation->ForEachGobOfKind(&MatchPart, &search, static_cast<int>(ObjectKind::Column));
+    if (search.found != nullptr) {
+      parent.presentation->CreateEditControl(*search.found, false);
+      if (part.editRecord >= 0) {
+        parent.presentation->ShareDropDownConnection(search.found, parent.table->hostTransaction);
+      }
+    }
+  }
+  if (part.editRecord < 0 || static_cast<std::size_t>(part.editRecord) >= parent.editRecords.size()) return nullptr;
+  RPInstance* child = parent.editRecords[static_cast<std::size_t>(part.editRecord)].dropDownChild.get();
+  return child != nullptr && IsLiveInstance(child) ? child : nullptr;
 }
 
 }  // namespace rp

@@ -6,6 +6,7 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/database_error_box.h"
 #include "engine/data/filter_buffer.h"
@@ -299,10 +300,7 @@ std::optional<std::u16string> rpCriteriaDialogStatement(RPInstance& instance, st
 }
 
 void rpShareDropDownConnection(RPInstance& instance, RPTransaction* transaction) {
-  // TODO: hand the transaction to the drop-down children of the columns once the drop-down edit style makes
-  // child instances; until then there is no child to give it to.
-  (void)instance;
-  (void)transaction;
+  if (instance.presentation) instance.presentation->ShareDropDownConnection(nullptr, transaction);
 }
 
 void rpRaiseRetrieveEnd(RPInstance& instance, RPTableRecord& table) {

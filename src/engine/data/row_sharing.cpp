@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -77,7 +78,10 @@ int rpShareRows(RPTableRecord& master, RPTableRecord& client) {
   client.currentRow = -1;
   client.currentEntry = 65535;
   rpRefreshShareClient(client, master);
-  // TODO: the client's drop-down children share the connection once they exist.
+  // The client's drop-down children retrieve with its connection.
+  if (client.instance != nullptr && client.instance->presentation) {
+    client.instance->presentation->ShareDropDownConnection(nullptr, client.hostTransaction);
+  }
   return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/multibyte_text.h"
 #include "engine/expr/opcode.h"
@@ -53,6 +55,26 @@ TextRef Concatenate(const RPExprNode& node, const RPEvalContext& context) {
   joined.reserve(left.Length() + right.Length());
   joined.append(left.View()).append(right.View());
   return Text(joined);
+}
+
+// LOOKUPDISPLAY(column): the text the column's drop-down child or code table shows for the row's item; null for a
+// row outside the Primary buffer.
+TextRef LookupDisplay(const RPExprNode& node, const RPEvalContext& context) {
+  RPInstance* instance = context.instance;
+  if (instance == nullptr || !instance->table || !instance->presentation || node.children.empty() ||
+      node.children[0] == nullptr) {
+    return nullptr;
+  }
+  const RPExprNode& reference = *node.children[0];
+  RPTableRecord& table = *instance->table;
+  const std::int32_t row = context.row + reference.rowOffset;
+  if (table.primary == nullptr || row < 0 || row >= table.primary->RowCount() || reference.column < 1 ||
+      reference.column >= table.ColumnCount()) {
+    return nullptr;
+  }
+  RPObjectRecord* object = table.columns[static_cast<std::size_t>(reference.column)].columnObject;
+  if (object == nullptr) return Text(u"");
+  return Text(instance->presentation->LookupDisplayText(row, *object));
 }
 
 TextRef Fill(std::u16string_view s, double n, double limit) {
@@ -341,8 +363,7 @@ TextRef rpEvalString(const RPExprNode* node, const RPEvalContext& context) {
     case op::kUserString:
       return rpEvalScriptCallString(*node, context);
     case op::kLookupDisplay:
-      // TODO: the drop-down display texts arrive with the edit styles of the control layer.
-      return nullptr;
+      return LookupDisplay(*node, context);
     case op::kComputeString: {
       RPComputeNesting nesting(context);
       if (!nesting.Allowed()) return nullptr;

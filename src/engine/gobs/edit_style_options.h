@@ -24,7 +24,8 @@ inline constexpr std::uint32_t kDdlbSorted = 0x80000000, kDdlbAllowEdit = 0x4000
 // ddrp
 inline constexpr std::uint32_t kDdrpAllowEdit = 0x80000000, kDdrpAutoHScroll = 0x40000000, kDdrpVScrollBar = 0x20000000,
                                kDdrpShowList = 0x10000000, kDdrpUpper = 0x08000000, kDdrpLower = 0x04000000,
-                               kDdrpNilIsNull = 0x00800000, kDdrpRequired = 0x00400000, kDdrpUseAsBorder = 0x00200000;
+                               kDdrpNilIsNull = 0x00800000, kDdrpRequired = 0x00400000, kDdrpUseAsBorder = 0x00200000,
+                               kDdrpAutoRetrieve = 0x00100000;
 // editmask
 inline constexpr std::uint32_t kMaskRequired = 0x80000000, kMaskAutoSkip = 0x40000000, kMaskSpin = 0x20000000,
                                kMaskReadOnly = 0x10000000, kMaskCodeTable = 0x08000000, kMaskCalendar = 0x02000000;

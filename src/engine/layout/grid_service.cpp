@@ -8,6 +8,8 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/object_walk.h"
+#include "engine/layout/rows_on_screen.h"
 #include "platform/window/system_metrics.h"
 
 namespace rp {
@@ -171,6 +173,30 @@ platform::SystemCursor rpGridHitBorder(RPInstance& instance, int x, int y) {
   }
   grid->ResetState();
   return platform::SystemCursor::None;
+}
+
+int rpGridCollectColumnsInRect(RPInstance& instance, const platform::Rect& area, std::vector<RPObjectRecord*>& objects,
+                               std::int32_t firstRow, std::int32_t lastRow, int pane) {
+  RPGridLayout* grid = instance.gridLayout.get();
+  if (grid == nullptr) return 0;
+  if (firstRow == -1 || lastRow == -1) return -1;
+  int added = 0;
+  for (std::size_t i = 0; i < grid->InUse(); ++i) {
+    const Column c = WindowColumn(instance, *grid, i, pane);
+    if (c.right <= c.left && i != 0) continue;
+    for (std::int32_t row = firstRow; row <= lastRow; ++row) {
+      platform::Rect line;
+      if (!rpGetRowRect(instance, line, row)) continue;
+      const platform::Rect cell{rpClampWindowCoordinate(c.left), line.top, rpClampWindowCoordinate(c.right),
+                                line.bottom};
+      if (rpRectsOverlap(cell, area)) {
+        objects.push_back(grid->ObjectAt(i));
+        ++added;
+        break;
+      }
+    }
+  }
+  return added;
 }
 
 std::int32_t rpGridSnapHScroll(RPInstance& instance, int code, int pane, std::int32_t defaultStep,

@@ -4,6 +4,7 @@
 // inserted, how columns shift, and how far a horizontal scroll moves to land on a column edge.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/window/window_system.h"
 
@@ -26,6 +27,12 @@ RPObjectRecord* rpGridHitColumn(RPInstance& instance, std::int32_t row, int x, i
 // The resize cursor when the point is on a column border in the header area (the column then becomes the grid
 // layout's grabbed one); SystemCursor::None otherwise. A press on a column body begins a move when columns may move.
 platform::SystemCursor rpGridHitBorder(RPInstance& instance, int x, int y);
+// Adds to `objects` the leading object of every grid column whose cell in a row from `firstRow` to `lastRow`
+// (0-based, shown on screen) overlaps `area` (window coordinates of `pane`; touching edges count). Answers -1 when
+// either row is -1, else the number of columns added. A column of width 0 counts only as the first one.
+int rpGridCollectColumnsInRect(RPInstance& instance, const platform::Rect& area, std::vector<RPObjectRecord*>& objects,
+                               std::int32_t firstRow, std::int32_t lastRow, int pane);
+
 // The horizontal scroll delta in pixels for a scroll code (0 line left, 1 line right, 2 page left, 3 page right,
 // 6 the first column, 7 the last column's end) that lands on a column edge; where no edge is near, the default
 // step (a positive amount, negated for the leftward codes). `lineStep` is the view's horizontal line step.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/cell_range.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
@@ -90,6 +91,8 @@ bool rpIsCellSelected(RPInstance& instance, const RPObjectRecord& object, std::i
     RPDataBuffer& primary = *instance.table->primary;
     if (row >= primary.RowCount()) return false;
     if (primary.View(row, 0).flags.Has(RowViewFlag::Selected)) return true;
+    // A cell of a selected cell range.
+    if (rpCellInSelection(instance, object, row)) return true;
     // The tree's current cell on this row's leaf.
     return current != nullptr && current->row == row && current->level == instance.treeNodes->LeafLevel();
   }

@@ -1,0 +1,73 @@
+#include "engine/core/library_load.h"
+
+#include "engine/core/compile.h"
+#include "engine/core/instance.h"
+#include "runtime/files/text_encoding.h"
+#include "runtime/library/object_library.h"
+
+namespace rp {
+namespace {
+
+enum class EntryForm { None, Compiled, Definition };
+
+// Which form of the entry the library holds; the compiled form wins.
+EntryForm FormIn(const runtime::ObjectLibrary& library, const std::string& entry) {
+  runtime::LibraryEntryInfo info;
+  if (runtime::shLibEntryInfo(library, entry + ".rpo", info) == 0) return EntryForm::Compiled;
+  if (runtime::shLibEntryInfo(library, entry + ".rps", info) == 0) return EntryForm::Definition;
+  return EntryForm::None;
+}
+
+std::string ReadEntry(runtime::ObjectLibrary& library, const std::string& name) {
+  std::string bytes;
+  if (runtime::shLibEntryCreate(library, name, runtime::LibraryMode::Read) != 0) return bytes;
+  char buffer[8192];
+  for (std::size_t got; (got = runtime::shLibEntryRead(library, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
+  runtime::shLibEntryClose(library);
+  return bytes;
+}
+
+}  // namespace
+
+std::unique_ptr<RPInstance> rpLoadFromLibraries(const std::vector<std::u16string>& libraries, std::u16string_view entry,
+                                                runtime::ScriptContext* script) {
+  const std::string name = runtime::Utf16ToUtf8(entry);
+  if (!runtime::IsValidLibraryEntryName(name + ".rps")) return nullptr;
+  for (const std::u16string& path : libraries) {
+    // A library is opened by the name the host gave: the file system's names are not folded.
+    std::unique_ptr<runtime::ObjectLibrary> library =
+        runtime::shLibOpen(runtime::Utf16ToUtf8(path), runtime::LibraryMode::Read);
+    if (library == nullptr) continue;
+    switch (FormIn(*library, name)) {
+      case EntryForm::None:
+        continue;
+      case EntryForm::Compiled:
+        // TODO: read the compiled form once instances can be rebuilt from it; until then such an entry fails.
+        return nullptr;
+      case EntryForm::Definition: {
+        const std::u16string text =
+            runtime::DecodeTextFile(ReadEntry(*library, name + ".rps"), runtime::TextEncoding::Utf8);
+        std::u16string error;
+        return text.empty() ? nullptr : rpCompile(text, &error, script);
+      }
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::u16string> rpSplitLibraryList(std::u16string_view list) {
+  std::vector<std::u16string> names;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find_first_of(u";,", start);
+    if (end == std::u16string_view::npos) end = list.size();
+    std::u16string_view name = list.substr(start, end - start);
+    while (!name.empty() && (name.front() == u' ' || name.front() == u'\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == u' ' || name.back() == u'\t')) name.remove_suffix(1);
+    if (!name.empty()) names.emplace_back(name);
+    start = end + 1;
+  }
+  return names;
+}
+
+}  // namespace rp

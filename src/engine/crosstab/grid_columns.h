@@ -1,0 +1,30 @@
+#pragma once
+// The grid service's column order and measurements: which column comes first in a grid (shown columns before
+// hidden ones, then from left to right), rebuilding the layout after a modify, and the x offset of a nested
+// report's child for the parent's current row.
+
+#include <cstdint>
+
+namespace rp {
+
+struct RPInstance;
+struct RPObjectRecord;
+
+// Compares two objects for the grid's column order: a shown object before a hidden one, then the smaller x first.
+// Negative, 0 or positive.
+int rpSpreadSheetInitSort(RPInstance& instance, RPObjectRecord& a, RPObjectRecord& b);
+
+// Builds the layout anew after a modify; a layout that still matches the definition hands its column memberships
+// to the new one. The window is repainted unless the instance asks for no repaint after a rebuild.
+void rpRebuildGridLayout(RPInstance& instance);
+
+// The x offset (pixels) of the child of report object `report` for the parent's current row, measured from `x`
+// and the report object's border; the child's widest extent grows by the border allowance and is passed up to
+// the composite parents above. 0 when the child cannot be acquired for the row. Without an available width (no
+// client area, no page) there is no page offset.
+std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t x);
+
+// 1 when the instance is a nested child attached to a parent, else 0.
+int rpHasNestedParent(const RPInstance& instance);
+
+}  // namespace rp
