@@ -22,6 +22,8 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/row_geometry.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/page_table.h"
+#include "engine/paint/print_preview.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
@@ -87,11 +89,7 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
   RPTableRecord& table = *instance.table;
   RPViewOffsets& view = instance.view;
   std::int32_t count = RowCount(instance);
-  if (instance.state.Has(State::PrintPreview)) {
-    // TODO: in print preview the commands turn pages once pagination keeps its page table in the instance; until
-    // then no page can be turned, which is an edge.
-    return 1;
-  }
+  if (instance.state.Has(State::PrintPreview)) return PreviewCommand(command, argument);
   if (count < 1) return 1;
   if (instance.state.Has(State::RedrawOff) && instance.state.Has(State::LayoutPending)) {
     const ScopedFlag drawing(instance.state, State::RedrawOff, false);
@@ -605,6 +603,53 @@ int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
     default:
       return 0;
   }
+}
+
+int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument) {
+  RPInstance& instance = *instance_;
+  RPViewOffsets& view = instance.view;
+  const auto lastScrollY = [&] { return std::max(view.pageHeight - view.clientHeight, 0); };
+  switch (command) {
+    case ScrollCommand::PriorLine:
+      // Up within the page; past its top, the prior page shown from its bottom.
+      if (view.previewScrollY > 0) {
+        view.previewScrollY = std::max(view.previewScrollY - view.vLineStep, 0);
+      } else if (rpPreviewTurnPage(instance, PreviewPage::Prior)) {
+        view.previewScrollY = lastScrollY();
+      }
+      break;
+    case ScrollCommand::NextLine:
+      if (view.previewScrollY < lastScrollY()) {
+        view.previewScrollY = std::min(view.previewScrollY + view.vLineStep, lastScrollY());
+      } else {
+        rpPreviewTurnPage(instance, PreviewPage::Next);
+      }
+      break;
+    case ScrollCommand::FirstRowFirstColumn:
+      rpPreviewTurnPage(instance, PreviewPage::First);
+      break;
+    case ScrollCommand::LastRowLastColumn:
+      rpPreviewTurnPage(instance, PreviewPage::Last);
+      break;
+    case ScrollCommand::PriorPage:
+      if (!rpPreviewTurnPage(instance, PreviewPage::Prior)) view.previewScrollY = 0;
+      break;
+    case ScrollCommand::NextPage:
+      rpPreviewTurnPage(instance, PreviewPage::Next);
+      break;
+    case ScrollCommand::ToRow: {
+      RPPageTable* pages = instance.pages.get();
+      const RPPageEntry* entry = pages != nullptr ? pages->FindPageOfRow(std::max(argument - 1, 0)) : nullptr;
+      if (entry == nullptr) return 0;
+      const std::int32_t step = std::max<std::int32_t>(instance.print.columns, 1);
+      rpPreviewShowPage(instance, static_cast<std::int32_t>(entry - pages->entries.data()) / step * step);
+      break;
+    }
+    default:
+      return 1;
+  }
+  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+  return 0;
 }
 
 }  // namespace rp

@@ -75,6 +75,9 @@ class RPScrollService {
   // Runs a navigation command and makes the new current cell visible. Answers 1 when the move hit an edge (no
   // prior or next row or column, or no rows), else 0 (also when the move was refused).
   int Command(ScrollCommand command, std::int32_t argument = 0);
+  // The commands in print preview: lines move within the page and turn pages at its edges; first, last, prior,
+  // next page and the page of a row (1-based argument). Answers 1 for a command with no meaning in preview.
+  int PreviewCommand(ScrollCommand command, std::int32_t argument);
   // The custom scroll messages (0x523 to 0x544) as commands. Each answers the first visible row + 1 (0 none).
   std::int32_t CommandForMessage(unsigned message, std::int32_t argument);
   std::int32_t ScrollToRow(std::int32_t row);
