@@ -35,7 +35,13 @@ template <class Accept>
 int RunModal(const DialogTemplate& dialogTemplate, Hwnd owner, int otherOk, Accept accept) {
   const std::intptr_t answer = DialogBoxIndirectParam(
       dialogTemplate, owner, [&](Hwnd dialog, unsigned message, WParam wParam, LParam) -> LResult {
-        if (message == WM_INITDIALOG) return 1;  // the first tab stop takes the focus
+        if (message == WM_INITDIALOG) {
+          // The first field takes the focus with its text selected, so that typing replaces it.
+          const Hwnd first = GetNextDlgTabItem(dialog, Hwnd(), false);
+          SetFocus(first);
+          SendMessage(first, EM_SETSEL, 0, static_cast<LParam>(-1));
+          return 0;
+        }
         if (message == WM_COMMAND) {
           const int id = static_cast<int>(LoWord(wParam));
           if (id == IDOK || (otherOk != 0 && id == otherOk)) {

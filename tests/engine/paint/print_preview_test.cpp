@@ -89,11 +89,11 @@ TEST(PrintPreview, ShowsOnePageOnPaperAndTurnsPages) {
   rpPreviewTurnPage(*instance, PreviewPage::Next);
   EXPECT_EQ(instance->table->firstRowOnScreen, perPage) << "the second page starts after the rows of the first";
 
-  // A zoom of 50 halves the paper and puts twice the rows on a page.
+  // A zoom of 50 halves the paper and everything on it: the pages stay those that print.
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview.zoom=50"));
   EXPECT_EQ(instance->view.pageWidth, 408);
   EXPECT_EQ(instance->view.marginLeft, 20);
-  EXPECT_LT(static_cast<std::int32_t>(instance->pages->entries.size()), count);
+  EXPECT_EQ(static_cast<std::int32_t>(instance->pages->entries.size()), count);
   // Rulers frame the paper.
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview.zoom=100 recordpane.print.preview.rulers=yes"));
   EXPECT_EQ(instance->view.pageWidth, 816 + 2 * 18);

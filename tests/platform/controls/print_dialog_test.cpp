@@ -29,7 +29,7 @@ class PrintDialogs : public ControlTest {
 TEST_F(PrintDialogs, ChoicesComeBackOnlyWhenTheDialogIsNotCancelled) {
   struct Case {
     const char* name;
-    std::u16string range;  // typed into the page range, which has the focus
+    std::u16string range;  // typed over the page range, which has the focus
     bool toFile;           // Alt+F instead of Enter
     bool cancel;           // Escape
     bool answer;
@@ -39,7 +39,7 @@ TEST_F(PrintDialogs, ChoicesComeBackOnlyWhenTheDialogIsNotCancelled) {
   const Case cases[] = {
       {"print", u"2-3", false, false, true, u"2-3", false},
       {"to file", u"1,3", true, false, true, u"1,3", true},
-      {"cancel", u"4", false, true, false, u"", false},
+      {"cancel", u"4", false, true, false, u"5", false},
   };
   for (const Case& c : cases) {
     InjectText(c.range);
@@ -52,6 +52,7 @@ TEST_F(PrintDialogs, ChoicesComeBackOnlyWhenTheDialogIsNotCancelled) {
     }
     PrintDialogChoice choice;
     choice.pageCount = 7;
+    choice.pageRange = u"5";
     choice.copies = 2;
     EXPECT_EQ(ShowPrintDialog(host_, choice), c.answer) << c.name;
     EXPECT_EQ(choice.pageRange, c.rangeAfter) << c.name;
