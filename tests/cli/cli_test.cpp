@@ -318,7 +318,7 @@ TEST(RecordpaneProgram, PrintsThePageRangeTheCopiesAndTheNewspaperColumnsAsked) 
   const Case cases[] = {
       {"recordpane.print.page.range='2-3'", {2, 3}},
       {"recordpane.print.page.range='1,3-4'", {1, 3, 4}},
-      {"recordpane.print.page.range='3-'", {3}},  // malformed: the spans before the fault
+      {"recordpane.print.page.range='2,3-'", {2}},  // malformed: the spans before the fault
       {"recordpane.print.page.rangeinclude=1", evenPages},
       {"recordpane.print.copies=2 recordpane.print.collate=yes", twiceCollated},
       {"recordpane.print.copies=2 recordpane.print.collate=no", twiceUncollated},
