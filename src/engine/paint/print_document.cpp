@@ -31,6 +31,7 @@ class PrintingScope {
       : instance_(instance), view_(instance.view), preview_(instance.state.Has(State::PrintPreview)) {
     instance_.state.Set(State::Printing);
     instance_.state.Clear(State::PrintPreview);
+    ReleaseResources();
     if (instance_.table != nullptr) {
       first_ = instance_.table->firstRowOnScreen;
       last_ = instance_.table->lastRowOnScreen;
@@ -44,12 +45,18 @@ class PrintingScope {
       instance_.table->firstRowOnScreen = first_;
       instance_.table->lastRowOnScreen = last_;
     }
+    ReleaseResources();  // the screen's fonts again
     if (instance_.presentation != nullptr) {
       instance_.presentation->PaintSetClientSize(view_.clientWidth, view_.clientHeight);
       instance_.presentation->RecalcPrintMetrics();  // the preview's pages again
     }
   }
   PrintingScope(const PrintingScope&) = delete;
+  void ReleaseResources() {
+    if (instance_.presentation == nullptr) return;
+    instance_.presentation->ReleasePaintResources(instance_.state2.Has(State2::HasNestedReports));
+    instance_.presentation->InvalidateAllAttributes();
+  }
   PrintingScope& operator=(const PrintingScope&) = delete;
 
  private:

@@ -57,6 +57,9 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   if (!instance.state.Has(State::PrintPreview) || instance.presentation == nullptr) return;
   RPRecordpane& presentation = *instance.presentation;
   presentation.EnsureHelperObjects();
+  // Fonts and pens are made for the zoom: those of another zoom (or of the printer) go.
+  presentation.ReleasePaintResources(instance.state2.Has(State2::HasNestedReports));
+  presentation.InvalidateAllAttributes();
   RPViewOffsets& view = instance.view;
   const RPPreviewRulers rulers = rpPreviewRulers(instance);
   const platform::Size paper = rpPrintPaperPixels(instance.print);
@@ -294,6 +297,10 @@ void RPRecordpane::RecalcPrintMetrics() {
   view.marginLeft = view.marginTop = view.marginRight = view.marginBottom = 0;
   view.previewScrollY = view.previewScrollX = view.pageOffsetY = 0;
   view.vScrollPos = 0;
+  if (instance.presentation != nullptr) {
+    instance.presentation->ReleasePaintResources(instance.state2.Has(State2::HasNestedReports));
+    instance.presentation->InvalidateAllAttributes();
+  }
   rpPaintUpdateVisibleRows(instance);
 }
 
