@@ -337,7 +337,8 @@ TEST(RecordpaneProgram, PrintsThePageRangeTheCopiesAndTheNewspaperColumnsAsked) 
   // Two newspaper columns put two pages side by side: half the sheets, every row once, the columns' footers
   // numbering sheets. Without a column width the page is split in two.
   for (const std::string& width : {std::string(" recordpane.print.columns.width=380"), std::string()}) {
-    const std::vector<std::string> sheets = print("recordpane.print.columns=2" + width, "columns" + width.substr(0, 1));
+    const std::vector<std::string> sheets =
+        print("recordpane.print.columns=2" + width, width.empty() ? "columns" : "columns_width");
     const std::string request = "columns 2" + width;
     int of = 0;
     const std::vector<std::vector<int>> numbers = FooterPages(sheets, &of);
@@ -350,6 +351,41 @@ TEST(RecordpaneProgram, PrintsThePageRangeTheCopiesAndTheNewspaperColumnsAsked) 
       EXPECT_EQ(numbers[s].front(), static_cast<int>(s) + 1) << request;
     }
     for (int i = 1; i <= 150; ++i) EXPECT_EQ(Occurrences(text, "item" + std::to_string(i)), 1u) << request << i;
+  }
+}
+
+TEST(RecordpaneProgram, PrintsAReportWiderThanThePaperOnSheetsLeftToRight) {
+  const std::string paths = PagedReport(60, "cli_print_wide", "");
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  const std::string definition = ::testing::TempDir() + "cli_print_wide_across.rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=20)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"item.id\") column=(type=char(20) name=name dbname=\"item.name\") "
+         "retrieve=\"select id, name from item order by id\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+         "compute(name=far band=detail x=\"1000\" y=\"1\" width=\"200\" height=\"18\" "
+         "expression=\"'far ' + string(id)\")\n"
+         "compute(name=across band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Across ' + string(pageacross()) + ' of ' + string(pagecountacross())\")\n";
+  const std::string pdf = ::testing::TempDir() + "cli_print_wide.pdf";
+  std::remove(pdf.c_str());
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--print", pdf});
+  if (run.err.find("cannot turn prompts off") != std::string::npos) GTEST_SKIP() << run.err;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> sheets = PdfPages(pdf);
+  ASSERT_GE(sheets.size(), 2u);
+  ASSERT_EQ(sheets.size() % 2, 0u) << "every page takes two sheets";
+  std::string left, right;
+  for (std::size_t s = 0; s < sheets.size(); ++s) {
+    (s % 2 == 0 ? left : right) += sheets[s];
+    if (s % 2 == 0) {
+      EXPECT_NE(sheets[s].find("Across 1 of 2"), std::string::npos) << s;
+    }
+  }
+  for (int i = 1; i <= 60; ++i) {
+    EXPECT_EQ(Occurrences(left, "item" + std::to_string(i)), 1u) << i;
+    EXPECT_EQ(Occurrences(right, "far " + std::to_string(i)), 1u) << i;
+    EXPECT_EQ(Occurrences(left, "far " + std::to_string(i)), 0u) << i;
   }
 }
 

@@ -90,7 +90,7 @@ SheetPlan PlanSheets(const RPInstance& instance, std::int32_t width, std::int32_
     content = columnWidth;
     plan.panelWidth = columnWidth;
   } else {
-    content = rpUnitsToPixelsX(instance, instance.view.maxObjectRight);
+    content = rpUnitsToPixelsX(instance, std::max(instance.view.maxObjectRight, instance.widestObjectExtent));
     plan.panelWidth = rpDisplayWidth(instance);
   }
   // A panel width that is not positive (newspaper columns without a column width) prints one panel.
