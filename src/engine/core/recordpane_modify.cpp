@@ -596,7 +596,7 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     default:
       break;
   }
-  // Properties whose state lives in services that do not exist yet (print preview, query mode, the cell selection
+  // Properties whose state lives in services that do not exist yet (query mode, the cell selection
   // of the control slots 5 to 9, scrolling, rich text, help texts, the pointer expression, crosstab definitions)
   // cannot be changed yet, and the item fails.
   // TODO: change them as their services arrive.

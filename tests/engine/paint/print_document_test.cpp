@@ -21,6 +21,7 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
+#include "engine/paint/windowless_rows.h"
 
 namespace rp {
 namespace {
@@ -36,17 +37,7 @@ column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
 )";
 
 std::unique_ptr<RPInstance> Rows(int count) {
-  std::u16string error;
-  std::unique_ptr<RPInstance> instance = rpCompile(kDefinition, &error);
-  EXPECT_NE(instance, nullptr);
-  instance->style.Set(InstanceStyle::Windowless);  // printed without a control window
-  for (int r = 0; r < count; ++r) {
-    const std::int32_t row = rpAppendNewRow(*instance->table, 0);
-    instance->table->primary->StoreItemAt(row, 1, r + 1);
-  }
-  instance->presentation->EnsureHelperObjects();
-  instance->presentation->PaintSetClientSize(400, 300);
-  return instance;
+  return testing::WindowlessRows(kDefinition, count, 400, 300);
 }
 
 TEST(PrintDocument, RefusesANestedJobAndAFileThatCannotBeWritten) {

@@ -20,6 +20,7 @@
 #include "engine/data/table_record.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/print_document.h"
+#include "engine/paint/windowless_rows.h"
 #include "platform/controls/controls.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/input.h"
@@ -41,17 +42,7 @@ column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
 )";
 
 std::unique_ptr<RPInstance> Rows(int count) {
-  std::u16string error;
-  std::unique_ptr<RPInstance> instance = rpCompile(kDefinition, &error);
-  EXPECT_NE(instance, nullptr) << std::string(error.begin(), error.end());
-  instance->style.Set(InstanceStyle::Windowless);
-  for (int r = 0; r < count; ++r) {
-    const std::int32_t row = rpAppendNewRow(*instance->table, 0);
-    instance->table->primary->StoreItemAt(row, 1, r + 1);
-  }
-  instance->presentation->EnsureHelperObjects();
-  instance->presentation->PaintSetClientSize(900, 1200);
-  return instance;
+  return testing::WindowlessRows(kDefinition, count, 900, 1200);
 }
 
 bool Modify(RPInstance& instance, const std::u16string& request) {
