@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -26,6 +28,7 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_box.h"
+#include "platform/window/messages.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -93,6 +96,36 @@ TEST(PrintPreview, ShowsOnePageOnPaperAndTurnsPages) {
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=no"));
   EXPECT_EQ(instance->view.marginLeft, 0) << "the window gets its unpaged view back";
   EXPECT_FALSE(rpPreviewTurnPage(*instance, PreviewPage::Next)) << "no pages are turned outside preview";
+}
+
+TEST(PrintPreview, ScrollingPastTheEdgeOfAPageTurnsIt) {
+  auto instance = Rows(100);
+  instance->presentation->PaintSetClientSize(900, 500);  // shorter than a page
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  RPViewOffsets& view = instance->view;
+  const std::int32_t bottom = view.pageHeight - view.clientHeight;
+  ASSERT_GT(bottom, 0);
+  RPScrollService scroll(*instance);
+  struct Step {
+    unsigned code;
+    std::int32_t page, scrollY;
+  };
+  const Step steps[] = {
+      {platform::SB_LINEUP, 0, 0},                        // the top of the first page stays
+      {platform::SB_PAGEDOWN, 0, std::min(500, bottom)},  // a window down
+      {platform::SB_PAGEDOWN, 0, bottom},                 // no further than the bottom of the page
+      {platform::SB_LINEDOWN, 1, 0},                      // past it: the next page from its top
+      {platform::SB_LINEDOWN, 1, view.vLineStep},
+      {platform::SB_PAGEUP, 1, 0},
+      {platform::SB_LINEUP, 0, bottom},  // past the top: the prior page from its bottom
+      {platform::SB_BOTTOM, static_cast<std::int32_t>(instance->pages->entries.size()) - 1, 0},
+      {platform::SB_TOP, 0, 0},
+  };
+  for (const Step& s : steps) {
+    scroll.OnVScroll(platform::Hwnd(), 0, s.code);
+    EXPECT_EQ(instance->pages->current, s.page) << s.code;
+    EXPECT_EQ(view.previewScrollY, s.scrollY) << s.code;
+  }
 }
 
 TEST(PrintPreview, FitZoomShrinksAPageThatOverflowsEitherWay) {

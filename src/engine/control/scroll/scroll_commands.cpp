@@ -652,4 +652,43 @@ int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument
   return 0;
 }
 
+platform::LResult RPScrollService::OnVScrollPreview(unsigned code) {
+  RPInstance& instance = *instance_;
+  RPViewOffsets& view = instance.view;
+  const std::int32_t lastScrollY = std::max(view.pageHeight - view.clientHeight, 0);
+  const std::int32_t step = std::max<std::int32_t>(view.clientHeight, view.vLineStep);
+  switch (code) {
+    case platform::SB_LINEUP:
+      PreviewCommand(ScrollCommand::PriorLine, 0);
+      return 0;
+    case platform::SB_LINEDOWN:
+      PreviewCommand(ScrollCommand::NextLine, 0);
+      return 0;
+    case platform::SB_PAGEUP:
+      if (view.previewScrollY > 0) {
+        view.previewScrollY = std::max(view.previewScrollY - step, 0);
+      } else if (rpPreviewTurnPage(instance, PreviewPage::Prior)) {
+        view.previewScrollY = lastScrollY;
+      }
+      break;
+    case platform::SB_PAGEDOWN:
+      if (view.previewScrollY < lastScrollY) {
+        view.previewScrollY = std::min(view.previewScrollY + step, lastScrollY);
+      } else {
+        rpPreviewTurnPage(instance, PreviewPage::Next);
+      }
+      break;
+    case platform::SB_TOP:
+      PreviewCommand(ScrollCommand::FirstRowFirstColumn, 0);
+      return 0;
+    case platform::SB_BOTTOM:
+      PreviewCommand(ScrollCommand::LastRowLastColumn, 0);
+      return 0;
+    default:
+      return 0;
+  }
+  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+  return 0;
+}
+
 }  // namespace rp

@@ -64,6 +64,11 @@ class RPScrollService {
   // WM_VSCROLL and WM_HSCROLL: the scroll-bar window (null for the window's own bar), the position (32-bit for the
   // vertical code 1000; the thumb position otherwise) and the scroll code. Answer 0.
   platform::LResult OnVScroll(platform::Hwnd bar, std::int32_t position, unsigned code);
+  // WM_VSCROLL in print preview: lines and pages move within the page shown, and past its top or bottom turn to
+  // the neighbouring page (shown from its bottom going up, from its top going down); top and bottom show the first
+  // and the last page.
+  // TODO: the thumb and its page tip once the preview's scroll range counts pages.
+  platform::LResult OnVScrollPreview(unsigned code);
   platform::LResult OnHScroll(platform::Hwnd bar, std::int32_t position, unsigned code);
 
   // Carries out a change of position on the window: recomputes the visible rows when the view moved vertically,
