@@ -87,6 +87,8 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   view.marginTop = Coordinate(Scaled(m.top, zoom) + rulers.height);
   view.marginRight = Coordinate(Scaled(m.right, zoom) + rulers.width);
   view.marginBottom = Coordinate(Scaled(m.bottom, zoom) + rulers.height);
+  // TODO: the pages of newspaper columns side by side on the preview's sheet; until then each laid-out page is
+  // shown on its own.
   view.printColumns = std::max<std::int16_t>(instance.print.columns, 1);
   view.previewScrollY = std::clamp(view.previewScrollY, 0, std::max(view.pageHeight - view.clientHeight, 0));
   view.pageOffsetY = 0;
@@ -247,20 +249,19 @@ bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page) {
   RPPageTable* pages = instance.pages.get();
   if (!instance.state.Has(State::PrintPreview) || pages == nullptr || pages->entries.empty()) return false;
   const auto count = static_cast<std::int32_t>(pages->entries.size());
-  const std::int32_t step = std::max<std::int32_t>(instance.print.columns, 1);
   std::int32_t target = pages->current;
   switch (page) {
     case PreviewPage::First:
       target = 0;
       break;
     case PreviewPage::Prior:
-      target = pages->current - step;
+      target = pages->current - 1;
       break;
     case PreviewPage::Next:
-      target = pages->current + step;
+      target = pages->current + 1;
       break;
     case PreviewPage::Last:
-      target = (count - 1) / step * step;
+      target = count - 1;
       break;
   }
   return rpPreviewShowPage(instance, target);

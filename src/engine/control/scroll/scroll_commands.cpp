@@ -641,8 +641,7 @@ int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument
       RPPageTable* pages = instance.pages.get();
       const RPPageEntry* entry = pages != nullptr ? pages->FindPageOfRow(std::max(argument - 1, 0)) : nullptr;
       if (entry == nullptr) return 0;
-      const std::int32_t step = std::max<std::int32_t>(instance.print.columns, 1);
-      rpPreviewShowPage(instance, static_cast<std::int32_t>(entry - pages->entries.data()) / step * step);
+      rpPreviewShowPage(instance, static_cast<std::int32_t>(entry - pages->entries.data()));
       break;
     }
     default:
