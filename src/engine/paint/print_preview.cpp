@@ -267,6 +267,18 @@ bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page) {
   return rpPreviewShowPage(instance, target);
 }
 
+void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta) {
+  RPViewOffsets& view = instance.view;
+  const std::int32_t bottom = std::max(view.pageHeight - view.clientHeight, 0);
+  if (delta < 0 && view.previewScrollY <= 0) {
+    if (rpPreviewTurnPage(instance, PreviewPage::Prior)) view.previewScrollY = bottom;
+  } else if (delta > 0 && view.previewScrollY >= bottom) {
+    rpPreviewTurnPage(instance, PreviewPage::Next);
+  } else {
+    view.previewScrollY = std::clamp(view.previewScrollY + delta, 0, bottom);
+  }
+}
+
 bool rpPreviewShowPage(RPInstance& instance, std::int32_t target) {
   RPPageTable* pages = instance.pages.get();
   if (!instance.state.Has(State::PrintPreview) || pages == nullptr) return false;

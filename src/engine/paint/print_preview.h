@@ -40,6 +40,9 @@ enum class PreviewPage { First, Prior, Next, Last };
 // Turns the preview to another page; false (nothing changes) outside print preview, without pages, or before the
 // first or past the last page. The view shows the page from its top.
 bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page);
+// Moves the view `delta` pixels down (up when negative) within the page shown. At the page's bottom going down it
+// turns to the next page, shown from its top; at its top going up to the prior page, shown from its bottom.
+void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta);
 // Shows laid-out page `index` (from 0) from its top; false when there is no such page or it is shown already.
 bool rpPreviewShowPage(RPInstance& instance, std::int32_t index);
 

@@ -608,22 +608,12 @@ int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
 int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument) {
   RPInstance& instance = *instance_;
   RPViewOffsets& view = instance.view;
-  const auto lastScrollY = [&] { return std::max(view.pageHeight - view.clientHeight, 0); };
   switch (command) {
     case ScrollCommand::PriorLine:
-      // Up within the page; past its top, the prior page shown from its bottom.
-      if (view.previewScrollY > 0) {
-        view.previewScrollY = std::max(view.previewScrollY - view.vLineStep, 0);
-      } else if (rpPreviewTurnPage(instance, PreviewPage::Prior)) {
-        view.previewScrollY = lastScrollY();
-      }
+      rpPreviewScrollBy(instance, -view.vLineStep);
       break;
     case ScrollCommand::NextLine:
-      if (view.previewScrollY < lastScrollY()) {
-        view.previewScrollY = std::min(view.previewScrollY + view.vLineStep, lastScrollY());
-      } else {
-        rpPreviewTurnPage(instance, PreviewPage::Next);
-      }
+      rpPreviewScrollBy(instance, view.vLineStep);
       break;
     case ScrollCommand::FirstRowFirstColumn:
       rpPreviewTurnPage(instance, PreviewPage::First);
@@ -653,40 +643,29 @@ int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument
 
 platform::LResult RPScrollService::OnVScrollPreview(unsigned code) {
   RPInstance& instance = *instance_;
-  RPViewOffsets& view = instance.view;
-  const std::int32_t lastScrollY = std::max(view.pageHeight - view.clientHeight, 0);
-  const std::int32_t step = std::max<std::int32_t>(view.clientHeight, view.vLineStep);
+  const RPViewOffsets& view = instance.view;
+  const std::int32_t page = std::max<std::int32_t>(view.clientHeight, view.vLineStep);
   switch (code) {
     case platform::SB_LINEUP:
       PreviewCommand(ScrollCommand::PriorLine, 0);
-      return 0;
+      break;
     case platform::SB_LINEDOWN:
       PreviewCommand(ScrollCommand::NextLine, 0);
-      return 0;
-    case platform::SB_PAGEUP:
-      if (view.previewScrollY > 0) {
-        view.previewScrollY = std::max(view.previewScrollY - step, 0);
-      } else if (rpPreviewTurnPage(instance, PreviewPage::Prior)) {
-        view.previewScrollY = lastScrollY;
-      }
       break;
+    case platform::SB_PAGEUP:
     case platform::SB_PAGEDOWN:
-      if (view.previewScrollY < lastScrollY) {
-        view.previewScrollY = std::min(view.previewScrollY + step, lastScrollY);
-      } else {
-        rpPreviewTurnPage(instance, PreviewPage::Next);
-      }
+      rpPreviewScrollBy(instance, code == platform::SB_PAGEUP ? -page : page);
+      if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
       break;
     case platform::SB_TOP:
       PreviewCommand(ScrollCommand::FirstRowFirstColumn, 0);
-      return 0;
+      break;
     case platform::SB_BOTTOM:
       PreviewCommand(ScrollCommand::LastRowLastColumn, 0);
-      return 0;
+      break;
     default:
-      return 0;
+      break;
   }
-  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
   return 0;
 }
 
