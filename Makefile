@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_PACKAGES := scripts/packages-build.txt
 TEST_PACKAGES := scripts/packages-test.txt
 
-.PHONY: all build test bench format format-check clean packages-build packages-test
+.PHONY: all build demo test bench format format-check clean packages-build packages-test
 
 all: build
 
@@ -16,6 +16,10 @@ packages-test:
 build: packages-build
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
+
+# Builds, then prints and paints the grouped example report and opens it when there is a display.
+demo: build
+	@sh scripts/demo.sh
 
 test: packages-test
 	cmake --preset asan

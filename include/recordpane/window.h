@@ -36,9 +36,10 @@ RP_API int rpwRunShown(RPHwnd window);
  * window is shown. Answers 1; -5 when the window is no control with an object; -1 when the file cannot be
  * written. */
 RP_API int rpPaintToPng(RPHwnd control, const char* path);
-/* Prints every page of the control's report, with real text, into the PDF file `path` (UTF-8). Answers 1; -1 when
- * the file cannot be written or a print job of the control is already running; -5 when the window is no control
- * with an object. */
+/* Prints the control's report, with real text, into the PDF file `path` (UTF-8): the pages, copies, newspaper
+ * columns and sheets across that its print settings ask for. Answers 1; -1 when the file cannot be written, a
+ * print job of the control is already running or the job was ended; -5 when the window is no control with an
+ * object. */
 RP_API int rpPrintToPdf(RPHwnd control, const char* path);
 
 /* Saves the rows of a control's primary buffer into a data file (a UTF-8 path) of a save type: 1 Excel 2

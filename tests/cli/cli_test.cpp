@@ -280,6 +280,126 @@ TEST(RecordpaneProgram, PrintsEveryRowOnceWithPageNumbersIntoAPdf) {
   }
 }
 
+// The "Page n of m" numbers of each sheet, in sheet order (a sheet of newspaper columns shows one per column).
+std::vector<std::vector<int>> FooterPages(const std::vector<std::string>& sheets, int* of) {
+  std::vector<std::vector<int>> numbers;
+  for (const std::string& sheet : sheets) {
+    numbers.emplace_back();
+    for (std::size_t at = sheet.find("Page "); at != std::string::npos; at = sheet.find("Page ", at + 1)) {
+      int page = 0, count = 0;
+      if (std::sscanf(sheet.c_str() + at, "Page %d of %d", &page, &count) == 2) {
+        numbers.back().push_back(page);
+        *of = count;
+      }
+    }
+  }
+  return numbers;
+}
+
+TEST(RecordpaneProgram, PrintsThePageRangeTheCopiesAndTheNewspaperColumnsAsked) {
+  const std::string paths = PagedReport(150, "cli_print_jobs", "");
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  const auto print = [&](const std::string& request, const std::string& tag) {
+    const std::string pdf = ::testing::TempDir() + "cli_print_jobs_" + tag + ".pdf";
+    std::remove(pdf.c_str());
+    std::vector<std::string> args{definition, "--db", script, "--retrieve"};
+    if (!request.empty()) args.insert(args.end(), {"--modify", request});
+    args.insert(args.end(), {"--print", pdf});
+    const ProgramRun run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 0) << request << ": " << run.err;
+    return PdfPages(pdf);
+  };
+  int pages = 0;
+  const std::vector<std::vector<int>> all = FooterPages(print("", "all"), &pages);
+  if (all.empty()) GTEST_SKIP() << "the program did not print";
+  ASSERT_GE(pages, 4);
+  std::vector<int> everyPage, twiceCollated, twiceUncollated, evenPages;
+  for (int p = 1; p <= pages; ++p) {
+    everyPage.push_back(p);
+    twiceUncollated.insert(twiceUncollated.end(), {p, p});
+    if (p % 2 == 0) evenPages.push_back(p);
+  }
+  twiceCollated = everyPage;
+  twiceCollated.insert(twiceCollated.end(), everyPage.begin(), everyPage.end());
+  struct Case {
+    std::string request;
+    std::vector<int> sheets;  // the page number on each sheet
+  };
+  const Case cases[] = {
+      {"recordpane.print.page.range='2-3'", {2, 3}},
+      {"recordpane.print.page.range='1,3-4'", {1, 3, 4}},
+      {"recordpane.print.page.range='2,3-'", {2}},  // malformed: the spans before the fault
+      {"recordpane.print.page.rangeinclude=1", evenPages},
+      {"recordpane.print.copies=2 recordpane.print.collate=yes", twiceCollated},
+      {"recordpane.print.copies=2 recordpane.print.collate=no", twiceUncollated},
+  };
+  int tag = 0;
+  for (const Case& c : cases) {
+    int of = 0;
+    std::vector<int> sheets;
+    for (const std::vector<int>& numbers : FooterPages(print(c.request, std::to_string(++tag)), &of)) {
+      ASSERT_EQ(numbers.size(), 1u) << c.request;
+      sheets.push_back(numbers.front());
+    }
+    EXPECT_EQ(sheets, c.sheets) << c.request;
+    EXPECT_EQ(of, pages) << c.request;
+  }
+  // Two newspaper columns put two pages side by side: half the sheets, every row once, the columns' footers
+  // numbering sheets. Without a column width the page is split in two.
+  for (const std::string& width : {std::string(" recordpane.print.columns.width=380"), std::string()}) {
+    const std::vector<std::string> sheets =
+        print("recordpane.print.columns=2" + width, width.empty() ? "columns" : "columns_width");
+    const std::string request = "columns 2" + width;
+    int of = 0;
+    const std::vector<std::vector<int>> numbers = FooterPages(sheets, &of);
+    ASSERT_EQ(static_cast<int>(sheets.size()), (pages + 1) / 2) << request;
+    EXPECT_EQ(of, (pages + 1) / 2) << request;
+    std::string text;
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+      text += sheets[s];
+      ASSERT_FALSE(numbers[s].empty()) << request;
+      EXPECT_EQ(numbers[s].front(), static_cast<int>(s) + 1) << request;
+    }
+    for (int i = 1; i <= 150; ++i) EXPECT_EQ(Occurrences(text, "item" + std::to_string(i)), 1u) << request << i;
+  }
+}
+
+TEST(RecordpaneProgram, PrintsAReportWiderThanThePaperOnSheetsLeftToRight) {
+  const std::string paths = PagedReport(60, "cli_print_wide", "");
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  const std::string definition = ::testing::TempDir() + "cli_print_wide_across.rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=20)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"item.id\") column=(type=char(20) name=name dbname=\"item.name\") "
+         "retrieve=\"select id, name from item order by id\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+         "compute(name=far band=detail x=\"1000\" y=\"1\" width=\"200\" height=\"18\" "
+         "expression=\"'far ' + string(id)\")\n"
+         "compute(name=across band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Across ' + string(pageacross()) + ' of ' + string(pagecountacross())\")\n";
+  const std::string pdf = ::testing::TempDir() + "cli_print_wide.pdf";
+  std::remove(pdf.c_str());
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--print", pdf});
+  if (run.err.find("cannot turn prompts off") != std::string::npos) GTEST_SKIP() << run.err;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> sheets = PdfPages(pdf);
+  ASSERT_GE(sheets.size(), 2u);
+  ASSERT_EQ(sheets.size() % 2, 0u) << "every page takes two sheets";
+  std::string left, right;
+  for (std::size_t s = 0; s < sheets.size(); ++s) {
+    (s % 2 == 0 ? left : right) += sheets[s];
+    if (s % 2 == 0) {
+      EXPECT_NE(sheets[s].find("Across 1 of 2"), std::string::npos) << s;
+    }
+  }
+  for (int i = 1; i <= 60; ++i) {
+    EXPECT_EQ(Occurrences(left, "item" + std::to_string(i)), 1u) << i;
+    EXPECT_EQ(Occurrences(right, "far " + std::to_string(i)), 1u) << i;
+    EXPECT_EQ(Occurrences(left, "far " + std::to_string(i)), 0u) << i;
+  }
+}
+
 TEST(RecordpaneProgram, APrintThatCannotBeWrittenFails) {
   const std::string paths = PagedReport(3, "cli_print_refused", "");
   const std::string definition = paths.substr(0, paths.find('\n'));

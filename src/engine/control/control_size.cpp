@@ -47,7 +47,12 @@ platform::LResult RPRecordpaneCtrl::OnSize(unsigned sizeType, int width, int hei
       return 0;
     }
   }
-  // TODO: a print preview zoomed to fit the window follows the new size once print preview is in the engine.
+  // A print preview zoomed to fit the window follows the new size.
+  if (instance.previewZoomFits && instance.state.Has(State::PrintPreview) && presentation_ != nullptr &&
+      (width != oldWidth || height != oldHeight)) {
+    presentation_->RecalcPrintMetrics();
+    renderer->Invalidate(window_, nullptr, true);
+  }
   // The host hears of the sizes it can see: a hidden window (one still being created, too) reports none.
   if (Enabled(instance, FirstMaskBit::Resized) && platform::IsWindowVisible(window_)) {
     NotifyHost(instance, HostEvent::Resized, {static_cast<std::intptr_t>(sizeType), width, height});

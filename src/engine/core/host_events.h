@@ -38,6 +38,9 @@ enum class HostEvent : std::uint16_t {
   HScrolled = 2317,
   VScrolled = 2318,
   Resized = 2320,
+  PrintStarted = 2323,  // argument: the pages to print
+  PrintingPage = 2324,  // arguments: the page and the copy; a non-zero answer skips the page
+  PrintEnded = 2325,    // argument: the sheets printed
   SqlPreview = 2319,
   SystemKey = 2322,
   KeyDown = 2326,
@@ -66,6 +69,9 @@ enum class FirstMaskBit : std::uint32_t {
   RButtonDown = 0x20,
   RButtonDblClk = 0x40,
   EnterKey = 0x80,
+  PrintStarted = 0x100,
+  PrintingPage = 0x200,
+  PrintEnded = 0x800,
   Clicked = 0x10000,
   KeyDown = 0x40000,
   ItemError = 0x80000,

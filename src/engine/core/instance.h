@@ -203,6 +203,7 @@ struct RPInstance {
   RPResolution resolution;
   std::int16_t zoom = 100;         // percent; 0 and 100 mean none
   std::int16_t previewZoom = 100;  // percent
+  bool previewZoomFits = false;    // print preview chooses the zoom at which a whole page fits the window
   RPViewOffsets view;              // where the report stands in the window
 
   // Expressions and aggregates.
@@ -252,6 +253,8 @@ struct RPInstance {
   std::unique_ptr<RPNestedLink> nestedLink;  // set on the shared child of a nested report
   std::unique_ptr<RPPageTable> pages;
   std::int16_t currentPrintColumn = 0;  // from 1 while a page of several print columns is printed, else 0
+  std::int32_t currentPrintPage = 0;    // from 1 while a page is printed, else 0
+  std::int16_t currentPageAcross = 0;   // from 0: the sheet across of the page being printed
   std::unique_ptr<RPGridLayout> gridLayout;
   std::unique_ptr<RPLayoutState> layout;  // row geometry and measuring caches, in the current device's pixels
   // The pictures painting keeps per object, and the animated pictures with their timers; made on first use.

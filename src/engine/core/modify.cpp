@@ -524,6 +524,7 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
   }
   if ((after.relayout || after.scrollBars || context.widestExtentChanged) && instance.presentation) {
     instance.presentation->InvalidateLayout();
+    instance.presentation->RecalcPrintMetrics();
     // TODO: recompute the widest object, the visible rows and the scroll bars once the view asks for them.
   }
   if (context.refreshNestedReports && instance.state2.Has(State2::HasNestedReports)) {

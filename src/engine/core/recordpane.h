@@ -92,6 +92,9 @@ class RPRecordpane : public RPVisualObject {
   void GridObjectDestroyed(const RPObjectRecord& object);
   // Drops what layout measured, after a change of geometry. Defined beside the layout.
   void InvalidateLayout();
+  // Print preview: lays the rows out in the pages of the print settings and shows the current page; leaving it,
+  // gives the window its unpaged view back.
+  void RecalcPrintMetrics();
 
   // After a change of the current row, the scroll position or the tree: lays out again, recomputes the rows on
   // screen and repaints the whole window (a nested child's parent instead). Defined beside the tree operations.

@@ -388,9 +388,12 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (error) return 1;
       instance.state.Set(State::PreviewRulers, on);
-      // TODO: the print preview repaints its rulers once print preview exists.
+      context.after.relayout = true;
       return 0;
     }
+    case K(u"PRINT.PREVIEW"):
+      context.after.relayout = true;
+      return done(setFlag(instance.state, State::PrintPreview));
     case K(u"PRINT.PREVIEW.ZOOM"):
       if (ReadNumber(context, number) && number <= 32000) {
         instance.previewZoom = static_cast<std::int16_t>(number);
@@ -598,8 +601,8 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     default:
       break;
   }
-  // Properties whose state lives in services that do not exist yet (print preview, query mode, scrolling, rich text,
-  // help texts, the pointer expression, crosstab definitions) cannot be changed yet, and the item fails.
+  // Properties whose state lives in services that do not exist yet (scrolling, rich text, help texts, the pointer
+  // expression, crosstab definitions) cannot be changed yet, and the item fails.
   // TODO: change them as their services arrive.
   return 1;
 }

@@ -186,7 +186,7 @@ double rpEvalPageAcross(const RPEvalContext& context) {
     if (CountAcross(o) <= 1 || o.view.hScrollPos == 0 || visible <= 0) return 1;
     return o.view.hScrollPos / visible + 1;
   }
-  // TODO: while printing, the current page across + 1 once the print driver prints pages across.
+  if (context.instance->state.Has(State::Printing)) return o.currentPageAcross + 1;
   return 1;
 }
 

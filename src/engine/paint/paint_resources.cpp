@@ -265,6 +265,11 @@ bool RPPaintService::DescribeFont(RPFontRecord& font, platform::FontDescription&
       h = static_cast<int>(static_cast<long long>(h) * instance.previewZoom / 100);
     }
     out.height = h;
+  } else if (raw == 0 && instance.state.Has(State::PrintPreview) && instance.previewZoom != 0 &&
+             instance.previewZoom != 100) {
+    // The default em of 12 pixels shrinks and grows with the preview's page like any other font.
+    constexpr int kDefaultEm = 12;
+    out.height = -std::max(kDefaultEm * instance.previewZoom / 100, 1);
   } else {
     out.height = rpUnitsToPixelsY(instance, raw);
   }

@@ -18,6 +18,7 @@
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
+#include "engine/paint/print_preview.h"
 #include "engine/paint/stored_colour.h"
 #include "platform/window/system_metrics.h"
 
@@ -69,7 +70,9 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
     context.paintRect = context.paintRequest;
     context.textBuffer.reserve(instance.table ? static_cast<std::size_t>(std::max(instance.table->largestColumnSize, 0))
                                               : 0);
-    // TODO: the print preview page frame is drawn here first, once the print service exists.
+    if (preview && !nested && instance.currentPrintColumn <= 1 && context.dc != nullptr) {
+      rpPaintPreviewFrame(instance, *context.dc, context.rightPane);
+    }
     auto visit = [&](RPBand* band) { return band == nullptr || band->Accept(*this) != 0; };
     if (visit(presentation.BackgroundBand())) {
       bool go = true;

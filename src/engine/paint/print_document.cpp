@@ -2,25 +2,27 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/data/table_record.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/layout/paginator.h"
+#include "engine/paint/page_range.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
+#include "engine/paint/print_page.h"
 #include "engine/paint/row_placement.h"
+#include "platform/controls/print_dialog.h"
 #include "platform/draw/paged_target.h"
-#include "platform/print/paper.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp {
 
 namespace {
-
-constexpr int kPrintDpi = 96;  // layout and drawing share the screen's pixels; the PDF scales them to points
-constexpr std::int16_t kLandscape = 2;
-constexpr int kLetter = 1;
 
 // Switches the instance into device output for one print job and restores what the job changed.
 class PrintingScope {
@@ -29,6 +31,7 @@ class PrintingScope {
       : instance_(instance), view_(instance.view), preview_(instance.state.Has(State::PrintPreview)) {
     instance_.state.Set(State::Printing);
     instance_.state.Clear(State::PrintPreview);
+    ReleaseResources();
     if (instance_.table != nullptr) {
       first_ = instance_.table->firstRowOnScreen;
       last_ = instance_.table->lastRowOnScreen;
@@ -42,10 +45,18 @@ class PrintingScope {
       instance_.table->firstRowOnScreen = first_;
       instance_.table->lastRowOnScreen = last_;
     }
-    if (instance_.presentation != nullptr)
+    ReleaseResources();  // the screen's fonts again
+    if (instance_.presentation != nullptr) {
       instance_.presentation->PaintSetClientSize(view_.clientWidth, view_.clientHeight);
+      instance_.presentation->RecalcPrintMetrics();  // the preview's pages again
+    }
   }
   PrintingScope(const PrintingScope&) = delete;
+  void ReleaseResources() {
+    if (instance_.presentation == nullptr) return;
+    instance_.presentation->ReleasePaintResources(instance_.state2.Has(State2::HasNestedReports));
+    instance_.presentation->InvalidateAllAttributes();
+  }
   PrintingScope& operator=(const PrintingScope&) = delete;
 
  private:
@@ -55,83 +66,201 @@ class PrintingScope {
   std::int32_t first_ = -1, last_ = -1;
 };
 
-platform::Size PaperPixels(const RPPrintSettings& print) {
-  const platform::Paper* paper = platform::FindPaper(print.paperSize);
-  if (paper == nullptr) paper = platform::FindPaper(kLetter);
-  constexpr double kMicrometresPerInch = 25400.0;
-  int width = static_cast<int>(paper->width * kPrintDpi / kMicrometresPerInch + 0.5);
-  int length = static_cast<int>(paper->length * kPrintDpi / kMicrometresPerInch + 0.5);
-  if (print.orientation == kLandscape) std::swap(width, length);
-  return {width, length};
+// How the pages of a job are spread over sheets: newspaper columns side by side on a sheet, and sheets across for
+// a report wider than the paper.
+struct SheetPlan {
+  std::int32_t columns = 1;      // laid-out pages per sheet
+  std::int32_t columnWidth = 0;  // pixels; with one column the printable width
+  std::int32_t panelWidth = 0;   // pixels of the report on one sheet across
+  std::int32_t totalWidth = 0;   // pixels of the report across all sheets: whole panels
+  std::int32_t sheets = 1;       // sheets of one copy of the whole document, before ranges
+};
+
+SheetPlan PlanSheets(const RPInstance& instance, std::int32_t width, std::int32_t laidOutPages) {
+  SheetPlan plan;
+  plan.columns = std::max<std::int32_t>(instance.print.columns, 1);
+  const std::int32_t columnWidth =
+      plan.columns > 1 ? rpUnitsToPixelsX(instance, instance.print.columnWidth) : std::int32_t{0};
+  plan.columnWidth = plan.columns > 1 ? columnWidth : width;
+  std::int32_t content = 0;
+  if (instance.presentationStyle == PresentationStyle::Label) {
+    content = width;
+    plan.panelWidth = width;
+  } else if (plan.columns > 1) {
+    content = columnWidth;
+    plan.panelWidth = columnWidth;
+  } else {
+    content = rpUnitsToPixelsX(instance, std::max(instance.view.maxObjectRight, instance.widestObjectExtent));
+    plan.panelWidth = rpDisplayWidth(instance);
+  }
+  // A panel width that is not positive (newspaper columns without a column width) prints one panel.
+  if (plan.panelWidth <= 0 || content <= plan.panelWidth) {
+    plan.panelWidth = std::max(plan.panelWidth, 1);
+    plan.totalWidth = plan.panelWidth;
+  } else {
+    plan.totalWidth = (content + plan.panelWidth - 1) / plan.panelWidth * plan.panelWidth;
+  }
+  if (plan.columns > 1 && plan.columnWidth <= 0) plan.columnWidth = width / plan.columns;
+  plan.sheets = std::max((laidOutPages + plan.columns - 1) / plan.columns, 1);
+  return plan;
 }
+
+bool PageSelected(const RPInstance& instance, const RPPageRange& range, std::int32_t page) {
+  if (!range.Holds(page)) return false;
+  if (instance.print.pageRangeInclude == 1 && page % 2 != 0) return false;  // even pages only
+  if (instance.print.pageRangeInclude == 2 && page % 2 == 0) return false;  // odd pages only
+  return true;
+}
+
+// Runs the print dialog over the settings: its page range and copies become the instance's, and with
+// "Print to File..." the "Print to file" dialog names `path`. False when either was cancelled.
+bool AskPrintDialog(RPInstance& instance, std::int32_t pageCount, std::string& path) {
+  platform::PrintDialogChoice choice;
+  choice.pageCount = pageCount;
+  choice.pageRange = instance.print.pageRange;
+  choice.copies = std::max<int>(instance.print.copies, 1);
+  if (!platform::ShowPrintDialog(instance.window, choice)) return false;
+  instance.print.pageRange = choice.pageRange;
+  instance.print.copies = static_cast<std::int16_t>(choice.copies);
+  instance.state2.Set(State2::PrintCollate);
+  instance.print.fileName.clear();
+  if (!choice.printToFile) return true;
+  std::u16string name = runtime::Utf8ToUtf16(path);
+  if (!platform::ShowPrintToFileDialog(instance.window, name)) return false;  // cancelled: no print at all
+  std::string chosen = runtime::Utf16ToUtf8(name);
+  const std::size_t slash = chosen.find_last_of('/');
+  if (chosen.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) chosen += ".pdf";
+  path = chosen;
+  return true;
+}
+
+class DocumentFile {
+ public:
+  DocumentFile(platform::DeviceContext& dc, std::string path) : dc_(dc), path_(std::move(path)) {}
+  ~DocumentFile() {
+    if (started_ && !ended_) {
+      dc_.AbortDocument();
+      std::remove(path_.c_str());
+    }
+  }
+  DocumentFile(const DocumentFile&) = delete;
+  DocumentFile& operator=(const DocumentFile&) = delete;
+  bool Start(const std::u16string& name) { return started_ = dc_.StartDocument(name, path_) > 0; }
+  bool End() {
+    ended_ = true;
+    if (dc_.EndDocument() > 0) return true;
+    std::remove(path_.c_str());
+    return false;
+  }
+
+ private:
+  platform::DeviceContext& dc_;
+  std::string path_;
+  bool started_ = false, ended_ = false;
+};
 
 }  // namespace
 
-// TODO: page ranges, copies and collation, newspaper columns (one panel when the panel width is not positive),
-// pages across, the print events and the cancel dialog, the print-to-file prompt (cancelling it cancels the
-// print), PostScript and paper output through the print service, and print preview with rulers, margins and the
-// fit zoom, once the print service and the preview window exist.
-int rpPrintToPdf(RPInstance& instance, const std::string& path) {
+int rpPrintToPdf(RPInstance& instance, const std::string& requestedPath, bool printDialog) {
   constexpr int kFailed = -1;
   RPRecordpane* presentation = instance.presentation.get();
   // A print started from inside a print job (a pumped message or a print event) would overwrite its state.
-  if (presentation == nullptr || path.empty() || instance.state.Has(State::Printing)) return kFailed;
+  if (presentation == nullptr || requestedPath.empty() || instance.state.Has(State::Printing)) return kFailed;
   PrintingScope printing(instance);
 
-  const platform::Size paper = PaperPixels(instance.print);
-  const int left = std::max(rpUnitsToPixelsX(instance, instance.print.marginLeft), 0);
-  const int right = std::max(rpUnitsToPixelsX(instance, instance.print.marginRight), 0);
-  const int top = std::max(rpUnitsToPixelsY(instance, instance.print.marginTop), 0);
-  const int bottom = std::max(rpUnitsToPixelsY(instance, instance.print.marginBottom), 0);
+  const platform::Size paper = rpPrintPaperPixels(instance.print);
+  const RPPrintMargins margins = rpPrintMarginPixels(instance, paper);
+  const int left = margins.left, right = margins.right, top = margins.top, bottom = margins.bottom;
   const int width = std::max(paper.cx - left - right, 1);
   const int height = std::max(paper.cy - top - bottom, 1);
+  const auto clientWidth = [](std::int32_t w) { return static_cast<std::int16_t>(std::clamp(w, 1, 32767)); };
 
   presentation->EnsureHelperObjects();
-  presentation->PaintSetClientSize(static_cast<std::int16_t>(std::min(width, 32767)), height);
+  presentation->PaintSetClientSize(clientWidth(width), height);
   instance.view.vScrollPos = 0;
   instance.view.hScrollPos = 0;
   instance.view.pageHeight = instance.view.detailAreaHeight;
   instance.view.pageWidth = width;
   rpPaginate(instance);
   RPPageTable* pages = instance.pages.get();
+  const std::int32_t laidOut = pages != nullptr ? static_cast<std::int32_t>(pages->entries.size()) : 0;
+  const SheetPlan plan = PlanSheets(instance, width, std::max(laidOut, 1));
+  if (plan.columns > 1) presentation->PaintSetClientSize(clientWidth(plan.columnWidth), height);
+
+  std::string path = requestedPath;
+  if (printDialog && !AskPrintDialog(instance, plan.sheets, path)) return kFailed;
+  RPPageRange range;
+  rpParsePageRange(instance.print.pageRange, range);  // a malformed range keeps the spans read before the fault
 
   auto dc = platform::CreatePagedContext(platform::PagedFormat::Pdf, kPrintDpi, kPrintDpi, paper);
   const std::u16string name = instance.print.documentName.empty() ? u"recordpane" : instance.print.documentName;
-  if (dc->StartDocument(name, path) <= 0) return kFailed;
-  const std::size_t pageCount = pages != nullptr ? std::max<std::size_t>(pages->entries.size(), 1) : 1;
-  for (std::size_t page = 0; page < pageCount; ++page) {
-    if (pages != nullptr && !pages->entries.empty()) {
-      const RPPageEntry& entry = pages->entries[page];
-      pages->current = static_cast<std::int32_t>(page);
+  DocumentFile document(*dc, path);
+  if (!document.Start(name)) return kFailed;
+  if (Enabled(instance, FirstMaskBit::PrintStarted)) NotifyHost(instance, HostEvent::PrintStarted, {plan.sheets});
+
+  // Draws laid-out page `index` (from 0) at x `originX` of the sheet; false when there is no such page.
+  const auto paintColumn = [&](std::int32_t index, int originX) {
+    if (pages != nullptr && laidOut > 0) {
+      if (index >= laidOut) return false;
+      const RPPageEntry& entry = pages->entries[static_cast<std::size_t>(index)];
+      pages->current = index;
       instance.view.vScrollPos = entry.top;
       if (instance.table != nullptr) {
         instance.table->firstRowOnScreen = entry.firstRowArgument;
         instance.table->lastRowOnScreen = entry.lastRow;
       }
+    } else if (index > 0) {
+      return false;
     }
     rpPaintUpdateVisibleRows(instance);
-    if (dc->StartPage() <= 0) {
-      dc->AbortDocument();
-      std::remove(path.c_str());
-      return kFailed;
-    }
-    dc->SetViewportOrigin({left, top});
+    dc->SetViewportOrigin({left + originX, top});
     RPPaintContext context;
     context.dc = dc.get();
-    context.paintRequest = {0, 0, width, height};
+    context.paintRequest = {0, 0, plan.columns > 1 ? plan.columnWidth : width, height};
     context.externalTarget = true;
     presentation->PaintWithContext(context);
-    if (dc->EndPage() <= 0) {
-      dc->AbortDocument();
-      std::remove(path.c_str());
-      return kFailed;
+    return true;
+  };
+
+  bool aborted = false;
+  std::int32_t sheetsPrinted = 0;
+  // Prints every sheet across of page `page` (from 1) for copy `copy`; false when the job must stop.
+  const auto printPage = [&](std::int32_t page, std::int32_t copy) {
+    if (!PageSelected(instance, range, page)) return true;
+    instance.currentPrintPage = page;
+    if (Enabled(instance, FirstMaskBit::PrintingPage) &&
+        NotifyHost(instance, HostEvent::PrintingPage, {page, copy}) != 0)
+      return true;
+    if (rpPumpHostMessages(instance)) return false;  // WM_QUIT (posted again for the host) ends the job
+    for (std::int32_t x = 0; x < plan.totalWidth; x += plan.panelWidth) {
+      instance.view.hScrollPos = x;
+      instance.currentPageAcross = static_cast<std::int16_t>(x / plan.panelWidth);
+      if (dc->StartPage() <= 0) return false;
+      for (std::int32_t c = 1; c <= plan.columns; ++c) {
+        instance.currentPrintColumn = static_cast<std::int16_t>(plan.columns > 1 ? c : 0);
+        if (!paintColumn((page - 1) * plan.columns + (c - 1), (c - 1) * plan.columnWidth)) break;
+      }
+      instance.currentPrintColumn = 0;
+      if (dc->EndPage() <= 0) return false;
+      ++sheetsPrinted;
+    }
+    return true;
+  };
+
+  const std::int32_t copies = std::max<std::int32_t>(instance.print.copies, 1);
+  const bool collate = copies == 1 || instance.state2.Has(State2::PrintCollate);
+  for (std::int32_t outer = 1; outer <= (collate ? copies : 1) && !aborted; ++outer) {
+    for (std::int32_t page = 1; page <= plan.sheets && !aborted; ++page) {
+      for (std::int32_t inner = 1; inner <= (collate ? 1 : copies) && !aborted; ++inner)
+        aborted = !printPage(page, collate ? outer : inner);
     }
   }
-  if (dc->EndDocument() <= 0) {
-    std::remove(path.c_str());
-    return kFailed;
-  }
-  return 1;
+  instance.currentPrintPage = 0;
+  instance.currentPageAcross = 0;
+  instance.view.hScrollPos = 0;
+  if (Enabled(instance, FirstMaskBit::PrintEnded)) NotifyHost(instance, HostEvent::PrintEnded, {sheetsPrinted});
+  if (aborted) return kFailed;  // the document is abandoned and its file removed
+  return document.End() ? 1 : kFailed;
 }
 
 }  // namespace rp

@@ -1,6 +1,7 @@
 #pragma once
 // Printing to a document file: the report is laid out in pages of the definition's paper and margins and each
-// page is drawn, with real text, into a PDF.
+// selected page is drawn, with real text, into a PDF: every copy, every sheet across of a page wider than the
+// paper, and every newspaper column of a page.
 
 #include <string>
 
@@ -8,9 +9,16 @@ namespace rp {
 
 struct RPInstance;
 
-// Prints every page of the instance into the PDF file `path`. Answers 1 on success; -1 when the instance has no
-// presentation, while the instance is already printing, or when the document, a page or the file cannot be
+// Prints the instance into the PDF file `path`. The pages are those of "PRINT.PAGE.RANGE" ("1,3-5"; empty: all)
+// and "PRINT.PAGE.RANGEINCLUDE" (1 even pages only, 2 odd pages only), "PRINT.COPIES" times, collated with
+// "PRINT.COLLATE" (1 2 3, 1 2 3), else each sheet repeated (1 1, 2 2, 3 3). With `printDialog` the print dialog
+// comes first (its choices of pages and copies become the settings), and with its "Print to File..." the
+// "Print to file" dialog names the output file; cancelling either cancels the print.
+// Raises 2323 (pages) before the first page, 2324 (page, copy) before each page (a non-zero answer skips it) and
+// 2325 (sheets printed) at the end, as the first event mask enables them.
+// Answers 1 on success; -1 when the instance has no presentation, while the instance is already printing, when a
+// dialog was cancelled, when a message pump saw WM_QUIT, or when the document, a page or the file cannot be
 // started, ended or written (the file is then not left behind as a finished document).
-int rpPrintToPdf(RPInstance& instance, const std::string& path);
+int rpPrintToPdf(RPInstance& instance, const std::string& path, bool printDialog = false);
 
 }  // namespace rp

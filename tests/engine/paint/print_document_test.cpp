@@ -8,8 +8,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/compile.h"
+#include "engine/core/host_event_state.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -19,6 +21,7 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
+#include "engine/paint/windowless_rows.h"
 
 namespace rp {
 namespace {
@@ -34,17 +37,7 @@ column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
 )";
 
 std::unique_ptr<RPInstance> Rows(int count) {
-  std::u16string error;
-  std::unique_ptr<RPInstance> instance = rpCompile(kDefinition, &error);
-  EXPECT_NE(instance, nullptr);
-  instance->style.Set(InstanceStyle::Windowless);  // printed without a control window
-  for (int r = 0; r < count; ++r) {
-    const std::int32_t row = rpAppendNewRow(*instance->table, 0);
-    instance->table->primary->StoreItemAt(row, 1, r + 1);
-  }
-  instance->presentation->EnsureHelperObjects();
-  instance->presentation->PaintSetClientSize(400, 300);
-  return instance;
+  return testing::WindowlessRows(kDefinition, count, 400, 300);
 }
 
 TEST(PrintDocument, RefusesANestedJobAndAFileThatCannotBeWritten) {
@@ -60,6 +53,51 @@ TEST(PrintDocument, RefusesANestedJobAndAFileThatCannotBeWritten) {
   EXPECT_TRUE(std::ifstream(pdf).good());
   std::remove(pdf.c_str());
   EXPECT_FALSE(instance->state.Has(State::Printing)) << "the job's state is switched back";
+}
+
+struct PrintEvent {
+  int code;
+  std::intptr_t first, second;
+  friend bool operator==(const PrintEvent&, const PrintEvent&) = default;
+};
+RPInstance* g_printing = nullptr;
+std::vector<PrintEvent> g_events;
+int g_nestedAnswer = 0;
+
+// Records the print events, leaves page 2 out, and tries to print again from inside the job.
+void RecordPrintEvent(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  const int code = static_cast<int>(wParam >> 16);
+  const RPEventArgs& args = g_printing->events.args;
+  g_events.push_back({code, args[0], code == 2324 ? args[1] : 0});
+  if (code == 2324 && args[0] == 2) g_printing->events.answer = 1;
+  if (code == 2324 && args[0] == 1)
+    g_nestedAnswer = rpPrintToPdf(*g_printing, ::testing::TempDir() + "print_document_inner.pdf");
+}
+
+TEST(PrintDocument, TellsTheHostAboutThePagesAndSkipsThoseItRefuses) {
+  auto instance = Rows(120);
+  g_printing = instance.get();
+  g_events.clear();
+  instance->events.callback = &RecordPrintEvent;
+  instance->print.copies = 2;
+  instance->state2.Set(State2::PrintCollate);
+  const std::string pdf = ::testing::TempDir() + "print_document_events.pdf";
+  ASSERT_EQ(rpPrintToPdf(*instance, pdf), 1);
+  std::vector<PrintEvent> print;
+  for (const PrintEvent& e : g_events)
+    if (e.code >= 2323 && e.code <= 2325) print.push_back(e);
+  ASSERT_FALSE(print.empty());
+  const auto pages = static_cast<int>(print.front().first);
+  ASSERT_GE(pages, 3) << "120 rows of 20 pixels on letter paper";
+  std::vector<PrintEvent> expected{{2323, pages, 0}};
+  for (int copy = 1; copy <= 2; ++copy)
+    for (int page = 1; page <= pages; ++page) expected.push_back({2324, page, copy});
+  expected.push_back({2325, 2 * (pages - 1), 0});
+  EXPECT_EQ(print, expected);
+  EXPECT_EQ(g_nestedAnswer, -1) << "a print from inside the job is refused";
+  EXPECT_FALSE(std::ifstream(::testing::TempDir() + "print_document_inner.pdf").good());
+  std::remove(pdf.c_str());
+  g_printing = nullptr;
 }
 
 TEST(Pagination, BreaksByPageHeightAndNeverAtTheTopOfAPage) {

@@ -149,9 +149,11 @@ void RPScrollService::UpdateScrollBars() {
   bool heightChanged = false;
   std::int32_t reportWidth = 0;
   for (int pass = 0; pass < 2; ++pass) {
-    // TODO: print preview scrolls over the pages of the preview once pagination keeps its page table here.
+    // TODO: in print preview the vertical range counts the pages of the preview.
     reportWidth = rpUnitsToPixelsX(instance, instance.widestObjectExtent) + (grid ? 1 : 0);
-    instance.view.previewScrollY = instance.view.pageOffsetY = instance.view.previewScrollX = 0;
+    if (!instance.state.Has(State::PrintPreview)) {
+      instance.view.previewScrollY = instance.view.pageOffsetY = instance.view.previewScrollX = 0;
+    }
     instance.view.hScrollMax = instance.view.hScrollMax2 = reportWidth;
     const bool fixedRows =
         !(instance.detail && instance.detail->heightAutosize) && !instance.state2.Has(State2::VariableRowHeight);

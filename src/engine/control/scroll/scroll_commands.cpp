@@ -22,6 +22,8 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/row_geometry.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/page_table.h"
+#include "engine/paint/print_preview.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
@@ -87,11 +89,7 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
   RPTableRecord& table = *instance.table;
   RPViewOffsets& view = instance.view;
   std::int32_t count = RowCount(instance);
-  if (instance.state.Has(State::PrintPreview)) {
-    // TODO: in print preview the commands turn pages once pagination keeps its page table in the instance; until
-    // then no page can be turned, which is an edge.
-    return 1;
-  }
+  if (instance.state.Has(State::PrintPreview)) return PreviewCommand(command, argument);
   if (count < 1) return 1;
   if (instance.state.Has(State::RedrawOff) && instance.state.Has(State::LayoutPending)) {
     const ScopedFlag drawing(instance.state, State::RedrawOff, false);
@@ -605,6 +603,70 @@ int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
     default:
       return 0;
   }
+}
+
+int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument) {
+  RPInstance& instance = *instance_;
+  RPViewOffsets& view = instance.view;
+  switch (command) {
+    case ScrollCommand::PriorLine:
+      rpPreviewScrollBy(instance, -view.vLineStep);
+      break;
+    case ScrollCommand::NextLine:
+      rpPreviewScrollBy(instance, view.vLineStep);
+      break;
+    case ScrollCommand::FirstRowFirstColumn:
+      rpPreviewTurnPage(instance, PreviewPage::First);
+      break;
+    case ScrollCommand::LastRowLastColumn:
+      rpPreviewTurnPage(instance, PreviewPage::Last);
+      break;
+    case ScrollCommand::PriorPage:
+      if (!rpPreviewTurnPage(instance, PreviewPage::Prior)) view.previewScrollY = 0;
+      break;
+    case ScrollCommand::NextPage:
+      rpPreviewTurnPage(instance, PreviewPage::Next);
+      break;
+    case ScrollCommand::ToRow: {
+      RPPageTable* pages = instance.pages.get();
+      const RPPageEntry* entry = pages != nullptr ? pages->FindPageOfRow(std::max(argument - 1, 0)) : nullptr;
+      if (entry == nullptr) return 0;
+      rpPreviewShowPage(instance, static_cast<std::int32_t>(entry - pages->entries.data()));
+      break;
+    }
+    default:
+      return 1;
+  }
+  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+  return 0;
+}
+
+platform::LResult RPScrollService::OnVScrollPreview(unsigned code) {
+  RPInstance& instance = *instance_;
+  const RPViewOffsets& view = instance.view;
+  const std::int32_t page = std::max<std::int32_t>(view.clientHeight, view.vLineStep);
+  switch (code) {
+    case platform::SB_LINEUP:
+      PreviewCommand(ScrollCommand::PriorLine, 0);
+      break;
+    case platform::SB_LINEDOWN:
+      PreviewCommand(ScrollCommand::NextLine, 0);
+      break;
+    case platform::SB_PAGEUP:
+    case platform::SB_PAGEDOWN:
+      rpPreviewScrollBy(instance, code == platform::SB_PAGEUP ? -page : page);
+      if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+      break;
+    case platform::SB_TOP:
+      PreviewCommand(ScrollCommand::FirstRowFirstColumn, 0);
+      break;
+    case platform::SB_BOTTOM:
+      PreviewCommand(ScrollCommand::LastRowLastColumn, 0);
+      break;
+    default:
+      break;
+  }
+  return 0;
 }
 
 }  // namespace rp

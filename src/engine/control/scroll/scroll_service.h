@@ -64,6 +64,11 @@ class RPScrollService {
   // WM_VSCROLL and WM_HSCROLL: the scroll-bar window (null for the window's own bar), the position (32-bit for the
   // vertical code 1000; the thumb position otherwise) and the scroll code. Answer 0.
   platform::LResult OnVScroll(platform::Hwnd bar, std::int32_t position, unsigned code);
+  // WM_VSCROLL in print preview: lines and pages move within the page shown, and past its top or bottom turn to
+  // the neighbouring page (shown from its bottom going up, from its top going down); top and bottom show the first
+  // and the last page.
+  // TODO: the thumb and its page tip once the preview's scroll range counts pages.
+  platform::LResult OnVScrollPreview(unsigned code);
   platform::LResult OnHScroll(platform::Hwnd bar, std::int32_t position, unsigned code);
 
   // Carries out a change of position on the window: recomputes the visible rows when the view moved vertically,
@@ -75,6 +80,9 @@ class RPScrollService {
   // Runs a navigation command and makes the new current cell visible. Answers 1 when the move hit an edge (no
   // prior or next row or column, or no rows), else 0 (also when the move was refused).
   int Command(ScrollCommand command, std::int32_t argument = 0);
+  // The commands in print preview: lines move within the page and turn pages at its edges; first, last, prior,
+  // next page and the page of a row (1-based argument). Answers 1 for a command with no meaning in preview.
+  int PreviewCommand(ScrollCommand command, std::int32_t argument);
   // The custom scroll messages (0x523 to 0x544) as commands. Each answers the first visible row + 1 (0 none).
   std::int32_t CommandForMessage(unsigned message, std::int32_t argument);
   std::int32_t ScrollToRow(std::int32_t row);

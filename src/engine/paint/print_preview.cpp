@@ -1,0 +1,320 @@
+#include "engine/paint/print_preview.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/layout/paginator.h"
+#include "engine/paint/page_table.h"
+#include "engine/paint/print_page.h"
+#include "engine/paint/row_placement.h"
+#include "platform/draw/device_context.h"
+#include "platform/text/font.h"
+#include "platform/window/window_system.h"
+
+namespace rp {
+
+namespace {
+
+std::int32_t ZoomPercent(const RPInstance& instance) {
+  return instance.previewZoom == 0 ? 100 : instance.previewZoom;
+}
+
+std::int32_t Scaled(std::int32_t pixels, std::int32_t zoom) {
+  return static_cast<std::int32_t>(std::int64_t{pixels} * zoom / 100);
+}
+
+std::int16_t Coordinate(std::int32_t value) {
+  return static_cast<std::int16_t>(std::clamp(value, 0, 32767));
+}
+
+}  // namespace
+
+RPPreviewRulers rpPreviewRulers(const RPInstance& instance) {
+  if (!instance.state.Has(State::PreviewRulers) || instance.style.Has(InstanceStyle::NoPreviewRulers)) return {};
+  return {(instance.resolution.screenDpiX / 4) * 12 / 16, (instance.resolution.screenDpiY / 4) * 12 / 16};
+}
+
+std::int16_t rpFitZoom(std::int32_t pageWidth, std::int32_t pageHeight, RPPreviewRulers rulers,
+                       std::int32_t clientWidth, std::int32_t clientHeight) {
+  const std::int64_t w = std::int64_t{pageWidth} + 2 * rulers.width, h = std::int64_t{pageHeight} + 2 * rulers.height;
+  const std::int64_t zx = w > clientWidth && w > 0 ? std::int64_t{std::max(clientWidth, 0)} * 100 / w : 0;
+  const std::int64_t zy = h > clientHeight && h > 0 ? std::int64_t{std::max(clientHeight, 0)} * 100 / h : 0;
+  // 0 says "fits already" in that direction: a page that overflows one way only is shrunk by that way's factor.
+  std::int64_t zoom = 0;
+  if (zx > 0 && zy > 0) {
+    zoom = std::min(zx, zy);
+  } else {
+    zoom = std::max(zx, zy);
+  }
+  if (zoom == 0 && (w > clientWidth || h > clientHeight)) zoom = 1;  // a window too small for any page
+  return static_cast<std::int16_t>(std::min<std::int64_t>(zoom, 32000));
+}
+
+void rpRecalcPrintMetrics(RPInstance& instance) {
+  if (!instance.state.Has(State::PrintPreview) || instance.presentation == nullptr) return;
+  RPRecordpane& presentation = *instance.presentation;
+  presentation.EnsureHelperObjects();
+  // Fonts and pens are made for the zoom: those of another zoom (or of the printer) go.
+  presentation.ReleasePaintResources(instance.state2.Has(State2::HasNestedReports));
+  presentation.InvalidateAllAttributes();
+  RPViewOffsets& view = instance.view;
+  const RPPreviewRulers rulers = rpPreviewRulers(instance);
+  const platform::Size paper = rpPrintPaperPixels(instance.print);
+  if (instance.previewZoomFits) {
+    instance.previewZoom = rpFitZoom(paper.cx, paper.cy, rulers, view.clientWidth, view.clientHeight);
+  }
+  const RPPrintMargins m = rpPrintMarginPixels(instance, paper);
+  const std::int32_t zoom = ZoomPercent(instance);
+
+  // The rows are laid out in pages of the printable area at the zoom, as the band geometry of the page sees it.
+  const std::int16_t clientWidth = view.clientWidth;
+  const std::int16_t clientHeight = view.clientHeight;
+  view.marginLeft = view.marginTop = view.marginRight = view.marginBottom = 0;
+  presentation.PaintSetClientSize(Coordinate(Scaled(paper.cx - m.left - m.right, zoom)),
+                                  Scaled(paper.cy - m.top - m.bottom, zoom));
+  view.pageHeight = view.detailAreaHeight;
+  view.pageWidth = view.clientWidth;
+  view.vScrollPos = 0;
+  rpPaginate(instance);
+  presentation.PaintSetClientSize(clientWidth, clientHeight);
+
+  view.pageWidth = Scaled(paper.cx, zoom) + 2 * rulers.width;
+  view.pageHeight = Scaled(paper.cy, zoom) + 2 * rulers.height;
+  view.marginLeft = Coordinate(Scaled(m.left, zoom) + rulers.width);
+  view.marginTop = Coordinate(Scaled(m.top, zoom) + rulers.height);
+  view.marginRight = Coordinate(Scaled(m.right, zoom) + rulers.width);
+  view.marginBottom = Coordinate(Scaled(m.bottom, zoom) + rulers.height);
+  // TODO: the pages of newspaper columns side by side on the preview's sheet; until then each laid-out page is
+  // shown on its own.
+  view.printColumns = std::max<std::int16_t>(instance.print.columns, 1);
+  view.previewScrollY = std::clamp(view.previewScrollY, 0, std::max(view.pageHeight - view.clientHeight, 0));
+  view.pageOffsetY = 0;
+  if (RPPageTable* pages = instance.pages.get()) {
+    const auto count = static_cast<std::int32_t>(pages->entries.size());
+    if (pages->current < 0 || pages->current >= count) pages->current = 0;
+    if (const RPPageEntry* entry = pages->Current()) view.vScrollPos = entry->top;
+  }
+  rpPaintUpdateVisibleRows(instance);
+}
+
+std::int32_t rpRulerTickLength(std::int32_t thickness, std::int32_t tick, bool metric) {
+  const std::int32_t q = thickness * 3 / 4;
+  if (metric) {
+    if (tick % 10 == 0) return thickness * 7 / 8;
+    return tick % 5 == 0 ? q * 12 / 16 : q * 6 / 16;
+  }
+  if (tick % 16 == 0) return thickness * 7 / 8;
+  if (tick % 8 == 0) return q * 15 / 16;
+  if (tick % 4 == 0) return q * 12 / 16;
+  return tick % 2 == 0 ? q * 9 / 16 : q * 6 / 16;
+}
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+
+constexpr platform::Colour kBlack = 0x000000, kWhite = 0xFFFFFF, kBlue = 0xFF0000, kGrey = 0x808080;
+
+// A double-headed arrow across a ruler at `p` (an x on the top and bottom rulers, a y on the side rulers), from
+// `base` to the ruler's far edge.
+void DrawMarginMarker(platform::DeviceContext& dc, std::int32_t p, bool horizontalRuler, std::int32_t base,
+                      std::int32_t thickness) {
+  std::int32_t s = dc.GetTextExtent(u"w").cx / 2;
+  if (s % 2 != 0) ++s;
+  s = std::max(s, 4);
+  const std::int32_t e = thickness + base - 2;
+  const std::int32_t a[][2] = {{p, base},
+                               {p - s, base + s},
+                               {p - s, base + s + 1},
+                               {p - 1, base + s + 1},
+                               {p - 1, e - s - 1},
+                               {p - s, e - s - 1},
+                               {p - s, e - s},
+                               {p, e},
+                               {p + s, e - s},
+                               {p + s, e - s - 1},
+                               {p + 1, e - s - 1},
+                               {p + 1, base + s + 1},
+                               {p + s, base + s + 1},
+                               {p + s, base + s},
+                               {p, base}};
+  std::vector<Point> points;
+  for (const auto& q : a) points.push_back(horizontalRuler ? Point{q[0], q[1]} : Point{q[1], q[0]});
+  const platform::Pen pen = dc.SelectPen({platform::PenStyle::Solid, 0, kWhite});
+  dc.Polygon(points);
+  dc.SelectPen(pen);
+}
+
+// Ticks and numbers of the four rulers around a page `width` x `height` (zoomed) whose paper is `paperWidth` x
+// `paperHeight` unzoomed pixels; the numbers count the paper's centimetres or inches at every zoom.
+void DrawRulers(RPInstance& instance, platform::DeviceContext& dc, RPPreviewRulers r, std::int32_t hs, std::int32_t vs,
+                platform::Size paper) {
+  const RPViewOffsets& view = instance.view;
+  const bool metric = instance.units == Units::ThousandthsCm;
+  const std::int32_t dpiX = std::max<std::int32_t>(instance.resolution.screenDpiX, 1);
+  const std::int32_t dpiY = std::max<std::int32_t>(instance.resolution.screenDpiY, 1);
+  const std::int32_t w = view.pageWidth - 2 * r.width, h = view.pageHeight - 2 * r.height;
+  const std::int32_t nW = std::max(metric ? (paper.cx * 10 / dpiX) * 254 / 100 : paper.cx * 16 / dpiX, 1);
+  const std::int32_t nH = std::max(metric ? (paper.cy * 10 / dpiY) * 254 / 100 : paper.cy * 16 / dpiY, 1);
+  const std::int32_t step = instance.previewZoom != 0 && instance.previewZoom < 50 ? 2 : 1;
+  const std::int32_t unit = metric ? 10 : 16;
+  const auto label = [&](std::int32_t i) { return i != 0 && i % unit == 0; };
+  const auto text = [&](std::int32_t i) {
+    const std::string digits = std::to_string(i / unit);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  namespace dt = platform::draw_text;
+  const unsigned flags = dt::kSingleLine | dt::kNoClip | dt::kNoPrefix;
+  dc.SelectPen({platform::PenStyle::Solid, 0, kBlack});
+  for (std::int32_t i = 0; i <= nW; i += step) {
+    const std::int32_t x = static_cast<std::int32_t>(std::int64_t{w} * i / nW) - hs + r.width;
+    const std::int32_t top = r.height - vs, bottom = view.pageHeight - vs - r.height;
+    const std::int32_t l = rpRulerTickLength(r.height, i, metric);
+    dc.MoveTo({x, top});
+    dc.LineTo({x, top - l});
+    dc.MoveTo({x, bottom});
+    dc.LineTo({x, bottom + l});
+    if (label(i)) {
+      Rect above{x - r.width, top - l, x - 1, top};
+      dc.DrawText(text(i), above, flags | dt::kRight);
+      Rect below{x - r.width, bottom, x - 1, bottom + l};
+      dc.DrawText(text(i), below, flags | dt::kRight | dt::kBottom);
+    }
+  }
+  for (std::int32_t j = 0; j <= nH; j += step) {
+    const std::int32_t y = static_cast<std::int32_t>(std::int64_t{h} * j / nH) - vs + r.height;
+    const std::int32_t left = r.width - hs, right = view.pageWidth - hs - r.width;
+    const std::int32_t l = rpRulerTickLength(r.width, j, metric);
+    dc.MoveTo({left, y});
+    dc.LineTo({left - l, y});
+    dc.MoveTo({right, y});
+    dc.LineTo({right + l, y});
+    if (label(j)) {
+      Rect before{left - r.width, y - r.height, left - l, y};
+      dc.DrawText(text(j), before, flags | dt::kBottom);
+      Rect after{right + l, y - r.height, right + r.width, y};
+      dc.DrawText(text(j), after, flags | dt::kRight | dt::kBottom);
+    }
+  }
+}
+
+}  // namespace
+
+void rpPaintPreviewFrame(RPInstance& instance, platform::DeviceContext& dc, bool secondPane) {
+  const RPViewOffsets& view = instance.view;
+  const RPPreviewRulers r = rpPreviewRulers(instance);
+  const std::int32_t hs = secondPane ? view.hScrollPos2 : view.hScrollPos;
+  const std::int32_t vs = view.previewScrollY;
+  const platform::Pen oldPen = dc.SelectPen({platform::PenStyle::Solid, 0, kBlack});
+  const platform::Brush oldBrush = dc.SelectBrush({platform::BrushStyle::Solid, kWhite});
+  const auto oldFont = dc.SelectFont(
+      platform::Font::Create({.face = u"Tahoma", .height = -(7 * instance.resolution.screenDpiY) / 72, .weight = 400}));
+  const platform::BackgroundMode oldMode = dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+  const platform::Colour oldText = dc.SetTextColour(kBlack);
+
+  dc.Rectangle({r.width - hs, r.height - vs, view.pageWidth - r.width - hs + 1, view.pageHeight - r.height - vs + 1});
+  if (!instance.style.Has(InstanceStyle::NoPreviewRulers)) {
+    const bool outline = instance.state3.Has(State3::PrintPreviewOutline);
+    dc.SelectPen({platform::PenStyle::Solid, 1, outline ? kBlue : kWhite});
+    dc.SelectBrush({platform::BrushStyle::Null, kWhite});
+    dc.Rectangle({view.marginLeft - hs, view.marginTop - vs, view.pageWidth - view.marginRight - hs + 1,
+                  view.pageHeight - view.marginBottom - vs + 1});
+  }
+  if (r.width != 0 || r.height != 0) {
+    DrawRulers(instance, dc, r, hs, vs, rpPrintPaperPixels(instance.print));
+    dc.SelectBrush({platform::BrushStyle::Solid, kGrey});
+    for (const std::int32_t x : {view.marginLeft - hs, view.pageWidth - view.marginRight - hs}) {
+      DrawMarginMarker(dc, x, true, 1 - vs, r.height);
+      DrawMarginMarker(dc, x, true, view.pageHeight - vs - r.height + 1, r.height);
+    }
+    for (const std::int32_t y : {view.marginTop - vs, view.pageHeight - view.marginBottom - vs}) {
+      DrawMarginMarker(dc, y, false, 1 - hs, r.width);
+      DrawMarginMarker(dc, y, false, view.pageWidth - r.width - hs + 1, r.width);
+    }
+  }
+  // TODO: the page background of "PRINT.PREVIEW.BACKGROUND" (colour and picture) once the background picture is
+  // loaded for pages.
+  dc.SetTextColour(oldText);
+  dc.SetBackgroundMode(oldMode);
+  dc.SelectFont(oldFont);
+  dc.SelectBrush(oldBrush);
+  dc.SelectPen(oldPen);
+}
+
+bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page) {
+  RPPageTable* pages = instance.pages.get();
+  if (!instance.state.Has(State::PrintPreview) || pages == nullptr || pages->entries.empty()) return false;
+  const auto count = static_cast<std::int32_t>(pages->entries.size());
+  std::int32_t target = pages->current;
+  switch (page) {
+    case PreviewPage::First:
+      target = 0;
+      break;
+    case PreviewPage::Prior:
+      target = pages->current - 1;
+      break;
+    case PreviewPage::Next:
+      target = pages->current + 1;
+      break;
+    case PreviewPage::Last:
+      target = count - 1;
+      break;
+  }
+  return rpPreviewShowPage(instance, target);
+}
+
+void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta) {
+  RPViewOffsets& view = instance.view;
+  const std::int32_t bottom = std::max(view.pageHeight - view.clientHeight, 0);
+  if (delta < 0 && view.previewScrollY <= 0) {
+    if (rpPreviewTurnPage(instance, PreviewPage::Prior)) view.previewScrollY = bottom;
+  } else if (delta > 0 && view.previewScrollY >= bottom) {
+    rpPreviewTurnPage(instance, PreviewPage::Next);
+  } else {
+    view.previewScrollY = std::clamp(view.previewScrollY + delta, 0, bottom);
+  }
+}
+
+bool rpPreviewShowPage(RPInstance& instance, std::int32_t target) {
+  RPPageTable* pages = instance.pages.get();
+  if (!instance.state.Has(State::PrintPreview) || pages == nullptr) return false;
+  const auto count = static_cast<std::int32_t>(pages->entries.size());
+  if (target < 0 || target >= count || target == pages->current) return false;
+  pages->current = target;
+  instance.view.vScrollPos = pages->entries[static_cast<std::size_t>(target)].top;
+  instance.view.previewScrollY = 0;
+  instance.view.pageOffsetY = 0;
+  rpPaintUpdateVisibleRows(instance);
+  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+  return true;
+}
+
+}  // namespace rp
+
+namespace rp {
+
+void RPRecordpane::RecalcPrintMetrics() {
+  RPInstance& instance = instance_;
+  if (instance.state.Has(State::PrintPreview)) {
+    rpRecalcPrintMetrics(instance);
+    return;
+  }
+  RPViewOffsets& view = instance.view;
+  if (view.marginLeft == 0 && view.marginTop == 0 && view.marginRight == 0 && view.marginBottom == 0 &&
+      view.previewScrollY == 0)
+    return;
+  view.marginLeft = view.marginTop = view.marginRight = view.marginBottom = 0;
+  view.previewScrollY = view.previewScrollX = view.pageOffsetY = 0;
+  view.vScrollPos = 0;
+  if (instance.presentation != nullptr) {
+    instance.presentation->ReleasePaintResources(instance.state2.Has(State2::HasNestedReports));
+    instance.presentation->InvalidateAllAttributes();
+  }
+  rpPaintUpdateVisibleRows(instance);
+}
+
+}  // namespace rp

@@ -1,0 +1,49 @@
+#pragma once
+// Print preview: the report shown on the screen as the pages it prints, one page at a time on a sheet of paper
+// with its margins, optional rulers and margin markers, at the preview zoom.
+
+#include <cstdint>
+
+namespace rp::platform {
+class DeviceContext;
+}
+
+namespace rp {
+
+struct RPInstance;
+
+// The thickness in pixels of the left and right rulers (width) and of the top and bottom rulers (height): a
+// quarter inch of the screen times 12/16, or 0 when rulers are off.
+struct RPPreviewRulers {
+  std::int32_t width = 0, height = 0;
+};
+RPPreviewRulers rpPreviewRulers(const RPInstance& instance);
+
+// The zoom percentage at which a page of `pageWidth` x `pageHeight` unzoomed pixels, with its rulers, fits the
+// client area: the smaller of the factors of the directions in which the page overflows; 0 when it fits already.
+std::int16_t rpFitZoom(std::int32_t pageWidth, std::int32_t pageHeight, RPPreviewRulers rulers,
+                       std::int32_t clientWidth, std::int32_t clientHeight);
+
+// In print preview: recomputes the preview's page (paper, margins, zoom; the fit zoom when the instance asks for
+// it), lays the rows out in its pages and shows the current page (the first when it is gone). Outside print
+// preview nothing changes.
+void rpRecalcPrintMetrics(RPInstance& instance);
+
+// The length in pixels of ruler tick `tick` on a ruler `thickness` pixels thick.
+std::int32_t rpRulerTickLength(std::int32_t thickness, std::int32_t tick, bool metric);
+
+// Draws the page frame of print preview for the pane being painted: the paper, the outline of the margins,
+// rulers with their ticks and numbers, and the eight margin markers.
+void rpPaintPreviewFrame(RPInstance& instance, platform::DeviceContext& dc, bool secondPane);
+
+enum class PreviewPage { First, Prior, Next, Last };
+// Turns the preview to another page; false (nothing changes) outside print preview, without pages, or before the
+// first or past the last page. The view shows the page from its top.
+bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page);
+// Moves the view `delta` pixels down (up when negative) within the page shown. At the page's bottom going down it
+// turns to the next page, shown from its top; at its top going up to the prior page, shown from its bottom.
+void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta);
+// Shows laid-out page `index` (from 0) from its top; false when there is no such page or it is shown already.
+bool rpPreviewShowPage(RPInstance& instance, std::int32_t index);
+
+}  // namespace rp

@@ -1,0 +1,119 @@
+#include "platform/controls/print_dialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/controls/button_control.h"
+#include "platform/controls/edit_control.h"
+#include "platform/controls/edit_messages.h"
+#include "platform/controls/static_control.h"
+#include "platform/window/message_box.h"
+#include "platform/window/styles.h"
+#include "platform/window/window_system.h"
+
+namespace rp::platform {
+namespace {
+
+std::u16string Ascii(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+DialogItem Label(std::u16string text, Rect rect) {
+  return {std::u16string(kStaticClassName), std::move(text), -1, SS_LEFT | SS_NOPREFIX, rect};
+}
+DialogItem Edit(std::u16string text, int id, Rect rect, std::uint32_t style = 0) {
+  return {std::u16string(kEditClassName), std::move(text), id, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | style, rect};
+}
+DialogItem Button(std::u16string text, int id, Rect rect, bool isDefault = false) {
+  return {std::u16string(kButtonClassName), std::move(text), id,
+          WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), rect};
+}
+
+// Runs `dialogTemplate` modal; on OK or `otherOk` the procedure's `accept` reads the controls before the dialog
+// goes. Answers the id that ended it, or 0 when cancelled or not run.
+template <class Accept>
+int RunModal(const DialogTemplate& dialogTemplate, Hwnd owner, int otherOk, Accept accept) {
+  const std::intptr_t answer = DialogBoxIndirectParam(
+      dialogTemplate, owner, [&](Hwnd dialog, unsigned message, WParam wParam, LParam) -> LResult {
+        if (message == WM_INITDIALOG) {
+          // The first field takes the focus with its text selected, so that typing replaces it.
+          const Hwnd first = GetNextDlgTabItem(dialog, Hwnd(), false);
+          SetFocus(first);
+          SendMessage(first, EM_SETSEL, 0, static_cast<LParam>(-1));
+          return 0;
+        }
+        if (message == WM_COMMAND) {
+          const int id = static_cast<int>(LoWord(wParam));
+          if (id == IDOK || (otherOk != 0 && id == otherOk)) {
+            accept(dialog);
+            EndDialog(dialog, id);
+          } else if (id == IDCANCEL) {
+            EndDialog(dialog, 0);
+          }
+          return 1;
+        }
+        return 0;
+      });
+  return answer > 0 ? static_cast<int>(answer) : 0;
+}
+
+}  // namespace
+
+DialogTemplate PrintDialogTemplate(const PrintDialogChoice& choice) {
+  DialogTemplate t;
+  t.caption = u"Print";
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+  t.rect = {0, 0, 236, 82};
+  const std::u16string pages = choice.pageCount > 0
+                                   ? u"Pages (1-" + Ascii(std::to_string(choice.pageCount)) + u", empty: all):"
+                                   : std::u16string(u"Pages (empty: all):");
+  t.items = {
+      Label(pages, {8, 10, 112, 20}),
+      Edit(choice.pageRange, kPrintDialogRangeId, {116, 8, 228, 21}),
+      Label(u"Copies:", {8, 30, 112, 40}),
+      Edit(Ascii(std::to_string(std::max(choice.copies, 1))), kPrintDialogCopiesId, {116, 28, 156, 41}, ES_NUMBER),
+      Button(u"Print", IDOK, {8, 58, 72, 72}, true),
+      Button(u"Print to &File...", kPrintDialogToFileId, {80, 58, 164, 72}),
+      Button(u"Cancel", IDCANCEL, {172, 58, 228, 72}),
+  };
+  return t;
+}
+
+bool ShowPrintDialog(Hwnd owner, PrintDialogChoice& choice) {
+  PrintDialogChoice read = choice;
+  const int answer = RunModal(PrintDialogTemplate(choice), owner, kPrintDialogToFileId, [&](Hwnd dialog) {
+    read.pageRange = GetWindowText(GetDlgItem(dialog, kPrintDialogRangeId));
+    const std::u16string copies = GetWindowText(GetDlgItem(dialog, kPrintDialogCopiesId));
+    int value = 0;
+    for (char16_t c : copies) {
+      if (c < u'0' || c > u'9') break;
+      value = std::min(value * 10 + (c - u'0'), 32767);
+    }
+    read.copies = std::max(value, 1);
+  });
+  if (answer == 0) return false;
+  read.printToFile = answer == kPrintDialogToFileId;
+  choice = read;
+  return true;
+}
+
+bool ShowPrintToFileDialog(Hwnd owner, std::u16string& fileName) {
+  DialogTemplate t;
+  t.caption = u"Print to file";
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+  t.rect = {0, 0, 236, 62};
+  t.items = {
+      Label(u"File name:", {8, 10, 60, 20}),
+      Edit(fileName, kPrintToFileNameId, {62, 8, 228, 21}),
+      Button(u"OK", IDOK, {116, 38, 168, 52}, true),
+      Button(u"Cancel", IDCANCEL, {176, 38, 228, 52}),
+  };
+  std::u16string typed;
+  const int answer =
+      RunModal(t, owner, 0, [&](Hwnd dialog) { typed = GetWindowText(GetDlgItem(dialog, kPrintToFileNameId)); });
+  if (answer == 0 || typed.empty()) return false;
+  fileName = typed;
+  return true;
+}
+
+}  // namespace rp::platform
