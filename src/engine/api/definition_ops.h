@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rp {
 
@@ -18,6 +19,10 @@ class ScriptContext;
 // A new instance compiled from a definition, or null with the message in `error`.
 std::unique_ptr<RPInstance> CompileDefinition(std::u16string_view text, std::u16string& error,
                                               runtime::ScriptContext* script);
+// A new instance read from entry `entry` of the first library (a directory, opened as named) that holds it: its
+// compiled form "ENTRY.rpo", else its definition "ENTRY.rps"; null when none does or it does not compile.
+std::unique_ptr<RPInstance> rpLoadFromLibraries(const std::vector<std::u16string>& libraries, std::u16string_view entry,
+                                                runtime::ScriptContext* script);
 // The answer of a describe request, or nothing when the request could not be run at all.
 std::optional<std::u16string> DescribeRequest(RPInstance& instance, std::u16string_view request);
 // Applies a modify request: empty on success, else the error text.

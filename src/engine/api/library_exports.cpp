@@ -35,8 +35,10 @@ std::string ReadEntry(runtime::ObjectLibrary& library, const std::string& name) 
   return bytes;
 }
 
-std::unique_ptr<RPInstance> LoadFromLibraries(const std::vector<std::u16string>& libraries, std::u16string_view entry,
-                                              runtime::ScriptContext* script) {
+}  // namespace
+
+std::unique_ptr<RPInstance> rpLoadFromLibraries(const std::vector<std::u16string>& libraries, std::u16string_view entry,
+                                                runtime::ScriptContext* script) {
   const std::string name = runtime::Utf16ToUtf8(entry);
   if (!runtime::IsValidLibraryEntryName(name + ".rps")) return nullptr;
   for (const std::u16string& path : libraries) {
@@ -61,7 +63,6 @@ std::unique_ptr<RPInstance> LoadFromLibraries(const std::vector<std::u16string>&
   return nullptr;
 }
 
-}  // namespace
 }  // namespace rp
 
 using namespace rp;
@@ -78,7 +79,7 @@ RP_API RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const R
       if (libraries[i] != nullptr) names.emplace_back(HostText(libraries[i]));
     }
     std::unique_ptr<RPInstance> instance =
-        LoadFromLibraries(names, entryName, static_cast<runtime::ScriptContext*>(scriptContext));
+        rpLoadFromLibraries(names, entryName, static_cast<runtime::ScriptContext*>(scriptContext));
     if (instance == nullptr) return RPObject{nullptr};
     instance->librarySearch = std::move(names);
     instance->loadedEntry = std::u16string(entryName);

@@ -516,8 +516,8 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
   if (after.recomputeAggregates) {
     rpMarkAggregatesDirty(instance);
   }
-  if (after.labelRelayout) {
-    // TODO: run the label presentation's layout hooks once the label style exists.
+  if (after.labelRelayout && instance.presentation) {
+    instance.presentation->RelayoutLabels();
   }
   if ((after.refreshGridService || after.rebuildGridLayout || after.arrangeGridColumns) && instance.presentation) {
     instance.presentation->RebuildGridLayout();
