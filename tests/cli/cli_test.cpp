@@ -411,7 +411,7 @@ TEST(RecordpaneProgram, PrintsLabelsOneRowPerCell) {
     EXPECT_EQ(Occurrences(all, "number " + std::to_string(c)), 1u) << "number " << c;
   }
   EXPECT_EQ(Occurrences(all, "TENTH"), 5u) << all;
-  EXPECT_EQ(Occurrences(pages[2], "cust"), 2u) << pages[2];
+  EXPECT_EQ(Occurrences(pages[2], "number"), 2u) << pages[2];
 }
 
 TEST(RecordpaneProgram, APrintThatCannotBeWrittenFails) {

@@ -153,6 +153,8 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
       return 0;
     }
     RPInstance& child = *made;
+    // Its own nested reports are looked for where it was found.
+    child.libraryList = parent.libraryList;
     child.style.Set(InstanceStyle::NestedChild);
     rpSetUpWindowless(child);
     child.state2.Set(State2::NestedChildInstance);

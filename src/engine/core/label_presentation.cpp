@@ -50,11 +50,11 @@ GeometrySlots SlotsOf(RPObjectRecord& record) {
 
 // The clause of a source object as a copy of it is created: without its name (names stay unique) and without its
 // visibility (the copy gets its own).
-std::u16string CopyClause(RPGob& gob, RPObjectRecord& source) {
+std::u16string CopyClause(RPInstance& instance, RPGob& gob, RPObjectRecord& source) {
   const std::u16string name = std::exchange(source.name, std::u16string());
   AttrRef visible = std::exchange(source.visible, nullptr);
   RPSyntaxOutput output;
-  output.instance = nullptr;
+  output.instance = &instance;
   gob.WriteSyntax(output);
   source.name = name;
   source.visible = std::move(visible);
@@ -123,7 +123,8 @@ void RPLabelRP::MakeLabelCopies(RPObjectRecord& source, std::int32_t perSheet) {
   const AttrRef ownVisible = source.visible;
   hiddenSources_.emplace_back(&source, ownVisible);
   const std::u16string ownText = ownVisible != nullptr ? ownVisible->source : std::u16string();
-  const std::u16string clause = CopyClause(*gob, source);
+  const std::u16string clause = CopyClause(instance, *gob, source);
+  if (clause.empty() || clause.back() != u')') return;
   const bool line = source.kind == ObjectKind::Line;
 
   Geometry at;
@@ -201,7 +202,8 @@ void RPLabelRP::BindCopyToRow(RPObjectRecord& copy, std::int32_t offset, std::u1
     }
   }
   copy.visible = rpCompileExprReport(instance, visibility, 36, false);
-  if (copy.visible != nullptr && copy.visible->expression != nullptr) {
+  // A column's visibility is evaluated for the row it shows already; the other kinds' for the band's row.
+  if (copy.kind != ObjectKind::Column && copy.visible != nullptr && copy.visible->expression != nullptr) {
     rpExprSetRowOffset(copy.visible->expression.get(), shift);
   }
 }

@@ -71,8 +71,12 @@ std::int32_t SummaryHeight(const RPInstance& child) {
 }
 
 std::int32_t ChildExtent(RPInstance& child) {
-  const std::int64_t height = std::int64_t{rpSumHeaderHeights(child)} + rpRowGeometry(child).TotalHeight() +
-                              SummaryHeight(child) + rpBandHeightPixels(child, child.footer.get());
+  // Every line is measured: a line not measured yet would count with its design height.
+  RPRowGeometry& rows = rpRowGeometry(child);
+  const std::int64_t lines = rows.LineCount();
+  for (std::int64_t line = 0; line < lines; ++line) rows.Span(static_cast<std::int32_t>(line * rows.RowsAcross()));
+  const std::int64_t height = std::int64_t{rpSumHeaderHeights(child)} + rows.TotalHeight() + SummaryHeight(child) +
+                              rpBandHeightPixels(child, child.footer.get());
   return static_cast<std::int32_t>(std::min<std::int64_t>(height, INT32_MAX));
 }
 
