@@ -108,6 +108,7 @@ int RPLabelRP::SetupLabels() {
   }
   instance.detail->height = rpLabelSheetHeight(label);
   rpComputeMaxObjectRight(instance);
+  RebuildNameTables();
   settingUp_ = false;
   return perSheet;
 }
@@ -121,7 +122,7 @@ void RPLabelRP::MakeLabelCopies(RPObjectRecord& source, std::int32_t perSheet) {
   // The source's own visibility, kept so that the copies combine it with their own and so that it comes back when
   // the copies are removed.
   const AttrRef ownVisible = source.visible;
-  hiddenSources_.emplace_back(&source, ownVisible);
+  hiddenSources_.push_back({&source, ownVisible, nullptr});
   const std::u16string ownText = ownVisible != nullptr ? ownVisible->source : std::u16string();
   const std::u16string clause = CopyClause(instance, *gob, source);
   if (clause.empty() || clause.back() != u')') return;
@@ -185,9 +186,11 @@ void RPLabelRP::MakeLabelCopies(RPObjectRecord& source, std::int32_t perSheet) {
     RPObjectRecord& copy = **made;
     std::rotate(made, std::next(made), objects.end());
     copy.flags.Set(ObjectFlag::LabelCopy);
+    copy.name.clear();  // names go on naming the sources
     BindCopyToRow(copy, i, hidden ? std::u16string(u"0") : rpLabelCopyVisibility(ownText));
   }
   source.visible = rpCompileExprReport(instance, u"0", 36, false);
+  hiddenSources_.back().hidden = source.visible;
 }
 
 void RPLabelRP::BindCopyToRow(RPObjectRecord& copy, std::int32_t offset, std::u16string_view visibility) {
@@ -217,17 +220,18 @@ RPObjectRecord* RPLabelRP::RemoveLabelCopies() {
   while (!objects.empty() && objects.back()->flags.Has(ObjectFlag::LabelCopy)) {
     RPObjectRecord* copy = objects.back().get();
     if (RPBand* band = DetailBand()) {
-      band->DeleteGob(band->FindGob(copy));
+      while (RPGob* gob = band->FindGob(copy)) band->DeleteGob(gob);
     }
     objects.pop_back();
   }
-  // The sources show again with their own visibility.
-  for (auto& [source, visible] : hiddenSources_) {
+  // The sources show again with their own visibility, unless a modify gave them a new one meanwhile.
+  for (const HiddenSource& hidden : hiddenSources_) {
     const bool present =
-        std::any_of(objects.begin(), objects.end(), [&](const auto& each) { return each.get() == source; });
-    if (present) source->visible = visible;
+        std::any_of(objects.begin(), objects.end(), [&](const auto& each) { return each.get() == hidden.source; });
+    if (present && hidden.source->visible == hidden.hidden) hidden.source->visible = hidden.own;
   }
   hiddenSources_.clear();
+  RebuildNameTables();
   return objects.empty() ? nullptr : objects.back().get();
 }
 

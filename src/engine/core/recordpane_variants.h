@@ -40,8 +40,13 @@ class RPLabelRP final : public RPRecordpane {
   void MakeLabelCopies(RPObjectRecord& source, std::int32_t perSheet);
   void BindCopyToRow(RPObjectRecord& copy, std::int32_t offset, std::u16string_view visibility);
 
-  bool settingUp_ = false;                                          // the copies' own creation asks for no new layout
-  std::vector<std::pair<RPObjectRecord*, AttrRef>> hiddenSources_;  // each source with its own visibility
+  bool settingUp_ = false;  // the copies' own creation asks for no new layout
+  struct HiddenSource {
+    RPObjectRecord* source = nullptr;
+    AttrRef own;     // its own visibility, back when the copies go
+    AttrRef hidden;  // the visibility that hides it while the copies show
+  };
+  std::vector<HiddenSource> hiddenSources_;
 };
 
 class RPCrosstabRP final : public RPRecordpane {
