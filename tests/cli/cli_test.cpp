@@ -241,7 +241,8 @@ TEST(RecordpaneProgram, PrintsEveryRowOnceWithPageNumbersIntoAPdf) {
     std::string groupOptions;
     int minPages;
   };
-  for (const Case& c : {Case{5, "", 1}, Case{150, "", 3}, Case{60, "newpage=yes", 6}}) {
+  // 43 rows fill the first page to its end: the summary gets a page of its own.
+  for (const Case& c : {Case{5, "", 1}, Case{43, "", 2}, Case{150, "", 3}, Case{60, "newpage=yes", 6}}) {
     const std::string paths = PagedReport(c.rows, "cli_print_" + std::to_string(c.rows), c.groupOptions);
     const std::string definition = paths.substr(0, paths.find('\n'));
     const std::string script = paths.substr(paths.find('\n') + 1);
@@ -258,12 +259,14 @@ TEST(RecordpaneProgram, PrintsEveryRowOnceWithPageNumbersIntoAPdf) {
       const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
       EXPECT_NE(pages[p].find(footer), std::string::npos) << "rows " << c.rows << " page " << p + 1 << "\n" << pages[p];
       EXPECT_NE(pages[p].find("Inventory"), std::string::npos) << "the header repeats on every page";
-      EXPECT_NE(pages[p].find("Group"), std::string::npos) << "a page that continues a group repeats its header";
+      if (pages[p].find("item") != std::string::npos) {
+        EXPECT_NE(pages[p].find("Group"), std::string::npos) << "a page that continues a group repeats its header";
+      }
     }
     for (int i = 1; i <= c.rows; ++i) {
       EXPECT_EQ(Occurrences(all, "item" + std::to_string(i)), 1u) << "rows " << c.rows << " item" << i;
     }
-    EXPECT_NE(all.find("Total " + std::to_string(c.rows * (c.rows + 1) / 2)), std::string::npos) << c.rows;
+    EXPECT_EQ(Occurrences(all, "Total " + std::to_string(c.rows * (c.rows + 1) / 2)), 1u) << c.rows;
     if (c.groupOptions == "newpage=yes") {
       for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(Occurrences(pages[p], "Group"), 1u) << p;
     }
