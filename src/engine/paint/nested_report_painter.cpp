@@ -136,7 +136,10 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   if (child == nullptr || child->presentation == nullptr || child->nestedLink == nullptr) return 0;
   RPRecordpane& presentation = *child->presentation;
   presentation.EnsureHelperObjects();
-  const std::int32_t width = std::max(rect.right - rect.left, 0);
+  // A crosstab child is as wide as its widest object.
+  const std::int32_t width = child->presentationStyle == PresentationStyle::Crosstab
+                                 ? rpUnitsToPixelsX(*child, child->view.maxObjectRight)
+                                 : std::max(rect.right - rect.left, 0);
   const std::int32_t extent = ChildExtent(*child);
   // The child is laid out whole, from its top, in a client area as tall as its extent: its footer ends it.
   presentation.PaintSetClientSize(static_cast<std::int16_t>(std::min(width, 32767)), extent);
