@@ -252,7 +252,8 @@ TEST(RecordpaneProgram, PrintsEveryRowOnceWithPageNumbersIntoAPdf) {
     std::string groupOptions;
     int minPages;
   };
-  for (const Case& c : {Case{5, "", 1}, Case{150, "", 3}, Case{60, "newpage=yes", 6}}) {
+  // 43 rows fill the first page to its end: the summary gets a page of its own.
+  for (const Case& c : {Case{5, "", 1}, Case{43, "", 2}, Case{150, "", 3}, Case{60, "newpage=yes", 6}}) {
     const std::string paths = PagedReport(c.rows, "cli_print_" + std::to_string(c.rows), c.groupOptions);
     const std::string definition = paths.substr(0, paths.find('\n'));
     const std::string script = paths.substr(paths.find('\n') + 1);
@@ -269,11 +270,14 @@ TEST(RecordpaneProgram, PrintsEveryRowOnceWithPageNumbersIntoAPdf) {
       const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
       EXPECT_NE(pages[p].find(footer), std::string::npos) << "rows " << c.rows << " page " << p + 1 << "\n" << pages[p];
       EXPECT_NE(pages[p].find("Inventory"), std::string::npos) << "the header repeats on every page";
+      if (pages[p].find("item") != std::string::npos) {
+        EXPECT_NE(pages[p].find("Group"), std::string::npos) << "a page that continues a group repeats its header";
+      }
     }
     for (int i = 1; i <= c.rows; ++i) {
       EXPECT_EQ(Occurrences(all, "item" + std::to_string(i)), 1u) << "rows " << c.rows << " item" << i;
     }
-    EXPECT_NE(all.find("Total " + std::to_string(c.rows * (c.rows + 1) / 2)), std::string::npos) << c.rows;
+    EXPECT_EQ(Occurrences(all, "Total " + std::to_string(c.rows * (c.rows + 1) / 2)), 1u) << c.rows;
     if (c.groupOptions == "newpage=yes") {
       for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(Occurrences(pages[p], "Group"), 1u) << p;
     }
@@ -398,6 +402,150 @@ TEST(RecordpaneProgram, PrintsAReportWiderThanThePaperOnSheetsLeftToRight) {
     EXPECT_EQ(Occurrences(right, "far " + std::to_string(i)), 1u) << i;
     EXPECT_EQ(Occurrences(left, "far " + std::to_string(i)), 0u) << i;
   }
+}
+
+// Prints `definition` over `script` into a PDF and answers its pages; empty when the run cannot start.
+std::vector<std::string> PrintPages(const std::string& definition, const std::string& script, const std::string& name) {
+  const std::string pdf = ::testing::TempDir() + name + ".pdf";
+  std::remove(pdf.c_str());
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--print", pdf});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return run.exitCode == 0 ? PdfPages(pdf) : std::vector<std::string>{};
+}
+
+// Customers with their orders in a nested report: customer c has c * c orders of 1 piece at 1.00, so that the
+// last customers' orders run over a page.
+std::string NestedReport(int customers, const std::string& name) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + name + ".sql";
+  {
+    std::ofstream sql(script);
+    sql << "create table customer (id integer primary key, name varchar(20));\n"
+           "create table orders (id integer primary key, customer integer, item varchar(20), amount integer);\n";
+    int order = 0;
+    for (int c = 1; c <= customers; ++c) {
+      sql << "insert into customer values (" << c << ", 'cust" << c << "');\n";
+      for (int i = 0; i < c * c; ++i) {
+        ++order;
+        sql << "insert into orders values (" << order << ", " << c << ", 'order" << order << "', 1);\n";
+      }
+    }
+  }
+  std::ofstream(dir + name + "-lines.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=18)\nsummary(height=20)\n"
+         "footer(height=0)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(20) name=item "
+         "dbname=\"orders.item\") "
+         "column=(type=long name=amount dbname=\"orders.amount\") "
+         "retrieve=\"select id, item, amount from orders where customer = :c order by id\" "
+         "arguments=((\"c\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
+         "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
+         "compute(name=t band=summary x=\"0\" y=\"2\" width=\"300\" height=\"16\" "
+         "expression=\"'Subtotal ' + string(sum(amount for all))\")\n";
+  const std::string definition = dir + name + ".rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=50 height.autosize=yes)\n"
+         "summary(height=30)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+         "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
+         "report(name=lines band=detail x=\"30\" y=\"22\" width=\"400\" height=\"26\" height.autosize=yes "
+         "dataobject=\""
+      << name
+      << "-lines\" nest_arguments=((\"id\")))\n"
+         "compute(name=total band=summary x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Customers ' + string(rowcount())\")\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  return definition + "\n" + script;
+}
+
+TEST(RecordpaneProgram, PrintsNestedReportsWithEveryChildRowOnce) {
+  for (const int customers : {3, 8}) {
+    const std::string name = "cli_nested_" + std::to_string(customers);
+    const std::string paths = NestedReport(customers, name);
+    const std::vector<std::string> pages =
+        PrintPages(paths.substr(0, paths.find('\n')), paths.substr(paths.find('\n') + 1), name);
+    ASSERT_FALSE(pages.empty()) << customers;
+    std::string all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      all += pages[p];
+      const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
+      EXPECT_NE(pages[p].find(footer), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
+    }
+    int order = 0;
+    for (int c = 1; c <= customers; ++c) {
+      EXPECT_EQ(Occurrences(all, "cust" + std::to_string(c)), 1u) << "cust" << c;
+      EXPECT_EQ(Occurrences(all, "Subtotal " + std::to_string(c * c)), 1u) << "cust" << c << "\n" << all;
+      for (int i = 0; i < c * c; ++i) {
+        ++order;
+        EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << "order" << order;
+      }
+    }
+    EXPECT_NE(all.find("Customers " + std::to_string(customers)), std::string::npos) << customers;
+    // 8 customers have 204 order lines: the last children run over several pages.
+    if (customers == 8) {
+      EXPECT_GE(pages.size(), 4u);
+    }
+  }
+}
+
+TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_self.sql";
+  std::ofstream(script) << "create table t (id integer primary key, name varchar(20));\n"
+                           "insert into t values (1, 'level');\n";
+  const std::string definition = dir + "cli_self.rps";
+  std::ofstream(definition) << "release 11.5;\nrecordpane(units=1)\ndetail(height=20 height.autosize=yes)\n"
+                               "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=name "
+                               "dbname=\"t.name\") retrieve=\"select id, name from t\")\n"
+                               "column(name=name band=detail id=2 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n"
+                               "report(name=self band=detail x=\"10\" y=\"20\" width=\"300\" height=\"20\" "
+                               "height.autosize=yes dataobject=\"cli_self\")\n";
+  const std::vector<std::string> pages = PrintPages(definition, script, "cli_self");
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  // The top level and the levels below it down to the bound, then no more.
+  const std::size_t levels = Occurrences(all, "level");
+  EXPECT_GT(levels, 2u);
+  EXPECT_LE(levels, 17u);
+}
+
+TEST(RecordpaneProgram, PrintsLabelsOneRowPerCell) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_labels.sql";
+  {
+    std::ofstream sql(script);
+    sql << "create table customer (id integer primary key, name varchar(20));\n";
+    for (int c = 1; c <= 50; ++c) sql << "insert into customer values (" << c << ", 'cust" << c << "');\n";
+  }
+  const std::string definition = dir + "cli_labels.rps";
+  // 3 x 8 labels a sheet: 50 rows fill two sheets and two labels of a third. Every tenth label shows a mark of
+  // its own visibility.
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1 processing=2 label.width=220 label.height=100 label.rows=8 "
+         "label.rows.spacing=10 label.columns=3 label.columns.spacing=10)\n"
+         "header(height=0)\ndetail(height=100)\nsummary(height=0)\nfooter(height=0)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"10\" width=\"200\" height=\"18\")\n"
+         "compute(name=no band=detail x=\"10\" y=\"40\" width=\"200\" height=\"18\" "
+         "expression=\"'number ' + string(id)\")\n"
+         "text(name=mark band=detail x=\"10\" y=\"70\" width=\"100\" height=\"18\" text=\"TENTH\" "
+         "visible=\"0~tif(mod(id, 10) = 0, 1, 0)\")\n";
+  const std::vector<std::string> pages = PrintPages(definition, script, "cli_labels");
+  ASSERT_EQ(pages.size(), 3u);
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  for (int c = 1; c <= 50; ++c) {
+    EXPECT_EQ(Occurrences(all, "cust" + std::to_string(c)), 1u) << "cust" << c;
+    EXPECT_EQ(Occurrences(all, "number " + std::to_string(c)), 1u) << "number " << c;
+  }
+  EXPECT_EQ(Occurrences(all, "TENTH"), 5u) << all;
+  EXPECT_EQ(Occurrences(pages[2], "number"), 2u) << pages[2];
 }
 
 TEST(RecordpaneProgram, APrintThatCannotBeWrittenFails) {

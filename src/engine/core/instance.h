@@ -130,6 +130,10 @@ struct RPInstance {
   RPInstance& operator=(const RPInstance&) = delete;
   ~RPInstance();
 
+  // The shared child instances of the nested reports, one per report object that has made one. Declared first so
+  // that they outlive the rows whose entries hold their rows.
+  std::vector<std::unique_ptr<RPInstance>> nestedChildren;
+
   // Window and style.
   platform::Hwnd window;  // null for a window-less object
   FlagWord<InstanceStyle> style;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -346,9 +347,12 @@ class RPModifyItems {
                      clause == CreateClause::Report || clause == CreateClause::TableBlob)) {
       return 1;
     }
-    // The new record is the one that the clause appends to its band.
-    std::vector<std::pair<RPBandRecord*, std::size_t>> before;
-    rpForEachBandRecord(target_, [&](RPBandRecord& band) { before.emplace_back(&band, band.objects.size()); });
+    // The new record is the one that was not there before: appended to its band, or, in the label style, linked
+    // before the label copies that end the detail band.
+    std::unordered_set<const RPObjectRecord*> before;
+    rpForEachBandRecord(target_, [&](RPBandRecord& band) {
+      for (const auto& each : band.objects) before.insert(each.get());
+    });
     const bool hadBackground = target_.background != nullptr;
     const bool hadForeground = target_.foreground != nullptr;
     const bool summaryHadObjects = SummaryHasObjects(target_);
@@ -357,11 +361,8 @@ class RPModifyItems {
     }
     RPObjectRecord* created = nullptr;
     rpForEachBandRecord(target_, [&](RPBandRecord& band) {
-      const auto known =
-          std::find_if(before.begin(), before.end(), [&](const auto& entry) { return entry.first == &band; });
-      const std::size_t old = known != before.end() ? known->second : 0;
-      if (created == nullptr && band.objects.size() > old) {
-        created = band.objects.back().get();
+      for (const auto& each : band.objects) {
+        if (created == nullptr && !before.contains(each.get())) created = each.get();
       }
     });
     if (created != nullptr) {
@@ -516,8 +517,8 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
   if (after.recomputeAggregates) {
     rpMarkAggregatesDirty(instance);
   }
-  if (after.labelRelayout) {
-    // TODO: run the label presentation's layout hooks once the label style exists.
+  if (after.labelRelayout && instance.presentation) {
+    instance.presentation->RelayoutLabels();
   }
   if ((after.refreshGridService || after.rebuildGridLayout || after.arrangeGridColumns) && instance.presentation) {
     instance.presentation->RebuildGridLayout();

@@ -463,9 +463,17 @@ class RPRecordpane : public RPVisualObject {
   // Query mode: checks a criterion typed for table column `column`; 0 when it is valid, else a negative code.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);
 
+  // Makes the child of nested report `report` for parent row `row` (0-based) when the row has none: the first row
+  // loads the report's definition into the one child instance that serves every row; each row then retrieves it
+  // with its own arguments (with `retrieve`) and keeps the rows in its entry. 1 when the row's entry has a child
+  // and no failure was reported, else 0. Defined with the control window, which sets the child up.
+  int CreateNestedChildren(RPObjectRecord& report, std::int32_t row, bool retrieve);
+
   // Style hooks that the label and crosstab presentations override; the defaults do nothing.
   // Called once when the control window of a label-style object is created.
   virtual void OnLabelWindowCreated() {}
+  // Called after a modify request that changed the label style's objects or sheet.
+  virtual void RelayoutLabels() {}
   // Called by the detail walk for the label style, in print preview or off-screen, after each row.
   virtual void PaintLabelRow(std::int32_t /*row*/, RPPaintContext& /*context*/) {}
 

@@ -3,7 +3,12 @@
 // crosstabs (style 4) and rich text (style 7). Each builds on the plain presentation object and replaces only its
 // style hooks.
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "engine/core/recordpane.h"
+#include "engine/expr/expr_node.h"
 
 namespace rp {
 
@@ -13,19 +18,35 @@ class RPLabelRP final : public RPRecordpane {
   using RPRecordpane::RPRecordpane;
 
   // Builds the sheet: the instance goes into print preview, every band but the detail band gets height 0 and the
-  // detail band becomes as tall as the sheet. Answers the labels per sheet (at least 1); 0 without label settings.
-  // TODO: each detail object is copied once per cell, moved and cut into its cell (rpFitLabelBox,
-  // rpFitLabelLine), bound to the row that many places on and made visible by rpLabelCopyVisibility, once object
-  // records of every kind can be cloned and expressions shifted by rows.
+  // detail band becomes as tall as the sheet. Every detail object (nested reports aside) is copied once per cell:
+  // the copy of cell i is moved and cut into its cell (rpFitLabelBox, rpFitLabelLine), shows the row i places after
+  // the band's row and is visible where rpLabelCopyVisibility says, its source's own visibility combined; a copy
+  // cut to nothing is hidden. The sources stay, hidden. Answers the labels per sheet (at least 1); 0 without label
+  // settings.
   int SetupLabels();
-  // Removes the label copies that end the detail band's list, with their gobs. Answers the last record that is not
-  // a copy, or null when none is left.
+  // Removes the label copies that end the detail band's list, with their gobs, and gives the sources their own
+  // visibility back. Answers the last record that is not a copy, or null when none is left.
   RPObjectRecord* RemoveLabelCopies();
   // Draws the outline of every cell of the sheet in the context's band with a black pen and no fill, in the
   // settings' shape; cells outside the context's clip region are skipped unless drawing at the instance's own
   // resolution.
   void DrawLabelOutlines(RPPaintContext& context);
+  // The copies are made when the control window is created, and made again after a modify that touched them.
+  void OnLabelWindowCreated() override;
+  void RelayoutLabels() override;
   void PaintLabelRow(std::int32_t row, RPPaintContext& context) override;
+
+ private:
+  void MakeLabelCopies(RPObjectRecord& source, std::int32_t perSheet);
+  void BindCopyToRow(RPObjectRecord& copy, std::int32_t offset, std::u16string_view visibility);
+
+  bool settingUp_ = false;  // the copies' own creation asks for no new layout
+  struct HiddenSource {
+    RPObjectRecord* source = nullptr;
+    AttrRef own;     // its own visibility, back when the copies go
+    AttrRef hidden;  // the visibility that hides it while the copies show
+  };
+  std::vector<HiddenSource> hiddenSources_;
 };
 
 class RPCrosstabRP final : public RPRecordpane {

@@ -89,10 +89,9 @@ bool rpNestedDepthAllowed(const RPInstance& parent) {
 
 void rpReportNestedRecursion(RPInstance& parent, std::u16string_view dataObject) {
   RPInstance* root = parent.nestedLink && parent.nestedLink->root ? parent.nestedLink->root : &parent;
-  if (root->nestedLink) {
-    root->nestedLink->flags.Set(NestedLinkFlag::RecursionDetected);
-  }
-  // TODO: a top-level root keeps the recursion mark once it carries a link of its own for its children.
+  // A top-level root carries a link without parent for the mark.
+  if (!root->nestedLink) root->nestedLink = std::make_unique<RPNestedLink>();
+  root->nestedLink->flags.Set(NestedLinkFlag::RecursionDetected);
   rpShowNestedMessage(parent, runtime::string_id::kDetectedRecursionOfTheNestedReport, dataObject);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/nested_link.h"
@@ -102,6 +103,34 @@ void Store(RPInstance& child, std::int32_t row) {
 
 }  // namespace
 
+NestedBand rpNestedBandOf(const RPInstance& instance, const RPBandRecord* band) {
+  if (band == instance.detail.get()) return NestedBand::Detail;
+  if (band == instance.footer.get()) return NestedBand::Footer;
+  if (band == instance.summary.get()) return NestedBand::Summary;
+  if (band == instance.background.get()) return NestedBand::Background;
+  if (band == instance.foreground.get()) return NestedBand::Foreground;
+  for (const auto& group : instance.groups) {
+    if (group->header.get() == band) return NestedBand::GroupHeader;
+    if (group->trailer.get() == band) return NestedBand::GroupTrailer;
+  }
+  return NestedBand::Header;
+}
+
+void rpCaptureNestedRows(RPInstance& child, RPNestedRowEntry& entry) {
+  if (child.table == nullptr) return;
+  RPTableRecord& table = *child.table;
+  rpMakeBuffers(table);
+  SaveInto(entry.primary, *table.primary, child);
+  SaveInto(entry.filter, *table.filter, child);
+  SaveInto(entry.deleted, *table.deleted, child);
+  table.primary->Forget();
+  table.filter->Reset();
+  table.deleted->Reset();
+  entry.flags.Clear(NestedEntryFlag::Stale);
+  rpMarkAggregatesDirty(child);
+  ++child.rowChanges;
+}
+
 RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::int32_t row, bool create) {
   const std::optional<std::size_t> slot = SlotOf(band);
   RPTableRecord* table = parent.table.get();
@@ -201,8 +230,9 @@ RPInstance* rpAcquireNestedChild(RPInstance& parent, int number0, std::int32_t r
     Install(table.primary.get(), entry->primary.get());
     Install(table.filter.get(), entry->filter.get());
     Install(table.deleted.get(), entry->deleted.get());
-    // The results of the installed rows are computed when first read.
+    // The results and the layout of the installed rows are computed when first read.
     rpMarkAggregatesDirty(child);
+    ++child.rowChanges;
     // TODO: install the entry's retrieval argument values once the retrieve keeps them per row.
   }
   link->parentRow = entry->parentRow;
@@ -227,8 +257,8 @@ void rpReleaseNestedChild(RPInstance& child) {
     if (table.filter) table.filter->Reset();
     if (table.deleted) table.deleted->Reset();
     rpMarkAggregatesDirty(child);
+    ++child.rowChanges;
   }
-  // TODO: clear the child's page list and extent once pagination exists.
 }
 
 void rpStoreNestedChild(RPInstance& child) {

@@ -18,6 +18,7 @@
 namespace rp {
 
 struct RPInstance;
+struct RPBandRecord;
 
 // The parent row's entry list of a band; null without one unless `create` is set. Null for row -1 or a row
 // beyond the Primary rows.
@@ -32,6 +33,12 @@ RPNestedRowEntry* rpGetNestedRowEntry(RPInstance& parent, int number0, std::int3
 // Makes (or gives back) the row's entry of report `number0` for `child`, growing the list with empty slots.
 RPNestedRowEntry* rpMakeNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band,
                                        RPInstance& child);
+
+// The band code under which the parent keeps the entries of a report object of `band`.
+NestedBand rpNestedBandOf(const RPInstance& parent, const RPBandRecord* band);
+// Moves the rows the child holds now (just retrieved, or none) into the entry, which owns them from now on; the
+// child's buffers are left empty.
+void rpCaptureNestedRows(RPInstance& child, RPNestedRowEntry& entry);
 
 // Installs the row's state in the child and answers the child, or null: no entry or child, or the child is held
 // for another row. `counted` tells whether the use count went up (not while the child's fetch loop runs).

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/band_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/label_settings.h"
+#include "engine/gobs/object_record.h"
 
 namespace rp {
 
@@ -27,9 +30,18 @@ std::int32_t rpDetailHeightPixels(const RPInstance* instance) {
 }
 
 std::int32_t rpRowsAcross(const RPInstance* instance) {
-  if (instance == nullptr || instance->presentationStyle == PresentationStyle::Label) {
-    // TODO: the label style's rows across (its labels across) once the label layout places its rows.
+  if (instance == nullptr) {
     return 1;
+  }
+  if (instance->presentationStyle == PresentationStyle::Label) {
+    // Once the copies are made, one detail band shows a sheet: its copies show the rows after the band's row.
+    const auto* detail = instance->detail.get();
+    if (!instance->label || detail == nullptr || detail->objects.empty() ||
+        !detail->objects.back()->flags.Has(ObjectFlag::LabelCopy)) {
+      return 1;
+    }
+    const std::int32_t count = std::int32_t{instance->label->columns} * instance->label->rows;
+    return std::max(count, 1);
   }
   // One detail block shows rows_per_detail rows side by side.
   return std::max(instance->rowsPerDetail, 1);

@@ -203,6 +203,8 @@ class RPGob : public RPVisualObject {
   double GetZoomedExtentDelta(const RPInstance* instance, std::int32_t value) const;
 
   RPObjectRecord* Record() const { return record_; }
+  // The attribute of the kind's geometry row `geometry` (x, y, width, height ...), or null when the kind has none.
+  AttrRef* GeometrySlotOf(GobGeometry geometry) const { return GeometrySlot(geometry); }
   const GobKindTable& Table() const { return table_; }
   RPTooltip* Tooltip() const { return tooltip_.get(); }
 

@@ -25,6 +25,11 @@ RPAutoHeightMeasure& AutoHeightHook() {
   return measure;
 }
 
+RPNestedCutMeasure& NestedCutHook() {
+  static RPNestedCutMeasure measure;
+  return measure;
+}
+
 // What the conversions depend on besides the definition: the device and the zooms.
 std::uint32_t DeviceStamp(const RPInstance& instance) {
   std::uint32_t stamp = static_cast<std::uint16_t>(instance.zoom);
@@ -41,6 +46,14 @@ std::int32_t PrimaryRowCount(const RPInstance& instance) {
 }
 
 }  // namespace
+
+void rpSetNestedCutMeasure(RPNestedCutMeasure measure) {
+  NestedCutHook() = std::move(measure);
+}
+
+const RPNestedCutMeasure& rpNestedCutMeasure() {
+  return NestedCutHook();
+}
 
 void rpSetAutoHeightMeasure(RPAutoHeightMeasure measure) {
   AutoHeightHook() = std::move(measure);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/layout/row_geometry.h"
 
@@ -23,6 +24,13 @@ struct RPDependencyLists;
 using RPAutoHeightMeasure = std::function<std::int32_t(RPInstance& instance, RPObjectRecord& object, std::int32_t row)>;
 void rpSetAutoHeightMeasure(RPAutoHeightMeasure measure);
 const RPAutoHeightMeasure& rpAutoHeightMeasure();
+
+// The y offsets within a nested report object, for a row, at which its child may be cut between two pages
+// (ascending). Installed by the painters with the measure above; without one a row is never cut.
+using RPNestedCutMeasure =
+    std::function<std::vector<std::int32_t>(RPInstance& instance, RPObjectRecord& object, std::int32_t row)>;
+void rpSetNestedCutMeasure(RPNestedCutMeasure measure);
+const RPNestedCutMeasure& rpNestedCutMeasure();
 
 struct RPLayoutState {
   RPRowGeometry rows;

@@ -126,6 +126,8 @@ std::int32_t PageInGroup(const PageState& s) {
   if (pages == nullptr || pages->Current() == nullptr || (s.row < 0 && s.rows == 0)) return 1;
   // TODO: a nested report attached to a parent counts from its print state's page once nested reports print.
   std::int32_t p = s.PageNumber(std::max(s.row, 0));
+  // A page that continues a row cut at the page before, or that holds only the summary, counts on from its row's.
+  p = std::max(p, pages->Current()->PageInGroup());
   if (p <= 0) p = 1;
   if (s.PrintColumns() > 1) p = DivideRoundingUp(p, s.PrintColumns());
   return p;

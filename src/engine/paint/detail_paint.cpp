@@ -18,6 +18,7 @@
 #include "engine/layout/tree_nodes.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/object_visit.h"
+#include "engine/paint/page_table.h"
 #include "engine/paint/paint_service.h"
 
 #include "engine/paint/objects/tree_decorations.h"
@@ -231,10 +232,14 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     }
   }
 
-  // The summary band, once the walk passed the last row of the data.
+  // The summary band, once the walk passed the last row of the data; on pages, only on the last page (the summary
+  // gets a page of its own when the last rows leave it no room).
   RPBand* summary = presentation_.SummaryBand();
-  if (row + across - 1 >= rowCount && summary != nullptr && summary->Record() != nullptr && !summary->Gobs().empty() &&
-      !Aborted()) {
+  const RPPageTable* pages = printing || preview ? instance.pages.get() : nullptr;
+  const bool lastPage = pages == nullptr || pages->entries.empty() ||
+                        pages->current + 1 >= static_cast<std::int32_t>(pages->entries.size());
+  if (row + across - 1 >= rowCount && lastPage && summary != nullptr && summary->Record() != nullptr &&
+      !summary->Gobs().empty() && !Aborted()) {
     const RPRowPlacement lastRow = rpPaintRowPlacement(instance, rowCount - 1);
     const std::int64_t summaryY = lastRow.detailTop + lastRow.height + lastRow.trailers;
     const std::int32_t height = rpUnitsToPixelsY(instance, summary->EffectiveHeight());

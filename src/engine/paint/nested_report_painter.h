@@ -1,8 +1,9 @@
 #pragma once
 // The painter of a nested report's child for one parent row: a scope that holds the child acquired for the row
-// and releases it when it ends.
+// and releases it when it ends; and the measure of the child's height for a row.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/data/nested_report.h"
 #include "platform/draw/geometry.h"
@@ -17,10 +18,20 @@ class RPNestedReportPainter final : public RPNestedReport {
   RPNestedReportPainter() : RPNestedReport(true) {}
 
   // Draws the child of report object `report` for parent row `row` into `rect` (window pixels of the parent)
-  // with the parent's paint context, and leaves the rectangle it drew in the child's link. 1 when the child was
-  // painted; 0 when nothing was (no child for the row, nothing laid out for it).
+  // with the parent's paint context, clipped to the rectangle, and leaves the rectangle it drew in the child's
+  // link. The child is made for the row when it has none yet. `skip` pixels of the child's top are left out: the
+  // part drawn on the page before. 1 when the child was painted; 0 when nothing was (no child for the row).
   int Paint(RPInstance& parent, RPObjectRecord& report, std::int32_t row, const platform::Rect& rect,
-            RPPaintContext& context);
+            RPPaintContext& context, std::int32_t skip = 0);
 };
+
+// The height in the parent's current pixels of the child of `report` laid out for parent row `row`: its header
+// bands, its rows with their group bands, its summary and its footer. The child is made (and retrieved) for the
+// row when it has none yet; -1 when it cannot be.
+std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
+
+// The y offsets in the child of report `report` for row `row` at which the child may be cut between two pages:
+// the bottom of its header bands and of each of its detail lines, ascending.
+std::vector<std::int32_t> rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
 
 }  // namespace rp

@@ -9,6 +9,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/text_gob.h"
 #include "engine/paint/paint_context.h"
 #include "platform/draw/device_context.h"
 #include "support/compile_fixture.h"
@@ -56,6 +57,51 @@ TEST(LabelPresentation, SetupMakesTheDetailBandOneSheet) {
     ASSERT_EQ(instance.groups.size(), 1u);
     EXPECT_EQ(instance.groups[0]->header->height, 0);
     EXPECT_EQ(instance.groups[0]->trailer->height, 0);
+  }
+}
+
+TEST(LabelPresentation, EachObjectIsCopiedIntoEveryCellAndCutToIt) {
+  struct Case {
+    const char* sheet;
+    const char* place;  // the source text's geometry
+    int cell;
+    std::int32_t x, y, width;
+  };
+  const std::string grid = "label.width=100 label.height=50 label.rows=2 label.rows.spacing=10 label.columns=3 ";
+  const Case cases[] = {
+      // Along the rows: cell 4 is row 1, column 1.
+      {"", "x=\"1\" y=\"1\" width=\"20\"", 4, 101, 61, 20},
+      // Down the columns: cell 3 is column 1, row 1; cell 1 is column 0, row 1.
+      {"label.topdown=yes", "x=\"1\" y=\"1\" width=\"20\"", 3, 101, 61, 20},
+      {"label.topdown=yes", "x=\"1\" y=\"1\" width=\"20\"", 1, 1, 61, 20},
+      // Wider than the rest of its cell: cut at the cell's right edge.
+      {"", "x=\"90\" y=\"1\" width=\"20\"", 2, 290, 1, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sheet << " " << c.place << " cell " << c.cell);
+    auto compiled = Compile("release 11.5;\nrecordpane(units=1 processing=2 " + grid + c.sheet +
+                            ")\ndetail(height=90)\ntable(column=(type=long name=a dbname=\"t.a\"))\n"
+                            "text(band=detail text=\"A\" height=\"10\" name=t_1 " +
+                            c.place + ")\n");
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPInstance& instance = *compiled.instance;
+    auto* labels = dynamic_cast<RPLabelRP*>(instance.presentation.get());
+    ASSERT_NE(labels, nullptr);
+    ASSERT_EQ(labels->SetupLabels(), 6);
+    auto& objects = instance.detail->objects;
+    ASSERT_EQ(objects.size(), 7u);  // the source, then one copy per cell
+    RPObjectRecord& copy = *objects[static_cast<std::size_t>(1 + c.cell)];
+    EXPECT_TRUE(copy.flags.Has(ObjectFlag::LabelCopy));
+    const auto& part = copy.KindPart<RPTextPart>();
+    EXPECT_EQ(part.x->constantLong, c.x);
+    EXPECT_EQ(part.y->constantLong, c.y);
+    EXPECT_EQ(part.width->constantLong, c.width);
+    // The source hides while the copies show, and shows again without them.
+    ASSERT_NE(objects.front()->visible, nullptr);
+    EXPECT_EQ(objects.front()->visible->source, u"0");
+    labels->RemoveLabelCopies();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects.front()->visible, nullptr);
   }
 }
 

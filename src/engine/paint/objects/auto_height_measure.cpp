@@ -11,6 +11,7 @@
 #include "engine/gobs/text_gob.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/paint/nested_report_painter.h"
 #include "engine/paint/objects/column_painter.h"
 #include "engine/paint/objects/object_text_rules.h"
 #include "engine/paint/objects/object_visit.h"
@@ -74,6 +75,7 @@ bool TextOf(RPInstance& instance, RPObjectRecord& object, std::int32_t row, Meas
 }  // namespace
 
 std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  if (object.kind == ObjectKind::Report) return rpMeasureNestedRow(instance, object, row);
   RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
   MeasuredText measured;
   if (service == nullptr || !TextOf(instance, object, row, measured)) return -1;
@@ -98,6 +100,7 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
 
 void rpInstallAutoHeightMeasure() {
   if (!rpAutoHeightMeasure()) rpSetAutoHeightMeasure(rpMeasureAutoHeight);
+  if (!rpNestedCutMeasure()) rpSetNestedCutMeasure(rpNestedCutPoints);
 }
 
 }  // namespace rp

@@ -1,0 +1,202 @@
+// The making of a nested report's shared child: loaded once per report object by its data object name, set up
+// without a window, given the selection criteria and the parent's transaction, and retrieved for each parent row
+// with the arguments of that row. Each row keeps its rows in its own entry.
+
+#include <string>
+#include <vector>
+
+#include "engine/api/definition_ops.h"
+#include "engine/api/instance_lifecycle.h"
+#include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/library_load.h"
+#include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/nested_children.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/query_mode.h"
+#include "engine/data/table_retrieve.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
+#include "runtime/files/text_encoding.h"
+#include "runtime/text/string_table.h"
+
+namespace rp {
+
+namespace {
+
+// The parts of a list of paths separated by semicolons, blanks around each dropped.
+std::vector<std::u16string> SplitList(std::u16string_view list) {
+  std::vector<std::u16string> parts;
+  while (!list.empty()) {
+    const std::size_t end = list.find(u';');
+    std::u16string_view part = list.substr(0, end);
+    while (!part.empty() && part.front() == u' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == u' ') part.remove_suffix(1);
+    if (!part.empty()) parts.emplace_back(part);
+    if (end == std::u16string_view::npos) break;
+    list.remove_prefix(end + 1);
+  }
+  return parts;
+}
+
+// The nested definition named `name`: from the libraries the root was loaded from, else from the parent's library
+// list; each library is a folder that holds "NAME.rps".
+std::unique_ptr<RPInstance> LoadChild(RPInstance& parent, RPInstance& root, std::u16string_view name) {
+  if (!root.librarySearch.empty()) {
+    if (auto child = rpLoadFromLibraries(root.librarySearch, name, parent.script)) return child;
+  }
+  const std::vector<std::u16string> libraries = SplitList(parent.libraryList);
+  if (!libraries.empty()) return rpLoadFromLibraries(libraries, name, parent.script);
+  return nullptr;
+}
+
+RPInstance& RootOf(RPInstance& parent) {
+  return parent.nestedLink != nullptr && parent.nestedLink->root != nullptr ? *parent.nestedLink->root : parent;
+}
+
+// The link that carries the root's marks (recursion seen); a top-level root gets one without parent.
+RPNestedLink& RootLink(RPInstance& root) {
+  if (root.nestedLink == nullptr) root.nestedLink = std::make_unique<RPNestedLink>();
+  return *root.nestedLink;
+}
+
+// The criteria text, one criteria row per line and one column per tab, goes into the child's query mode rows; the
+// retrieve then runs with the condition they make. False when query mode cannot take them.
+bool ApplyCriteria(RPInstance& child, std::u16string_view criteria) {
+  // TODO: the criteria take effect once query mode can be switched on; until then this refuses them (message 37).
+  if (rpSetQueryMode(child, true) != 0) return false;
+  bool accepted = true;
+  std::int32_t row = 0;
+  while (!criteria.empty() && accepted) {
+    const std::size_t end = criteria.find(u'\n');
+    std::u16string_view line = criteria.substr(0, end);
+    if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+    int column = 1;
+    while (accepted) {
+      const std::size_t tab = line.find(u'\t');
+      const std::u16string_view cell = line.substr(0, tab);
+      if (!cell.empty()) accepted = rpQuerySetCriterion(child, cell, column, row) == 0;
+      if (tab == std::u16string_view::npos) break;
+      line.remove_prefix(tab + 1);
+      ++column;
+    }
+    ++row;
+    if (end == std::u16string_view::npos) break;
+    criteria.remove_prefix(end + 1);
+  }
+  return rpSetQueryMode(child, false) == 0 && accepted;
+}
+
+// Retrieves the child for the parent's current row with the row's arguments. The child's buffers switch to no
+// row's entry meanwhile.
+void RetrieveChild(RPInstance& parent, RPInstance& child, RPReportPart& part) {
+  RPTableRecord& table = *child.table;
+  RPRetrieveArgValues values;
+  if (part.nestArguments.has_value() && !table.retrieveArgs.empty()) {
+    std::optional<RPArgValues> built = rpBuildNestedRetrieveArgs(parent, table.retrieveArgs, *part.nestArguments);
+    if (!built) return;  // message 39 was shown
+    values.values = std::move(*built);
+  }
+  RPTableRecord* rootTable = RootOf(parent).table.get();
+  RPTransaction* transaction = rootTable != nullptr ? rootTable->hostTransaction : nullptr;
+  if (transaction == nullptr) return;  // no database to retrieve from
+  table.hostTransaction = transaction;
+  RPNestedLink& link = *child.nestedLink;
+  link.flags.Set(NestedLinkFlag::OwnRetrieval);
+  rpTableRetrieve(child, false, values.empty() ? nullptr : &values);
+  link.flags.Clear(NestedLinkFlag::OwnRetrieval);
+}
+
+}  // namespace
+
+int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row, bool retrieve) {
+  RPInstance& parent = Instance();
+  if (record.kind != ObjectKind::Report || record.part == nullptr || parent.table == nullptr ||
+      parent.table->primary == nullptr || row < 0 || row >= parent.table->primary->RowCount() ||
+      parent.table->flags.Has(TableFlag::RetrievingMore)) {
+    return 0;
+  }
+  auto& part = record.KindPart<RPReportPart>();
+  if (part.nestedNumber == 0) return 0;
+  RPInstance& root = RootOf(parent);
+  if (RootLink(root).flags.Has(NestedLinkFlag::RecursionDetected)) return 0;
+  if (retrieve && root.nestedLink->flags.Has(NestedLinkFlag::RootCancelled)) return 0;
+  const NestedBand band = rpNestedBandOf(parent, record.band);
+  const int number0 = part.nestedNumber - 1;
+  if (RPNestedRowEntry* entry = rpGetNestedRowEntry(parent, number0, row, band); entry && entry->child) return 1;
+  if (part.refusal != 0) return 0;
+
+  const std::int32_t savedRow = std::exchange(parent.evaluationRow, row);
+  struct RestoreRow {
+    RPInstance& instance;
+    std::int32_t row;
+    ~RestoreRow() { instance.evaluationRow = row; }
+  } restore{parent, savedRow};
+
+  std::optional<std::uint16_t> pending;
+  if (part.child == nullptr) {
+    // A definition that nests itself loads a fresh child per level: the depth bound ends it.
+    if (!rpNestedDepthAllowed(parent)) {
+      rpReportNestedRecursion(parent, part.dataObject);
+      return 0;
+    }
+    std::unique_ptr<RPInstance> made = LoadChild(parent, root, part.dataObject);
+    if (made == nullptr) {
+      part.refusal = static_cast<std::uint16_t>(NestedEntryFlag::LoadFailed);
+      rpShowNestedMessage(parent, runtime::string_id::kLoadOfTheNestedReportFailed, part.dataObject);
+      return 0;
+    }
+    if (made->presentationStyle == PresentationStyle::RichText) {
+      part.refusal = static_cast<std::uint16_t>(NestedEntryFlag::Refused);
+      rpShowNestedMessage(parent, runtime::string_id::kRTFReportCannotBeUsedAsA, part.dataObject);
+      return 0;
+    }
+    RPInstance& child = *made;
+    // Its own nested reports are looked for where it was found.
+    child.libraryList = parent.libraryList;
+    child.style.Set(InstanceStyle::NestedChild);
+    rpSetUpWindowless(child);
+    child.state2.Set(State2::NestedChildInstance);
+    if (parent.state2.Has(State2::NoMessageBoxes)) child.state2.Set(State2::NoMessageBoxes);
+    child.nestedLink = std::make_unique<RPNestedLink>();
+    RPNestedLink& link = *child.nestedLink;
+    link.root = &root;
+    link.report = &record;
+    link.nestedNumber = part.nestedNumber;
+    link.band = static_cast<std::uint16_t>(band);
+    link.parentRow = row;
+    // The criteria go in while the child is on its own: query mode refuses a child attached to a parent.
+    if (retrieve && !part.criteria.empty()) {
+      RPTableRecord* rootTable = root.table.get();
+      child.table->hostTransaction = rootTable != nullptr ? rootTable->hostTransaction : nullptr;
+      if (!ApplyCriteria(child, part.criteria)) {
+        part.refusal = static_cast<std::uint16_t>(NestedEntryFlag::CriteriaRefused);
+        pending = runtime::string_id::kCannotApplyCriteria;
+      }
+    }
+    link.parent = &parent;
+    if (child.presentationStyle == PresentationStyle::Crosstab && part.nestArguments.has_value() &&
+        !child.table->retrieveArgs.empty() && parent.presentationStyle != PresentationStyle::Composite) {
+      part.refusal = static_cast<std::uint16_t>(NestedEntryFlag::Refused);
+      pending = runtime::string_id::kCrosstabNestedReportHasArguments;
+    }
+    part.child = &child;
+    part.creatingRow = row;
+    parent.state2.Set(State2::HasNestedReports);
+    parent.nestedChildren.push_back(std::move(made));
+  }
+  RPInstance& child = *part.child;
+  RPNestedRowEntry* entry = rpMakeNestedRowEntry(parent, number0, row, band, child);
+  if (entry == nullptr) return 0;
+  entry->report = &record;
+  if (part.refusal != 0) entry->flags.SetBits(entry->flags.Bits() | part.refusal);
+  if (retrieve && part.refusal == 0 && child.table != nullptr) RetrieveChild(parent, child, part);
+  rpCaptureNestedRows(child, *entry);
+  if (pending) rpShowNestedMessage(parent, *pending, part.dataObject);
+  return pending ? 0 : 1;
+}
+
+}  // namespace rp
