@@ -443,7 +443,8 @@ class RPRecordpane : public RPVisualObject {
   std::optional<std::u16string> GetDropDownItem(RPObjectRecord& column, std::int32_t row);
   std::optional<std::u16string> DropDownDisplayToData(RPObjectRecord& column, const std::u16string& text);
   std::optional<std::u16string> CodeTableDisplayToData(const std::u16string& text, int tableColumn);
-  // Query mode: checks a criterion typed for table column `column`; 0 when it is valid, else a negative code.
+  // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
+  // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);
 
   // Style hooks that the label and crosstab presentations override; the defaults do nothing.
