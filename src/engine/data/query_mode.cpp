@@ -154,6 +154,13 @@ void SwapRows(RPTableRecord& table, RPQueryCriteria& criteria) {
   std::swap(table.lastRowOnScreen, criteria.savedLastRowOnScreen);
 }
 
+// Switches the query-mode flag and swaps the rows to match, under the mode-switch mark; nothing else.
+void SwapInRows(RPInstance& instance, bool on) {
+  const SwitchingMark switching(instance);
+  instance.state.Set(State::QueryMode, on);
+  SwapRows(*instance.table, *instance.table->queryCriteria);
+}
+
 void InsertEmptyCriteriaRows(RPInstance& instance) {
   for (int row = 0; row < kCriteriaRows; ++row) instance.presentation->InsertRow(0, 0, 0);
 }
@@ -385,13 +392,16 @@ int rpSetQueryMode(RPInstance& instance, bool on) {
 }
 
 RPQueryModeOff::RPQueryModeOff(RPInstance& instance) : instance_(instance) {
-  wasOn_ = instance.state.Has(State::QueryMode);
-  ok_ = !wasOn_ || rpSetQueryMode(instance, false) == 0;
+  wasOn_ = instance.state.Has(State::QueryMode) && instance.table != nullptr &&
+           instance.table->queryCriteria != nullptr && instance.table->primary != nullptr;
+  if (wasOn_) SwapInRows(instance, false);
 }
 
 RPQueryModeOff::~RPQueryModeOff() {
-  if (wasOn_ && ok_) {
-    rpSetQueryMode(instance_, true);
+  // The criteria rows come back unless the operation dropped them with their set.
+  if (wasOn_ && !instance_.state.Has(State::QueryMode) && instance_.table != nullptr &&
+      instance_.table->queryCriteria != nullptr && instance_.table->primary != nullptr) {
+    SwapInRows(instance_, true);
   }
 }
 

@@ -24,7 +24,9 @@ int rpToggleQueryMode(RPInstance& instance, bool redraw);
 // it cannot be switched.
 int rpSetQueryMode(RPInstance& instance, bool on);
 
-// Holds query mode off for its lifetime and switches it on again at the end when it was on.
+// Holds query mode off for its lifetime: the data rows stand in the Primary buffer meanwhile, and the criteria
+// rows come back at the end (unless their criteria set went meanwhile). Only the rows change places: no text is
+// accepted and nothing is redrawn, so that an operation on the data rows can run in query mode.
 class RPQueryModeOff {
  public:
   explicit RPQueryModeOff(RPInstance& instance);
@@ -32,13 +34,9 @@ class RPQueryModeOff {
   RPQueryModeOff& operator=(const RPQueryModeOff&) = delete;
   ~RPQueryModeOff();
 
-  // False when query mode was on and could not be switched off: the operation must not run.
-  bool Ok() const { return ok_; }
-
  private:
   RPInstance& instance_;
   bool wasOn_ = false;
-  bool ok_ = true;
 };
 // Whether query mode can be used: 1, or 0 for a nested child attached to a parent, while a retrieval runs, for a
 // table that shows another instance's rows, for the crosstab, composite, OLE and rich-text styles, and for a

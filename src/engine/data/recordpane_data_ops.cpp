@@ -169,9 +169,6 @@ int RPRecordpane::ShareData(RPInstance& target) {
   // Sharing is set up on the data rows: query mode stays off on both sides meanwhile.
   const RPQueryModeOff mine(instance_);
   const RPQueryModeOff theirs(target);
-  if (!mine.Ok() || !theirs.Ok()) {
-    return kRefused;
-  }
   target.table->queryCriteria.reset();
   return rpShareRows(*instance_.table, *target.table);
 }
@@ -183,9 +180,6 @@ int RPRecordpane::ShareDataOff() {
   RPTableRecord& table = *instance_.table;
   // Sharing is dissolved on the data rows: query mode stays off meanwhile.
   const RPQueryModeOff queryModeOff(instance_);
-  if (!queryModeOff.Ok()) {
-    return kRefused;
-  }
   if (table.masterTable != nullptr) {
     rpStopSharing(*table.masterTable, table);
   } else if (!table.clientTables.empty()) {
