@@ -185,6 +185,20 @@ TEST_F(QueryMode, SwitchingSwapsTheDataRowsWithTheCriteriaRows) {
   EXPECT_EQ(Rows(), kCriteriaRows);
 }
 
+TEST_F(QueryMode, TheFilterWorksOnTheDataRows) {
+  ASSERT_EQ(Retrieve(), 3);
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
+  RPRecordpane& pane = *Instance().presentation;
+  ASSERT_EQ(pane.SetFilter(u"id > 1"), 0);
+  EXPECT_EQ(pane.Filter(), 1) << "O'Brien is filtered out";
+  EXPECT_EQ(Describe("recordpane.querymode"), "yes");
+  EXPECT_EQ(Rows(), kCriteriaRows);
+  EXPECT_EQ(Item(1, 2), u"Smith");
+  ASSERT_EQ(Modify("recordpane.querymode=no"), "");
+  EXPECT_EQ(Rows(), 2);
+}
+
 TEST_F(QueryMode, TypedCriteriaCannotChangeTheStatement) {
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
   const struct {
