@@ -187,7 +187,10 @@ void ShowCriteriaFromTheTop(RPInstance& instance, bool firstCell) {
   pane.ScrollToPosition(0, 0);
   pane.ScrollToPosition(1, 0);
   pane.RefreshView();
-  if (firstCell && instance.table != nullptr && instance.table->primary->RowCount() > 0) pane.SetCurrentRowCol(1, 1);
+  if (firstCell && instance.table != nullptr && instance.table->primary->RowCount() > 0 &&
+      pane.SetCurrentRowCol(1, 1) != 0) {
+    pane.SetCurrentRowCol(1, 0);  // the first column takes no focus: the row at least
+  }
   if (!firstCell && instance.table != nullptr) instance.table->currentEntry = 65535;
 }
 
@@ -263,6 +266,23 @@ std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text,
   cell = std::move(parsed.tokens);
   if (!parsed.valid) return kRefused;
   return IsRequired(definition) ? rpCheckRequiredColumn(criteria, column, rows) : 0;
+}
+
+RPQueryRequiredColumn rpQueryFindRequired(const RPInstance& instance, int startColumn) {
+  RPQueryRequiredColumn found;
+  if (instance.table == nullptr) return found;
+  const RPTableRecord& table = *instance.table;
+  static const RPQueryCriteria kNoCriteria;
+  const RPQueryCriteria& criteria = table.queryCriteria != nullptr ? *table.queryCriteria : kNoCriteria;
+  for (int c = std::max(startColumn, 1); c < table.ColumnCount(); ++c) {
+    const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
+    if (!IsRequired(column) || rpCheckRequiredColumn(criteria, c, CriteriaRowsOf(instance)) == 0) continue;
+    found.column = c;
+    found.row = instance.state2.Has(State2::QuerySort) ? 2 : 1;
+    found.name = column.columnObject->name;
+    return found;
+  }
+  return found;
 }
 
 bool rpQueryToggleSortRow(RPInstance& instance) {

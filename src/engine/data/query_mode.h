@@ -53,6 +53,16 @@ bool rpQueryStatementAllows(std::u16string_view statement);
 // criterion); -5 without a table or for a cell outside the criteria rows.
 std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text, int column, std::int32_t row);
 
+// A required column whose criteria do not pin it down (see rpCheckRequiredColumn): its number (0 for none), the
+// first criteria row (1-based; 2 behind the sort row) and the name of its column object.
+struct RPQueryRequiredColumn {
+  int column = 0;
+  std::int32_t row = 0;
+  std::u16string name;
+};
+// The first such column from `startColumn` on, among the columns whose objects are marked as required.
+RPQueryRequiredColumn rpQueryFindRequired(const RPInstance& instance, int startColumn);
+
 // Turns the sort row of query mode on or off, switching query mode on first when it is off: on, a row is inserted
 // before criteria row 1 and every column of it reads "(not sorted)", and every criterion moves down with its row;
 // off, that row is deleted and the criteria move back up. The view then shows the rows from the top, with no

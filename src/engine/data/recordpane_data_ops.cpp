@@ -135,7 +135,10 @@ std::int32_t RPRecordpane::Retrieve(bool redraw, const RPRetrieveArgValues* valu
 }
 
 std::int32_t RPRecordpane::Update(bool accept, bool resetFlags) {
-  const std::int32_t result = rpTableUpdate(instance_, accept, resetFlags);
+  // The data rows are written, never the criteria rows, and the text being typed is a criterion then.
+  const bool queryMode = instance_.state.Has(State::QueryMode);
+  const RPQueryModeOff dataRows(instance_);
+  const std::int32_t result = rpTableUpdate(instance_, accept && !queryMode, resetFlags);
   if (instance_.table != nullptr) {
     rpSyncShareClients(rpRowOwner(*instance_.table));
   }
@@ -143,6 +146,8 @@ std::int32_t RPRecordpane::Update(bool accept, bool resetFlags) {
 }
 
 int RPRecordpane::Sort() {
+  // The data rows are sorted; the criteria rows keep their places.
+  const RPQueryModeOff dataRows(instance_);
   return rpSortPrimaryAndRedraw(instance_);
 }
 

@@ -267,10 +267,11 @@ const RPColumnDef* ReadItem(RPInstance& instance, std::int32_t row, std::int16_t
   return &instance.table->columns[static_cast<std::size_t>(column)];
 }
 
-// In query mode, the criterion that a criteria cell shows; null outside query mode.
+// In query mode, the criterion that a criteria cell shows (none without criteria); null outside query mode.
 const std::u16string* CriterionText(const RPInstance& instance, std::int32_t row, int column) {
-  if (!instance.state.Has(State::QueryMode) || instance.table == nullptr || instance.table->queryCriteria == nullptr)
-    return nullptr;
+  static const std::u16string kNone;
+  if (!instance.state.Has(State::QueryMode)) return nullptr;
+  if (instance.table == nullptr || instance.table->queryCriteria == nullptr) return &kNone;
   return &instance.table->queryCriteria->Text(row, column);
 }
 

@@ -16,6 +16,8 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "support/compile_fixture.h"
 
@@ -197,6 +199,33 @@ TEST_F(QueryMode, TheFilterWorksOnTheDataRows) {
   EXPECT_EQ(Item(1, 2), u"Smith");
   ASSERT_EQ(Modify("recordpane.querymode=no"), "");
   EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(QueryMode, FindRequiredNamesAColumnWhoseCriteriaDoNotPinItDown) {
+  RPObjectRecord& id = *Instance().table->columns[1].columnObject;
+  id.KindPart<RPColumnPart>().columnFlags.Set(ColumnFlag::CriteriaRequired);
+  const struct {
+    std::u16string_view first, second;
+    int column;  // what is reported; 0 none
+  } cases[] = {
+      {u"", u"", 1}, {u"> 5", u"", 1}, {u"= 5", u"", 0}, {u"= 5", u"> 7", 1}, {u"= 5", u"and > 7", 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Modify("recordpane.queryclear=yes"), "");
+    ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+    Instance().presentation->AddQueryCriterion(1, 0, c.first);
+    Instance().presentation->AddQueryCriterion(1, 1, c.second);
+    std::int32_t row = 1;
+    int column = 1;
+    std::u16string name;
+    EXPECT_EQ(Instance().presentation->FindRequired(0, row, column, name, false), 0);
+    const std::string label =
+        std::string(c.first.begin(), c.first.end()) + " / " + std::string(c.second.begin(), c.second.end());
+    EXPECT_EQ(column, c.column) << label;
+    EXPECT_EQ(row, c.column == 0 ? 0 : 1) << label;
+    EXPECT_EQ(name, c.column == 0 ? u"" : u"id") << label;
+    ASSERT_EQ(Modify("recordpane.querymode=no"), "");
+  }
 }
 
 TEST_F(QueryMode, TypedCriteriaCannotChangeTheStatement) {
