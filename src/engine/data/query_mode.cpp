@@ -375,7 +375,9 @@ std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const st
 }
 
 int rpToggleQueryMode(RPInstance& instance, bool redraw) {
-  if (instance.table == nullptr || instance.table->primary == nullptr || rpCanEditQuery(instance) != 1) return 0;
+  if (instance.table == nullptr || instance.table->primary == nullptr || instance.presentation == nullptr ||
+      rpCanEditQuery(instance) != 1)
+    return 0;
   const bool on = !instance.state.Has(State::QueryMode);
   if (on && (instance.presentationStyle == PresentationStyle::Label ||
              instance.presentationStyle == PresentationStyle::Graph))

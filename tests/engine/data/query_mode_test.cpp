@@ -228,6 +228,17 @@ TEST_F(QueryMode, FindRequiredNamesAColumnWhoseCriteriaDoNotPinItDown) {
   }
 }
 
+TEST_F(QueryMode, AStructuredStatementTakesTheCriteriaInItsSql) {
+  Instance().table->retrieveStatement =
+      u"KFSELECT(TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\") COLUMN(NAME=\"emp.name\"))";
+  ASSERT_EQ(Modify("recordpane.querysort=yes"), "");
+  EXPECT_EQ(Type(2, 1, u"> 1"), 1);
+  EXPECT_EQ(Instance().presentation->AddQueryCriterion(2, 0, kAscendingText), 0);
+  EXPECT_EQ(Retrieve(), 2);
+  EXPECT_EQ(Item(1, 2), u"Jones");
+  EXPECT_EQ(Item(2, 2), u"Smith");
+}
+
 TEST_F(QueryMode, TypedCriteriaCannotChangeTheStatement) {
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
   const struct {
