@@ -1,5 +1,7 @@
 #include "engine/data/query_mode.h"
 
+#include <utility>
+
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
@@ -14,6 +16,7 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/view_metrics.h"
+#include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/db/sql_clause_finder.h"
@@ -81,6 +84,18 @@ std::u16string QuotedColumnName(const RPColumnDef& column, const runtime::SqlDia
   return name;
 }
 
+// Whether the column takes part in the query texts: it has an object whose visible attribute is not 0 for the
+// current row.
+bool ColumnShown(RPInstance& instance, const RPColumnDef& column) {
+  RPObjectRecord* object = column.columnObject;
+  if (object == nullptr) return false;
+  if (object->visible == nullptr) return true;
+  const std::int32_t saved = std::exchange(instance.evaluationRow, instance.table->currentRow);
+  const bool visible = static_cast<std::int16_t>(rpEvalNumAttr(instance, object->visible.get())) != 0;
+  instance.evaluationRow = saved;
+  return visible;
+}
+
 RPQueryTextInput TextInput(RPInstance& instance, QueryTextForm form) {
   RPTableRecord& table = *instance.table;
   const runtime::SqlDialect& dialect = DialectOf(table);
@@ -105,8 +120,7 @@ RPQueryTextInput TextInput(RPInstance& instance, QueryTextForm form) {
   for (int c = 1; c < table.ColumnCount(); ++c) {
     const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
     RPQueryColumn& info = input.columns[static_cast<std::size_t>(c)];
-    // TODO: a column whose object's visible expression is 0 for its current row is left out as well.
-    info.shown = column.columnObject != nullptr;
+    info.shown = ColumnShown(instance, column);
     info.type = column.type;
     // TODO: the select-list expression of the column in the statement names it when the statement gives one.
     info.part = input.structured ? rpEscapeSyntaxText(column.dbName) : QuotedColumnName(column, dialect);

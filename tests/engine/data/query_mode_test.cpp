@@ -239,6 +239,14 @@ TEST_F(QueryMode, AStructuredStatementTakesTheCriteriaInItsSql) {
   EXPECT_EQ(Item(2, 2), u"Smith");
 }
 
+TEST_F(QueryMode, AHiddenColumnsCriteriaAreLeftOut) {
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
+  EXPECT_EQ(Type(1, 1, u"< 3"), 1);
+  ASSERT_EQ(Modify("name.visible=\"0\""), "");
+  EXPECT_EQ(Retrieve(), 2) << "only id < 3 is asked for";
+}
+
 TEST_F(QueryMode, TypedCriteriaCannotChangeTheStatement) {
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
   const struct {
