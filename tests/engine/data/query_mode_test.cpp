@@ -16,9 +16,11 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/files/render/import_file.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
+#include "recordpane/import.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -245,6 +247,19 @@ TEST_F(QueryMode, AHiddenColumnsCriteriaAreLeftOut) {
   EXPECT_EQ(Type(1, 1, u"< 3"), 1);
   ASSERT_EQ(Modify("name.visible=\"0\""), "");
   EXPECT_EQ(Retrieve(), 2) << "only id < 3 is asked for";
+}
+
+TEST_F(QueryMode, ImportedFieldsBecomeTheCriteriaOfTheirCells) {
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  std::u16string source = u"> 2,\r\n,Smith\r\nnone,x\r\n";
+  RPImportRequest request{
+      reinterpret_cast<const RPChar*>(source.c_str()), RP_IMPORT_CSV | RP_IMPORT_TEXT, 1, 0, 1, 0, 1};
+  EXPECT_EQ(rpImportFile(Instance(), &request), 3);
+  EXPECT_EQ(Rows(), kCriteriaRows) << "the criteria rows take the fields";
+  EXPECT_EQ(Item(1, 1), u"> 2");
+  EXPECT_EQ(Item(2, 2), u"Smith");
+  EXPECT_EQ(Item(3, 1), u"") << "a word is no criterion for a number";
+  EXPECT_EQ(Retrieve(), 2) << "id > 2, or Smith, or x";
 }
 
 TEST_F(QueryMode, TypedCriteriaCannotChangeTheStatement) {
