@@ -13,6 +13,7 @@
 #include "engine/data/item_primitives.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
@@ -260,6 +261,19 @@ TEST_F(QueryMode, ImportedFieldsBecomeTheCriteriaOfTheirCells) {
   EXPECT_EQ(Item(2, 2), u"Smith");
   EXPECT_EQ(Item(3, 1), u"") << "a word is no criterion for a number";
   EXPECT_EQ(Retrieve(), 2) << "id > 2, or Smith, or x";
+}
+
+TEST_F(QueryMode, SharingClientsKeepTheDataRows) {
+  testing::Compiled client = testing::Compile(testing::Write(Instance()));
+  ASSERT_TRUE(client.instance) << client.error;
+  ASSERT_EQ(Instance().presentation->ShareData(*client.instance), 0);
+  ASSERT_EQ(Retrieve(), 3);
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  rpSyncShareClients(*Instance().table);
+  EXPECT_EQ(client.instance->table->primary->RowCount(), 3);
+  EXPECT_EQ(Rows(), kCriteriaRows);
+  ASSERT_EQ(Modify("recordpane.querymode=no"), "");
+  EXPECT_EQ(Instance().presentation->ShareDataOff(), 0);
 }
 
 TEST_F(QueryMode, TypedCriteriaCannotChangeTheStatement) {
