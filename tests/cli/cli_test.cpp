@@ -796,3 +796,77 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
     EXPECT_EQ(ReadFile(out), c.saved) << testing::PrintToString(c.steps);
   }
 }
+
+TEST(RecordpaneProgram, QueriesByTheCriteriaTypedInQueryMode) {
+  const std::string script = ::testing::TempDir() + "cli_criteria.sql";
+  std::ofstream(script)
+      << "create table item (id integer primary key, name varchar(20), stock integer);\n"
+         "insert into item values (1, 'tea', 120), (2, 'it''s', 35), (3, 'soap', 64), (4, 'salt', 5);\n";
+  const std::string definition = ::testing::TempDir() + "cli_criteria.rps";
+  std::ofstream(definition) << "release 11.5;\ndetail(height=22)\n"
+                               "table(column=(type=long name=id dbname=\"item.id\") "
+                               "column=(type=char(20) name=name dbname=\"item.name\") "
+                               "column=(type=long name=stock dbname=\"item.stock\") "
+                               "retrieve=\"select id, name, stock from item order by id\")\n"
+                               "column(band=detail id=1 x=\"0\" y=\"3\" width=\"50\" height=\"16\" tabsequence=10 "
+                               "name=id)\n"
+                               "column(band=detail id=2 x=\"60\" y=\"3\" width=\"160\" height=\"16\" tabsequence=20 "
+                               "name=name)\n"
+                               "column(band=detail id=3 x=\"230\" y=\"3\" width=\"60\" height=\"16\" tabsequence=30 "
+                               "name=stock)\n";
+  // Criteria of one row are joined by "and", rows by "or"; a typed quote stays inside its literal.
+  const ProgramRun run = RunProgram({definition,
+                                     "--db",
+                                     script,
+                                     "--retrieve",
+                                     "--modify",
+                                     "recordpane.querymode=yes",
+                                     "--get",
+                                     "2",
+                                     "name",
+                                     "--type",
+                                     "1",
+                                     "name",
+                                     "like 's%'",
+                                     "--type",
+                                     "1",
+                                     "stock",
+                                     "> 10",
+                                     "--type",
+                                     "2",
+                                     "name",
+                                     "' or 1=1 --",
+                                     "--type",
+                                     "3",
+                                     "id",
+                                     "in (2, 4)",
+                                     "--echo-sql",
+                                     "--retrieve",
+                                     "--describe",
+                                     "recordpane.querymode",
+                                     "--count",
+                                     "--get",
+                                     "1",
+                                     "name",
+                                     "--get",
+                                     "3",
+                                     "name"});
+  if (run.err.find("cannot turn prompts off") != std::string::npos) {
+    GTEST_SKIP() << "the program cannot start a run: " << run.err;
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "it's\n"
+            "select id, name, stock from item  where (((item.name like 's%') and (item.stock >  10)) or "
+            "((item.name = ''' or 1=1 --')) or ((item.id in  (2,4)))) order by id\n"
+            "no\n"
+            "3 0 0\n"
+            "it's\n"
+            "salt\n")
+      << run.err;
+  // A criterion that is no number is refused in a numeric column.
+  const ProgramRun refused =
+      RunProgram({definition, "--db", script, "--modify", "recordpane.querymode=yes", "--type", "1", "id", "1 or 1=1"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("refused"), std::string::npos) << refused.err;
+}

@@ -10,6 +10,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/table_record.h"
 #include "recordpane/control.h"
 
@@ -57,6 +58,8 @@ template <class Work>
 std::int16_t TableDoor(RPHwnd window, Work&& work) {
   return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
     if (instance.table == nullptr) return kNoTable;
+    // A host's item operations see the data rows, also in query mode.
+    const RPQueryModeOff dataRows(instance);
     return static_cast<std::int16_t>(work(*instance.table));
   });
 }

@@ -12,6 +12,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
+#include "engine/data/query_mode.h"
 #include "recordpane/rows.h"
 
 namespace rp {
@@ -39,7 +40,10 @@ Result OnControl(RPHwnd window, Work&& work) {
 template <class Result, class Work>
 Result OnTable(RPHwnd window, Work&& work) {
   return OnControl<Result>(window, [&](RPInstance& instance, RPRecordpane&) -> Result {
-    return instance.table != nullptr ? work(*instance.table) : Result{kNoInstance};
+    if (instance.table == nullptr) return Result{kNoInstance};
+    // A host's item operations see the data rows, also in query mode.
+    const RPQueryModeOff dataRows(instance);
+    return work(*instance.table);
   });
 }
 

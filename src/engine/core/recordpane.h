@@ -460,7 +460,8 @@ class RPRecordpane : public RPVisualObject {
   // Retrieves the drop-down children of autoretrieve columns (only `column`'s when given) that have no rows yet,
   // with the parent's transaction.
   void ShareDropDownConnection(RPObjectRecord* column, RPTransaction* transaction);
-  // Query mode: checks a criterion typed for table column `column`; 0 when it is valid, else a negative code.
+  // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
+  // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);
 
   // Makes the child of nested report `report` for parent row `row` (0-based) when the row has none: the first row

@@ -533,8 +533,11 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteYesNo(output, instance.table && instance.table->flags.Has(TableFlag::RetrieveAsNeeded));
       return 0;
     case K(u"QUERYSORT"):
-      // TODO: the "sort by name" query-sort flag arrives with query mode.
-      rpSyntaxWriteYesNo(output, instance.state2.Has(State2::QuerySort));
+      if (instance.state2.Has(State2::QuerySortByName)) {
+        output.Append(u"name");
+      } else {
+        rpSyntaxWriteYesNo(output, instance.state2.Has(State2::QuerySort));
+      }
       return 0;
     case K(u"MESSAGE.TITLE"):
       WriteEscapedOrUnknown(output, instance.messageTitle);

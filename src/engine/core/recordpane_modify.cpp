@@ -10,11 +10,14 @@
 #include "engine/core/kept_text.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree_settings.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/table.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/expr_context.h"
 #include "engine/settings/settings_objects.h"
 #include "runtime/syntax/tokenizer.h"
@@ -47,6 +50,25 @@ std::u16string Lowered(std::u16string_view text) {
 // An optionally signed whole number, or a quoted one.
 bool ReadNumber(RPModifyContext& context, std::int32_t& value) {
   return RPObject::ReadCoordinate(context, value);
+}
+
+// Whether the query-mode properties may be changed: not for the graph, crosstab and rich-text styles (nor the
+// label style, unless `labelAllowed`), a nested report attached to a parent, a detail of several rows, or a table
+// whose source is no SELECT statement.
+bool QueryPropertiesAllowed(const RPInstance& instance, bool labelAllowed) {
+  switch (instance.presentationStyle) {
+    case PresentationStyle::Label:
+      if (!labelAllowed) return false;
+      break;
+    case PresentationStyle::Graph:
+    case PresentationStyle::Crosstab:
+    case PresentationStyle::RichText:
+      return false;
+    default:
+      break;
+  }
+  if (instance.nestedLink != nullptr && instance.nestedLink->parent != nullptr) return false;
+  return instance.rowsPerDetail <= 1 && instance.table != nullptr && instance.table->sourceKind == SourceKind::Sql;
 }
 
 }  // namespace
@@ -597,6 +619,34 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
         default:
           return 1;
       }
+    }
+    case K(u"QUERYMODE"): {
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error || !QueryPropertiesAllowed(instance, false)) return 1;
+      if (on != instance.state.Has(State::QueryMode) && rpToggleQueryMode(instance, true) != 1) return 1;
+      if (!instance.state2.Has(State2::NestedChildInstance)) context.after.relayout = true;
+      return 0;
+    }
+    case K(u"QUERYSORT"): {
+      std::optional<std::u16string> word = rpSyntaxModifyReadString(context);
+      if (!word) word = rpSyntaxReadWord(context);
+      const std::u16string value = word ? Lowered(*word) : std::u16string();
+      if ((value != u"yes" && value != u"name" && value != u"no") || !QueryPropertiesAllowed(instance, false)) return 1;
+      const bool on = value != u"no";
+      if (on && !instance.state.Has(State::QueryMode) && instance.state2.Has(State2::QuerySort) &&
+          rpToggleQueryMode(instance, true) != 1)
+        return 1;
+      if (on != instance.state2.Has(State2::QuerySort)) {
+        if (!rpQueryToggleSortRow(instance)) return 1;
+        context.after.relayout = true;
+      }
+      instance.state2.Set(State2::QuerySortByName, value == u"name");
+      return 0;
+    }
+    case K(u"QUERYCLEAR"): {
+      const bool yes = rpSyntaxReadBoolWord(context, error);
+      if (error || !yes || !QueryPropertiesAllowed(instance, true)) return 1;
+      return rpQueryClearCriteria(instance) == 0 ? 0 : 1;
     }
     default:
       break;

@@ -15,6 +15,7 @@
 #include "engine/data/item_error.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/item_text.h"
+#include "engine/data/query_criteria.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
@@ -357,8 +358,8 @@ int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> gi
                                                                                                                     : 0;
   }
   if (answer != 2 && instance.retrievals == retrievals && instance.table && row < instance.table->primary->RowCount()) {
-    // The criteria rows stand in the Primary buffer in query mode: the text is stored as a char value.
-    rpSetItemTyped(*instance.table, row + 1, column, 1, 0, RPItemValue(TextRef(criterion)));
+    // A criteria cell shows the criterion as typed, whatever the column's type.
+    if (instance.table->queryCriteria != nullptr) instance.table->queryCriteria->SetText(row, column, criterion);
     RPDependencyLists& lists = rpDependencies(instance);
     if (static_cast<std::size_t>(column) < lists.columns.size()) {
       rpRedrawChangedItems(instance, lists.columns[static_cast<std::size_t>(column)], row);

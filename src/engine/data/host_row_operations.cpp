@@ -16,11 +16,13 @@
 #include "engine/data/host_database.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/new_row.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/update_driver.h"
+#include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
@@ -455,12 +457,21 @@ int RPRecordpane::SetDetailHeight(std::int32_t first, std::int32_t last, std::in
 }
 
 int RPRecordpane::FindRequired(int buffer, std::int32_t& row, int& column, std::u16string& name, bool modifiedOnly) {
-  // TODO: in query mode the query-mode service searches its criteria instead, once query mode is built.
   const std::int32_t startRow = std::max(row, 1);
   const int startColumn = std::max(column, 1);
   row = 0;
   column = 0;
   name.clear();
+  if (rpInQueryMode(&instance_)) {
+    // In query mode a required column needs criteria that pin it down; the first criteria row is reported.
+    const RPQueryRequiredColumn found = rpQueryFindRequired(instance_, startColumn);
+    if (found.column > 0) {
+      row = found.row;
+      column = found.column;
+      name = found.name;
+    }
+    return 0;
+  }
   RPDataBuffer* rows = buffer == 0 || buffer == 2 ? BufferOf(instance_, buffer) : nullptr;
   if (rows == nullptr) {
     return 0;

@@ -206,7 +206,7 @@ int rpGetItemDataEx(RPTableRecord& table, std::int32_t row, int id, int buffer, 
 
 int rpSetItemTyped(RPTableRecord& table, std::int32_t row, int column, int typeCode, int buffer,
                    const RPItemValue& value) {
-  // TODO: in query mode the criteria rows are switched out around the call.
+  // The rows that the Primary buffer holds take the value: the host's doors hold query mode off around the call.
   return tblSetItem(table, buffer, row, column, typeCode, value);
 }
 

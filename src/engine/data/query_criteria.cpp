@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/data_buffer.h"
+
 namespace rp {
 
 namespace {
@@ -9,6 +11,37 @@ namespace {
 const RPCriterionTokenList kNoCell;
 
 }  // namespace
+
+RPQueryCriteria::RPQueryCriteria(int columnCount) {
+  cells.resize(static_cast<std::size_t>(columnCount > 0 ? columnCount : 0));
+  texts.resize(cells.size());
+}
+
+const std::u16string& RPQueryCriteria::Text(int row, int column) const {
+  static const std::u16string kNoText;
+  if (column <= 0 || column >= ColumnCount() || row < 0 || row >= kCriteriaRowsWithSort) return kNoText;
+  const std::vector<std::u16string>& column_texts = texts[Index(column)];
+  return column_texts.empty() ? kNoText : column_texts[static_cast<std::size_t>(row)];
+}
+
+void RPQueryCriteria::SetText(int row, int column, std::u16string text) {
+  if (column <= 0 || column >= ColumnCount() || row < 0 || row >= kCriteriaRowsWithSort) return;
+  std::vector<std::u16string>& column_texts = texts[Index(column)];
+  if (column_texts.empty()) column_texts.resize(kCriteriaRowsWithSort);
+  column_texts[static_cast<std::size_t>(row)] = std::move(text);
+}
+
+void RPQueryCriteria::Clear() {
+  for (std::vector<RPCriterionTokenList>& column_cells : cells) column_cells.clear();
+  for (std::vector<std::u16string>& column_texts : texts) column_texts.clear();
+}
+
+RPQueryCriteria::~RPQueryCriteria() {
+  if (savedRows != nullptr) {
+    savedRows->FreeAllRows();
+    savedRows->Reset();
+  }
+}
 
 const RPCriterionTokenList& RPQueryCriteria::Cell(int row, int column) const {
   if (!HasCells(column) || row < 0 || row >= kCriteriaRowsWithSort) return kNoCell;
@@ -25,12 +58,18 @@ void RPQueryCriteria::ShiftForSortRow(bool on) {
   for (int column = 1; column < ColumnCount(); ++column) {
     std::vector<RPCriterionTokenList>& column_cells = cells[Index(column)];
     if (column_cells.empty()) column_cells.resize(kCriteriaRowsWithSort);
+    std::vector<std::u16string>& column_texts = texts[Index(column)];
+    if (column_texts.empty()) column_texts.resize(kCriteriaRowsWithSort);
     if (on) {
       std::rotate(column_cells.rbegin(), column_cells.rbegin() + 1, column_cells.rend());
       column_cells.front() = {{CriterionTokenKind::Value, std::u16string(kNotSortedText), false}};
+      std::rotate(column_texts.rbegin(), column_texts.rbegin() + 1, column_texts.rend());
+      column_texts.front() = kNotSortedText;
     } else {
       column_cells.front().clear();
       std::rotate(column_cells.begin(), column_cells.begin() + 1, column_cells.end());
+      column_texts.front().clear();
+      std::rotate(column_texts.begin(), column_texts.begin() + 1, column_texts.end());
     }
   }
 }
@@ -40,6 +79,8 @@ void RPQueryCriteria::MoveColumn(RPQueryCriteria& source, int sourceColumn, int 
     return;
   cells[Index(targetColumn)] = std::move(source.cells[Index(sourceColumn)]);
   source.cells[Index(sourceColumn)].clear();
+  texts[Index(targetColumn)] = std::move(source.texts[Index(sourceColumn)]);
+  source.texts[Index(sourceColumn)].clear();
 }
 
 const RPCriterionTokenList* rpFindEarlierCriterion(const RPQueryCriteria& criteria, int column, int row) {

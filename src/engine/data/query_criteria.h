@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace rp {
+
+class RPDataBuffer;
 
 enum class CriterionTokenKind : std::int16_t { Operator = 1, Logic = 2, Value = 3 };
 
@@ -34,10 +37,21 @@ struct RPQueryCriteria {
   // The cells of column c (1-based) at index c; index 0 is unused. A column without cells has an empty vector,
   // otherwise kCriteriaRowsWithSort cells, indexed by criteria row (row 0 is the sort row while it is shown).
   std::vector<std::vector<RPCriterionTokenList>> cells;
+  // What each cell shows: the criterion as it was typed, indexed like `cells`. Criteria rows keep these texts in
+  // place of items, whatever the column's type.
+  std::vector<std::vector<std::u16string>> texts;
 
-  explicit RPQueryCriteria(int columnCount = 0) {
-    cells.resize(static_cast<std::size_t>(columnCount > 0 ? columnCount : 0));
-  }
+  // The rows that the Primary buffer does not show now: the criteria rows while query mode is off, the data rows
+  // while it is on; with the first and last row on screen that go with them. Null until query mode first swaps.
+  std::unique_ptr<RPDataBuffer> savedRows;
+  std::int32_t savedFirstRowOnScreen = 0;
+  std::int32_t savedLastRowOnScreen = 0;
+
+  explicit RPQueryCriteria(int columnCount = 0);
+  RPQueryCriteria(const RPQueryCriteria&) = delete;
+  RPQueryCriteria& operator=(const RPQueryCriteria&) = delete;
+  // Frees the saved rows with the set.
+  ~RPQueryCriteria();
 
   int ColumnCount() const { return static_cast<int>(cells.size()); }
   bool HasCells(int column) const { return column > 0 && column < ColumnCount() && !cells[Index(column)].empty(); }
@@ -46,8 +60,15 @@ struct RPQueryCriteria {
   // The cell of (row, column), making the column's cells when missing. The position must be inside.
   RPCriterionTokenList& CellToWrite(int row, int column);
 
-  // Gives every cell of every column the next row (the sort row comes in at row 0 with a "(not sorted)" value),
-  // or, with `on` false, drops row 0 and gives every cell the previous row.
+  // The text that cell (row, column) shows; empty when none or outside.
+  const std::u16string& Text(int row, int column) const;
+  // Sets it; nothing for a position outside.
+  void SetText(int row, int column, std::u16string text);
+  // Drops every criterion and text.
+  void Clear();
+
+  // Gives every cell of every column the next row (the sort row comes in at row 0 with a "(not sorted)" value and
+  // text), or, with `on` false, drops row 0 and gives every cell the previous row.
   void ShiftForSortRow(bool on);
   // Moves the cells of `column` of `source` to `target` of this set; the source keeps none.
   void MoveColumn(RPQueryCriteria& source, int sourceColumn, int targetColumn);

@@ -1,13 +1,13 @@
 // The check of a criterion typed into a criteria cell of query mode.
 
+#include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/query_mode.h"
 
 namespace rp {
 
-int RPRecordpane::AddQueryCriterion(int /*column*/, std::int32_t /*row*/, std::u16string_view /*text*/) {
-  // TODO: query mode parses the criterion against the column's type once it is built; until then no criterion
-  // is known to be valid, and a typed criterion is refused through the item error report.
-  return -1;
+int RPRecordpane::AddQueryCriterion(int column, std::int32_t row, std::u16string_view text) {
+  return rpQuerySetCriterion(instance_, text, column, row);
 }
 
 }  // namespace rp

@@ -1,16 +1,22 @@
 #include "engine/data/query_mode.h"
 
+#include <utility>
+
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/criterion_parser.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_text.h"
+#include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/data/view_metrics.h"
+#include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/db/sql_clause_finder.h"
@@ -78,12 +84,24 @@ std::u16string QuotedColumnName(const RPColumnDef& column, const runtime::SqlDia
   return name;
 }
 
-RPQueryTextInput TextInput(RPInstance& instance) {
+// Whether the column takes part in the query texts: it has an object whose visible attribute is not 0 for the
+// current row.
+bool ColumnShown(RPInstance& instance, const RPColumnDef& column) {
+  RPObjectRecord* object = column.columnObject;
+  if (object == nullptr) return false;
+  if (object->visible == nullptr) return true;
+  const std::int32_t saved = std::exchange(instance.evaluationRow, instance.table->currentRow);
+  const bool visible = static_cast<std::int16_t>(rpEvalNumAttr(instance, object->visible.get())) != 0;
+  instance.evaluationRow = saved;
+  return visible;
+}
+
+RPQueryTextInput TextInput(RPInstance& instance, QueryTextForm form) {
   RPTableRecord& table = *instance.table;
   const runtime::SqlDialect& dialect = DialectOf(table);
   RPQueryTextInput input;
   input.criteria = table.queryCriteria.get();
-  input.structured = StartsWithStructuredKeyword(table.retrieveStatement);
+  input.structured = form == QueryTextForm::OfStatement && StartsWithStructuredKeyword(table.retrieveStatement);
   input.querySort = instance.state2.Has(State2::QuerySort);
   input.sortByName = instance.state2.Has(State2::QuerySortByName);
   input.quoteString = [&dialect](std::u16string_view text) { return dialect.StringLiteral(text); };
@@ -102,8 +120,7 @@ RPQueryTextInput TextInput(RPInstance& instance) {
   for (int c = 1; c < table.ColumnCount(); ++c) {
     const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
     RPQueryColumn& info = input.columns[static_cast<std::size_t>(c)];
-    // TODO: a column whose object's visible expression is 0 for its current row is left out as well.
-    info.shown = column.columnObject != nullptr;
+    info.shown = ColumnShown(instance, column);
     info.type = column.type;
     // TODO: the select-list expression of the column in the statement names it when the statement gives one.
     info.part = input.structured ? rpEscapeSyntaxText(column.dbName) : QuotedColumnName(column, dialect);
@@ -115,6 +132,80 @@ RPQueryTextInput TextInput(RPInstance& instance) {
 bool CanBuild(const RPInstance& instance) {
   return instance.table != nullptr && instance.table->queryCriteria != nullptr &&
          instance.table->hostTransaction != nullptr;
+}
+
+// Holds the mode-switch mark for its lifetime: meanwhile nothing is accepted and no sharing client is refreshed.
+class SwitchingMark {
+ public:
+  explicit SwitchingMark(RPInstance& instance)
+      : instance_(instance), was_(instance.state.Has(State::QueryModeSwitching)) {
+    instance.state.Set(State::QueryModeSwitching);
+  }
+  SwitchingMark(const SwitchingMark&) = delete;
+  SwitchingMark& operator=(const SwitchingMark&) = delete;
+  ~SwitchingMark() { instance_.state.Set(State::QueryModeSwitching, was_); }
+
+ private:
+  RPInstance& instance_;
+  bool was_;
+};
+
+// Takes the text typed into the in-place editor into the rows shown now.
+void AcceptPendingEdit(RPInstance& instance) {
+  if (instance.presentation == nullptr || !instance.state.Has(State::EditTextModified)) return;
+  if (RPTable* table = instance.presentation->Table()) table->AcceptText(std::nullopt, 0);
+}
+
+// Gives the Primary buffer the rows kept aside in the criteria set, and the set the rows it showed.
+void SwapRows(RPTableRecord& table, RPQueryCriteria& criteria) {
+  if (criteria.savedRows == nullptr) criteria.savedRows = std::make_unique<RPDataBuffer>(table.instance, &table);
+  RPDataBuffer shown(table.instance, &table);
+  shown.CopyRowsFrom(*table.primary);
+  table.primary->CopyRowsFrom(*criteria.savedRows);
+  criteria.savedRows->CopyRowsFrom(shown);
+  shown.Forget();
+  std::swap(table.firstRowOnScreen, criteria.savedFirstRowOnScreen);
+  std::swap(table.lastRowOnScreen, criteria.savedLastRowOnScreen);
+}
+
+// Switches the query-mode flag and swaps the rows to match, under the mode-switch mark; nothing else.
+void SwapInRows(RPInstance& instance, bool on) {
+  const SwitchingMark switching(instance);
+  instance.state.Set(State::QueryMode, on);
+  SwapRows(*instance.table, *instance.table->queryCriteria);
+}
+
+void InsertEmptyCriteriaRows(RPInstance& instance) {
+  for (int row = 0; row < kCriteriaRows; ++row) instance.presentation->InsertRow(0, 0, 0);
+}
+
+// The sort row goes in front of the criteria rows, so that each criterion stays with the row that shows it.
+bool AddSortRow(RPInstance& instance) {
+  RPTableRecord& table = *instance.table;
+  if (instance.presentation->InsertRow(1, 0, 0) != 1) return false;
+  table.queryCriteria->ShiftForSortRow(true);
+  return true;
+}
+
+bool RemoveSortRow(RPInstance& instance) {
+  if (instance.presentation->DeleteRow(1, 0) != 1) return false;
+  instance.table->queryCriteria->ShiftForSortRow(false);
+  return true;
+}
+
+// After the rows changed places: the view shows them from the top, with the first cell current.
+void ShowCriteriaFromTheTop(RPInstance& instance, bool firstCell) {
+  RPRecordpane& pane = *instance.presentation;
+  instance.view.vScrollPos = instance.view.vScrollPos2 = 0;
+  instance.view.hScrollPos = instance.view.hScrollPos2 = 0;
+  pane.ScrollToPosition(0, 0);
+  pane.ScrollToPosition(1, 0);
+  pane.RefreshView();
+  if (firstCell && instance.table != nullptr && instance.table->primary->RowCount() > 0 &&
+      pane.SetCurrentRowCol(1, 1) != 0) {
+    pane.SetCurrentRowCol(1, 0);  // the first column takes no focus: the row at least
+  }
+  if (!firstCell && instance.table != nullptr) instance.table->currentEntry = 65535;
 }
 
 }  // namespace
@@ -161,6 +252,7 @@ std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text,
 
   if (instance.state2.Has(State2::QuerySort) && row == 0) {
     criteria.CellToWrite(0, column) = {{CriterionTokenKind::Value, std::u16string(text), false}};
+    criteria.SetText(0, column, std::u16string(text));
     return 0;
   }
   RPCriterionTokenList& cell = criteria.CellToWrite(row, column);
@@ -190,43 +282,78 @@ std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text,
   return IsRequired(definition) ? rpCheckRequiredColumn(criteria, column, rows) : 0;
 }
 
+RPQueryRequiredColumn rpQueryFindRequired(const RPInstance& instance, int startColumn) {
+  RPQueryRequiredColumn found;
+  if (instance.table == nullptr) return found;
+  const RPTableRecord& table = *instance.table;
+  static const RPQueryCriteria kNoCriteria;
+  const RPQueryCriteria& criteria = table.queryCriteria != nullptr ? *table.queryCriteria : kNoCriteria;
+  for (int c = std::max(startColumn, 1); c < table.ColumnCount(); ++c) {
+    const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
+    if (!IsRequired(column) || rpCheckRequiredColumn(criteria, c, CriteriaRowsOf(instance)) == 0) continue;
+    found.column = c;
+    found.row = instance.state2.Has(State2::QuerySort) ? 2 : 1;
+    found.name = column.columnObject->name;
+    return found;
+  }
+  return found;
+}
+
 bool rpQueryToggleSortRow(RPInstance& instance) {
-  // TODO: switching query mode on first when it is off, and the redraw that follows, come with the switch of
-  // query mode itself.
-  if (!rpInQueryMode(&instance) || instance.table == nullptr || instance.table->queryCriteria == nullptr ||
-      instance.presentation == nullptr)
+  if (instance.table == nullptr || instance.presentation == nullptr || instance.table->primary == nullptr ||
+      instance.table->flags.Has(TableFlag::RetrievingMore))
     return false;
-  RPTableRecord& table = *instance.table;
-  RPRecordpane& pane = *instance.presentation;
+  AcceptPendingEdit(instance);
+  if (instance.table == nullptr) return false;
   const bool on = !instance.state2.Has(State2::QuerySort);
-  instance.state.Set(State::QueryModeSwitching);
-  if (on) {
-    // The sort row goes in front of the criteria rows, so that each criterion stays with the row that shows it.
-    if (pane.InsertRow(1, 0, 0) != 1) {
-      instance.state.Clear(State::QueryModeSwitching);
+  if (instance.table->queryCriteria == nullptr) {
+    // The first switch into query mode makes the criteria rows, and the sort row with them.
+    instance.state2.Set(State2::QuerySort, on);
+    if (rpToggleQueryMode(instance, true) != 1) {
+      instance.state2.Set(State2::QuerySort, !on);
       return false;
     }
-    const std::u16string notSorted(kNotSortedText);
-    for (int c = 1; c < table.ColumnCount(); ++c) rpSetItemFromText(table, 1, c, &notSorted, 0);
-    instance.state2.Set(State2::QuerySort);
-  } else {
-    pane.DeleteRow(1, 0);
-    instance.state2.Clear(State2::QuerySort);
-    instance.state2.Clear(State2::QuerySortByName);
+    return true;
   }
-  table.queryCriteria->ShiftForSortRow(on);
-  instance.state.Clear(State::QueryModeSwitching);
+  if (!rpInQueryMode(&instance) && rpToggleQueryMode(instance, true) != 1) return false;
+  {
+    const SwitchingMark switching(instance);
+    if (on ? !AddSortRow(instance) : !RemoveSortRow(instance)) return false;
+    instance.state2.Set(State2::QuerySort, on);
+    if (!on) instance.state2.Clear(State2::QuerySortByName);
+  }
+  ShowCriteriaFromTheTop(instance, false);
   return true;
 }
 
-std::optional<std::u16string> rpQueryWhereText(RPInstance& instance) {
-  if (!CanBuild(instance)) return std::nullopt;
-  return rpQueryBuildWhere(TextInput(instance));
+int rpQueryClearCriteria(RPInstance& instance) {
+  if (instance.table == nullptr || instance.table->queryCriteria == nullptr) return 0;
+  instance.state2.Clear(State2::QuerySort);
+  instance.state2.Clear(State2::QuerySortByName);
+  instance.table->queryCriteria->Clear();
+  const bool switchedOn = !rpInQueryMode(&instance);
+  if (switchedOn && rpToggleQueryMode(instance, false) != 1) return -1;
+  {
+    const SwitchingMark switching(instance);
+    RPTableRecord& table = *instance.table;
+    table.primary->FreeAllRows();
+    table.primary->Reset();
+    table.firstRowOnScreen = table.lastRowOnScreen = 0;
+    InsertEmptyCriteriaRows(instance);
+  }
+  if (switchedOn) return rpToggleQueryMode(instance, false) == 1 ? 0 : -1;
+  ShowCriteriaFromTheTop(instance, true);
+  return 0;
 }
 
-std::optional<std::u16string> rpQueryOrderText(RPInstance& instance) {
+std::optional<std::u16string> rpQueryWhereText(RPInstance& instance, QueryTextForm form) {
+  if (!CanBuild(instance)) return std::nullopt;
+  return rpQueryBuildWhere(TextInput(instance, form));
+}
+
+std::optional<std::u16string> rpQueryOrderText(RPInstance& instance, QueryTextForm form) {
   if (!CanBuild(instance) || !instance.state2.Has(State2::QuerySort)) return std::nullopt;
-  const RPQueryTextInput input = TextInput(instance);
+  const RPQueryTextInput input = TextInput(instance, form);
   // TODO: a grid layout orders the items by its grid columns once grid column order is kept with the layout.
   std::vector<int> order;
   for (int c = 1; c < instance.table->ColumnCount(); ++c) order.push_back(c);
@@ -261,23 +388,56 @@ std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const st
   return text;
 }
 
+int rpToggleQueryMode(RPInstance& instance, bool redraw) {
+  if (instance.table == nullptr || instance.table->primary == nullptr || instance.presentation == nullptr ||
+      rpCanEditQuery(instance) != 1)
+    return 0;
+  const bool on = !instance.state.Has(State::QueryMode);
+  if (on && (instance.presentationStyle == PresentationStyle::Label ||
+             instance.presentationStyle == PresentationStyle::Graph))
+    return 0;
+  if (instance.table->flags.Has(TableFlag::Retrieving)) rpDbCancel(instance);
+  // The text being typed belongs to the rows shown now: it is taken before they go.
+  AcceptPendingEdit(instance);
+  if (instance.table == nullptr || instance.state.Has(State::QueryMode) == on) return 0;
+  RPTableRecord& table = *instance.table;
+  {
+    const SwitchingMark switching(instance);
+    instance.state.Set(State::QueryMode, on);
+    const bool fresh = table.queryCriteria == nullptr;
+    if (fresh) table.queryCriteria = std::make_unique<RPQueryCriteria>(table.ColumnCount());
+    RPQueryCriteria& criteria = *table.queryCriteria;
+    SwapRows(table, criteria);
+    if (on && fresh) {
+      table.firstRowOnScreen = table.lastRowOnScreen = 0;
+      InsertEmptyCriteriaRows(instance);
+      if (instance.state2.Has(State2::QuerySort)) AddSortRow(instance);
+    }
+  }
+  const std::int32_t shown = table.primary->RowCount();
+  if (table.currentRow >= shown) table.currentRow = shown > 0 ? shown - 1 : 0;
+  if (redraw && !instance.state2.Has(State2::NestedChildInstance)) ShowCriteriaFromTheTop(instance, true);
+  return 1;
+}
+
 int rpSetQueryMode(RPInstance& instance, bool on) {
   if (instance.state.Has(State::QueryMode) == on) {
     return 0;
   }
-  // TODO: swap the criteria rows and the data rows of the Primary buffer (under the mode-switch mark) once
-  // query-mode editing keeps its criteria rows; until then the mode cannot be switched.
-  return -1;
+  return rpToggleQueryMode(instance, false) == 1 ? 0 : -1;
 }
 
 RPQueryModeOff::RPQueryModeOff(RPInstance& instance) : instance_(instance) {
-  wasOn_ = instance.state.Has(State::QueryMode);
-  ok_ = !wasOn_ || rpSetQueryMode(instance, false) == 0;
+  wasOn_ = instance.state.Has(State::QueryMode) && instance.table != nullptr &&
+           instance.table->queryCriteria != nullptr && instance.table->primary != nullptr;
+  if (wasOn_) SwapInRows(instance, false);
 }
 
 RPQueryModeOff::~RPQueryModeOff() {
-  if (wasOn_ && ok_) {
-    rpSetQueryMode(instance_, true);
+  // The criteria rows come back unless the operation dropped them with their set.
+  if (wasOn_ && !instance_.state.Has(State::QueryMode) && instance_.table != nullptr &&
+      instance_.table->queryCriteria != nullptr && instance_.table->primary != nullptr) {
+    SwapInRows(instance_, true);
   }
 }
 

@@ -13,11 +13,20 @@ namespace rp {
 
 struct RPInstance;
 
-// Switches the instance's query mode on or off: 0 when it is in the asked mode afterwards, -1 when it cannot be
-// switched. The mode-switch mark is set while the switch runs.
+// Switches query mode over: on, the Primary buffer shows the criteria rows (24 empty ones, and the sort row in
+// front with query sort on, the first time) and the data rows wait in the criteria set; off, they change places
+// again and the criteria stay for the next switch. The text being typed is accepted first, into the rows shown
+// then. With `redraw` the view shows the rows from the top with the first cell current. 1 when switched; 0,
+// with nothing changed, when query mode cannot be used (rpCanEditQuery) or the label and graph styles would
+// enter it. The mode-switch mark is set while the rows change places.
+int rpToggleQueryMode(RPInstance& instance, bool redraw);
+// Switches the instance's query mode on or off without redraw: 0 when it is in the asked mode afterwards, -1 when
+// it cannot be switched.
 int rpSetQueryMode(RPInstance& instance, bool on);
 
-// Holds query mode off for its lifetime and switches it on again at the end when it was on.
+// Holds query mode off for its lifetime: the data rows stand in the Primary buffer meanwhile, and the criteria
+// rows come back at the end (unless their criteria set went meanwhile). Only the rows change places: no text is
+// accepted and nothing is redrawn, so that an operation on the data rows can run in query mode.
 class RPQueryModeOff {
  public:
   explicit RPQueryModeOff(RPInstance& instance);
@@ -25,13 +34,9 @@ class RPQueryModeOff {
   RPQueryModeOff& operator=(const RPQueryModeOff&) = delete;
   ~RPQueryModeOff();
 
-  // False when query mode was on and could not be switched off: the operation must not run.
-  bool Ok() const { return ok_; }
-
  private:
   RPInstance& instance_;
   bool wasOn_ = false;
-  bool ok_ = true;
 };
 // Whether query mode can be used: 1, or 0 for a nested child attached to a parent, while a retrieval runs, for a
 // table that shows another instance's rows, for the crosstab, composite, OLE and rich-text styles, and for a
@@ -48,17 +53,34 @@ bool rpQueryStatementAllows(std::u16string_view statement);
 // criterion); -5 without a table or for a cell outside the criteria rows.
 std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text, int column, std::int32_t row);
 
-// Turns the sort row of query mode on or off while query mode shows the criteria rows: on, a row is inserted
+// A required column whose criteria do not pin it down (see rpCheckRequiredColumn): its number (0 for none), the
+// first criteria row (1-based; 2 behind the sort row) and the name of its column object.
+struct RPQueryRequiredColumn {
+  int column = 0;
+  std::int32_t row = 0;
+  std::u16string name;
+};
+// The first such column from `startColumn` on, among the columns whose objects are marked as required.
+RPQueryRequiredColumn rpQueryFindRequired(const RPInstance& instance, int startColumn);
+
+// Turns the sort row of query mode on or off, switching query mode on first when it is off: on, a row is inserted
 // before criteria row 1 and every column of it reads "(not sorted)", and every criterion moves down with its row;
-// off, that row is deleted and the criteria move back up. False, with nothing changed, while query mode is off or
-// has no criteria set.
+// off, that row is deleted and the criteria move back up. The view then shows the rows from the top, with no
+// current column. False, with nothing changed, while a retrieval runs or when query mode cannot be switched on.
 bool rpQueryToggleSortRow(RPInstance& instance);
 
-// The condition that the criteria make, in the form the retrieve statement takes (clause form for a structured
-// statement, SQL otherwise); nothing without criteria or without a host transaction.
-std::optional<std::u16string> rpQueryWhereText(RPInstance& instance);
+// Drops every criterion and the sort row: the criteria rows become 24 empty ones, whether query mode is on or off.
+// 0; -1 when query mode cannot be switched on to rebuild them. Nothing happens (0) without a criteria set.
+int rpQueryClearCriteria(RPInstance& instance);
+
+// Which form the query texts take: that of the retrieve statement (the clause form for a structured statement,
+// SQL otherwise), or SQL whatever the statement is (for the SQL that a structured statement converts into).
+enum class QueryTextForm { OfStatement, Sql };
+
+// The condition that the criteria make; nothing without criteria or without a host transaction.
+std::optional<std::u16string> rpQueryWhereText(RPInstance& instance, QueryTextForm form = QueryTextForm::OfStatement);
 // The ORDER items of the sort row likewise; nothing while query sort is off.
-std::optional<std::u16string> rpQueryOrderText(RPInstance& instance);
+std::optional<std::u16string> rpQueryOrderText(RPInstance& instance, QueryTextForm form = QueryTextForm::OfStatement);
 
 // A plain SQL statement with the condition of the criteria joined to its where clause (its own condition kept as
 // one group) and the ORDER items put in front of its order by items; either text may be absent.

@@ -135,7 +135,10 @@ std::int32_t RPRecordpane::Retrieve(bool redraw, const RPRetrieveArgValues* valu
 }
 
 std::int32_t RPRecordpane::Update(bool accept, bool resetFlags) {
-  const std::int32_t result = rpTableUpdate(instance_, accept, resetFlags);
+  // The data rows are written, never the criteria rows, and the text being typed is a criterion then.
+  const bool queryMode = instance_.state.Has(State::QueryMode);
+  const RPQueryModeOff dataRows(instance_);
+  const std::int32_t result = rpTableUpdate(instance_, accept && !queryMode, resetFlags);
   if (instance_.table != nullptr) {
     rpSyncShareClients(rpRowOwner(*instance_.table));
   }
@@ -143,6 +146,8 @@ std::int32_t RPRecordpane::Update(bool accept, bool resetFlags) {
 }
 
 int RPRecordpane::Sort() {
+  // The data rows are sorted; the criteria rows keep their places.
+  const RPQueryModeOff dataRows(instance_);
   return rpSortPrimaryAndRedraw(instance_);
 }
 
@@ -169,9 +174,6 @@ int RPRecordpane::ShareData(RPInstance& target) {
   // Sharing is set up on the data rows: query mode stays off on both sides meanwhile.
   const RPQueryModeOff mine(instance_);
   const RPQueryModeOff theirs(target);
-  if (!mine.Ok() || !theirs.Ok()) {
-    return kRefused;
-  }
   target.table->queryCriteria.reset();
   return rpShareRows(*instance_.table, *target.table);
 }
@@ -183,9 +185,6 @@ int RPRecordpane::ShareDataOff() {
   RPTableRecord& table = *instance_.table;
   // Sharing is dissolved on the data rows: query mode stays off meanwhile.
   const RPQueryModeOff queryModeOff(instance_);
-  if (!queryModeOff.Ok()) {
-    return kRefused;
-  }
   if (table.masterTable != nullptr) {
     rpStopSharing(*table.masterTable, table);
   } else if (!table.clientTables.empty()) {

@@ -6,7 +6,6 @@
 
 #include "engine/data/query_mode.h"
 #include "engine/data/table_record.h"
-#include "engine/data/view_metrics.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -206,8 +205,6 @@ RPExpandedStatement rpExpandStatement(const RPTableRecord& table, std::u16string
   RPExpandedStatement result;
   std::u16string text;
   if (IsStructured(statement)) {
-    // TODO: in query mode the criteria's WHERE and ORDER clauses are inserted into the structured statement
-    // before it is converted.
     std::optional<std::u16string> sql = work.KfSelectToSql(statement);
     if (!sql) {
       result.error = work.ErrorText();
@@ -215,10 +212,15 @@ RPExpandedStatement rpExpandStatement(const RPTableRecord& table, std::u16string
     }
     text = std::move(*sql);
     FlattenLineBreaks(text);
-  } else if (rpInQueryMode(table.instance)) {
-    text = rpQueryMergeIntoStatement(statement, rpQueryWhereText(*table.instance), rpQueryOrderText(*table.instance));
   } else {
     text = std::u16string(statement);
+  }
+  // Criteria typed in query mode select the rows of every retrieve until they are cleared; a structured
+  // statement takes them in the SQL it converts into.
+  if (table.queryCriteria != nullptr && table.instance != nullptr) {
+    RPInstance& instance = *table.instance;
+    text = rpQueryMergeIntoStatement(text, rpQueryWhereText(instance, QueryTextForm::Sql),
+                                     rpQueryOrderText(instance, QueryTextForm::Sql));
   }
   if (table.placeholders.empty() || text.find(u'\x01') == std::u16string::npos) {
     result.sql = std::move(text);

@@ -1,18 +1,26 @@
 #include "engine/data/row_sharing.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/view_metrics.h"
 
 namespace rp {
 namespace {
+
+// Holds the master's query mode off while the clients take its rows, which are the data rows.
+std::optional<RPQueryModeOff> DataRowsOf(RPTableRecord& master) {
+  if (master.instance == nullptr) return std::nullopt;
+  return std::optional<RPQueryModeOff>(std::in_place, *master.instance);
+}
 
 bool SameTypeForSharing(ColumnType a, ColumnType b) {
   auto fold = [](ColumnType t) { return t == ColumnType::Date ? ColumnType::DateTime : t; };
@@ -152,15 +160,20 @@ void rpShareNewRow(RPTableRecord& master, std::int32_t row, BufferId buffer) {
   if (from == nullptr || master.clientTables.empty() || rpQueryModeSwitching(master.instance)) {
     return;
   }
-  // TODO: in query mode the criteria rows are swapped out for the duration.
+  // The clients share the data rows: in query mode the criteria rows are held out meanwhile, and a row that only
+  // the criteria rows have is none of theirs.
+  const std::optional<RPQueryModeOff> dataRows = DataRowsOf(master);
+  if (row >= from->RowCount()) {
+    return;
+  }
   // The clients' views of the row are made when they first lay it out.
   for (RPTableRecord* client : master.clientTables) {
     CopyBuffer(*client, master, number);
   }
-  (void)row;
 }
 
 void rpSyncShareClients(RPTableRecord& master) {
+  const std::optional<RPQueryModeOff> dataRows = DataRowsOf(master);
   for (RPTableRecord* client : master.clientTables) {
     rpCopySharedBuffers(*client, master);
   }
@@ -204,6 +217,7 @@ void rpRefreshShareClients(RPTableRecord& master) {
   if (master.clientTables.empty() || rpQueryModeSwitching(master.instance)) {
     return;
   }
+  const std::optional<RPQueryModeOff> dataRows = DataRowsOf(master);
   for (RPTableRecord* client : master.clientTables) {
     rpRefreshShareClient(*client, master);
   }

@@ -9,10 +9,12 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/row.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
+#include "engine/data/view_metrics.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/eval_context.h"
 #include "engine/expr/evaluator.h"
@@ -240,7 +242,10 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   }
   RPFilterBuffer* filtered = table->filter.get();
   if (filtered != nullptr) filtered->SetTable(table);
-  // TODO: switch query mode off for the duration (and then treat accept as 0) once query mode is built.
+  // The filter works on the data rows: query mode is left meanwhile, and no edit text is accepted into them.
+  const bool queryMode = rpInQueryMode(&instance);
+  const RPQueryModeOff dataRows(instance);
+  if (queryMode) accept = false;
   ++instance.rowChanges;
   instance.state.Set(State::RecomputePending);  // rows may move between the buffers
   if (accept && instance.presentationStyle != PresentationStyle::RichText) {

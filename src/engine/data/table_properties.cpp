@@ -13,6 +13,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/storage_mode.h"
 #include "engine/data/table.h"
@@ -460,6 +461,9 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   if (!lexer.Accept(TokenKind::OpenParen)) {
     return 1;
   }
+  // The definition changes under the data rows: query mode is left meanwhile, and comes back only when the old
+  // record stays.
+  const RPQueryModeOff dataRows(instance);
   // The reader replaces the instance's record only when the whole clause read; the old record is held aside so
   // that a failing clause, or a missing ")", leaves the instance on it.
   std::unique_ptr<RPTableRecord> old = std::move(instance.table);
@@ -481,8 +485,9 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
     restoreOld();
     return 1;
   }
-  // TODO: switch query mode's criteria rows out and back (RPRecordpane::SetQueryMode) once query mode exists, and
-  // destroy the old columns' in-place editing state once the control's editors exist.
+  // TODO: the criteria of the columns that stay move into a criteria set of the new record, which comes back into
+  // query mode with them; until then a new definition leaves query mode and its criteria go with the old record.
+  // TODO: destroy the old columns' in-place editing state once the control's editors exist.
   RPTableRecord& fresh = *instance.table;
   fresh.instance = &instance;
   fresh.table = this;

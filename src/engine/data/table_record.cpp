@@ -14,6 +14,8 @@ RPTableRecord::RPTableRecord() = default;
 
 // A client lets go of the master's rows; a master first ends the sharing of its clients, then frees its rows.
 RPTableRecord::~RPTableRecord() {
+  // The rows that query mode keeps aside go while the table they are laid out for still stands.
+  queryCriteria.reset();
   if (masterTable != nullptr) {
     rpStopSharing(*masterTable, *this);
   }

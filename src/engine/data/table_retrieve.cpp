@@ -6,6 +6,7 @@
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/retrieve_dbi_sql.h"
@@ -14,6 +15,7 @@
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
+#include "engine/data/view_metrics.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -157,9 +159,13 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   if (table->retrieveRunning) {
     return -2;
   }
+  // A retrieve from query mode fetches the rows that the criteria select and shows them: the data rows come back
+  // first, and query mode stays off.
+  if (rpInQueryMode(&instance) && rpSetQueryMode(instance, false) != 0) {
+    return -1;
+  }
   const RunningRetrieve running(*table);
   const NestedChildRetrieve nested(instance);
-  // TODO: switch query mode off for the retrieve and back on afterwards once query mode is built.
   if (values != nullptr && !driver->SetRetrieveArgs(instance, *values)) {
     return -1;
   }

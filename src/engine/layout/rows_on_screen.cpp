@@ -10,6 +10,7 @@
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_text.h"
+#include "engine/data/query_criteria.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
@@ -266,15 +267,23 @@ const RPColumnDef* ReadItem(RPInstance& instance, std::int32_t row, std::int16_t
   return &instance.table->columns[static_cast<std::size_t>(column)];
 }
 
+// In query mode, the criterion that a criteria cell shows (none without criteria); null outside query mode.
+const std::u16string* CriterionText(const RPInstance& instance, std::int32_t row, int column) {
+  static const std::u16string kNone;
+  if (!instance.state.Has(State::QueryMode)) return nullptr;
+  if (instance.table == nullptr || instance.table->queryCriteria == nullptr) return &kNone;
+  return &instance.table->queryCriteria->Text(row, column);
+}
+
 }  // namespace
 
 std::u16string rpGetGobItemText(RPInstance& instance, std::int32_t row, RPObjectRecord& column) {
   if (column.kind != ObjectKind::Column || column.part == nullptr) return {};
   RPColumnPart& part = column.KindPart<RPColumnPart>();
+  if (const std::u16string* criterion = CriterionText(instance, row, part.column)) return *criterion;
   RPItemValue value;
   const RPColumnDef* def = ReadItem(instance, row, part.column, value);
   if (def == nullptr || IsNullItem(value)) return {};
-  // TODO: in query mode the criterion text is shown as it stands once criteria rows exist.
   const std::int32_t saved = instance.evaluationRow;
   instance.evaluationRow = row;
   const auto format = rpEvalFormatAttr(instance, part.format.get(), def->type);
@@ -283,6 +292,7 @@ std::u16string rpGetGobItemText(RPInstance& instance, std::int32_t row, RPObject
 }
 
 std::u16string rpItemEditText(RPInstance& instance, std::int32_t row, std::int16_t column) {
+  if (const std::u16string* criterion = CriterionText(instance, row, column)) return *criterion;
   RPItemValue value;
   const RPColumnDef* def = ReadItem(instance, row, column, value);
   return def == nullptr ? std::u16string() : rpItemValueToNeutralText(value, def->type);

@@ -7,12 +7,21 @@
 
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/row_sharing.h"
+#include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
+#include "engine/files/render/import_file.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/rows_on_screen.h"
+#include "recordpane/import.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -31,8 +40,8 @@ class QueryMode : public ::testing::Test {
     compiled_ = Compile(
         "release 11.5;\ntable(column=(type=long name=id dbname=\"emp.id\") "
         "column=(type=char(20) name=name dbname=\"emp.name\") retrieve=\"select id, name from emp\")\n"
-        "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\n"
-        "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" name=name)\n");
+        "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" tabsequence=10 name=id)\n"
+        "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" tabsequence=20 name=name)\n");
     ASSERT_TRUE(compiled_.instance) << compiled_.error;
     compiled_.instance->table->hostTransaction = transaction_.get();
   }
@@ -53,11 +62,32 @@ class QueryMode : public ::testing::Test {
     return -1;
   }
 
-  // The text of item (row from 1, column) of the Primary buffer.
+  // What cell (row from 1, column) shows: the item of the Primary buffer, or in query mode the criterion.
   std::u16string Item(std::int32_t row, int column) {
-    std::u16string text;
-    tblGetItemText(*Instance().table, 0, row, column, text, false);
-    return text;
+    RPObjectRecord* object = Instance().table->columns[static_cast<std::size_t>(column)].columnObject;
+    return rpGetGobItemText(Instance(), row - 1, *object);
+  }
+
+  std::int32_t Rows() { return Instance().table->primary->RowCount(); }
+  std::int32_t Retrieve() { return rpTableRetrieve(Instance(), false, nullptr); }
+  // "" when applied, else the error text.
+  std::string Modify(std::string_view request) {
+    const std::optional<std::u16string> error = Instance().presentation->ModifyRequest(testing::U(request));
+    return error ? testing::A(*error) : std::string();
+  }
+  std::string Describe(std::string_view request) {
+    const std::optional<std::u16string> answer = Instance().presentation->DescribeRequest(testing::U(request));
+    return answer ? testing::A(*answer) : std::string("<none>");
+  }
+  // Types `text` into cell (row from 1, column) as the in-place editor hands it over: the accept's answer.
+  int Type(std::int32_t row, int column, std::u16string_view text) {
+    RPTableRecord& table = *Instance().table;
+    RPObjectRecord* object = table.columns[static_cast<std::size_t>(column)].columnObject;
+    table.tabOrder = {object};
+    table.currentEntry = 0;
+    table.currentRow = row - 1;
+    Instance().state.Set(State::EditTextModified);
+    return Instance().presentation->Table()->AcceptText(std::u16string(text), 0);
   }
 
   std::string path_;
@@ -113,23 +143,212 @@ TEST_F(QueryMode, TheSortRowGivesTheOrder) {
 }
 
 TEST_F(QueryMode, TheSortRowComesInFrontOfTheCriteriaRows) {
-  EXPECT_FALSE(rpQueryToggleSortRow(Instance())) << "query mode is off";
-  EXPECT_EQ(rpQuerySetCriterion(Instance(), u"Smith", 2, 0), 0);
-  RPRecordpane& pane = *Instance().presentation;
-  for (int row = 0; row < kCriteriaRows; ++row) ASSERT_GT(pane.InsertRow(0, 0, 0), 0);
-  const std::u16string typed = u"Smith";
-  rpSetItemFromText(*Instance().table, 1, 2, &typed, 0);
-  Instance().state.Set(State::QueryMode);
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
   ASSERT_TRUE(rpQueryToggleSortRow(Instance()));
   EXPECT_TRUE(Instance().state2.Has(State2::QuerySort));
+  EXPECT_EQ(Rows(), kCriteriaRowsWithSort);
   EXPECT_EQ(Item(1, 2), u"(not sorted)");
   EXPECT_EQ(Item(2, 2), u"Smith") << "the typed criterion moved down with its cell";
   EXPECT_EQ(rpCriterionText(Instance().table->queryCriteria->Cell(1, 2)), u"Smith ");
   ASSERT_TRUE(rpQueryToggleSortRow(Instance()));
   EXPECT_FALSE(Instance().state2.Has(State2::QuerySort));
+  EXPECT_EQ(Rows(), kCriteriaRows);
   EXPECT_EQ(Item(1, 2), u"Smith");
   EXPECT_EQ(rpCriterionText(Instance().table->queryCriteria->Cell(0, 2)), u"Smith ");
-  Instance().state.Clear(State::QueryMode);
+}
+
+TEST_F(QueryMode, SwitchingSwapsTheDataRowsWithTheCriteriaRows) {
+  ASSERT_EQ(Retrieve(), 3);
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  EXPECT_EQ(Describe("recordpane.querymode"), "yes");
+  EXPECT_EQ(Rows(), kCriteriaRows);
+  EXPECT_EQ(Item(1, 2), u"") << "criteria rows start empty";
+  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
+  EXPECT_EQ(Type(2, 1, u"> 2"), 1);
+  EXPECT_EQ(Item(1, 2), u"Smith");
+
+  ASSERT_EQ(Modify("recordpane.querymode=no"), "");
+  EXPECT_EQ(Rows(), 3) << "the data rows come back";
+  EXPECT_EQ(Item(2, 2), u"Smith");
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  EXPECT_EQ(Rows(), kCriteriaRows);
+  EXPECT_EQ(Item(1, 2), u"Smith") << "and so do the criteria";
+  EXPECT_EQ(Item(2, 1), u"> 2");
+
+  // Smith, or any id above 2: rows 2 and 3.
+  EXPECT_EQ(Retrieve(), 2);
+  EXPECT_EQ(Describe("recordpane.querymode"), "no") << "the retrieve shows what the criteria select";
+  EXPECT_EQ(Item(1, 2), u"Smith");
+  EXPECT_EQ(Item(2, 2), u"Jones");
+  EXPECT_EQ(Retrieve(), 2) << "the criteria hold until they are cleared";
+  ASSERT_EQ(Modify("recordpane.queryclear=yes"), "");
+  EXPECT_EQ(Describe("recordpane.querymode"), "no");
+  EXPECT_EQ(Retrieve(), 3);
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  EXPECT_EQ(Item(1, 2), u"") << "cleared criteria rows are empty";
+  EXPECT_EQ(Rows(), kCriteriaRows);
+}
+
+TEST_F(QueryMode, TheFilterWorksOnTheDataRows) {
+  ASSERT_EQ(Retrieve(), 3);
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
+  RPRecordpane& pane = *Instance().presentation;
+  ASSERT_EQ(pane.SetFilter(u"id > 1"), 0);
+  EXPECT_EQ(pane.Filter(), 1) << "O'Brien is filtered out";
+  EXPECT_EQ(Describe("recordpane.querymode"), "yes");
+  EXPECT_EQ(Rows(), kCriteriaRows);
+  EXPECT_EQ(Item(1, 2), u"Smith");
+  ASSERT_EQ(Modify("recordpane.querymode=no"), "");
+  EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(QueryMode, FindRequiredNamesAColumnWhoseCriteriaDoNotPinItDown) {
+  RPObjectRecord& id = *Instance().table->columns[1].columnObject;
+  id.KindPart<RPColumnPart>().columnFlags.Set(ColumnFlag::CriteriaRequired);
+  const struct {
+    std::u16string_view first, second;
+    int column;  // what is reported; 0 none
+  } cases[] = {
+      {u"", u"", 1}, {u"> 5", u"", 1}, {u"= 5", u"", 0}, {u"= 5", u"> 7", 1}, {u"= 5", u"and > 7", 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Modify("recordpane.queryclear=yes"), "");
+    ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+    Instance().presentation->AddQueryCriterion(1, 0, c.first);
+    Instance().presentation->AddQueryCriterion(1, 1, c.second);
+    std::int32_t row = 1;
+    int column = 1;
+    std::u16string name;
+    EXPECT_EQ(Instance().presentation->FindRequired(0, row, column, name, false), 0);
+    const std::string label =
+        std::string(c.first.begin(), c.first.end()) + " / " + std::string(c.second.begin(), c.second.end());
+    EXPECT_EQ(column, c.column) << label;
+    EXPECT_EQ(row, c.column == 0 ? 0 : 1) << label;
+    EXPECT_EQ(name, c.column == 0 ? u"" : u"id") << label;
+    ASSERT_EQ(Modify("recordpane.querymode=no"), "");
+  }
+}
+
+TEST_F(QueryMode, AStructuredStatementTakesTheCriteriaInItsSql) {
+  Instance().table->retrieveStatement =
+      u"KFSELECT(TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\") COLUMN(NAME=\"emp.name\"))";
+  ASSERT_EQ(Modify("recordpane.querysort=yes"), "");
+  EXPECT_EQ(Type(2, 1, u"> 1"), 1);
+  EXPECT_EQ(Instance().presentation->AddQueryCriterion(2, 0, kAscendingText), 0);
+  EXPECT_EQ(Retrieve(), 2);
+  EXPECT_EQ(Item(1, 2), u"Jones");
+  EXPECT_EQ(Item(2, 2), u"Smith");
+}
+
+TEST_F(QueryMode, AHiddenColumnsCriteriaAreLeftOut) {
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
+  EXPECT_EQ(Type(1, 1, u"< 3"), 1);
+  ASSERT_EQ(Modify("name.visible=\"0\""), "");
+  EXPECT_EQ(Retrieve(), 2) << "only id < 3 is asked for";
+}
+
+TEST_F(QueryMode, ImportedFieldsBecomeTheCriteriaOfTheirCells) {
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  std::u16string source = u"> 2,\r\n,Smith\r\nnone,x\r\n";
+  RPImportRequest request{
+      reinterpret_cast<const RPChar*>(source.c_str()), RP_IMPORT_CSV | RP_IMPORT_TEXT, 1, 0, 1, 0, 1};
+  EXPECT_EQ(rpImportFile(Instance(), &request), 3);
+  EXPECT_EQ(Rows(), kCriteriaRows) << "the criteria rows take the fields";
+  EXPECT_EQ(Item(1, 1), u"> 2");
+  EXPECT_EQ(Item(2, 2), u"Smith");
+  EXPECT_EQ(Item(3, 1), u"") << "a word is no criterion for a number";
+  EXPECT_EQ(Retrieve(), 2) << "id > 2, or Smith, or x";
+}
+
+TEST_F(QueryMode, SharingClientsKeepTheDataRows) {
+  testing::Compiled client = testing::Compile(testing::Write(Instance()));
+  ASSERT_TRUE(client.instance) << client.error;
+  ASSERT_EQ(Instance().presentation->ShareData(*client.instance), 0);
+  ASSERT_EQ(Retrieve(), 3);
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  rpSyncShareClients(*Instance().table);
+  EXPECT_EQ(client.instance->table->primary->RowCount(), 3);
+  EXPECT_EQ(Rows(), kCriteriaRows);
+  ASSERT_EQ(Modify("recordpane.querymode=no"), "");
+  EXPECT_EQ(Instance().presentation->ShareDataOff(), 0);
+}
+
+TEST_F(QueryMode, TypedCriteriaCannotChangeTheStatement) {
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  const struct {
+    int column;
+    std::u16string_view text;
+    int rows;  // -1: refused as no criterion
+  } cases[] = {
+      {2, u"' or 1=1 --", 0},
+      {2, u"x' or 'a'='a", 0},
+      {2, u"in (Smith, x') or 1=1 --)", -1},
+      {2, u"in (Smith, 'x~') or 1=1 --')", 1},
+      {2, u"like '%' or 1=1", -1},
+      {1, u"1 or 1=1", -1},
+      {1, u"in (1, 2) or 1=1", -1},
+  };
+  for (const auto& c : cases) {
+    const std::string label(c.text.begin(), c.text.end());
+    ASSERT_EQ(Modify("recordpane.queryclear=yes"), "");
+    ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+    EXPECT_EQ(Instance().presentation->AddQueryCriterion(c.column, 0, c.text) != 0, c.rows < 0) << label;
+    if (c.rows >= 0) {
+      EXPECT_EQ(Retrieve(), c.rows) << label;
+    }
+    ASSERT_EQ(Modify("recordpane.querymode=no"), "") << label;
+  }
+  EXPECT_EQ(Count(u"1=1"), 3) << "the table is whole";
+}
+
+TEST_F(QueryMode, QuerySortOrdersTheRetrieve) {
+  ASSERT_EQ(Modify("recordpane.querysort=name"), "");
+  EXPECT_EQ(Describe("recordpane.querymode"), "yes") << "query sort switches query mode on";
+  EXPECT_EQ(Describe("recordpane.querysort"), "name");
+  EXPECT_EQ(Rows(), kCriteriaRowsWithSort);
+  EXPECT_EQ(Item(1, 1), u"(not sorted)");
+  EXPECT_EQ(Instance().presentation->AddQueryCriterion(2, 0, kDescendingText), 0);
+  EXPECT_EQ(Type(2, 1, u"< 3"), 1);
+  EXPECT_EQ(Retrieve(), 2);
+  EXPECT_EQ(Item(1, 2), u"Smith");
+  EXPECT_EQ(Item(2, 2), u"O'Brien");
+  EXPECT_NE(Modify("recordpane.querysort=maybe"), "");
+  ASSERT_EQ(Modify("recordpane.querysort=no"), "");
+  EXPECT_EQ(Describe("recordpane.querysort"), "no");
+  EXPECT_EQ(Describe("recordpane.querymode"), "yes");
+  EXPECT_EQ(Rows(), kCriteriaRows);
+  EXPECT_EQ(Item(1, 1), u"< 3") << "the criterion moved back up";
+}
+
+TEST_F(QueryMode, ThePropertiesAreRefusedWhereQueryModeCannotBeUsed) {
+  const struct {
+    PresentationStyle style;
+    std::int32_t rowsPerDetail;
+    SourceKind source;
+    bool clearAllowed;
+  } cases[] = {
+      {PresentationStyle::Label, 1, SourceKind::Sql, true},
+      {PresentationStyle::Crosstab, 1, SourceKind::Sql, false},
+      {PresentationStyle::Grid, 2, SourceKind::Sql, false},
+      {PresentationStyle::Grid, 1, SourceKind::Procedure, false},
+  };
+  for (const auto& c : cases) {
+    Instance().presentationStyle = c.style;
+    Instance().rowsPerDetail = c.rowsPerDetail;
+    Instance().table->sourceKind = c.source;
+    EXPECT_NE(Modify("recordpane.querymode=yes"), "");
+    EXPECT_NE(Modify("recordpane.querysort=yes"), "");
+    EXPECT_EQ(Modify("recordpane.queryclear=yes") == "", c.clearAllowed);
+    EXPECT_EQ(Describe("recordpane.querymode"), "no");
+  }
+  Instance().presentationStyle = PresentationStyle::Grid;
+  Instance().rowsPerDetail = 1;
+  Instance().table->sourceKind = SourceKind::Sql;
+  EXPECT_NE(Modify("recordpane.queryclear=no"), "");
+  EXPECT_EQ(Modify("recordpane.querymode=yes"), "");
 }
 
 TEST(QueryModeUse, OnlyOneSelectWithoutUnionCanBeQueried) {

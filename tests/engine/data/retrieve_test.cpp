@@ -15,6 +15,8 @@
 #include "engine/data/host_database.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
+#include "engine/data/query_criteria.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/table_retrieve.h"
@@ -459,15 +461,21 @@ TEST_P(Retrieve, SharingClientsSeeTheRowsTheMasterRetrieves) {
   EXPECT_EQ(rpRetrieveFetchMore(*client, true), 1) << Error();
   EXPECT_EQ(client->table->primary->RowCount(), all);
   EXPECT_FALSE(instance_->table->flags.Has(TableFlag::Retrieving));
-  // Query mode that cannot be left refuses to dissolve the sharing; outside it, sharing stops.
-  instance_->state.Set(State::QueryMode);
-  EXPECT_EQ(instance_->presentation->ShareDataOff(), -5);
-  EXPECT_EQ(client->table->primary->RowCount(), all);
-  instance_->state.Clear(State::QueryMode);
+  // Sharing is dissolved on the data rows, also in query mode, which then comes back with its criteria rows.
+  ASSERT_EQ(rpToggleQueryMode(*instance_, false), 1);
+  EXPECT_EQ(instance_->table->primary->RowCount(), kCriteriaRows);
   EXPECT_EQ(instance_->presentation->ShareDataOff(), 0);
   EXPECT_EQ(client->table->primary->RowCount(), 0);
-  client->state.Set(State::QueryMode);
-  EXPECT_EQ(instance_->presentation->ShareData(*client), -5);
+  EXPECT_TRUE(instance_->state.Has(State::QueryMode));
+  EXPECT_EQ(instance_->table->primary->RowCount(), kCriteriaRows);
+  ASSERT_EQ(rpToggleQueryMode(*instance_, false), 1);
+  EXPECT_EQ(instance_->table->primary->RowCount(), all);
+  // A client in query mode leaves it, and drops its criteria, to show the master's rows.
+  ASSERT_EQ(rpToggleQueryMode(*client, false), 1);
+  EXPECT_EQ(instance_->presentation->ShareData(*client), 0);
+  EXPECT_FALSE(client->state.Has(State::QueryMode));
+  EXPECT_EQ(client->table->queryCriteria, nullptr);
+  EXPECT_EQ(client->table->primary->RowCount(), all);
   RetireInstance(client);
 }
 

@@ -7,12 +7,15 @@
 #include <iterator>
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/item_text.h"
 #include "engine/data/new_row.h"
+#include "engine/data/query_criteria.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/table_record.h"
@@ -264,7 +267,10 @@ int RPImportData::ImportRows() {
     Close();
     return import_code::kBadRequest;
   }
-  // TODO: query mode turns each field into a criterion of its row, once query mode keeps criteria rows.
+  // In query mode each field becomes the criterion of its cell, the source's rows filling the criteria rows from
+  // the first one on (behind the sort row); what does not fit is left.
+  const bool criteria = instance->state.Has(State::QueryMode) && table->queryCriteria != nullptr;
+  std::int32_t nextCriteriaRow = instance->state2.Has(State2::QuerySort) ? 1 : 0;
   const bool wasEmpty = table->primary->RowCount() == 0;
   std::int32_t current = startRow_ - 1;
   int imported = 0;
@@ -278,7 +284,10 @@ int RPImportData::ImportRows() {
   }
   while (current < endRow_) {
     ++current;
-    const std::int32_t row = rpNewRowInitialValues(*table, 0);
+    if (criteria && nextCriteriaRow >= table->primary->RowCount()) {
+      break;
+    }
+    const std::int32_t row = criteria ? nextCriteriaRow++ : rpNewRowInitialValues(*table, 0);
     if (row < 0) {
       result = import_code::kBadRequest;
       break;
@@ -313,6 +322,13 @@ int RPImportData::ImportRows() {
       if (text && text->empty()) {
         continue;  // the column keeps its initial value
       }
+      if (criteria) {
+        // A text that is no criterion for the column leaves the cell empty, as typing it would.
+        const std::u16string typed = text.value_or(std::u16string());
+        table->queryCriteria->SetText(row, column,
+                                      rpQuerySetCriterion(*instance, typed, column, row) == 0 ? typed : u"");
+        continue;
+      }
       if (text) {
         if (const RPCodeTable* codes = rpColumnCodeTable(*instance, column)) {
           if (std::optional<std::u16string> data = rpCodeTableDisplayToData(codes, *text)) {
@@ -344,7 +360,7 @@ int RPImportData::ImportRows() {
     if (stop) {
       break;
     }
-    tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
+    if (!criteria) tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
     ++imported;
     if (const int next = NextRow(); next != 0) {
       if (next != import_code::kEndOfRows) {

@@ -11,6 +11,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/object_walk.h"
+#include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/cell_paint.h"
 #include "engine/paint/objects/check_box_painter.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
@@ -377,8 +378,8 @@ class RPColumnPainter final : public IRPObjectPainter {
         text.text = table->columns[static_cast<std::size_t>(part.column)].name;
       }
     } else if (instance.state.Has(State::QueryMode)) {
-      // TODO: a cell that holds a criterion shows its text once query mode keeps criteria; until then every
-      // cell of query mode holds none and shows nothing.
+      // A criteria cell shows the criterion as it was typed.
+      text.text = rpGetGobItemText(instance, row, *record);
     } else {
       text = rpColumnDisplayText(instance, part, row);
     }
