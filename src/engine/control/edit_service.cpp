@@ -768,6 +768,25 @@ int RPEditService::ToggleDropDownByKey(unsigned key) {
   return 1;
 }
 
+int RPEditService::ToggleDropDownByClick() {
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || eo::Style(record->flags) != eo::kDdlb || eo::ShowsList(record->flags)) return 0;
+  if (!platform::IsWindow(record->companion)) return 0;
+  if (platform::IsWindowVisible(record->companion)) {
+    platform::ShowWindow(record->companion, platform::SW_HIDE);
+  } else {
+    OpenList(*record);
+  }
+  return 1;
+}
+
+void RPEditService::HideDropDownList() {
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || eo::Style(record->flags) != eo::kDdlb || eo::ShowsList(record->flags)) return;
+  if (platform::IsWindow(record->companion)) platform::ShowWindow(record->companion, platform::SW_HIDE);
+  Instance().state.Clear(State::DropDownOpenedByKey);
+}
+
 void RPEditService::OpenList(const RPEditRecord& record) {
   RPInstance& instance = Instance();
   const platform::Rect cell = instance.edit.cachedCell;

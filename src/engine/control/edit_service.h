@@ -73,6 +73,10 @@ class RPEditService {
   int CanEnterLineBreak();
   // F4 or Alt+Up/Down on a drop-down without showlist: 1 handled, 0 not.
   int ToggleDropDownByKey(unsigned key);
+  // A click on the current drop-down list box cell: its list opens, or closes when it is open. 1 handled, 0 not.
+  int ToggleDropDownByClick();
+  // Hides the list of the current drop-down list box column unless the column always shows it.
+  void HideDropDownList();
 
   // Text in and out.
   void SetEditText(const std::optional<std::u16string>& text);
@@ -89,11 +93,12 @@ class RPEditService {
 
   // Whether a cell can take the editor: its width above 0, not protected, visible.
   bool IsEditableCell(std::int32_t row, std::int16_t column);
+  // The column object of the current cell; null without one.
+  RPObjectRecord* CurrentColumn() const;
 
  private:
   RPInstance& Instance() const;
   RPEditRecord* CurrentRecord() const;
-  RPObjectRecord* CurrentColumn() const;
   std::uint32_t CurrentFlags() const;
   void EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& record, std::int16_t index);
   void ReleaseRecord(RPEditRecord& record);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/api/instance_lifecycle.h"
+#include "engine/api/object_ref.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
@@ -21,6 +22,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/files/render/import_file.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
@@ -462,23 +464,37 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       return 0;
     case WM_RBUTTONDOWN:
       if (Enabled(*instance_, FirstMaskBit::RButtonDown)) {
-        // TODO: the right-button handler (hit test, event 2314) runs here once hit testing exists.
-        return 0;
+        return OnRButton(static_cast<std::uint16_t>(HostEvent::RButtonDown), SignedLoWord(lParam),
+                         SignedHiWord(lParam));
       }
       SetClicked(-1, nullptr);
       return 0;
-    case WM_RBUTTONUP:
+    case WM_RBUTTONUP: {
       if (!Enabled(*instance_, FirstMaskBit::RButtonUp)) {
         SetClicked(-1, nullptr);
+        return Default(message, wParam, lParam);
       }
-      // TODO: the right-button handler (event 2315) runs here once hit testing exists.
-      return Default(message, wParam, lParam);
-    case WM_RBUTTONDBLCLK:
-      if (!Enabled(*instance_, FirstMaskBit::RButtonDblClk)) {
+      const Hwnd window = window_;
+      const LResult answer =
+          OnRButton(static_cast<std::uint16_t>(HostEvent::RButtonUp), SignedLoWord(lParam), SignedHiWord(lParam));
+      return answer != 0 || rpCtrlFromWindow(window) != this ? answer : Default(message, wParam, lParam);
+    }
+    case WM_RBUTTONDBLCLK: {
+      LResult answer = 0;
+      const Hwnd window = window_;
+      if (Enabled(*instance_, FirstMaskBit::RButtonDblClk)) {
+        answer = OnRButton(static_cast<std::uint16_t>(HostEvent::RButtonDblClk), SignedLoWord(lParam),
+                           SignedHiWord(lParam));
+      } else {
         SetClicked(-1, nullptr);
       }
-      CancelHoverTimer();
-      return 0;
+      if (rpCtrlFromWindow(window) == this) CancelHoverTimer();
+      return answer;
+    }
+    case WM_SETFOCUS:
+      return OnSetFocus(Hwnd::FromParam(static_cast<std::uintptr_t>(wParam)));
+    case WM_KILLFOCUS:
+      return OnKillFocus(Hwnd::FromParam(static_cast<std::uintptr_t>(wParam)));
     case WM_MOUSEWHEEL:
       return OnMouseWheel(wParam, lParam);
     case WM_VSCROLL:
@@ -499,7 +515,8 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       if (hoverPending_) {
         return 0;  // the hover holds the pointer's place until input ends it
       }
-      // TODO: tooltips, hot tracking and the other drags follow the mouse here once they exist.
+      // TODO: tooltips and theme hot tracking follow the mouse here once tooltip windows and themed hot objects
+      // exist.
       return OnMouseMove(SignedLoWord(lParam), SignedHiWord(lParam));
     case WM_PALETTECHANGED:
       // A change the control caused itself is ignored; the control keeps no palette of its own to realise.
@@ -640,16 +657,28 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
 }
 
 LResult RPRecordpaneCtrl::OnEditorCommand(WParam wParam, LParam lParam) {
-  // An editor's text changed: the user typed, unless the engine itself writes the text.
-  // TODO: the other child notifications (drop-down lists, query mode, the host's edit-changed event 2316) are
-  // answered once the control's child notifications are built.
+  // TODO: the notifications of drop-down Recordpane children and of the query-mode windows are answered with
+  // those windows.
   const unsigned code = platform::HiWord(static_cast<std::uintptr_t>(wParam));
   const platform::Hwnd editor = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(lParam));
   RPEditService* service = instance_->presentation ? instance_->presentation->EditService() : nullptr;
   if (service == nullptr || !editor) return 0;
-  if (code == platform::EN_CHANGE && editor == instance_->edit.currentEditor) {
+  RPInstance& instance = *instance_;
+  if (code == platform::EN_CHANGE && editor == instance.edit.currentEditor &&
+      !instance.state.Has(State::SettingEditText)) {
+    // The user typed: the item is marked, and the host hears of the new text (event 2316).
     service->OnEditorChanged();
-  } else if (code == 1) {
+    RPObjectRecord* column = service->CurrentColumn();
+    if (column == nullptr || !Enabled(instance, FirstMaskBit::EditChanged) || !instance.table) return 0;
+    const std::u16string text = platform::GetWindowText(editor);
+    const std::int16_t number = column->KindPart<RPColumnPart>().column;
+    const ScriptObjectHandle reference = rpNewObjectRef(instance, column, number);
+    instance.events.pendingObjectRef = reference;
+    return NotifyHost(instance, HostEvent::EditChanged,
+                      {instance.table->currentRow + 1, static_cast<std::intptr_t>(reference),
+                       reinterpret_cast<std::intptr_t>(text.c_str()), number});
+  }
+  if (code == 1) {
     // A drop-down list reports the entry the user picked.
     service->OnListSelected(editor);
   }

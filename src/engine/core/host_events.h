@@ -25,6 +25,7 @@ enum class HostEvent : std::uint16_t {
   ItemChanged = 256,
   ItemError = 512,
   Clicked = 1281,
+  RButtonDblClk = 1282,
   ItemFocusChanged = 1792,
   RowFocusChanged = 2048,
   ScrollEnded = 2049,
@@ -43,6 +44,12 @@ enum class HostEvent : std::uint16_t {
   KeyDown = 2326,
   EditChanged = 2316,
   LineBreakQuery = 2308,
+  LostFocus = 2309,
+  GotFocus = 2310,
+  LButtonUp = 2313,
+  RButtonDown = 2314,
+  RButtonUp = 2315,
+  ObjectMoved = 2357,
   HitTest = 2336,
   NcRButtonDown = 2337,
   NcLButtonDown = 2339,
@@ -66,6 +73,7 @@ enum class FirstMaskBit : std::uint32_t {
   RButtonDown = 0x20,
   RButtonDblClk = 0x40,
   EnterKey = 0x80,
+  LButtonUp = 0x4000,
   Clicked = 0x10000,
   KeyDown = 0x40000,
   ItemError = 0x80000,
@@ -84,6 +92,7 @@ enum class SecondMaskBit : std::uint32_t {
   RowFocusChanging = 0x400000,
   VScrolled = 0x800000,
   ScrollNotifications = 0x8000000,  // the edge events 2304 to 2307
+  GotFocus = 0x40000000,
   RowFocusChanged = 0x80000000,
 };
 

@@ -87,11 +87,7 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
   RPTableRecord& table = *instance.table;
   RPViewOffsets& view = instance.view;
   std::int32_t count = RowCount(instance);
-  if (instance.state.Has(State::PrintPreview)) {
-    // TODO: in print preview the commands turn pages once pagination keeps its page table in the instance; until
-    // then no page can be turned, which is an edge.
-    return 1;
-  }
+  if (instance.state.Has(State::PrintPreview)) return PreviewCommand(command, argument);
   if (count < 1) return 1;
   if (instance.state.Has(State::RedrawOff) && instance.state.Has(State::LayoutPending)) {
     const ScopedFlag drawing(instance.state, State::RedrawOff, false);

@@ -88,6 +88,14 @@ class RPScrollService {
   // The vertical position in the object's units (in in-row mode the offset inside the row block).
   std::int32_t GetVertPosition() const;
 
+  // Print preview: the navigation commands turn the pages of the page table (line and page moves to the prior or
+  // next page, first and last row to the first and last page, a row to its page). Answers 1 for the commands that
+  // mean nothing in preview and for a move past the first or last page, else 0.
+  int PreviewCommand(ScrollCommand command, std::int32_t argument);
+  // WM_VSCROLL in print preview: lines, pages, top and bottom turn pages; the thumb chooses the page at its
+  // proportion of the page count. Answers 0.
+  platform::LResult OnVScrollPreview(platform::Hwnd bar, std::int32_t position, unsigned code);
+
  private:
   // Each answers whether the change reshapes the client area (so the update runs a second pass).
   bool UpdateHorzScroll(bool fixedRows, std::int32_t rowHeight);
@@ -99,6 +107,9 @@ class RPScrollService {
   std::int32_t FirstVisibleRowPlusOne() const;
   // Whether the instance is still live after a host event.
   bool Alive() const;
+  // Shows page-table entry `index` (clamped to the table): its rows become the rows on screen, the view starts at
+  // its top, the bar follows and the window is repainted. False when there is no page to show or it is shown.
+  bool ShowPreviewPage(std::int32_t index);
 
   RPInstance* instance_;
 };

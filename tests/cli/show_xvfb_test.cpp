@@ -1,0 +1,77 @@
+// A person's session with `recordpane --show` on a private X server, played by xdotool: a name is typed into a
+// cell, a category is picked from a drop-down list, the Update button is pressed, and the change is read back from
+// the database file with sqlite3.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/virtual_screen.h"
+
+namespace rp::testing {
+namespace {
+
+// What the database holds for product 1, as "name|category"; empty when it cannot be read.
+std::string ProductOne(const std::string& database, const std::string& scratch) {
+  const std::string out = scratch + "/answer.txt";
+  std::filesystem::remove(out);
+  const pid_t query =
+      Start({"sqlite3", "-cmd", ".once " + out, database, "select name || '|' || category from product where id = 1"});
+  if (Finish(query, std::chrono::seconds(10)) != 0) return {};
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+TEST(ShowUnderXvfb, AnEditAndAPickFromAListReachTheDatabaseThroughTheUpdateButton) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("sqlite3")) {
+    GTEST_SKIP() << "Xvfb, xdotool and sqlite3 are needed";
+  }
+  VirtualScreen server;
+  ASSERT_FALSE(server.Name().empty());
+  char pattern[] = "/tmp/recordpane-show-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string scratch = pattern;
+  const std::string database = scratch + "/shop.sqlite";
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  ASSERT_EQ(Finish(Start({"sqlite3", database, ".read " + examples + "shop.sql"}), std::chrono::seconds(20)), 0);
+  ASSERT_EQ(ProductOne(database, scratch), "Green tea|1");
+
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  const pid_t shown = Start({RECORDPANE_PROGRAM, examples + "stock.rps", "--db", database, "--retrieve", "--show"});
+  // The stock list: a header of 40 pixels with the Update button at x 460 to 540; rows of 24 pixels; in row 1 the
+  // name at x 12 to 232 and the category at x 240 to 360. The category list opens below its cell, sorted, so
+  // that "Bakery" (2) is its first entry.
+  const pid_t player = Start({"xdotool", "search", "--sync", "--name", "^stock\\.rps$",  //
+                              "windowfocus", "--sync", "%1", "sleep", "1",             //
+                              "mousemove", "--window", "%1", "100", "52", "click", "1", "sleep", "0.5",  //
+                              "key", "End", "sleep", "0.2", "type", "--delay", "60", " Extra", "sleep", "0.5",
+                              "mousemove", "--window", "%1", "300", "52", "click", "1", "sleep", "0.7",  //
+                              "click", "1", "sleep", "0.7",                                              //
+                              "mousemove", "--window", "%1", "300", "68", "click", "1", "sleep", "0.7",  //
+                              "mousemove", "--window", "%1", "500", "21", "click", "1"});
+  const int played = Finish(player, std::chrono::seconds(60));
+  std::string found;
+  for (int attempt = 0; attempt < 50 && found != "Green tea Extra|2"; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    found = ProductOne(database, scratch);
+  }
+  kill(shown, SIGTERM);
+  Finish(shown, std::chrono::seconds(10));
+  std::filesystem::remove_all(scratch);
+  EXPECT_EQ(played, 0) << "xdotool did not play the session";
+  EXPECT_EQ(found, "Green tea Extra|2");
+}
+
+}  // namespace
+}  // namespace rp::testing
