@@ -52,14 +52,19 @@ TEST(ShowUnderXvfb, AnEditAndAPickFromAListReachTheDatabaseThroughTheUpdateButto
   // The stock list: a header of 40 pixels with the Update button at x 460 to 540; rows of 24 pixels; in row 1 the
   // name at x 12 to 232 and the category at x 240 to 360. The category list opens below its cell, sorted, so
   // that "Bakery" (2) is its first entry.
-  const pid_t player = Start({"xdotool", "search", "--sync", "--name", "^stock\\.rps$",  //
-                              "windowfocus", "--sync", "%1", "sleep", "1",             //
-                              "mousemove", "--window", "%1", "100", "52", "click", "1", "sleep", "0.5",  //
-                              "key", "End", "sleep", "0.2", "type", "--delay", "60", " Extra", "sleep", "0.5",
-                              "mousemove", "--window", "%1", "300", "52", "click", "1", "sleep", "0.7",  //
-                              "click", "1", "sleep", "0.7",                                              //
-                              "mousemove", "--window", "%1", "300", "68", "click", "1", "sleep", "0.7",  //
-                              "mousemove", "--window", "%1", "500", "21", "click", "1"});
+  const pid_t player = Start({"xdotool",     "search",   "--sync", "--name", "^stock\\.rps$",  //
+                              "windowfocus", "--sync",   "%1",     "sleep",  "1",              //
+                              "mousemove",   "--window", "%1",     "100",    "52",
+                              "click",       "1",        "sleep",  "0.5",  //
+                              "key",         "End",      "sleep",  "0.2",    "type",
+                              "--delay",     "60",       " Extra", "sleep",  "0.5",
+                              "mousemove",   "--window", "%1",     "300",    "52",
+                              "click",       "1",        "sleep",  "0.7",  //
+                              "click",       "1",        "sleep",  "0.7",  //
+                              "mousemove",   "--window", "%1",     "300",    "68",
+                              "click",       "1",        "sleep",  "0.7",  //
+                              "mousemove",   "--window", "%1",     "500",    "21",
+                              "click",       "1"});
   const int played = Finish(player, std::chrono::seconds(60));
   std::string found;
   for (int attempt = 0; attempt < 50 && found != "Green tea Extra|2"; ++attempt) {

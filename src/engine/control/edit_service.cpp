@@ -664,6 +664,8 @@ void RPEditService::PlaceEditControl(RPPaintContext& context) {
   }
   const std::uint32_t style = eo::Style(CurrentFlags());
   if (style == eo::kCheckBox || style == eo::kRadioButtons) return;
+  // A column whose editor record is not made yet (no edit control was created for it) has nothing to place.
+  if (part->editRecord < 0 || static_cast<std::size_t>(part->editRecord) >= instance.editRecords.size()) return;
   RPEditRecord& record = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
   EnsureEditorWindow(*object, record, part->editRecord);
   if (instance.edit.currentEditor != record.editor) {

@@ -26,6 +26,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
+#include "engine/paint/paint_service.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/window/input.h"
@@ -283,10 +284,23 @@ LResult RPRecordpaneCtrl::OnKeyDown(unsigned key) {
     case platform::VK_LEFT:
     case platform::VK_RIGHT:
     case platform::VK_UP:
-    case platform::VK_DOWN:
-      // TODO: on a radio-button column the arrows select the prior or next button once the radio-button edit
-      // style's actions are in the engine.
+    case platform::VK_DOWN: {
+      // On a radio-button column Left and Right select the prior and next button; so do Up and Down when there
+      // is only one row to move between.
+      RPEditService* edit = presentation_ != nullptr ? presentation_->EditService() : nullptr;
+      RPPaintService* paint = presentation_ != nullptr ? presentation_->PaintService() : nullptr;
+      RPObjectRecord* column = edit != nullptr ? edit->CurrentColumn() : nullptr;
+      const bool vertical = key == platform::VK_UP || key == platform::VK_DOWN;
+      if (paint != nullptr && column != nullptr &&
+          column->KindPart<RPColumnPart>().Style() == EditStyle::RadioButtons &&
+          (key != platform::VK_TAB && key != platform::VK_PRIOR && key != platform::VK_NEXT &&
+           key != platform::VK_END && key != platform::VK_HOME) &&
+          (!vertical || rpTableRowCount(*instance_) == 1)) {
+        const int request = key == platform::VK_LEFT || key == platform::VK_UP ? -1 : -2;
+        return std::max(paint->SelectRadioButton(request, request), 0);
+      }
       return scroll.OnKey(key, shift, ctrl, alt);
+    }
     case platform::VK_ESCAPE:
       SendMessage(RPM_APPLYEDITTEXT, 0, 0);
       return 0;
@@ -483,8 +497,8 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       LResult answer = 0;
       const Hwnd window = window_;
       if (Enabled(*instance_, FirstMaskBit::RButtonDblClk)) {
-        answer = OnRButton(static_cast<std::uint16_t>(HostEvent::RButtonDblClk), SignedLoWord(lParam),
-                           SignedHiWord(lParam));
+        answer =
+            OnRButton(static_cast<std::uint16_t>(HostEvent::RButtonDblClk), SignedLoWord(lParam), SignedHiWord(lParam));
       } else {
         SetClicked(-1, nullptr);
       }

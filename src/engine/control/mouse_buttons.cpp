@@ -32,7 +32,7 @@ std::int32_t RowCount(const RPInstance& instance) {
   return instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
 }
 
-std::int16_t ColumnNumberOf(const RPObjectRecord* object) {
+std::int16_t ColumnNumberOf(RPObjectRecord* object) {
   return object != nullptr && object->kind == ObjectKind::Column && object->part != nullptr
              ? object->KindPart<RPColumnPart>().column
              : 0;

@@ -11,6 +11,7 @@
 #include "engine/core/units.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/hit_test.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/layout/pointer.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/paint.h"
@@ -68,7 +69,9 @@ void RPRecordpaneCtrl::BeginObjectDrag(int x, int y, std::int32_t row) {
   drag.startX = x;
   drag.startY = y;
   drag.row = row;
-  drag.start = hit.object == object ? hit.objectRect : platform::Rect{x, y, x + 1, y + 1};
+  const RPViewOffsets& view = instance.view;
+  const int pane = view.splitX != 0 && x > view.splitX ? 1 : 0;
+  drag.start = rpObjectWindowRect(instance, *object, std::max(hit.row, 0), pane, hit.sectionTop);
   objectDrag_ = drag;
   trackingFrame_.reset();
 }
@@ -81,16 +84,40 @@ bool RPRecordpaneCtrl::TrackObjectDrag(int x, int y) {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
   const PointerMode mode = rpPointerMode(*instance_);
   switch (mode) {
-    case PointerMode::TopEdge: top = dy; break;
-    case PointerMode::TopLeft: left = dx; top = dy; break;
-    case PointerMode::TopRight: top = dy; right = dx; break;
-    case PointerMode::LeftEdge: left = dx; break;
-    case PointerMode::RightEdge: right = dx; break;
-    case PointerMode::BottomEdge: bottom = dy; break;
-    case PointerMode::BottomLeft: left = dx; bottom = dy; break;
-    case PointerMode::BottomRight: right = dx; bottom = dy; break;
-    case PointerMode::Drag: left = right = dx; top = bottom = dy; break;
-    default: return false;
+    case PointerMode::TopEdge:
+      top = dy;
+      break;
+    case PointerMode::TopLeft:
+      left = dx;
+      top = dy;
+      break;
+    case PointerMode::TopRight:
+      top = dy;
+      right = dx;
+      break;
+    case PointerMode::LeftEdge:
+      left = dx;
+      break;
+    case PointerMode::RightEdge:
+      right = dx;
+      break;
+    case PointerMode::BottomEdge:
+      bottom = dy;
+      break;
+    case PointerMode::BottomLeft:
+      left = dx;
+      bottom = dy;
+      break;
+    case PointerMode::BottomRight:
+      right = dx;
+      bottom = dy;
+      break;
+    case PointerMode::Drag:
+      left = right = dx;
+      top = bottom = dy;
+      break;
+    default:
+      return false;
   }
   const platform::Rect moved = Moved(drag.start, left, top, right, bottom);
   // A rectangle that turns inside out is refused (a move only when it would really turn), and so is an edge
@@ -132,19 +159,19 @@ void RPRecordpaneCtrl::EndObjectDrag() {
     if (values[0] && values[1] && values[2] && values[3]) {
       const std::int32_t x = *values[0] - rpPixelsToUnitsX(instance, drag.left);
       const std::int32_t y = *values[1] - rpPixelsToUnitsY(instance, drag.top);
-      const std::int32_t right =
-          (line ? *values[2] : *values[0] + *values[2]) - rpPixelsToUnitsX(instance, drag.right);
+      const std::int32_t right = (line ? *values[2] : *values[0] + *values[2]) - rpPixelsToUnitsX(instance, drag.right);
       const std::int32_t bottom =
           (line ? *values[3] : *values[1] + *values[3]) - rpPixelsToUnitsY(instance, drag.bottom);
       const std::int32_t written[4] = {x, y, line ? right : right - x, line ? bottom : bottom - y};
       // A nested report that sizes its own height only takes its x and width.
-      const bool ownHeight = drag.object->kind == ObjectKind::Report && drag.object->flags.Has(ObjectFlag::HeightAutosize);
+      const bool ownHeight =
+          drag.object->kind == ObjectKind::Report && drag.object->flags.Has(ObjectFlag::HeightAutosize);
       std::u16string modify;
       for (int i : {0, 2, 1, 3}) {
         if (ownHeight && (i == 1 || i == 3)) continue;
         if (!modify.empty()) modify += u' ';
-        modify += name + u'.' + std::u16string(names[i]) + u"='" +
-                  runtime::Utf8ToUtf16(std::to_string(written[i])) + u"'";
+        modify +=
+            name + u'.' + std::u16string(names[i]) + u"='" + runtime::Utf8ToUtf16(std::to_string(written[i])) + u"'";
       }
       presentation_->ModifyRequest(modify);
       if (rpCtrlFromWindow(window) != this) return;

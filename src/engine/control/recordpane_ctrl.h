@@ -270,7 +270,7 @@ class RPRecordpaneCtrl {
     RPObjectRecord* object = nullptr;
     int startX = 0, startY = 0;
     std::int32_t row = 0;
-    platform::Rect start;                         // the object's window rectangle at the press
+    platform::Rect start;                                   // the object's window rectangle at the press
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // accepted deltas: start minus current, per edge
   };
   std::optional<ObjectDrag> objectDrag_;

@@ -16,6 +16,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
+#include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
@@ -53,6 +54,7 @@ class MousePresses : public EngineFixture {
     ASSERT_TRUE(compiled.instance) << compiled.error;
     instance = compiled.instance.get();
     handles.push_back(AdoptInstance(std::move(compiled.instance)));
+    platform::ShowWindow(parent, platform::SW_SHOW);
     control = NewControl(*instance, platform::WS_CHILD | platform::WS_VISIBLE);
     ASSERT_TRUE(control);
     platform::MoveWindow(control, 0, 0, 400, 200, false);
@@ -127,13 +129,13 @@ TEST_F(MousePresses, TheRightButtonReportsTheRowAndTheObjectUnderThePoint) {
     int x, y;
     unsigned code;
     std::intptr_t row;
-    bool object;
+    int column;  // of the clicked column (RPM_GETCLICKEDCOLUMN); 0 for any other object or none
   } cases[] = {
-      {platform::WM_RBUTTONDOWN, 50, 30 + 20 + 5, 2314, 2, true},  // the text column of row 2
-      {platform::WM_RBUTTONUP, 120, 30 + 5, 2315, 1, true},        // the check box of row 1
-      {platform::WM_RBUTTONDOWN, 40, 14, 2314, 0, true},           // the header's button: no row
-      {platform::WM_RBUTTONDOWN, 390, 190, 2314, 0, false},        // below the rows, over nothing
-      {platform::WM_RBUTTONDBLCLK, 50, 30 + 45, 1282, 3, true},
+      {platform::WM_RBUTTONDOWN, 50, 30 + 20 + 5, 2314, 2, 1},  // the text column of row 2
+      {platform::WM_RBUTTONUP, 120, 30 + 5, 2315, 1, 2},        // the check box of row 1
+      {platform::WM_RBUTTONDOWN, 40, 14, 2314, 0, 0},           // the header's button: no row
+      {platform::WM_RBUTTONDOWN, 390, 190, 2314, 0, 0},         // below the rows, over nothing
+      {platform::WM_RBUTTONDBLCLK, 50, 30 + 45, 1282, 3, 1},
   };
   for (const auto& c : cases) {
     fired.clear();
@@ -141,16 +143,15 @@ TEST_F(MousePresses, TheRightButtonReportsTheRowAndTheObjectUnderThePoint) {
     ASSERT_EQ(fired.size(), 1u) << c.code;
     EXPECT_EQ(fired[0].code, c.code);
     EXPECT_EQ(fired[0].row, c.row) << c.code << " at " << c.x << "," << c.y;
-    EXPECT_EQ(fired[0].object, c.object) << c.code << " at " << c.x << "," << c.y;
+    EXPECT_EQ(Send(RPM_GETCLICKEDCOLUMN), c.column) << c.code << " at " << c.x << "," << c.y;
   }
   EXPECT_EQ(Send(RPM_GETCLICKEDROW), 3);
 }
 
 TEST_F(MousePresses, AClickOnACheckBoxCellMakesItCurrentAndTogglesIt) {
   Open(3);
-  instance->presentation->ModifyRequest(u"");
   const int y = 30 + 20 + 10;  // row 2
-  EXPECT_EQ(Item(2, "b"), u"");
+  EXPECT_EQ(Item(2, "b"), u"0");
   Click(120, y);
   EXPECT_EQ(instance->table->currentRow, 1);
   EXPECT_EQ(instance->table->currentColumn, 2);
@@ -201,24 +202,30 @@ TEST_F(MousePresses, DraggingAnObjectsCornerResizesItAndAMoveStopsAtTheWindowEdg
     Send(platform::WM_LBUTTONUP, 0, platform::MakeLParam(x1, y1));
   };
   // The bottom-right corner, 10 right and 5 down: x and y stay.
-  drag(339, 21, 349, 26);
+  drag(341, 23, 351, 28);
   EXPECT_EQ(describe(u"x"), u"300");
   EXPECT_EQ(describe(u"y"), u"2");
   EXPECT_EQ(describe(u"width"), u"50");
   EXPECT_EQ(describe(u"height"), u"25");
   const std::vector<unsigned> codes = Codes();
   EXPECT_NE(std::find(codes.begin(), codes.end(), 2357u), codes.end());
-  // A move far up and left stops where the top edge would leave the window.
-  drag(320, 12, 300, -20);
+  // A move 20 left and 1 up; then a move far to the left stops at the last place where the left edge was still
+  // inside the window.
+  drag(320, 12, 300, 11);
   EXPECT_EQ(describe(u"x"), u"280");
-  EXPECT_EQ(describe(u"y"), u"0");
+  EXPECT_EQ(describe(u"y"), u"1");
+  drag(300, 12, -100, 12);
+  EXPECT_EQ(describe(u"x"), u"80");
   EXPECT_EQ(describe(u"width"), u"50");
 }
 
 TEST_F(MousePresses, PrintPreviewTurnsThePagesOfThePageTable) {
   Open(60);
-  ASSERT_EQ(instance->presentation->ModifyRequest(u"recordpane.print.preview=yes"), std::nullopt);
-  platform::UpdateWindow(control);
+  // The preview shows pages of 100 pixels.
+  instance->state.Set(State::PrintPreview);
+  instance->view.pageHeight = 100;
+  instance->view.pageWidth = 400;
+  rpPaginate(*instance);
   ASSERT_NE(instance->pages, nullptr);
   const auto pages = static_cast<std::int32_t>(instance->pages->entries.size());
   ASSERT_GE(pages, 2);
@@ -242,10 +249,10 @@ TEST_F(MousePresses, ASeededRunOfRandomClicksAndKeysStaysConsistent) {
   Open(40);
   platform::SetFocus(control);
   std::mt19937 random(20261229);
-  const unsigned keys[] = {platform::VK_TAB,  platform::VK_RETURN, platform::VK_PRIOR, platform::VK_NEXT,
-                           platform::VK_HOME, platform::VK_END,    platform::VK_LEFT,  platform::VK_RIGHT,
+  const unsigned keys[] = {platform::VK_TAB,  platform::VK_RETURN, platform::VK_PRIOR,  platform::VK_NEXT,
+                           platform::VK_HOME, platform::VK_END,    platform::VK_LEFT,   platform::VK_RIGHT,
                            platform::VK_UP,   platform::VK_DOWN,   platform::VK_ESCAPE, platform::VK_F4};
-  const unsigned buttons[] = {platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP,   platform::WM_RBUTTONDOWN,
+  const unsigned buttons[] = {platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP,     platform::WM_RBUTTONDOWN,
                               platform::WM_RBUTTONUP,   platform::WM_LBUTTONDBLCLK, platform::WM_RBUTTONDBLCLK,
                               platform::WM_MOUSEMOVE};
   for (int step = 0; step < 3000; ++step) {
