@@ -233,8 +233,8 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     error = "cannot create the host window";
     return false;
   }
-  control_ =
-      rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD, 0, 0, kWidth, kHeight, parent_, kControlId, nullptr, object_);
+  control_ = rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD | RP_WS_VISIBLE, 0, 0, kWidth, kHeight, parent_,
+                            kControlId, nullptr, object_);
   if (control_ == 0) {
     error = "cannot create the control window";
     return false;

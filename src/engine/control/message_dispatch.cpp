@@ -470,7 +470,12 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
     case WM_LBUTTONUP:
       leftButtonDown_ = false;
       return OnLButtonUp(SignedLoWord(lParam), SignedHiWord(lParam));
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
+      const Hwnd window = window_;
+      const LResult result = OnLButtonDblClk(SignedLoWord(lParam), SignedHiWord(lParam));
+      if (rpCtrlFromWindow(window) == this) CancelHoverTimer();
+      return result;
+    }
     case WM_MBUTTONDOWN:
       CancelHoverTimer();
       return 0;

@@ -54,6 +54,18 @@ void Repaint(RPInstance& instance, platform::Hwnd window) {
   }
 }
 
+// Works the edit style of the current cell at the point: a check box toggles, radio buttons select and a
+// drop-down list opens or closes.
+void RunCurrentEditStyle(RPRecordpane& presentation, const RPColumnPart& part, int x, int y, bool openList) {
+  if (RPPaintService* paint = presentation.PaintService()) {
+    if (part.Style() == EditStyle::CheckBox) paint->ToggleCheckBox(x, y);
+    if (part.Style() == EditStyle::RadioButtons) paint->SelectRadioButton(x, y);
+  }
+  if (openList && part.Style() == EditStyle::Ddlb) {
+    if (RPEditService* edit = presentation.EditService()) edit->ToggleDropDownByClick();
+  }
+}
+
 }  // namespace
 
 platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
@@ -147,24 +159,8 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
       pressing_ = false;
       // The click also works the edit style of the cell it made current (or that was current).
       if (instance.table->currentRow == row - 1 && instance.table->currentColumn == part.column) {
-        if (RPPaintService* paint = presentation_ != nullptr ? presentation_->PaintService() : nullptr) {
-          switch (part.Style()) {
-            case EditStyle::CheckBox:
-              paint->ToggleCheckBox(x, y);
-              break;
-            case EditStyle::RadioButtons:
-              paint->SelectRadioButton(x, y);
-              break;
-            default:
-              break;
-          }
-        }
+        if (presentation_ != nullptr) RunCurrentEditStyle(*presentation_, part, x, y, !cellChanged);
         if (!alive()) return 0;
-        if (part.Style() == EditStyle::Ddlb && !cellChanged) {
-          if (RPEditService* edit = presentation_ != nullptr ? presentation_->EditService() : nullptr) {
-            edit->ToggleDropDownByClick();
-          }
-        }
       }
     }
   } else if (!stopped && validRow && row - 1 != instance.table->currentRow && instance.table->currentEntry == 65535) {
@@ -212,6 +208,38 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
     }
   }
   pressing_ = false;
+  return 0;
+}
+
+platform::LResult RPRecordpaneCtrl::OnLButtonDblClk(int x, int y) {
+  RPInstance& instance = *instance_;
+  const platform::Hwnd window = window_;
+  if (!instance.table) return 0;
+  const RPRowColHit hit = rpHitTestRowCol(instance, x, y, false);
+  RPObjectRecord* object = hit.object;
+  if (object == nullptr) {
+    RPHitResult objectHit;
+    rpHitTest(instance, x, y, objectHit);
+    object = objectHit.object;
+  }
+  const std::int32_t row = hit.row;
+  if (Enabled(instance, FirstMaskBit::DoubleClicked)) {
+    const std::int32_t eventRow = row >= 1 && row <= RowCount(instance) ? row : 0;
+    const std::int32_t answer =
+        NotifyHost(instance, HostEvent::DoubleClicked, {x, y, eventRow, EventObjectRef(instance, object, eventRow)});
+    if (rpCtrlFromWindow(window) != this || answer != 0) return 0;
+  }
+  // TODO: OLE objects are activated and table blobs opened by a double click once those objects are in the engine.
+  if (!instance.state.Has(State::PrintPreview) && presentation_ != nullptr && row >= 1 && row <= RowCount(instance) &&
+      hit.object != nullptr && hit.object->kind == ObjectKind::Column && hit.object->part != nullptr) {
+    const RPColumnPart& part = hit.object->KindPart<RPColumnPart>();
+    if (instance.table->currentRow == row - 1 && instance.table->currentColumn == part.column) {
+      RunCurrentEditStyle(*presentation_, part, x, y, true);
+      if (rpCtrlFromWindow(window) != this) return 0;
+    }
+  }
+  instance.hitRow = -1;
+  instance.hitObject = nullptr;
   return 0;
 }
 

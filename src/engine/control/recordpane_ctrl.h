@@ -121,6 +121,10 @@ class RPRecordpaneCtrl {
   platform::LResult OnLButtonDown(int x, int y);
   platform::LResult OnLButtonUp(int x, int y);
   platform::LResult OnMouseMove(int x, int y);
+  // A double click: event 1280 (slots 1 and 2 the point, 3 the row, 4 the object); unless the host stops it, a
+  // double click on the current cell works its edit style (a check box toggles, radio buttons select, a drop-down
+  // list opens or closes). Answers 0.
+  platform::LResult OnLButtonDblClk(int x, int y);
   // A right-button message (events 2314 down, 2315 up, 1282 double click): slots 1 and 2 the point, slot 3 the row
   // under it (0 beyond the rows), slot 4 a reference to the object under it. Answers the host's answer.
   platform::LResult OnRButton(std::uint16_t event, int x, int y);

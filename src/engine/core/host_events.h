@@ -24,6 +24,7 @@ struct RPObjectRecord;
 enum class HostEvent : std::uint16_t {
   ItemChanged = 256,
   ItemError = 512,
+  DoubleClicked = 1280,
   Clicked = 1281,
   RButtonDblClk = 1282,
   ItemFocusChanged = 1792,
@@ -74,6 +75,7 @@ enum class FirstMaskBit : std::uint32_t {
   RButtonDblClk = 0x40,
   EnterKey = 0x80,
   LButtonUp = 0x4000,
+  DoubleClicked = 0x8000,
   Clicked = 0x10000,
   KeyDown = 0x40000,
   ItemError = 0x80000,
