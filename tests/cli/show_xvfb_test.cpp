@@ -60,10 +60,10 @@ TEST(ShowUnderXvfb, TypedCellsReachTheDatabaseThroughTheUpdateButton) {
     std::vector<std::string> argv = {"xdotool", "search", "--sync", "--onlyvisible", "--name", window};
     argv.insert(argv.end(), step.begin(), step.end());
     const int status = Finish(Start(argv), std::chrono::seconds(30));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     return status;
   };
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  std::this_thread::sleep_for(std::chrono::seconds(5));
   int played = play({"windowfocus", "--sync", "%1"});
   played |= play({"mousemove", "--window", "%1", "100", "52", "click", "1", "sleep", "0.5", "key", "End", "sleep",
                   "0.3", "type", "--delay", "80", " Extra"});
