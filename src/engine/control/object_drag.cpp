@@ -55,6 +55,17 @@ std::optional<std::int32_t> ConstantAttribute(RPRecordpane& presentation, const 
   return value;
 }
 
+// Which edges follow the pointer in each pointer mode: 1 top, 2 top-left, 3 top-right, 4 left, 5 right, 6 bottom,
+// 7 bottom-left, 8 bottom-right, 9 all four (a move).
+struct MovingEdges {
+  bool left, top, right, bottom;
+};
+constexpr MovingEdges kMovingEdges[] = {
+    {false, false, false, false}, {false, true, false, false}, {true, true, false, false},  {false, true, true, false},
+    {true, false, false, false},  {false, false, true, false}, {false, false, false, true}, {true, false, false, true},
+    {false, false, true, true},   {true, true, true, true},
+};
+
 }  // namespace
 
 void RPRecordpaneCtrl::BeginObjectDrag(int x, int y, std::int32_t row) {
@@ -81,44 +92,12 @@ bool RPRecordpaneCtrl::TrackObjectDrag(int x, int y) {
   ObjectDrag& drag = *objectDrag_;
   const std::int32_t dx = drag.startX - x;
   const std::int32_t dy = drag.startY - y;
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
   const PointerMode mode = rpPointerMode(*instance_);
-  switch (mode) {
-    case PointerMode::TopEdge:
-      top = dy;
-      break;
-    case PointerMode::TopLeft:
-      left = dx;
-      top = dy;
-      break;
-    case PointerMode::TopRight:
-      top = dy;
-      right = dx;
-      break;
-    case PointerMode::LeftEdge:
-      left = dx;
-      break;
-    case PointerMode::RightEdge:
-      right = dx;
-      break;
-    case PointerMode::BottomEdge:
-      bottom = dy;
-      break;
-    case PointerMode::BottomLeft:
-      left = dx;
-      bottom = dy;
-      break;
-    case PointerMode::BottomRight:
-      right = dx;
-      bottom = dy;
-      break;
-    case PointerMode::Drag:
-      left = right = dx;
-      top = bottom = dy;
-      break;
-    default:
-      return false;
-  }
+  const auto index = static_cast<std::size_t>(mode);
+  if (index < 1 || index >= std::size(kMovingEdges)) return false;
+  const MovingEdges& edges = kMovingEdges[index];
+  const std::int32_t left = edges.left ? dx : 0, top = edges.top ? dy : 0, right = edges.right ? dx : 0,
+                     bottom = edges.bottom ? dy : 0;
   const platform::Rect moved = Moved(drag.start, left, top, right, bottom);
   // A rectangle that turns inside out is refused (a move only when it would really turn), and so is an edge
   // dragged further out past the window's left or top edge than it started.

@@ -74,30 +74,21 @@ platform::LResult RPScrollService::OnVScrollPreview(platform::Hwnd /*bar*/, std:
   if (pages == nullptr || pages->entries.empty()) return 0;
   const std::int32_t before = pages->current;
   const auto last = static_cast<std::int32_t>(pages->entries.size()) - 1;
-  switch (code) {
-    case platform::SB_LINEUP:
-    case platform::SB_PAGEUP:
-      ShowPreviewPage(before - 1);
-      break;
-    case platform::SB_LINEDOWN:
-    case platform::SB_PAGEDOWN:
-      ShowPreviewPage(before + 1);
-      break;
-    case platform::SB_TOP:
-      ShowPreviewPage(0);
-      break;
-    case platform::SB_BOTTOM:
-      ShowPreviewPage(last);
-      break;
-    case platform::SB_THUMBTRACK:
-    case platform::SB_THUMBPOSITION: {
-      // The thumb's place on the bar's scale picks the page at the same proportion of the pages.
-      const std::int64_t scaled = static_cast<std::int64_t>(std::clamp(position, 0, kScrollScale)) * last;
-      ShowPreviewPage(static_cast<std::int32_t>((scaled + kScrollScale / 2) / kScrollScale));
-      break;
-    }
-    default:
-      break;
+  if (code == platform::SB_THUMBTRACK || code == platform::SB_THUMBPOSITION) {
+    // The thumb's place on the bar's scale picks the page at the same proportion of the pages.
+    const std::int64_t scaled = static_cast<std::int64_t>(std::clamp(position, 0, kScrollScale)) * last;
+    ShowPreviewPage(static_cast<std::int32_t>((scaled + kScrollScale / 2) / kScrollScale));
+  } else if (code <= platform::SB_BOTTOM) {
+    // Lines and pages turn one page; top and bottom go to the first and the last.
+    constexpr ScrollCommand kCommands[] = {ScrollCommand::PriorPage,
+                                           ScrollCommand::NextPage,
+                                           ScrollCommand::PriorPage,
+                                           ScrollCommand::NextPage,
+                                           ScrollCommand::None,
+                                           ScrollCommand::None,
+                                           ScrollCommand::FirstRowFirstColumn,
+                                           ScrollCommand::LastRowLastColumn};
+    PreviewCommand(kCommands[code], 0);
   }
   if (pages->current != before && Enabled(instance, SecondMaskBit::VScrolled)) {
     NotifyHost(instance, HostEvent::VScrolled, {rpPixelsToUnitsY(instance, instance.view.vScrollPos)});
