@@ -218,10 +218,17 @@ LResult RPRecordpaneCtrl::OnSetRedraw(WParam wParam, LParam lParam) {
     return result;
   }
   instance_->state.Clear(State::RedrawOff);
-  // TODO: the control's child windows are invalidated (with erasing) through the screen renderer once it exists.
+  // The child windows (editor, lists, bars) show what changed while drawing was off.
+  if (RPRenderingEngine* engine = rpRenderer(*instance_)) {
+    for (platform::Hwnd child = platform::GetWindow(window_, platform::GW_CHILD); child;
+         child = platform::GetWindow(child, platform::GW_HWNDNEXT)) {
+      engine->Invalidate(child, nullptr, true);
+    }
+  }
   CatchUpPendingRecompute();
   if (instance_->state.Has(State::LayoutPending)) {
-    // TODO: the pending layout itself runs again here once layout exists.
+    // The layout is marked out of date; the visible rows lay it out again as they are computed.
+    if (presentation_ != nullptr) presentation_->InvalidateLayout();
     rpComputeVisibleRows(*instance_);
     RPScrollService(*instance_).UpdateScrollBars();
   }
