@@ -560,8 +560,8 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       if (message >= WM_USER + 285 && message <= WM_USER + 347) {
         return CustomMessage(message, wParam, lParam);
       }
-      // TODO: focus, size, move, mouse move, scrolling, characters, commands and colours reach their
-      // handlers here once the editing and scrolling services exist.
+      // TODO: moves (WM_MOVE), characters (WM_CHAR), enabling and the child colours (WM_CTLCOLOR...) reach
+      // their handlers here once those handlers are built.
       return Default(message, wParam, lParam);
   }
 }
