@@ -136,6 +136,12 @@ int CollectRow(void* context, int count, const RPChar* const* values) {
   return 0;
 }
 
+// The file name of a path, without its directory.
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
@@ -219,13 +225,16 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     rpSetLibrary(object_, Units(*libraries));
   }
   rpwRegisterClass(kHostClass, &HostWindowProc);
-  parent_ = rpwCreateWindow(0, kHostClass, nullptr, RP_WS_POPUP, 0, 0, kWidth, kHeight, 0, 0, 0);
+  // The window is titled with the definition's file name, so that a person (or a window tool) can tell it.
+  const std::string shownName = line.definition.empty() ? std::string("recordpane") : BaseNameOf(line.definition);
+  const std::u16string title = Utf8ToUtf16(shownName).value_or(u"recordpane");
+  parent_ = rpwCreateWindow(0, kHostClass, Units(title), RP_WS_POPUP, 0, 0, kWidth, kHeight, 0, 0, 0);
   if (parent_ == 0) {
     error = "cannot create the host window";
     return false;
   }
-  control_ =
-      rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD, 0, 0, kWidth, kHeight, parent_, kControlId, nullptr, object_);
+  control_ = rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD | RP_WS_VISIBLE, 0, 0, kWidth, kHeight, parent_,
+                            kControlId, nullptr, object_);
   if (control_ == 0) {
     error = "cannot create the control window";
     return false;

@@ -35,7 +35,8 @@ platform::LResult RPRecordpaneCtrl::OnSize(unsigned sizeType, int width, int hei
   }
   const bool reshapes = !instance.groups.empty() || (instance.footer && instance.footer->height > 0);
   if (reshapes && height != oldHeight && !instance.state.Has(State::PrintPreview)) {
-    // TODO: the layout runs again here once it is in the engine; the view starts again at the top.
+    // The groups and the footer are laid out for the new height again; the view starts again at the top.
+    if (presentation_ != nullptr) presentation_->InvalidateLayout();
     instance.view.vScrollPos = 0;
   }
   RPScrollService(instance).UpdateScrollBars();

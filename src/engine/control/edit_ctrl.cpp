@@ -176,11 +176,17 @@ LResult rpWinProcEdit(Hwnd window, unsigned message, WParam wParam, LParam lPara
       // keyboard layouts and input-method contexts.
       break;
     case platform::WM_KILLFOCUS: {
-      // TODO: the control's kill-focus handling (accepting the text when the focus leaves the control) runs here
-      // once the control's focus handlers are built; until then the focus bit follows the focus.
+      // Focus leaving the control altogether: the control's kill-focus handling accepts the text.
       const Hwnd gaining = Hwnd::FromParam(static_cast<std::uintptr_t>(wParam));
       const Hwnd control = platform::GetParent(window);
-      if (gaining != control && !platform::IsChild(control, gaining)) instance->state.Clear(State::Focus);
+      if (gaining != control && !platform::IsChild(control, gaining)) {
+        if (RPRecordpaneCtrl* owner = rpCtrlFromWindow(control)) {
+          owner->OnKillFocus(gaining);
+          if (!platform::IsWindow(window)) return 0;
+        } else {
+          instance->state.Clear(State::Focus);
+        }
+      }
       break;
     }
     case platform::WM_KEYDOWN:

@@ -672,6 +672,8 @@ void RPEditService::PlaceEditControl(RPPaintContext& context) {
   }
   const std::uint32_t style = eo::Style(CurrentFlags());
   if (style == eo::kCheckBox || style == eo::kRadioButtons) return;
+  // A column whose editor record is not made yet (no edit control was created for it) has nothing to place.
+  if (part->editRecord < 0 || static_cast<std::size_t>(part->editRecord) >= instance.editRecords.size()) return;
   RPEditRecord& record = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
   EnsureEditorWindow(*object, record, part->editRecord);
   if (instance.edit.currentEditor != record.editor) {
@@ -777,6 +779,15 @@ int RPEditService::ToggleDropDownByKey(unsigned key) {
     platform::ShowWindow(record->companion, platform::SW_HIDE);
   }
   return 1;
+}
+
+void RPEditService::HideDropDownList() {
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || eo::ShowsList(record->flags)) return;
+  const std::uint32_t style = eo::Style(record->flags);
+  if (style != eo::kDdlb && style != eo::kDdrp) return;
+  if (platform::IsWindow(record->companion)) platform::ShowWindow(record->companion, platform::SW_HIDE);
+  Instance().state.Clear(State::DropDownOpenedByKey);
 }
 
 bool RPEditService::OpenList(const RPEditRecord& record) {

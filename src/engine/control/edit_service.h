@@ -76,6 +76,8 @@ class RPEditService {
   // Opens the current drop-down's list (or child) under the placed cell, above it when it does not fit, or closes
   // it: 1 done, 0 when the current cell has no drop-down that opens or no place yet.
   int ToggleDropDown();
+  // Hides the list (or child) of the current drop-down column unless the column always shows it.
+  void HideDropDownList();
 
   // Text in and out.
   void SetEditText(const std::optional<std::u16string>& text);
@@ -92,11 +94,12 @@ class RPEditService {
 
   // Whether a cell can take the editor: its width above 0, not protected, visible.
   bool IsEditableCell(std::int32_t row, std::int16_t column);
+  // The column object of the current cell; null without one.
+  RPObjectRecord* CurrentColumn() const;
 
  private:
   RPInstance& Instance() const;
   RPEditRecord* CurrentRecord() const;
-  RPObjectRecord* CurrentColumn() const;
   std::uint32_t CurrentFlags() const;
   void EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& record, std::int16_t index);
   void ReleaseRecord(RPEditRecord& record);

@@ -7,6 +7,7 @@
 
 #include "engine/api/instance_lifecycle.h"
 #include "engine/control/drop_down_service.h"
+#include "engine/api/object_ref.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
@@ -23,9 +24,11 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/files/render/import_file.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
+#include "engine/paint/paint_service.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/window/input.h"
@@ -217,10 +220,17 @@ LResult RPRecordpaneCtrl::OnSetRedraw(WParam wParam, LParam lParam) {
     return result;
   }
   instance_->state.Clear(State::RedrawOff);
-  // TODO: the control's child windows are invalidated (with erasing) through the screen renderer once it exists.
+  // The child windows (editor, lists, bars) show what changed while drawing was off.
+  if (RPRenderingEngine* engine = rpRenderer(*instance_)) {
+    for (platform::Hwnd child = platform::GetWindow(window_, platform::GW_CHILD); child;
+         child = platform::GetWindow(child, platform::GW_HWNDNEXT)) {
+      engine->Invalidate(child, nullptr, true);
+    }
+  }
   CatchUpPendingRecompute();
   if (instance_->state.Has(State::LayoutPending)) {
-    // TODO: the pending layout itself runs again here once layout exists.
+    // The layout is marked out of date; the visible rows lay it out again as they are computed.
+    if (presentation_ != nullptr) presentation_->InvalidateLayout();
     rpComputeVisibleRows(*instance_);
     RPScrollService(*instance_).UpdateScrollBars();
   }
@@ -283,10 +293,23 @@ LResult RPRecordpaneCtrl::OnKeyDown(unsigned key) {
     case platform::VK_LEFT:
     case platform::VK_RIGHT:
     case platform::VK_UP:
-    case platform::VK_DOWN:
-      // TODO: on a radio-button column the arrows select the prior or next button once the radio-button edit
-      // style's actions are in the engine.
+    case platform::VK_DOWN: {
+      // On a radio-button column Left and Right select the prior and next button; so do Up and Down when there
+      // is only one row to move between.
+      RPEditService* edit = presentation_ != nullptr ? presentation_->EditService() : nullptr;
+      RPPaintService* paint = presentation_ != nullptr ? presentation_->PaintService() : nullptr;
+      RPObjectRecord* column = edit != nullptr ? edit->CurrentColumn() : nullptr;
+      const bool vertical = key == platform::VK_UP || key == platform::VK_DOWN;
+      if (paint != nullptr && column != nullptr &&
+          column->KindPart<RPColumnPart>().Style() == EditStyle::RadioButtons &&
+          (key != platform::VK_TAB && key != platform::VK_PRIOR && key != platform::VK_NEXT &&
+           key != platform::VK_END && key != platform::VK_HOME) &&
+          (!vertical || rpTableRowCount(*instance_) == 1)) {
+        const int request = key == platform::VK_LEFT || key == platform::VK_UP ? -1 : -2;
+        return std::max(paint->SelectRadioButton(request, request), 0);
+      }
       return scroll.OnKey(key, shift, ctrl, alt);
+    }
     case platform::VK_ESCAPE:
       SendMessage(RPM_APPLYEDITTEXT, 0, 0);
       return 0;
@@ -456,7 +479,12 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
     case WM_LBUTTONUP:
       leftButtonDown_ = false;
       return OnLButtonUp(SignedLoWord(lParam), SignedHiWord(lParam));
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
+      const Hwnd window = window_;
+      const LResult result = OnLButtonDblClk(SignedLoWord(lParam), SignedHiWord(lParam));
+      if (rpCtrlFromWindow(window) == this) CancelHoverTimer();
+      return result;
+    }
     case WM_MBUTTONDOWN:
       CancelHoverTimer();
       return 0;
@@ -464,23 +492,37 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       return 0;
     case WM_RBUTTONDOWN:
       if (Enabled(*instance_, FirstMaskBit::RButtonDown)) {
-        // TODO: the right-button handler (hit test, event 2314) runs here once hit testing exists.
-        return 0;
+        return OnRButton(static_cast<std::uint16_t>(HostEvent::RButtonDown), SignedLoWord(lParam),
+                         SignedHiWord(lParam));
       }
       SetClicked(-1, nullptr);
       return 0;
-    case WM_RBUTTONUP:
+    case WM_RBUTTONUP: {
       if (!Enabled(*instance_, FirstMaskBit::RButtonUp)) {
         SetClicked(-1, nullptr);
+        return Default(message, wParam, lParam);
       }
-      // TODO: the right-button handler (event 2315) runs here once hit testing exists.
-      return Default(message, wParam, lParam);
-    case WM_RBUTTONDBLCLK:
-      if (!Enabled(*instance_, FirstMaskBit::RButtonDblClk)) {
+      const Hwnd window = window_;
+      const LResult answer =
+          OnRButton(static_cast<std::uint16_t>(HostEvent::RButtonUp), SignedLoWord(lParam), SignedHiWord(lParam));
+      return answer != 0 || rpCtrlFromWindow(window) != this ? answer : Default(message, wParam, lParam);
+    }
+    case WM_RBUTTONDBLCLK: {
+      LResult answer = 0;
+      const Hwnd window = window_;
+      if (Enabled(*instance_, FirstMaskBit::RButtonDblClk)) {
+        answer =
+            OnRButton(static_cast<std::uint16_t>(HostEvent::RButtonDblClk), SignedLoWord(lParam), SignedHiWord(lParam));
+      } else {
         SetClicked(-1, nullptr);
       }
-      CancelHoverTimer();
-      return 0;
+      if (rpCtrlFromWindow(window) == this) CancelHoverTimer();
+      return answer;
+    }
+    case WM_SETFOCUS:
+      return OnSetFocus(Hwnd::FromParam(static_cast<std::uintptr_t>(wParam)));
+    case WM_KILLFOCUS:
+      return OnKillFocus(Hwnd::FromParam(static_cast<std::uintptr_t>(wParam)));
     case WM_MOUSEWHEEL:
       return OnMouseWheel(wParam, lParam);
     case WM_VSCROLL:
@@ -501,7 +543,8 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       if (hoverPending_) {
         return 0;  // the hover holds the pointer's place until input ends it
       }
-      // TODO: tooltips, hot tracking and the other drags follow the mouse here once they exist.
+      // TODO: tooltips and theme hot tracking follow the mouse here once tooltip windows and themed hot objects
+      // exist.
       return OnMouseMove(SignedLoWord(lParam), SignedHiWord(lParam));
     case WM_PALETTECHANGED:
       // A change the control caused itself is ignored; the control keeps no palette of its own to realise.
@@ -519,8 +562,8 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       if (message >= WM_USER + 285 && message <= WM_USER + 347) {
         return CustomMessage(message, wParam, lParam);
       }
-      // TODO: focus, size, move, mouse move, scrolling, characters, commands and colours reach their
-      // handlers here once the editing and scrolling services exist.
+      // TODO: moves (WM_MOVE), characters (WM_CHAR), enabling and the child colours (WM_CTLCOLOR...) reach
+      // their handlers here once those handlers are built.
       return Default(message, wParam, lParam);
   }
 }
@@ -641,22 +684,36 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
 }
 
 LResult RPRecordpaneCtrl::OnEditorCommand(WParam wParam, LParam lParam) {
-  // An editor's text changed: the user typed, unless the engine itself writes the text.
-  // TODO: the other child notifications (drop-down lists, query mode, the host's edit-changed event 2316) are
-  // answered once the control's child notifications are built.
+  // TODO: the notifications of drop-down Recordpane children and of the query-mode windows are answered with
+  // those windows.
   const unsigned code = platform::HiWord(static_cast<std::uintptr_t>(wParam));
   const platform::Hwnd editor = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(lParam));
   RPEditService* service = instance_->presentation ? instance_->presentation->EditService() : nullptr;
   if (service == nullptr || !editor) return 0;
-  if (code == platform::EN_CHANGE && editor == instance_->edit.currentEditor) {
+  RPInstance& instance = *instance_;
+  if (code == platform::EN_CHANGE && editor == instance.edit.currentEditor &&
+      !instance.state.Has(State::SettingEditText)) {
+    // The user typed: the item is marked, and the host hears of the new text (event 2316).
     service->OnEditorChanged();
     // Typing into a drop-down child column's editor finds the row it begins.
-    if (!instance_->state.Has(State::SettingEditText))
-      RPDropDownService(*instance_->presentation).OnEditorTextChanged();
-  } else if (code == static_cast<unsigned>(HostEvent::ScrollEnded)) {
+    RPDropDownService(*instance.presentation).OnEditorTextChanged();
+    if (!IsLiveInstance(&instance) || instance.presentation == nullptr) return 0;
+    RPObjectRecord* column = service->CurrentColumn();
+    if (column == nullptr || !Enabled(instance, FirstMaskBit::EditChanged) || !instance.table) return 0;
+    const std::u16string text = platform::GetWindowText(editor);
+    const std::int16_t number = column->KindPart<RPColumnPart>().column;
+    const ScriptObjectHandle reference = rpNewObjectRef(instance, column, number);
+    instance.events.pendingObjectRef = reference;
+    return NotifyHost(instance, HostEvent::EditChanged,
+                      {instance.table->currentRow + 1, static_cast<std::intptr_t>(reference),
+                       reinterpret_cast<std::intptr_t>(text.c_str()), number});
+  }
+  if (code == static_cast<unsigned>(HostEvent::ScrollEnded)) {
     // A drop-down child ended a pick.
-    RPDropDownService(*instance_->presentation).OnChildPicked(editor);
-  } else if (code == 1) {
+    RPDropDownService(*instance.presentation).OnChildPicked(editor);
+    return 0;
+  }
+  if (code == 1) {
     // A drop-down list reports the entry the user picked.
     service->OnListSelected(editor);
   }

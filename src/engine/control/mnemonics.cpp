@@ -12,6 +12,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/paint/paint_service.h"
 #include "engine/paint/screen_renderer.h"
 #include "runtime/text/case_mapping.h"
 
@@ -79,10 +80,16 @@ int RPRecordpaneCtrl::ActivateMnemonic(char16_t character) {
   MnemonicSearch columns{key};
   presentation_->ForEachGobOfKind(&FindMnemonic, &columns, static_cast<int>(ObjectKind::Column));
   if (columns.found != nullptr) {
-    RPScrollService(instance).Command(ScrollCommand::ToColumn, columns.found->KindPart<RPColumnPart>().column);
-    if (IsLiveInstance(&instance)) systemKeyHandled_ = true;
-    // TODO: a check box toggles and radio buttons select the button whose text carries the mnemonic, once those
-    // edit styles' actions are in the engine.
+    const RPColumnPart& column = columns.found->KindPart<RPColumnPart>();
+    RPScrollService(instance).Command(ScrollCommand::ToColumn, column.column);
+    if (!IsLiveInstance(&instance)) return 1;
+    systemKeyHandled_ = true;
+    // A check box that the mnemonic made current toggles too.
+    if (column.Style() == EditStyle::CheckBox && instance.table->currentColumn == column.column) {
+      if (RPPaintService* paint = presentation_->PaintService()) paint->ToggleCheckBox(-1, -1);
+    }
+    // TODO: radio buttons select the button whose text carries the mnemonic, once column mnemonics read the
+    // code tables.
     return 1;
   }
   MnemonicSearch buttons{key};

@@ -121,6 +121,35 @@ class RPRecordpaneCtrl {
   platform::LResult OnLButtonDown(int x, int y);
   platform::LResult OnLButtonUp(int x, int y);
   platform::LResult OnMouseMove(int x, int y);
+  // A double click: event 1280 (slots 1 and 2 the point, 3 the row, 4 the object); unless the host stops it, a
+  // double click on the current cell works its edit style (a check box toggles, radio buttons select, a drop-down
+  // list opens or closes). Answers 0.
+  platform::LResult OnLButtonDblClk(int x, int y);
+  // A right-button message (events 2314 down, 2315 up, 1282 double click): slots 1 and 2 the point, slot 3 the row
+  // under it (0 beyond the rows), slot 4 a reference to the object under it. Answers the host's answer.
+  platform::LResult OnRButton(std::uint16_t event, int x, int y);
+  // The focus arrives from `losing` (may be null): the editor takes it when it is shown; event 2310 on arrival.
+  platform::LResult OnSetFocus(platform::Hwnd losing);
+  // The focus leaves for `gaining` (may be null). Moving between the control, its editor and its lists keeps the
+  // focus inside; leaving for another window accepts the pending edit text, hides the list and fires 2309.
+  platform::LResult OnKillFocus(platform::Hwnd gaining);
+
+  // The drag of a moveable or resizeable object by the pointer mode in force at the press: begins at window (x, y)
+  // over 0-based `row`; each move records the deltas of an accepted rectangle (one that does not turn inside out
+  // nor leaves past the window's left or top edge further than it started); the release writes the new geometry
+  // of the last accepted rectangle into the object's attributes, in the presentation's units, and fires 2357.
+  void BeginObjectDrag(int x, int y, std::int32_t row);
+  bool TrackObjectDrag(int x, int y);
+  void EndObjectDrag();
+  bool ObjectDragging() const { return objectDrag_.has_value(); }
+
+  // The button object pressed and not yet released, with its 0-based row, and whether it is shown pressed (the
+  // mouse is over it).
+  const RPObjectRecord* PressedButton() const { return pressedButton_; }
+  std::int32_t PressedButtonRow() const { return pressedButtonRow_; }
+  bool PressedButtonShown() const { return pressedButtonShown_; }
+  // The message time of the last left-button press (0 when forgotten).
+  std::uint32_t LastPressTime() const { return lastPressTime_; }
 
   // WM_SIZE: records the new client size, brings the scroll model up to date, fetches rows when the view reached
   // the end of a retrieve as needed, and reports the size of a visible window (event 2320). Answers 0.
@@ -242,6 +271,20 @@ class RPRecordpaneCtrl {
     bool noLineYet = true;
   };
   std::optional<RowResizeDrag> rowResize_;
+  struct ObjectDrag {
+    RPObjectRecord* object = nullptr;
+    int startX = 0, startY = 0;
+    std::int32_t row = 0;
+    platform::Rect start;                                   // the object's window rectangle at the press
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // accepted deltas: start minus current, per edge
+  };
+  std::optional<ObjectDrag> objectDrag_;
+  std::optional<platform::Rect> trackingFrame_;  // the frame last drawn by the object drag
+  RPObjectRecord* pressedButton_ = nullptr;
+  std::int32_t pressedButtonRow_ = -1;
+  bool pressedButtonShown_ = false;
+  bool pressing_ = false;  // a press is being handled
+  std::uint32_t lastPressTime_ = 0;
   RPSplitPaneWindows splitPanes_;
   RPQuerySortWindows querySort_;
   std::vector<RPObjectTimer> objectTimers_;

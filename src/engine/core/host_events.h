@@ -24,7 +24,9 @@ struct RPObjectRecord;
 enum class HostEvent : std::uint16_t {
   ItemChanged = 256,
   ItemError = 512,
+  DoubleClicked = 1280,
   Clicked = 1281,
+  RButtonDblClk = 1282,
   ItemFocusChanged = 1792,
   RowFocusChanged = 2048,
   ScrollEnded = 2049,
@@ -46,6 +48,12 @@ enum class HostEvent : std::uint16_t {
   KeyDown = 2326,
   EditChanged = 2316,
   LineBreakQuery = 2308,
+  LostFocus = 2309,
+  GotFocus = 2310,
+  LButtonUp = 2313,
+  RButtonDown = 2314,
+  RButtonUp = 2315,
+  ObjectMoved = 2357,
   HitTest = 2336,
   NcRButtonDown = 2337,
   NcLButtonDown = 2339,
@@ -72,6 +80,8 @@ enum class FirstMaskBit : std::uint32_t {
   PrintStarted = 0x100,
   PrintingPage = 0x200,
   PrintEnded = 0x800,
+  LButtonUp = 0x4000,
+  DoubleClicked = 0x8000,
   Clicked = 0x10000,
   KeyDown = 0x40000,
   ItemError = 0x80000,
@@ -90,6 +100,7 @@ enum class SecondMaskBit : std::uint32_t {
   RowFocusChanging = 0x400000,
   VScrolled = 0x800000,
   ScrollNotifications = 0x8000000,  // the edge events 2304 to 2307
+  GotFocus = 0x40000000,
   RowFocusChanged = 0x80000000,
 };
 

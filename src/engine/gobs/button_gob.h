@@ -32,9 +32,6 @@ class RPButtonGob final : public RPGob {
   explicit RPButtonGob(RPObjectRecord* record) : RPGob(record, kButtonKind) {}
   void WriteSyntax(RPSyntaxOutput& output) override;
   int Accept(IRPVisitor& visitor) override;
-  // TODO: a click on an enabled button evaluates `action` for the clicked row and runs it through the control
-  // window (RPRecordpaneCtrl::PerformButtonAction, with the suppresseventprocessing flag) once the control
-  // window's mouse handling reaches button objects.
 };
 
 }  // namespace rp

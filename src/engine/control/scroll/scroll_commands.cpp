@@ -10,6 +10,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
+#include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
@@ -319,7 +321,6 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
       if (!Alive()) return 0;
       RPRecordpaneCtrl* control = instance.control.get();
       if (control != nullptr) control->SetGuard();
-      // TODO: the in-place editor moves with the cell (RPRecordpane::MoveEditToCell) once it exists.
       if (instance.presentation) instance.presentation->ChangeCurrentRow(r, current, false);
       if (control != nullptr && Alive()) control->ClearGuard();
       if (!Alive()) return 0;
@@ -449,6 +450,13 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
     rpRenderer(instance)->Invalidate(instance.window, nullptr, false);
   }
 
+  // The editor follows the cell (its text and window now; its place at the next paint).
+  if (cellChanged && instance.presentation && table.currentEntry != kNoEntry) {
+    instance.presentation->RefreshEditControl(table.currentRow, static_cast<std::int16_t>(table.currentEntry), false,
+                                              false, current, false);
+    if (!Alive()) return 0;
+  }
+
   // Events.
   if (table.currentRow != current && Enabled(instance, SecondMaskBit::RowFocusChanged) &&
       !instance.state2.Has(State2::InRowFocusChanged)) {
@@ -576,16 +584,29 @@ int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
       }
       return 0;
     }
-    // TODO: in a tree presentation Left and Right collapse and expand the current node, and Up and Down move
-    // between nodes, once the tree's node navigation is in the engine.
     case platform::VK_LEFT:
-    case platform::VK_RIGHT:
+    case platform::VK_RIGHT: {
       if (altOnly) {
         Command(ScrollCommand::None);
-      } else {
-        hscroll(key == platform::VK_LEFT ? platform::SB_LINELEFT : platform::SB_LINERIGHT);
+        return 0;
       }
+      // In a tree, Left collapses the selected node and Right expands it, when it is not a leaf.
+      const bool left = key == platform::VK_LEFT;
+      const RPTreeNode* node = instance.treeNodes ? instance.treeNodes->Selected() : nullptr;
+      if (node != nullptr && instance.presentation && node->level < instance.treeNodes->LeafLevel() &&
+          node->collapsed != left) {
+        const std::int32_t row = node->row + 1;
+        const std::int32_t level = node->level + 1;
+        if (left) {
+          instance.presentation->CollapseTreeNode(row, level);
+        } else {
+          instance.presentation->ExpandTreeNode(row, level);
+        }
+        return 0;
+      }
+      hscroll(left ? platform::SB_LINELEFT : platform::SB_LINERIGHT);
       return 0;
+    }
     case platform::VK_UP:
     case platform::VK_DOWN: {
       if (altOnly) {
@@ -593,6 +614,24 @@ int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
         return 0;
       }
       const bool up = key == platform::VK_UP;
+      // In a tree with a selected node, Up and Down select the node above and below, scrolling it into view.
+      if (instance.treeNodes && instance.treeNodes->Selected() != nullptr && instance.presentation) {
+        const int moved =
+            up ? instance.presentation->SelectPriorTreeNode() : instance.presentation->SelectNextTreeNode();
+        if (!Alive()) return 0;
+        const RPTreeNode* node = instance.treeNodes ? instance.treeNodes->Selected() : nullptr;
+        if (moved == 1 && node != nullptr && instance.detail) {
+          const int top = rpBandYToWindow(instance, instance.detail.get(), node->y, true);
+          const int bottom = rpBandYToWindow(instance, instance.detail.get(), node->y + node->height, true);
+          const int areaTop = rpBandYToWindow(instance, instance.detail.get(), instance.view.vScrollPos, true);
+          const int areaBottom = areaTop + instance.view.detailAreaHeight;
+          if ((up && top < areaTop) || (!up && bottom > areaBottom)) {
+            platform::SendMessage(instance.window, platform::WM_VSCROLL,
+                                  up ? platform::SB_LINEUP : platform::SB_LINEDOWN, 0);
+          }
+        }
+        return 0;
+      }
       const std::int32_t before = rowBefore();
       if (Command(up ? ScrollCommand::PriorLine : ScrollCommand::NextLine) != 0 && Alive()) {
         if (!edgeEvent(up ? HostEvent::NoPriorLine : HostEvent::NoNextLine)) return 0;

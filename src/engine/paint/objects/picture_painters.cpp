@@ -2,6 +2,7 @@
 
 #include "engine/layout/object_walk.h"
 
+#include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -119,11 +120,13 @@ class RPButtonPainter final : public IRPObjectPainter {
     platform::DeviceContext& dc = *context.dc;
     const bool offscreen = rpPaintsOffscreen(instance);
     const bool printing = rpIsPrinting(instance);
-    // 2. States. TODO: the focused and pressed looks follow the control's focused button once its mouse
-    // handling reaches button objects.
+    // 2. States: pressed while the mouse holds the button down over it in its row.
+    // TODO: the focused look follows the control's focused button once buttons take the keyboard focus.
     const bool disabled = part.enabled == 0;
     const bool focused = false;
-    const bool pressed = false;
+    const RPRecordpaneCtrl* control = instance.window ? rpCtrlFromWindow(instance.window) : nullptr;
+    const bool pressed = control != nullptr && !printing && control->PressedButtonShown() &&
+                         control->PressedButton() == record && control->PressedButtonRow() == instance.evaluationRow;
     // 3. Rectangle and clip test.
     const Rect rect = service.ObjectWindowRect(gob);
     if (!offscreen && !context.NeedsPaint(rect)) {

@@ -1,0 +1,88 @@
+// A person's session with `recordpane --show` on a private X server, played by xdotool: a name and a stock are
+// typed into their cells, the Update button is pressed, and the change is read back from the database file with
+// sqlite3.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/virtual_screen.h"
+
+namespace rp::testing {
+namespace {
+
+// What the database holds for product 1, as "name|stock"; empty when it cannot be read.
+std::string ProductOne(const std::string& database, const std::string& scratch) {
+  const std::string out = scratch + "/answer.txt";
+  std::filesystem::remove(out);
+  const pid_t query =
+      Start({"sqlite3", "-cmd", ".once " + out, database, "select name || '|' || stock from product where id = 1"});
+  if (Finish(query, std::chrono::seconds(10)) != 0) return {};
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+TEST(ShowUnderXvfb, TypedCellsReachTheDatabaseThroughTheUpdateButton) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("sqlite3")) {
+    GTEST_SKIP() << "Xvfb, xdotool and sqlite3 are needed";
+  }
+  VirtualScreen server;
+  ASSERT_FALSE(server.Name().empty());
+  char pattern[] = "/tmp/recordpane-show-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string scratch = pattern;
+  const std::string database = scratch + "/shop.sqlite";
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  ASSERT_EQ(Finish(Start({"sqlite3", database, ".read " + examples + "shop.sql"}), std::chrono::seconds(20)), 0);
+  ASSERT_EQ(ProductOne(database, scratch), "Green tea|120");
+
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  const pid_t shown = Start({RECORDPANE_PROGRAM, examples + "stock.rps", "--db", database, "--retrieve", "--show"});
+  // The stock list: a header of 40 pixels with the Update button at x 460 to 540; rows of 24 pixels; in row 1 the
+  // name at x 12 to 232 and the stock at x 370 to 440.
+  // TODO: a pick from the category's drop-down list joins the session once the list's pop-up window receives the
+  // mouse on a real display.
+  // Each step is a run of xdotool of its own, with a pause after it for the program to catch up.
+  const std::string window = "^stock\\.rps$";
+  const auto play = [&](std::vector<std::string> step) {
+    std::vector<std::string> argv = {"xdotool", "search", "--sync", "--onlyvisible", "--name", window};
+    argv.insert(argv.end(), step.begin(), step.end());
+    const int status = Finish(Start(argv), std::chrono::seconds(30));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return status;
+  };
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  int played = play({"windowfocus", "--sync", "%1"});
+  played |= play({"mousemove", "--window", "%1", "100", "52", "click", "1", "sleep", "0.5", "key", "End", "sleep",
+                  "0.3", "type", "--delay", "80", " Extra"});
+  played |=
+      play({"mousemove", "--window",  "%1",        "400",       "52",    "click", "1",    "sleep",   "0.5", "key",
+            "End",       "BackSpace", "BackSpace", "BackSpace", "sleep", "0.3",   "type", "--delay", "80",  "77"});
+  played |= play({"mousemove", "--window", "%1", "500", "21", "click", "1"});
+  std::string found;
+  for (int attempt = 0; attempt < 50 && found != "Green tea Extra|77"; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    found = ProductOne(database, scratch);
+  }
+  // The display's library takes SIGTERM for a request to quit that the window may ignore: the run is ended.
+  kill(shown, SIGKILL);
+  Finish(shown, std::chrono::seconds(10));
+  std::filesystem::remove_all(scratch);
+  EXPECT_EQ(played, 0) << "xdotool did not play the session";
+  EXPECT_EQ(found, "Green tea Extra|77");
+}
+
+}  // namespace
+}  // namespace rp::testing
