@@ -8,11 +8,14 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/accept_text.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/item_text.h"
 #include "engine/data/new_row.h"
+#include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/table_record.h"
@@ -264,7 +267,9 @@ int RPImportData::ImportRows() {
     Close();
     return import_code::kBadRequest;
   }
-  // TODO: query mode turns each field into a criterion of its row, once query mode keeps criteria rows.
+  // In query mode the Primary buffer holds the criteria rows: the n-th row read fills criteria row n - 1, each field
+  // becoming the criterion of its cell, and the import ends at the last criteria row.
+  const bool queryMode = instance->state.Has(State::QueryMode);
   const bool wasEmpty = table->primary->RowCount() == 0;
   std::int32_t current = startRow_ - 1;
   int imported = 0;
@@ -278,7 +283,10 @@ int RPImportData::ImportRows() {
   }
   while (current < endRow_) {
     ++current;
-    const std::int32_t row = rpNewRowInitialValues(*table, 0);
+    const std::int32_t row = queryMode ? current - startRow_ : rpNewRowInitialValues(*table, 0);
+    if (queryMode && row >= table->primary->RowCount()) {
+      break;
+    }
     if (row < 0) {
       result = import_code::kBadRequest;
       break;
@@ -320,23 +328,28 @@ int RPImportData::ImportRows() {
           }
         }
       }
-      const RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
+      RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
       CurrentItemScope scope(*table, row, column);
-      std::optional<RPItemValue> value;
-      if (!text) {
-        value = RPItemValue{};
+      if (queryMode) {
+        const std::u16string criterion = text.value_or(std::u16string());
+        if (rpQuerySetCriterion(*instance, criterion, column, row) == 0) {
+          rpSetItemTyped(*table, row + 1, column, static_cast<int>(ColumnType::Char), 0,
+                         RPItemValue(TextRef(criterion)));
+          continue;
+        }
       } else {
-        // TODO: the column's validation rule is checked here once edit texts are validated.
-        value = rpTextToItemValue(def, *text, notation);
-      }
-      if (value) {
-        tblSetItem(*table, 0, row + 1, column, static_cast<int>(def.type), *value);
-        continue;
+        std::optional<RPItemValue> value = text ? rpTextToItemValue(def, *text, notation) : RPItemValue{};
+        if (value && rpPassesValidationRule(*instance, def, row, text)) {
+          tblSetItem(*table, 0, row + 1, column, static_cast<int>(def.type), *value);
+          continue;
+        }
       }
       if (messagesOn_ && AskToContinue(*instance)) {
         continue;
       }
-      tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
+      if (!queryMode) {
+        tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
+      }
       ++imported;
       result = import_code::kRejected;
       stop = true;
@@ -344,7 +357,9 @@ int RPImportData::ImportRows() {
     if (stop) {
       break;
     }
-    tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
+    if (!queryMode) {
+      tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
+    }
     ++imported;
     if (const int next = NextRow(); next != 0) {
       if (next != import_code::kEndOfRows) {
@@ -354,9 +369,11 @@ int RPImportData::ImportRows() {
     }
   }
   Close();
-  rpRecomputeAggregatesDeferred(*instance);
-  if (!instance->groups.empty()) {
-    rpRegroupNow(*instance);
+  if (!queryMode) {
+    rpRecomputeAggregatesDeferred(*instance);
+    if (!instance->groups.empty()) {
+      rpRegroupNow(*instance);
+    }
   }
   if (instance->presentation != nullptr) {
     instance->presentation->InvalidateLayout();
