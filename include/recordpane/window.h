@@ -50,6 +50,17 @@ RP_API int rpPrintToPdf(RPHwnd control, const char* path);
  * earlier file then stays whole). */
 RP_API int32_t rpSaveRowsToFile(RPHwnd control, const char* path, int32_t type, int32_t encoding);
 
+/* The save-as request of RPM_SAVEAS: a terminated file name (an empty one asks the user), the save type (negative:
+ * with a header row; 0 or 999: ask for it) and the encoding code, which with RP_SAVEAS_ONLY_ASK only records the
+ * choice in the block. RPM_SAVEAS answers the rows saved (1 for XML), 1 after a choice only, -2 when no file was
+ * chosen, -1 on failure. Without a block the message's wParam is the type and the file is asked for. */
+#define RP_SAVEAS_ONLY_ASK 0x8000
+typedef struct RPSaveAsBlock {
+  RPChar fileName[256];
+  int32_t type;
+  int32_t encoding;
+} RPSaveAsBlock;
+
 #ifdef __cplusplus
 }
 #endif
