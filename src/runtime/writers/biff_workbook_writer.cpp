@@ -59,6 +59,20 @@ constexpr std::uint16_t kHeadingXf = 19;
 constexpr std::uint16_t kBoldFont = 5;  // font number 4 is never written: the fifth FONT is number 5
 
 constexpr std::size_t kMaxBiff8Record = 8224;
+// The cell format of a number shown in a number format.
+std::uint16_t XfOfFormat(std::uint16_t format) {
+  switch (format) {
+    case kDateFormatNumber:
+      return kDateXf;
+    case kDateTimeFormatNumber:
+      return kDateTimeXf;
+    case kTimeFormatNumber:
+      return kTimeXf;
+    default:
+      return kPlainXf;
+  }
+}
+
 constexpr int kMaxColumns = 256;
 constexpr int kMaxWidth = 255;
 
@@ -215,33 +229,14 @@ class BiffWorkbookWriter final : public RowWriter {
 
   bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
     const auto y = static_cast<std::uint32_t>(row) + FirstDataRow();
-    if (std::holds_alternative<std::monostate>(value)) {
+    const WorkbookCell cell = WorkbookCellOf(value, Column(column).kind, cell_);
+    if (cell.kind == WorkbookCell::Kind::Empty) {
       return true;
     }
-    if (const auto* text = std::get_if<std::u16string_view>(&value)) {
-      return Text(y, column, *text, kPlainXf);
+    if (cell.kind == WorkbookCell::Kind::Text) {
+      return Text(y, column, cell.text, kPlainXf);
     }
-    if (const auto* number = std::get_if<double>(&value)) {
-      Number(y, column, *number, kPlainXf);
-      return true;
-    }
-    if (const auto* decimal = std::get_if<Decimal>(&value)) {
-      Number(y, column, shDecToDouble(*decimal), kPlainXf);
-      return true;
-    }
-    const DateTime& moment = std::get<DateTime>(value);
-    const ColumnKind kind = Column(column).kind;
-    const std::optional<double> serial = SpreadsheetSerial(moment, kind);
-    if (!serial) {
-      cell_.clear();
-      AppendCellText(cell_, value, kind);
-      return Text(y, column, cell_, kPlainXf);
-    }
-    const std::uint16_t format = SerialFormatNumber(moment, kind);
-    Number(y, column, *serial,
-           format == kDateFormatNumber       ? kDateXf
-           : format == kDateTimeFormatNumber ? kDateTimeXf
-                                             : kTimeXf);
+    Number(y, column, cell.number, XfOfFormat(cell.format));
     return true;
   }
 

@@ -1,5 +1,7 @@
 #include "runtime/writers/workbook_cells.h"
 
+#include "runtime/writers/cell_text.h"
+
 namespace rp::runtime {
 
 namespace {
@@ -35,11 +37,41 @@ std::optional<double> SpreadsheetSerial(const DateTime& value, ColumnKind kind) 
   return kind == ColumnKind::DateTime ? days + FractionOfDay(value) : days;
 }
 
-std::uint16_t SerialFormatNumber(const DateTime& value, ColumnKind kind) {
-  if (kind == ColumnKind::Time || !value.HasDate()) {
-    return kTimeFormatNumber;
+WorkbookCell WorkbookCellOf(const CellValue& value, ColumnKind kind, std::u16string& scratch) {
+  WorkbookCell cell;
+  if (std::holds_alternative<std::monostate>(value)) {
+    return cell;
   }
-  return kind == ColumnKind::DateTime && value.HasTime() ? kDateTimeFormatNumber : kDateFormatNumber;
+  if (const auto* text = std::get_if<std::u16string_view>(&value)) {
+    cell.kind = WorkbookCell::Kind::Text;
+    cell.text = *text;
+    return cell;
+  }
+  cell.kind = WorkbookCell::Kind::Number;
+  if (const auto* number = std::get_if<double>(&value)) {
+    cell.number = *number;
+    return cell;
+  }
+  if (const auto* decimal = std::get_if<Decimal>(&value)) {
+    cell.number = shDecToDouble(*decimal);
+    return cell;
+  }
+  const DateTime& moment = std::get<DateTime>(value);
+  const std::optional<double> serial = SpreadsheetSerial(moment, kind);
+  if (!serial) {
+    scratch.clear();
+    AppendCellText(scratch, value, kind);
+    cell.kind = WorkbookCell::Kind::Text;
+    cell.text = scratch;
+    return cell;
+  }
+  cell.number = *serial;
+  if (kind == ColumnKind::Time || !moment.HasDate()) {
+    cell.format = kTimeFormatNumber;
+  } else {
+    cell.format = kind == ColumnKind::DateTime && moment.HasTime() ? kDateTimeFormatNumber : kDateFormatNumber;
+  }
+  return cell;
 }
 
 std::uint32_t SharedStrings::Add(std::u16string_view text) {

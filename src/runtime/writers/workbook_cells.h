@@ -26,8 +26,16 @@ inline constexpr std::string_view kTimeFormat = "hh:mm:ss";
 // for a date before 1900, which the date system cannot hold. A time without date is the fraction alone.
 std::optional<double> SpreadsheetSerial(const DateTime& value, ColumnKind kind);
 
-// Which number format a serial number of `value` in a column of `kind` is shown with.
-std::uint16_t SerialFormatNumber(const DateTime& value, ColumnKind kind);
+// What a workbook cell holds: nothing, a text, or a number shown in a number format (0: the general format).
+struct WorkbookCell {
+  enum class Kind { Empty, Text, Number } kind = Kind::Empty;
+  std::u16string_view text;
+  double number = 0;
+  std::uint16_t format = 0;
+};
+// The cell of `value` in a column of `kind`: texts as they stand, numbers and decimals as numbers, dates and times
+// as serial numbers in their formats, a date before 1900 as its ISO text, which is kept in `scratch`.
+WorkbookCell WorkbookCellOf(const CellValue& value, ColumnKind kind, std::u16string& scratch);
 
 // The distinct texts of a workbook's text cells, numbered in the order they first appear.
 class SharedStrings {

@@ -77,6 +77,20 @@ constexpr std::uint32_t kDateTimeXf = 2;
 constexpr std::uint32_t kTimeXf = 3;
 constexpr std::uint32_t kHeadingXf = 4;
 
+// The cell format of a number shown in a number format.
+std::uint32_t XfOfFormat(std::uint16_t format) {
+  switch (format) {
+    case kDateFormatNumber:
+      return kDateXf;
+    case kDateTimeFormatNumber:
+      return kDateTimeXf;
+    case kTimeFormatNumber:
+      return kTimeXf;
+    default:
+      return kPlainXf;
+  }
+}
+
 constexpr int kMaxColumns = 16384;
 constexpr std::int64_t kMaxRows = 1048576;
 constexpr std::size_t kMaxTextLength = 32767;
@@ -351,33 +365,14 @@ class XlsbWriter final : public RowWriter {
     if (column == 0) {
       RowHeader(static_cast<std::uint32_t>(row) + FirstDataRow());
     }
-    if (std::holds_alternative<std::monostate>(value)) {
+    const WorkbookCell cell = WorkbookCellOf(value, Column(column).kind, cell_);
+    if (cell.kind == WorkbookCell::Kind::Empty) {
       return true;
     }
-    if (const auto* text = std::get_if<std::u16string_view>(&value)) {
-      return Text(column, *text, kPlainXf);
+    if (cell.kind == WorkbookCell::Kind::Text) {
+      return Text(column, cell.text, kPlainXf);
     }
-    if (const auto* number = std::get_if<double>(&value)) {
-      Number(column, *number, kPlainXf);
-      return true;
-    }
-    if (const auto* decimal = std::get_if<Decimal>(&value)) {
-      Number(column, shDecToDouble(*decimal), kPlainXf);
-      return true;
-    }
-    const DateTime& moment = std::get<DateTime>(value);
-    const ColumnKind kind = Column(column).kind;
-    const std::optional<double> serial = SpreadsheetSerial(moment, kind);
-    if (!serial) {
-      cell_.clear();
-      AppendCellText(cell_, value, kind);
-      return Text(column, cell_, kPlainXf);
-    }
-    const std::uint16_t format = SerialFormatNumber(moment, kind);
-    Number(column, *serial,
-           format == kDateFormatNumber       ? kDateXf
-           : format == kDateTimeFormatNumber ? kDateTimeXf
-                                             : kTimeXf);
+    Number(column, cell.number, XfOfFormat(cell.format));
     return true;
   }
 

@@ -120,7 +120,7 @@ std::int32_t SaveRowsOfType(RPInstance& instance, const SaveAsState& state) {
     table->AcceptText(std::nullopt, 0);  // a refused edit keeps its text; the rows are saved as they stand
   }
   RPSaveRowsRequest request{runtime::Utf16ToUtf8(state.fileName), state.type, state.headerRow, *encoding};
-  if (state.type == static_cast<std::int32_t>(SaveAsType::Clipboard)) {
+  if (state.type == static_cast<std::int32_t>(SaveType::Clipboard)) {
     request.clipboard = [](std::u16string text) { return platform::SetClipboardText(text); };
   }
   return rpSaveRows(*instance.table, request);
@@ -157,7 +157,7 @@ std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
   }
   state.encoding = request.encoding & 0x7FFF;
 
-  const bool needsFile = state.type != static_cast<std::int32_t>(SaveAsType::Clipboard) && state.fileName.empty();
+  const bool needsFile = state.type != static_cast<std::int32_t>(SaveType::Clipboard) && state.fileName.empty();
   if (needsFile) {
     if (instance.state2.Has(State2::NoMessageBoxes)) {
       return kNoFileChosen;
@@ -176,25 +176,25 @@ std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
     return kNoInstance;
   }
   if (state.type < 1 || state.type > 23) {
-    state.type = static_cast<std::int32_t>(SaveAsType::Text);
+    state.type = static_cast<std::int32_t>(SaveType::Text);
   }
-  switch (static_cast<SaveAsType>(state.type)) {
-    case SaveAsType::Xml:
+  switch (static_cast<SaveType>(state.type)) {
+    case SaveType::Xml:
       return SaveXml(instance, state.fileName);
-    case SaveAsType::Pdf:
+    case SaveType::Pdf:
       return rpExportPdf(instance, runtime::Utf16ToUtf8(state.fileName));
-    case SaveAsType::ReportFile:
+    case SaveType::ReportFile:
       // TODO: the report file (the object and its rows in a storage file), once report files are written.
       return kFailed;
-    case SaveAsType::HtmlTable:
-    case SaveAsType::HtmlPage:
+    case SaveType::HtmlTable:
+    case SaveType::HtmlPage:
       // TODO: HTML tables and pages, once the HTML output exists.
       return kFailed;
-    case SaveAsType::XslFo:
+    case SaveType::XslFo:
       // TODO: the XSL-FO document, once the XSL-FO output exists.
       return kFailed;
-    case SaveAsType::Metafile:
-    case SaveAsType::EnhancedMetafile:
+    case SaveType::Metafile:
+    case SaveType::EnhancedMetafile:
       // TODO: Windows and enhanced metafiles, once pictures of the object can be recorded as metafiles.
       return kFailed;
     default:

@@ -1,6 +1,7 @@
 #pragma once
 // Saving an object's rows into a file of one of the save types: the data formats (through the row writers), XML
-// with its XML Schema or DTD, and PDF; the types whose outputs come later fail with -1.
+// with its XML Schema or DTD, and PDF; the types whose outputs come later fail with -1. The types are SaveType
+// (engine/files/data/save_rows.h).
 
 #include <cstdint>
 #include <string>
@@ -8,33 +9,6 @@
 namespace rp {
 
 struct RPInstance;
-
-// The save types.
-enum class SaveAsType : std::int32_t {
-  Excel = 1,
-  Text = 2,
-  Csv = 3,
-  Sylk = 4,
-  Wks = 5,
-  Wk1 = 6,
-  Dif = 7,
-  DBase2 = 8,
-  DBase3 = 9,
-  Sql = 10,
-  Clipboard = 11,
-  ReportFile = 12,
-  Metafile = 13,
-  HtmlTable = 14,
-  Excel5 = 15,
-  HtmlPage = 16,
-  Xml = 17,
-  XslFo = 18,
-  Pdf = 19,
-  Excel8 = 20,
-  EnhancedMetafile = 21,
-  Xlsx = 22,
-  Xlsb = 23,
-};
 
 // The type that asks with the short list of types.
 inline constexpr std::int32_t kAskWithShortList = 999;
