@@ -443,6 +443,9 @@ class RPRecordpane : public RPVisualObject {
   std::optional<std::u16string> GetDropDownItem(RPObjectRecord& column, std::int32_t row);
   std::optional<std::u16string> DropDownDisplayToData(RPObjectRecord& column, const std::u16string& text);
   std::optional<std::u16string> CodeTableDisplayToData(const std::u16string& text, int tableColumn);
+  // The XML document of the rows (kind 0), its XML Schema (1) or its DTD (2) in the encoding of the export
+  // settings, appended to `text` (engine/files/render/xml_output.cpp); false, with `text` unchanged, on failure.
+  bool GenerateXmlText(int metadataKind, std::u16string& text);
   // Query mode: checks a criterion typed for table column `column`; 0 when it is valid, else a negative code.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);
 

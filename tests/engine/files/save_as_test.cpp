@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/template_lists.h"
 #include "engine/data/stored_rows.h"
 #include "platform/window/clipboard.h"
@@ -123,6 +124,28 @@ TEST_F(SaveAs, XmlNamedAfterTheFileWithAnExternalSchemaBesideIt) {
             "my data.xsd")
       << "the schema is referenced by its bare name";
   EXPECT_EQ(std::system((in + "xmllint --noout --nonet --schema 'my data.xsd' 'my data.xml'").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST_F(SaveAs, DescribesTheRowsAsXmlSchemaAndDtd) {
+  const struct {
+    std::u16string_view path;
+    std::u16string_view expected;
+  } cases[] = {
+      {u"recordpane.data.xml", u"<id>2</id><name>Bo &amp; Cy</name>"},
+      {u"recordpane.data.xmlschema", u"xs:schema"},
+      {u"recordpane.data.xmldtd", u"<!ELEMENT"},
+  };
+  for (const auto& c : cases) {
+    const std::u16string text = rpDescribeInstance(&Instance(), c.path).value_or(u"<none>");
+    EXPECT_NE(text.find(c.expected), std::u16string::npos)
+        << runtime::Utf16ToUtf8(c.path) << ": " << runtime::Utf16ToUtf8(text);
+  }
 }
 
 }  // namespace

@@ -13,10 +13,9 @@
 #include "engine/data/table_record.h"
 #include "engine/files/data/save_rows.h"
 #include "engine/files/pdf/postscript_pdf_export.h"
-#include "engine/files/xml/xml_utilities.h"
+#include "engine/files/render/xml_output.h"
 #include "engine/settings/settings_object.h"
 #include "engine/settings/template_lists.h"
-#include "engine/xml/xml_renderer.h"
 #include "platform/window/clipboard.h"
 #include "runtime/files/text_encoding.h"
 
@@ -39,71 +38,6 @@ struct SaveAsState {
 
 std::int32_t PrimaryRows(const RPInstance& instance) {
   return instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
-}
-
-// The file's name without its folder, cut at its first period, blanks made underscores: the document element's
-// name when the template names none.
-std::u16string ElementNameOfFile(std::u16string_view path) {
-  const std::size_t slash = path.rfind(u'/');
-  std::u16string name(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
-  if (const std::size_t dot = name.find(u'.'); dot != std::u16string::npos) {
-    name.resize(dot);
-  }
-  std::replace(name.begin(), name.end(), u' ', u'_');
-  return name;
-}
-
-// Writes the XML document of the instance into the file, and its XML Schema or DTD into a file beside it when
-// the metadata is external. 1, or -1.
-std::int32_t SaveXml(RPInstance& instance, const std::u16string& fileName) {
-  const std::string path = runtime::Utf16ToUtf8(fileName);
-  auto args = std::make_unique<RPXMLGenArgs>(instance);
-  if (!args->templateName || args->templateName->empty()) {
-    const std::u16string name = ElementNameOfFile(fileName);
-    if (rpXmlIsValidName(name)) {
-      args->templateName = name;
-    }
-  }
-  // A template with its own document type keeps it: no DTD is derived.
-  const RPXMLExportTemplate* current = args->currentTemplate;
-  if (args->metadataType == static_cast<std::int32_t>(XMLMetadataType::DTD) && current != nullptr &&
-      ((current->publicId && !current->publicId->empty()) || (current->systemId && !current->systemId->empty()))) {
-    args->metadataType = static_cast<std::int32_t>(XMLMetadataType::None);
-  }
-  const std::int32_t kind = args->metadataType;
-  const bool external = kind != 0 && args->saveMetadata == static_cast<std::int32_t>(XMLSaveMetadata::External);
-  std::u16string metadataFile;
-  if (external) {
-    metadataFile = rpXmlSchemaFileName(fileName, kind);
-    const std::size_t slash = metadataFile.rfind(u'/');
-    args->metadataLocation = slash == std::u16string::npos ? metadataFile : metadataFile.substr(slash + 1);
-  }
-  const std::optional<std::u16string> elementName = args->templateName;
-  {
-    RPXMLRenderer renderer(std::move(args));
-    if (RPXMLRenderJob(renderer, instance).Run() < 0 || renderer.WriteToFile(path, u"") < 0) {
-      return kFailed;
-    }
-  }
-  if (!external) {
-    return 1;
-  }
-  auto metadataArgs = std::make_unique<RPXMLGenArgs>(instance);
-  metadataArgs->metadataType = kind;
-  if (!metadataArgs->templateName || metadataArgs->templateName->empty()) {
-    metadataArgs->templateName = elementName;
-  }
-  std::unique_ptr<RPXMLRendererBase> renderer;
-  if (kind == static_cast<std::int32_t>(XMLMetadataType::Schema)) {
-    renderer = std::make_unique<RPXSDRenderer>(std::move(metadataArgs));
-  } else {
-    renderer = std::make_unique<RPDTDRenderer>(std::move(metadataArgs));
-  }
-  if (RPXMLRenderJob(*renderer, instance).Run() < 0 ||
-      renderer->WriteToFile(runtime::Utf16ToUtf8(metadataFile), u"") < 0) {
-    return kFailed;
-  }
-  return 1;
 }
 
 // The types that the row writers save, after leaving query mode and accepting the pending edit.
@@ -180,7 +114,7 @@ std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
   }
   switch (static_cast<SaveType>(state.type)) {
     case SaveType::Xml:
-      return SaveXml(instance, state.fileName);
+      return rpSaveXml(instance, state.fileName);
     case SaveType::Pdf:
       return rpExportPdf(instance, runtime::Utf16ToUtf8(state.fileName));
     case SaveType::ReportFile:
