@@ -59,19 +59,7 @@ constexpr std::uint16_t kHeadingXf = 19;
 constexpr std::uint16_t kBoldFont = 5;  // font number 4 is never written: the fifth FONT is number 5
 
 constexpr std::size_t kMaxBiff8Record = 8224;
-// The cell format of a number shown in a number format.
-std::uint16_t XfOfFormat(std::uint16_t format) {
-  switch (format) {
-    case kDateFormatNumber:
-      return kDateXf;
-    case kDateTimeFormatNumber:
-      return kDateTimeXf;
-    case kTimeFormatNumber:
-      return kTimeXf;
-    default:
-      return kPlainXf;
-  }
-}
+constexpr WorkbookXfs kXfs{kPlainXf, kDateXf, kDateTimeXf, kTimeXf};
 
 constexpr int kMaxColumns = 256;
 constexpr int kMaxWidth = 255;
@@ -236,7 +224,7 @@ class BiffWorkbookWriter final : public RowWriter {
     if (cell.kind == WorkbookCell::Kind::Text) {
       return Text(y, column, cell.text, kPlainXf);
     }
-    Number(y, column, cell.number, XfOfFormat(cell.format));
+    Number(y, column, cell.number, static_cast<std::uint16_t>(kXfs.Of(cell.format)));
     return true;
   }
 

@@ -37,6 +37,19 @@ struct WorkbookCell {
 // as serial numbers in their formats, a date before 1900 as its ISO text, which is kept in `scratch`.
 WorkbookCell WorkbookCellOf(const CellValue& value, ColumnKind kind, std::u16string& scratch);
 
+// The cell formats (XF numbers) a workbook gives plain cells and the cells of the three date and time formats.
+struct WorkbookXfs {
+  std::uint32_t plain, date, dateTime, time;
+
+  // The cell format of a number shown in a number format.
+  constexpr std::uint32_t Of(std::uint16_t format) const {
+    return format == kDateFormatNumber       ? date
+           : format == kDateTimeFormatNumber ? dateTime
+           : format == kTimeFormatNumber     ? time
+                                             : plain;
+  }
+};
+
 // The distinct texts of a workbook's text cells, numbered in the order they first appear.
 class SharedStrings {
  public:

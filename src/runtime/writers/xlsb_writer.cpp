@@ -77,19 +77,7 @@ constexpr std::uint32_t kDateTimeXf = 2;
 constexpr std::uint32_t kTimeXf = 3;
 constexpr std::uint32_t kHeadingXf = 4;
 
-// The cell format of a number shown in a number format.
-std::uint32_t XfOfFormat(std::uint16_t format) {
-  switch (format) {
-    case kDateFormatNumber:
-      return kDateXf;
-    case kDateTimeFormatNumber:
-      return kDateTimeXf;
-    case kTimeFormatNumber:
-      return kTimeXf;
-    default:
-      return kPlainXf;
-  }
-}
+constexpr WorkbookXfs kXfs{kPlainXf, kDateXf, kDateTimeXf, kTimeXf};
 
 constexpr int kMaxColumns = 16384;
 constexpr std::int64_t kMaxRows = 1048576;
@@ -372,7 +360,7 @@ class XlsbWriter final : public RowWriter {
     if (cell.kind == WorkbookCell::Kind::Text) {
       return Text(column, cell.text, kPlainXf);
     }
-    Number(column, cell.number, XfOfFormat(cell.format));
+    Number(column, cell.number, kXfs.Of(cell.format));
     return true;
   }
 
