@@ -1,6 +1,7 @@
-// The table against the dump: retrieving, sorting, filtering and summing the sales table, and inserting and setting
-// rows one by one, each timed in a process of its own (its peak memory is that process's), against the SQLite
-// shell's CSV dump of the same table into a file. Prints one line per measure and table size:
+// The table against the dump: retrieving, sorting, filtering and summing the sales table, inserting and setting
+// rows one by one, and (up to a million rows) saving it as CSV and text and importing its CSV, each timed in a
+// process of its own (its peak memory is that process's), against the SQLite shell's CSV dump of the same table
+// into a file. Prints one line per measure and table size:
 //   measure rows seconds dump-seconds peak-kB
 // Usage: retrieve_bench [ROWS...] [MEASURE...] (default 1000000 10000000, every measure). Up to a million rows each
 // measure runs three times and the fastest counts; larger tables run twice.
@@ -26,7 +27,10 @@
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table_record.h"
+#include "engine/files/data/save_rows.h"
+#include "engine/files/render/import_file.h"
 #include "recordpane/database.h"
+#include "recordpane/import.h"
 #include "recordpane/recordpane.h"
 #include "sales_table.h"
 
@@ -40,25 +44,30 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// Dumps the table as CSV into a file; the seconds it took.
+double DumpOnce(const std::string& database, const std::string& out) {
+  std::string program = "sqlite3", csv = "-csv", file = database, query = "select * from sales";
+  char* argv[] = {program.data(), csv.data(), file.data(), query.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv, environ) != 0) {
+    std::fprintf(stderr, "cannot start sqlite3\n");
+    std::exit(1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return Seconds(start);
+}
+
 // The fastest of three dumps of the table into a file.
 double DumpSeconds(const std::string& database, const std::string& out) {
   double best = 1e300;
   for (int run = 0; run < 3; ++run) {
-    std::string program = "sqlite3", csv = "-csv", file = database, query = "select * from sales";
-    char* argv[] = {program.data(), csv.data(), file.data(), query.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv, environ) != 0) {
-      std::fprintf(stderr, "cannot start sqlite3\n");
-      std::exit(1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    best = std::min(best, Seconds(start));
-    posix_spawn_file_actions_destroy(&actions);
+    best = std::min(best, DumpOnce(database, out));
   }
   std::remove(out.c_str());
   return best;
@@ -219,6 +228,27 @@ void RunSize(const std::string& directory, std::int64_t rows) {
                      }
                    }),
            dump);
+  // Saving and importing through the engine's table, at the size the targets are set for.
+  const std::string saved = directory + "/saved";
+  const auto save = [&](int type) { Check(rp::rpSaveRows(sales->Table(), {saved, type, true}) == rows, "save"); };
+  if (rows <= 1000000 && Wanted("savecsv")) Report("savecsv", rows, InChild(retrieved, [&] { save(3); }), dump);
+  if (rows <= 1000000 && Wanted("savetext")) Report("savetext", rows, InChild(retrieved, [&] { save(2); }), dump);
+  if (rows <= 1000000 && Wanted("importcsv")) {
+    const std::string csv = directory + "/import.csv";
+    DumpOnce(database, csv);
+    const std::u16string source = rp::runtime::Utf8ToUtf16(csv);
+    Report(
+        "importcsv", rows,
+        InChild(open,
+                [&] {
+                  RPImportRequest request{
+                      reinterpret_cast<const RPChar*>(source.c_str()), RP_IMPORT_CSV | RP_IMPORT_FILE, 1, 0, 1, 0, 1};
+                  Check(rp::rpImportFile(*sales->instance, &request) == rows, "import");
+                }),
+        dump);
+    std::remove(csv.c_str());
+  }
+  std::remove(saved.c_str());
   std::remove(database.c_str());
 }
 

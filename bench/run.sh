@@ -73,6 +73,9 @@ awk '
       printf "%-50s | %6.2f | %s %s\n", "1,000,000 sales: " m " / dump", time[m, small] / dump[small], targets[2 * i - 1], targets[2 * i]
     }
     printf "%-50s | %6.0f | %s\n", "1,000,000 sales: retrieve peak memory (MB)", peak["retrieve", small] / 1024, "<= 400"
+    printf "%-50s | %6.2f | %s\n", "1,000,000 sales: save CSV from the table / dump", time["savecsv", small] / dump[small], "<= 1.0"
+    printf "%-50s | %6.2f | %s\n", "1,000,000 sales: save text from the table / dump", time["savetext", small] / dump[small], "<= 1.0"
+    printf "%-50s | %6.2f | %s\n", "1,000,000 sales: import the CSV / dump", time["importcsv", small] / dump[small], "<= 2.0"
     split("retrieve sort filter sum insert set", grown, " ")
     for (i = 1; i <= 6; i++) {
       m = grown[i]

@@ -551,12 +551,12 @@ namespace {
 // header row; nothing for an unknown name.
 std::optional<int> SaveTypeOf(const std::string& operand) {
   static const std::pair<std::string_view, int> kNames[] = {
-      {"excel", 1},  {"text", 2},   {"csv", 3},  {"sylk", 4},    {"wks", 5},     {"wk1", 6},   {"dif", 7},
-      {"dbase2", 8}, {"dbase3", 9}, {"sql", 10}, {"excel5", 15}, {"excel8", 20}, {"xlsx", 22}, {"xlsb", 23},
+      {"excel", 1},  {"text", 2}, {"csv", 3},     {"sylk", 4}, {"wks", 5},  {"wk1", 6},     {"dif", 7},   {"dbase2", 8},
+      {"dbase3", 9}, {"sql", 10}, {"excel5", 15}, {"xml", 17}, {"pdf", 19}, {"excel8", 20}, {"xlsx", 22}, {"xlsb", 23},
   };
   for (const auto& [name, type] : kNames) {
     if (operand == name) {
-      return type == 8 || type == 9 || type == 10 ? type : -type;
+      return type == 8 || type == 9 || type == 10 || type == 17 || type == 19 ? type : -type;
     }
   }
   int number = 0;
@@ -576,7 +576,17 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
     error = "unknown save type " + type;
     return false;
   }
-  if (rpSaveRowsToFile(control_, path.c_str(), *saveType, kUtf8) < 0) {
+  // The control's save message takes every type; its block holds a name of 255 characters.
+  RPSaveAsBlock block{};
+  const std::optional<std::u16string> name = Utf8ToUtf16(path);
+  if (!name || name->size() >= std::size(block.fileName)) {
+    error = "the file name cannot be used: " + path;
+    return false;
+  }
+  std::copy(name->begin(), name->end(), block.fileName);
+  block.type = *saveType;
+  block.encoding = kUtf8;
+  if (static_cast<std::int32_t>(rpwSendMessage(control_, RPM_SAVEAS, 0, reinterpret_cast<RPLParam>(&block))) < 0) {
     error = "cannot save the rows as " + type + " into " + path;
     return false;
   }

@@ -6,6 +6,7 @@
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
 #include "engine/files/data/save_rows.h"
+#include "engine/files/render/save_as.h"
 #include "platform/window/window_system.h"
 #include "recordpane/window.h"
 
@@ -30,12 +31,12 @@ RP_API int32_t rpSaveRowsToFile(RPHwnd control, const char* path, int32_t type, 
     if (!instance->table) {
       return kNotSaved;
     }
-    // TODO: leaving query mode and accepting the pending edit, once the save driver does that for every output.
-    RPSaveRowsRequest request{path, std::abs(type), type < 0, *textEncoding};
-    if (request.type == static_cast<int>(SaveType::Clipboard)) {
-      return kNotSaved;  // the clipboard is no file
+    const int saveType = std::abs(type);
+    if (!rpIsRowSaveType(saveType) || saveType == static_cast<int>(SaveType::Clipboard) || *path == '\0') {
+      return kNotSaved;  // only the row types, and the clipboard is no file
     }
-    return rpSaveRows(*instance->table, request);
+    RPSaveAsRequest request{runtime::Utf8ToUtf16(path), type, encoding};
+    return rpSaveAs(*instance, request);
   } catch (...) {
     return kNotSaved;
   }

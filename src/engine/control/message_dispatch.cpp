@@ -25,6 +25,7 @@
 #include "engine/data/table_record.h"
 #include "engine/files/render/import_file.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/files/render/save_as.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
@@ -37,6 +38,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
 #include "recordpane/messages.h"
+#include "recordpane/window.h"
 #include "runtime/settings/settings.h"
 
 namespace rp {
@@ -661,6 +663,28 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
     case RPM_CANCELPRINT:
       // Printing is not in the engine yet, so nothing is ever being printed.
       return -1;
+    case RPM_SAVEAS: {
+      auto* block = reinterpret_cast<RPSaveAsBlock*>(lParam);
+      RPSaveAsRequest request;
+      if (block != nullptr) {
+        const auto* name = reinterpret_cast<const char16_t*>(block->fileName);
+        request.fileName.assign(name, std::find(name, name + std::size(block->fileName), u'\0'));
+        request.type = block->type;
+        request.encoding = block->encoding;
+      } else {
+        request.type = static_cast<std::int32_t>(wParam);
+      }
+      const bool onlyAsk = (request.encoding & kOnlyAskBit) != 0;
+      const std::int32_t result = rpSaveAs(*instance_, request);
+      if (block != nullptr && onlyAsk && result == 1) {
+        const std::size_t length = std::min(request.fileName.size(), std::size(block->fileName) - 1);
+        std::copy_n(request.fileName.begin(), length, reinterpret_cast<char16_t*>(block->fileName));
+        block->fileName[length] = 0;
+        block->type = request.type;
+        block->encoding = request.encoding;
+      }
+      return result;
+    }
     case RPM_ACCEPTTEXT: {
       // lParam: a text to accept in place of the editor's (0: the editor's); wParam: the drop-down entry.
       RPTable* table = instance_->presentation ? instance_->presentation->Table() : nullptr;

@@ -460,6 +460,9 @@ class RPRecordpane : public RPVisualObject {
   // Retrieves the drop-down children of autoretrieve columns (only `column`'s when given) that have no rows yet,
   // with the parent's transaction.
   void ShareDropDownConnection(RPObjectRecord* column, RPTransaction* transaction);
+  // The XML document of the rows (kind 0), its XML Schema (1) or its DTD (2) in the encoding of the export
+  // settings, appended to `text` (engine/files/render/xml_output.cpp); false, with `text` unchanged, on failure.
+  bool GenerateXmlText(int metadataKind, std::u16string& text);
   // Query mode: stores the criterion typed into criteria cell (`row` from 0, table column `column`) as
   // rpQuerySetCriterion does; 0 when it is accepted, nonzero when it is refused.
   int AddQueryCriterion(int column, std::int32_t row, std::u16string_view text);

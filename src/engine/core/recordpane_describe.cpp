@@ -641,6 +641,17 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       // TODO: the rows as text (each item's text form, TAB between items, CR LF between rows) arrive with the
       // item text conversion.
       return 1;
+    case K(u"DATA.XML"):
+    case K(u"DATA.XMLSCHEMA"):
+    case K(u"DATA.XMLDTD"): {
+      const int kind = code == K(u"DATA.XML") ? 0 : code == K(u"DATA.XMLSCHEMA") ? 1 : 2;
+      std::u16string text;
+      if (!GenerateXmlText(kind, text)) {
+        return 1;
+      }
+      rpSyntaxWriteText(output, text);
+      return 0;
+    }
     case K(u"CROSSTAB.STATICMODE"):
     case K(u"CROSSTAB.COLUMNS"):
     case K(u"CROSSTAB.ROWS"):

@@ -101,15 +101,6 @@ class EditTextSlot {
   RPInstance& instance_;
 };
 
-// The column's validation rule for the row, with `text` as GetText(): true when it holds or there is none.
-bool PassesValidation(RPInstance& instance, RPColumnDef& def, std::int32_t row,
-                      const std::optional<std::u16string>& text) {
-  if (!def.validation) return true;
-  EditTextSlot slot(instance, text);
-  ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
-  return rpEvalBool(def.validation.get(), rpEvalContextFor(instance)) == 1;
-}
-
 // A code the edit style's code table must hold (edit.validatecode).
 bool FailsCodeCheck(RPInstance& instance, const CurrentCell& cell, const std::optional<std::u16string>& text) {
   if (!text || eo::Style(cell.flags) != eo::kEdit || (cell.flags & eo::kEditValidateCode) == 0) return false;
@@ -140,7 +131,7 @@ RPEditValue ConvertEditText(RPInstance& instance, const CurrentCell& cell, const
       failed = true;
     }
   }
-  if (!failed && !PassesValidation(instance, *cell.def, cell.row, text)) failed = true;
+  if (!failed && !rpPassesValidationRule(instance, *cell.def, cell.row, text)) failed = true;
   if (failed) {
     result.reported = true;
     switch (rpReportItemError(instance, text, cell.object, cell.row, cell.part->column, required)) {
@@ -318,6 +309,14 @@ int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) 
   }
   Store(instance, *after, value);
   return 1;
+}
+
+bool rpPassesValidationRule(RPInstance& instance, RPColumnDef& def, std::int32_t row,
+                            const std::optional<std::u16string>& text) {
+  if (!def.validation) return true;
+  EditTextSlot slot(instance, text);
+  ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
+  return rpEvalBool(def.validation.get(), rpEvalContextFor(instance)) == 1;
 }
 
 int rpAcceptCriterionText(RPInstance& instance, std::optional<std::u16string> given, int column, std::int32_t row,

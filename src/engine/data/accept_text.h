@@ -11,12 +11,18 @@
 
 namespace rp {
 
+struct RPColumnDef;
 struct RPInstance;
 struct RPObjectRecord;
 
 // The sentinel text that stands for a null value, compared without case.
 inline constexpr std::u16string_view kNullSentinel = u"null!";
 bool rpIsNullSentinel(std::u16string_view text);
+
+// Whether the validation rule of column `def` holds for `row` while GetText() answers `text` (an empty text for
+// null); true without a rule. The rule that accepting an edit checks, and an import checks for every field.
+bool rpPassesValidationRule(RPInstance& instance, RPColumnDef& def, std::int32_t row,
+                            const std::optional<std::u16string>& text);
 
 // The query-mode variant: the text (nothing: the editor's) for the criteria cell of table column `column` in the
 // 0-based criteria `row`.

@@ -20,5 +20,8 @@ std::unique_ptr<RowWriter> MakeLotusWriter(DataFormat format, WriterSetup setup)
 
 std::unique_ptr<RowWriter> MakeExcel2Writer(WriterSetup setup);
 std::unique_ptr<RowWriter> MakeXlsxWriter(WriterSetup setup);
+std::unique_ptr<RowWriter> MakeXlsbWriter(WriterSetup setup);
+// Excel 5 and Excel 97 workbooks.
+std::unique_ptr<RowWriter> MakeBiffWorkbookWriter(DataFormat format, WriterSetup setup);
 
 }  // namespace rp::runtime

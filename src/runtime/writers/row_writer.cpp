@@ -74,12 +74,10 @@ std::unique_ptr<RowWriter> BeginRowWriter(DataFormat format, WriterSetup setup) 
     case DataFormat::Xlsx:
       return MakeXlsxWriter(std::move(setup));
     case DataFormat::Xlsb:
-      // TODO: the binary workbook (BIFF12 parts in a zip package); until then the save is refused.
-      return nullptr;
+      return MakeXlsbWriter(std::move(setup));
     case DataFormat::Excel5:
     case DataFormat::Excel8:
-      // TODO: BIFF5 and BIFF8 workbooks in a compound file; until then the save is refused.
-      return nullptr;
+      return MakeBiffWorkbookWriter(format, std::move(setup));
   }
   return nullptr;
 }

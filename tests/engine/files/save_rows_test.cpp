@@ -75,11 +75,24 @@ TEST_F(SaveRows, AColumnWithoutNamesIsHeadedByItsNumber) {
   EXPECT_EQ(text.substr(0, text.find(u'\r')), u"emp_id\tcol_3\tday\tat\tprice");
 }
 
+TEST_F(SaveRows, WorkbookTypesWriteTheirContainers) {
+  const struct {
+    int type;
+    std::string_view signature;
+  } cases[] = {
+      {15, "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"}, {20, "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"}, {22, "PK"}, {23, "PK"}};
+  for (const auto& c : cases) {
+    const std::string path = PathOf("book");
+    EXPECT_EQ(rpSaveRows(Table(), {path, c.type, true}), 2) << c.type;
+    EXPECT_EQ(runtime::ReadWholeFile(path).value_or("").substr(0, c.signature.size()), c.signature) << c.type;
+  }
+}
+
 TEST_F(SaveRows, FailuresReportMinusOneAndKeepTheEarlierFile) {
   const std::string path = PathOf("kept.csv");
   ASSERT_TRUE(runtime::WriteFileAtomically(path, "earlier"));
   EXPECT_EQ(rpSaveRows(Table(), {path, 19, false}), -1) << "PDF is not a row save";
-  EXPECT_EQ(rpSaveRows(Table(), {path, 15, false}), -1) << "Excel 5 is not built";
+  EXPECT_EQ(rpSaveRows(Table(), {path, 18, false}), -1) << "XSL-FO is not a row save";
   Table().columns[3].size = 3;  // "a,\"b" no longer fits a dBASE field of 2 characters
   EXPECT_EQ(rpSaveRows(Table(), {path, 9, false}), -1);
   for (RPColumnDef& column : Table().columns) {

@@ -312,6 +312,13 @@ TEST_F(RowWriters, WorksheetSizeLimits) {
       {DataFormat::DBase2, 65536, 1, 0, false},
       {DataFormat::DBase3, 1, 128, 0, true},
       {DataFormat::DBase3, 1, 129, 0, false},
+      {DataFormat::Excel5, 16383, 256, kHeader, true},
+      {DataFormat::Excel5, 16384, 1, kHeader, false},
+      {DataFormat::Excel8, 65536, 256, 0, true},
+      {DataFormat::Excel8, 65536, 1, kHeader, false},
+      {DataFormat::Excel8, 1, 257, 0, false},
+      {DataFormat::Xlsb, 1048575, 16384, kHeader, true},
+      {DataFormat::Xlsb, 1048576, 16385, 0, false},
       {DataFormat::Xlsx, 1048575, 16384, kHeader, true},
       {DataFormat::Xlsx, 1048576, 1, kHeader, false},
   };
@@ -337,6 +344,9 @@ TEST_F(RowWriters, DataAFormatCannotHoldFailsAndKeepsTheEarlierFile) {
   const Table wrongKind{{{u"n", 8, ColumnKind::Number}}, {{std::u16string_view(u"3")}}};
   const Table notANumber{{{u"n", 8, ColumnKind::Number}}, {{std::numeric_limits<double>::quiet_NaN()}}};
   const Table nulInSql{{{u"t", 5, ColumnKind::String}}, {{std::u16string_view(u"a\0b", 3)}}};
+  const std::u16string workbookText(32768, u'x');
+  const Table tooLongForAWorkbook{{{u"t", 5, ColumnKind::String}}, {{std::u16string_view(workbookText)}}};
+  const Table notInCodePage{{{u"t", 5, ColumnKind::String}}, {{std::u16string_view(u"\u4e2d")}}};
   Table manyColumns;
   for (int c = 0; c < 33; ++c) {
     manyColumns.columns.push_back({u"c", 1, ColumnKind::String});
@@ -348,10 +358,21 @@ TEST_F(RowWriters, DataAFormatCannotHoldFailsAndKeepsTheEarlierFile) {
     const Table& table;
     std::uint32_t options;
   } cases[] = {
-      {DataFormat::DBase3, tooLongText, 0}, {DataFormat::DBase3, wideNumber, 0},  {DataFormat::DBase2, manyColumns, 0},
-      {DataFormat::Sylk, lineBreak, 0},     {DataFormat::Dif, lineBreak, 0},      {DataFormat::Wk1, lineBreak, 0},
-      {DataFormat::Wk1, longLabel, 0},      {DataFormat::Wks, manyRows, kHeader}, {DataFormat::Csv, wrongKind, 0},
-      {DataFormat::Text, notANumber, 0},    {DataFormat::Sql, nulInSql, 0},       {DataFormat::Excel8, wideNumber, 0},
+      {DataFormat::DBase3, tooLongText, 0},
+      {DataFormat::DBase3, wideNumber, 0},
+      {DataFormat::DBase2, manyColumns, 0},
+      {DataFormat::Sylk, lineBreak, 0},
+      {DataFormat::Dif, lineBreak, 0},
+      {DataFormat::Wk1, lineBreak, 0},
+      {DataFormat::Wk1, longLabel, 0},
+      {DataFormat::Wks, manyRows, kHeader},
+      {DataFormat::Csv, wrongKind, 0},
+      {DataFormat::Text, notANumber, 0},
+      {DataFormat::Sql, nulInSql, 0},
+      {DataFormat::Excel8, tooLongForAWorkbook, 0},
+      {DataFormat::Excel5, notInCodePage, 0},
+      {DataFormat::Excel5, longLabel, 0},
+      {DataFormat::Xlsb, tooLongForAWorkbook, 0},
   };
   const std::string path = PathOf("kept.dat");
   for (const auto& c : cases) {
@@ -473,9 +494,10 @@ TEST_F(RowWriters, SpreadsheetProgramReadsEveryFormat) {
   const struct {
     DataFormat format;
     const char* extension;
-  } cases[] = {{DataFormat::Csv, "csv"},    {DataFormat::Sylk, "slk"}, {DataFormat::Dif, "dif"},
-               {DataFormat::Wk1, "wk1"},    {DataFormat::Wks, "wks"},  {DataFormat::DBase3, "dbf"},
-               {DataFormat::Excel2, "xls"}, {DataFormat::Xlsx, "xlsx"}};
+  } cases[] = {{DataFormat::Csv, "csv"},    {DataFormat::Sylk, "slk"},  {DataFormat::Dif, "dif"},
+               {DataFormat::Wk1, "wk1"},    {DataFormat::Wks, "wks"},   {DataFormat::DBase3, "dbf"},
+               {DataFormat::Excel2, "xls"}, {DataFormat::Xlsx, "xlsx"}, {DataFormat::Excel5, "xls"},
+               {DataFormat::Excel8, "xls"}};
   for (const auto& c : cases) {
     const std::string path = PathOf(std::string("sheet.") + c.extension);
     ASSERT_TRUE(Save(c.format, path, table, c.format == DataFormat::DBase3 ? 0 : kHeader)) << c.extension;
@@ -487,6 +509,78 @@ TEST_F(RowWriters, SpreadsheetProgramReadsEveryFormat) {
     for (const char* cell : {"Ann", "3.5", "Bob", "-2"}) {
       EXPECT_NE(back.find(cell), std::string::npos) << c.extension << ": " << back;
     }
+  }
+}
+
+}  // namespace
+}  // namespace rp::runtime
+
+namespace rp::runtime {
+namespace {
+
+// Workbooks read back by spreadsheet programs: typed cells in their formats, a shared string long enough to go on
+// in a continuation record, the same text twice, a date before 1900 as text, and null cells kept empty.
+class Workbooks : public RowWriters {
+ protected:
+  Table Cells() const {
+    Table table = Mixed();
+    table.columns[0].heading = u"na\u00efve";
+    table.rows.push_back(
+        {std::u16string_view(long_), 1.0, MakeDecimal(u"-0.25"), MakeDate(1850, 1, 1), MakeTime(23, 59, 59)});
+    table.rows.push_back({std::u16string_view(u"Ann"), 2.0, std::monostate{}, MakeDate(1900, 3, 1), std::monostate{}});
+    return table;
+  }
+
+  // The CSV text that `program` converts `path` into, without quotes and carriage returns; its cells as shown.
+  std::string Converted(const std::string& program, const std::string& path) {
+    const std::string csv = PathOf("back.csv");
+    std::remove(csv.c_str());
+    if (program == "ssconvert") {
+      EXPECT_TRUE(RunProgram({"ssconvert", path, csv}, "")) << path;
+    } else {
+      const std::string home = "HOME=" + directory_->Path();
+      // Comma, double quote, UTF-8, cells as shown.
+      const std::string filter = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true";
+      EXPECT_TRUE(RunProgram(
+          {"env", home, "soffice", "--headless", "--convert-to", filter, "--outdir", directory_->Path() + "/lo", path},
+          ""))
+          << path;
+      const std::string stem = path.substr(path.rfind('/') + 1, path.rfind('.') - path.rfind('/') - 1);
+      std::rename((directory_->Path() + "/lo/" + stem + ".csv").c_str(), csv.c_str());
+    }
+    std::string back = ReadWholeFile(csv).value_or("<nothing>");
+    std::erase(back, '\r');
+    std::erase(back, '"');
+    std::replace(back.begin(), back.end(), '/', '-');  // one program shows its dates with slashes
+    return back;
+  }
+
+  std::u16string long_ = std::u16string(9000, u'\u00e9') + u"!";
+};
+
+TEST_F(Workbooks, SpreadsheetProgramsReadTypedCells) {
+  const struct {
+    DataFormat format;
+    const char* file;
+    const char* program;
+  } cases[] = {{DataFormat::Excel8, "book8.xls", "ssconvert"},
+               {DataFormat::Excel5, "book5.xls", "ssconvert"},
+               {DataFormat::Xlsb, "book.xlsb", "soffice"}};
+  for (const auto& c : cases) {
+    if (!HasProgram(c.program)) {
+      GTEST_SKIP() << c.program << " is not installed (packages gnumeric, libreoffice-calc-nogui)";
+    }
+    Table table = Cells();
+    if (c.format == DataFormat::Excel5) {
+      table.rows[2][0] = std::u16string_view(u"long");  // code page 1252 labels of at most 255
+    }
+    const std::string path = PathOf(c.file);
+    ASSERT_TRUE(Save(c.format, path, table, kHeader)) << c.file;
+    const std::string text = Converted(c.program, path);
+    const std::string longText = c.format == DataFormat::Excel5 ? "long" : Utf16ToUtf8(long_);
+    EXPECT_EQ(text, "na\xc3\xafve,qty,price,sold,at\nAnn,3,12.5,2004-02-09,13:05:00\n,,,,\n" + longText +
+                        ",1,-0.25,1850-01-01,23:59:59\nAnn,2,,1900-03-01,\n")
+        << c.file;
   }
 }
 

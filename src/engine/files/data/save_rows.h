@@ -14,7 +14,7 @@ namespace rp {
 
 struct RPTableRecord;
 
-// The save types that write rows.
+// The save types; rpSaveRows writes those that are rows of a data format.
 enum class SaveType : int {
   Excel = 1,
   Text = 2,
@@ -27,8 +27,16 @@ enum class SaveType : int {
   DBase3 = 9,
   Sql = 10,
   Clipboard = 11,
+  ReportFile = 12,
+  Metafile = 13,
+  HtmlTable = 14,
   Excel5 = 15,
+  HtmlPage = 16,
+  Xml = 17,
+  XslFo = 18,
+  Pdf = 19,
   Excel8 = 20,
+  EnhancedMetafile = 21,
   Xlsx = 22,
   Xlsb = 23,
 };

@@ -9,8 +9,10 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/accept_text.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/item_text.h"
 #include "engine/data/new_row.h"
@@ -336,16 +338,10 @@ int RPImportData::ImportRows() {
           }
         }
       }
-      const RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
+      RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
       CurrentItemScope scope(*table, row, column);
-      std::optional<RPItemValue> value;
-      if (!text) {
-        value = RPItemValue{};
-      } else {
-        // TODO: the column's validation rule is checked here once edit texts are validated.
-        value = rpTextToItemValue(def, *text, notation);
-      }
-      if (value) {
+      std::optional<RPItemValue> value = text ? rpTextToItemValue(def, *text, notation) : RPItemValue{};
+      if (value && rpPassesValidationRule(*instance, def, row, text)) {
         tblSetItem(*table, 0, row + 1, column, static_cast<int>(def.type), *value);
         continue;
       }
@@ -370,9 +366,11 @@ int RPImportData::ImportRows() {
     }
   }
   Close();
-  rpRecomputeAggregatesDeferred(*instance);
-  if (!instance->groups.empty()) {
-    rpRegroupNow(*instance);
+  if (!criteria) {
+    rpRecomputeAggregatesDeferred(*instance);
+    if (!instance->groups.empty()) {
+      rpRegroupNow(*instance);
+    }
   }
   if (instance->presentation != nullptr) {
     instance->presentation->InvalidateLayout();

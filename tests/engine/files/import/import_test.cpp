@@ -11,6 +11,8 @@
 #include "engine/core/template_lists.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_primitives.h"
+#include "engine/data/new_row.h"
+#include "engine/data/query_criteria.h"
 #include "engine/data/table_record.h"
 #include "engine/files/render/import_file.h"
 #include "engine/settings/settings_object.h"
@@ -137,6 +139,25 @@ TEST_F(Import, RefusesWhatAColumnCannotHold) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1|ok|~|~", "2|none|~|~"}));
   SetUp();
   EXPECT_EQ(Run(u"x", RP_IMPORT_CSV | RP_IMPORT_TEXT), -4);
+}
+
+TEST_F(Import, ChecksEachColumnsValidationRule) {
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"id\") "
+      "column=(type=char(8) name=name dbname=\"name\" validation=\"gettext() <> 'bad'\"))\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  instance_ = compiled_.instance.get();
+  instance_->state2.Set(State2::NoMessageBoxes);
+  // The rule sees the imported text; the row that fails keeps the column's initial value and ends the import.
+  EXPECT_EQ(Run(u"1,ok\n2,bad\n3,c", RP_IMPORT_CSV | RP_IMPORT_TEXT), -4);
+  ASSERT_EQ(instance_->table->primary->RowCount(), 2);
+  std::u16string text;
+  tblGetItemText(*instance_->table, 0, 1, 2, text, false);
+  EXPECT_EQ(text, u"ok");
+  bool isNull = false;
+  tblIsItemNull(*instance_->table, 0, 2, 2, false, isNull);
+  EXPECT_TRUE(isNull);
+  EXPECT_EQ(tblGetRowStatus(*instance_->table, 0, 2), 3) << "the stopped row is marked new and modified";
 }
 
 TEST_F(Import, FindsFilesByExtensionInAnyCase) {

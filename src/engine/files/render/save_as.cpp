@@ -1,0 +1,136 @@
+#include "engine/files/render/save_as.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/query_mode.h"
+#include "engine/data/table.h"
+#include "engine/data/table_record.h"
+#include "engine/files/data/save_rows.h"
+#include "engine/files/pdf/postscript_pdf_export.h"
+#include "engine/files/render/xml_output.h"
+#include "engine/settings/settings_object.h"
+#include "engine/settings/template_lists.h"
+#include "platform/window/clipboard.h"
+#include "runtime/files/text_encoding.h"
+
+namespace rp {
+
+namespace {
+
+constexpr std::int32_t kFailed = -1;
+constexpr std::int32_t kNoFileChosen = -2;
+constexpr std::int32_t kNoInstance = -5;
+
+// What a request asks for, with the type made positive.
+struct SaveAsState {
+  std::u16string fileName;
+  std::int32_t type = 2;
+  bool headerRow = false;
+  bool shortList = false;
+  std::int32_t encoding = 8;
+};
+
+std::int32_t PrimaryRows(const RPInstance& instance) {
+  return instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
+}
+
+// The types that the row writers save, after leaving query mode and accepting the pending edit.
+std::int32_t SaveRowsOfType(RPInstance& instance, const SaveAsState& state) {
+  const std::optional<runtime::TextEncoding> encoding = runtime::TextEncodingFromCode(state.encoding);
+  if (!encoding || !instance.table) {
+    return kFailed;
+  }
+  const RPQueryModeOff queryOff(instance);
+  if (RPTable* table = instance.presentation ? instance.presentation->Table() : nullptr) {
+    table->AcceptText(std::nullopt, 0);  // a refused edit keeps its text; the rows are saved as they stand
+  }
+  RPSaveRowsRequest request{runtime::Utf16ToUtf8(state.fileName), state.type, state.headerRow, *encoding};
+  if (state.type == static_cast<std::int32_t>(SaveType::Clipboard)) {
+    request.clipboard = [](std::u16string text) { return platform::SetClipboardText(text); };
+  }
+  return rpSaveRows(*instance.table, request);
+}
+
+}  // namespace
+
+std::int32_t rpExportPdf(RPInstance& instance, const std::string& target) {
+  RPExportDataChain& chain = rpExportChainOf(instance);
+  const auto* settings = chain.FindAs<RPPDFSettings>(TemplateListKind::PDF);
+  const std::int32_t method = settings != nullptr ? settings->method : 0;
+  if (method == static_cast<std::int32_t>(PDFMethod::XSLFOP)) {
+    // TODO: the XSL-FO formatter route, once the XSL-FO output exists; until then the export fails.
+    return kFailed;
+  }
+  const std::int32_t converted = rpExportPdfThroughPostScript(target, [](const std::string& /*postScriptPath*/) {
+    // TODO: printing into a PostScript file through the engine's PostScript printer, once the print service can
+    // print to one; until then the print fails and no PDF is made.
+    return std::int32_t{-1};
+  });
+  return converted < 0 ? kFailed : PrimaryRows(instance);
+}
+
+std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
+  const bool onlyAsk = (request.encoding & kOnlyAskBit) != 0;
+  request.encoding &= ~kOnlyAskBit;
+  SaveAsState state;
+  state.fileName = request.fileName;
+  state.headerRow = request.type < 0;
+  state.type = request.type == INT32_MIN ? 0 : std::abs(request.type);
+  if (state.type == kAskWithShortList) {
+    state.type = 0;
+    state.shortList = true;
+  }
+  state.encoding = request.encoding & 0x7FFF;
+
+  const bool needsFile = state.type != static_cast<std::int32_t>(SaveType::Clipboard) && state.fileName.empty();
+  if (needsFile) {
+    if (instance.state2.Has(State2::NoMessageBoxes)) {
+      return kNoFileChosen;
+    }
+    // TODO: the control's save dialog chooses the file, the type and the header row (a type 0 starting as text
+    // with a header row), once the control's dialogs exist; until then no file is chosen.
+    return kNoFileChosen;
+  }
+  if (onlyAsk) {
+    request.fileName = state.fileName;
+    request.type = state.headerRow ? -state.type : state.type;
+    request.encoding = state.encoding;
+    return 1;
+  }
+  if (!instance.table) {
+    return kNoInstance;
+  }
+  if (state.type < 1 || state.type > 23) {
+    state.type = static_cast<std::int32_t>(SaveType::Text);
+  }
+  switch (static_cast<SaveType>(state.type)) {
+    case SaveType::Xml:
+      return rpSaveXml(instance, state.fileName);
+    case SaveType::Pdf:
+      return rpExportPdf(instance, runtime::Utf16ToUtf8(state.fileName));
+    case SaveType::ReportFile:
+      // TODO: the report file (the object and its rows in a storage file), once report files are written.
+      return kFailed;
+    case SaveType::HtmlTable:
+    case SaveType::HtmlPage:
+      // TODO: HTML tables and pages, once the HTML output exists.
+      return kFailed;
+    case SaveType::XslFo:
+      // TODO: the XSL-FO document, once the XSL-FO output exists.
+      return kFailed;
+    case SaveType::Metafile:
+    case SaveType::EnhancedMetafile:
+      // TODO: Windows and enhanced metafiles, once pictures of the object can be recorded as metafiles.
+      return kFailed;
+    default:
+      return SaveRowsOfType(instance, state);
+  }
+}
+
+}  // namespace rp

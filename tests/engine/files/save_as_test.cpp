@@ -1,0 +1,152 @@
+#include "engine/files/render/save_as.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/template_lists.h"
+#include "engine/data/stored_rows.h"
+#include "platform/window/clipboard.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/temp_file.h"
+#include "runtime/files/text_encoding.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+constexpr std::string_view kDefinition =
+    "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+    "column=(type=char(20) name=name dbname=\"t.name\"))\n"
+    "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\n"
+    "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" name=name)\n"
+    "data(1, \"Ann\", 2, \"Bo & Cy\")\n";
+
+// The standard output of a shell command.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+  }
+  while (!out.empty() && out.back() == '\n') {
+    out.pop_back();
+  }
+  return out;
+}
+
+class SaveAs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = runtime::TempDirectory::Create("saveas");
+    compiled_ = testing::Compile(kDefinition);
+    ASSERT_TRUE(compiled_.instance) << compiled_.error;
+    ASSERT_EQ(rpBringUpRows(*compiled_.instance), 2);
+    compiled_.instance->state2.Set(State2::NoMessageBoxes);
+  }
+
+  RPInstance& Instance() { return *compiled_.instance; }
+  std::string PathOf(const std::string& name) const { return directory_->Path() + "/" + name; }
+  std::u16string PathOf16(const std::string& name) const { return runtime::Utf8ToUtf16(PathOf(name)); }
+
+  std::optional<runtime::TempDirectory> directory_;
+  testing::Compiled compiled_;
+};
+
+TEST_F(SaveAs, DispatchesOnTheType) {
+  const struct {
+    std::int32_t type;
+    std::int32_t result;
+    const char* content;  // nothing: no file is made
+  } cases[] = {
+      {3, 2, "1,Ann\r\n2,Bo & Cy\r\n"},
+      {-3, 2, "id,name\r\n1,Ann\r\n2,Bo & Cy\r\n"},
+      {0, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},   // a file is given: no question, text
+      {77, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},  // outside the types: text
+      {12, -1, nullptr},                    // the outputs that come later fail
+      {13, -1, nullptr},
+      {14, -1, nullptr},
+      {16, -1, nullptr},
+      {18, -1, nullptr},
+      {21, -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string path = PathOf("out" + std::to_string(c.type));
+    RPSaveAsRequest request{runtime::Utf8ToUtf16(path), c.type, 4};
+    EXPECT_EQ(rpSaveAs(Instance(), request), c.result) << c.type;
+    const std::optional<std::string> content = runtime::ReadWholeFile(path);
+    EXPECT_EQ(content.has_value(), c.content != nullptr) << c.type;
+    if (content && c.content) {
+      EXPECT_EQ(*content, c.content) << c.type;
+    }
+  }
+}
+
+TEST_F(SaveAs, AsksOnlyOrFindsNoFile) {
+  RPSaveAsRequest ask{PathOf16("chosen.csv"), -3, 4 | kOnlyAskBit};
+  EXPECT_EQ(rpSaveAs(Instance(), ask), 1);
+  EXPECT_EQ(ask.type, -3);
+  EXPECT_EQ(ask.encoding, 4);
+  EXPECT_FALSE(runtime::ReadWholeFile(PathOf("chosen.csv"))) << "a choice only writes nothing";
+  for (std::int32_t type : {3, 0, kAskWithShortList}) {
+    RPSaveAsRequest unnamed{u"", type, 8};
+    EXPECT_EQ(rpSaveAs(Instance(), unnamed), -2) << type;
+  }
+  RPSaveAsRequest badEncoding{PathOf16("x.csv"), 3, 77};
+  EXPECT_EQ(rpSaveAs(Instance(), badEncoding), -1);
+}
+
+TEST_F(SaveAs, ClipboardNeedsNoFile) {
+  RPSaveAsRequest request{u"", 11, 8};
+  EXPECT_EQ(rpSaveAs(Instance(), request), 2);
+  EXPECT_EQ(platform::GetClipboardText().value_or(u"<none>"), u"1\tAnn\r\n2\tBo & Cy\r\n");
+}
+
+TEST_F(SaveAs, XmlNamedAfterTheFileWithAnExternalSchemaBesideIt) {
+  if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is not installed";
+  Instance().templates = std::make_unique<RPTemplateLists>();
+  Instance().templates->exportChain = rpCreateExportDataList();
+  auto& list = Instance().templates->exportChain->Ensure<RPXMLExportList>(TemplateListKind::XMLExport);
+  list.metadataType = static_cast<std::int32_t>(XMLMetadataType::Schema);
+  list.saveMetadata = static_cast<std::int32_t>(XMLSaveMetadata::External);
+  RPSaveAsRequest request{PathOf16("my data.xml"), 17, 8};
+  ASSERT_EQ(rpSaveAs(Instance(), request), 1);
+  ASSERT_TRUE(runtime::ReadWholeFile(PathOf("my data.xsd")));
+  const std::string in = "cd '" + directory_->Path() + "' && ";
+  EXPECT_EQ(Output(in + "xmllint --xpath 'name(/*)' 'my data.xml'"), "my_data");
+  EXPECT_EQ(Output(in + "xmllint --xpath 'string(/*/@*[local-name()=\"noNamespaceSchemaLocation\"])' 'my data.xml'"),
+            "my data.xsd")
+      << "the schema is referenced by its bare name";
+  EXPECT_EQ(std::system((in + "xmllint --noout --nonet --schema 'my data.xsd' 'my data.xml'").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST_F(SaveAs, DescribesTheRowsAsXmlSchemaAndDtd) {
+  const struct {
+    std::u16string_view path;
+    std::u16string_view expected;
+  } cases[] = {
+      {u"recordpane.data.xml", u"<id>2</id><name>Bo &amp; Cy</name>"},
+      {u"recordpane.data.xmlschema", u"xs:schema"},
+      {u"recordpane.data.xmldtd", u"<!ELEMENT"},
+  };
+  for (const auto& c : cases) {
+    const std::u16string text = rpDescribeInstance(&Instance(), c.path).value_or(u"<none>");
+    EXPECT_NE(text.find(c.expected), std::u16string::npos)
+        << runtime::Utf16ToUtf8(c.path) << ": " << runtime::Utf16ToUtf8(text);
+  }
+}
+
+}  // namespace
+}  // namespace rp
