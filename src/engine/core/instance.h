@@ -17,6 +17,7 @@
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/object_pictures.h"
+#include "engine/core/report_file_info.h"
 #include "engine/core/view_offsets.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
@@ -236,6 +237,8 @@ struct RPInstance {
   // The libraries an instance made by rpLoadLibrary was looked for in (as given), and the entry it came from.
   std::vector<std::u16string> librarySearch;
   std::u16string loadedEntry;
+  // Made by the first load from a report file; null for an instance that came from elsewhere.
+  std::unique_ptr<RPReportFileInfo> reportFile;
   char16_t decimalSeparator = u'.';
 
   // Generation and export settings, and the renderers.
