@@ -10,7 +10,8 @@ std::optional<std::vector<std::uint8_t>> rpCompiledObjectBytes(RPInstance& /*ins
   return std::nullopt;
 }
 
-std::unique_ptr<RPInstance> rpInstanceFromCompiledObject(std::span<const std::uint8_t> /*bytes*/) {
+std::unique_ptr<RPInstance> rpInstanceFromCompiledObject(std::span<const std::uint8_t> /*bytes*/,
+                                                         runtime::ScriptContext* /*script*/) {
   // TODO: the checked reader of the compiled form (rpReadCompiledBlocks and rpBinReadInstance); until it is
   // connected every file is loaded from its "source" stream.
   return nullptr;

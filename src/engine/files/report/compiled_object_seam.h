@@ -11,6 +11,9 @@
 namespace rp {
 
 struct RPInstance;
+namespace runtime {
+class ScriptContext;
+}
 
 // The compiled form of the instance, as the bytes of the "object" stream: its header and its blocks. Nothing when
 // it cannot be written.
@@ -18,6 +21,7 @@ std::optional<std::vector<std::uint8_t>> rpCompiledObjectBytes(RPInstance& insta
 
 // An instance rebuilt from the bytes of an "object" stream; null when they hold no valid compiled form of the
 // current version, and the loader then compiles the "source" stream.
-std::unique_ptr<RPInstance> rpInstanceFromCompiledObject(std::span<const std::uint8_t> bytes);
+std::unique_ptr<RPInstance> rpInstanceFromCompiledObject(std::span<const std::uint8_t> bytes,
+                                                         runtime::ScriptContext* script);
 
 }  // namespace rp

@@ -63,7 +63,7 @@ void BringUpToDate(RPInstance& instance, bool rowState) {
 std::unique_ptr<RPInstance> RPTQRFile::LoadObject(RPStorage& root, runtime::ScriptContext* script) {
   std::shared_ptr<RPStream> object;
   if (!StgSucceeded(root.OpenStream(u"object", object))) return nullptr;
-  std::unique_ptr<RPInstance> instance = rpInstanceFromCompiledObject(object->Bytes());
+  std::unique_ptr<RPInstance> instance = rpInstanceFromCompiledObject(object->Bytes(), script);
   if (instance == nullptr) instance = ReadSource(root, kTopLevelObject, script);
   if (instance == nullptr) return nullptr;
   if (std::u16string name = LibraryObjectName(root); !name.empty()) instance->loadedEntry = std::move(name);
