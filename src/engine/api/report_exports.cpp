@@ -19,8 +19,7 @@ namespace {
 template <class Result, class Work>
 Result OnObject(::RPObject object, Work&& work) {
   return Guarded(Result{-1}, [&]() -> Result {
-    auto* candidate = reinterpret_cast<RPInstance*>(object);
-    InstanceEntry entry(IsLiveInstance(candidate) ? candidate : nullptr);
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
     RPInstance* instance = entry.Instance();
     if (instance == nullptr) return kReportMissing;
     return RunAtRecoveryPoint(
