@@ -13,6 +13,37 @@
 
 namespace rp::runtime {
 
+namespace {
+
+// A new element of that name at the end of the list, in place of one of the same name.
+template <class Element>
+std::shared_ptr<Element> CreateIn(std::vector<std::shared_ptr<Element>>& list,
+                                  std::unordered_map<std::u16string, std::shared_ptr<Element>>& index,
+                                  std::u16string_view name) {
+  std::u16string key(name);
+  if (auto found = index.find(key); found != index.end()) {
+    std::erase(list, found->second);
+    index.erase(found);
+  }
+  auto element = std::make_shared<Element>(key);
+  list.push_back(element);
+  index.emplace(std::move(key), element);
+  return element;
+}
+
+template <class Element>
+StgResult FindIn(const std::unordered_map<std::u16string, std::shared_ptr<Element>>& index, std::u16string_view name,
+                 std::shared_ptr<Element>& out) {
+  out.reset();
+  if (name.empty()) return kStgInvalidParameter;
+  const auto found = index.find(std::u16string(name));
+  if (found == index.end()) return kStgFileNotFound;
+  out = found->second;
+  return kStgOk;
+}
+
+}  // namespace
+
 StgResult RPStream::Read(void* buffer, std::uint32_t count, std::uint32_t* read) {
   if (buffer == nullptr) return kStgInvalidPointer;
   const std::uint32_t size = Size();
@@ -70,50 +101,25 @@ std::shared_ptr<RPStorage> RPStorage::NewRoot(std::u16string name, StorageForm f
 StgResult RPStorage::CreateStream(std::u16string_view name, std::shared_ptr<RPStream>& out) {
   out.reset();
   if (name.empty()) return kStgInvalidParameter;
-  std::u16string key(name);
-  if (auto found = streamIndex_.find(key); found != streamIndex_.end()) {
-    std::erase(streams_, found->second);
-    streamIndex_.erase(found);
-  }
-  auto stream = std::make_shared<RPStream>(key);
-  streams_.push_back(stream);
-  streamIndex_.emplace(std::move(key), stream);
-  out = std::move(stream);
+  out = CreateIn(streams_, streamIndex_, name);
   return kStgOk;
 }
 
 StgResult RPStorage::OpenStream(std::u16string_view name, std::shared_ptr<RPStream>& out) const {
-  out.reset();
-  if (name.empty()) return kStgInvalidParameter;
-  const auto found = streamIndex_.find(std::u16string(name));
-  if (found == streamIndex_.end()) return kStgFileNotFound;
-  found->second->Rewind();
-  out = found->second;
-  return kStgOk;
+  const StgResult found = FindIn(streamIndex_, name, out);
+  if (out != nullptr) out->Rewind();
+  return found;
 }
 
 StgResult RPStorage::CreateStorage(std::u16string_view name, std::shared_ptr<RPStorage>& out) {
   out.reset();
   if (name.empty()) return kStgInvalidName;
-  std::u16string key(name);
-  if (auto found = storageIndex_.find(key); found != storageIndex_.end()) {
-    std::erase(storages_, found->second);
-    storageIndex_.erase(found);
-  }
-  auto storage = std::make_shared<RPStorage>(key);
-  storages_.push_back(storage);
-  storageIndex_.emplace(std::move(key), storage);
-  out = std::move(storage);
+  out = CreateIn(storages_, storageIndex_, name);
   return kStgOk;
 }
 
 StgResult RPStorage::OpenStorage(std::u16string_view name, std::shared_ptr<RPStorage>& out) const {
-  out.reset();
-  if (name.empty()) return kStgInvalidParameter;
-  const auto found = storageIndex_.find(std::u16string(name));
-  if (found == storageIndex_.end()) return kStgFileNotFound;
-  out = found->second;
-  return kStgOk;
+  return FindIn(storageIndex_, name, out);
 }
 
 StgResult RPStorage::CopyTo(RPStorage& destination) const {
