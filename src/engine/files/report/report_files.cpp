@@ -45,7 +45,7 @@ std::int16_t Prepare(RPStorage& root) {
 std::int32_t rpSaveReportFile(RPInstance& instance, std::u16string_view path) {
   constexpr std::int32_t kNotSaved = -1;
   std::shared_ptr<RPStorage> root;
-  if (path.empty() || !StgSucceeded(runtime::KFStgCreateDocfile(path.substr(0, 256), root))) return kNotSaved;
+  if (path.empty() || !StgSucceeded(runtime::KFStgCreateDocfile(path, root))) return kNotSaved;
   const std::int32_t rows = RPTQRFile::SaveToStorage(*root, instance, false);
   if (rows < 0 || !StgSucceeded(root->Commit())) return kNotSaved;
   return rows;
