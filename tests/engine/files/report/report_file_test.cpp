@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -165,6 +166,30 @@ TEST_F(ReportFile, TheThreeBuffersAndTheOriginalValuesArrive) {
             std::u16string(reinterpret_cast<const char16_t*>(expected)));
   EXPECT_NE(std::u16string(reinterpret_cast<const char16_t*>(before)), changed);
   EXPECT_NE(before[0], 0);
+}
+
+TEST_F(ReportFile, DamagedFilesAreRefusedWithoutCrash) {
+  std::unique_ptr<Hosted> shop = Open("tabular.rps");
+  const std::string whole = ReadFile(runtime::Utf16ToUtf8(Save(*shop, "whole.tqr", false)));
+  const std::string damagedPath = PathOf("damaged.tqr");
+  const std::u16string damaged = runtime::Utf8ToUtf16(damagedPath);
+  // Every cut loses content: the file is refused before anything is loaded.
+  const std::size_t step = std::max<std::size_t>(1, whole.size() / 300);
+  for (std::size_t length = 0; length < whole.size(); length += length + 80 < whole.size() ? step : 1) {
+    ASSERT_TRUE(runtime::WriteFileAtomically(damagedPath, whole.substr(0, length)));
+    EXPECT_EQ(rpLoadFile(Units(damaged), nullptr), nullptr) << length;
+    EXPECT_EQ(rpLoadDataFromFile(shop->Object(), Units(damaged)), kReportFailed) << length;
+  }
+  // Changed bytes anywhere are read or refused, never followed out of the file.
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 300; ++i) {
+    std::string changed = whole;
+    seed = seed * 1103515245 + 12345;
+    changed[(seed >> 8) % changed.size()] ^= static_cast<char>(1 + (seed & 0x7F));
+    ASSERT_TRUE(runtime::WriteFileAtomically(damagedPath, changed));
+    const std::int16_t result = rpLoadDataFromFile(shop->Object(), Units(damaged));
+    EXPECT_TRUE(result == 0 || result == kReportFailed) << result;
+  }
 }
 
 TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
