@@ -19,6 +19,11 @@ extern "C" {
  * the file cannot be read, is damaged, or its definition does not compile. */
 RP_API RPObject rpLoadFile(const RPChar* file, void* scriptContext);
 
+/* A new object: the child object (a drop-down or nested-report definition) of that name in the report file that
+ * `object` was loaded from. Null when the object came from no report file, the file has no such child, or its
+ * definition does not compile. */
+RP_API RPObject rpLoadRP(RPObject object, const RPChar* name);
+
 /* Replaces the object's rows by the rows saved in a report file, in their three buffers, with their original
  * values. 0; -5 without a live object or a file name; -8 when the file cannot be read, has no rows, or its rows do
  * not fit the object's columns (the object's rows are then those read before the failure). */

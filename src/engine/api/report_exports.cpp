@@ -45,6 +45,15 @@ RP_API ::RPObject rpLoadFile(const RPChar* file, void* scriptContext) {
   });
 }
 
+RP_API ::RPObject rpLoadRP(::RPObject object, const RPChar* name) {
+  return Guarded(::RPObject{nullptr}, [&] {
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
+    if (entry.Instance() == nullptr) return ::RPObject{nullptr};
+    std::unique_ptr<RPInstance> child = rp::rpLoadRP(*entry.Instance(), HostText(name));
+    return child != nullptr ? reinterpret_cast<::RPObject>(AdoptInstance(std::move(child))) : ::RPObject{nullptr};
+  });
+}
+
 RP_API int16_t rpLoadDataFromFile(::RPObject object, const RPChar* file) {
   return OnObject<std::int16_t>(object, [&](RPInstance& instance) {
     const std::u16string_view path = HostText(file);

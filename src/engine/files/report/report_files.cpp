@@ -58,6 +58,11 @@ std::unique_ptr<RPInstance> rpLoadFile(std::u16string_view path, runtime::Script
   return file->LoadObject(*root, script);
 }
 
+std::unique_ptr<RPInstance> rpLoadRP(RPInstance& instance, std::u16string_view name) {
+  if (instance.reportFile == nullptr || name.empty()) return nullptr;
+  return FileObjectFor(instance)->LoadChild(instance, name);
+}
+
 std::int16_t rpLoadDataFromFile(RPInstance& instance, std::u16string_view path) {
   if (path.empty()) return kReportMissing;
   std::shared_ptr<RPStorage> root = OpenFile(path);

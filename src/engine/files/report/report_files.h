@@ -21,6 +21,8 @@ std::int32_t rpSaveReportFile(RPInstance& instance, std::u16string_view path);
 // The Recordpane of a report file (without its rows); null when the file cannot be read or holds none. The
 // instance keeps what it needs of the file for later loads of its rows.
 std::unique_ptr<RPInstance> rpLoadFile(std::u16string_view path, runtime::ScriptContext* script);
+// Child object `name` of the report file the instance was loaded from (RPTQRFile::LoadChild).
+std::unique_ptr<RPInstance> rpLoadRP(RPInstance& instance, std::u16string_view name);
 // Replaces the instance's rows by those of the report file (without row states). 0; -5 without a name; -8 when
 // the file cannot be read or has no data; else the failing block's result.
 std::int16_t rpLoadDataFromFile(RPInstance& instance, std::u16string_view path);

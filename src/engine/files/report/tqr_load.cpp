@@ -14,6 +14,8 @@
 #include "engine/files/report/data_block.h"
 #include "engine/files/report/tqr_file.h"
 #include "platform/window/window_system.h"
+#include "runtime/files/text_encoding.h"
+#include "runtime/storage/storage_files.h"
 
 namespace rp {
 namespace {
@@ -79,6 +81,25 @@ std::unique_ptr<RPInstance> RPTQRFile::LoadObject(RPStorage& root, runtime::Scri
     info.hasNameTable = true;
   }
   return instance;
+}
+
+std::unique_ptr<RPInstance> RPTQRFile::LoadChild(RPInstance& instance, std::u16string_view name) const {
+  const RPReportFileInfo* info = instance.reportFile.get();
+  if (info == nullptr || info->fileName.empty() || !info->hasNameTable) return nullptr;
+  const auto entry = info->nameTable.find(std::u16string(name));
+  if (entry == info->nameTable.end()) return nullptr;
+  std::shared_ptr<RPStorage> root, children;
+  std::shared_ptr<RPStream> object;
+  const std::u16string number = runtime::Utf8ToUtf16(std::to_string(entry->second));
+  if (!StgSucceeded(runtime::KFStgOpenStorage(info->fileName, root)) ||
+      !StgSucceeded(root->OpenStorage(u"rpstg", children)) ||
+      !StgSucceeded(children->OpenStream(u"object_" + number, object))) {
+    return nullptr;
+  }
+  std::unique_ptr<RPInstance> child = rpInstanceFromCompiledObject(object->Bytes(), instance.script);
+  if (child == nullptr) child = ReadSource(*children, entry->second, instance.script);
+  // TODO: the child's OLE objects ("ole_<n>_<m>" in "olestg") once OLE objects persist.
+  return child;
 }
 
 std::int16_t RPTQRFile::LoadData(RPStorage& storage, RPInstance& instance, bool rowState) {

@@ -192,6 +192,33 @@ TEST_F(ReportFile, DamagedFilesAreRefusedWithoutCrash) {
   }
 }
 
+TEST_F(ReportFile, AChildObjectIsFoundByItsName) {
+  std::unique_ptr<Hosted> shop = Open("tabular.rps");
+  const std::u16string path = Save(*shop, "children.tqr", false);
+  {
+    std::shared_ptr<runtime::RPStorage> root, children;
+    ASSERT_EQ(runtime::KFStgOpenStorage(path, root), runtime::kStgOk);
+    ASSERT_EQ(root->OpenStorage(u"rpstg", children), runtime::kStgOk);
+    std::shared_ptr<runtime::RPStream> stream;
+    children->CreateStream(u"rplookup", stream);
+    ASSERT_TRUE(rpWriteNameTable(*stream, {{u"d_unit", 1}}));
+    const std::u16string text = u"release 11.5;\ntable(column=(type=char(9) name=unit dbname=\"unit\"))\n";
+    children->CreateStream(u"source_1", stream);
+    stream->Write(text.data(), static_cast<std::uint32_t>(2 * text.size()), nullptr);
+    children->CreateStream(u"object_1", stream);
+    ASSERT_EQ(root->Commit(), runtime::kStgOk);
+  }
+  RPObject loaded = rpLoadFile(Units(path), nullptr);
+  ASSERT_NE(loaded, nullptr);
+  const std::u16string unit = u"d_unit", other = u"d_other";
+  RPObject child = rpLoadRP(loaded, Units(unit));
+  EXPECT_NE(child, nullptr);
+  EXPECT_EQ(rpLoadRP(loaded, Units(other)), nullptr);
+  EXPECT_EQ(rpLoadRP(shop->Object(), Units(unit)), nullptr);  // compiled from text: no report file
+  rpFree(child);
+  rpFree(loaded);
+}
+
 TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
   std::unique_ptr<Hosted> shop = Open("tabular.rps");
   const std::u16string first = Save(*shop, "first.tqr", false);
