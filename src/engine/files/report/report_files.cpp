@@ -51,6 +51,15 @@ std::int32_t rpSaveReportFile(RPInstance& instance, std::u16string_view path) {
   return rows;
 }
 
+std::int32_t rpSaveFile(std::u16string_view path, std::u16string_view syntax, RPInstance& instance) {
+  if (path.empty()) return kReportMissing;
+  std::shared_ptr<RPStorage> root;
+  if (!StgSucceeded(runtime::rpCreateCompoundFile(path, root))) return -1;
+  const std::int16_t saved = RPTQRFile::SaveDefinition(*root, syntax, instance);
+  if (saved != 1) return saved;
+  return StgSucceeded(root->Commit()) ? 1 : -1;
+}
+
 std::unique_ptr<RPInstance> rpLoadFile(std::u16string_view path, runtime::ScriptContext* script) {
   std::shared_ptr<RPStorage> root = OpenFile(path);
   std::unique_ptr<RPTQRFile> file;

@@ -18,6 +18,10 @@ class ScriptContext;
 // Saves the whole Recordpane with its rows into a new flat report file. The Primary row count; -1 when the file
 // cannot be made, the save fails or the commit fails.
 std::int32_t rpSaveReportFile(RPInstance& instance, std::u16string_view path);
+// Writes the definition alone into a new compound file: "olestg", "source" (the text) and "object" (the compiled
+// form of the instance). 1; 0 when a stream cannot be written or the compiled form cannot be had; -1 when the
+// file cannot be made or committed; -8 without "olestg"; -5 without a file name.
+std::int32_t rpSaveFile(std::u16string_view path, std::u16string_view syntax, RPInstance& instance);
 // The Recordpane of a report file (without its rows); null when the file cannot be read or holds none. The
 // instance keeps what it needs of the file for later loads of its rows.
 std::unique_ptr<RPInstance> rpLoadFile(std::u16string_view path, runtime::ScriptContext* script);

@@ -13,6 +13,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/files/report/data_block.h"
+#include "engine/files/report/report_files.h"
 #include "engine/files/report/tqr_file.h"
 #include "recordpane/database.h"
 #include "recordpane/recordpane.h"
@@ -130,14 +131,14 @@ TEST_F(ReportFile, EveryExampleDescribesAndPaintsTheSameAfterTheRoundTrip) {
     for (const bool compound : {false, true}) {
       std::unique_ptr<Hosted> original = Open(example);
       const std::u16string path = Save(*original, example + (compound ? ".cfb" : ".tqr"), compound);
-      auto loaded = std::make_unique<Hosted>(rpLoadFile(Units(path), nullptr));
+      auto loaded = std::make_unique<Hosted>(::rpLoadFile(Units(path), nullptr));
       ASSERT_NE(loaded->Object(), nullptr) << example;
-      ASSERT_EQ(rpLoadDataFromFile(loaded->Object(), Units(path)), 0) << example;
+      ASSERT_EQ(::rpLoadDataFromFile(loaded->Object(), Units(path)), 0) << example;
       const std::u16string request = u"recordpane.syntax recordpane.syntax.data";
       EXPECT_EQ(loaded->Describe(request), original->Describe(request)) << example << compound;
       EXPECT_EQ(loaded->Picture(PathOf("loaded.png")), original->Picture(PathOf("original.png")))
           << example << compound;
-      EXPECT_EQ(rpGetTqrDataVersion(Units(path)), kDataBlockVersion);
+      EXPECT_EQ(::rpGetTqrDataVersion(Units(path)), kDataBlockVersion);
     }
   }
 }
@@ -150,8 +151,8 @@ TEST_F(ReportFile, TheThreeBuffersAndTheOriginalValuesArrive) {
   ASSERT_EQ(rpRowsMove(shop->Control(), 1, 1, RP_BUFFER_PRIMARY, shop->Control(), 1, RP_BUFFER_DELETED, 1), 0);
   ASSERT_EQ(rpRowsMove(shop->Control(), 3, 3, RP_BUFFER_PRIMARY, shop->Control(), 1, RP_BUFFER_FILTERED, 1), 0);
   const std::u16string path = Save(*shop, "buffers.tqr", false);
-  Hosted loaded(rpLoadFile(Units(path), nullptr));
-  ASSERT_EQ(rpLoadDataFromFile(loaded.Object(), Units(path)), 0);
+  Hosted loaded(::rpLoadFile(Units(path), nullptr));
+  ASSERT_EQ(::rpLoadDataFromFile(loaded.Object(), Units(path)), 0);
   for (const int buffer : {RP_BUFFER_PRIMARY, RP_BUFFER_DELETED, RP_BUFFER_FILTERED}) {
     EXPECT_EQ(rpGetRowCount(loaded.Object(), buffer), rpGetRowCount(shop->Object(), buffer)) << buffer;
   }
@@ -177,8 +178,8 @@ TEST_F(ReportFile, DamagedFilesAreRefusedWithoutCrash) {
   const std::size_t step = std::max<std::size_t>(1, whole.size() / 300);
   for (std::size_t length = 0; length < whole.size(); length += length + 80 < whole.size() ? step : 1) {
     ASSERT_TRUE(runtime::WriteFileAtomically(damagedPath, whole.substr(0, length)));
-    EXPECT_EQ(rpLoadFile(Units(damaged), nullptr), nullptr) << length;
-    EXPECT_EQ(rpLoadDataFromFile(shop->Object(), Units(damaged)), kReportFailed) << length;
+    EXPECT_EQ(::rpLoadFile(Units(damaged), nullptr), nullptr) << length;
+    EXPECT_EQ(::rpLoadDataFromFile(shop->Object(), Units(damaged)), kReportFailed) << length;
   }
   // Changed bytes anywhere are read or refused, never followed out of the file.
   std::uint32_t seed = 12345;
@@ -187,7 +188,7 @@ TEST_F(ReportFile, DamagedFilesAreRefusedWithoutCrash) {
     seed = seed * 1103515245 + 12345;
     changed[(seed >> 8) % changed.size()] ^= static_cast<char>(1 + (seed & 0x7F));
     ASSERT_TRUE(runtime::WriteFileAtomically(damagedPath, changed));
-    const std::int16_t result = rpLoadDataFromFile(shop->Object(), Units(damaged));
+    const std::int16_t result = ::rpLoadDataFromFile(shop->Object(), Units(damaged));
     EXPECT_TRUE(result == 0 || result == kReportFailed) << result;
   }
 }
@@ -208,13 +209,13 @@ TEST_F(ReportFile, AChildObjectIsFoundByItsName) {
     children->CreateStream(u"object_1", stream);
     ASSERT_EQ(root->Commit(), runtime::kStgOk);
   }
-  RPObject loaded = rpLoadFile(Units(path), nullptr);
+  RPObject loaded = ::rpLoadFile(Units(path), nullptr);
   ASSERT_NE(loaded, nullptr);
   const std::u16string unit = u"d_unit", other = u"d_other";
-  RPObject child = rpLoadRP(loaded, Units(unit));
+  RPObject child = ::rpLoadRP(loaded, Units(unit));
   EXPECT_NE(child, nullptr);
-  EXPECT_EQ(rpLoadRP(loaded, Units(other)), nullptr);
-  EXPECT_EQ(rpLoadRP(shop->Object(), Units(unit)), nullptr);  // compiled from text: no report file
+  EXPECT_EQ(::rpLoadRP(loaded, Units(other)), nullptr);
+  EXPECT_EQ(::rpLoadRP(shop->Object(), Units(unit)), nullptr);  // compiled from text: no report file
   rpFree(child);
   rpFree(loaded);
 }
@@ -223,15 +224,15 @@ TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
   std::unique_ptr<Hosted> shop = Open("tabular.rps");
   const std::u16string first = Save(*shop, "first.tqr", false);
   const std::u16string second = Save(*shop, "second.tqr", false);
-  ASSERT_EQ(rpSaveData(Units(second), 0), 0);  // prepared: its data stream holds a bare 0
-  EXPECT_EQ(rpGetTqrDataVersion(Units(second)), -1);
-  RPObject empty = rpLoadFile(Units(second), nullptr);
+  ASSERT_EQ(::rpSaveData(Units(second), 0), 0);  // prepared: its data stream holds a bare 0
+  EXPECT_EQ(::rpGetTqrDataVersion(Units(second)), -1);
+  RPObject empty = ::rpLoadFile(Units(second), nullptr);
   ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(rpLoadDataFromFile(empty, Units(second)), kReportFailed);
-  ASSERT_EQ(rpSaveDataCopy(Units(second), Units(first)), 0);
-  EXPECT_EQ(rpLoadDataFromFile(empty, Units(second)), 0);
+  EXPECT_EQ(::rpLoadDataFromFile(empty, Units(second)), kReportFailed);
+  ASSERT_EQ(::rpSaveDataCopy(Units(second), Units(first)), 0);
+  EXPECT_EQ(::rpLoadDataFromFile(empty, Units(second)), 0);
   EXPECT_EQ(rpGetRowCount(empty, RP_BUFFER_PRIMARY), rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY));
-  EXPECT_EQ(rpSaveData(Units(second), shop->Control()), 0);
+  EXPECT_EQ(::rpSaveData(Units(second), shop->Control()), 0);
   rpFree(empty);
 }
 
@@ -241,15 +242,17 @@ TEST_F(ReportFile, TheDoorsRefuseWhatTheyCannotDo) {
   const std::u16string junk = runtime::Utf8ToUtf16(PathOf("junk.tqr"));
   ASSERT_TRUE(runtime::WriteFileAtomically(runtime::Utf16ToUtf8(junk), "junk"));
   const std::u16string none;
-  EXPECT_EQ(rpLoadFile(Units(missing), nullptr), nullptr);
-  EXPECT_EQ(rpLoadFile(Units(junk), nullptr), nullptr);
-  EXPECT_EQ(rpLoadDataFromFile(shop->Object(), Units(missing)), kReportFailed);
-  EXPECT_EQ(rpLoadDataFromFile(shop->Object(), Units(none)), kReportMissing);
-  EXPECT_EQ(rpLoadDataFromFile(nullptr, Units(junk)), kReportMissing);
-  EXPECT_EQ(rpSaveData(Units(missing), shop->Control()), kReportFailed);
-  EXPECT_EQ(rpSaveDataCopy(Units(junk), Units(missing)), kReportFailed);
-  EXPECT_EQ(rpSaveObjects(Units(missing), shop->Control()), kReportFailed);
-  EXPECT_EQ(rpGetTqrDataVersion(Units(junk)), -1);
+  EXPECT_EQ(::rpLoadFile(Units(missing), nullptr), nullptr);
+  EXPECT_EQ(::rpLoadFile(Units(junk), nullptr), nullptr);
+  EXPECT_EQ(::rpLoadDataFromFile(shop->Object(), Units(missing)), kReportFailed);
+  EXPECT_EQ(::rpLoadDataFromFile(shop->Object(), Units(none)), kReportMissing);
+  EXPECT_EQ(::rpLoadDataFromFile(nullptr, Units(junk)), kReportMissing);
+  EXPECT_EQ(::rpSaveData(Units(missing), shop->Control()), kReportFailed);
+  EXPECT_EQ(::rpSaveDataCopy(Units(junk), Units(missing)), kReportFailed);
+  EXPECT_EQ(::rpSaveObjects(Units(missing), shop->Control()), kReportFailed);
+  EXPECT_EQ(::rpGetTqrDataVersion(Units(junk)), -1);
+  EXPECT_EQ(rp::rpSaveFile(u"", u"release 11.5;", shop->Instance()), kReportMissing);
+  EXPECT_EQ(rp::rpSaveFile(u"/no/such/folder/x.cfb", u"release 11.5;", shop->Instance()), -1);
   // A whole save into a folder that does not exist fails as the save type says.
   EXPECT_EQ(rpSaveRowsToFile(shop->Control(), "/no/such/folder/x.tqr", 12, 4), -1);
 }
@@ -263,11 +266,11 @@ TEST_F(ReportFile, AFileWithoutObjectStreamLoadsNothing) {
   const std::u16string text = u"release 11.5;\ntable(column=(type=long name=a dbname=\"a\"))\n";
   stream->Write(text.data(), static_cast<std::uint32_t>(2 * text.size()), nullptr);
   ASSERT_EQ(root->Commit(), runtime::kStgOk);
-  EXPECT_EQ(rpLoadFile(Units(path), nullptr), nullptr);
+  EXPECT_EQ(::rpLoadFile(Units(path), nullptr), nullptr);
   root->CreateStream(u"object", stream);
   stream->Write("KRP1140\0\0\0\0\0", 12, nullptr);
   ASSERT_EQ(root->Commit(), runtime::kStgOk);
-  RPObject object = rpLoadFile(Units(path), nullptr);
+  RPObject object = ::rpLoadFile(Units(path), nullptr);
   EXPECT_NE(object, nullptr);  // a compiled form of an older version: the source is compiled
   rpFree(object);
 }
