@@ -132,6 +132,8 @@ std::int16_t rpSaveObjects(std::u16string_view path, RPInstance& instance) {
   if (path.empty()) return kReportMissing;
   std::shared_ptr<RPStorage> root = OpenFile(path);
   if (root == nullptr) return kReportFailed;
+  std::shared_ptr<RPStorage> ole;
+  if (!StgSucceeded(root->OpenStorage(u"olestg", ole))) return kReportOk;  // nothing is saved, nothing written
   if (const std::int16_t saved = RPTQRFile::SaveChildObjectsToStorage(*root, instance); saved != kReportOk) {
     return saved;
   }
