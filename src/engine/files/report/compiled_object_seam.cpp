@@ -5,15 +5,15 @@
 namespace rp {
 
 std::optional<std::vector<std::uint8_t>> rpCompiledObjectBytes(RPInstance& /*instance*/) {
-  // TODO: the writer of the compiled form (rpBinWriteInstance and the block stream); until it is connected no
-  // "object" stream can be written, and saving a whole Recordpane fails.
+  // TODO: the compiled form's writer (rpWriteCompiledObject, as the block stream of a library entry); until it is
+  // connected no "object" stream can be written, and saving a whole Recordpane fails.
   return std::nullopt;
 }
 
 std::unique_ptr<RPInstance> rpInstanceFromCompiledObject(std::span<const std::uint8_t> /*bytes*/,
                                                          runtime::ScriptContext* /*script*/) {
-  // TODO: the checked reader of the compiled form (rpReadCompiledBlocks and rpBinReadInstance); until it is
-  // connected every file is loaded from its "source" stream.
+  // TODO: the compiled form's checked reader (rpReadCompiledObject); until it is connected every file is loaded
+  // from its "source" stream.
   return nullptr;
 }
 
