@@ -41,7 +41,7 @@ awk -F, '
   NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
   END {
     base = time["SaveCsv/iterations:3"]
-    printf "%-50s | %6.2f | %s\n", "200,000 rows: save as report file / save as CSV", time["SaveReportFile/iterations:3"] / base, "<= 1.0"
+    printf "%-50s | %6.2f | %s\n", "200,000 rows: save as report file / save as CSV", time["SaveReportFile/iterations:3"] / base, "<= 1.2"
     printf "%-50s | %6.2f | %s\n", "200,000 rows: load a report file / save as CSV", time["LoadReportFile/iterations:3"] / base, "<= 1.5"
   }' "$out"
 

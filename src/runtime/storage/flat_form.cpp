@@ -15,30 +15,55 @@ constexpr std::uint32_t kAnsiHeaderLength = 65;
 // The fewest bytes a storage entry can take: type, name length, a one-byte name, count.
 constexpr std::size_t kSmallestEntry = 13;
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
+// Hands the form to the sink: the entries' fields gathered in pieces, the stream data as it stands.
+class Emitter {
+ public:
+  explicit Emitter(const FlatSink& sink) : sink_(sink) {}
 
-void PutName(std::vector<std::uint8_t>& out, std::u16string_view name) {
-  PutU32(out, static_cast<std::uint32_t>(2 * (name.size() + 1)));
-  for (char16_t unit : name) {
-    out.push_back(static_cast<std::uint8_t>(unit));
-    out.push_back(static_cast<std::uint8_t>(unit >> 8));
+  void U32(std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) pending_.push_back(static_cast<std::uint8_t>(value >> shift));
   }
-  out.push_back(0);
-  out.push_back(0);
-}
+  void Units(std::u16string_view text) {
+    for (char16_t unit : text) {
+      pending_.push_back(static_cast<std::uint8_t>(unit));
+      pending_.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+  }
+  void Name(std::u16string_view name) {
+    U32(static_cast<std::uint32_t>(2 * (name.size() + 1)));
+    Units(name);
+    Units(std::u16string_view(u"\0", 1));
+  }
+  void Data(std::span<const std::uint8_t> bytes) {
+    Flush();
+    if (!bytes.empty()) ok_ = ok_ && sink_(bytes);
+  }
+  // False when the sink refused bytes.
+  bool Finish() {
+    Flush();
+    return ok_;
+  }
 
-bool PutStorage(std::vector<std::uint8_t>& out, const RPStorage& storage, std::uint32_t type, int depth) {
+ private:
+  void Flush() {
+    if (!pending_.empty()) ok_ = ok_ && sink_(pending_);
+    pending_.clear();
+  }
+  const FlatSink& sink_;
+  std::vector<std::uint8_t> pending_;
+  bool ok_ = true;
+};
+
+bool PutStorage(Emitter& out, const RPStorage& storage, std::uint32_t type, int depth) {
   if (depth > kFlatMaxDepth) return false;
-  PutU32(out, type);
-  PutName(out, storage.Name());
-  PutU32(out, static_cast<std::uint32_t>(storage.Storages().size()));
+  out.U32(type);
+  out.Name(storage.Name());
+  out.U32(static_cast<std::uint32_t>(storage.Storages().size()));
   for (const auto& stream : storage.Streams()) {
-    PutU32(out, kFlatStreamTag);
-    PutName(out, stream->Name());
-    PutU32(out, stream->Size());
-    out.insert(out.end(), stream->Bytes().begin(), stream->Bytes().end());
+    out.U32(kFlatStreamTag);
+    out.Name(stream->Name());
+    out.U32(stream->Size());
+    out.Data(stream->Bytes());
   }
   for (const auto& child : storage.Storages()) {
     if (!PutStorage(out, *child, kStorageType, depth + 1)) return false;
@@ -161,22 +186,25 @@ class FlatReader {
 
 }  // namespace
 
-std::vector<std::uint8_t> rpFlatImage(const RPStorage& root) {
-  std::vector<std::uint8_t> out;
-  PutU32(out, kUnicodeHeaderLength);
-  for (char16_t unit : kFlatIdentification) {
-    out.push_back(static_cast<std::uint8_t>(unit));
-    out.push_back(static_cast<std::uint8_t>(unit >> 8));
+StgResult rpFlatWriteStorage(const RPStorage& root, const FlatSink& sink) {
+  Emitter out(sink);
+  out.U32(kUnicodeHeaderLength);
+  out.Units(kFlatIdentification);
+  if (!PutStorage(out, root, root.Form() == StorageForm::Memory ? kMemoryRootType : kStorageType, 1)) {
+    return kStgFail;
   }
-  if (!PutStorage(out, root, root.Form() == StorageForm::Memory ? kMemoryRootType : kStorageType, 1)) return {};
-  PutU32(out, kFlatEndMarker);
-  return out;
+  out.U32(kFlatEndMarker);
+  return out.Finish() ? kStgOk : kStgFail;
 }
 
-StgResult rpFlatWriteStorage(const RPStorage& root, const FlatSink& sink) {
-  const std::vector<std::uint8_t> image = rpFlatImage(root);
-  if (image.empty() || !sink(image)) return kStgFail;
-  return kStgOk;
+std::vector<std::uint8_t> rpFlatImage(const RPStorage& root) {
+  std::vector<std::uint8_t> image;
+  const StgResult written = rpFlatWriteStorage(root, [&image](std::span<const std::uint8_t> bytes) {
+    image.insert(image.end(), bytes.begin(), bytes.end());
+    return true;
+  });
+  if (written != kStgOk) image.clear();
+  return image;
 }
 
 StgResult rpFlatReadStorage(RPStorage& root, std::span<const std::uint8_t> image) {

@@ -69,6 +69,13 @@ StgResult RPStream::Write(const void* data, std::uint32_t count, std::uint32_t* 
   return kStgOk;
 }
 
+StgResult RPStream::Append(std::vector<std::uint8_t>&& bytes) {
+  if (bytes.size() > std::numeric_limits<std::uint32_t>::max() - Size()) return kStgFalse;
+  if (!bytes_.empty()) return Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr);
+  bytes_ = std::move(bytes);
+  return kStgOk;
+}
+
 StgResult RPStream::SetSize(std::uint64_t size) {
   const auto low = static_cast<std::uint32_t>(size);
   try {

@@ -62,6 +62,8 @@ class RPStream {
   // Appends the bytes at the end, whatever the read position; `written` (when given) receives the count. kStgFalse,
   // with nothing written, when the stream would pass 4 GiB or memory runs out.
   StgResult Write(const void* data, std::uint32_t count, std::uint32_t* written);
+  // Write for a whole block that the caller gives up: the same result, without a copy when the stream is empty.
+  StgResult Append(std::vector<std::uint8_t>&& bytes);
   // The data becomes `size` bytes long (new bytes are zero); the read position is kept within it.
   StgResult SetSize(std::uint64_t size);
   // Hands the first min(count, size) bytes to `target`'s Write.

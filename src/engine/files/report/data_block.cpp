@@ -51,7 +51,12 @@ class BlockWriter {
   void U32(std::uint32_t v) {
     for (int shift = 0; shift < 32; shift += 8) U8(static_cast<std::uint8_t>(v >> shift));
   }
-  void Bytes(std::span<const std::uint8_t> b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
+  void Bytes(std::span<const std::uint8_t> b) {
+    if (b.empty()) return;
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + b.size());
+    std::memcpy(bytes_.data() + at, b.data(), b.size());
+  }
   // A value: its length and bytes, or the no-value length.
   void Value(const std::optional<std::vector<std::uint8_t>>& value) {
     if (!value) {
@@ -67,11 +72,11 @@ class BlockWriter {
     U8(hasArguments ? 1 : 0);
     U32(columns);
   }
-  // Writes the block to the stream in one piece: false unless the stream took every byte.
-  bool Flush(runtime::RPStream& stream) const {
-    std::uint32_t written = 0;
-    return stream.Write(bytes_.data(), static_cast<std::uint32_t>(bytes_.size()), &written) == runtime::kStgOk &&
-           written == bytes_.size();
+  // Hands the block to the stream in one piece: false unless the stream took every byte.
+  bool Flush(runtime::RPStream& stream) {
+    const std::uint64_t before = stream.Size();
+    const std::uint64_t size = bytes_.size();
+    return stream.Append(std::move(bytes_)) == runtime::kStgOk && stream.Size() == before + size;
   }
 
  private:
