@@ -215,10 +215,13 @@ TEST(FlatForm, DamagedFormsAreRefused) {
 TEST(FlatForm, ASinkThatTakesTooLittleFailsTheWrite) {
   auto root = SampleTree();
   EXPECT_EQ(rpFlatWriteStorage(*root, [](std::span<const std::uint8_t>) { return false; }), kStgFail);
+  // A sink that stops taking bytes part of the way fails the write too.
+  int calls = 0;
+  EXPECT_EQ(rpFlatWriteStorage(*root, [&calls](std::span<const std::uint8_t>) { return ++calls < 3; }), kStgFail);
   Bytes taken;
   EXPECT_EQ(rpFlatWriteStorage(*root,
                                [&](std::span<const std::uint8_t> b) {
-                                 taken.assign(b.begin(), b.end());
+                                 taken.insert(taken.end(), b.begin(), b.end());
                                  return true;
                                }),
             kStgOk);
