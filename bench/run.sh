@@ -36,6 +36,15 @@ awk -F, '
     printf "%-50s | %6.2f | %s\n", "1,000,000 sales: save as text / dump", time["SaveText/iterations:3"] / base, "<= 1.0"
   }' "$out"
 
+"$build/bin/report_file_bench" --benchmark_format=csv >"$out" 2>/dev/null
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    base = time["SaveCsv/iterations:3"]
+    printf "%-50s | %6.2f | %s\n", "200,000 rows: save as report file / save as CSV", time["SaveReportFile/iterations:3"] / base, "<= 1.2"
+    printf "%-50s | %6.2f | %s\n", "200,000 rows: load a report file / save as CSV", time["LoadReportFile/iterations:3"] / base, "<= 1.5"
+  }' "$out"
+
 "$build/bin/layout_bench" --benchmark_format=csv >"$out" 2>/dev/null
 awk -F, '
   NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }

@@ -43,12 +43,13 @@ RP_API int rpPaintToPng(RPHwnd control, const char* path);
 RP_API int rpPrintToPdf(RPHwnd control, const char* path);
 
 /* Saves the rows of a control's primary buffer into a data file (a UTF-8 path) of a save type: 1 Excel 2
- * worksheet, 2 tab-separated text, 3 CSV, 4 SYLK, 5 WKS, 6 WK1, 7 DIF, 8 dBASE II, 9 dBASE III, 10 SQL, 15 Excel
- * 5 workbook, 20 Excel 97 workbook, 22 Excel 2007 workbook, 23 Excel 2007 binary workbook; a negative type saves the
- * type of its absolute value with a header row; a type outside 1 to 23 saves text. `encoding` is a text encoding code
- * (2 code page 1252, 4 UTF-8, 8 UTF-16 little-endian, 9 UTF-16 big-endian). The pending edit is accepted first. Answers
- * the number of rows saved; -5 when the window is no control with an object; -1 when the type is no row type, the rows
- * do not fit the format, or the file cannot be written (an earlier file then stays whole). */
+ * worksheet, 2 tab-separated text, 3 CSV, 4 SYLK, 5 WKS, 6 WK1, 7 DIF, 8 dBASE II, 9 dBASE III, 10 SQL, 12 report
+ * file (the whole object with its rows, recordpane/report.h), 15 Excel 5 workbook, 20 Excel 97 workbook, 22 Excel
+ * 2007 workbook, 23 Excel 2007 binary workbook; a negative type saves the type of its absolute value with a header
+ * row; a type outside 1 to 23 saves text. `encoding` is a text encoding code (2 code page 1252, 4 UTF-8, 8 UTF-16
+ * little-endian, 9 UTF-16 big-endian). The pending edit is accepted first. Answers the number of rows saved; -5 when
+ * the window is no control with an object; -1 when the type is no row type or is not available, the rows do not fit
+ * the format, or the file cannot be written (an earlier file then stays whole). */
 RP_API int32_t rpSaveRowsToFile(RPHwnd control, const char* path, int32_t type, int32_t encoding);
 
 /* The save-as request of RPM_SAVEAS: a terminated file name (an empty one asks the user), the save type (negative:

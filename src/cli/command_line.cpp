@@ -138,7 +138,8 @@ std::string HelpText() {
     app.add_option(std::string(form.name), help)->type_name(std::string(form.operands));
   }
   app.footer(
-      "DEFINITION is a source file (.rps) in UTF-8 or UTF-16. Only --describe, --get, --status, --count, --find,\n"
+      "DEFINITION is a source file (.rps) in UTF-8 or UTF-16, or a report file (.tqr), which brings its rows\n"
+      "along (--save-as tqr FILE writes one). Only --describe, --get, --status, --count, --find,\n"
       "--query and the statements of --echo-sql print on standard output. ROW counts from 1; COLUMN is a column\n"
       "name. --get prints a text as it is, numbers and decimals in their shortest form with \".\", dates and times\n"
       "in ISO form (\"2024-01-31 08:05:09\") and null! for null; --set takes the same forms, null! setting null.\n"
@@ -152,6 +153,7 @@ std::string HelpText() {
       "  recordpane orders.rps --db orders.sqlite --arg 2024 --retrieve --count\n"
       "  recordpane orders.rps --db orders.sqlite --retrieve --sort \"total d\" --filter \"total > 100\" --get 1 "
       "total\n"
+      "  recordpane orders.tqr --count --snapshot orders.png\n"
       "  recordpane orders.rps --insert 0 --set 1 name \"-new-\" --set 1 total null! --status 1 0 --get 1 name\n"
       "  recordpane orders.rps --db orders.sqlite --retrieve --delete 2 --echo-sql --update --query \"select count(*) "
       "from orders\"\n"

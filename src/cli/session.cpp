@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -142,6 +143,14 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A report file is named "*.tqr" (any letter case).
+bool IsReportFile(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string extension = path.substr(path.size() - 4);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".tqr";
+}
+
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
@@ -200,6 +209,18 @@ bool Session::Open(const CommandLine& line, std::string& error) {
       std::fprintf(stderr, "recordpane: %s\n", Utf16ToUtf8(FromUnits(generationMessage)).c_str());
     }
     definition = FromUnits(made.text);
+  } else if (IsReportFile(line.definition)) {
+    const auto path = Utf8ToUtf16(line.definition);
+    if (!path) {
+      error = line.definition + " is no UTF-8 name";
+      return false;
+    }
+    reportFile_ = *path;
+    object_ = rpLoadFile(Units(reportFile_), nullptr);
+    if (object_ == nullptr) {
+      error = "cannot load the report file " + line.definition;
+      return false;
+    }
   } else {
     std::ifstream file(line.definition, std::ios::binary);
     if (!file) {
@@ -215,7 +236,9 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     definition = std::move(*decoded);
   }
 
-  object_ = rpCompile(Units(definition), message, kErrorCapacity, nullptr);
+  if (object_ == nullptr) {
+    object_ = rpCompile(Units(definition), message, kErrorCapacity, nullptr);
+  }
   if (object_ == nullptr) {
     error = message[0] != 0 ? Utf16ToUtf8(FromUnits(message)) : "the definition does not compile";
     return false;
@@ -244,6 +267,11 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   EngineText refused(rpModify(control_, Units(quiet)));
   if (refused.text != nullptr) {
     error = "cannot turn prompts off: " + Utf16ToUtf8(FromUnits(refused.text));
+    return false;
+  }
+  // A report file brings its rows along.
+  if (!reportFile_.empty() && rpLoadDataFromFile(object_, Units(reportFile_)) != 0) {
+    error = "cannot load the rows of the report file " + line.definition;
     return false;
   }
   if (transaction_ != nullptr && rpSetTransaction(object_, transaction_) != 1) {
@@ -551,12 +579,13 @@ namespace {
 // header row; nothing for an unknown name.
 std::optional<int> SaveTypeOf(const std::string& operand) {
   static const std::pair<std::string_view, int> kNames[] = {
-      {"excel", 1},  {"text", 2}, {"csv", 3},     {"sylk", 4}, {"wks", 5},  {"wk1", 6},     {"dif", 7},   {"dbase2", 8},
-      {"dbase3", 9}, {"sql", 10}, {"excel5", 15}, {"xml", 17}, {"pdf", 19}, {"excel8", 20}, {"xlsx", 22}, {"xlsb", 23},
+      {"excel", 1},  {"text", 2},     {"csv", 3},   {"sylk", 4},  {"wks", 5},     {"wk1", 6},
+      {"dif", 7},    {"dbase2", 8},   {"dbase3", 9}, {"sql", 10}, {"tqr", 12},    {"excel5", 15},
+      {"xml", 17},   {"pdf", 19},     {"excel8", 20}, {"xlsx", 22}, {"xlsb", 23},
   };
   for (const auto& [name, type] : kNames) {
     if (operand == name) {
-      return type == 8 || type == 9 || type == 10 || type == 17 || type == 19 ? type : -type;
+      return type == 8 || type == 9 || type == 10 || type == 12 || type == 17 || type == 19 ? type : -type;
     }
   }
   int number = 0;

@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "recordpane/database.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/report.h"
 #include "recordpane/rows.h"
 
 namespace recordpane_cli {
@@ -56,6 +57,7 @@ class Session {
   RPHwnd control_ = 0;
   RPDbTransaction transaction_ = nullptr;
   std::vector<std::u16string> arguments_;  // the --arg values, in order
+  std::u16string reportFile_;              // the report file the object and its rows came from; empty when none
 };
 
 }  // namespace recordpane_cli

@@ -870,3 +870,78 @@ TEST(RecordpaneProgram, QueriesByTheCriteriaTypedInQueryMode) {
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("refused"), std::string::npos) << refused.err;
 }
+
+// A report file built byte by byte from its layout: a definition in "source" beside a compiled form of an older
+// version, and a data block of two rows.
+std::string HandMadeReportFile() {
+  std::string bytes;
+  const auto u32 = [&bytes](std::uint32_t v) {
+    for (int s = 0; s < 32; s += 8) bytes.push_back(static_cast<char>(v >> s));
+  };
+  const auto utf16 = [](std::string_view text) {
+    std::string units;
+    for (char c : text) units += std::string{c, '\0'};
+    return units;
+  };
+  const auto name = [&](std::string_view text) {
+    u32(static_cast<std::uint32_t>(2 * text.size() + 2));
+    bytes += utf16(text) + std::string(2, '\0');
+  };
+  const auto stream = [&](std::string_view text, const std::string& data) {
+    u32(2);
+    name(text);
+    u32(static_cast<std::uint32_t>(data.size()));
+    bytes += data;
+  };
+  std::string block = std::string("DAT110\0\0", 8) + std::string("\3\0\0\0", 4);
+  const auto description = [&block](std::string_view column, std::uint32_t length, char type) {
+    std::string field(524, '\0');
+    for (std::size_t i = 0; i < column.size(); ++i) field[2 * i] = column[i];
+    block += field;
+    for (int s = 0; s < 32; s += 8) block.push_back(static_cast<char>(length >> s));
+    block += std::string{type, '\0'};
+  };
+  description("", 26, 17);
+  description("id", 4, 12);
+  description("nm", 10, 1);
+  block += std::string("\2\0\0\0", 4);
+  const std::string none = "\xFF\xFF\xFF\xFF";
+  block +=
+      none + std::string("\4\0\0\0\x29\0\0\0", 8) + std::string("\6\0\0\0", 4) + utf16("ab") + std::string(2, '\0');
+  block += none + std::string("\4\0\0\0\x2A\0\0\0", 8) + none;
+  const std::string definition =
+      "release 11.5;\ntable(column=(type=long name=id dbname=\"id\") column=(type=char(9) name=nm dbname=\"nm\"))\n"
+      "detail(height=20)\ncolumn(name=nm band=detail id=2 x=\"0\" y=\"0\" width=\"80\" height=\"18\")\n";
+
+  u32(130);
+  bytes += utf16("Recordpane flat storage file: storages and streams, little-endian");
+  u32(1);
+  name("any");
+  u32(0);
+  stream("source", utf16(definition));
+  stream("object", std::string("KRP1140", 7) + std::string(5, '\0'));
+  stream("data", block);
+  u32(0xE100F17E);
+  return bytes;
+}
+
+TEST(RecordpaneProgram, OpensAReportFileWithItsRows) {
+  const std::string path = ::testing::TempDir() + "cli_rows.tqr";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << HandMadeReportFile();
+  }
+  const ProgramRun run = RunProgram({path, "--count", "--get", "1", "nm", "--get", "2", "id"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "2 0 0\nab\n42\n");
+
+  std::string cut = HandMadeReportFile();
+  cut.resize(cut.size() - 9);  // the last row and the end marker are lost
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << cut;
+  }
+  const ProgramRun refused = RunProgram({path, "--count"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("report file"), std::string::npos) << refused.err;
+}

@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/files/data/save_rows.h"
 #include "engine/files/render/save_as.h"
+#include "engine/files/report/report_files.h"
 #include "platform/window/window_system.h"
 #include "recordpane/window.h"
 
@@ -16,6 +17,7 @@ RP_API int32_t rpSaveRowsToFile(RPHwnd control, const char* path, int32_t type, 
   using namespace rp;
   constexpr std::int32_t kNoControl = -5;
   constexpr std::int32_t kNotSaved = -1;
+  constexpr std::int32_t kReportFileType = 12;
   const std::optional<runtime::TextEncoding> textEncoding = runtime::TextEncodingFromCode(encoding);
   if (path == nullptr || !textEncoding || type == INT32_MIN) {
     return kNotSaved;
@@ -28,6 +30,9 @@ RP_API int32_t rpSaveRowsToFile(RPHwnd control, const char* path, int32_t type, 
       return kNoControl;
     }
     RecoveryScope scope(*instance);
+    if (std::abs(type) == kReportFileType) {
+      return rpSaveReportFile(*instance, runtime::Utf8ToUtf16(path));
+    }
     if (!instance->table) {
       return kNotSaved;
     }

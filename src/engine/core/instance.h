@@ -18,6 +18,7 @@
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/object_pictures.h"
+#include "engine/core/report_file_info.h"
 #include "engine/core/view_offsets.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
@@ -247,6 +248,8 @@ struct RPInstance {
   // A drop-down child: the name it was loaded by, and the instance whose column shows it.
   std::u16string dropDownName;
   RPInstance* dropDownParent = nullptr;
+  // Made by the first load from a report file; null for an instance that came from elsewhere.
+  std::unique_ptr<RPReportFileInfo> reportFile;
   char16_t decimalSeparator = u'.';
 
   // Generation and export settings, and the renderers.

@@ -1,0 +1,657 @@
+#include "engine/files/report/data_block.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/retrieve_driver.h"
+#include "engine/data/retrieve_statement.h"
+#include "engine/data/table.h"
+#include "engine/data/table_record.h"
+#include "runtime/files/text_encoding.h"
+
+namespace rp {
+namespace {
+
+constexpr std::uint32_t kNoValue = 0xFFFFFFFF;
+constexpr std::uint32_t kNullOriginal = 0xFFFFFFFE;
+constexpr std::uint16_t kSingleValue = 0xFFFF;
+constexpr std::size_t kDescriptionNameUnits = 262;
+constexpr std::size_t kOldDescriptionNameUnits = 41;
+constexpr std::size_t kTimestampBytes = 64;
+constexpr std::int32_t kRowColumnSize = 26;
+// The last version whose decimal items are texts.
+constexpr int kLastTextDecimalVersion = 104;
+
+// The value with its bytes in the other order.
+template <class T>
+T Swapped(T value) {
+  std::uint8_t raw[sizeof value];
+  std::memcpy(raw, &value, sizeof value);
+  std::reverse(std::begin(raw), std::end(raw));
+  std::memcpy(&value, raw, sizeof value);
+  return value;
+}
+
+// ---- Writing ----
+
+class BlockWriter {
+ public:
+  void U8(std::uint8_t v) { bytes_.push_back(v); }
+  void U16(std::uint16_t v) {
+    U8(static_cast<std::uint8_t>(v));
+    U8(static_cast<std::uint8_t>(v >> 8));
+  }
+  void U32(std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) U8(static_cast<std::uint8_t>(v >> shift));
+  }
+  void Bytes(std::span<const std::uint8_t> b) {
+    if (b.empty()) return;
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + b.size());
+    std::memcpy(bytes_.data() + at, b.data(), b.size());
+  }
+  // A value: its length and bytes, or the no-value length.
+  void Value(const std::optional<std::vector<std::uint8_t>>& value) {
+    if (!value) {
+      U32(kNoValue);
+      return;
+    }
+    U32(static_cast<std::uint32_t>(value->size()));
+    Bytes(*value);
+  }
+  void Header(bool hasArguments, std::uint32_t columns) {
+    Bytes(std::span(reinterpret_cast<const std::uint8_t*>("DAT110"), 6));
+    U8(0);
+    U8(hasArguments ? 1 : 0);
+    U32(columns);
+  }
+  // Hands the block to the stream in one piece: false unless the stream took every byte.
+  bool Flush(runtime::RPStream& stream) {
+    const std::uint64_t before = stream.Size();
+    const std::uint64_t size = bytes_.size();
+    return stream.Append(std::move(bytes_)) == runtime::kStgOk && stream.Size() == before + size;
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+template <class T>
+std::vector<std::uint8_t> RawBytes(const T& value) {
+  std::vector<std::uint8_t> bytes(sizeof value);
+  std::memcpy(bytes.data(), &value, sizeof value);
+  return bytes;
+}
+
+std::vector<std::uint8_t> TextBytes(std::u16string_view text) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(2 * text.size() + 2);
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<std::uint8_t>(unit));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  bytes.push_back(0);
+  bytes.push_back(0);
+  return bytes;
+}
+
+// The stored bytes of an item of a column of type `type` (docs/report-files.md); nothing for no value.
+std::optional<std::vector<std::uint8_t>> ItemBytes(const RPItemValue& value, ColumnType type) {
+  if (IsNullItem(value)) return std::nullopt;
+  switch (type) {
+    case ColumnType::Char:
+      return TextBytes(std::get<TextRef>(value).View());
+    case ColumnType::Timestamp: {
+      std::vector<std::uint8_t> bytes(kTimestampBytes, 0);
+      const std::u16string_view text = std::get<TextRef>(value).View();
+      const std::size_t units = std::min(text.size(), kTimestampBytes / 2 - 1);
+      for (std::size_t i = 0; i < units; ++i) {
+        bytes[2 * i] = static_cast<std::uint8_t>(text[i]);
+        bytes[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
+      }
+      return bytes;
+    }
+    case ColumnType::Number:
+      return RawBytes(std::get<double>(value));
+    case ColumnType::DateTime:
+    case ColumnType::Date:
+    case ColumnType::Time:
+      return RawBytes(std::get<runtime::DateTime>(value));
+    case ColumnType::Decimal:
+      return RawBytes(std::get<runtime::Decimal>(value));
+    case ColumnType::Real:
+      return RawBytes(std::get<float>(value));
+    case ColumnType::Long:
+      return RawBytes(std::get<std::int32_t>(value));
+    case ColumnType::ULong:
+      return RawBytes(std::get<std::uint32_t>(value));
+    case ColumnType::Blob:
+    case ColumnType::Blob2: {
+      // The blob record: its size, then the bytes.
+      const auto& blob = std::get<std::shared_ptr<RPBlobValue>>(value);
+      if (blob == nullptr) return std::nullopt;
+      std::vector<std::uint8_t> bytes = RawBytes(static_cast<std::uint32_t>(blob->bytes.size()));
+      bytes.insert(bytes.end(), blob->bytes.begin(), blob->bytes.end());
+      return bytes;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- Reading ----
+
+class BlockReader {
+ public:
+  explicit BlockReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  bool swap = false;  // the block was written in the other byte order
+
+  std::size_t Left() const { return bytes_.size() - at_; }
+  bool U8(std::uint8_t& v) {
+    if (Left() < 1) return false;
+    v = bytes_[at_++];
+    return true;
+  }
+  // `swappable`: the number follows the block's byte order.
+  bool U16(std::uint16_t& v, bool swappable) {
+    if (Left() < 2) return false;
+    v = static_cast<std::uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
+    at_ += 2;
+    if (swappable && swap) v = Swapped(v);
+    return true;
+  }
+  bool U32(std::uint32_t& v, bool swappable) {
+    if (Left() < 4) return false;
+    v = static_cast<std::uint32_t>(bytes_[at_]) | static_cast<std::uint32_t>(bytes_[at_ + 1]) << 8 |
+        static_cast<std::uint32_t>(bytes_[at_ + 2]) << 16 | static_cast<std::uint32_t>(bytes_[at_ + 3]) << 24;
+    at_ += 4;
+    if (swappable && swap) v = Swapped(v);
+    return true;
+  }
+  bool Bytes(std::size_t n, std::span<const std::uint8_t>& out) {
+    if (Left() < n) return false;
+    out = bytes_.subspan(at_, n);
+    at_ += n;
+    return true;
+  }
+  // A value: its length (never swapped) and bytes; `out` stays empty and `present` false for no value.
+  bool Value(bool& present, std::span<const std::uint8_t>& out) {
+    std::uint32_t length = 0;
+    if (!U32(length, false)) return false;
+    present = length != kNoValue;
+    out = {};
+    return !present || Bytes(length, out);
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+};
+
+template <class T>
+T FromBytes(std::span<const std::uint8_t> bytes, bool swap) {
+  T value;
+  std::memcpy(&value, bytes.data(), sizeof value);
+  return swap ? Swapped(value) : value;
+}
+
+// A text of the block's form that must end with its terminator and hold no other; nothing otherwise.
+std::optional<std::u16string> StoredText(std::span<const std::uint8_t> bytes, TQRTextForm form) {
+  if (form == TQRTextForm::Ansi) {
+    if (bytes.empty() || bytes.back() != 0) return std::nullopt;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size() - 1);
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    return runtime::Cp1252ToUtf16(text);
+  }
+  if (bytes.size() < 2 || bytes.size() % 2 != 0 || bytes[bytes.size() - 2] != 0 || bytes.back() != 0) {
+    return std::nullopt;
+  }
+  std::u16string text;
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 2) {
+    const auto unit = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+    if (unit == 0) return std::nullopt;
+    text.push_back(unit);
+  }
+  return text;
+}
+
+// A text in a fixed field, up to its first terminator, which the field must hold.
+std::optional<std::u16string> FieldText(std::span<const std::uint8_t> field, TQRTextForm form) {
+  if (form == TQRTextForm::Ansi) {
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    if (end == field.end()) return std::nullopt;
+    return runtime::Cp1252ToUtf16(
+        std::string_view(reinterpret_cast<const char*>(field.data()), static_cast<std::size_t>(end - field.begin())));
+  }
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < field.size(); i += 2) {
+    const auto unit = static_cast<char16_t>(field[i] | field[i + 1] << 8);
+    if (unit == 0) return text;
+    text.push_back(unit);
+  }
+  return std::nullopt;
+}
+
+// The item of a column of type `type` from its stored bytes; nothing when they do not fit the type.
+std::optional<RPItemValue> ItemFromBytes(std::span<const std::uint8_t> bytes, ColumnType type, bool swap,
+                                         TQRTextForm form, int version) {
+  const auto sized = [&](std::size_t n) { return bytes.size() == n; };
+  switch (type) {
+    case ColumnType::Char: {
+      std::optional<std::u16string> text = StoredText(bytes, form);
+      if (!text) return std::nullopt;
+      return RPItemValue(TextRef(*text));
+    }
+    case ColumnType::Timestamp: {
+      if (!sized(kTimestampBytes)) return std::nullopt;
+      std::optional<std::u16string> text = FieldText(bytes, form);
+      if (!text) return std::nullopt;
+      return RPItemValue(TextRef(*text));
+    }
+    case ColumnType::Number:
+      if (!sized(8)) return std::nullopt;
+      return RPItemValue(FromBytes<double>(bytes, swap));
+    case ColumnType::DateTime:
+    case ColumnType::Date:
+    case ColumnType::Time: {
+      if (!sized(sizeof(runtime::DateTime))) return std::nullopt;
+      runtime::DateTime value = FromBytes<runtime::DateTime>(bytes, false);
+      if (swap) {
+        value.microseconds = Swapped(value.microseconds);
+        value.year = Swapped(value.year);
+      }
+      return RPItemValue(value);
+    }
+    case ColumnType::Decimal: {
+      if (version <= kLastTextDecimalVersion) {
+        std::optional<std::u16string> text = StoredText(bytes, form);
+        runtime::Decimal value;
+        if (!text || runtime::shDecFromText(value, *text) != 0) return std::nullopt;
+        return RPItemValue(value);
+      }
+      if (!sized(sizeof(runtime::Decimal))) return std::nullopt;
+      std::uint16_t words[8];
+      std::memcpy(words, bytes.data(), sizeof words);
+      if (swap) {
+        for (std::uint16_t& word : words) word = Swapped(word);
+      }
+      runtime::Decimal value;
+      std::memcpy(&value, words, sizeof words);
+      return RPItemValue(value);
+    }
+    case ColumnType::Real:
+      if (!sized(4)) return std::nullopt;
+      return RPItemValue(FromBytes<float>(bytes, swap));
+    case ColumnType::Long:
+      if (!sized(4)) return std::nullopt;
+      return RPItemValue(FromBytes<std::int32_t>(bytes, swap));
+    case ColumnType::ULong:
+      if (!sized(4)) return std::nullopt;
+      return RPItemValue(FromBytes<std::uint32_t>(bytes, swap));
+    case ColumnType::Blob:
+    case ColumnType::Blob2: {
+      // The blob record: its size must be the bytes that follow it.
+      if (bytes.size() < 4 || FromBytes<std::uint32_t>(bytes.first(4), false) != bytes.size() - 4) {
+        return std::nullopt;
+      }
+      auto blob = std::make_shared<RPBlobValue>();
+      blob->bytes.assign(bytes.begin() + 4, bytes.end());
+      return RPItemValue(std::move(blob));
+    }
+    default:
+      return std::nullopt;  // a column type that stores no value
+  }
+}
+
+struct ParsedRow {
+  std::uint16_t status = 0;
+  std::uint32_t id = 0, exchangedId = 0, changeCount = 0;
+  std::vector<RPItemValue> items;  // per column, 0 included (always null)
+};
+
+struct ParsedHeader {
+  int version = 0;
+  bool hasArguments = false;
+  std::uint32_t columns = 0;
+};
+
+bool ReadHeader(BlockReader& reader, ParsedHeader& header) {
+  std::span<const std::uint8_t> bytes;
+  if (!reader.Bytes(kBlockHeaderLength, bytes) || std::memcmp(bytes.data(), "DAT", 3) != 0) return false;
+  header.version = rpDataVersionFromHeader(bytes);
+  reader.swap = bytes[6] != 0;
+  header.hasArguments = bytes[7] == 1;
+  header.columns = FromBytes<std::uint32_t>(bytes.subspan(8, 4), reader.swap);
+  return true;
+}
+
+// The size of one column description of a block of `version` written in `form`.
+std::size_t DescriptionSize(int version, TQRTextForm form) {
+  const bool old = version < 81 && version != 61 && version != 71;
+  const std::size_t nameUnits = old ? kOldDescriptionNameUnits : kDescriptionNameUnits;
+  return (form == TQRTextForm::Ansi ? nameUnits : 2 * nameUnits) + 6;
+}
+
+RPTableRecord* TableOf(RPInstance& instance) {
+  return instance.table.get();
+}
+
+// The retrieval-argument values the table's driver keeps; null when none were given.
+const RPRetrieveArgValues* KeptArguments(RPInstance& instance) {
+  RPTableRecord* table = TableOf(instance);
+  if (table == nullptr || table->table == nullptr || table->table->Driver() == nullptr) return nullptr;
+  const RPRetrieveArgValues& values = table->table->Driver()->RetrieveArgs();
+  return values.empty() ? nullptr : &values;
+}
+
+std::optional<std::vector<std::uint8_t>> ArgumentBytes(const RPArgValue& argument) {
+  if (argument.isList || argument.elements.size() != 1) return std::nullopt;
+  const runtime::DbValue& value = argument.elements.front();
+  switch (argument.type) {
+    case ArgumentType::String:
+      if (const auto* text = std::get_if<std::u16string>(&value)) return TextBytes(*text);
+      return std::nullopt;
+    case ArgumentType::Number:
+      if (const auto* number = std::get_if<double>(&value)) return RawBytes(*number);
+      if (const auto* whole = std::get_if<std::int64_t>(&value)) return RawBytes(static_cast<double>(*whole));
+      return std::nullopt;
+    case ArgumentType::DateTime:
+    case ArgumentType::Date:
+    case ArgumentType::Time:
+      if (const auto* moment = std::get_if<runtime::DateTime>(&value)) return RawBytes(*moment);
+      return std::nullopt;
+    case ArgumentType::Decimal:
+      if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) return RawBytes(*decimal);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void WriteArguments(BlockWriter& block, const RPRetrieveArgValues& values) {
+  block.U16(static_cast<std::uint16_t>(values.size()));
+  for (const RPArgValue& argument : values.values) {
+    block.U8(static_cast<std::uint8_t>(argument.type));
+    block.U16(argument.isList ? static_cast<std::uint16_t>(argument.elements.size()) : kSingleValue);
+    block.Value(ArgumentBytes(argument));
+  }
+}
+
+// Reads the retrieval-argument section; false when it is damaged.
+bool ReadArguments(BlockReader& reader, TQRTextForm form, RPRetrieveArgValues& values) {
+  std::uint16_t count = 0;
+  if (!reader.U16(count, true)) return false;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    std::uint8_t type = 0;
+    std::uint16_t elements = 0;
+    bool present = false;
+    std::span<const std::uint8_t> bytes;
+    if (!reader.U8(type) || !reader.U16(elements, true)) return false;
+    std::uint32_t length = 0;
+    if (!reader.U32(length, true)) return false;
+    present = length != kNoValue;
+    if (present && !reader.Bytes(length, bytes)) return false;
+    RPArgValue argument;
+    argument.type = static_cast<ArgumentType>(type);
+    argument.isList = elements != kSingleValue;
+    runtime::DbValue value;
+    if (present) {
+      const ColumnType as = static_cast<ColumnType>(type);
+      if (type != 1 && type != 2 && type != 3 && type != 4 && type != 5 && type != 10) return false;
+      std::optional<RPItemValue> item = ItemFromBytes(bytes, as, reader.swap, form, kDataBlockVersion);
+      if (!item) return false;
+      if (const auto* text = std::get_if<TextRef>(&*item)) value = std::u16string(text->View());
+      if (const auto* number = std::get_if<double>(&*item)) value = *number;
+      if (const auto* moment = std::get_if<runtime::DateTime>(&*item)) value = *moment;
+      if (const auto* decimal = std::get_if<runtime::Decimal>(&*item)) value = *decimal;
+    }
+    if (!argument.isList) argument.elements.push_back(std::move(value));
+    values.values.push_back(std::move(argument));
+  }
+  return true;
+}
+
+bool UsableTable(RPInstance& instance) {
+  // TODO: a crosstab's blocks hold the rows of its source table, which arrive with the crosstab's source rows.
+  return TableOf(instance) != nullptr && instance.presentationStyle != PresentationStyle::Crosstab;
+}
+
+}  // namespace
+
+int rpDataVersionFromHeader(std::span<const std::uint8_t> header) {
+  if (header.size() < 7) return 0;
+  int version = 0;
+  for (std::size_t i = 3; i < 7 && header[i] >= '0' && header[i] <= '9'; ++i)
+    version = version * 10 + (header[i] - '0');
+  return version;
+}
+
+std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState) {
+  if (!UsableTable(instance)) return kReportFailed;
+  RPTableRecord& table = *TableOf(instance);
+  RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
+  if (buffer == nullptr) return kReportFailed;
+  const int columns = table.ColumnCount();
+  const RPRetrieveArgValues* arguments = kind == BufferId::Primary ? KeptArguments(instance) : nullptr;
+  BlockWriter block;
+  block.Header(arguments != nullptr, static_cast<std::uint32_t>(columns));
+  if (kind == BufferId::Primary) {
+    for (int c = 0; c < columns; ++c) {
+      const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
+      std::u16string_view name = c == 0 ? std::u16string_view() : std::u16string_view(column.name);
+      name = name.substr(0, kDescriptionNameUnits - 1);
+      std::vector<std::uint8_t> field(2 * kDescriptionNameUnits, 0);
+      for (std::size_t i = 0; i < name.size(); ++i) {
+        field[2 * i] = static_cast<std::uint8_t>(name[i]);
+        field[2 * i + 1] = static_cast<std::uint8_t>(name[i] >> 8);
+      }
+      block.Bytes(field);
+      block.U32(static_cast<std::uint32_t>(c == 0 ? kRowColumnSize : column.size));
+      block.U8(static_cast<std::uint8_t>(c == 0 ? ColumnType::Row : column.type));
+      block.U8(c == 0 ? 0 : column.decimals);
+    }
+  }
+  const std::int32_t rows = buffer->RowCount();
+  block.U32(static_cast<std::uint32_t>(rows));
+  for (std::int32_t r = 0; r < rows; ++r) {
+    const RPRowHeader& header = buffer->Row(r)->header;
+    if (rowState) {
+      block.U16(header.status.Bits());
+      block.U32(header.id);
+      block.U32(header.exchangedId);
+      block.U32(header.changeCount);
+      block.U32(1);  // the row-generation word: readers set it to 1 whatever it holds
+    }
+    // TODO: the rows of the nested-report children of this row ("datanest" streams), once nested children save.
+    block.U32(kNoValue);
+    for (int c = 1; c < columns; ++c) {
+      RPItemValue value;
+      if (buffer->GetItem(r, c, value) != ItemAccess::Done) return kReportFailed;
+      block.Value(ItemBytes(value, table.columns[static_cast<std::size_t>(c)].type));
+    }
+  }
+  if (arguments != nullptr) WriteArguments(block, *arguments);
+  // TODO: the rows of the columns' drop-down children ("dataddrp" streams), once drop-down children save.
+  return block.Flush(stream) ? kReportOk : kReportFailed;
+}
+
+std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, BufferId kind, bool rowState,
+                             TQRTextForm form) {
+  if (!UsableTable(instance)) return kReportFailed;
+  RPTableRecord& table = *TableOf(instance);
+  BlockReader reader(stream.Bytes());
+  ParsedHeader header;
+  if (!ReadHeader(reader, header)) return kReportFailed;
+  const int columns = table.ColumnCount();
+  if (columns < 1 || header.columns != static_cast<std::uint32_t>(columns)) return kReportFailed;
+  if (kind == BufferId::Primary) {
+    const std::size_t size = DescriptionSize(header.version, form);
+    const std::size_t nameBytes = size - 6;
+    for (int c = 0; c < columns; ++c) {
+      std::span<const std::uint8_t> description;
+      if (!reader.Bytes(size, description)) return kReportFailed;
+      if (c == 0) continue;
+      const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
+      const auto length = FromBytes<std::uint32_t>(description.subspan(nameBytes, 4), false);
+      const auto type = static_cast<ColumnType>(description[nameBytes + 4]);
+      const std::uint8_t decimals = description[nameBytes + 5];
+      if (type != column.type || length != static_cast<std::uint32_t>(column.size) || decimals != column.decimals ||
+          !FieldText(description.first(nameBytes), form)) {
+        return kReportFailed;
+      }
+    }
+  }
+  std::uint32_t rowCount = 0;
+  // Every row needs at least its column-0 length and one length per further column.
+  if (!reader.U32(rowCount, false) ||
+      rowCount > reader.Left() / (4 * static_cast<std::size_t>(columns) + (rowState ? 18 : 0))) {
+    return kReportFailed;
+  }
+  std::vector<ParsedRow> parsed(rowCount);
+  for (ParsedRow& row : parsed) {
+    row.items.resize(static_cast<std::size_t>(columns));
+    if (rowState) {
+      std::uint32_t generation = 0;
+      if (!reader.U16(row.status, true) || !reader.U32(row.id, true) || !reader.U32(row.exchangedId, true) ||
+          !reader.U32(row.changeCount, true) || !reader.U32(generation, true)) {
+        return kReportFailed;
+      }
+    }
+    bool present = false;
+    std::span<const std::uint8_t> bytes;
+    if (!reader.Value(present, bytes) || present) return kReportFailed;  // column 0 holds no value
+    for (int c = 1; c < columns; ++c) {
+      if (!reader.Value(present, bytes)) return kReportFailed;
+      if (!present) continue;
+      const ColumnType type = table.columns[static_cast<std::size_t>(c)].type;
+      std::optional<RPItemValue> item = ItemFromBytes(bytes, type, reader.swap, form, header.version);
+      if (!item || !ItemFitsType(*item, type)) return kReportFailed;
+      row.items[static_cast<std::size_t>(c)] = std::move(*item);
+    }
+  }
+  RPRetrieveArgValues arguments;
+  if (kind == BufferId::Primary && header.hasArguments && !ReadArguments(reader, form, arguments)) {
+    return kReportFailed;
+  }
+  // Row ids stay unique in the table: a block may not bring an id twice, nor one that a row already has.
+  std::unordered_set<std::uint32_t> ids;
+  if (rowState) {
+    for (int b = 0; b < 3; ++b) {
+      if (const RPDataBuffer* other = rpBufferByNumber(table, b, false)) {
+        for (std::int32_t r = 0; r < other->RowCount(); ++r) ids.insert(other->Row(r)->header.id);
+      }
+    }
+    for (const ParsedRow& row : parsed) {
+      if (row.id == 0 || !ids.insert(row.id).second) return kReportFailed;
+    }
+  }
+
+  RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
+  if (buffer == nullptr) return kReportFailed;
+  std::uint32_t largestId = 0;
+  for (ParsedRow& row : parsed) {
+    const std::int32_t index = buffer->AppendNewRow();
+    if (index < 0) return kReportFailed;
+    for (int c = 1; c < columns; ++c) {
+      RPItemValue& item = row.items[static_cast<std::size_t>(c)];
+      if (!IsNullItem(item) && buffer->PutItem(index, c, std::move(item)) != ItemAccess::Done) return kReportFailed;
+    }
+    RPRowHeader& made = buffer->Row(index)->header;
+    if (rowState) {
+      made.status.SetBits(row.status);
+      made.id = row.id;
+      made.exchangedId = row.exchangedId;
+      made.changeCount = row.changeCount;
+      largestId = std::max(largestId, row.id);
+    }
+  }
+  table.nextRowId = std::max(table.nextRowId, largestId);
+  if (!arguments.empty() && table.table != nullptr && table.table->Driver() != nullptr) {
+    // Values that no longer match the definition's arguments are not kept.
+    table.table->Driver()->SetRetrieveArgs(instance, arguments);
+  }
+  return kReportOk;
+}
+
+std::int16_t rpWriteOriginalValues(runtime::RPStream& stream, RPInstance& instance, BufferId kind) {
+  if (!UsableTable(instance)) return kReportFailed;
+  RPTableRecord& table = *TableOf(instance);
+  RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
+  if (buffer == nullptr) return kReportFailed;
+  const int columns = table.ColumnCount();
+  BlockWriter block;
+  block.Header(false, static_cast<std::uint32_t>(columns));
+  const std::int32_t rows = buffer->RowCount();
+  block.U32(static_cast<std::uint32_t>(rows));
+  for (std::int32_t r = 0; r < rows; ++r) {
+    const auto& originals = buffer->Row(r)->header.originals;
+    for (int c = 0; c < columns; ++c) {
+      const ColumnType type = table.columns[static_cast<std::size_t>(c)].type;
+      const RPOriginalValue* original =
+          originals != nullptr && static_cast<std::size_t>(c) < originals->size() ? (*originals)[c].get() : nullptr;
+      if (c == 0 || original == nullptr || IsBlobType(type)) {
+        block.U32(kNoValue);
+      } else if (IsNullItem(original->value)) {
+        block.U32(kNullOriginal);
+      } else {
+        block.Value(ItemBytes(original->value, type));
+      }
+    }
+  }
+  return block.Flush(stream) ? kReportOk : kReportFailed;
+}
+
+std::int16_t rpReadOriginalValues(runtime::RPStream& stream, RPInstance& instance, BufferId kind, TQRTextForm form) {
+  if (!UsableTable(instance)) return kReportFailed;
+  RPTableRecord& table = *TableOf(instance);
+  BlockReader reader(stream.Bytes());
+  ParsedHeader header;
+  const int columns = table.ColumnCount();
+  std::uint32_t rowCount = 0;
+  if (!ReadHeader(reader, header) || header.columns != static_cast<std::uint32_t>(columns) ||
+      !reader.U32(rowCount, false)) {
+    return kReportFailed;
+  }
+  RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
+  if (buffer == nullptr || rowCount > static_cast<std::uint32_t>(buffer->RowCount())) return kReportFailed;
+  struct Original {
+    std::int32_t row;
+    int column;
+    RPItemValue value;
+  };
+  std::vector<Original> originals;
+  for (std::uint32_t r = 0; r < rowCount; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      std::uint32_t length = 0;
+      std::span<const std::uint8_t> bytes;
+      if (!reader.U32(length, false)) return kReportFailed;
+      if (length == kNoValue) continue;
+      if (c == 0) return kReportFailed;
+      if (length == kNullOriginal) {
+        originals.push_back({static_cast<std::int32_t>(r), c, RPItemValue()});
+        continue;
+      }
+      const ColumnType type = table.columns[static_cast<std::size_t>(c)].type;
+      if (!reader.Bytes(length, bytes)) return kReportFailed;
+      std::optional<RPItemValue> item = ItemFromBytes(bytes, type, reader.swap, form, header.version);
+      if (!item || IsBlobType(type) || !ItemFitsType(*item, type)) return kReportFailed;
+      originals.push_back({static_cast<std::int32_t>(r), c, std::move(*item)});
+    }
+  }
+  for (Original& original : originals) {
+    buffer->AllocOriginals(original.row);
+    auto& slots = *buffer->Row(original.row)->header.originals;
+    if (static_cast<std::size_t>(original.column) >= slots.size()) return kReportFailed;
+    slots[static_cast<std::size_t>(original.column)] =
+        std::make_unique<RPOriginalValue>(RPOriginalValue{std::move(original.value)});
+  }
+  return kReportOk;
+}
+
+}  // namespace rp

@@ -1,0 +1,153 @@
+#include "engine/files/report/report_files.h"
+
+#include <vector>
+
+#include "engine/core/instance.h"
+#include "engine/files/report/data_block.h"
+#include "engine/files/report/tqr_file.h"
+#include "runtime/storage/storage_files.h"
+
+namespace rp {
+namespace {
+
+using runtime::RPStorage;
+using runtime::RPStream;
+using runtime::StgSucceeded;
+
+std::shared_ptr<RPStorage> OpenFile(std::u16string_view path) {
+  std::shared_ptr<RPStorage> root;
+  runtime::KFStgOpenStorage(path, root);
+  return root;
+}
+
+// The report-file object an instance keeps, or a new one of the current form.
+std::unique_ptr<RPTQRFile> FileObjectFor(const RPInstance& instance) {
+  if (instance.reportFile != nullptr) return std::make_unique<RPTQRFile>(instance.reportFile->textForm);
+  return rpNewUnicodeTQRFile();
+}
+
+std::int16_t Prepare(RPStorage& root) {
+  std::shared_ptr<RPStream> data;
+  std::shared_ptr<RPStorage> nested, ole;
+  constexpr std::uint8_t kNoBlock[4] = {0, 0, 0, 0};
+  std::uint32_t written = 0;
+  if (!StgSucceeded(root.CreateStream(u"data", data)) || data->Write(kNoBlock, 4, &written) != runtime::kStgOk ||
+      written != 4) {
+    return kReportFailed;
+  }
+  root.CreateStorage(u"neststg", nested);
+  if (!StgSucceeded(root.CreateStorage(u"olestg", ole))) return kReportFailed;
+  return StgSucceeded(root.Commit()) ? kReportOk : kReportFailed;
+}
+
+}  // namespace
+
+std::int32_t rpSaveReportFile(RPInstance& instance, std::u16string_view path) {
+  constexpr std::int32_t kNotSaved = -1;
+  std::shared_ptr<RPStorage> root;
+  if (path.empty() || !StgSucceeded(runtime::KFStgCreateDocfile(path, root))) return kNotSaved;
+  const std::int32_t rows = RPTQRFile::SaveToStorage(*root, instance, false);
+  if (rows < 0 || !StgSucceeded(root->Commit())) return kNotSaved;
+  return rows;
+}
+
+std::int32_t rpSaveFile(std::u16string_view path, std::u16string_view syntax, RPInstance& instance) {
+  if (path.empty()) return kReportMissing;
+  std::shared_ptr<RPStorage> root;
+  if (!StgSucceeded(runtime::rpCreateCompoundFile(path, root))) return -1;
+  const std::int16_t saved = RPTQRFile::SaveDefinition(*root, syntax, instance);
+  if (saved != 1) return saved;
+  return StgSucceeded(root->Commit()) ? 1 : -1;
+}
+
+std::unique_ptr<RPInstance> rpLoadFile(std::u16string_view path, runtime::ScriptContext* script) {
+  std::shared_ptr<RPStorage> root = OpenFile(path);
+  std::unique_ptr<RPTQRFile> file;
+  if (root == nullptr || !StgSucceeded(rpChooseTQRFileByInfo(*root, file))) return nullptr;
+  return file->LoadObject(*root, script);
+}
+
+std::unique_ptr<RPInstance> rpLoadRP(RPInstance& instance, std::u16string_view name) {
+  if (instance.reportFile == nullptr || name.empty()) return nullptr;
+  return FileObjectFor(instance)->LoadChild(instance, name);
+}
+
+std::int16_t rpLoadDataFromFile(RPInstance& instance, std::u16string_view path) {
+  if (path.empty()) return kReportMissing;
+  std::shared_ptr<RPStorage> root = OpenFile(path);
+  if (root == nullptr) return kReportFailed;
+  std::unique_ptr<RPTQRFile> file;
+  if (instance.reportFile != nullptr) {
+    file = FileObjectFor(instance);
+  } else if (!StgSucceeded(rpChooseTQRFileByData(*root, u"data", file))) {
+    return kReportFailed;
+  }
+  const std::int16_t result = file->LoadData(*root, instance, false);
+  if (instance.reportFile != nullptr) instance.reportFile->nestedData.reset();
+  return result;
+}
+
+std::int16_t rpSaveData(std::u16string_view path, RPInstance* instance) {
+  if (path.empty()) return kReportMissing;
+  std::shared_ptr<RPStorage> root = OpenFile(path);
+  if (root == nullptr) return kReportFailed;
+  if (instance == nullptr) return Prepare(*root);
+  const std::int16_t saved = RPTQRFile::SaveRowsToStorage(*root, *instance, false);
+  if (saved != kReportOk) return saved;
+  return StgSucceeded(root->Commit()) ? kReportOk : kReportFailed;
+}
+
+std::int16_t rpSaveDataCopy(std::u16string_view destination, std::u16string_view source) {
+  if (destination.empty() || source.empty()) return kReportMissing;
+  std::shared_ptr<RPStorage> target = OpenFile(destination);
+  if (target == nullptr) return kReportFailed;
+  const auto copy = [&]() -> bool {
+    std::shared_ptr<RPStorage> from = OpenFile(source);
+    std::shared_ptr<RPStream> fromData, toData;
+    if (from == nullptr || !StgSucceeded(from->OpenStream(u"data", fromData)) ||
+        !StgSucceeded(target->CreateStream(u"data", toData))) {
+      return false;
+    }
+    std::uint32_t written = 0;
+    const auto bytes = fromData->Bytes();
+    if (toData->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written) != runtime::kStgOk ||
+        written != bytes.size()) {
+      return false;
+    }
+    std::shared_ptr<RPStorage> fromNested, toNested;
+    if (StgSucceeded(from->OpenStorage(u"neststg", fromNested))) {
+      if (!StgSucceeded(target->CreateStorage(u"neststg", toNested)) || !StgSucceeded(fromNested->CopyTo(*toNested))) {
+        return false;
+      }
+    }
+    return StgSucceeded(target->Commit());
+  };
+  if (copy()) return kReportOk;
+  // A failed copy leaves the destination prepared for rows, as an empty data file.
+  if (std::shared_ptr<RPStorage> fresh = OpenFile(destination)) Prepare(*fresh);
+  return kReportFailed;
+}
+
+std::int16_t rpSaveObjects(std::u16string_view path, RPInstance& instance) {
+  if (path.empty()) return kReportMissing;
+  std::shared_ptr<RPStorage> root = OpenFile(path);
+  if (root == nullptr) return kReportFailed;
+  std::shared_ptr<RPStorage> ole;
+  if (!StgSucceeded(root->OpenStorage(u"olestg", ole))) return kReportOk;  // nothing is saved, nothing written
+  if (const std::int16_t saved = RPTQRFile::SaveChildObjectsToStorage(*root, instance); saved != kReportOk) {
+    return saved;
+  }
+  return StgSucceeded(root->Commit()) ? kReportOk : kReportFailed;
+}
+
+std::int32_t rpGetTqrDataVersion(std::u16string_view path) {
+  std::shared_ptr<RPStorage> root = OpenFile(path);
+  std::shared_ptr<RPStream> data;
+  if (root == nullptr || !StgSucceeded(root->OpenStream(u"data", data))) return -1;
+  std::vector<std::uint8_t> header(kBlockHeaderLength);
+  std::uint32_t read = 0;
+  data->Read(header.data(), kBlockHeaderLength, &read);
+  return read == kBlockHeaderLength ? rpDataVersionFromHeader(header) : -1;
+}
+
+}  // namespace rp

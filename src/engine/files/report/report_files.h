@@ -1,0 +1,45 @@
+#pragma once
+// Report files by name: the doors that open or create the file, run the report-file object on its root and
+// commit what they changed. An operation that opened a file for writing commits it, and a failed commit fails
+// the operation (the file then stays as it was).
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace rp {
+
+struct RPInstance;
+
+namespace runtime {
+class ScriptContext;
+}
+
+// Saves the whole Recordpane with its rows into a new flat report file. The Primary row count; -1 when the file
+// cannot be made, the save fails or the commit fails.
+std::int32_t rpSaveReportFile(RPInstance& instance, std::u16string_view path);
+// Writes the definition alone into a new compound file: "olestg", "source" (the text) and "object" (the compiled
+// form of the instance). 1; 0 when a stream cannot be written or the compiled form cannot be had; -1 when the
+// file cannot be made or committed; -8 without "olestg"; -5 without a file name.
+std::int32_t rpSaveFile(std::u16string_view path, std::u16string_view syntax, RPInstance& instance);
+// The Recordpane of a report file (without its rows); null when the file cannot be read or holds none. The
+// instance keeps what it needs of the file for later loads of its rows.
+std::unique_ptr<RPInstance> rpLoadFile(std::u16string_view path, runtime::ScriptContext* script);
+// Child object `name` of the report file the instance was loaded from (RPTQRFile::LoadChild).
+std::unique_ptr<RPInstance> rpLoadRP(RPInstance& instance, std::u16string_view name);
+// Replaces the instance's rows by those of the report file (without row states). 0; -5 without a name; -8 when
+// the file cannot be read or has no data; else the failing block's result.
+std::int16_t rpLoadDataFromFile(RPInstance& instance, std::u16string_view path);
+// With an instance: saves its rows into the existing report file. Without one: prepares the file for rows to
+// come (a "data" stream holding a 32-bit 0, "neststg" and "olestg"). 0; -5 without a name; -8 when the file
+// cannot be read, written or committed.
+std::int16_t rpSaveData(std::u16string_view path, RPInstance* instance);
+// Copies the rows ("data" and "neststg") of one report file into another, existing one. 0; -5 without either
+// name; -8 on any failure, which leaves the destination prepared as rpSaveData without instance does.
+std::int16_t rpSaveDataCopy(std::u16string_view destination, std::u16string_view source);
+// Adds the child objects of the instance to a report file saved before. 0; -5 without a name; -8.
+std::int16_t rpSaveObjects(std::u16string_view path, RPInstance& instance);
+// The version of the report file's "data" block, or -1.
+std::int32_t rpGetTqrDataVersion(std::u16string_view path);
+
+}  // namespace rp
