@@ -272,6 +272,7 @@ TEST(CompiledForm, CorruptBlockNumbersAreRefused) {
       {firstObject, 0, firstObject, "a chain that leads back to itself"},
       {firstObject, 32, 99, "an object kind that does not exist"},
       {1, 324, 9, "a units code that does not exist"},
+      {firstObject, 228, 500, "a column object of a column beyond the table"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> corrupt = blocks;

@@ -443,6 +443,7 @@ std::unique_ptr<RPExprNode> ReadNode(RPBinReader& reader, std::uint32_t number) 
   } else {
     node->children.resize(static_cast<std::size_t>(children));
     NodeFields(a, *node, layout);
+    if (layout == ExprLayout::ColumnReference) reader.CheckColumn(node->column);
     if (opcode == op::kExpressionList) {
       auto& list = static_cast<RPAttrValue&>(*node);
       list.source = list.text;  // the list's source is its whole text

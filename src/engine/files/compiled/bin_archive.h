@@ -74,6 +74,13 @@ class RPBinReader {
   std::unordered_map<std::uint32_t, RPBandRecord*> bands;
   RPInstance* instance = nullptr;
   std::string companion;  // the data blocks that travel beside the form (OLE data)
+  // The column count of the form's table (column 0 included), known before any record that names a column is
+  // read; -1 without a table.
+  int columnCount = -1;
+  // Whether `column` may name a column of the table: 0 to count - 1 (`first` the least a record may name).
+  void CheckColumn(int column, int first = 0) const {
+    if (columnCount >= 0 && (column < first || column >= columnCount)) throw RPFormError{};
+  }
 
   // Counts the depth of nested references while it lives.
   class Deeper {

@@ -264,6 +264,7 @@ void ColumnPart(Archive& a, RPColumnPart& p) {
       });
     }
     if (p.HasStyle(EditStyle::EditMask) && (p.editStyle & kEditMaskSpin) != 0) p.editStyle &= ~kEditMaskCalendar;
+    a.Reader().CheckColumn(p.column, 1);
   } else {
     if (p.HasStyle(EditStyle::InkEdit)) {
       rpOwnedField(a, 292, p.ink, 20, [](auto& b, RPColumnInk& ink) {
@@ -383,6 +384,7 @@ void TableBlobPart(Archive& a, RPTableBlobPart& p) {
   a.Attr(120, p.clientName);
   a.Attr(124, p.border);
   a.Int32(128, p.column);
+  if constexpr (Archive::kReading) a.Reader().CheckColumn(p.column);
   a.Attr(132, p.accessibleName);
   a.Attr(136, p.accessibleDescription);
   a.Int32(140, p.accessibleRole);
@@ -402,6 +404,7 @@ void InkPicturePart(Archive& a, RPInkPicturePart& p) {
                              &p.dynamicRendering, &p.enabled,   &p.eraserWidth, &p.highContrastInk, &p.inkEnabled,
                              &p.marginX,          &p.marginY,   &p.eraserMode,  &p.pictureSizeMode};
   for (std::size_t i = 0; i < std::size(numbers); ++i) a.Int32(120 + 4 * i, *numbers[i]);
+  if constexpr (Archive::kReading) a.Reader().CheckColumn(p.column);
   a.Attr(176, p.pointer);
   std::int32_t* ink[] = {&p.antialiased, &p.ignorePressure, &p.inkColour,   &p.inkHeight,
                          &p.inkWidth,    &p.penTip,         &p.transparency};

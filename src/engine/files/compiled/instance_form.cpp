@@ -18,6 +18,9 @@ namespace rp {
 
 namespace {
 
+template <class Archive>
+constexpr bool ArchiveIsReader = std::remove_reference_t<Archive>::kReading;
+
 // ---- Instance block offsets (docs/compiled-form.md) ----
 constexpr std::size_t kMagicAt = 0, kStyleAt = 24, kTableAt = 28, kHeadersAt = 32, kFooterAt = 36, kDetailAt = 40,
                       kSummaryAt = 44, kBackgroundBandAt = 48, kForegroundAt = 52, kGroupsAt = 56;
@@ -213,6 +216,7 @@ void GroupFields(Archive& a, RPGroupRecord& group) {
   SortListField(a, 12, group.sortKeys);
   rpListField(a, 16, group.by, 4, 8, [](auto& entry, RPGroupBy& by) {
     entry.Int16(0, by.column);
+    if constexpr (ArchiveIsReader<decltype(entry)>) entry.Reader().CheckColumn(by.column);
     entry.Attr(4, by.expression);
   });
   a.Int16(20, group.level);
@@ -635,6 +639,11 @@ void rpBinReadInstance(RPBinReader& reader, RPInstance& instance) {
   a.Get(kMagicAt + 2, magic + 2, 1);
   if (std::memcmp(magic, "kfr", 3) != 0) throw RPFormError{};
   reader.instance = &instance;
+  // Records name columns before the table is read: its column count is taken first.
+  if (const std::uint32_t table = a.Number(kTableAt)) {
+    reader.columnCount = RPFieldReader(reader, table, 304).Get16(234);
+    if (reader.columnCount < 1) throw RPFormError{};
+  }
   InstanceValues(a, instance);
   if (instance.presentationStyle < PresentationStyle::Tabular ||
       instance.presentationStyle > PresentationStyle::GridTree) {

@@ -493,6 +493,15 @@ void rpTableField(RPFieldReader& a, std::size_t at, std::unique_ptr<RPTableRecor
   for (const std::int16_t key : t->keyColumns) {
     if (key < 1 || key >= columnCount) throw RPFormError{};
   }
+  for (const RPPlaceholder& placeholder : t->placeholders) {
+    if (placeholder.argument < 0 || static_cast<std::size_t>(placeholder.argument) >= t->retrieveArgs.size()) {
+      throw RPFormError{};
+    }
+  }
+  for (const auto* method : {t->deleteMethod.get(), t->insertMethod.get(), t->updateMethod.get()}) {
+    if (method == nullptr) continue;
+    for (const RPUpdateArg& arg : method->arguments) reader.CheckColumn(arg.column);
+  }
   if (t->sourceKind == SourceKind::Sql || t->sourceKind == SourceKind::Procedure) head.Text(108, t->retrieveStatement);
   if (t->sourceKind == SourceKind::WebService) {
     rpOwnedField(head, 264, t->webService, 40, [](auto& b, RPWebServiceSettings& s) { WebServiceFields(b, s); });
