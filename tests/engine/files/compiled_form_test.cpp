@@ -14,7 +14,9 @@
 #include "engine/files/compiled/compiled_blocks.h"
 #include "engine/files/compiled/compiled_object.h"
 #include "engine/files/compiled/library_entry.h"
+#include "engine/files/compiled/library_listing.h"
 #include "engine/gobs/text_gob.h"
+#include "runtime/library/object_library.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -179,6 +181,30 @@ TEST_F(CompiledLibrary, AWriteThatStopsShortKeepsTheEntryThatWasThere) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Entry("orders.rpo"), before);
+}
+
+TEST_F(CompiledLibrary, ListsCompiledEntriesOrTheSourcesOfAKflLibrary) {
+  for (const std::string& library : {(root_ / "lib").string(), (root_ / "reports.KFL").string()}) {
+    for (const char* entry : {"orders.rpo", "orders.rps", "a.rpo", "rpo", "notes.txt"}) {
+      ASSERT_EQ(rpWriteLibraryEntry({"x"}, library, entry), 1) << entry;
+    }
+    auto open = runtime::shLibOpen(library, runtime::LibraryMode::ReadWrite);
+    ASSERT_EQ(runtime::shLibEntrySetComment(*open, "orders.rpo", u"line one\r\nline\ttwo"), 0);
+    ASSERT_EQ(runtime::shLibEntrySetComment(*open, "orders.rps", u"source"), 0);
+    runtime::shLibClose(std::move(open));
+  }
+  EXPECT_EQ(rpLibraryEntryNames((root_ / "lib").string()), u"a\torders");
+  EXPECT_EQ(rpLibraryEntryNames((root_ / "missing").string()), std::nullopt);
+  const std::u16string details = rpLibraryEntryDetails((root_ / "lib").string()).value_or(u"");
+  const std::string text = A(details);
+  ASSERT_EQ(text.size(),
+            std::string("a\t01/02/2026 10:11:12\t\r\norders\t01/02/2026 10:11:12\tline one  line two").size())
+      << text;
+  EXPECT_EQ(text.substr(0, 2), "a\t");
+  EXPECT_EQ(text.substr(4, 1), "/");
+  EXPECT_EQ(text.substr(text.size() - 19), "\tline one  line two");
+  EXPECT_EQ(A(rpLibraryEntryDetails((root_ / "reports.KFL").string()).value_or(u"")).substr(0, 7), "orders\t")
+      << "a KFL library lists its source entries";
 }
 
 // ---- The compiled form of an instance ----

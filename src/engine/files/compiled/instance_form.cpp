@@ -318,7 +318,6 @@ void BackgroundRecordFields(Archive& a, RPBackgroundRecord& b) {
   a.Int16(26, b.gradientFocus);
   a.Int16(28, b.gradientScale);
   a.Int16(30, b.gradientSpread);
-  a.Text(32, b.pictureFile);
   a.Int16(36, b.pictureMode);
   a.Int16(38, b.pictureScaleX);
   a.Int16(40, b.pictureScaleY);
@@ -332,7 +331,6 @@ void BackgroundRecordFields(Archive& a, RPBackgroundRecord& b) {
 
 template <class Archive>
 void LabelFields(Archive& a, RPLabelSettings& l) {
-  a.Text(kLabelNameAt, l.name);
   std::int16_t* values[] = {&l.width, &l.height, &l.rows, &l.rowSpacing, &l.columns, &l.columnSpacing};
   for (std::size_t i = 0; i < std::size(values); ++i) a.Int16(kLabelValuesAt + 2 * i, *values[i]);
   a.Bool16(kLabelValuesAt + 12, l.topDown);
@@ -538,10 +536,6 @@ void TemplateListsFields(RPFieldReader& a, RPTemplateLists& lists) {
 
 template <class Archive>
 void PrintFields(Archive& a, RPPrintSettings& p) {
-  a.Text(kPrintDocumentAt, p.documentName);
-  a.Text(kPrinterAt, p.printerName);
-  a.Text(kPrintFileAt, p.fileName);
-  a.Text(kPageRangeAt, p.pageRange);  // stored as a text block, like the other print texts
   a.Int32(kMarginsAt, p.marginLeft);
   a.Int32(kMarginsAt + 4, p.marginRight);
   a.Int32(kMarginsAt + 8, p.marginTop);
@@ -569,14 +563,12 @@ void InstanceValues(Archive& a, RPInstance& instance) {
   BackgroundRecordFields(background, instance.backgroundSettings);
   a.Int16(kUnitsAt, instance.units);
   a.Int32(kTimerAt, instance.timerInterval);
-  a.Text(kSparseNamesAt, instance.sparseNames);
   a.Int16(kStyleCodeAt, instance.presentationStyle);
   a.Int32(kGridColourAt, instance.gridColour);
   PrintFields(a, instance.print);
   a.Int32(kRowsPerDetailAt, instance.rowsPerDetail);
   a.Int16(kNextObjectIdAt, instance.nextObjectId);
   a.Int16(kGridLinesAt, instance.gridLines);
-  a.Text(kMessageTitleAt, instance.messageTitle);
   a.Int16(kFontBiasAt, instance.fontBias);
   a.Int16(kRowResizeAt, instance.rowResize);
   a.Flags(kStateAt, instance.state);
@@ -590,10 +582,23 @@ void InstanceValues(Archive& a, RPInstance& instance) {
   a.Int32(kWindowlessWidthAt, instance.windowlessWidth);
   a.Int32(kWindowlessHeightAt, instance.windowlessHeight);
   a.Int32(kWidestExtentAt, instance.widestObjectExtent);
-  a.Text(kHelpFileAt, instance.helpFile);
-  for (std::size_t i = 0; i < instance.helpTypeIds.size(); ++i) a.Text(kHelpTypeIdsAt + 4 * i, instance.helpTypeIds[i]);
   a.Int32(kStoragePageAt, instance.storagePageSize);
   a.Int32(kNamedObjectsAt, instance.namedObjectCount);
+}
+
+// The texts of the instance block, written after every record it refers to (their order numbers their blocks).
+template <class Archive>
+void InstanceTexts(Archive& a, RPInstance& instance) {
+  a.Text(kSparseNamesAt, instance.sparseNames);
+  a.Text(kPrintDocumentAt, instance.print.documentName);
+  a.Text(kPrinterAt, instance.print.printerName);
+  a.Text(kPrintFileAt, instance.print.fileName);
+  a.Text(kPageRangeAt, instance.print.pageRange);  // stored as a text block, like the other print texts
+  a.Text(kBackgroundRecordAt + 32, instance.backgroundSettings.pictureFile);
+  if (instance.label) a.Text(kLabelNameAt, instance.label->name);
+  a.Text(kMessageTitleAt, instance.messageTitle);
+  a.Text(kHelpFileAt, instance.helpFile);
+  for (std::size_t i = 0; i < instance.helpTypeIds.size(); ++i) a.Text(kHelpTypeIdsAt + 4 * i, instance.helpTypeIds[i]);
 }
 
 }  // namespace
@@ -627,6 +632,7 @@ std::uint32_t rpBinWriteInstance(RPBinWriter& writer, RPInstance& instance) {
   AggregateListField(a, kObjectAggregatesAt, instance.objectAggregates);
   ResultArrayField(a, kObjectResultsAt, instance.objectAggregates);
   GroupAggregatesField(a, kGroupAggregatesAt, instance.groupAggregates);
+  InstanceTexts(a, instance);
   return number;
 }
 
@@ -688,6 +694,7 @@ void rpBinReadInstance(RPBinReader& reader, RPInstance& instance) {
   AggregateListField(a, kObjectAggregatesAt, instance.objectAggregates);
   ResultArrayField(a, kObjectResultsAt, instance.objectAggregates);
   GroupAggregatesField(a, kGroupAggregatesAt, instance.groupAggregates);
+  InstanceTexts(a, instance);
 }
 
 }  // namespace rp
