@@ -93,8 +93,9 @@ void BackgroundPart(Archive& a, std::size_t at, RPGobBackground& b) {
 
 template <class Archive>
 void EffectsPart(Archive& a, std::size_t at, RPEffectsPart& e) {
-  a.Attr(at, e.blur);
-  a.Attr(at + 4, e.transparency);
+  // Transparency, then blur; blur is stored first.
+  a.Attr(at + 4, e.blur);
+  a.Attr(at, e.transparency);
 }
 
 template <class Archive>
@@ -303,13 +304,13 @@ void ComputePart(Archive& a, RPComputePart& p) {
   HtmlLinkField(a, 224, p.htmlLink);
   a.Attr(228, p.valueIsHtml);
   a.Attr(232, p.appendedHtml);
-  a.Int16(236, p.sequence);
-  a.Bit16(238, 0x0001, p.crosstabRepeat);
-  a.Bit16(238, 0x0002, p.lineRemove);
-  a.Bit16(238, 0x0004, p.multiline);
-  a.Attr(240, p.accessibleName);
-  a.Attr(244, p.accessibleDescription);
-  a.Int32(248, p.accessibleRole);
+  a.Int16(240, p.sequence);
+  a.Bool16(242, p.crosstabRepeat);
+  a.Bool16(244, p.lineRemove);
+  a.Bool16(248, p.multiline);
+  a.Attr(252, p.accessibleName);
+  a.Attr(256, p.accessibleDescription);
+  a.Int32(260, p.accessibleRole);
 }
 
 template <class Archive>
@@ -319,12 +320,18 @@ void ButtonPart(Archive& a, RPButtonPart& p) {
                        &p.height, &p.width,  &p.text,       &p.transparentColour, &p.rotation, &p.page};
   for (std::size_t i = 0; i < std::size(values); ++i) a.Attr(192 + 4 * i, *values[i]);
   // 244 is the loaded picture: stored as 0.
-  a.Int32(248, p.defaultPicture);
-  a.Int32(252, p.suppressEvents);
-  a.Int32(256, p.enabled);
-  a.Attr(260, p.accessibleName);
-  a.Attr(264, p.accessibleDescription);
-  a.Int32(176, p.accessibleRole);  // a reserved word of the background part
+  bool defaultPicture = p.defaultPicture != 0, suppressEvents = p.suppressEvents != 0, enabled = p.enabled != 0;
+  a.Bit16(248, 0x0080, defaultPicture);
+  a.Bit16(248, 0x0040, suppressEvents);
+  a.Bit16(248, 0x0020, enabled);
+  if constexpr (Archive::kReading) {
+    p.defaultPicture = defaultPicture ? 1 : 0;
+    p.suppressEvents = suppressEvents ? 1 : 0;
+    p.enabled = enabled ? 1 : 0;
+  }
+  a.Attr(256, p.accessibleName);
+  a.Attr(260, p.accessibleDescription);
+  a.Int32(264, p.accessibleRole);
 }
 
 template <class Archive>
@@ -348,27 +355,31 @@ void GroupBoxPart(Archive& a, RPGroupBoxPart& p) {
   TextBearingHead(a, p);
   AttrRef* values[] = {
       &p.border, &p.x, &p.y, &p.height, &p.width, &p.text, &p.accessibleName, &p.accessibleDescription};
-  for (std::size_t i = 0; i < std::size(values); ++i) a.Attr(192 + 4 * i, *values[i]);
-  a.Int32(224, p.accessibleRole);
+  for (std::size_t i = 0; i < std::size(values); ++i) a.Attr(196 + 4 * i, *values[i]);
+  a.Int32(228, p.accessibleRole);
 }
 
 template <class Archive>
 void LinePart(Archive& a, RPLinePart& p) {
   BackgroundPart(a, 88, p.background);
   PenPart(a, 176, p.pen);
-  a.Attr(188, p.x1);
-  a.Attr(192, p.y1);
-  a.Attr(196, p.x2);
-  a.Attr(200, p.y2);
+  a.Attr(196, p.x1);
+  a.Attr(200, p.y1);
+  a.Attr(204, p.x2);
+  a.Attr(208, p.y2);
 }
 
 template <class Archive>
-void ShapePart(Archive& a, RPShapePart& p) {
+void ShapePart(Archive& a, RPShapePart& p, bool rounded) {
   PenPart(a, 88, p.pen);
-  BrushPart(a, 100, p.brush);
-  BackgroundPart(a, 108, p.background);
-  AttrRef* values[] = {&p.x, &p.y, &p.height, &p.width, &p.ellipseHeight, &p.ellipseWidth};
-  for (std::size_t i = 0; i < std::size(values); ++i) a.Attr(196 + 4 * i, *values[i]);
+  BrushPart(a, 108, p.brush);
+  BackgroundPart(a, 124, p.background);
+  AttrRef* values[] = {&p.x, &p.y, &p.height, &p.width};
+  for (std::size_t i = 0; i < std::size(values); ++i) a.Attr(212 + 4 * i, *values[i]);
+  if (rounded) {  // only the rounded rectangle's record has room for them
+    a.Attr(228, p.ellipseHeight);
+    a.Attr(232, p.ellipseWidth);
+  }
 }
 
 template <class Archive>
@@ -383,7 +394,7 @@ void TableBlobPart(Archive& a, RPTableBlobPart& p) {
   a.Attr(116, p.oleClass);
   a.Attr(120, p.clientName);
   a.Attr(124, p.border);
-  a.Int32(128, p.column);
+  a.Int16(128, p.column);
   if constexpr (Archive::kReading) a.Reader().CheckColumn(p.column);
   a.Attr(132, p.accessibleName);
   a.Attr(136, p.accessibleDescription);
@@ -400,18 +411,25 @@ void InkPicturePart(Archive& a, RPInkPicturePart& p) {
   a.Text(108, p.keyClause);
   a.Attr(112, p.backImage);
   a.Attr(116, p.border);
-  std::int32_t* numbers[] = {&p.column,           &p.autoErase, &p.backColour,  &p.collectionMode,  &p.editMode,
-                             &p.dynamicRendering, &p.enabled,   &p.eraserWidth, &p.highContrastInk, &p.inkEnabled,
-                             &p.marginX,          &p.marginY,   &p.eraserMode,  &p.pictureSizeMode};
-  for (std::size_t i = 0; i < std::size(numbers); ++i) a.Int32(120 + 4 * i, *numbers[i]);
+  a.Int16(120, p.column);
   if constexpr (Archive::kReading) a.Reader().CheckColumn(p.column);
-  a.Attr(176, p.pointer);
-  std::int32_t* ink[] = {&p.antialiased, &p.ignorePressure, &p.inkColour,   &p.inkHeight,
-                         &p.inkWidth,    &p.penTip,         &p.transparency};
-  for (std::size_t i = 0; i < std::size(ink); ++i) a.Int32(180 + 4 * i, *ink[i]);
-  a.Attr(208, p.accessibleName);
-  a.Attr(212, p.accessibleDescription);
-  a.Int32(216, p.accessibleRole);
+  a.Int32(124, p.autoErase);
+  a.Int32(128, p.backColour);
+  a.Int16(132, p.collectionMode);
+  a.Int16(134, p.editMode);
+  std::int32_t* numbers[] = {&p.dynamicRendering, &p.enabled, &p.eraserWidth, &p.highContrastInk,
+                             &p.inkEnabled,       &p.marginX, &p.marginY};
+  for (std::size_t i = 0; i < std::size(numbers); ++i) a.Int32(136 + 4 * i, *numbers[i]);
+  a.Attr(164, p.pointer);
+  a.Int16(168, p.eraserMode);
+  a.Int16(170, p.pictureSizeMode);
+  std::int32_t* ink[] = {&p.antialiased, &p.ignorePressure, &p.inkColour, &p.inkHeight, &p.inkWidth};
+  for (std::size_t i = 0; i < std::size(ink); ++i) a.Int32(172 + 4 * i, *ink[i]);
+  a.Int16(192, p.penTip);
+  a.Int16(194, p.transparency);
+  a.Attr(204, p.accessibleName);
+  a.Attr(208, p.accessibleDescription);
+  a.Int32(212, p.accessibleRole);
 }
 
 template <class Archive>
@@ -420,13 +438,13 @@ void CrosstabPart(Archive& a, RPCrosstabPart& p) {
   a.Attr(92, p.rows);
   a.Attr(96, p.values);
   a.Text(100, p.sourceNames);
-  a.Int16(104, p.nestBefore);
-  a.Int16(106, p.nestAfter);
-  a.Int16(108, p.crosstabOnly);
-  a.Bool16(110, p.dynamic);
-  a.Attr(112, p.accessibleName);
-  a.Attr(116, p.accessibleDescription);
-  a.Int32(120, p.accessibleRole);
+  a.Int32(104, p.nestBefore);
+  a.Int32(108, p.nestAfter);
+  a.Byte(112, p.crosstabOnly);
+  a.Byte(113, p.dynamic);
+  a.Attr(116, p.accessibleName);
+  a.Attr(120, p.accessibleDescription);
+  a.Int32(124, p.accessibleRole);
 }
 
 // A display part of a graph: 21 words, of which 12 to 14 hold no attribute.
@@ -586,7 +604,7 @@ void KindPart(Archive& a, RPObjectRecord& record) {
     case ObjectKind::Ellipse:
     case ObjectKind::Rectangle:
     case ObjectKind::RoundRectangle:
-      return ShapePart(a, record.KindPart<RPShapePart>());
+      return ShapePart(a, record.KindPart<RPShapePart>(), record.kind == ObjectKind::RoundRectangle);
     case ObjectKind::Line:
       return LinePart(a, record.KindPart<RPLinePart>());
     case ObjectKind::Text:
