@@ -546,6 +546,8 @@ TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
       EXPECT_EQ(after.exitCode, before.exitCode) << after.err;
       EXPECT_EQ(after.out, before.out) << request;
     }
+    // The rows the definition carries come along.
+    EXPECT_EQ(RunProgram({compiled, "--count"}).out, RunProgram({source, "--count"}).out);
     const std::string pngBefore = library + "/" + name + ".before.png";
     const std::string pngAfter = library + "/" + name + ".after.png";
     const ProgramRun paintedBefore =

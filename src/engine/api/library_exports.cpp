@@ -107,7 +107,12 @@ RP_API int16_t rpSaveLibrary(RPObject object, const RPChar* library, const RPCha
       std::u16string error;
       fresh = syntax ? CompileDefinition(*syntax, error, instance->script) : nullptr;
       if (fresh == nullptr) return 0;
-      if (fresh->table && instance->table) fresh->table->storedRows = instance->table->storedRows;
+      // Rows the object still keeps apart are lent to the copy; once they went into the Primary buffer, the copy
+      // carries the definition's own.
+      if (fresh->table && instance->table) {
+        const RPTableRecord& table = *instance->table;
+        fresh->table->storedRows = table.storedRows.empty() ? table.definitionRows : table.storedRows;
+      }
     }
     const std::optional<std::vector<std::string>> blocks = rpWriteInstanceBlocks(fresh ? *fresh : *instance);
     if (!blocks) return 0;

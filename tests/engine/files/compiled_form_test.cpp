@@ -10,6 +10,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/stored_rows.h"
 #include "engine/files/compiled/block_stream.h"
 #include "engine/files/compiled/compiled_blocks.h"
 #include "engine/files/compiled/compiled_object.h"
@@ -248,6 +249,13 @@ TEST(CompiledForm, AnInstanceReadBackWritesTheSameDefinition) {
   ASSERT_NE(read->table->columns[2].columnObject, nullptr);
   EXPECT_EQ(read->table->columns[2].columnObject->band, read->detail.get()) << "the reference is the read record";
   EXPECT_EQ(rpWriteCompiledObject(*read), stream) << "writing what was read gives the same bytes";
+
+  // Once the rows went into the Primary buffer, the form still carries them as the definition's own.
+  ASSERT_EQ(rpBringUpRows(*compiled.instance), 2);
+  ASSERT_TRUE(compiled.instance->table->storedRows.empty());
+  std::unique_ptr<RPInstance> again = rpReadCompiledObject(*rpWriteCompiledObject(*compiled.instance), nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->table->storedRows.size(), 2u);
 }
 
 TEST(CompiledForm, SharedAttributesAreStoredOnceAndSharedAgain) {

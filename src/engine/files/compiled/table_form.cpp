@@ -317,17 +317,19 @@ RPItemValue ReadItem(RPBinReader& reader, const RPColumnDef& column, std::uint32
 }
 
 void StoredRows(RPFieldWriter& a, RPTableRecord& table) {
-  auto count = static_cast<std::int32_t>(table.storedRows.size());
+  // The rows the definition carries: those still kept apart, else those the Primary buffer was loaded with.
+  std::vector<RPStoredRow>& storedRows = table.storedRows.empty() ? table.definitionRows : table.storedRows;
+  auto count = static_cast<std::int32_t>(storedRows.size());
   a.Int32(200, count);
   if (count == 0) {
     a.Number(204, 0);
     return;
   }
   RPBinWriter& writer = a.Writer();
-  const std::uint32_t array = writer.Register(&table.storedRows, table.storedRows.size() * 4);
+  const std::uint32_t array = writer.Register(&storedRows, storedRows.size() * 4);
   a.Number(204, array);
-  for (std::size_t r = 0; r < table.storedRows.size(); ++r) {
-    RPStoredRow& row = table.storedRows[r];
+  for (std::size_t r = 0; r < storedRows.size(); ++r) {
+    RPStoredRow& row = storedRows[r];
     const std::uint32_t number = writer.Register(nullptr, table.columns.size() * 4);
     RPFieldWriter(writer, array).Number(4 * r, number);
     for (std::size_t c = 1; c < table.columns.size() && c < row.size(); ++c) {
