@@ -102,3 +102,12 @@ awk -F, '
     printf "%-50s | %6.2f | %s\n", "20,000 rows to PDF: engine / bare Cairo loop", small / time["BareCairo/rows:20000/iterations:1"], "<= 2.00"
     printf "%-50s | %6.2f | %s\n", "rows to PDF: 200,000 / 20,000", large / small, "<= 13.00"
   }' "$out"
+
+"$build/bin/compiled_form_bench" --benchmark_format=csv >"$out" 2>/dev/null
+awk -F, '
+  NR > 1 { gsub(/"/, "", $1); time[$1] = $3 }
+  END {
+    base = time["Compile/iterations:200"]
+    printf "%-50s | %6.2f | %s\n", "every object kind: read compiled form / compile", time["ReadCompiled/iterations:200"] / base, "< 1.0"
+    printf "%-50s | %6.2f | %s\n", "every object kind: write compiled form / compile", time["WriteCompiled/iterations:200"] / base, "(reference)"
+  }' "$out"

@@ -49,6 +49,15 @@ RP_API int rpSetLibrary(RPObject object, const RPChar* libraries);
    definition does not compile. */
 RP_API RPObject rpLoadLibrary(const RPChar* const* libraries, int count, const RPChar* entry, void* scriptContext);
 
+/* Writes the object's compiled form as entry `entry` of library `library` (a directory, made when missing); the
+   entry is named "ENTRY.rpo" when `entry` holds no dot. Answers 1 when the whole entry was written, 0 otherwise;
+   a failed write leaves the entry that was there before as it was. */
+RP_API int16_t rpSaveLibrary(RPObject object, const RPChar* library, const RPChar* entry);
+
+/* A new object rebuilt from a compiled image of `length` bytes in memory (the bytes of a library entry). Null when
+   the image is not a whole compiled form of version 1150 or later. */
+RP_API RPObject rpLoadMemory(const void* image, int64_t length);
+
 /* Whether query mode can be used on the object: 1, 0 when not, -5 when there is none. The object is the window's
    when `object` is null. */
 RP_API int32_t rpCanChangeQryMode(RPHwnd window, RPObject object);

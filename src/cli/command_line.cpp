@@ -34,6 +34,8 @@ const std::vector<StepForm>& Steps() {
        "saves the rows; TYPE is a name (csv, text, xlsx, xml, pdf ...) or a number"},
       {StepKind::Print, "--print", "FILE", 1, "prints to a PDF file"},
       {StepKind::Snapshot, "--snapshot", "FILE", 1, "paints the control into a PNG file"},
+      {StepKind::SaveLibrary, "--save-library", "LIBRARY ENTRY", 2,
+       "writes the object's compiled form as LIBRARY/ENTRY.rpo (LIBRARY is a directory)"},
       {StepKind::Show, "--show", "", 0, "opens the control in a real window, prompts on, until it is closed"},
   };
   return steps;
@@ -138,9 +140,10 @@ std::string HelpText() {
     app.add_option(std::string(form.name), help)->type_name(std::string(form.operands));
   }
   app.footer(
-      "DEFINITION is a source file (.rps) in UTF-8 or UTF-16, or a report file (.tqr), which brings its rows\n"
-      "along (--save-as tqr FILE writes one). Only --describe, --get, --status, --count, --find,\n"
-      "--query and the statements of --echo-sql print on standard output. ROW counts from 1; COLUMN is a column\n"
+      "DEFINITION is a source file (.rps) in UTF-8 or UTF-16, a report file (.tqr), which brings its rows along\n"
+      "(--save-as tqr FILE writes one), or a compiled entry LIBRARY/ENTRY.rpo of a library (a directory), as\n"
+      "--save-library writes it. Only --describe, --get, --status, --count, --find, --query and the statements\n"
+      "of --echo-sql print on standard output. ROW counts from 1; COLUMN is a column\n"
       "name. --get prints a text as it is, numbers and decimals in their shortest form with \".\", dates and times\n"
       "in ISO form (\"2024-01-31 08:05:09\") and null! for null; --set takes the same forms, null! setting null.\n"
       "--status prints 1 for a modified item; for COLUMN 0, the row's status: 0 not modified, 1 modified, 2 new,\n"

@@ -38,6 +38,7 @@ enum class StepKind {
   SaveAs,
   Print,
   Snapshot,
+  SaveLibrary,
   Show,
 };
 

@@ -221,6 +221,21 @@ bool Session::Open(const CommandLine& line, std::string& error) {
       error = "cannot load the report file " + line.definition;
       return false;
     }
+  } else if (line.definition.ends_with(".rpo")) {
+    // A compiled entry: loaded from its library, the directory it lies in.
+    const std::size_t slash = line.definition.find_last_of('/');
+    const std::string entry = line.definition.substr(slash == std::string::npos ? 0 : slash + 1);
+    const auto library = Operand(DirectoryOf(line.definition), error);
+    const auto name = Operand(entry.substr(0, entry.size() - 4), error);
+    if (!library || !name) {
+      return false;
+    }
+    const RPChar* libraries[] = {Units(*library)};
+    object_ = rpLoadLibrary(libraries, 1, Units(*name), nullptr);
+    if (object_ == nullptr) {
+      error = "cannot load the compiled object " + line.definition;
+      return false;
+    }
   } else {
     std::ifstream file(line.definition, std::ios::binary);
     if (!file) {
@@ -702,6 +717,18 @@ bool Session::Run(const Step& step, std::string& error) {
       return Query(step.operands[0], error);
     case StepKind::Snapshot:
       return Snapshot(step.operands[0], error);
+    case StepKind::SaveLibrary: {
+      const auto library = Operand(step.operands[0], error);
+      const auto entry = Operand(step.operands[1], error);
+      if (!library || !entry) {
+        return false;
+      }
+      if (rpSaveLibrary(object_, Units(*library), Units(*entry)) != 1) {
+        error = "cannot write entry " + step.operands[1] + " of library " + step.operands[0];
+        return false;
+      }
+      return true;
+    }
     case StepKind::Import:
       return Import(step.operands[0], error);
     case StepKind::SaveAs:

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -944,4 +945,57 @@ TEST(RecordpaneProgram, OpensAReportFileWithItsRows) {
   const ProgramRun refused = RunProgram({path, "--count"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("report file"), std::string::npos) << refused.err;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Every example, written to a library as its compiled form and opened from there, describes and paints as the
+// definition it was compiled from.
+TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const std::string library = ::testing::TempDir() + "cli_compiled_library";
+  std::filesystem::remove_all(library);
+  int seen = 0;
+  for (const auto& file : std::filesystem::directory_iterator(examples)) {
+    if (file.path().extension() != ".rps") continue;
+    ++seen;
+    const std::string source = file.path().string();
+    const std::string name = file.path().stem().string();
+    SCOPED_TRACE(name);
+    const ProgramRun saved = RunProgram({source, "--save-library", library, name});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const std::string compiled = library + "/" + name + ".rpo";
+    for (const char* request : {"recordpane.syntax", "recordpane.objects"}) {
+      const ProgramRun before = RunProgram({source, "--describe", request});
+      const ProgramRun after = RunProgram({compiled, "--describe", request});
+      EXPECT_EQ(after.exitCode, before.exitCode) << after.err;
+      EXPECT_EQ(after.out, before.out) << request;
+    }
+    // The rows the definition carries come along.
+    EXPECT_EQ(RunProgram({compiled, "--count"}).out, RunProgram({source, "--count"}).out);
+    const std::string pngBefore = library + "/" + name + ".before.png";
+    const std::string pngAfter = library + "/" + name + ".after.png";
+    const ProgramRun paintedBefore =
+        RunProgram({source, "--db", examples + "shop.sql", "--retrieve", "--snapshot", pngBefore});
+    const ProgramRun paintedAfter =
+        RunProgram({compiled, "--db", examples + "shop.sql", "--retrieve", "--snapshot", pngAfter});
+    EXPECT_EQ(paintedAfter.exitCode, paintedBefore.exitCode) << paintedAfter.err;
+    if (paintedBefore.exitCode != 0) {
+      // A definition without a database table paints its own rows.
+      RunProgram({source, "--snapshot", pngBefore});
+      RunProgram({compiled, "--snapshot", pngAfter});
+    }
+    const std::string bytes = FileBytes(pngBefore);
+    EXPECT_GT(bytes.size(), 1000u);
+    EXPECT_TRUE(bytes == FileBytes(pngAfter)) << "the compiled object paints differently";
+  }
+  EXPECT_GE(seen, 8);
+
+  const ProgramRun missing = RunProgram({library + "/nosuch.rpo", "--describe", "recordpane.units"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("nosuch.rpo"), std::string::npos);
+  std::filesystem::remove_all(library);
 }

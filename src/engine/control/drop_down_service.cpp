@@ -14,7 +14,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/keyword_table.h"
-#include "engine/core/library_load.h"
+#include "engine/files/compiled/library_load.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/drop_down_child_index.h"

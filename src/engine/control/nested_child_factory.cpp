@@ -10,7 +10,7 @@
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
-#include "engine/core/library_load.h"
+#include "engine/files/compiled/library_load.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"

@@ -43,6 +43,9 @@ class RPTable;
 struct RPRetrieveArgValues;
 class RPGob;
 class RPSettingsObjects;
+namespace runtime {
+class ScriptContext;
+}  // namespace runtime
 class RPObjectNameLookup;
 enum class RPSection : std::int16_t;
 struct RPObjectRecord;
@@ -136,6 +139,13 @@ class RPRecordpane : public RPVisualObject {
   // The core of a describe request on `instance`; nothing only for a null instance. The answer is never absent
   // for an instance: a request that answers nothing gives an empty text.
   static std::optional<std::u16string> GetDescribe(RPInstance* instance, std::u16string_view request);
+  // The whole object, definition and rows, saved into a memory image (the flat form of a storage holding a report
+  // file save): the image's length, or -1; `saveResult` receives the result of the save into the storage.
+  int SaveStateToBlob(std::string& image, int& saveResult);
+  // A new instance loaded from a memory image, related to `old` (may be null) as rpRelateStateCopy says: 1, 2 or
+  // 3, or -1 with `copy` null.
+  static int LoadStateFromBlob(RPInstance* old, std::string_view image, runtime::ScriptContext* script,
+                               std::unique_ptr<RPInstance>& copy);
   // Answers every item of the output's token stream: 0 when all were answered, nonzero after appending "!".
   int DescribeItem(RPSyntaxOutput& output);
 

@@ -50,6 +50,7 @@ std::int32_t rpBringUpRows(RPInstance& instance) {
   rpSwapFileOpen(*table);
   if (!table->storedRows.empty()) {
     const std::int32_t loaded = rpLoadStoredRows(*table);
+    table->definitionRows = std::move(table->storedRows);
     table->storedRows.clear();
     if (loaded < 0) {
       return -1;

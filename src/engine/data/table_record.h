@@ -219,6 +219,8 @@ struct RPTableRecord {
   std::vector<RPColumnDef> columns;  // column 0 first
   // The definition's own rows, as the "data(" clause gives them; each row holds ColumnCount() items.
   std::vector<RPStoredRow> storedRows;
+  // The definition's own rows once they went into the Primary buffer: the compiled form still carries them.
+  std::vector<RPStoredRow> definitionRows;
 
   // Columns 1 .. ColumnCount() - 1 are table columns.
   int ColumnCount() const { return static_cast<int>(columns.size()); }

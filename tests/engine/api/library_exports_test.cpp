@@ -72,8 +72,8 @@ TEST_F(LibraryExports, FailsWithoutALoadableEntry) {
   } cases[] = {
       {u"nosuch", 2}, {u"broken", 2},  {u"../Reports/orders", 2},
       {u"", 2},       {nullptr, 2},    {u"orders", 1},    // the library that holds it is not in the first `count`
-      {u"orders", 0}, {u"orders", -3}, {u"compiled", 2},  // the first library that has the entry has only its compiled
-                                                          // form
+      {u"orders", 0}, {u"orders", -3}, {u"compiled", 2},  // the first library that has the entry holds a compiled
+                                                          // form that is no block stream
   };
   const RPChar* names[] = {Units(libraries[0].c_str()), Units(libraries[1].c_str())};
   for (const auto& c : cases) {
@@ -81,6 +81,35 @@ TEST_F(LibraryExports, FailsWithoutALoadableEntry) {
         << (c.entry ? std::string(c.entry, c.entry + std::char_traits<char16_t>::length(c.entry)) : "null");
   }
   EXPECT_EQ(rpLoadLibrary(nullptr, 2, Units(u"orders"), nullptr), nullptr);
+}
+
+TEST_F(LibraryExports, SavesTheCompiledFormAndLoadsItFromTheLibraryOrFromMemory) {
+  const std::u16string definition(kDefinition.begin(), kDefinition.end());
+  RPChar error[256] = {0};
+  RPObject object = rpCompile(Units(definition.c_str()), error, 256, nullptr);
+  ASSERT_NE(object, nullptr);
+  const std::u16string compiled = Library("Compiled");
+  EXPECT_EQ(rpSaveLibrary(object, Units(compiled.c_str()), Units(u"orders")), 1);
+  EXPECT_EQ(rpSaveLibrary(object, Units(compiled.c_str()), Units(u"../orders")), 0) << "no plain entry name";
+  EXPECT_EQ(rpSaveLibrary(nullptr, Units(compiled.c_str()), Units(u"orders")), 0);
+  // The compiled form wins over a definition beside it, which here does not even compile.
+  Write("Compiled/orders.rps", "release 11.5;\ntable(column=(type=nosuch))\n");
+  RPObject loaded = Load({compiled}, u"orders");
+  ASSERT_NE(loaded, nullptr);
+  RPInstance* instance = ResolveInstance(reinterpret_cast<InstanceHandle>(loaded));
+  ASSERT_NE(instance, nullptr);
+  ASSERT_NE(instance->table, nullptr);
+  EXPECT_EQ(instance->table->columns[1].name, u"id");
+
+  std::ifstream file(root_ / "Compiled" / "orders.rpo", std::ios::binary);
+  const std::string image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  RPObject fromMemory = rpLoadMemory(image.data(), static_cast<int64_t>(image.size()));
+  EXPECT_NE(fromMemory, nullptr);
+  EXPECT_EQ(rpLoadMemory(image.data(), static_cast<int64_t>(image.size()) - 1), nullptr) << "an image cut short";
+  EXPECT_EQ(rpLoadMemory(nullptr, 100), nullptr);
+  EXPECT_EQ(rpFree(fromMemory), 1);
+  EXPECT_EQ(rpFree(loaded), 1);
+  EXPECT_EQ(rpFree(object), 1);
 }
 
 }  // namespace

@@ -1,20 +1,21 @@
 #include "engine/files/report/compiled_object_seam.h"
 
+#include <string_view>
+
 #include "engine/core/instance.h"
+#include "engine/files/compiled/compiled_object.h"
 
 namespace rp {
 
-std::optional<std::vector<std::uint8_t>> rpCompiledObjectBytes(RPInstance& /*instance*/) {
-  // TODO: the compiled form's writer (rpWriteCompiledObject, as the block stream of a library entry); until it is
-  // connected no "object" stream can be written, and saving a whole Recordpane fails.
-  return std::nullopt;
+std::optional<std::vector<std::uint8_t>> rpCompiledObjectBytes(RPInstance& instance) {
+  const std::optional<std::string> bytes = rpWriteCompiledObject(instance);
+  if (!bytes) return std::nullopt;
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
-std::unique_ptr<RPInstance> rpInstanceFromCompiledObject(std::span<const std::uint8_t> /*bytes*/,
-                                                         runtime::ScriptContext* /*script*/) {
-  // TODO: the compiled form's checked reader (rpReadCompiledObject); until it is connected every file is loaded
-  // from its "source" stream.
-  return nullptr;
+std::unique_ptr<RPInstance> rpInstanceFromCompiledObject(std::span<const std::uint8_t> bytes,
+                                                         runtime::ScriptContext* script) {
+  return rpReadCompiledObject(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), script);
 }
 
 }  // namespace rp

@@ -1,7 +1,9 @@
-#include "engine/core/library_load.h"
+#include "engine/files/compiled/library_load.h"
 
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
+#include "engine/files/compiled/compiled_blocks.h"
+#include "engine/files/compiled/library_entry.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/library/object_library.h"
 
@@ -41,9 +43,12 @@ std::unique_ptr<RPInstance> rpLoadFromLibraries(const std::vector<std::u16string
     switch (FormIn(*library, name)) {
       case EntryForm::None:
         continue;
-      case EntryForm::Compiled:
-        // TODO: read the compiled form once instances can be rebuilt from it; until then such an entry fails.
-        return nullptr;
+      case EntryForm::Compiled: {
+        runtime::shLibClose(std::move(library));
+        std::optional<RPLibraryEntry> found = rpReadLibraryEntry({runtime::Utf16ToUtf8(path)}, name + ".rpo");
+        if (!found) return nullptr;
+        return rpReadInstanceBlocks(std::move(found->blocks), std::move(found->companion), script);
+      }
       case EntryForm::Definition: {
         const std::u16string text =
             runtime::DecodeTextFile(ReadEntry(*library, name + ".rps"), runtime::TextEncoding::Utf8);
