@@ -1,6 +1,8 @@
 #include "runtime/blob/byte_stream.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -61,6 +63,47 @@ void ByteStream::PutBytes(std::span<const std::uint8_t> bytes) {
     return;
   }
   std::copy(bytes.begin(), bytes.end(), Reserve(bytes.size()));
+}
+
+std::uint32_t ByteStream::PutByte(std::uint8_t value) {
+  *Reserve(1) = value;
+  return position_;
+}
+
+std::uint32_t ByteStream::PutDouble(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  std::uint8_t* at = Reserve(8);
+  for (int i = 0; i < 8; ++i) {
+    at[i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+  }
+  return position_;
+}
+
+std::uint32_t ByteStream::PutDecimal(const Decimal& value) {
+  std::uint16_t words[8];
+  std::memcpy(words, &value, sizeof words);
+  for (const std::uint16_t word : words) {
+    PutShort(word);
+  }
+  return position_;
+}
+
+std::uint32_t ByteStream::PutDateTime(const DateTime& value) {
+  PutLong(value.microseconds);
+  PutShort(static_cast<std::uint16_t>(value.year));
+  for (const std::uint8_t part : {value.month, value.day, value.hour, value.minute, value.second}) {
+    PutByte(part);
+  }
+  return position_;
+}
+
+std::uint32_t ByteStream::PutCountedBytes(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("blob larger than 4 GiB");
+  }
+  PutLong(static_cast<std::uint32_t>(bytes.size()));
+  PutBytes(bytes);
+  return position_;
 }
 
 }  // namespace rp::runtime

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/value/date_time.h"
+#include "runtime/value/decimal.h"
+
 namespace rp::runtime {
 
 class ByteStream {
@@ -25,6 +28,17 @@ class ByteStream {
   std::uint32_t PutString(std::optional<std::u16string_view> text);
   // The bytes as they stand; nothing for an empty span.
   void PutBytes(std::span<const std::uint8_t> bytes);
+  std::uint32_t PutByte(std::uint8_t value);
+  // 1 for true, 0 for false.
+  std::uint32_t PutBool(bool value) { return PutByte(value ? 1 : 0); }
+  // The IEEE 754 bit pattern, most significant byte first.
+  std::uint32_t PutDouble(double value);
+  // The decimal's eight 16-bit words in memory order, each most significant byte first.
+  std::uint32_t PutDecimal(const Decimal& value);
+  // 11 bytes: microseconds (32-bit), year (16-bit), then month, day, hour, minute and second.
+  std::uint32_t PutDateTime(const DateTime& value);
+  // The length as a long, then the bytes.
+  std::uint32_t PutCountedBytes(std::span<const std::uint8_t> bytes);
 
   // Moves the position, forwards or back; a later write past the length fills the gap with zeros.
   void Seek(std::uint32_t position) { position_ = position; }
