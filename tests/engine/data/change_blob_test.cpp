@@ -148,6 +148,15 @@ TEST(ChangeBlob, AppliesAHandWrittenBlobToAnEmptyTarget) {
   EXPECT_TRUE(IsNullItem((*deleted.Row(0)->header.originals)[2]->value));
 }
 
+// A blob whose one DATA record has the text "x" with the presence byte and original marker given, and a null
+// double without original.
+Bytes OneTextRecord(std::uint8_t presence, std::uint8_t marker) {
+  BlobBytes blob;
+  blob.Head({1, 2}).Text(u"DATA").Long(1).Short(0x4000).Long(1).Long(1).Long(0).Long(0);
+  blob.Byte(presence).Text(u"x").Byte(marker).Byte(1).Byte(4);
+  return blob.Text(u"DELETE").Long(0).Text(u"FILTER").Long(0).bytes;
+}
+
 TEST(ChangeBlob, RefusesCutAndSpoiledBlobsWithoutChangingAnything) {
   auto sender = Compiled(kPairDefinition);
   RPDataBuffer& rows = *rpBufferByNumber(*sender->table, 0);
@@ -182,51 +191,16 @@ TEST(ChangeBlob, RefusesCutAndSpoiledBlobsWithoutChangingAnything) {
       {BlobBytes{}.Head({1, 3}).bytes, -3, "a date-time for a number"},
       {BlobBytes{}.Head({1, 2}).Text(u"DELETE").Long(0).bytes, -1, "sections out of order"},
       {BlobBytes{}.Head({1, 2}).Text(u"DATA").Long(0x10000000).bytes, -1, "more rows than bytes"},
-      {BlobBytes{}
-           .Head({1, 2})
-           .Text(u"DATA")
-           .Long(1)
-           .Short(0x4000)
-           .Long(1)
-           .Long(1)
-           .Long(0)
-           .Long(0)
-           .Byte(7)
-           .Text(u"x")
-           .Byte(4)
-           .Byte(1)
-           .Byte(4)
-           .Text(u"DELETE")
-           .Long(0)
-           .Text(u"FILTER")
-           .Long(0)
-           .bytes,
-       -1, "a presence byte that is neither 0 nor 1"},
-      {BlobBytes{}
-           .Head({1, 2})
-           .Text(u"DATA")
-           .Long(1)
-           .Short(0x4000)
-           .Long(1)
-           .Long(1)
-           .Long(0)
-           .Long(0)
-           .Byte(0)
-           .Text(u"x")
-           .Byte(9)
-           .Byte(1)
-           .Byte(4)
-           .Text(u"DELETE")
-           .Long(0)
-           .Text(u"FILTER")
-           .Long(0)
-           .bytes,
-       -1, "an original marker outside 2 to 4"},
+      {OneTextRecord(7, 4), -1, "a presence byte that is neither 0 nor 1"},
+      {OneTextRecord(0, 9), -1, "an original marker outside 2 to 4"},
+      {OneTextRecord(0, 4), 0, "the same record well formed"},
   };
   for (const Spoiled& c : cases) {
     EXPECT_EQ(target->presentation->SetChanges(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size())), c.code)
         << c.why;
-    EXPECT_EQ(Fingerprint(*target), before) << c.why;
+    if (c.code != 0) {
+      EXPECT_EQ(Fingerprint(*target), before) << c.why;
+    }
   }
   // The whole blob applies: the held row takes the first record, the second makes a new row.
   ASSERT_EQ(target->presentation->SetChanges(blob.data(), static_cast<std::uint32_t>(blob.size())), 0);
