@@ -257,6 +257,17 @@ class RPRecordpane : public RPVisualObject {
   // Frees the Deleted rows, and makes the current values of the other rows their original values: no row is new or
   // modified afterwards. 0.
   int ClearOriginalValues();
+  // The change blob (docs/change-blob.md; defined beside the table).
+  // The changed rows of the three buffers as a change blob, which `blob` receives; `rowCount` receives the number
+  // of row records. Every written row's exchanged id becomes its row id; Deleted rows sent by the last update lose
+  // that mark, and then the original values of the whole object are cleared. The blob's length; -1 with an empty
+  // blob and a row count of 0 when no row has a nonzero status, or when an item cannot be read back.
+  std::int32_t GetChanges(std::vector<std::uint8_t>& blob, std::int32_t& rowCount);
+  // Applies a change blob: the rows it names are found by their exchanged id, new rows are made for the others,
+  // and each takes the values, originals and status the blob gives it, in the buffer of its section. The blob is
+  // read and checked whole first, so that a refused blob changes nothing. 0; -5 no blob or no table; -3 columns
+  // that differ from the table's (a date and a date-time count as one type); -1 any other format error.
+  int SetChanges(const std::uint8_t* blob, std::uint32_t length);
   // Gives the Primary rows first .. last (1-based; last clamped to the buffer) a height of their own, in the object's
   // units, and lays the rows out again. 0; -1 for a range that holds no row or a negative height.
   int SetDetailHeight(std::int32_t first, std::int32_t last, std::int32_t height);
