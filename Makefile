@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_PACKAGES := scripts/packages-build.txt
 TEST_PACKAGES := scripts/packages-test.txt
 
-.PHONY: all build demo test bench format format-check clean packages-build packages-test
+.PHONY: all build demo test bench fuzz format format-check clean packages-build packages-test
 
 all: build
 
@@ -30,6 +30,24 @@ bench: packages-test
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	sh bench/run.sh build/bench
+
+# Each fuzz target runs FUZZ_SECONDS in turn over its seeds and kept findings. New inputs and crashes go to
+# FUZZ_SCRATCH, never into the tree: a finding worth keeping is copied to fuzz/regressions/TARGET by hand.
+FUZZ_SECONDS ?= 600
+FUZZ_SCRATCH ?= build/fuzz-scratch
+FUZZ_TARGETS := syntax describe_modify expression format mask import_text import_dbase import_xml
+
+fuzz: packages-test
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_SCRATCH)/$$target/corpus $(FUZZ_SCRATCH)/$$target/findings fuzz/regressions/$$target; \
+	  echo "== $$target: $(FUZZ_SECONDS) s"; \
+	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  build/fuzz/bin/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	    -artifact_prefix=$(FUZZ_SCRATCH)/$$target/findings/ \
+	    $(FUZZ_SCRATCH)/$$target/corpus fuzz/corpus/$$target fuzz/regressions/$$target || exit 1; \
+	done
 
 format:
 	git ls-files -co --exclude-standard '*.cpp' '*.h' '*.c' | xargs -r clang-format -i

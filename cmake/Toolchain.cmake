@@ -24,6 +24,19 @@ if(RECORDPANE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments the whole tree for libFuzzer's coverage; only the fuzz targets link its driver.
+if(RECORDPANE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "RECORDPANE_FUZZ needs clang (the fuzz preset uses clang++-19)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  # clang 19 flags libstdc++ 12's own use of get_temporary_buffer, and reports unused constants and fields that
+  # g++ does not; the g++ builds decide what is an error.
+  add_compile_options(-Wno-deprecated-declarations -Wno-error=unused-const-variable -Wno-error=unused-private-field)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Each layer is a static library of position-independent code; the shared engine library links them all.
 function(recordpane_layer name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)

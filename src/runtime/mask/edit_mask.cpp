@@ -401,9 +401,11 @@ int NumberCaretPosition(const Model& m, const NumberLayout& l, const NumberCaret
   if (c.inFraction && l.point >= 0) {
     return l.fractionStart + std::min(c.index, l.fractionShown);
   }
-  const int fromRight = static_cast<int>(m.integer.size()) - c.index;
+  const int size = static_cast<int>(m.integer.size());
+  // A caret in a fraction that is no longer shown (a free number spun to a whole value) stands after the integer.
+  const int index = c.inFraction ? size : std::clamp(c.index, 0, size);
   const int shown = static_cast<int>(l.integerDigits.size());
-  const int digitsBefore = shown - fromRight;
+  const int digitsBefore = std::min(shown - (size - index), shown);
   if (digitsBefore <= 0 || shown == 0) {
     return shown == 0 ? l.integerStart : l.integerDigits.front();
   }

@@ -277,6 +277,9 @@ TEST(EditMaskSpin, NumbersStepAndStayInRange) {
       {u"##0.0", N, 1, u"0~2.25", u"2\u2191", u"2.2"},  // the nearest value inside a bound with more places
       {u"##0.0", N, 1, u"-2.25~0", u"2-\u2193", u"-2.2"},
       {u"", DEC, 1, u"", u"99999999999999999999999999999999.5\u2191", u"99999999999999999999999999999999.5"},
+      // A free number spun from a fraction to a whole value: the caret leaves the fraction for the integer's end.
+      {u"", DEC, 3, u"1~20", u".52\u21937", u"17"},
+      {u"", N, 3, u"1~20", u"0.5\u21939", u"19"},
   };
   for (const auto& c : cases) {
     EditMaskCreateInfo info{std::u16string(c.mask), c.kind, 0, kEditMaskSpin, std::u16string(c.range), c.increment};
