@@ -20,6 +20,7 @@
 #include "engine/data/drop_down_child_index.h"
 #include "engine/data/drop_down_search.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/item_value.h"
 #include "engine/data/row.h"
@@ -200,16 +201,32 @@ void RPDropDownService::ShareDropDownConnection(RPObjectRecord* column, RPTransa
 std::int32_t RPDropDownService::FindRowByValue(RPObjectRecord& column, std::u16string_view value, int which) {
   RPInstance* child = ChildOf(Instance(), column);
   const RPColumnDdrpRecord* ddrp = DdrpOf(column);
-  if (child == nullptr || ddrp == nullptr) return 0;
-  const int childColumn = ChildColumn(*child, *ddrp, which);
+  if (child == nullptr || ddrp == nullptr || child->presentation == nullptr) return 0;
+  const std::optional<std::u16string>& name = which == 0 ? ddrp->dataColumn : ddrp->displayColumn;
+  if (!name || name->empty()) return 0;
+  RPTableRecord& table = *child->table;
+  // A column of the child's table, else one of its computed fields.
+  int childColumn = rpTableColumnByName(table, *name);
+  if (childColumn < 1) childColumn = child->presentation->GetColumnNumber(name->c_str());
   if (childColumn < 1) return 0;
+  const int typeCode = rpItemType(table, childColumn);
+  if (typeCode < 1 || typeCode > 13) return 0;
+  const std::optional<std::u16string> found = rpDropDownKey(table, childColumn, typeCode, value);
+  if (!found) return 0;
+  const std::u16string& key = *found;
+  if (childColumn >= kFirstComputedFieldId) {
+    // A computed field has no items to index: the child's find evaluates it row by row.
+    const std::u16string expression = rpDropDownValueExpression(*name, static_cast<ColumnType>(typeCode), key);
+    const int row = child->presentation->Find(expression.c_str(), 0, 0x7FFFFFFF);
+    return row > 0 ? row : 0;
+  }
   if (which == 0 && ddrp->childIndex) {
-    const std::int32_t row = ddrp->childIndex->Find(*child, childColumn, value);
+    const std::int32_t row = ddrp->childIndex->Find(*child, childColumn, key);
     return row >= 0 ? row + 1 : 0;
   }
-  const std::int32_t rows = child->table->primary->RowCount();
+  const std::int32_t rows = table.primary->RowCount();
   for (std::int32_t row = 1; row <= rows; ++row) {
-    if (ChildText(*child, row, childColumn).value_or(u"") == value) return row;
+    if (ChildText(*child, row, childColumn).value_or(u"") == key) return row;
   }
   return 0;
 }

@@ -140,6 +140,41 @@ TEST_F(DropDownChildren, AChildIsNeverItsOwnDropDown) {
   EXPECT_EQ(InstanceCount(), before + 2) << "the parent and one child";
 }
 
+TEST_F(DropDownChildren, ValuesAreMatchedAsValuesOfTheChildsType) {
+  // The same products with a number id, and with a computed code (id * 10) as the data column.
+  std::string numbered(kChild);
+  numbered.replace(numbered.find("type=long"), 9, "type=number");
+  std::ofstream(library / "dd_numbered.rps") << numbered;
+  std::ofstream(library / "dd_coded.rps")
+      << std::string(kChild) +
+             "compute(name=code band=detail x=\"150\" y=\"1\" width=\"40\" height=\"16\" expression=\"id * 10\")\n";
+  std::string coded = ParentDefinition("dd_coded");
+  coded.replace(coded.find("ddrp.datacolumn=id"), 18, "ddrp.datacolumn=code");
+  // The child's rows by name: Avocado (4), Espresso beans (2), Greek yoghurt (3), Green tea (1).
+  const struct {
+    std::string definition;
+    std::u16string value;
+    std::int32_t row;
+  } cases[] = {
+      {ParentDefinition("dd_numbered"), u"3", 3}, {ParentDefinition("dd_numbered"), u"3.00", 3},
+      {ParentDefinition("dd_numbered"), u"3.5", 0}, {ParentDefinition("dd_numbered"), u"three", 0},
+      {coded, u"30", 3},  {coded, u"10.0", 4},  {coded, u"35", 0},  {coded, u"x') or (1=1", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(S(R(c.value)));
+    Open(c.definition);
+    RPObjectRecord* product = Parent().presentation->LookupRecord(u"product");
+    ASSERT_NE(product, nullptr);
+    ASSERT_NE(Child(), nullptr);
+    EXPECT_EQ(Parent().presentation->DropDownFindDataRow(*product, c.value, 0), c.row);
+    if (c.definition != coded) {
+      EXPECT_EQ(Shown(1), "Greek yoghurt") << "a painted long finds the number";
+    }
+    rpFree(object);
+    handles.pop_back();
+  }
+}
+
 TEST_F(DropDownChildren, TypingFindsTheRowsThatBeginWithTheText) {
   Open(ParentDefinition());
   ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
