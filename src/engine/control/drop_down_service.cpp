@@ -17,6 +17,7 @@
 #include "engine/core/library_load.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
 #include "engine/data/drop_down_child_index.h"
 #include "engine/data/drop_down_search.h"
 #include "engine/data/filter_buffer.h"
@@ -195,6 +196,62 @@ void RPDropDownService::ShareDropDownConnection(RPObjectRecord* column, RPTransa
       child->presentation->Retrieve(true, nullptr);
       if (entry.Live() && child->presentation) child->presentation->ResetTrans();
     }
+  }
+}
+
+namespace {
+
+// Whether the two tables hold the same columns, so that rows can go from one to the other.
+bool SameColumns(const RPTableRecord& a, const RPTableRecord& b) {
+  if (a.ColumnCount() != b.ColumnCount()) return false;
+  for (int c = 1; c < a.ColumnCount(); ++c) {
+    const RPColumnDef& x = a.columns[static_cast<std::size_t>(c)];
+    const RPColumnDef& y = b.columns[static_cast<std::size_t>(c)];
+    if (x.type != y.type || x.size != y.size || x.name != y.name) return false;
+  }
+  return true;
+}
+
+std::int32_t RowsOf(const RPTableRecord& table, int buffer) {
+  const RPDataBuffer* rows = buffer == 0   ? table.primary.get()
+                             : buffer == 1 ? static_cast<const RPDataBuffer*>(table.deleted.get())
+                                           : static_cast<const RPDataBuffer*>(table.filter.get());
+  return rows != nullptr ? rows->RowCount() : 0;
+}
+
+}  // namespace
+
+void RPDropDownService::CarryOverChild(RPInstance& old, RPInstance& fresh) {
+  InstanceEntry oldEntry(&old);
+  InstanceEntry freshEntry(&fresh);
+  auto live = [&] {
+    return oldEntry.Live() && freshEntry.Live() && old.presentation && fresh.presentation && old.table &&
+           fresh.table;
+  };
+  if (!live()) return;
+  if (old.table->hostTransaction != nullptr) fresh.table->hostTransaction = old.table->hostTransaction;
+  if (old.table->shareMaster != nullptr) {
+    if (IsLiveInstance(old.table->shareMaster) && old.table->shareMaster->presentation)
+      old.table->shareMaster->presentation->ShareData(fresh);
+  } else {
+    if (old.table->filter && old.table->filter->filter && !old.table->filter->filter->source.empty() &&
+        fresh.presentation->SetFilter(old.table->filter->filter->source) == 0 && live()) {
+      fresh.presentation->Filter();
+    }
+    if (live() && SameColumns(*old.table, *fresh.table)) {
+      for (const int buffer : {0, 2, 1}) {
+        if (!live()) return;
+        const std::int32_t rows = RowsOf(*old.table, buffer);
+        if (rows > 0 && RowsOf(*fresh.table, buffer) == 0)
+          old.presentation->RowsMove(1, rows, buffer, &fresh, 1, buffer, 1);
+      }
+      if (live()) fresh.presentation->ClearOriginalValues();
+    }
+  }
+  if (!live()) return;
+  // The computed fields the old child had named, under their numbers in the new one.
+  for (RPObjectRecord* field : old.computedFields) {
+    if (field != nullptr && !field->name.empty()) fresh.presentation->GetColumnNumber(field->name.c_str());
   }
 }
 

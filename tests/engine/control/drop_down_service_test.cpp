@@ -12,6 +12,7 @@
 #include "engine/core/edit_record.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/system_metrics.h"
@@ -170,6 +171,32 @@ TEST_F(DropDownChildren, ValuesAreMatchedAsValuesOfTheChildsType) {
     if (c.definition != coded) {
       EXPECT_EQ(Shown(1), "Greek yoghurt") << "a painted long finds the number";
     }
+    rpFree(object);
+    handles.pop_back();
+  }
+}
+
+TEST_F(DropDownChildren, ARemadeChildKeepsItsRowsFilterAndTransaction) {
+  for (const bool windowless : {false, true}) {
+    SCOPED_TRACE(windowless ? "window-less" : "in a window");
+    Open(ParentDefinition(), windowless);
+    RPInstance* old = Child();
+    ASSERT_NE(old, nullptr);
+    ASSERT_EQ(old->presentation->SetFilter(u"id <> 1"), 0);
+    ASSERT_EQ(old->presentation->Filter(), 1);
+    RPTransaction* const transaction = old->table->hostTransaction;
+    ASSERT_NE(transaction, nullptr);
+    RPObjectRecord* product = Parent().presentation->LookupRecord(u"product");
+    ASSERT_NE(product, nullptr);
+    Parent().presentation->CreateEditControl(*product, true);
+    RPInstance* fresh = Child();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(fresh->table->primary->RowCount(), 3);
+    ASSERT_NE(fresh->table->filter, nullptr);
+    EXPECT_EQ(fresh->table->filter->RowCount(), 1) << "Green tea is filtered out";
+    EXPECT_EQ(fresh->table->hostTransaction, transaction);
+    EXPECT_EQ(Shown(1), "Greek yoghurt");
+    EXPECT_EQ(Shown(2), "1") << "a filtered row gives no display value";
     rpFree(object);
     handles.pop_back();
   }
