@@ -225,8 +225,7 @@ void RPDropDownService::CarryOverChild(RPInstance& old, RPInstance& fresh) {
   InstanceEntry oldEntry(&old);
   InstanceEntry freshEntry(&fresh);
   auto live = [&] {
-    return oldEntry.Live() && freshEntry.Live() && old.presentation && fresh.presentation && old.table &&
-           fresh.table;
+    return oldEntry.Live() && freshEntry.Live() && old.presentation && fresh.presentation && old.table && fresh.table;
   };
   if (!live()) return;
   if (old.table->hostTransaction != nullptr) fresh.table->hostTransaction = old.table->hostTransaction;

@@ -13,10 +13,10 @@
 #include "engine/control/edit_ctrl.h"
 #include "engine/control/engine_startup.h"
 #include "engine/core/edit_record.h"
-#include "engine/core/instance_table.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tab_order.h"
 #include "engine/data/accept_text.h"
@@ -300,7 +300,8 @@ void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
     if (release) {
       if (old.useCount == 1 && old.editor && current) instance.edit.currentEditor = {};
       // A column that stays a drop-down child column hands its child on to the new one (below).
-      if (old.useCount == 1 && old.dropDownChild && eo::Style(old.flags) == eo::kDdrp && eo::Style(flags) == eo::kDdrp) {
+      if (old.useCount == 1 && old.dropDownChild && eo::Style(old.flags) == eo::kDdrp &&
+          eo::Style(flags) == eo::kDdrp) {
         keptChild = std::move(old.dropDownChild);
         old.companion = {};
       }

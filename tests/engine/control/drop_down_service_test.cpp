@@ -157,9 +157,14 @@ TEST_F(DropDownChildren, ValuesAreMatchedAsValuesOfTheChildsType) {
     std::u16string value;
     std::int32_t row;
   } cases[] = {
-      {ParentDefinition("dd_numbered"), u"3", 3}, {ParentDefinition("dd_numbered"), u"3.00", 3},
-      {ParentDefinition("dd_numbered"), u"3.5", 0}, {ParentDefinition("dd_numbered"), u"three", 0},
-      {coded, u"30", 3},  {coded, u"10.0", 4},  {coded, u"35", 0},  {coded, u"x') or (1=1", 0},
+      {ParentDefinition("dd_numbered"), u"3", 3},
+      {ParentDefinition("dd_numbered"), u"3.00", 3},
+      {ParentDefinition("dd_numbered"), u"3.5", 0},
+      {ParentDefinition("dd_numbered"), u"three", 0},
+      {coded, u"30", 3},
+      {coded, u"10.0", 4},
+      {coded, u"35", 0},
+      {coded, u"x') or (1=1", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(S(R(c.value)));

@@ -150,8 +150,8 @@ TEST_F(QueryMode, ANestedChildComparesWithTheParentsRow) {
     std::u16string_view id, name;
     int rows;
   } cases[] = {
-      {0, u":code", u"", 1},  {0, u"", u":boss", 1},  {0, u"> :code", u"", 1}, {1, u":code", u"", 0},
-      {1, u"", u":boss", 0},  {2, u":code", u"", 0},  {2, u"", u":boss", 1},
+      {0, u":code", u"", 1}, {0, u"", u":boss", 1}, {0, u"> :code", u"", 1}, {1, u":code", u"", 0},
+      {1, u"", u":boss", 0}, {2, u":code", u"", 0}, {2, u"", u":boss", 1},
   };
   for (const auto& c : cases) {
     const std::string label = fmt::format("row {} {} {}", c.parentRow, testing::A(c.id), testing::A(c.name));

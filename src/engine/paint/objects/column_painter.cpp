@@ -175,7 +175,8 @@ RPCellText DropDownChildText(RPInstance& instance, RPColumnPart& part, std::int3
   std::int32_t childRow = -1;
   if (dataColumn > 0) {
     const std::optional<std::u16string> key =
-        rpDropDownKey(*childTable, dataColumn, static_cast<int>(childTable->columns[static_cast<std::size_t>(dataColumn)].type), itemText);
+        rpDropDownKey(*childTable, dataColumn,
+                      static_cast<int>(childTable->columns[static_cast<std::size_t>(dataColumn)].type), itemText);
     if (key) childRow = ddrp->childIndex->Find(*child, dataColumn, *key);
   }
   RPItemValue shown;
