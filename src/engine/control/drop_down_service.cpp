@@ -136,7 +136,8 @@ void RPDropDownService::LoadChild(RPObjectRecord& column, RPEditRecord& record) 
   const RPColumnDdrpRecord* ddrp = DdrpOf(column);
   if (ddrp == nullptr || !ddrp->name || ddrp->name->empty() || record.dropDownChild) return;
   if (IsOwnDropDownName(parent, *ddrp->name)) return;
-  // TODO: the host's object loader is asked first once hosts can install one; the object libraries stand in.
+  // TODO: the instance's own object loader (the report file it was loaded from) is asked first once report files
+  // load objects by name; the object libraries stand in.
   std::unique_ptr<RPInstance> loaded = rpLoadFromLibraries(LibrariesOf(parent), *ddrp->name, parent.script);
   if (loaded == nullptr) return;
   loaded->dropDownName = *ddrp->name;
