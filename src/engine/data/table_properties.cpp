@@ -22,6 +22,7 @@
 #include "engine/data/table_keywords.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
 
@@ -507,6 +508,10 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
         column.columnObject = previous.columnObject;
         previous.columnObject = nullptr;
         previous.number = i;
+        // The object shows the column at its new place.
+        if (column.columnObject->kind == ObjectKind::Column && column.columnObject->part != nullptr) {
+          column.columnObject->KindPart<RPColumnPart>().column = static_cast<std::int16_t>(i);
+        }
         break;
       }
     }

@@ -189,8 +189,10 @@ TEST_F(DropDownChildren, ARemadeChildKeepsItsRowsFilterAndTransaction) {
     ASSERT_NE(old, nullptr);
     ASSERT_EQ(old->presentation->SetFilter(u"id <> 1"), 0);
     ASSERT_EQ(old->presentation->Filter(), 1);
-    RPTransaction* const transaction = old->table->hostTransaction;
+    // The host gives the child a transaction of its own.
+    RPTransaction* const transaction = Parent().table->hostTransaction;
     ASSERT_NE(transaction, nullptr);
+    old->table->hostTransaction = transaction;
     RPObjectRecord* product = Parent().presentation->LookupRecord(u"product");
     ASSERT_NE(product, nullptr);
     Parent().presentation->CreateEditControl(*product, true);

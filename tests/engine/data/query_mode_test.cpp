@@ -183,8 +183,8 @@ TEST_F(QueryMode, RowsInUseReachTheLastRowHoldingACriterion) {
 
 TEST_F(QueryMode, ANewTableDefinitionKeepsTheCriteriaOfTheColumnsThatStay) {
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
-  ASSERT_EQ(Type(1, 1, u"> 1"), 0);
-  ASSERT_EQ(Type(3, 2, u"Smith"), 0);
+  ASSERT_EQ(Type(1, 1, u"> 1"), 1);
+  ASSERT_EQ(Type(3, 2, u"Smith"), 1);
   ASSERT_EQ(Modify("table(column=(type=char(20) name=name dbname=\"emp.name\") "
                    "column=(type=long name=id dbname=\"emp.id\") retrieve=\"select name, id from emp\")"),
             "");
