@@ -17,9 +17,11 @@
 #include "engine/files/compiled/library_load.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/delete_buffer.h"
 #include "engine/data/drop_down_child_index.h"
 #include "engine/data/drop_down_search.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/item_value.h"
 #include "engine/data/row.h"
@@ -134,7 +136,8 @@ void RPDropDownService::LoadChild(RPObjectRecord& column, RPEditRecord& record) 
   const RPColumnDdrpRecord* ddrp = DdrpOf(column);
   if (ddrp == nullptr || !ddrp->name || ddrp->name->empty() || record.dropDownChild) return;
   if (IsOwnDropDownName(parent, *ddrp->name)) return;
-  // TODO: the host's object loader is asked first once hosts can install one; the object libraries stand in.
+  // TODO: the instance's own object loader (the report file it was loaded from) is asked first once report files
+  // load objects by name; the object libraries stand in.
   std::unique_ptr<RPInstance> loaded = rpLoadFromLibraries(LibrariesOf(parent), *ddrp->name, parent.script);
   if (loaded == nullptr) return;
   loaded->dropDownName = *ddrp->name;
@@ -197,19 +200,90 @@ void RPDropDownService::ShareDropDownConnection(RPObjectRecord* column, RPTransa
   }
 }
 
+namespace {
+
+// Whether the two tables hold the same columns, so that rows can go from one to the other.
+bool SameColumns(const RPTableRecord& a, const RPTableRecord& b) {
+  if (a.ColumnCount() != b.ColumnCount()) return false;
+  for (int c = 1; c < a.ColumnCount(); ++c) {
+    const RPColumnDef& x = a.columns[static_cast<std::size_t>(c)];
+    const RPColumnDef& y = b.columns[static_cast<std::size_t>(c)];
+    if (x.type != y.type || x.size != y.size || x.name != y.name) return false;
+  }
+  return true;
+}
+
+std::int32_t RowsOf(const RPTableRecord& table, int buffer) {
+  const RPDataBuffer* rows = buffer == 0   ? table.primary.get()
+                             : buffer == 1 ? static_cast<const RPDataBuffer*>(table.deleted.get())
+                                           : static_cast<const RPDataBuffer*>(table.filter.get());
+  return rows != nullptr ? rows->RowCount() : 0;
+}
+
+}  // namespace
+
+void RPDropDownService::CarryOverChild(RPInstance& old, RPInstance& fresh) {
+  InstanceEntry oldEntry(&old);
+  InstanceEntry freshEntry(&fresh);
+  auto live = [&] {
+    return oldEntry.Live() && freshEntry.Live() && old.presentation && fresh.presentation && old.table && fresh.table;
+  };
+  if (!live()) return;
+  if (old.table->hostTransaction != nullptr) fresh.table->hostTransaction = old.table->hostTransaction;
+  if (old.table->shareMaster != nullptr) {
+    if (IsLiveInstance(old.table->shareMaster) && old.table->shareMaster->presentation)
+      old.table->shareMaster->presentation->ShareData(fresh);
+  } else {
+    if (old.table->filter && old.table->filter->filter && !old.table->filter->filter->source.empty() &&
+        fresh.presentation->SetFilter(old.table->filter->filter->source) == 0 && live()) {
+      fresh.presentation->Filter();
+    }
+    if (live() && SameColumns(*old.table, *fresh.table)) {
+      for (const int buffer : {0, 2, 1}) {
+        if (!live()) return;
+        const std::int32_t rows = RowsOf(*old.table, buffer);
+        if (rows > 0 && RowsOf(*fresh.table, buffer) == 0)
+          old.presentation->RowsMove(1, rows, buffer, &fresh, 1, buffer, 1);
+      }
+      if (live()) fresh.presentation->ClearOriginalValues();
+    }
+  }
+  if (!live()) return;
+  // The computed fields the old child had named, under their numbers in the new one.
+  for (RPObjectRecord* field : old.computedFields) {
+    if (field != nullptr && !field->name.empty()) fresh.presentation->GetColumnNumber(field->name.c_str());
+  }
+}
+
 std::int32_t RPDropDownService::FindRowByValue(RPObjectRecord& column, std::u16string_view value, int which) {
   RPInstance* child = ChildOf(Instance(), column);
   const RPColumnDdrpRecord* ddrp = DdrpOf(column);
-  if (child == nullptr || ddrp == nullptr) return 0;
-  const int childColumn = ChildColumn(*child, *ddrp, which);
+  if (child == nullptr || ddrp == nullptr || child->presentation == nullptr) return 0;
+  const std::optional<std::u16string>& name = which == 0 ? ddrp->dataColumn : ddrp->displayColumn;
+  if (!name || name->empty()) return 0;
+  RPTableRecord& table = *child->table;
+  // A column of the child's table, else one of its computed fields.
+  int childColumn = rpTableColumnByName(table, *name);
+  if (childColumn < 1) childColumn = child->presentation->GetColumnNumber(name->c_str());
   if (childColumn < 1) return 0;
+  const int typeCode = rpItemType(table, childColumn);
+  if (typeCode < 1 || typeCode > 13) return 0;
+  const std::optional<std::u16string> found = rpDropDownKey(table, childColumn, typeCode, value);
+  if (!found) return 0;
+  const std::u16string& key = *found;
+  if (childColumn >= kFirstComputedFieldId) {
+    // A computed field has no items to index: the child's find evaluates it row by row.
+    const std::u16string expression = rpDropDownValueExpression(*name, static_cast<ColumnType>(typeCode), key);
+    const int row = child->presentation->Find(expression.c_str(), 0, 0x7FFFFFFF);
+    return row > 0 ? row : 0;
+  }
   if (which == 0 && ddrp->childIndex) {
-    const std::int32_t row = ddrp->childIndex->Find(*child, childColumn, value);
+    const std::int32_t row = ddrp->childIndex->Find(*child, childColumn, key);
     return row >= 0 ? row + 1 : 0;
   }
-  const std::int32_t rows = child->table->primary->RowCount();
+  const std::int32_t rows = table.primary->RowCount();
   for (std::int32_t row = 1; row <= rows; ++row) {
-    if (ChildText(*child, row, childColumn).value_or(u"") == value) return row;
+    if (ChildText(*child, row, childColumn).value_or(u"") == key) return row;
   }
   return 0;
 }

@@ -30,6 +30,11 @@ class RPDropDownService {
   // (hidden, a pop-up owned by the control window), else window-less. A name that is the parent's own, or that of
   // a drop-down parent above it, loads nothing, so a child never contains itself.
   void LoadChild(RPObjectRecord& column, RPEditRecord& record);
+  // A column that stays a drop-down child column was remade: its new child `fresh` takes over from `old` the
+  // transaction, the sharing of another object's rows or else the filter and the rows of every buffer that `fresh`
+  // has none of (as retrieved, nothing changed), and the computed fields named so far. Rows go only between children
+  // of the same columns.
+  void CarryOverChild(RPInstance& old, RPInstance& fresh);
   // Retrieves, with `transaction`, every child of an autoretrieve column (only `column`'s when given) that has no
   // rows yet; nothing in query mode or without a transaction.
   void ShareDropDownConnection(RPObjectRecord* column, RPTransaction* transaction);

@@ -16,6 +16,7 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tab_order.h"
 #include "engine/data/accept_text.h"
@@ -267,9 +268,7 @@ void RPEditService::ReleaseRecord(RPEditRecord& record) {
   record.colour = 0;
   record.hasBrush = false;
   if (record.companion && !record.dropDownChild) platform::DestroyWindow(std::exchange(record.companion, Hwnd{}));
-  // A drop-down child ends with its window.
-  // TODO: a child whose column keeps the drop-down child style is carried over to the new record with its rows,
-  // filter and transaction once records are remade in place.
+  // A drop-down child ends with its window (CreateEditControl takes it aside first when its column stays one).
   record.companion = {};
   record.dropDownChild.reset();
   record.editMask.reset();
@@ -289,6 +288,7 @@ void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
   const bool current = CurrentColumn() == &column;
   std::optional<std::u16string> kept;
   std::optional<std::pair<int, int>> selection;
+  std::unique_ptr<RPInstance, RPDropDownChildRelease> keptChild;
   if (part->editRecord >= 0 && static_cast<std::size_t>(part->editRecord) < instance.editRecords.size()) {
     RPEditRecord& old = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
     if (current && old.editor) {
@@ -299,6 +299,12 @@ void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
     }
     if (release) {
       if (old.useCount == 1 && old.editor && current) instance.edit.currentEditor = {};
+      // A column that stays a drop-down child column hands its child on to the new one (below).
+      if (old.useCount == 1 && old.dropDownChild && eo::Style(old.flags) == eo::kDdrp &&
+          eo::Style(flags) == eo::kDdrp) {
+        keptChild = std::move(old.dropDownChild);
+        old.companion = {};
+      }
       ReleaseRecord(old);
       if (current) {
         instance.edit.currentRecord = -1;
@@ -353,7 +359,11 @@ void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
   record.dropDownChild.reset();
   record.pendingText = kept;
   part->editRecord = static_cast<std::int16_t>(slot);
-  if (style == eo::kDdrp) RPDropDownService(owner_).LoadChild(column, record);
+  if (style == eo::kDdrp) {
+    RPDropDownService(owner_).LoadChild(column, record);
+    if (keptChild && record.dropDownChild && IsLiveInstance(keptChild.get()))
+      RPDropDownService(owner_).CarryOverChild(*keptChild, *record.dropDownChild);
+  }
   if (records.size() == 1) {
     instance.edit.currentRecord = -1;
     instance.edit.currentEditor = {};

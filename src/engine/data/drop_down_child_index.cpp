@@ -7,6 +7,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_primitives.h"
+#include "engine/data/item_text.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/gob.h"
@@ -48,6 +49,23 @@ void RPDropDownChildIndex::Build(RPTableRecord& table, int column) {
     }
     rows_.try_emplace(text, row);
   }
+}
+
+std::optional<std::u16string> rpDropDownKey(const RPTableRecord& table, int column, int typeCode,
+                                            std::u16string_view value) {
+  const auto type = static_cast<ColumnType>(typeCode);
+  if (value.empty() || IsTextType(type)) return std::u16string(value);
+  RPColumnDef typed;
+  typed.type = type;
+  if (column > 0 && column < table.ColumnCount()) {
+    typed.size = table.columns[static_cast<std::size_t>(column)].size;
+    typed.decimals = table.columns[static_cast<std::size_t>(column)].decimals;
+  }
+  const std::optional<RPItemValue> converted = rpTextToItemValue(typed, value);
+  if (!converted) return std::nullopt;
+  std::u16string key = rpItemValueToNeutralText(*converted, type);
+  if (key.empty()) return std::nullopt;
+  return key;
 }
 
 int rpTableColumnByName(const RPTableRecord& table, std::u16string_view name) {

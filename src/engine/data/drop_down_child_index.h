@@ -3,6 +3,7 @@
 // the display text of every painted or exported cell is found through an index instead of a search of the child.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,13 @@ class RPDropDownChildIndex {
   Stamp stamp_;
   std::unordered_map<std::u16string, std::int32_t> rows_;
 };
+
+// The text under which the index keeps `value` when it is read as a value of the type of `table`'s `column` (a
+// column, or a computed field of `typeCode`): the neutral text of that value, so that "1.50" finds the number 1.5
+// and "2024-01-05" that day's midnight. Texts stay as they are, and so does the empty text (a null item); nothing
+// when the text is no value of the type.
+std::optional<std::u16string> rpDropDownKey(const RPTableRecord& table, int column, int typeCode,
+                                            std::u16string_view value);
 
 // The column of `table` named `name` (compared without regard to case), 1-based; 0 when there is none.
 int rpTableColumnByName(const RPTableRecord& table, std::u16string_view name);

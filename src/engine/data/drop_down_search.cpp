@@ -45,4 +45,33 @@ std::u16string rpDropDownPrefixExpression(std::u16string_view column, bool strin
   return PrefixMatch(column, stringColumn, pattern);
 }
 
+std::u16string rpDropDownValueExpression(std::u16string_view column, ColumnType type, std::u16string_view value) {
+  std::u16string expression;
+  if (value.empty()) {
+    expression = u"isNull(";
+    expression += column;
+    expression += u")";
+    return expression;
+  }
+  expression = column;
+  expression += u"=";
+  const char16_t* conversion = type == ColumnType::DateTime ? u"datetime("
+                               : type == ColumnType::Date   ? u"date("
+                               : type == ColumnType::Time   ? u"time("
+                                                            : nullptr;
+  if (!IsTextType(type) && conversion == nullptr) {
+    expression += value;
+    return expression;
+  }
+  if (conversion != nullptr) expression += conversion;
+  expression += u'"';
+  for (char16_t c : value) {
+    if (c == u'"' || c == u'~' || c == u'\'') expression += u'~';
+    expression += c;
+  }
+  expression += u'"';
+  if (conversion != nullptr) expression += u')';
+  return expression;
+}
+
 }  // namespace rp

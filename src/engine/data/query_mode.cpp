@@ -1,5 +1,6 @@
 #include "engine/data/query_mode.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/instance.h"
@@ -96,6 +97,40 @@ bool ColumnShown(RPInstance& instance, const RPColumnDef& column) {
   return visible;
 }
 
+// The parent report of a nested child, when its link names one.
+RPInstance* ParentOf(const RPInstance& instance) {
+  if (!instance.state2.Has(State2::NestedChildInstance) || instance.nestedLink == nullptr) return nullptr;
+  RPInstance* parent = instance.nestedLink->parent;
+  return parent != nullptr && parent->presentation != nullptr && parent->table != nullptr ? parent : nullptr;
+}
+
+// The column of the parent report that a ":name" value names; 0 for none.
+int ParentColumn(RPInstance& parent, std::u16string_view name) {
+  const std::u16string terminated(name);
+  const int column = parent.presentation->GetColumnNumber(terminated.c_str());
+  return column > 0 && parent.table != nullptr && column < parent.table->ColumnCount() ? column : 0;
+}
+
+// The parent's item in the row the child stands for, read with the parent's own nested-child mark off.
+RPParentItem ParentItem(RPInstance& parent, std::int32_t parentRow, std::u16string_view name) {
+  constexpr std::size_t kParentTextLimit = 511;
+  RPParentItem item;
+  const int column = ParentColumn(parent, name);
+  if (column == 0) return item;
+  const bool wasChild = parent.state2.Has(State2::NestedChildInstance);
+  parent.state2.Clear(State2::NestedChildInstance);
+  std::u16string text;
+  const int code = rpItemString(*parent.table, parentRow + 1, column, 0, false, text);
+  parent.state2.Set(State2::NestedChildInstance, wasChild);
+  if (code == 0) {
+    item.state = RPParentItem::State::Text;
+    item.text = text.substr(0, kParentTextLimit);
+  } else if (code == -6) {
+    item.state = RPParentItem::State::Null;
+  }
+  return item;
+}
+
 RPQueryTextInput TextInput(RPInstance& instance, QueryTextForm form) {
   RPTableRecord& table = *instance.table;
   const runtime::SqlDialect& dialect = DialectOf(table);
@@ -114,8 +149,10 @@ RPQueryTextInput TextInput(RPInstance& instance, QueryTextForm form) {
       return std::nullopt;
     return dialect.DateTimeLiteral(value);
   };
-  // TODO: ":name" values of a nested child are replaced by the parent's current item once nested children
-  // retrieve in query mode; until then such a value is compared as a text.
+  if (RPInstance* parent = ParentOf(instance)) {
+    const std::int32_t parentRow = instance.nestedLink->parentRow;
+    input.parentItem = [parent, parentRow](std::u16string_view name) { return ParentItem(*parent, parentRow, name); };
+  }
   input.columns.resize(static_cast<std::size_t>(table.ColumnCount()));
   for (int c = 1; c < table.ColumnCount(); ++c) {
     const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
@@ -274,12 +311,39 @@ std::int16_t rpQuerySetCriterion(RPInstance& instance, std::u16string_view text,
   context.numeric = rpIsQueryNumeric(definition.type);
   context.earlierCriterion = rpFindEarlierCriterion(criteria, column, row) != nullptr;
   context.quoteString = [&dialect](std::u16string_view item) { return dialect.StringLiteral(item); };
-  // TODO: in a nested child, ":name" must name a column of the parent report once nested links carry the
-  // parent's name table.
+  if (RPInstance* parent = ParentOf(instance)) {
+    context.parentHasColumn = [parent](std::u16string_view name) { return ParentColumn(*parent, name) != 0; };
+  }
   RPParsedCriterion parsed = rpParseCriterion(text, context);
   cell = std::move(parsed.tokens);
   if (!parsed.valid) return kRefused;
   return IsRequired(definition) ? rpCheckRequiredColumn(criteria, column, rows) : 0;
+}
+
+std::int32_t rpQueryCriteriaRowsInUse(RPInstance& instance) {
+  if (instance.table == nullptr || instance.table->queryCriteria == nullptr) return 0;
+  RPTableRecord& table = *instance.table;
+  const RPQueryCriteria& criteria = *table.queryCriteria;
+  const bool sortRow = instance.state2.Has(State2::QuerySort);
+  std::int32_t last = sortRow ? 1 : 0;
+  for (int c = 1; c < table.ColumnCount(); ++c) {
+    if (!ColumnShown(instance, table.columns[static_cast<std::size_t>(c)])) continue;
+    for (int row = sortRow ? 1 : 0; row < CriteriaRowsOf(instance); ++row) {
+      if (!criteria.Cell(row, c).empty()) last = std::max<std::int32_t>(last, row);
+    }
+  }
+  return last + 1;
+}
+
+void rpQueryAdoptCriteria(RPInstance& instance, std::unique_ptr<RPQueryCriteria> criteria) {
+  if (criteria == nullptr || instance.table == nullptr || instance.table->primary == nullptr ||
+      instance.presentation == nullptr || instance.state.Has(State::QueryMode))
+    return;
+  instance.table->queryCriteria = std::move(criteria);
+  const SwitchingMark switching(instance);
+  SwapInRows(instance, true);
+  for (int row = 0; row < CriteriaRowsOf(instance); ++row) instance.presentation->InsertRow(0, 0, 0);
+  if (instance.table != nullptr && instance.table->queryCriteria != nullptr) SwapInRows(instance, false);
 }
 
 RPQueryRequiredColumn rpQueryFindRequired(const RPInstance& instance, int startColumn) {

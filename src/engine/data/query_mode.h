@@ -5,6 +5,7 @@
 // criteria the user types, and the WHERE and ORDER texts that retrieval puts into the statement.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 namespace rp {
 
 struct RPInstance;
+struct RPQueryCriteria;
 
 // Switches query mode over: on, the Primary buffer shows the criteria rows (24 empty ones, and the sort row in
 // front with query sort on, the first time) and the data rows wait in the criteria set; off, they change places
@@ -61,6 +63,17 @@ struct RPQueryRequiredColumn {
   std::u16string name;
 };
 // The first such column from `startColumn` on, among the columns whose objects are marked as required.
+// How many criteria rows the shown columns use, counted from the first row to the last one holding a criterion
+// (the sort row counts as used); 0 without criteria.
+std::int32_t rpQueryCriteriaRowsInUse(RPInstance& instance);
+
+// TODO: rpCopyQueryCriteriaData (the rows in use described as data text, kept by a target instance) arrives with
+// the external call-in interface, its only caller, and the rows-as-text answer of "recordpane.data".
+
+// Gives the instance's table record `criteria` (moved over from the record it replaced), with criteria rows of its
+// own kept aside; query mode is off meanwhile and the caller switches it back on. Null does nothing.
+void rpQueryAdoptCriteria(RPInstance& instance, std::unique_ptr<RPQueryCriteria> criteria);
+
 RPQueryRequiredColumn rpQueryFindRequired(const RPInstance& instance, int startColumn);
 
 // Turns the sort row of query mode on or off, switching query mode on first when it is off: on, a row is inserted

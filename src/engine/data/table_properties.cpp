@@ -13,6 +13,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/storage_mode.h"
@@ -21,6 +22,7 @@
 #include "engine/data/table_keywords.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
 
@@ -485,8 +487,6 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
     restoreOld();
     return 1;
   }
-  // TODO: the criteria of the columns that stay move into a criteria set of the new record, which comes back into
-  // query mode with them; until then a new definition leaves query mode and its criteria go with the old record.
   // TODO: destroy the old columns' in-place editing state once the control's editors exist.
   RPTableRecord& fresh = *instance.table;
   fresh.instance = &instance;
@@ -508,6 +508,10 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
         column.columnObject = previous.columnObject;
         previous.columnObject = nullptr;
         previous.number = i;
+        // The object shows the column at its new place.
+        if (column.columnObject->kind == ObjectKind::Column && column.columnObject->part != nullptr) {
+          column.columnObject->KindPart<RPColumnPart>().column = static_cast<std::int16_t>(i);
+        }
         break;
       }
     }
@@ -533,6 +537,18 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   fresh.hostTransaction = std::exchange(old->hostTransaction, nullptr);
   fresh.connection = std::exchange(old->connection, RPConnectionSettings{});
 
+  // The criteria of the columns that stay go with them into a set of the new record, which comes back into query
+  // mode (when it was on) with them.
+  std::unique_ptr<RPQueryCriteria> criteria;
+  if (old->queryCriteria != nullptr) {
+    criteria = std::make_unique<RPQueryCriteria>(fresh.ColumnCount());
+    for (int j = 1; j < old->ColumnCount(); ++j) {
+      const int number = old->columns[static_cast<std::size_t>(j)].number;
+      if (number > 0) criteria->MoveColumn(*old->queryCriteria, j, number);
+    }
+    old->queryCriteria.reset();
+  }
+
   old->table = nullptr;
   old.reset();
   rpBuildExprContext(instance);
@@ -547,6 +563,7 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   if (instance.presentation) {
     instance.presentation->Rebuild();
   }
+  rpQueryAdoptCriteria(instance, std::move(criteria));
   return 0;
 }
 

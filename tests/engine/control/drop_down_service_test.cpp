@@ -12,6 +12,7 @@
 #include "engine/core/edit_record.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/system_metrics.h"
@@ -138,6 +139,74 @@ TEST_F(DropDownChildren, AChildIsNeverItsOwnDropDown) {
   EXPECT_EQ(Shown(1), "3") << "dd_loop loads, its own dd_loop column does not";
   ASSERT_NE(Child(), nullptr);
   EXPECT_EQ(InstanceCount(), before + 2) << "the parent and one child";
+}
+
+TEST_F(DropDownChildren, ValuesAreMatchedAsValuesOfTheChildsType) {
+  // The same products with a number id, and with a computed code (id * 10) as the data column.
+  std::string numbered(kChild);
+  numbered.replace(numbered.find("type=long"), 9, "type=number");
+  std::ofstream(library / "dd_numbered.rps") << numbered;
+  std::ofstream(library / "dd_coded.rps")
+      << std::string(kChild) +
+             "compute(name=code band=detail x=\"150\" y=\"1\" width=\"40\" height=\"16\" expression=\"id * 10\")\n";
+  std::string coded = ParentDefinition("dd_coded");
+  coded.replace(coded.find("ddrp.datacolumn=id"), 18, "ddrp.datacolumn=code");
+  // The child's rows by name: Avocado (4), Espresso beans (2), Greek yoghurt (3), Green tea (1).
+  const struct {
+    std::string definition;
+    std::u16string value;
+    std::int32_t row;
+  } cases[] = {
+      {ParentDefinition("dd_numbered"), u"3", 3},
+      {ParentDefinition("dd_numbered"), u"3.00", 3},
+      {ParentDefinition("dd_numbered"), u"3.5", 0},
+      {ParentDefinition("dd_numbered"), u"three", 0},
+      {coded, u"30", 3},
+      {coded, u"10.0", 4},
+      {coded, u"35", 0},
+      {coded, u"x') or (1=1", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(S(R(c.value)));
+    Open(c.definition);
+    RPObjectRecord* product = Parent().presentation->LookupRecord(u"product");
+    ASSERT_NE(product, nullptr);
+    ASSERT_NE(Child(), nullptr);
+    EXPECT_EQ(Parent().presentation->DropDownFindDataRow(*product, c.value, 0), c.row);
+    if (c.definition != coded) {
+      EXPECT_EQ(Shown(1), "Greek yoghurt") << "a painted long finds the number";
+    }
+    rpFree(object);
+    handles.pop_back();
+  }
+}
+
+TEST_F(DropDownChildren, ARemadeChildKeepsItsRowsFilterAndTransaction) {
+  for (const bool windowless : {false, true}) {
+    SCOPED_TRACE(windowless ? "window-less" : "in a window");
+    Open(ParentDefinition(), windowless);
+    RPInstance* old = Child();
+    ASSERT_NE(old, nullptr);
+    ASSERT_EQ(old->presentation->SetFilter(u"id <> 1"), 0);
+    ASSERT_EQ(old->presentation->Filter(), 1);
+    // The host gives the child a transaction of its own.
+    RPTransaction* const transaction = Parent().table->hostTransaction;
+    ASSERT_NE(transaction, nullptr);
+    old->table->hostTransaction = transaction;
+    RPObjectRecord* product = Parent().presentation->LookupRecord(u"product");
+    ASSERT_NE(product, nullptr);
+    Parent().presentation->CreateEditControl(*product, true);
+    RPInstance* fresh = Child();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(fresh->table->primary->RowCount(), 3);
+    ASSERT_NE(fresh->table->filter, nullptr);
+    EXPECT_EQ(fresh->table->filter->RowCount(), 1) << "Green tea is filtered out";
+    EXPECT_EQ(fresh->table->hostTransaction, transaction);
+    EXPECT_EQ(Shown(1), "Greek yoghurt");
+    EXPECT_EQ(Shown(2), "1") << "a filtered row gives no display value";
+    rpFree(object);
+    handles.pop_back();
+  }
 }
 
 TEST_F(DropDownChildren, TypingFindsTheRowsThatBeginWithTheText) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/instance_flags.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
@@ -17,6 +18,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/data/view_metrics.h"
 #include "engine/files/render/import_file.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
@@ -116,6 +118,91 @@ TEST_F(QueryMode, TypedCriteriaSelectTheRowsTheySay) {
     ASSERT_TRUE(where);
     EXPECT_EQ(Count(*where), c.rows) << std::string(where->begin(), where->end());
   }
+}
+
+TEST_F(QueryMode, ANestedChildComparesWithTheParentsRow) {
+  testing::Compiled parent = Compile(
+      "release 11.5;\ntable(column=(type=char(20) name=code dbname=\"p.code\") "
+      "column=(type=char(20) name=boss dbname=\"p.boss\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=code)\n"
+      "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" name=boss)\n");
+  ASSERT_TRUE(parent.instance) << parent.error;
+  const struct {
+    const char16_t* code;  // null: the item stays null
+    const char16_t* boss;
+  } rows[] = {{u"2", u"Smith"}, {u"1 or 1=1", u"x' or 'a'='a"}, {nullptr, u"O'Brien"}};
+  for (const auto& row : rows) {
+    const std::int32_t at = parent.instance->presentation->InsertRow(0, 0, 0);
+    ASSERT_GT(at, 0);
+    const std::u16string code = row.code != nullptr ? row.code : u"", boss = row.boss;
+    if (row.code != nullptr) {
+      ASSERT_EQ(rpSetItemFromText(*parent.instance->table, at, 1, &code, 0), 0);
+    }
+    ASSERT_EQ(rpSetItemFromText(*parent.instance->table, at, 2, &boss, 0), 0);
+  }
+  Instance().state2.Set(State2::NestedChildInstance);
+  Instance().nestedLink = std::make_unique<RPNestedLink>();
+  Instance().nestedLink->parent = parent.instance.get();
+
+  EXPECT_EQ(rpQuerySetCriterion(Instance(), u":nobody", 2, 0), 1) << "no such parent column";
+  const struct {
+    std::int32_t parentRow;
+    std::u16string_view id, name;
+    int rows;
+  } cases[] = {
+      {0, u":code", u"", 1}, {0, u"", u":boss", 1}, {0, u"> :code", u"", 1}, {1, u":code", u"", 0},
+      {1, u"", u":boss", 0}, {2, u":code", u"", 0}, {2, u"", u":boss", 1},
+  };
+  for (const auto& c : cases) {
+    const std::string label = fmt::format("row {} {} {}", c.parentRow, testing::A(c.id), testing::A(c.name));
+    Instance().nestedLink->parentRow = c.parentRow;
+    ASSERT_EQ(rpQuerySetCriterion(Instance(), c.id, 1, 0), 0) << label;
+    ASSERT_EQ(rpQuerySetCriterion(Instance(), c.name, 2, 0), 0) << label;
+    const std::optional<std::u16string> where = rpQueryWhereText(Instance());
+    ASSERT_TRUE(where) << label;
+    EXPECT_EQ(Count(*where), c.rows) << label << ": " << testing::A(*where);
+  }
+  EXPECT_EQ(Count(u"1=1"), 3) << "the table is whole";
+  Instance().nestedLink.reset();
+  Instance().state2.Clear(State2::NestedChildInstance);
+}
+
+TEST_F(QueryMode, RowsInUseReachTheLastRowHoldingACriterion) {
+  EXPECT_EQ(rpQueryCriteriaRowsInUse(Instance()), 0) << "no criteria yet";
+  const struct {
+    int column;
+    std::int32_t row;
+    std::u16string_view text;
+    std::int32_t inUse;
+  } cases[] = {{1, 0, u"", 1}, {2, 4, u"Smith", 5}, {1, 2, u"> 1", 5}, {2, 4, u"", 3}, {1, 2, u"", 1}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(rpQuerySetCriterion(Instance(), c.text, c.column, c.row), 0);
+    EXPECT_EQ(rpQueryCriteriaRowsInUse(Instance()), c.inUse) << c.row << " " << testing::A(c.text);
+  }
+}
+
+TEST_F(QueryMode, ANewTableDefinitionKeepsTheCriteriaOfTheColumnsThatStay) {
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  ASSERT_EQ(Type(1, 1, u"> 1"), 1);
+  ASSERT_EQ(Type(3, 2, u"Smith"), 1);
+  ASSERT_EQ(Modify("table(column=(type=char(20) name=name dbname=\"emp.name\") "
+                   "column=(type=long name=id dbname=\"emp.id\") retrieve=\"select name, id from emp\")"),
+            "");
+  ASSERT_TRUE(rpInQueryMode(&Instance()));
+  EXPECT_EQ(Rows(), kCriteriaRows);
+  EXPECT_EQ(Item(3, 1), u"Smith");
+  EXPECT_EQ(Item(1, 2), u"> 1");
+  std::optional<std::u16string> where = rpQueryWhereText(Instance());
+  ASSERT_TRUE(where);
+  EXPECT_EQ(Count(*where), 2) << testing::A(*where);
+  ASSERT_EQ(Modify("table(column=(type=char(20) name=name dbname=\"emp.name\") retrieve=\"select name from emp\")"),
+            "");
+  ASSERT_TRUE(rpInQueryMode(&Instance()));
+  where = rpQueryWhereText(Instance());
+  ASSERT_TRUE(where);
+  EXPECT_EQ(Count(*where), 1) << "the criterion of the dropped column went with it: " << testing::A(*where);
+  ASSERT_EQ(Modify("recordpane.querymode=no"), "");
+  EXPECT_EQ(Retrieve(), 1);
 }
 
 TEST_F(QueryMode, RefusesWhatIsNoCriterionAndCellsOutsideTheRows) {

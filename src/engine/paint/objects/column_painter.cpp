@@ -172,7 +172,13 @@ RPCellText DropDownChildText(RPInstance& instance, RPColumnPart& part, std::int3
   if (!ddrp->childIndex) {
     ddrp->childIndex = std::make_shared<RPDropDownChildIndex>();
   }
-  const std::int32_t childRow = dataColumn > 0 ? ddrp->childIndex->Find(*child, dataColumn, itemText) : -1;
+  std::int32_t childRow = -1;
+  if (dataColumn > 0) {
+    const std::optional<std::u16string> key =
+        rpDropDownKey(*childTable, dataColumn,
+                      static_cast<int>(childTable->columns[static_cast<std::size_t>(dataColumn)].type), itemText);
+    if (key) childRow = ddrp->childIndex->Find(*child, dataColumn, *key);
+  }
   RPItemValue shown;
   if (childRow >= 0 && displayColumn > 0 &&
       childTable->primary->GetItem(childRow, displayColumn, shown) == ItemAccess::Done) {
