@@ -719,6 +719,8 @@ LResult RPRecordpaneCtrl::OnEditorCommand(WParam wParam, LParam lParam) {
       !instance.state.Has(State::SettingEditText)) {
     // The user typed: the item is marked, and the host hears of the new text (event 2316).
     service->OnEditorChanged();
+    // Typing into a drop-down list column's editor finds the entry in its list.
+    service->FollowTypedTextInList();
     // Typing into a drop-down child column's editor finds the row it begins.
     RPDropDownService(*instance.presentation).OnEditorTextChanged();
     if (!IsLiveInstance(&instance) || instance.presentation == nullptr) return 0;

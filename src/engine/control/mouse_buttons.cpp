@@ -2,6 +2,7 @@
 // press current and running its edit style, pressing and releasing button objects, the drags of row edges and of
 // objects, and the right-button events.
 
+#include <optional>
 #include <utility>
 
 #include "engine/api/object_ref.h"
@@ -28,6 +29,7 @@
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/paint.h"
 
 namespace rp {
 namespace {
@@ -181,7 +183,11 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
   rpUpdateMousePointer(instance, x, y);
 
   const PointerMode mode = rpPointerMode(instance);
-  if (!stopped && !captured_ && mode == PointerMode::RowResize) {
+  if (!stopped && !captured_ && RPScrollService(instance).HitSplitBox(x, y)) {
+    captured_ = true;
+    platform::SetCapture(window);
+    DrawSplitLine(x);
+  } else if (!stopped && !captured_ && mode == PointerMode::RowResize) {
     captured_ = true;
     platform::SetCapture(window);
     // The edge under the pointer is the bottom of the row above it.
@@ -262,8 +268,13 @@ platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
     rowResize_.reset();
     selectionDrag_ = false;
     objectDrag_.reset();
+    DrawSplitLine(std::nullopt);
     rpSetPointerMode(*instance_, PointerMode::None, nullptr);
     rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
+    return 0;
+  }
+  if (captured_ && splitLine_) {
+    DrawSplitLine(x);
     return 0;
   }
   if (captured_ && rowResize_) {
@@ -334,6 +345,7 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
         rowResize_.reset();
         objectDrag_.reset();
         selectionDrag_ = false;
+        DrawSplitLine(std::nullopt);
       }
       return answer;
     }
@@ -341,7 +353,11 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
   if (captured_) {
     platform::ReleaseCapture();
     captured_ = false;
-    if (rowResize_) {
+    if (splitLine_) {
+      // The split moves to the release, inside the window or not.
+      DrawSplitLine(std::nullopt);
+      RPScrollService(instance).SetSplit(x);
+    } else if (rowResize_) {
       EndRowResize(y);
     } else if (objectDrag_) {
       TrackObjectDrag(x, y);
@@ -356,6 +372,25 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
   // A drop-down child's window ends the pick.
   if (instance.style.Has(InstanceStyle::DropDownChild)) rpDropDownChildReleased(instance, x, y);
   return 0;
+}
+
+void RPRecordpaneCtrl::DrawSplitLine(std::optional<int> x) {
+  if (!splitLine_ && !x) return;
+  if (platform::DeviceContext* dc = platform::GetDC(window_)) {
+    const int height = platform::GetClientRect(window_).bottom;
+    const platform::RasterMode mode = dc->SetRasterMode(platform::RasterMode::NotXor);
+    const platform::Pen pen = dc->SelectPen({platform::PenStyle::Solid, 2, 0});
+    const auto line = [&](int at) {
+      dc->MoveTo({at, 0});
+      dc->LineTo({at, height});
+    };
+    if (splitLine_) line(*splitLine_);
+    if (x) line(*x);
+    dc->SelectPen(pen);
+    dc->SetRasterMode(mode);
+    platform::ReleaseDC(window_, dc);
+  }
+  splitLine_ = x;
 }
 
 platform::LResult RPRecordpaneCtrl::OnRButton(std::uint16_t event, int x, int y) {
