@@ -2,7 +2,6 @@
 // press current and running its edit style, pressing and releasing button objects, the drags of row edges and of
 // objects, and the right-button events.
 
-#include <optional>
 #include <utility>
 
 #include "engine/api/object_ref.h"
@@ -29,7 +28,6 @@
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/message_queue.h"
-#include "platform/window/paint.h"
 
 namespace rp {
 namespace {
@@ -186,7 +184,9 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
   if (!stopped && !captured_ && RPScrollService(instance).HitSplitBox(x, y)) {
     captured_ = true;
     platform::SetCapture(window);
-    DrawSplitLine(x);
+    splitDrag_ = true;
+    instance.view.splitTrackX = -1;
+    RPScrollService(instance).TrackSplit(x, false);
   } else if (!stopped && !captured_ && mode == PointerMode::RowResize) {
     captured_ = true;
     platform::SetCapture(window);
@@ -268,13 +268,13 @@ platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
     rowResize_.reset();
     selectionDrag_ = false;
     objectDrag_.reset();
-    DrawSplitLine(std::nullopt);
+    if (std::exchange(splitDrag_, false)) RPScrollService(*instance_).TrackSplit(0, true);
     rpSetPointerMode(*instance_, PointerMode::None, nullptr);
     rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
     return 0;
   }
-  if (captured_ && splitLine_) {
-    DrawSplitLine(x);
+  if (captured_ && splitDrag_) {
+    RPScrollService(*instance_).TrackSplit(x, false);
     return 0;
   }
   if (captured_ && rowResize_) {
@@ -345,7 +345,7 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
         rowResize_.reset();
         objectDrag_.reset();
         selectionDrag_ = false;
-        DrawSplitLine(std::nullopt);
+        if (std::exchange(splitDrag_, false)) RPScrollService(instance).TrackSplit(0, true);
       }
       return answer;
     }
@@ -353,10 +353,11 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
   if (captured_) {
     platform::ReleaseCapture();
     captured_ = false;
-    if (splitLine_) {
+    if (std::exchange(splitDrag_, false)) {
       // The split moves to the release, inside the window or not.
-      DrawSplitLine(std::nullopt);
-      RPScrollService(instance).SetSplit(x);
+      RPScrollService scroll(instance);
+      scroll.TrackSplit(0, true);
+      scroll.SetSplit(x);
     } else if (rowResize_) {
       EndRowResize(y);
     } else if (objectDrag_) {
@@ -372,25 +373,6 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
   // A drop-down child's window ends the pick.
   if (instance.style.Has(InstanceStyle::DropDownChild)) rpDropDownChildReleased(instance, x, y);
   return 0;
-}
-
-void RPRecordpaneCtrl::DrawSplitLine(std::optional<int> x) {
-  if (!splitLine_ && !x) return;
-  if (platform::DeviceContext* dc = platform::GetDC(window_)) {
-    const int height = platform::GetClientRect(window_).bottom;
-    const platform::RasterMode mode = dc->SetRasterMode(platform::RasterMode::NotXor);
-    const platform::Pen pen = dc->SelectPen({platform::PenStyle::Solid, 2, 0});
-    const auto line = [&](int at) {
-      dc->MoveTo({at, 0});
-      dc->LineTo({at, height});
-    };
-    if (splitLine_) line(*splitLine_);
-    if (x) line(*x);
-    dc->SelectPen(pen);
-    dc->SetRasterMode(mode);
-    platform::ReleaseDC(window_, dc);
-  }
-  splitLine_ = x;
 }
 
 platform::LResult RPRecordpaneCtrl::OnRButton(std::uint16_t event, int x, int y) {

@@ -138,8 +138,6 @@ class RPRecordpaneCtrl {
   // over 0-based `row`; each move records the deltas of an accepted rectangle (one that does not turn inside out
   // nor leaves past the window's left or top edge further than it started); the release writes the new geometry
   // of the last accepted rectangle into the object's attributes, in the presentation's units, and fires 2357.
-  // The split-bar drag: the line follows the pointer in the not-XOR raster mode, drawn again it goes away.
-  void DrawSplitLine(std::optional<int> x);
   void BeginObjectDrag(int x, int y, std::int32_t row);
   bool TrackObjectDrag(int x, int y);
   void EndObjectDrag();
@@ -262,8 +260,8 @@ class RPRecordpaneCtrl {
   unsigned lastShift_ = 0;
   bool leftButtonDown_ = false;
   bool captured_ = false;
-  bool selectionDrag_ = false;    // the captured press draws a cell range
-  std::optional<int> splitLine_;  // the captured press drags the split bar: the x of the line last drawn
+  bool selectionDrag_ = false;  // the captured press draws a cell range
+  bool splitDrag_ = false;      // the captured press drags the split bar
   bool hoverPending_ = false;
   std::uintptr_t hoverTimerId_ = 0;
   std::int16_t wheelRemainder_ = 0;

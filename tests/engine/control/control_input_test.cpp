@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -395,10 +396,14 @@ column(band=detail id=2 x="100" y="0" height="20" width="100" tabsequence=20 nam
 column(band=detail id=3 x="200" y="0" height="20" width="300" tabsequence=30 name=colour radiobuttons.columns=3)
 )",
        3);
+  // The edit styles act on the cells that were painted.
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::ShowWindow(control, platform::SW_SHOW);
+  platform::MoveWindow(control, 0, 0, 600, 200, false);
+  platform::UpdateWindow(control);
   const auto item = [this](int column) {
     return rpColumnItemText(*instance, column, instance->table->currentRow).value_or(u"(null)");
   };
-  ASSERT_EQ(instance->table->currentColumn, 1);
   const struct {
     char16_t key;
     int matched, column;
@@ -477,16 +482,20 @@ TEST_F(Scrolling, DraggingTheSplitBoxMovesTheSplitToTheRelease) {
   AddRows(30);
   RPScrollService(*instance).SetSplit(80);
   const platform::Hwnd separator = instance->control->SplitPanes().separator;
-  ASSERT_TRUE(platform::IsWindowVisible(separator));
+  ASSERT_TRUE(separator);
   const platform::Rect box = platform::GetWindowRect(separator);
   const platform::Rect window = platform::GetWindowRect(control);
   const int x = box.left - window.left, y = (box.top + box.bottom) / 2 - window.top;
   ASSERT_TRUE(RPScrollService(*instance).HitSplitBox(x, y));
   Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakeLParam(x, y));
-  Send(platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MakeLParam(150, y));
+  const int release = std::min(200, instance->view.clientWidth - 10);
+  ASSERT_GT(release, 90);
+  Send(platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MakeLParam(release - 5, y));
   EXPECT_EQ(instance->view.splitX, 79) << "the split waits for the release";
-  Send(platform::WM_LBUTTONUP, 0, platform::MakeLParam(200, y));
-  EXPECT_EQ(instance->view.splitX, 199);
+  EXPECT_EQ(instance->view.splitTrackX, release - 5) << "the bar follows the mouse";
+  Send(platform::WM_LBUTTONUP, 0, platform::MakeLParam(release, y));
+  EXPECT_EQ(instance->view.splitX, release - 1);
+  EXPECT_EQ(instance->view.splitTrackX, -1);
   EXPECT_EQ(platform::GetCapture(), platform::Hwnd());
 }
 

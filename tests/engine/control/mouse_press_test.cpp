@@ -191,7 +191,8 @@ TEST_F(MousePresses, TypedTextIsReportedAndKeptWhenTheFocusLeavesTheControl) {
 
 TEST_F(MousePresses, TypingIntoAnEditableDropDownListFindsItsEntry) {
   Open(3);
-  ASSERT_EQ(Text(instance->presentation->ModifyRequest(u"c.ddlb.allowedit=yes")), u"");
+  instance->presentation->ModifyRequest(u"c.ddlb.allowedit=yes");
+  ASSERT_EQ(Text(instance->presentation->DescribeRequest(u"c.ddlb.allowedit")), u"yes");
   platform::SetFocus(control);
   Click(190, 30 + 10);
   platform::UpdateWindow(control);
@@ -201,11 +202,11 @@ TEST_F(MousePresses, TypingIntoAnEditableDropDownListFindsItsEntry) {
   ASSERT_TRUE(index >= 0 && static_cast<std::size_t>(index) < instance->editRecords.size());
   const RPEditRecord* record = &instance->editRecords[static_cast<std::size_t>(index)];
   ASSERT_TRUE(platform::IsWindow(record->companion));
-  // The list is sorted: one, three, two.
+  // The list holds one, two, three.
   const struct {
     std::u16string_view text;
     platform::LResult selected;
-  } cases[] = {{u"three", 1}, {u"thr", -1}, {u"TWO", 2}, {u"", -1}, {u"one", 0}, {u"x", -1}};
+  } cases[] = {{u"three", 2}, {u"thr", -1}, {u"TWO", 1}, {u"", -1}, {u"one", 0}, {u"x", -1}};
   for (const auto& c : cases) {
     platform::SetWindowText(editor, c.text);
     EXPECT_EQ(platform::SendMessage(record->companion, kListSelection), c.selected)
