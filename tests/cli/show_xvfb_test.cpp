@@ -1,6 +1,6 @@
 // A person's session with `recordpane --show` on a private X server, played by xdotool: a name and a stock are
-// typed into their cells, the Update button is pressed, and the change is read back from the database file with
-// sqlite3.
+// typed into their cells, a category is picked from its drop-down list, the Update button is pressed, and the
+// change is read back from the database file with sqlite3. A request to quit then closes the window.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,12 +21,12 @@
 namespace rp::testing {
 namespace {
 
-// What the database holds for product 1, as "name|stock"; empty when it cannot be read.
+// What the database holds for product 1, as "name|stock|category"; empty when it cannot be read.
 std::string ProductOne(const std::string& database, const std::string& scratch) {
   const std::string out = scratch + "/answer.txt";
   std::filesystem::remove(out);
-  const pid_t query =
-      Start({"sqlite3", "-cmd", ".once " + out, database, "select name || '|' || stock from product where id = 1"});
+  const pid_t query = Start({"sqlite3", "-cmd", ".once " + out, database,
+                             "select name || '|' || stock || '|' || category from product where id = 1"});
   if (Finish(query, std::chrono::seconds(10)) != 0) return {};
   std::ifstream in(out);
   std::string line;
@@ -46,14 +46,13 @@ TEST(ShowUnderXvfb, TypedCellsReachTheDatabaseThroughTheUpdateButton) {
   const std::string database = scratch + "/shop.sqlite";
   const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
   ASSERT_EQ(Finish(Start({"sqlite3", database, ".read " + examples + "shop.sql"}), std::chrono::seconds(20)), 0);
-  ASSERT_EQ(ProductOne(database, scratch), "Green tea|120");
+  ASSERT_EQ(ProductOne(database, scratch), "Green tea|120|1");
 
   setenv("DISPLAY", server.Name().c_str(), 1);
   const pid_t shown = Start({RECORDPANE_PROGRAM, examples + "stock.rps", "--db", database, "--retrieve", "--show"});
   // The stock list: a header of 40 pixels with the Update button at x 460 to 540; rows of 24 pixels; in row 1 the
-  // name at x 12 to 232 and the stock at x 370 to 440.
-  // TODO: a pick from the category's drop-down list joins the session once the list's pop-up window receives the
-  // mouse on a real display.
+  // name at x 12 to 232, the category at x 240 to 360 and the stock at x 370 to 440. The category's list opens
+  // below its cell (y 62), one line of the list's font per entry: Bakery, Beverages, Dairy, Produce.
   // Each step is a run of xdotool of its own, with a pause after it for the program to catch up.
   const std::string window = "^stock\\.rps$";
   const auto play = [&](std::vector<std::string> step) {
@@ -70,18 +69,24 @@ TEST(ShowUnderXvfb, TypedCellsReachTheDatabaseThroughTheUpdateButton) {
   played |=
       play({"mousemove", "--window",  "%1",        "400",       "52",    "click", "1",    "sleep",   "0.5", "key",
             "End",       "BackSpace", "BackSpace", "BackSpace", "sleep", "0.3",   "type", "--delay", "80",  "77"});
+  // The first click makes the category cell current, the second opens its list; the third picks Dairy.
+  played |= play({"mousemove", "--window", "%1", "300", "52", "click", "1"});
+  played |= play({"mousemove", "--window", "%1", "300", "52", "click", "1"});
+  played |= play({"mousemove", "--window", "%1", "300", "95", "click", "1"});
   played |= play({"mousemove", "--window", "%1", "500", "21", "click", "1"});
   std::string found;
-  for (int attempt = 0; attempt < 50 && found != "Green tea Extra|77"; ++attempt) {
+  for (int attempt = 0; attempt < 50 && found != "Green tea Extra|77|3"; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     found = ProductOne(database, scratch);
   }
-  // The display's library takes SIGTERM for a request to quit that the window may ignore: the run is ended.
-  kill(shown, SIGKILL);
-  Finish(shown, std::chrono::seconds(10));
+  // SIGTERM is a request to quit: the window closes and the program ends by itself.
+  kill(shown, SIGTERM);
+  // It ends by itself (a status of its own, whatever the leak checker adds), not by the kill after the wait.
+  const int ended = Finish(shown, std::chrono::seconds(20));
   std::filesystem::remove_all(scratch);
   EXPECT_EQ(played, 0) << "xdotool did not play the session";
-  EXPECT_EQ(found, "Green tea Extra|77");
+  EXPECT_EQ(found, "Green tea Extra|77|3");
+  EXPECT_GE(ended, 0) << "the program did not end on SIGTERM";
 }
 
 }  // namespace

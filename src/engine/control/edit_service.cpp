@@ -854,6 +854,24 @@ void RPEditService::FillEditList(const RPCodeTable& codes, Hwnd list, std::size_
   platform::SendMessage(list, kListSort);
 }
 
+void RPEditService::FollowTypedTextInList() {
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || eo::Style(record->flags) != eo::kDdlb || !platform::IsWindow(record->companion)) return;
+  const platform::Hwnd editor = Instance().edit.currentEditor;
+  if (!platform::IsWindow(editor)) return;
+  std::u16string text = platform::GetWindowText(editor);
+  if (text.size() > 512) text.resize(512);
+  const auto exact = platform::SendMessage(record->companion, kListFindExact, static_cast<platform::WParam>(-1),
+                                           reinterpret_cast<platform::LParam>(text.c_str()));
+  if (exact >= 0) {
+    platform::SendMessage(record->companion, kListSelect, static_cast<platform::WParam>(exact));
+    return;
+  }
+  const auto prefix = platform::SendMessage(record->companion, kListFindPrefix, static_cast<platform::WParam>(-1),
+                                            reinterpret_cast<platform::LParam>(text.c_str()));
+  if (prefix >= 0) platform::SendMessage(record->companion, kListShow, static_cast<platform::WParam>(prefix));
+}
+
 int RPEditService::SelectListText(const std::u16string& text) {
   RPInstance& instance = Instance();
   const RPEditRecord* record = CurrentRecord();

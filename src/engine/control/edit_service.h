@@ -91,6 +91,9 @@ class RPEditService {
   void FillEditList(const RPCodeTable& codes, platform::Hwnd list, std::size_t first);
   int SelectListText(const std::u16string& text);
   void OnListSelected(platform::Hwnd list);
+  // The user typed into a drop-down list column's editor: the list selects the entry equal to the text (at most
+  // 512 units), or, without one, shows the first entry that begins with it.
+  void FollowTypedTextInList();
 
   // Whether a cell can take the editor: its width above 0, not protected, visible.
   bool IsEditableCell(std::int32_t row, std::int16_t column);

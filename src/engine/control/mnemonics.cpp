@@ -5,6 +5,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
@@ -17,6 +18,15 @@
 #include "runtime/text/case_mapping.h"
 
 namespace rp {
+
+int rpRadioButtonOfMnemonic(RPInstance& instance, const RPColumnPart& column, char16_t key) {
+  const RPCodeTable* codes = rpColumnCodeTable(instance, column.column);
+  if (codes == nullptr) return -1;
+  for (std::size_t i = 0; i < codes->entries.size(); ++i) {
+    if (rpMatchMnemonic(codes->entries[i].display, key)) return static_cast<int>(i);
+  }
+  return -1;
+}
 
 char16_t rpMnemonicOf(std::u16string_view text) {
   char16_t mnemonic = 0;
@@ -40,10 +50,16 @@ bool rpGobMatchesMnemonic(RPInstance& instance, RPObjectRecord& object, char16_t
     return button.text && rpMatchMnemonic(rpEvalToText(instance, button.text.get()), key);
   }
   if (object.kind == ObjectKind::Column) {
-    const char16_t accelerator = object.KindPart<RPColumnPart>().accelerator;
-    // TODO: a check-box column also answers the mnemonic of its first code-table entry, a radio-button column that
-    // of any entry, once code tables are read here.
-    return accelerator != 0 && runtime::shUpperChar(accelerator) == runtime::shUpperChar(key);
+    const RPColumnPart& column = object.KindPart<RPColumnPart>();
+    const char16_t accelerator = column.accelerator;
+    if (accelerator != 0 && runtime::shUpperChar(accelerator) == runtime::shUpperChar(key)) return true;
+    // A check box answers the mnemonic of its first code-table text, radio buttons that of any of theirs.
+    if (column.Style() == EditStyle::CheckBox) {
+      const RPCodeTable* codes = rpColumnCodeTable(instance, column.column);
+      return codes != nullptr && codes->entries.size() >= 2 && rpMatchMnemonic(codes->entries[0].display, key);
+    }
+    if (column.Style() == EditStyle::RadioButtons) return rpRadioButtonOfMnemonic(instance, column, key) >= 0;
+    return false;
   }
   return false;
 }
@@ -84,12 +100,16 @@ int RPRecordpaneCtrl::ActivateMnemonic(char16_t character) {
     RPScrollService(instance).Command(ScrollCommand::ToColumn, column.column);
     if (!IsLiveInstance(&instance)) return 1;
     systemKeyHandled_ = true;
-    // A check box that the mnemonic made current toggles too.
-    if (column.Style() == EditStyle::CheckBox && instance.table->currentColumn == column.column) {
-      if (RPPaintService* paint = presentation_->PaintService()) paint->ToggleCheckBox(-1, -1);
+    // A check box that the mnemonic made current toggles too; radio buttons select the first button whose text
+    // carries the mnemonic.
+    if (instance.table->currentColumn == column.column) {
+      RPPaintService* paint = presentation_->PaintService();
+      if (paint != nullptr && column.Style() == EditStyle::CheckBox) paint->ToggleCheckBox(-1, -1);
+      if (paint != nullptr && column.Style() == EditStyle::RadioButtons) {
+        const int button = rpRadioButtonOfMnemonic(instance, column, key);
+        if (button >= 0) paint->SelectRadioButton(-3, button);
+      }
     }
-    // TODO: radio buttons select the button whose text carries the mnemonic, once column mnemonics read the
-    // code tables.
     return 1;
   }
   MnemonicSearch buttons{key};

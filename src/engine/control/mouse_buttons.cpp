@@ -4,9 +4,9 @@
 
 #include <utility>
 
+#include "engine/api/object_ref.h"
 #include "engine/control/cell_selection.h"
 #include "engine/control/drop_down_service.h"
-#include "engine/api/object_ref.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
@@ -181,7 +181,13 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
   rpUpdateMousePointer(instance, x, y);
 
   const PointerMode mode = rpPointerMode(instance);
-  if (!stopped && !captured_ && mode == PointerMode::RowResize) {
+  if (!stopped && !captured_ && RPScrollService(instance).HitSplitBox(x, y)) {
+    captured_ = true;
+    platform::SetCapture(window);
+    splitDrag_ = true;
+    instance.view.splitTrackX = -1;
+    RPScrollService(instance).TrackSplit(x, false);
+  } else if (!stopped && !captured_ && mode == PointerMode::RowResize) {
     captured_ = true;
     platform::SetCapture(window);
     // The edge under the pointer is the bottom of the row above it.
@@ -262,8 +268,13 @@ platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
     rowResize_.reset();
     selectionDrag_ = false;
     objectDrag_.reset();
+    if (std::exchange(splitDrag_, false)) RPScrollService(*instance_).TrackSplit(0, true);
     rpSetPointerMode(*instance_, PointerMode::None, nullptr);
     rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
+    return 0;
+  }
+  if (captured_ && splitDrag_) {
+    RPScrollService(*instance_).TrackSplit(x, false);
     return 0;
   }
   if (captured_ && rowResize_) {
@@ -334,6 +345,7 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
         rowResize_.reset();
         objectDrag_.reset();
         selectionDrag_ = false;
+        if (std::exchange(splitDrag_, false)) RPScrollService(instance).TrackSplit(0, true);
       }
       return answer;
     }
@@ -341,7 +353,12 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
   if (captured_) {
     platform::ReleaseCapture();
     captured_ = false;
-    if (rowResize_) {
+    if (std::exchange(splitDrag_, false)) {
+      // The split moves to the release, inside the window or not.
+      RPScrollService scroll(instance);
+      scroll.TrackSplit(0, true);
+      scroll.SetSplit(x);
+    } else if (rowResize_) {
       EndRowResize(y);
     } else if (objectDrag_) {
       TrackObjectDrag(x, y);

@@ -15,19 +15,27 @@
 #include "engine/layout/pointer.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/paint.h"
+#include "platform/window/system_metrics.h"
 #include "runtime/files/text_encoding.h"
 
 namespace rp {
 namespace {
 
-// Draws (or, drawn a second time, removes) the tracking frame: a dotted frame in XOR, two pixels wide.
+// Draws (or, drawn a second time, removes) the tracking frame: the object's rectangle widened by the sizing frame,
+// outlined inside by a light grey pen as wide as the sizing frame less a border, in the not-XOR raster mode.
 void DrawTrackingFrame(platform::Hwnd window, const platform::Rect& frame) {
   platform::DeviceContext* dc = platform::GetDC(window);
   if (dc == nullptr) return;
-  dc->DrawFocusRect(frame);
-  if (frame.Width() > 2 && frame.Height() > 2) {
-    dc->DrawFocusRect({frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1});
-  }
+  const int frameX = platform::GetSystemMetrics(platform::SM_CXFRAME);
+  const int frameY = platform::GetSystemMetrics(platform::SM_CYFRAME);
+  const platform::RasterMode mode = dc->SetRasterMode(platform::RasterMode::NotXor);
+  const platform::Pen pen = dc->SelectPen(
+      {platform::PenStyle::InsideFrame, frameX - platform::GetSystemMetrics(platform::SM_CXBORDER), 0xC1C1C1});
+  const platform::Brush brush = dc->SelectBrush({.style = platform::BrushStyle::Null});
+  dc->Rectangle({frame.left - frameX, frame.top - frameY, frame.right + frameX, frame.bottom + frameY});
+  dc->SelectBrush(brush);
+  dc->SelectPen(pen);
+  dc->SetRasterMode(mode);
   platform::ReleaseDC(window, dc);
 }
 

@@ -261,6 +261,7 @@ class RPRecordpaneCtrl {
   bool leftButtonDown_ = false;
   bool captured_ = false;
   bool selectionDrag_ = false;  // the captured press draws a cell range
+  bool splitDrag_ = false;      // the captured press drags the split bar
   bool hoverPending_ = false;
   std::uintptr_t hoverTimerId_ = 0;
   std::int16_t wheelRemainder_ = 0;

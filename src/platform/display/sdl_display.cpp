@@ -302,9 +302,26 @@ class SdlDisplay : public Display {
         return true;
       case SDL_WINDOWEVENT:
         return HandleWindowEvent(event.window);
+      case SDL_QUIT:
+        // A request to quit (SIGTERM or SIGINT, or the desktop ending the session) closes every unowned window on
+        // the screen as its close box would.
+        for (const auto& [hwnd, surface] : surfaces_) {
+          if (IsWindow(hwnd) && !GetWindow(hwnd, GW_OWNER)) {
+            PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+          }
+        }
+        return true;
       default:
         return false;
     }
+  }
+
+  // True for an owned pop-up surface without a caption (a list, tip or menu): it is activated only by the window
+  // system itself.
+  bool TakesNoActivation(Hwnd hwnd) {
+    const auto it = surfaces_.find(hwnd);
+    return it != surfaces_.end() && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_POPUP_MENU) &&
+           GetWindow(hwnd, GW_OWNER) && (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
   }
 
   bool HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -321,7 +338,9 @@ class SdlDisplay : public Display {
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
         return true;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (!(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {
+        // The desktop gives the keyboard to a pop-up menu surface as it is mapped; an owned list, tip or menu
+        // never becomes the active window that way, or its owner would lose the focus and close it.
+        if (!(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) && !TakesNoActivation(hwnd)) {
           SetActiveWindow(hwnd);
         }
         return true;

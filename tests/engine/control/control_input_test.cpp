@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -19,6 +20,9 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/object_geometry.h"
+#include "engine/paint/objects/column_painter.h"
+#include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -322,6 +326,43 @@ TEST_F(Scrolling, ARowDragAppliesTheLastAcceptedHeight) {
   EXPECT_FALSE(ctrl.RowResizing());
 }
 
+TEST_F(Scrolling, TheFirstRowDragMakesEditHeightsFollowTheRow) {
+  Open(R"(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=a dbname="a") column=(type=long name=d dbname="d" values="One~t1/Two~t2/")
+  column=(type=char(1) name=c dbname="c"))
+column(band=detail id=1 x="0" y="1" height="18" width="100" tabsequence=10 name=a)
+column(band=detail id=2 x="100" y="1" height="18" width="100" tabsequence=20 name=d ddlb.limit=0)
+column(band=detail id=3 x="200" y="2" height="15" width="100" tabsequence=30 name=c
+  checkbox.text="" checkbox.on="Y" checkbox.off="N")
+compute(band=detail x="300" y="0" height="20" width="100" expression="a * 2" name=f)
+)",
+       5);
+  const auto source = [this](std::u16string_view name) -> std::u16string {
+    for (const auto& object : instance->detail->objects) {
+      if (object->name != name) continue;
+      const AttrRef* slot = rpGeometrySlot(*object, GobGeometry::Height);
+      return slot != nullptr && *slot ? (*slot)->source : u"(none)";
+    }
+    return u"(no object)";
+  };
+  const std::u16string before = source(u"d");
+  RPRecordpaneCtrl& ctrl = *instance->control;
+  ctrl.BeginRowResize(30, 1);
+  ctrl.EndRowResize(40);
+  EXPECT_EQ(source(u"a"), u"18\trowheight()-(1)");
+  EXPECT_EQ(source(u"c"), u"15\trowheight()-(3)");
+  EXPECT_EQ(source(u"f"), u"20\trowheight()-(0)");
+  EXPECT_EQ(source(u"d"), before) << "a drop-down list keeps its height";
+  // Later drags change only the row's own height.
+  ctrl.BeginRowResize(90, 3);
+  ctrl.EndRowResize(95);
+  EXPECT_EQ(source(u"a"), u"18\trowheight()-(1)");
+  EXPECT_EQ(rpDetailRowHeight(*instance, 1), 30);
+  EXPECT_EQ(rpDetailRowHeight(*instance, 3), 25);
+}
+
 TEST_F(Scrolling, AnAcceleratorMakesItsColumnCurrentAndOnlyItsOwnCharacterMatches) {
   Open(kDefinition, 3);
   const auto accelerator = [this](int column, char16_t key) {
@@ -340,6 +381,50 @@ TEST_F(Scrolling, AnAcceleratorMakesItsColumnCurrentAndOnlyItsOwnCharacterMatche
   EXPECT_EQ(instance->table->currentColumn, 1);
   EXPECT_EQ(Send(RPM_ACCELERATOR, 0x0410), 1);
   EXPECT_EQ(instance->table->currentColumn, 3);
+}
+
+TEST_F(Scrolling, ButtonTextsOfRadioButtonsAndCheckBoxesAreMnemonicsOfTheirColumns) {
+  Open(R"(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=a dbname="a") column=(type=char(1) name=paid dbname="paid"
+  values="&Paid~tY/Unpaid~tN/") column=(type=long name=colour dbname="colour"
+  values="&Red~t1/&Green~t2/&Blue~t3/"))
+column(band=detail id=1 x="0" y="0" height="20" width="100" tabsequence=10 name=a)
+column(band=detail id=2 x="100" y="0" height="20" width="100" tabsequence=20 name=paid
+  checkbox.text="&Paid" checkbox.on="Y" checkbox.off="N")
+column(band=detail id=3 x="200" y="0" height="20" width="300" tabsequence=30 name=colour radiobuttons.columns=3)
+)",
+       3);
+  // The edit styles act on the cells that were painted.
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::ShowWindow(control, platform::SW_SHOW);
+  platform::MoveWindow(control, 0, 0, 600, 200, false);
+  platform::UpdateWindow(control);
+  const auto item = [this](int column) {
+    return rpColumnItemText(*instance, column, instance->table->currentRow).value_or(u"(null)");
+  };
+  const struct {
+    char16_t key;
+    int matched, column;
+    std::u16string colour;
+  } cases[] = {
+      {u'G', 1, 3, u"2"},
+      {u'b', 1, 3, u"3"},
+      {u'x', 0, 3, u"3"},
+      {u'R', 1, 3, u"1"},
+      // "Unpaid" carries no mnemonic; only the first text of a check box counts.
+      {u'U', 0, 3, u"1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Send(RPM_ACCELERATOR, c.key), c.matched) << static_cast<int>(c.key);
+    EXPECT_EQ(instance->table->currentColumn, c.column) << static_cast<int>(c.key);
+    EXPECT_EQ(item(3), c.colour) << static_cast<int>(c.key);
+  }
+  const std::u16string paid = item(2);
+  EXPECT_EQ(Send(RPM_ACCELERATOR, u'p'), 1);
+  EXPECT_EQ(instance->table->currentColumn, 2);
+  EXPECT_NE(item(2), paid) << "the check box made current toggles";
 }
 
 TEST_F(Scrolling, ThePositionPropertiesScrollAndAnswerInTheObjectsUnits) {
@@ -385,6 +470,33 @@ TEST_F(Scrolling, ASplitStartsWhereTheFirstPaneIsCutAndTheSecondPaneScrollsOnIts
     scroll.SetSplit(x);
     EXPECT_EQ(instance->view.splitX, 0) << x;
   }
+}
+
+TEST_F(Scrolling, DraggingTheSplitBoxMovesTheSplitToTheRelease) {
+  Compiled compiled = Compile(kDefinition);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  instance = compiled.instance.get();
+  handles.push_back(AdoptInstance(std::move(compiled.instance)));
+  control = NewControl(*instance, platform::WS_CHILD | platform::WS_VSCROLL | platform::WS_HSCROLL | 0x1);
+  ASSERT_TRUE(control);
+  AddRows(30);
+  RPScrollService(*instance).SetSplit(80);
+  const platform::Hwnd separator = instance->control->SplitPanes().separator;
+  ASSERT_TRUE(separator);
+  const platform::Rect box = platform::GetWindowRect(separator);
+  const platform::Rect window = platform::GetWindowRect(control);
+  const int x = box.left - window.left, y = (box.top + box.bottom) / 2 - window.top;
+  ASSERT_TRUE(RPScrollService(*instance).HitSplitBox(x, y));
+  Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakeLParam(x, y));
+  const int release = std::min(200, instance->view.clientWidth - 10);
+  ASSERT_GT(release, 90);
+  Send(platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MakeLParam(release - 5, y));
+  EXPECT_EQ(instance->view.splitX, 79) << "the split waits for the release";
+  EXPECT_EQ(instance->view.splitTrackX, release - 5) << "the bar follows the mouse";
+  Send(platform::WM_LBUTTONUP, 0, platform::MakeLParam(release, y));
+  EXPECT_EQ(instance->view.splitX, release - 1);
+  EXPECT_EQ(instance->view.splitTrackX, -1);
+  EXPECT_EQ(platform::GetCapture(), platform::Hwnd());
 }
 
 TEST_F(Scrolling, AMillionRowsScrollToTheLastRowInFewSteps) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/api/engine_fixture.h"
+#include "engine/control/child_controls.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -185,6 +187,31 @@ TEST_F(MousePresses, TypedTextIsReportedAndKeptWhenTheFocusLeavesTheControl) {
   EXPECT_FALSE(instance->state.Has(State::Focus));
   const std::vector<unsigned> codes = Codes();
   EXPECT_NE(std::find(codes.begin(), codes.end(), 2309u), codes.end()) << "the host hears the focus go";
+}
+
+TEST_F(MousePresses, TypingIntoAnEditableDropDownListFindsItsEntry) {
+  Open(3);
+  instance->presentation->ModifyRequest(u"c.ddlb.allowedit=yes");
+  ASSERT_EQ(Text(instance->presentation->DescribeRequest(u"c.ddlb.allowedit")), u"yes");
+  platform::SetFocus(control);
+  Click(190, 30 + 10);
+  platform::UpdateWindow(control);
+  const platform::Hwnd editor = instance->edit.currentEditor;
+  ASSERT_TRUE(platform::IsWindow(editor));
+  const std::int16_t index = instance->edit.currentRecord;
+  ASSERT_TRUE(index >= 0 && static_cast<std::size_t>(index) < instance->editRecords.size());
+  const RPEditRecord* record = &instance->editRecords[static_cast<std::size_t>(index)];
+  ASSERT_TRUE(platform::IsWindow(record->companion));
+  // The list holds one, two, three.
+  const struct {
+    std::u16string_view text;
+    platform::LResult selected;
+  } cases[] = {{u"three", 2}, {u"thr", -1}, {u"TWO", 1}, {u"", -1}, {u"one", 0}, {u"x", -1}};
+  for (const auto& c : cases) {
+    platform::SetWindowText(editor, c.text);
+    EXPECT_EQ(platform::SendMessage(record->companion, kListSelection), c.selected)
+        << std::string(c.text.begin(), c.text.end());
+  }
 }
 
 TEST_F(MousePresses, DraggingAnObjectsCornerResizesItAndAMoveStopsAtTheWindowEdge) {

@@ -18,6 +18,7 @@
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/messages.h"
+#include "platform/window/paint.h"
 #include "platform/window/styles.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_scroll_bars.h"
@@ -413,6 +414,30 @@ void RPScrollService::SetSplit(std::int32_t x) {
   if (instance.presentation) instance.presentation->PaintSetClientSize(view.clientWidth, view.clientHeight);
   rpComputeVisibleRows(instance);
   InvalidateWhole(instance, false);
+}
+
+void RPScrollService::TrackSplit(std::int32_t x, bool eraseOnly) {
+  RPInstance& instance = *instance_;
+  RPViewOffsets& view = instance.view;
+  platform::DeviceContext* dc = instance.window ? platform::GetDC(instance.window) : nullptr;
+  if (dc == nullptr) return;
+  const platform::RasterMode mode = dc->SetRasterMode(platform::RasterMode::NotXor);
+  const platform::Brush brush = dc->SelectBrush({.style = platform::BrushStyle::Solid, .colour = 0x808080});
+  const platform::Pen pen = dc->SelectPen({.style = platform::PenStyle::Null});
+  const int fw = FrameWidth();
+  const auto bar = [&](int at) { dc->Rectangle({at - 1, 0, at - 1 + fw, view.clientHeight + 1}); };
+  if (x >= view.clientWidth) x = 0;
+  if (view.splitTrackX >= 0) bar(view.splitTrackX);
+  view.splitTrackX = -1;
+  if (!eraseOnly) {
+    view.splitTrackX =
+        static_cast<std::int16_t>(std::clamp<std::int32_t>(x, 0, std::max<std::int32_t>(view.clientWidth, 0)));
+    bar(view.splitTrackX);
+  }
+  dc->SelectPen(pen);
+  dc->SelectBrush(brush);
+  dc->SetRasterMode(mode);
+  platform::ReleaseDC(instance.window, dc);
 }
 
 bool RPScrollService::HitSplitBox(int x, int y) const {

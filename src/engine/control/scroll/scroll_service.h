@@ -93,6 +93,10 @@ class RPScrollService {
   void SetSplit(std::int32_t x);
   // Whether a client point lies on the split box (split style only, not in print preview).
   bool HitSplitBox(int x, int y) const;
+  // The bar that follows a split drag, drawn in grey in the not-XOR raster mode: the bar drawn before is erased,
+  // then, unless `eraseOnly`, the bar is drawn at x (0 when x is not below the client width, limited to the client).
+  // A drag starts with no bar drawn (splitTrackX -1).
+  void TrackSplit(std::int32_t x, bool eraseOnly);
   // The vertical position in the object's units (in in-row mode the offset inside the row block).
   std::int32_t GetVertPosition() const;
 
