@@ -492,6 +492,31 @@ TEST(RecordpaneProgram, PrintsNestedReportsWithEveryChildRowOnce) {
   }
 }
 
+// The report's criteria select the child's rows, for every parent row, together with the nest arguments.
+TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
+  const std::string name = "cli_nested_criteria";
+  const std::string paths = NestedReport(3, name);
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  std::string text;
+  {
+    std::ifstream file(definition);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const std::size_t at = text.find("nest_arguments=");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at, "criteria=\"<4\" ");
+  std::ofstream(definition) << text;
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  // Customer 1 has order 1, customer 2 orders 2 to 5, customer 3 orders 6 to 14: ids below 4 are orders 1 to 3.
+  for (int order = 1; order <= 14; ++order) {
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), order < 4 ? 1u : 0u) << "order" << order;
+  }
+  EXPECT_EQ(Occurrences(all, "Subtotal 2"), 1u) << all;
+}
+
 TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {
   const std::string dir = ::testing::TempDir();
   const std::string script = dir + "cli_self.sql";

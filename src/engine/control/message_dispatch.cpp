@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/api/instance_lifecycle.h"
-#include "engine/control/drop_down_service.h"
 #include "engine/api/object_ref.h"
+#include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
@@ -24,8 +24,8 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/files/render/import_file.h"
-#include "engine/gobs/column_gob.h"
 #include "engine/files/render/save_as.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
