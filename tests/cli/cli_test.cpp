@@ -474,6 +474,10 @@ TEST(RecordpaneProgram, PrintsNestedReportsWithEveryChildRowOnce) {
       all += pages[p];
       const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
       EXPECT_NE(pages[p].find(footer), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
+      // A child continued from the page before is headed by its header bands again.
+      if (pages[p].find("order") != std::string::npos) {
+        EXPECT_NE(pages[p].find("Item"), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
+      }
     }
     int order = 0;
     for (int c = 1; c <= customers; ++c) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -75,20 +76,30 @@ std::int32_t RepeatedHeadersHeight(RPInstance& instance, const RPRowView& view) 
   return static_cast<std::int32_t>(std::min<std::int64_t>(height, INT32_MAX));
 }
 
-// The lowest point at or below `limit` and above `top` where the line of `row` may be cut between two pages (the
-// bottom of a nested report's header or of one of its rows, in the report's first page run); none: -1.
-std::int64_t CutPoint(RPInstance& instance, std::int32_t row, const RPRowSpan& span, std::int64_t top,
-                      std::int64_t limit) {
+// Where the line of `row` is cut between two pages: the lowest point at or below `limit` and above `top` between
+// two parts of a nested report (the bottom of its header bands or of one of its rows); none: at -1.
+struct RPLineCut {
+  std::int64_t at = -1;
+  std::int64_t nextTop = -1;  // where the next page starts: above `at` by the report's header bands, repeated there
+  bool headed = false;        // whether the child's header bands head the next page in that room
+};
+
+RPLineCut CutPoint(RPInstance& instance, std::int32_t row, const RPRowSpan& span, std::int64_t top,
+                   std::int64_t limit) {
   const RPNestedCutMeasure& measure = rpNestedCutMeasure();
-  if (!measure || instance.detail == nullptr || !instance.state2.Has(State2::HasNestedReports)) return -1;
-  std::int64_t best = -1;
+  RPLineCut best;
+  if (!measure || instance.detail == nullptr || !instance.state2.Has(State2::HasNestedReports)) return best;
   for (const auto& each : instance.detail->objects) {
     RPObjectRecord& object = *each;
     if (object.kind != ObjectKind::Report) continue;
     const std::int64_t y = span.detailTop + rpObjectBox(instance, object, row).y;
-    for (const std::int32_t cut : measure(instance, object, row)) {
+    const std::vector<std::int32_t> cuts = measure(instance, object, row);
+    const std::int32_t headers = cuts.empty() ? 0 : cuts.front();
+    for (const std::int32_t cut : cuts) {
       const std::int64_t at = y + cut;
-      if (at > top && at <= limit) best = std::max(best, at);
+      // Past the child's first rows its header bands head the next page again, in the room above the cut.
+      const std::int64_t nextTop = at - headers > top ? at - headers : at;
+      if (at > top && at <= limit && at > best.at) best = {at, nextTop, cut > headers && nextTop < at};
     }
   }
   return best;
@@ -154,10 +165,11 @@ RPPaginationResult rpPaginate(RPInstance& instance) {
     if (table != nullptr) table->entries.back().lastRow = last;
     // A line taller than the rest of its page continues on the next pages, cut where its nested reports allow.
     while (breaks && span.Bottom() - pageTop > pageHeight) {
-      const std::int64_t cut = CutPoint(instance, row, span, pageTop, pageTop + pageHeight);
-      if (cut < 0) break;  // nowhere to cut: the line is cut off at the page end
-      newPage(row, cut);
-      rowsTop = cut;
+      const RPLineCut cut = CutPoint(instance, row, span, pageTop, pageTop + pageHeight);
+      if (cut.at < 0) break;  // nowhere to cut: the line is cut off at the page end
+      newPage(row, cut.nextTop);
+      rowsTop = cut.nextTop;
+      if (table != nullptr) table->entries.back().headedByNestedHeader = cut.headed;
       if (table != nullptr) table->entries.back().lastRow = last;
     }
     result.totalHeight = span.Bottom();

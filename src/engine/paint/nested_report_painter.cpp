@@ -82,7 +82,11 @@ std::int32_t ChildExtent(RPInstance& child) {
 
 // The part of the object's rectangle that the parent shows: a report in the detail band keeps to the detail area,
 // between the header bands and the footer, so that a child cut at a page end stays on its page.
-platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& report, platform::Rect rect) {
+// `continued` tells whether the page shown starts below the rectangle's top, with room for the child's header
+// bands: the child began on a page before.
+platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& report, platform::Rect rect,
+                           bool& continued) {
+  continued = false;
   if (report.band != parent.detail.get() || parent.detail == nullptr) return rect;
   std::int32_t top = rpBandYToWindow(parent, nullptr, parent.detail->top, false);
   std::int32_t bottom =
@@ -92,7 +96,9 @@ platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& repor
   if (const RPPageTable* pages = paged ? parent.pages.get() : nullptr;
       pages != nullptr && pages->Current() != nullptr) {
     const RPDetailWindow window(parent);
-    top = std::max(top, window.Y(pages->Current()->top));
+    const std::int32_t pageTop = window.Y(pages->Current()->top);
+    continued = pageTop > rect.top && pages->Current()->headedByNestedHeader;
+    top = std::max(top, pageTop);
     const auto next = static_cast<std::size_t>(pages->current) + 1;
     if (next < pages->entries.size()) bottom = std::min(bottom, window.Y(pages->entries[next].top));
   }
@@ -159,25 +165,35 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   child->table->lastRowOnScreen = rows - 1;
 
   platform::DeviceContext& dc = *context.dc;
-  const int saved = dc.Save();
-  const platform::Rect visible = VisiblePart(parent, report, rect);
-  if (visible.bottom <= visible.top || visible.right <= visible.left) {
+  bool continued = false;
+  platform::Rect visible = VisiblePart(parent, report, rect, continued);
+  if (visible.bottom <= visible.top || visible.right <= visible.left) return 0;
+  // Continued on this page, the child shows its header bands first, in the room the page left above its rows.
+  const std::int32_t headers = continued ? rpSumHeaderHeights(*child) : 0;
+  const bool repeat = headers > 0 && visible.top + headers < visible.bottom;
+  // Draws the child's part from child y `from` on into `area` (window pixels), only what shows; `request` is the
+  // part of the child asked for.
+  const auto draw = [&](const platform::Rect& area, std::int32_t from, const platform::Rect& request) {
+    const int saved = dc.Save();
+    dc.IntersectClipRect(area);
+    const platform::Point origin = dc.ViewportOrigin();
+    dc.SetViewportOrigin({origin.x + rect.left, origin.y + area.top - from});
+    RPPaintContext own;
+    own.dc = &dc;
+    own.referenceDc = context.referenceDc;
+    own.paintRequest = request;
+    own.externalTarget = true;
+    // Rows outside the area are not written into the page at all.
+    own.updateRegion =
+        platform::Region(platform::Rect{area.left - rect.left, from, area.right - rect.left, from + area.Height()});
+    presentation.PaintWithContext(own);
     dc.Restore(saved);
-    return 0;
+  };
+  if (repeat) {
+    draw({visible.left, visible.top, visible.right, visible.top + headers}, 0, {0, 0, width, headers});
+    visible.top += headers;
   }
-  dc.IntersectClipRect(visible);
-  const platform::Point origin = dc.ViewportOrigin();
-  dc.SetViewportOrigin({origin.x + rect.left, origin.y + rect.top - skip});
-  RPPaintContext own;
-  own.dc = &dc;
-  own.referenceDc = context.referenceDc;
-  own.paintRequest = {0, skip, width, skip + (rect.bottom - rect.top)};
-  own.externalTarget = true;
-  // Only what shows is drawn: rows outside the visible part are not written into the page at all.
-  own.updateRegion = platform::Region(platform::Rect{visible.left - rect.left, visible.top - rect.top + skip,
-                                                     visible.right - rect.left, visible.bottom - rect.top + skip});
-  presentation.PaintWithContext(own);
-  dc.Restore(saved);
+  draw(visible, visible.top - rect.top + skip, {0, skip, width, skip + rect.Height()});
   child->nestedLink->visible = rect;
   return 1;
 }
