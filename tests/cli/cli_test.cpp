@@ -440,6 +440,8 @@ std::string NestedReport(int customers, const std::string& name) {
          "retrieve=\"select id, item, amount from orders where customer = :c order by id\" "
          "arguments=((\"c\", number)))\n"
          "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
+         "compute(name=p band=header x=\"200\" y=\"2\" width=\"150\" height=\"16\" "
+         "expression=\"'on page ' + string(page())\")\n"
          "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
          "compute(name=t band=summary x=\"0\" y=\"2\" width=\"300\" height=\"16\" "
          "expression=\"'Subtotal ' + string(sum(amount for all))\")\n";
@@ -474,9 +476,12 @@ TEST(RecordpaneProgram, PrintsNestedReportsWithEveryChildRowOnce) {
       all += pages[p];
       const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
       EXPECT_NE(pages[p].find(footer), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
-      // A child continued from the page before is headed by its header bands again.
+      // A child continued from the page before is headed by its header bands again, which count the parent's
+      // pages.
       if (pages[p].find("order") != std::string::npos) {
         EXPECT_NE(pages[p].find("Item"), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
+        EXPECT_NE(pages[p].find("on page " + std::to_string(p + 1)), std::string::npos)
+            << customers << " page " << p + 1;
       }
     }
     int order = 0;
