@@ -526,6 +526,34 @@ TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
   EXPECT_EQ(Occurrences(all, "Subtotal 2"), 1u) << all;
 }
 
+// In a composite report a report object with newpage starts its child on a page of its own.
+TEST(RecordpaneProgram, ACompositeReportWithNewpageStartsOnItsOwnPage) {
+  const std::string name = "cli_composite";
+  const std::string paths = NestedReport(2, name);
+  const std::string dir = ::testing::TempDir();
+  const std::string definition = dir + name + "-all.rps";
+  const auto report = [&](const char* object, const char* customer, const char* more) {
+    return std::string("report(name=") + object + " band=detail x=\"10\" y=\"" + (more[0] ? "80" : "10") +
+           "\" width=\"400\" height=\"60\" height.autosize=yes dataobject=\"" + name + "-lines\" nest_arguments=((\"" +
+           customer + "\")) " + more + ")\n";
+  };
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1 processing=5)\nheader(height=30)\n"
+         "detail(height=200)\nfooter(height=20)\ntable(column=(type=char(10) name=a dbname=\"a\"))\n"
+      << report("r1", "1", "") << report("r2", "2", "newpage=yes slideup=allabove");
+  const std::string pdf = dir + name + ".pdf";
+  const ProgramRun run =
+      RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--insert", "0", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(Occurrences(pages[0], "order1"), 1u) << pages[0];
+  EXPECT_EQ(Occurrences(pages[0], "order2"), 0u) << pages[0];
+  for (const char* order : {"order2", "order3", "order4", "order5"}) {
+    EXPECT_EQ(Occurrences(pages[1], order), 1u) << order << "\n" << pages[1];
+  }
+}
+
 TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {
   const std::string dir = ::testing::TempDir();
   const std::string script = dir + "cli_self.sql";

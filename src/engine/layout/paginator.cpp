@@ -11,6 +11,7 @@
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
@@ -105,6 +106,21 @@ RPLineCut CutPoint(RPInstance& instance, std::int32_t row, const RPRowSpan& span
   return best;
 }
 
+// The total y of every report object of the line of `row` that starts its child on a page of its own (newpage, in
+// the composite style), ascending.
+std::vector<std::int64_t> NewPageReports(RPInstance& instance, std::int32_t row, const RPRowSpan& span) {
+  std::vector<std::int64_t> tops;
+  if (instance.presentationStyle != PresentationStyle::Composite || instance.detail == nullptr) return tops;
+  for (const auto& each : instance.detail->objects) {
+    RPObjectRecord& object = *each;
+    if (object.kind != ObjectKind::Report || object.part == nullptr || object.KindPart<RPReportPart>().newPage == 0)
+      continue;
+    tops.push_back(span.detailTop + rpObjectBox(instance, object, row).y);
+  }
+  std::sort(tops.begin(), tops.end());
+  return tops;
+}
+
 std::int32_t Clamp32(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -163,8 +179,20 @@ RPPaginationResult rpPaginate(RPInstance& instance) {
       each.firstPageOfGroup = breaks ? firstPageOfGroup : 1;
     }
     if (table != nullptr) table->entries.back().lastRow = last;
-    // A line taller than the rest of its page continues on the next pages, cut where its nested reports allow.
-    while (breaks && span.Bottom() - pageTop > pageHeight) {
+    // A line taller than the rest of its page continues on the next pages, cut where its nested reports allow; a
+    // report that starts on a page of its own breaks the page where it begins.
+    const std::vector<std::int64_t> ownPages =
+        breaks ? NewPageReports(instance, row, span) : std::vector<std::int64_t>{};
+    auto nextOwnPage = ownPages.begin();
+    while (breaks) {
+      while (nextOwnPage != ownPages.end() && *nextOwnPage <= pageTop) ++nextOwnPage;
+      if (nextOwnPage != ownPages.end() && *nextOwnPage <= pageTop + pageHeight) {
+        newPage(row, *nextOwnPage);
+        rowsTop = *nextOwnPage;
+        if (table != nullptr) table->entries.back().lastRow = last;
+        continue;
+      }
+      if (span.Bottom() - pageTop <= pageHeight) break;
       const RPLineCut cut = CutPoint(instance, row, span, pageTop, pageTop + pageHeight);
       if (cut.at < 0) break;  // nowhere to cut: the line is cut off at the page end
       newPage(row, cut.nextTop);

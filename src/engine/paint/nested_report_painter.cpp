@@ -148,6 +148,9 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
                                  : std::max(rect.right - rect.left, 0);
   const std::int32_t extent = ChildExtent(*child);
   // The child is laid out whole, from its top, in a client area as tall as its extent: its footer ends it.
+  // TODO: in the composite style a report without trail_footer places its child's footer at the page bottom, and a
+  // child with several print columns (and no nested reports of its own) fills them before the next page; both
+  // need the child's rows placed per parent page, which this whole-child layout does not keep.
   presentation.PaintSetClientSize(static_cast<std::int16_t>(std::min(width, 32767)), extent);
   // The child draws in its own coordinates: the device origin stands at the object's corner.
   child->nestedLink->windowX = 0;
