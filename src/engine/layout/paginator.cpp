@@ -17,6 +17,7 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/row_geometry.h"
 #include "engine/paint/page_table.h"
+#include "runtime/settings/environment_switches.h"
 
 namespace rp {
 
@@ -96,6 +97,8 @@ RPLineCut CutPoint(RPInstance& instance, std::int32_t row, const RPRowSpan& span
     const std::int64_t y = span.detailTop + rpObjectBox(instance, object, row).y;
     const std::vector<std::int32_t> cuts = measure(instance, object, row);
     const std::int32_t headers = cuts.empty() ? 0 : cuts.front();
+    // Above the report its child starts on the next page whole.
+    if (!cuts.empty() && y > top && y <= limit && y > best.at) best = {y, y, false};
     for (const std::int32_t cut : cuts) {
       const std::int64_t at = y + cut;
       // Past the child's first rows its header bands head the next page again, in the room above the cut.
@@ -155,6 +158,7 @@ RPPaginationResult rpPaginate(RPInstance& instance) {
     }
   };
   const std::int32_t across = std::max(geometry.RowsAcross(), 1);
+  const bool splitsNested = instance.state2.Has(State2::HasNestedReports) && runtime::NoPageBreakForNestedReport() != 0;
   for (std::int32_t row = 0; row < rowCount; row += across) {
     const RPRowSpan span = geometry.Span(row);
     const std::int64_t slot = span.Bottom() - span.top;
@@ -163,9 +167,15 @@ RPPaginationResult rpPaginate(RPInstance& instance) {
     // A line at the top of its page never breaks, however tall.
     const bool atPageTop = span.top <= rowsTop;
     if (breaks && !atPageTop && (start.newPage || span.top + slot - pageTop > pageHeight)) {
-      // The line slides to the next page, under the headers of the groups it continues.
-      newPage(row, span.top - RepeatedHeadersHeight(instance, view));
-      rowsTop = span.top;
+      // A line whose nested reports can be cut on this page stays and is cut below (unless
+      // KF_NoPageBreakForNestedReport asks that it move whole); any other slides to the next page, under the
+      // headers of the groups it continues.
+      const bool cutHere =
+          !start.newPage && splitsNested && CutPoint(instance, row, span, span.top, pageTop + pageHeight).at > span.top;
+      if (!cutHere) {
+        newPage(row, span.top - RepeatedHeadersHeight(instance, view));
+        rowsTop = span.top;
+      }
     }
     if (start.resetPageCount && row > 0) {
       pageInGroup = 1;
