@@ -513,17 +513,17 @@ TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
   }
   const std::size_t at = text.find("nest_arguments=");
   ASSERT_NE(at, std::string::npos);
-  text.insert(at, "criteria=\"<4\" ");
+  text.insert(at, "criteria=\"~torder3\" ");  // on the item column
   std::ofstream(definition) << text;
   const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
   ASSERT_FALSE(pages.empty());
   std::string all;
   for (const std::string& page : pages) all += page;
-  // Customer 1 has order 1, customer 2 orders 2 to 5, customer 3 orders 6 to 14: ids below 4 are orders 1 to 3.
+  // Customer 1 has order 1, customer 2 orders 2 to 5, customer 3 orders 6 to 14: only customer 2 shows a row.
   for (int order = 1; order <= 14; ++order) {
-    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), order < 4 ? 1u : 0u) << "order" << order;
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), order == 3 ? 1u : 0u) << "order" << order;
   }
-  EXPECT_EQ(Occurrences(all, "Subtotal 2"), 1u) << all;
+  EXPECT_EQ(Occurrences(all, "Subtotal 1"), 1u) << all;
 }
 
 // In a composite report a report object with newpage starts its child on a page of its own.
@@ -552,6 +552,18 @@ TEST(RecordpaneProgram, ACompositeReportWithNewpageStartsOnItsOwnPage) {
   for (const char* order : {"order2", "order3", "order4", "order5"}) {
     EXPECT_EQ(Occurrences(pages[1], order), 1u) << order << "\n" << pages[1];
   }
+}
+
+// A definition with nested reports is shown in print preview: its pages are laid out for the rows retrieved, by
+// the first paint.
+TEST(RecordpaneProgram, APreviewShownAfterARetrieveHasThePagesOfItsRows) {
+  const std::string name = "cli_nested_preview";
+  const std::string paths = NestedReport(8, name);
+  const std::string png = ::testing::TempDir() + name + ".png";
+  const ProgramRun run = RunProgram({paths.substr(0, paths.find('\n')), "--db", paths.substr(paths.find('\n') + 1),
+                                     "--retrieve", "--snapshot", png, "--describe", "evaluate('pagecount()', 1)"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_GE(std::stoi(run.out), 4) << run.out;
 }
 
 TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {

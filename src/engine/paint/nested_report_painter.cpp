@@ -84,8 +84,9 @@ std::int32_t ChildExtent(RPInstance& child) {
 // between the header bands and the footer, so that a child cut at a page end stays on its page.
 // `continued` tells whether the page shown starts below the rectangle's top, with room for the child's header
 // bands: the child began on a page before.
+// A page the child is cut at ends at the cut: the next page repeats the child's `headers` above it.
 platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& report, platform::Rect rect,
-                           bool& continued) {
+                           std::int32_t headers, bool& continued) {
   continued = false;
   if (report.band != parent.detail.get() || parent.detail == nullptr) return rect;
   std::int32_t top = rpBandYToWindow(parent, nullptr, parent.detail->top, false);
@@ -100,7 +101,10 @@ platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& repor
     continued = pageTop > rect.top && pages->Current()->headedByNestedHeader;
     top = std::max(top, pageTop);
     const auto next = static_cast<std::size_t>(pages->current) + 1;
-    if (next < pages->entries.size()) bottom = std::min(bottom, window.Y(pages->entries[next].top));
+    if (next < pages->entries.size()) {
+      const RPPageEntry& following = pages->entries[next];
+      bottom = std::min(bottom, window.Y(following.top) + (following.headedByNestedHeader ? headers : 0));
+    }
   }
   rect.top = std::max(rect.top, top);
   rect.bottom = std::min(rect.bottom, std::max(bottom, top));
@@ -169,11 +173,11 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
 
   platform::DeviceContext& dc = *context.dc;
   bool continued = false;
-  platform::Rect visible = VisiblePart(parent, report, rect, continued);
+  const std::int32_t headers = rpSumHeaderHeights(*child);
+  platform::Rect visible = VisiblePart(parent, report, rect, headers, continued);
   if (visible.bottom <= visible.top || visible.right <= visible.left) return 0;
   // Continued on this page, the child shows its header bands first, in the room the page left above its rows.
-  const std::int32_t headers = continued ? rpSumHeaderHeights(*child) : 0;
-  const bool repeat = headers > 0 && visible.top + headers < visible.bottom;
+  const bool repeat = continued && headers > 0 && visible.top + headers < visible.bottom;
   // Draws the child's part from child y `from` on into `area` (window pixels), only what shows; `request` is the
   // part of the child asked for.
   const auto draw = [&](const platform::Rect& area, std::int32_t from, const platform::Rect& request) {
