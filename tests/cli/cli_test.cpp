@@ -441,6 +441,8 @@ std::string NestedReport(int customers, const std::string& name) {
          "retrieve=\"select id, item, amount from orders where customer = :c order by id\" "
          "arguments=((\"c\", number)))\n"
          "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
+         "compute(name=p band=header x=\"200\" y=\"2\" width=\"150\" height=\"16\" "
+         "expression=\"'on page ' + string(page())\")\n"
          "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
          "compute(name=t band=summary x=\"0\" y=\"2\" width=\"300\" height=\"16\" "
          "expression=\"'Subtotal ' + string(sum(amount for all))\")\n";
@@ -475,6 +477,13 @@ TEST(RecordpaneProgram, PrintsNestedReportsWithEveryChildRowOnce) {
       all += pages[p];
       const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
       EXPECT_NE(pages[p].find(footer), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
+      // A child continued from the page before is headed by its header bands again, which count the parent's
+      // pages.
+      if (pages[p].find("order") != std::string::npos) {
+        EXPECT_NE(pages[p].find("Item"), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
+        EXPECT_NE(pages[p].find("on page " + std::to_string(p + 1)), std::string::npos)
+            << customers << " page " << p + 1;
+      }
     }
     int order = 0;
     for (int c = 1; c <= customers; ++c) {
@@ -491,6 +500,71 @@ TEST(RecordpaneProgram, PrintsNestedReportsWithEveryChildRowOnce) {
       EXPECT_GE(pages.size(), 4u);
     }
   }
+}
+
+// The report's criteria select the child's rows, for every parent row, together with the nest arguments.
+TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
+  const std::string name = "cli_nested_criteria";
+  const std::string paths = NestedReport(3, name);
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  std::string text;
+  {
+    std::ifstream file(definition);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const std::size_t at = text.find("nest_arguments=");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at, "criteria=\"~torder3\" ");  // on the item column
+  std::ofstream(definition) << text;
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  // Customer 1 has order 1, customer 2 orders 2 to 5, customer 3 orders 6 to 14: only customer 2 shows a row.
+  for (int order = 1; order <= 14; ++order) {
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), order == 3 ? 1u : 0u) << "order" << order;
+  }
+  EXPECT_EQ(Occurrences(all, "Subtotal 1"), 1u) << all;
+}
+
+// In a composite report a report object with newpage starts its child on a page of its own.
+TEST(RecordpaneProgram, ACompositeReportWithNewpageStartsOnItsOwnPage) {
+  const std::string name = "cli_composite";
+  const std::string paths = NestedReport(2, name);
+  const std::string dir = ::testing::TempDir();
+  const std::string definition = dir + name + "-all.rps";
+  const auto report = [&](const char* object, const char* customer, const char* more) {
+    return std::string("report(name=") + object + " band=detail x=\"10\" y=\"" + (more[0] ? "80" : "10") +
+           "\" width=\"400\" height=\"60\" height.autosize=yes dataobject=\"" + name + "-lines\" nest_arguments=((\"" +
+           customer + "\")) " + more + ")\n";
+  };
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1 processing=5)\nheader(height=30)\n"
+         "detail(height=200)\nfooter(height=20)\ntable(column=(type=char(10) name=a dbname=\"a\"))\n"
+      << report("r1", "1", "") << report("r2", "2", "newpage=yes slideup=allabove");
+  const std::string pdf = dir + name + ".pdf";
+  const ProgramRun run =
+      RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--insert", "0", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(Occurrences(pages[0], "order1"), 1u) << pages[0];
+  EXPECT_EQ(Occurrences(pages[0], "order2"), 0u) << pages[0];
+  for (const char* order : {"order2", "order3", "order4", "order5"}) {
+    EXPECT_EQ(Occurrences(pages[1], order), 1u) << order << "\n" << pages[1];
+  }
+}
+
+// A definition with nested reports is shown in print preview: its pages are laid out for the rows retrieved, by
+// the first paint.
+TEST(RecordpaneProgram, APreviewShownAfterARetrieveHasThePagesOfItsRows) {
+  const std::string name = "cli_nested_preview";
+  const std::string paths = NestedReport(8, name);
+  const std::string png = ::testing::TempDir() + name + ".png";
+  const ProgramRun run = RunProgram({paths.substr(0, paths.find('\n')), "--db", paths.substr(paths.find('\n') + 1),
+                                     "--retrieve", "--snapshot", png, "--describe", "evaluate('pagecount()', 1)"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_GE(std::stoi(run.out), 4) << run.out;
 }
 
 TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {

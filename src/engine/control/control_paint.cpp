@@ -11,6 +11,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/layout/layout_state.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_context.h"
@@ -98,6 +99,12 @@ void rpPaintPrepareView(RPInstance& instance, int width, int height) {
   }
   instance.presentation->EnsureHelperObjects();
   instance.presentation->PaintSetClientSize(static_cast<std::int16_t>(std::clamp(width, 0, 32767)), height);
+  // Print preview shows pages: rows retrieved, changed or laid out anew since its pages were made (and an instance
+  // put into preview before it had a window) get their pages now.
+  if (instance.state.Has(State::PrintPreview) && !instance.state2.Has(State2::NestedChildInstance) &&
+      !rpPaginationCurrent(instance)) {
+    instance.presentation->RecalcPrintMetrics();
+  }
   rpPaintUpdateVisibleRows(instance);
 }
 

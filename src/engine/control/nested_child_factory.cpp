@@ -66,7 +66,6 @@ RPNestedLink& RootLink(RPInstance& root) {
 // The criteria text, one criteria row per line and one column per tab, goes into the child's query mode rows; the
 // retrieve then runs with the condition they make. False when query mode cannot take them.
 bool ApplyCriteria(RPInstance& child, std::u16string_view criteria) {
-  // TODO: the criteria take effect once query mode can be switched on; until then this refuses them (message 37).
   if (rpSetQueryMode(child, true) != 0) return false;
   bool accepted = true;
   std::int32_t row = 0;

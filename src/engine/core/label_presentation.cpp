@@ -235,6 +235,13 @@ RPObjectRecord* RPLabelRP::RemoveLabelCopies() {
   return objects.empty() ? nullptr : objects.back().get();
 }
 
+AttrRef* RPLabelRP::OwnVisibility(const RPObjectRecord& record) {
+  for (HiddenSource& hidden : hiddenSources_) {
+    if (hidden.source == &record && record.visible == hidden.hidden) return &hidden.own;
+  }
+  return nullptr;
+}
+
 void RPLabelRP::OnLabelWindowCreated() {
   RelayoutLabels();
 }

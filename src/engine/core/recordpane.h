@@ -499,6 +499,9 @@ class RPRecordpane : public RPVisualObject {
   virtual void OnLabelWindowCreated() {}
   // Called after a modify request that changed the label style's objects or sheet.
   virtual void RelayoutLabels() {}
+  // The visibility that `record` has of its own while the style hides it behind copies of it (a label source);
+  // null for an object that shows as it is. Describe answers it and modify changes it in place of the hiding one.
+  virtual AttrRef* OwnVisibility(const RPObjectRecord& /*record*/) { return nullptr; }
   // Called by the detail walk for the label style, in print preview or off-screen, after each row.
   virtual void PaintLabelRow(std::int32_t /*row*/, RPPaintContext& /*context*/) {}
 

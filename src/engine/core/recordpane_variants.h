@@ -35,6 +35,7 @@ class RPLabelRP final : public RPRecordpane {
   void OnLabelWindowCreated() override;
   void RelayoutLabels() override;
   void PaintLabelRow(std::int32_t row, RPPaintContext& context) override;
+  AttrRef* OwnVisibility(const RPObjectRecord& record) override;
 
  private:
   void MakeLabelCopies(RPObjectRecord& source, std::int32_t perSheet);

@@ -178,6 +178,16 @@ std::size_t GroupPositionOf(const RPInstance& instance, const RPBandRecord* band
 AttrRef* rpVisibleSlot(RPObjectRecord& record, bool /*make*/) {
   return &record.visible;
 }
+namespace {
+
+// The own visibility of a record that the presentation hides behind copies of it, when `row` is `visible`.
+AttrRef* OwnVisibilityOf(const RPInstance* instance, const GobRow& row, const RPObjectRecord& record) {
+  if (row.slot != &rpVisibleSlot || instance == nullptr || !instance->presentation) return nullptr;
+  return instance->presentation->OwnVisibility(record);
+}
+
+}  // namespace
+
 AttrRef* rpTagSlot(RPObjectRecord& record, bool /*make*/) {
   return &record.tag;
 }
@@ -654,6 +664,7 @@ int RPGob::DescribeRow(RPSyntaxOutput& output, const GobRow& row) {
       return 1;
     case GobRead::Value: {
       AttrRef* slot = row.slot(record, false);
+      if (AttrRef* own = OwnVisibilityOf(output.instance, row, record)) slot = own;
       rpSyntaxWriteExpression(output, slot != nullptr ? slot->get() : nullptr, row.describeDefault);
       return 0;
     }
@@ -754,6 +765,8 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       if (slot == nullptr) {
         return 1;
       }
+      // A label source stays hidden behind its copies: its own visibility changes, and the copies take it up.
+      if (AttrRef* own = OwnVisibilityOf(context.instance, row, record)) slot = own;
       AttrRef value = rpModifyReadAttribute(context, row.valueKind, row.unit);
       if ((value || row.clearWhenUnreadable) && row.releasesPicture && context.instance != nullptr) {
         rpReleaseObjectPicture(*context.instance, &record);

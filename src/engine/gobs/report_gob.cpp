@@ -14,6 +14,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/visitor.h"
@@ -316,8 +317,8 @@ void rpShowNestedReportsInPreview(RPInstance& instance) {
     return;
   }
   instance.state.Set(State::PrintPreview);
-  // TODO: the print metrics are computed again for the preview (RPRecordpane::RecalcPrintMetrics) once the print
-  // settings compute them.
+  // A compiled instance has no window yet: its first paint lays out the preview's pages (rpPaginationCurrent).
+  if (instance.presentation != nullptr && instance.window) instance.presentation->RecalcPrintMetrics();
 }
 
 void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created) {
@@ -422,15 +423,19 @@ void RPReportGob::DiscardChildren(RPInstance& instance, bool removeEntries) {
       !instance.table->primary) {
     return;
   }
-  const P& part = record->KindPart<P>();
+  P& part = record->KindPart<P>();
   std::int32_t first = instance.table->currentRow;
   std::int32_t end = first + 1;
   if (InDetail(&instance, *record)) {
     first = 0;
     end = instance.table->primary->RowCount();
   }
-  // TODO: a child that has a window is ended with its window, and the child table of a row with saved rows is
-  // reset, once nested report children are created; until then an entry holds the child without owning it.
+  RPInstance* const child = part.child;
+  // The shared child goes with its entries: every entry that holds it, in whatever row, is emptied first.
+  if (child != nullptr) {
+    first = 0;
+    end = instance.table->primary->RowCount();
+  }
   for (std::int32_t row = first; row < end; ++row) {
     for (NestedBand band : kNestedBands) {
       RPNestedEntryList* list = rpNestedEntryList(instance, band, row, false);
@@ -455,6 +460,11 @@ void RPReportGob::DiscardChildren(RPInstance& instance, bool removeEntries) {
       }
     }
   }
+  if (child == nullptr) return;
+  // The next use loads the definition again: no child, and no refusal of the old one.
+  part.child = nullptr;
+  part.refusal = 0;
+  std::erase_if(instance.nestedChildren, [child](const auto& each) { return each.get() == child; });
 }
 
 void RPReportGob::InvalidateAttributes() {

@@ -120,6 +120,17 @@ void rpInvalidateLayout(RPInstance& instance) {
   ++state.generation;
 }
 
+void rpMarkPaginated(RPInstance& instance) {
+  RPLayoutState& state = rpLayoutState(instance);
+  state.paginatedFor = state.key;
+}
+
+bool rpPaginationCurrent(RPInstance& instance) {
+  if (instance.layout == nullptr || instance.pages == nullptr) return false;
+  rpRowGeometry(instance);
+  return instance.layout->key == instance.layout->paginatedFor;
+}
+
 void rpInvalidateRowLayout(RPInstance& instance, std::int32_t row) {
   if (instance.layout != nullptr) instance.layout->rows.InvalidateRow(row);
 }

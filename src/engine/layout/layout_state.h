@@ -54,6 +54,8 @@ struct RPLayoutState {
     std::int32_t groupCount = -1;
   } treeBuiltFor;
   std::uint32_t generation = 0;  // +1 for every rpInvalidateLayout
+  // What the page table of print preview was laid out for (rpMarkPaginated); a difference lays it out again.
+  Key paginatedFor;
   // The mouse: what it does over the control and the object under it (or being dragged).
   std::int16_t pointerMode = 0;
   RPObjectRecord* pointerObject = nullptr;
@@ -71,6 +73,11 @@ RPRowGeometry& rpRowGeometry(RPInstance& instance);
 // Drops everything measured: called after a modify of geometry, a zoom, every switch between screen and printer
 // pixels, and after tree nodes were expanded or collapsed.
 void rpInvalidateLayout(RPInstance& instance);
+// Remembers that the instance's pages were laid out for its rows as they stand now.
+void rpMarkPaginated(RPInstance& instance);
+// Whether the pages were laid out (rpMarkPaginated) for the rows as they stand: false once rows, their heights,
+// the groups, the device or the definition changed since, and before the first layout.
+bool rpPaginationCurrent(RPInstance& instance);
 // The row's values changed: its height is measured again.
 void rpInvalidateRowLayout(RPInstance& instance, std::int32_t row);
 

@@ -8,9 +8,11 @@
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/group_break.h"
+#include "engine/data/nested_children.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
@@ -49,9 +51,19 @@ struct PageState {
 };
 
 PageState StateOf(const RPEvalContext& context) {
-  const RPInstance& instance = *context.instance;
-  const RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
-  return {instance, primary, primary != nullptr ? primary->RowCount() : 0, context.row, instance.view.pageHeight};
+  const RPInstance* instance = context.instance;
+  std::int32_t row = context.row;
+  // A nested report printed or previewed inside its parent is on the parent's pages: they number it, at the parent
+  // row it is laid out for.
+  for (int depth = 0; depth <= kMaxNestedDepth && instance->state2.Has(State2::NestedChildInstance) &&
+                      instance->nestedLink && instance->nestedLink->parent != nullptr &&
+                      (instance->state.Has(State::PrintPreview) || instance->state.Has(State::Printing));
+       ++depth) {
+    row = instance->nestedLink->parentRow;
+    instance = instance->nestedLink->parent;
+  }
+  const RPDataBuffer* primary = instance->table != nullptr ? instance->table->primary.get() : nullptr;
+  return {*instance, primary, primary != nullptr ? primary->RowCount() : 0, row, instance->view.pageHeight};
 }
 
 bool FirstGroupResetsPageCount(const RPInstance& instance) {
@@ -124,7 +136,6 @@ std::int32_t PageInGroup(const PageState& s) {
   }
   const RPPageTable* pages = s.instance.pages.get();
   if (pages == nullptr || pages->Current() == nullptr || (s.row < 0 && s.rows == 0)) return 1;
-  // TODO: a nested report attached to a parent counts from its print state's page once nested reports print.
   std::int32_t p = s.PageNumber(std::max(s.row, 0));
   // A page that continues a row cut at the page before, or that holds only the summary, counts on from its row's.
   p = std::max(p, pages->Current()->PageInGroup());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -10,11 +11,13 @@
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/row_geometry.h"
 #include "engine/paint/page_table.h"
+#include "runtime/settings/environment_switches.h"
 
 namespace rp {
 
@@ -75,23 +78,50 @@ std::int32_t RepeatedHeadersHeight(RPInstance& instance, const RPRowView& view) 
   return static_cast<std::int32_t>(std::min<std::int64_t>(height, INT32_MAX));
 }
 
-// The lowest point at or below `limit` and above `top` where the line of `row` may be cut between two pages (the
-// bottom of a nested report's header or of one of its rows, in the report's first page run); none: -1.
-std::int64_t CutPoint(RPInstance& instance, std::int32_t row, const RPRowSpan& span, std::int64_t top,
-                      std::int64_t limit) {
+// Where the line of `row` is cut between two pages: the lowest point at or below `limit` and above `top` between
+// two parts of a nested report (the bottom of its header bands or of one of its rows); none: at -1.
+struct RPLineCut {
+  std::int64_t at = -1;
+  std::int64_t nextTop = -1;  // where the next page starts: above `at` by the report's header bands, repeated there
+  bool headed = false;        // whether the child's header bands head the next page in that room
+};
+
+RPLineCut CutPoint(RPInstance& instance, std::int32_t row, const RPRowSpan& span, std::int64_t top,
+                   std::int64_t limit) {
   const RPNestedCutMeasure& measure = rpNestedCutMeasure();
-  if (!measure || instance.detail == nullptr || !instance.state2.Has(State2::HasNestedReports)) return -1;
-  std::int64_t best = -1;
+  RPLineCut best;
+  if (!measure || instance.detail == nullptr || !instance.state2.Has(State2::HasNestedReports)) return best;
   for (const auto& each : instance.detail->objects) {
     RPObjectRecord& object = *each;
     if (object.kind != ObjectKind::Report) continue;
     const std::int64_t y = span.detailTop + rpObjectBox(instance, object, row).y;
-    for (const std::int32_t cut : measure(instance, object, row)) {
+    const std::vector<std::int32_t> cuts = measure(instance, object, row);
+    const std::int32_t headers = cuts.empty() ? 0 : cuts.front();
+    // Above the report its child starts on the next page whole.
+    if (!cuts.empty() && y > top && y <= limit && y > best.at) best = {y, y, false};
+    for (const std::int32_t cut : cuts) {
       const std::int64_t at = y + cut;
-      if (at > top && at <= limit) best = std::max(best, at);
+      // Past the child's first rows its header bands head the next page again, in the room above the cut.
+      const std::int64_t nextTop = at - headers > top ? at - headers : at;
+      if (at > top && at <= limit && at > best.at) best = {at, nextTop, cut > headers && nextTop < at};
     }
   }
   return best;
+}
+
+// The total y of every report object of the line of `row` that starts its child on a page of its own (newpage, in
+// the composite style), ascending.
+std::vector<std::int64_t> NewPageReports(RPInstance& instance, std::int32_t row, const RPRowSpan& span) {
+  std::vector<std::int64_t> tops;
+  if (instance.presentationStyle != PresentationStyle::Composite || instance.detail == nullptr) return tops;
+  for (const auto& each : instance.detail->objects) {
+    RPObjectRecord& object = *each;
+    if (object.kind != ObjectKind::Report || object.part == nullptr || object.KindPart<RPReportPart>().newPage == 0)
+      continue;
+    tops.push_back(span.detailTop + rpObjectBox(instance, object, row).y);
+  }
+  std::sort(tops.begin(), tops.end());
+  return tops;
 }
 
 std::int32_t Clamp32(std::int64_t value) {
@@ -128,6 +158,7 @@ RPPaginationResult rpPaginate(RPInstance& instance) {
     }
   };
   const std::int32_t across = std::max(geometry.RowsAcross(), 1);
+  const bool splitsNested = instance.state2.Has(State2::HasNestedReports) && runtime::NoPageBreakForNestedReport() != 0;
   for (std::int32_t row = 0; row < rowCount; row += across) {
     const RPRowSpan span = geometry.Span(row);
     const std::int64_t slot = span.Bottom() - span.top;
@@ -136,9 +167,15 @@ RPPaginationResult rpPaginate(RPInstance& instance) {
     // A line at the top of its page never breaks, however tall.
     const bool atPageTop = span.top <= rowsTop;
     if (breaks && !atPageTop && (start.newPage || span.top + slot - pageTop > pageHeight)) {
-      // The line slides to the next page, under the headers of the groups it continues.
-      newPage(row, span.top - RepeatedHeadersHeight(instance, view));
-      rowsTop = span.top;
+      // A line whose nested reports can be cut on this page stays and is cut below (unless
+      // KF_NoPageBreakForNestedReport asks that it move whole); any other slides to the next page, under the
+      // headers of the groups it continues.
+      const bool cutHere =
+          !start.newPage && splitsNested && CutPoint(instance, row, span, span.top, pageTop + pageHeight).at > span.top;
+      if (!cutHere) {
+        newPage(row, span.top - RepeatedHeadersHeight(instance, view));
+        rowsTop = span.top;
+      }
     }
     if (start.resetPageCount && row > 0) {
       pageInGroup = 1;
@@ -152,12 +189,25 @@ RPPaginationResult rpPaginate(RPInstance& instance) {
       each.firstPageOfGroup = breaks ? firstPageOfGroup : 1;
     }
     if (table != nullptr) table->entries.back().lastRow = last;
-    // A line taller than the rest of its page continues on the next pages, cut where its nested reports allow.
-    while (breaks && span.Bottom() - pageTop > pageHeight) {
-      const std::int64_t cut = CutPoint(instance, row, span, pageTop, pageTop + pageHeight);
-      if (cut < 0) break;  // nowhere to cut: the line is cut off at the page end
-      newPage(row, cut);
-      rowsTop = cut;
+    // A line taller than the rest of its page continues on the next pages, cut where its nested reports allow; a
+    // report that starts on a page of its own breaks the page where it begins.
+    const std::vector<std::int64_t> ownPages =
+        breaks ? NewPageReports(instance, row, span) : std::vector<std::int64_t>{};
+    auto nextOwnPage = ownPages.begin();
+    while (breaks) {
+      while (nextOwnPage != ownPages.end() && *nextOwnPage <= pageTop) ++nextOwnPage;
+      if (nextOwnPage != ownPages.end() && *nextOwnPage <= pageTop + pageHeight) {
+        newPage(row, *nextOwnPage);
+        rowsTop = *nextOwnPage;
+        if (table != nullptr) table->entries.back().lastRow = last;
+        continue;
+      }
+      if (span.Bottom() - pageTop <= pageHeight) break;
+      const RPLineCut cut = CutPoint(instance, row, span, pageTop, pageTop + pageHeight);
+      if (cut.at < 0) break;  // nowhere to cut: the line is cut off at the page end
+      newPage(row, cut.nextTop);
+      rowsTop = cut.nextTop;
+      if (table != nullptr) table->entries.back().headedByNestedHeader = cut.headed;
       if (table != nullptr) table->entries.back().lastRow = last;
     }
     result.totalHeight = span.Bottom();

@@ -82,7 +82,12 @@ std::int32_t ChildExtent(RPInstance& child) {
 
 // The part of the object's rectangle that the parent shows: a report in the detail band keeps to the detail area,
 // between the header bands and the footer, so that a child cut at a page end stays on its page.
-platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& report, platform::Rect rect) {
+// `continued` tells whether the page shown starts below the rectangle's top, with room for the child's header
+// bands: the child began on a page before.
+// A page the child is cut at ends at the cut: the next page repeats the child's `headers` above it.
+platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& report, platform::Rect rect,
+                           std::int32_t headers, bool& continued) {
+  continued = false;
   if (report.band != parent.detail.get() || parent.detail == nullptr) return rect;
   std::int32_t top = rpBandYToWindow(parent, nullptr, parent.detail->top, false);
   std::int32_t bottom =
@@ -92,9 +97,14 @@ platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& repor
   if (const RPPageTable* pages = paged ? parent.pages.get() : nullptr;
       pages != nullptr && pages->Current() != nullptr) {
     const RPDetailWindow window(parent);
-    top = std::max(top, window.Y(pages->Current()->top));
+    const std::int32_t pageTop = window.Y(pages->Current()->top);
+    continued = pageTop > rect.top && pages->Current()->headedByNestedHeader;
+    top = std::max(top, pageTop);
     const auto next = static_cast<std::size_t>(pages->current) + 1;
-    if (next < pages->entries.size()) bottom = std::min(bottom, window.Y(pages->entries[next].top));
+    if (next < pages->entries.size()) {
+      const RPPageEntry& following = pages->entries[next];
+      bottom = std::min(bottom, window.Y(following.top) + (following.headedByNestedHeader ? headers : 0));
+    }
   }
   rect.top = std::max(rect.top, top);
   rect.bottom = std::min(rect.bottom, std::max(bottom, top));
@@ -142,6 +152,9 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
                                  : std::max(rect.right - rect.left, 0);
   const std::int32_t extent = ChildExtent(*child);
   // The child is laid out whole, from its top, in a client area as tall as its extent: its footer ends it.
+  // TODO: in the composite style a report without trail_footer places its child's footer at the page bottom, and a
+  // child with several print columns (and no nested reports of its own) fills them before the next page; both
+  // need the child's rows placed per parent page, which this whole-child layout does not keep.
   presentation.PaintSetClientSize(static_cast<std::int16_t>(std::min(width, 32767)), extent);
   // The child draws in its own coordinates: the device origin stands at the object's corner.
   child->nestedLink->windowX = 0;
@@ -159,25 +172,35 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   child->table->lastRowOnScreen = rows - 1;
 
   platform::DeviceContext& dc = *context.dc;
-  const int saved = dc.Save();
-  const platform::Rect visible = VisiblePart(parent, report, rect);
-  if (visible.bottom <= visible.top || visible.right <= visible.left) {
+  bool continued = false;
+  const std::int32_t headers = rpSumHeaderHeights(*child);
+  platform::Rect visible = VisiblePart(parent, report, rect, headers, continued);
+  if (visible.bottom <= visible.top || visible.right <= visible.left) return 0;
+  // Continued on this page, the child shows its header bands first, in the room the page left above its rows.
+  const bool repeat = continued && headers > 0 && visible.top + headers < visible.bottom;
+  // Draws the child's part from child y `from` on into `area` (window pixels), only what shows; `request` is the
+  // part of the child asked for.
+  const auto draw = [&](const platform::Rect& area, std::int32_t from, const platform::Rect& request) {
+    const int saved = dc.Save();
+    dc.IntersectClipRect(area);
+    const platform::Point origin = dc.ViewportOrigin();
+    dc.SetViewportOrigin({origin.x + rect.left, origin.y + area.top - from});
+    RPPaintContext own;
+    own.dc = &dc;
+    own.referenceDc = context.referenceDc;
+    own.paintRequest = request;
+    own.externalTarget = true;
+    // Rows outside the area are not written into the page at all.
+    own.updateRegion =
+        platform::Region(platform::Rect{area.left - rect.left, from, area.right - rect.left, from + area.Height()});
+    presentation.PaintWithContext(own);
     dc.Restore(saved);
-    return 0;
+  };
+  if (repeat) {
+    draw({visible.left, visible.top, visible.right, visible.top + headers}, 0, {0, 0, width, headers});
+    visible.top += headers;
   }
-  dc.IntersectClipRect(visible);
-  const platform::Point origin = dc.ViewportOrigin();
-  dc.SetViewportOrigin({origin.x + rect.left, origin.y + rect.top - skip});
-  RPPaintContext own;
-  own.dc = &dc;
-  own.referenceDc = context.referenceDc;
-  own.paintRequest = {0, skip, width, skip + (rect.bottom - rect.top)};
-  own.externalTarget = true;
-  // Only what shows is drawn: rows outside the visible part are not written into the page at all.
-  own.updateRegion = platform::Region(platform::Rect{visible.left - rect.left, visible.top - rect.top + skip,
-                                                     visible.right - rect.left, visible.bottom - rect.top + skip});
-  presentation.PaintWithContext(own);
-  dc.Restore(saved);
+  draw(visible, visible.top - rect.top + skip, {0, skip, width, skip + rect.Height()});
   child->nestedLink->visible = rect;
   return 1;
 }

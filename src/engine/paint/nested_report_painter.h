@@ -19,8 +19,10 @@ class RPNestedReportPainter final : public RPNestedReport {
 
   // Draws the child of report object `report` for parent row `row` into `rect` (window pixels of the parent)
   // with the parent's paint context, clipped to the rectangle, and leaves the rectangle it drew in the child's
-  // link. The child is made for the row when it has none yet. `skip` pixels of the child's top are left out: the
-  // part drawn on the page before. 1 when the child was painted; 0 when nothing was (no child for the row).
+  // link. On a page that the child continues on (the page starts below the rectangle's top), its header bands
+  // head the part of it on that page. The child is made for the row when it has none yet. `skip` pixels of the child's
+  // top are left out: the part drawn on the page before. 1 when the child was painted; 0 when nothing was (no child for
+  // the row).
   int Paint(RPInstance& parent, RPObjectRecord& report, std::int32_t row, const platform::Rect& rect,
             RPPaintContext& context, std::int32_t skip = 0);
 };
@@ -31,7 +33,8 @@ class RPNestedReportPainter final : public RPNestedReport {
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
 
 // The y offsets in the child of report `report` for row `row` at which the child may be cut between two pages:
-// the bottom of its header bands and of each of its detail lines, ascending.
+// the bottom of its header bands and of each of its detail lines, ascending. The first is the height of the
+// header bands, which head every page the child continues on.
 std::vector<std::int32_t> rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
 
 }  // namespace rp

@@ -19,6 +19,7 @@ struct RPPageEntry {
   std::int32_t pagesBefore = 0;         // pages before this one in all
   bool resetsPageCount = false;         // a group with resetpagecount starts on the page
   bool startedByBreak = false;          // the page began with a page break
+  bool headedByNestedHeader = false;    // a nested report cut at the page before heads the page with its header bands
 
   // The page number within its page-count group, from 1.
   std::int32_t PageInGroup() const { return pageCount + pagesBeforeInGroup; }

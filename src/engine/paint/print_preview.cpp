@@ -6,6 +6,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/print_page.h"
@@ -79,6 +80,7 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   view.pageWidth = view.clientWidth;
   view.vScrollPos = 0;
   rpPaginate(instance);
+  rpMarkPaginated(instance);
   presentation.PaintSetClientSize(clientWidth, clientHeight);
 
   view.pageWidth = Scaled(paper.cx, zoom) + 2 * rulers.width;

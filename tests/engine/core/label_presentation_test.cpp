@@ -126,6 +126,33 @@ TEST(LabelPresentation, RemovingCopiesKeepsTheSourceObjects) {
   EXPECT_EQ(labels->RemoveLabelCopies(), nullptr);
 }
 
+// A source hidden behind its copies answers and takes its own visibility; the copies follow it.
+TEST(LabelPresentation, ASourceKeepsItsOwnVisibility) {
+  auto compiled = Compile(LabelDefinition("label.width=100 label.height=50 label.rows=1 label.columns=2"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  auto* labels = dynamic_cast<RPLabelRP*>(instance.presentation.get());
+  ASSERT_NE(labels, nullptr);
+  ASSERT_EQ(labels->SetupLabels(), 2);
+  const auto describe = [&](std::u16string_view request) {
+    return testing::A(labels->DescribeRequest(request).value_or(u"<none>"));
+  };
+  EXPECT_EQ(describe(u"t_1.visible"), "1");
+  EXPECT_FALSE(labels->ModifyRequest(u"t_1.visible=\"0\"").has_value());
+  EXPECT_EQ(describe(u"t_1.visible"), "0");
+  auto& objects = instance.detail->objects;
+  ASSERT_EQ(objects.size(), 3u);  // still the source and one copy per cell
+  for (std::size_t i = 1; i < objects.size(); ++i) {
+    ASSERT_TRUE(objects[i]->flags.Has(ObjectFlag::LabelCopy));
+    ASSERT_NE(objects[i]->visible, nullptr);
+    EXPECT_NE(objects[i]->visible->source.find(u",(0)"), std::u16string::npos)
+        << testing::A(objects[i]->visible->source);
+  }
+  labels->RemoveLabelCopies();
+  ASSERT_NE(objects.front()->visible, nullptr);
+  EXPECT_EQ(objects.front()->visible->source, u"0");
+}
+
 int CountCalls(const platform::DeviceContext& dc, const std::string& name) {
   int count = 0;
   for (const platform::RecordedCall& call : dc.Recorded()) {

@@ -401,6 +401,39 @@ TEST(ReportObject, ANewDefinitionEmptiesTheEntriesAndDestroyRemovesThem) {
   EXPECT_EQ(fixture.Modify("destroy s"), "");  // the entries go before the child they point at
 }
 
+// The shared child of the old definition ends with its entries: the next use loads the new one.
+TEST(ReportObject, ANewDefinitionEndsTheSharedChild) {
+  const std::string path = ::testing::TempDir() + "nested_next.rps";
+  {
+    std::ofstream file(path);
+    file << "release 11.5;\ndetail(height=10)\ntable(column=(type=char(5) name=z dbname=\"z\"))\n";
+  }
+  Fixture fixture(Report("r", "detail"));
+  ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
+  RPInstance& parent = *fixture.compiled.instance;
+  Compiled made = Compile(std::string(kHead));
+  ASSERT_TRUE(made.instance) << made.error;
+  RPInstance* child = made.instance.get();
+  parent.nestedChildren.push_back(std::move(made.instance));
+  auto& part = fixture.Record(u"r")->KindPart<RPReportPart>();
+  part.child = child;
+  part.refusal = static_cast<std::uint16_t>(NestedEntryFlag::Refused);
+  for (std::int32_t row = 0; row < 2; ++row) {
+    ASSERT_EQ(rpAppendNewRow(*parent.table, 0), row);
+    RPNestedRowEntry* entry = rpMakeNestedRowEntry(parent, 0, row, NestedBand::Detail, *child);
+    ASSERT_NE(entry, nullptr);
+    entry->report = fixture.Record(u"r");
+  }
+  EXPECT_EQ(fixture.Modify("r.dataobject=\"" + path + "\""), "");
+  std::remove(path.c_str());
+  EXPECT_EQ(part.child, nullptr);
+  EXPECT_EQ(part.refusal, 0);
+  EXPECT_TRUE(parent.nestedChildren.empty());
+  for (std::int32_t row = 0; row < 2; ++row) {
+    EXPECT_EQ(rpGetNestedRowEntry(parent, 0, row, NestedBand::Detail)->child, nullptr) << row;
+  }
+}
+
 TEST(ReportObject, ObjectsAreNumberedPerBandKind) {
   const std::string head =
       "release 11.5;\nrecordpane(units=1)\nheader[1](height=20)\nheader[2](height=20)\n"
