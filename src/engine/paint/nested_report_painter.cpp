@@ -47,16 +47,9 @@ void TakeParentState(const RPInstance& parent, RPInstance& child) {
   child.previewZoom = parent.previewZoom;
 }
 
-// The child of the report for the row, made when the row has none yet.
+// The child of the report for the row, made when the row has none yet, in the parent's output state.
 RPInstance* AttachOrCreate(RPNestedReport& holder, RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
-  const auto& part = report.KindPart<RPReportPart>();
-  if (part.nestedNumber == 0) return nullptr;
-  const NestedBand band = rpNestedBandOf(parent, report.band);
-  RPInstance* child = holder.Attach(parent, part.nestedNumber - 1, row, band);
-  if (child == nullptr && parent.presentation != nullptr) {
-    parent.presentation->CreateNestedChildren(report, row, true);
-    child = holder.Attach(parent, part.nestedNumber - 1, row, band);
-  }
+  RPInstance* child = holder.AttachOrCreate(parent, report, row);
   if (child != nullptr) TakeParentState(parent, *child);
   return child;
 }
