@@ -18,6 +18,7 @@
 #include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
 #include "engine/expr/opcode.h"
+#include "engine/files/xml/xml_utilities.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/xml/xml_renderer.h"
