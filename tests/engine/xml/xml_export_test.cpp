@@ -271,6 +271,19 @@ TEST(XmlExport, ValueTexts) {
   EXPECT_EQ(expression, u"");
 }
 
+TEST(XmlExport, ButtonsAndGroupBoxesWriteTheirText) {
+  auto instance = Make(
+      "button(name=go band=detail x=\"1\" y=\"2\" width=\"30\" height=\"20\" text=\"Go\" action=\"10\")\n"
+      "groupbox(name=box band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" text=\"Stock\")\n");
+  ASSERT_NE(instance, nullptr);
+  UseTemplate(*instance, u"<r><x __kfband=\"detail\"><b>go</b><g>box</g><i>id</i></x></r>");
+  const Output output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text,
+            "<r><x><b>Go</b><g>Stock</g><i>1</i></x><x><b>Go</b><g>Stock</g><i>2</i></x><x><b>Go</b><g>Stock</g>"
+            "<i>3</i></x></r>\n");
+}
+
 // Runs a command line of fixed words and paths made by the test; its exit code.
 int Shell(const std::string& command) {
   return std::system(command.c_str());
