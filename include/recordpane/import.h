@@ -55,7 +55,7 @@ typedef struct RPImportRequest {
 
 typedef struct RPValueDateTime {
   uint32_t reserved;
-  int16_t year;
+  int16_t year;  /* years since 1900 */
   uint8_t month; /* 1 to 12 */
   uint8_t day;
   uint8_t hour;

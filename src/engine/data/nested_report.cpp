@@ -6,11 +6,14 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/row_sharing.h"
 #include "engine/expr/aggregate_cache.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 
 namespace rp {
 
@@ -370,6 +373,19 @@ RPInstance* RPNestedReport::Attach(RPInstance& parent, int number0, std::int32_t
     child_ = child;
     row_ = row;
     counted_ = counted;
+  }
+  return child;
+}
+
+RPInstance* RPNestedReport::AttachOrCreate(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
+  if (report.kind != ObjectKind::Report || report.part == nullptr) return nullptr;
+  const auto& part = report.KindPart<RPReportPart>();
+  if (part.nestedNumber == 0) return nullptr;
+  const NestedBand band = rpNestedBandOf(parent, report.band);
+  RPInstance* child = Attach(parent, part.nestedNumber - 1, row, band);
+  if (child == nullptr && parent.presentation != nullptr) {
+    parent.presentation->CreateNestedChildren(report, row, true);
+    child = Attach(parent, part.nestedNumber - 1, row, band);
   }
   return child;
 }

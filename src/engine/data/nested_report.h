@@ -19,6 +19,7 @@ namespace rp {
 
 struct RPInstance;
 struct RPBandRecord;
+struct RPObjectRecord;
 
 // The parent row's entry list of a band; null without one unless `create` is set. Null for row -1 or a row
 // beyond the Primary rows.
@@ -87,6 +88,9 @@ class RPNestedReport {
 
   // Releases a held child when owning, then acquires for the row; on failure the parent and row stay as they were.
   RPInstance* Attach(RPInstance& parent, int number0, std::int32_t row, NestedBand band);
+  // Attaches the child of the report object for the parent row, having the parent make it (and retrieve it) when
+  // the row has none yet; null when there is none then.
+  RPInstance* AttachOrCreate(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
   // Releases a held child whether owning or not.
   void Detach();
   // Stores the held child into parent row 0.

@@ -47,16 +47,9 @@ void TakeParentState(const RPInstance& parent, RPInstance& child) {
   child.previewZoom = parent.previewZoom;
 }
 
-// The child of the report for the row, made when the row has none yet.
-RPInstance* AttachOrCreate(RPNestedReport& holder, RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
-  const auto& part = report.KindPart<RPReportPart>();
-  if (part.nestedNumber == 0) return nullptr;
-  const NestedBand band = rpNestedBandOf(parent, report.band);
-  RPInstance* child = holder.Attach(parent, part.nestedNumber - 1, row, band);
-  if (child == nullptr && parent.presentation != nullptr) {
-    parent.presentation->CreateNestedChildren(report, row, true);
-    child = holder.Attach(parent, part.nestedNumber - 1, row, band);
-  }
+// The child of the report for the row, made when the row has none yet, in the parent's output state.
+RPInstance* AttachInParentState(RPNestedReport& holder, RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
+  RPInstance* child = holder.AttachOrCreate(parent, report, row);
   if (child != nullptr) TakeParentState(parent, *child);
   return child;
 }
@@ -116,7 +109,7 @@ platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& repor
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
   if (report.kind != ObjectKind::Report || report.part == nullptr) return -1;
   RPNestedReport holder(true);
-  RPInstance* child = AttachOrCreate(holder, parent, report, row);
+  RPInstance* child = AttachInParentState(holder, parent, report, row);
   if (child == nullptr) return -1;
   const std::int32_t height = ChildExtent(*child);
   if (RPNestedRowEntry* entry = rpInstalledNestedEntry(*child)) entry->height = height;
@@ -127,7 +120,7 @@ std::vector<std::int32_t> rpNestedCutPoints(RPInstance& parent, RPObjectRecord& 
   std::vector<std::int32_t> cuts;
   if (report.kind != ObjectKind::Report || report.part == nullptr) return cuts;
   RPNestedReport holder(true);
-  RPInstance* child = AttachOrCreate(holder, parent, report, row);
+  RPInstance* child = AttachInParentState(holder, parent, report, row);
   if (child == nullptr) return cuts;
   const std::int32_t headers = rpSumHeaderHeights(*child);
   cuts.push_back(headers);
@@ -142,7 +135,7 @@ std::vector<std::int32_t> rpNestedCutPoints(RPInstance& parent, RPObjectRecord& 
 int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std::int32_t row,
                                  const platform::Rect& rect, RPPaintContext& context, std::int32_t skip) {
   if (report.kind != ObjectKind::Report || report.part == nullptr || context.dc == nullptr) return 0;
-  RPInstance* child = AttachOrCreate(*this, parent, report, row);
+  RPInstance* child = AttachInParentState(*this, parent, report, row);
   if (child == nullptr || child->presentation == nullptr || child->nestedLink == nullptr) return 0;
   RPRecordpane& presentation = *child->presentation;
   presentation.EnsureHelperObjects();

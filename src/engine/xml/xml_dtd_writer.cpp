@@ -1,8 +1,10 @@
 #include <string>
 
 #include "engine/core/instance.h"
+#include "engine/data/nested_report.h"
 #include "engine/xml/xml_gen_args.h"
 #include "engine/xml/xml_names.h"
+#include "engine/xml/xml_renderer.h"
 #include "engine/xml/xml_schema_writer.h"
 
 namespace rp {
@@ -17,7 +19,8 @@ struct RPXMLDTD::Declaration {
   bool mixed = false;
   int bandPosition = 0;  // 1-based position of the last child with a band marker; 0 none
   std::vector<Child> children;
-  std::vector<std::u16string> attributes;  // CDATA #REQUIRED each
+  std::vector<std::u16string> attributes;    // CDATA #REQUIRED each
+  std::optional<std::u16string> nestedText;  // a nested report's whole DTD, standing for the element
 };
 
 namespace {
@@ -46,6 +49,22 @@ void WriteAttlist(std::u16string& text, std::u16string_view name, const std::vec
 
 }  // namespace
 
+std::u16string RPXMLDTD::NestedText(RPObjectRecord& report, const std::u16string& elementName) {
+  RPNestedReport holder(true);
+  RPInstance* child = holder.AttachOrCreate(*instance_, report, 0);
+  if (child == nullptr) return {};
+  auto childArgs = std::make_unique<RPXMLGenArgs>(*child);
+  childArgs->metadataType = static_cast<std::int32_t>(XMLMetadataType::DTD);
+  childArgs->outerArgs = args_;
+  childArgs->nestedElementName = elementName;
+  RPDTDRenderer renderer(std::move(childArgs));
+  if (const std::int32_t status = RPXMLRenderJob(renderer, *child).Run(); status < 0) {
+    if (failure_ == kXmlOk) failure_ = status;
+    return {};
+  }
+  return renderer.Args().dtdText.value_or(u"");
+}
+
 void RPXMLDTD::ProcessElement(const XmlNode& element, std::deque<Declaration>& pending) {
   if (element.Children().empty()) {
     AddLeafItem(element);
@@ -63,8 +82,10 @@ void RPXMLDTD::ProcessElement(const XmlNode& element, std::deque<Declaration>& p
     }
   }
   if (elements == 0) {
-    if (NamesNestedReport(element)) {
-      // TODO: a nested report is described by a nested DTD run once nested instances can be attached here.
+    if (RPObjectRecord* report = NamedNestedReport(element)) {
+      Declaration nested;
+      nested.nestedText = NestedText(*report, element.Name());
+      pending.push_back(std::move(nested));
       return;
     }
     AddLeafItem(element);
@@ -94,6 +115,10 @@ std::int32_t RPXMLDTD::Build(RPXML& templateDocument, XmlNode*, bool, std::optio
   ProcessElement(*templateRoot, pending);
   std::u16string text;
   for (const Declaration& declaration : pending) {
+    if (declaration.nestedText) {
+      text += *declaration.nestedText;
+      continue;
+    }
     text.append(u"<!ELEMENT ").append(declaration.name);
     if (declaration.mixed) {
       text += u" (#PCDATA | ";
@@ -121,7 +146,7 @@ std::int32_t RPXMLDTD::Build(RPXML& templateDocument, XmlNode*, bool, std::optio
     WriteAttlist(text, leaf.name, leaf.attributes);
   }
   if (out != nullptr) *out = std::move(text);
-  return kXmlOk;
+  return failure_;
 }
 
 }  // namespace rp

@@ -1,6 +1,7 @@
 #include "engine/xml/xml_schema_writer.h"
 
 #include "engine/core/instance.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
@@ -9,6 +10,7 @@
 #include "engine/gobs/table_blob_gob.h"
 #include "engine/xml/xml_gen_args.h"
 #include "engine/xml/xml_names.h"
+#include "engine/xml/xml_renderer.h"
 #include "engine/xml/xml_template_items.h"
 
 namespace rp {
@@ -180,13 +182,14 @@ RPObjectRecord* RPXMLSchema::ObjectNamed(std::u16string_view text) const {
   return rpFindObjectByXmlNodeName(instance_, text);
 }
 
-bool RPXMLSchema::NamesNestedReport(const XmlNode& element) const {
+RPObjectRecord* RPXMLSchema::NamedNestedReport(const XmlNode& element) const {
+  RPObjectRecord* report = nullptr;
   for (const auto& child : element.Children()) {
     if (child->Type() != XmlNodeType::Text) continue;
-    const RPObjectRecord* object = ObjectNamed(child->Value());
-    if (object != nullptr && object->kind == ObjectKind::Report) return true;
+    RPObjectRecord* object = ObjectNamed(child->Value());
+    if (object != nullptr && object->kind == ObjectKind::Report) report = object;
   }
-  return false;
+  return report;
 }
 
 void RPXMLSchema::AddLeafItem(const XmlNode& element) {
@@ -294,7 +297,7 @@ std::int32_t RPXMLSchema2001::Build(RPXML& templateDocument, XmlNode* root, bool
       element->SetAttribute(rpXmlName(XmlName::Nillable), rpXmlName(XmlName::True));
     }
   }
-  return kXmlOk;
+  return failure_;
 }
 
 const RPXmlSourceColumn* RPXMLSchema2001::DescribedColumn(const RPXMLSchemaInfo& leaf) const {
@@ -341,14 +344,29 @@ bool RPXMLSchema2001::RepeatsTopLevel(const XmlNode& element) const {
          element.Parent()->Type() == XmlNodeType::Document;
 }
 
+void RPXMLSchema2001::DescribeNestedReport(RPObjectRecord& report, const std::u16string& elementName, XmlNode& parent) {
+  RPNestedReport holder(true);
+  RPInstance* child = holder.AttachOrCreate(*instance_, report, 0);
+  if (child == nullptr) return;
+  auto childArgs = std::make_unique<RPXMLGenArgs>(*child);
+  childArgs->metadataType = static_cast<std::int32_t>(XMLMetadataType::Schema);
+  childArgs->outerArgs = args_;
+  childArgs->schemaParent = &parent;
+  childArgs->nestedElementName = elementName;
+  RPXSDRenderer renderer(std::move(childArgs));
+  if (const std::int32_t status = RPXMLRenderJob(renderer, *child).Run(); status < 0 && failure_ == kXmlOk) {
+    failure_ = status;
+  }
+}
+
 void RPXMLSchema2001::ProcessElement(const XmlNode& element, XmlNode& parent) {
   if (element.Children().empty()) {
     return;
   }
   const ChildScan scan = Scan(element);
   if (scan.elements == 0) {
-    if (NamesNestedReport(element)) {
-      // TODO: a nested report is described by a nested schema run once nested instances can be attached here.
+    if (RPObjectRecord* report = NamedNestedReport(element)) {
+      DescribeNestedReport(*report, element.Name(), parent);
       return;
     }
     AddLeafItem(element);

@@ -49,12 +49,13 @@ class RPXMLSchema {
   void AddLeafItem(const XmlNode& element);
   // The object a text names (blanks trimmed), or null.
   RPObjectRecord* ObjectNamed(std::u16string_view text) const;
-  // Whether one of the text children names a nested report.
-  bool NamesNestedReport(const XmlNode& element) const;
+  // The nested report that the last of the text children naming one names, or null.
+  RPObjectRecord* NamedNestedReport(const XmlNode& element) const;
 
   RPInstance* instance_;
   RPXMLGenArgs* args_;
   std::vector<RPXMLSchemaInfo> leaves_;
+  std::int32_t failure_ = kXmlOk;  // the first failure of a nested report's run, which Build answers
 };
 
 // Whether the node carries a band marker ("__kfband" valued "group" or "detail").
@@ -81,6 +82,9 @@ class RPXMLSchema2001 final : public RPXMLSchema {
 
  private:
   void ProcessElement(const XmlNode& element, XmlNode& parent);
+  // Appends the declarations of the nested report's child for parent row 0 to `parent`, its root element named
+  // `elementName`.
+  void DescribeNestedReport(RPObjectRecord& report, const std::u16string& elementName, XmlNode& parent);
   void AddParticle(const XmlNode& child, XmlNode& sequence, bool repeated);
   void WriteAttributes(const XmlNode& element, XmlNode& complexType);
   std::u16string LeafType(const RPXMLSchemaInfo& leaf) const;
@@ -103,6 +107,9 @@ class RPXMLDTD final : public RPXMLSchema {
   struct Declaration;
 
  private:
+  // The DTD text of the nested report's child for parent row 0, its root element renamed to `elementName`;
+  // empty when the report has no child.
+  std::u16string NestedText(RPObjectRecord& report, const std::u16string& elementName);
   void ProcessElement(const XmlNode& element, std::deque<Declaration>& pending);
 };
 

@@ -1,11 +1,13 @@
 #include "engine/xml/xml_template_items.h"
 
 #include "engine/core/instance.h"
+#include "engine/data/nested_report.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/object_record.h"
 #include "engine/xml/xml_gen_args.h"
+#include "engine/xml/xml_renderer.h"
 #include "engine/xml/xml_value_text.h"
 
 namespace rp {
@@ -58,16 +60,32 @@ RPXMLRPControlItem::RPXMLRPControlItem(RPInstance& instance, RPObjectRecord& obj
                                        std::optional<std::u16string> attributeName)
     : instance_(&instance), object_(&object), separatorT_(separatorT), attributeName_(std::move(attributeName)) {}
 
-std::int32_t RPXMLRPControlItem::Write(RPXML&, XmlNode*, std::int32_t* row, std::unique_ptr<XmlNode>& out) {
+std::int32_t RPXMLRPControlItem::RunNestedReport(XmlNode* parent, std::int32_t row) {
+  if (args_ == nullptr || parent == nullptr) {
+    return kXmlOk;  // written where no rows belong (an attribute, a header without a parent): nothing to add
+  }
+  RPNestedReport holder(true);
+  RPInstance* child = holder.AttachOrCreate(*instance_, *object_, row - 1);
+  if (child == nullptr) {
+    return kXmlOk;  // no child for this row: the element stays empty
+  }
+  auto childArgs = std::make_unique<RPXMLGenArgs>(*child);
+  childArgs->outerArgs = args_;
+  childArgs->outerNode = parent;
+  RPXMLRenderer renderer(std::move(childArgs));
+  return RPXMLRenderJob(renderer, *child).Run();
+}
+
+std::int32_t RPXMLRPControlItem::Write(RPXML&, XmlNode* parent, std::int32_t* row, std::unique_ptr<XmlNode>& out) {
   if (row != nullptr) {
     row_ = *row;
   }
   if (object_->kind == ObjectKind::Report) {
-    // TODO: the nested report's own XML is generated under the parent once nested instances can be attached
-    // for a parent row here; until then the export of a template naming one fails.
-    out.reset();
-    if (rpXmlObjectAdvancesRow(*object_)) ++row_;
-    return kXmlNotImplemented;
+    // The report writes an empty text; its child's rows for this parent row go into the parent node.
+    const std::int32_t status = attributeName_ ? kXmlOk : RunNestedReport(parent, row_);
+    ++row_;
+    out = attributeName_ ? AttributeWithText(*attributeName_, u"") : RPXML::CreateTextNode(u"");
+    return status;
   }
   const std::u16string text = rpXmlObjectValueText(*instance_, *object_, row_, separatorT_);
   if (rpXmlObjectAdvancesRow(*object_)) {

@@ -86,6 +86,9 @@ class RPXMLRPControlItem : public RPXMLItem {
   RPObjectRecord& Object() const { return *object_; }
 
  private:
+  // Generates the nested report's XML for `row` (from 1) into `parent` through the enclosing run's arguments.
+  std::int32_t RunNestedReport(XmlNode* parent, std::int32_t row);
+
   RPInstance* instance_;
   RPObjectRecord* object_;
   std::int32_t row_ = 1;

@@ -12,9 +12,13 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/bitmap_gob.h"
+#include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/group_box_gob.h"
+#include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/gobs/table_blob_gob.h"
 #include "engine/gobs/text_gob.h"
 
 namespace rp {
@@ -33,6 +37,18 @@ std::string TimePart(const runtime::DateTime& value) {
     return fmt::format("{:02}:{:02}:{:02}.{:06}", value.hour, value.minute, value.second, value.microseconds);
   }
   return fmt::format("{:02}:{:02}:{:02}", value.hour, value.minute, value.second);
+}
+
+// Upper-case hexadecimal digits, two per byte, high nibble first.
+std::u16string HexText(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string text;
+  text.reserve(bytes.size() * 2);
+  for (const std::uint8_t byte : bytes) {
+    text.push_back(kDigits[byte >> 4]);
+    text.push_back(kDigits[byte & 0xF]);
+  }
+  return text;
 }
 
 std::u16string ColumnValueText(RPTableRecord& table, int column, std::int32_t row, bool separatorT) {
@@ -55,8 +71,8 @@ std::u16string ColumnValueText(RPTableRecord& table, int column, std::int32_t ro
         return rpXmlFormatDateTime(*dateTime, separatorT);
     }
   }
-  if (std::holds_alternative<std::shared_ptr<RPBlobValue>>(value)) {
-    return {};  // TODO: table blobs and ink pictures are written as hexadecimal once blob data files are read here
+  if (const auto* blob = std::get_if<std::shared_ptr<RPBlobValue>>(&value)) {
+    return *blob != nullptr ? HexText((*blob)->bytes) : std::u16string();
   }
   return rpItemValueToNeutralText(value, type);
 }
@@ -161,9 +177,20 @@ std::u16string rpXmlObjectValueText(RPInstance& instance, RPObjectRecord& object
       }
       return name;
     }
+    case ObjectKind::TableBlob:
+      return instance.table != nullptr
+                 ? ColumnValueText(*instance.table, object.KindPart<RPTableBlobPart>().column, row, separatorT)
+                 : std::u16string();
+    case ObjectKind::InkPicture:
+      return instance.table != nullptr
+                 ? ColumnValueText(*instance.table, object.KindPart<RPInkPicturePart>().column, row, separatorT)
+                 : std::u16string();
+    case ObjectKind::Button:
+      return AttributeText(instance, object.KindPart<RPButtonPart>().text);
+    case ObjectKind::GroupBox:
+      return AttributeText(instance, object.KindPart<RPGroupBoxPart>().text);
     default:
-      // TODO: buttons, group boxes and blobs write their values once their parts are read here; a nested
-      // report's XML is generated into the document once nested runs exist.
+      // A nested report writes no text of its own: its rows are generated into the document by its item.
       return {};
   }
 }

@@ -11,10 +11,16 @@
 #include <string>
 
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/template_lists.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
 #include "engine/expr/opcode.h"
+#include "engine/files/xml/xml_utilities.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
 #include "engine/xml/xml_renderer.h"
 #include "engine/xml/xml_value_text.h"
 #include "support/compile_fixture.h"
@@ -265,6 +271,19 @@ TEST(XmlExport, ValueTexts) {
   EXPECT_EQ(expression, u"");
 }
 
+TEST(XmlExport, ButtonsAndGroupBoxesWriteTheirText) {
+  auto instance = Make(
+      "button(name=go band=detail x=\"1\" y=\"2\" width=\"30\" height=\"20\" text=\"Go\" action=\"10\")\n"
+      "groupbox(name=box band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" text=\"Stock\")\n");
+  ASSERT_NE(instance, nullptr);
+  UseTemplate(*instance, u"<r><x __kfband=\"detail\"><b>go</b><g>box</g><i>id</i></x></r>");
+  const Output output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text,
+            "<r><x><b>Go</b><g>Stock</g><i>1</i></x><x><b>Go</b><g>Stock</g><i>2</i></x><x><b>Go</b><g>Stock</g>"
+            "<i>3</i></x></r>\n");
+}
+
 // Runs a command line of fixed words and paths made by the test; its exit code.
 int Shell(const std::string& command) {
   return std::system(command.c_str());
@@ -351,6 +370,110 @@ TEST(XmlExport, ValidatingReaderAcceptsOurDataAgainstOurSchemaAndDtd) {
     ASSERT_EQ(RPXMLRenderJob(renderer, *instance).Run(), 0);
     EXPECT_LT(renderer.WriteToFile(data, u"ISO-8859-1"), 0);
     EXPECT_EQ(ReadFile(data), before);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A parent of three rows (ids 1, 2, 3) whose report object "lines" shows a child with one column "line"; parent
+// row r (0-based) holds the child lines 10(r + 1) + 1 .. 10(r + 1) + r + 1. The child is declared first, so that
+// it outlives the entries that own its rows.
+class NestedXmlExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Compiled child = Compile(
+        "release 11.5;\ndetail(height=20)\ntable(column=(type=long name=line dbname=\"l.line\") "
+        "retrieve=\"select line from l\")\ncolumn(band=detail id=1 x=\"0\" y=\"0\" height=\"16\" width=\"80\" "
+        "name=line)\n");
+    ASSERT_NE(child.instance, nullptr) << child.error;
+    child_ = std::move(child.instance);
+    parent_ =
+        Make("report(name=lines band=detail x=\"0\" y=\"70\" width=\"300\" height=\"10\" dataobject=\"lines\")\n");
+    ASSERT_NE(parent_, nullptr);
+    RPObjectRecord* report = rpFindObjectByXmlNodeName(parent_.get(), u"lines");
+    ASSERT_NE(report, nullptr);
+    auto& part = report->KindPart<RPReportPart>();
+    ASSERT_GT(part.nestedNumber, 0);
+    part.child = child_.get();
+    child_->state2.Set(State2::NestedChildInstance);
+    child_->style.Set(InstanceStyle::NestedChild);
+    child_->nestedLink = std::make_unique<RPNestedLink>();
+    child_->nestedLink->parent = parent_.get();
+    child_->nestedLink->report = report;
+    child_->nestedLink->nestedNumber = part.nestedNumber;
+    child_->nestedLink->band = static_cast<std::uint16_t>(NestedBand::Detail);
+    const int number0 = part.nestedNumber - 1;
+    for (std::int32_t r = 0; r < 3; ++r) {
+      RPNestedRowEntry* entry = rpMakeNestedRowEntry(*parent_, number0, r, NestedBand::Detail, *child_);
+      ASSERT_NE(entry, nullptr);
+      entry->report = report;
+      ASSERT_EQ(rpAcquireNestedChild(*parent_, number0, r, NestedBand::Detail), child_.get());
+      for (std::int32_t i = 0; i <= r; ++i) {
+        ASSERT_EQ(child_->table->primary->StoreItemAt(i, 1, 10 * (r + 1) + i + 1), ItemAccess::Done);
+      }
+      rpStoreNestedChildRow(*child_, r);
+      rpReleaseNestedChild(*child_);
+    }
+  }
+
+  std::unique_ptr<RPInstance> child_;
+  std::unique_ptr<RPInstance> parent_;
+};
+
+constexpr std::u16string_view kOrdersTemplate =
+    u"<orders><order __kfband=\"detail\"><id>id</id><lines>lines</lines></order></orders>";
+
+TEST_F(NestedXmlExport, EachParentRowHoldsItsChildRows) {
+  UseTemplate(*parent_, std::u16string(kOrdersTemplate));
+  const Output output = Render<RPXMLRenderer>(*parent_);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text,
+            "<orders><order><id>1</id><lines><data_row><line>11</line></data_row></lines></order>"
+            "<order><id>2</id><lines><data_row><line>21</line></data_row><data_row><line>22</line></data_row></lines>"
+            "</order><order><id>3</id><lines><data_row><line>31</line></data_row><data_row><line>32</line>"
+            "</data_row><data_row><line>33</line></data_row></lines></order></orders>\n");
+  // The child is given back after every row, so the parent's rows stay its own.
+  EXPECT_EQ(child_->nestedLink->useCount, 0);
+  // The DTD declares the child's elements in place of the element that names the report.
+  const Output dtd = Render<RPDTDRenderer>(*parent_, 2);
+  ASSERT_EQ(dtd.status, 0);
+  EXPECT_EQ(dtd.text,
+            "<?xml version=\"1.0\" encoding=\"UTF-16LE\"?><!ELEMENT orders (order*)>\r\n"
+            "<!ELEMENT order (id, lines)>\r\n<!ELEMENT lines (data_row*)>\r\n<!ELEMENT data_row (line)>\r\n"
+            "<!ELEMENT line (#PCDATA)>\r\n"
+            "<!ELEMENT id (#PCDATA)>\r\n");
+}
+
+TEST_F(NestedXmlExport, ValidatingReaderAcceptsNestedDataAgainstOurSchemaAndDtd) {
+  if (Shell("xmllint --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+  }
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("rp_xml_nested_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string data = (dir / "orders.xml").string();
+  for (int type : {1, 2}) {
+    const std::string metadata = (dir / (type == 1 ? "orders.xsd" : "orders.dtd")).string();
+    UseTemplate(*parent_, std::u16string(kOrdersTemplate), type, 1);
+    {
+      auto args = std::make_unique<RPXMLGenArgs>(*parent_);
+      std::unique_ptr<RPXMLRendererBase> renderer;
+      if (type == 1) {
+        renderer = std::make_unique<RPXSDRenderer>(std::move(args));
+      } else {
+        renderer = std::make_unique<RPDTDRenderer>(std::move(args));
+      }
+      ASSERT_EQ(RPXMLRenderJob(*renderer, *parent_).Run(), 0);
+      ASSERT_EQ(renderer->WriteToFile(metadata, u"UTF-8"), 0);
+    }
+    auto args = std::make_unique<RPXMLGenArgs>(*parent_);
+    args->metadataLocation = std::u16string(metadata.begin(), metadata.end());
+    RPXMLRenderer renderer(std::move(args));
+    ASSERT_EQ(RPXMLRenderJob(renderer, *parent_).Run(), 0);
+    ASSERT_EQ(renderer.WriteToFile(data, u"UTF-8"), 0);
+    const std::string check = type == 1 ? "xmllint --noout --nonet --schema " + metadata + " " + data
+                                        : "xmllint --noout --nonet --valid " + data;
+    EXPECT_EQ(Shell(check + " 2>" + (dir / "err.txt").string()), 0)
+        << ReadFile(dir / "err.txt") << ReadFile(data) << ReadFile(metadata);
   }
   std::filesystem::remove_all(dir);
 }

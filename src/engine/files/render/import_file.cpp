@@ -21,10 +21,15 @@
 namespace rp {
 namespace {
 
+// The last component of a path.
+std::u16string_view LastComponent(std::u16string_view name) {
+  const std::size_t slash = name.rfind(u'/');
+  return slash == std::u16string_view::npos ? name : name.substr(slash + 1);
+}
+
 // The kind of a file from its extension (the last component's text from its last period), in any case.
 std::uint16_t KindOfExtension(std::u16string_view name) {
-  const std::size_t slash = name.rfind(u'/');
-  const std::u16string_view last = slash == std::u16string_view::npos ? name : name.substr(slash + 1);
+  const std::u16string_view last = LastComponent(name);
   const std::size_t dot = last.rfind(u'.');
   if (dot == std::u16string_view::npos) {
     return 0;
@@ -84,8 +89,8 @@ std::int32_t rpImportFile(RPInstance& instance, RPImportRequest* request) {
   spec.endColumn = request->endColumn;
   spec.destinationColumn = request->destinationColumn;
   // A file named without an extension that does not exist as named is looked for with the kind's extension.
-  if ((type & 0x08) != 0 && kind != 4 && spec.source && spec.source->find(u'.') == std::u16string::npos &&
-      !FileExists(*spec.source)) {
+  if ((type & 0x08) != 0 && kind != 4 && spec.source &&
+      LastComponent(*spec.source).find(u'.') == std::u16string_view::npos && !FileExists(*spec.source)) {
     static constexpr std::pair<std::uint16_t, std::u16string_view> kExtensions[] = {
         {1024, u".xml"}, {256, u".txt"}, {512, u".dbf"}, {2048, u".csv"}};
     for (const auto& [code, extension] : kExtensions) {
@@ -202,8 +207,9 @@ std::optional<RPItemValue> ConvertValue(const RPColumnDef& column, std::uint16_t
     case 5: {
       const auto& record = *static_cast<const RPValueDateTime*>(value);
       runtime::DateTime moment;
-      runtime::shDateTimeBuild(moment, record.year, record.month, record.day, record.hour, record.minute, record.second,
-                               0);
+      // The record counts years from 1900, as the engine's own does, and months from 1.
+      runtime::shDateTimeBuild(moment, record.year + 1900, record.month, record.day, record.hour, record.minute,
+                               record.second, 0);
       return RPItemValue{moment};
     }
     case 6:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -170,6 +171,10 @@ TEST_F(Import, FindsFilesByExtensionInAnyCase) {
   // A name without an extension that does not exist is looked for with the kind's extension.
   File("rp-import-plain.csv", "5,e\n");
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(::testing::TempDir() + "rp-import-plain"), RP_IMPORT_CSV | RP_IMPORT_FILE), 1);
+  // Only the last component counts: a period in a folder's name is no extension.
+  std::filesystem::create_directories(::testing::TempDir() + "rp-import.d");
+  File("rp-import.d/plain.csv", "6,f\n7,g\n");
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(::testing::TempDir() + "rp-import.d/plain"), RP_IMPORT_CSV | RP_IMPORT_FILE), 2);
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(::testing::TempDir() + "rp-import-missing.txt"), RP_IMPORT_BY_EXTENSION), -2);
 }
 
@@ -292,6 +297,14 @@ TEST_F(Import, TakesTypedValueTables) {
   table.rowCount = 2;
   table.flags = 0;
   EXPECT_EQ(rpLoadValueTable(*instance_, table), -12);
+  // A date record counts its years from 1900, as the engine's does, and its months from 1.
+  const RPValueDateTime christmas{0, 124, 12, 24, 0, 0, 0, 0};
+  const void* row3[] = {id.c_str(), id.c_str(), price.c_str(), &christmas};
+  const void* const* dated[] = {row3};
+  kinds[3].kind = 4;
+  RPValueTable records{4, 1, dated, kinds, RP_VALUES_REPLACE | RP_VALUES_TRANSFER};
+  EXPECT_EQ(rpLoadValueTable(*instance_, records), 0);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"5|5|3.75|2024-12-24"}));
 }
 
 }  // namespace
