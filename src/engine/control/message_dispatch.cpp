@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/api/instance_lifecycle.h"
-#include "engine/control/drop_down_service.h"
 #include "engine/api/object_ref.h"
+#include "engine/control/drop_down_service.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
@@ -24,12 +24,13 @@
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/files/render/import_file.h"
-#include "engine/gobs/column_gob.h"
 #include "engine/files/render/save_as.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_service.h"
+#include "engine/paint/print_document.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/window/input.h"
@@ -661,8 +662,7 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
     case RPM_OLEDEACTIVATE:
       return 0;
     case RPM_CANCELPRINT:
-      // Printing is not in the engine yet, so nothing is ever being printed.
-      return -1;
+      return rpCancelPrint(*instance_);
     case RPM_SAVEAS: {
       auto* block = reinterpret_cast<RPSaveAsBlock*>(lParam);
       RPSaveAsRequest request;

@@ -14,6 +14,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/visitor.h"
@@ -316,8 +317,7 @@ void rpShowNestedReportsInPreview(RPInstance& instance) {
     return;
   }
   instance.state.Set(State::PrintPreview);
-  // TODO: the print metrics are computed again for the preview (RPRecordpane::RecalcPrintMetrics) once the print
-  // settings compute them.
+  if (instance.presentation != nullptr) instance.presentation->RecalcPrintMetrics();
 }
 
 void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created) {

@@ -15,6 +15,7 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 
 namespace rp {
@@ -51,7 +52,7 @@ struct PageState {
 PageState StateOf(const RPEvalContext& context) {
   const RPInstance& instance = *context.instance;
   const RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
-  return {instance, primary, primary != nullptr ? primary->RowCount() : 0, context.row, instance.view.pageHeight};
+  return {instance, primary, primary != nullptr ? primary->RowCount() : 0, context.row, rpPaginationHeight(instance)};
 }
 
 bool FirstGroupResetsPageCount(const RPInstance& instance) {

@@ -22,6 +22,9 @@
 #include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/windowless_rows.h"
+#include "platform/window/message_box.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -98,6 +101,51 @@ TEST(PrintDocument, TellsTheHostAboutThePagesAndSkipsThoseItRefuses) {
   EXPECT_FALSE(std::ifstream(::testing::TempDir() + "print_document_inner.pdf").good());
   std::remove(pdf.c_str());
   g_printing = nullptr;
+}
+
+std::vector<std::u16string> g_dialogTexts;
+bool g_cancelByDialog = false;
+
+// Cancels the job while page 2 is prepared: through the abort dialog's Cancel button, or directly.
+void CancelOnPageTwo(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  const int code = static_cast<int>(wParam >> 16);
+  const RPEventArgs& args = g_printing->events.args;
+  if (code == 2324) g_events.push_back({code, args[0], args[1]});
+  if (code != 2324 || args[0] != 2) return;
+  if (!g_cancelByDialog) {
+    g_nestedAnswer = rpCancelPrint(*g_printing);
+    return;
+  }
+  const platform::Hwnd dialog = platform::GetActiveWindow();
+  g_dialogTexts.push_back(platform::GetWindowText(dialog));
+  g_dialogTexts.push_back(platform::GetWindowText(platform::GetDlgItem(dialog, 147)));
+  platform::SendMessage(dialog, platform::WM_COMMAND, platform::IDCANCEL);
+}
+
+TEST(PrintDocument, CancelStopsTheJobAfterThePageAndLeavesNoDocument) {
+  for (const bool byDialog : {false, true}) {
+    auto instance = Rows(120);
+    g_printing = instance.get();
+    g_events.clear();
+    g_dialogTexts.clear();
+    g_cancelByDialog = byDialog;
+    g_nestedAnswer = 0;
+    instance->events.callback = &CancelOnPageTwo;
+    EXPECT_EQ(rpCancelPrint(*instance), -1) << "nothing is printing";
+    const std::string pdf = ::testing::TempDir() + "print_document_cancel.pdf";
+    EXPECT_EQ(rpPrintToDocument(*instance, pdf, platform::PagedFormat::Pdf, false, byDialog), -1) << byDialog;
+    EXPECT_FALSE(std::ifstream(pdf).good()) << byDialog;
+    EXPECT_EQ(g_events, (std::vector<PrintEvent>{{2324, 1, 1}, {2324, 2, 1}})) << "no page after the cancel";
+    EXPECT_FALSE(instance->print.flags.Has(PrintFlag::CancelRequested)) << "the next job starts afresh";
+    if (byDialog) {
+      ASSERT_EQ(g_dialogTexts.size(), 2u);
+      EXPECT_EQ(g_dialogTexts[0], u"Print: Recordpane PDF on " + std::u16string(pdf.begin(), pdf.end()));
+      EXPECT_EQ(g_dialogTexts[1].rfind(u"Preparing page 1 of ", 0), 0u) << "the page prepared before";
+    } else {
+      EXPECT_EQ(g_nestedAnswer, 1);
+    }
+    g_printing = nullptr;
+  }
 }
 
 TEST(Pagination, BreaksByPageHeightAndNeverAtTheTopOfAPage) {
