@@ -317,7 +317,6 @@ void rpShowNestedReportsInPreview(RPInstance& instance) {
     return;
   }
   instance.state.Set(State::PrintPreview);
-  if (instance.presentation != nullptr) instance.presentation->RecalcPrintMetrics();
 }
 
 void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created) {
@@ -325,6 +324,9 @@ void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created) {
   rpRenumberReportObjects(instance);
   instance.state2.Set(State2::HasNestedReports);
   rpShowNestedReportsInPreview(instance);
+  if (instance.state.Has(State::PrintPreview) && instance.presentation != nullptr) {
+    instance.presentation->RecalcPrintMetrics();
+  }
 }
 
 int RPReportGob::Accept(IRPVisitor& visitor) {

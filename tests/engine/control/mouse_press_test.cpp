@@ -224,6 +224,7 @@ TEST_F(MousePresses, PrintPreviewTurnsThePagesOfThePageTable) {
   // The preview shows pages of 100 pixels.
   instance->state.Set(State::PrintPreview);
   instance->view.pageHeight = 100;
+  instance->view.previewRowsHeight = 100;
   instance->view.pageWidth = 400;
   rpPaginate(*instance);
   ASSERT_NE(instance->pages, nullptr);

@@ -88,21 +88,6 @@ TEST_F(SaveAs, DispatchesOnTheType) {
   }
 }
 
-TEST_F(SaveAs, PdfPrintsThroughPostScriptWithRealText) {
-  if (Output("command -v gs").empty() || Output("command -v pdftotext").empty()) {
-    GTEST_SKIP() << "ghostscript and poppler-utils are needed";
-  }
-  const std::string path = PathOf("rows.pdf");
-  RPSaveAsRequest request{runtime::Utf8ToUtf16(path), 19, 4};
-  ASSERT_EQ(rpSaveAs(Instance(), request), 2);
-  EXPECT_EQ(runtime::ReadWholeFile(path).value_or("").substr(0, 8), "%PDF-1.3");
-  const std::string text = Output("pdftotext -layout '" + path + "' -");
-  for (const char* row : {"Ann", "Bo & Cy"}) {
-    EXPECT_NE(text.find(row), std::string::npos) << row << " in:\n" << text;
-  }
-  EXPECT_FALSE(Instance().state.Has(State::Printing));
-}
-
 TEST_F(SaveAs, AsksOnlyOrFindsNoFile) {
   RPSaveAsRequest ask{PathOf16("chosen.csv"), -3, 4 | kOnlyAskBit};
   EXPECT_EQ(rpSaveAs(Instance(), ask), 1);

@@ -290,7 +290,7 @@ column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
     int red = 0;
     for (int y = 0; y < 1200; ++y)
       for (int x = 0; x < 900; x += 10) red += (raster->GetPixel({x, y}) & 0xFFFFFF) == platform::Rgb(255, 0, 0);
-    EXPECT_GE(red, 3 * 20) << "three group headers, each ruled, at " << zoom << "%";
+    EXPECT_GE(red, 3 * 290 * zoom / 100 / 10 - 3) << "three group headers, each ruled, at " << zoom << "%";
   }
 }
 
