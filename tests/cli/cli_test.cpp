@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -856,8 +857,7 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
        0,
        "id,name,price,born,amt\r\n1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
       {{"--save-as", "3", out}, 0, "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
-      {{"--save-as", "pdf", out}, 1, "earlier"},
-      {{"--save-as", "19", out}, 1, "earlier"},
+      {{"--save-as", "12", out}, 1, "earlier"},  // HTML tables come later
   };
   for (const auto& c : cases) {
     std::ofstream(out, std::ios::binary | std::ios::trunc) << "earlier";
@@ -869,6 +869,13 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
     }
     EXPECT_EQ(run.exitCode, c.exitCode) << testing::PrintToString(c.steps) << run.err;
     EXPECT_EQ(ReadFile(out), c.saved) << testing::PrintToString(c.steps);
+  }
+  if (std::system("command -v gs >/dev/null 2>&1") == 0) {
+    for (const char* type : {"pdf", "19"}) {
+      const ProgramRun run = RunProgram({file, "--save-as", type, out});
+      EXPECT_EQ(run.exitCode, 0) << type << run.err;
+      EXPECT_EQ(ReadFile(out).substr(0, 8), "%PDF-1.3") << type;
+    }
   }
 }
 

@@ -30,6 +30,7 @@
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_service.h"
+#include "engine/paint/print_document.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/window/input.h"
@@ -661,8 +662,7 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
     case RPM_OLEDEACTIVATE:
       return 0;
     case RPM_CANCELPRINT:
-      // Printing is not in the engine yet, so nothing is ever being printed.
-      return -1;
+      return rpCancelPrint(*instance_);
     case RPM_SAVEAS: {
       auto* block = reinterpret_cast<RPSaveAsBlock*>(lParam);
       RPSaveAsRequest request;

@@ -22,15 +22,23 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/hit_test.h"
+#include "engine/layout/layout_state.h"
 #include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/paint_service.h"
+#include "engine/paint/print_preview.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/message_queue.h"
 
 namespace rp {
 namespace {
+
+// Whether the pointer is on a margin marker of print preview (pointer modes 11 to 14 of the margin hit test).
+bool IsMarginDrag(RPInstance& instance) {
+  const std::int16_t mode = rpLayoutState(instance).pointerMode;
+  return instance.state.Has(State::PrintPreview) && mode >= 11 && mode <= 14;
+}
 
 std::int32_t RowCount(const RPInstance& instance) {
   return instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
@@ -194,6 +202,9 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
     const std::int32_t edgeRow =
         rpRowFromY(instance, instance.view.vScrollPos + y - 3 - (instance.detail ? instance.detail->top : 0));
     BeginRowResize(y, edgeRow >= 0 ? edgeRow : row - 1);
+  } else if (!stopped && !captured_ && IsMarginDrag(instance)) {
+    captured_ = true;  // the margin is set where the button goes up
+    platform::SetCapture(window);
   } else if (!stopped && !captured_ && mode != PointerMode::None && mode <= PointerMode::Drag &&
              rpPointerObject(instance) != nullptr) {
     captured_ = true;
@@ -363,6 +374,9 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
     } else if (objectDrag_) {
       TrackObjectDrag(x, y);
       EndObjectDrag();
+    } else if (IsMarginDrag(instance)) {
+      rpSetMarginFromDrag(instance, x, y);
+      rpLayoutState(instance).pointerMode = 0;
     }
     if (std::exchange(selectionDrag_, false)) {
       rpSelectionExtend(instance, x, y);

@@ -136,7 +136,8 @@ struct RPInstance {
   std::vector<std::unique_ptr<RPInstance>> nestedChildren;
 
   // Window and style.
-  platform::Hwnd window;  // null for a window-less object
+  platform::Hwnd window;           // null for a window-less object
+  platform::Hwnd scrollTipWindow;  // the page tip while the vertical thumb is dragged in print preview
   FlagWord<InstanceStyle> style;
   PresentationStyle presentationStyle = PresentationStyle::Tabular;
   Units units = Units::Engine;

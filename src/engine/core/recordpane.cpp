@@ -405,6 +405,8 @@ void rpCreatePresentation(RPInstance& instance) {
       instance.presentation = std::make_unique<RPRecordpane>(instance);
       break;
   }
+  // An object holding nested reports opens in print preview, with the pages of its print settings.
+  if (instance.state.Has(State::PrintPreview)) instance.presentation->RecalcPrintMetrics();
 }
 
 }  // namespace rp

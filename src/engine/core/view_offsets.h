@@ -15,11 +15,12 @@ struct RPViewOffsets {
   std::int32_t vScrollPos = 0, vScrollPos2 = 0, pageOffsetY = 0;  // what scrolling bands move by
   std::int16_t clientWidth = 0;
   std::int16_t clientHeight = 0;
-  std::int32_t detailAreaHeight = 0;  // visible height of the detail area, pixels
-  std::int32_t pageWidth = 0;         // printable page width, pixels
-  std::int32_t pageHeight = 0;        // printable page height, pixels
-  std::int32_t maxObjectRight = 0;    // right edge of the widest visible object, in the definition's units
-  std::int16_t printColumns = 0;      // newspaper columns on the printed page
+  std::int32_t detailAreaHeight = 0;   // visible height of the detail area, pixels
+  std::int32_t pageWidth = 0;          // printable page width, pixels
+  std::int32_t pageHeight = 0;         // printable page height, pixels; in print preview the whole preview sheet
+  std::int32_t previewRowsHeight = 0;  // in print preview: the height the rows of one page fill, layout pixels
+  std::int32_t maxObjectRight = 0;     // right edge of the widest visible object, in the definition's units
+  std::int16_t printColumns = 0;       // newspaper columns on the printed page
   // The scroll model: the largest positions, the steps of one line and the visible width of each pane.
   std::int32_t vScrollMax = 0;                   // largest vertical position; 0 when there is nothing to scroll
   std::int32_t vLineStep = 10;                   // pixels of one vertical line

@@ -326,6 +326,9 @@ void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created) {
   rpRenumberReportObjects(instance);
   instance.state2.Set(State2::HasNestedReports);
   rpShowNestedReportsInPreview(instance);
+  if (instance.state.Has(State::PrintPreview) && instance.presentation != nullptr) {
+    instance.presentation->RecalcPrintMetrics();
+  }
 }
 
 int RPReportGob::Accept(IRPVisitor& visitor) {

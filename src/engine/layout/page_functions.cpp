@@ -17,6 +17,7 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 
 namespace rp {
@@ -63,7 +64,7 @@ PageState StateOf(const RPEvalContext& context) {
     instance = instance->nestedLink->parent;
   }
   const RPDataBuffer* primary = instance->table != nullptr ? instance->table->primary.get() : nullptr;
-  return {*instance, primary, primary != nullptr ? primary->RowCount() : 0, row, instance->view.pageHeight};
+  return {*instance, primary, primary != nullptr ? primary->RowCount() : 0, row, rpPaginationHeight(*instance)};
 }
 
 bool FirstGroupResetsPageCount(const RPInstance& instance) {

@@ -130,6 +130,10 @@ std::int32_t Clamp32(std::int64_t value) {
 
 }  // namespace
 
+std::int32_t rpPaginationHeight(const RPInstance& instance) {
+  return instance.state.Has(State::PrintPreview) ? instance.view.previewRowsHeight : instance.view.pageHeight;
+}
+
 RPPaginationResult rpPaginate(RPInstance& instance) {
   RPPaginationResult result;
   if (instance.table == nullptr || instance.table->primary == nullptr) return result;
@@ -137,7 +141,7 @@ RPPaginationResult rpPaginate(RPInstance& instance) {
   RPRowGeometry& geometry = rpRowGeometry(instance);
   const std::int32_t rowCount = std::min(primary.RowCount(), geometry.RowCount());
   const bool unpaged = instance.state2.Has(State2::OwnResolution);
-  const std::int32_t pageHeight = unpaged ? INT32_MAX : instance.view.pageHeight;
+  const std::int32_t pageHeight = unpaged ? INT32_MAX : rpPaginationHeight(instance);
   const bool breaks = !unpaged && rpPageBreaksActive(instance, pageHeight);
 
   auto table = KeepsPageTable(instance) ? std::make_unique<RPPageTable>() : nullptr;

@@ -18,6 +18,10 @@ struct RPPaginationResult {
 // hidden and (every group suppresses its repeated header, or a tree is defined).
 bool rpPageBreaksActive(const RPInstance& instance, std::int32_t pageHeight);
 
+// The height the rows of one page fill: in print preview the preview's rows height (the preview's page height is
+// its whole sheet, rulers and margins included), elsewhere the instance's page height.
+std::int32_t rpPaginationHeight(const RPInstance& instance);
+
 // Lays every row out and breaks the rows into pages of the instance's page height (the detail area of one page).
 // A page breaks before a row whose slot would pass the page end, and before a row where a group with newpage
 // starts; the row slides to the next page (a row that its nested reports let cut on the page stays and is cut,

@@ -106,7 +106,13 @@ RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y) {
       return Show(System(border));
     }
   }
-  // TODO: the print preview's margin cursors come next once the print service answers them.
+  // The print preview's margin markers come next: the hit test sets the margin's pointer mode.
+  if (instance.state.Has(State::PrintPreview)) {
+    const platform::SystemCursor margin = rpPreviewMarginHitTest(instance, x, y);
+    if (margin == platform::SystemCursor::SizeWE || margin == platform::SystemCursor::SizeNS) {
+      return Show(System(margin));
+    }
+  }
   const RPViewOffsets& view = instance.view;
   if (x < 0 || y < 0 || x > view.clientWidth || y > view.clientHeight) return Show({});
   RPPointerChoice choice;

@@ -149,8 +149,9 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
         RPBand* header = groups[g]->HeaderBand();
         const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row));
         if (header != nullptr && height > 0) {
+          // The whole band: a line on its last pixel row (where a zoom rounds a bottom rule) stays visible.
           const Rect rect{paneLeft, rpBandYToWindow(instance, detail, Clamp32(bandY), true), limitRight(paneRight),
-                          rpBandYToWindow(instance, detail, Clamp32(bandY + height), true) - 1};
+                          rpBandYToWindow(instance, detail, Clamp32(bandY + height), true)};
           if (OffScreen() || context.NeedsPaint(rect)) {
             clipTo(rect);
             context.bandY = Clamp32(bandY);

@@ -74,14 +74,12 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
       rpPaintPreviewFrame(instance, *context.dc, context.rightPane);
     }
     auto visit = [&](RPBand* band) { return band == nullptr || band->Accept(*this) != 0; };
-    if (visit(presentation.BackgroundBand())) {
-      bool go = true;
+    const auto paintBands = [&] {
+      if (!visit(presentation.BackgroundBand())) return;
       for (const auto& header : presentation.HeaderBands()) {
-        if (!(go = visit(header.get()))) {
-          break;
-        }
+        if (!visit(header.get())) return;
       }
-      if (go && !Aborted() && visit(presentation.DetailBand()) && !Aborted() && visit(presentation.FooterBand()) &&
+      if (!Aborted() && visit(presentation.DetailBand()) && !Aborted() && visit(presentation.FooterBand()) &&
           !Aborted()) {
         if (IsGridStyle(instance.presentationStyle)) {
           rpPaintGridLines(*this);
@@ -90,6 +88,11 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
           visit(presentation.ForegroundBand());
         }
       }
+    };
+    if (preview && !nested) {
+      rpForEachPreviewColumn(instance, paintBands);  // newspaper columns side by side on the sheet
+    } else {
+      paintBands();
     }
     context.textBuffer.clear();
     context.textBuffer.shrink_to_fit();

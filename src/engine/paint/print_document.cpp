@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "engine/core/host_events.h"
@@ -16,9 +17,19 @@
 #include "engine/paint/paint_context.h"
 #include "engine/paint/print_page.h"
 #include "engine/paint/row_placement.h"
+#include "platform/controls/button_control.h"
+#include "platform/controls/dialog.h"
 #include "platform/controls/print_dialog.h"
+#include "platform/controls/static_control.h"
 #include "platform/draw/paged_target.h"
+#include "platform/print/printers.h"
+#include "platform/window/message_box.h"
+#include "platform/window/messages.h"
+#include "platform/window/styles.h"
+#include "platform/window/window_system.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/text/message_text.h"
+#include "runtime/text/string_table.h"
 
 namespace rp {
 
@@ -39,6 +50,7 @@ class PrintingScope {
   }
   ~PrintingScope() {
     instance_.state.Clear(State::Printing);
+    instance_.print.flags.Clear(PrintFlag::CancelRequested);
     if (preview_) instance_.state.Set(State::PrintPreview);
     instance_.view = view_;
     if (instance_.table != nullptr) {
@@ -114,7 +126,7 @@ bool PageSelected(const RPInstance& instance, const RPPageRange& range, std::int
 
 // Runs the print dialog over the settings: its page range and copies become the instance's, and with
 // "Print to File..." the "Print to file" dialog names `path`. False when either was cancelled.
-bool AskPrintDialog(RPInstance& instance, std::int32_t pageCount, std::string& path) {
+bool AskPrintDialog(RPInstance& instance, std::int32_t pageCount, std::string& path, const char* extension) {
   platform::PrintDialogChoice choice;
   choice.pageCount = pageCount;
   choice.pageRange = instance.print.pageRange;
@@ -129,10 +141,65 @@ bool AskPrintDialog(RPInstance& instance, std::int32_t pageCount, std::string& p
   if (!platform::ShowPrintToFileDialog(instance.window, name)) return false;  // cancelled: no print at all
   std::string chosen = runtime::Utf16ToUtf8(name);
   const std::size_t slash = chosen.find_last_of('/');
-  if (chosen.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) chosen += ".pdf";
+  if (chosen.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) chosen += extension;
   path = chosen;
   return true;
 }
+
+// The modeless dialog of a running job: the page being prepared, and a Cancel button that asks the job to stop.
+class AbortDialog {
+ public:
+  static constexpr int kTextId = 147;
+  AbortDialog(RPInstance& instance, std::u16string caption) {
+    platform::DialogTemplate t;
+    t.caption = std::move(caption);
+    t.style = platform::WS_POPUP | platform::WS_CAPTION | platform::WS_VISIBLE | platform::DS_MODALFRAME |
+              platform::DS_CENTER;
+    t.rect = {0, 0, 180, 52};
+    t.fontFace = u"Tahoma";
+    t.items = {
+        {std::u16string(platform::kStaticClassName),
+         u"",
+         kTextId,
+         platform::SS_CENTER | platform::SS_NOPREFIX,
+         {8, 10, 172, 22}},
+        {std::u16string(platform::kButtonClassName),
+         u"Cancel",
+         platform::IDCANCEL,
+         platform::WS_TABSTOP | platform::BS_DEFPUSHBUTTON,
+         {65, 30, 115, 44}},
+    };
+    dialog_ = platform::CreateDialogIndirectParam(
+        t, instance.window,
+        [this, &instance](platform::Hwnd, unsigned message, platform::WParam, platform::LParam) -> platform::LResult {
+          if (message == platform::WM_INITDIALOG) return 1;
+          if (message != platform::WM_COMMAND) return 0;
+          rpCancelPrint(instance);
+          Close();
+          return 1;
+        });
+  }
+  ~AbortDialog() { Close(); }
+  AbortDialog(const AbortDialog&) = delete;
+  AbortDialog& operator=(const AbortDialog&) = delete;
+  platform::Hwnd Window() const { return dialog_; }
+  void Show(std::int32_t page, std::int32_t pages, std::int32_t copy, bool engineCopies) {
+    if (!dialog_) return;
+    const std::optional<std::u16string> text =
+        engineCopies ? runtime::MessageText(runtime::string_id::kPreparingPageOfCopy, {page, pages, copy})
+                     : runtime::MessageText(runtime::string_id::kPreparingPageOf, {page, pages});
+    platform::SetWindowText(platform::GetDlgItem(dialog_, kTextId), text.value_or(u""));
+  }
+
+ private:
+  void Close() {
+    if (!dialog_) return;
+    const platform::Hwnd dialog = dialog_;
+    dialog_ = {};
+    platform::DestroyWindow(dialog);
+  }
+  platform::Hwnd dialog_;
+};
 
 class DocumentFile {
  public:
@@ -161,12 +228,24 @@ class DocumentFile {
 
 }  // namespace
 
-int rpPrintToPdf(RPInstance& instance, const std::string& requestedPath, bool printDialog) {
+int rpPrintToPdf(RPInstance& instance, const std::string& path, bool printDialog) {
+  return rpPrintToDocument(instance, path, platform::PagedFormat::Pdf, printDialog);
+}
+
+int rpCancelPrint(RPInstance& instance) {
+  if (!instance.state.Has(State::Printing)) return -1;
+  instance.print.flags.Set(PrintFlag::CancelRequested);
+  return 1;
+}
+
+int rpPrintToDocument(RPInstance& instance, const std::string& requestedPath, platform::PagedFormat format,
+                      bool printDialog, bool cancelDialog) {
   constexpr int kFailed = -1;
   RPRecordpane* presentation = instance.presentation.get();
   // A print started from inside a print job (a pumped message or a print event) would overwrite its state.
   if (presentation == nullptr || requestedPath.empty() || instance.state.Has(State::Printing)) return kFailed;
   PrintingScope printing(instance);
+  instance.print.flags.Clear(PrintFlag::CancelRequested);
 
   const platform::Size paper = rpPrintPaperPixels(instance.print);
   const RPPrintMargins margins = rpPrintMarginPixels(instance, paper);
@@ -188,14 +267,24 @@ int rpPrintToPdf(RPInstance& instance, const std::string& requestedPath, bool pr
   if (plan.columns > 1) presentation->PaintSetClientSize(clientWidth(plan.columnWidth), height);
 
   std::string path = requestedPath;
-  if (printDialog && !AskPrintDialog(instance, plan.sheets, path)) return kFailed;
+  if (printDialog &&
+      !AskPrintDialog(instance, plan.sheets, path, format == platform::PagedFormat::Pdf ? ".pdf" : ".ps"))
+    return kFailed;
   RPPageRange range;
   rpParsePageRange(instance.print.pageRange, range);  // a malformed range keeps the spans read before the fault
 
-  auto dc = platform::CreatePagedContext(platform::PagedFormat::Pdf, kPrintDpi, kPrintDpi, paper);
+  auto dc = platform::CreatePagedContext(format, kPrintDpi, kPrintDpi, paper);
   const std::u16string name = instance.print.documentName.empty() ? u"recordpane" : instance.print.documentName;
   DocumentFile document(*dc, path);
   if (!document.Start(name)) return kFailed;
+  std::optional<AbortDialog> abortDialog;
+  if (cancelDialog && !instance.state2.Has(State2::NoMessageBoxes)) {
+    const std::u16string device(format == platform::PagedFormat::Pdf ? platform::kDefaultPrinterName
+                                                                     : platform::kPostScriptPrinterName);
+    abortDialog.emplace(
+        instance, runtime::MessageText(runtime::string_id::kPrintDeviceOnPort, {device, runtime::Utf8ToUtf16(path)})
+                      .value_or(u""));
+  }
   if (Enabled(instance, FirstMaskBit::PrintStarted)) NotifyHost(instance, HostEvent::PrintStarted, {plan.sheets});
 
   // Draws laid-out page `index` (from 0) at x `originX` of the sheet; false when there is no such page.
@@ -224,6 +313,7 @@ int rpPrintToPdf(RPInstance& instance, const std::string& requestedPath, bool pr
 
   bool aborted = false;
   std::int32_t sheetsPrinted = 0;
+  const std::int32_t copies = std::max<std::int32_t>(instance.print.copies, 1);
   // Prints every sheet across of page `page` (from 1) for copy `copy`; false when the job must stop.
   const auto printPage = [&](std::int32_t page, std::int32_t copy) {
     if (!PageSelected(instance, range, page)) return true;
@@ -232,6 +322,8 @@ int rpPrintToPdf(RPInstance& instance, const std::string& requestedPath, bool pr
         NotifyHost(instance, HostEvent::PrintingPage, {page, copy}) != 0)
       return true;
     if (rpPumpHostMessages(instance)) return false;  // WM_QUIT (posted again for the host) ends the job
+    if (instance.print.flags.Has(PrintFlag::CancelRequested)) return false;
+    if (abortDialog) abortDialog->Show(page, plan.sheets, copy, copies > 1);
     for (std::int32_t x = 0; x < plan.totalWidth; x += plan.panelWidth) {
       instance.view.hScrollPos = x;
       instance.currentPageAcross = static_cast<std::int16_t>(x / plan.panelWidth);
@@ -244,10 +336,8 @@ int rpPrintToPdf(RPInstance& instance, const std::string& requestedPath, bool pr
       if (dc->EndPage() <= 0) return false;
       ++sheetsPrinted;
     }
-    return true;
+    return !instance.print.flags.Has(PrintFlag::CancelRequested);  // a cancel stops the job after the page
   };
-
-  const std::int32_t copies = std::max<std::int32_t>(instance.print.copies, 1);
   const bool collate = copies == 1 || instance.state2.Has(State2::PrintCollate);
   for (std::int32_t outer = 1; outer <= (collate ? copies : 1) && !aborted; ++outer) {
     for (std::int32_t page = 1; page <= plan.sheets && !aborted; ++page) {

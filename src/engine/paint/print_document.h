@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/draw/paged_target.h"
+
 namespace rp {
 
 struct RPInstance;
@@ -20,5 +22,17 @@ struct RPInstance;
 // dialog was cancelled, when a message pump saw WM_QUIT, or when the document, a page or the file cannot be
 // started, ended or written (the file is then not left behind as a finished document).
 int rpPrintToPdf(RPInstance& instance, const std::string& path, bool printDialog = false);
+
+// The same into a document file of `format`: PDF, or PostScript (the page description that the PDF export
+// converts).
+// With `cancelDialog` (and "NOUSERPROMPT" off) a modeless dialog "Print: <printer> on <file>" shows the page being
+// prepared ("Preparing page n of m.", with ". Copy c." while copies are made) and its Cancel button stops the job
+// after the page, as rpCancelPrint does; the job then answers -1 and leaves no document behind.
+int rpPrintToDocument(RPInstance& instance, const std::string& path, platform::PagedFormat format,
+                      bool printDialog = false, bool cancelDialog = false);
+
+// Asks the instance's running print job to stop after the page it prints: 1, or -1 when the instance is not
+// printing.
+int rpCancelPrint(RPInstance& instance);
 
 }  // namespace rp

@@ -4,16 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/band_record.h"
+#include "engine/core/flag_word.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/units.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
+#include "engine/paint/objects/picture_store.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/print_page.h"
 #include "engine/paint/row_placement.h"
+#include "engine/paint/screen_renderer.h"
+#include "engine/paint/stored_colour.h"
 #include "platform/draw/device_context.h"
 #include "platform/text/font.h"
 #include "platform/window/window_system.h"
+#include "runtime/text/message_text.h"
 
 namespace rp {
 
@@ -74,9 +82,17 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   const std::int16_t clientWidth = view.clientWidth;
   const std::int16_t clientHeight = view.clientHeight;
   view.marginLeft = view.marginTop = view.marginRight = view.marginBottom = 0;
-  presentation.PaintSetClientSize(Coordinate(Scaled(paper.cx - m.left - m.right, zoom)),
+  const std::int32_t columns = std::max<std::int32_t>(instance.print.columns, 1);
+  view.printColumns = static_cast<std::int16_t>(columns);
+  const std::int32_t printable = Scaled(paper.cx - m.left - m.right, zoom);
+  // With newspaper columns the rows are laid out in pages one column wide.
+  const std::int32_t columnWidth = instance.print.columnWidth > 0
+                                       ? rpUnitsToPixelsX(instance, instance.print.columnWidth)
+                                       : std::max(printable / columns, 1);
+  presentation.PaintSetClientSize(Coordinate(columns > 1 ? columnWidth : printable),
                                   Scaled(paper.cy - m.top - m.bottom, zoom));
-  view.pageHeight = view.detailAreaHeight;
+  view.pageHeight = view.detailAreaHeight;         // the band geometry of the page while the rows are laid out
+  view.previewRowsHeight = view.detailAreaHeight;  // kept: every later layout in preview paginates with it
   view.pageWidth = view.clientWidth;
   view.vScrollPos = 0;
   rpPaginate(instance);
@@ -89,17 +105,74 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   view.marginTop = Coordinate(Scaled(m.top, zoom) + rulers.height);
   view.marginRight = Coordinate(Scaled(m.right, zoom) + rulers.width);
   view.marginBottom = Coordinate(Scaled(m.bottom, zoom) + rulers.height);
-  // TODO: the pages of newspaper columns side by side on the preview's sheet; until then each laid-out page is
-  // shown on its own.
-  view.printColumns = std::max<std::int16_t>(instance.print.columns, 1);
   view.previewScrollY = std::clamp(view.previewScrollY, 0, std::max(view.pageHeight - view.clientHeight, 0));
   view.pageOffsetY = 0;
   if (RPPageTable* pages = instance.pages.get()) {
     const auto count = static_cast<std::int32_t>(pages->entries.size());
     if (pages->current < 0 || pages->current >= count) pages->current = 0;
+    pages->current -= pages->current % columns;  // a sheet starts with its first column
     if (const RPPageEntry* entry = pages->Current()) view.vScrollPos = entry->top;
   }
   rpPaintUpdateVisibleRows(instance);
+}
+
+std::int32_t rpSetMarginFromDrag(RPInstance& instance, std::int32_t x, std::int32_t y) {
+  constexpr auto kMarginDraggedBit = static_cast<FirstMaskBit>(0x400);
+  constexpr std::uint16_t kMarginDragged = 2329;
+  const std::int16_t mode = rpLayoutState(instance).pointerMode;
+  if (mode < 11 || mode > 14 || instance.presentation == nullptr) {
+    RPRenderingEngine* renderer = rpRenderer(instance);
+    if (!instance.window || renderer == nullptr) return 0;
+    renderer->Invalidate(instance.window, nullptr, true);
+    return renderer->Update(instance.window) ? 1 : 0;
+  }
+  const RPViewOffsets& view = instance.view;
+  const platform::Size paper = rpPrintPaperPixels(instance.print);  // the printable area: the paper has no edges
+  std::u16string request;
+  {
+    // The margins are pixels of the unzoomed page.
+    const std::int32_t z = ZoomPercent(instance);
+    const ScopedValue<std::int16_t> previewZoom(instance.previewZoom, 0);
+    const ScopedValue<std::int16_t> zoom(instance.zoom, 100);
+    const RPPreviewRulers r = rpPreviewRulers(instance);
+    const RPPrintMargins m = rpPrintMarginPixels(instance, paper);
+    const std::int32_t hs = view.splitX != 0 && x > view.splitX ? view.hScrollPos2 : view.hScrollPos;
+    const auto unzoom = [z](std::int64_t pixels) {
+      return static_cast<std::int32_t>(std::max<std::int64_t>(pixels, 0) * 100 / z);
+    };
+    // A margin that would meet the opposite one stops a pixel short of it.
+    const auto limit = [](std::int32_t value, std::int32_t other, std::int32_t extent) {
+      return value + other > extent ? std::max(extent - other - 1, 0) : value;
+    };
+    std::int32_t value = 0;
+    const char16_t* name = u"";
+    bool vertical = false;
+    switch (mode) {
+      case 11:
+        value = limit(unzoom(std::int64_t{hs} - r.width + x + 1), m.right, paper.cx);
+        name = u"recordpane.print.margin.left=%ld";
+        break;
+      case 12:
+        value = limit(unzoom(std::int64_t{view.pageWidth} - r.width - (x + hs)), m.left, paper.cx);
+        name = u"recordpane.print.margin.right=%ld";
+        break;
+      case 13:
+        value = limit(unzoom(std::int64_t{view.previewScrollY} - r.height + y + 1), m.bottom, paper.cy);
+        name = u"recordpane.print.margin.top=%ld";
+        vertical = true;
+        break;
+      default:
+        value = limit(unzoom(std::int64_t{view.pageHeight} - r.height - (view.previewScrollY + y)), m.top, paper.cy);
+        name = u"recordpane.print.margin.bottom=%ld";
+        vertical = true;
+        break;
+    }
+    const std::int32_t units = vertical ? rpPixelsToUnitsY(instance, value) : rpPixelsToUnitsX(instance, value);
+    request = runtime::FormatMessage(name, {units});
+  }
+  instance.presentation->ModifyRequest(request);
+  if (!Enabled(instance, kMarginDraggedBit)) return 0;
+  return NotifyHost(instance, kMarginDragged, RPEventArgs{});
 }
 
 std::int32_t rpRulerTickLength(std::int32_t thickness, std::int32_t tick, bool metric) {
@@ -204,6 +277,25 @@ void DrawRulers(RPInstance& instance, platform::DeviceContext& dc, RPPreviewRule
   }
 }
 
+// "PRINT.PREVIEW.BACKGROUND": the object's background inside the margin outline: its picture (over white unless
+// the brush mode draws the picture over what is there), else its colour; a transparent colour leaves the paper.
+void PaintPageBackground(RPInstance& instance, platform::DeviceContext& dc, std::int32_t hs, std::int32_t vs) {
+  constexpr std::int16_t kPictureBrush = 6;
+  const RPViewOffsets& view = instance.view;
+  const RPBackgroundRecord& background = instance.backgroundSettings;
+  const Rect area{view.marginLeft - hs + 1, view.marginTop - vs + 1, view.pageWidth - view.marginRight - hs,
+                  view.pageHeight - view.marginBottom - vs};
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  const auto picture =
+      background.pictureFile.empty() ? nullptr : rpPictureStore(instance).BackgroundPicture(background.pictureFile);
+  if (picture) {
+    if (background.brushMode != kPictureBrush) dc.FillSolidRect(area, kWhite);
+    dc.DrawPicture(*picture, area, 0);
+  } else if (!rpIsTransparentColour(background.colour)) {
+    dc.FillSolidRect(area, rpResolveColour(background.colour));
+  }
+}
+
 }  // namespace
 
 void rpPaintPreviewFrame(RPInstance& instance, platform::DeviceContext& dc, bool secondPane) {
@@ -238,8 +330,7 @@ void rpPaintPreviewFrame(RPInstance& instance, platform::DeviceContext& dc, bool
       DrawMarginMarker(dc, y, false, view.pageWidth - r.width - hs + 1, r.width);
     }
   }
-  // TODO: the page background of "PRINT.PREVIEW.BACKGROUND" (colour and picture) once the background picture is
-  // loaded for pages.
+  if (instance.state3.Has(State3::PrintPreviewBackground)) PaintPageBackground(instance, dc, hs, vs);
   dc.SetTextColour(oldText);
   dc.SetBackgroundMode(oldMode);
   dc.SelectFont(oldFont);
@@ -247,20 +338,60 @@ void rpPaintPreviewFrame(RPInstance& instance, platform::DeviceContext& dc, bool
   dc.SelectPen(oldPen);
 }
 
+std::int32_t rpPreviewColumnWidth(const RPInstance& instance) {
+  const std::int32_t columns = std::max<std::int32_t>(instance.print.columns, 1);
+  if (columns > 1 && instance.print.columnWidth > 0) return rpUnitsToPixelsX(instance, instance.print.columnWidth);
+  const RPViewOffsets& view = instance.view;
+  const RPPreviewRulers r = rpPreviewRulers(instance);
+  const std::int32_t printable =
+      view.pageWidth > 0 ? view.pageWidth - view.marginLeft - view.marginRight : view.clientWidth + 2 * r.width;
+  return std::max(printable / columns, 1);
+}
+
+void rpForEachPreviewColumn(RPInstance& instance, const std::function<void()>& paint) {
+  RPPageTable* pages = instance.pages.get();
+  const std::int32_t columns = std::max<std::int32_t>(instance.view.printColumns, 1);
+  if (columns < 2 || pages == nullptr || pages->entries.empty() || instance.table == nullptr) {
+    paint();
+    return;
+  }
+  RPViewOffsets& view = instance.view;
+  const RPViewOffsets saved = view;
+  const std::int32_t current = pages->current, first = instance.table->firstRowOnScreen,
+                     last = instance.table->lastRowOnScreen;
+  const std::int32_t width = rpPreviewColumnWidth(instance);
+  const auto count = static_cast<std::int32_t>(pages->entries.size());
+  const std::int32_t sheetStart = std::max(current, 0) - std::max(current, 0) % columns;
+  for (std::int32_t c = 1; c <= columns && sheetStart + c - 1 < count; ++c) {
+    instance.currentPrintColumn = static_cast<std::int16_t>(c);
+    pages->current = sheetStart + c - 1;
+    view.marginLeft = Coordinate(saved.marginLeft + (c - 1) * width);
+    view.vScrollPos = pages->entries[static_cast<std::size_t>(pages->current)].top;
+    rpPaintUpdateVisibleRows(instance);
+    paint();
+  }
+  instance.currentPrintColumn = 0;
+  pages->current = current;
+  view = saved;
+  instance.table->firstRowOnScreen = first;
+  instance.table->lastRowOnScreen = last;
+}
+
 bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page) {
   RPPageTable* pages = instance.pages.get();
   if (!instance.state.Has(State::PrintPreview) || pages == nullptr || pages->entries.empty()) return false;
   const auto count = static_cast<std::int32_t>(pages->entries.size());
+  const std::int32_t columns = std::max<std::int32_t>(instance.view.printColumns, 1);
   std::int32_t target = pages->current;
   switch (page) {
     case PreviewPage::First:
       target = 0;
       break;
     case PreviewPage::Prior:
-      target = pages->current - 1;
+      target = pages->current - columns;
       break;
     case PreviewPage::Next:
-      target = pages->current + 1;
+      target = pages->current + columns;
       break;
     case PreviewPage::Last:
       target = count - 1;
@@ -285,7 +416,10 @@ bool rpPreviewShowPage(RPInstance& instance, std::int32_t target) {
   RPPageTable* pages = instance.pages.get();
   if (!instance.state.Has(State::PrintPreview) || pages == nullptr) return false;
   const auto count = static_cast<std::int32_t>(pages->entries.size());
-  if (target < 0 || target >= count || target == pages->current) return false;
+  const std::int32_t columns = std::max<std::int32_t>(instance.view.printColumns, 1);
+  if (target < 0 || target >= count) return false;
+  target -= target % columns;
+  if (target == pages->current) return false;
   pages->current = target;
   instance.view.vScrollPos = pages->entries[static_cast<std::size_t>(target)].top;
   instance.view.previewScrollY = 0;

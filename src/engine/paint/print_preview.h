@@ -3,6 +3,7 @@
 // with its margins, optional rulers and margin markers, at the preview zoom.
 
 #include <cstdint>
+#include <functional>
 
 namespace rp::platform {
 class DeviceContext;
@@ -29,6 +30,12 @@ std::int16_t rpFitZoom(std::int32_t pageWidth, std::int32_t pageHeight, RPPrevie
 // preview nothing changes.
 void rpRecalcPrintMetrics(RPInstance& instance);
 
+// After the user dragged a margin marker of print preview (the pointer mode of the margin hit test: 11 left, 12
+// right, 13 top, 14 bottom) to window point (x, y): sets that "PRINT.MARGIN.*" through a modify request, kept
+// short of meeting the opposite margin, and raises 2329 when the host asked for it (its answer is the result, else
+// 0). Another pointer mode repaints the window and answers 1 when it did.
+std::int32_t rpSetMarginFromDrag(RPInstance& instance, std::int32_t x, std::int32_t y);
+
 // The length in pixels of ruler tick `tick` on a ruler `thickness` pixels thick.
 std::int32_t rpRulerTickLength(std::int32_t thickness, std::int32_t tick, bool metric);
 
@@ -36,14 +43,25 @@ std::int32_t rpRulerTickLength(std::int32_t thickness, std::int32_t tick, bool m
 // rulers with their ticks and numbers, and the eight margin markers.
 void rpPaintPreviewFrame(RPInstance& instance, platform::DeviceContext& dc, bool secondPane);
 
+// The width in window pixels of one newspaper column of the preview's sheet: "PRINT.COLUMNS.WIDTH" at the zoom,
+// else the printable width shared among the columns.
+std::int32_t rpPreviewColumnWidth(const RPInstance& instance);
+
+// Paints the sheet shown in print preview: with newspaper columns, `paint` runs once per column that has a page,
+// with the view switched to that laid-out page (the current print column its number, the page origin moved right
+// by the columns before it) and put back afterwards; with one column `paint` runs once as the view stands.
+void rpForEachPreviewColumn(RPInstance& instance, const std::function<void()>& paint);
+
 enum class PreviewPage { First, Prior, Next, Last };
-// Turns the preview to another page; false (nothing changes) outside print preview, without pages, or before the
-// first or past the last page. The view shows the page from its top.
+// Turns the preview to another sheet (with newspaper columns, as many laid-out pages as there are columns); false
+// (nothing changes) outside print preview, without pages, or before the first or past the last page. The view shows the
+// page from its top.
 bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page);
 // Moves the view `delta` pixels down (up when negative) within the page shown. At the page's bottom going down it
 // turns to the next page, shown from its top; at its top going up to the prior page, shown from its bottom.
 void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta);
-// Shows laid-out page `index` (from 0) from its top; false when there is no such page or it is shown already.
+// Shows the sheet of laid-out page `index` (from 0) from its top; false when there is no such page or its sheet is
+// shown already.
 bool rpPreviewShowPage(RPInstance& instance, std::int32_t index);
 
 }  // namespace rp

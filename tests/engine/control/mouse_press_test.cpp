@@ -14,6 +14,7 @@
 #include "engine/control/child_controls.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/edit_record.h"
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -24,6 +25,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
+#include "platform/window/window_system.h"
 #include "recordpane/messages.h"
 #include "support/compile_fixture.h"
 
@@ -251,6 +253,7 @@ TEST_F(MousePresses, PrintPreviewTurnsThePagesOfThePageTable) {
   // The preview shows pages of 100 pixels.
   instance->state.Set(State::PrintPreview);
   instance->view.pageHeight = 100;
+  instance->view.previewRowsHeight = 100;
   instance->view.pageWidth = 400;
   rpPaginate(*instance);
   ASSERT_NE(instance->pages, nullptr);
@@ -270,6 +273,20 @@ TEST_F(MousePresses, PrintPreviewTurnsThePagesOfThePageTable) {
   EXPECT_EQ(instance->table->lastRowOnScreen, 59);
   Send(RPM_SCROLLTOROW, 0, 1);
   EXPECT_EQ(page(), 0);
+
+  // Dragging the thumb shows the sheet under it and a tip with its page; releasing it takes the tip away.
+  RPScrollService scroll(*instance);
+  scroll.UpdateScrollBars();
+  ASSERT_GT(instance->view.vScrollMax, 0) << "the bar counts the sheets";
+  scroll.OnVScroll(platform::Hwnd(), kScrollScale, platform::SB_THUMBTRACK);
+  const std::int32_t sheet = instance->view.vScrollMax / instance->view.pageHeight;  // under the end of the bar
+  EXPECT_EQ(page(), sheet);
+  ASSERT_TRUE(instance->scrollTipWindow);
+  const std::string number = std::to_string(sheet + 1);
+  EXPECT_EQ(platform::GetWindowText(instance->scrollTipWindow),
+            u"Page: " + std::u16string(number.begin(), number.end()));
+  scroll.OnVScroll(platform::Hwnd(), 0, platform::SB_THUMBPOSITION);
+  EXPECT_FALSE(instance->scrollTipWindow);
 }
 
 TEST_F(MousePresses, ASeededRunOfRandomClicksAndKeysStaysConsistent) {

@@ -297,6 +297,7 @@ TEST(ReportObject, DescribeAndModifyRules) {
   ASSERT_TRUE(fixture.Ok()) << fixture.compiled.error;
   // An instance holding nested reports shows them in print preview; one without stays on screen.
   EXPECT_TRUE(fixture.compiled.instance->state.Has(State::PrintPreview));
+  EXPECT_GT(fixture.compiled.instance->view.pageWidth, 0) << "the preview's page is measured";
   EXPECT_FALSE(Fixture("").compiled.instance->state.Has(State::PrintPreview));
   EXPECT_EQ(fixture.Describe("r.nest_arguments r.type r.criteria r.dataobject"), "?\nreport\n?\nchild");
   EXPECT_TRUE(Contains(fixture.Describe("r.attributes"), "\tnest_arguments\t"));

@@ -18,10 +18,14 @@
 #include "engine/data/new_row.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
+#include "engine/files/render/save_as.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/windowless_rows.h"
+#include "platform/window/message_box.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -53,6 +57,32 @@ TEST(PrintDocument, RefusesANestedJobAndAFileThatCannotBeWritten) {
   EXPECT_TRUE(std::ifstream(pdf).good());
   std::remove(pdf.c_str());
   EXPECT_FALSE(instance->state.Has(State::Printing)) << "the job's state is switched back";
+}
+
+// The standard output of a shell command.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST(PrintDocument, ThePdfSavePrintsThroughPostScriptWithRealText) {
+  if (Output("command -v gs").empty() || Output("command -v pdftotext").empty()) {
+    GTEST_SKIP() << "ghostscript and poppler-utils are needed";
+  }
+  auto instance = Rows(40);
+  const std::string pdf = ::testing::TempDir() + "print_document_save.pdf";
+  ASSERT_EQ(rpExportPdf(*instance, pdf), 40) << "the rows saved";
+  const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+  for (const char* row : {"1", "17", "39", "40"}) {
+    EXPECT_NE(text.find(std::string("\n") + row), std::string::npos) << row << " in:\n" << text;
+  }
+  EXPECT_FALSE(instance->state.Has(State::Printing));
+  std::remove(pdf.c_str());
 }
 
 struct PrintEvent {
@@ -97,6 +127,30 @@ TEST(PrintDocument, TellsTheHostAboutThePagesAndSkipsThoseItRefuses) {
   EXPECT_EQ(g_nestedAnswer, -1) << "a print from inside the job is refused";
   EXPECT_FALSE(std::ifstream(::testing::TempDir() + "print_document_inner.pdf").good());
   std::remove(pdf.c_str());
+  g_printing = nullptr;
+}
+
+// Cancels the job while page 2 is prepared.
+void CancelOnPageTwo(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  const int code = static_cast<int>(wParam >> 16);
+  const RPEventArgs& args = g_printing->events.args;
+  if (code == 2324) g_events.push_back({code, args[0], args[1]});
+  if (code == 2324 && args[0] == 2) g_nestedAnswer = rpCancelPrint(*g_printing);
+}
+
+TEST(PrintDocument, CancelStopsTheJobAfterThePageAndLeavesNoDocument) {
+  auto instance = Rows(120);
+  g_printing = instance.get();
+  g_events.clear();
+  g_nestedAnswer = 0;
+  instance->events.callback = &CancelOnPageTwo;
+  EXPECT_EQ(rpCancelPrint(*instance), -1) << "nothing is printing";
+  const std::string pdf = ::testing::TempDir() + "print_document_cancel.pdf";
+  EXPECT_EQ(rpPrintToDocument(*instance, pdf, platform::PagedFormat::Pdf), -1);
+  EXPECT_FALSE(std::ifstream(pdf).good());
+  EXPECT_EQ(g_events, (std::vector<PrintEvent>{{2324, 1, 1}, {2324, 2, 1}})) << "no page after the cancel";
+  EXPECT_EQ(g_nestedAnswer, 1);
+  EXPECT_FALSE(instance->print.flags.Has(PrintFlag::CancelRequested)) << "the next job starts afresh";
   g_printing = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/compile.h"
@@ -20,7 +21,10 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/new_row.h"
 #include "engine/data/table_record.h"
+#include "engine/layout/layout_state.h"
+#include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
+#include "engine/paint/paint_context.h"
 #include "engine/paint/print_document.h"
 #include "engine/paint/windowless_rows.h"
 #include "platform/controls/controls.h"
@@ -96,6 +100,23 @@ TEST(PrintPreview, ShowsOnePageOnPaperAndTurnsPages) {
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=no"));
   EXPECT_EQ(instance->view.marginLeft, 0) << "the window gets its unpaged view back";
   EXPECT_FALSE(rpPreviewTurnPage(*instance, PreviewPage::Next)) << "no pages are turned outside preview";
+}
+
+TEST(PrintPreview, ALaterLayoutPaginatesWithTheRowsOfAPageNotTheWholeSheet) {
+  auto instance = Rows(100);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  ASSERT_NE(instance->pages, nullptr);
+  const std::vector<RPPageEntry> before = instance->pages->entries;
+  const std::int32_t sheet = instance->view.pageHeight;
+  ASSERT_LT(instance->view.previewRowsHeight, sheet) << "margins, header and footer take part of the sheet";
+  rpPaginate(*instance);  // as any relayout in preview does
+  ASSERT_NE(instance->pages, nullptr);
+  ASSERT_EQ(instance->pages->entries.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(instance->pages->entries[i].firstRowArgument, before[i].firstRowArgument) << i;
+    EXPECT_EQ(instance->pages->entries[i].lastRow, before[i].lastRow) << i;
+  }
+  EXPECT_EQ(instance->view.pageHeight, sheet);
 }
 
 TEST(PrintPreview, ScrollingPastTheEdgeOfAPageTurnsIt) {
@@ -185,6 +206,120 @@ TEST(PrintPreview, FrameDrawsPaperOutlineRulersAndMarkers) {
   EXPECT_EQ(count(false), std::make_tuple(2, 0, 0)) << "the paper and the margin outline";
   // Inch rulers of a letter page: 8 numbers across, 11 down, each on two rulers; eight markers.
   EXPECT_EQ(count(true), std::make_tuple(2, 8, 2 * 8 + 2 * 11));
+}
+
+TEST(PrintPreview, FrameFillsThePageBackgroundInsideTheMarginsWhenAsked) {
+  auto instance = Rows(5);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  const struct {
+    bool background;
+    std::uint32_t colour;
+    int fills;
+  } cases[] = {{false, 0x0000FF, 0}, {true, 0x0000FF, 1}, {true, 0x20000000, 0}};  // the last: transparent
+  for (const auto& c : cases) {
+    instance->state3.Set(State3::PrintPreviewBackground, c.background);
+    instance->backgroundSettings.colour = c.colour;
+    auto recorder = platform::DeviceContext::CreateRecorder();
+    rpPaintPreviewFrame(*instance, *recorder, false);
+    int fills = 0;
+    for (const platform::RecordedCall& call : recorder->Recorded()) {
+      if (call.name != "FillSolidRect") continue;
+      ++fills;
+      const RPViewOffsets& view = instance->view;
+      std::vector<std::string> expected;
+      for (const long long n : {view.marginLeft + 1, view.marginTop + 1, view.pageWidth - view.marginRight,
+                                view.pageHeight - view.marginBottom, 0x0000FF})
+        expected.push_back(std::to_string(n));
+      EXPECT_EQ(call.arguments, expected);
+    }
+    EXPECT_EQ(fills, c.fills) << c.background << " " << c.colour;
+  }
+}
+
+TEST(PrintPreview, NewspaperColumnsShowTheirPagesSideBySide) {
+  auto instance = Rows(100);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.columns=2"));
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  ASSERT_NE(instance->pages, nullptr);
+  const auto count = static_cast<std::int32_t>(instance->pages->entries.size());
+  ASSERT_GE(count, 4) << "pages half as wide hold as many rows; 100 rows fill several";
+  const std::int32_t width = rpPreviewColumnWidth(*instance);
+  EXPECT_EQ(width, (816 - 80) / 2);
+  const auto columnsPainted = [&] {
+    std::vector<std::tuple<int, int, std::int32_t>> painted;  // column, page origin x, first row
+    rpForEachPreviewColumn(*instance, [&] {
+      painted.emplace_back(instance->currentPrintColumn, instance->view.marginLeft, instance->table->firstRowOnScreen);
+    });
+    return painted;
+  };
+  const auto& entries = instance->pages->entries;
+  using Painted = std::vector<std::tuple<int, int, std::int32_t>>;
+  EXPECT_EQ(columnsPainted(),
+            (Painted{{1, 40, entries[0].firstRowArgument}, {2, 40 + width, entries[1].firstRowArgument}}));
+  EXPECT_EQ(instance->currentPrintColumn, 0);
+  EXPECT_EQ(instance->view.marginLeft, 40) << "the view is put back";
+  ASSERT_TRUE(rpPreviewTurnPage(*instance, PreviewPage::Next));
+  EXPECT_EQ(instance->pages->current, 2) << "the next sheet starts with the third laid-out page";
+  EXPECT_EQ(columnsPainted(),
+            (Painted{{1, 40, entries[2].firstRowArgument}, {2, 40 + width, entries[3].firstRowArgument}}));
+  ASSERT_TRUE(rpPreviewTurnPage(*instance, PreviewPage::Prior));
+  EXPECT_EQ(instance->pages->current, 0);
+}
+
+TEST(PrintPreview, AGroupHeaderRuleOnItsLastPixelRowShowsAtEveryZoom) {
+  constexpr char16_t kRuled[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+detail(height=20)
+table(column=(type=long name=id dbname="t.id"))
+group(level=1 header.height=30 by=("id"))
+line(name=rule band=header.1 x1="10" y1="28" x2="300" y2="28" pen.width="1" pen.color="255")
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+)";
+  for (const int zoom : {100, 60, 56}) {
+    auto instance = testing::WindowlessRows(kRuled, 3, 900, 1200);
+    const std::string digits = std::to_string(zoom);
+    ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=" +
+                                      std::u16string(digits.begin(), digits.end())));
+    auto raster = platform::DeviceContext::CreateRaster(900, 1200);
+    RPPaintContext context;
+    context.dc = raster.get();
+    context.paintRequest = {0, 0, 900, 1200};
+    context.externalTarget = true;
+    instance->presentation->PaintWithContext(context);
+    int red = 0;
+    for (int y = 0; y < 1200; ++y)
+      for (int x = 0; x < 900; x += 10) red += (raster->GetPixel({x, y}) & 0xFFFFFF) == platform::Rgb(255, 0, 0);
+    EXPECT_GE(red, 3 * 290 * zoom / 100 / 10 - 3) << "three group headers, each ruled, at " << zoom << "%";
+  }
+}
+
+TEST(PrintPreview, DraggingAMarginMarkerSetsThatMargin) {
+  auto instance = Rows(5);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  const RPPrintSettings& print = instance->print;
+  // Units are pixels; letter paper is 816 x 1056 at 96 dpi; no rulers, no zoom; every margin starts at 40.
+  const struct {
+    std::int16_t mode;
+    int x, y;
+    std::int32_t RPPrintSettings::*margin;
+    std::int32_t value;
+  } cases[] = {
+      {11, 99, 0, &RPPrintSettings::marginLeft, 100},
+      {12, 700, 0, &RPPrintSettings::marginRight, 116},
+      {13, 0, 59, &RPPrintSettings::marginTop, 60},
+      {14, 0, 1000, &RPPrintSettings::marginBottom, 56},
+      {11, 800, 0, &RPPrintSettings::marginLeft, 816 - 116 - 1},  // stops short of the right margin
+  };
+  for (const auto& c : cases) {
+    rpLayoutState(*instance).pointerMode = c.mode;
+    EXPECT_EQ(rpSetMarginFromDrag(*instance, c.x, c.y), 0);
+    EXPECT_EQ(print.*c.margin, c.value) << c.mode << " at " << c.x << "," << c.y;
+  }
+  rpLayoutState(*instance).pointerMode = 0;
+  const RPPrintSettings before = print;
+  rpSetMarginFromDrag(*instance, 10, 10);
+  EXPECT_EQ(print.marginLeft, before.marginLeft) << "no margin is dragged";
 }
 
 TEST(PrintDialog, CancellingThePrintOrThePrintToFileDialogPrintsNothing) {

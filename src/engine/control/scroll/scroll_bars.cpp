@@ -16,6 +16,7 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/row_geometry.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/page_table.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
@@ -150,7 +151,6 @@ void RPScrollService::UpdateScrollBars() {
   bool heightChanged = false;
   std::int32_t reportWidth = 0;
   for (int pass = 0; pass < 2; ++pass) {
-    // TODO: in print preview the vertical range counts the pages of the preview.
     reportWidth = rpUnitsToPixelsX(instance, instance.widestObjectExtent) + (grid ? 1 : 0);
     if (!instance.state.Has(State::PrintPreview)) {
       instance.view.previewScrollY = instance.view.pageOffsetY = instance.view.previewScrollX = 0;
@@ -164,7 +164,9 @@ void RPScrollService::UpdateScrollBars() {
       instance.presentation->PaintSetClientSize(instance.view.clientWidth, instance.view.clientHeight);
     }
     bool reshaped = false;
-    if ((instance.detail && instance.detail->heightAutosize) || instance.state2.Has(State2::VariableRowHeight)) {
+    if (instance.state.Has(State::PrintPreview)) {
+      reshaped = UpdateVertScrollPreview();
+    } else if ((instance.detail && instance.detail->heightAutosize) || instance.state2.Has(State2::VariableRowHeight)) {
       reshaped = UpdateVertScrollRows(rowHeight);
     } else if (instance.view.detailAreaHeight < rowHeight) {
       reshaped = UpdateVertScrollInRow(rowHeight);
@@ -356,6 +358,44 @@ bool RPScrollService::UpdateVertScrollRows(std::int32_t rowHeight) {
   }
   if (disappeared) rpComputeVisibleRows(instance);
   return disappeared;
+}
+
+bool RPScrollService::UpdateVertScrollPreview() {
+  RPInstance& instance = *instance_;
+  RPViewOffsets& view = instance.view;
+  instance.state.Clear(State::InRowScroll);
+  const std::int32_t columns = std::max<std::int32_t>(view.printColumns, 1);
+  const std::int64_t entries =
+      instance.pages != nullptr ? static_cast<std::int64_t>(instance.pages->entries.size()) : 0;
+  const std::int64_t sheets = std::max<std::int64_t>((entries + columns - 1) / columns, 1);
+  view.vScrollMax =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(sheets * view.pageHeight - view.clientHeight, 0, INT32_MAX));
+  if (!instance.style.Has(InstanceStyle::SplitVScroll)) return false;
+  const BarRef bar = VerticalBar(instance);
+  if (view.vScrollMax > 0) {
+    const bool appeared = !instance.state2.Has(State2::VScrollShown);
+    instance.state2.Set(State2::VScrollShown);
+    rpSetScrollBarRange(bar.window, bar.code, 0, kScrollScale, true);
+    if (bar.code == platform::SB_CTL) view.clientWidth = static_cast<std::int16_t>(ClientWidthLessBar(instance));
+    SetPage(bar, view.clientHeight, view.vScrollMax);
+    if (!instance.state2.Has(State2::ThumbTracking)) SetPreviewBarPosition();
+    if (appeared) InvalidateWhole(instance, true);
+    return appeared;
+  }
+  const bool disappeared = instance.state2.Has(State2::VScrollShown);
+  instance.state2.Clear(State2::VScrollShown);
+  rpSetScrollBarRange(bar.window, bar.code, 0, 0, true);
+  if (bar.code == platform::SB_CTL && disappeared) {
+    view.clientWidth = static_cast<std::int16_t>(platform::GetClientRect(instance.window).Width());
+  }
+  return disappeared;
+}
+
+void RPScrollService::SetPreviewBarPosition() {
+  RPInstance& instance = *instance_;
+  if (!instance.window || !instance.state2.Has(State2::VScrollShown) || instance.view.vScrollMax == 0) return;
+  const BarRef bar = VerticalBar(instance);
+  SetBarPosition(bar.window, bar.code, PreviewGlobalPosition(), instance.view.vScrollMax);
 }
 
 bool RPScrollService::UpdateVertScrollInRow(std::int32_t rowHeight) {

@@ -13,6 +13,7 @@
 #include "engine/core/tree.h"
 #include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/recompute_schedule.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
@@ -30,7 +31,12 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
+#include "platform/window/scroll_bar.h"
+#include "platform/window/window_scroll_bars.h"
+#include "platform/window/window_system.h"
 #include "recordpane/messages.h"
+#include "runtime/text/message_text.h"
+#include "runtime/text/string_table.h"
 
 namespace rp {
 namespace {
@@ -647,6 +653,8 @@ int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
 int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument) {
   RPInstance& instance = *instance_;
   RPViewOffsets& view = instance.view;
+  const std::int32_t firstBefore = instance.table != nullptr ? instance.table->firstRowOnScreen : -1;
+  const std::int32_t lastBefore = instance.table != nullptr ? instance.table->lastRowOnScreen : -1;
   switch (command) {
     case ScrollCommand::PriorLine:
       rpPreviewScrollBy(instance, -view.vLineStep);
@@ -677,12 +685,43 @@ int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument
       return 1;
   }
   if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+  if (!instance.state2.Has(State2::ThumbTracking)) SetPreviewBarPosition();
+  // The page aggregates follow the rows of the page shown.
+  if (instance.table != nullptr &&
+      (instance.table->firstRowOnScreen != firstBefore || instance.table->lastRowOnScreen != lastBefore)) {
+    rpRecomputePageAggregates(instance);
+  }
   return 0;
 }
 
-platform::LResult RPScrollService::OnVScrollPreview(unsigned code) {
+std::int32_t RPScrollService::PreviewGlobalPosition() const {
+  const RPInstance& instance = *instance_;
+  const RPViewOffsets& view = instance.view;
+  const std::int32_t columns = std::max<std::int32_t>(view.printColumns, 1);
+  const std::int64_t sheet = instance.pages != nullptr ? std::max(instance.pages->current, 0) / columns : 0;
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(sheet * view.pageHeight + view.previewScrollY, 0, INT32_MAX));
+}
+
+void RPScrollService::ShowPreviewPageTip() {
   RPInstance& instance = *instance_;
   const RPViewOffsets& view = instance.view;
+  if (!instance.window) return;
+  if (!instance.scrollTipWindow) {
+    constexpr std::uint32_t kTipStyle = 0x50800800;  // child, visible, border, read-only
+    instance.scrollTipWindow = platform::CreateWindowEx(0, u"edit", u"", kTipStyle, view.clientWidth - 100,
+                                                        view.clientHeight / 2, 80, 25, instance.window);
+  }
+  const RPPageEntry* entry = instance.pages != nullptr ? instance.pages->Current() : nullptr;
+  const std::int32_t before = entry != nullptr ? entry->pagesBeforeInGroup : 0;
+  const std::int32_t page = before / std::max<std::int32_t>(view.printColumns, 1) + 1;
+  const std::u16string word(runtime::StringTableText(runtime::string_id::kPage).value_or(u"Page"));
+  platform::SetWindowText(instance.scrollTipWindow, runtime::FormatMessage(u"%s: %ld", {word, page}));
+}
+
+platform::LResult RPScrollService::OnVScrollPreview(std::int32_t position, unsigned code) {
+  RPInstance& instance = *instance_;
+  RPViewOffsets& view = instance.view;
   const std::int32_t page = std::max<std::int32_t>(view.clientHeight, view.vLineStep);
   switch (code) {
     case platform::SB_LINEUP:
@@ -702,9 +741,44 @@ platform::LResult RPScrollService::OnVScrollPreview(unsigned code) {
     case platform::SB_BOTTOM:
       PreviewCommand(ScrollCommand::LastRowLastColumn, 0);
       break;
+    case platform::SB_THUMBTRACK: {
+      // The sheet under the thumb, shown from the offset the thumb stands for.
+      instance.state2.Set(State2::ThumbTracking);
+      if (view.pageHeight <= 0 || instance.pages == nullptr || instance.pages->entries.empty()) break;
+      const platform::Hwnd barWindow = instance.control && instance.control->SplitPanes().verticalBar
+                                           ? instance.control->SplitPanes().verticalBar
+                                           : instance.window;
+      const int barCode = barWindow != instance.window ? platform::SB_CTL : platform::SB_VERT;
+      platform::ScrollInfo info;
+      info.mask = platform::SIF_PAGE;
+      const int barPage = platform::GetScrollInfo(barWindow, barCode, info) ? static_cast<int>(info.page) : 0;
+      const std::int32_t target = rpScrollPositionFromThumb(position, view.vScrollMax, barPage);
+      const std::int32_t columns = std::max<std::int32_t>(view.printColumns, 1);
+      const auto count = static_cast<std::int32_t>(instance.pages->entries.size());
+      const std::int32_t index = std::min(target / view.pageHeight * columns, count - 1);
+      const std::int32_t offset = std::min(target % view.pageHeight, std::max(view.pageHeight - view.clientHeight, 0));
+      const bool turned = rpPreviewShowPage(instance, index);
+      view.previewScrollY = offset;
+      ShowPreviewPageTip();
+      if (turned && Enabled(instance, SecondMaskBit::VScrolled)) {
+        NotifyHost(instance, HostEvent::VScrolled, {rpPixelsToUnitsY(instance, PreviewGlobalPosition())});
+        if (!Alive()) return 0;
+      }
+      if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+      return 0;
+    }
+    case platform::SB_THUMBPOSITION:
+      instance.state2.Clear(State2::ThumbTracking);
+      if (instance.scrollTipWindow) {
+        const platform::Hwnd tip = instance.scrollTipWindow;
+        instance.scrollTipWindow = {};
+        platform::DestroyWindow(tip);
+      }
+      break;
     default:
       break;
   }
+  if (!instance.state2.Has(State2::ThumbTracking)) SetPreviewBarPosition();
   return 0;
 }
 

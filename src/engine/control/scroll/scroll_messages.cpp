@@ -120,7 +120,7 @@ struct RowView {
 platform::LResult RPScrollService::OnVScroll(platform::Hwnd bar, std::int32_t position, unsigned code) {
   RPInstance& instance = *instance_;
   RPViewOffsets& view = instance.view;
-  if (instance.state.Has(State::PrintPreview)) return OnVScrollPreview(code);
+  if (instance.state.Has(State::PrintPreview)) return OnVScrollPreview(position, code);
   const platform::Hwnd barWindow = bar ? bar : instance.window;
   const RPSplitPaneWindows* panes = instance.control ? &instance.control->SplitPanes() : nullptr;
   const int barCode = panes != nullptr && panes->verticalBar ? platform::SB_CTL : platform::SB_VERT;

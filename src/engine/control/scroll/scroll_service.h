@@ -67,8 +67,12 @@ class RPScrollService {
   // WM_VSCROLL in print preview: lines and pages move within the page shown, and past its top or bottom turn to
   // the neighbouring page (shown from its bottom going up, from its top going down); top and bottom show the first
   // and the last page.
-  // TODO: the thumb and its page tip once the preview's scroll range counts pages.
-  platform::LResult OnVScrollPreview(unsigned code);
+  // The bar counts the sheets of the preview: dragging the thumb shows the sheet under it and a tip "Page: n" beside
+  // the bar, which goes when the thumb is released.
+  platform::LResult OnVScrollPreview(std::int32_t position, unsigned code);
+  // The vertical position of the preview over all its sheets, pixels: the sheets before the one shown and the
+  // offset within it.
+  std::int32_t PreviewGlobalPosition() const;
   platform::LResult OnHScroll(platform::Hwnd bar, std::int32_t position, unsigned code);
 
   // Carries out a change of position on the window: recomputes the visible rows when the view moved vertically,
@@ -105,6 +109,11 @@ class RPScrollService {
   bool UpdateHorzScroll(bool fixedRows, std::int32_t rowHeight);
   bool UpdateVertScrollRows(std::int32_t rowHeight);
   bool UpdateVertScrollInRow(std::int32_t rowHeight);
+  bool UpdateVertScrollPreview();
+  // Moves the vertical thumb to the preview's global position.
+  void SetPreviewBarPosition();
+  // The preview's page tip: made when missing, its text the page number of the sheet shown.
+  void ShowPreviewPageTip();
   void PlaceSplitChildren(std::int32_t reportWidth, bool heightChanged);
   // Moves a bar's thumb to the scale position of `position`.
   void SetBarPosition(platform::Hwnd bar, int code, std::int32_t position, std::int32_t maximum);

@@ -14,6 +14,7 @@
 #include "engine/files/data/save_rows.h"
 #include "engine/files/pdf/postscript_pdf_export.h"
 #include "engine/files/render/xml_output.h"
+#include "engine/paint/print_document.h"
 #include "engine/settings/settings_object.h"
 #include "engine/settings/template_lists.h"
 #include "platform/window/clipboard.h"
@@ -67,10 +68,8 @@ std::int32_t rpExportPdf(RPInstance& instance, const std::string& target) {
     // TODO: the XSL-FO formatter route, once the XSL-FO output exists; until then the export fails.
     return kFailed;
   }
-  const std::int32_t converted = rpExportPdfThroughPostScript(target, [](const std::string& /*postScriptPath*/) {
-    // TODO: printing into a PostScript file through the engine's PostScript printer, once the print service can
-    // print to one; until then the print fails and no PDF is made.
-    return std::int32_t{-1};
+  const std::int32_t converted = rpExportPdfThroughPostScript(target, [&instance](const std::string& postScript) {
+    return std::int32_t{rpPrintToDocument(instance, postScript, platform::PagedFormat::PostScript)};
   });
   return converted < 0 ? kFailed : PrimaryRows(instance);
 }
