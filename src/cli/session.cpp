@@ -594,9 +594,9 @@ namespace {
 // header row; nothing for an unknown name.
 std::optional<int> SaveTypeOf(const std::string& operand) {
   static const std::pair<std::string_view, int> kNames[] = {
-      {"excel", 1},  {"text", 2},     {"csv", 3},   {"sylk", 4},  {"wks", 5},     {"wk1", 6},
-      {"dif", 7},    {"dbase2", 8},   {"dbase3", 9}, {"sql", 10}, {"tqr", 12},    {"excel5", 15},
-      {"xml", 17},   {"pdf", 19},     {"excel8", 20}, {"xlsx", 22}, {"xlsb", 23},
+      {"excel", 1}, {"text", 2},   {"csv", 3},     {"sylk", 4},  {"wks", 5},   {"wk1", 6},
+      {"dif", 7},   {"dbase2", 8}, {"dbase3", 9},  {"sql", 10},  {"tqr", 12},  {"excel5", 15},
+      {"xml", 17},  {"pdf", 19},   {"excel8", 20}, {"xlsx", 22}, {"xlsb", 23},
   };
   for (const auto& [name, type] : kNames) {
     if (operand == name) {
