@@ -1,5 +1,6 @@
 // The table block: the table record with its column descriptors, and the blocks it refers to.
 
+#include "engine/data/column_type.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -222,24 +223,9 @@ void ColumnFields(Archive& c, RPColumnDef& column) {
 
 // ---- Stored rows ----
 
-// Block sizes of the value blocks of a stored row's items, by column type; 0 for the types that have none.
+// Block sizes of the value blocks of a stored row's items: the type's fixed value size; 0 for texts and blobs.
 std::size_t ValueBlockSize(ColumnType type) {
-  switch (type) {
-    case ColumnType::Number:
-      return 8;
-    case ColumnType::DateTime:
-    case ColumnType::Date:
-    case ColumnType::Time:
-      return 12;
-    case ColumnType::Decimal:
-      return 16;
-    case ColumnType::Real:
-    case ColumnType::Long:
-    case ColumnType::ULong:
-      return 4;
-    default:
-      return 0;
-  }
+  return static_cast<std::size_t>(FixedValueSize(type));
 }
 
 std::uint32_t WriteItem(RPBinWriter& writer, const RPColumnDef& column, RPItemValue& item) {
