@@ -34,6 +34,7 @@ RP_API int16_t rpGetItemString(RPHwnd window, int32_t row, int32_t column, RPCha
                                int32_t rowBuffer, int32_t original);
 /* Characters of a text item (0 for null), or the byte size of another value. */
 RP_API int32_t rpGetItemLengthLong(RPHwnd window, int32_t row, int32_t column, int32_t rowBuffer, int32_t original);
+/* A decimal item into `value`. */
 RP_API int16_t rpGetItemDecimal(RPHwnd window, int32_t row, int32_t column, RPDecimal* value, int32_t rowBuffer,
                                 int32_t original);
 /* Column 0: the row's own status (0 not modified, 1 modified, 2 new, 3 new and modified). */
@@ -89,8 +90,9 @@ RP_API int16_t rpDBCancel(RPHwnd window);
 RP_API const RPChar* rpSQLGetSyntax(RPHwnd window);
 /* Replaces that statement: 0; -5 outside statement processing. */
 RP_API int16_t rpSQLSetSyntax(RPHwnd window, const RPChar* sql);
-/* The row buffer and the row of the statement being previewed; -5 outside statement processing. */
+/* The row buffer of the statement being previewed; -5 outside statement processing. */
 RP_API int16_t rpUpdateSQLGetQ(RPHwnd window);
+/* The row of that statement, from 1; -5 outside statement processing. */
 RP_API int32_t rpUpdateSQLGetRow(RPHwnd window);
 
 /* ---- Rows and data ---- */
@@ -113,24 +115,45 @@ RP_API int32_t rpUpdate(RPHwnd window, int32_t accept, int32_t resetFlags);
 RP_API int32_t rpShareData(RPHwnd window, RPHwnd secondary);
 /* Stops sharing (this object's clients, or this object's use of another's rows): 0. */
 RP_API int16_t rpShareDataOff(RPHwnd window);
-/* Operations still to come: each answers -1 for a live object (-5 without one). */
+/* Gives rows first .. last of the Primary buffer a detail height of their own (in the object's units): 0; -1 for
+ * rows that do not exist or a negative height. */
 RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t first, int32_t last, int32_t height);
+/* Operations still to come: each answers -1 for a live object (-5 without one). */
 RP_API int16_t rpPosition(RPHwnd window, const RPChar* objectName, const RPChar* bandName, int32_t toFront);
 RP_API int16_t rpOleActivateItem(RPHwnd window, int32_t row, int32_t column, int32_t verb);
 
 /* ---- Hit testing, geometry and drag ---- */
 
+/* Makes the window point point[0], point[1] relative to the top-left corner of the named object (any case, at most
+ * 49 characters) as it stands in `row` (kept to 1 .. the row count): 0; -6 for a name no object has (the point is
+ * left as it was); -5 also for a null name or point. */
 RP_API int16_t rpClientToObject(RPHwnd window, const RPChar* objectName, int32_t* point, int32_t row);
+/* The row and the column of the item under the window point (0 for none; both set to 0 first): 1 when a row lies
+ * there, else 0 (also when no object stands behind the window). */
 RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t x, int32_t y, int32_t* row, int32_t* column);
+/* 1 when no editable column of a shown row lies under the window point, else 0 (0 also without an object). */
 RP_API int32_t rpIsPointOutsideEditCol(RPHwnd window, int32_t x, int32_t y);
+/* What lies under the mouse cursor, as text into `buffer` (emptied first; it must hold the object's name and a row
+ * number): "name<TAB>row" for a named object, nothing otherwise: 1. */
 RP_API int16_t rpGetObjectUnderMouse(RPHwnd window, RPChar* buffer);
+/* The band under the mouse cursor and its row, as "band<TAB>row" with the band written as the object syntax names
+ * it ("detail", "header", "header[2]", "footer", "summary", "background", "foreground", "header.1" or
+ * "tree.level.1" for a group header, "trailer.1"): 1. */
 RP_API int16_t rpGetBandUnderMouse(RPHwnd window, RPChar* buffer);
+/* Widens or narrows table column `column` to its widest item of the first `rowCount` rows (and, in the grid styles,
+ * the texts stacked in its grid column), plus the extent of `extraText` when given; measured for the printer when
+ * `printer` is nonzero. 0; -2 for a column without a column object. */
 RP_API int16_t rpFitColumn(RPHwnd window, int32_t column, int32_t rowCount, int32_t printer, const RPChar* extraText);
+/* Starts a drag at the window point: `row` gets the row there, `objectReference` a script reference to the object
+ * there (null when the host gave no script context): 0; -5 also for null outputs. */
 RP_API int16_t rpDragObjectCreate(RPHwnd window, int32_t x, int32_t y, void** objectReference, int32_t* row);
+/* Lets go of a reference of rpDragObjectCreate (null is allowed): 0. */
 RP_API int16_t rpDragObjectDestroy(RPHwnd window, void* objectReference);
 
 /* ---- Dialogs and expressions ---- */
 
+/* The built-in dialogs are not part of this engine yet: the crosstab dialog answers 0, the two expression dialogs -9
+ * (the answer of a dialog that was not confirmed); -5 without an object or a text pointer. */
 RP_API int32_t rpCrosstabDLG(RPHwnd window);
 RP_API int16_t rpExprDialog(RPHwnd window, RPHwnd owner, intptr_t ignored, RPChar** expression, intptr_t argument);
 RP_API int16_t rpValidationExprDialog(RPHwnd window, RPHwnd owner, intptr_t ignored, RPChar** expression,
@@ -141,6 +164,9 @@ RP_API int16_t rpExprValidate(RPHwnd window, const RPChar* expression);
 
 /* ---- Web generation and text output ---- */
 
+/* Web generation and plain-text output are not part of this engine yet: each clears its outputs and answers -1
+ * for a live object (-5 without one; rpSaveAsAscii -1 in both cases). rpSetWebLoadCallback keeps the value for the
+ * host: 0. */
 RP_API int32_t rpBuildXHTMLTemplate(RPHwnd window, RPChar** text, int32_t* length);
 RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** text, int32_t* length, intptr_t a1, intptr_t a2, intptr_t a3,
                                   intptr_t a4, intptr_t a5, intptr_t a6);
@@ -151,10 +177,13 @@ RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback);
 
 /* ---- Messages and host switches ---- */
 
+/* Sends a message to the control window (recordpane/messages.h) and answers its result; 0 when no control stands
+ * behind the window. */
 RP_API int32_t rpSendMessage(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
 /* The object's message text (empty when no operation left one; null when no object stands behind the window).
  * Valid until the next call into the object. */
 RP_API const RPChar* rpGetMessageText(RPHwnd window);
+/* Keeps the host's drawing-cache switch (nonzero on) in the object; nested reports take their parent's: 0. */
 RP_API int16_t rpGDICacheControl(RPHwnd window, int32_t on);
 /* Replaces the control's style word; the split-pane child windows follow its split bits: 0. */
 RP_API int32_t rpStyleChange(RPHwnd window, uint32_t style);

@@ -3,19 +3,53 @@
 #include <array>
 #include <string>
 
+#include <algorithm>
+
+#include "engine/api/definition_ops.h"
 #include "engine/api/host_text.h"
+#include "engine/api/object_ref.h"
 #include "engine/api/window_door.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/core/nested_link.h"
+#include "engine/core/units.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/compile_expression.h"
+#include "engine/gobs/gob.h"
+#include "engine/layout/hit_test.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/objects/fit_column.h"
+#include "platform/window/input.h"
 #include "recordpane/control.h"
 #include "recordpane/recordpane.h"
+#include "runtime/text/case_mapping.h"
 
 using namespace rp;
 
 namespace {
 
 constexpr std::int32_t kExpressionRequest = 175;
+constexpr std::size_t kObjectNameLimit = 49;  // characters of an object name that are looked up
+constexpr std::int16_t kNoSuchColumn = -2;
+constexpr std::int16_t kUnknownObject = -6;
+
+// The hit state is the caller's once a door has answered: a later reader finds none.
+void ResetHitState(RPInstance& instance) {
+  instance.hitRow = -1;
+  instance.hitObject = nullptr;
+}
+
+// Copies an answer text into the caller's buffer, terminated.
+void CopyAnswer(RPChar* buffer, const std::u16string& text) {
+  std::copy(text.begin(), text.end(), reinterpret_cast<char16_t*>(buffer));
+  reinterpret_cast<char16_t*>(buffer)[text.size()] = u'\0';
+}
+
+std::u16string Digits(std::int64_t value) {
+  const std::string ascii = std::to_string(value);
+  return {ascii.begin(), ascii.end()};
+}
 
 }  // namespace
 
@@ -55,10 +89,29 @@ RP_API int32_t DS_Destroy(::RPObject object) {
 
 // The doors below reach operations that do not exist yet: each resolves its window and then fails.
 
-RP_API int16_t rpClientToObject(RPHwnd window, const RPChar* objectName, int32_t* point, int32_t /*row*/) {
+RP_API int16_t rpClientToObject(RPHwnd window, const RPChar* objectName, int32_t* point, int32_t row) {
   if (objectName == nullptr || point == nullptr) return kDoorNoObject;
-  // TODO: the object's rectangle in window coordinates for the row, once object rectangles can be asked for.
-  return UnbuiltDoor<std::int16_t>(window);
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane& presentation) -> std::int16_t {
+    RPTableRecord* table = instance.table.get();
+    const std::int32_t rows = table != nullptr && table->primary != nullptr ? table->primary->RowCount() : 0;
+    row = std::clamp(row, 1, std::max(rows, 1));
+    RPObjectRecord* object =
+        presentation.LookupRecord(runtime::shLowerText(HostText(objectName).substr(0, kObjectNameLimit)));
+    if (object == nullptr) return kUnknownObject;
+    // The object's place for that row is computed with the row as the current one.
+    std::int32_t savedCurrent = 0;
+    if (table != nullptr) {
+      savedCurrent = table->currentRow;
+      table->currentRow = row - 1;
+    }
+    const int pane = instance.view.splitX != 0 && point[0] > instance.view.splitX ? 1 : 0;
+    const platform::Rect rect =
+        rpObjectWindowRect(instance, *object, row - 1, pane, rpSectionWindowTop(instance, object->band, row - 1));
+    if (table != nullptr) table->currentRow = savedCurrent;
+    point[0] -= rect.left;
+    point[1] -= rect.top;
+    return 0;
+  });
 }
 RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t x, int32_t y, int32_t* row, int32_t* column) {
   if (row != nullptr) *row = 0;
@@ -68,9 +121,7 @@ RP_API int32_t rpGetRowColUnderPoint(RPHwnd window, int32_t x, int32_t y, int32_
     const int hitColumn = presentation.GetHitColumn();
     if (row != nullptr) *row = hit.row;
     if (column != nullptr) *column = hitColumn;
-    // The hit state is the caller's now: a later reader finds none.
-    instance.hitRow = -1;
-    instance.hitObject = nullptr;
+    ResetHitState(instance);
     return hit.row > 0 ? 1 : 0;
   });
 }
@@ -85,28 +136,72 @@ RP_API int32_t rpIsPointOutsideEditCol(RPHwnd window, int32_t x, int32_t y) {
 RP_API int16_t rpGetObjectUnderMouse(RPHwnd window, RPChar* buffer) {
   if (buffer == nullptr) return kDoorNoObject;
   buffer[0] = 0;
-  // TODO: the hit test of the cursor position.
-  return UnbuiltDoor<std::int16_t>(window);
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+    if (instance.presentationStyle == PresentationStyle::RichText) {
+      // TODO: the rich-text window's object name and row under the cursor, once the rich-text control exists.
+      return 1;
+    }
+    const platform::Point at = platform::ScreenToClient(WindowOf(window), platform::GetCursorPos());
+    RPHitResult hit;
+    rpHitTest(instance, at.x, at.y, hit);
+    if (hit.object != nullptr && !hit.object->name.empty()) {
+      CopyAnswer(buffer, hit.object->name + u"\t" + Digits(hit.row + 1));
+    }
+    return 1;
+  });
 }
 RP_API int16_t rpGetBandUnderMouse(RPHwnd window, RPChar* buffer) {
   if (buffer == nullptr) return kDoorNoObject;
   buffer[0] = 0;
-  // TODO: the hit test of the cursor position.
-  return UnbuiltDoor<std::int16_t>(window);
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+    if (instance.presentationStyle == PresentationStyle::RichText) {
+      // TODO: the rich-text window's band and row under the cursor, once the rich-text control exists.
+      return 1;
+    }
+    // A nested report's child is hit-tested in the window that shows it.
+    platform::Hwnd shown = WindowOf(window);
+    if (const RPNestedLink* link = instance.nestedLink.get(); link != nullptr) {
+      const RPInstance* outer = link->root != nullptr ? link->root : link->parent;
+      if (outer != nullptr && platform::IsWindow(outer->window)) shown = outer->window;
+    }
+    const platform::Point at = platform::ScreenToClient(shown, platform::GetCursorPos());
+    RPHitResult hit;
+    rpHitTest(instance, at.x, at.y, hit);
+    std::u16string band = rpBandName(instance, hit.band);
+    if (band.empty()) band = u"background";
+    CopyAnswer(buffer, band + u"\t" + Digits(hit.row + 1));
+    return 1;
+  });
 }
-RP_API int16_t rpFitColumn(RPHwnd window, int32_t /*column*/, int32_t /*rowCount*/, int32_t /*printer*/,
-                           const RPChar* /*extraText*/) {
-  // TODO: measuring the column's texts with its font.
-  return UnbuiltDoor<std::int16_t>(window);
+RP_API int16_t rpFitColumn(RPHwnd window, int32_t column, int32_t rowCount, int32_t printer, const RPChar* extraText) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+    const std::int32_t pixels = rpFitColumnPixels(instance, column, rowCount, printer != 0,
+                                                  extraText != nullptr ? HostText(extraText) : std::u16string_view{});
+    if (pixels < 0) return kNoSuchColumn;
+    const std::u16string request = u"#" + Digits(column) + u".width=" + Digits(rpPixelsToUnitsX(instance, pixels));
+    ModifyRequest(instance, request);
+    return 0;
+  });
 }
-RP_API int16_t rpDragObjectCreate(RPHwnd window, int32_t /*x*/, int32_t /*y*/, void** objectReference, int32_t* row) {
+RP_API int16_t rpDragObjectCreate(RPHwnd window, int32_t x, int32_t y, void** objectReference, int32_t* row) {
   if (objectReference == nullptr || row == nullptr) return kDoorNoObject;
-  // TODO: the hit test and the object reference of the hit object.
-  return UnbuiltDoor<std::int16_t>(window);
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane& presentation) -> std::int16_t {
+    const RPRowColHit hit = rpHitTestRowCol(instance, x, y, false);
+    RPObjectRecord* object = instance.hitObject;
+    const int column = object != nullptr ? presentation.GetHitColumn() : 0;
+    *row = hit.row;
+    *objectReference = reinterpret_cast<void*>(rpNewObjectRef(instance, object, static_cast<std::int16_t>(column)));
+    ResetHitState(instance);
+    return 0;
+  });
 }
-RP_API int16_t rpDragObjectDestroy(RPHwnd window, void* /*objectReference*/) {
-  // TODO: releasing an object reference of rpDragObjectCreate.
-  return UnbuiltDoor<std::int16_t>(window);
+RP_API int16_t rpDragObjectDestroy(RPHwnd window, void* objectReference) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+    if (objectReference != nullptr) {
+      rpReleaseObjectRef(instance.script, reinterpret_cast<ScriptObjectHandle>(objectReference));
+    }
+    return 0;
+  });
 }
 RP_API int32_t rpCrosstabDLG(RPHwnd window) {
   // TODO: the crosstab dialog of the control object; without it the answer is that of no control object.
@@ -148,18 +243,22 @@ RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* /*fileName*/, const RP
   static_cast<void>(window);
   return -1;
 }
-RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t /*callback*/) {
-  // TODO: the instance's web-load callback, once web output keeps one.
-  return UnbuiltDoor<std::int32_t>(window);
+RP_API int32_t rpSetWebLoadCallback(RPHwnd window, intptr_t callback) {
+  return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {
+    instance.webLoadCallback = callback;
+    return 0;
+  });
 }
 RP_API const RPChar* rpGetMessageText(RPHwnd window) {
   return WindowDoor<const RPChar*>(window, nullptr, nullptr, [&](RPInstance&, RPRecordpane& presentation) {
     return reinterpret_cast<const RPChar*>(presentation.GetMessageText().c_str());
   });
 }
-RP_API int16_t rpGDICacheControl(RPHwnd window, int32_t /*on*/) {
-  // TODO: the instance's drawing-object cache switch, once painting keeps one.
-  return UnbuiltDoor<std::int16_t>(window);
+RP_API int16_t rpGDICacheControl(RPHwnd window, int32_t on) {
+  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+    instance.drawingCacheSwitch = on != 0 ? 1 : 0;
+    return 0;
+  });
 }
 RP_API int32_t rpStyleChange(RPHwnd window, uint32_t style) {
   return WindowDoor<std::int32_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int32_t {

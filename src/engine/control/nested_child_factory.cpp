@@ -156,6 +156,7 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
     RPInstance& child = *made;
     // Its own nested reports are looked for where it was found.
     child.libraryList = parent.libraryList;
+    child.drawingCacheSwitch = parent.drawingCacheSwitch;
     child.style.Set(InstanceStyle::NestedChild);
     rpSetUpWindowless(child);
     child.state2.Set(State2::NestedChildInstance);

@@ -241,6 +241,10 @@ struct RPInstance {
   RPHostEventState events;
   std::int32_t recoveryDepth = 0;  // recovery points open on the instance; 0 when no engine operation can unwind
   std::u16string libraryList;      // where pictures are loaded from (rpSetLibrary)
+  // Switches the host keeps in the instance for its own use: the drawing-object cache switch (a nested child takes
+  // its parent's) and the web-load callback value.
+  std::int16_t drawingCacheSwitch = 0;
+  std::intptr_t webLoadCallback = 0;
   // The libraries an instance made by rpLoadLibrary was looked for in (as given), and the entry it came from.
   std::vector<std::u16string> librarySearch;
   std::u16string loadedEntry;

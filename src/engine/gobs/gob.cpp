@@ -1009,32 +1009,29 @@ void RPGob::WriteHtmlLinkSyntax(RPSyntaxOutput& output, const RPHtmlLink* link) 
   rpSyntaxWriteQuoted(output, link->target, u"html.linkTarget");
 }
 
+std::u16string rpBandName(const RPInstance& instance, const RPBandRecord* band) {
+  if (band == nullptr) return {};
+  if (band == instance.detail.get()) return u"detail";
+  if (std::any_of(instance.headers.begin(), instance.headers.end(), [&](const auto& h) { return h.get() == band; })) {
+    return band->next == nullptr && band->previous == nullptr ? std::u16string(u"header")
+                                                              : u"header[" + Decimal(band->headerIndex + 1) + u"]";
+  }
+  if (band == instance.footer.get()) return u"footer";
+  if (band == instance.summary.get()) return u"summary";
+  if (band == instance.background.get()) return u"background";
+  if (band == instance.foreground.get()) return u"foreground";
+  bool header = false;
+  if (const std::size_t n = GroupPositionOf(instance, band, header); n > 0) {
+    const std::u16string_view head = !header ? u"trailer." : instance.tree ? u"tree.level." : u"header.";
+    return std::u16string(head) + Decimal(static_cast<std::int64_t>(n));
+  }
+  return {};
+}
+
 int RPGob::DescribeBand(RPSyntaxOutput& output, const RPObjectRecord* record) {
   const RPInstance* instance = output.instance;
-  const RPBandRecord* band = record != nullptr ? record->band : nullptr;
-  std::u16string answer = u"?";
-  if (instance != nullptr && band != nullptr) {
-    bool header = false;
-    if (band == instance->detail.get()) {
-      answer = u"detail";
-    } else if (std::any_of(instance->headers.begin(), instance->headers.end(),
-                           [&](const auto& h) { return h.get() == band; })) {
-      answer = band->next == nullptr && band->previous == nullptr ? std::u16string(u"header")
-                                                                  : u"header[" + Decimal(band->headerIndex + 1) + u"]";
-    } else if (band == instance->footer.get()) {
-      answer = u"footer";
-    } else if (band == instance->summary.get()) {
-      answer = u"summary";
-    } else if (band == instance->background.get()) {
-      answer = u"background";
-    } else if (band == instance->foreground.get()) {
-      answer = u"foreground";
-    } else if (const std::size_t n = GroupPositionOf(*instance, band, header); n > 0) {
-      const std::u16string_view head = !header ? u"trailer." : instance->tree ? u"tree.level." : u"header.";
-      answer = std::u16string(head) + Decimal(static_cast<std::int64_t>(n));
-    }
-  }
-  rpSyntaxWriteText(output, answer);
+  std::u16string answer = instance != nullptr && record != nullptr ? rpBandName(*instance, record->band) : u"";
+  rpSyntaxWriteText(output, answer.empty() ? u"?" : answer);
   return 0;
 }
 

@@ -306,6 +306,9 @@ void rpWriteNumberItem(RPSyntaxOutput& output, std::u16string_view keyword, std:
 // count - 1 and the column holds blobs.
 RPColumnDef* rpBlobColumn(RPInstance* instance, std::int32_t column);
 AttrRef* rpVisibleSlot(RPObjectRecord& record, bool make);
+// A band's name as the object syntax writes it ("detail", "header[2]", "tree.level.1", "trailer.2", ...);
+// empty for a band the instance does not hold.
+std::u16string rpBandName(const RPInstance& instance, const RPBandRecord* band);
 AttrRef* rpTagSlot(RPObjectRecord& record, bool make);
 AttrRef* rpPointerSlot(RPObjectRecord& record, bool make);
 AttrRef* rpHtmlLinkSlot(RPObjectRecord& record, bool make);

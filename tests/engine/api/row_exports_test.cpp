@@ -20,6 +20,8 @@
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/paint_state.h"
+#include "platform/window/input.h"
+#include "platform/window/message_queue.h"
 #include "recordpane/control.h"
 #include "recordpane/database.h"
 #include "recordpane/messages.h"
@@ -992,6 +994,81 @@ TEST_F(RowDoors, TheHitTestIsKeptForTheHostUntilAReaderTakesIt) {
   EXPECT_EQ(row, 0);
   EXPECT_EQ(rpGetRowColUnderPoint(0, x, y, &row, &column), 0) << "no object: 0, outputs cleared";
   EXPECT_EQ(rpGetHitRow(0), -5);
+}
+
+// The doors that ask what lies at a point or under the cursor, and the one that fits a column to its texts.
+TEST_F(RowDoors, PlaceDoorsAnswerForTheObjectAndBandThere) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6)"));
+  RPInstance& instance = LaidOut(window);
+  RPObjectRecord* qty = instance.table->columns[3].columnObject;
+  ASSERT_NE(qty, nullptr);
+  platform::Rect cell;
+  ASSERT_TRUE(rpGetItemRect(instance, cell, 1, qty, 0));
+  const int x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+
+  // A window point made relative to the object's corner in a row; the row is kept to the rows there are.
+  const std::u16string upper = u"QTY", missing = u"nothing";
+  for (const int32_t row : {2, 9}) {
+    int32_t point[2] = {x, y};
+    EXPECT_EQ(rpClientToObject(window, R(upper), point, row), 0) << row;
+    EXPECT_EQ(point[0], x - cell.left) << row;
+    EXPECT_EQ(point[1], y - cell.top) << row;
+  }
+  platform::Rect firstCell;
+  ASSERT_TRUE(rpGetItemRect(instance, firstCell, 0, qty, 0));
+  int32_t first[2] = {x, y};
+  EXPECT_EQ(rpClientToObject(window, R(upper), first, 0), 0);
+  EXPECT_EQ(first[1], y - firstCell.top) << "row 0 is row 1";
+  int32_t unchanged[2] = {x, y};
+  EXPECT_EQ(rpClientToObject(window, R(missing), unchanged, 1), -6);
+  EXPECT_EQ(unchanged[0], x);
+  EXPECT_EQ(rpClientToObject(0, R(upper), unchanged, 1), -5);
+
+  // What lies under the cursor: the object with its row, and the band.
+  platform::InjectMouseMove(platform::ClientToScreen(platform::Hwnd::FromParam(window), {x, y}));
+  platform::PumpMessages();
+  RPChar buffer[64] = {1};
+  const auto text = [&] { return std::string(buffer, std::find(buffer, buffer + 64, RPChar{0})); };
+  EXPECT_EQ(rpGetObjectUnderMouse(window, buffer), 1);
+  EXPECT_EQ(text(), "qty\t2");
+  EXPECT_EQ(rpGetBandUnderMouse(window, buffer), 1);
+  EXPECT_EQ(text(), "detail\t2");
+  EXPECT_EQ(rpGetBandUnderMouse(0, buffer), -5);
+  EXPECT_EQ(text(), "") << "the buffer is emptied first";
+
+  int32_t row = 0;
+  void* reference = reinterpret_cast<void*>(1);
+  EXPECT_EQ(rpDragObjectCreate(window, x, y, &reference, &row), 0);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(rpDragObjectDestroy(window, reference), 0);
+  EXPECT_EQ(rpDragObjectCreate(window, x, y, nullptr, &row), -5);
+
+  // Fitting: the widest item of the rows measured, then the extra text on top; never below 4 pixels.
+  const auto width = [&] {
+    const std::u16string request = u"name.width";
+    RPChar* answer = ::rpDescribe(window, R(request));
+    const int value =
+        answer != nullptr
+            ? std::stoi(
+                  std::string(answer, answer + std::char_traits<char16_t>::length(reinterpret_cast<char16_t*>(answer))))
+            : -1;
+    rpStgFree(answer);
+    return value;
+  };
+  EXPECT_EQ(rpFitColumn(window, 2, 2, 0, nullptr), 0);
+  const int narrow = width();
+  EXPECT_GE(narrow, 4);
+  EXPECT_LT(narrow, 40) << "one letter";
+  const std::u16string extra = u"WWWWWWWWWW";
+  EXPECT_EQ(rpFitColumn(window, 2, 0, 0, R(extra)), 0);
+  EXPECT_GT(width(), narrow + 40) << "the extra text widens it";
+  EXPECT_EQ(rpFitColumn(window, 9, 2, 0, nullptr), -2);
+  EXPECT_EQ(rpFitColumn(0, 2, 2, 0, nullptr), -5);
+
+  EXPECT_EQ(rpGDICacheControl(window, 7), 0);
+  EXPECT_EQ(instance.drawingCacheSwitch, 1);
+  EXPECT_EQ(rpSetWebLoadCallback(window, 42), 0);
+  EXPECT_EQ(instance.webLoadCallback, 42);
 }
 
 TEST_F(RowDoors, TheRowIndicatorKeepsOnePictureAtATime) {
