@@ -742,8 +742,8 @@ bool Session::Run(const Step& step, std::string& error) {
       }
       return true;
     default:
-      // TODO: each step runs its engine operation once that operation is in the engine.
-      error = std::string(step.form->name) + " is not supported yet";
+      // Every kind of step is handled above; a step added to the table without a case here is refused.
+      error = std::string(step.form->name) + " is not supported";
       return false;
   }
 }
