@@ -118,8 +118,12 @@ RP_API int16_t rpShareDataOff(RPHwnd window);
 /* Gives rows first .. last of the Primary buffer a detail height of their own (in the object's units): 0; -1 for
  * rows that do not exist or a negative height. */
 RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t first, int32_t last, int32_t height);
-/* Operations still to come: each answers -1 for a live object (-5 without one). */
+/* Moves the named object into the band named as the object syntax names bands ("detail", "foreground",
+ * "header.1", "header[2]" ...; "background" and "foreground" are made on first use), painted over the band's other
+ * objects when `toFront` is nonzero, else under them; an unknown band name only reorders it in its band. 0; -5 also
+ * for an unknown object or the child of a nested report. */
 RP_API int16_t rpPosition(RPHwnd window, const RPChar* objectName, const RPChar* bandName, int32_t toFront);
+/* An operation still to come: it answers -1 for a live object (-5 without one). */
 RP_API int16_t rpOleActivateItem(RPHwnd window, int32_t row, int32_t column, int32_t verb);
 
 /* ---- Hit testing, geometry and drag ---- */

@@ -144,11 +144,12 @@ RP_API int16_t rpSetDetailHeight(RPHwnd window, int32_t first, int32_t last, int
 
 // The doors below reach operations that do not exist yet: each resolves its window and then fails.
 
-RP_API int16_t rpPosition(RPHwnd window, const RPChar* /*objectName*/, const RPChar* /*bandName*/,
-                          int32_t /*toFront*/) {
-  // TODO: RPRecordpane::Position: moving an object to another band (creating the background and foreground bands
-  // on first use) once bands can take objects at run time.
-  return UnbuiltDoor<std::int16_t>(window);
+RP_API int16_t rpPosition(RPHwnd window, const RPChar* objectName, const RPChar* bandName, int32_t toFront) {
+  if (objectName == nullptr) return kDoorNoObject;
+  return PresentationDoor(window, [&](RPRecordpane& presentation) {
+    return presentation.Position(HostText(objectName), bandName != nullptr ? HostText(bandName) : std::u16string_view{},
+                                 toFront != 0);
+  });
 }
 RP_API int16_t rpOleActivateItem(RPHwnd window, int32_t /*row*/, int32_t /*column*/, int32_t /*verb*/) {
   // TODO: RPRecordpane::OleActivateItem, once OLE columns exist.

@@ -271,6 +271,11 @@ class RPRecordpane : public RPVisualObject {
   // Gives the Primary rows first .. last (1-based; last clamped to the buffer) a height of their own, in the object's
   // units, and lays the rows out again. 0; -1 for a range that holds no row or a negative height.
   int SetDetailHeight(std::int32_t first, std::int32_t last, std::int32_t height);
+  // Moves the named object (any case) into another band, painted last with `toFront`, else first: "header",
+  // "detail", "footer", "summary", "background" or "foreground" (made on first use), "header.N" or "trailer.N" for
+  // group N, "header[N]" for header band N. An unknown band name keeps the object's band but still reorders it.
+  // 0; -5 for a nested child or an unknown object.
+  int Position(std::u16string_view objectName, std::u16string_view bandName, bool toFront);
   // Frees every row of the three buffers: 0; -1 without a table.
   int ResetRowManager();
   // Reads the updatable columns of a Primary row again from the database, on the table's transaction: 1; -1 when

@@ -1071,6 +1071,46 @@ TEST_F(RowDoors, PlaceDoorsAnswerForTheObjectAndBandThere) {
   EXPECT_EQ(instance.webLoadCallback, 42);
 }
 
+TEST_F(RowDoors, PositionMovesAnObjectIntoAnotherBandInFrontOrBehind) {
+  Open(Definition("", "data(1, \"a\", 5)"));
+  const auto describe = [&](const std::u16string& request) {
+    RPChar* answer = ::rpDescribe(window, R(request));
+    std::string text;
+    for (const RPChar* c = answer; c != nullptr && *c != 0; ++c) text.push_back(static_cast<char>(*c));
+    rpStgFree(answer);
+    return text;
+  };
+  const std::u16string qty = u"Qty", name = u"name", nobody = u"nobody";
+  const std::u16string foreground = u"foreground", header = u"header", bogus = u"header.7";
+  RPInstance& instance = InstanceOf(window);
+  ASSERT_EQ(instance.foreground, nullptr);
+  EXPECT_EQ(rpPosition(window, R(qty), R(foreground), 1), 0);
+  EXPECT_EQ(describe(u"qty.band"), "foreground") << "the foreground band is made on first use";
+  ASSERT_NE(instance.foreground, nullptr);
+  EXPECT_EQ(instance.foreground->objects.size(), 1u);
+
+  // Into the header behind what is there, then in front of it; a band name that names no band keeps the band.
+  EXPECT_EQ(rpPosition(window, R(name), R(header), 1), 0);
+  EXPECT_EQ(rpPosition(window, R(qty), R(header), 0), 0);
+  EXPECT_EQ(describe(u"qty.band"), "header");
+  ASSERT_EQ(instance.headers.front()->objects.size(), 2u);
+  EXPECT_EQ(instance.headers.front()->objects.front()->name, u"qty") << "behind: painted first";
+  EXPECT_EQ(rpPosition(window, R(qty), R(bogus), 1), 0);
+  EXPECT_EQ(describe(u"qty.band"), "header");
+  EXPECT_EQ(instance.headers.front()->objects.back()->name, u"qty") << "in front: painted last";
+
+  EXPECT_EQ(rpPosition(window, R(nobody), R(header), 1), -5);
+  EXPECT_EQ(rpPosition(0, R(qty), R(header), 1), -5);
+  // The definition written back has the object in its new band.
+  RPChar* syntax = ::rpDescribe(window, R(std::u16string(u"recordpane.syntax")));
+  std::string written;
+  for (const RPChar* c = syntax; c != nullptr && *c != 0; ++c) written.push_back(static_cast<char>(*c));
+  rpStgFree(syntax);
+  EXPECT_NE(written.find("column(name=qty band=header id=3"), std::string::npos) << written;
+  EXPECT_LT(written.find("column(name=name band=header"), written.find("column(name=qty band=header"))
+      << "in list order";
+}
+
 TEST_F(RowDoors, TheRowIndicatorKeepsOnePictureAtATime) {
   Open(Definition("", "data(1, \"a\", 5)"));
   const RPRowIndicator& indicator = rpPaintState(InstanceOf(window)).indicator;
