@@ -11,6 +11,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/template_lists.h"
 #include "engine/data/stored_rows.h"
+#include "engine/data/table_record.h"
 #include "platform/window/clipboard.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
@@ -100,6 +101,25 @@ TEST_F(SaveAs, AsksOnlyOrFindsNoFile) {
   }
   RPSaveAsRequest badEncoding{PathOf16("x.csv"), 3, 77};
   EXPECT_EQ(rpSaveAs(Instance(), badEncoding), -1);
+}
+
+TEST_F(SaveAs, ARefusedPendingEditFailsTheSave) {
+  // The current cell demands a value and holds none: accepting it is refused, and nothing is saved.
+  compiled_ = testing::Compile(
+      "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+      "column=(type=char(20) name=name dbname=\"t.name\"))\n"
+      "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" tabsequence=10 name=name "
+      "edit.required=yes)\ndata(1, null)\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  ASSERT_EQ(rpBringUpRows(Instance()), 1);
+  Instance().state2.Set(State2::NoMessageBoxes);
+  Instance().table->currentRow = 0;
+  Instance().table->currentEntry = 0;
+  RPSaveAsRequest request{PathOf16("refused.csv"), 3, 8};
+  EXPECT_EQ(rpSaveAs(Instance(), request), -1);
+  EXPECT_FALSE(runtime::ReadWholeFile(PathOf("refused.csv")));
+  Instance().table->currentEntry = 65535;  // no current cell: nothing to accept
+  EXPECT_EQ(rpSaveAs(Instance(), request), 1);
 }
 
 TEST_F(SaveAs, ClipboardNeedsNoFile) {

@@ -48,8 +48,10 @@ std::int32_t SaveRowsOfType(RPInstance& instance, const SaveAsState& state) {
     return kFailed;
   }
   const RPQueryModeOff queryOff(instance);
-  if (RPTable* table = instance.presentation ? instance.presentation->Table() : nullptr) {
-    table->AcceptText(std::nullopt, 0);  // a refused edit keeps its text; the rows are saved as they stand
+  // A refused pending edit fails the save: the file would not hold what the user sees.
+  RPTable* table = instance.presentation ? instance.presentation->Table() : nullptr;
+  if (table != nullptr && table->AcceptText(std::nullopt, 0) == 0) {
+    return kFailed;
   }
   RPSaveRowsRequest request{runtime::Utf16ToUtf8(state.fileName), state.type, state.headerRow, *encoding};
   if (state.type == static_cast<std::int32_t>(SaveType::Clipboard)) {
