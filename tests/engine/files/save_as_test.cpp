@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/template_lists.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
+#include "engine/files/report/report_files.h"
 #include "platform/window/clipboard.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
@@ -70,8 +73,7 @@ TEST_F(SaveAs, DispatchesOnTheType) {
       {-3, 2, "id,name\r\n1,Ann\r\n2,Bo & Cy\r\n"},
       {0, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},   // a file is given: no question, text
       {77, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},  // outside the types: text
-      {12, -1, nullptr},                    // the outputs that come later fail
-      {13, -1, nullptr},
+      {13, -1, nullptr},                    // the outputs that come later fail
       {14, -1, nullptr},
       {16, -1, nullptr},
       {18, -1, nullptr},
@@ -87,6 +89,16 @@ TEST_F(SaveAs, DispatchesOnTheType) {
       EXPECT_EQ(*content, c.content) << c.type;
     }
   }
+}
+
+TEST_F(SaveAs, ReportFileHoldsTheObjectAndItsRows) {
+  RPSaveAsRequest request{PathOf16("rows.tqr"), 12, 8};
+  EXPECT_EQ(rpSaveAs(Instance(), request), 2);
+  std::unique_ptr<RPInstance> loaded = rpLoadFile(PathOf16("rows.tqr"), nullptr);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(rpLoadDataFromFile(*loaded, PathOf16("rows.tqr")), 0);
+  ASSERT_NE(loaded->table, nullptr);
+  EXPECT_EQ(loaded->table->primary->RowCount(), 2);
 }
 
 TEST_F(SaveAs, AsksOnlyOrFindsNoFile) {
@@ -113,12 +125,14 @@ TEST_F(SaveAs, ARefusedPendingEditFailsTheSave) {
   ASSERT_TRUE(compiled_.instance) << compiled_.error;
   ASSERT_EQ(rpBringUpRows(Instance()), 1);
   Instance().state2.Set(State2::NoMessageBoxes);
-  Instance().table->currentRow = 0;
-  Instance().table->currentEntry = 0;
+  RPTableRecord& table = *Instance().table;
+  table.tabOrder = {table.columns[2].columnObject};
+  table.currentRow = 0;
+  table.currentEntry = 0;
   RPSaveAsRequest request{PathOf16("refused.csv"), 3, 8};
   EXPECT_EQ(rpSaveAs(Instance(), request), -1);
   EXPECT_FALSE(runtime::ReadWholeFile(PathOf("refused.csv")));
-  Instance().table->currentEntry = 65535;  // no current cell: nothing to accept
+  table.currentEntry = 65535;  // no current cell: nothing to accept
   EXPECT_EQ(rpSaveAs(Instance(), request), 1);
 }
 

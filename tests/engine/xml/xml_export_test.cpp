@@ -358,10 +358,10 @@ TEST(XmlExport, BlobsAndTimesWriteTheirSchemaForms) {
       "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\n"
       "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"100\" name=at)\n"
       "tableblob(name=pic band=detail id=3 x=\"200\" y=\"4\" width=\"30\" height=\"20\" table=\"t\" "
-      "keyclause=\"id = :id\")\n"
+      "keyclause=\"id = :id\" clientname=\"'viewer'\" oleclass=\"Paint.Picture\")\n"
       "compute(band=detail x=\"300\" y=\"4\" height=\"16\" width=\"40\" name=later "
       "expression=\"relativetime(at, 60)\")\n"
-      "data(1, 08:05:09.000120, null, 2, 23:00:00, null)\n");
+      "data(1, 08:05:09.000120, 2, 23:00:00)\n");
   ASSERT_NE(compiled.instance, nullptr) << compiled.error;
   RPInstance& instance = *compiled.instance;
   ASSERT_EQ(rpBringUpRows(instance), 2);
@@ -428,11 +428,14 @@ TEST(XmlExport, ValidatingReaderAcceptsOurDataAgainstOurSchemaAndDtd) {
     EXPECT_EQ(Shell(check + " 2>" + (dir / "err.txt").string()), 0)
         << ReadFile(dir / "err.txt") << ReadFile(data) << ReadFile(metadata);
   }
-  // Grouped rows through the default template, against the schema derived from it.
-  {
+  // Grouped rows through the default template, and through one with a part after the grouped one, against the
+  // schema derived from each.
+  for (const std::u16string& grouped : {std::u16string(), std::u16string(u"<r><b><x __kfband=\"detail\"><i>id</i></x>"
+                                                                         u"</b><z>end</z></r>")}) {
     auto instance = Make("group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n");
     ASSERT_NE(instance, nullptr);
     rpRegroupNow(*instance);
+    if (!grouped.empty()) UseTemplate(*instance, grouped, 1, 1);
     auto schemaArgs = std::make_unique<RPXMLGenArgs>(*instance);
     schemaArgs->metadataType = 1;
     RPXSDRenderer schemaRenderer(std::move(schemaArgs));

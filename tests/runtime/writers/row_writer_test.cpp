@@ -389,10 +389,18 @@ TEST_F(RowWriters, DataAFormatCannotHoldFailsAndKeepsTheEarlierFile) {
 }
 
 TEST_F(RowWriters, AFileThatCannotGrowFailsAtTheEndAndKeepsTheEarlierFile) {
-  // About 20 KB of cells, which every format gathers or writes whole only at End; files may grow to 4 KB.
-  const std::u16string text(200, u'x');
-  const Table big{{{u"t", 200, ColumnKind::String}, {u"n", 8, ColumnKind::Number}},
-                  std::vector<std::vector<CellValue>>(100, std::vector<CellValue>{std::u16string_view(text), 1.5})};
+  // About 20 KB of letters that do not compress, which every format gathers or writes whole only at End; files
+  // may grow to 4 KB.
+  std::vector<std::u16string> texts(100);
+  std::uint32_t seed = 1;
+  for (std::u16string& text : texts) {
+    for (int i = 0; i < 200; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text.push_back(static_cast<char16_t>(u'a' + (seed >> 16) % 26));
+    }
+  }
+  Table big{{{u"t", 200, ColumnKind::String}, {u"n", 8, ColumnKind::Number}}, {}};
+  for (const std::u16string& text : texts) big.rows.push_back({std::u16string_view(text), 1.5});
   const std::string path = PathOf("kept.dat");
   ::signal(SIGXFSZ, SIG_IGN);
   rlimit saved{};

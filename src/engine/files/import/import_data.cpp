@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
@@ -27,6 +25,7 @@
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/message_box.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/settings/regional_settings.h"
 #include "runtime/text/message_text.h"
@@ -180,16 +179,12 @@ int RPImportData::LoadSourceText() {
   } else if (sourceKind_ == SourceKind::Text) {
     text_ = source_;  // a copy: the caller keeps its own text
   } else if (sourceKind_ == SourceKind::File) {
-    std::ifstream file(runtime::Utf16ToUtf8(source_), std::ios::binary);
-    if (!file) {
+    // A read that stops before the end (a read error, a directory) is a failure, never a short import.
+    const std::optional<std::string> bytes = runtime::ReadWholeFile(runtime::Utf16ToUtf8(source_));
+    if (!bytes) {
       return import_code::kNoSource;
     }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // A read that stops before the end is a failure, never a short import.
-    if (file.bad()) {
-      return import_code::kNoSource;
-    }
-    text_ = runtime::DecodeTextFile(bytes, runtime::TextEncoding::Ansi);
+    text_ = runtime::DecodeTextFile(*bytes, runtime::TextEncoding::Ansi);
   } else {
     return import_code::kBadRequest;
   }

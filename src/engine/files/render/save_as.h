@@ -1,7 +1,7 @@
 #pragma once
-// Saving an object's rows into a file of one of the save types: the data formats (through the row writers), XML
-// with its XML Schema or DTD, and PDF; the types whose outputs come later fail with -1. The types are SaveType
-// (engine/files/data/save_rows.h).
+// Saving an object's rows into a file of one of the save types: the data formats (through the row writers), the
+// report file, XML with its XML Schema or DTD, and PDF; the types whose outputs come later fail with -1. The types are
+// SaveType (engine/files/data/save_rows.h).
 
 #include <cstdint>
 #include <string>

@@ -183,6 +183,11 @@ TEST_F(Import, FindsFilesByExtensionInAnyCase) {
   File("rp-import.d/plain.csv", "6,f\n7,g\n");
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(::testing::TempDir() + "rp-import.d/plain"), RP_IMPORT_CSV | RP_IMPORT_FILE), 2);
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(::testing::TempDir() + "rp-import-missing.txt"), RP_IMPORT_BY_EXTENSION), -2);
+  // A name that opens but cannot be read (a folder) is no source, never an empty one.
+  for (const char* folder : {"rp-import-folder.csv", "rp-import-folder.xml"}) {
+    std::filesystem::create_directories(::testing::TempDir() + folder);
+    EXPECT_LT(Run(runtime::Utf8ToUtf16(::testing::TempDir() + folder), RP_IMPORT_BY_EXTENSION), -1) << folder;
+  }
 }
 
 // A dBASE III file: header, descriptors, records (one deleted), and the end mark.
