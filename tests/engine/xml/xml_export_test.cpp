@@ -545,6 +545,12 @@ TEST_F(NestedXmlExport, EachParentRowHoldsItsChildRows) {
             "<!ELEMENT id (#PCDATA)>\r\n");
 }
 
+TEST_F(NestedXmlExport, AChildThatCannotBeWrittenFailsTheExport) {
+  UseTemplate(*parent_, std::u16string(kOrdersTemplate));
+  UseTemplate(*child_, u"<lines><line __kfband=\"detail\">line</lines>");  // not well formed
+  EXPECT_LT(Render<RPXMLRenderer>(*parent_).status, 0);
+}
+
 TEST_F(NestedXmlExport, ValidatingReaderAcceptsNestedDataAgainstOurSchemaAndDtd) {
   if (Shell("xmllint --version >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
