@@ -111,8 +111,10 @@ std::u16string RPXMLRendererBase::BuildDefaultTemplate(std::u16string_view name)
 std::int32_t RPXMLRendererBase::Generate() {
   if (!HasText(args_->templateText)) {
     if (!args_->templateName) {
-      // TODO: the instance's object name names the root once instances keep the name they were loaded by.
-      args_->templateName = u"data";
+      // The name the definition was loaded by from a library or report file (a compiled one has none), when it
+      // can name an element.
+      const std::u16string& loaded = args_->instance->loadedEntry;
+      args_->templateName = rpXmlIsValidName(loaded) ? loaded : std::u16string(u"data");
     }
     args_->templateText = BuildDefaultTemplate(*args_->templateName);
   }

@@ -6,6 +6,7 @@
 #include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/ink_picture_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/table_blob_gob.h"
 #include "engine/xml/xml_gen_args.h"
@@ -112,7 +113,7 @@ XmlName TypeOfOpcode(int opcode) {
       return XmlName::XsTime;
     case op::kHolderDateTime:
       return XmlName::XsDateTime;
-    case 299:
+    case op::kHolderDecimal:
       return XmlName::XsDecimal;
     default:
       return XmlName::Empty;
@@ -126,6 +127,8 @@ int ColumnNumberOf(const RPObjectRecord& object) {
       return const_cast<RPObjectRecord&>(object).KindPart<RPColumnPart>().column;
     case ObjectKind::TableBlob:
       return const_cast<RPObjectRecord&>(object).KindPart<RPTableBlobPart>().column;
+    case ObjectKind::InkPicture:
+      return const_cast<RPObjectRecord&>(object).KindPart<RPInkPicturePart>().column;
     default:
       return 0;
   }

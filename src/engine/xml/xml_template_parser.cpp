@@ -1,5 +1,7 @@
 #include "engine/xml/xml_template_parser.h"
 
+#include <iterator>
+
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/group_break.h"
@@ -469,20 +471,41 @@ void RPXMLRPGroupTemplateParser::CopyHeader(const XmlNode& element, XmlNode* out
     RPXMLRPTemplateParser::CopyHeader(element, outputParent);
     return;
   }
-  for (const Range& group : Groups({1, RowCount()}, 0)) {
-    WriteUnit(element, nullptr, *outputParent, group, 1);
+  // The root's child that holds the first marker below it: what follows it is written once, after all groups.
+  const XmlNode* trailing = nullptr;
+  for (auto child = element.Children().begin(); child != element.Children().end(); ++child) {
+    if ((*child)->Type() != XmlNodeType::Element) continue;
+    if (rpXmlHasBandMarker(**child)) break;
+    if (HasMarkerBelow(**child)) {
+      if (std::next(child) != element.Children().end()) trailing = std::next(child)->get();
+      break;
+    }
+  }
+  const Range all{1, RowCount()};
+  std::vector<Range> groups = Groups(all, 0);
+  if (groups.empty()) {
+    groups.push_back(all);  // no rows: the header once, with nothing of the grouped part
+  }
+  for (const Range& group : groups) {
+    WriteUnit(element, nullptr, false, trailing, *outputParent, group, 1);
+  }
+  if (trailing != nullptr) {
+    WriteUnit(element, trailing, false, nullptr, *outputParent, all, 1);
   }
 }
 
-void RPXMLRPGroupTemplateParser::WriteUnit(const XmlNode& templateParent, const XmlNode* start, XmlNode& outputParent,
-                                           Range rows, int depth) {
+void RPXMLRPGroupTemplateParser::WriteUnit(const XmlNode& templateParent, const XmlNode* start, bool entered,
+                                           const XmlNode* stop, XmlNode& outputParent, Range rows, int depth) {
   bool started = start == nullptr;
   for (const auto& child : templateParent.Children()) {
     if (!started) {
       if (child.get() != start) continue;
       started = true;
     }
-    if (child->Type() == XmlNodeType::Element && rpXmlHasBandMarker(*child) && child.get() != start) {
+    if (child.get() == stop) {
+      return;
+    }
+    if (child->Type() == XmlNodeType::Element && rpXmlHasBandMarker(*child) && !(entered && child.get() == start)) {
       if (!HasMarkerBelow(*child)) {
         // The innermost marked element and its following siblings: once per row.
         RPXMLItemList items;
@@ -492,7 +515,7 @@ void RPXMLRPGroupTemplateParser::WriteUnit(const XmlNode& templateParent, const 
         }
       } else {
         for (const Range& group : Groups(rows, depth)) {
-          WriteUnit(templateParent, child.get(), outputParent, group, depth + 1);
+          WriteUnit(templateParent, child.get(), true, nullptr, outputParent, group, depth + 1);
         }
       }
       return;
@@ -503,7 +526,7 @@ void RPXMLRPGroupTemplateParser::WriteUnit(const XmlNode& templateParent, const 
         RPXMLElementItem holder(child->Name());
         BuildAttributeItems(holder, *child, true);
         WriteAttributes(holder, *copy, false, rows.first);
-        WriteUnit(*child, nullptr, *copy, rows, depth);
+        WriteUnit(*child, nullptr, false, nullptr, *copy, rows, depth);
         break;
       }
       case XmlNodeType::Text:

@@ -71,8 +71,10 @@ class RPXMLRPTemplateParser {
 // ("__kfband" valued "group" or "detail", alike) shape the output: the part of the template outside the first
 // marked element is written once per group of the first level; the element with the k-th marker and the siblings
 // that follow it, once per group of level k + 1 within its enclosing group (once per enclosing group when there
-// are fewer levels); the innermost marked element, once per row. Values of a repeated part are those of its
-// group's first row. The template is never changed, so the metadata derived from it describes it whole.
+// are fewer levels); the innermost marked element, once per row. What follows the root's child that holds the
+// first marked element is written once, after all groups, and without rows the header is written once. Values
+// of a repeated part are those of its group's first row. The template is never changed, so the metadata derived
+// from it describes it whole.
 class RPXMLRPGroupTemplateParser final : public RPXMLRPTemplateParser {
  public:
   using RPXMLRPTemplateParser::RPXMLRPTemplateParser;
@@ -83,7 +85,11 @@ class RPXMLRPGroupTemplateParser final : public RPXMLRPTemplateParser {
     std::int32_t last = 0;
   };
   void CopyHeader(const XmlNode& element, XmlNode* outputParent) override;
-  void WriteUnit(const XmlNode& templateParent, const XmlNode* start, XmlNode& outputParent, Range rows, int depth);
+  // Writes the children of `templateParent` from `start` (all with null) up to `stop` (exclusive; the end with
+  // null) for the rows of one group of level depth - 1. An `entered` start is the marked element whose groups of
+  // level `depth` are being written, copied as an ordinary element.
+  void WriteUnit(const XmlNode& templateParent, const XmlNode* start, bool entered, const XmlNode* stop,
+                 XmlNode& outputParent, Range rows, int depth);
   std::vector<Range> Groups(Range rows, int level) const;
 };
 

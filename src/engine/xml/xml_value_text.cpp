@@ -78,6 +78,8 @@ std::u16string ColumnValueText(RPTableRecord& table, int column, std::int32_t ro
 }
 
 std::u16string ComputeValueText(RPInstance& instance, RPComputePart& compute, std::int32_t row, bool separatorT) {
+  // TODO: while the instance is rendered as a web page the text is the field's expression text, once web
+  // generation exists.
   return rpXmlHolderText(instance, compute.expression.get(), row, separatorT);
 }
 

@@ -5,7 +5,6 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <iterator>
 
@@ -702,16 +701,16 @@ bool XmlDocument::ParseBytes(std::string_view bytes, const XmlParseOptions& opti
 }
 
 bool XmlDocument::ParseFile(const std::string& path, const XmlParseOptions& options, XmlParseError* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // A file that cannot be read to its end (a read error, a directory) is refused like one that cannot be opened.
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) {
     if (error != nullptr) {
       *error = {};
       error->reason = u"The file cannot be opened.";
     }
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return ParseBytes(bytes, options, error);
+  return ParseBytes(*bytes, options, error);
 }
 
 std::u16string XmlDocument::Serialize(bool indent) const {

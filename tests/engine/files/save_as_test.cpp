@@ -4,13 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/template_lists.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/stored_rows.h"
+#include "engine/data/table_record.h"
+#include "engine/files/report/report_files.h"
 #include "platform/window/clipboard.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
@@ -69,8 +73,7 @@ TEST_F(SaveAs, DispatchesOnTheType) {
       {-3, 2, "id,name\r\n1,Ann\r\n2,Bo & Cy\r\n"},
       {0, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},   // a file is given: no question, text
       {77, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},  // outside the types: text
-      {12, -1, nullptr},                    // the outputs that come later fail
-      {13, -1, nullptr},
+      {13, -1, nullptr},                    // the outputs that come later fail
       {14, -1, nullptr},
       {16, -1, nullptr},
       {18, -1, nullptr},
@@ -88,6 +91,16 @@ TEST_F(SaveAs, DispatchesOnTheType) {
   }
 }
 
+TEST_F(SaveAs, ReportFileHoldsTheObjectAndItsRows) {
+  RPSaveAsRequest request{PathOf16("rows.tqr"), 12, 8};
+  EXPECT_EQ(rpSaveAs(Instance(), request), 2);
+  std::unique_ptr<RPInstance> loaded = rpLoadFile(PathOf16("rows.tqr"), nullptr);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(rpLoadDataFromFile(*loaded, PathOf16("rows.tqr")), 0);
+  ASSERT_NE(loaded->table, nullptr);
+  EXPECT_EQ(loaded->table->primary->RowCount(), 2);
+}
+
 TEST_F(SaveAs, AsksOnlyOrFindsNoFile) {
   RPSaveAsRequest ask{PathOf16("chosen.csv"), -3, 4 | kOnlyAskBit};
   EXPECT_EQ(rpSaveAs(Instance(), ask), 1);
@@ -100,6 +113,27 @@ TEST_F(SaveAs, AsksOnlyOrFindsNoFile) {
   }
   RPSaveAsRequest badEncoding{PathOf16("x.csv"), 3, 77};
   EXPECT_EQ(rpSaveAs(Instance(), badEncoding), -1);
+}
+
+TEST_F(SaveAs, ARefusedPendingEditFailsTheSave) {
+  // The current cell demands a value and holds none: accepting it is refused, and nothing is saved.
+  compiled_ = testing::Compile(
+      "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+      "column=(type=char(20) name=name dbname=\"t.name\"))\n"
+      "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"200\" tabsequence=10 name=name "
+      "edit.required=yes)\ndata(1, null)\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  ASSERT_EQ(rpBringUpRows(Instance()), 1);
+  Instance().state2.Set(State2::NoMessageBoxes);
+  RPTableRecord& table = *Instance().table;
+  table.tabOrder = {table.columns[2].columnObject};
+  table.currentRow = 0;
+  table.currentEntry = 0;
+  RPSaveAsRequest request{PathOf16("refused.csv"), 3, 8};
+  EXPECT_EQ(rpSaveAs(Instance(), request), -1);
+  EXPECT_FALSE(runtime::ReadWholeFile(PathOf("refused.csv")));
+  table.currentEntry = 65535;  // no current cell: nothing to accept
+  EXPECT_EQ(rpSaveAs(Instance(), request), 1);
 }
 
 TEST_F(SaveAs, ClipboardNeedsNoFile) {

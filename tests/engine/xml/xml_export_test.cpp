@@ -130,6 +130,22 @@ TEST(XmlExport, DefaultExportWritesOneElementPerRowAndEscapes) {
   EXPECT_EQ(instance->evaluationRow, 2);
 }
 
+TEST(XmlExport, DefaultRootIsTheNameTheDefinitionWasLoadedBy) {
+  const struct {
+    std::u16string loaded;
+    std::string root;
+  } cases[] = {{u"d_emp", "d_emp"}, {u"", "data"}, {u"my list", "data"}};
+  for (const auto& c : cases) {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    instance->loadedEntry = c.loaded;
+    const Output output = Render<RPXMLRenderer>(*instance);
+    ASSERT_EQ(output.status, 0) << A(c.loaded);
+    const std::string body = output.text.substr(output.text.find('\n') + 1);
+    EXPECT_EQ(body.rfind("<" + c.root + "><" + c.root + "_row><id>1</id>", 0), 0u) << body;
+  }
+}
+
 TEST(XmlExport, TemplateConstructs) {
   const struct {
     std::u16string xml;
@@ -158,6 +174,41 @@ TEST(XmlExport, TemplateConstructs) {
     const Output output = Render<RPXMLRenderer>(*instance);
     EXPECT_EQ(output.status, 0) << A(c.xml);
     EXPECT_EQ(output.text, c.expected) << A(c.xml);
+  }
+}
+
+TEST(XmlExport, SchemaOptionsAndTheTemplatesInternalSubset) {
+  const auto selected = [](RPInstance& instance) -> RPXMLExportTemplate& {
+    return instance.templates->exportChain->Ensure<RPXMLExportList>(TemplateListKind::XMLExport).templates.front();
+  };
+  const struct {
+    std::u16string options;
+    std::string root, uri, prefix;
+  } cases[] = {
+      {u"<o><schema><rootname>R</rootname><uri>urn:u</uri><prefix>p</prefix></schema></o>", "R", "urn:u", "p"},
+      {u"<schema><rootname>R</rootname></schema>", "table", "", ""},  // a "schema" root is not read
+      {u"<o><schema><rootname>R</rootname>", "table", "", ""},        // nor a text that does not load
+  };
+  for (const auto& c : cases) {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    UseTemplate(*instance, u"<r/>", 1);
+    selected(*instance).options = c.options;
+    const RPXMLGenArgs args(*instance);
+    EXPECT_EQ(A(args.rootName.value_or(u"")), c.root) << A(c.options);
+    EXPECT_EQ(A(args.namespaceUri.value_or(u"")), c.uri) << A(c.options);
+    EXPECT_EQ(A(args.namespacePrefix.value_or(u"")), c.prefix) << A(c.options);
+  }
+  // The template's internal subset stands in the document type, even where a DTD was derived.
+  for (int metadataType : {0, 2}) {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    UseTemplate(*instance, u"<r><x __kfband=\"detail\">id</x></r>", metadataType, 0);
+    selected(*instance).internalSubset = u"<!ENTITY e \"x\">";
+    const Output output = Render<RPXMLRenderer>(*instance);
+    ASSERT_EQ(output.status, 0);
+    EXPECT_NE(output.text.find("<!DOCTYPE r [<!ENTITY e \"x\">]>"), std::string::npos) << output.text;
+    EXPECT_EQ(output.text.find("<!ELEMENT"), std::string::npos) << output.text;
   }
 }
 
@@ -223,6 +274,19 @@ TEST(XmlExport, GroupsRepeatTheirPartsPerGroup) {
   output = Render<RPXMLRenderer>(*instance);
   ASSERT_EQ(output.status, 0);
   EXPECT_EQ(output.text, "<r><h>a</h><g n=\"a\"><d>1</d><d>2</d></g><h>b</h><g n=\"b\"><d>3</d></g></r>\n");
+  // What follows the root's child that holds the marked element comes once, after all groups, as the schema and
+  // the DTD declare it; without rows the header is written once.
+  const std::u16string trailing = u"<r><b><x __kfband=\"detail\">id</x></b><z>end</z></r>";
+  UseTemplate(*instance, trailing);
+  output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text, "<r><b><x>1</x><x>2</x></b><b><x>3</x></b><z>end</z></r>\n");
+  Compiled empty = Compile(Definition("group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n", ""));
+  ASSERT_NE(empty.instance, nullptr) << empty.error;
+  UseTemplate(*empty.instance, trailing);
+  output = Render<RPXMLRenderer>(*empty.instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text, "<r><b/><z>end</z></r>\n");
 }
 
 TEST(XmlExport, InlineSchemaPrecedesTheDataAndEmptyNullableValuesAreNil) {
@@ -284,6 +348,41 @@ TEST(XmlExport, ButtonsAndGroupBoxesWriteTheirText) {
             "<i>3</i></x></r>\n");
 }
 
+// Blobs write their bytes as hexadecimal digits; time columns and computed times write hh:mm:ss with the
+// microseconds when there are any, and the schema types them to match, so that a validating reader accepts both.
+TEST(XmlExport, BlobsAndTimesWriteTheirSchemaForms) {
+  Compiled compiled = Compile(
+      "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+      "column=(type=time name=at dbname=\"t.at\") column=(type=blob name=pic dbname=\"t.pic\") "
+      "retrieve=\"select id, at from t\")\n"
+      "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\n"
+      "column(band=detail id=2 x=\"100\" y=\"4\" height=\"64\" width=\"100\" name=at)\n"
+      "tableblob(name=pic band=detail id=3 x=\"200\" y=\"4\" width=\"30\" height=\"20\" table=\"t\" "
+      "keyclause=\"id = :id\" clientname=\"'viewer'\" oleclass=\"Paint.Picture\")\n"
+      "compute(band=detail x=\"300\" y=\"4\" height=\"16\" width=\"40\" name=later "
+      "expression=\"relativetime(at, 60)\")\n"
+      "data(1, 08:05:09.000120, 2, 23:00:00)\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  ASSERT_EQ(rpBringUpRows(instance), 2);
+  auto blob = std::make_shared<RPBlobValue>();
+  blob->bytes = {0x00, 0xAB, 0x1F};
+  ASSERT_EQ(instance.table->primary->StoreItemAt(0, 3, blob), ItemAccess::Done);
+  UseTemplate(instance, u"<r><x __kfband=\"detail\"><id>id</id><at>at</at><later>later</later><pic>pic</pic></x></r>");
+  const Output output = Render<RPXMLRenderer>(instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text,
+            "<r><x><id>1</id><at>08:05:09.000120</at><later>08:06:09.000120</later><pic>00AB1F</pic></x>"
+            "<x><id>2</id><at>23:00:00</at><later>23:01:00</later><pic></pic></x></r>\n");
+  const Output schema = Render<RPXSDRenderer>(instance, 1);
+  ASSERT_EQ(schema.status, 0);
+  for (const char* declaration :
+       {"<xs:element name=\"at\" type=\"xs:time\"", "<xs:element name=\"later\" type=\"xs:time\"",
+        "<xs:element name=\"pic\" type=\"xs:hexBinary\""}) {
+    EXPECT_NE(schema.text.find(declaration), std::string::npos) << declaration << "\n" << schema.text;
+  }
+}
+
 // Runs a command line of fixed words and paths made by the test; its exit code.
 int Shell(const std::string& command) {
   return std::system(command.c_str());
@@ -329,11 +428,14 @@ TEST(XmlExport, ValidatingReaderAcceptsOurDataAgainstOurSchemaAndDtd) {
     EXPECT_EQ(Shell(check + " 2>" + (dir / "err.txt").string()), 0)
         << ReadFile(dir / "err.txt") << ReadFile(data) << ReadFile(metadata);
   }
-  // Grouped rows through the default template, against the schema derived from it.
-  {
+  // Grouped rows through the default template, and through one with a part after the grouped one, against the
+  // schema derived from each.
+  for (const std::u16string& grouped : {std::u16string(), std::u16string(u"<r><b><x __kfband=\"detail\"><i>id</i></x>"
+                                                                         u"</b><z>end</z></r>")}) {
     auto instance = Make("group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n");
     ASSERT_NE(instance, nullptr);
     rpRegroupNow(*instance);
+    if (!grouped.empty()) UseTemplate(*instance, grouped, 1, 1);
     auto schemaArgs = std::make_unique<RPXMLGenArgs>(*instance);
     schemaArgs->metadataType = 1;
     RPXSDRenderer schemaRenderer(std::move(schemaArgs));
@@ -441,6 +543,12 @@ TEST_F(NestedXmlExport, EachParentRowHoldsItsChildRows) {
             "<!ELEMENT order (id, lines)>\r\n<!ELEMENT lines (data_row*)>\r\n<!ELEMENT data_row (line)>\r\n"
             "<!ELEMENT line (#PCDATA)>\r\n"
             "<!ELEMENT id (#PCDATA)>\r\n");
+}
+
+TEST_F(NestedXmlExport, AChildThatCannotBeWrittenFailsTheExport) {
+  UseTemplate(*parent_, std::u16string(kOrdersTemplate));
+  UseTemplate(*child_, u"<lines><line __kfband=\"detail\">line</lines>");  // not well formed
+  EXPECT_LT(Render<RPXMLRenderer>(*parent_).status, 0);
 }
 
 TEST_F(NestedXmlExport, ValidatingReaderAcceptsNestedDataAgainstOurSchemaAndDtd) {

@@ -1,10 +1,12 @@
 #include "runtime/writers/row_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -384,6 +386,37 @@ TEST_F(RowWriters, DataAFormatCannotHoldFailsAndKeepsTheEarlierFile) {
                    Table{manyRows.columns, std::vector<std::vector<CellValue>>(2047, std::vector<CellValue>{1.0})},
                    kHeader))
       << "2,048 rows fit";
+}
+
+TEST_F(RowWriters, AFileThatCannotGrowFailsAtTheEndAndKeepsTheEarlierFile) {
+  // About 20 KB of letters that do not compress, which every format gathers or writes whole only at End; files
+  // may grow to 4 KB.
+  std::vector<std::u16string> texts(100);
+  std::uint32_t seed = 1;
+  for (std::u16string& text : texts) {
+    for (int i = 0; i < 200; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text.push_back(static_cast<char16_t>(u'a' + (seed >> 16) % 26));
+    }
+  }
+  Table big{{{u"t", 200, ColumnKind::String}, {u"n", 8, ColumnKind::Number}}, {}};
+  for (const std::u16string& text : texts) big.rows.push_back({std::u16string_view(text), 1.5});
+  const std::string path = PathOf("kept.dat");
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  for (DataFormat format :
+       {DataFormat::Text, DataFormat::Csv, DataFormat::Sql, DataFormat::Sylk, DataFormat::Dif, DataFormat::DBase3,
+        DataFormat::Wk1, DataFormat::Excel2, DataFormat::Excel8, DataFormat::Xlsx, DataFormat::Xlsb}) {
+    ASSERT_TRUE(WriteFileAtomically(path, "earlier"));
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = Save(format, path, big);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(written) << static_cast<int>(format);
+    EXPECT_EQ(ReadWholeFile(path), "earlier") << static_cast<int>(format);
+  }
 }
 
 TEST_F(RowWriters, CallsOutOfOrderFail) {

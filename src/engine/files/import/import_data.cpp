@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
@@ -15,14 +14,18 @@
 #include "engine/data/item_operations.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/item_text.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/new_row.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/table_record.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/screen_renderer.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/message_box.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/settings/regional_settings.h"
 #include "runtime/text/message_text.h"
@@ -30,6 +33,9 @@
 
 namespace rp {
 namespace {
+
+// The current-column value for no column.
+constexpr std::uint16_t kNoEntry = 65535;
 
 bool IsLineEnd(char16_t c) {
   return c == u'\r' || c == u'\n';
@@ -41,7 +47,7 @@ class CurrentItemScope {
   CurrentItemScope(RPTableRecord& table, std::int32_t row, std::int16_t column)
       : table_(table), row_(table.currentRow), entry_(table.currentEntry) {
     table.currentRow = row;
-    table.currentEntry = 65535;
+    table.currentEntry = kNoEntry;
     const RPObjectRecord* object = table.columns[static_cast<std::size_t>(column)].columnObject;
     for (std::size_t i = 0; i < table.tabOrder.size(); ++i) {
       if (table.tabOrder[i] == object) {
@@ -73,6 +79,29 @@ bool AskToContinue(RPInstance& instance) {
   return platform::MessageBox(platform::Hwnd{}, text, caption,
                               platform::MB_TASKMODAL | platform::MB_YESNO | platform::MB_ICONQUESTION) ==
          platform::IDYES;
+}
+
+// The view catches up with the imported rows: layout, the rows on screen, the scroll bars and a repaint, and the
+// editor when the rows came into an empty buffer.
+void CatchUpView(RPInstance& instance, bool wasEmpty) {
+  if (instance.presentation == nullptr) {
+    return;
+  }
+  instance.presentation->InvalidateLayout();
+  rpComputeVisibleRows(instance);
+  RPScrollService(instance).UpdateScrollBars();
+  RPRenderingEngine* engine = rpRenderer(instance);
+  if (engine != nullptr) {
+    engine->Invalidate(instance.window, nullptr, true);
+  }
+  const RPTableRecord* table = instance.table.get();
+  if (wasEmpty && table != nullptr && table->currentEntry != kNoEntry) {
+    instance.presentation->RefreshEditControl(table->currentRow, static_cast<std::int16_t>(table->currentEntry), false,
+                                              false, -1, false);
+  }
+  if (engine != nullptr) {
+    engine->Update(instance.window);
+  }
 }
 
 }  // namespace
@@ -150,16 +179,12 @@ int RPImportData::LoadSourceText() {
   } else if (sourceKind_ == SourceKind::Text) {
     text_ = source_;  // a copy: the caller keeps its own text
   } else if (sourceKind_ == SourceKind::File) {
-    std::ifstream file(runtime::Utf16ToUtf8(source_), std::ios::binary);
-    if (!file) {
+    // A read that stops before the end (a read error, a directory) is a failure, never a short import.
+    const std::optional<std::string> bytes = runtime::ReadWholeFile(runtime::Utf16ToUtf8(source_));
+    if (!bytes) {
       return import_code::kNoSource;
     }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // A read that stops before the end is a failure, never a short import.
-    if (file.bad()) {
-      return import_code::kNoSource;
-    }
-    text_ = runtime::DecodeTextFile(bytes, runtime::TextEncoding::Ansi);
+    text_ = runtime::DecodeTextFile(*bytes, runtime::TextEncoding::Ansi);
   } else {
     return import_code::kBadRequest;
   }
@@ -368,16 +393,13 @@ int RPImportData::ImportRows() {
   Close();
   if (!criteria) {
     rpRecomputeAggregatesDeferred(*instance);
+    // A nested child installed for a parent row gives the rows back to that row.
+    rpStoreInstalledNestedChild(*instance);
     if (!instance->groups.empty()) {
       rpRegroupNow(*instance);
     }
   }
-  if (instance->presentation != nullptr) {
-    instance->presentation->InvalidateLayout();
-  }
-  // TODO: the view catches up (visible rows, scroll bars, repaint, the edit control) once the scroll service
-  // exists; until then the next paint lays the rows out.
-  (void)wasEmpty;
+  CatchUpView(*instance, wasEmpty);
   if (result != 0 && result != import_code::kEndOfRows) {
     return result;
   }

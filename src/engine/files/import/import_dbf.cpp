@@ -193,9 +193,14 @@ int RPImportDataDBF::NextField(std::optional<std::u16string>* text) {
       while (!value.empty() && value.back() == u' ') {
         value.pop_back();
       }
-      // A number is padded on the left: the blanks are no part of it.
+      // A number is padded on the left, and its fraction with zeros to the field's decimals: neither is part of
+      // its value, and a whole number then fits a whole-number column ("42.000" is 42).
       if (field.type == 'N') {
         value.erase(0, std::min(value.find_first_not_of(u' '), value.size()));
+        if (value.find(u'.') != std::u16string::npos) {
+          while (value.back() == u'0') value.pop_back();
+          if (value.back() == u'.') value.pop_back();
+        }
       }
       *text = std::move(value);
       return 0;

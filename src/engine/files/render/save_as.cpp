@@ -14,6 +14,7 @@
 #include "engine/files/data/save_rows.h"
 #include "engine/files/pdf/postscript_pdf_export.h"
 #include "engine/files/render/xml_output.h"
+#include "engine/files/report/report_files.h"
 #include "engine/paint/print_document.h"
 #include "engine/settings/settings_object.h"
 #include "engine/settings/template_lists.h"
@@ -48,8 +49,10 @@ std::int32_t SaveRowsOfType(RPInstance& instance, const SaveAsState& state) {
     return kFailed;
   }
   const RPQueryModeOff queryOff(instance);
-  if (RPTable* table = instance.presentation ? instance.presentation->Table() : nullptr) {
-    table->AcceptText(std::nullopt, 0);  // a refused edit keeps its text; the rows are saved as they stand
+  // A refused pending edit fails the save: the file would not hold what the user sees.
+  RPTable* table = instance.presentation ? instance.presentation->Table() : nullptr;
+  if (table != nullptr && table->AcceptText(std::nullopt, 0) == 0) {
+    return kFailed;
   }
   RPSaveRowsRequest request{runtime::Utf16ToUtf8(state.fileName), state.type, state.headerRow, *encoding};
   if (state.type == static_cast<std::int32_t>(SaveType::Clipboard)) {
@@ -114,8 +117,7 @@ std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
     case SaveType::Pdf:
       return rpExportPdf(instance, runtime::Utf16ToUtf8(state.fileName));
     case SaveType::ReportFile:
-      // TODO: the report file (the object and its rows in a storage file), once report files are written.
-      return kFailed;
+      return rpSaveReportFile(instance, state.fileName);
     case SaveType::HtmlTable:
     case SaveType::HtmlPage:
       // TODO: HTML tables and pages, once the HTML output exists.

@@ -1,7 +1,7 @@
 #pragma once
-// Saving an object's rows into a file of one of the save types: the data formats (through the row writers), XML
-// with its XML Schema or DTD, and PDF; the types whose outputs come later fail with -1. The types are SaveType
-// (engine/files/data/save_rows.h).
+// Saving an object's rows into a file of one of the save types: the data formats (through the row writers), the
+// report file, XML with its XML Schema or DTD, and PDF; the types whose outputs come later fail with -1. The types are
+// SaveType (engine/files/data/save_rows.h).
 
 #include <cstdint>
 #include <string>
@@ -26,8 +26,8 @@ struct RPSaveAsRequest {
 // Saves the rows of the instance's Primary buffer as the request says. The row count of the Primary buffer when
 // saved (1 for XML); 1 after a choice only, with the request holding the file, the type (negated for a header
 // row) and the encoding; -2 when no file was chosen; -5 without a table; -1 on any failure, which leaves an
-// earlier file whole. The data types leave query mode and accept the pending edit first, and return to query
-// mode at the end.
+// earlier file whole. The data types leave query mode and accept the pending edit first (a refused edit fails
+// the save), and return to query mode at the end.
 std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request);
 
 // The PDF export of the instance into `target`, by the method of its PDF settings. The row count of the Primary

@@ -134,6 +134,13 @@ TEST_F(Import, HonoursRangesAndQuotesWhileSkipping) {
   EXPECT_EQ(Run(u"data.bin", RP_IMPORT_BY_EXTENSION), -8);
 }
 
+TEST_F(Import, TheViewCountsTheImportedRowsOnScreen) {
+  instance_->view.detailAreaHeight = 1000;
+  EXPECT_EQ(Run(u"1\n2\n3", RP_IMPORT_TAB | RP_IMPORT_TEXT), 3);
+  EXPECT_EQ(instance_->table->firstRowOnScreen, 0);
+  EXPECT_EQ(instance_->table->lastRowOnScreen, 2);
+}
+
 TEST_F(Import, RefusesWhatAColumnCannotHold) {
   // Too long a text for char(8), and a text that is no number: the import stops and keeps the rows before it.
   EXPECT_EQ(Run(u"1,ok\n2,much too long\n3,c", RP_IMPORT_CSV | RP_IMPORT_TEXT), -4);
@@ -176,6 +183,11 @@ TEST_F(Import, FindsFilesByExtensionInAnyCase) {
   File("rp-import.d/plain.csv", "6,f\n7,g\n");
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(::testing::TempDir() + "rp-import.d/plain"), RP_IMPORT_CSV | RP_IMPORT_FILE), 2);
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(::testing::TempDir() + "rp-import-missing.txt"), RP_IMPORT_BY_EXTENSION), -2);
+  // A name that opens but cannot be read (a folder) is no source, never an empty one.
+  for (const char* folder : {"rp-import-folder.csv", "rp-import-folder.xml"}) {
+    std::filesystem::create_directories(::testing::TempDir() + folder);
+    EXPECT_LT(Run(runtime::Utf8ToUtf16(::testing::TempDir() + folder), RP_IMPORT_BY_EXTENSION), -1) << folder;
+  }
 }
 
 // A dBASE III file: header, descriptors, records (one deleted), and the end mark.
@@ -221,10 +233,11 @@ TEST_F(Import, ReadsDbaseRecords) {
   const std::string dbf =
       File("rp-import.dbf",
            DbfFile({Record(' ', "1", "Tea", "3.40", "19991231"), Record('*', "2", "Gone", "0.00", "19990101"),
-                    Record(' ', "3", "Rye", "1.25", "2024  02"), Record(' ', "4", "Blank", "0.00", "")},
+                    Record(' ', "3", "Rye", "1.25", "2024  02"), Record(' ', "4.00", "Blank", "0.00", "")},
                    std::nullopt, 3));
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_BY_EXTENSION), 3);
-  // The memo field gives an empty text, so the fourth column (a date) keeps its initial value.
+  // The memo field gives an empty text, so the fourth column (a date) keeps its initial value. A whole number
+  // padded with decimals fits the whole-number column.
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea|3.40|~", "3|Rye|1.25|~", "4|Blank|0.00|~"}));
   SetUp();
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_DBF | RP_IMPORT_FILE, 2), 2);  // the deleted record is no row
