@@ -528,7 +528,7 @@ int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
   const bool shiftOnly = shift && !ctrl && !alt;
   const bool ctrlOnly = ctrl && !shift && !alt;
   const bool altOnly = alt && !shift && !ctrl;
-  const bool homeEndRows = instance.style.Has(InstanceStyle::HomeEndMoveRows);
+  const bool homeEndRows = instance.style.Has(InstanceStyle::DragMode);
   const auto rowBefore = [&instance] { return instance.table ? instance.table->currentRow : -1; };
   // Raises an edge event when it is enabled; answers whether the instance is still live.
   const auto edgeEvent = [this, &instance](HostEvent event) {
