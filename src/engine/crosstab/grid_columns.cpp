@@ -145,6 +145,9 @@ int rpHasNestedParent(const RPInstance& instance) {
              : 0;
 }
 
+// TODO: the synchronisation of nested reports before a paint or print (which measures every nested child of the
+// current rows and raises the parent's widest extent) calls this once it exists; until then a nested grid child is
+// painted with the arrangement of its own definition.
 std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t x) {
   if (report.kind != ObjectKind::Report || report.part == nullptr || !parent.table) return 0;
   auto& part = static_cast<RPReportPart&>(*report.part);

@@ -617,7 +617,6 @@ bool RPGridLayout::MoveColumn() {
   const std::int32_t landing = f < d ? d - 1 : d;
   entries_.insert(entries_.begin() + std::min(landing, static_cast<std::int32_t>(entries_.size())), std::move(entry));
   Arrange(false);
-  // TODO: the screen renderer invalidates and updates the window once it exists.
   return true;
 }
 

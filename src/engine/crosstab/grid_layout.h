@@ -65,7 +65,8 @@ class RPGridLayout {
   std::int64_t ArrangeForNestedRow(const RPNestedGridPages& pages, std::int64_t& childX, std::int64_t& pageOffset);
   // Puts the entries in the given order (a permutation of their indices); what is stacked in them goes along.
   void Reorder(const std::vector<std::size_t>& order);
-  // Moves the grabbed column to the drop position and arranges; false when that changes nothing.
+  // Moves the grabbed column to the drop position and arranges; false when that changes nothing. The caller
+  // repaints.
   bool MoveColumn();
   // Whether a leading object's visibility now differs from its column's shown flag; an object stacked in a
   // hidden column is hidden again.

@@ -77,6 +77,14 @@ class GridDrag : public EngineFixture {
     Send(platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MakeLParam(toX, y));
     Send(platform::WM_LBUTTONUP, 0, platform::MakeLParam(toX, y));
   }
+  // A click at x in the header area with a modifier key held.
+  void ClickHolding(unsigned key, int x) {
+    platform::InjectKey(key, true);
+    platform::PumpMessages();
+    Drag(x, x);
+    platform::InjectKey(key, false);
+    platform::PumpMessages();
+  }
   RPObjectRecord& Object(std::u16string_view name) { return *instance->presentation->LookupRecord(name); }
   std::int32_t X(std::u16string_view name) { return rpGeometryValue(*instance, Object(name), GobGeometry::X); }
   std::int32_t Width(std::u16string_view name) { return rpGeometryValue(*instance, Object(name), GobGeometry::Width); }
@@ -163,20 +171,12 @@ TEST_F(GridDrag, ShiftOnAHeadingSelectsFromTheFirstRangesColumn) {
   instance->state2.Set(State2::GridColumnMove);
   Drag(20, 20);
   ASSERT_EQ(Selected(), "1/5/a");
-  platform::InjectKey(platform::VK_SHIFT, true);
-  platform::PumpMessages();
-  Drag(160, 160);
-  platform::InjectKey(platform::VK_SHIFT, false);
-  platform::PumpMessages();
+  ClickHolding(platform::VK_SHIFT, 160);
   // The first range reaches over every row, and the new one takes every column from the first range's to the
   // third; ranges over the same rows are one range.
   EXPECT_EQ(Selected(), "1/5/a/b/c");
   // With Ctrl the column is added as a range of its own.
-  platform::InjectKey(platform::VK_CONTROL, true);
-  platform::PumpMessages();
-  Drag(100, 100);
-  platform::InjectKey(platform::VK_CONTROL, false);
-  platform::PumpMessages();
+  ClickHolding(platform::VK_CONTROL, 100);
   EXPECT_EQ(Selected(), "1/5/a/b/c");
   // Without a modifier the column alone is selected.
   Drag(100, 100);
@@ -229,6 +229,13 @@ TEST_F(GridDrag, DragModeMovesTheCurrentRowWithTheMouseAndScrollsPastTheEdges) {
   platform::InjectMouseMove(below);
   Send(platform::WM_TIMER, kAutoScrollTimerId);
   EXPECT_EQ(instance->table->currentRow, 0);
+  // A line key reports its end in drag mode, at the first row too.
+  fired.clear();
+  Send(platform::WM_KEYDOWN, platform::VK_DOWN);
+  Send(platform::WM_KEYDOWN, platform::VK_UP);
+  Send(platform::WM_KEYDOWN, platform::VK_UP);
+  EXPECT_EQ(instance->table->currentRow, 0);
+  EXPECT_EQ(fired, (std::vector<unsigned>{2049, 2049, 2049}));
 }
 
 // The columns of a nested grid child for one parent row, on pages `available` pixels wide.
