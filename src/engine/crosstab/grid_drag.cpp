@@ -17,8 +17,6 @@
 #include "engine/crosstab/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
-#include "engine/expr/compile_expression.h"
-#include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/grid_service.h"
@@ -124,23 +122,6 @@ void DrawResizeLine(platform::DeviceContext& dc, int x, int height) {
   dc.LineTo({x, height});
 }
 
-// Stores a new width (pixels) in a geometry attribute: its units, at least 0, become the constant and the whole
-// text; an attribute given by an expression becomes that constant.
-void SetWidthPixels(RPInstance& instance, AttrRef& slot, std::int32_t pixels) {
-  const std::int32_t units = std::max(rpPixelsToUnitsX(instance, pixels), 0);
-  const std::u16string text = Text(fmt::format("{}", units));
-  if (slot->expression != nullptr || slot->source.find(u'\t') != std::u16string::npos || slot->shared ||
-      slot.use_count() > 1) {
-    AttrRef constant = rpCompileExprReport(instance, text, op::kHolderWhole, false);
-    if (constant == nullptr) return;
-    constant->unitKind = UnitKind::Horizontal;
-    slot = std::move(constant);
-  }
-  slot->source = text;
-  slot->constantLong = units;
-  slot->lastLong = pixels;
-}
-
 // Whether a text object lies in a header band of a stack of several header bands.
 bool InStackedHeader(const RPInstance& instance, const RPObjectRecord& object) {
   if (instance.headers.size() < 2) return false;
@@ -171,7 +152,7 @@ void GrowStackedObject(RPInstance& instance, RPObjectRecord& object, std::int32_
     delta -= pixels;
     pixels = 0;
   }
-  SetWidthPixels(instance, *slot, pixels);
+  rpGridSetAttrPixels(instance, *slot, pixels, false);
 }
 
 // The grid x (report pixels) of a window x, in the pane the x lies in.
@@ -220,7 +201,7 @@ void ResizeGrabbedColumn(RPInstance& instance, RPGridLayout& grid) {
         if (slot == nullptr || *slot == nullptr) continue;
         const std::int32_t ox = rpGeometryValue(instance, *object, GobGeometry::X);
         const std::int32_t ow = rpGeometryValue(instance, *object, GobGeometry::Width);
-        if (ox <= oldRight && ox + ow >= x) SetWidthPixels(instance, *slot, ow + delta);
+        if (ox <= oldRight && ox + ow >= x) rpGridSetAttrPixels(instance, *slot, std::int64_t{ow} + delta, false);
       }
     }
   }
