@@ -32,7 +32,7 @@ int rpSetUpWindowless(RPInstance& instance) {
   instance.events.secondMask = 0xFFFFFFFFu;
   instance.decimalSeparator = EngineState().decimalSeparator;
   if (instance.style.Has(InstanceStyle::DropDownChild)) {
-    instance.style.Set(InstanceStyle::HomeEndMoveRows);
+    instance.style.Set(InstanceStyle::DragMode);
   }
   // The swap file, the definition's own rows, sort and filter.
   rpPrepareDefaultFormats(instance);

@@ -234,6 +234,19 @@ LResult ListProc(ListBox& list, unsigned message, WParam wParam, LParam lParam) 
       if (code < std::size(targets)) list.ScrollTo(targets[code]);
       return 0;
     }
+    case platform::WM_MOUSEWHEEL: {
+      // One notch per message: the wheel's lines, or a page when they are more than the list shows.
+      const bool up = static_cast<std::int16_t>(platform::HiWord(wParam)) > 0;
+      const int lines = platform::kWheelScrollLines;
+      if (lines < 0 || lines > list.visible) {
+        platform::SendMessage(window, platform::WM_VSCROLL, up ? platform::SB_PAGEUP : platform::SB_PAGEDOWN, 0);
+      } else {
+        for (int line = 0; line < lines && platform::IsWindow(window); ++line) {
+          platform::SendMessage(window, platform::WM_VSCROLL, up ? platform::SB_LINEUP : platform::SB_LINEDOWN, 0);
+        }
+      }
+      return 0;
+    }
     case platform::WM_MOUSEMOVE:
       if (list.captured && !list.tracking) {
         list.tracking = true;

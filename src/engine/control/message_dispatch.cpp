@@ -363,6 +363,10 @@ LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
   if (instance_->state.Has(State::Printing)) {
     return Default(platform::WM_TIMER, wParam, lParam);
   }
+  if (id == kAutoScrollTimerId && autoScrollTimer_ != 0) {
+    OnAutoScrollTimer();
+    return 0;
+  }
   // TODO: the timer of time-dependent objects refreshes them once they exist.
   return 0;
 }

@@ -15,12 +15,14 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
+#include "engine/crosstab/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/grid_service.h"
 #include "engine/layout/hit_test.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/pointer.h"
@@ -30,6 +32,7 @@
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/input.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -189,12 +192,27 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
   rpUpdateMousePointer(instance, x, y);
 
   const PointerMode mode = rpPointerMode(instance);
-  if (!stopped && !captured_ && RPScrollService(instance).HitSplitBox(x, y)) {
+  RPGridLayout* grid = instance.gridLayout.get();
+  if (!stopped && !captured_ && grid != nullptr && grid->grabbed >= 0 && rpGridLinesVisible(instance) &&
+      presentation_ != nullptr) {
+    // On a column border or, when columns may move, a column heading: the drag follows the mouse from here.
+    captured_ = true;
+    platform::SetCapture(window);
+    grid->pressed = true;
+    presentation_->GridColumnDrag(x, 0);
+    if (!alive()) return 0;
+  } else if (!stopped && !captured_ && RPScrollService(instance).HitSplitBox(x, y)) {
     captured_ = true;
     platform::SetCapture(window);
     splitDrag_ = true;
     instance.view.splitTrackX = -1;
     RPScrollService(instance).TrackSplit(x, false);
+  }
+  if (!captured_ && instance.style.Has(InstanceStyle::DragMode)) {
+    // The current row follows the mouse while the button is held; the timer scrolls on past the edges.
+    captured_ = true;
+    platform::SetCapture(window);
+    autoScrollTimer_ = platform::SetTimer(window, kAutoScrollTimerId, kAutoScrollMilliseconds);
   } else if (!stopped && !captured_ && mode == PointerMode::RowResize) {
     captured_ = true;
     platform::SetCapture(window);
@@ -217,7 +235,10 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
     captured_ = selectionDrag_ = true;
     platform::SetCapture(window);
   }
-  if (!selectionDrag_) rpClearSelection(instance);
+  // A press on a column heading keeps the selection: the heading selects its column with it.
+  const bool headingPress = pressedButton_ == nullptr && grid != nullptr && instance.gridLayout.get() == grid &&
+                            grid->grabbed >= 0 && grid->heading;
+  if (!selectionDrag_ && !headingPress) rpClearSelection(instance);
 
   // Tree presentations: a press that did not move the cell selects the node under it.
   if (instance.treeNodes && presentation_ != nullptr && !stopped) {
@@ -273,9 +294,12 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDblClk(int x, int y) {
 
 platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
   if (captured_ && !leftButtonDown_) {
-    // The release was lost: the drag ends without applying.
+    // The release was lost: a grid column drag ends where the mouse is now; the others end without applying.
     platform::ReleaseCapture();
     captured_ = false;
+    EndGridColumnDrag(x);
+    if (rpCtrlFromWindow(window_) != this) return 0;
+    StopAutoScroll();
     rowResize_.reset();
     selectionDrag_ = false;
     objectDrag_.reset();
@@ -284,8 +308,20 @@ platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
     rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
     return 0;
   }
+  if (captured_ && instance_->gridLayout && instance_->gridLayout->pressed && presentation_ != nullptr) {
+    presentation_->GridColumnDrag(x, 0);
+    return 0;
+  }
   if (captured_ && splitDrag_) {
     RPScrollService(*instance_).TrackSplit(x, false);
+    return 0;
+  }
+  if (captured_ && instance_->style.Has(InstanceStyle::DragMode)) {
+    // The row under the mouse becomes current.
+    if (y >= 0 && y <= instance_->view.clientHeight && instance_->table) {
+      const RPRowColHit hit = rpHitTestRowCol(*instance_, x, y, false);
+      if (hit.row != 0) RPScrollService(*instance_).ScrollToRow(hit.row);
+    }
     return 0;
   }
   if (captured_ && rowResize_) {
@@ -364,7 +400,10 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
   if (captured_) {
     platform::ReleaseCapture();
     captured_ = false;
-    if (std::exchange(splitDrag_, false)) {
+    if (instance.gridLayout && instance.gridLayout->pressed) {
+      EndGridColumnDrag(x);
+      if (!alive()) return 0;
+    } else if (std::exchange(splitDrag_, false)) {
       // The split moves to the release, inside the window or not.
       RPScrollService scroll(instance);
       scroll.TrackSplit(0, true);
@@ -383,10 +422,44 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
       rpSelectionEnd(instance);
     }
     if (!alive()) return 0;
+    StopAutoScroll();
+    // A drop-down child reports the end of the move with its pick below.
+    if (instance.style.Has(InstanceStyle::DragMode) && !instance.style.Has(InstanceStyle::DropDownChild)) {
+      NotifyHost(instance, HostEvent::ScrollEnded);
+      if (!alive()) return 0;
+    }
   }
   // A drop-down child's window ends the pick.
   if (instance.style.Has(InstanceStyle::DropDownChild)) rpDropDownChildReleased(instance, x, y);
   return 0;
+}
+
+void RPRecordpaneCtrl::EndGridColumnDrag(int x) {
+  RPGridLayout* grid = instance_->gridLayout.get();
+  if (grid == nullptr || !grid->pressed || presentation_ == nullptr) return;
+  grid->pressed = false;
+  presentation_->GridColumnDrag(x, 1);
+  presentation_->GridDragEnd();
+  if (rpCtrlFromWindow(window_) == this && instance_->gridLayout.get() == grid) grid->ResetState();
+}
+
+void RPRecordpaneCtrl::StopAutoScroll() {
+  if (autoScrollTimer_ == 0) return;
+  platform::KillTimer(window_, autoScrollTimer_);
+  autoScrollTimer_ = 0;
+}
+
+void RPRecordpaneCtrl::OnAutoScrollTimer() {
+  RPInstance& instance = *instance_;
+  if (!instance.table) return;
+  const platform::Point point = platform::ScreenToClient(window_, platform::GetCursorPos());
+  const std::int32_t current = instance.table->currentRow;
+  // Rows count from 1 for the scroll command: the row above the current one is `current`, the one below current + 2.
+  if (point.y < 0 && current > 0) {
+    RPScrollService(instance).ScrollToRow(current);
+  } else if (point.y > instance.view.clientHeight && current >= 0 && current < RowCount(instance) - 1) {
+    RPScrollService(instance).ScrollToRow(current + 2);
+  }
 }
 
 platform::LResult RPRecordpaneCtrl::OnRButton(std::uint16_t event, int x, int y) {

@@ -7,6 +7,7 @@
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/name_generation.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/gobs/object_record.h"
@@ -131,9 +132,13 @@ void RPRecordpaneCtrl::EndObjectDrag() {
   objectDrag_.reset();
   if (trackingFrame_) DrawTrackingFrame(window, *trackingFrame_);
   trackingFrame_.reset();
-  if (ended && ended->object != nullptr && presentation_ != nullptr &&
-      (ended->left != 0 || ended->top != 0 || ended->right != 0 || ended->bottom != 0) &&
-      ended->object->kind != ObjectKind::Crosstab && !ended->object->name.empty()) {
+  const bool moved = ended && (ended->left != 0 || ended->top != 0 || ended->right != 0 || ended->bottom != 0);
+  // The new geometry is written by a modify, which names the object: an unnamed one gets a name first.
+  if (moved && ended->object != nullptr && ended->object->name.empty() && ended->object->kind != ObjectKind::Crosstab) {
+    rpGenUniqueObjectName(instance, ended->object, nullptr);
+  }
+  if (moved && ended->object != nullptr && presentation_ != nullptr && ended->object->kind != ObjectKind::Crosstab &&
+      !ended->object->name.empty()) {
     const ObjectDrag& drag = *ended;
     instance.evaluationRow = std::max(drag.row, 0);
     const bool line = drag.object->kind == ObjectKind::Line;

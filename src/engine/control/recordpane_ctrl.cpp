@@ -90,13 +90,13 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   rpSetWindowInstance(window, instance);
 
   if (instance->style.Has(InstanceStyle::DropDownChild)) {
-    instance->style.Set(InstanceStyle::HomeEndMoveRows);
+    instance->style.Set(InstanceStyle::DragMode);
     instance->state.Clear(State::SelectedMouse);
   }
-  if (instance->style.Has(InstanceStyle::NestedChild) || instance->style.Has(InstanceStyle::HomeEndMoveRows)) {
+  if (instance->style.Has(InstanceStyle::NestedChild) || instance->style.Has(InstanceStyle::DragMode)) {
     instance->state.Clear(State::SelectedMouse);
   }
-  if (instance->style.Has(InstanceStyle::HomeEndMoveRows) && presentation_ != nullptr) {
+  if (instance->style.Has(InstanceStyle::DragMode) && presentation_ != nullptr) {
     presentation_->SetRowIndicator(0, 1, nullptr);
   }
   if (instance->style.Has(InstanceStyle::SplitPanes)) {

@@ -34,6 +34,9 @@ struct RPObjectTimer {
 
 inline constexpr std::uintptr_t kFirstObjectTimerId = 100;
 inline constexpr std::uintptr_t kObjectTimerId = 1;  // the timer of time-dependent objects
+// The timer of drag mode: while the button is held it moves the current row on past the window's edges.
+inline constexpr std::uintptr_t kAutoScrollTimerId = 2;
+inline constexpr unsigned kAutoScrollMilliseconds = 100;
 
 // The child windows of a split control, by their control ids: the horizontal scroll bars of the first and the
 // second pane (1, 2), the vertical bar of the second pane (3), the black separator between the panes (4) and the
@@ -228,6 +231,12 @@ class RPRecordpaneCtrl {
   platform::LResult OnKeyDownMessage(platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnSysChar(platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnTimerMessage(platform::WParam wParam, platform::LParam lParam);
+  // The tick of drag mode's timer: with the mouse above the window the row above the current row becomes current,
+  // below it the row below (nothing at the first or last row).
+  void OnAutoScrollTimer();
+  void StopAutoScroll();
+  // Ends a grid column drag at window x: the mark goes, the new width or order is applied, the drag state cleared.
+  void EndGridColumnDrag(int x);
   platform::LResult OnPrint(platform::WParam wParam);
   platform::LResult OnPaint();
   platform::LResult OnSetRedraw(platform::WParam wParam, platform::LParam lParam);
@@ -260,8 +269,9 @@ class RPRecordpaneCtrl {
   unsigned lastShift_ = 0;
   bool leftButtonDown_ = false;
   bool captured_ = false;
-  bool selectionDrag_ = false;  // the captured press draws a cell range
-  bool splitDrag_ = false;      // the captured press drags the split bar
+  bool selectionDrag_ = false;          // the captured press draws a cell range
+  bool splitDrag_ = false;              // the captured press drags the split bar
+  std::uintptr_t autoScrollTimer_ = 0;  // drag mode's timer while the button is held; 0 when none
   bool hoverPending_ = false;
   std::uintptr_t hoverTimerId_ = 0;
   std::int16_t wheelRemainder_ = 0;

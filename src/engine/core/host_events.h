@@ -54,6 +54,7 @@ enum class HostEvent : std::uint16_t {
   RButtonDown = 2314,
   RButtonUp = 2315,
   ObjectMoved = 2357,
+  ColumnResized = 2358,  // a grid column border was dragged (after 2357)
   HitTest = 2336,
   NcRButtonDown = 2337,
   NcLButtonDown = 2339,

@@ -13,7 +13,10 @@ namespace rp {
 enum class InstanceStyle : std::uint32_t {
   SplitPanes = 0x1,  // split panes with child scroll bars
   LiveThumbTracking = 0x2,
-  HomeEndMoveRows = 0x4,
+  // Drag mode: a press captures the mouse and the current row follows the pointer over the rows, scrolling on
+  // past the window's top and bottom edges while the button is held; Home and End go to the first and last row;
+  // event 2049 reports the end of such a move. A drop-down Recordpane's instance always has it.
+  DragMode = 0x4,
   DropDownChild = 0x10,  // the instance of a drop-down Recordpane
   NestedChild = 0x40,
   NoPreviewRulers = 0x100,  // no preview rulers, margin markers or outline

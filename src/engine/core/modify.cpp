@@ -520,9 +520,15 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
   if (after.labelRelayout && instance.presentation) {
     instance.presentation->RelayoutLabels();
   }
-  if ((after.refreshGridService || after.rebuildGridLayout || after.arrangeGridColumns) && instance.presentation) {
-    instance.presentation->RebuildGridLayout();
+  if (after.refreshGridService && instance.presentation) {
+    instance.presentation->RefreshGridService();
   }
+  if (after.rebuildGridLayout && instance.presentation) {
+    instance.presentation->RebuildGridLayout();
+  } else if (after.arrangeGridColumns && instance.presentation) {
+    instance.presentation->ArrangeGridColumns();
+  }
+
   if ((after.relayout || after.scrollBars || context.widestExtentChanged) && instance.presentation) {
     instance.presentation->InvalidateLayout();
     instance.presentation->RecalcPrintMetrics();

@@ -87,12 +87,25 @@ class RPRecordpane : public RPVisualObject {
   // The grid layout of a grid-like style, made anew (keeping the columns' memberships of the old one unless it is
   // stale) and arranged into the definition; nothing for other styles. Defined beside the grid layout.
   void RebuildGridLayout();
+  // After a modify moved a column in the detail band: the grid columns are re-sorted by position and arranged.
+  // Defined beside the grid's column order.
+  void RefreshGridService();
+  // After a modify changed a width or a visibility: the grid columns are arranged again. Defined beside the
+  // grid's column order.
+  void ArrangeGridColumns();
   // After a modify of `object`'s visible attribute: whether the columns of a grid-like style must be arranged again,
   // because a leading object's visibility no longer matches its column's (an object stacked in a hidden column is
   // hidden again). False for other styles and without a grid layout. Defined beside the grid layout.
   bool GridVisibilityChanged(RPObjectRecord& object);
   // Before `object` is destroyed: the grid layout lets go of it. Defined beside the grid layout.
   void GridObjectDestroyed(const RPObjectRecord& object);
+  // The grid layout no longer matches the definition: the next rebuild assigns every object anew. Defined beside
+  // the grid layout.
+  void MarkGridLayoutStale();
+  // The grid column drag of the mouse handlers: follows window x (mode 0) or ends at it (mode 1, before
+  // GridDragEnd, which applies the new width or column order). Defined beside the grid drag.
+  void GridColumnDrag(int x, int mode);
+  void GridDragEnd();
   // Drops what layout measured, after a change of geometry. Defined beside the layout.
   void InvalidateLayout();
   // Print preview: lays the rows out in the pages of the print settings and shows the current page; leaving it,

@@ -1,5 +1,8 @@
 #include "engine/crosstab/grid_columns.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
@@ -11,6 +14,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
+#include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/window/system_metrics.h"
@@ -45,16 +49,21 @@ std::int32_t BorderAllowance(RPInstance& instance, RPReportPart& part) {
   }
 }
 
-// The width the nesting can use: of the top instance when the parent is itself nested.
-std::int32_t AvailableWidth(const RPInstance& parent) {
+// The instance whose page the nesting uses: the top instance when the parent is itself nested.
+const RPInstance& PageOwner(const RPInstance& parent) {
   const RPInstance* top = &parent;
   for (int depth = 0; depth < kNestingLimit && top->nestedLink != nullptr && top->nestedLink->parent != nullptr;
        ++depth) {
     top = top->nestedLink->root != nullptr ? top->nestedLink->root : top->nestedLink->parent;
   }
-  const RPViewOffsets& view = top->view;
-  if (top->state.Has(State::Printing)) return view.pageWidth - view.marginLeft - view.marginRight;
-  if (top->state.Has(State::PrintPreview)) return view.clientWidth - view.marginLeft;
+  return *top;
+}
+
+// The width the nesting can use on a page; 0 (or less) without a client area or page.
+std::int32_t AvailableWidth(const RPInstance& top) {
+  const RPViewOffsets& view = top.view;
+  if (top.state.Has(State::Printing)) return view.pageWidth - view.marginLeft - view.marginRight;
+  if (top.state.Has(State::PrintPreview)) return view.clientWidth - view.marginLeft;
   return view.clientWidth;
 }
 
@@ -66,6 +75,57 @@ int rpSpreadSheetInitSort(RPInstance& instance, RPObjectRecord& a, RPObjectRecor
   const std::int32_t xa = ValueOf(instance, rpGeometryAttr(instance, a, GobGeometry::X), 0);
   const std::int32_t xb = ValueOf(instance, rpGeometryAttr(instance, b, GobGeometry::X), 0);
   return xa < xb ? -1 : xa > xb ? 1 : 0;
+}
+
+int rpSpreadSheetModifyXSort(RPInstance& instance, const RPGridLayout::Entry& a, const RPGridLayout::Entry& b) {
+  if (a.leading == nullptr || b.leading == nullptr) {
+    return (a.leading == nullptr ? 1 : 0) - (b.leading == nullptr ? 1 : 0);
+  }
+  return rpSpreadSheetInitSort(instance, *a.leading, *b.leading);
+}
+
+void rpGridResortColumns(RPInstance& instance) {
+  RPGridLayout* grid = instance.gridLayout.get();
+  if (!rpIsGridStyle(instance) || grid == nullptr) return;
+  std::vector<std::size_t> order(grid->EntryCount());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  {
+    ScopedValue<std::int32_t> evaluating(instance.evaluationRow, 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return rpSpreadSheetModifyXSort(instance, grid->EntryAt(a), grid->EntryAt(b)) < 0;
+    });
+  }
+  grid->Reorder(order);
+  grid->ApplyColumnVisibility();
+  grid->TrimHiddenColumns();
+  grid->Arrange(false);
+  rpInvalidateLayout(instance);
+}
+
+namespace {
+
+void RepaintWhole(RPInstance& instance) {
+  if (instance.window && rpRenderer(instance) != nullptr) {
+    rpRenderer(instance)->Invalidate(instance.window, nullptr, false);
+  }
+}
+
+}  // namespace
+
+void RPRecordpane::RefreshGridService() {
+  RPInstance& instance = Instance();
+  if (instance.gridLayout == nullptr) return;
+  rpGridResortColumns(instance);
+  RepaintWhole(instance);
+}
+
+void RPRecordpane::ArrangeGridColumns() {
+  RPInstance& instance = Instance();
+  if (!rpIsGridStyle(instance) || instance.gridLayout == nullptr) return;
+  instance.gridLayout->Arrange(false);
+  instance.gridLayout->ApplyColumnVisibility();
+  rpInvalidateLayout(instance);
+  RepaintWhole(instance);
 }
 
 void rpRebuildGridLayout(RPInstance& instance) {
@@ -85,6 +145,9 @@ int rpHasNestedParent(const RPInstance& instance) {
              : 0;
 }
 
+// TODO: the synchronisation of nested reports before a paint or print (which measures every nested child of the
+// current rows and raises the parent's widest extent) calls this once it exists; until then a nested grid child is
+// painted with the arrangement of its own definition.
 std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t x) {
   if (report.kind != ObjectKind::Report || report.part == nullptr || !parent.table) return 0;
   auto& part = static_cast<RPReportPart&>(*report.part);
@@ -94,16 +157,26 @@ std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, 
   RPInstance* child = held.Attach(parent, number0, row, NestedBand::Detail);
   RPNestedRowEntry* entry = child != nullptr ? rpGetNestedRowEntry(parent, number0, row, NestedBand::Detail) : nullptr;
   if (child == nullptr || entry == nullptr) return 0;
-  const std::int32_t width = AvailableWidth(parent);
-  std::int32_t childX = ValueOf(parent, part.x.get(), 0);
+  const RPInstance& top = PageOwner(parent);
+  const std::int32_t width = AvailableWidth(top);
+  std::int64_t childX = rpGeometryValue(parent, report, GobGeometry::X);
   if (rpHasNestedParent(parent) == 1) childX += parent.nestedLink->windowX;
+  // Without an available width there are no pages, so no page offset.
+  std::int64_t pageOffset = width > 0 ? x % width : 0;
   if (x > childX) childX = x;
   const std::int32_t border = BorderAllowance(parent, part);
-  // TODO: a grid-like child whose entry asks for it arranges its columns across the pages of `width` for the row
-  // (page offset x mod width; no page offset and no page breaks while width is 0) once nested entries carry that
-  // request; until then its columns keep their places.
-  (void)width;
-  entry->x = childX;
+  // A grid-like child arranges its columns across the pages for this row (every entry asks for it when made).
+  if (IsGridStyle(child->presentationStyle) && child->gridLayout != nullptr) {
+    RPNestedGridPages pages;
+    pages.available = std::max(width, 0);
+    pages.preview = top.state.Has(State::PrintPreview);
+    pages.margins = std::int64_t{parent.view.marginLeft} + parent.view.marginRight;
+    ScopedValue<std::int32_t> evaluating(child->evaluationRow, 0);
+    const std::int64_t widest = child->gridLayout->ArrangeForNestedRow(pages, childX, pageOffset);
+    child->widestObjectExtent = static_cast<std::int32_t>(std::clamp<std::int64_t>(widest, 0, INT32_MAX));
+    rpInvalidateLayout(*child);
+  }
+  entry->x = static_cast<std::int32_t>(std::clamp<std::int64_t>(childX, INT32_MIN, INT32_MAX));
   child->widestObjectExtent += border;
   // The widest extent passes up through the composite parents.
   RPInstance* lower = child;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/crosstab/grid_layout.h"
+
 namespace rp {
 
 struct RPInstance;
@@ -13,6 +15,14 @@ struct RPObjectRecord;
 // Compares two objects for the grid's column order: a shown object before a hidden one, then the smaller x first.
 // Negative, 0 or positive.
 int rpSpreadSheetInitSort(RPInstance& instance, RPObjectRecord& a, RPObjectRecord& b);
+
+// The same order for two columns of a layout, by their leading objects (a column without one goes behind).
+int rpSpreadSheetModifyXSort(RPInstance& instance, const RPGridLayout::Entry& a, const RPGridLayout::Entry& b);
+
+// After a modify moved a column in the detail band: the layout's columns (with what is stacked in them) are put in
+// the order of their leading objects again (shown columns first, then by x) and arranged; shapes move with their
+// columns. Nothing for other styles or without a layout.
+void rpGridResortColumns(RPInstance& instance);
 
 // Builds the layout anew after a modify; a layout that still matches the definition hands its column memberships
 // to the new one. The window is repainted unless the instance asks for no repaint after a rebuild.

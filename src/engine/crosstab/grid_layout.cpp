@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -75,16 +76,7 @@ void MakePrivate(AttrRef& attr) {
 
 // Stores a new pixel value: its units become the constant and the number before the tab of the text.
 void SetPixels(RPInstance& instance, AttrRef* slot, std::int64_t pixels) {
-  if (slot == nullptr || *slot == nullptr) return;
-  MakePrivate(*slot);
-  RPAttrValue& attr = **slot;
-  const std::int32_t clamped = static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, INT32_MIN, INT32_MAX));
-  attr.lastLong = clamped;
-  attr.constantLong = rpPixelsToUnitsX(instance, clamped);
-  const std::size_t tab = attr.source.find(u'\t');
-  std::u16string text = Number(attr.constantLong);
-  if (tab != std::u16string::npos) text.append(attr.source, tab);
-  attr.source = std::move(text);
+  if (slot != nullptr) rpGridSetAttrPixels(instance, *slot, pixels, true);
 }
 
 // Visible attribute: absent or row-dependent counts as shown.
@@ -116,6 +108,23 @@ std::int32_t TreeIndentPixels(RPInstance& instance, std::int32_t groupLevel) {
 }
 
 }  // namespace
+
+void rpGridSetAttrPixels(RPInstance& instance, AttrRef& slot, std::int64_t pixels, bool keepExpression) {
+  if (slot == nullptr) return;
+  MakePrivate(slot);
+  RPAttrValue& attr = *slot;
+  const std::int32_t clamped = static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, INT32_MIN, INT32_MAX));
+  attr.lastLong = clamped;
+  attr.constantLong = rpPixelsToUnitsX(instance, clamped);
+  std::u16string text = Number(attr.constantLong);
+  const std::size_t tab = attr.source.find(u'\t');
+  if (keepExpression && tab != std::u16string::npos) {
+    text.append(attr.source, tab);
+  } else {
+    attr.expression.reset();
+  }
+  attr.source = std::move(text);
+}
 
 RPGridLayout::RPGridLayout(RPInstance& owner, std::vector<RPObjectRecord*> leading) : owner_(owner) {
   entries_.reserve(leading.size());
@@ -482,6 +491,95 @@ void RPGridLayout::RenumberTabOrder() {
   }
 }
 
+std::int64_t RPGridLayout::ArrangeForNestedRow(const RPNestedGridPages& pages, std::int64_t& childX,
+                                               std::int64_t& pageOffset) {
+  RPInstance& child = owner_;
+  const std::int64_t width = pages.available;
+  const bool tree = child.tree != nullptr;
+  std::int64_t limit = width;
+  std::int64_t p = 2;
+  bool firstPage = true;
+  std::int64_t pagesAcross = 0;
+  std::int64_t widest = 0;
+  const std::int64_t childMargins =
+      rpPixelsToUnitsX(child, std::int32_t{child.view.marginLeft} + std::int32_t{child.view.marginRight});
+  const std::int64_t step = pages.preview ? width + pages.margins : width;
+  const auto units = [&](std::int64_t pixels) {
+    return std::int64_t{
+        rpPixelsToUnitsX(child, static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, INT32_MIN, INT32_MAX)))};
+  };
+  const auto upperHeader = [&](const RPObjectRecord& object) {
+    return object.band != nullptr && !child.headers.empty() && object.band != child.headers.back().get() &&
+           std::any_of(child.headers.begin(), child.headers.end(),
+                       [&](const auto& h) { return h.get() == object.band; });
+  };
+  for (std::size_t c = 0; c < inUse_; ++c) {
+    Entry& entry = entries_[c];
+    if (entry.leading == nullptr) continue;
+    std::int64_t w = Pixels(child, *entry.leading, GobGeometry::Width);
+    if (c == 0 && tree) w += TreeIndentPixels(child, static_cast<std::int32_t>(child.groups.size()));
+    bool first = true;
+    for (RPObjectRecord* object : entry.stacked) {
+      const bool handled = object->kind == ObjectKind::Column || object->kind == ObjectKind::Compute ||
+                           object->kind == ObjectKind::Text || object->kind == ObjectKind::TableBlob ||
+                           object->kind == ObjectKind::InkPicture;
+      const bool firstObject = std::exchange(first, false);
+      if (!handled) continue;
+      // Without an available width there are no pages: nothing breaks.
+      if (firstObject && width > 0 && (firstPage ? pageOffset : 0) + w + p > limit) {
+        if (pages.preview) {
+          limit += pages.margins;
+          pagesAcross += (w + width - 1) / width;
+        }
+        p = limit + 2;
+        limit += width;
+        if (c == 0) {
+          // The child itself starts on the next page.
+          childX += width - pageOffset;
+          pageOffset = width;
+          p = 2;
+        } else {
+          firstPage = false;
+        }
+      }
+      const std::int32_t level = tree && c == 0 ? BandGroupLevel(child, object->band) : -1;
+      const std::int64_t t = level >= 0 ? TreeIndentPixels(child, level) : 0;
+      const std::int64_t position = t + p - (firstPage ? 0 : pageOffset);
+      if (AttrRef* xSlot = rpGeometrySlot(*object, GobGeometry::X)) rpGridSetAttrPixels(child, *xSlot, position, false);
+      if (upperHeader(*object)) continue;
+      const std::int64_t extent = std::max<std::int64_t>(w - t, 0);
+      if (AttrRef* wSlot = rpGeometrySlot(*object, GobGeometry::Width)) {
+        rpGridSetAttrPixels(child, *wSlot, extent, object == entry.leading);
+      }
+      if (IsShown(*object)) {
+        widest = std::max(widest, units(position) - pagesAcross * childMargins + units(extent));
+      }
+    }
+    if (w > 0) {
+      if (width > 0) {
+        while (w > width) {
+          limit += step;
+          p += step;
+          w -= width;
+        }
+      }
+      p += w + 2;
+    }
+  }
+  return widest;
+}
+
+void RPGridLayout::Reorder(const std::vector<std::size_t>& order) {
+  if (order.size() != entries_.size()) return;
+  std::vector<Entry> reordered;
+  reordered.reserve(entries_.size());
+  for (const std::size_t i : order) {
+    if (i >= entries_.size()) return;
+    reordered.push_back(entries_[i]);
+  }
+  entries_ = std::move(reordered);
+}
+
 bool RPGridLayout::MoveColumn() {
   const std::int32_t f = grabbed, d = drop;
   const auto used = static_cast<std::int32_t>(inUse_);
@@ -519,7 +617,6 @@ bool RPGridLayout::MoveColumn() {
   const std::int32_t landing = f < d ? d - 1 : d;
   entries_.insert(entries_.begin() + std::min(landing, static_cast<std::int32_t>(entries_.size())), std::move(entry));
   Arrange(false);
-  // TODO: the screen renderer invalidates and updates the window once it exists.
   return true;
 }
 
@@ -545,6 +642,10 @@ void rpBuildGridLayout(RPInstance& instance) {
 
 void RPRecordpane::RebuildGridLayout() {
   rpRebuildGridLayout(Instance());
+}
+
+void RPRecordpane::MarkGridLayoutStale() {
+  if (Instance().gridLayout) Instance().gridLayout->stale = true;
 }
 
 void RPRecordpane::GridObjectDestroyed(const RPObjectRecord& object) {

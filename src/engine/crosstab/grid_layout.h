@@ -19,6 +19,14 @@ struct RPInstance;
 struct RPObjectRecord;
 struct RPBandRecord;
 
+// The pages a nested grid child is arranged across for one parent row: the width available on a page (0: no
+// pages) and, in print preview, the parent's left plus right margin that stands between two pages.
+struct RPNestedGridPages {
+  std::int64_t available = 0;
+  bool preview = false;
+  std::int64_t margins = 0;
+};
+
 class RPGridLayout {
  public:
   struct Entry {
@@ -50,7 +58,15 @@ class RPGridLayout {
   // Columns of tab order other than 0 and 32766 get 10, 20, 30 ... in column order, and the table's tab order
   // follows; nothing when a leading column is right-to-left.
   void RenumberTabOrder();
-  // Moves the grabbed column to the drop position and arranges; false when that changes nothing.
+  // Arranges the columns of a nested grid child (the owner) for one row of its parent: the columns follow each
+  // other from the child's left edge, and one that does not fit into the rest of a page starts the next page (the
+  // first column moves the whole child there: `childX` and `pageOffset`, the child's start within its page, grow).
+  // Positions and widths are written as constants. Answers the child's widest extent in its units.
+  std::int64_t ArrangeForNestedRow(const RPNestedGridPages& pages, std::int64_t& childX, std::int64_t& pageOffset);
+  // Puts the entries in the given order (a permutation of their indices); what is stacked in them goes along.
+  void Reorder(const std::vector<std::size_t>& order);
+  // Moves the grabbed column to the drop position and arranges; false when that changes nothing. The caller
+  // repaints.
   bool MoveColumn();
   // Whether a leading object's visibility now differs from its column's shown flag; an object stacked in a
   // hidden column is hidden again.
@@ -100,6 +116,11 @@ class RPGridLayout {
   // The visible attributes that hiding a column replaced, to give back when it is shown again.
   std::unordered_map<RPObjectRecord*, AttrRef> hiddenVisible_;
 };
+
+// Stores a pixel value in a horizontal attribute of the arrangement (a shared one is copied first): its units become
+// the constant and the number in its text; with `keepExpression` the text keeps what follows its tab, else the
+// attribute becomes that constant.
+void rpGridSetAttrPixels(RPInstance& instance, AttrRef& slot, std::int64_t pixels, bool keepExpression);
 
 // Builds the instance's layout for the grid-like styles (leading objects: the detail band's columns and computed
 // fields from left to right) and arranges it; nothing for other styles.

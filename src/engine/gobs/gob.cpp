@@ -781,6 +781,18 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
       // TODO: the old area is redrawn and the dependencies registered again once painting and the dependency
       // lists exist; the extension block keeps the visibility from before a change of visible once it holds it.
       *slot = std::move(value);
+      if (context.instance != nullptr && context.instance->gridLayout != nullptr) {
+        // A grid follows: a column moved in the detail band is sorted into its place again, a moved object of
+        // another band is assigned anew, and a new width arranges the columns again.
+        if (row.geometry == GobGeometry::X && record.band == context.instance->detail.get()) {
+          context.after.refreshGridService = true;
+        } else if (row.geometry == GobGeometry::X && context.instance->presentation) {
+          context.instance->presentation->MarkGridLayoutStale();
+          context.after.rebuildGridLayout = true;
+        } else if (row.geometry == GobGeometry::Width) {
+          context.after.arrangeGridColumns = true;
+        }
+      }
       if (row.slot == &rpVisibleSlot && context.instance != nullptr && context.instance->presentation &&
           context.instance->presentation->GridVisibilityChanged(record)) {
         context.after.arrangeGridColumns = true;

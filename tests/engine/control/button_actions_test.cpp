@@ -290,7 +290,7 @@ TEST_F(ControlObject, SetStyleNeedsALiveInstance) {
   const platform::Hwnd control = NewControl(instance);
   RPRecordpaneCtrl* ctrl = instance.control.get();
   EXPECT_EQ(ctrl->SetStyle(platform::WS_CHILD | 0x4), 0);
-  EXPECT_TRUE(instance.style.Has(InstanceStyle::HomeEndMoveRows));
+  EXPECT_TRUE(instance.style.Has(InstanceStyle::DragMode));
   EXPECT_EQ(ctrl->SendMessage(RPM_ISCHILDSTYLE), 0) << "reaches the window procedure directly";
   (void)control;
 }

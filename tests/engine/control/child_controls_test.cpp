@@ -10,6 +10,8 @@
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
+#include "platform/window/styles.h"
+#include "platform/window/window_scroll_bars.h"
 #include "recordpane/control.h"
 #include "recordpane/messages.h"
 #include "recordpane/rows.h"
@@ -78,6 +80,26 @@ TEST_F(ChildControls, TheListGrowsPastTwentyItems) {
   EXPECT_EQ(Add(u"twenty-first"), 20);
   EXPECT_EQ(platform::SendMessage(list, kListShow, 25), -1);
   EXPECT_EQ(platform::SendMessage(list, kListShow, 20), 0);
+}
+
+TEST_F(ChildControls, TheWheelScrollsTheListByItsLinesOnePerNotch) {
+  const platform::Hwnd scrolled = platform::CreateWindowEx(
+      0, kListBoxClass, u"", platform::WS_POPUP | kListKeepVisible | platform::WS_VSCROLL, 0, 0, 100, 90, parent);
+  ASSERT_TRUE(scrolled);
+  for (int i = 0; i < 20; ++i) {
+    const std::u16string text = U("item" + std::to_string(i));
+    platform::SendMessage(scrolled, kListAddItem, 0, reinterpret_cast<LParam>(text.c_str()));
+  }
+  const auto wheel = [&](int delta) {
+    platform::SendMessage(scrolled, platform::WM_MOUSEWHEEL,
+                          platform::MakeWParam(0, static_cast<unsigned>(static_cast<std::uint16_t>(delta))), 0);
+    return platform::GetScrollPos(scrolled, platform::SB_VERT);
+  };
+  EXPECT_EQ(wheel(-120), 3);
+  EXPECT_EQ(wheel(-360), 6) << "one notch per message, whatever the rotation";
+  EXPECT_EQ(wheel(120), 3);
+  EXPECT_EQ(wheel(120), 0);
+  EXPECT_EQ(wheel(120), 0) << "the top stays the first item";
 }
 
 TEST_F(ChildControls, TheStaticAnswersTheBufferSizeAndTypesAhead) {

@@ -528,7 +528,7 @@ int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
   const bool shiftOnly = shift && !ctrl && !alt;
   const bool ctrlOnly = ctrl && !shift && !alt;
   const bool altOnly = alt && !shift && !ctrl;
-  const bool homeEndRows = instance.style.Has(InstanceStyle::HomeEndMoveRows);
+  const bool homeEndRows = instance.style.Has(InstanceStyle::DragMode);
   const auto rowBefore = [&instance] { return instance.table ? instance.table->currentRow : -1; };
   // Raises an edge event when it is enabled; answers whether the instance is still live.
   const auto edgeEvent = [this, &instance](HostEvent event) {
@@ -638,11 +638,11 @@ int RPScrollService::OnKey(unsigned key, bool shift, bool ctrl, bool alt) {
         }
         return 0;
       }
-      const std::int32_t before = rowBefore();
       if (Command(up ? ScrollCommand::PriorLine : ScrollCommand::NextLine) != 0 && Alive()) {
         if (!edgeEvent(up ? HostEvent::NoPriorLine : HostEvent::NoNextLine)) return 0;
       }
-      if (homeEndRows) scrollEnded(before);
+      // In drag mode every line move reports its end, at an edge too.
+      if (homeEndRows && Alive()) NotifyHost(instance, HostEvent::ScrollEnded);
       return 0;
     }
     default:
