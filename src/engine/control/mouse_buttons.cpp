@@ -284,35 +284,26 @@ platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
     rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
     return 0;
   }
+  std::int32_t answer = 0;
+  if (!FollowMouse(x, y, answer)) return answer;
   if (captured_ && splitDrag_) {
     RPScrollService(*instance_).TrackSplit(x, false);
-    return 0;
+    return answer;
   }
   if (captured_ && rowResize_) {
     TrackRowResize(y);
-    return 0;
+    return answer;
   }
   if (captured_ && selectionDrag_) {
     rpSelectionExtend(*instance_, x, y);
-    return 0;
+    return answer;
   }
   if (captured_ && objectDrag_) {
     TrackObjectDrag(x, y);
-    return 0;
-  }
-  if (pressedButton_ != nullptr) {
-    // The pressed look follows the mouse over the pressed button.
-    RPHitResult hit;
-    rpHitTest(*instance_, x, y, hit);
-    const bool over = hit.object == pressedButton_ && hit.row == pressedButtonRow_;
-    if (over != pressedButtonShown_) {
-      pressedButtonShown_ = over;
-      Repaint(*instance_, window_);
-      if (rpCtrlFromWindow(window_) != this) return 0;
-    }
+    return answer;
   }
   if (!captured_) rpUpdateMousePointer(*instance_, x, y);
-  return 0;
+  return answer;
 }
 
 platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
