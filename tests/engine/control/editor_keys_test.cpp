@@ -12,6 +12,7 @@
 #include "engine/control/child_controls.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/shown_control_fixture.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -25,7 +26,6 @@
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
-#include "support/compile_fixture.h"
 
 namespace rp::testing {
 namespace {
@@ -43,19 +43,10 @@ column(band=detail id=2 x="100" y="0" height="20" width="100" tabsequence=20 nam
 column(band=detail id=3 x="200" y="0" height="20" width="100" tabsequence=30 name=c ddlb.limit=0)
 )";
 
-class EditorKeys : public EngineFixture {
+class EditorKeys : public ShownControlFixture {
  protected:
   void Open() {
-    Compiled compiled = Compile(kDefinition);
-    ASSERT_TRUE(compiled.instance) << compiled.error;
-    instance = compiled.instance.get();
-    handles.push_back(AdoptInstance(std::move(compiled.instance)));
-    platform::ShowWindow(parent, platform::SW_SHOW);
-    control = NewControl(*instance, platform::WS_CHILD | platform::WS_VISIBLE);
-    ASSERT_TRUE(control);
-    platform::MoveWindow(control, 0, 0, 400, 200, false);
-    for (int i = 0; i < 3; ++i) instance->presentation->InsertRow(0, 0, 0);
-    platform::SendMessage(control, RPM_RECALC);
+    OpenShown(kDefinition, 400, 200, 3);
     platform::SetFocus(control);
     platform::UpdateWindow(control);
   }
@@ -75,9 +66,6 @@ class EditorKeys : public EngineFixture {
         ->DescribeRequest(u"evaluate('" + std::u16string(column) + u"', " + std::u16string(1, u'0' + row) + u")")
         .value_or(u"(none)");
   }
-
-  RPInstance* instance = nullptr;
-  platform::Hwnd control;
 };
 
 TEST_F(EditorKeys, UpAndDownStepThroughADropDownListAndTheCellTakesTheEntry) {

@@ -11,6 +11,7 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/shown_control_fixture.h"
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -25,7 +26,6 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
 #include "runtime/settings/settings.h"
-#include "support/compile_fixture.h"
 
 namespace rp::testing {
 namespace {
@@ -50,7 +50,7 @@ column(band=detail id=2 x="100" y="0" height="20" width="100" tabsequence=20 nam
 column(band=detail id=3 x="200" y="0" height="20" width="300" tabsequence=30 name=c radiobuttons.columns=3)
 )rps";
 
-class MouseHover : public EngineFixture {
+class MouseHover : public ShownControlFixture {
  protected:
   void TearDown() override {
     EngineFixture::TearDown();
@@ -63,16 +63,7 @@ class MouseHover : public EngineFixture {
     runtime::ReloadSettings();
   }
   void Open() {
-    Compiled compiled = Compile(kDefinition);
-    ASSERT_TRUE(compiled.instance) << compiled.error;
-    instance = compiled.instance.get();
-    handles.push_back(AdoptInstance(std::move(compiled.instance)));
-    platform::ShowWindow(parent, platform::SW_SHOW);
-    control = NewControl(*instance, platform::WS_CHILD | platform::WS_VISIBLE);
-    ASSERT_TRUE(control);
-    platform::MoveWindow(control, 0, 0, 600, 200, false);
-    for (int i = 0; i < 4; ++i) instance->presentation->InsertRow(0, 0, 0);
-    platform::SendMessage(control, RPM_RECALC);
+    OpenShown(kDefinition, 600, 200, 4);
     platform::UpdateWindow(control);
     onEvent = [this](unsigned code) {
       if (code != 2311) return;
@@ -94,8 +85,6 @@ class MouseHover : public EngineFixture {
 
   std::optional<runtime::TempDirectory> dir_ = runtime::TempDirectory::Create();
   std::string path_ = dir_->Path() + "/settings.ini";
-  RPInstance* instance = nullptr;
-  platform::Hwnd control;
   std::vector<std::intptr_t> moves;
 };
 
