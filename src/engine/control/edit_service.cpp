@@ -629,8 +629,9 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
   }
   if (!fireEvents) return;
   if (cellChanged && notify) rpFireAccessibleEvent(instance);
-  // TODO: the column's keyboard layout is activated (right-to-left columns ask for a right-to-left layout) once
-  // the platform reports installed layouts.
+  // The layout a column keeps comes back when its editor takes the focus (rpWinProcEdit).
+  // TODO: on a cell move, a right-to-left column asks for a right-to-left layout (and columns that share one
+  // editor switch their kept layouts) once the platform lists the installed layouts.
 }
 
 void RPEditService::MoveEditToCell(std::int32_t row, std::int16_t column, bool notify) {
