@@ -372,6 +372,9 @@ LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
 
 LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam lParam) {
   using namespace platform;
+  if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE) {
+    RelayToTooltip(message, wParam, lParam);
+  }
   switch (message) {
     case WM_DESTROY:
       return OnDestroy(message, wParam, lParam);

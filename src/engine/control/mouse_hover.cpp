@@ -83,7 +83,9 @@ void RPRecordpaneCtrl::ShowObjectTooltip(RPObjectRecord& object, std::int32_t ro
   SendMessage(tooltip, platform::TTM_SETDELAYTIME, platform::TTDT_AUTOPOP, static_cast<platform::LParam>(visible));
   SendMessage(tooltip, platform::TTM_SETTIPTEXTCOLOR, textColour, 0);
   platform::ToolInfo tool;
-  tool.flags = platform::TTF_SUBCLASS | platform::TTF_TRANSPARENT;
+  // The control relays its mouse messages itself (RelayToTooltip): a tool watched through the control's window
+  // procedure would wrap that procedure once more for every tooltip made, without end.
+  tool.flags = platform::TTF_TRANSPARENT;
   tool.hwnd = window_;
   tool.id = 0;
   tool.rect =
@@ -210,6 +212,16 @@ platform::LResult RPRecordpaneCtrl::OnEditorMouseMove(int x, int y) {
 }  // namespace rp
 
 namespace rp {
+
+void RPRecordpaneCtrl::RelayToTooltip(unsigned message, platform::WParam wParam, platform::LParam lParam) {
+  if (currentChildId_ != kTooltipChildId || !platform::IsWindow(currentChild_)) return;
+  platform::Msg relayed;
+  relayed.hwnd = window_;
+  relayed.message = message;
+  relayed.wParam = wParam;
+  relayed.lParam = lParam;
+  platform::SendMessage(currentChild_, platform::TTM_RELAYEVENT, 0, reinterpret_cast<platform::LParam>(&relayed));
+}
 
 void RPRecordpaneCtrl::ReleasePressedButton() {
   if (pressedButton_ == nullptr) return;

@@ -260,6 +260,8 @@ class RPRecordpaneCtrl {
   // Replaces the tooltip window (the control's current child) by one for the object in 0-based `row` when the
   // object's tooltip is enabled for that row; a disabled tooltip leaves the old window in place.
   void ShowObjectTooltip(RPObjectRecord& object, std::int32_t row, int pane, const RPHitResult& hit);
+  // Hands a mouse message of the control to the tooltip window, when one is the current child.
+  void RelayToTooltip(unsigned message, platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnKeyDownMessage(platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnTimerMessage(platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnPrint(platform::WParam wParam);

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/controls/tooltip_control.h"
+#include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
@@ -54,6 +56,7 @@ class MouseHover : public ShownControlFixture {
  protected:
   void TearDown() override {
     EngineFixture::TearDown();
+    platform::SetClock(nullptr);
     ::unsetenv(runtime::kSettingsFileVariable);
     runtime::ReloadSettings();
   }
@@ -122,6 +125,22 @@ TEST_F(MouseHover, ATooltipWindowBelongsToTheObjectAndRowLastEnteredWithAnEnable
   const platform::Hwnd shown = Tooltip();
   platform::DestroyWindow(control);
   EXPECT_FALSE(platform::IsWindow(shown)) << "the tooltip goes with the control";
+}
+
+TEST_F(MouseHover, TheTooltipShowsAfterItsDelayAndHidesOnAPress) {
+  auto clock = std::make_shared<platform::ManualClock>();
+  platform::SetClock(clock);
+  Open();
+  Move(50, 40);
+  Move(55, 40);  // the control hands its moves on to the tooltip
+  ASSERT_TRUE(platform::IsWindow(Tooltip()));
+  EXPECT_FALSE(platform::IsWindowVisible(Tooltip()));
+  clock->Advance(10);
+  platform::PumpMessages();
+  EXPECT_TRUE(platform::IsWindowVisible(Tooltip()));
+  platform::SendMessage(control, platform::WM_LBUTTONDOWN, 0, platform::MakeLParam(55, 40));
+  platform::SendMessage(control, platform::WM_LBUTTONUP, 0, platform::MakeLParam(55, 40));
+  EXPECT_FALSE(platform::IsWindowVisible(Tooltip()));
 }
 
 TEST_F(MouseHover, EveryMoveReportsTheRowUnderThePointer) {
