@@ -67,13 +67,13 @@ void Repaint(RPInstance& instance, platform::Hwnd window) {
 }
 
 // Works the edit style of the current cell at the point: a check box toggles, radio buttons select and a
-// drop-down list opens or closes.
+// drop-down list or drop-down child opens or closes.
 void RunCurrentEditStyle(RPRecordpane& presentation, const RPColumnPart& part, int x, int y, bool openList) {
   if (RPPaintService* paint = presentation.PaintService()) {
     if (part.Style() == EditStyle::CheckBox) paint->ToggleCheckBox(x, y);
     if (part.Style() == EditStyle::RadioButtons) paint->SelectRadioButton(x, y);
   }
-  if (openList && part.Style() == EditStyle::Ddlb) {
+  if (openList && (part.Style() == EditStyle::Ddlb || part.Style() == EditStyle::Ddrp)) {
     if (RPEditService* edit = presentation.EditService()) edit->ToggleDropDown();
   }
 }

@@ -14,6 +14,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
+#include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
@@ -261,6 +262,34 @@ TEST_F(DropDownChildren, PickingARowStoresItsDataValue) {
   EXPECT_EQ(rpSetCurrentText(window, R(u"Avocado")), 0);
   EXPECT_EQ(rpwSendMessage(window, RPM_ACCEPTTEXT, 0, 0), 1);
   EXPECT_EQ(Item(1, 2), "4");
+}
+
+TEST_F(DropDownChildren, UpAndDownStepThroughTheChildsRowsAndTheCellTakesEachRow) {
+  Open(ParentDefinition());
+  const platform::Hwnd control = platform::Hwnd::FromParam(window);
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::ShowWindow(control, platform::SW_SHOW);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+  const auto editor =
+      platform::Hwnd::FromParam(static_cast<std::uintptr_t>(rpwSendMessage(window, RPM_GETEDITHWND, 0, 0)));
+  platform::SetFocus(editor);
+  platform::UpdateWindow(control);
+  // Greek yoghurt (the third of Avocado, Espresso beans, Greek yoghurt, Green tea) is the child's selected row.
+  const struct {
+    unsigned key;
+    const char* shown;
+    const char* stored;
+  } cases[] = {{platform::VK_DOWN, "Green tea", "1"},
+               {platform::VK_DOWN, "Green tea", "1"},  // the last row: Down stays
+               {platform::VK_UP, "Greek yoghurt", "3"},
+               {platform::VK_UP, "Espresso beans", "2"}};
+  for (const auto& c : cases) {
+    platform::SendMessage(editor, platform::WM_KEYDOWN, c.key, 0);
+    platform::PumpMessages();
+    EXPECT_EQ(S(platform::GetWindowText(editor)), c.shown);
+    EXPECT_EQ(Item(1, 2), c.stored);
+  }
+  EXPECT_EQ(Parent().table->currentRow, 0) << "the keys stayed in the drop-down";
 }
 
 TEST_F(DropDownChildren, TheChildOpensUnderTheCellOrAboveItWhenItDoesNotFit) {
