@@ -88,6 +88,17 @@ class DropDownChildren : public EngineFixture {
     ASSERT_EQ(rpSetTransaction(object, transaction), 1);
     ASSERT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 4);
   }
+  // Shows the host and the control, makes the product cell of `row` current and gives its editor the focus;
+  // answers the editor.
+  platform::Hwnd ShowEditing(std::int32_t row) {
+    platform::ShowWindow(parent, platform::SW_SHOW);
+    platform::ShowWindow(platform::Hwnd::FromParam(window), platform::SW_SHOW);
+    EXPECT_EQ(rpSetCurrentRowCol(window, row, 2), 0);
+    const auto editor =
+        platform::Hwnd::FromParam(static_cast<std::uintptr_t>(rpwSendMessage(window, RPM_GETEDITHWND, 0, 0)));
+    platform::SetFocus(editor);
+    return editor;
+  }
   RPInstance& Parent() const { return *ResolveInstance(reinterpret_cast<InstanceHandle>(object)); }
   RPInstance* Child() const {
     RPInstance& parent = Parent();
@@ -266,14 +277,8 @@ TEST_F(DropDownChildren, PickingARowStoresItsDataValue) {
 
 TEST_F(DropDownChildren, UpAndDownStepThroughTheChildsRowsAndTheCellTakesEachRow) {
   Open(ParentDefinition());
-  const platform::Hwnd control = platform::Hwnd::FromParam(window);
-  platform::ShowWindow(parent, platform::SW_SHOW);
-  platform::ShowWindow(control, platform::SW_SHOW);
-  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
-  const auto editor =
-      platform::Hwnd::FromParam(static_cast<std::uintptr_t>(rpwSendMessage(window, RPM_GETEDITHWND, 0, 0)));
-  platform::SetFocus(editor);
-  platform::UpdateWindow(control);
+  const platform::Hwnd editor = ShowEditing(1);
+  platform::UpdateWindow(platform::Hwnd::FromParam(window));
   // Greek yoghurt (the third of Avocado, Espresso beans, Greek yoghurt, Green tea) is the child's selected row.
   const struct {
     unsigned key;
@@ -302,12 +307,7 @@ TEST_F(DropDownChildren, TheChildOpensUnderTheCellOrAboveItWhenItDoesNotFit) {
     platform::MoveWindow(parent, 0, c.hostY, 400, 300, false);
     Open(ParentDefinition());
     const platform::Hwnd control = platform::Hwnd::FromParam(window);
-    platform::ShowWindow(parent, platform::SW_SHOW);
-    platform::ShowWindow(control, platform::SW_SHOW);
-    ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
-    const auto editor =
-        platform::Hwnd::FromParam(static_cast<std::uintptr_t>(rpwSendMessage(window, RPM_GETEDITHWND, 0, 0)));
-    platform::SetFocus(editor);
+    const platform::Hwnd editor = ShowEditing(1);
     platform::InvalidateRect(control, nullptr, true);
     platform::UpdateWindow(control);
     ASSERT_TRUE(platform::IsWindowVisible(editor));
