@@ -1,5 +1,6 @@
 #include "engine/control/drop_down_service.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/data/row.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/files/compiled/library_load.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
@@ -460,6 +462,28 @@ void RPDropDownService::OnChildPicked(Hwnd window) {
   } else if (owner_.Table() != nullptr) {
     owner_.Table()->AcceptText(std::nullopt, row);
   }
+}
+
+std::int32_t RPDropDownService::StepChildSelection(Hwnd window, bool down) {
+  RPInstance* child = CurrentChild(window);
+  if (child == nullptr || !child->presentation) return 0;
+  const std::int32_t rows = child->table->primary->RowCount();
+  const std::int32_t current = child->table->currentRow + 1;
+  std::int32_t target = std::max(current, 1);
+  if (current >= 1 && child->presentation->IsRowSelected(current) == 1) {
+    if (target < rows) {
+      target += down ? 1 : -1;
+      if (target < 1) return 0;
+    } else if (down) {
+      if (child->table->flags.Has(TableFlag::RetrieveAsNeeded)) rpRetrieveFetchMore(*child, false);
+      return 0;
+    } else {
+      target -= 1;
+    }
+  }
+  if (target < 1 || target > rows) return 0;
+  ShowChildRow(*child, target);
+  return IsLiveInstance(child) ? target : 0;
 }
 
 void rpDropDownChildReleased(RPInstance& child, int x, int y) {

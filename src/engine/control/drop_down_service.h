@@ -64,6 +64,11 @@ class RPDropDownService {
   // The child window `child` ended a pick: the display text of its current row goes into the editor and the cell
   // accepts the row's data value.
   void OnChildPicked(platform::Hwnd child);
+  // Up or Down (`down`) in the editor of a drop-down child column whose child window is `child`: the child's
+  // current row becomes its only selected row when no row is selected; else the selection moves one row (at the
+  // last row Down fetches more rows of a retrieve as needed instead). Answers the 1-based row now selected, 0 when
+  // nothing moved.
+  std::int32_t StepChildSelection(platform::Hwnd child, bool down);
 
  private:
   RPInstance& Instance() const;

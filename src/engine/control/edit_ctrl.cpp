@@ -10,12 +10,21 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane.h"
+#include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
+#include "engine/gobs/object_record.h"
+#include "engine/paint/stored_colour.h"
 #include "platform/controls/edit_messages.h"
+#include "platform/draw/device_context.h"
 #include "platform/window/input.h"
+#include "platform/window/keyboard_layout.h"
 #include "platform/window/keys.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
+#include "runtime/settings/settings.h"
+#include "runtime/text/case_mapping.h"
 
 namespace rp {
 namespace {
@@ -27,6 +36,9 @@ using platform::LResult;
 using platform::WParam;
 
 constexpr char16_t kEditProperty[] = u"rpedit";
+// The messages by which the control's accessibility support is asked for the editor's object (wParam the flags,
+// lParam the editor) and for another of its objects (lParam the object id).
+constexpr unsigned kAccessibleObject = 0x557, kAccessibleEditor = 0x558;
 
 // The object attached to one editor window.
 struct RPEditCtrl {
@@ -82,16 +94,101 @@ bool TakesNewLine(RPInstance& instance) {
   return service != nullptr && service->CanEnterLineBreak() == 1;
 }
 
+RPEditService* EditServiceOf(RPInstance& instance) {
+  return instance.presentation ? instance.presentation->EditService() : nullptr;
+}
+
 LResult ToControl(Hwnd window, unsigned message, WParam wParam, LParam lParam) {
   return platform::SendMessage(platform::GetParent(window), message, wParam, lParam);
 }
 
-LParam ToControlPoint(Hwnd window, LParam lParam) {
+platform::Point ControlPoint(Hwnd window, LParam lParam) {
   const platform::Point p{static_cast<std::int16_t>(lParam & 0xFFFF),
                           static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
-  const platform::Point q = platform::MapWindowPoint(window, platform::GetParent(window), p);
+  return platform::MapWindowPoint(window, platform::GetParent(window), p);
+}
+
+LParam ToControlPoint(Hwnd window, LParam lParam) {
+  const platform::Point q = ControlPoint(window, lParam);
   return static_cast<LParam>((static_cast<std::uint32_t>(q.y & 0xFFFF) << 16) |
                              static_cast<std::uint32_t>(q.x & 0xFFFF));
+}
+
+// The column object of the current cell, or null.
+RPObjectRecord* CurrentColumnObject(RPInstance& instance) {
+  RPEditService* service = EditServiceOf(instance);
+  return service != nullptr ? service->CurrentColumn() : nullptr;
+}
+
+// Whether the layout's language reads right to left (Arabic, Hebrew, Urdu, Persian, Syriac, Divehi).
+bool ReadsRightToLeft(platform::KeyboardLayout layout) {
+  const unsigned primary = static_cast<unsigned>(layout) & 0x3FF;
+  return primary == 0x01 || primary == 0x0D || primary == 0x20 || primary == 0x29 || primary == 0x5A || primary == 0x65;
+}
+
+// The editor takes the focus: the column's own keyboard layout and input-method state come back, or, the first
+// time, the host's default layout when the column asks for it, and what is then active is remembered.
+void RestoreKeyboard(RPInstance& instance) {
+  RPObjectRecord* object = CurrentColumnObject(instance);
+  if (object == nullptr || object->part == nullptr) return;
+  RPColumnPart& part = object->KindPart<RPColumnPart>();
+  ScopedFlag switching(instance.state3, State3::SwitchingLayout);
+  if (part.keyboardLayout == 0) {
+    bool useDefault = false;
+    if (!object->flags.Has(ObjectFlag::RightToLeft)) {
+      std::u16string setting = runtime::shReadProfileString(u"Record Pane", u"useDefaultKeyboardLayout", u"NO");
+      if (setting.size() > 8) setting.resize(8);
+      useDefault = runtime::shUpperText(setting) == u"YES";
+    } else {
+      // A right-to-left column keeps a layout that already reads right to left.
+      useDefault = !ReadsRightToLeft(platform::GetKeyboardLayout());
+    }
+    if (useDefault) platform::ActivateKeyboardLayout(EngineState().defaultKeyboardLayout, platform::KLF_ACTIVATE);
+    part.keyboardLayout = platform::GetKeyboardLayout();
+    part.imeOpen = platform::GetInputMethodOpen();
+    const platform::InputMethodModes modes = platform::GetInputMethodModes();
+    part.imeConversion = modes.conversion;
+    part.imeSentence = modes.sentence;
+    return;
+  }
+  platform::ActivateKeyboardLayout(part.keyboardLayout, platform::KLF_ACTIVATE);
+  if (platform::GetInputMethodOpen() != part.imeOpen) platform::SetInputMethodOpen(part.imeOpen);
+  platform::SetInputMethodModes({part.imeConversion, part.imeSentence});
+}
+
+// The user changed the layout or the input method while this editor had the focus: the column remembers it.
+RPColumnPart* ColumnKeepingKeyboard(RPInstance& instance, Hwnd window) {
+  if (!instance.state.Has(State::Focus) || platform::GetFocus() != window ||
+      instance.state3.Has(State3::SwitchingLayout)) {
+    return nullptr;
+  }
+  RPObjectRecord* object = CurrentColumnObject(instance);
+  return object != nullptr && object->part != nullptr ? &object->KindPart<RPColumnPart>() : nullptr;
+}
+
+// Up and Down stay in a drop-down (they move its selection or open and close it) and in a multi-line text off
+// its first or last line; otherwise they go to the control.
+LResult ArrowKey(Hwnd window, RPInstance& instance, unsigned key, WParam wParam, LParam lParam, bool real) {
+  const std::uint32_t flags = CurrentFlags(instance);
+  const bool pass = eo::Style(flags) == eo::kEditMask && (flags & (eo::kMaskSpin | eo::kMaskCalendar)) != 0;
+  if (!pass) {
+    RPEditService* service = EditServiceOf(instance);
+    if (service != nullptr && service->ToggleDropDownByKey(key) == 1) return 0;
+    if (!platform::IsWindow(window)) return 0;
+    if (service != nullptr && service->StepDropDownSelection(key) == 0) return 0;
+    if (!platform::IsWindow(window)) return 0;
+    const auto lines = static_cast<std::int32_t>(platform::SendMessage(window, platform::EM_GETLINECOUNT));
+    bool leaves = true;
+    if (lines > 1) {
+      const auto line =
+          static_cast<std::int32_t>(platform::SendMessage(window, platform::EM_LINEFROMCHAR, static_cast<WParam>(-1)));
+      leaves = key == platform::VK_UP ? line == 0 : line + 1 == lines;
+    }
+    if (leaves) return ToControl(window, platform::WM_KEYDOWN, wParam, lParam);
+  }
+  KeyEvent(instance, key, real);
+  if (!platform::IsWindow(window) || ParentInstance(window) != &instance) return 0;
+  return PassOn(window, &instance, platform::WM_KEYDOWN, wParam, lParam);
 }
 
 LResult KeyDown(Hwnd window, RPInstance& instance, WParam wParam, LParam lParam, bool real) {
@@ -107,29 +204,20 @@ LResult KeyDown(Hwnd window, RPInstance& instance, WParam wParam, LParam lParam,
       if (ControlDown()) return ToControl(window, platform::WM_KEYDOWN, wParam, lParam);
       break;
     case platform::VK_UP:
-    case platform::VK_DOWN: {
-      if (eo::Style(CurrentFlags(instance)) == eo::kEditMask && (CurrentFlags(instance) & eo::kMaskSpin) != 0) break;
-      const auto lines = static_cast<std::int32_t>(platform::SendMessage(window, platform::EM_GETLINECOUNT));
-      if (lines > 1) {
-        const auto line = static_cast<std::int32_t>(
-            platform::SendMessage(window, platform::EM_LINEFROMCHAR, static_cast<WParam>(-1)));
-        const bool leaves = key == platform::VK_UP ? line == 0 : line + 1 == lines;
-        if (!leaves) break;
-      }
-      return ToControl(window, platform::WM_KEYDOWN, wParam, lParam);
-    }
+    case platform::VK_DOWN:
+      return ArrowKey(window, instance, key, wParam, lParam, real);
     case platform::VK_RETURN:
       if (TakesNewLine(instance)) break;
       return ToControl(window, platform::WM_KEYDOWN, wParam, lParam);
     case platform::VK_DECIMAL:
       if (instance.decimalSeparator != u'.') {
         KeyEvent(instance, key, real);
+        if (!platform::IsWindow(window)) return 0;
         return PassOn(window, &instance, platform::WM_CHAR, instance.decimalSeparator, 0);
       }
       break;
     case platform::VK_F4:
-      if (real && instance.presentation && instance.presentation->EditService() &&
-          instance.presentation->EditService()->ToggleDropDownByKey(key) == 1) {
+      if (real && EditServiceOf(instance) != nullptr && EditServiceOf(instance)->ToggleDropDownByKey(key) == 1) {
         KeyEvent(instance, key, real);
         return 0;
       }
@@ -140,6 +228,24 @@ LResult KeyDown(Hwnd window, RPInstance& instance, WParam wParam, LParam lParam,
   KeyEvent(instance, key, real);
   if (!platform::IsWindow(window) || ParentInstance(window) != &instance) return 0;
   return PassOn(window, &instance, platform::WM_KEYDOWN, wParam, lParam);
+}
+
+// After a press or double click reached the editor's own procedure: the control hears of the double click, and
+// a marked one (the second click of a double click that created the editor) reaches the editor as a release and
+// a double click too.
+LResult DoubleClick(Hwnd window, RPInstance* instance, Hwnd control, LParam lParam, bool marked, LResult result) {
+  if (platform::GetParent(window) != control || rpCtrlFromWindow(control) == nullptr) return result;
+  if (marked) PassOn(window, instance, platform::WM_LBUTTONUP, 0, lParam);
+  if (!platform::IsWindow(window)) return result;
+  result = platform::SendMessage(control, platform::WM_LBUTTONDBLCLK, 0, ToControlPoint(window, lParam));
+  if (!platform::IsWindow(window)) return result;
+  instance = ParentInstance(window);
+  if (marked) PassOn(window, instance, platform::WM_LBUTTONDBLCLK, 0, lParam);
+  if (platform::IsWindow(window) && instance != nullptr && (CurrentFlags(*instance) & 0x12) == 0 &&
+      platform::GetCapture() == window) {
+    platform::ReleaseCapture();
+  }
+  return result;
 }
 
 }  // namespace
@@ -163,32 +269,72 @@ LResult rpWinProcEdit(Hwnd window, unsigned message, WParam wParam, LParam lPara
     return result;
   }
   if (instance == nullptr) return PassOn(window, nullptr, message, wParam, lParam);
+  const Hwnd controlWindow = platform::GetParent(window);
+  RPRecordpaneCtrl* control = rpCtrlFromWindow(controlWindow);
+  bool marked = false;
   switch (message) {
     case platform::WM_GETDLGCODE:
       return platform::DLGC_WANTARROWS | platform::DLGC_WANTTAB | platform::DLGC_WANTALLKEYS;
     case platform::WM_SETFOCUS:
       if (!instance->state.Has(State::Focus)) {
         instance->state.Set(State::Focus);
-        if (RPRecordpaneCtrl* control = rpCtrlFromWindow(platform::GetParent(window))) control->PaintCurrentCellFrame();
+        if (control != nullptr) control->PaintCurrentCellFrame();
+        if (!platform::IsWindow(window) || ParentInstance(window) != instance) return 0;
+      }
+      RestoreKeyboard(*instance);
+      break;
+    case platform::WM_KILLFOCUS:
+      if (control != nullptr) {
+        control->OnKillFocus(Hwnd::FromParam(static_cast<std::uintptr_t>(wParam)));
         if (!platform::IsWindow(window)) return 0;
       }
-      // TODO: the column's own keyboard layout and input-method state are restored once the platform reports
-      // keyboard layouts and input-method contexts.
       break;
-    case platform::WM_KILLFOCUS: {
-      // Focus leaving the control altogether: the control's kill-focus handling accepts the text.
-      const Hwnd gaining = Hwnd::FromParam(static_cast<std::uintptr_t>(wParam));
-      const Hwnd control = platform::GetParent(window);
-      if (gaining != control && !platform::IsChild(control, gaining)) {
-        if (RPRecordpaneCtrl* owner = rpCtrlFromWindow(control)) {
-          owner->OnKillFocus(gaining);
-          if (!platform::IsWindow(window)) return 0;
-        } else {
-          instance->state.Clear(State::Focus);
+    case platform::WM_INPUTLANGCHANGE:
+      if (RPColumnPart* part = ColumnKeepingKeyboard(*instance, window)) {
+        part->keyboardLayout = static_cast<std::uintptr_t>(lParam);
+        part->imeOpen = platform::GetInputMethodOpen();
+      }
+      break;
+    case platform::WM_IME_NOTIFY:
+      if (RPColumnPart* part = ColumnKeepingKeyboard(*instance, window)) {
+        if (wParam == platform::IMN_SETOPENSTATUS) part->imeOpen = platform::GetInputMethodOpen();
+        if (wParam == platform::IMN_SETCONVERSIONMODE || wParam == platform::IMN_SETSENTENCEMODE) {
+          const platform::InputMethodModes modes = platform::GetInputMethodModes();
+          part->imeConversion = modes.conversion;
+          part->imeSentence = modes.sentence;
         }
       }
       break;
+    case platform::WM_ERASEBKGND: {
+      // The editor shows the column's background for its row.
+      RPObjectRecord* object = CurrentColumnObject(*instance);
+      if (object == nullptr || !instance->table || instance->table->currentRow < 0 || wParam == 0) break;
+      const RPColumnPart& part = object->KindPart<RPColumnPart>();
+      ScopedValue<std::int32_t> row(instance->evaluationRow, instance->table->currentRow);
+      const std::int32_t mode = part.background.mode ? rpEvalNumAttr(*instance, part.background.mode.get()) : 0;
+      const auto colour = static_cast<std::uint32_t>(
+          part.background.colour ? rpEvalNumAttr(*instance, part.background.colour.get()) : kColourTransparent);
+      if (mode == 1 || rpIsTransparentColour(colour)) break;
+      reinterpret_cast<platform::DeviceContext*>(wParam)->FillSolidRect(platform::GetClientRect(window),
+                                                                        rpResolveColour(colour));
+      return 1;
     }
+    case platform::WM_GETOBJECT:
+      // The control's accessibility support answers for the editor.
+      if (static_cast<LParam>(lParam) == platform::OBJID_CLIENT) {
+        ToControl(window, kAccessibleEditor, wParam, static_cast<LParam>(window.ToParam()));
+      } else {
+        ToControl(window, kAccessibleObject, wParam, lParam);
+      }
+      if (!platform::IsWindow(window)) return 0;
+      break;
+    case platform::WM_CONTEXTMENU:
+      if (ToControl(window, message, wParam, lParam) != 0) {
+        if (platform::IsWindow(window) && platform::GetCapture() == window) platform::ReleaseCapture();
+        return 0;
+      }
+      if (!platform::IsWindow(window)) return 0;
+      break;
     case platform::WM_KEYDOWN:
       return KeyDown(window, *instance, wParam, lParam, true);
     case kReplayedKey:
@@ -214,12 +360,38 @@ LResult rpWinProcEdit(Hwnd window, unsigned message, WParam wParam, LParam lPara
     case platform::WM_CHAR:
       if (wParam == u'\t' || wParam == 0x1B) return 0;
       if (wParam == u'\r' && !TakesNewLine(*instance)) return 0;
+      // The keypad's decimal key already typed the separator when it went down.
+      if ((wParam == u',' || wParam == u'.') && instance->decimalSeparator != u'.' &&
+          platform::GetKeyState(platform::VK_DECIMAL) < 0 && (platform::GetKeyState(platform::VK_NUMLOCK) & 1) != 0) {
+        return 0;
+      }
       break;
-    case platform::WM_LBUTTONDOWN:
+    case platform::WM_SYSKEYDOWN:
+      if (RPEditService* service = EditServiceOf(*instance))
+        service->ToggleDropDownByKey(static_cast<unsigned>(wParam));
+      if (!platform::IsWindow(window)) return 0;
+      platform::SendMessage(window, platform::WM_CHANGEUISTATE, platform::UIS_INITIALIZE, 0);
+      break;
+    case platform::WM_SYSCHAR:
+      return control != nullptr ? control->OnSystemCharacter(window, wParam, lParam)
+                                : platform::DefWindowProc(window, message, wParam, lParam);
+    case platform::WM_SYSCOMMAND:
+      if (control != nullptr) control->ClearSystemKeyHandled();
+      return platform::DefWindowProc(window, message, wParam, lParam);
+    case platform::WM_LBUTTONDOWN: {
+      if (control != nullptr) {
+        control->ReleasePressedButton();
+        if (!platform::IsWindow(window)) return 0;
+        if (const std::uint32_t last = control->LastPressTime(); last != 0) {
+          control->ForgetLastPress();
+          marked = platform::GetMessageTime() - last <= platform::GetDoubleClickTime();
+        }
+      }
       if ((CurrentFlags(*instance) & 0x12) != 0) break;
       if (ToControl(window, message, wParam, ToControlPoint(window, lParam)) != 0) return 0;
       if (!platform::IsWindow(window)) return 0;
       break;
+    }
     case platform::WM_LBUTTONUP:
     case platform::WM_RBUTTONDOWN:
     case platform::WM_RBUTTONUP:
@@ -227,13 +399,34 @@ LResult rpWinProcEdit(Hwnd window, unsigned message, WParam wParam, LParam lPara
       if (ToControl(window, message, wParam, ToControlPoint(window, lParam)) != 0) return 0;
       if (!platform::IsWindow(window)) return 0;
       break;
-    case platform::WM_MOUSEWHEEL:
-      ToControl(window, message, wParam, lParam);
+    case platform::WM_MOUSEMOVE:
+      if (control != nullptr) {
+        const platform::Point point = ControlPoint(window, lParam);
+        control->OnEditorMouseMove(point.x, point.y);
+        if (!platform::IsWindow(window)) return 0;
+      }
+      break;
+    case platform::WM_MOUSEWHEEL: {
+      // An open list (or drop-down child) scrolls; otherwise the control does.
+      const std::int16_t index = instance->edit.currentRecord;
+      const std::uint32_t style = eo::Style(CurrentFlags(*instance));
+      Hwnd target = controlWindow;
+      if ((style == eo::kDdlb || style == eo::kDdrp) && index >= 0 &&
+          static_cast<std::size_t>(index) < instance->editRecords.size()) {
+        const Hwnd list = instance->editRecords[static_cast<std::size_t>(index)].companion;
+        if (platform::IsWindow(list) && platform::IsWindowVisible(list)) target = list;
+      }
+      platform::SendMessage(target, message, wParam, lParam);
       return 1;
+    }
     default:
       break;
   }
-  return PassOn(window, ParentInstance(window), message, wParam, lParam);
+  const LResult result = PassOn(window, ParentInstance(window), message, wParam, lParam);
+  if ((message == platform::WM_LBUTTONDBLCLK || marked) && platform::IsWindow(window)) {
+    return DoubleClick(window, ParentInstance(window), controlWindow, lParam, marked, result);
+  }
+  return result;
 }
 
 }  // namespace rp

@@ -37,10 +37,12 @@
 #include "platform/controls/mask_edit_control.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
+#include "recordpane/messages.h"
 #include "runtime/mask/edit_mask.h"
 
 namespace rp {
@@ -627,8 +629,9 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
   }
   if (!fireEvents) return;
   if (cellChanged && notify) rpFireAccessibleEvent(instance);
-  // TODO: the column's keyboard layout is activated (right-to-left columns ask for a right-to-left layout) once
-  // the platform reports installed layouts.
+  // The layout a column keeps comes back when its editor takes the focus (rpWinProcEdit).
+  // TODO: on a cell move, a right-to-left column asks for a right-to-left layout (and columns that share one
+  // editor switch their kept layouts) once the platform lists the installed layouts.
 }
 
 void RPEditService::MoveEditToCell(std::int32_t row, std::int16_t column, bool notify) {
@@ -791,6 +794,49 @@ int RPEditService::ToggleDropDownByKey(unsigned key) {
   return 1;
 }
 
+int RPEditService::StepDropDownSelection(unsigned key) {
+  RPInstance& instance = Instance();
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr) return 1;
+  const bool down = key == platform::VK_DOWN;
+  const std::uint32_t style = eo::Style(record->flags);
+  const auto id = static_cast<std::uint32_t>(instance.edit.currentRecord + kEditorIdBase);
+  if (style == eo::kDdlb) {
+    const Hwnd list = record->companion;
+    if (instance.state.Has(State::ReadOnly) || !platform::IsWindow(list)) return 0;
+    auto entry = static_cast<std::int32_t>(platform::SendMessage(list, kListSelection));
+    if (entry < 0) {
+      std::u16string text = platform::GetWindowText(instance.edit.currentEditor);
+      if (text.size() > 256) text.resize(256);
+      entry = static_cast<std::int32_t>(platform::SendMessage(list, kListFindPrefix, static_cast<platform::WParam>(-1),
+                                                              reinterpret_cast<platform::LParam>(text.c_str())));
+      if (entry < 0) entry = 0;
+    }
+    const auto count = static_cast<std::int32_t>(platform::SendMessage(list, kListCount));
+    if (entry < count - 1) {
+      entry += down ? 1 : -1;
+      if (entry < 0) return 0;
+    } else if (down) {
+      return 0;
+    } else {
+      entry -= 1;
+    }
+    platform::SendMessage(list, kListSelect, static_cast<platform::WParam>(entry));
+    platform::SendMessage(instance.window, platform::WM_COMMAND, platform::MakeWParam(id, 1), list.ToParam());
+    return 0;
+  }
+  if (style == eo::kDdrp) {
+    const Hwnd child = record->companion;
+    if (RPDropDownService(owner_).StepChildSelection(child, down) > 0 && IsLiveInstance(&instance)) {
+      platform::SendMessage(instance.window, platform::WM_COMMAND,
+                            platform::MakeWParam(id, static_cast<std::uint32_t>(HostEvent::ScrollEnded)),
+                            child.ToParam());
+    }
+    return 0;
+  }
+  return 1;
+}
+
 void RPEditService::HideDropDownList() {
   const RPEditRecord* record = CurrentRecord();
   if (record == nullptr || eo::ShowsList(record->flags)) return;
@@ -899,6 +945,8 @@ void RPEditService::OnListSelected(Hwnd list) {
   WriteEditorText(record->editor, text);
   instance.state.Set(State::EditTextModified);
   instance.hasPendingEditText = false;
+  // The cell takes the picked entry once the list's own message has ended.
+  if (instance.window) platform::PostMessage(instance.window, RPM_ACCEPTTEXT, 0, 0);
 }
 
 void RPEditService::WriteEditorText(Hwnd editor, std::u16string_view text) {

@@ -73,6 +73,10 @@ class RPEditService {
   int CanEnterLineBreak();
   // F4 or Alt+Up/Down on a drop-down without showlist: 1 handled, 0 not.
   int ToggleDropDownByKey(unsigned key);
+  // Up or Down (VK_DOWN moves down) inside a drop-down: a drop-down list selects the next or prior entry, a
+  // drop-down child the next or prior row, and the control takes the pick as if the user made it. 0 when the key
+  // was used (or there was nothing to move), 1 when the current column is no drop-down and the key is not used.
+  int StepDropDownSelection(unsigned key);
   // Opens the current drop-down's list (or child) under the placed cell, above it when it does not fit, or closes
   // it: 1 done, 0 when the current cell has no drop-down that opens or no place yet.
   int ToggleDropDown();

@@ -5,6 +5,8 @@
 #include "platform/controls/edit_control.h"
 #include "platform/controls/scroll_bar_control.h"
 #include "platform/controls/static_control.h"
+#include "platform/controls/tooltip_control.h"
+#include "platform/window/keyboard_layout.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
 #include "runtime/settings/regional_settings.h"
@@ -14,12 +16,13 @@ namespace rp {
 namespace {
 
 // Registers the control class, the standard classes of the child windows the control makes itself (scroll bars,
-// static and edit children) and its list-box and static child classes. The rich-text class is registered by the
-// rich-text presentation that uses it.
+// static and edit children, object tooltips) and its list-box and static child classes. The rich-text class is
+// registered by the rich-text presentation that uses it.
 void RegisterControlClass() {
   platform::RegisterScrollBarClass();
   platform::RegisterStaticClass();
   platform::RegisterEditClass();
+  platform::RegisterTooltipClass();
   platform::WindowClass control;
   control.name = kControlClass;
   control.proc = &ControlWindowProc;
@@ -44,6 +47,7 @@ RPEngineState& StartOnce() {
     s.rightToLeftNoAlignment = settings.rtlNoAlignment;
     // The thin border is always on once the engine runs, whatever "HTMLThinBorder" says.
     s.thinBorder = true;
+    s.defaultKeyboardLayout = platform::GetKeyboardLayout();
     return s;
   }();
   return state;

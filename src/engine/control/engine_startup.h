@@ -20,6 +20,8 @@ struct RPEngineState {
   bool clipText = false;
   bool dynamicEventHook = false;
   bool rightToLeftNoAlignment = false;
+  // The host's default keyboard layout: the one active when the engine started.
+  std::uintptr_t defaultKeyboardLayout = 0;
 };
 
 // Starts the engine when it has not started (or its window classes were forgotten) and answers its state.

@@ -321,7 +321,7 @@ LResult RPRecordpaneCtrl::OnKeyDown(unsigned key) {
   }
 }
 
-LResult RPRecordpaneCtrl::OnSysChar(WParam wParam, LParam lParam) {
+LResult RPRecordpaneCtrl::OnSystemCharacter(platform::Hwnd defaultWindow, WParam wParam, LParam lParam) {
   const platform::Hwnd window = window_;
   if (ActivateMnemonic(static_cast<char16_t>(wParam)) != 0) {
     if (rpCtrlFromWindow(window) == this) {
@@ -329,13 +329,16 @@ LResult RPRecordpaneCtrl::OnSysChar(WParam wParam, LParam lParam) {
     }
     return 1;
   }
+  if (rpCtrlFromWindow(window) != this) return 0;
   systemChar_ = static_cast<char16_t>(wParam);
   const std::int32_t answer = NotifyHost(*instance_, HostEvent::SystemKey);
+  if (rpCtrlFromWindow(window) != this) return 0;
   LResult result = 0;
   if (answer != 0) {
     systemKeyHandled_ = true;
   } else {
-    result = platform::DefWindowProc(window, platform::WM_SYSCHAR, wParam, lParam);
+    result = platform::DefWindowProc(defaultWindow, platform::WM_SYSCHAR, wParam, lParam);
+    if (rpCtrlFromWindow(window) != this) return result;
   }
   systemChar_ = 0;
   CancelHoverTimer();
@@ -373,6 +376,9 @@ LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
 
 LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam lParam) {
   using namespace platform;
+  if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE) {
+    RelayToTooltip(message, wParam, lParam);
+  }
   switch (message) {
     case WM_DESTROY:
       return OnDestroy(message, wParam, lParam);
@@ -464,7 +470,7 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
     case WM_KEYDOWN:
       return OnKeyDownMessage(wParam, lParam);
     case WM_SYSCHAR:
-      return OnSysChar(wParam, lParam);
+      return OnSystemCharacter(window_, wParam, lParam);
     case WM_SYSCOMMAND:
       if (systemKeyHandled_) {
         systemKeyHandled_ = false;
@@ -550,9 +556,22 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       if (hoverPending_) {
         return 0;  // the hover holds the pointer's place until input ends it
       }
-      // TODO: tooltips and theme hot tracking follow the mouse here once tooltip windows and themed hot objects
-      // exist.
       return OnMouseMove(SignedLoWord(lParam), SignedHiWord(lParam));
+    case WM_CHAR:
+      return OnChar(lParam, static_cast<char16_t>(wParam));
+    case WM_MOVE:
+      return OnMove();
+    case WM_ENABLE:
+      OnEnable(wParam != 0);
+      return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC: {
+      auto* dc = reinterpret_cast<DeviceContext*>(wParam);
+      const LResult answer =
+          dc != nullptr ? OnCtlColor(Hwnd::FromParam(static_cast<std::uintptr_t>(lParam)), *dc, message) : 0;
+      return answer != 0 ? answer : Default(message, wParam, lParam);
+    }
     case WM_PALETTECHANGED:
       // A change the control caused itself is ignored; the control keeps no palette of its own to realise.
       return 0;
@@ -569,8 +588,6 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
       if (message >= WM_USER + 285 && message <= WM_USER + 347) {
         return CustomMessage(message, wParam, lParam);
       }
-      // TODO: moves (WM_MOVE), characters (WM_CHAR), enabling and the child colours (WM_CTLCOLOR...) reach
-      // their handlers here once those handlers are built.
       return Default(message, wParam, lParam);
   }
 }

@@ -70,13 +70,13 @@ void Repaint(RPInstance& instance, platform::Hwnd window) {
 }
 
 // Works the edit style of the current cell at the point: a check box toggles, radio buttons select and a
-// drop-down list opens or closes.
+// drop-down list or drop-down child opens or closes.
 void RunCurrentEditStyle(RPRecordpane& presentation, const RPColumnPart& part, int x, int y, bool openList) {
   if (RPPaintService* paint = presentation.PaintService()) {
     if (part.Style() == EditStyle::CheckBox) paint->ToggleCheckBox(x, y);
     if (part.Style() == EditStyle::RadioButtons) paint->SelectRadioButton(x, y);
   }
-  if (openList && part.Style() == EditStyle::Ddlb) {
+  if (openList && (part.Style() == EditStyle::Ddlb || part.Style() == EditStyle::Ddrp)) {
     if (RPEditService* edit = presentation.EditService()) edit->ToggleDropDown();
   }
 }
@@ -308,13 +308,19 @@ platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
     rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
     return 0;
   }
+  std::int32_t answer = 0;
+  if (!FollowMouse(x, y, answer)) return answer;
   if (captured_ && instance_->gridLayout && instance_->gridLayout->pressed && presentation_ != nullptr) {
     presentation_->GridColumnDrag(x, 0);
-    return 0;
+    return answer;
   }
   if (captured_ && splitDrag_) {
     RPScrollService(*instance_).TrackSplit(x, false);
-    return 0;
+    return answer;
+  }
+  if (captured_ && selectionDrag_) {
+    rpSelectionExtend(*instance_, x, y);
+    return answer;
   }
   if (captured_ && instance_->style.Has(InstanceStyle::DragMode)) {
     // The row under the mouse becomes current.
@@ -322,33 +328,18 @@ platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
       const RPRowColHit hit = rpHitTestRowCol(*instance_, x, y, false);
       if (hit.row != 0) RPScrollService(*instance_).ScrollToRow(hit.row);
     }
-    return 0;
+    return answer;
   }
   if (captured_ && rowResize_) {
     TrackRowResize(y);
-    return 0;
-  }
-  if (captured_ && selectionDrag_) {
-    rpSelectionExtend(*instance_, x, y);
-    return 0;
+    return answer;
   }
   if (captured_ && objectDrag_) {
     TrackObjectDrag(x, y);
-    return 0;
-  }
-  if (pressedButton_ != nullptr) {
-    // The pressed look follows the mouse over the pressed button.
-    RPHitResult hit;
-    rpHitTest(*instance_, x, y, hit);
-    const bool over = hit.object == pressedButton_ && hit.row == pressedButtonRow_;
-    if (over != pressedButtonShown_) {
-      pressedButtonShown_ = over;
-      Repaint(*instance_, window_);
-      if (rpCtrlFromWindow(window_) != this) return 0;
-    }
+    return answer;
   }
   if (!captured_) rpUpdateMousePointer(*instance_, x, y);
-  return 0;
+  return answer;
 }
 
 platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {

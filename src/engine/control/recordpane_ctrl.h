@@ -18,6 +18,8 @@
 
 namespace rp {
 
+struct RPBandRecord;
+struct RPHitResult;
 struct RPInstance;
 struct RPObjectRecord;
 struct RPTableRecord;
@@ -110,6 +112,19 @@ class RPRecordpaneCtrl {
   // Makes the column whose accelerator is `character` current, or runs the action of the button whose label
   // carries it as its mnemonic (compared upper-cased, whole characters). Answers 1 when one matched, else 0.
   int ActivateMnemonic(char16_t character);
+  // WM_CHAR on the control itself: with the editor hidden, a character on the current cell makes the row current
+  // again (which shows the editor) and goes on into the editor as its key down, character and key up; a space
+  // toggles a check box, or without a current column reports a click on the current row (event 1281); other
+  // characters are tried as mnemonics. Answers 1 when the key went to the editor or a mnemonic matched.
+  platform::LResult OnChar(platform::LParam keyData, char16_t character);
+  // WM_MOVE: the current drop-down list closes and its window goes back under its cell; event 2321.
+  platform::LResult OnMove();
+  // WM_ENABLE: every child window of the control is enabled or disabled with it.
+  void OnEnable(bool enable);
+  // WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX and WM_CTLCOLORSTATIC from `child`: the in-place editor gets the current
+  // cell's text and background colours in `dc`, the lists the current record's brush colour. Answers non-zero
+  // when the colours in `dc` are to be used, 0 for the child's defaults.
+  platform::LResult OnCtlColor(platform::Hwnd child, platform::DeviceContext& dc, unsigned message);
   // The drag of a detail row's lower edge: begins at window y over `row`; each move is accepted unless it would
   // make the row's height negative (answers whether it was); the release gives the row the height of the last
   // accepted position, as a height of its own, and repaints. EndRowResize answers the repaint's result.
@@ -124,6 +139,9 @@ class RPRecordpaneCtrl {
   platform::LResult OnLButtonDown(int x, int y);
   platform::LResult OnLButtonUp(int x, int y);
   platform::LResult OnMouseMove(int x, int y);
+  // A move over the in-place editor, in the control's client coordinates: handled as a move over the control
+  // except that the themed look does not follow it (the edited cell shows no hot state).
+  platform::LResult OnEditorMouseMove(int x, int y);
   // A double click: event 1280 (slots 1 and 2 the point, 3 the row, 4 the object); unless the host stops it, a
   // double click on the current cell works its edit style (a check box toggles, radio buttons select, a drop-down
   // list opens or closes). Answers 0.
@@ -153,6 +171,15 @@ class RPRecordpaneCtrl {
   bool PressedButtonShown() const { return pressedButtonShown_; }
   // The message time of the last left-button press (0 when forgotten).
   std::uint32_t LastPressTime() const { return lastPressTime_; }
+  void ForgetLastPress() { lastPressTime_ = 0; }
+  // Lets go of a pressed button: it is forgotten, the row under the mouse reset and the window repainted.
+  void ReleasePressedButton();
+  // WM_SYSCHAR for the control or its editor: a mnemonic is activated; else the host hears of the character
+  // (event 2322), whose answer makes the next WM_SYSCOMMAND a no-op; without one `defaultWindow`'s default
+  // procedure takes the message.
+  platform::LResult OnSystemCharacter(platform::Hwnd defaultWindow, platform::WParam wParam, platform::LParam lParam);
+  // WM_SYSCOMMAND of the editor: the no-op that a handled mnemonic asked for is dropped.
+  void ClearSystemKeyHandled() { systemKeyHandled_ = false; }
 
   // WM_SIZE: records the new client size, brings the scroll model up to date, fetches rows when the view reached
   // the end of a retrieve as needed, and reports the size of a visible window (event 2320). Answers 0.
@@ -179,6 +206,7 @@ class RPRecordpaneCtrl {
   void SetCurrentChild(std::int32_t id, platform::Hwnd child);
   int DestroyChild();
   std::int32_t DestroyChildIf(std::int32_t id);
+  platform::Hwnd CurrentChild() const { return currentChild_; }
 
   void SetModeWord(std::int32_t value) { modeWord_ = value; }
   std::int32_t ModeWord() const { return modeWord_; }
@@ -228,8 +256,16 @@ class RPRecordpaneCtrl {
   std::optional<platform::LResult> RowMessage(RPRecordpane& presentation, unsigned message, platform::WParam wParam,
                                               platform::LParam lParam);
   platform::LResult OnDestroy(unsigned message, platform::WParam wParam, platform::LParam lParam);
+  // A move without a drag: the mouse-move event 2311 (its answer in `answer`), the tooltip of the object under the
+  // pointer, the themed hot object and radio button, and the pressed look of a held button. False when the handler
+  // ends there: the control is gone, or a radio-button cell has no button geometry.
+  bool FollowMouse(int x, int y, std::int32_t& answer);
+  // Replaces the tooltip window (the control's current child) by one for the object in 0-based `row` when the
+  // object's tooltip is enabled for that row; a disabled tooltip leaves the old window in place.
+  void ShowObjectTooltip(RPObjectRecord& object, std::int32_t row, int pane, const RPHitResult& hit);
+  // Hands a mouse message of the control to the tooltip window, when one is the current child.
+  void RelayToTooltip(unsigned message, platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnKeyDownMessage(platform::WParam wParam, platform::LParam lParam);
-  platform::LResult OnSysChar(platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnTimerMessage(platform::WParam wParam, platform::LParam lParam);
   // The tick of drag mode's timer: with the mouse above the window the row above the current row becomes current,
   // below it the row below (nothing at the first or last row).
@@ -291,6 +327,19 @@ class RPRecordpaneCtrl {
   };
   std::optional<ObjectDrag> objectDrag_;
   std::optional<platform::Rect> trackingFrame_;  // the frame last drawn by the object drag
+  // The object whose tooltip window was made last, and its row.
+  const RPObjectRecord* tooltipOwner_ = nullptr;
+  std::int32_t tooltipRow_ = -1;
+  // The column last found under the pointer: no hit test is made while the pointer stays inside its rectangle.
+  struct HotCache {
+    RPObjectRecord* object = nullptr;
+    RPBandRecord* band = nullptr;
+    std::int32_t row = -1;
+    platform::Rect rect;
+    std::int32_t sectionTop = 0;
+  };
+  HotCache hotCache_;
+  bool themeDetached_ = false;  // the move comes from the editor: the themed look does not follow it
   RPObjectRecord* pressedButton_ = nullptr;
   std::int32_t pressedButtonRow_ = -1;
   bool pressedButtonShown_ = false;

@@ -40,6 +40,7 @@ enum class HostEvent : std::uint16_t {
   HScrolled = 2317,
   VScrolled = 2318,
   Resized = 2320,
+  Moved = 2321,
   PrintStarted = 2323,  // argument: the pages to print
   PrintingPage = 2324,  // arguments: the page and the copy; a non-zero answer skips the page
   PrintEnded = 2325,    // argument: the sheets printed
@@ -50,6 +51,7 @@ enum class HostEvent : std::uint16_t {
   LineBreakQuery = 2308,
   LostFocus = 2309,
   GotFocus = 2310,
+  MouseMove = 2311,
   LButtonUp = 2313,
   RButtonDown = 2314,
   RButtonUp = 2315,
@@ -81,6 +83,7 @@ enum class FirstMaskBit : std::uint32_t {
   PrintStarted = 0x100,
   PrintingPage = 0x200,
   PrintEnded = 0x800,
+  MouseMove = 0x1000,
   LButtonUp = 0x4000,
   DoubleClicked = 0x8000,
   Clicked = 0x10000,

@@ -14,6 +14,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
+#include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
@@ -86,6 +87,17 @@ class DropDownChildren : public EngineFixture {
                             object);
     ASSERT_EQ(rpSetTransaction(object, transaction), 1);
     ASSERT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 4);
+  }
+  // Shows the host and the control, makes the product cell of `row` current and gives its editor the focus;
+  // answers the editor.
+  platform::Hwnd ShowEditing(std::int32_t row) {
+    platform::ShowWindow(parent, platform::SW_SHOW);
+    platform::ShowWindow(platform::Hwnd::FromParam(window), platform::SW_SHOW);
+    EXPECT_EQ(rpSetCurrentRowCol(window, row, 2), 0);
+    const auto editor =
+        platform::Hwnd::FromParam(static_cast<std::uintptr_t>(rpwSendMessage(window, RPM_GETEDITHWND, 0, 0)));
+    platform::SetFocus(editor);
+    return editor;
   }
   RPInstance& Parent() const { return *ResolveInstance(reinterpret_cast<InstanceHandle>(object)); }
   RPInstance* Child() const {
@@ -263,6 +275,28 @@ TEST_F(DropDownChildren, PickingARowStoresItsDataValue) {
   EXPECT_EQ(Item(1, 2), "4");
 }
 
+TEST_F(DropDownChildren, UpAndDownStepThroughTheChildsRowsAndTheCellTakesEachRow) {
+  Open(ParentDefinition());
+  const platform::Hwnd editor = ShowEditing(1);
+  platform::UpdateWindow(platform::Hwnd::FromParam(window));
+  // Greek yoghurt (the third of Avocado, Espresso beans, Greek yoghurt, Green tea) is the child's selected row.
+  const struct {
+    unsigned key;
+    const char* shown;
+    const char* stored;
+  } cases[] = {{platform::VK_DOWN, "Green tea", "1"},
+               {platform::VK_DOWN, "Green tea", "1"},  // the last row: Down stays
+               {platform::VK_UP, "Greek yoghurt", "3"},
+               {platform::VK_UP, "Espresso beans", "2"}};
+  for (const auto& c : cases) {
+    platform::SendMessage(editor, platform::WM_KEYDOWN, c.key, 0);
+    platform::PumpMessages();
+    EXPECT_EQ(S(platform::GetWindowText(editor)), c.shown);
+    EXPECT_EQ(Item(1, 2), c.stored);
+  }
+  EXPECT_EQ(Parent().table->currentRow, 0) << "the keys stayed in the drop-down";
+}
+
 TEST_F(DropDownChildren, TheChildOpensUnderTheCellOrAboveItWhenItDoesNotFit) {
   const platform::Rect screen = platform::GetWorkArea();
   const struct {
@@ -273,12 +307,7 @@ TEST_F(DropDownChildren, TheChildOpensUnderTheCellOrAboveItWhenItDoesNotFit) {
     platform::MoveWindow(parent, 0, c.hostY, 400, 300, false);
     Open(ParentDefinition());
     const platform::Hwnd control = platform::Hwnd::FromParam(window);
-    platform::ShowWindow(parent, platform::SW_SHOW);
-    platform::ShowWindow(control, platform::SW_SHOW);
-    ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
-    const auto editor =
-        platform::Hwnd::FromParam(static_cast<std::uintptr_t>(rpwSendMessage(window, RPM_GETEDITHWND, 0, 0)));
-    platform::SetFocus(editor);
+    const platform::Hwnd editor = ShowEditing(1);
     platform::InvalidateRect(control, nullptr, true);
     platform::UpdateWindow(control);
     ASSERT_TRUE(platform::IsWindowVisible(editor));
