@@ -225,8 +225,8 @@ TEST_F(QueryMode, TheSortRowGivesTheOrder) {
   EXPECT_EQ(rpQuerySetCriterion(Instance(), kDescendingText, 2, 0), 0);
   EXPECT_EQ(rpQueryOrderText(Instance()), u" 2 desc ");
   Instance().state2.Set(State2::QuerySortByName);
-  EXPECT_EQ(rpQueryOrderText(Instance()), u"emp.name desc ");
-  EXPECT_EQ(rpQueryWhereText(Instance()), u"(((emp.id >  0)))") << "the criterion moved down with the sort row";
+  EXPECT_EQ(rpQueryOrderText(Instance()), u"name desc ") << "the statement's expression names the column";
+  EXPECT_EQ(rpQueryWhereText(Instance()), u"(((id >  0)))") << "the criterion moved down with the sort row";
 }
 
 TEST_F(QueryMode, TheSortRowComesInFrontOfTheCriteriaRows) {
@@ -327,6 +327,19 @@ TEST_F(QueryMode, AStructuredStatementTakesTheCriteriaInItsSql) {
   EXPECT_EQ(Retrieve(), 2);
   EXPECT_EQ(Item(1, 2), u"Jones");
   EXPECT_EQ(Item(2, 2), u"Smith");
+}
+
+TEST_F(QueryMode, TheStatementsOwnExpressionsNameTheColumns) {
+  // The table is known by an alias only: its own name would be no column of the statement.
+  Instance().table->retrieveStatement = u"select e.id, upper(e.name) as name from emp e order by e.id";
+  ASSERT_EQ(Modify("recordpane.querysort=name"), "");
+  EXPECT_EQ(Type(2, 1, u"> 1"), 1);
+  EXPECT_EQ(Type(2, 2, u"<> 'SMITH'"), 1);
+  EXPECT_EQ(Instance().presentation->AddQueryCriterion(2, 0, kDescendingText), 0);
+  EXPECT_EQ(rpQueryWhereText(Instance()), u"(((e.id >  1) and (upper(e.name) <> 'SMITH')))");
+  EXPECT_EQ(rpQueryOrderText(Instance()), u"upper(e.name) desc ");
+  EXPECT_EQ(Retrieve(), 1);
+  EXPECT_EQ(Item(1, 2), u"JONES");
 }
 
 TEST_F(QueryMode, AHiddenColumnsCriteriaAreLeftOut) {
