@@ -96,8 +96,9 @@ class RPEditService {
   void FollowTypedTextInList();
 
   // Query mode (query_mode_editor.cpp). The window that stands in for the current column's editor where query
-  // mode cannot use it (a protected column, and every column of the sort row): on the sort row the text of the sort
-  // order, else the criteria editor; null outside query mode, for other columns and while the windows do not exist.
+  // mode cannot use it (a protected or masked column, and every column of the sort row): on the sort row the text
+  // of the sort order, else the criteria editor; null outside query mode, for other columns and while the windows
+  // do not exist.
   platform::Hwnd QueryModeEditor() const;
   // Loads `text` into that window; the sort row's list selects the order named. `entering` the cell, the criteria
   // editor selects the whole text and takes at most 256 characters.

@@ -14,6 +14,7 @@
 #include "engine/core/instance_flags.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/pointer.h"
 #include "engine/paint/objects/drop_down_painter.h"
@@ -53,9 +54,12 @@ Hwnd RPEditService::QueryModeEditor() const {
   if (!instance.state.Has(State::QueryMode) || instance.table == nullptr) return {};
   RPObjectRecord* column = CurrentColumn();
   if (column == nullptr) return {};
-  const std::int32_t row = instance.table->currentRow + column->KindPart<RPColumnPart>().rowInDetail;
+  const RPColumnPart& part = column->KindPart<RPColumnPart>();
+  const std::int32_t row = instance.table->currentRow + part.rowInDetail;
   ScopedValue<std::int32_t> evaluating(instance.evaluationRow, row);
-  if (!rpColumnIsReadOnly(instance, *column)) return {};
+  // A criterion such as "> 3" is no text of the column's edit mask: a masked column takes the criteria editor too.
+  const bool masked = edit_options::Style(part.editStyle) == edit_options::kEditMask;
+  if (!rpColumnIsReadOnly(instance, *column) && !masked) return {};
   const Hwnd window = OnSortRow(instance) ? instance.edit.querySortText : instance.edit.queryEditor;
   return platform::IsWindow(window) ? window : Hwnd{};
 }

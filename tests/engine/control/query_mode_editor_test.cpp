@@ -31,13 +31,17 @@ const RPChar* R(const std::u16string& text) {
   return reinterpret_cast<const RPChar*>(text.c_str());
 }
 
-// Column 1 id (protected: query mode cannot use its editor), column 2 name.
+// Column 1 id (protected: query mode cannot use its editor), column 2 name, column 3 qty (masked: no criterion
+// fits its mask).
 constexpr std::string_view kDefinition =
     "release 11.5;\ndetail(height=24)\ntable(column=(type=long name=id dbname=\"t.id\") "
-    "column=(type=char(10) name=name dbname=\"t.name\") retrieve=\"select id, name from t\")\n"
+    "column=(type=char(10) name=name dbname=\"t.name\") column=(type=long name=qty dbname=\"t.qty\") "
+    "retrieve=\"select id, name, qty from t\")\n"
     "column(band=detail id=1 x=\"10\" y=\"2\" height=\"20\" width=\"80\" tabsequence=10 name=id protect=\"1\")\n"
     "column(band=detail id=2 x=\"100\" y=\"2\" height=\"20\" width=\"120\" tabsequence=20 name=name)\n"
-    "data(1, \"b\", 2, \"a\")\n";
+    "column(band=detail id=3 x=\"230\" y=\"2\" height=\"20\" width=\"60\" tabsequence=30 name=qty "
+    "editmask.mask=\"###\")\n"
+    "data(1, \"b\", 5, 2, \"a\", 6)\n";
 
 class QueryModeEditor : public EngineFixture {
  protected:
@@ -93,6 +97,7 @@ TEST_F(QueryModeEditor, CellsThatQueryModeCannotEditTakeItsOwnWindows) {
   } cases[] = {
       {false, 1, 1, edit.queryEditor},  // protected
       {false, 2, 2, {}},
+      {false, 2, 3, edit.queryEditor},   // masked
       {true, 1, 2, edit.querySortText},  // every column of the sort row
       {true, 1, 1, edit.querySortText},
       {true, 2, 1, edit.queryEditor},
@@ -122,20 +127,22 @@ TEST_F(QueryModeEditor, CellsThatQueryModeCannotEditTakeItsOwnWindows) {
   EXPECT_NE(Editor(), edit.queryEditor);
 }
 
-TEST_F(QueryModeEditor, AProtectedColumnTakesACriterion) {
+TEST_F(QueryModeEditor, ProtectedAndMaskedColumnsTakeCriteria) {
   ASSERT_EQ(Modify("recordpane.querymode=yes"), 0);
-  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 1), 0);
-  Paint();
-  ASSERT_EQ(Editor(), instance->edit.queryEditor);
-  const std::u16string typed = u"> 1";
-  EXPECT_EQ(rpSetCurrentText(window, R(typed)), 0);
-  EXPECT_EQ(platform::GetWindowText(instance->edit.queryEditor), typed);
-  EXPECT_EQ(rpwSendMessage(window, RPM_ACCEPTTEXT, 0, 0), 1);
-  EXPECT_EQ(Criterion(1, 1), typed);
-  // Back into the cell: the editor shows the criterion again.
-  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
-  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 1), 0);
-  EXPECT_EQ(platform::GetWindowText(Editor()), typed);
+  for (const int column : {1, 3}) {
+    ASSERT_EQ(rpSetCurrentRowCol(window, 2, column), 0);
+    Paint();
+    ASSERT_EQ(Editor(), instance->edit.queryEditor) << column;
+    const std::u16string typed = u"> 1";
+    EXPECT_EQ(rpSetCurrentText(window, R(typed)), 0);
+    EXPECT_EQ(platform::GetWindowText(instance->edit.queryEditor), typed);
+    EXPECT_EQ(rpwSendMessage(window, RPM_ACCEPTTEXT, 0, 0), 1);
+    EXPECT_EQ(Criterion(1, column), typed) << column;
+    // Back into the cell: the editor shows the criterion again.
+    ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+    ASSERT_EQ(rpSetCurrentRowCol(window, 2, column), 0);
+    EXPECT_EQ(platform::GetWindowText(Editor()), typed) << column;
+  }
 }
 
 TEST_F(QueryModeEditor, TheSortRowOffersTheOrdersInItsList) {
