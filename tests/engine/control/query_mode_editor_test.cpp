@@ -12,6 +12,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/table_record.h"
+#include "platform/controls/edit_messages.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
@@ -138,10 +139,16 @@ TEST_F(QueryModeEditor, ProtectedAndMaskedColumnsTakeCriteria) {
     EXPECT_EQ(platform::GetWindowText(instance->edit.queryEditor), typed);
     EXPECT_EQ(rpwSendMessage(window, RPM_ACCEPTTEXT, 0, 0), 1);
     EXPECT_EQ(Criterion(1, column), typed) << column;
+    // Typing goes on in the editor itself.
+    platform::SendMessage(instance->edit.queryEditor, platform::EM_SETSEL, 3, 3);
+    platform::SendMessage(instance->edit.queryEditor, platform::WM_CHAR, u'0', 0);
+    EXPECT_EQ(platform::GetWindowText(instance->edit.queryEditor), typed + u"0") << column;
+    EXPECT_EQ(rpwSendMessage(window, RPM_ACCEPTTEXT, 0, 0), 1);
+    EXPECT_EQ(Criterion(1, column), typed + u"0") << column;
     // Back into the cell: the editor shows the criterion again.
     ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
     ASSERT_EQ(rpSetCurrentRowCol(window, 2, column), 0);
-    EXPECT_EQ(platform::GetWindowText(Editor()), typed) << column;
+    EXPECT_EQ(platform::GetWindowText(Editor()), typed + u"0") << column;
   }
 }
 
