@@ -1,5 +1,9 @@
 #include "engine/crosstab/grid_columns.h"
 
+#include <optional>
+#include <vector>
+
+#include "engine/core/grid_column_order.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
@@ -9,6 +13,7 @@
 #include "engine/data/nested_row_state.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/object_geometry.h"
@@ -122,6 +127,19 @@ std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, 
     lower = above;
   }
   return entry->x;
+}
+
+std::optional<std::vector<int>> rpGridColumnOrder(const RPInstance& instance) {
+  if (!instance.gridLayout) return std::nullopt;
+  std::vector<int> order;
+  const RPGridLayout& layout = *instance.gridLayout;
+  for (std::size_t i = 0; i < layout.EntryCount(); ++i) {
+    const RPObjectRecord* leading = layout.ObjectAt(i);
+    if (leading != nullptr && leading->kind == ObjectKind::Column && leading->part != nullptr) {
+      order.push_back(static_cast<const RPColumnPart&>(*leading->part).column);
+    }
+  }
+  return order;
 }
 
 }  // namespace rp

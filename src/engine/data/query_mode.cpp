@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/grid_column_order.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
@@ -435,10 +436,13 @@ std::optional<std::u16string> rpQueryWhereText(RPInstance& instance, QueryTextFo
 std::optional<std::u16string> rpQueryOrderText(RPInstance& instance, QueryTextForm form) {
   if (!CanBuild(instance) || !instance.state2.Has(State2::QuerySort)) return std::nullopt;
   const RPQueryTextInput input = TextInput(instance, form);
-  // TODO: a grid layout orders the items by its grid columns once grid column order is kept with the layout.
-  std::vector<int> order;
-  for (int c = 1; c < instance.table->ColumnCount(); ++c) order.push_back(c);
-  return rpQueryBuildOrder(input, order);
+  // A grid orders the items as its columns stand; other styles in column order.
+  std::optional<std::vector<int>> order = rpGridColumnOrder(instance);
+  if (!order) {
+    order.emplace();
+    for (int c = 1; c < instance.table->ColumnCount(); ++c) order->push_back(c);
+  }
+  return rpQueryBuildOrder(input, *order);
 }
 
 std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const std::optional<std::u16string>& where,

@@ -342,6 +342,24 @@ TEST_F(QueryMode, TheStatementsOwnExpressionsNameTheColumns) {
   EXPECT_EQ(Item(1, 2), u"JONES");
 }
 
+TEST_F(QueryMode, AGridOrdersByItsColumnsAsTheyStand) {
+  // The name column stands left of the id column.
+  testing::Compiled grid = Compile(
+      "release 11.5;\nrecordpane(processing=1)\ntable(column=(type=long name=id dbname=\"emp.id\") "
+      "column=(type=char(20) name=name dbname=\"emp.name\") retrieve=\"select id, name from emp\")\n"
+      "column(band=detail id=2 x=\"0\" y=\"4\" height=\"64\" width=\"200\" tabsequence=10 name=name)\n"
+      "column(band=detail id=1 x=\"210\" y=\"4\" height=\"64\" width=\"100\" tabsequence=20 name=id)\n");
+  ASSERT_TRUE(grid.instance) << grid.error;
+  RPInstance& instance = *grid.instance;
+  ASSERT_TRUE(instance.gridLayout);
+  instance.table->hostTransaction = transaction_.get();
+  instance.state2.Set(State2::QuerySort);
+  EXPECT_EQ(rpQuerySetCriterion(instance, kAscendingText, 1, 0), 0);
+  EXPECT_EQ(rpQuerySetCriterion(instance, kDescendingText, 2, 0), 0);
+  EXPECT_EQ(rpQueryOrderText(instance), u" 2 desc , 1 asc ");
+  instance.table->hostTransaction = nullptr;
+}
+
 TEST_F(QueryMode, AHiddenColumnsCriteriaAreLeftOut) {
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
   EXPECT_EQ(Type(1, 2, u"Smith"), 1);
