@@ -1,6 +1,7 @@
 // The editor of query mode in a real control: which window edits a criteria cell, typing a criterion into a
 // protected column, and picking a sort order on the sort row.
 
+#include <random>
 #include <string>
 
 #include "engine/api/engine_fixture.h"
@@ -10,9 +11,11 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/table_record.h"
 #include "platform/controls/edit_messages.h"
+#include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
@@ -182,6 +185,60 @@ TEST_F(QueryModeEditor, TheSortRowOffersTheOrdersInItsList) {
   EXPECT_FALSE(platform::IsWindowVisible(edit.querySortList));
   EXPECT_FALSE(platform::IsWindowVisible(edit.querySortText));
   EXPECT_EQ(service.ToggleDropDown(), 0) << "no sort-row cell";
+}
+
+TEST_F(QueryModeEditor, ASeededRunOfRandomInputKeepsTheWindowsOfQueryModeInStep) {
+  std::mt19937 random(20261229);
+  const platform::Hwnd control = platform::Hwnd::FromParam(window);
+  const RPEditState& edit = instance->edit;
+  const unsigned keys[] = {platform::VK_TAB, platform::VK_RETURN, platform::VK_UP,     platform::VK_DOWN,
+                           platform::VK_F4,  platform::VK_ESCAPE, platform::VK_DELETE, platform::VK_HOME};
+  const char* const modifies[] = {"recordpane.querymode=yes", "recordpane.querymode=no", "recordpane.querysort=yes",
+                                  "recordpane.querysort=no", "recordpane.queryclear=yes"};
+  for (int step = 0; step < 600; ++step) {
+    const platform::Hwnd focus = platform::GetFocus();
+    const platform::Hwnd target = platform::IsWindow(focus) ? focus : control;
+    const platform::LParam point =
+        platform::MakeLParam(static_cast<int>(random() % 320), static_cast<int>(random() % 200));
+    switch (random() % 8) {
+      case 0:
+        platform::SendMessage(control, platform::WM_LBUTTONDOWN, 0, point);
+        platform::SendMessage(control, platform::WM_LBUTTONUP, 0, point);
+        break;
+      case 1:
+        platform::SendMessage(target, platform::WM_KEYDOWN, keys[random() % std::size(keys)], 0);
+        break;
+      case 2:
+        platform::SendMessage(target, platform::WM_CHAR, u"<>=1a 'x"[random() % 8], 0);
+        break;
+      case 3:
+        Modify(modifies[random() % std::size(modifies)]);
+        break;
+      case 4:
+        if (platform::IsWindow(edit.querySortList)) {
+          platform::SendMessage(edit.querySortList, kListSelect, random() % 3);
+          platform::SendMessage(control, platform::WM_COMMAND, platform::MakeWParam(7, 1),
+                                static_cast<platform::LParam>(edit.querySortList.ToParam()));
+        }
+        break;
+      case 5:
+        rpSetCurrentRowCol(window, static_cast<int32_t>(random() % 26) + 1, static_cast<int>(random() % 3) + 1);
+        break;
+      case 6:
+        rpwSendMessage(window, RPM_ACCEPTTEXT, 0, 0);
+        break;
+      case 7:
+        Paint();
+        break;
+    }
+    platform::PumpMessages();
+    ASSERT_LT(instance->table->currentRow, std::max(instance->table->primary->RowCount(), 1)) << step;
+    if (!instance->state.Has(State::QueryMode)) {
+      for (const platform::Hwnd w : {edit.queryEditor, edit.querySortText, edit.querySortList}) {
+        ASSERT_FALSE(platform::IsWindowVisible(w)) << "step " << step;
+      }
+    }
+  }
 }
 
 }  // namespace
