@@ -939,8 +939,8 @@ TEST(RecordpaneProgram, QueriesByTheCriteriaTypedInQueryMode) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "it's\n"
-            "select id, name, stock from item  where (((item.name like 's%') and (item.stock >  10)) or "
-            "((item.name = ''' or 1=1 --')) or ((item.id in  (2,4)))) order by id\n"
+            "select id, name, stock from item  where (((name like 's%') and (stock >  10)) or "
+            "((name = ''' or 1=1 --')) or ((id in  (2,4)))) order by id\n"
             "no\n"
             "3 0 0\n"
             "it's\n"

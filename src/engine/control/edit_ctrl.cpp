@@ -387,7 +387,8 @@ LResult rpWinProcEdit(Hwnd window, unsigned message, WParam wParam, LParam lPara
           marked = platform::GetMessageTime() - last <= platform::GetDoubleClickTime();
         }
       }
-      if ((CurrentFlags(*instance) & 0x12) != 0) break;
+      // A list column's editor, and the sort row's order in query mode, open their lists themselves.
+      if ((CurrentFlags(*instance) & 0x12) != 0 || window == instance->edit.querySortText) break;
       if (ToControl(window, message, wParam, ToControlPoint(window, lParam)) != 0) return 0;
       if (!platform::IsWindow(window)) return 0;
       break;

@@ -487,11 +487,20 @@ void RPEditService::SyncCurrentEditor() {
   RPInstance& instance = Instance();
   std::int16_t index = instance.edit.currentRecord;
   if (RPObjectRecord* column = CurrentColumn()) index = PartOf(column)->editRecord;
-  // TODO: in query mode a read-only column takes the query-mode editor once query mode makes its windows.
   if (instance.editRecords.empty() || index < 0 || static_cast<std::size_t>(index) >= instance.editRecords.size()) {
     index = -1;
   }
-  const Hwnd editor = index >= 0 ? instance.editRecords[static_cast<std::size_t>(index)].editor : Hwnd{};
+  // In query mode a column that cannot be edited there takes a window of query mode instead.
+  const Hwnd queryEditor = QueryModeEditor();
+  const Hwnd editor = queryEditor  ? queryEditor
+                      : index >= 0 ? instance.editRecords[static_cast<std::size_t>(index)].editor
+                                   : Hwnd{};
+  // A window of query mode belongs to no record: nothing else takes it away when the cell changes.
+  const Hwnd previous = instance.edit.currentEditor;
+  if (previous && editor != previous &&
+      (previous == instance.edit.queryEditor || previous == instance.edit.querySortText)) {
+    HideEditControl();
+  }
   if (platform::IsWindow(editor)) {
     if (editor != instance.edit.currentEditor) {
       instance.edit.InvalidateCache();
@@ -514,7 +523,8 @@ bool RPEditService::IsEditableCell(std::int32_t row, std::int16_t column) {
   RPColumnPart* part = PartOf(object);
   if (part == nullptr) return false;
   if (Evaluated(instance, part->width, row, 1) <= 0) return false;
-  if (Evaluated(instance, part->protect, row, 0) != 0) return false;
+  // Query mode edits a protected column's criteria in a window of its own.
+  if (!instance.state.Has(State::QueryMode) && Evaluated(instance, part->protect, row, 0) != 0) return false;
   return Evaluated(instance, object->visible, row, 1) != 0;
 }
 
@@ -601,10 +611,13 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
   if (part->editRecord < 0) return;
   RPEditRecord& record = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
   if (!windowless) EnsureEditorWindow(*object, record, part->editRecord);
-  if (part->editRecord != instance.edit.currentRecord || record.editor != instance.edit.currentEditor) {
+  const Hwnd queryEditor = windowless ? Hwnd{} : QueryModeEditor();
+  const Hwnd editor = queryEditor ? queryEditor : record.editor;
+  if (part->editRecord != instance.edit.currentRecord || editor != instance.edit.currentEditor ||
+      instance.state.Has(State::QueryMode)) {
     HideCurrent();
     instance.edit.currentRecord = part->editRecord;
-    instance.edit.currentEditor = record.editor;
+    instance.edit.currentEditor = editor;
     instance.edit.InvalidateCache();
   }
   if (eo::Style(record.flags) == eo::kEdit || eo::Style(record.flags) == eo::kEditMask) {
@@ -615,9 +628,13 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
     // The host's text stood for the old cell's editor only.
     instance.hasPendingEditText = false;
     SetEditRedraw(false);
-    SetEditText(*text);
-    SetTextLimit(part->limit);
-    SelectOnEntry();
+    if (queryEditor) {
+      SetQueryModeEditText(queryEditor, *text, true);
+    } else {
+      SetEditText(*text);
+      SetTextLimit(part->limit);
+      SelectOnEntry();
+    }
     SetEditRedraw(true);
     instance.state.Clear(State::EditTextModified);
   }
@@ -683,6 +700,10 @@ void RPEditService::PlaceEditControl(RPPaintContext& context) {
     if (!instance.state.Has(State::EditorHidden)) HideCurrent();
     return;
   }
+  if (QueryModeEditor()) {
+    PlaceQueryModeEditor(cell);
+    return;
+  }
   const std::uint32_t style = eo::Style(CurrentFlags());
   if (style == eo::kCheckBox || style == eo::kRadioButtons) return;
   // A column whose editor record is not made yet (no edit control was created for it) has nothing to place.
@@ -716,6 +737,10 @@ void RPEditService::HideEditControl() {
   const RPEditRecord* record = CurrentRecord();
   if (record != nullptr && record->companion) platform::ShowWindow(record->companion, platform::SW_HIDE);
   const Hwnd editor = instance.edit.currentEditor;
+  // The sort row's list goes with its text.
+  if (editor && editor == instance.edit.querySortText && platform::IsWindow(instance.edit.querySortList)) {
+    platform::ShowWindow(instance.edit.querySortList, platform::SW_HIDE);
+  }
   if (!platform::IsWindow(editor)) return;
   platform::ShowWindow(editor, platform::SW_HIDE);
   const platform::Rect rect = platform::GetClientRect(editor);
@@ -776,6 +801,15 @@ int RPEditService::CanEnterLineBreak() {
 
 int RPEditService::ToggleDropDownByKey(unsigned key) {
   RPInstance& instance = Instance();
+  if (OnQuerySortCell()) {
+    // The sort row counts as a drop-down list.
+    const bool alt = platform::GetKeyState(platform::VK_MENU) < 0;
+    if (key != platform::VK_F4 && !((key == platform::VK_UP || key == platform::VK_DOWN) && alt)) return 0;
+    const bool opening = !platform::IsWindowVisible(instance.edit.querySortList);
+    if (ToggleQuerySortList() == 0) return 0;
+    instance.state.Set(State::DropDownOpenedByKey, opening);
+    return 1;
+  }
   const RPEditRecord* record = CurrentRecord();
   if (record == nullptr || (eo::Style(record->flags) != eo::kDdlb && eo::Style(record->flags) != eo::kDdrp) ||
       eo::ShowsList(record->flags)) {
@@ -880,6 +914,7 @@ bool RPEditService::OpenList(const RPEditRecord& record) {
 
 int RPEditService::ToggleDropDown() {
   RPInstance& instance = Instance();
+  if (OnQuerySortCell()) return ToggleQuerySortList();
   const RPEditRecord* record = CurrentRecord();
   if (record == nullptr || !platform::IsWindow(record->companion)) return 0;
   const std::uint32_t style = eo::Style(record->flags);
@@ -960,6 +995,10 @@ void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
   RPObjectRecord* object = CurrentColumn();
   RPColumnPart* part = PartOf(object);
   if (part == nullptr || !instance.table || instance.table->ColumnCount() <= 1) return;
+  if (const Hwnd queryEditor = QueryModeEditor()) {
+    SetQueryModeEditText(queryEditor, given.value_or(std::u16string()), false);
+    return;
+  }
   if (part->editRecord < 0) CreateEditControl(*object, false);
   if (part->editRecord < 0) return;
   if (part->editRecord != instance.edit.currentRecord) {
@@ -1019,6 +1058,10 @@ std::optional<std::u16string> RPEditService::GetEditText() {
   RPObjectRecord* object = CurrentColumn();
   RPColumnPart* part = PartOf(object);
   if (part == nullptr) return std::nullopt;
+  // A window of query mode holds a criterion or a sort order: its text as it stands.
+  if (const Hwnd queryEditor = QueryModeEditor(); queryEditor && queryEditor == instance.edit.currentEditor) {
+    return platform::GetWindowText(queryEditor);
+  }
   const RPEditRecord* record = CurrentRecord();
   const std::uint32_t flags = record != nullptr ? record->flags : EffectiveFlags(instance, *part);
   const std::uint32_t style = eo::Style(flags);
@@ -1112,8 +1155,19 @@ bool rpGetEditCellRect(RPInstance& instance, platform::Rect& rect, std::int32_t 
   const std::int32_t objectRow = row + part->rowInDetail;
   if (objectRow >= rows) return false;
   if (Evaluated(instance, object->visible, objectRow, 1) == 0) return false;
-  if (!rpGetItemRect(instance, rect, row, object, 0)) return false;
+  // The editor works in the pane that has the focus of a horizontally split control.
+  const std::int32_t split = instance.view.splitX;
+  const int pane = split != 0 && instance.state.Has(State::SecondPane) ? 1 : 0;
+  if (!rpGetItemRect(instance, rect, row, object, pane)) return false;
   if (rect.bottom == rect.top) rect.bottom = rect.top + 2;
+  if (split != 0 && pane == 1) {
+    if (instance.window) rect.right = std::min(rect.right, platform::GetClientRect(instance.window).right);
+    const std::int32_t paneLeft = split + platform::GetSystemMetrics(platform::SM_CXFRAME) * 5 / 4;
+    if (rect.left < split) rect.left = paneLeft;
+  } else if (split != 0) {
+    rect.right = std::min(rect.right, split);
+  }
+  if (rect.right <= rect.left) return false;
   // The foreground band's visible objects cut the cell.
   if (instance.foreground) {
     for (const auto& cover : instance.foreground->objects) {

@@ -99,7 +99,25 @@ class RPEditService {
   // 512 units), or, without one, shows the first entry that begins with it.
   void FollowTypedTextInList();
 
-  // Whether a cell can take the editor: its width above 0, not protected, visible.
+  // Query mode (query_mode_editor.cpp). The window that stands in for the current column's editor where query
+  // mode cannot use it (a protected or masked column, and every column of the sort row): on the sort row the text
+  // of the sort order, else the criteria editor; null outside query mode, for other columns and while the windows
+  // do not exist.
+  platform::Hwnd QueryModeEditor() const;
+  // Loads `text` into that window; the sort row's list selects the order named. `entering` the cell, the criteria
+  // editor selects the whole text and takes at most 256 characters.
+  void SetQueryModeEditText(platform::Hwnd editor, const std::u16string& text, bool entering);
+  // Puts it over `cell` (the sort order beside the drop-down button that the painter draws) and shows it.
+  void PlaceQueryModeEditor(const platform::Rect& cell);
+  // Whether the current editor is the sort-order text of the sort row's current cell.
+  bool OnQuerySortCell() const;
+  // Opens the list of sort orders under the placed cell (above it when it does not fit), or closes it: 1 done, 0
+  // when the current cell is no sort-row cell or has no place yet.
+  int ToggleQuerySortList();
+  // The user picked an order in the list: it becomes the cell's text, which is then accepted.
+  void OnQuerySortPicked();
+
+  // Whether a cell can take the editor: its width above 0, not protected (outside query mode), visible.
   bool IsEditableCell(std::int32_t row, std::int16_t column);
   // The column object of the current cell; null without one.
   RPObjectRecord* CurrentColumn() const;

@@ -729,8 +729,7 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
 }
 
 LResult RPRecordpaneCtrl::OnEditorCommand(WParam wParam, LParam lParam) {
-  // TODO: the notifications of drop-down Recordpane children and of the query-mode windows are answered with
-  // those windows.
+  // TODO: the end-of-rows notifications of child windows (2306, 2307) scroll the control once a child sends them.
   const unsigned code = platform::HiWord(static_cast<std::uintptr_t>(wParam));
   const platform::Hwnd editor = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(lParam));
   RPEditService* service = instance_->presentation ? instance_->presentation->EditService() : nullptr;
@@ -758,6 +757,11 @@ LResult RPRecordpaneCtrl::OnEditorCommand(WParam wParam, LParam lParam) {
   if (code == static_cast<unsigned>(HostEvent::ScrollEnded)) {
     // A drop-down child ended a pick.
     RPDropDownService(*instance.presentation).OnChildPicked(editor);
+    return 0;
+  }
+  if (code == 1 && editor == instance.edit.querySortList) {
+    // The sort row's list reports the order the user picked.
+    service->OnQuerySortPicked();
     return 0;
   }
   if (code == 1) {

@@ -155,7 +155,9 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
     instance.evaluationRow = row - 1;
     const bool isCurrent = instance.table->currentRow == row - 1 && instance.table->currentColumn == part.column &&
                            !(instance.table->currentRow == 0 && instance.table->currentColumn == 0);
-    const bool protectedColumn = part.protect && rpEvalNumAttr(instance, part.protect.get()) != 0;
+    // Query mode edits a protected column's criteria in a window of its own.
+    const bool protectedColumn =
+        !instance.state.Has(State::QueryMode) && part.protect && rpEvalNumAttr(instance, part.protect.get()) != 0;
     if (isCurrent || (part.tabSequence != kTabSequenceOutside && !protectedColumn)) {
       instance.hitRow = -1;
       instance.hitObject = nullptr;

@@ -1,20 +1,25 @@
-// The child windows of the query-sort line: the criteria edit child, the static child that shows the sort order
-// and its drop-down list of orders.
+// The windows of query mode that the control object makes: the criteria editor of cells that cannot be edited
+// there, the static child that shows a sort order on the sort row and its drop-down list of orders.
 
+#include "engine/control/child_controls.h"
+#include "engine/control/edit_ctrl.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/query_mode_windows.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
+#include "platform/window/window_system.h"
 #include "runtime/text/string_table.h"
 
 namespace rp {
 namespace {
 
-// The message by which the edit and static children learn their control, and the list box its entries.
-constexpr unsigned kChildSetup = platform::WM_USER + 1;
+// The message that attaches the editor object to a subclassed window.
+constexpr unsigned kAttachEditor = platform::WM_USER + 1;
 // The longest sort-order text the list takes.
 constexpr std::size_t kOrderTextLimit = 50;
 
@@ -23,44 +28,81 @@ std::u16string OrderText(std::uint16_t id) {
   return std::u16string(text.substr(0, kOrderTextLimit));
 }
 
+// Makes the window take the in-place editor's procedure, as the editors of columns do.
+void Subclass(platform::Hwnd window) {
+  platform::SetWindowProc(window, &rpWinProcEdit);
+  platform::SendMessage(window, kAttachEditor, 0, 0);
+}
+
+void DestroyIfWindow(platform::Hwnd& window) {
+  if (window && platform::IsWindow(window)) platform::DestroyWindow(window);
+  window = platform::Hwnd();
+}
+
 }  // namespace
 
+RPQuerySortWindows RPRecordpaneCtrl::QuerySortWindows() const {
+  if (instance_ == nullptr) return {};
+  const RPEditState& edit = instance_->edit;
+  return {edit.queryEditor, edit.querySortText, edit.querySortList};
+}
+
 platform::LResult RPRecordpaneCtrl::CreateQuerySortControls() {
+  if (instance_ == nullptr || !platform::IsWindow(window_)) return -1;
+  RPEditState& edit = instance_->edit;
+  // A second line replaces the first.
+  for (platform::Hwnd* child : {&edit.queryEditor, &edit.querySortText, &edit.querySortList}) {
+    if (*child == edit.currentEditor) edit.currentEditor = platform::Hwnd();
+    DestroyIfWindow(*child);
+  }
   const auto instanceParam = reinterpret_cast<platform::LParam>(instance_);
   const std::uint32_t childStyle =
       platform::WS_CHILD | platform::WS_TABSTOP | platform::ES_MULTILINE | platform::ES_AUTOHSCROLL;
-  RPQuerySortWindows& windows = querySort_;
-  for (platform::Hwnd* child : {&windows.edit, &windows.label, &windows.list}) {
-    if (*child && platform::IsWindow(*child)) {
-      platform::DestroyWindow(*child);
-    }
-    *child = platform::Hwnd();
-  }
-  windows.edit =
+  platform::RegisterEditClass();
+  edit.queryEditor =
       platform::CreateWindowEx(0, platform::kEditClassName, u"", childStyle, 0, 0, 0, 0, window_, kQuerySortEditId);
-  // TODO: the edit and static children are subclassed with the criteria edit procedure once it exists.
-  platform::SendMessage(windows.edit, kChildSetup, 0, 0);
-  windows.label =
+  if (edit.queryEditor) Subclass(edit.queryEditor);
+  edit.querySortText =
       platform::CreateWindowEx(0, kStaticClass, u"", childStyle, 0, 0, 0, 0, window_, kQuerySortLabelId, instanceParam);
-  windows.list = platform::CreateWindowEx(0, kListBoxClass, u"", platform::WS_POPUP | platform::WS_BORDER, 0, 0, 0, 0,
-                                          window_, 0, instanceParam);
-  if (!windows.edit || !windows.label || !windows.list) {
-    // TODO: the static child and list-box classes of the query-sort line are registered by those child controls,
-    // which do not exist yet; without them the line cannot be made.
-    return -1;
-  }
-  platform::SendMessage(windows.label, kChildSetup, 0, 0);
-  platform::SendMessage(windows.label, kChildSetup, windows.list.ToParam(), 0);
+  if (edit.querySortText) Subclass(edit.querySortText);
+  edit.querySortList = platform::CreateWindowEx(0, kListBoxClass, u"", platform::WS_POPUP | platform::WS_BORDER, 0, 0,
+                                                0, 0, window_, 0, instanceParam);
+  if (!edit.queryEditor || !edit.querySortText || !edit.querySortList) return -1;
+  platform::SendMessage(edit.querySortText, kStaticSetList, edit.querySortList.ToParam(), 0);
   platform::LResult result = 0;
   for (const std::uint16_t id :
        {runtime::string_id::kAscending, runtime::string_id::kDescending, runtime::string_id::kNotSorted}) {
     const std::u16string text = OrderText(id);
-    result = platform::SendMessage(windows.list, kChildSetup, 0, reinterpret_cast<platform::LParam>(text.c_str()));
+    result =
+        platform::SendMessage(edit.querySortList, kListAddItem, 0, reinterpret_cast<platform::LParam>(text.c_str()));
   }
   const std::u16string unsorted = OrderText(runtime::string_id::kNotSorted);
-  result = platform::SendMessage(windows.label, platform::WM_SETTEXT, 0,
+  result = platform::SendMessage(edit.querySortText, platform::WM_SETTEXT, 0,
                                  reinterpret_cast<platform::LParam>(unsorted.c_str()));
   return result;
+}
+
+int rpCreateQueryModeWindows(RPInstance& instance) {
+  RPRecordpaneCtrl* control = instance.control.get();
+  if (control == nullptr || !instance.window) return -1;
+  const RPEditState& edit = instance.edit;
+  if (platform::IsWindow(edit.queryEditor) || platform::IsWindow(edit.querySortText) ||
+      platform::IsWindow(edit.querySortList))
+    return 0;
+  return control->CreateQuerySortControls() == -1 ? -1 : 0;
+}
+
+void rpHideQueryModeWindows(RPInstance& instance) {
+  RPEditState& edit = instance.edit;
+  for (const platform::Hwnd window : {edit.querySortList, edit.querySortText, edit.queryEditor}) {
+    if (!platform::IsWindow(window)) continue;
+    platform::ShowWindow(window, platform::SW_HIDE);
+    if (window == edit.currentEditor) {
+      edit.currentEditor = platform::Hwnd();
+      instance.state.Set(State::EditorHidden);
+      edit.InvalidateCache();
+    }
+  }
 }
 
 }  // namespace rp

@@ -96,7 +96,8 @@ class RPRecordpaneCtrl {
   // Creates the child windows of the query-sort line (the previous list box is replaced) and fills the list with
   // the sort orders. Answers the last message result; -1 when a child window could not be made.
   platform::LResult CreateQuerySortControls();
-  const RPQuerySortWindows& QuerySortWindows() const { return querySort_; }
+  // The three windows, which the instance keeps (null where one does not exist).
+  RPQuerySortWindows QuerySortWindows() const;
 
   // WM_MOUSEWHEEL: the visible line count from the detail band's height and the area the rows are shown in, then
   // ZoomByWheel. Answers 0.
@@ -346,7 +347,6 @@ class RPRecordpaneCtrl {
   bool pressing_ = false;  // a press is being handled
   std::uint32_t lastPressTime_ = 0;
   RPSplitPaneWindows splitPanes_;
-  RPQuerySortWindows querySort_;
   std::vector<RPObjectTimer> objectTimers_;
   std::int16_t charWidth_ = 16;
   std::int16_t charHeight_ = 10;

@@ -11,10 +11,10 @@ namespace rp {
 std::int16_t rpEffectiveTabSequence(const RPInstance& instance, const RPObjectRecord& column) {
   if (column.kind != ObjectKind::Column || column.part == nullptr) return kNoTabStop;
   const std::int16_t sequence = static_cast<const RPColumnPart&>(*column.part).tabSequence;
-  const bool outside = column.band == nullptr || column.band != instance.detail.get() ||
-                       instance.presentationStyle == PresentationStyle::Label ||
-                       instance.state2.Has(State2::NestedChildInstance) ||
-                       instance.state2.Has(State2::HasNestedReports) || instance.style.Has(InstanceStyle::Windowless);
+  const bool outside =
+      column.band == nullptr || column.band != instance.detail.get() ||
+      instance.presentationStyle == PresentationStyle::Label || instance.state2.Has(State2::NestedChildInstance) ||
+      instance.state2.Has(State2::HasNestedReports) || instance.style.Has(InstanceStyle::DropDownChild);
   return outside || sequence <= 0 ? kNoTabStop : sequence;
 }
 

@@ -12,7 +12,8 @@ struct RPObjectRecord;
 inline constexpr std::int16_t kNoTabStop = 32766;
 
 // The column object's tab sequence as the tab order uses it: kNoTabStop for an object outside the detail band, in
-// the label style, in a nested report (child or parent) or a window-less instance, and for a sequence of 0.
+// the label style, in a nested report (child or parent) or the instance of a drop-down child, and for a sequence
+// of 0. A window-less instance keeps its tab stops.
 std::int16_t rpEffectiveTabSequence(const RPInstance& instance, const RPObjectRecord& column);
 
 // Orders the table's column objects by effective tab sequence (objects without a tab stop last, band order kept

@@ -1,8 +1,10 @@
 #include "engine/crosstab/grid_columns.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "engine/core/grid_column_order.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
@@ -12,6 +14,7 @@
 #include "engine/data/nested_row_state.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/layout_state.h"
@@ -195,6 +198,19 @@ std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, 
     lower = above;
   }
   return entry->x;
+}
+
+std::optional<std::vector<int>> rpGridColumnOrder(const RPInstance& instance) {
+  if (!instance.gridLayout) return std::nullopt;
+  std::vector<int> order;
+  const RPGridLayout& layout = *instance.gridLayout;
+  for (std::size_t i = 0; i < layout.EntryCount(); ++i) {
+    const RPObjectRecord* leading = layout.ObjectAt(i);
+    if (leading != nullptr && leading->kind == ObjectKind::Column && leading->part != nullptr) {
+      order.push_back(static_cast<const RPColumnPart&>(*leading->part).column);
+    }
+  }
+  return order;
 }
 
 }  // namespace rp

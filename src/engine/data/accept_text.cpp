@@ -219,8 +219,8 @@ void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& val
   }
   if (cell.object->band == instance.detail.get() && instance.detail && instance.detail->heightAutosize &&
       cell.object->flags.Has(ObjectFlag::HeightAutosize)) {
-    // TODO: the layout runs again and the scroll bars are brought up to date once the scroll service exists; until
-    // then the whole detail area is repainted and the rows on screen recomputed.
+    // TODO: the layout runs again and the scroll bars are brought up to date once the model has a door to the
+    // scroll service; until then the whole detail area is repainted and the rows on screen recomputed.
     if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
     rpComputeVisibleRows(instance);
   }

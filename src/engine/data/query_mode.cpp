@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/grid_column_order.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/query_mode_windows.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/criterion_parser.h"
 #include "engine/data/data_buffer.h"
@@ -20,6 +22,8 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "runtime/db/kfselect.h"
+#include "runtime/db/select_list.h"
 #include "runtime/db/sql_clause_finder.h"
 #include "runtime/value/date_time.h"
 
@@ -153,15 +157,27 @@ RPQueryTextInput TextInput(RPInstance& instance, QueryTextForm form) {
     const std::int32_t parentRow = instance.nestedLink->parentRow;
     input.parentItem = [parent, parentRow](std::u16string_view name) { return ParentItem(*parent, parentRow, name); };
   }
+  // The SQL of the statement tells which expression gives each column; a structured statement is read in the SQL
+  // it converts into.
+  std::u16string sql = StartsWithStructuredKeyword(table.retrieveStatement)
+                           ? runtime::ConvertKfSelect(table.retrieveStatement, dialect).sql
+                           : table.retrieveStatement;
+  std::replace_if(
+      sql.begin(), sql.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
   input.columns.resize(static_cast<std::size_t>(table.ColumnCount()));
   for (int c = 1; c < table.ColumnCount(); ++c) {
     const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
     RPQueryColumn& info = input.columns[static_cast<std::size_t>(c)];
     info.shown = ColumnShown(instance, column);
     info.type = column.type;
-    // TODO: the select-list expression of the column in the statement names it when the statement gives one.
-    info.part = input.structured ? rpEscapeSyntaxText(column.dbName) : QuotedColumnName(column, dialect);
-    info.orderName = input.structured ? column.dbName : QuotedColumnName(column, dialect);
+    const std::optional<std::u16string> expression = runtime::SqlSelectListExpression(sql, c);
+    if (input.structured) {
+      info.part = rpEscapeSyntaxText(expression.value_or(column.dbName));
+      info.orderName = expression ? runtime::SqlUnquotedName(*expression) : column.dbName;
+    } else {
+      info.part = expression.value_or(QuotedColumnName(column, dialect));
+      info.orderName = info.part;
+    }
   }
   return input;
 }
@@ -386,6 +402,7 @@ bool rpQueryToggleSortRow(RPInstance& instance) {
     instance.state2.Set(State2::QuerySort, on);
     if (!on) instance.state2.Clear(State2::QuerySortByName);
   }
+  rpHideQueryModeWindows(instance);
   ShowCriteriaFromTheTop(instance, false);
   return true;
 }
@@ -406,6 +423,7 @@ int rpQueryClearCriteria(RPInstance& instance) {
     InsertEmptyCriteriaRows(instance);
   }
   if (switchedOn) return rpToggleQueryMode(instance, false) == 1 ? 0 : -1;
+  rpHideQueryModeWindows(instance);
   ShowCriteriaFromTheTop(instance, true);
   return 0;
 }
@@ -418,10 +436,13 @@ std::optional<std::u16string> rpQueryWhereText(RPInstance& instance, QueryTextFo
 std::optional<std::u16string> rpQueryOrderText(RPInstance& instance, QueryTextForm form) {
   if (!CanBuild(instance) || !instance.state2.Has(State2::QuerySort)) return std::nullopt;
   const RPQueryTextInput input = TextInput(instance, form);
-  // TODO: a grid layout orders the items by its grid columns once grid column order is kept with the layout.
-  std::vector<int> order;
-  for (int c = 1; c < instance.table->ColumnCount(); ++c) order.push_back(c);
-  return rpQueryBuildOrder(input, order);
+  // A grid orders the items as its columns stand; other styles in column order.
+  std::optional<std::vector<int>> order = rpGridColumnOrder(instance);
+  if (!order) {
+    order.emplace();
+    for (int c = 1; c < instance.table->ColumnCount(); ++c) order->push_back(c);
+  }
+  return rpQueryBuildOrder(input, *order);
 }
 
 std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const std::optional<std::u16string>& where,
@@ -464,6 +485,11 @@ int rpToggleQueryMode(RPInstance& instance, bool redraw) {
   // The text being typed belongs to the rows shown now: it is taken before they go.
   AcceptPendingEdit(instance);
   if (instance.table == nullptr || instance.state.Has(State::QueryMode) == on) return 0;
+  // Criteria cells of drop-down child columns offer the child's rows: the children retrieve on this connection.
+  if (on && instance.table->hostTransaction != nullptr) {
+    instance.presentation->ShareDropDownConnection(nullptr, instance.table->hostTransaction);
+    if (instance.table == nullptr || instance.presentation == nullptr) return 0;
+  }
   RPTableRecord& table = *instance.table;
   {
     const SwitchingMark switching(instance);
@@ -480,6 +506,12 @@ int rpToggleQueryMode(RPInstance& instance, bool redraw) {
   }
   const std::int32_t shown = table.primary->RowCount();
   if (table.currentRow >= shown) table.currentRow = shown > 0 ? shown - 1 : 0;
+  if (!instance.state2.Has(State2::NestedChildInstance)) {
+    // The windows that stand for the cells that cannot be edited in query mode are made at the first switch on;
+    // they show only over such a cell, and never outside query mode.
+    if (on) rpCreateQueryModeWindows(instance);
+    rpHideQueryModeWindows(instance);
+  }
   if (redraw && !instance.state2.Has(State2::NestedChildInstance)) ShowCriteriaFromTheTop(instance, true);
   return 1;
 }

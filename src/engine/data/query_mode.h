@@ -92,7 +92,7 @@ enum class QueryTextForm { OfStatement, Sql };
 
 // The condition that the criteria make; nothing without criteria or without a host transaction.
 std::optional<std::u16string> rpQueryWhereText(RPInstance& instance, QueryTextForm form = QueryTextForm::OfStatement);
-// The ORDER items of the sort row likewise; nothing while query sort is off.
+// The ORDER items of the sort row likewise, in the order of a grid's columns; nothing while query sort is off.
 std::optional<std::u16string> rpQueryOrderText(RPInstance& instance, QueryTextForm form = QueryTextForm::OfStatement);
 
 // A plain SQL statement with the condition of the criteria joined to its where clause (its own condition kept as

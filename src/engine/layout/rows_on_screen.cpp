@@ -243,7 +243,8 @@ bool rpEditCellAtPoint(RPInstance& instance, int x, int y, std::int32_t& row, st
   if (at == table.tabOrder.end()) return false;
   const auto index = static_cast<std::int32_t>(at - table.tabOrder.begin());
   const bool current = found == table.currentRow && static_cast<std::uint16_t>(index) == table.currentEntry;
-  if (column.protect != nullptr && !current) {
+  // Query mode edits a protected column's criteria in a window of its own.
+  if (column.protect != nullptr && !current && !instance.state.Has(State::QueryMode)) {
     const std::int32_t saved = instance.evaluationRow;
     instance.evaluationRow = found + column.rowInDetail;
     const bool protectedNow = rpEvalNumAttr(instance, column.protect.get()) != 0;

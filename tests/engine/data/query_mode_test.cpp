@@ -225,8 +225,8 @@ TEST_F(QueryMode, TheSortRowGivesTheOrder) {
   EXPECT_EQ(rpQuerySetCriterion(Instance(), kDescendingText, 2, 0), 0);
   EXPECT_EQ(rpQueryOrderText(Instance()), u" 2 desc ");
   Instance().state2.Set(State2::QuerySortByName);
-  EXPECT_EQ(rpQueryOrderText(Instance()), u"emp.name desc ");
-  EXPECT_EQ(rpQueryWhereText(Instance()), u"(((emp.id >  0)))") << "the criterion moved down with the sort row";
+  EXPECT_EQ(rpQueryOrderText(Instance()), u"name desc ") << "the statement's expression names the column";
+  EXPECT_EQ(rpQueryWhereText(Instance()), u"(((id >  0)))") << "the criterion moved down with the sort row";
 }
 
 TEST_F(QueryMode, TheSortRowComesInFrontOfTheCriteriaRows) {
@@ -327,6 +327,37 @@ TEST_F(QueryMode, AStructuredStatementTakesTheCriteriaInItsSql) {
   EXPECT_EQ(Retrieve(), 2);
   EXPECT_EQ(Item(1, 2), u"Jones");
   EXPECT_EQ(Item(2, 2), u"Smith");
+}
+
+TEST_F(QueryMode, TheStatementsOwnExpressionsNameTheColumns) {
+  // The table is known by an alias only: its own name would be no column of the statement.
+  Instance().table->retrieveStatement = u"select e.id, upper(e.name) as name from emp e order by e.id";
+  ASSERT_EQ(Modify("recordpane.querysort=name"), "");
+  EXPECT_EQ(Type(2, 1, u"> 1"), 1);
+  EXPECT_EQ(Type(2, 2, u"<> 'SMITH'"), 1);
+  EXPECT_EQ(Instance().presentation->AddQueryCriterion(2, 0, kDescendingText), 0);
+  EXPECT_EQ(rpQueryWhereText(Instance()), u"(((e.id >  1) and (upper(e.name) <> 'SMITH')))");
+  EXPECT_EQ(rpQueryOrderText(Instance()), u"upper(e.name) desc ");
+  EXPECT_EQ(Retrieve(), 1);
+  EXPECT_EQ(Item(1, 2), u"JONES");
+}
+
+TEST_F(QueryMode, AGridOrdersByItsColumnsAsTheyStand) {
+  // The name column stands left of the id column.
+  testing::Compiled grid = Compile(
+      "release 11.5;\nrecordpane(processing=1)\ntable(column=(type=long name=id dbname=\"emp.id\") "
+      "column=(type=char(20) name=name dbname=\"emp.name\") retrieve=\"select id, name from emp\")\n"
+      "column(band=detail id=2 x=\"0\" y=\"4\" height=\"64\" width=\"200\" tabsequence=10 name=name)\n"
+      "column(band=detail id=1 x=\"210\" y=\"4\" height=\"64\" width=\"100\" tabsequence=20 name=id)\n");
+  ASSERT_TRUE(grid.instance) << grid.error;
+  RPInstance& instance = *grid.instance;
+  ASSERT_TRUE(instance.gridLayout);
+  instance.table->hostTransaction = transaction_.get();
+  instance.state2.Set(State2::QuerySort);
+  EXPECT_EQ(rpQuerySetCriterion(instance, kAscendingText, 1, 0), 0);
+  EXPECT_EQ(rpQuerySetCriterion(instance, kDescendingText, 2, 0), 0);
+  EXPECT_EQ(rpQueryOrderText(instance), u" 2 desc , 1 asc ");
+  instance.table->hostTransaction = nullptr;
 }
 
 TEST_F(QueryMode, AHiddenColumnsCriteriaAreLeftOut) {

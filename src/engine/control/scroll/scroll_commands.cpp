@@ -62,11 +62,13 @@ std::int32_t EvalForRow(RPInstance& instance, const AttrRef& attr, std::int32_t 
   return value;
 }
 
-// A column the walk may stop on in `row`: some width, not protected, visible.
+// A column the walk may stop on in `row`: some width, not protected (query mode edits a protected column's
+// criteria), visible.
 bool Eligible(RPInstance& instance, RPObjectRecord* object, std::int32_t row) {
   RPColumnPart* column = ColumnPart(object);
   if (column == nullptr) return false;
-  return EvalForRow(instance, column->width, row, 1) > 0 && EvalForRow(instance, column->protect, row, 0) == 0 &&
+  const bool protectedNow = !instance.state.Has(State::QueryMode) && EvalForRow(instance, column->protect, row, 0) != 0;
+  return EvalForRow(instance, column->width, row, 1) > 0 && !protectedNow &&
          EvalForRow(instance, object->visible, row, 1) != 0;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/object_walk.h"
+#include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/cell_paint.h"
 #include "engine/paint/objects/check_box_painter.h"
@@ -269,7 +270,10 @@ class RPColumnPainter final : public IRPObjectPainter {
     // 2, 3. Rectangle, border, edit style and the clip test.
     Rect rect = service.ObjectWindowRect(gob);
     const auto border = static_cast<std::int16_t>(rpNumber(instance, part.border));
-    const std::uint32_t flags = part.editStyle;
+    // Query mode: the sort row's current cell is a drop-down list of orders, its other cells and protected
+    // criteria cells plain texts.
+    const bool queryMode = instance.state.Has(State::QueryMode);
+    const std::uint32_t flags = queryMode ? rpColumnEditFlagsAt(instance, row, part.column, *record) : part.editStyle;
     const bool arrowAsBorder = (rpHasEditStyle(flags, kDdlb) && (flags & kDdlbUseAsBorder) != 0) ||
                                (rpHasEditStyle(flags, kDdrp) && (flags & kDdrpUseAsBorder) != 0);
     const bool underlined = part.font && part.font->underline && rpNumber(instance, part.font->underline) != 0;
@@ -427,6 +431,10 @@ class RPColumnPainter final : public IRPObjectPainter {
     // 14. Alignment.
     if (names) {
       textFlags = (textFlags & ~dt::kWordBreak) | dt::kSingleLine;
+    } else if (queryMode && row == 0 && instance.state2.Has(State2::QuerySort) && !text.text.empty() &&
+               text.text.front() == u'(') {
+      // The sort row shows no "(not sorted)".
+      text.text = u" ";
     } else {
       int aligned = alignment;
       if (rightToLeft && !runtime::ReadEngineStartupSettings().rtlNoAlignment) {

@@ -1,0 +1,16 @@
+#pragma once
+// The windows of query mode that stand in for the editors of cells query mode cannot edit with the column's own
+// editor: the criteria editor of a protected column and, on the sort row, the text of the sort order with its list
+// of orders. They belong to the control object; the model asks for them through these (defined with them).
+
+namespace rp {
+
+struct RPInstance;
+
+// Makes the three windows unless one exists: 0, or -1 without a control window or when one could not be made.
+int rpCreateQueryModeWindows(RPInstance& instance);
+// Takes them off the screen; when one of them was the current editor, the current cell has none until the next
+// refresh.
+void rpHideQueryModeWindows(RPInstance& instance);
+
+}  // namespace rp
