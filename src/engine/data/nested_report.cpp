@@ -222,7 +222,15 @@ RPInstance* rpAcquireNestedChild(RPInstance& parent, int number0, std::int32_t r
   if (child.table->flags.Has(TableFlag::RetrievingMore)) return &child;
   if (link->useCount > 0 && link->parentRow != row) return nullptr;  // held for another parent row
   if (link->useCount == UINT16_MAX) return nullptr;
-  // TODO: a child installed for another row takes the parent's printing-in-progress word once pagination exists.
+  // A child installed for a parent row is in the parent's print job (or not): printing, and the page, print column
+  // and page across being printed.
+  if (link->useCount == 0) {
+    child.state.Set(State::Printing, parent.state.Has(State::Printing));
+    if (parent.state.Has(State::Printing)) child.resolution = parent.resolution;
+    child.currentPrintPage = parent.currentPrintPage;
+    child.currentPrintColumn = parent.currentPrintColumn;
+    child.currentPageAcross = parent.currentPageAcross;
+  }
   if (parent.state2.Has(State2::OwnResolution)) {
     child.resolution.screenDpiX = parent.resolution.screenDpiX;
     child.resolution.screenDpiY = parent.resolution.screenDpiY;
@@ -244,7 +252,8 @@ RPInstance* rpAcquireNestedChild(RPInstance& parent, int number0, std::int32_t r
   link->yDevice = entry->yDevice;
   link->y = entry->y;
   link->band = static_cast<std::uint16_t>(entry->band);
-  // TODO: the child's page list and tree object for the row, once pagination and trees exist.
+  // The child keeps no pages of its own for the row: it is laid out whole and the parent's pages cut it; its tree
+  // nodes are built again for the rows installed.
   ++link->useCount;
   if (counted != nullptr) *counted = true;
   return &child;
@@ -419,7 +428,7 @@ int RPNestedReport::ClearChildData() {
     }
   }
   rpMarkAggregatesDirty(*child_);
-  // TODO: free the child's page list once pagination exists.
+  child_->pages.reset();
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/nested_report.h"
+#include "engine/layout/layout_state.h"
 #include "platform/draw/geometry.h"
 
 namespace rp {
@@ -32,9 +33,9 @@ class RPNestedReportPainter final : public RPNestedReport {
 // row when it has none yet; -1 when it cannot be.
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
 
-// The y offsets in the child of report `report` for row `row` at which the child may be cut between two pages:
-// the bottom of its header bands and of each of its detail lines, ascending. The first is the height of the
-// header bands, which head every page the child continues on.
-std::vector<std::int32_t> rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
+// Where the child of report `report` for row `row` may be cut between two pages: the bottom of its header bands
+// and of each of its detail lines, ascending (the first, the height of the header bands, heads every page the
+// child continues on); and the room its footer keeps at the bottom of each page when it stands there.
+RPNestedCuts rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
 
 }  // namespace rp
