@@ -1144,7 +1144,7 @@ TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
     EXPECT_GT(bytes.size(), 1000u);
     // Label copies and the children of nested reports and drop-down columns are not carried by the compiled form
     // yet: those examples are compared by their definitions and rows only.
-    if (name == "labels" || name == "customer-orders" || name == "order-entry") continue;
+    if (name == "labels" || name == "customer-orders" || name == "composite" || name == "order-entry") continue;
     EXPECT_TRUE(bytes == FileBytes(pngAfter)) << "the compiled object paints differently";
   }
   EXPECT_GE(seen, 8);

@@ -14,6 +14,7 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 
@@ -100,8 +101,10 @@ void Store(RPInstance& child, std::int32_t row) {
   RPInstance* root = &child;
   while (IsNestedLevel(*root)) root = root->nestedLink->parent;
   rpMarkNestedReportsStale(*root);
-  // TODO: save the retrieval argument values; lay the root out again, recompute its rows on screen, update its
-  // scroll bars and repaint it once layout exists.
+  // The root is laid out again and repainted: its paint brings the rows on screen and the scroll bars up to date.
+  if (root->presentation != nullptr) root->presentation->InvalidateLayout();
+  if (root->window) platform::InvalidateRect(root->window, nullptr, true);
+  // TODO: save the retrieval argument values once the retrieve keeps them per row.
 }
 
 }  // namespace

@@ -222,10 +222,11 @@ RPPaginationResult rpPaginate(RPInstance& instance) {
       }
       if (span.Bottom() - pageTop <= pageHeight) break;
       const RPLineCut cut = CutPoint(instance, row, span, pageTop, pageTop + pageHeight);
-      if (cut.at < 0) break;  // nowhere to cut: the line is cut off at the page end
-      newPage(row, cut.nextTop);
-      rowsTop = cut.nextTop;
-      if (table != nullptr) table->entries.back().headedByNestedHeader = cut.headed;
+      // Nowhere to cut between the parts of a nested report: the line goes on at the top of the next page.
+      const std::int64_t nextTop = cut.at >= 0 ? cut.nextTop : pageTop + pageHeight;
+      newPage(row, nextTop);
+      rowsTop = nextTop;
+      if (table != nullptr) table->entries.back().headedByNestedHeader = cut.at >= 0 && cut.headed;
       if (table != nullptr) table->entries.back().lastRow = last;
     }
     result.totalHeight = span.Bottom();

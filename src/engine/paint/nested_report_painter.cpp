@@ -138,8 +138,9 @@ RPNestedCuts rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::
 }
 
 int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std::int32_t row,
-                                 const platform::Rect& rect, RPPaintContext& context, std::int32_t skip) {
+                                 const platform::Rect& objectRect, RPPaintContext& context, std::int32_t skip) {
   if (report.kind != ObjectKind::Report || report.part == nullptr || context.dc == nullptr) return 0;
+  platform::Rect rect = objectRect;
   RPInstance* child = AttachInParentState(*this, parent, report, row);
   if (child == nullptr || child->presentation == nullptr || child->nestedLink == nullptr) return 0;
   RPRecordpane& presentation = *child->presentation;
@@ -148,6 +149,10 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   const std::int32_t width = child->presentationStyle == PresentationStyle::Crosstab
                                  ? rpUnitsToPixelsX(*child, child->view.maxObjectRight)
                                  : std::max(rect.right - rect.left, 0);
+  // A child wider than the object's rectangle widens it to the child's right edge and a little more.
+  if (std::int64_t{rect.left} + width > rect.right) {
+    rect.right = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{rect.left} + width + 20, INT32_MAX));
+  }
   const std::int32_t extent = ChildExtent(*child);
   // The child is laid out whole, from its top, in a client area as tall as its extent: its footer ends it (or, for
   // a footer at the page bottom, is drawn there on every page the child is on).

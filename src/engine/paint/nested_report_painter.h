@@ -19,11 +19,11 @@ class RPNestedReportPainter final : public RPNestedReport {
   RPNestedReportPainter() : RPNestedReport(true) {}
 
   // Draws the child of report object `report` for parent row `row` into `rect` (window pixels of the parent)
-  // with the parent's paint context, clipped to the rectangle, and leaves the rectangle it drew in the child's
-  // link. On a page that the child continues on (the page starts below the rectangle's top), its header bands
-  // head the part of it on that page. The child is made for the row when it has none yet. `skip` pixels of the child's
-  // top are left out: the part drawn on the page before. 1 when the child was painted; 0 when nothing was (no child for
-  // the row).
+  // with the parent's paint context, clipped to the rectangle (widened to the right edge of a crosstab child wider
+  // than it, plus 20 pixels), and leaves the rectangle it drew in the child's link. On a page that the child continues
+  // on (the page starts below the rectangle's top), its header bands head the part of it on that page. The child is
+  // made for the row when it has none yet. `skip` pixels of the child's top are left out: the part drawn on the page
+  // before. 1 when the child was painted; 0 when nothing was (no child for the row).
   int Paint(RPInstance& parent, RPObjectRecord& report, std::int32_t row, const platform::Rect& rect,
             RPPaintContext& context, std::int32_t skip = 0);
 };
