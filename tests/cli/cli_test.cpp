@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -556,6 +557,21 @@ TEST(RecordpaneProgram, ACompositeReportWithNewpageStartsOnItsOwnPage) {
   }
 }
 
+// Per page of a PDF, the top (points from the page's top) of the first word `word` on it; -1 on a page without it.
+std::vector<double> WordTops(const std::string& pdf, const std::string& word) {
+  const ProgramRun boxes = RunCommand("pdftotext", {"-bbox", pdf, "-"});
+  EXPECT_EQ(boxes.exitCode, 0) << boxes.err;
+  std::vector<double> tops;
+  std::istringstream lines(boxes.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) tops.push_back(-1);
+    const std::size_t y = line.find("yMin=\"");
+    if (tops.empty() || tops.back() >= 0 || y == std::string::npos) continue;
+    if (line.find(">" + word + "</word>") != std::string::npos) tops.back() = std::stod(line.substr(y + 6));
+  }
+  return tops;
+}
+
 // In a composite report a report object without trail_footer stands its child's footer at the bottom of every page
 // the child is on, and fills the page it ends on: the report after it starts on the next page.
 TEST(RecordpaneProgram, ACompositeReportWithoutTrailFooterEndsEachPageWithItsFooter) {
@@ -596,6 +612,10 @@ TEST(RecordpaneProgram, ACompositeReportWithoutTrailFooterEndsEachPageWithItsFoo
   for (int order = 141; order <= 204; ++order) {
     EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << "order" << order;
   }
+  // At the bottom of the page (letter paper is 792 points tall) also where the child's rows end high up.
+  const std::vector<double> tops = WordTops(pdf, "footer");
+  ASSERT_EQ(tops.size(), pages.size());
+  for (std::size_t p = 0; p + 1 < tops.size(); ++p) EXPECT_GT(tops[p], 700) << "page " << p + 1;
 }
 
 // A definition with nested reports is shown in print preview: its pages are laid out for the rows retrieved, by

@@ -88,6 +88,15 @@ platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& repor
   std::int32_t top = rpBandYToWindow(parent, nullptr, parent.detail->top, false);
   std::int32_t bottom =
       parent.footer != nullptr ? rpBandYToWindow(parent, nullptr, parent.footer->top, false) : parent.view.clientHeight;
+  if (parent.state.Has(State::PrintPreview)) {
+    // The sheet shown ends above its bottom margin and the footer (the footer band is placed on the page only
+    // when it is painted, after the detail band).
+    const RPViewOffsets& view = parent.view;
+    bottom = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{view.pageHeight} - view.marginBottom -
+                                                                    view.previewScrollY -
+                                                                    rpBandHeightPixels(parent, parent.footer.get()),
+                                                                INT32_MIN, INT32_MAX));
+  }
   pageBottom = bottom;
   // On a page, between its top and the next page's: a row cut at the page end goes on there.
   const bool paged = parent.state.Has(State::Printing) || parent.state.Has(State::PrintPreview);
