@@ -215,6 +215,28 @@ compute(name=across band=footer x="4" y="1" width="200" height="18"
   EXPECT_TRUE(rpPreviewShowAcross(*instance, true));
   EXPECT_EQ(instance->view.previewScrollX, usable);
   EXPECT_FALSE(rpPreviewShowAcross(*instance, true)) << "shown already";
+  // The part shown moves the report left by the preview's x offset: the far column stands inside the margins.
+  const auto leftOfFirstId = [&] {
+    auto recorder = platform::DeviceContext::CreateRecorder();
+    RPPaintContext context;
+    context.dc = recorder.get();
+    context.paintRequest = {0, 0, 900, 1200};
+    context.externalTarget = true;
+    instance->presentation->PaintWithContext(context);
+    std::vector<int> lefts;
+    for (const platform::RecordedCall& call : recorder->Recorded()) {
+      if (call.name == "DrawText" && call.arguments.back() == "1") lefts.push_back(std::stoi(call.arguments[0]));
+    }
+    return lefts;
+  };
+  const std::vector<int> right = leftOfFirstId();
+  ASSERT_EQ(right.size(), 2u) << "both columns of row 1";
+  EXPECT_LT(right[0], 40) << "the near column is left of the page";
+  EXPECT_GE(right[1], 40 + 900 - usable);
+  EXPECT_LT(right[1], 40 + 900 - usable + 8);
+  EXPECT_TRUE(rpPreviewShowAcross(*instance, false));
+  EXPECT_GE(leftOfFirstId().at(0), 40 + 4);
+  ASSERT_TRUE(rpPreviewShowAcross(*instance, true));
   // Half the zoom: the part shown stays the right half.
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview.zoom=50"));
   EXPECT_EQ(instance->view.previewScrollX, usable / 2);
