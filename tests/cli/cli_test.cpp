@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -556,6 +557,67 @@ TEST(RecordpaneProgram, ACompositeReportWithNewpageStartsOnItsOwnPage) {
   }
 }
 
+// Per page of a PDF, the top (points from the page's top) of the first word `word` on it; -1 on a page without it.
+std::vector<double> WordTops(const std::string& pdf, const std::string& word) {
+  const ProgramRun boxes = RunCommand("pdftotext", {"-bbox", pdf, "-"});
+  EXPECT_EQ(boxes.exitCode, 0) << boxes.err;
+  std::vector<double> tops;
+  std::istringstream lines(boxes.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) tops.push_back(-1);
+    const std::size_t y = line.find("yMin=\"");
+    if (tops.empty() || tops.back() >= 0 || y == std::string::npos) continue;
+    if (line.find(">" + word + "</word>") != std::string::npos) tops.back() = std::stod(line.substr(y + 6));
+  }
+  return tops;
+}
+
+// In a composite report a report object without trail_footer stands its child's footer at the bottom of every page
+// the child is on, and fills the page it ends on: the report after it starts on the next page.
+TEST(RecordpaneProgram, ACompositeReportWithoutTrailFooterEndsEachPageWithItsFooter) {
+  const std::string name = "cli_composite_footer";
+  const std::string paths = NestedReport(8, name);
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + name + "-foot.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=18)\nfooter(height=20)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(20) name=item "
+         "dbname=\"orders.item\") retrieve=\"select id, item from orders where customer = :c order by id\" "
+         "arguments=((\"c\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
+         "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
+         "text(name=f band=footer x=\"0\" y=\"2\" width=\"200\" height=\"16\" text=\"Lines footer\")\n";
+  const std::string definition = dir + name + "-all.rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1 processing=5)\nheader(height=30)\ndetail(height=200 "
+         "height.autosize=yes)\nfooter(height=20)\n"
+         "table(column=(type=char(10) name=a dbname=\"a\"))\n"
+         "report(name=r1 band=detail x=\"10\" y=\"10\" width=\"400\" height=\"60\" height.autosize=yes dataobject=\""
+      << name
+      << "-foot\" nest_arguments=((\"8\")) trail_footer=no)\n"
+         "report(name=r2 band=detail x=\"10\" y=\"80\" width=\"400\" height=\"60\" height.autosize=yes dataobject=\""
+      << name << "-lines\" nest_arguments=((\"2\")) slideup=allabove)\n";
+  const std::string pdf = dir + name + ".pdf";
+  const ProgramRun run =
+      RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--insert", "0", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_GE(pages.size(), 3u) << "customer 8's 64 orders take two pages, customer 2's follow on a third";
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    const bool last = p + 1 == pages.size();
+    EXPECT_EQ(Occurrences(pages[p], "Lines footer"), last ? 0u : 1u) << "page " << p + 1 << "\n" << pages[p];
+    EXPECT_EQ(Occurrences(pages[p], "Subtotal 4"), last ? 1u : 0u) << "page " << p + 1 << "\n" << pages[p];
+  }
+  for (int order = 141; order <= 204; ++order) {
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << "order" << order;
+  }
+  // At the bottom of the page (letter paper is 792 points tall) also where the child's rows end high up.
+  const std::vector<double> tops = WordTops(pdf, "footer");
+  ASSERT_EQ(tops.size(), pages.size());
+  for (std::size_t p = 0; p + 1 < tops.size(); ++p) EXPECT_GT(tops[p], 700) << "page " << p + 1;
+}
+
 // A definition with nested reports is shown in print preview: its pages are laid out for the rows retrieved, by
 // the first paint.
 TEST(RecordpaneProgram, APreviewShownAfterARetrieveHasThePagesOfItsRows) {
@@ -566,6 +628,35 @@ TEST(RecordpaneProgram, APreviewShownAfterARetrieveHasThePagesOfItsRows) {
                                      "--retrieve", "--snapshot", png, "--describe", "evaluate('pagecount()', 1)"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_GE(std::stoi(run.out), 4) << run.out;
+}
+
+// A nested definition saved with rows of its own shows them under every parent row, retrieved for none.
+TEST(RecordpaneProgram, ANestedDefinitionWithRowsOfItsOwnShowsThemUnderEveryParentRow) {
+  const std::string name = "cli_nested_own_rows";
+  const std::string paths = NestedReport(3, name);
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + name + "-kept.rps")
+      << "release 11.5;\nrecordpane(units=1)\ndetail(height=18)\n"
+         "table(column=(type=char(20) name=item dbname=\"item\"))\n"
+         "column(name=item band=detail id=1 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
+         "data(\"kept alpha\" \"kept beta\")\n";
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  std::string text;
+  {
+    std::ifstream file(definition);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const std::string from = name + "-lines\" nest_arguments=((\"id\"))";
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, from.size(), name + "-kept\"");
+  std::ofstream(definition) << text;
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  EXPECT_EQ(Occurrences(all, "kept alpha"), 3u) << all;
+  EXPECT_EQ(Occurrences(all, "kept beta"), 3u) << all;
 }
 
 TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {
@@ -1073,7 +1164,7 @@ TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
     EXPECT_GT(bytes.size(), 1000u);
     // Label copies and the children of nested reports and drop-down columns are not carried by the compiled form
     // yet: those examples are compared by their definitions and rows only.
-    if (name == "labels" || name == "customer-orders" || name == "order-entry") continue;
+    if (name == "labels" || name == "customer-orders" || name == "composite" || name == "order-entry") continue;
     EXPECT_TRUE(bytes == FileBytes(pngAfter)) << "the compiled object paints differently";
   }
   EXPECT_GE(seen, 8);

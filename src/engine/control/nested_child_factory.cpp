@@ -16,7 +16,10 @@
 #include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/regroup.h"
+#include "engine/data/row_items.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/files/compiled/library_load.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
@@ -109,6 +112,22 @@ void RetrieveChild(RPInstance& parent, RPInstance& child, RPReportPart& part) {
   link.flags.Clear(NestedLinkFlag::OwnRetrieval);
 }
 
+// The rows the creating parent row's entry keeps, made again in the child's Primary buffer item by item, with
+// their aggregates and groups.
+void CopyOwnRows(RPInstance& child, const RPNestedRowEntry& creating) {
+  RPTableRecord& table = *child.table;
+  rpMakeBuffers(table);
+  if (creating.primary == nullptr) return;
+  const RPDataBuffer& from = *creating.primary;
+  for (std::int32_t i = 0; i < from.RowCount(); ++i) {
+    const std::int32_t made = table.primary->AppendNewRow();
+    if (made < 0) break;
+    rpCopyRowItems(*table.primary, made, from, i);
+  }
+  rpMarkAggregatesDirty(child);
+  if (!child.groups.empty()) rpRegroupNow(child);
+}
+
 }  // namespace
 
 int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row, bool retrieve) {
@@ -136,6 +155,7 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
   } restore{parent, savedRow};
 
   std::optional<std::uint16_t> pending;
+  bool ownRows = false;
   if (part.child == nullptr) {
     // A definition that nests itself loads a fresh child per level: the depth bound ends it.
     if (!rpNestedDepthAllowed(parent)) {
@@ -168,8 +188,13 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
     link.nestedNumber = part.nestedNumber;
     link.band = static_cast<std::uint16_t>(band);
     link.parentRow = row;
+    // A definition that came with rows of its own keeps them: they serve its first parent row, and copies of them
+    // every later one, without a retrieval.
+    if (child.table != nullptr && child.table->primary != nullptr && child.table->primary->RowCount() > 0) {
+      ownRows = true;
+    }
     // The criteria go in while the child is on its own: query mode refuses a child attached to a parent.
-    if (retrieve && !part.criteria.empty()) {
+    if (retrieve && !ownRows && !part.criteria.empty()) {
       RPTableRecord* rootTable = root.table.get();
       child.table->hostTransaction = rootTable != nullptr ? rootTable->hostTransaction : nullptr;
       if (!ApplyCriteria(child, part.criteria)) {
@@ -193,7 +218,16 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
   if (entry == nullptr) return 0;
   entry->report = &record;
   if (part.refusal != 0) entry->flags.SetBits(entry->flags.Bits() | part.refusal);
-  if (retrieve && part.refusal == 0 && child.table != nullptr) RetrieveChild(parent, child, part);
+  const RPNestedRowEntry* creating =
+      row != part.creatingRow ? rpGetNestedRowEntry(parent, number0, part.creatingRow, band) : nullptr;
+  if (ownRows) {
+    entry->flags.Set(NestedEntryFlag::OwnRows);
+  } else if (creating != nullptr && creating->flags.Has(NestedEntryFlag::OwnRows) && child.table != nullptr) {
+    entry->flags.Set(NestedEntryFlag::OwnRows);
+    CopyOwnRows(child, *creating);
+  } else if (retrieve && part.refusal == 0 && child.table != nullptr) {
+    RetrieveChild(parent, child, part);
+  }
   rpCaptureNestedRows(child, *entry);
   if (pending) rpShowNestedMessage(parent, *pending, part.dataObject);
   return pending ? 0 : 1;

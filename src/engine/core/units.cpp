@@ -257,7 +257,8 @@ RPHorzPages rpHorzPageCount(const RPInstance& instance) {
       IsNestedChild(instance) && instance.nestedLink->root != nullptr ? *instance.nestedLink->root : instance;
   const RPViewOffsets& view = top.view;
   RPHorzPages pages;
-  pages.totalWidth = rpUnitsToPixelsX(top, view.maxObjectRight);
+  // The widest object decides, as the print driver's panels across do.
+  pages.totalWidth = rpUnitsToPixelsX(top, std::max(view.maxObjectRight, top.widestObjectExtent));
   if (top.state.Has(State::PrintPreview)) {
     pages.usableWidth = To32(static_cast<std::int64_t>(view.pageWidth) - view.marginRight - view.marginLeft);
   } else {

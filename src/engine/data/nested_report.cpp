@@ -14,6 +14,7 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 
@@ -100,8 +101,10 @@ void Store(RPInstance& child, std::int32_t row) {
   RPInstance* root = &child;
   while (IsNestedLevel(*root)) root = root->nestedLink->parent;
   rpMarkNestedReportsStale(*root);
-  // TODO: save the retrieval argument values; lay the root out again, recompute its rows on screen, update its
-  // scroll bars and repaint it once layout exists.
+  // The root is laid out again and repainted: its paint brings the rows on screen and the scroll bars up to date.
+  if (root->presentation != nullptr) root->presentation->InvalidateLayout();
+  if (root->window) platform::InvalidateRect(root->window, nullptr, true);
+  // TODO: save the retrieval argument values once the retrieve keeps them per row.
 }
 
 }  // namespace
@@ -222,7 +225,15 @@ RPInstance* rpAcquireNestedChild(RPInstance& parent, int number0, std::int32_t r
   if (child.table->flags.Has(TableFlag::RetrievingMore)) return &child;
   if (link->useCount > 0 && link->parentRow != row) return nullptr;  // held for another parent row
   if (link->useCount == UINT16_MAX) return nullptr;
-  // TODO: a child installed for another row takes the parent's printing-in-progress word once pagination exists.
+  // A child installed for a parent row is in the parent's print job (or not): printing, and the page, print column
+  // and page across being printed.
+  if (link->useCount == 0) {
+    child.state.Set(State::Printing, parent.state.Has(State::Printing));
+    if (parent.state.Has(State::Printing)) child.resolution = parent.resolution;
+    child.currentPrintPage = parent.currentPrintPage;
+    child.currentPrintColumn = parent.currentPrintColumn;
+    child.currentPageAcross = parent.currentPageAcross;
+  }
   if (parent.state2.Has(State2::OwnResolution)) {
     child.resolution.screenDpiX = parent.resolution.screenDpiX;
     child.resolution.screenDpiY = parent.resolution.screenDpiY;
@@ -244,7 +255,8 @@ RPInstance* rpAcquireNestedChild(RPInstance& parent, int number0, std::int32_t r
   link->yDevice = entry->yDevice;
   link->y = entry->y;
   link->band = static_cast<std::uint16_t>(entry->band);
-  // TODO: the child's page list and tree object for the row, once pagination and trees exist.
+  // The child keeps no pages of its own for the row: it is laid out whole and the parent's pages cut it; its tree
+  // nodes are built again for the rows installed.
   ++link->useCount;
   if (counted != nullptr) *counted = true;
   return &child;
@@ -419,7 +431,7 @@ int RPNestedReport::ClearChildData() {
     }
   }
   rpMarkAggregatesDirty(*child_);
-  // TODO: free the child's page list once pagination exists.
+  child_->pages.reset();
   return 1;
 }
 

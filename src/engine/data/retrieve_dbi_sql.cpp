@@ -1,5 +1,6 @@
 #include "engine/data/retrieve_dbi_sql.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
 
@@ -17,6 +18,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/view_metrics.h"
+#include "engine/expr/aggregate_list.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 
@@ -239,17 +241,25 @@ std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
       std::any_of(table.clientTables.begin(), table.clientTables.end(), aggregates)) {
     return kAllRows;
   }
-  // TODO: instance-level aggregates, forcing all rows, print preview and the rich-text style also decide the first
-  // fetch once those parts of the view report them.
+  // Aggregates of the whole object need every row too.
+  const auto hasAggregates = [](const std::unique_ptr<RPAggregateList>& list) {
+    return list != nullptr && !list->aggregates.empty();
+  };
+  if (hasAggregates(instance.objectAggregates) ||
+      std::any_of(instance.groupAggregates.begin(), instance.groupAggregates.end(), hasAggregates)) {
+    return kAllRows;
+  }
+  // TODO: forcing all rows and the rich-text style also decide the first fetch once those parts of the view report
+  // them.
   const std::int32_t rowHeight = rpDetailHeightPixels(&instance);
   if (rowHeight <= 0) {
     return kAllRows;
   }
-  // The rows that fit the detail area (the printed page in print preview); a page of 20 rows before the view has
-  // measured it.
+  // The rows that fit the detail area (the rows of a printed page in print preview); a page of 20 rows before the
+  // view has measured it.
   constexpr std::int32_t kAreaRows = 20;
   const std::int32_t area =
-      instance.state.Has(State::PrintPreview) ? instance.view.pageHeight : instance.view.detailAreaHeight;
+      instance.state.Has(State::PrintPreview) ? instance.view.previewRowsHeight : instance.view.detailAreaHeight;
   const std::int32_t rows = area > 0 ? area / rowHeight : kAreaRows;
   return rows * std::max(1, rpRowsAcross(&instance)) + 1;
 }

@@ -311,6 +311,14 @@ void rpRenumberReportObjects(RPInstance& instance) {
   }
 }
 
+bool rpReportFooterAtPageBottom(const RPInstance& parent, const RPObjectRecord& report) {
+  if (report.kind != ObjectKind::Report || report.part == nullptr) return false;
+  if (parent.presentationStyle != PresentationStyle::Composite || parent.state2.Has(State2::NestedChildInstance))
+    return false;
+  if (!parent.state.Has(State::Printing) && !parent.state.Has(State::PrintPreview)) return false;
+  return static_cast<const RPReportPart&>(*report.part).trailFooter == 0;
+}
+
 void rpShowNestedReportsInPreview(RPInstance& instance) {
   if (!instance.state2.Has(State2::HasNestedReports) || instance.nestedLink ||
       instance.state2.Has(State2::NestedChildInstance) || instance.style.Has(InstanceStyle::NestedChild)) {

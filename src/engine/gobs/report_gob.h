@@ -60,6 +60,10 @@ void rpRenumberReportObjects(RPInstance& instance);
 // After a modify request created the report object `created`: it is numbered last of its kind, and the instance
 // has nested reports, shown in print preview.
 void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created);
+// Whether the child of `report` stands its footer at the bottom of every page it is printed on (a report of a
+// composite without trail_footer, on pages: printing or print preview); its part then reaches to the end of the page
+// it ends on, and what follows it starts on the next page.
+bool rpReportFooterAtPageBottom(const RPInstance& parent, const RPObjectRecord& report);
 // An instance that holds report objects, and is not itself a nested child, shows them in print preview.
 void rpShowNestedReportsInPreview(RPInstance& instance);
 

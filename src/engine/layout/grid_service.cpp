@@ -131,9 +131,11 @@ platform::SystemCursor rpGridHitBorder(RPInstance& instance, int x, int y) {
   RPGridLayout* grid = instance.gridLayout.get();
   if (grid == nullptr || !rpGridLinesVisible(instance) || grid->pressed) return platform::SystemCursor::None;
   const RPViewOffsets& view = instance.view;
-  // TODO: a nested child adds its print state's preview offset once nested reports keep one.
-  const std::int64_t top =
-      instance.state.Has(State::PrintPreview) ? std::int64_t{view.marginTop} - view.previewScrollY : 0;
+  // A nested child stands in its own coordinates (its painter moves the origin to the report object's corner),
+  // so its header bands start at 0 also in print preview.
+  const std::int64_t top = instance.state.Has(State::PrintPreview) && rpIsTopInstance(instance)
+                               ? std::int64_t{view.marginTop} - view.previewScrollY
+                               : 0;
   const std::int64_t bottom = top + rpSumHeaderHeights(instance);
   if (y < top || y > bottom) {
     grid->ResetState();

@@ -50,7 +50,8 @@ RPLabelCellBounds rpLabelCellBoundsOf(const RPLabelSettings& label, RPLabelCell 
 }
 
 std::int32_t rpLabelSheetHeight(const RPLabelSettings& label) {
-  return (std::int32_t{label.height} + label.rowSpacing) * std::max<std::int32_t>(label.rows, 0);
+  // A sheet of no rows still holds its one label (labels per sheet are at least 1): it is one row tall.
+  return (std::int32_t{label.height} + label.rowSpacing) * rpLabelRows(label);
 }
 
 RPLabelBox rpFitLabelBox(const RPLabelSettings& label, RPLabelCell cell, RPLabelBox box) {

@@ -48,7 +48,7 @@ RPLabelCell rpLabelCellOf(const RPLabelSettings& label, std::int32_t index);
 std::int32_t rpLabelCellLeft(const RPLabelSettings& label, std::int32_t column);
 std::int32_t rpLabelCellTop(const RPLabelSettings& label, std::int32_t row);
 RPLabelCellBounds rpLabelCellBoundsOf(const RPLabelSettings& label, RPLabelCell cell);
-// The height of the detail band that shows a whole sheet.
+// The height of the detail band that shows a whole sheet; a sheet of no rows is one row tall.
 std::int32_t rpLabelSheetHeight(const RPLabelSettings& label);
 
 // Moves a box given relative to the first cell into `cell` and cuts it to the cell: a left or top edge before the

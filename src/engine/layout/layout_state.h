@@ -25,10 +25,17 @@ using RPAutoHeightMeasure = std::function<std::int32_t(RPInstance& instance, RPO
 void rpSetAutoHeightMeasure(RPAutoHeightMeasure measure);
 const RPAutoHeightMeasure& rpAutoHeightMeasure();
 
-// The y offsets within a nested report object, for a row, at which its child may be cut between two pages
-// (ascending). Installed by the painters with the measure above; without one a row is never cut.
-using RPNestedCutMeasure =
-    std::function<std::vector<std::int32_t>(RPInstance& instance, RPObjectRecord& object, std::int32_t row)>;
+// Where the child of a nested report object may be cut between two pages, for a row. Installed by the painters
+// with the measure above; without one a row is never cut.
+struct RPNestedCuts {
+  // The y offsets within the object at which the child may be cut (ascending); the first is the height of its
+  // header bands, which head every page it continues on. Empty: the child cannot be cut.
+  std::vector<std::int32_t> at;
+  // The room the child keeps free at the bottom of every page it is on: its footer, when that stands at the page
+  // bottom; 0 when the footer trails its rows.
+  std::int32_t footerRoom = 0;
+};
+using RPNestedCutMeasure = std::function<RPNestedCuts(RPInstance& instance, RPObjectRecord& object, std::int32_t row)>;
 void rpSetNestedCutMeasure(RPNestedCutMeasure measure);
 const RPNestedCutMeasure& rpNestedCutMeasure();
 

@@ -274,8 +274,8 @@ std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t
       }
       if (leader != nullptr) result = leaderHeight == 0 ? best : y + best - leader->Bottom();
     }
-    // TODO: while printing, an object that the page end would cut is pushed to the next page once pagination
-    // gives the page height.
+    // TODO: while printing, an object that the page end would cut is pushed to the next page, once the row layout
+    // knows where the pages of a line end (pagination places the pages after the rows are laid out).
   }
   Pass().y[key] = result;
   return result;

@@ -119,7 +119,8 @@ std::int32_t PageCount(const PageState& s) {
   if (last != 0) return last;
   const RPBandRecord* summary = s.instance.summary.get();
   if (summary == nullptr || summary->objects.empty()) return s.PageOfRow(s.rows - 1, 1);
-  // TODO: the report end position (where the summary ends) replaces the last row's position once layout keeps it.
+  // TODO: the report end position (where the summary ends) replaces the last row's position once the screen
+  // layout paginates: only there is a page height kept while the rows have no page numbers.
   return s.PageOfRow(s.rows - 1, 1);
 }
 
@@ -176,6 +177,13 @@ double rpEvalPageCount(const RPEvalContext& context) {
 
 namespace {
 
+// The instance whose pages across a nested report counts: its parent's when it is attached to one.
+const RPInstance& AcrossOwner(const RPInstance& instance) {
+  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink && instance.nestedLink->parent != nullptr)
+    return *instance.nestedLink->parent;
+  return instance;
+}
+
 std::int32_t CountAcross(const RPInstance& o) {
   const std::int32_t visible = rpDisplayWidth(o);
   if (o.print.columns > 1 || visible <= 0 || o.presentationStyle == PresentationStyle::Label) return 1;
@@ -187,18 +195,20 @@ std::int32_t CountAcross(const RPInstance& o) {
 
 double rpEvalPageCountAcross(const RPEvalContext& context) {
   if (context.instance == nullptr) return 1;
-  const RPInstance& o = *context.instance;  // TODO: a nested report attached to a parent reads its parent's.
-  if (o.state.Has(State::PrintPreview) || o.state.Has(State::Printing)) return CountAcross(o);
+  const RPInstance& o = AcrossOwner(*context.instance);
+  if (context.instance->state.Has(State::PrintPreview)) return CountAcross(o);
+  if (context.instance->state.Has(State::Printing) && o.state.Has(State::Printing)) return CountAcross(o);
   return 1;
 }
 
 double rpEvalPageAcross(const RPEvalContext& context) {
   if (context.instance == nullptr) return 1;
-  const RPInstance& o = *context.instance;
-  if (o.state.Has(State::PrintPreview)) {
+  const RPInstance& o = AcrossOwner(*context.instance);
+  if (context.instance->state.Has(State::PrintPreview)) {
+    // The preview moves across a page wider than the paper by its x offset, a usable page width at a time.
     const std::int32_t visible = rpDisplayWidth(o);
-    if (CountAcross(o) <= 1 || o.view.hScrollPos == 0 || visible <= 0) return 1;
-    return o.view.hScrollPos / visible + 1;
+    if (CountAcross(o) <= 1 || o.view.previewScrollX == 0 || visible <= 0) return 1;
+    return o.view.previewScrollX / visible + 1;
   }
   if (context.instance->state.Has(State::Printing)) return o.currentPageAcross + 1;
   return 1;

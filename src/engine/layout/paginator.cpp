@@ -95,32 +95,46 @@ RPLineCut CutPoint(RPInstance& instance, std::int32_t row, const RPRowSpan& span
     RPObjectRecord& object = *each;
     if (object.kind != ObjectKind::Report) continue;
     const std::int64_t y = span.detailTop + rpObjectBox(instance, object, row).y;
-    const std::vector<std::int32_t> cuts = measure(instance, object, row);
-    const std::int32_t headers = cuts.empty() ? 0 : cuts.front();
+    const RPNestedCuts cuts = measure(instance, object, row);
+    const std::int32_t headers = cuts.at.empty() ? 0 : cuts.at.front();
     // Above the report its child starts on the next page whole.
-    if (!cuts.empty() && y > top && y <= limit && y > best.at) best = {y, y, false};
-    for (const std::int32_t cut : cuts) {
+    if (!cuts.at.empty() && y > top && y <= limit && y > best.at) best = {y, y, false};
+    // A child whose footer stands at the page bottom keeps that room free of its rows.
+    const std::int64_t rowsLimit = limit - cuts.footerRoom;
+    for (const std::int32_t cut : cuts.at) {
       const std::int64_t at = y + cut;
       // Past the child's first rows its header bands head the next page again, in the room above the cut.
       const std::int64_t nextTop = at - headers > top ? at - headers : at;
-      if (at > top && at <= limit && at > best.at) best = {at, nextTop, cut > headers && nextTop < at};
+      if (at > top && at <= rowsLimit && at > best.at) best = {at, nextTop, cut > headers && nextTop < at};
     }
   }
   return best;
 }
 
-// The total y of every report object of the line of `row` that starts its child on a page of its own (newpage, in
-// the composite style), ascending.
+// The total y at which the line of `row` starts a page of its own, in the composite style, ascending: the top of
+// every report object with newpage, and below every report whose footer stands at the page bottom (and so fills
+// the page it ends on) the top of the first object that follows it.
 std::vector<std::int64_t> NewPageReports(RPInstance& instance, std::int32_t row, const RPRowSpan& span) {
   std::vector<std::int64_t> tops;
   if (instance.presentationStyle != PresentationStyle::Composite || instance.detail == nullptr) return tops;
+  std::vector<std::pair<std::int64_t, std::int64_t>> boxes;  // top and bottom of every object of the line
   for (const auto& each : instance.detail->objects) {
-    RPObjectRecord& object = *each;
-    if (object.kind != ObjectKind::Report || object.part == nullptr || object.KindPart<RPReportPart>().newPage == 0)
-      continue;
-    tops.push_back(span.detailTop + rpObjectBox(instance, object, row).y);
+    const RPObjectBox box = rpObjectBox(instance, *each, row);
+    boxes.emplace_back(span.detailTop + box.y, span.detailTop + box.y + box.height);
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    RPObjectRecord& object = *instance.detail->objects[i];
+    if (object.kind != ObjectKind::Report || object.part == nullptr) continue;
+    if (object.KindPart<RPReportPart>().newPage != 0) tops.push_back(boxes[i].first);
+    if (!rpReportFooterAtPageBottom(instance, object)) continue;
+    std::int64_t next = INT64_MAX;
+    for (const auto& [top, bottom] : boxes) {
+      if (top >= boxes[i].second && top < next) next = top;
+    }
+    if (next != INT64_MAX) tops.push_back(next);
   }
   std::sort(tops.begin(), tops.end());
+  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
   return tops;
 }
 
@@ -208,10 +222,11 @@ RPPaginationResult rpPaginate(RPInstance& instance) {
       }
       if (span.Bottom() - pageTop <= pageHeight) break;
       const RPLineCut cut = CutPoint(instance, row, span, pageTop, pageTop + pageHeight);
-      if (cut.at < 0) break;  // nowhere to cut: the line is cut off at the page end
-      newPage(row, cut.nextTop);
-      rowsTop = cut.nextTop;
-      if (table != nullptr) table->entries.back().headedByNestedHeader = cut.headed;
+      // Nowhere to cut between the parts of a nested report: the line goes on at the top of the next page.
+      const std::int64_t nextTop = cut.at >= 0 ? cut.nextTop : pageTop + pageHeight;
+      newPage(row, nextTop);
+      rowsTop = nextTop;
+      if (table != nullptr) table->entries.back().headedByNestedHeader = cut.at >= 0 && cut.headed;
       if (table != nullptr) table->entries.back().lastRow = last;
     }
     result.totalHeight = span.Bottom();

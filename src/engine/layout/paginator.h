@@ -28,10 +28,10 @@ std::int32_t rpPaginationHeight(const RPInstance& instance);
 // unless KF_NoPageBreakForNestedReport holds a non-zero number), which starts with the headers of the groups the row
 // continues (unless they suppress their repeated header). A row at the top of a page never breaks; when it is taller
 // than the page, its nested reports cut it between their rows onto the next pages, each of which a cut child heads with
-// its header bands again (the next page starts that much above the cut), and without one it is cut off at the page
-// end. The summary gets a page of its own when the last page has no room left for it. A group with
-// resetpagecount numbers its pages from 1. Each row's view gets its page number within its page-count group and
-// the first page of that group; in device output and print preview the page table is replaced.
+// its header bands again (the next page starts that much above the cut), and where none can be cut it goes on at the
+// top of the next page, whole pages at a time. The summary gets a page of its own when the last page has no room left
+// for it. A group with resetpagecount numbers its pages from 1. Each row's view gets its page number within its
+// page-count group and the first page of that group; in device output and print preview the page table is replaced.
 RPPaginationResult rpPaginate(RPInstance& instance);
 
 }  // namespace rp

@@ -1,12 +1,15 @@
 // The tree style's expand, collapse and select operations of the presentation object, with their host events,
 // and the view refresh that follows them.
 
+#include <algorithm>
+
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
 #include "engine/core/units.h"
+#include "engine/paint/page_table.h"
 #include "engine/paint/row_placement.h"
 #include "engine/paint/screen_renderer.h"
 
@@ -75,9 +78,13 @@ void RPRecordpane::RefreshView() {
     return;
   }
   shown->presentation->InvalidateLayout();
-  // TODO: the previewed page is clamped to the page count and gives the first row, once pagination keeps pages;
-  // the scroll bars follow once the scroll service exists; for the tree style the in-place editor is hidden when
-  // the current row's node is not shown, once the editor exists.
+  // In print preview the page shown stays within the pages laid out, and its rows are the rows shown.
+  if (RPPageTable* pages = shown->state.Has(State::PrintPreview) ? shown->pages.get() : nullptr;
+      pages != nullptr && !pages->entries.empty()) {
+    pages->current = std::clamp(pages->current, 0, static_cast<std::int32_t>(pages->entries.size()) - 1);
+  }
+  // TODO: the scroll bars follow once the scroll service exists; for the tree style the in-place editor is hidden
+  // when the current row's node is not shown, once the editor exists.
   rpPaintUpdateVisibleRows(*shown);
   if (RPRenderingEngine* engine = rpRenderer(*shown)) {
     engine->Invalidate(shown->window, nullptr, false);

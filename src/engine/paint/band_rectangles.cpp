@@ -36,7 +36,8 @@ void RPPaintService::SetClientSize(std::int16_t width, std::int32_t height) {
   instance.view.clientWidth = static_cast<std::int16_t>(clientWidth);
   instance.view.clientHeight = static_cast<std::int16_t>(std::clamp(height, 0, 32767));
   state.lineScrollStep = std::max(clientWidth / 8, 10);
-  // TODO: while printing the left edge is the page's horizontal origin, once pagination keeps it.
+  // The bands start at x 0: while printing, the print driver moves the device origin to the page's horizontal
+  // origin (its left margin and print column).
   const std::int32_t x0 = 0;
   std::int32_t y = 0;
   for (const auto& header : presentation_.HeaderBands()) {

@@ -124,7 +124,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     const auto shown = [hidden](std::size_t g) { return g >= 32 || (hidden & (1u << g)) == 0; };
 
     // TODO: on the screen a row that starts a new page gets the two-line page-break separator at its top, once
-    // pagination gives the rows their page numbers.
+    // the screen layout paginates (pages are laid out for printing and print preview only).
 
     // Group headers: those that start at the row. The first row painted also repeats the headers of the groups it
     // stands in, so that a screen starts with its context; a suppressed header repeats only on row 0.

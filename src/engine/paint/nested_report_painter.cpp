@@ -78,13 +78,26 @@ std::int32_t ChildExtent(RPInstance& child) {
 // `continued` tells whether the page shown starts below the rectangle's top, with room for the child's header
 // bands: the child began on a page before.
 // A page the child is cut at ends at the cut: the next page repeats the child's `headers` above it.
+// `pageBottom` is the bottom of the detail area of the page shown (window pixels), or the rectangle's bottom for a
+// report outside the detail band.
 platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& report, platform::Rect rect,
-                           std::int32_t headers, bool& continued) {
+                           std::int32_t headers, bool& continued, std::int32_t& pageBottom) {
   continued = false;
+  pageBottom = rect.bottom;
   if (report.band != parent.detail.get() || parent.detail == nullptr) return rect;
   std::int32_t top = rpBandYToWindow(parent, nullptr, parent.detail->top, false);
   std::int32_t bottom =
       parent.footer != nullptr ? rpBandYToWindow(parent, nullptr, parent.footer->top, false) : parent.view.clientHeight;
+  if (parent.state.Has(State::PrintPreview)) {
+    // The sheet shown ends above its bottom margin and the footer (the footer band is placed on the page only
+    // when it is painted, after the detail band).
+    const RPViewOffsets& view = parent.view;
+    bottom = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{view.pageHeight} - view.marginBottom -
+                                                                    view.previewScrollY -
+                                                                    rpBandHeightPixels(parent, parent.footer.get()),
+                                                                INT32_MIN, INT32_MAX));
+  }
+  pageBottom = bottom;
   // On a page, between its top and the next page's: a row cut at the page end goes on there.
   const bool paged = parent.state.Has(State::Printing) || parent.state.Has(State::PrintPreview);
   if (const RPPageTable* pages = paged ? parent.pages.get() : nullptr;
@@ -116,25 +129,27 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
   return height;
 }
 
-std::vector<std::int32_t> rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
-  std::vector<std::int32_t> cuts;
+RPNestedCuts rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
+  RPNestedCuts cuts;
   if (report.kind != ObjectKind::Report || report.part == nullptr) return cuts;
   RPNestedReport holder(true);
   RPInstance* child = AttachInParentState(holder, parent, report, row);
   if (child == nullptr) return cuts;
   const std::int32_t headers = rpSumHeaderHeights(*child);
-  cuts.push_back(headers);
+  cuts.at.push_back(headers);
   RPRowGeometry& rows = rpRowGeometry(*child);
   for (std::int32_t line = 0; line < rows.LineCount(); ++line) {
     const RPRowSpan span = rows.Span(line * rows.RowsAcross());
-    cuts.push_back(static_cast<std::int32_t>(std::min<std::int64_t>(headers + span.Bottom(), INT32_MAX)));
+    cuts.at.push_back(static_cast<std::int32_t>(std::min<std::int64_t>(headers + span.Bottom(), INT32_MAX)));
   }
+  if (rpReportFooterAtPageBottom(parent, report)) cuts.footerRoom = rpBandHeightPixels(*child, child->footer.get());
   return cuts;
 }
 
 int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std::int32_t row,
-                                 const platform::Rect& rect, RPPaintContext& context, std::int32_t skip) {
+                                 const platform::Rect& objectRect, RPPaintContext& context, std::int32_t skip) {
   if (report.kind != ObjectKind::Report || report.part == nullptr || context.dc == nullptr) return 0;
+  platform::Rect rect = objectRect;
   RPInstance* child = AttachInParentState(*this, parent, report, row);
   if (child == nullptr || child->presentation == nullptr || child->nestedLink == nullptr) return 0;
   RPRecordpane& presentation = *child->presentation;
@@ -143,11 +158,15 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   const std::int32_t width = child->presentationStyle == PresentationStyle::Crosstab
                                  ? rpUnitsToPixelsX(*child, child->view.maxObjectRight)
                                  : std::max(rect.right - rect.left, 0);
+  // A child wider than the object's rectangle widens it to the child's right edge and a little more.
+  if (std::int64_t{rect.left} + width > rect.right) {
+    rect.right = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{rect.left} + width + 20, INT32_MAX));
+  }
   const std::int32_t extent = ChildExtent(*child);
-  // The child is laid out whole, from its top, in a client area as tall as its extent: its footer ends it.
-  // TODO: in the composite style a report without trail_footer places its child's footer at the page bottom, and a
-  // child with several print columns (and no nested reports of its own) fills them before the next page; both
-  // need the child's rows placed per parent page, which this whole-child layout does not keep.
+  // The child is laid out whole, from its top, in a client area as tall as its extent: its footer ends it (or, for
+  // a footer at the page bottom, is drawn there on every page the child is on).
+  // TODO: a child with several print columns (and no nested reports of its own) fills them before the next page,
+  // once the child's rows are placed per parent page, which this whole-child layout does not keep.
   presentation.PaintSetClientSize(static_cast<std::int16_t>(std::min(width, 32767)), extent);
   // The child draws in its own coordinates: the device origin stands at the object's corner.
   child->nestedLink->windowX = 0;
@@ -167,7 +186,15 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   platform::DeviceContext& dc = *context.dc;
   bool continued = false;
   const std::int32_t headers = rpSumHeaderHeights(*child);
-  platform::Rect visible = VisiblePart(parent, report, rect, headers, continued);
+  std::int32_t pageBottom = rect.bottom;
+  platform::Rect visible = VisiblePart(parent, report, rect, headers, continued, pageBottom);
+  // A footer at the page bottom is not drawn after the rows: the rows end above it.
+  const std::int32_t footer =
+      rpReportFooterAtPageBottom(parent, report) ? rpBandHeightPixels(*child, child->footer.get()) : 0;
+  if (footer > 0) {
+    visible.bottom = static_cast<std::int32_t>(
+        std::min<std::int64_t>(visible.bottom, std::int64_t{rect.top} - skip + extent - footer));
+  }
   if (visible.bottom <= visible.top || visible.right <= visible.left) return 0;
   // Continued on this page, the child shows its header bands first, in the room the page left above its rows.
   const bool repeat = continued && headers > 0 && visible.top + headers < visible.bottom;
@@ -194,6 +221,10 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     visible.top += headers;
   }
   draw(visible, visible.top - rect.top + skip, {0, skip, width, skip + rect.Height()});
+  if (footer > 0 && pageBottom - footer >= visible.top) {
+    draw({visible.left, pageBottom - footer, visible.right, pageBottom}, extent - footer,
+         {0, extent - footer, width, extent});
+  }
   child->nestedLink->visible = rect;
   return 1;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/nested_report.h"
+#include "engine/layout/layout_state.h"
 #include "platform/draw/geometry.h"
 
 namespace rp {
@@ -18,11 +19,11 @@ class RPNestedReportPainter final : public RPNestedReport {
   RPNestedReportPainter() : RPNestedReport(true) {}
 
   // Draws the child of report object `report` for parent row `row` into `rect` (window pixels of the parent)
-  // with the parent's paint context, clipped to the rectangle, and leaves the rectangle it drew in the child's
-  // link. On a page that the child continues on (the page starts below the rectangle's top), its header bands
-  // head the part of it on that page. The child is made for the row when it has none yet. `skip` pixels of the child's
-  // top are left out: the part drawn on the page before. 1 when the child was painted; 0 when nothing was (no child for
-  // the row).
+  // with the parent's paint context, clipped to the rectangle (widened to the right edge of a crosstab child wider
+  // than it, plus 20 pixels), and leaves the rectangle it drew in the child's link. On a page that the child continues
+  // on (the page starts below the rectangle's top), its header bands head the part of it on that page. The child is
+  // made for the row when it has none yet. `skip` pixels of the child's top are left out: the part drawn on the page
+  // before. 1 when the child was painted; 0 when nothing was (no child for the row).
   int Paint(RPInstance& parent, RPObjectRecord& report, std::int32_t row, const platform::Rect& rect,
             RPPaintContext& context, std::int32_t skip = 0);
 };
@@ -32,9 +33,9 @@ class RPNestedReportPainter final : public RPNestedReport {
 // row when it has none yet; -1 when it cannot be.
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
 
-// The y offsets in the child of report `report` for row `row` at which the child may be cut between two pages:
-// the bottom of its header bands and of each of its detail lines, ascending. The first is the height of the
-// header bands, which head every page the child continues on.
-std::vector<std::int32_t> rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
+// Where the child of report `report` for row `row` may be cut between two pages: the bottom of its header bands
+// and of each of its detail lines, ascending (the first, the height of the header bands, heads every page the
+// child continues on); and the room its footer keeps at the bottom of each page when it stands there.
+RPNestedCuts rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
 
 }  // namespace rp

@@ -250,7 +250,8 @@ void RPPaintService::PaintRowBackground(RPBand& band, bool highlight) {
   }
   const platform::Region area = context.clipRegion ? *context.clipRegion : platform::Region(context.dc->ClipBox());
   if (rpIsTransparentColour(background.colour)) {
-    // TODO: in print preview the band's background block is painted over the box with the page origin.
+    // In print preview the band's background block (a gradient or picture over no colour) still shows on the page.
+    if (preview && !NestedChild()) PaintRegionBackground(background, *context.dc, area);
     return;
   }
   if (!highlight && PaintRegionBackground(background, *context.dc, area)) {
@@ -334,7 +335,7 @@ void RPPaintService::GetDetailAreaExtent(std::int32_t& top, std::int32_t& bottom
     top += marginTop - 1;
     bottom += marginTop - 1;
   }
-  // TODO: a nested child moves by its parent's margin and first row once nested reports paint.
+  // A nested child stays in its own coordinates: its painter moves the device origin to the report object.
   top = std::max(top, 0);
   bottom = std::max(bottom, 0);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/core/flag_word.h"
 #include "engine/core/instance.h"
 #include "engine/core/units.h"
 #include "platform/print/paper.h"
@@ -12,7 +13,7 @@ namespace rp {
 
 namespace {
 
-constexpr std::int16_t kLandscape = 2;
+constexpr std::int16_t kLandscape = 1;  // "PRINT.ORIENTATION": 0 the driver's default, 1 landscape, 2 portrait
 constexpr int kLetter = 1;
 
 }  // namespace
@@ -29,21 +30,20 @@ platform::Size rpPrintPaperPixels(const RPPrintSettings& print) {
 
 RPPrintMargins rpPrintMarginPixels(RPInstance& instance, platform::Size paper) {
   // The conversions run unzoomed: the preview scales the margins with the page.
-  const std::int16_t zoom = instance.zoom, previewZoom = instance.previewZoom;
-  instance.zoom = 100;
-  instance.previewZoom = 100;
-  const RPPrintSettings& print = instance.print;
   RPPrintMargins m;
-  m.left = std::max(rpUnitsToPixelsX(instance, print.marginLeft), 0);
-  m.top = std::max(rpUnitsToPixelsY(instance, print.marginTop), 0);
-  m.right = print.marginRight >= 0
-                ? rpUnitsToPixelsX(instance, print.marginRight)
-                : std::max(paper.cx - m.left - rpUnitsToPixelsX(instance, std::abs(print.marginRight)), 0);
-  m.bottom = print.marginBottom >= 0
-                 ? rpUnitsToPixelsY(instance, print.marginBottom)
-                 : std::max(paper.cy - m.top - rpUnitsToPixelsY(instance, std::abs(print.marginBottom)), 0);
-  instance.zoom = zoom;
-  instance.previewZoom = previewZoom;
+  {
+    const ScopedValue<std::int16_t> zoom(instance.zoom, 100);
+    const ScopedValue<std::int16_t> previewZoom(instance.previewZoom, 100);
+    const RPPrintSettings& print = instance.print;
+    m.left = std::max(rpUnitsToPixelsX(instance, print.marginLeft), 0);
+    m.top = std::max(rpUnitsToPixelsY(instance, print.marginTop), 0);
+    m.right = print.marginRight >= 0
+                  ? rpUnitsToPixelsX(instance, print.marginRight)
+                  : std::max(paper.cx - m.left - rpUnitsToPixelsX(instance, std::abs(print.marginRight)), 0);
+    m.bottom = print.marginBottom >= 0
+                   ? rpUnitsToPixelsY(instance, print.marginBottom)
+                   : std::max(paper.cy - m.top - rpUnitsToPixelsY(instance, std::abs(print.marginBottom)), 0);
+  }
   if (m.left + m.right >= paper.cx) m.left = m.right = 0;
   if (m.top + m.bottom >= paper.cy) m.top = m.bottom = 0;
   return m;

@@ -70,6 +70,9 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   presentation.ReleasePaintResources(instance.state2.Has(State2::HasNestedReports));
   presentation.InvalidateAllAttributes();
   RPViewOffsets& view = instance.view;
+  // The part across a page wider than the paper that is shown stays shown.
+  const RPHorzPages acrossBefore = rpHorzPageCount(instance);
+  const std::int32_t partAcross = acrossBefore.usableWidth > 0 ? view.previewScrollX / acrossBefore.usableWidth : 0;
   const RPPreviewRulers rulers = rpPreviewRulers(instance);
   const platform::Size paper = rpPrintPaperPixels(instance.print);
   if (instance.previewZoomFits) {
@@ -106,6 +109,11 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   view.marginRight = Coordinate(Scaled(m.right, zoom) + rulers.width);
   view.marginBottom = Coordinate(Scaled(m.bottom, zoom) + rulers.height);
   view.previewScrollY = std::clamp(view.previewScrollY, 0, std::max(view.pageHeight - view.clientHeight, 0));
+  const RPHorzPages across = rpHorzPageCount(instance);
+  view.previewScrollX =
+      across.usableWidth > 0
+          ? std::clamp<std::int32_t>(partAcross, 0, std::max<std::int32_t>(across.pages, 1) - 1) * across.usableWidth
+          : 0;
   view.pageOffsetY = 0;
   if (RPPageTable* pages = instance.pages.get()) {
     const auto count = static_cast<std::int32_t>(pages->entries.size());
@@ -380,24 +388,52 @@ void rpForEachPreviewColumn(RPInstance& instance, const std::function<void()>& p
 bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page) {
   RPPageTable* pages = instance.pages.get();
   if (!instance.state.Has(State::PrintPreview) || pages == nullptr || pages->entries.empty()) return false;
+  RPViewOffsets& view = instance.view;
   const auto count = static_cast<std::int32_t>(pages->entries.size());
-  const std::int32_t columns = std::max<std::int32_t>(instance.view.printColumns, 1);
+  const std::int32_t columns = std::max<std::int32_t>(view.printColumns, 1);
+  const RPHorzPages across = rpHorzPageCount(instance);
+  const bool wide = across.pages > 1 && across.usableWidth > 0;
+  const auto showAcross = [&](std::int32_t x) {
+    view.previewScrollX = x;
+    view.previewScrollY = 0;
+    if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+    return true;
+  };
   std::int32_t target = pages->current;
   switch (page) {
     case PreviewPage::First:
-      target = 0;
-      break;
+    case PreviewPage::Last: {
+      target = page == PreviewPage::First ? 0 : count - 1;
+      const bool moved = view.previewScrollX != 0;
+      view.previewScrollX = 0;
+      if (rpPreviewShowPage(instance, target)) return true;
+      return moved && showAcross(0);
+    }
     case PreviewPage::Prior:
-      target = pages->current - columns;
-      break;
+      // A report wider than the page: the part of the page to the left first, then the prior page's rightmost.
+      if (wide && view.previewScrollX >= across.usableWidth)
+        return showAcross(view.previewScrollX - across.usableWidth);
+      if (!rpPreviewShowPage(instance, pages->current - columns)) return false;
+      if (wide) view.previewScrollX = (across.pages - 1) * across.usableWidth;
+      return true;
     case PreviewPage::Next:
+      if (wide && across.totalWidth - view.previewScrollX > across.usableWidth)
+        return showAcross(view.previewScrollX + across.usableWidth);
       target = pages->current + columns;
-      break;
-    case PreviewPage::Last:
-      target = count - 1;
       break;
   }
   return rpPreviewShowPage(instance, target);
+}
+
+bool rpPreviewShowAcross(RPInstance& instance, bool rightmost) {
+  if (!instance.state.Has(State::PrintPreview)) return false;
+  const RPHorzPages across = rpHorzPageCount(instance);
+  const std::int32_t x =
+      rightmost && across.usableWidth > 0 ? (std::max<std::int32_t>(across.pages, 1) - 1) * across.usableWidth : 0;
+  if (instance.view.previewScrollX == x) return false;
+  instance.view.previewScrollX = x;
+  if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
+  return true;
 }
 
 void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta) {
@@ -422,6 +458,7 @@ bool rpPreviewShowPage(RPInstance& instance, std::int32_t target) {
   if (target == pages->current) return false;
   pages->current = target;
   instance.view.vScrollPos = pages->entries[static_cast<std::size_t>(target)].top;
+  instance.view.previewScrollX = 0;
   instance.view.previewScrollY = 0;
   instance.view.pageOffsetY = 0;
   rpPaintUpdateVisibleRows(instance);

@@ -55,12 +55,17 @@ void rpForEachPreviewColumn(RPInstance& instance, const std::function<void()>& p
 enum class PreviewPage { First, Prior, Next, Last };
 // Turns the preview to another sheet (with newspaper columns, as many laid-out pages as there are columns); false
 // (nothing changes) outside print preview, without pages, or before the first or past the last page. The view shows the
-// page from its top.
+// page from its top. A report wider than the page prints each page as several pages side by side: next and prior
+// first move across the page (the preview's x offset by one usable page width), and prior lands on the rightmost
+// part of the page before; first and last show the left part.
 bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page);
+// Shows the left part of a page wider than the paper, or its rightmost; false when that is shown already or outside
+// print preview.
+bool rpPreviewShowAcross(RPInstance& instance, bool rightmost);
 // Moves the view `delta` pixels down (up when negative) within the page shown. At the page's bottom going down it
 // turns to the next page, shown from its top; at its top going up to the prior page, shown from its bottom.
 void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta);
-// Shows the sheet of laid-out page `index` (from 0) from its top; false when there is no such page or its sheet is
+// Shows the sheet of laid-out page `index` (from 0) from its top left; false when there is no such page or its sheet is
 // shown already.
 bool rpPreviewShowPage(RPInstance& instance, std::int32_t index);
 

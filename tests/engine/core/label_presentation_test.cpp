@@ -35,8 +35,8 @@ TEST(LabelPresentation, SetupMakesTheDetailBandOneSheet) {
   };
   const Case cases[] = {
       {"label.width=100 label.height=50 label.rows=2 label.rows.spacing=10 label.columns=3", 6, 120},
-      // No rows: one label per sheet, and a sheet without rows has no height.
-      {"label.width=100 label.height=50 label.rows=0 label.columns=3", 1, 0},
+      // No rows: one label per sheet, on a sheet one row tall (with no height it would print nothing).
+      {"label.width=100 label.height=50 label.rows=0 label.columns=3", 1, 50},
       {"label.width=100 label.height=50 label.rows=4 label.columns=0 label.topdown=yes", 1, 200},
   };
   for (const Case& c : cases) {

@@ -304,6 +304,13 @@ TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   EXPECT_EQ(rpRetrieveFetchMore(*instance_, true), 0);
   EXPECT_EQ(table.primary->RowCount(), first);
 
+  // In print preview the rows of one printed page count, not the whole sheet with its margins.
+  instance_->state.Set(State::PrintPreview);
+  instance_->view.pageHeight = 100 * rpDetailHeightPixels(instance_);
+  instance_->view.previewRowsHeight = 2 * rpDetailHeightPixels(instance_);
+  EXPECT_EQ(rpRowsForFirstFetch(*instance_, table), 3);
+  instance_->state.Clear(State::PrintPreview);
+
   // A nested child takes every row at once.
   instance_->state2.Set(State2::NestedChildInstance);
   instance_->nestedLink = std::make_unique<RPNestedLink>();

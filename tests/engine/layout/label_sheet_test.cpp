@@ -60,7 +60,7 @@ TEST(LabelSheet, CellBoundsAndSheetHeight) {
   EXPECT_EQ(rpLabelCellBoundsOf(label, {.row = 1, .column = 2}),
             (RPLabelCellBounds{.left = 240, .top = 60, .right = 341, .bottom = 111}));
   EXPECT_EQ(rpLabelSheetHeight(label), 120);
-  EXPECT_EQ(rpLabelSheetHeight(Sheet(0, 3, false)), 0);
+  EXPECT_EQ(rpLabelSheetHeight(Sheet(0, 3, false)), 60) << "no rows still hold the sheet's one label";
 }
 
 TEST(LabelSheet, BoxesAreMovedAndCutToTheirCell) {

@@ -156,10 +156,10 @@ TEST(PrintDocument, CancelStopsTheJobAfterThePageAndLeavesNoDocument) {
 
 TEST(Pagination, BreaksByPageHeightAndNeverAtTheTopOfAPage) {
   struct Case {
-    int rows, pageHeight, pages;
+    int rows, pageHeight, pages, lastRowPage;
   };
-  // Rows are 20 pixels high (a slot holds the row alone here).
-  const Case cases[] = {{10, 0, 1}, {10, 100, 2}, {10, 99, 3}, {10, 10, 10}, {0, 100, 1}};
+  // Rows are 20 pixels high (a slot holds the row alone here). A row taller than its page goes on over the next.
+  const Case cases[] = {{10, 0, 1, 1}, {10, 100, 2, 2}, {10, 99, 3, 3}, {10, 10, 20, 19}, {0, 100, 1, 1}};
   for (const Case& c : cases) {
     auto instance = Rows(c.rows);
     instance->state.Set(State::Printing);
@@ -173,7 +173,7 @@ TEST(Pagination, BreaksByPageHeightAndNeverAtTheTopOfAPage) {
     const RPPageEntry* page = instance->pages->FindPageOfRow(last);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pageIndex, c.pages - 1);
-    EXPECT_EQ(instance->table->primary->View(last, 0).pageNumber, c.pages);
+    EXPECT_EQ(instance->table->primary->View(last, 0).pageNumber, c.lastRowPage) << "the page the row starts on";
   }
 }
 

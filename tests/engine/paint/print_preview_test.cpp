@@ -102,6 +102,21 @@ TEST(PrintPreview, ShowsOnePageOnPaperAndTurnsPages) {
   EXPECT_FALSE(rpPreviewTurnPage(*instance, PreviewPage::Next)) << "no pages are turned outside preview";
 }
 
+TEST(PrintPreview, OrientationOneIsLandscape) {
+  struct Case {
+    const char16_t* orientation;
+    std::int32_t width, height;
+  };
+  const Case cases[] = {{u"0", 816, 1056}, {u"1", 1056, 816}, {u"2", 816, 1056}};
+  for (const Case& c : cases) {
+    auto instance = Rows(10);
+    ASSERT_TRUE(Modify(*instance, std::u16string(u"recordpane.print.orientation=") + c.orientation));
+    ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+    EXPECT_EQ(instance->view.pageWidth, c.width) << static_cast<char>(c.orientation[0]);
+    EXPECT_EQ(instance->view.pageHeight, c.height) << static_cast<char>(c.orientation[0]);
+  }
+}
+
 TEST(PrintPreview, ALaterLayoutPaginatesWithTheRowsOfAPageNotTheWholeSheet) {
   auto instance = Rows(100);
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
@@ -147,6 +162,84 @@ TEST(PrintPreview, ScrollingPastTheEdgeOfAPageTurnsIt) {
     EXPECT_EQ(instance->pages->current, s.page) << s.code;
     EXPECT_EQ(view.previewScrollY, s.scrollY) << s.code;
   }
+}
+
+// A report wider than the printable page prints each page as two pages side by side; the preview moves across a
+// page before it turns to the next, and its page functions count across.
+TEST(PrintPreview, AWideReportIsTurnedAcrossEachPageFirst) {
+  constexpr char16_t kWide[] =
+      uR"rp(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+header(height=30)
+detail(height=40)
+footer(height=30)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+column(name=far band=detail id=1 x="900" y="1" width="80" height="18")
+compute(name=across band=footer x="4" y="1" width="200" height="18"
+ expression="string(pageacross()) + '/' + string(pagecountacross())")
+)rp";
+  auto instance = testing::WindowlessRows(kWide, 100, 900, 1200);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  ASSERT_NE(instance->pages, nullptr);
+  ASSERT_GE(instance->pages->entries.size(), 2u);
+  const std::int32_t usable = 816 - 80;  // letter paper less both margins
+  const auto across = [&] {
+    const auto answer = instance->presentation->DescribeRequest(
+        u"evaluate('string(pageacross()) + \"/\" + "
+        u"string(pagecountacross())', 1)");
+    return answer ? std::string(answer->begin(), answer->end()) : std::string("?");
+  };
+  EXPECT_EQ(across(), "1/2");
+  struct Step {
+    PreviewPage turn;
+    bool moves;
+    std::int32_t page, scrollX;
+    const char* across;
+  };
+  const Step steps[] = {
+      {PreviewPage::Next, true, 0, usable, "2/2"},   // the right half of the first page
+      {PreviewPage::Next, true, 1, 0, "1/2"},        // then the next page from its left
+      {PreviewPage::Prior, true, 0, usable, "2/2"},  // back onto the first page's right half
+      {PreviewPage::Prior, true, 0, 0, "1/2"},
+      {PreviewPage::Prior, false, 0, 0, "1/2"},  // nothing before the first page's left half
+      {PreviewPage::Next, true, 0, usable, "2/2"},
+      {PreviewPage::First, true, 0, 0, "1/2"},  // the first page shows its left half
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(rpPreviewTurnPage(*instance, s.turn), s.moves) << static_cast<int>(s.turn);
+    EXPECT_EQ(instance->pages->current, s.page);
+    EXPECT_EQ(instance->view.previewScrollX, s.scrollX);
+    EXPECT_EQ(across(), s.across);
+  }
+  EXPECT_TRUE(rpPreviewShowAcross(*instance, true));
+  EXPECT_EQ(instance->view.previewScrollX, usable);
+  EXPECT_FALSE(rpPreviewShowAcross(*instance, true)) << "shown already";
+  // The part shown moves the report left by the preview's x offset: the far column stands inside the margins.
+  const auto leftOfFirstId = [&] {
+    auto recorder = platform::DeviceContext::CreateRecorder();
+    RPPaintContext context;
+    context.dc = recorder.get();
+    context.paintRequest = {0, 0, 900, 1200};
+    context.externalTarget = true;
+    instance->presentation->PaintWithContext(context);
+    std::vector<int> lefts;
+    for (const platform::RecordedCall& call : recorder->Recorded()) {
+      if (call.name == "DrawText" && call.arguments.back() == "1") lefts.push_back(std::stoi(call.arguments[0]));
+    }
+    return lefts;
+  };
+  const std::vector<int> right = leftOfFirstId();
+  ASSERT_EQ(right.size(), 2u) << "both columns of row 1";
+  EXPECT_LT(right[0], 40) << "the near column is left of the page";
+  EXPECT_GE(right[1], 40 + 900 - usable);
+  EXPECT_LT(right[1], 40 + 900 - usable + 8);
+  EXPECT_TRUE(rpPreviewShowAcross(*instance, false));
+  EXPECT_GE(leftOfFirstId().at(0), 40 + 4);
+  ASSERT_TRUE(rpPreviewShowAcross(*instance, true));
+  // Half the zoom: the part shown stays the right half.
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview.zoom=50"));
+  EXPECT_EQ(instance->view.previewScrollX, usable / 2);
 }
 
 TEST(PrintPreview, FitZoomShrinksAPageThatOverflowsEitherWay) {

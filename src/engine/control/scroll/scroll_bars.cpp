@@ -367,7 +367,9 @@ bool RPScrollService::UpdateVertScrollPreview() {
   const std::int32_t columns = std::max<std::int32_t>(view.printColumns, 1);
   const std::int64_t entries =
       instance.pages != nullptr ? static_cast<std::int64_t>(instance.pages->entries.size()) : 0;
-  const std::int64_t sheets = std::max<std::int64_t>((entries + columns - 1) / columns, 1);
+  const RPHorzPages across = rpHorzPageCount(instance);
+  const std::int64_t wide = across.usableWidth > 0 ? std::max<std::int32_t>(across.pages, 1) : 1;
+  const std::int64_t sheets = std::max<std::int64_t>((entries + columns - 1) / columns, 1) * wide;
   view.vScrollMax =
       static_cast<std::int32_t>(std::clamp<std::int64_t>(sheets * view.pageHeight - view.clientHeight, 0, INT32_MAX));
   if (!instance.style.Has(InstanceStyle::SplitVScroll)) return false;

@@ -670,6 +670,14 @@ int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument
     case ScrollCommand::LastRowLastColumn:
       rpPreviewTurnPage(instance, PreviewPage::Last);
       break;
+    case ScrollCommand::FirstColumn:
+    case ScrollCommand::LastColumn: {
+      // The sheet to its left or right edge, and the left or rightmost part of a page wider than the paper.
+      const bool right = command == ScrollCommand::LastColumn;
+      OnHScroll(platform::Hwnd(), 0, right ? platform::SB_RIGHT : platform::SB_LEFT);
+      rpPreviewShowAcross(instance, right);
+      break;
+    }
     case ScrollCommand::PriorPage:
       if (!rpPreviewTurnPage(instance, PreviewPage::Prior)) view.previewScrollY = 0;
       break;
@@ -700,9 +708,13 @@ std::int32_t RPScrollService::PreviewGlobalPosition() const {
   const RPInstance& instance = *instance_;
   const RPViewOffsets& view = instance.view;
   const std::int32_t columns = std::max<std::int32_t>(view.printColumns, 1);
+  // A page wider than the paper counts as its pages side by side, one below the other.
+  const RPHorzPages across = rpHorzPageCount(instance);
+  const std::int64_t wide = across.usableWidth > 0 ? std::max<std::int32_t>(across.pages, 1) : 1;
+  const std::int64_t part = across.usableWidth > 0 ? view.previewScrollX / across.usableWidth : 0;
   const std::int64_t sheet = instance.pages != nullptr ? std::max(instance.pages->current, 0) / columns : 0;
   return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(sheet * view.pageHeight + view.previewScrollY, 0, INT32_MAX));
+      std::clamp<std::int64_t>((sheet * wide + part) * view.pageHeight + view.previewScrollY, 0, INT32_MAX));
 }
 
 void RPScrollService::ShowPreviewPageTip() {
@@ -757,9 +769,15 @@ platform::LResult RPScrollService::OnVScrollPreview(std::int32_t position, unsig
       const std::int32_t target = rpScrollPositionFromThumb(position, view.vScrollMax, barPage);
       const std::int32_t columns = std::max<std::int32_t>(view.printColumns, 1);
       const auto count = static_cast<std::int32_t>(instance.pages->entries.size());
-      const std::int32_t index = std::min(target / view.pageHeight * columns, count - 1);
+      // A page wider than the paper stands for its parts side by side, one below the other.
+      const RPHorzPages across = rpHorzPageCount(instance);
+      const std::int32_t wide = across.usableWidth > 0 ? std::max<std::int32_t>(across.pages, 1) : 1;
+      const std::int32_t part = target / view.pageHeight;
+      const std::int32_t index = std::min(part / wide * columns, count - 1);
       const std::int32_t offset = std::min(target % view.pageHeight, std::max(view.pageHeight - view.clientHeight, 0));
-      const bool turned = rpPreviewShowPage(instance, index);
+      const std::int32_t previewX = (part % wide) * across.usableWidth;
+      const bool turned = rpPreviewShowPage(instance, index) || view.previewScrollX != previewX;
+      view.previewScrollX = previewX;
       view.previewScrollY = offset;
       ShowPreviewPageTip();
       if (turned && Enabled(instance, SecondMaskBit::VScrolled)) {
