@@ -12,7 +12,7 @@ namespace rp {
 
 namespace {
 
-constexpr std::int16_t kLandscape = 2;
+constexpr std::int16_t kLandscape = 1;  // "PRINT.ORIENTATION": 1 landscape, 2 portrait
 constexpr int kLetter = 1;
 
 }  // namespace
