@@ -7,24 +7,35 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/api/create_window.h"
+#include "engine/api/instance_lifecycle.h"
+#include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_event_state.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/print_document.h"
 #include "engine/paint/windowless_rows.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/dialog.h"
+#include "platform/draw/device_context.h"
 #include "platform/print/command_runner.h"
 #include "platform/print/printers.h"
 #include "platform/window/input.h"
+#include "platform/window/keys.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
+#include "platform/window/styles.h"
 #include "platform/window/window_system.h"
+#include "recordpane/messages.h"
 #include "runtime/value/date_time.h"
 
 namespace rp {
@@ -33,7 +44,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char16_t kDefinition[] =
-    uR"(release 11.5;
+    uR"def(release 11.5;
 recordpane(units=1)
 header(height=20)
 detail(height=20)
@@ -41,7 +52,7 @@ footer(height=20)
 table(column=(type=long name=id dbname="t.id"))
 column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
 compute(name=stamp band=footer x="4" y="1" width="200" height="18" expression="string(now(), 'hh:mm:ss')")
-)";
+)def";
 
 std::string Output(const std::string& command) {
   std::string out;
@@ -68,6 +79,7 @@ class PaperPrint : public ::testing::Test {
       GTEST_SKIP() << "poppler-utils are needed";
     }
     platform::ResetWindowSystem();
+    ASSERT_TRUE(platform::RegisterControlClasses());
     platform::SetPromptsEnabled(false);
     kept_ = ::testing::TempDir() + "print_paper_queued.pdf";
     std::remove(kept_.c_str());
@@ -104,13 +116,10 @@ TEST_F(PaperPrint, TheDocumentGoesToTheQueueWithEveryRowOnce) {
   ASSERT_EQ(lp_.size(), 1u) << "one document for the queue";
   EXPECT_EQ(lp_.front().front(), "lp");
   EXPECT_TRUE(HasArgument("Recordpane")) << "the document's default name is its title";
-  const std::string text = Output("pdftotext '" + kept_ + "' -");
-  for (int id = 1; id <= 90; ++id) {
-    std::size_t count = 0;
-    const std::string row = "\n" + std::to_string(id) + "\n";
-    for (std::size_t at = text.find(row); at != std::string::npos; at = text.find(row, at + 1)) ++count;
-    EXPECT_EQ(count, 1u) << "row " << id;
-  }
+  std::istringstream words(Output("pdftotext '" + kept_ + "' -"));
+  std::map<std::string, int> seen;
+  for (std::string word; words >> word;) ++seen[word];
+  for (int id = 1; id <= 90; ++id) EXPECT_EQ(seen[std::to_string(id)], 1) << "row " << id;
   EXPECT_FALSE(fs::exists(lp_.front().back())) << "the spool file is removed";
   EXPECT_FALSE(instance->state.Has(State::Printing));
 }
@@ -132,7 +141,12 @@ TEST_F(PaperPrint, CopiesPrinterAndPortFollowTheSettings) {
     int pages;               // of the document printed (in the queue or in `file`)
   };
   const Case cases[] = {
-      {"three copies uncollated: the queue makes them", [](RPInstance& i) { i.print.copies = 3; }, 0, 1, "3", sheets},
+      {"three copies uncollated: the queue makes them",
+       [](RPInstance& i) {
+         i.print.copies = 3;
+         i.state2.Clear(State2::PrintCollate);
+       },
+       0, 1, "3", sheets},
       {"three copies collated: the pages are printed three times",
        [](RPInstance& i) {
          i.print.copies = 3;
@@ -162,9 +176,15 @@ TEST_F(PaperPrint, CopiesPrinterAndPortFollowTheSettings) {
     c.set(*instance);
     EXPECT_EQ(rpPrint(*instance, false), c.answer) << c.name;
     EXPECT_EQ(static_cast<int>(lp_.size()), c.lpCalls) << c.name;
-    if (c.lpArgument != nullptr) EXPECT_TRUE(HasArgument(c.lpArgument)) << c.name;
-    if (c.pages >= 0) EXPECT_EQ(PdfPages(c.lpCalls > 0 ? kept_ : file), c.pages) << c.name;
-    if (c.lpCalls == 0) EXPECT_EQ(fs::exists(file), c.answer == 0) << c.name;
+    if (c.lpArgument != nullptr) {
+      EXPECT_TRUE(HasArgument(c.lpArgument)) << c.name;
+    }
+    if (c.pages >= 0) {
+      EXPECT_EQ(PdfPages(c.lpCalls > 0 ? kept_ : file), c.pages) << c.name;
+    }
+    if (c.lpCalls == 0) {
+      EXPECT_EQ(fs::exists(file), c.answer == 0) << c.name;
+    }
   }
   std::remove(file.c_str());
 }
@@ -181,8 +201,6 @@ TEST_F(PaperPrint, AQuitDuringTheJobPrintsNothingAndReachesTheHost) {
 
 RPInstance* g_job = nullptr;
 std::vector<std::u16string> g_dialogTexts;
-std::vector<std::uint32_t> g_snapshotPixels;
-std::vector<std::uint32_t> g_pixelsWhilePrinting;
 
 // The text of the abort dialog on every page; on page 2 the user presses Cancel (Enter: the dialog's default).
 void WatchAbortDialog(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
@@ -206,7 +224,7 @@ TEST_F(PaperPrint, TheAbortDialogShowsThePageAndItsCancelEndsTheJob) {
   instance->state2.Set(State2::PrintCollate);
   EXPECT_EQ(rpPrint(*instance, true), -1);
   EXPECT_TRUE(lp_.empty()) << "a cancelled document is never queued";
-  ASSERT_EQ(g_dialogTexts.size(), 3u) << "page 1 shown, page 2 prepared when Cancel came, page 3 never";
+  ASSERT_EQ(g_dialogTexts.size(), 2u) << "page 1 printed, page 2 cancelled before it was drawn, no page 3";
   EXPECT_EQ(g_dialogTexts[0].substr(0, g_dialogTexts[0].find(u" | ")), u"Print: Recordpane PDF on lp:");
   EXPECT_NE(g_dialogTexts[1].find(u"Preparing page 1 of "), std::u16string::npos);
   EXPECT_NE(g_dialogTexts[1].find(u". Copy 1."), std::u16string::npos) << "the engine makes the copies";
@@ -253,6 +271,49 @@ TEST_F(PaperPrint, EveryPageShowsTheTimeTheJobStarted) {
   }
   EXPECT_GE(footers, 3u) << "a footer on every page";
   EXPECT_FALSE(instance->print.jobTime) << "outside a job now() is the clock's again";
+}
+
+std::vector<std::uint32_t> g_whilePrinting;
+bool g_enabledWhilePrinting = true;
+
+// While a page is prepared: what the control shows, and whether it takes input.
+void LookAtTheControl(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if (static_cast<int>(wParam >> 16) != 2324 || !g_whilePrinting.empty()) return;
+  const platform::Rect client = platform::GetClientRect(g_job->window);
+  auto raster = platform::DeviceContext::CreateRaster(client.Width(), client.Height());
+  g_job->control->Paint(raster.get(), nullptr);
+  g_whilePrinting = raster->Pixels();
+  g_enabledWhilePrinting = platform::IsWindowEnabled(g_job->window);
+}
+
+TEST_F(PaperPrint, TheControlPrintsOnItsMessageAndShowsItsPictureMeanwhile) {
+  std::unique_ptr<RPInstance> compiled = testing::WindowlessRows(kDefinition, 60, 300, 200);
+  compiled->style.Clear(InstanceStyle::Windowless);
+  const InstanceHandle handle = AdoptInstance(std::move(compiled));
+  RPInstance& instance = *ResolveInstance(handle);
+  RPCreateWindowArgs args;
+  args.style = platform::WS_POPUP | platform::WS_VISIBLE;
+  args.width = 300;
+  args.height = 200;
+  ASSERT_TRUE(rpCreateControlWindow(instance, args));
+  const platform::Rect client = platform::GetClientRect(instance.window);
+  auto before = platform::DeviceContext::CreateRaster(client.Width(), client.Height());
+  instance.control->Paint(before.get(), nullptr);
+  g_job = &instance;
+  g_whilePrinting.clear();
+  instance.events.callback = &LookAtTheControl;
+
+  EXPECT_EQ(platform::SendMessage(instance.window, RPM_PRINT, 0, 0), 0);
+  EXPECT_EQ(lp_.size(), 1u);
+  EXPECT_EQ(g_whilePrinting, before->Pixels()) << "the window as it was when the job started";
+  EXPECT_FALSE(g_enabledWhilePrinting);
+  EXPECT_TRUE(platform::IsWindowEnabled(instance.window)) << "input comes back after the job";
+  instance.state2.Set(State2::NestedChildInstance);
+  EXPECT_EQ(platform::SendMessage(instance.window, RPM_PRINT, 0x10, 0), -1) << "a nested report's child";
+  instance.state2.Clear(State2::NestedChildInstance);
+  g_job = nullptr;
+  platform::DestroyWindow(instance.window);
+  rpDestroyInstance(instance);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(PrinterSetup, TheQueueMakesUncollatedCopiesAndAFileDoesNot) {
     auto instance = Instance();
     instance->print.copies = 3;
     instance->print.fileName = c.fileName;
-    if (c.collate) instance->state2.Set(State2::PrintCollate);
+    instance->state2.Set(State2::PrintCollate, c.collate);
     const auto printer = rpCreatePrinterDC(*instance, false);
     ASSERT_NE(printer, nullptr) << c.name;
     EXPECT_EQ(instance->print.flags.Has(PrintFlag::DriverMakesCopies), c.driverCopies) << c.name;
