@@ -26,6 +26,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/dialog.h"
 #include "platform/draw/device_context.h"
+#include "platform/draw/paged_target.h"
 #include "platform/print/command_runner.h"
 #include "platform/print/printers.h"
 #include "platform/window/input.h"
@@ -81,7 +82,9 @@ class PaperPrint : public ::testing::Test {
     platform::ResetWindowSystem();
     ASSERT_TRUE(platform::RegisterControlClasses());
     platform::SetPromptsEnabled(false);
-    kept_ = ::testing::TempDir() + "print_paper_queued.pdf";
+    // Tests run side by side: each keeps its documents under its own name.
+    name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    kept_ = ::testing::TempDir() + name_ + "_queued.pdf";
     std::remove(kept_.c_str());
     previous_ = platform::SetCommandRunner([this](const std::vector<std::string>& arguments) {
       lp_.push_back(arguments);
@@ -106,12 +109,17 @@ class PaperPrint : public ::testing::Test {
 
   std::vector<std::vector<std::string>> lp_;
   int lpAnswer_ = 0;
+  std::string name_;
   std::string kept_;
   platform::CommandRunner previous_;
 };
 
 TEST_F(PaperPrint, TheDocumentGoesToTheQueueWithEveryRowOnce) {
   auto instance = Rows(90);
+  instance->state.Set(State::Printing);
+  EXPECT_EQ(rpPrint(*instance, false), -1) << "a print inside a running job is refused";
+  EXPECT_TRUE(lp_.empty());
+  instance->state.Clear(State::Printing);
   ASSERT_EQ(rpPrint(*instance, false), 0);
   ASSERT_EQ(lp_.size(), 1u) << "one document for the queue";
   EXPECT_EQ(lp_.front().front(), "lp");
@@ -131,7 +139,7 @@ TEST_F(PaperPrint, CopiesPrinterAndPortFollowTheSettings) {
     return PdfPages(kept_);
   }();
   ASSERT_GE(sheets, 2);
-  const std::string file = ::testing::TempDir() + "print_paper_port.pdf";
+  const std::string file = ::testing::TempDir() + name_ + "_port.pdf";
   struct Case {
     const char* name;
     std::function<void(RPInstance&)> set;
@@ -314,6 +322,69 @@ TEST_F(PaperPrint, TheControlPrintsOnItsMessageAndShowsItsPictureMeanwhile) {
   g_job = nullptr;
   platform::DestroyWindow(instance.window);
   rpDestroyInstance(instance);
+}
+
+TEST_F(PaperPrint, TheCallersContextGetsThePagesOfItsOwnDocument) {
+  const std::string pdf = ::testing::TempDir() + name_ + "_caller.pdf";
+  auto dc = platform::CreatePagedContext(platform::PagedFormat::Pdf, 96, 96, {816, 1056});
+  auto instance = Rows(90);
+  EXPECT_EQ(rpPrint(*instance, false, dc.get()), -1) << "no document: the first page cannot start";
+  ASSERT_GT(dc->StartDocument(u"caller", pdf), 0);
+  EXPECT_EQ(rpPrint(*instance, false, dc.get()), 0);
+  ASSERT_GT(dc->EndDocument(), 0);
+  EXPECT_TRUE(lp_.empty()) << "the caller's document is the caller's";
+  EXPECT_GE(PdfPages(pdf), 2);
+  const std::string text = Output("pdftotext '" + pdf + "' -");
+  EXPECT_NE(text.find("90"), std::string::npos);
+  auto raster = platform::DeviceContext::CreateRaster(100, 100);
+  EXPECT_EQ(rpPrint(*instance, false, raster.get()), -1) << "only a paged context takes pages";
+  std::remove(pdf.c_str());
+}
+
+TEST_F(PaperPrint, ThePrintDialogChoosesQueueOrFileAndItsCancelPrintsNothing) {
+  platform::SetPromptsEnabled(true);
+  const auto key = [](unsigned vk, unsigned modifier = 0) {
+    if (modifier) platform::InjectKey(modifier, true);
+    platform::InjectKey(vk, true);
+    platform::InjectKey(vk, false);
+    if (modifier) platform::InjectKey(modifier, false);
+  };
+  const std::string chosen = ::testing::TempDir() + name_ + "_chosen";
+  struct Case {
+    const char* name;
+    std::function<void()> input;
+    int answer;
+    int lpCalls;
+    bool toFile;
+  };
+  const Case cases[] = {
+      {"cancel", [&] { key(platform::VK_ESCAPE); }, -1, 0, false},
+      {"print", [&] { key(platform::VK_RETURN); }, 0, 1, false},
+      {"to file, cancelled",
+       [&] {
+         key('F', platform::VK_MENU);
+         key(platform::VK_ESCAPE);
+       },
+       -1, 0, false},
+      {"to file",
+       [&] {
+         key('F', platform::VK_MENU);
+         platform::InjectText(std::u16string(chosen.begin(), chosen.end()));
+         key(platform::VK_RETURN);
+       },
+       0, 0, true},
+  };
+  for (const Case& c : cases) {
+    lp_.clear();
+    std::remove((chosen + ".pdf").c_str());
+    auto instance = Rows(40);
+    c.input();
+    EXPECT_EQ(rpPrint(*instance, false, nullptr, true), c.answer) << c.name;
+    EXPECT_EQ(static_cast<int>(lp_.size()), c.lpCalls) << c.name;
+    EXPECT_EQ(fs::exists(chosen + ".pdf"), c.toFile) << c.name;
+    EXPECT_TRUE(instance->print.fileName.empty()) << c.name << ": the file is the document's, once";
+  }
+  std::remove((chosen + ".pdf").c_str());
 }
 
 }  // namespace
