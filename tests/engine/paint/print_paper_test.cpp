@@ -387,5 +387,44 @@ TEST_F(PaperPrint, ThePrintDialogChoosesQueueOrFileAndItsCancelPrintsNothing) {
   std::remove((chosen + ".pdf").c_str());
 }
 
+// Whether a page of the PDF, rendered, has a pixel that is clearly red.
+bool HasRed(const std::string& pdf) {
+  const std::string ppm = Output("pdftoppm -r 30 -f 1 -l 1 '" + pdf + "' 2>/dev/null");
+  std::istringstream in(ppm);
+  std::string magic;
+  int width = 0, height = 0, depth = 0;
+  in >> magic >> width >> height >> depth;
+  in.get();
+  if (magic != "P6" || depth != 255) return false;
+  for (int p = 0; p < width * height; ++p) {
+    const int r = in.get(), g = in.get(), b = in.get();
+    if (r > 150 && g < 100 && b < 100) return true;
+  }
+  return false;
+}
+
+TEST_F(PaperPrint, AMonochromePrinterPrintsColouredTextBlack) {
+  constexpr char16_t kRed[] =
+      uR"(release 11.5;
+recordpane(units=1)
+detail(height=40)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="300" height="36" font.height="-24" color="255")
+)";
+  platform::PrinterInfo grey = *platform::FindPrinter(platform::kDefaultPrinterName);
+  grey.name = u"Grey";
+  grey.colour = false;
+  ASSERT_TRUE(platform::AddPrinter(grey));
+  for (const char16_t* printer : {u"", u"Grey"}) {
+    lp_.clear();
+    auto instance = testing::WindowlessRows(kRed, 5, 400, 300);
+    instance->print.printerName = printer;
+    ASSERT_EQ(rpPrint(*instance, false), 0);
+    ASSERT_EQ(lp_.size(), 1u);
+    EXPECT_EQ(HasRed(kept_), *printer == u'\0') << (*printer == u'\0' ? "the colour printer" : "the grey one");
+  }
+  platform::RemovePrinter(u"Grey");
+}
+
 }  // namespace
 }  // namespace rp
