@@ -571,7 +571,10 @@ int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* ca
     const platform::PagedFormat format = printer ? printer->format : platform::PagedFormat::Pdf;
     if (!AskPrintDialog(instance, job.plan.sheets, {}, outputFile, ExtensionOf(format))) return kFailed;
   }
+  // A file chosen in the dialog is this job's port: it takes one copy, so the engine makes the others.
+  if (!outputFile.empty()) instance.print.fileName = runtime::Utf8ToUtf16(outputFile);
   std::unique_ptr<platform::PrinterContext> printer = rpCreatePrinterDC(instance, true);
+  if (!outputFile.empty()) instance.print.fileName.clear();
   if (printer == nullptr) return kFailed;
   rpPaintState(instance).printerMonochrome = printer->Metrics().monochrome;
   // The sheet of the printer's device mode may differ from the settings' paper.
