@@ -152,6 +152,14 @@ class Retrieve : public ::testing::TestWithParam<Backend> {
     rpSetTableTransaction(*instance_, transaction_.get());
     return *instance_->table;
   }
+  // 31 more sales (ids 100 to 130), committed: 45 rows in all.
+  void AddSales() {
+    auto& db = transaction_->Db();
+    for (int id = 100; id < 131; ++id) {
+      ASSERT_TRUE(db.ExecSql(Utf8ToUtf16(fmt::format("insert into sale (id, name) values ({}, 'more')", id))));
+    }
+    ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  }
   std::int32_t Run(const RPRetrieveArgValues* values = nullptr) { return rpTableRetrieve(*instance_, false, values); }
 
   RPItemValue Item(std::int32_t row, int column) {
@@ -276,11 +284,7 @@ TEST_P(Retrieve, NegativeLiteralDoesNotStartAComment) {
 }
 
 TEST_P(Retrieve, PrintPreviewFetchesMoreRowsForThePageAfterItsLast) {
-  auto& db = transaction_->Db();
-  for (int id = 100; id < 131; ++id) {
-    ASSERT_TRUE(db.ExecSql(Utf8ToUtf16(fmt::format("insert into sale (id, name) values ({}, 'more')", id))));
-  }
-  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  ASSERT_NO_FATAL_FAILURE(AddSales());
   RPTableRecord& table = Define(fmt::format("retrieve=\"{} order by id\" retrieve.asneeded=yes", kAll),
                                 "recordpane(units=1)\ndetail(height=80)\n");
   instance_->presentation->EnsureHelperObjects();
@@ -305,11 +309,7 @@ TEST_P(Retrieve, PlainSqlKeepsItsLineBreaks) {
 
 TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   // 45 rows in all; the first fetch takes one screenful.
-  auto& db = transaction_->Db();
-  for (int id = 100; id < 131; ++id) {
-    ASSERT_TRUE(db.ExecSql(Utf8ToUtf16(fmt::format("insert into sale (id, name) values ({}, 'more')", id))));
-  }
-  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  ASSERT_NO_FATAL_FAILURE(AddSales());
   RPTableRecord& table = Define(fmt::format("retrieve=\"{} order by id\" retrieve.asneeded=yes", kAll),
                                 "recordpane(units=1)\ndetail(height=80)\n");
   // One screenful: the rows that fit the detail area, plus one.
