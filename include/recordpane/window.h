@@ -41,6 +41,13 @@ RP_API int rpPaintToPng(RPHwnd control, const char* path);
  * print job of the control is already running or the job was ended; -5 when the window is no control with an
  * object. */
 RP_API int rpPrintToPdf(RPHwnd control, const char* path);
+/* Prints an object to paper on the printer of its print settings: print.printername (the default printer when it
+ * names none, or names a missing one and print.canusedefaultprinter is on), whose port takes the document to a
+ * print queue or a file; print.filename, when set, is the file printed into. With `showCancelDialog` (and prompts
+ * allowed) a modeless dialog shows the page being prepared, and its Cancel button ends the job. Answers 0 when the
+ * job completed; -1 when no printer is available, the job could not start, was cancelled or failed, or the object
+ * is a nested report's child; -5 when no object stands behind the handle. */
+RP_API int rpPrintObject(RPObject object, int showCancelDialog);
 
 /* Saves the rows of a control's primary buffer into a data file (a UTF-8 path) of a save type: 1 Excel 2
  * worksheet, 2 tab-separated text, 3 CSV, 4 SYLK, 5 WKS, 6 WK1, 7 DIF, 8 dBASE II, 9 dBASE III, 10 SQL, 12 report

@@ -33,6 +33,8 @@ const std::vector<StepForm>& Steps() {
       {StepKind::SaveAs, "--save-as", "TYPE FILE", 2,
        "saves the rows; TYPE is a name (csv, text, xlsx, xml, pdf ...) or a number"},
       {StepKind::Print, "--print", "FILE", 1, "prints to a PDF file"},
+      {StepKind::PrintPaper, "--print-paper", "", 0,
+       "prints on the printer of the print settings (print.printername, print.filename)"},
       {StepKind::Snapshot, "--snapshot", "FILE", 1, "paints the control into a PNG file"},
       {StepKind::SaveLibrary, "--save-library", "LIBRARY ENTRY", 2,
        "writes the object's compiled form as LIBRARY/ENTRY.rpo (LIBRARY is a directory)"},

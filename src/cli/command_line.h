@@ -37,6 +37,7 @@ enum class StepKind {
   Query,
   SaveAs,
   Print,
+  PrintPaper,
   Snapshot,
   SaveLibrary,
   Show,

@@ -741,6 +741,12 @@ bool Session::Run(const Step& step, std::string& error) {
         return false;
       }
       return true;
+    case StepKind::PrintPaper:
+      if (rpwSendMessage(control_, RPM_PRINT, 0, 0) != 0) {
+        error = "cannot print on the printer";
+        return false;
+      }
+      return true;
     default:
       // Every kind of step is handled above; a step added to the table without a case here is refused.
       error = std::string(step.form->name) + " is not supported";

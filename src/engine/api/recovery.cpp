@@ -2,6 +2,7 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
+#include "platform/controls/dialog.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
@@ -28,7 +29,7 @@ namespace {
 
 // Dispatches every waiting message of the thread; a WM_QUIT among them is posted again afterwards, for the host's
 // own loop. True when there was one.
-bool DispatchWaitingMessages() {
+bool DispatchWaitingMessages(platform::Hwnd dialog = {}) {
   platform::Msg msg;
   bool quit = false;
   int quitCode = 0;
@@ -38,6 +39,7 @@ bool DispatchWaitingMessages() {
       quitCode = static_cast<int>(msg.wParam);
       continue;
     }
+    if (dialog && platform::IsDialogMessage(dialog, msg)) continue;
     platform::DispatchMessage(msg);
   }
   if (quit) {
@@ -54,9 +56,9 @@ void rpPumpMessages(RPInstance& instance) {
   EnsureInstanceAlive(instance, kAbandonedInPump);
 }
 
-bool rpPumpHostMessages(RPInstance& instance) {
+bool rpPumpHostMessages(RPInstance& instance, platform::Hwnd dialog) {
   InstanceEntry entry(&instance);
-  const bool quit = DispatchWaitingMessages();
+  const bool quit = DispatchWaitingMessages(dialog);
   return !rpEnterInstance(instance, kAbandonedInPump) || quit;
 }
 

@@ -1,11 +1,15 @@
-// The snapshot and print exports: a control painted into a picture file or printed into a PDF.
+// The snapshot and print exports: a control painted into a picture file or printed into a PDF, and an object
+// printed to paper.
 
 #include <string>
 
+#include "engine/api/export_support.h"
 #include "engine/api/recovery.h"
 #include "engine/control/control_paint.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/paint/print_document.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/window_system.h"
@@ -57,6 +61,19 @@ RP_API int rpPrintToPdf(RPHwnd control, const char* path) {
   } catch (...) {
     return kNotWritten;
   }
+}
+
+RP_API int rpPrintObject(RPObject object, int showCancelDialog) {
+  using namespace rp;
+  constexpr int kNoInstance = -5;
+  return Guarded(kNoInstance, [&] {
+    InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
+    RPInstance* instance = entry.Instance();
+    if (instance == nullptr) return kNoInstance;
+    if (instance->presentation == nullptr) return 0;
+    return RunAtRecoveryPoint(
+        *instance, [&] { return instance->presentation->Print(showCancelDialog != 0, nullptr); }, -1);
+  });
 }
 
 }  // extern "C"

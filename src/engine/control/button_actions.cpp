@@ -57,12 +57,10 @@ class ActionContext {
   std::int32_t Modify(std::u16string_view text) { return control.ModifyKeepingSyntaxState(text).empty() ? 1 : -1; }
 };
 
-// The answer of an action whose engine operation is not there yet: a refusal.
-// TODO: printing answers here once it is in the engine.
-constexpr std::int32_t kNotBuilt = -1;
-
-std::int32_t NotBuilt(ActionContext&) {
-  return kNotBuilt;
+// Prints to paper without dialogs; the print's answer.
+std::int32_t Print(ActionContext& context) {
+  RPRecordpane* presentation = context.instance.presentation.get();
+  return presentation != nullptr ? presentation->Print(false, nullptr) : 0;
 }
 
 // The transaction the actions commit or roll back: the one the host attached to the table, or none.
@@ -286,7 +284,7 @@ constexpr std::array<ActionEntry, 20> kActions{{
     {ButtonAction::InsertRow, u"InsertRow", &InsertRow},
     {ButtonAction::Update, u"Update", &Update},
     {ButtonAction::SaveRowsAs, u"SaveRowsAs", &SaveRowsAs},
-    {ButtonAction::Print, u"Print2", &NotBuilt},
+    {ButtonAction::Print, u"Print2", &Print},
     {ButtonAction::Preview, u"Preview", &Preview},
     {ButtonAction::Ruler, u"Ruler", &Ruler},
     {ButtonAction::QueryModeOn, u"QueryModeOn", &QueryModeOn},

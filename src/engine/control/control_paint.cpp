@@ -164,17 +164,27 @@ int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* r
   const platform::Rect client = platform::GetClientRect(window_);
   rpPaintPrepareView(*instance_, client.Width(), client.Height());
   if (instance_->state.Has(State::Printing) || client.Width() <= 0 || client.Height() <= 0) {
-    // The simple path: only the background.
-    // TODO: while a print job runs the snapshot of the window taken at its start is shown, once printing exists.
+    // The simple path: while a print job runs, the window as it looked when the job started; otherwise only the
+    // background.
+    const platform::DeviceContext* snapshot =
+        instance_->paintState != nullptr ? instance_->paintState->printSnapshot.get() : nullptr;
+    const auto draw = [&](platform::DeviceContext& target, const platform::Rect& area) {
+      if (snapshot != nullptr && instance_->state.Has(State::Printing)) {
+        const platform::Size size = snapshot->DeviceSize();
+        target.BitBlt({0, 0, size.cx, size.cy}, *snapshot, {0, 0});
+      } else {
+        rpPaintControlBackground(*instance_, target, area);
+      }
+    };
     if (dc != nullptr) {
       platform::Rect area = client;
       platform::GetUpdateRect(window_, area);
-      rpPaintControlBackground(*instance_, *dc, area);
+      draw(*dc, area);
       platform::ValidateRect(window_, nullptr);
     } else {
       platform::PaintStruct paint;
       if (platform::DeviceContext* windowDc = platform::BeginPaint(window_, paint)) {
-        rpPaintControlBackground(*instance_, *windowDc, paint.paint);
+        draw(*windowDc, paint.paint);
       }
       platform::EndPaint(window_, paint);
     }

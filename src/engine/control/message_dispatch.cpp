@@ -50,7 +50,7 @@ using platform::LResult;
 using platform::WParam;
 
 // The answer of a message whose operation is not in the engine yet: a refusal, never a success.
-// TODO: the presentation object's operations (retrieve, update, scrolling, printing, saving, import, editing, SQL,
+// TODO: the presentation object's operations (retrieve, update, scrolling, saving, import, editing, SQL,
 // graphs, OLE, the row indicator and column codes) answer these messages once they are in the engine.
 constexpr LResult kNotBuilt = -1;
 
@@ -684,6 +684,16 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
       return 0;
     case RPM_CANCELPRINT:
       return rpCancelPrint(*instance_);
+    case RPM_PRINT: {
+      // wParam 0x10: through the print proxy when window-less (with the print dialog otherwise); 0x1: the abort
+      // dialog. lParam: the caller's paged device context, or 0.
+      RPRecordpane* presentation = instance_->presentation.get();
+      if (presentation == nullptr) return 0;
+      const bool cancelDialog = (wParam & 0x1) != 0;
+      auto* callerDc = reinterpret_cast<platform::DeviceContext*>(lParam);
+      return (wParam & 0x10) != 0 ? presentation->PrintOrProxy(cancelDialog, callerDc)
+                                  : presentation->Print(cancelDialog, callerDc);
+    }
     case RPM_SAVEAS: {
       auto* block = reinterpret_cast<RPSaveAsBlock*>(lParam);
       RPSaveAsRequest request;
@@ -715,7 +725,10 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
                                static_cast<int>(wParam));
     }
     case RPM_PRINTCHECKED:
-      return instance_->state2.Has(State2::NestedChildInstance) ? -1 : kNotBuilt;
+      // The host library's print check always allows printing here; the print's own answer is not passed on.
+      if (instance_->state2.Has(State2::NestedChildInstance)) return -1;
+      rpPrint(*instance_, (wParam & 0x1) != 0, reinterpret_cast<platform::DeviceContext*>(lParam), false);
+      return 0;
     case platform::WM_USER + 307:
     case platform::WM_USER + 308:
     case platform::WM_USER + 343:

@@ -1,5 +1,6 @@
 #include "engine/control/print_proxy.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,36 +73,57 @@ class ProxyCopy {
 
 }  // namespace
 
-int rpPrintThroughProxy(RPRecordpane& presentation, const std::string& path) {
+namespace {
+
+// Makes the copy and hands it to `print`; answers `print`'s answer, or `noCopy` when the copy cannot be made.
+int PrintCopy(RPRecordpane& presentation, int noCopy, const std::function<int(RPInstance&)>& print) {
   RPInstance& owner = presentation.Instance();
   const std::optional<std::u16string> syntax = RPRecordpane::GetDescribe(&owner, u"recordpane.syntax");
-  if (!syntax || syntax->empty()) return kFailed;
+  if (!syntax || syntax->empty()) return noCopy;
   std::unique_ptr<RPInstance> compiled = rpCompile(*syntax, nullptr, owner.script);
-  if (compiled == nullptr) return kFailed;
+  if (compiled == nullptr) return noCopy;
   const ProxyCopy proxy(ResolveInstance(AdoptInstance(std::move(compiled))));
   RPInstance* copy = proxy.Get();
-  if (copy == nullptr) return kFailed;
+  if (copy == nullptr) return noCopy;
 
   RPCreateWindowArgs args;  // no parent, no style, no size
-  if (!rpCreateControlWindow(*copy, args) || !copy->window) return kFailed;
+  if (!rpCreateControlWindow(*copy, args) || !copy->window) return noCopy;
   if (owner.table != nullptr && copy->table != nullptr) {
-    if (!CopyRows(*owner.table, *copy->table)) return kFailed;
+    if (!CopyRows(*owner.table, *copy->table)) return noCopy;
     rpArrangeRetrievedRows(*copy, *copy->table);
   }
   copy->events.firstMask |= owner.events.firstMask & kForwardedEvents;
   if (owner.state.Has(State::PrintPreview)) copy->state.Set(State::PrintPreview);
-  // TODO: the print option word travels with the copy once the print service keeps one.
+  // The print settings, those that the syntax does not carry included.
+  copy->print = owner.print;
+  copy->print.flags.Clear(PrintFlag::CancelRequested);
+  copy->print.jobTime.reset();
+  for (const State2 bit : {State2::PrintCollate, State2::PrintPrompt, State2::NoMessageBoxes}) {
+    if (owner.state2.Has(bit)) copy->state2.Set(bit);
+  }
 
   const bool forwarding = owner.events.callback != nullptr;
   if (forwarding) {
     copy->events.callback = &rpPrintProxyEventForwarder;
     platform::SetProp(copy->window, kPrintProxyOwnerProperty, reinterpret_cast<std::intptr_t>(&owner));
   }
-  const int result = copy->presentation != nullptr ? rpPrintToPdf(*copy, path) : kFailed;
+  const int result = copy->presentation != nullptr ? print(*copy) : noCopy;
   if (forwarding && IsLiveInstance(copy) && platform::IsWindow(copy->window)) {
     platform::RemoveProp(copy->window, kPrintProxyOwnerProperty);
   }
   return result;
+}
+
+}  // namespace
+
+int rpPrintThroughProxy(RPRecordpane& presentation, const std::string& path) {
+  return PrintCopy(presentation, kFailed, [&](RPInstance& copy) { return rpPrintToPdf(copy, path); });
+}
+
+int rpPrintThroughProxy(RPRecordpane& presentation, bool cancelDialog, platform::DeviceContext* callerDc) {
+  constexpr int kNoCopy = 0;
+  return PrintCopy(presentation, kNoCopy,
+                   [&](RPInstance& copy) { return rpPrint(copy, cancelDialog, callerDc, false); });
 }
 
 void rpPrintProxyEventForwarder(std::uint64_t window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
@@ -118,6 +140,14 @@ void rpPrintProxyEventForwarder(std::uint64_t window, unsigned message, std::uin
   owner->events.args = copy->events.args;
   owner->events.callback(owner->window.ToParam(), message, wParam, lParam, owner->script, owner->events.hostObject);
   if (IsLiveInstance(owner) && IsLiveInstance(copy)) copy->events.answer = owner->events.answer;
+}
+
+int RPRecordpane::PrintOrProxy(bool cancelDialog, platform::DeviceContext* callerDc) {
+  if (instance_.state2.Has(State2::NestedChildInstance)) return -1;
+  if (instance_.style.Has(InstanceStyle::Windowless) && !instance_.window) {
+    return rpPrintThroughProxy(*this, cancelDialog, callerDc);
+  }
+  return rpPrint(instance_, cancelDialog, callerDc, true);
 }
 
 }  // namespace rp

@@ -7,6 +7,9 @@
 
 namespace rp {
 
+namespace platform {
+class DeviceContext;
+}
 class RPRecordpane;
 
 // The window property of the copy's window that names the owning instance while the copy prints.
@@ -16,7 +19,11 @@ inline constexpr char16_t kPrintProxyOwnerProperty[] = u"OwnerRecordpaneOfPrintP
 // buffers (statuses and originals included; blob items stay empty), and prints it into the PDF file `path`.
 // Answers the print's result (1), or -1 when the copy does not compile, gets no window or has no presentation, or
 // the print fails. The copy's window is destroyed first, then the copy is freed, also on failure.
+// The copy takes the owner's print settings too.
 int rpPrintThroughProxy(RPRecordpane& presentation, const std::string& path);
+// The same, printed to paper as rpPrint does (`cancelDialog`, `callerDc`; no print dialog): 0 when the job
+// completed, -1 when it failed, and 0 as well when the copy cannot be made.
+int rpPrintThroughProxy(RPRecordpane& presentation, bool cancelDialog, platform::DeviceContext* callerDc);
 
 // The copy's host event callback: hands an event of the copy `window` to the owner's callback, with the owner's
 // window and host values, after copying the copy's event arguments into the owner, and gives the owner's answer

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/host_event_state.h"
+#include "platform/window/window_types.h"
 
 namespace rp {
 
@@ -126,8 +127,9 @@ bool rpEnterInstance(const RPInstance& instance, std::int32_t value);
 
 // Dispatches the waiting messages of the thread, so that the host's code runs while a long operation goes on (a
 // WM_QUIT among them is posted again for the host's own loop). True when a WM_QUIT was seen, or when the instance
-// did not survive and no recovery point is open; with one open, the operation is abandoned (1536).
-bool rpPumpHostMessages(RPInstance& instance);
+// did not survive and no recovery point is open; with one open, the operation is abandoned (1536). Messages for the
+// modeless `dialog`, when given, go to it first (keyboard navigation, its default and Cancel buttons).
+bool rpPumpHostMessages(RPInstance& instance, platform::Hwnd dialog = {});
 
 // A new value for the item (row, column) is about to be stored: event 256 with the 1-based row, a reference to the
 // column's object, the new text and the column's number, while the item-changed event is enabled (otherwise 0).

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_node.h"
 #include "platform/window/window_types.h"
+#include "runtime/value/date_time.h"
 
 namespace rp {
 
@@ -118,6 +120,10 @@ struct RPPrintSettings {
                scale = 0, columns = 0, pageRangeInclude = 0;
   FlagWord<PrintFlag> flags;
   std::int32_t customPageWidth = 0, customPageLength = 0;
+  // The printer of the last printer context made or chosen in the print dialog: driver, device and port.
+  std::u16string driver, device, port;
+  // While a print job runs: when it started, which now() answers on every page.
+  std::optional<runtime::DateTime> jobTime;
 };
 
 // Device resolutions in pixels per inch. While printing (and in preview) the printer's stand in conversions.

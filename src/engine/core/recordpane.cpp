@@ -125,7 +125,8 @@ void RPRecordpane::EnsureHelperObjects() {
   if (!editService_) {
     MakeEditService();
   }
-  // TODO: the scroll, print and query-mode services are made here once they exist.
+  // Scrolling, printing and query mode keep all their state in the instance: their services are made where they
+  // are used.
 }
 
 void RPRecordpane::SetDateNames(const std::array<std::u16string, 12>* shortMonths,

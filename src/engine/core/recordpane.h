@@ -21,6 +21,9 @@
 namespace rp {
 class RPPaintService;
 class RPEditService;
+namespace platform {
+class DeviceContext;
+}
 }  // namespace rp
 
 // The edit service likewise.
@@ -111,6 +114,11 @@ class RPRecordpane : public RPVisualObject {
   // Print preview: lays the rows out in the pages of the print settings and shows the current page; leaving it,
   // gives the window its unpaged view back.
   void RecalcPrintMetrics();
+  // Prints to paper without the print dialog (rpPrint): -1 for a nested report's child. Defined beside the driver.
+  int Print(bool cancelDialog, platform::DeviceContext* callerDc);
+  // Prints with the print dialog; a window-less object that has no window prints through a print proxy instead
+  // (without the dialog). -1 for a nested report's child. Defined beside the print proxy.
+  int PrintOrProxy(bool cancelDialog, platform::DeviceContext* callerDc);
 
   // After a change of the current row, the scroll position or the tree: lays out again, recomputes the rows on
   // screen and repaints the whole window (a nested child's parent instead). Defined beside the tree operations.

@@ -280,20 +280,22 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case K(u"PRINT.PAGE.RANGE"):
       return done(setText(print.pageRange));
     case K(u"PRINT.CANUSEDEFAULTPRINTER"): {
-      // Only an instance with a printer-settings record whose first value is not 0 changes the flag; no instance
-      // has such a record yet, so the value is read and nothing changes.
-      // TODO: change the flag through the printer-settings record once printing keeps one.
+      // The flag changes only while a printer is named; otherwise the value is read and nothing changes.
       const bool on = rpSyntaxReadBoolWord(context, error);
-      static_cast<void>(on);
+      if (!print.printerName.empty()) {
+        on ? print.flags.Set(PrintFlag::CanUseDefaultPrinter) : print.flags.Clear(PrintFlag::CanUseDefaultPrinter);
+      }
       return 0;
     }
     case K(u"PRINT.PRINTERNAME"):
     case K(u"PRINTER"): {
-      // TODO: the printer-settings record decides whether the default printer may stand in, once printing exists.
+      // Naming the first printer lets the default printer stand in for it; a later name keeps the choice made
+      // since with "PRINT.CANUSEDEFAULTPRINTER".
+      const bool named = !print.printerName.empty();
       if (auto text = rpSyntaxModifyReadString(context)) {
         print.printerName = std::move(*text);
       }
-      print.flags.Set(PrintFlag::CanUseDefaultPrinter);
+      if (!named) print.flags.Set(PrintFlag::CanUseDefaultPrinter);
       return 0;
     }
     case K(u"PRINT.PAGE.RANGEINCLUDE"):

@@ -92,9 +92,9 @@ DateTime RelativeTime(const RPExprNode& node, const RPEvalContext& context) {
   return result;
 }
 
+// While a print job runs every page shows the time the job started.
 DateTime Now(const RPEvalContext& context) {
-  // TODO: while a print job runs, the job's timestamp once the print driver keeps one in the instance.
-  (void)context;
+  if (context.instance != nullptr && context.instance->print.jobTime) return *context.instance->print.jobTime;
   return runtime::shCurrentDateTime();
 }
 

@@ -11,12 +11,15 @@
 #include "engine/gobs/attribute_values.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
+#include "engine/paint/printer_setup.h"
 #include "engine/paint/stored_colour.h"
 
 namespace rp {
 namespace {
 
 using platform::DeviceContext;
+
+constexpr platform::Colour kWhite = 0xFFFFFF, kBlack = 0;
 
 bool IsExpression(const AttrRef& value) {
   return value && value->expression != nullptr;
@@ -29,6 +32,27 @@ std::int32_t Number(RPInstance& instance, const AttrRef& value, std::int32_t abs
 // A MulDiv that truncates toward zero, in 64 bits.
 int MulDiv(long long a, long long b, long long c) {
   return c == 0 ? 0 : static_cast<int>(a * b / c);
+}
+
+// Print preview with "FONT.BIAS" 1 spaces the screen's characters as the printer's font is spaced: the extra space
+// between characters is the difference of their average widths per inch, in screen pixels. 0 for a font given by
+// its cell height, and when no printer is available.
+int PreviewCharacterExtra(RPInstance& instance, const platform::FontDescription& screenFont,
+                          const platform::TextMetrics& screen) {
+  if (screenFont.height >= 0) return 0;
+  const std::unique_ptr<platform::PrinterContext> printer = rpCreatePrinterDC(instance, false);
+  if (printer == nullptr) return 0;
+  const std::int64_t screenDpiX = std::max<std::int16_t>(instance.resolution.screenDpiX, 1);
+  const std::int64_t screenDpiY = std::max<std::int16_t>(instance.resolution.screenDpiY, 1);
+  const platform::PrinterMetrics& metrics = printer->Metrics();
+  platform::FontDescription printerFont = screenFont;
+  printerFont.width = 0;
+  printerFont.height =
+      -static_cast<int>((std::int64_t{-screenFont.height} * metrics.dpiY + screenDpiY / 2) / screenDpiY);
+  const std::shared_ptr<const platform::Font> font = platform::Font::Create(printerFont);
+  const std::int64_t screenWidth = std::int64_t{screen.averageCharWidth} * 1000 / screenDpiX;
+  const std::int64_t printerWidth = std::int64_t{font->Metrics().averageCharWidth} * 1000 / std::max(metrics.dpiX, 1);
+  return static_cast<std::int16_t>((screenDpiX * (printerWidth - screenWidth) + 499) / 1000);
 }
 
 bool PrinterLike(const DeviceContext& dc) {
@@ -341,9 +365,9 @@ void RPPaintService::SelectFont(RPFontRecord& font, RPPaintContext& context, boo
     slot = platform::Font::Create(entry->description);
     const platform::TextMetrics& metrics = slot->Metrics();
     entry->lineHeight = static_cast<std::uint16_t>(metrics.height + metrics.externalLeading);
-    // TODO: the character extra of print preview with "FONT.BIAS" 1 is measured against a printer context once
-    // printing can make one.
-    entry->characterExtra = 0;
+    entry->characterExtra = !printer && instance.fontBias == 1 && instance.state.Has(State::PrintPreview)
+                                ? PreviewCharacterExtra(instance, entry->description, metrics)
+                                : 0;
   }
   previous = dc.SelectFont(slot);
   dc.SetTextCharacterExtra(entry->characterExtra);
@@ -369,9 +393,14 @@ void RPPaintService::SetTextColour(std::uint32_t colour, RPPaintContext& context
   if (context.dc == nullptr || colour == context.textColour) {
     return;
   }
-  // TODO: a printer with fewer than three colours prints every colour but white as black, once printers report
-  // their colour depth.
-  context.dc->SetTextColour(rpResolveColour(colour));
+  platform::Colour resolved = rpResolveColour(colour);
+  // A printer with fewer than three colours prints every colour but white as black.
+  const RPInstance& instance = Instance();
+  if (instance.state.Has(State::Printing) && !instance.state2.Has(State2::PlatformVersion4) &&
+      instance.paintState != nullptr && instance.paintState->printerMonochrome && resolved != kWhite) {
+    resolved = kBlack;
+  }
+  context.dc->SetTextColour(resolved);
   context.textColour = colour;
 }
 

@@ -80,6 +80,11 @@ struct RPPaintState {
   std::int32_t lineScrollStep = 10;  // horizontal line-scroll step, pixels
 
   RPRowIndicator indicator;
+
+  // While a print job runs: the window as it looked when the job started, which the control shows meanwhile.
+  std::unique_ptr<platform::DeviceContext> printSnapshot;
+  // While a print job runs: the printer has fewer than three colours, so text prints black on white.
+  bool printerMonochrome = false;
 };
 
 // The instance's paint state, made on first use.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/control/control_paint.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -12,16 +13,23 @@
 #include "engine/data/table_record.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/paginator.h"
+#include "engine/layout/pointer.h"
 #include "engine/paint/page_range.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
+#include "engine/paint/paint_state.h"
+#include "engine/paint/print_dialog_request.h"
 #include "engine/paint/print_page.h"
+#include "engine/paint/print_preview.h"
+#include "engine/paint/printer_setup.h"
 #include "engine/paint/row_placement.h"
 #include "platform/controls/button_control.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/print_dialog.h"
 #include "platform/controls/static_control.h"
 #include "platform/draw/paged_target.h"
+#include "platform/print/print_spool.h"
+#include "platform/print/printer.h"
 #include "platform/print/printers.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
@@ -30,17 +38,28 @@
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
+#include "runtime/value/date_time.h"
 
 namespace rp {
 
 namespace {
+
+constexpr std::u16string_view kDefaultDocumentName = u"Recordpane";
+constexpr std::size_t kDocumentNameLength = 255;
 
 // Switches the instance into device output for one print job and restores what the job changed.
 class PrintingScope {
  public:
   explicit PrintingScope(RPInstance& instance)
       : instance_(instance), view_(instance.view), preview_(instance.state.Has(State::PrintPreview)) {
+    TakeSnapshot();
     instance_.state.Set(State::Printing);
+    instance_.print.jobTime = runtime::shCurrentDateTime();
+    focus_ = platform::GetFocus();
+    if (instance_.window && platform::IsWindowEnabled(instance_.window)) {
+      platform::EnableWindow(instance_.window, false);
+      disabled_ = true;
+    }
     instance_.state.Clear(State::PrintPreview);
     ReleaseResources();
     if (instance_.table != nullptr) {
@@ -50,6 +69,10 @@ class PrintingScope {
   }
   ~PrintingScope() {
     instance_.state.Clear(State::Printing);
+    instance_.print.jobTime.reset();
+    RPPaintState& paint = rpPaintState(instance_);
+    paint.printSnapshot.reset();
+    paint.printerMonochrome = false;
     instance_.print.flags.Clear(PrintFlag::CancelRequested);
     if (preview_) instance_.state.Set(State::PrintPreview);
     instance_.view = view_;
@@ -62,6 +85,11 @@ class PrintingScope {
       instance_.presentation->PaintSetClientSize(view_.clientWidth, view_.clientHeight);
       instance_.presentation->RecalcPrintMetrics();  // the preview's pages again
     }
+    if (instance_.window) {
+      if (disabled_) platform::EnableWindow(instance_.window, true);
+      platform::InvalidateRect(instance_.window, nullptr, true);
+    }
+    if (focus_ && platform::IsWindow(focus_)) platform::SetFocus(focus_);
   }
   PrintingScope(const PrintingScope&) = delete;
   void ReleaseResources() {
@@ -72,9 +100,22 @@ class PrintingScope {
   PrintingScope& operator=(const PrintingScope&) = delete;
 
  private:
+  // Keeps the window's picture for the control to show while the job runs.
+  void TakeSnapshot() {
+    if (!instance_.window || !platform::IsWindowVisible(instance_.window)) return;
+    const platform::Rect client = platform::GetClientRect(instance_.window);
+    if (client.Width() <= 0 || client.Height() <= 0) return;
+    auto snapshot = platform::DeviceContext::CreateRaster(client.Width(), client.Height());
+    if (snapshot->DeviceSize().cx <= 0) return;
+    rpPaintInto(instance_, *snapshot, client, std::nullopt, true);
+    rpPaintState(instance_).printSnapshot = std::move(snapshot);
+  }
+
   RPInstance& instance_;
   RPViewOffsets view_;
   bool preview_;
+  platform::Hwnd focus_;
+  bool disabled_ = false;
   std::int32_t first_ = -1, last_ = -1;
 };
 
@@ -117,6 +158,10 @@ SheetPlan PlanSheets(const RPInstance& instance, std::int32_t width, std::int32_
   return plan;
 }
 
+const char* ExtensionOf(platform::PagedFormat format) {
+  return format == platform::PagedFormat::Pdf ? ".pdf" : ".ps";
+}
+
 bool PageSelected(const RPInstance& instance, const RPPageRange& range, std::int32_t page) {
   if (!range.Holds(page)) return false;
   if (instance.print.pageRangeInclude == 1 && page % 2 != 0) return false;  // even pages only
@@ -124,25 +169,21 @@ bool PageSelected(const RPInstance& instance, const RPPageRange& range, std::int
   return true;
 }
 
-// Runs the print dialog over the settings: its page range and copies become the instance's, and with
-// "Print to File..." the "Print to file" dialog names `path`. False when either was cancelled.
-bool AskPrintDialog(RPInstance& instance, std::int32_t pageCount, std::string& path, const char* extension) {
-  platform::PrintDialogChoice choice;
-  choice.pageCount = pageCount;
-  choice.pageRange = instance.print.pageRange;
-  choice.copies = std::max<int>(instance.print.copies, 1);
-  if (!platform::ShowPrintDialog(instance.window, choice)) return false;
-  instance.print.pageRange = choice.pageRange;
-  instance.print.copies = static_cast<std::int16_t>(choice.copies);
-  instance.state2.Set(State2::PrintCollate);
-  instance.print.fileName.clear();
-  if (!choice.printToFile) return true;
-  std::u16string name = runtime::Utf8ToUtf16(path);
+// Runs the print dialog over the settings and copies the choices back into them. With "Print to File..." the
+// "Print to file" dialog then asks for the file (`suggestion` first), which answers in `file`, with `extension`
+// when the name has none. False when either dialog was cancelled: nothing is printed then.
+bool AskPrintDialog(RPInstance& instance, std::int32_t pageCount, const std::string& suggestion, std::string& file,
+                    const char* extension) {
+  RPPrintDialogRequest request = rpPrintDialogRequest(instance, pageCount);
+  if (!rpRunPrintDialog(instance.window, request)) return false;
+  rpApplyPrintDialogRequest(instance, request);
+  file.clear();
+  if (!request.printToFile) return true;
+  std::u16string name = runtime::Utf8ToUtf16(suggestion);
   if (!platform::ShowPrintToFileDialog(instance.window, name)) return false;  // cancelled: no print at all
-  std::string chosen = runtime::Utf16ToUtf8(name);
-  const std::size_t slash = chosen.find_last_of('/');
-  if (chosen.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) chosen += extension;
-  path = chosen;
+  file = runtime::Utf16ToUtf8(name);
+  const std::size_t slash = file.find_last_of('/');
+  if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) file += extension;
   return true;
 }
 
@@ -201,30 +242,283 @@ class AbortDialog {
   platform::Hwnd dialog_;
 };
 
-class DocumentFile {
+// Where the pages of a job go. A document started and never ended is abandoned when the output goes.
+class PageOutput {
  public:
-  DocumentFile(platform::DeviceContext& dc, std::string path) : dc_(dc), path_(std::move(path)) {}
-  ~DocumentFile() {
+  virtual ~PageOutput() = default;
+  virtual platform::DeviceContext& Dc() = 0;
+  // Starts the document; false when it cannot start.
+  virtual bool StartDocument(const std::u16string& name) = 0;
+  virtual int StartPage() { return Dc().StartPage(); }
+  virtual int EndPage() { return Dc().EndPage(); }
+  // Ends the document; false when it could not be completed (nothing finished is then left behind).
+  virtual bool EndDocument() = 0;
+  // Whether the output makes the copies itself, so that the pages are printed once.
+  virtual bool MakesCopies() const { return false; }
+  // The device and port that the abort dialog names.
+  virtual std::u16string Device() const = 0;
+  virtual std::u16string Port() const = 0;
+};
+
+// A document file of its own: PDF or PostScript, removed again when the job does not complete.
+class FileOutput final : public PageOutput {
+ public:
+  FileOutput(platform::PagedFormat format, platform::Size paper, std::string path)
+      : dc_(platform::CreatePagedContext(format, kPrintDpi, kPrintDpi, paper)),
+        format_(format),
+        path_(std::move(path)) {}
+  ~FileOutput() override {
     if (started_ && !ended_) {
-      dc_.AbortDocument();
+      dc_->AbortDocument();
       std::remove(path_.c_str());
     }
   }
-  DocumentFile(const DocumentFile&) = delete;
-  DocumentFile& operator=(const DocumentFile&) = delete;
-  bool Start(const std::u16string& name) { return started_ = dc_.StartDocument(name, path_) > 0; }
-  bool End() {
+  FileOutput(const FileOutput&) = delete;
+  FileOutput& operator=(const FileOutput&) = delete;
+  platform::DeviceContext& Dc() override { return *dc_; }
+  bool StartDocument(const std::u16string& name) override { return started_ = dc_->StartDocument(name, path_) > 0; }
+  bool EndDocument() override {
     ended_ = true;
-    if (dc_.EndDocument() > 0) return true;
+    if (dc_->EndDocument() > 0) return true;
     std::remove(path_.c_str());
     return false;
   }
+  std::u16string Device() const override {
+    return std::u16string(format_ == platform::PagedFormat::Pdf ? platform::kDefaultPrinterName
+                                                                : platform::kPostScriptPrinterName);
+  }
+  std::u16string Port() const override { return runtime::Utf8ToUtf16(path_); }
 
  private:
-  platform::DeviceContext& dc_;
+  std::unique_ptr<platform::DeviceContext> dc_;
+  platform::PagedFormat format_;
   std::string path_;
   bool started_ = false, ended_ = false;
 };
+
+// A printer of the table: the document goes where its port says (a print queue through lp, or a file), or into
+// `outputFile` when one is given.
+class PrinterOutput final : public PageOutput {
+ public:
+  PrinterOutput(std::unique_ptr<platform::PrinterContext> printer, std::string outputFile, bool driverCopies)
+      : printer_(std::move(printer)), outputFile_(std::move(outputFile)), driverCopies_(driverCopies) {}
+  ~PrinterOutput() override {
+    if (!started_ || ended_) return;
+    printer_->AbortDocument();  // a queued document is never printed
+    if (const std::string file = FilePath(); !file.empty()) std::remove(file.c_str());
+  }
+  PrinterOutput(const PrinterOutput&) = delete;
+  PrinterOutput& operator=(const PrinterOutput&) = delete;
+  platform::DeviceContext& Dc() override { return printer_->Dc(); }
+  bool StartDocument(const std::u16string& name) override {
+    return started_ = printer_->StartDocument(name, outputFile_) > 0;
+  }
+  int StartPage() override { return printer_->StartPage(); }
+  int EndPage() override { return printer_->EndPage(); }
+  bool EndDocument() override {
+    ended_ = true;
+    if (printer_->EndDocument() > 0) return true;
+    if (const std::string file = FilePath(); !file.empty()) std::remove(file.c_str());
+    return false;
+  }
+  bool MakesCopies() const override { return driverCopies_; }
+  std::u16string Device() const override { return printer_->Printer().name; }
+  std::u16string Port() const override {
+    return outputFile_.empty() ? printer_->Port() : runtime::Utf8ToUtf16(outputFile_);
+  }
+
+ private:
+  // The file the document is written to; empty for a queue, whose spool file is the job's own.
+  std::string FilePath() const {
+    if (!outputFile_.empty()) return outputFile_;
+    const std::optional<platform::PortTarget> target = platform::ParsePort(printer_->Port());
+    return target && target->kind == platform::PortTarget::Kind::File ? target->value : std::string();
+  }
+
+  std::unique_ptr<platform::PrinterContext> printer_;
+  std::string outputFile_;
+  bool driverCopies_;
+  bool started_ = false, ended_ = false;
+};
+
+// The caller's own device context: its document is the caller's, so only pages are started and ended, and the
+// context's state is put back afterwards.
+class CallerOutput final : public PageOutput {
+ public:
+  explicit CallerOutput(platform::DeviceContext& dc) : dc_(dc), level_(dc.Save()) {}
+  ~CallerOutput() override { dc_.Restore(level_); }
+  CallerOutput(const CallerOutput&) = delete;
+  CallerOutput& operator=(const CallerOutput&) = delete;
+  platform::DeviceContext& Dc() override { return dc_; }
+  bool StartDocument(const std::u16string&) override { return true; }
+  bool EndDocument() override { return true; }
+  std::u16string Device() const override { return {}; }
+  std::u16string Port() const override { return {}; }
+
+ private:
+  platform::DeviceContext& dc_;
+  int level_;
+};
+
+}  // namespace
+
+namespace {
+
+// The report laid out for pages of `paper` (print pixels) less the margins.
+struct JobLayout {
+  platform::Size paper;
+  int left = 0, top = 0, width = 1, height = 1;
+  RPPageTable* pages = nullptr;
+  std::int32_t laidOut = 0;  // entries of the page table
+  SheetPlan plan;
+};
+
+std::int16_t ClientWidth(std::int32_t w) {
+  return static_cast<std::int16_t>(std::clamp(w, 1, 32767));
+}
+
+JobLayout LayOut(RPInstance& instance, platform::Size paper) {
+  RPRecordpane& presentation = *instance.presentation;
+  JobLayout job;
+  job.paper = paper;
+  const RPPrintMargins margins = rpPrintMarginPixels(instance, paper);
+  job.left = margins.left;
+  job.top = margins.top;
+  job.width = std::max(paper.cx - margins.left - margins.right, 1);
+  job.height = std::max(paper.cy - margins.top - margins.bottom, 1);
+  presentation.EnsureHelperObjects();
+  presentation.PaintSetClientSize(ClientWidth(job.width), job.height);
+  instance.view.vScrollPos = 0;
+  instance.view.hScrollPos = 0;
+  instance.view.pageHeight = instance.view.detailAreaHeight;
+  instance.view.pageWidth = job.width;
+  rpPaginate(instance);
+  job.pages = instance.pages.get();
+  job.laidOut = job.pages != nullptr ? static_cast<std::int32_t>(job.pages->entries.size()) : 0;
+  job.plan = PlanSheets(instance, job.width, std::max(job.laidOut, 1));
+  if (job.plan.columns > 1) presentation.PaintSetClientSize(ClientWidth(job.plan.columnWidth), job.height);
+  return job;
+}
+
+// The pump between pages: messages for the abort dialog go to it. True when a WM_QUIT was seen (it is posted again
+// for the host's loop) or the instance did not survive.
+bool PumpPrintMessages(RPInstance& instance, platform::Hwnd abortDialog) {
+  return rpPumpHostMessages(instance, abortDialog);
+}
+
+// Prints the laid-out pages of `job` to `output`: the document, every selected page of every copy, every sheet
+// across and every newspaper column. False when the job did not complete.
+bool PrintPages(RPInstance& instance, const JobLayout& job, PageOutput& output, bool cancelDialog) {
+  RPRecordpane& presentation = *instance.presentation;
+  const SheetPlan& plan = job.plan;
+  RPPageTable* pages = job.pages;
+  RPPageRange range;
+  rpParsePageRange(instance.print.pageRange, range);  // a malformed range keeps the spans read before the fault
+
+  platform::DeviceContext& dc = output.Dc();
+  const std::u16string name = instance.print.documentName.empty()
+                                  ? std::u16string(kDefaultDocumentName)
+                                  : instance.print.documentName.substr(0, kDocumentNameLength);
+  if (!output.StartDocument(name)) return false;
+  std::optional<AbortDialog> abortDialog;
+  if (cancelDialog && !instance.state2.Has(State2::NoMessageBoxes)) {
+    abortDialog.emplace(
+        instance,
+        runtime::MessageText(runtime::string_id::kPrintDeviceOnPort, {output.Device(), output.Port()}).value_or(u""));
+  }
+  if (Enabled(instance, FirstMaskBit::PrintStarted)) NotifyHost(instance, HostEvent::PrintStarted, {plan.sheets});
+
+  // Draws slice `slice` of laid-out page `index` (from 0) at x `originX` of the sheet; false when there is no such
+  // page or slice.
+  const auto paintColumn = [&](std::int32_t index, std::int32_t slice, int originX) {
+    if (pages != nullptr && job.laidOut > 0) {
+      if (index >= job.laidOut) return false;
+      const RPPageEntry& entry = pages->entries[static_cast<std::size_t>(index)];
+      if (slice >= std::max(entry.pageCount, 1)) return false;
+      pages->current = index;
+      instance.view.vScrollPos = entry.top + slice * job.height;
+      if (instance.table != nullptr) {
+        instance.table->firstRowOnScreen = entry.firstRowArgument;
+        instance.table->lastRowOnScreen = entry.lastRow;
+      }
+    } else if (index > 0 || slice > 0) {
+      return false;
+    }
+    rpPaintUpdateVisibleRows(instance);
+    dc.SetViewportOrigin({0, 0});
+    rpPaintPrintedPageBackground(
+        instance, dc,
+        plan.columns > 1 ? platform::Rect{job.left + originX, 0, job.left + originX + plan.columnWidth, job.paper.cy}
+                         : platform::Rect{0, 0, job.paper.cx, job.paper.cy});
+    dc.SetViewportOrigin({job.left + originX, job.top});
+    RPPaintContext context;
+    context.dc = &dc;
+    context.paintRequest = {0, 0, plan.columns > 1 ? plan.columnWidth : job.width, job.height};
+    context.externalTarget = true;
+    presentation.PaintWithContext(context);
+    return true;
+  };
+  // The slices of laid-out page `index`: more than one for a row taller than the page.
+  const auto slicesOf = [&](std::int32_t index) {
+    if (plan.columns > 1 || pages == nullptr || index >= job.laidOut) return std::int32_t{1};
+    return std::max(pages->entries[static_cast<std::size_t>(index)].pageCount, 1);
+  };
+
+  bool aborted = false;
+  std::int32_t sheetsPrinted = 0;
+  const std::int32_t copies = std::max<std::int32_t>(instance.print.copies, 1);
+  const bool collate = copies == 1 || instance.state2.Has(State2::PrintCollate);
+  const bool engineCopies = copies > 1 && !(output.MakesCopies() && !collate);
+  const bool waitCursor =
+      output.Device() == platform::kPostScriptPrinterName && !instance.state2.Has(State2::NoMessageBoxes);
+  // Prints every sheet of page `page` (from 1) for copy `copy`; false when the job must stop.
+  const auto printPage = [&](std::int32_t page, std::int32_t copy) {
+    std::optional<RPCursor> cursor;
+    if (waitCursor) cursor.emplace();
+    instance.currentPrintPage = page;
+    if (!PageSelected(instance, range, page)) return true;
+    if (Enabled(instance, FirstMaskBit::PrintingPage) &&
+        NotifyHost(instance, HostEvent::PrintingPage, {page, copy}) != 0)
+      return true;
+    if (PumpPrintMessages(instance, abortDialog ? abortDialog->Window() : platform::Hwnd{}))
+      return false;  // WM_QUIT (posted again for the host) ends the job
+    if (instance.print.flags.Has(PrintFlag::CancelRequested)) return false;
+    if (abortDialog) abortDialog->Show(page, plan.sheets, copy, engineCopies);
+    const std::int32_t first = (page - 1) * plan.columns;
+    for (std::int32_t x = 0; x < plan.totalWidth; x += plan.panelWidth) {
+      instance.view.hScrollPos = x;
+      instance.currentPageAcross = static_cast<std::int16_t>(x / plan.panelWidth);
+      for (std::int32_t slice = 0; slice < slicesOf(first); ++slice) {
+        if (output.StartPage() <= 0) return false;
+        for (std::int32_t c = 1; c <= plan.columns; ++c) {
+          instance.currentPrintColumn = static_cast<std::int16_t>(plan.columns > 1 ? c : 0);
+          if (!paintColumn(first + (c - 1), slice, (c - 1) * plan.columnWidth)) break;
+        }
+        instance.currentPrintColumn = 0;
+        if (output.EndPage() <= 0) return false;
+        ++sheetsPrinted;
+      }
+    }
+    return !instance.print.flags.Has(PrintFlag::CancelRequested);  // a cancel stops the job after the page
+  };
+  // Collated copies print the document again for each copy (1 2 3, 1 2 3); otherwise each page is repeated
+  // (1 1, 2 2), or printed once when the output makes the copies.
+  const std::int32_t outerCopies = collate ? copies : 1;
+  const std::int32_t innerCopies = collate || !engineCopies ? 1 : copies;
+  for (std::int32_t outer = 1; outer <= outerCopies && !aborted; ++outer) {
+    for (std::int32_t page = 1; page <= plan.sheets && !aborted; ++page) {
+      for (std::int32_t inner = 1; inner <= innerCopies && !aborted; ++inner)
+        aborted = !printPage(page, collate ? outer : (engineCopies ? inner : copies));
+    }
+  }
+  instance.currentPrintPage = 0;
+  instance.currentPageAcross = 0;
+  instance.view.hScrollPos = 0;
+  if (Enabled(instance, FirstMaskBit::PrintEnded)) NotifyHost(instance, HostEvent::PrintEnded, {sheetsPrinted});
+  abortDialog.reset();
+  if (aborted) return false;  // the output abandons the document
+  return output.EndDocument();
+}
 
 }  // namespace
 
@@ -241,116 +535,58 @@ int rpCancelPrint(RPInstance& instance) {
 int rpPrintToDocument(RPInstance& instance, const std::string& requestedPath, platform::PagedFormat format,
                       bool printDialog, bool cancelDialog) {
   constexpr int kFailed = -1;
-  RPRecordpane* presentation = instance.presentation.get();
   // A print started from inside a print job (a pumped message or a print event) would overwrite its state.
-  if (presentation == nullptr || requestedPath.empty() || instance.state.Has(State::Printing)) return kFailed;
+  if (instance.presentation == nullptr || requestedPath.empty() || instance.state.Has(State::Printing)) return kFailed;
   PrintingScope printing(instance);
-  instance.print.flags.Clear(PrintFlag::CancelRequested);
-
-  const platform::Size paper = rpPrintPaperPixels(instance.print);
-  const RPPrintMargins margins = rpPrintMarginPixels(instance, paper);
-  const int left = margins.left, right = margins.right, top = margins.top, bottom = margins.bottom;
-  const int width = std::max(paper.cx - left - right, 1);
-  const int height = std::max(paper.cy - top - bottom, 1);
-  const auto clientWidth = [](std::int32_t w) { return static_cast<std::int16_t>(std::clamp(w, 1, 32767)); };
-
-  presentation->EnsureHelperObjects();
-  presentation->PaintSetClientSize(clientWidth(width), height);
-  instance.view.vScrollPos = 0;
-  instance.view.hScrollPos = 0;
-  instance.view.pageHeight = instance.view.detailAreaHeight;
-  instance.view.pageWidth = width;
-  rpPaginate(instance);
-  RPPageTable* pages = instance.pages.get();
-  const std::int32_t laidOut = pages != nullptr ? static_cast<std::int32_t>(pages->entries.size()) : 0;
-  const SheetPlan plan = PlanSheets(instance, width, std::max(laidOut, 1));
-  if (plan.columns > 1) presentation->PaintSetClientSize(clientWidth(plan.columnWidth), height);
-
-  std::string path = requestedPath;
-  if (printDialog &&
-      !AskPrintDialog(instance, plan.sheets, path, format == platform::PagedFormat::Pdf ? ".pdf" : ".ps"))
+  const JobLayout job = LayOut(instance, rpPrintPaperPixels(instance.print));
+  std::string chosen;
+  if (printDialog && !AskPrintDialog(instance, job.plan.sheets, requestedPath, chosen, ExtensionOf(format)))
     return kFailed;
-  RPPageRange range;
-  rpParsePageRange(instance.print.pageRange, range);  // a malformed range keeps the spans read before the fault
+  FileOutput output(format, job.paper, chosen.empty() ? requestedPath : chosen);
+  return PrintPages(instance, job, output, cancelDialog) ? 1 : kFailed;
+}
 
-  auto dc = platform::CreatePagedContext(format, kPrintDpi, kPrintDpi, paper);
-  const std::u16string name = instance.print.documentName.empty() ? u"recordpane" : instance.print.documentName;
-  DocumentFile document(*dc, path);
-  if (!document.Start(name)) return kFailed;
-  std::optional<AbortDialog> abortDialog;
-  if (cancelDialog && !instance.state2.Has(State2::NoMessageBoxes)) {
-    const std::u16string device(format == platform::PagedFormat::Pdf ? platform::kDefaultPrinterName
-                                                                     : platform::kPostScriptPrinterName);
-    abortDialog.emplace(
-        instance, runtime::MessageText(runtime::string_id::kPrintDeviceOnPort, {device, runtime::Utf8ToUtf16(path)})
-                      .value_or(u""));
+int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* callerDc, bool printDialog) {
+  constexpr int kFailed = -1;
+  if (instance.presentation == nullptr || instance.state.Has(State::Printing)) return kFailed;
+  // TODO: the rich-text style hands the context back to its own printing, once the rich-text presentation exists.
+  if (instance.presentationStyle == PresentationStyle::RichText) return kFailed;
+  if (callerDc != nullptr) {
+    // The caller's context is a page of the caller's document, in print pixels: the report is laid out in its page.
+    if (callerDc->Target() != platform::TargetKind::Paged || callerDc->DpiX() != kPrintDpi ||
+        callerDc->DpiY() != kPrintDpi)
+      return kFailed;
+    PrintingScope printing(instance);
+    CallerOutput output(*callerDc);
+    const JobLayout job = LayOut(instance, callerDc->DeviceSize());
+    return PrintPages(instance, job, output, false) ? 0 : kFailed;
   }
-  if (Enabled(instance, FirstMaskBit::PrintStarted)) NotifyHost(instance, HostEvent::PrintStarted, {plan.sheets});
-
-  // Draws laid-out page `index` (from 0) at x `originX` of the sheet; false when there is no such page.
-  const auto paintColumn = [&](std::int32_t index, int originX) {
-    if (pages != nullptr && laidOut > 0) {
-      if (index >= laidOut) return false;
-      const RPPageEntry& entry = pages->entries[static_cast<std::size_t>(index)];
-      pages->current = index;
-      instance.view.vScrollPos = entry.top;
-      if (instance.table != nullptr) {
-        instance.table->firstRowOnScreen = entry.firstRowArgument;
-        instance.table->lastRowOnScreen = entry.lastRow;
-      }
-    } else if (index > 0) {
-      return false;
-    }
-    rpPaintUpdateVisibleRows(instance);
-    dc->SetViewportOrigin({left + originX, top});
-    RPPaintContext context;
-    context.dc = dc.get();
-    context.paintRequest = {0, 0, plan.columns > 1 ? plan.columnWidth : width, height};
-    context.externalTarget = true;
-    presentation->PaintWithContext(context);
-    return true;
-  };
-
-  bool aborted = false;
-  std::int32_t sheetsPrinted = 0;
-  const std::int32_t copies = std::max<std::int32_t>(instance.print.copies, 1);
-  // Prints every sheet across of page `page` (from 1) for copy `copy`; false when the job must stop.
-  const auto printPage = [&](std::int32_t page, std::int32_t copy) {
-    if (!PageSelected(instance, range, page)) return true;
-    instance.currentPrintPage = page;
-    if (Enabled(instance, FirstMaskBit::PrintingPage) &&
-        NotifyHost(instance, HostEvent::PrintingPage, {page, copy}) != 0)
-      return true;
-    if (rpPumpHostMessages(instance)) return false;  // WM_QUIT (posted again for the host) ends the job
-    if (instance.print.flags.Has(PrintFlag::CancelRequested)) return false;
-    if (abortDialog) abortDialog->Show(page, plan.sheets, copy, copies > 1);
-    for (std::int32_t x = 0; x < plan.totalWidth; x += plan.panelWidth) {
-      instance.view.hScrollPos = x;
-      instance.currentPageAcross = static_cast<std::int16_t>(x / plan.panelWidth);
-      if (dc->StartPage() <= 0) return false;
-      for (std::int32_t c = 1; c <= plan.columns; ++c) {
-        instance.currentPrintColumn = static_cast<std::int16_t>(plan.columns > 1 ? c : 0);
-        if (!paintColumn((page - 1) * plan.columns + (c - 1), (c - 1) * plan.columnWidth)) break;
-      }
-      instance.currentPrintColumn = 0;
-      if (dc->EndPage() <= 0) return false;
-      ++sheetsPrinted;
-    }
-    return !instance.print.flags.Has(PrintFlag::CancelRequested);  // a cancel stops the job after the page
-  };
-  const bool collate = copies == 1 || instance.state2.Has(State2::PrintCollate);
-  for (std::int32_t outer = 1; outer <= (collate ? copies : 1) && !aborted; ++outer) {
-    for (std::int32_t page = 1; page <= plan.sheets && !aborted; ++page) {
-      for (std::int32_t inner = 1; inner <= (collate ? 1 : copies) && !aborted; ++inner)
-        aborted = !printPage(page, collate ? outer : inner);
-    }
+  PrintingScope printing(instance);
+  JobLayout job = LayOut(instance, rpPrintPaperPixels(instance.print));
+  // A print-to-file name chosen in the dialog is the document's file.
+  std::string outputFile;
+  if (printDialog) {
+    const std::optional<platform::PrinterInfo> printer = platform::FindPrinter(
+        !instance.print.printerName.empty() ? instance.print.printerName : platform::shGetDefaultPrinter().device);
+    const platform::PagedFormat format = printer ? printer->format : platform::PagedFormat::Pdf;
+    if (!AskPrintDialog(instance, job.plan.sheets, {}, outputFile, ExtensionOf(format))) return kFailed;
   }
-  instance.currentPrintPage = 0;
-  instance.currentPageAcross = 0;
-  instance.view.hScrollPos = 0;
-  if (Enabled(instance, FirstMaskBit::PrintEnded)) NotifyHost(instance, HostEvent::PrintEnded, {sheetsPrinted});
-  if (aborted) return kFailed;  // the document is abandoned and its file removed
-  return document.End() ? 1 : kFailed;
+  // A file chosen in the dialog is this job's port: it takes one copy, so the engine makes the others.
+  if (!outputFile.empty()) instance.print.fileName = runtime::Utf8ToUtf16(outputFile);
+  std::unique_ptr<platform::PrinterContext> printer = rpCreatePrinterDC(instance, true);
+  if (!outputFile.empty()) instance.print.fileName.clear();
+  if (printer == nullptr) return kFailed;
+  rpPaintState(instance).printerMonochrome = printer->Metrics().monochrome;
+  // The sheet of the printer's device mode may differ from the settings' paper.
+  if (printer->Dc().DeviceSize() != job.paper) job = LayOut(instance, printer->Dc().DeviceSize());
+  const bool driverCopies = instance.print.flags.Has(PrintFlag::DriverMakesCopies);
+  PrinterOutput output(std::move(printer), std::move(outputFile), driverCopies);
+  return PrintPages(instance, job, output, cancelDialog) ? 0 : kFailed;
+}
+
+int RPRecordpane::Print(bool cancelDialog, platform::DeviceContext* callerDc) {
+  if (instance_.state2.Has(State2::NestedChildInstance)) return -1;
+  return rpPrint(instance_, cancelDialog, callerDc, false);
 }
 
 }  // namespace rp

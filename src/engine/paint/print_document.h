@@ -31,6 +31,15 @@ int rpPrintToPdf(RPInstance& instance, const std::string& path, bool printDialog
 int rpPrintToDocument(RPInstance& instance, const std::string& path, platform::PagedFormat format,
                       bool printDialog = false, bool cancelDialog = false);
 
+// Prints the instance to paper: to the printer of its print settings (platform/print/printers.h), whose port
+// takes the document to a print queue or a file, or, with `callerDc`, into the caller's paged context at print
+// resolution (the caller's document: only pages are started). With `printDialog` the print dialog comes first;
+// its "Print to File..." names the document's file. `cancelDialog` shows the abort dialog as rpPrintToDocument
+// does. Events, page range, copies and the refusals are those of rpPrintToDocument. Answers 0 when the job
+// completed, -1 when it could not start (no printer, a cancelled dialog), was cancelled or failed.
+int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* callerDc = nullptr,
+            bool printDialog = false);
+
 // Asks the instance's running print job to stop after the page it prints: 1, or -1 when the instance is not
 // printing.
 int rpCancelPrint(RPInstance& instance);

@@ -21,6 +21,7 @@
 #include "platform/draw/device_context.h"
 #include "platform/text/font.h"
 #include "platform/window/window_system.h"
+#include "runtime/settings/settings.h"
 #include "runtime/text/message_text.h"
 
 namespace rp {
@@ -237,7 +238,11 @@ void DrawMarginMarker(platform::DeviceContext& dc, std::int32_t p, bool horizont
 void DrawRulers(RPInstance& instance, platform::DeviceContext& dc, RPPreviewRulers r, std::int32_t hs, std::int32_t vs,
                 platform::Size paper) {
   const RPViewOffsets& view = instance.view;
-  const bool metric = instance.units == Units::ThousandthsCm;
+  // Thousandths of a centimetre rule in centimetres, thousandths of an inch in inches, other units as the regional
+  // setting "iMeasure" says (1, the default: inches).
+  const bool metric =
+      instance.units == Units::ThousandthsCm ||
+      (instance.units != Units::ThousandthsInch && runtime::shReadProfileInt(u"intl", u"iMeasure", 1) != 1);
   const std::int32_t dpiX = std::max<std::int32_t>(instance.resolution.screenDpiX, 1);
   const std::int32_t dpiY = std::max<std::int32_t>(instance.resolution.screenDpiY, 1);
   const std::int32_t w = view.pageWidth - 2 * r.width, h = view.pageHeight - 2 * r.height;
@@ -305,6 +310,21 @@ void PaintPageBackground(RPInstance& instance, platform::DeviceContext& dc, std:
 }
 
 }  // namespace
+
+void rpPaintPrintedPageBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& area) {
+  if (!instance.state3.Has(State3::PrintBackground) || area.right <= area.left || area.bottom <= area.top) return;
+  const RPBackgroundRecord& background = instance.backgroundSettings;
+  const std::optional<platform::Region> clip = dc.ClipRegion();
+  dc.SelectClipRegion(std::nullopt);
+  const auto picture =
+      background.pictureFile.empty() ? nullptr : rpPictureStore(instance).BackgroundPicture(background.pictureFile);
+  if (picture) {
+    dc.DrawPicture(*picture, area, 0);
+  } else if (!rpIsTransparentColour(background.colour)) {
+    dc.FillSolidRect(area, rpResolveColour(background.colour));
+  }
+  dc.SelectClipRegion(clip);
+}
 
 void rpPaintPreviewFrame(RPInstance& instance, platform::DeviceContext& dc, bool secondPane) {
   const RPViewOffsets& view = instance.view;

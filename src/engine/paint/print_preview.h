@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/draw/geometry.h"
+
 namespace rp::platform {
 class DeviceContext;
 }
@@ -68,5 +70,9 @@ void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta);
 // Shows the sheet of laid-out page `index` (from 0) from its top left; false when there is no such page or its sheet is
 // shown already.
 bool rpPreviewShowPage(RPInstance& instance, std::int32_t index);
+
+// "PRINT.BACKGROUND": the object's background under a printed page's `area` (the page, or a newspaper column's
+// strip): its picture, else its colour; a transparent colour leaves the paper. Nothing while the setting is off.
+void rpPaintPrintedPageBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& area);
 
 }  // namespace rp

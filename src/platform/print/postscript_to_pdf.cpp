@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/print/command_runner.h"
-#include "platform/print/private_directory.h"
+#include "runtime/files/temp_file.h"
 
 namespace rp::platform {
 namespace {
@@ -124,11 +124,11 @@ int shPostScriptToPdf(std::string_view postScriptPath, std::string_view pdfPath,
   if (pdfMinorVersion < 2 || pdfMinorVersion > 7 || target.empty() || !IsReadableFile(input)) {
     return kBadArgument;
   }
-  std::optional<PrivateDirectory> directory = PrivateDirectory::Create("rp-pdf-");
+  std::optional<runtime::TempDirectory> directory = runtime::TempDirectory::Create("rp-pdf-");
   if (!directory) {
     return kCannotWrite;
   }
-  const std::string output = directory->File("document.pdf");
+  const std::string output = directory->Path() + "/document.pdf";
   const int status = RunCommand({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pdfwrite",
                                  fmt::format("-dCompatibilityLevel=1.{}", pdfMinorVersion),
                                  "-sOutputFile=" + EscapePercent(output), "-f", input});

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/print/command_runner.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp::platform {
 namespace {
@@ -29,39 +30,10 @@ std::string CleanTitle(std::u16string_view title) {
       c = u' ';
     }
   }
-  return Utf16ToUtf8(clean);
+  return runtime::Utf16ToUtf8(clean);
 }
 
 }  // namespace
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
 
 std::optional<PortTarget> ParsePort(std::u16string_view port) {
   if (port.empty()) {
@@ -71,7 +43,7 @@ std::optional<PortTarget> ParsePort(std::u16string_view port) {
     return PortTarget{PortTarget::Kind::AskForFile, {}};
   }
   if (port.starts_with(u"lp:")) {
-    std::string queue = Utf16ToUtf8(port.substr(3));
+    std::string queue = runtime::Utf16ToUtf8(port.substr(3));
     if (!queue.empty() && !IsQueueNameValid(queue)) {
       return std::nullopt;
     }
@@ -80,7 +52,7 @@ std::optional<PortTarget> ParsePort(std::u16string_view port) {
   if (port.find(u'\0') != std::u16string_view::npos) {
     return std::nullopt;
   }
-  return PortTarget{PortTarget::Kind::File, Utf16ToUtf8(port)};
+  return PortTarget{PortTarget::Kind::File, runtime::Utf16ToUtf8(port)};
 }
 
 std::vector<std::string> LpArguments(const std::string& queue, const SpoolJob& job, const std::string& file) {
@@ -129,13 +101,13 @@ std::optional<std::string> PrintSpool::Begin(std::u16string_view port, std::stri
     file_ = target->value;
     return file_;
   }
-  directory_ = PrivateDirectory::Create("rp-print-");
+  directory_ = runtime::TempDirectory::Create("rp-print-");
   if (!directory_) {
     return std::nullopt;
   }
   state_ = State::Queued;
   queue_ = target->value;
-  file_ = directory_->File(job.format == PagedFormat::PostScript ? "document.ps" : "document.pdf");
+  file_ = directory_->Path() + (job.format == PagedFormat::PostScript ? "/document.ps" : "/document.pdf");
   job_ = std::move(job);
   return file_;
 }

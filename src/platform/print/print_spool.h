@@ -12,7 +12,7 @@
 
 #include "platform/draw/paged_target.h"
 #include "platform/print/device_mode.h"
-#include "platform/print/private_directory.h"
+#include "runtime/files/temp_file.h"
 
 namespace rp::platform {
 
@@ -63,14 +63,10 @@ class PrintSpool {
  private:
   enum class State { Idle, ToFile, Queued };
   State state_ = State::Idle;
-  std::optional<PrivateDirectory> directory_;
+  std::optional<runtime::TempDirectory> directory_;
   std::string queue_;
   std::string file_;
   SpoolJob job_;
 };
-
-// The text of a UTF-16 name as UTF-8 (unpaired surrogates become U+FFFD).
-// TODO: use runtime/files/text_encoding.h when it is on main, and drop this.
-std::string Utf16ToUtf8(std::u16string_view text);
 
 }  // namespace rp::platform

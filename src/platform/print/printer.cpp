@@ -1,5 +1,6 @@
 #include "platform/print/printer.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "platform/draw/paged_target.h"
@@ -37,7 +38,8 @@ SpoolJob JobSettings(const PrinterInfo& printer, const DeviceMode& mode) {
 }  // namespace
 
 std::unique_ptr<PrinterContext> PrinterContext::Create(std::u16string_view driver, std::u16string_view device,
-                                                       std::u16string_view port, const DeviceMode* mode) {
+                                                       std::u16string_view port, const DeviceMode* mode,
+                                                       int drawingDpi) {
   std::optional<PrinterInfo> printer = FindPrinter(device);
   if (!printer || (!driver.empty() && runtime::CompareFolded(driver, printer->driver) != 0)) {
     return nullptr;
@@ -54,8 +56,16 @@ std::unique_ptr<PrinterContext> PrinterContext::Create(std::u16string_view drive
   if (!metrics) {
     return nullptr;
   }
-  std::unique_ptr<DeviceContext> dc =
-      CreatePagedContext(printer->format, metrics->dpiX, metrics->dpiY, metrics->physical);
+  std::unique_ptr<DeviceContext> dc;
+  if (drawingDpi > 0) {
+    const auto scaled = [&](int pixels, int dpi) {
+      return static_cast<int>((std::int64_t{pixels} * drawingDpi + dpi / 2) / dpi);
+    };
+    dc = CreatePagedContext(printer->format, drawingDpi, drawingDpi,
+                            {scaled(metrics->physical.cx, metrics->dpiX), scaled(metrics->physical.cy, metrics->dpiY)});
+  } else {
+    dc = CreatePagedContext(printer->format, metrics->dpiX, metrics->dpiY, metrics->physical);
+  }
   if (!dc) {
     return nullptr;
   }

@@ -22,9 +22,11 @@ class PrinterContext {
  public:
   // The context of `device` in `mode` (the printer's defaults where it sets no field). An empty port is the
   // printer's own; an empty driver matches any. Null when the printer is unknown, the driver differs, the port
-  // names no destination, the printer refuses the mode, or the paged context cannot be made.
+  // names no destination, the printer refuses the mode, or the paged context cannot be made. With `drawingDpi`
+  // above 0 the context draws in pixels of that resolution over the same sheet (the output is vector, so nothing
+  // is lost); Metrics() stay the printer's.
   static std::unique_ptr<PrinterContext> Create(std::u16string_view driver, std::u16string_view device,
-                                                std::u16string_view port, const DeviceMode* mode);
+                                                std::u16string_view port, const DeviceMode* mode, int drawingDpi = 0);
   // A document still under way is aborted.
   ~PrinterContext();
   PrinterContext(const PrinterContext&) = delete;

@@ -191,9 +191,13 @@ TEST_F(DescribeModify, ChangesThePresentationsProperties) {
       {"recordpane.help.typeid=\"t0\" recordpane.help.typeid.setsortexpr=\"t8\"",
        "recordpane.help.typeid recordpane.help.typeid.saveas recordpane.help.typeid.setsortexpr", "t0\n\nt8"},
       {"recordpane.replacetabwithspace=yes", "recordpane.replacetabwithspace", "yes"},
-      // Without a printer-settings record the value is taken and nothing changes.
+      // Without a printer named the value is taken and nothing changes; naming the first printer lets the default
+      // stand in, and a later name keeps the choice made since.
       {"recordpane.print.canusedefaultprinter=no", "recordpane.print.canusedefaultprinter", "no"},
       {"recordpane.print.canusedefaultprinter=yes", "recordpane.print.canusedefaultprinter", "no"},
+      {"recordpane.print.printername='Office'", "recordpane.print.canusedefaultprinter", "yes"},
+      {"recordpane.print.canusedefaultprinter=no", "recordpane.print.canusedefaultprinter", "no"},
+      {"recordpane.print.printername='Hall'", "recordpane.print.canusedefaultprinter", "no"},
       {"recordpane.storagepagesize=medium", "recordpane.storagepagesize", "medium"},
       {"recordpane.storagepagesize=\"LARGE\"", "recordpane.storagepagesize", "large"},
       {"recordpane.storagepagesize=default", "recordpane.storagepagesize", "default"},

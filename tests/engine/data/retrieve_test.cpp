@@ -7,8 +7,10 @@
 #include <limits>
 #include <numeric>
 
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -22,6 +24,7 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
 #include "engine/data/view_metrics.h"
+#include "engine/paint/page_table.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -149,6 +152,14 @@ class Retrieve : public ::testing::TestWithParam<Backend> {
     rpSetTableTransaction(*instance_, transaction_.get());
     return *instance_->table;
   }
+  // 31 more sales (ids 100 to 130), committed: 45 rows in all.
+  void AddSales() {
+    auto& db = transaction_->Db();
+    for (int id = 100; id < 131; ++id) {
+      ASSERT_TRUE(db.ExecSql(Utf8ToUtf16(fmt::format("insert into sale (id, name) values ({}, 'more')", id))));
+    }
+    ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  }
   std::int32_t Run(const RPRetrieveArgValues* values = nullptr) { return rpTableRetrieve(*instance_, false, values); }
 
   RPItemValue Item(std::int32_t row, int column) {
@@ -272,6 +283,25 @@ TEST_P(Retrieve, NegativeLiteralDoesNotStartAComment) {
   EXPECT_EQ(std::get<std::int32_t>(Item(0, 8)), 3);
 }
 
+TEST_P(Retrieve, PrintPreviewFetchesMoreRowsForThePageAfterItsLast) {
+  ASSERT_NO_FATAL_FAILURE(AddSales());
+  RPTableRecord& table = Define(fmt::format("retrieve=\"{} order by id\" retrieve.asneeded=yes", kAll),
+                                "recordpane(units=1)\ndetail(height=80)\n");
+  instance_->presentation->EnsureHelperObjects();
+  instance_->presentation->PaintSetClientSize(400, 5 * rpDetailHeightPixels(instance_) + 1);
+  const std::int32_t first = Run();
+  ASSERT_GT(first, 0) << Error();
+  ASSERT_LT(first, 45);
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"recordpane.print.preview=yes").has_value());
+  ASSERT_NE(instance_->pages, nullptr);
+  const auto pages = static_cast<std::int32_t>(instance_->pages->entries.size());
+  RPScrollService(*instance_).Command(ScrollCommand::LastRowLastColumn);
+  ASSERT_EQ(instance_->pages->current, pages - 1);
+  RPScrollService(*instance_).Command(ScrollCommand::NextPage);
+  EXPECT_GT(table.primary->RowCount(), first) << "more rows for the next page";
+  EXPECT_EQ(instance_->pages->current, pages) << "and the next page is shown";
+}
+
 TEST_P(Retrieve, PlainSqlKeepsItsLineBreaks) {
   Define(fmt::format("retrieve=\"{} -- every sale~r~nwhere id = 2\"", kAll));
   EXPECT_EQ(Run(), 1) << Error();
@@ -279,11 +309,7 @@ TEST_P(Retrieve, PlainSqlKeepsItsLineBreaks) {
 
 TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   // 45 rows in all; the first fetch takes one screenful.
-  auto& db = transaction_->Db();
-  for (int id = 100; id < 131; ++id) {
-    ASSERT_TRUE(db.ExecSql(Utf8ToUtf16(fmt::format("insert into sale (id, name) values ({}, 'more')", id))));
-  }
-  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  ASSERT_NO_FATAL_FAILURE(AddSales());
   RPTableRecord& table = Define(fmt::format("retrieve=\"{} order by id\" retrieve.asneeded=yes", kAll),
                                 "recordpane(units=1)\ndetail(height=80)\n");
   // One screenful: the rows that fit the detail area, plus one.

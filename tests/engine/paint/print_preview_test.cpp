@@ -134,6 +134,11 @@ TEST(PrintPreview, ALaterLayoutPaginatesWithTheRowsOfAPageNotTheWholeSheet) {
   EXPECT_EQ(instance->view.pageHeight, sheet);
 }
 
+int g_scrolled = 0;
+void CountScrolled(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if (static_cast<int>(wParam >> 16) == 2318) ++g_scrolled;
+}
+
 TEST(PrintPreview, ScrollingPastTheEdgeOfAPageTurnsIt) {
   auto instance = Rows(100);
   instance->presentation->PaintSetClientSize(900, 500);  // shorter than a page
@@ -157,10 +162,16 @@ TEST(PrintPreview, ScrollingPastTheEdgeOfAPageTurnsIt) {
       {platform::SB_BOTTOM, static_cast<std::int32_t>(instance->pages->entries.size()) - 1, 0},
       {platform::SB_TOP, 0, 0},
   };
+  g_scrolled = 0;
+  instance->events.callback = &CountScrolled;
   for (const Step& s : steps) {
+    const std::int32_t page = instance->pages->current, scrollY = view.previewScrollY;
+    const int before = g_scrolled;
     scroll.OnVScroll(platform::Hwnd(), 0, s.code);
     EXPECT_EQ(instance->pages->current, s.page) << s.code;
     EXPECT_EQ(view.previewScrollY, s.scrollY) << s.code;
+    EXPECT_EQ(g_scrolled - before, page != s.page || scrollY != s.scrollY ? 1 : 0)
+        << "event 2318 for a move " << s.code;
   }
 }
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/print/command_runner.h"
-#include "platform/print/private_directory.h"
+#include "runtime/files/temp_file.h"
 
 namespace rp::platform {
 namespace {
@@ -52,14 +52,14 @@ bool HaveProgram(const char* name) {
 class PostScriptToPdf : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = PrivateDirectory::Create("rp-ps-test-");
+    directory_ = runtime::TempDirectory::Create("rp-ps-test-");
     ASSERT_TRUE(directory_);
-    input_ = directory_->File("in.ps");
-    output_ = directory_->File("out.pdf");
+    input_ = directory_->Path() + "/in.ps";
+    output_ = directory_->Path() + "/out.pdf";
     Write(input_, kTinyPostScript);
   }
 
-  std::optional<PrivateDirectory> directory_;
+  std::optional<runtime::TempDirectory> directory_;
   std::string input_;
   std::string output_;
 };
@@ -73,7 +73,7 @@ TEST_F(PostScriptToPdf, ConvertsWithGhostscript) {
   const std::string pdf = Read(output_);
   EXPECT_TRUE(pdf.starts_with("%PDF-1.3")) << pdf.substr(0, 16);
   if (HaveProgram("pdftotext")) {
-    const std::string text = directory_->File("out.txt");
+    const std::string text = directory_->Path() + "/out.txt";
     ASSERT_EQ(RunProcess({"pdftotext", output_, text}), 0);
     EXPECT_NE(Read(text).find("Quarterly sales"), std::string::npos);
   }
@@ -83,7 +83,7 @@ TEST_F(PostScriptToPdf, ATemporaryDirectoryWithPercentSigns) {
   if (!HaveProgram("gs")) {
     GTEST_SKIP() << "Ghostscript is not installed";
   }
-  const std::string odd = directory_->File("tmp%d%s");
+  const std::string odd = directory_->Path() + "/tmp%d%s";
   ASSERT_EQ(::mkdir(odd.c_str(), 0700), 0);
   const char* old = std::getenv("TMPDIR");
   const std::string saved = old != nullptr ? old : "";
@@ -99,7 +99,7 @@ TEST_F(PostScriptToPdf, FailuresLeaveTheTargetWhole) {
   Write(output_, "old");
   EXPECT_EQ(shPostScriptToPdf(input_, output_, 9), -1);
   EXPECT_EQ(shPostScriptToPdf(input_, "", 3), -1);
-  EXPECT_EQ(shPostScriptToPdf(directory_->File("missing.ps"), output_, 3), -1);
+  EXPECT_EQ(shPostScriptToPdf(directory_->Path() + "/missing.ps", output_, 3), -1);
   EXPECT_EQ(shPostScriptToPdf(directory_->Path(), output_, 3), -1);  // a directory
 
   std::vector<std::string> arguments;
@@ -127,7 +127,7 @@ TEST_F(PostScriptToPdf, FailuresLeaveTheTargetWhole) {
   status = 0;
   EXPECT_EQ(shPostScriptToPdf(input_, output_, 3), -3);  // claimed success but made nothing
   writeOutput = true;
-  EXPECT_EQ(shPostScriptToPdf(input_, directory_->File("no/such/dir/out.pdf"), 3), -4);
+  EXPECT_EQ(shPostScriptToPdf(input_, directory_->Path() + "/no/such/dir/out.pdf", 3), -4);
   EXPECT_EQ(Read(output_), "old");
   EXPECT_EQ(shPostScriptToPdf(input_, output_, 3), 0);
   EXPECT_EQ(Read(output_), "%PDF-1.3 made");

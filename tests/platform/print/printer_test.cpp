@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "platform/print/command_runner.h"
-#include "platform/print/private_directory.h"
 #include "platform/text/font.h"
+#include "runtime/files/temp_file.h"
 
 namespace rp::platform {
 namespace {
@@ -36,9 +36,9 @@ std::string PdfText(const std::string& pdf, const std::string& directory) {
 // Points TMPDIR at a directory of the test's own for its scope, so that the files printing makes can be seen.
 class PrinterContextTest : public ::testing::Test {
  protected:
-  PrinterContextTest() : scratch_(*PrivateDirectory::Create("printer-test-")) {
+  PrinterContextTest() : scratch_(*runtime::TempDirectory::Create("printer-test-")) {
     if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
-    tmp_ = scratch_.File("tmp");
+    tmp_ = scratch_.Path() + "/tmp";
     fs::create_directory(tmp_);
     setenv("TMPDIR", tmp_.c_str(), 1);
   }
@@ -67,7 +67,7 @@ class PrinterContextTest : public ::testing::Test {
     ASSERT_GT(context.EndPage(), 0);
   }
 
-  PrivateDirectory scratch_;
+  runtime::TempDirectory scratch_;
   std::string tmp_;
   std::optional<std::string> oldTmp_;
 };
@@ -81,7 +81,7 @@ TEST_F(PrinterContextTest, TheDefaultPrinterIsCheapToOpenAndPrintsSelectableText
   EXPECT_EQ(context->Metrics().dpiY, 300);
   EXPECT_EQ(context->Metrics().physical, (Size{2550, 3300}));  // letter, 8.5 by 11 inches
 
-  const std::string pdf = scratch_.File("report.pdf");
+  const std::string pdf = scratch_.Path() + "/report.pdf";
   ASSERT_GT(context->StartDocument(u"Report", pdf), 0);
   PrintTwoPages(*context);
   ASSERT_GT(context->EndDocument(), 0);
@@ -142,7 +142,7 @@ TEST_F(PrinterContextTest, ThePostScriptPrinterWritesPostScript) {
   auto context = PrinterContext::Create({}, kPostScriptPrinterName, {}, nullptr);
   ASSERT_TRUE(context);
   EXPECT_EQ(context->Metrics().dpiX, 600);
-  const std::string ps = scratch_.File("report.ps");
+  const std::string ps = scratch_.Path() + "/report.ps";
   ASSERT_GT(context->StartDocument(u"Report", ps), 0);
   PrintTwoPages(*context);
   ASSERT_GT(context->EndDocument(), 0);
@@ -174,12 +174,12 @@ TEST_F(PrinterContextTest, RequestsThatNameNoUsablePrinterGetNoContext) {
   ASSERT_TRUE(context);
   EXPECT_LE(context->StartPage(), 0);
   EXPECT_LE(context->EndDocument(), 0);
-  const std::string pdf = scratch_.File("once.pdf");
+  const std::string pdf = scratch_.Path() + "/once.pdf";
   ASSERT_GT(context->StartDocument(u"Once", pdf), 0);
-  EXPECT_LE(context->StartDocument(u"Twice", scratch_.File("twice.pdf")), 0);
+  EXPECT_LE(context->StartDocument(u"Twice", scratch_.Path() + "/twice.pdf"), 0);
   EXPECT_GT(context->AbortDocument(), 0);
   EXPECT_FALSE(fs::exists(pdf));
-  EXPECT_FALSE(fs::exists(scratch_.File("twice.pdf")));
+  EXPECT_FALSE(fs::exists(scratch_.Path() + "/twice.pdf"));
 }
 
 }  // namespace

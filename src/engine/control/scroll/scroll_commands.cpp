@@ -99,7 +99,14 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
   RPTableRecord& table = *instance.table;
   RPViewOffsets& view = instance.view;
   std::int32_t count = RowCount(instance);
-  if (instance.state.Has(State::PrintPreview)) return PreviewCommand(command, argument);
+  if (instance.state.Has(State::PrintPreview)) {
+    // One row on one unshifted page without nested reports: there is nowhere to scroll it to.
+    if (command == ScrollCommand::ToRow && count == 1 && view.pageOffsetY == 0 && view.previewScrollX == 0 &&
+        !instance.state2.Has(State2::HasNestedReports)) {
+      return 0;
+    }
+    return PreviewCommand(command, argument);
+  }
   if (count < 1) return 1;
   if (instance.state.Has(State::RedrawOff) && instance.state.Has(State::LayoutPending)) {
     const ScopedFlag drawing(instance.state, State::RedrawOff, false);
@@ -682,11 +689,29 @@ int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument
       if (!rpPreviewTurnPage(instance, PreviewPage::Prior)) view.previewScrollY = 0;
       break;
     case ScrollCommand::NextPage:
-      rpPreviewTurnPage(instance, PreviewPage::Next);
+      // At the last page more rows are fetched first when rows are retrieved as needed, and paginated.
+      if (!rpPreviewTurnPage(instance, PreviewPage::Next) && instance.table != nullptr &&
+          instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) {
+        const std::int32_t before = RowCount(instance);
+        if (!FetchUntil(instance, before) || !Alive()) return 0;
+        if (RowCount(instance) > before && instance.presentation != nullptr) {
+          instance.presentation->RecalcPrintMetrics();
+          rpPreviewTurnPage(instance, PreviewPage::Next);
+        }
+      }
       break;
     case ScrollCommand::ToRow: {
+      // A row past the last is fetched while rows are retrieved as needed; else the last row's page is shown.
+      std::int32_t row = std::max(argument - 1, 0);
+      if (row >= RowCount(instance)) {
+        const std::int32_t before = RowCount(instance);
+        if (!FetchUntil(instance, row) || !Alive()) return 0;
+        if (RowCount(instance) > before && instance.presentation != nullptr)
+          instance.presentation->RecalcPrintMetrics();
+        row = std::min(row, RowCount(instance) - 1);
+      }
       RPPageTable* pages = instance.pages.get();
-      const RPPageEntry* entry = pages != nullptr ? pages->FindPageOfRow(std::max(argument - 1, 0)) : nullptr;
+      const RPPageEntry* entry = pages != nullptr && row >= 0 ? pages->FindPageOfRow(row) : nullptr;
       if (entry == nullptr) return 0;
       rpPreviewShowPage(instance, static_cast<std::int32_t>(entry - pages->entries.data()));
       break;
@@ -737,6 +762,7 @@ platform::LResult RPScrollService::OnVScrollPreview(std::int32_t position, unsig
   RPInstance& instance = *instance_;
   RPViewOffsets& view = instance.view;
   const std::int32_t page = std::max<std::int32_t>(view.clientHeight, view.vLineStep);
+  const std::int32_t before = PreviewGlobalPosition();
   switch (code) {
     case platform::SB_LINEUP:
       PreviewCommand(ScrollCommand::PriorLine, 0);
@@ -799,6 +825,11 @@ platform::LResult RPScrollService::OnVScrollPreview(std::int32_t position, unsig
       break;
   }
   if (!instance.state2.Has(State2::ThumbTracking)) SetPreviewBarPosition();
+  // The host hears of every move but those of the thumb, which it heard of while the thumb was dragged.
+  if (code != platform::SB_THUMBPOSITION && PreviewGlobalPosition() != before &&
+      Enabled(instance, SecondMaskBit::VScrolled)) {
+    NotifyHost(instance, HostEvent::VScrolled, {rpPixelsToUnitsY(instance, PreviewGlobalPosition())});
+  }
   return 0;
 }
 
