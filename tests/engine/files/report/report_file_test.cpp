@@ -236,6 +236,22 @@ TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
   rpFree(empty);
 }
 
+// Rows loaded without their states into an object with a filter are arranged as retrieved rows are: those that
+// fail the filter go to the Filter buffer.
+TEST_F(ReportFile, RowsLoadedFromAFileMeetTheObjectsFilter) {
+  std::unique_ptr<Hosted> shop = Open("tabular.rps");
+  const std::u16string path = Save(*shop, "rows.tqr", false);
+  const std::int32_t all = rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY);
+  ASSERT_GT(all, 2);
+  RPInstance& instance = shop->Instance();
+  ASSERT_EQ(instance.presentation->SetFilter(u"stock > 50"), 0);
+  ASSERT_GE(instance.presentation->Filter(), 1) << "some products have 50 or fewer in stock";
+  const std::int32_t kept = rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY);
+  ASSERT_EQ(::rpLoadDataFromFile(shop->Object(), Units(path)), kReportOk);
+  EXPECT_EQ(rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY), kept);
+  EXPECT_EQ(rpGetRowCount(shop->Object(), RP_BUFFER_FILTERED), all - kept);
+}
+
 TEST_F(ReportFile, TheDoorsRefuseWhatTheyCannotDo) {
   std::unique_ptr<Hosted> shop = Open("tabular.rps");
   const std::u16string missing = runtime::Utf8ToUtf16(PathOf("missing.tqr"));
