@@ -16,6 +16,7 @@
 #include "engine/files/report/report_files.h"
 #include "engine/files/report/tqr_file.h"
 #include "recordpane/database.h"
+#include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/report.h"
 #include "recordpane/rows.h"
@@ -243,9 +244,9 @@ TEST_F(ReportFile, RowsLoadedFromAFileMeetTheObjectsFilter) {
   const std::u16string path = Save(*shop, "rows.tqr", false);
   const std::int32_t all = rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY);
   ASSERT_GT(all, 2);
-  RPInstance& instance = shop->Instance();
-  ASSERT_EQ(instance.presentation->SetFilter(u"stock > 50"), 0);
-  ASSERT_GE(instance.presentation->Filter(), 1) << "some products have 50 or fewer in stock";
+  const std::u16string filter = u"stock > 50";
+  ASSERT_EQ(rpwSendMessage(shop->Control(), RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(filter.c_str())), 0);
+  ASSERT_GE(rpwSendMessage(shop->Control(), RPM_FILTER, 0, 0), 1) << "some products have 50 or fewer in stock";
   const std::int32_t kept = rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY);
   ASSERT_EQ(::rpLoadDataFromFile(shop->Object(), Units(path)), kReportOk);
   EXPECT_EQ(rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY), kept);
