@@ -1,6 +1,6 @@
-// Change blobs: the input is a change blob, applied to the fixed definition with its rows. A refused blob must
-// leave every row, status, item and original as it was; an applied one is written out again as the object's
-// changes.
+// Change blobs: the input is a change blob, applied to the fixed definition with its rows accepted and one of them
+// edited. A refused blob must leave every row, status, item and original as it was; an applied one is written out
+// again as the object's changes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +44,8 @@ std::string Fingerprint(rp::RPInstance& instance) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<rp::RPInstance> instance = rp::fuzz::NewOrders();
   rp::RPDataBuffer& primary = *rp::rpBufferByNumber(*instance->table, 0);
+  // The imported rows are new; as retrieved rows they are not.
+  for (std::int32_t r = 0; r < primary.RowCount(); ++r) primary.Row(r)->header.status.SetBits(0);
   primary.ModifyItem(1, 2, rp::TextRef(u"washer"));  // one modified row, with an original
   const std::string before = Fingerprint(*instance);
   const int result = instance->presentation->SetChanges(size == 0 ? nullptr : data, static_cast<std::uint32_t>(size));
