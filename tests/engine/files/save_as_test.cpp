@@ -4,13 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/template_lists.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/stored_rows.h"
+#include "engine/data/table_record.h"
+#include "engine/files/report/report_files.h"
 #include "platform/window/clipboard.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/temp_file.h"
@@ -69,8 +73,7 @@ TEST_F(SaveAs, DispatchesOnTheType) {
       {-3, 2, "id,name\r\n1,Ann\r\n2,Bo & Cy\r\n"},
       {0, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},   // a file is given: no question, text
       {77, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},  // outside the types: text
-      {12, -1, nullptr},                    // the outputs that come later fail
-      {13, -1, nullptr},
+      {13, -1, nullptr},                    // the outputs that come later fail
       {14, -1, nullptr},
       {16, -1, nullptr},
       {18, -1, nullptr},
@@ -86,6 +89,17 @@ TEST_F(SaveAs, DispatchesOnTheType) {
       EXPECT_EQ(*content, c.content) << c.type;
     }
   }
+}
+
+TEST_F(SaveAs, AReportFileHoldsTheObjectAndItsRows) {
+  RPSaveAsRequest request{PathOf16("rows.tqr"), 12, 4};
+  ASSERT_EQ(rpSaveAs(Instance(), request), 2);
+  std::unique_ptr<RPInstance> loaded = rpLoadFile(request.fileName, nullptr);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(rpLoadDataFromFile(*loaded, request.fileName), 0);
+  EXPECT_EQ(loaded->table->primary->RowCount(), 2);
+  RPSaveAsRequest nowhere{u"/no/such/folder/rows.tqr", 12, 4};
+  EXPECT_EQ(rpSaveAs(Instance(), nowhere), -1);
 }
 
 TEST_F(SaveAs, AsksOnlyOrFindsNoFile) {
