@@ -1,6 +1,6 @@
 // Change blobs: the input is a change blob, applied to the fixed definition with its rows accepted and one of them
-// edited. A refused blob must leave every row, status, item and original as it was; an applied one is written out
-// again as the object's changes.
+// edited, and to the definition without rows. A refused blob must leave every row, status, item and original as it
+// was, and both objects must refuse the same blobs; an applied one is written out again as the object's changes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
@@ -57,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> blob;
     std::int32_t rows = 0;
     instance->presentation->GetChanges(blob, rows);
+  }
+  // An object without rows makes a new row of every record.
+  std::u16string error;
+  std::unique_ptr<rp::RPInstance> empty = rp::rpCompile(rp::fuzz::kOrdersDefinition, &error);
+  const int applied = empty->presentation->SetChanges(size == 0 ? nullptr : data, static_cast<std::uint32_t>(size));
+  if (applied != result) {
+    std::fprintf(stderr, "a change blob is refused by one object (%d) and not by another (%d)\n", result, applied);
+    std::abort();
   }
   return 0;
 }
