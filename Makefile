@@ -35,7 +35,8 @@ bench: packages-test
 # FUZZ_SCRATCH, never into the tree: a finding worth keeping is copied to fuzz/regressions/TARGET by hand.
 FUZZ_SECONDS ?= 600
 FUZZ_SCRATCH ?= build/fuzz-scratch
-FUZZ_TARGETS := syntax describe_modify expression format mask import_text import_dbase import_xml
+FUZZ_TARGETS := syntax describe_modify expression format mask import_text import_dbase import_xml report_file \
+  compiled_form change_blob
 
 fuzz: packages-test
 	cmake --preset fuzz

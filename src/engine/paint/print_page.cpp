@@ -1,7 +1,9 @@
 #include "engine/paint/print_page.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "engine/core/flag_word.h"
@@ -37,15 +39,24 @@ RPPrintMargins rpPrintMarginPixels(RPInstance& instance, platform::Size paper) {
     const RPPrintSettings& print = instance.print;
     m.left = std::max(rpUnitsToPixelsX(instance, print.marginLeft), 0);
     m.top = std::max(rpUnitsToPixelsY(instance, print.marginTop), 0);
+    // A negative margin is the printable extent from the other edge. Sums are taken in 64 bits: margins come from
+    // definitions and stored forms and may be as large as the field holds.
+    const auto printable = [](std::int32_t extent, std::int32_t before, std::int32_t inset) {
+      return static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{extent} - before - inset, 0));
+    };
+    const auto magnitude = [](std::int32_t margin) {
+      return margin == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
+                                                                : std::abs(margin);
+    };
     m.right = print.marginRight >= 0
                   ? rpUnitsToPixelsX(instance, print.marginRight)
-                  : std::max(paper.cx - m.left - rpUnitsToPixelsX(instance, std::abs(print.marginRight)), 0);
+                  : printable(paper.cx, m.left, rpUnitsToPixelsX(instance, magnitude(print.marginRight)));
     m.bottom = print.marginBottom >= 0
                    ? rpUnitsToPixelsY(instance, print.marginBottom)
-                   : std::max(paper.cy - m.top - rpUnitsToPixelsY(instance, std::abs(print.marginBottom)), 0);
+                   : printable(paper.cy, m.top, rpUnitsToPixelsY(instance, magnitude(print.marginBottom)));
   }
-  if (m.left + m.right >= paper.cx) m.left = m.right = 0;
-  if (m.top + m.bottom >= paper.cy) m.top = m.bottom = 0;
+  if (std::int64_t{m.left} + m.right >= paper.cx) m.left = m.right = 0;
+  if (std::int64_t{m.top} + m.bottom >= paper.cy) m.top = m.bottom = 0;
   return m;
 }
 

@@ -258,6 +258,24 @@ TEST(CompiledForm, AnInstanceReadBackWritesTheSameDefinition) {
   EXPECT_EQ(again->table->storedRows.size(), 2u);
 }
 
+// The print page range is a text of the instance block (at 466) like the other print texts, never an address.
+TEST(CompiledForm, ThePrintPageRangeTravelsAsATextBlock) {
+  testing::Compiled compiled = Compile(kOrders);
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  compiled.instance->print.pageRange = u"2-4";
+  std::optional<std::vector<std::string>> blocks = rpWriteInstanceBlocks(*compiled.instance);
+  ASSERT_TRUE(blocks.has_value());
+  const std::uint32_t number = Get32((*blocks)[0], 466);
+  ASSERT_GT(number, 1u);
+  ASSERT_LE(number, blocks->size());
+  EXPECT_EQ((*blocks)[number - 1], std::string("2\0-\0"
+                                               "4\0\0\0",
+                                               8));
+  std::unique_ptr<RPInstance> read = Read(*blocks);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->print.pageRange, u"2-4");
+}
+
 TEST(CompiledForm, SharedAttributesAreStoredOnceAndSharedAgain) {
   testing::Compiled compiled = Compile(kOrders);
   ASSERT_NE(compiled.instance, nullptr);

@@ -91,14 +91,15 @@ TEST_F(SaveAs, DispatchesOnTheType) {
   }
 }
 
-TEST_F(SaveAs, ReportFileHoldsTheObjectAndItsRows) {
-  RPSaveAsRequest request{PathOf16("rows.tqr"), 12, 8};
-  EXPECT_EQ(rpSaveAs(Instance(), request), 2);
-  std::unique_ptr<RPInstance> loaded = rpLoadFile(PathOf16("rows.tqr"), nullptr);
+TEST_F(SaveAs, AReportFileHoldsTheObjectAndItsRows) {
+  RPSaveAsRequest request{PathOf16("rows.tqr"), 12, 4};
+  ASSERT_EQ(rpSaveAs(Instance(), request), 2);
+  std::unique_ptr<RPInstance> loaded = rpLoadFile(request.fileName, nullptr);
   ASSERT_NE(loaded, nullptr);
-  ASSERT_EQ(rpLoadDataFromFile(*loaded, PathOf16("rows.tqr")), 0);
-  ASSERT_NE(loaded->table, nullptr);
+  ASSERT_EQ(rpLoadDataFromFile(*loaded, request.fileName), 0);
   EXPECT_EQ(loaded->table->primary->RowCount(), 2);
+  RPSaveAsRequest nowhere{u"/no/such/folder/rows.tqr", 12, 4};
+  EXPECT_EQ(rpSaveAs(Instance(), nowhere), -1);
 }
 
 TEST_F(SaveAs, AsksOnlyOrFindsNoFile) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -26,6 +27,7 @@
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/print_document.h"
+#include "engine/paint/print_page.h"
 #include "engine/paint/windowless_rows.h"
 #include "platform/controls/controls.h"
 #include "platform/draw/device_context.h"
@@ -114,6 +116,30 @@ TEST(PrintPreview, OrientationOneIsLandscape) {
     ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
     EXPECT_EQ(instance->view.pageWidth, c.width) << static_cast<char>(c.orientation[0]);
     EXPECT_EQ(instance->view.pageHeight, c.height) << static_cast<char>(c.orientation[0]);
+  }
+}
+
+// Margins come from definitions and stored forms and may hold any value of their fields: together they are
+// dropped once they reach the paper, without overflowing on the way.
+TEST(PrintPreview, MarginsAsLargeAsTheirFieldsAreDropped) {
+  auto instance = Rows(1);
+  constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    std::int32_t left, right, top, bottom;
+    RPPrintMargins pixels;
+  } cases[] = {
+      {40, 40, 40, 40, {40, 40, 40, 40}},
+      {2000000000, 2000000000, kMost, kMost, {0, 0, 0, 0}},
+      {40, kLeast, 40, kLeast, {40, 40, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    RPPrintSettings& print = instance->print;
+    print.marginLeft = c.left, print.marginRight = c.right, print.marginTop = c.top, print.marginBottom = c.bottom;
+    const RPPrintMargins m = rpPrintMarginPixels(*instance, {816, 1056});
+    EXPECT_EQ(std::tuple(m.left, m.right, m.top, m.bottom),
+              std::tuple(c.pixels.left, c.pixels.right, c.pixels.top, c.pixels.bottom))
+        << c.left << " " << c.right;
   }
 }
 

@@ -417,6 +417,16 @@ bool ReadArguments(BlockReader& reader, TQRTextForm form, RPRetrieveArgValues& v
   return true;
 }
 
+// The table columns a block holds, in block order: column 0 and every column that is not a free slot (a column
+// that a modify destroyed). The definition saved beside the blocks has no free slots, so neither do they.
+std::vector<int> BlockColumns(const RPTableRecord& table) {
+  std::vector<int> columns{0};
+  for (int c = 1; c < table.ColumnCount(); ++c) {
+    if (!table.columns[static_cast<std::size_t>(c)].IsDropped()) columns.push_back(c);
+  }
+  return columns;
+}
+
 bool UsableTable(RPInstance& instance) {
   // TODO: a crosstab's blocks hold the rows of its source table, which arrive with the crosstab's source rows.
   return TableOf(instance) != nullptr && instance.presentationStyle != PresentationStyle::Crosstab;
@@ -437,12 +447,13 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
   RPTableRecord& table = *TableOf(instance);
   RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
   if (buffer == nullptr) return kReportFailed;
-  const int columns = table.ColumnCount();
+  const std::vector<int> live = BlockColumns(table);
+  const int columns = static_cast<int>(live.size());
   const RPRetrieveArgValues* arguments = kind == BufferId::Primary ? KeptArguments(instance) : nullptr;
   BlockWriter block;
   block.Header(arguments != nullptr, static_cast<std::uint32_t>(columns));
   if (kind == BufferId::Primary) {
-    for (int c = 0; c < columns; ++c) {
+    for (const int c : live) {
       const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
       std::u16string_view name = c == 0 ? std::u16string_view() : std::u16string_view(column.name);
       name = name.substr(0, kDescriptionNameUnits - 1);
@@ -470,7 +481,8 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
     }
     // TODO: the rows of the nested-report children of this row ("datanest" streams), once nested children save.
     block.U32(kNoValue);
-    for (int c = 1; c < columns; ++c) {
+    for (int i = 1; i < columns; ++i) {
+      const int c = live[static_cast<std::size_t>(i)];
       RPItemValue value;
       if (buffer->GetItem(r, c, value) != ItemAccess::Done) return kReportFailed;
       block.Value(ItemBytes(value, table.columns[static_cast<std::size_t>(c)].type));
@@ -488,12 +500,13 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
   BlockReader reader(stream.Bytes());
   ParsedHeader header;
   if (!ReadHeader(reader, header)) return kReportFailed;
-  const int columns = table.ColumnCount();
+  const std::vector<int> live = BlockColumns(table);
+  const int columns = static_cast<int>(live.size());
   if (columns < 1 || header.columns != static_cast<std::uint32_t>(columns)) return kReportFailed;
   if (kind == BufferId::Primary) {
     const std::size_t size = DescriptionSize(header.version, form);
     const std::size_t nameBytes = size - 6;
-    for (int c = 0; c < columns; ++c) {
+    for (const int c : live) {
       std::span<const std::uint8_t> description;
       if (!reader.Bytes(size, description)) return kReportFailed;
       if (c == 0) continue;
@@ -526,13 +539,13 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
     bool present = false;
     std::span<const std::uint8_t> bytes;
     if (!reader.Value(present, bytes) || present) return kReportFailed;  // column 0 holds no value
-    for (int c = 1; c < columns; ++c) {
+    for (int i = 1; i < columns; ++i) {
       if (!reader.Value(present, bytes)) return kReportFailed;
       if (!present) continue;
-      const ColumnType type = table.columns[static_cast<std::size_t>(c)].type;
+      const ColumnType type = table.columns[static_cast<std::size_t>(live[static_cast<std::size_t>(i)])].type;
       std::optional<RPItemValue> item = ItemFromBytes(bytes, type, reader.swap, form, header.version);
       if (!item || !ItemFitsType(*item, type)) return kReportFailed;
-      row.items[static_cast<std::size_t>(c)] = std::move(*item);
+      row.items[static_cast<std::size_t>(i)] = std::move(*item);
     }
   }
   RPRetrieveArgValues arguments;
@@ -558,8 +571,9 @@ std::int16_t rpReadDataBlock(runtime::RPStream& stream, RPInstance& instance, Bu
   for (ParsedRow& row : parsed) {
     const std::int32_t index = buffer->AppendNewRow();
     if (index < 0) return kReportFailed;
-    for (int c = 1; c < columns; ++c) {
-      RPItemValue& item = row.items[static_cast<std::size_t>(c)];
+    for (int i = 1; i < columns; ++i) {
+      RPItemValue& item = row.items[static_cast<std::size_t>(i)];
+      const int c = live[static_cast<std::size_t>(i)];
       if (!IsNullItem(item) && buffer->PutItem(index, c, std::move(item)) != ItemAccess::Done) return kReportFailed;
     }
     RPRowHeader& made = buffer->Row(index)->header;
@@ -584,14 +598,15 @@ std::int16_t rpWriteOriginalValues(runtime::RPStream& stream, RPInstance& instan
   RPTableRecord& table = *TableOf(instance);
   RPDataBuffer* buffer = rpBufferByNumber(table, static_cast<int>(kind), true);
   if (buffer == nullptr) return kReportFailed;
-  const int columns = table.ColumnCount();
+  const std::vector<int> live = BlockColumns(table);
+  const int columns = static_cast<int>(live.size());
   BlockWriter block;
   block.Header(false, static_cast<std::uint32_t>(columns));
   const std::int32_t rows = buffer->RowCount();
   block.U32(static_cast<std::uint32_t>(rows));
   for (std::int32_t r = 0; r < rows; ++r) {
     const auto& originals = buffer->Row(r)->header.originals;
-    for (int c = 0; c < columns; ++c) {
+    for (const int c : live) {
       const ColumnType type = table.columns[static_cast<std::size_t>(c)].type;
       const RPOriginalValue* original =
           originals != nullptr && static_cast<std::size_t>(c) < originals->size() ? (*originals)[c].get() : nullptr;
@@ -612,7 +627,8 @@ std::int16_t rpReadOriginalValues(runtime::RPStream& stream, RPInstance& instanc
   RPTableRecord& table = *TableOf(instance);
   BlockReader reader(stream.Bytes());
   ParsedHeader header;
-  const int columns = table.ColumnCount();
+  const std::vector<int> live = BlockColumns(table);
+  const int columns = static_cast<int>(live.size());
   std::uint32_t rowCount = 0;
   if (!ReadHeader(reader, header) || header.columns != static_cast<std::uint32_t>(columns) ||
       !reader.U32(rowCount, false)) {
@@ -627,7 +643,7 @@ std::int16_t rpReadOriginalValues(runtime::RPStream& stream, RPInstance& instanc
   };
   std::vector<Original> originals;
   for (std::uint32_t r = 0; r < rowCount; ++r) {
-    for (int c = 0; c < columns; ++c) {
+    for (const int c : live) {
       std::uint32_t length = 0;
       std::span<const std::uint8_t> bytes;
       if (!reader.U32(length, false)) return kReportFailed;

@@ -9,7 +9,8 @@
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_removal.h"
-#include "engine/data/row_sort.h"
+#include "engine/data/row_sharing.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/files/report/compiled_object_seam.h"
 #include "engine/files/report/data_block.h"
 #include "engine/files/report/tqr_file.h"
@@ -47,13 +48,18 @@ std::int16_t OptionalBlock(const RPStorage& storage, std::u16string_view name, R
   return read(*stream);
 }
 
-// What a data load brings up to date: sort (for rows that came without their order), groups, aggregates, the
-// layout and the window.
+// What a data load brings up to date: rows that came without their states (into an object that was not loaded
+// from a report file) are arranged as retrieved rows are, by the set filter, the sort and the groups; then groups,
+// aggregates, the sharing clients, the layout and the window.
 void BringUpToDate(RPInstance& instance, bool rowState) {
-  if (!rowState && instance.reportFile == nullptr) rpSortPrimary(instance);
-  if (!instance.groups.empty()) rpRegroupNow(instance);
-  rpRecomputeAggregatesDeferred(instance);
-  ++instance.rowChanges;
+  if (!rowState && instance.reportFile == nullptr) {
+    rpArrangeRetrievedRows(instance, *instance.table);
+  } else {
+    if (!instance.groups.empty()) rpRegroupNow(instance);
+    rpRecomputeAggregatesDeferred(instance);
+    ++instance.rowChanges;
+    rpRefreshShareClients(*instance.table);
+  }
   if (instance.presentation != nullptr) instance.presentation->InvalidateLayout();
   instance.view.vScrollPos = 0;
   instance.view.vScrollPos2 = 0;

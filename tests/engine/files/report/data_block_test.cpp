@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/item_primitives.h"
 #include "engine/data/stored_rows.h"
+#include "engine/files/report/tqr_file.h"
 #include "runtime/storage/storage_files.h"
 #include "support/compile_fixture.h"
 
@@ -226,6 +228,40 @@ TEST_F(DataBlock, RowsStatesAndOriginalsMakeTheRoundTrip) {
   Table().primary->AppendNewRow();
   EXPECT_EQ(rpReadOriginalValues(originals, *instance_, BufferId::Primary, TQRTextForm::Unicode), kReportFailed);
   EXPECT_FALSE(Table().primary->HasOriginals(0));
+}
+
+// A table column destroyed by a modify leaves a free slot that the saved definition does not hold: the blocks
+// saved beside it leave the slot out, so that the file loads with its rows and their originals.
+TEST_F(DataBlock, AFreeColumnSlotIsLeftOutOfTheBlocks) {
+  RPDataBuffer& primary = *Table().primary;
+  for (const std::int32_t id : {7, 8}) {
+    const std::int32_t row = primary.AppendNewRow();
+    primary.PutItem(row, 1, std::int32_t{id});
+    primary.PutItem(row, 2, TextRef(u"gone"));
+    primary.PutItem(row, 3, 2.5);
+  }
+  ASSERT_EQ(primary.ModifyItem(1, 3, 4.0), ItemAccess::Done);
+  ASSERT_FALSE(rpModifyInstance(instance_.get(), u"destroy column nm").has_value());
+  ASSERT_TRUE(Table().columns[2].IsDropped());
+  std::shared_ptr<runtime::RPStorage> file = runtime::rpNewTempStorage();
+  ASSERT_EQ(RPTQRFile::SaveToStorage(*file, *instance_, true), 2);
+
+  RPTQRFile reader(TQRTextForm::Unicode);
+  std::unique_ptr<RPInstance> loaded = reader.LoadObject(*file, nullptr);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->table->ColumnCount(), 3);
+  ASSERT_EQ(reader.LoadData(*file, *loaded, true), kReportOk);
+  RPDataBuffer& read = *loaded->table->primary;
+  ASSERT_EQ(read.RowCount(), 2);
+  RPItemValue x;
+  ASSERT_EQ(read.GetItemOrOriginal(1, 2, true, x), ItemAccess::Done);
+  EXPECT_EQ(std::get<double>(x), 2.5) << "the original of x, now column 2";
+  ASSERT_EQ(read.GetItem(1, 2, x), ItemAccess::Done);
+  EXPECT_EQ(std::get<double>(x), 4.0);
+  // The object with the free slot reads its own blocks back.
+  ASSERT_EQ(reader.LoadData(*file, *instance_, true), kReportOk);
+  EXPECT_EQ(Item(0, 1), "7");
+  EXPECT_EQ(Item(0, 2), "null");
 }
 
 TEST(DataBlockVersion, IsTheDigitsAfterTheTag) {

@@ -16,6 +16,7 @@
 #include "engine/files/report/report_files.h"
 #include "engine/files/report/tqr_file.h"
 #include "recordpane/database.h"
+#include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/report.h"
 #include "recordpane/rows.h"
@@ -234,6 +235,22 @@ TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
   EXPECT_EQ(rpGetRowCount(empty, RP_BUFFER_PRIMARY), rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY));
   EXPECT_EQ(::rpSaveData(Units(second), shop->Control()), 0);
   rpFree(empty);
+}
+
+// Rows loaded without their states into an object with a filter are arranged as retrieved rows are: those that
+// fail the filter go to the Filter buffer.
+TEST_F(ReportFile, RowsLoadedFromAFileMeetTheObjectsFilter) {
+  std::unique_ptr<Hosted> shop = Open("tabular.rps");
+  const std::u16string path = Save(*shop, "rows.tqr", false);
+  const std::int32_t all = rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY);
+  ASSERT_GT(all, 2);
+  const std::u16string filter = u"stock > 50";
+  ASSERT_EQ(rpwSendMessage(shop->Control(), RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(filter.c_str())), 0);
+  ASSERT_GE(rpwSendMessage(shop->Control(), RPM_FILTER, 0, 0), 1) << "some products have 50 or fewer in stock";
+  const std::int32_t kept = rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY);
+  ASSERT_EQ(::rpLoadDataFromFile(shop->Object(), Units(path)), kReportOk);
+  EXPECT_EQ(rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY), kept);
+  EXPECT_EQ(rpGetRowCount(shop->Object(), RP_BUFFER_FILTERED), all - kept);
 }
 
 TEST_F(ReportFile, TheDoorsRefuseWhatTheyCannotDo) {
