@@ -18,6 +18,8 @@
 #include "engine/data/query_mode.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/files/compiled/library_load.h"
+#include "engine/files/report/nested_rows.h"
+#include "engine/files/report/report_files.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "runtime/files/text_encoding.h"
@@ -42,9 +44,10 @@ std::vector<std::u16string> SplitList(std::u16string_view list) {
   return parts;
 }
 
-// The nested definition named `name`: from the libraries the root was loaded from, else from the parent's library
-// list; each library is a folder that holds "NAME.rps".
+// The nested definition named `name`: from the report file the root came from, else from the libraries the root
+// was loaded from, else from the parent's library list; each library is a folder that holds "NAME.rps".
 std::unique_ptr<RPInstance> LoadChild(RPInstance& parent, RPInstance& root, std::u16string_view name) {
+  if (auto child = rpLoadChildFromReportFile(parent, name)) return child;
   if (!root.librarySearch.empty()) {
     if (auto child = rpLoadFromLibraries(root.librarySearch, name, parent.script)) return child;
   }
@@ -192,7 +195,11 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
   if (entry == nullptr) return 0;
   entry->report = &record;
   if (part.refusal != 0) entry->flags.SetBits(entry->flags.Bits() | part.refusal);
-  if (retrieve && part.refusal == 0 && child.table != nullptr) RetrieveChild(parent, child, part);
+  // Rows kept in the report file the root came from are taken as they were saved.
+  if (retrieve && part.refusal == 0 && child.table != nullptr &&
+      !rpLoadNestedRows(parent, child, part.nestedNumber, row)) {
+    RetrieveChild(parent, child, part);
+  }
   rpCaptureNestedRows(child, *entry);
   if (pending) rpShowNestedMessage(parent, *pending, part.dataObject);
   return pending ? 0 : 1;

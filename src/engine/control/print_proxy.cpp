@@ -104,6 +104,17 @@ int rpPrintThroughProxy(RPRecordpane& presentation, const std::string& path) {
   return result;
 }
 
+int rpPrintOrProxy(RPInstance& instance, const std::string& path) {
+  if (instance.style.Has(InstanceStyle::NestedChild) || instance.state2.Has(State2::NestedChildInstance)) {
+    return kFailed;
+  }
+  if (instance.presentation == nullptr) return kFailed;
+  if (instance.style.Has(InstanceStyle::Windowless) && !instance.window) {
+    return rpPrintThroughProxy(*instance.presentation, path);
+  }
+  return rpPrintToPdf(instance, path, true);
+}
+
 void rpPrintProxyEventForwarder(std::uint64_t window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                                 void* /*scriptContext*/, std::uintptr_t /*hostObject*/) {
   const auto proxyWindow = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(window));

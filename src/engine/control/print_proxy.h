@@ -8,6 +8,7 @@
 namespace rp {
 
 class RPRecordpane;
+struct RPInstance;
 
 // The window property of the copy's window that names the owning instance while the copy prints.
 inline constexpr char16_t kPrintProxyOwnerProperty[] = u"OwnerRecordpaneOfPrintProxy";
@@ -17,6 +18,11 @@ inline constexpr char16_t kPrintProxyOwnerProperty[] = u"OwnerRecordpaneOfPrintP
 // Answers the print's result (1), or -1 when the copy does not compile, gets no window or has no presentation, or
 // the print fails. The copy's window is destroyed first, then the copy is freed, also on failure.
 int rpPrintThroughProxy(RPRecordpane& presentation, const std::string& path);
+
+// Prints the instance into the PDF file `path`, with the print dialog first when it has a window: -1 for the
+// child of a nested report (its parent prints it); a window-less instance without a window prints through a
+// proxy copy (rpPrintThroughProxy). Answers the print's result.
+int rpPrintOrProxy(RPInstance& instance, const std::string& path);
 
 // The copy's host event callback: hands an event of the copy `window` to the owner's callback, with the owner's
 // window and host values, after copying the copy's event arguments into the owner, and gives the owner's answer

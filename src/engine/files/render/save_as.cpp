@@ -14,6 +14,7 @@
 #include "engine/files/data/save_rows.h"
 #include "engine/files/pdf/postscript_pdf_export.h"
 #include "engine/files/render/xml_output.h"
+#include "engine/files/report/report_files.h"
 #include "engine/paint/print_document.h"
 #include "engine/settings/settings_object.h"
 #include "engine/settings/template_lists.h"
@@ -113,9 +114,11 @@ std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
       return rpSaveXml(instance, state.fileName);
     case SaveType::Pdf:
       return rpExportPdf(instance, runtime::Utf16ToUtf8(state.fileName));
-    case SaveType::ReportFile:
-      // TODO: the report file (the object and its rows in a storage file), once report files are written.
-      return kFailed;
+    case SaveType::ReportFile: {
+      // The object with its rows; the Primary row count, or -1.
+      const std::int32_t rows = rpSaveReportFile(instance, state.fileName);
+      return rows >= 0 ? rows : kFailed;
+    }
     case SaveType::HtmlTable:
     case SaveType::HtmlPage:
       // TODO: HTML tables and pages, once the HTML output exists.

@@ -468,7 +468,6 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
       block.U32(header.changeCount);
       block.U32(1);  // the row-generation word: readers set it to 1 whatever it holds
     }
-    // TODO: the rows of the nested-report children of this row ("datanest" streams), once nested children save.
     block.U32(kNoValue);
     for (int c = 1; c < columns; ++c) {
       RPItemValue value;
@@ -477,7 +476,6 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
     }
   }
   if (arguments != nullptr) WriteArguments(block, *arguments);
-  // TODO: the rows of the columns' drop-down children ("dataddrp" streams), once drop-down children save.
   return block.Flush(stream) ? kReportOk : kReportFailed;
 }
 
