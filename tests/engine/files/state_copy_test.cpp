@@ -61,7 +61,10 @@ TEST(StateCopy, AnObjectMakesTheRoundTripThroughItsStateImage) {
   testing::Compiled old = testing::Compile(Definition("0", "char(12)"));
   ASSERT_NE(old.instance, nullptr) << old.error;
   old.instance->events.callback = &Callback;
-  RPDataBuffer& primary = *old.instance->table->primary;
+  RPTableRecord& table = *old.instance->table;
+  rpMakeBuffers(table);
+  table.primary->Attach(old.instance.get(), &table);
+  RPDataBuffer& primary = *table.primary;
   for (int r = 0; r < 3; ++r) {
     const std::int32_t row = primary.AppendNewRow();
     primary.PutItem(row, 1, std::int32_t{7 * r});

@@ -127,7 +127,7 @@ class ReportFile : public ::testing::Test {
 
 TEST_F(ReportFile, EveryExampleDescribesAndPaintsTheSameAfterTheRoundTrip) {
   for (const std::string example : {"tabular.rps", "form.rps", "group.rps", "grid.rps", "tree.rps", "gridtree.rps",
-                                    "presentation-objects.rps", "export-settings.rps"}) {
+                                    "presentation-objects.rps", "export-settings.rps", "labels.rps"}) {
     for (const bool compound : {false, true}) {
       std::unique_ptr<Hosted> original = Open(example);
       const std::u16string path = Save(*original, example + (compound ? ".cfb" : ".tqr"), compound);
