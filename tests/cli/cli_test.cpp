@@ -1069,7 +1069,8 @@ void ExpectSameObject(const std::string& source, const std::string& copy, const 
 // from there, describes and paints as the definition it was compiled from.
 TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
   const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
-  const std::string library = ::testing::TempDir() + "cli_compiled_library";
+  // Of this run alone: other runs of the tests may share the temporary folder.
+  const std::string library = ::testing::TempDir() + "cli_compiled_library_" + std::to_string(getpid());
   std::filesystem::remove_all(library);
   std::filesystem::create_directories(library);
   int seen = 0;
@@ -1099,7 +1100,7 @@ TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
 // from the file) and opened from there, describes, counts and paints as the definition it was saved from.
 TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughAReportFile) {
   const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
-  const std::string folder = ::testing::TempDir() + "cli_report_files";
+  const std::string folder = ::testing::TempDir() + "cli_report_files_" + std::to_string(getpid());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   int seen = 0;
