@@ -1038,9 +1038,10 @@ std::vector<std::string> Joined(std::vector<std::string> first, const std::vecto
   return first;
 }
 
-// Opens `source` and `copy` (run with `copyRows`) as the program does and expects them to describe, count and paint
-// alike: the source with the shop's rows when it retrieves them, else with its own.
-void ExpectSameObject(const std::string& source, const std::string& copy, const std::vector<std::string>& copyRows,
+// Opens `source` and `copy` as the program does and expects them to describe, count and paint alike: the source
+// with the shop's rows when it retrieves them, else with its own; the copy the same way, or with the rows it brings
+// (`copyBringsRows`, a report file).
+void ExpectSameObject(const std::string& source, const std::string& copy, bool copyBringsRows,
                       const std::string& pictures) {
   const std::string shop = std::string(RECORDPANE_SOURCE_DIR) + "/examples/shop.sql";
   for (const char* request : {"recordpane.syntax", "recordpane.objects"}) {
@@ -1051,7 +1052,7 @@ void ExpectSameObject(const std::string& source, const std::string& copy, const 
   }
   std::vector<std::string> rows = {"--db", shop, "--retrieve"};
   if (RunProgram(Joined({source}, rows)).exitCode != 0) rows.clear();  // a definition without a table of the shop
-  const std::vector<std::string> afterRows = copyRows.empty() ? rows : copyRows;
+  const std::vector<std::string> afterRows = copyBringsRows ? std::vector<std::string>() : rows;
   EXPECT_EQ(RunProgram(Joined(Joined({copy}, afterRows), {"--count"})).out,
             RunProgram(Joined(Joined({source}, rows), {"--count"})).out);
   const std::string pngBefore = pictures + ".before.png";
@@ -1065,26 +1066,34 @@ void ExpectSameObject(const std::string& source, const std::string& copy, const 
   EXPECT_TRUE(bytes == FileBytes(pngAfter)) << "the copy paints differently: " << pngAfter;
 }
 
+// Runs `check` on the source and the name of every example definition, traced by the name; answers how many there
+// are.
+template <class Check>
+int ForEachExample(Check check) {
+  int seen = 0;
+  for (const auto& file : std::filesystem::directory_iterator(std::string(RECORDPANE_SOURCE_DIR) + "/examples/")) {
+    if (file.path().extension() != ".rps") continue;
+    ++seen;
+    const std::string name = file.path().stem().string();
+    SCOPED_TRACE(name);
+    check(file.path().string(), name);
+  }
+  return seen;
+}
+
 // Every example, written alone to a library of its own as its compiled form (its children come along) and opened
 // from there, describes and paints as the definition it was compiled from.
 TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
-  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
   // Of this run alone: other runs of the tests may share the temporary folder.
   const std::string library = ::testing::TempDir() + "cli_compiled_library_" + std::to_string(getpid());
   std::filesystem::remove_all(library);
   std::filesystem::create_directories(library);
-  int seen = 0;
-  for (const auto& file : std::filesystem::directory_iterator(examples)) {
-    if (file.path().extension() != ".rps") continue;
-    ++seen;
-    const std::string source = file.path().string();
-    const std::string name = file.path().stem().string();
-    SCOPED_TRACE(name);
+  const int seen = ForEachExample([&](const std::string& source, const std::string& name) {
     const std::string own = library + "/" + name;
     const ProgramRun saved = RunProgram({source, "--save-library", own, name});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
-    ExpectSameObject(source, own + "/" + name + ".rpo", {}, own + "/" + name);
-  }
+    ExpectSameObject(source, own + "/" + name + ".rpo", false, own + "/" + name);
+  });
   EXPECT_GE(seen, 8);
 
   // The children of a nested report and of a drop-down column are written beside the entry.
@@ -1097,26 +1106,20 @@ TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
 }
 
 // Every example, saved with its rows into a report file in a folder of its own (so that its children can come only
-// from the file) and opened from there, describes, counts and paints as the definition it was saved from.
+// from the file) and opened from there alone, describes, counts and paints as the definition it was saved from.
 TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughAReportFile) {
   const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
   const std::string folder = ::testing::TempDir() + "cli_report_files_" + std::to_string(getpid());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  int seen = 0;
-  for (const auto& file : std::filesystem::directory_iterator(examples)) {
-    if (file.path().extension() != ".rps") continue;
-    ++seen;
-    const std::string source = file.path().string();
-    const std::string name = file.path().stem().string();
-    SCOPED_TRACE(name);
+  const int seen = ForEachExample([&](const std::string& source, const std::string& name) {
     const std::string saved = folder + "/" + name + ".tqr";
     ProgramRun save = RunProgram({source, "--db", examples + "shop.sql", "--retrieve", "--save-as", "tqr", saved});
     if (save.exitCode != 0) save = RunProgram({source, "--save-as", "tqr", saved});
     ASSERT_EQ(save.exitCode, 0) << save.err;
-    // The rows come from the file; the connection only serves the children that retrieve their own.
-    ExpectSameObject(source, saved, {"--db", examples + "shop.sql"}, folder + "/" + name);
-  }
+    // The rows come from the file, those of the nested reports and drop-downs too: no database is opened.
+    ExpectSameObject(source, saved, true, folder + "/" + name);
+  });
   EXPECT_GE(seen, 8);
   std::filesystem::remove_all(folder);
 }
