@@ -1,7 +1,10 @@
 #include "engine/control/print_proxy.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "engine/api/create_window.h"
 #include "engine/api/instance_lifecycle.h"
@@ -10,12 +13,10 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
-#include "engine/data/data_buffer.h"
-#include "engine/data/row_items.h"
-#include "engine/data/table_record.h"
-#include "engine/data/table_retrieve.h"
+#include "engine/files/report/report_files.h"
 #include "engine/paint/print_document.h"
 #include "platform/window/window_system.h"
+#include "runtime/storage/storage_files.h"
 
 namespace rp {
 
@@ -24,34 +25,6 @@ namespace {
 constexpr int kFailed = -1;
 // The event enable bits that the copy takes from its owner.
 constexpr std::uint32_t kForwardedEvents = 0x100 | 0x200 | 0x800;
-
-// Copies the rows of the owner's three buffers into the copy's, in buffer order, with their statuses and
-// originals. False when a row cannot be made or an item cannot be read.
-bool CopyRows(RPTableRecord& from, RPTableRecord& to) {
-  RPTableRecord& source = rpRowOwner(from);
-  for (int b = 0; b < 3; ++b) {
-    const RPDataBuffer* rows = rpBufferByNumber(source, b);
-    if (rows == nullptr || rows->RowCount() == 0) continue;
-    RPDataBuffer* into = rpBufferByNumber(to, b, true);
-    if (into == nullptr) return false;
-    for (std::int32_t r = 0; r < rows->RowCount(); ++r) {
-      const std::int32_t made = into->AppendNewRow();
-      if (made < 0 || rpCopyRowItems(*into, made, *rows, r) != ItemAccess::Done) return false;
-      const RPRowHeader& header = rows->Row(r)->header;
-      RPRowHeader& copy = into->Row(made)->header;
-      copy.status = header.status;
-      if (header.originals != nullptr) {
-        into->AllocOriginals(made);
-        for (std::size_t c = 0; c < header.originals->size() && c < copy.originals->size(); ++c) {
-          if (const auto& original = (*header.originals)[c]) {
-            (*copy.originals)[c] = std::make_unique<RPOriginalValue>(*original);
-          }
-        }
-      }
-    }
-  }
-  return true;
-}
 
 // Ends the copy: its window first, so that the window's last messages still find the copy, then the copy itself.
 class ProxyCopy {
@@ -82,12 +55,17 @@ int rpPrintThroughProxy(RPRecordpane& presentation, const std::string& path) {
   RPInstance* copy = proxy.Get();
   if (copy == nullptr) return kFailed;
 
+  // The owner's rows travel in its state image, with their states, originals and children.
+  std::string image;
+  int saved = 0;
+  if (owner.presentation == nullptr || owner.presentation->SaveStateToBlob(image, saved) < 0) return kFailed;
+  const std::shared_ptr<runtime::RPStorage> storage =
+      runtime::rpStorageFromMemory(std::span(reinterpret_cast<const std::uint8_t*>(image.data()), image.size()));
+  if (storage == nullptr) return kFailed;
+
   RPCreateWindowArgs args;  // no parent, no style, no size
   if (!rpCreateControlWindow(*copy, args) || !copy->window) return kFailed;
-  if (owner.table != nullptr && copy->table != nullptr) {
-    if (!CopyRows(*owner.table, *copy->table)) return kFailed;
-    rpArrangeRetrievedRows(*copy, *copy->table);
-  }
+  if (copy->table != nullptr && rpLoadDataStorage(storage, *copy, true) != 0) return kFailed;
   copy->events.firstMask |= owner.events.firstMask & kForwardedEvents;
   if (owner.state.Has(State::PrintPreview)) copy->state.Set(State::PrintPreview);
   // TODO: the print option word travels with the copy once the print service keeps one.

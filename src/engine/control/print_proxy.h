@@ -13,10 +13,11 @@ struct RPInstance;
 // The window property of the copy's window that names the owning instance while the copy prints.
 inline constexpr char16_t kPrintProxyOwnerProperty[] = u"OwnerRecordpaneOfPrintProxy";
 
-// Compiles the object's current syntax into a copy, gives it a window and a copy of the rows of the three
-// buffers (statuses and originals included; blob items stay empty), and prints it into the PDF file `path`.
-// Answers the print's result (1), or -1 when the copy does not compile, gets no window or has no presentation, or
-// the print fails. The copy's window is destroyed first, then the copy is freed, also on failure.
+// Compiles the object's current syntax into a copy, gives it a window and the rows of the three buffers through
+// the object's state image (statuses, originals and the rows of its children included), and prints it into the PDF
+// file `path`. Answers the print's result (1), or -1 when the copy does not compile, the state image cannot be made
+// or read, the copy gets no window or has no presentation, or the print fails. The copy's window is destroyed first,
+// then the copy is freed, also on failure.
 int rpPrintThroughProxy(RPRecordpane& presentation, const std::string& path);
 
 // Prints the instance into the PDF file `path`, with the print dialog first when it has a window: -1 for the
