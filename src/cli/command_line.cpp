@@ -37,7 +37,8 @@ const std::vector<StepForm>& Steps() {
        "prints on the printer of the print settings (print.printername, print.filename)"},
       {StepKind::Snapshot, "--snapshot", "FILE", 1, "paints the control into a PNG file"},
       {StepKind::SaveLibrary, "--save-library", "LIBRARY ENTRY", 2,
-       "writes the object's compiled form as LIBRARY/ENTRY.rpo (LIBRARY is a directory)"},
+       "writes the object's compiled form as LIBRARY/ENTRY.rpo (LIBRARY is a directory), and beside it those of "
+       "the nested reports and drop-downs it names"},
       {StepKind::Show, "--show", "", 0, "opens the control in a real window, prompts on, until it is closed"},
   };
   return steps;

@@ -260,7 +260,8 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   }
   const auto libraries = Utf8ToUtf16(line.definition.empty() ? std::string(".") : DirectoryOf(line.definition));
   if (libraries) {
-    rpSetLibrary(object_, Units(*libraries));
+    libraryFolder_ = *libraries;
+    rpSetLibrary(object_, Units(libraryFolder_));
   }
   rpwRegisterClass(kHostClass, &HostWindowProc);
   // The window is titled with the definition's file name, so that a person (or a window tool) can tell it.
@@ -307,6 +308,106 @@ bool Session::Describe(const std::string& request, std::string& error) {
     return false;
   }
   Print(Utf16ToUtf8(FromUnits(answer.text)) + "\n");
+  return true;
+}
+
+namespace {
+
+// The answer of a describe request of an attribute, without the quotes of a text; empty for none.
+std::u16string DescribedValue(RPHwnd control, const std::u16string& request) {
+  EngineText answer(rpDescribe(control, Units(request)));
+  std::u16string value = FromUnits(answer.text);
+  if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value == u"?" || value == u"!" ? std::u16string() : value;
+}
+
+// The child objects the object of a control names, each once, in object order: the data objects of its nested
+// reports and the drop-down Recordpanes of its columns.
+std::vector<std::u16string> ChildNames(RPHwnd control) {
+  std::vector<std::u16string> names;
+  const std::u16string objects = DescribedValue(control, u"recordpane.objects");
+  std::size_t start = 0;
+  while (start < objects.size()) {
+    std::size_t end = objects.find(u'\t', start);
+    if (end == std::u16string::npos) {
+      end = objects.size();
+    }
+    const std::u16string object = objects.substr(start, end - start);
+    start = end + 1;
+    const std::u16string type = DescribedValue(control, object + u".type");
+    std::u16string child;
+    if (type == u"report") {
+      child = DescribedValue(control, object + u".dataobject");
+    } else if (type == u"column") {
+      child = DescribedValue(control, object + u".ddrp.name");
+    }
+    if (!child.empty() && std::find(names.begin(), names.end(), child) == names.end()) {
+      names.push_back(child);
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+bool Session::SaveLibrary(const std::string& library, const std::string& entry, std::string& error) {
+  const auto libraryName = Operand(library, error);
+  const auto entryName = Operand(entry, error);
+  if (!libraryName || !entryName) {
+    return false;
+  }
+  if (rpSaveLibrary(object_, Units(*libraryName), Units(*entryName)) != 1) {
+    error = "cannot write entry " + entry + " of library " + library;
+    return false;
+  }
+  std::vector<std::u16string> written = {*entryName};
+  return SaveChildEntries(control_, *libraryName, written, 0, error);
+}
+
+bool Session::SaveChildEntries(RPHwnd control, const std::u16string& library, std::vector<std::u16string>& written,
+                               int depth, std::string& error) {
+  // Deeper than this a definition nests itself; the engine stops there too.
+  constexpr int kDepthLimit = 16;
+  if (depth >= kDepthLimit) {
+    return true;
+  }
+  for (const std::u16string& name : ChildNames(control)) {
+    if (std::find(written.begin(), written.end(), name) != written.end()) {
+      continue;
+    }
+    written.push_back(name);
+    // Found where the object finds it: in the report file it came from, else in its folder. A child that is not
+    // found is not shown by the object either.
+    RPObject child = reportFile_.empty() ? nullptr : rpLoadRP(object_, Units(name));
+    if (child == nullptr) {
+      const RPChar* libraries[] = {Units(libraryFolder_)};
+      child = rpLoadLibrary(libraries, 1, Units(name), nullptr);
+    }
+    if (child == nullptr) {
+      continue;
+    }
+    const bool saved = rpSaveLibrary(child, Units(library), Units(name)) == 1;
+    const RPHwnd childControl =
+        saved ? rpCreateWindow(kControlClass, nullptr, RP_WS_CHILD, 0, 0, 0, 0, parent_, kControlId + 1, nullptr, child)
+              : 0;
+    const bool below = childControl != 0 && SaveChildEntries(childControl, library, written, depth + 1, error);
+    rpFree(child);
+    if (childControl != 0) {
+      rpwDestroyWindow(childControl);
+    }
+    if (!saved) {
+      error = "cannot write entry " + Utf16ToUtf8(name) + " of library " + Utf16ToUtf8(library);
+      return false;
+    }
+    if (!below) {
+      if (error.empty()) {
+        error = "cannot describe the child object " + Utf16ToUtf8(name);
+      }
+      return false;
+    }
+  }
   return true;
 }
 
@@ -717,18 +818,8 @@ bool Session::Run(const Step& step, std::string& error) {
       return Query(step.operands[0], error);
     case StepKind::Snapshot:
       return Snapshot(step.operands[0], error);
-    case StepKind::SaveLibrary: {
-      const auto library = Operand(step.operands[0], error);
-      const auto entry = Operand(step.operands[1], error);
-      if (!library || !entry) {
-        return false;
-      }
-      if (rpSaveLibrary(object_, Units(*library), Units(*entry)) != 1) {
-        error = "cannot write entry " + step.operands[1] + " of library " + step.operands[0];
-        return false;
-      }
-      return true;
-    }
+    case StepKind::SaveLibrary:
+      return SaveLibrary(step.operands[0], step.operands[1], error);
     case StepKind::Import:
       return Import(step.operands[0], error);
     case StepKind::SaveAs:

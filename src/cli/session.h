@@ -51,6 +51,13 @@ class Session {
   bool Snapshot(const std::string& path, std::string& error);
   bool Import(const std::string& path, std::string& error);
   bool SaveAs(const std::string& type, const std::string& path, std::string& error);
+  // Writes the object's compiled form as an entry of the library, and beside it the child objects it names (its
+  // nested reports and drop-down Recordpanes, and theirs), each under its own name, so that the entry shows from
+  // the library as it shows here.
+  bool SaveLibrary(const std::string& library, const std::string& entry, std::string& error);
+  // The children of the object in `control` that `written` does not hold yet; each is added to it.
+  bool SaveChildEntries(RPHwnd control, const std::u16string& library, std::vector<std::u16string>& written, int depth,
+                        std::string& error);
 
   RPObject object_ = nullptr;
   RPHwnd parent_ = 0;
@@ -58,6 +65,7 @@ class Session {
   RPDbTransaction transaction_ = nullptr;
   std::vector<std::u16string> arguments_;  // the --arg values, in order
   std::u16string reportFile_;              // the report file the object and its rows came from; empty when none
+  std::u16string libraryFolder_;           // the folder of the definition, where its child objects are found
 };
 
 }  // namespace recordpane_cli

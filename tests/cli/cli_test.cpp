@@ -948,6 +948,7 @@ TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
        0,
        "id,name,price,born,amt\r\n1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
       {{"--save-as", "3", out}, 0, "1,one,1.5,2020-01-02,4.50\r\n2,two,0.1,,3.00\r\n3,three,,1999-03-04,0.25\r\n"},
+      {{"--save-as", "13", out}, 1, "earlier"},  // metafiles come later
       {{"--save-as", "14", out}, 1, "earlier"},  // HTML tables come later
   };
   for (const auto& c : cases) {
@@ -1124,53 +1125,93 @@ std::string FileBytes(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// Every example, written to a library as its compiled form and opened from there, describes and paints as the
-// definition it was compiled from.
-TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
-  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
-  const std::string library = ::testing::TempDir() + "cli_compiled_library";
-  std::filesystem::remove_all(library);
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// Opens `source` and `copy` as the program does and expects them to describe, count and paint alike: the source
+// with the shop's rows when it retrieves them, else with its own; the copy the same way, or with the rows it brings
+// (`copyBringsRows`, a report file).
+void ExpectSameObject(const std::string& source, const std::string& copy, bool copyBringsRows,
+                      const std::string& pictures) {
+  const std::string shop = std::string(RECORDPANE_SOURCE_DIR) + "/examples/shop.sql";
+  for (const char* request : {"recordpane.syntax", "recordpane.objects"}) {
+    const ProgramRun before = RunProgram({source, "--describe", request});
+    const ProgramRun after = RunProgram({copy, "--describe", request});
+    EXPECT_EQ(after.exitCode, before.exitCode) << after.err;
+    EXPECT_EQ(after.out, before.out) << request;
+  }
+  std::vector<std::string> rows = {"--db", shop, "--retrieve"};
+  if (RunProgram(Joined({source}, rows)).exitCode != 0) rows.clear();  // a definition without a table of the shop
+  const std::vector<std::string> afterRows = copyBringsRows ? std::vector<std::string>() : rows;
+  EXPECT_EQ(RunProgram(Joined(Joined({copy}, afterRows), {"--count"})).out,
+            RunProgram(Joined(Joined({source}, rows), {"--count"})).out);
+  const std::string pngBefore = pictures + ".before.png";
+  const std::string pngAfter = pictures + ".after.png";
+  const ProgramRun paintedBefore = RunProgram(Joined(Joined({source}, rows), {"--snapshot", pngBefore}));
+  const ProgramRun paintedAfter = RunProgram(Joined(Joined({copy}, afterRows), {"--snapshot", pngAfter}));
+  ASSERT_EQ(paintedBefore.exitCode, 0) << paintedBefore.err;
+  EXPECT_EQ(paintedAfter.exitCode, 0) << paintedAfter.err;
+  const std::string bytes = FileBytes(pngBefore);
+  EXPECT_GT(bytes.size(), 1000u);
+  EXPECT_TRUE(bytes == FileBytes(pngAfter)) << "the copy paints differently: " << pngAfter;
+}
+
+// Runs `check` on the source and the name of every example definition, traced by the name; answers how many there
+// are.
+template <class Check>
+int ForEachExample(Check check) {
   int seen = 0;
-  for (const auto& file : std::filesystem::directory_iterator(examples)) {
+  for (const auto& file : std::filesystem::directory_iterator(std::string(RECORDPANE_SOURCE_DIR) + "/examples/")) {
     if (file.path().extension() != ".rps") continue;
     ++seen;
-    const std::string source = file.path().string();
     const std::string name = file.path().stem().string();
     SCOPED_TRACE(name);
-    const ProgramRun saved = RunProgram({source, "--save-library", library, name});
-    ASSERT_EQ(saved.exitCode, 0) << saved.err;
-    const std::string compiled = library + "/" + name + ".rpo";
-    for (const char* request : {"recordpane.syntax", "recordpane.objects"}) {
-      const ProgramRun before = RunProgram({source, "--describe", request});
-      const ProgramRun after = RunProgram({compiled, "--describe", request});
-      EXPECT_EQ(after.exitCode, before.exitCode) << after.err;
-      EXPECT_EQ(after.out, before.out) << request;
-    }
-    // The rows the definition carries come along.
-    EXPECT_EQ(RunProgram({compiled, "--count"}).out, RunProgram({source, "--count"}).out);
-    const std::string pngBefore = library + "/" + name + ".before.png";
-    const std::string pngAfter = library + "/" + name + ".after.png";
-    const ProgramRun paintedBefore =
-        RunProgram({source, "--db", examples + "shop.sql", "--retrieve", "--snapshot", pngBefore});
-    const ProgramRun paintedAfter =
-        RunProgram({compiled, "--db", examples + "shop.sql", "--retrieve", "--snapshot", pngAfter});
-    EXPECT_EQ(paintedAfter.exitCode, paintedBefore.exitCode) << paintedAfter.err;
-    if (paintedBefore.exitCode != 0) {
-      // A definition without a database table paints its own rows.
-      RunProgram({source, "--snapshot", pngBefore});
-      RunProgram({compiled, "--snapshot", pngAfter});
-    }
-    const std::string bytes = FileBytes(pngBefore);
-    EXPECT_GT(bytes.size(), 1000u);
-    // Label copies and the children of nested reports and drop-down columns are not carried by the compiled form
-    // yet: those examples are compared by their definitions and rows only.
-    if (name == "labels" || name == "customer-orders" || name == "composite" || name == "order-entry") continue;
-    EXPECT_TRUE(bytes == FileBytes(pngAfter)) << "the compiled object paints differently";
+    check(file.path().string(), name);
   }
+  return seen;
+}
+
+// Every example, written alone to a library of its own as its compiled form (its children come along) and opened
+// from there, describes and paints as the definition it was compiled from.
+TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughALibrary) {
+  // Of this run alone: other runs of the tests may share the temporary folder.
+  const std::string library = ::testing::TempDir() + "cli_compiled_library_" + std::to_string(getpid());
+  std::filesystem::remove_all(library);
+  std::filesystem::create_directories(library);
+  const int seen = ForEachExample([&](const std::string& source, const std::string& name) {
+    const std::string own = library + "/" + name;
+    const ProgramRun saved = RunProgram({source, "--save-library", own, name});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    ExpectSameObject(source, own + "/" + name + ".rpo", false, own + "/" + name);
+  });
   EXPECT_GE(seen, 8);
 
+  // The children of a nested report and of a drop-down column are written beside the entry.
+  EXPECT_TRUE(std::filesystem::exists(library + "/customer-orders/customer-orders-lines.rpo"));
+  EXPECT_TRUE(std::filesystem::exists(library + "/order-entry/dd_product.rpo"));
   const ProgramRun missing = RunProgram({library + "/nosuch.rpo", "--describe", "recordpane.units"});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("nosuch.rpo"), std::string::npos);
   std::filesystem::remove_all(library);
+}
+
+// Every example, saved with its rows into a report file in a folder of its own (so that its children can come only
+// from the file) and opened from there alone, describes, counts and paints as the definition it was saved from.
+TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughAReportFile) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const std::string folder = ::testing::TempDir() + "cli_report_files_" + std::to_string(getpid());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const int seen = ForEachExample([&](const std::string& source, const std::string& name) {
+    const std::string saved = folder + "/" + name + ".tqr";
+    ProgramRun save = RunProgram({source, "--db", examples + "shop.sql", "--retrieve", "--save-as", "tqr", saved});
+    if (save.exitCode != 0) save = RunProgram({source, "--save-as", "tqr", saved});
+    ASSERT_EQ(save.exitCode, 0) << save.err;
+    // The rows come from the file, those of the nested reports and drop-downs too: no database is opened.
+    ExpectSameObject(source, saved, true, folder + "/" + name);
+  });
+  EXPECT_GE(seen, 8);
+  std::filesystem::remove_all(folder);
 }

@@ -83,6 +83,10 @@ RP_API int32_t rpSaveObjects(const RPChar* file, RPHwnd window) {
       window, [&](RPInstance& instance, RPRecordpane&) { return std::int32_t{rp::rpSaveObjects(path, instance)}; });
 }
 
+// TODO: the doors over a storage that the host opened itself (load and save of the object, of its rows and of a
+// copy of them), once the C interface has a storage handle to hand to the engine; the engine's own storage
+// operations behind them (RPTQRFile, rpLoadDataStorage) take any storage tree already.
+
 RP_API int32_t rpGetTqrDataVersion(const RPChar* file) {
   return Guarded(std::int32_t{-1}, [&] {
     const std::u16string_view path = HostText(file);

@@ -29,6 +29,7 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/files/compiled/library_load.h"
+#include "engine/files/report/report_files.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/gob.h"
@@ -138,9 +139,9 @@ void RPDropDownService::LoadChild(RPObjectRecord& column, RPEditRecord& record) 
   const RPColumnDdrpRecord* ddrp = DdrpOf(column);
   if (ddrp == nullptr || !ddrp->name || ddrp->name->empty() || record.dropDownChild) return;
   if (IsOwnDropDownName(parent, *ddrp->name)) return;
-  // TODO: the instance's own object loader (the report file it was loaded from) is asked first once report files
-  // load objects by name; the object libraries stand in.
-  std::unique_ptr<RPInstance> loaded = rpLoadFromLibraries(LibrariesOf(parent), *ddrp->name, parent.script);
+  // The report file the object came from is asked first, then the object libraries.
+  std::unique_ptr<RPInstance> loaded = rpLoadChildFromReportFile(parent, *ddrp->name);
+  if (loaded == nullptr) loaded = rpLoadFromLibraries(LibrariesOf(parent), *ddrp->name, parent.script);
   if (loaded == nullptr) return;
   loaded->dropDownName = *ddrp->name;
   loaded->dropDownParent = &parent;

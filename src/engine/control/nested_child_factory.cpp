@@ -21,6 +21,8 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/files/compiled/library_load.h"
+#include "engine/files/report/nested_rows.h"
+#include "engine/files/report/report_files.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "runtime/files/text_encoding.h"
@@ -45,9 +47,10 @@ std::vector<std::u16string> SplitList(std::u16string_view list) {
   return parts;
 }
 
-// The nested definition named `name`: from the libraries the root was loaded from, else from the parent's library
-// list; each library is a folder that holds "NAME.rps".
+// The nested definition named `name`: from the report file the root came from, else from the libraries the root
+// was loaded from, else from the parent's library list; each library is a folder that holds "NAME.rps".
 std::unique_ptr<RPInstance> LoadChild(RPInstance& parent, RPInstance& root, std::u16string_view name) {
+  if (auto child = rpLoadChildFromReportFile(parent, name)) return child;
   if (!root.librarySearch.empty()) {
     if (auto child = rpLoadFromLibraries(root.librarySearch, name, parent.script)) return child;
   }
@@ -220,7 +223,11 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
   if (part.refusal != 0) entry->flags.SetBits(entry->flags.Bits() | part.refusal);
   const RPNestedRowEntry* creating =
       row != part.creatingRow ? rpGetNestedRowEntry(parent, number0, part.creatingRow, band) : nullptr;
-  if (ownRows) {
+  // Rows kept in the report file the root came from are taken as they were saved.
+  const bool savedRows = retrieve && part.refusal == 0 && child.table != nullptr &&
+                         rpLoadNestedRows(parent, child, part.nestedNumber, row);
+  if (savedRows) {
+  } else if (ownRows) {
     entry->flags.Set(NestedEntryFlag::OwnRows);
   } else if (creating != nullptr && creating->flags.Has(NestedEntryFlag::OwnRows) && child.table != nullptr) {
     entry->flags.Set(NestedEntryFlag::OwnRows);

@@ -1,8 +1,11 @@
 #include "engine/control/print_proxy.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "engine/api/create_window.h"
 #include "engine/api/instance_lifecycle.h"
@@ -11,12 +14,10 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
-#include "engine/data/data_buffer.h"
-#include "engine/data/row_items.h"
-#include "engine/data/table_record.h"
-#include "engine/data/table_retrieve.h"
+#include "engine/files/report/report_files.h"
 #include "engine/paint/print_document.h"
 #include "platform/window/window_system.h"
+#include "runtime/storage/storage_files.h"
 
 namespace rp {
 
@@ -25,34 +26,6 @@ namespace {
 constexpr int kFailed = -1;
 // The event enable bits that the copy takes from its owner.
 constexpr std::uint32_t kForwardedEvents = 0x100 | 0x200 | 0x800;
-
-// Copies the rows of the owner's three buffers into the copy's, in buffer order, with their statuses and
-// originals. False when a row cannot be made or an item cannot be read.
-bool CopyRows(RPTableRecord& from, RPTableRecord& to) {
-  RPTableRecord& source = rpRowOwner(from);
-  for (int b = 0; b < 3; ++b) {
-    const RPDataBuffer* rows = rpBufferByNumber(source, b);
-    if (rows == nullptr || rows->RowCount() == 0) continue;
-    RPDataBuffer* into = rpBufferByNumber(to, b, true);
-    if (into == nullptr) return false;
-    for (std::int32_t r = 0; r < rows->RowCount(); ++r) {
-      const std::int32_t made = into->AppendNewRow();
-      if (made < 0 || rpCopyRowItems(*into, made, *rows, r) != ItemAccess::Done) return false;
-      const RPRowHeader& header = rows->Row(r)->header;
-      RPRowHeader& copy = into->Row(made)->header;
-      copy.status = header.status;
-      if (header.originals != nullptr) {
-        into->AllocOriginals(made);
-        for (std::size_t c = 0; c < header.originals->size() && c < copy.originals->size(); ++c) {
-          if (const auto& original = (*header.originals)[c]) {
-            (*copy.originals)[c] = std::make_unique<RPOriginalValue>(*original);
-          }
-        }
-      }
-    }
-  }
-  return true;
-}
 
 // Ends the copy: its window first, so that the window's last messages still find the copy, then the copy itself.
 class ProxyCopy {
@@ -71,10 +44,6 @@ class ProxyCopy {
   RPInstance* instance_;
 };
 
-}  // namespace
-
-namespace {
-
 // Makes the copy and hands it to `print`; answers `print`'s answer, or `noCopy` when the copy cannot be made.
 int PrintCopy(RPRecordpane& presentation, int noCopy, const std::function<int(RPInstance&)>& print) {
   RPInstance& owner = presentation.Instance();
@@ -86,12 +55,17 @@ int PrintCopy(RPRecordpane& presentation, int noCopy, const std::function<int(RP
   RPInstance* copy = proxy.Get();
   if (copy == nullptr) return noCopy;
 
+  // The owner's rows travel in its state image, with their states, originals and children.
+  std::string image;
+  int saved = 0;
+  if (owner.presentation == nullptr || owner.presentation->SaveStateToBlob(image, saved) < 0) return noCopy;
+  const std::shared_ptr<runtime::RPStorage> storage =
+      runtime::rpStorageFromMemory(std::span(reinterpret_cast<const std::uint8_t*>(image.data()), image.size()));
+  if (storage == nullptr) return noCopy;
+
   RPCreateWindowArgs args;  // no parent, no style, no size
   if (!rpCreateControlWindow(*copy, args) || !copy->window) return noCopy;
-  if (owner.table != nullptr && copy->table != nullptr) {
-    if (!CopyRows(*owner.table, *copy->table)) return noCopy;
-    rpArrangeRetrievedRows(*copy, *copy->table);
-  }
+  if (copy->table != nullptr && rpLoadDataStorage(storage, *copy, true) != 0) return noCopy;
   copy->events.firstMask |= owner.events.firstMask & kForwardedEvents;
   if (owner.state.Has(State::PrintPreview)) copy->state.Set(State::PrintPreview);
   // The print settings, those that the syntax does not carry included.
@@ -124,6 +98,17 @@ int rpPrintThroughProxy(RPRecordpane& presentation, bool cancelDialog, platform:
   constexpr int kNoCopy = 0;
   return PrintCopy(presentation, kNoCopy,
                    [&](RPInstance& copy) { return rpPrint(copy, cancelDialog, callerDc, false); });
+}
+
+int rpPrintOrProxy(RPInstance& instance, const std::string& path) {
+  if (instance.style.Has(InstanceStyle::NestedChild) || instance.state2.Has(State2::NestedChildInstance)) {
+    return kFailed;
+  }
+  if (instance.presentation == nullptr) return kFailed;
+  if (instance.style.Has(InstanceStyle::Windowless) && !instance.window) {
+    return rpPrintThroughProxy(*instance.presentation, path);
+  }
+  return rpPrintToPdf(instance, path, true);
 }
 
 void rpPrintProxyEventForwarder(std::uint64_t window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,

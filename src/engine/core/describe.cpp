@@ -44,9 +44,12 @@ std::u16string Lowered(std::u16string_view text, std::size_t limit) {
 }
 
 // The attributes of table column `column`, answered by a temporary column object over its column object's record,
-// or over none when the column has no column object.
+// or over none when the column has no column object (a table-blob object shows a blob column with a record of
+// its own kind, which a column object cannot read).
 int DescribeColumn(RPSyntaxOutput& output, std::u16string_view path, std::int16_t column) {
-  RPColumnGob gob(output.instance->table->columns[static_cast<std::size_t>(column)].columnObject, column);
+  RPObjectRecord* object = output.instance->table->columns[static_cast<std::size_t>(column)].columnObject;
+  if (object != nullptr && object->kind != ObjectKind::Column) object = nullptr;
+  RPColumnGob gob(object, column);
   return gob.Describe(output, path);
 }
 

@@ -48,6 +48,7 @@ class RPGob;
 class RPSettingsObjects;
 namespace runtime {
 class ScriptContext;
+class RPStorage;
 }  // namespace runtime
 class RPObjectNameLookup;
 enum class RPSection : std::int16_t;
@@ -163,10 +164,12 @@ class RPRecordpane : public RPVisualObject {
   // The whole object, definition and rows, saved into a memory image (the flat form of a storage holding a report
   // file save): the image's length, or -1; `saveResult` receives the result of the save into the storage.
   int SaveStateToBlob(std::string& image, int& saveResult);
-  // A new instance loaded from a memory image, related to `old` (may be null) as rpRelateStateCopy says: 1, 2 or
-  // 3, or -1 with `copy` null.
+  // A new instance loaded from a memory image (its definition; the rows stay in the image's storage, which the
+  // copy keeps and hands out through `storage` when given, for rpLoadDataStorage), related to `old` (may be null)
+  // as rpRelateStateCopy says: 1, 2 or 3, or -1 with `copy` (and `storage`) null.
   static int LoadStateFromBlob(RPInstance* old, std::string_view image, runtime::ScriptContext* script,
-                               std::unique_ptr<RPInstance>& copy);
+                               std::unique_ptr<RPInstance>& copy,
+                               std::shared_ptr<runtime::RPStorage>* storage = nullptr);
   // Answers every item of the output's token stream: 0 when all were answered, nonzero after appending "!".
   int DescribeItem(RPSyntaxOutput& output);
 

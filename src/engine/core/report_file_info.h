@@ -21,6 +21,9 @@ struct RPReportFileInfo {
   std::unordered_map<std::u16string, std::uint16_t> nameTable;  // child-object name -> child number
   // The "neststg" of the last Primary load, kept for the nested children that load their rows later.
   std::shared_ptr<runtime::RPStorage> nestedData;
+  bool nestedRowIds = false;  // the nested rows there are named by their parent rows' ids (a load with row states)
+  // The storage itself when no file backs it (a memory image): child objects are read from it.
+  std::shared_ptr<runtime::RPStorage> openRoot;
 };
 
 }  // namespace rp

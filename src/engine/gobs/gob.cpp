@@ -947,8 +947,13 @@ void RPGob::WriteCommonSyntax(RPSyntaxOutput& output, const RPObjectRecord& reco
     output.Append(record.name);
     output.Append(u' ');
   }
+  // A label source hidden behind its copies is written with its own visibility.
+  const AttrRef* visible = &record.visible;
+  if (output.instance != nullptr && output.instance->presentation) {
+    if (const AttrRef* own = output.instance->presentation->OwnVisibility(record)) visible = own;
+  }
   const std::pair<std::string_view, const AttrRef*> quoted[] = {
-      {"visible=", &record.visible}, {"pointer=", &record.pointer}, {"tag=", &record.tag}};
+      {"visible=", visible}, {"pointer=", &record.pointer}, {"tag=", &record.tag}};
   for (const auto& [name, value] : quoted) {
     if (*value) {
       output.AppendAscii(name);

@@ -82,5 +82,22 @@ TEST_F(PrintProxy, AFailedPrintAnswersMinusOneAndFreesTheCopy) {
   EXPECT_EQ(InstanceCount(), instances);
 }
 
+TEST_F(PrintProxy, PrintOrProxyPrintsAWindowlessObjectThroughACopyAndRefusesANestedChild) {
+  RPInstance& owner = Owner();
+  const std::size_t instances = InstanceCount();
+  const std::string pdf = ::testing::TempDir() + "print_or_proxy.pdf";
+  std::remove(pdf.c_str());
+  ASSERT_EQ(rpPrintOrProxy(owner, pdf), 1);
+  EXPECT_EQ(InstanceCount(), instances);
+  EXPECT_NE(PdfText(pdf).find("Bellwether"), std::string::npos);
+  EXPECT_FALSE(owner.window);
+  std::remove(pdf.c_str());
+
+  owner.state2.Set(State2::NestedChildInstance);
+  EXPECT_EQ(rpPrintOrProxy(owner, pdf), -1) << "a nested child prints with its parent";
+  std::ifstream none(pdf);
+  EXPECT_FALSE(none.good());
+}
+
 }  // namespace
 }  // namespace rp

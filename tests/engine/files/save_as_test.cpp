@@ -73,6 +73,7 @@ TEST_F(SaveAs, DispatchesOnTheType) {
       {-3, 2, "id,name\r\n1,Ann\r\n2,Bo & Cy\r\n"},
       {0, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},   // a file is given: no question, text
       {77, 2, "1\tAnn\r\n2\tBo & Cy\r\n"},  // outside the types: text
+      {12, 2, ""},                          // a report file: the object and its rows, in the flat form
       {13, -1, nullptr},                    // the outputs that come later fail
       {14, -1, nullptr},
       {16, -1, nullptr},
@@ -85,8 +86,10 @@ TEST_F(SaveAs, DispatchesOnTheType) {
     EXPECT_EQ(rpSaveAs(Instance(), request), c.result) << c.type;
     const std::optional<std::string> content = runtime::ReadWholeFile(path);
     EXPECT_EQ(content.has_value(), c.content != nullptr) << c.type;
-    if (content && c.content) {
+    if (content && c.content && *c.content != 0) {
       EXPECT_EQ(*content, c.content) << c.type;
+    } else if (content && c.content) {
+      EXPECT_EQ(content->substr(0, 4), std::string("\x82\0\0\0", 4)) << c.type;
     }
   }
 }

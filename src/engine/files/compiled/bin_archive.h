@@ -44,6 +44,9 @@ class RPBinWriter {
   std::uint32_t Text(std::u16string_view text);
   std::vector<std::string> TakeBlocks();
 
+  // The instance being written: its presentation tells the label copies and the own visibility of their sources.
+  const RPInstance* instance = nullptr;
+
  private:
   std::deque<std::string> blocks_;
   std::unordered_map<const void*, std::uint32_t> numbers_;

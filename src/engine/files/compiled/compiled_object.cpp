@@ -14,6 +14,7 @@ namespace rp {
 std::optional<std::vector<std::string>> rpWriteInstanceBlocks(const RPInstance& instance) {
   try {
     RPBinWriter writer;
+    writer.instance = &instance;
     // The writer reads the instance only; its field list walks the records through the same references as the
     // reader.
     rpBinWriteInstance(writer, const_cast<RPInstance&>(instance));

@@ -2,6 +2,8 @@
 // and each kind's own part from byte 88 on.
 
 #include "engine/core/band_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/files/compiled/record_forms.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/button_gob.h"
@@ -659,6 +661,8 @@ void rpWriteObjectChain(RPFieldWriter& band, RPBandRecord& record) {
   RPBinWriter& writer = band.Writer();
   std::uint32_t previous = 0;
   for (const auto& object : record.objects) {
+    // Label copies are made again from their sources when the object is shown; a source keeps its own visibility.
+    if (object->flags.Has(ObjectFlag::LabelCopy)) continue;
     const std::uint32_t number = writer.Register(object.get(), RecordSize(object->kind));
     RPFieldWriter a(writer, number);
     if (previous == 0) {
@@ -668,7 +672,17 @@ void rpWriteObjectChain(RPFieldWriter& band, RPBandRecord& record) {
     }
     a.Number(4, previous);
     a.Number(16, band.Number());
-    CommonPart(a, *object);
+    AttrRef* own = writer.instance != nullptr && writer.instance->presentation
+                       ? writer.instance->presentation->OwnVisibility(*object)
+                       : nullptr;
+    if (own != nullptr) {
+      AttrRef shown = object->visible;
+      object->visible = *own;
+      CommonPart(a, *object);
+      object->visible = std::move(shown);
+    } else {
+      CommonPart(a, *object);
+    }
     KindPart(a, *object);
     previous = number;
   }

@@ -1,7 +1,16 @@
 #include "engine/files/compiled/state_copy.h"
 
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/files/report/tqr_file.h"
+#include "runtime/storage/storage_files.h"
 
 namespace rp {
 
@@ -55,22 +64,44 @@ RPStateRelation rpRelateStateCopy(const RPInstance* old, RPInstance& copy) {
 }
 
 int RPRecordpane::SaveStateToBlob(std::string& image, int& saveResult) {
+  constexpr int kFailed = -1;
   image.clear();
-  saveResult = -1;
-  // TODO: save definition and rows into a temporary storage as a report file and flatten it, once the storage
-  // and report files exist.
-  return -1;
+  saveResult = kFailed;
+  const std::shared_ptr<runtime::RPStorage> storage = runtime::rpNewTempStorage();
+  // The rows go with their states, so that the copy holds them as the object does.
+  const std::int32_t saved = RPTQRFile::SaveToStorage(*storage, Instance(), true);
+  if (saved < 0) return kFailed;
+  saveResult = saved;
+  const std::vector<std::uint8_t> bytes = runtime::rpStorageToFlatImage(*storage);
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return kFailed;
+  image.assign(bytes.begin(), bytes.end());
+  return static_cast<int>(image.size());
 }
 
 int RPRecordpane::LoadStateFromBlob(RPInstance* old, std::string_view image, runtime::ScriptContext* script,
-                                    std::unique_ptr<RPInstance>& copy) {
+                                    std::unique_ptr<RPInstance>& copy, std::shared_ptr<runtime::RPStorage>* storage) {
+  constexpr int kFailed = -1;
   copy.reset();
-  if (image.empty()) return -1;
-  // TODO: open a storage over the image and load the instance and its rows from it, once the storage and report
-  // files exist; the copy is then related to `old` with rpRelateStateCopy.
-  (void)old;
-  (void)script;
-  return -1;
+  if (storage != nullptr) storage->reset();
+  if (image.empty()) return kFailed;
+  const std::shared_ptr<runtime::RPStorage> root =
+      runtime::rpStorageFromMemory(std::span(reinterpret_cast<const std::uint8_t*>(image.data()), image.size()));
+  if (root == nullptr) return kFailed;
+  // The old instance lets go of the image it was itself loaded from.
+  if (old != nullptr && old->reportFile != nullptr) old->reportFile->openRoot.reset();
+  std::unique_ptr<RPTQRFile> file;
+  if (!runtime::StgSucceeded(rpChooseTQRFileByInfo(*root, file))) return kFailed;
+  std::unique_ptr<RPInstance> loaded = file->LoadObject(root, script);
+  if (loaded == nullptr) return kFailed;
+  if (loaded->reportFile == nullptr) {
+    loaded->reportFile = std::make_unique<RPReportFileInfo>();
+    loaded->reportFile->textForm = file->Form();
+  }
+  loaded->reportFile->openRoot = root;
+  const RPStateRelation relation = rpRelateStateCopy(old, *loaded);
+  copy = std::move(loaded);
+  if (storage != nullptr) *storage = root;
+  return static_cast<int>(relation);
 }
 
 }  // namespace rp

@@ -116,8 +116,11 @@ std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
       return rpSaveXml(instance, state.fileName);
     case SaveType::Pdf:
       return rpExportPdf(instance, runtime::Utf16ToUtf8(state.fileName));
-    case SaveType::ReportFile:
-      return rpSaveReportFile(instance, state.fileName);
+    case SaveType::ReportFile: {
+      // The object with its rows; the Primary row count, or -1.
+      const std::int32_t rows = rpSaveReportFile(instance, state.fileName);
+      return rows >= 0 ? rows : kFailed;
+    }
     case SaveType::HtmlTable:
     case SaveType::HtmlPage:
       // TODO: HTML tables and pages, once the HTML output exists.

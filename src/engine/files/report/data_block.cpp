@@ -479,7 +479,6 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
       block.U32(header.changeCount);
       block.U32(1);  // the row-generation word: readers set it to 1 whatever it holds
     }
-    // TODO: the rows of the nested-report children of this row ("datanest" streams), once nested children save.
     block.U32(kNoValue);
     for (int i = 1; i < columns; ++i) {
       const int c = live[static_cast<std::size_t>(i)];
@@ -489,7 +488,6 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
     }
   }
   if (arguments != nullptr) WriteArguments(block, *arguments);
-  // TODO: the rows of the columns' drop-down children ("dataddrp" streams), once drop-down children save.
   return block.Flush(stream) ? kReportOk : kReportFailed;
 }
 

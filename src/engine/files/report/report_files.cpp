@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/files/report/data_block.h"
 #include "engine/files/report/tqr_file.h"
 #include "runtime/storage/storage_files.h"
@@ -64,7 +65,7 @@ std::unique_ptr<RPInstance> rpLoadFile(std::u16string_view path, runtime::Script
   std::shared_ptr<RPStorage> root = OpenFile(path);
   std::unique_ptr<RPTQRFile> file;
   if (root == nullptr || !StgSucceeded(rpChooseTQRFileByInfo(*root, file))) return nullptr;
-  return file->LoadObject(*root, script);
+  return file->LoadObject(root, script);
 }
 
 std::unique_ptr<RPInstance> rpLoadRP(RPInstance& instance, std::u16string_view name) {
@@ -72,17 +73,41 @@ std::unique_ptr<RPInstance> rpLoadRP(RPInstance& instance, std::u16string_view n
   return FileObjectFor(instance)->LoadChild(instance, name);
 }
 
+RPInstance& rpTopInstanceOf(RPInstance& instance) {
+  // Bounds a chain that a damaged link would close into a ring.
+  constexpr int kChainLimit = 256;
+  RPInstance* at = &instance;
+  for (int step = 0; step < kChainLimit; ++step) {
+    RPInstance* up = at->dropDownParent;
+    if (up == nullptr && at->nestedLink != nullptr) up = at->nestedLink->root;
+    if (up == nullptr || up == at) break;
+    at = up;
+  }
+  return *at;
+}
+
+std::unique_ptr<RPInstance> rpLoadChildFromReportFile(RPInstance& instance, std::u16string_view name) {
+  RPInstance& top = rpTopInstanceOf(instance);
+  if (top.reportFile == nullptr) return nullptr;
+  return rpLoadRP(top, name);
+}
+
+std::int16_t rpLoadDataStorage(const std::shared_ptr<RPStorage>& storage, RPInstance& instance, bool rowState) {
+  if (storage == nullptr) return kReportMissing;
+  std::unique_ptr<RPTQRFile> file;
+  if (instance.reportFile != nullptr) {
+    file = FileObjectFor(instance);
+  } else if (!StgSucceeded(rpChooseTQRFileByData(*storage, u"data", file))) {
+    return kReportFailed;
+  }
+  return file->LoadData(*storage, instance, rowState);
+}
+
 std::int16_t rpLoadDataFromFile(RPInstance& instance, std::u16string_view path) {
   if (path.empty()) return kReportMissing;
   std::shared_ptr<RPStorage> root = OpenFile(path);
   if (root == nullptr) return kReportFailed;
-  std::unique_ptr<RPTQRFile> file;
-  if (instance.reportFile != nullptr) {
-    file = FileObjectFor(instance);
-  } else if (!StgSucceeded(rpChooseTQRFileByData(*root, u"data", file))) {
-    return kReportFailed;
-  }
-  const std::int16_t result = file->LoadData(*root, instance, false);
+  const std::int16_t result = rpLoadDataStorage(root, instance, false);
   if (instance.reportFile != nullptr) instance.reportFile->nestedData.reset();
   return result;
 }

@@ -13,7 +13,8 @@ struct RPInstance;
 
 namespace runtime {
 class ScriptContext;
-}
+class RPStorage;
+}  // namespace runtime
 
 // Saves the whole Recordpane with its rows into a new flat report file. The Primary row count; -1 when the file
 // cannot be made, the save fails or the commit fails.
@@ -27,6 +28,16 @@ std::int32_t rpSaveFile(std::u16string_view path, std::u16string_view syntax, RP
 std::unique_ptr<RPInstance> rpLoadFile(std::u16string_view path, runtime::ScriptContext* script);
 // Child object `name` of the report file the instance was loaded from (RPTQRFile::LoadChild).
 std::unique_ptr<RPInstance> rpLoadRP(RPInstance& instance, std::u16string_view name);
+// The instance at the top of the nesting: followed up from a drop-down child to its parent and from a nested
+// report's child to its root, as far as they go.
+RPInstance& rpTopInstanceOf(RPInstance& instance);
+// Child object `name` (a nested report's data object or a column's drop-down) of the report file that the top
+// instance of `instance` was loaded from; null when it came from none, or the file holds no such child.
+std::unique_ptr<RPInstance> rpLoadChildFromReportFile(RPInstance& instance, std::u16string_view name);
+// Replaces the instance's rows by those of a storage (a report file's root, or a memory image's), through the
+// report-file object the instance keeps, else one chosen by the storage's "data" block; `rowState` reads the
+// rows' states too. 0; -8 without a "data" stream; else the failing block's result.
+std::int16_t rpLoadDataStorage(const std::shared_ptr<runtime::RPStorage>& storage, RPInstance& instance, bool rowState);
 // Replaces the instance's rows by those of the report file (without row states). 0; -5 without a name; -8 when
 // the file cannot be read or has no data; else the failing block's result.
 std::int16_t rpLoadDataFromFile(RPInstance& instance, std::u16string_view path);

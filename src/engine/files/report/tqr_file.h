@@ -55,10 +55,11 @@ class RPTQRFile {
 
   // The Recordpane of a file or memory image: from its compiled form, or, when that is no valid compiled form,
   // from its "source" text. Null when there is no "object" stream or the definition does not compile.
-  std::unique_ptr<RPInstance> LoadObject(runtime::RPStorage& root, runtime::ScriptContext* script);
-  // Child object `name` of the report file the instance was loaded from: its compiled form "object_<n>", or its
-  // "source_<n>" text, found through the child-object name table. Null when the instance came from no report file
-  // (or one without that child), or the child does not compile.
+  std::unique_ptr<RPInstance> LoadObject(const std::shared_ptr<runtime::RPStorage>& root,
+                                         runtime::ScriptContext* script);
+  // Child object `name` of the report file (or memory image) the instance was loaded from: its compiled form
+  // "object_<n>", or its "source_<n>" text, found through the child-object name table. Null when the instance came
+  // from no report file (or one without that child), or the child does not compile.
   std::unique_ptr<RPInstance> LoadChild(RPInstance& instance, std::u16string_view name) const;
   // Replaces the instance's rows by those of the storage and brings the view up to date. 0; -8 without a "data"
   // stream; else the first failing block's result (the blocks read before it stay).

@@ -13,6 +13,8 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/files/report/compiled_object_seam.h"
 #include "engine/files/report/data_block.h"
+#include "engine/files/report/drop_down_rows.h"
+#include "engine/files/report/nested_rows.h"
 #include "engine/files/report/tqr_file.h"
 #include "platform/window/window_system.h"
 #include "runtime/files/text_encoding.h"
@@ -68,7 +70,9 @@ void BringUpToDate(RPInstance& instance, bool rowState) {
 
 }  // namespace
 
-std::unique_ptr<RPInstance> RPTQRFile::LoadObject(RPStorage& root, runtime::ScriptContext* script) {
+std::unique_ptr<RPInstance> RPTQRFile::LoadObject(const std::shared_ptr<RPStorage>& storage,
+                                                  runtime::ScriptContext* script) {
+  RPStorage& root = *storage;
   std::shared_ptr<RPStream> object;
   if (!StgSucceeded(root.OpenStream(u"object", object))) return nullptr;
   std::unique_ptr<RPInstance> instance = rpInstanceFromCompiledObject(object->Bytes(), script);
@@ -81,7 +85,11 @@ std::unique_ptr<RPInstance> RPTQRFile::LoadObject(RPStorage& root, runtime::Scri
   instance->reportFile = std::make_unique<RPReportFileInfo>();
   RPReportFileInfo& info = *instance->reportFile;
   info.textForm = form_;
-  if (root.IsRoot() && root.Form() != runtime::StorageForm::Memory) info.fileName = root.Name();
+  if (root.IsRoot() && root.Form() != runtime::StorageForm::Memory) {
+    info.fileName = root.Name();
+  } else {
+    info.openRoot = storage;
+  }
   std::shared_ptr<RPStream> lookup;
   if (StgSucceeded(children->OpenStream(u"rplookup", lookup)) && ReadNameTable(*lookup, info.nameTable)) {
     info.hasNameTable = true;
@@ -91,13 +99,13 @@ std::unique_ptr<RPInstance> RPTQRFile::LoadObject(RPStorage& root, runtime::Scri
 
 std::unique_ptr<RPInstance> RPTQRFile::LoadChild(RPInstance& instance, std::u16string_view name) const {
   const RPReportFileInfo* info = instance.reportFile.get();
-  if (info == nullptr || info->fileName.empty() || !info->hasNameTable) return nullptr;
+  if (info == nullptr || (info->fileName.empty() && info->openRoot == nullptr) || !info->hasNameTable) return nullptr;
   const auto entry = info->nameTable.find(std::u16string(name));
   if (entry == info->nameTable.end()) return nullptr;
-  std::shared_ptr<RPStorage> root, children;
+  std::shared_ptr<RPStorage> root = info->openRoot, children;
   std::shared_ptr<RPStream> object;
   const std::u16string number = runtime::Utf8ToUtf16(std::to_string(entry->second));
-  if (!StgSucceeded(runtime::KFStgOpenStorage(info->fileName, root)) ||
+  if ((root == nullptr && !StgSucceeded(runtime::KFStgOpenStorage(info->fileName, root))) ||
       !StgSucceeded(root->OpenStorage(u"rpstg", children)) ||
       !StgSucceeded(children->OpenStream(u"object_" + number, object))) {
     return nullptr;
@@ -119,6 +127,7 @@ std::int16_t RPTQRFile::LoadData(RPStorage& storage, RPInstance& instance, bool 
   // The definition's own rows give way to the saved ones.
   table.storedRows.clear();
   std::int16_t result = ReadData(*data, instance, BufferId::Primary, rowState);
+  if (result == kReportOk && nested != nullptr) result = rpReadDropDownRows(*nested, instance, form_);
   const auto next = [&](std::int16_t block) {
     if (result == kReportOk) result = block;
   };
@@ -143,7 +152,20 @@ std::int16_t RPTQRFile::LoadData(RPStorage& storage, RPInstance& instance, bool 
                        [&](RPStream& s) { return ReadOriginalValues(s, instance, BufferId::Deleted); }));
   }
   BringUpToDate(instance, rowState);
-  if (nested != nullptr && instance.reportFile != nullptr) instance.reportFile->nestedData = nested;
+  if (nested != nullptr && instance.nestedLink == nullptr && rpHoldsNestedRows(*nested)) {
+    // The nested children of the rows take theirs from the file as they are made, all of them now.
+    if (instance.reportFile == nullptr) {
+      instance.reportFile = std::make_unique<RPReportFileInfo>();
+      instance.reportFile->textForm = form_;
+    }
+    instance.reportFile->nestedData = nested;
+    instance.reportFile->nestedRowIds = rowState;
+    if (result == kReportOk) rpMakeNestedChildrenFromFile(instance);
+    // Every child has its rows now: a later retrieve of the rows makes children that retrieve theirs.
+    instance.reportFile->nestedData.reset();
+  } else if (nested != nullptr && instance.reportFile != nullptr) {
+    instance.reportFile->nestedData = nested;
+  }
   return result;
 }
 

@@ -5,13 +5,27 @@
 #include <vector>
 
 #include "engine/api/definition_ops.h"
+#include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_children.h"
+#include "engine/files/compiled/library_load.h"
 #include "engine/files/report/compiled_object_seam.h"
 #include "engine/files/report/data_block.h"
+#include "engine/files/report/drop_down_rows.h"
+#include "engine/files/report/nested_rows.h"
+#include "engine/files/report/report_files.h"
 #include "engine/files/report/tqr_file.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/edit_style_options.h"
+#include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp {
 namespace {
@@ -55,7 +69,113 @@ std::int16_t SaveBlock(RPStorage& storage, std::u16string_view stream, std::u16s
   std::shared_ptr<RPStorage> nested;
   if (!StgSucceeded(storage.CreateStream(stream, data))) return kReportFailed;
   if (!childData.empty() && !StgSucceeded(storage.CreateStorage(childData, nested))) return kReportFailed;
-  return rpWriteDataBlock(*data, instance, kind, rowState);
+  if (const std::int16_t written = rpWriteDataBlock(*data, instance, kind, rowState); written != kReportOk) {
+    return written;
+  }
+  // The Primary block carries the rows of the columns' drop-down children and of the rows' nested children beside
+  // it.
+  if (kind != BufferId::Primary || nested == nullptr) return kReportOk;
+  if (const std::int16_t written = rpWriteDropDownRows(*nested, instance); written != kReportOk) return written;
+  return rpWriteNestedRows(*nested, instance, rowState);
+}
+
+// The children that one object names: a drop-down column's Recordpane or a nested report's data object, with the
+// instance it has now (null when it has made none yet).
+struct NamedChild {
+  std::u16string name;
+  RPInstance* live = nullptr;
+};
+
+int CollectNamedChild(RPRecordpane& presentation, RPGob& gob, void* argument) {
+  auto& found = *static_cast<std::vector<NamedChild>*>(argument);
+  RPObjectRecord* record = gob.Record();
+  if (record == nullptr || record->part == nullptr) return 0;
+  if (record->kind == ObjectKind::Column) {
+    const auto& part = record->KindPart<RPColumnPart>();
+    const RPColumnDdrpRecord* ddrp = part.styleRecord.ddrp.get();
+    if (edit_options::Style(part.editStyle) != edit_options::kDdrp || ddrp == nullptr || !ddrp->name ||
+        ddrp->name->empty()) {
+      return 0;
+    }
+    RPInstance& instance = presentation.Instance();
+    RPInstance* live = nullptr;
+    if (part.editRecord >= 0 && static_cast<std::size_t>(part.editRecord) < instance.editRecords.size()) {
+      live = instance.editRecords[static_cast<std::size_t>(part.editRecord)].dropDownChild.get();
+    }
+    found.push_back({*ddrp->name, live});
+  } else if (record->kind == ObjectKind::Report) {
+    const auto& part = record->KindPart<RPReportPart>();
+    if (!part.dataObject.empty()) found.push_back({part.dataObject, part.child});
+  }
+  return 0;
+}
+
+// What a save of the child objects carries from one child to the next.
+struct ChildObjectSave {
+  RPStorage& children;  // "rpstg"
+  RPInstance& top;      // the instance saved: children not made yet are loaded where it finds them
+  std::vector<std::u16string> libraries;
+  std::unordered_map<std::u16string, std::uint16_t> names;
+  std::uint16_t counter = 0;
+  int depth = 0;
+};
+
+bool WriteTextStream(RPStorage& storage, const std::u16string& name, std::u16string_view text) {
+  std::shared_ptr<RPStream> stream;
+  if (!StgSucceeded(storage.CreateStream(name, stream))) return false;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(2 * text.size());
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<std::uint8_t>(unit));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  return WriteAll(*stream, bytes);
+}
+
+// Saves the children that `instance` names and theirs, each name once: an entry of the name table, its definition
+// as "source_<n>" and its compiled form as "object_<n>". A child that cannot be found or described is left out,
+// as the object shows none either. False when a name does not fit the table or a stream cannot be written.
+bool SaveChildrenOf(RPInstance& instance, ChildObjectSave& save) {
+  if (instance.presentation == nullptr || save.depth >= kMaxNestedDepth) return true;
+  std::vector<NamedChild> found;
+  instance.presentation->ForEachGobOfKind(&CollectNamedChild, &found, 0);
+  for (const NamedChild& child : found) {
+    if (save.names.contains(child.name)) continue;
+    if (child.name.size() > kChildNameLimit) return false;
+    std::unique_ptr<RPInstance> loaded;
+    RPInstance* source = child.live != nullptr && IsLiveInstance(child.live) ? child.live : nullptr;
+    if (source == nullptr) {
+      loaded = rpLoadChildFromReportFile(save.top, child.name);
+      if (loaded == nullptr) loaded = rpLoadFromLibraries(save.libraries, child.name, save.top.script);
+      source = loaded.get();
+    }
+    if (source == nullptr) continue;
+    const std::uint16_t number = ++save.counter;
+    save.names.emplace(child.name, number);
+    const std::optional<std::u16string> syntax = DescribeRequest(*source, u"recordpane.syntax");
+    if (!syntax || syntax->empty()) continue;
+    std::u16string error;
+    std::unique_ptr<RPInstance> copy = CompileDefinition(*syntax, error, source->script);
+    if (copy == nullptr) continue;
+    const std::u16string suffix = u"_" + runtime::Utf8ToUtf16(std::to_string(number));
+    const std::optional<std::vector<std::uint8_t>> blocks = rpCompiledObjectBytes(*copy);
+    std::shared_ptr<RPStream> object;
+    if (!WriteTextStream(save.children, u"source" + suffix, *syntax) || !blocks ||
+        !StgSucceeded(save.children.CreateStream(u"object" + suffix, object)) || !WriteAll(*object, *blocks)) {
+      return false;
+    }
+    // TODO: the child's OLE objects ("ole_<n>_<m>" in "olestg") once OLE objects persist.
+    ++save.depth;
+    const bool saved = SaveChildrenOf(*source, save);
+    --save.depth;
+    if (!saved) return false;
+  }
+  return true;
+}
+
+// The libraries the instance's children are looked for in: its own, else its library list.
+std::vector<std::u16string> LibrariesOf(const RPInstance& instance) {
+  return !instance.librarySearch.empty() ? instance.librarySearch : rpSplitLibraryList(instance.libraryList);
 }
 
 std::int16_t SaveOriginals(RPStorage& storage, std::u16string_view name, RPInstance& instance, BufferId kind) {
@@ -95,11 +215,10 @@ std::int16_t RPTQRFile::SaveChildObjectsToStorage(RPStorage& storage, RPInstance
       !StgSucceeded(children->CreateStream(u"rplookup", lookup))) {
     return kReportFailed;
   }
-  // TODO: the drop-down and nested-report children ("source_<n>", "object_<n>" and their name-table entries), once
-  // child instances can be walked from the presentation object; until then the table stays empty.
-  const std::unordered_map<std::u16string, std::uint16_t> names;
-  (void)instance;
-  return rpWriteNameTable(*lookup, names) ? kReportOk : kReportFailed;
+  RPInstance& top = rpTopInstanceOf(instance);
+  ChildObjectSave save{*children, top, LibrariesOf(top), {}, 0, 0};
+  if (!SaveChildrenOf(instance, save)) return kReportFailed;
+  return rpWriteNameTable(*lookup, save.names) ? kReportOk : kReportFailed;
 }
 
 std::int16_t RPTQRFile::SaveRowsToStorage(RPStorage& storage, RPInstance& instance, bool rowState) {

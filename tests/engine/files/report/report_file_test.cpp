@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/instance.h"
@@ -85,12 +86,14 @@ class ReportFile : public ::testing::Test {
     return std::string(RECORDPANE_SOURCE_DIR) + "/examples/" + name;
   }
 
-  // The example compiled into a hidden control, with the shop's rows when it reads any.
-  std::unique_ptr<Hosted> Open(const std::string& example) {
+  // The example compiled into a hidden control, with the shop's rows when it reads any; its child objects are
+  // looked for in `libraries`.
+  std::unique_ptr<Hosted> Open(const std::string& example, const std::u16string& libraries = {}) {
     const std::u16string text = runtime::Utf8ToUtf16(ReadFile(Example(example)));
     RPChar message[256] = {0};
     RPObject object = rpCompile(Units(text), message, 256, nullptr);
     EXPECT_NE(object, nullptr) << example;
+    if (!libraries.empty()) rpSetLibrary(object, Units(libraries));
     if (transaction_ == nullptr) {
       const std::u16string shop = runtime::Utf8ToUtf16(Example("shop.sql"));
       transaction_ = rpOpenTransaction(Units(shop), message, 256);
@@ -128,7 +131,7 @@ class ReportFile : public ::testing::Test {
 
 TEST_F(ReportFile, EveryExampleDescribesAndPaintsTheSameAfterTheRoundTrip) {
   for (const std::string example : {"tabular.rps", "form.rps", "group.rps", "grid.rps", "tree.rps", "gridtree.rps",
-                                    "presentation-objects.rps", "export-settings.rps"}) {
+                                    "presentation-objects.rps", "export-settings.rps", "labels.rps"}) {
     for (const bool compound : {false, true}) {
       std::unique_ptr<Hosted> original = Open(example);
       const std::u16string path = Save(*original, example + (compound ? ".cfb" : ".tqr"), compound);
@@ -219,6 +222,55 @@ TEST_F(ReportFile, AChildObjectIsFoundByItsName) {
   EXPECT_EQ(::rpLoadRP(shop->Object(), Units(unit)), nullptr);  // compiled from text: no report file
   rpFree(child);
   rpFree(loaded);
+}
+
+// A whole save carries the children the object names, each once, with the rows they hold: the drop-down of a column
+// and the nested report of every row. A load takes them from the file, not from the object libraries.
+TEST_F(ReportFile, ChildObjectsAndTheirRowsTravelInTheFile) {
+  const std::u16string folder = runtime::Utf8ToUtf16(Example(""));
+  const struct {
+    const char* example;
+    std::int32_t rows;
+    const char16_t* child;
+    std::vector<std::u16string> streams;  // in "neststg"
+  } cases[] = {
+      {"order-entry.rps", 12, u"dd_product", {u"dataddrp_0_3_0"}},
+      {"customer-orders.rps",
+       5,
+       u"customer-orders-lines",
+       {u"datanest_1_1", u"datanest_2_1", u"datanest_3_1", u"datanest_4_1", u"datanest_5_1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.example);
+    std::unique_ptr<Hosted> original = Open(c.example, folder);
+    ASSERT_EQ(rpGetRowCount(original->Object(), RP_BUFFER_PRIMARY), c.rows);
+    const std::u16string path = runtime::Utf8ToUtf16(PathOf(std::string(c.example) + ".tqr"));
+    ASSERT_EQ(rp::rpSaveReportFile(original->Instance(), path), c.rows);
+
+    std::shared_ptr<runtime::RPStorage> root, children, nested;
+    ASSERT_EQ(runtime::KFStgOpenStorage(path, root), runtime::kStgOk);
+    ASSERT_EQ(root->OpenStorage(u"rpstg", children), runtime::kStgOk);
+    std::shared_ptr<runtime::RPStream> stream;
+    ASSERT_EQ(children->OpenStream(u"rplookup", stream), runtime::kStgOk);
+    std::unordered_map<std::u16string, std::uint16_t> names;
+    ASSERT_TRUE(RPTQRFile(TQRTextForm::Unicode).ReadNameTable(*stream, names));
+    EXPECT_EQ(names, (std::unordered_map<std::u16string, std::uint16_t>{{c.child, 1}}));
+    EXPECT_EQ(children->OpenStream(u"object_1", stream), runtime::kStgOk);
+    EXPECT_EQ(children->OpenStream(u"source_1", stream), runtime::kStgOk);
+    ASSERT_EQ(root->OpenStorage(u"neststg", nested), runtime::kStgOk);
+    for (const std::u16string& name : c.streams) {
+      EXPECT_EQ(nested->OpenStream(name, stream), runtime::kStgOk) << runtime::Utf16ToUtf8(name);
+    }
+
+    // Without any library to look in, the child comes from the file.
+    auto loaded = std::make_unique<Hosted>(::rpLoadFile(Units(path), nullptr));
+    ASSERT_NE(loaded->Object(), nullptr);
+    ASSERT_EQ(::rpLoadDataFromFile(loaded->Object(), Units(path)), 0);
+    EXPECT_EQ(loaded->Picture(PathOf("loaded.png")), original->Picture(PathOf("original.png")));
+    RPObject child = ::rpLoadRP(loaded->Object(), Units(std::u16string(c.child)));
+    EXPECT_NE(child, nullptr);
+    rpFree(child);
+  }
 }
 
 TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
