@@ -45,7 +45,7 @@ void SaveAndLoadAgain(RPInstance& instance) {
     std::fprintf(stderr, "a saved memory image does not open again\n");
     std::abort();
   }
-  std::unique_ptr<RPInstance> reloaded = file->LoadObject(*again, nullptr);
+  std::unique_ptr<RPInstance> reloaded = file->LoadObject(again, nullptr);
   if (reloaded == nullptr || file->LoadData(*again, *reloaded, true) != rp::kReportOk) {
     std::fprintf(stderr, "a saved memory image does not load again\n");
     std::abort();
@@ -57,7 +57,7 @@ void FromMemory(const std::uint8_t* data, std::size_t size) {
   if (root == nullptr) return;
   std::unique_ptr<RPTQRFile> file;
   if (rp::runtime::StgSucceeded(rp::rpChooseTQRFileByInfo(*root, file))) {
-    if (std::unique_ptr<RPInstance> loaded = file->LoadObject(*root, nullptr)) {
+    if (std::unique_ptr<RPInstance> loaded = file->LoadObject(root, nullptr)) {
       const bool rowsLoaded = file->LoadData(*root, *loaded, true) == rp::kReportOk;
       LoadChildren(*loaded);
       rp::rpDescribeInstance(loaded.get(), u"recordpane.syntax");

@@ -247,7 +247,7 @@ TEST_F(DataBlock, AFreeColumnSlotIsLeftOutOfTheBlocks) {
   ASSERT_EQ(RPTQRFile::SaveToStorage(*file, *instance_, true), 2);
 
   RPTQRFile reader(TQRTextForm::Unicode);
-  std::unique_ptr<RPInstance> loaded = reader.LoadObject(*file, nullptr);
+  std::unique_ptr<RPInstance> loaded = reader.LoadObject(file, nullptr);
   ASSERT_NE(loaded, nullptr);
   ASSERT_EQ(loaded->table->ColumnCount(), 3);
   ASSERT_EQ(reader.LoadData(*file, *loaded, true), kReportOk);
