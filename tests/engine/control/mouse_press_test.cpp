@@ -14,6 +14,7 @@
 #include "engine/control/child_controls.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
+#include "engine/control/shown_control_fixture.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -51,19 +52,11 @@ column(band=detail id=2 x="100" y="0" height="20" width="40" tabsequence=20 name
 column(band=detail id=3 x="140" y="0" height="20" width="100" tabsequence=30 name=c ddlb.limit=0)
 )";
 
-class MousePresses : public EngineFixture {
+class MousePresses : public ShownControlFixture {
  protected:
   void Open(std::int32_t rows = 5) {
-    Compiled compiled = Compile(kDefinition);
-    ASSERT_TRUE(compiled.instance) << compiled.error;
-    instance = compiled.instance.get();
-    handles.push_back(AdoptInstance(std::move(compiled.instance)));
-    platform::ShowWindow(parent, platform::SW_SHOW);
-    control = NewControl(*instance, platform::WS_CHILD | platform::WS_VISIBLE);
-    ASSERT_TRUE(control);
-    platform::MoveWindow(control, 0, 0, 400, 200, false);
-    for (std::int32_t i = 0; i < rows; ++i) instance->presentation->InsertRow(0, 0, 0);
-    Send(RPM_RECALC);
+    OpenShown(kDefinition, 400, 200, rows);
+    if (instance == nullptr) return;
     platform::UpdateWindow(control);
     onEvent = [this](unsigned code) {
       const std::intptr_t* args = rpGetNotifyArgs(H(control), nullptr);
@@ -99,8 +92,6 @@ class MousePresses : public EngineFixture {
     std::intptr_t row;
     bool object;
   };
-  RPInstance* instance = nullptr;
-  platform::Hwnd control;
   std::vector<Fired> fired;
   std::vector<std::u16string> typed;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/shown_control_fixture.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
@@ -47,18 +48,11 @@ column(name=c band=detail id=3 x="136" y="2" width="60" height="16" tabsequence=
 data(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
 )";
 
-class GridDrag : public EngineFixture {
+class GridDrag : public ShownControlFixture {
  protected:
   void Open(std::string_view definition = kGrid) {
-    Compiled compiled = Compile(definition);
-    ASSERT_TRUE(compiled.instance) << compiled.error;
-    instance = compiled.instance.get();
-    handles.push_back(AdoptInstance(std::move(compiled.instance)));
-    platform::ShowWindow(parent, platform::SW_SHOW);
-    control = NewControl(*instance, platform::WS_CHILD | platform::WS_VISIBLE);
-    ASSERT_TRUE(control);
-    platform::MoveWindow(control, 0, 0, 400, 200, false);
-    Send(RPM_RECALC);
+    OpenShown(definition, 400, 200, 0);
+    ASSERT_NE(instance, nullptr);
     platform::UpdateWindow(control);
     ASSERT_NE(instance->gridLayout, nullptr);
     fired.clear();
@@ -103,8 +97,6 @@ class GridDrag : public EngineFixture {
     return out;
   }
 
-  RPInstance* instance = nullptr;
-  platform::Hwnd control;
   std::vector<unsigned> fired;
 };
 
