@@ -1,5 +1,7 @@
 #include "engine/paint/objects/column_painter.h"
 
+#include "engine/control/cell_selection.h"
+#include "engine/core/cell_range.h"
 #include "engine/core/instance.h"
 #include "engine/core/keyword_table.h"
 #include "engine/data/code_table.h"
@@ -366,7 +368,14 @@ class RPColumnPainter final : public IRPObjectPainter {
             dc.FillSolidRect(rect, rpResolveColour(DetailColour(service, instance)));
           }
         }
-        const RPCellPaint cell = cellPaint(!selected);
+        RPCellPaint cell = cellPaint(!selected);
+        if (selected && rpCellInSelection(instance, *record, row)) {
+          // A cell of the control's cell selection: white text on black, the button standing on black too.
+          cell.selected = false;
+          cell.opaque = true;
+          cell.textColour = platform::Rgb(255, 255, 255);
+          cell.backgroundColour = platform::Rgb(0, 0, 0);
+        }
         const RPCellText text = rpColumnDisplayText(instance, part, row);
         const std::uint32_t painterFlags = rpDropDownPainterFlags(flags);
         const double scale = instance.zoom > 0 ? instance.zoom / 100.0 : 1.0;
@@ -423,6 +432,8 @@ class RPColumnPainter final : public IRPObjectPainter {
         themedNow = false;
       }
     }
+    // 13. A cell of the control's cell selection.
+    rpPaintSelectedCell(service, *record);
 
     // 14. Alignment.
     if (names) {
