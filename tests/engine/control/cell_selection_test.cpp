@@ -16,14 +16,17 @@
 namespace rp::testing {
 namespace {
 
-// Columns a (x 10) and b (x 120) and the computed field c (x 230); four rows 20 high.
+// Columns a (x 10) and b (x 120), the computed field c (x 230) and the check box d (x 340); four rows 20 high.
 constexpr std::string_view kDefinition =
     "release 11.5;\nrecordpane(units=1 selected.mouse=yes)\ndetail(height=20)\n"
-    "table(column=(type=long name=a dbname=\"t.a\") column=(type=char(10) name=b dbname=\"t.b\"))\n"
+    "table(column=(type=long name=a dbname=\"t.a\") column=(type=char(10) name=b dbname=\"t.b\") "
+    "column=(type=long name=d dbname=\"t.d\"))\n"
     "column(name=b band=detail id=2 x=\"120\" y=\"0\" width=\"100\" height=\"20\")\n"
     "column(name=a band=detail id=1 x=\"10\" y=\"0\" width=\"100\" height=\"20\")\n"
     "compute(name=c band=detail x=\"230\" y=\"0\" width=\"100\" height=\"20\" expression=\"a * 10\")\n"
-    "data(1, \"one\", 2, \"two\", 3, \"three\", 4, \"four\")\n";
+    "column(name=d band=detail id=3 x=\"340\" y=\"0\" width=\"60\" height=\"20\" checkbox.text=\"\" "
+    "checkbox.on=\"1\" checkbox.off=\"0\" checkbox.threed=yes)\n"
+    "data(1, \"one\", 1, 2, \"two\", 0, 3, \"three\", 1, 4, \"four\", 0)\n";
 
 class CellRanges : public EngineFixture {
  protected:
@@ -121,7 +124,7 @@ TEST_F(CellRanges, TheMouseDrawsRanges) {
 }
 
 TEST_F(CellRanges, SelectedCellsShowWhiteTextOnBlack) {
-  ASSERT_TRUE(Select("1/2/b/c"));
+  ASSERT_TRUE(Select("1/2/b/c;3/3/d"));
   auto dc = platform::DeviceContext::CreateRaster(500, 200);
   platform::SendMessage(platform::Hwnd::FromParam(window), platform::WM_PRINTCLIENT,
                         reinterpret_cast<platform::WParam>(dc.get()), 0);
@@ -144,7 +147,7 @@ TEST_F(CellRanges, SelectedCellsShowWhiteTextOnBlack) {
   for (const auto& c : cases) {
     const std::string where = std::to_string(c.x0) + " row " + std::to_string(c.row);
     EXPECT_EQ(dc->GetPixel({c.x1 - 2, c.row * 20 + 10}) == black, c.selected) << "background at " << where;
-    if (c.selected) {
+    if (c.selected && c.x0 < 340) {
       EXPECT_TRUE(holdsWhiteText(c.x0, c.x1, c.row)) << "text at " << where;
     }
   }

@@ -314,6 +314,13 @@ class RPColumnPainter final : public IRPObjectPainter {
       cell.hot = theme != nullptr && theme->hotColumn == record && theme->hotRow == row && !preview;
       cell.hotIndex = theme != nullptr ? theme->hotItem : -1;
       cell.checkMark = instance.state2.Has(State2::PlatformVersion4);
+      if (selected && rpCellInSelection(instance, *record, row)) {
+        // A cell of the control's cell selection: white on an opaque black background, its glyphs and buttons too.
+        cell.selected = false;
+        cell.opaque = true;
+        cell.textColour = platform::Rgb(255, 255, 255);
+        cell.backgroundColour = platform::Rgb(0, 0, 0);
+      }
       return cell;
     };
     const int alignment = rpNumber(instance, part.alignment);
@@ -368,14 +375,7 @@ class RPColumnPainter final : public IRPObjectPainter {
             dc.FillSolidRect(rect, rpResolveColour(DetailColour(service, instance)));
           }
         }
-        RPCellPaint cell = cellPaint(!selected);
-        if (selected && rpCellInSelection(instance, *record, row)) {
-          // A cell of the control's cell selection: white text on black, the button standing on black too.
-          cell.selected = false;
-          cell.opaque = true;
-          cell.textColour = platform::Rgb(255, 255, 255);
-          cell.backgroundColour = platform::Rgb(0, 0, 0);
-        }
+        const RPCellPaint cell = cellPaint(!selected);
         const RPCellText text = rpColumnDisplayText(instance, part, row);
         const std::uint32_t painterFlags = rpDropDownPainterFlags(flags);
         const double scale = instance.zoom > 0 ? instance.zoom / 100.0 : 1.0;
