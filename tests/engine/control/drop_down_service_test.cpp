@@ -14,6 +14,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
+#include "engine/paint/paint_service.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/system_metrics.h"
@@ -354,6 +355,25 @@ TEST_F(DropDownChildren, AClickOnTheCurrentCellOpensOrClosesTheChild) {
     platform::PumpMessages();
     EXPECT_EQ(Parent().table->currentRow, c.currentRow) << c.y;
     EXPECT_EQ(platform::IsWindowVisible(child), c.open) << c.y;
+  }
+}
+
+TEST_F(DropDownChildren, ThePaintServiceTogglesTheCurrentCellsChildAtAPoint) {
+  Open(ParentDefinition());
+  ShowEditing(1);
+  platform::UpdateWindow(platform::Hwnd::FromParam(window));
+  RPPaintService* paint = Parent().presentation->PaintService();
+  ASSERT_NE(paint, nullptr);
+  const platform::Hwnd child = Child()->window;
+  ASSERT_TRUE(child);
+  // Without allowedit the whole cell (x 50 to 200 of row 1) counts; a point outside only closes an open child.
+  const struct {
+    int x, y;
+    bool open;
+  } cases[] = {{60, 10, true}, {196, 10, false}, {300, 10, false}, {196, 10, true}, {300, 100, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(paint->ToggleDropDown(c.x, c.y), 0);
+    EXPECT_EQ(platform::IsWindowVisible(child), c.open) << c.x << "," << c.y;
   }
 }
 
