@@ -29,9 +29,11 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/dependencies.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/drop_down_painter.h"
 #include "engine/paint/paint_context.h"
+#include "engine/paint/paint_service.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/mask_edit_control.h"
@@ -823,7 +825,7 @@ int RPEditService::ToggleDropDownByKey(unsigned key) {
     OpenList(*record);
   } else {
     instance.state.Clear(State::DropDownOpenedByKey);
-    platform::ShowWindow(record->companion, platform::SW_HIDE);
+    CloseList(*record);
   }
   return 1;
 }
@@ -883,33 +885,37 @@ void RPEditService::HideDropDownList() {
 bool RPEditService::OpenList(const RPEditRecord& record) {
   RPInstance& instance = Instance();
   const platform::Rect cell = instance.edit.cachedCell;
-  if (!platform::IsWindow(record.companion) || cell.left == -1 || !instance.window) return false;
-  const int lineHeight = std::max(cell.Height(), 2);
-  if (eo::Style(record.flags) != eo::kDdrp) {
-    // A list opens below the cell, one line per entry up to eight.
-    const auto entries = static_cast<int>(platform::SendMessage(record.companion, kListCount));
-    const platform::Point below = platform::ClientToScreen(instance.window, {cell.left, cell.bottom});
-    platform::SetWindowPos(record.companion, {}, below.x, below.y, cell.Width(),
-                           (lineHeight + 1) * std::clamp(entries, 1, 8) + 1,
-                           platform::SWP_SHOWWINDOW | platform::SWP_NOACTIVATE);
-    return true;
-  }
-  // A child shows ddrp.lines rows of the cell's height (8 when not given) and its frame, below the cell, or above
-  // it when it would leave the work area; ddrp.percentwidth of the cell's width.
+  RPPaintService* paint = owner_.PaintService();
   const RPColumnPart* part = PartOf(CurrentColumn());
-  const int lines = part != nullptr && part->styleRecord.ddrp && part->styleRecord.ddrp->lines > 0
-                        ? part->styleRecord.ddrp->lines
-                        : 8;
-  const platform::Point topLeft = platform::ClientToScreen(instance.window, {cell.left - 1, cell.top - 1});
-  const platform::Point bottomRight = platform::ClientToScreen(instance.window, {cell.right + 1, cell.bottom + 1});
-  const RPObjectRecord* column = CurrentColumn();
-  const platform::Rect placed =
-      rpPlaceDropDownList({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, lines * lineHeight + 9, 0,
-                          record.percentWidth, (record.flags & eo::kDdrpAllowEdit) != 0,
-                          column != nullptr && column->flags.Has(ObjectFlag::RightToLeft), rpDropDownWorkArea());
-  platform::SetWindowPos(record.companion, {}, placed.left, placed.top, placed.Width(), placed.Height(),
-                         platform::SWP_SHOWWINDOW | platform::SWP_NOACTIVATE);
-  return true;
+  if (!platform::IsWindow(record.companion) || cell.left == -1 || !instance.window || paint == nullptr ||
+      part == nullptr) {
+    return false;
+  }
+  const int lineHeight = std::max(cell.Height(), 2);
+  int height = 0;
+  if (eo::Style(record.flags) != eo::kDdrp) {
+    // A list shows one line per entry, up to eight.
+    const auto entries = static_cast<int>(platform::SendMessage(record.companion, kListCount));
+    height = (lineHeight + 1) * std::clamp(entries, 1, 8) + 1;
+  } else {
+    // A child shows ddrp.lines rows of the cell's height (8 when not given) and its frame.
+    const int lines = part->styleRecord.ddrp && part->styleRecord.ddrp->lines > 0 ? part->styleRecord.ddrp->lines : 8;
+    height = lines * lineHeight + 9;
+  }
+  // Below the cell, or above it when it would leave the work area; then shown under the editor.
+  const platform::Hwnd list = record.companion;
+  paint->PlaceDropDownWindow(part->column, cell, height, 0);
+  if (!IsLiveInstance(&instance) || !platform::IsWindow(list)) return false;
+  paint->ShowDropDown(list, instance.edit.currentEditor, true);
+  return IsLiveInstance(&instance) && platform::IsWindow(list) && platform::IsWindowVisible(list);
+}
+
+void RPEditService::CloseList(const RPEditRecord& record) {
+  if (RPPaintService* paint = owner_.PaintService()) {
+    paint->ShowDropDown(record.companion, Instance().edit.currentEditor, false);
+  } else {
+    platform::ShowWindow(record.companion, platform::SW_HIDE);
+  }
 }
 
 int RPEditService::ToggleDropDown() {
@@ -921,7 +927,7 @@ int RPEditService::ToggleDropDown() {
   if ((style != eo::kDdlb && style != eo::kDdrp) || eo::ShowsList(record->flags)) return 0;
   if (!platform::IsWindowVisible(record->companion)) return OpenList(*record) ? 1 : 0;
   instance.state.Clear(State::DropDownOpenedByKey);
-  platform::ShowWindow(record->companion, platform::SW_HIDE);
+  CloseList(*record);
   return 1;
 }
 
@@ -1007,6 +1013,10 @@ void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
     instance.edit.currentEditor = instance.editRecords[static_cast<std::size_t>(part->editRecord)].editor;
   }
   RPEditRecord& record = instance.editRecords[static_cast<std::size_t>(part->editRecord)];
+  // A hidden editor shows nothing: the painted cell is what shows the new value.
+  if (platform::IsWindow(record.editor) && !platform::IsWindowVisible(record.editor)) {
+    rpRedrawObject(instance, object, instance.table->currentRow, false);
+  }
   const std::uint32_t flags = record.flags;
   const std::uint32_t style = eo::Style(flags);
   std::optional<std::u16string> text = given;
@@ -1037,6 +1047,7 @@ void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
       }
       mask->SetModified(false);
       platform::InvalidateRect(record.editor, nullptr, true);
+      UpdateEditBrush(*object, instance.table->currentRow);
       return;
     }
   }
@@ -1045,6 +1056,7 @@ void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
   } else {
     record.pendingText = shown;
   }
+  if (style == eo::kEdit || style == eo::kEditMask) UpdateEditBrush(*object, instance.table->currentRow);
   if (style == eo::kDdlb && platform::IsWindow(record.companion) && SelectListText(shown) == 0) {
     // No entry equals the text: the first that begins with it comes to the top, unselected.
     const auto first = platform::SendMessage(record.companion, kListFindPrefix, static_cast<platform::WParam>(-1),

@@ -131,8 +131,10 @@ class RPEditService {
   void HideCurrent();
   void WriteEditorText(platform::Hwnd editor, std::u16string_view text);
   bool HasWindow() const;
-  // Shows the list under the placed cell; false while the cell has no place.
+  // Places the list at the placed cell and shows it through the paint service (which asks the host, and shows
+  // nothing while the control lacks the focus): whether it shows. Closing hides it and repaints the cell.
   bool OpenList(const RPEditRecord& record);
+  void CloseList(const RPEditRecord& record);
 
   RPRecordpane& owner_;
 };

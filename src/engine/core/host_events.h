@@ -48,6 +48,7 @@ enum class HostEvent : std::uint16_t {
   SqlPreview = 2319,
   SystemKey = 2322,
   KeyDown = 2326,
+  DropDown = 2327,  // a drop-down list is about to open; a non-zero answer keeps it closed
   EditChanged = 2316,
   LineBreakQuery = 2308,
   LostFocus = 2309,
@@ -92,6 +93,7 @@ enum class FirstMaskBit : std::uint32_t {
   ItemError = 0x80000,
   ItemChanged = 0x200000,
   EditChanged = 0x40000000,
+  DropDown = 0x1000000,
   ItemFocusChanged = 0x100000,
   HScrolled = 0x400000,
 };

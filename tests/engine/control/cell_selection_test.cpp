@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/api/engine_fixture.h"
+#include "platform/draw/device_context.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window_system.h"
 #include "recordpane/control.h"
 #include "recordpane/window.h"
 #include "support/host_text.h"
@@ -14,14 +16,17 @@
 namespace rp::testing {
 namespace {
 
-// Columns a (x 10) and b (x 120) and the computed field c (x 230); four rows 20 high.
+// Columns a (x 10) and b (x 120), the computed field c (x 230) and the check box d (x 340); four rows 20 high.
 constexpr std::string_view kDefinition =
     "release 11.5;\nrecordpane(units=1 selected.mouse=yes)\ndetail(height=20)\n"
-    "table(column=(type=long name=a dbname=\"t.a\") column=(type=char(10) name=b dbname=\"t.b\"))\n"
+    "table(column=(type=long name=a dbname=\"t.a\") column=(type=char(10) name=b dbname=\"t.b\") "
+    "column=(type=long name=d dbname=\"t.d\"))\n"
     "column(name=b band=detail id=2 x=\"120\" y=\"0\" width=\"100\" height=\"20\")\n"
     "column(name=a band=detail id=1 x=\"10\" y=\"0\" width=\"100\" height=\"20\")\n"
     "compute(name=c band=detail x=\"230\" y=\"0\" width=\"100\" height=\"20\" expression=\"a * 10\")\n"
-    "data(1, \"one\", 2, \"two\", 3, \"three\", 4, \"four\")\n";
+    "column(name=d band=detail id=3 x=\"340\" y=\"0\" width=\"60\" height=\"20\" checkbox.text=\"\" "
+    "checkbox.on=\"1\" checkbox.off=\"0\" checkbox.threed=yes)\n"
+    "data(1, \"one\", 1, 2, \"two\", 0, 3, \"three\", 1, 4, \"four\", 0)\n";
 
 class CellRanges : public EngineFixture {
  protected:
@@ -116,6 +121,36 @@ TEST_F(CellRanges, TheMouseDrawsRanges) {
   // A plain press on nothing selectable leaves no selection.
   Drag(450, 5, 460, 6);
   EXPECT_EQ(Selected(), "");
+}
+
+TEST_F(CellRanges, SelectedCellsShowWhiteTextOnBlack) {
+  ASSERT_TRUE(Select("1/2/b/c;3/3/d"));
+  auto dc = platform::DeviceContext::CreateRaster(500, 200);
+  platform::SendMessage(platform::Hwnd::FromParam(window), platform::WM_PRINTCLIENT,
+                        reinterpret_cast<platform::WParam>(dc.get()), 0);
+  // Whether the cell's area from x0 to x1 in row `row` holds a pixel of (anti-aliased) white text.
+  const auto holdsWhiteText = [&](int x0, int x1, int row) {
+    for (int y = row * 20 + 2; y < row * 20 + 18; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const platform::Colour colour = dc->GetPixel({x, y});
+        if ((colour & 0xFF) >= 0xD0 && ((colour >> 8) & 0xFF) >= 0xD0 && ((colour >> 16) & 0xFF) >= 0xD0) return true;
+      }
+    }
+    return false;
+  };
+  const platform::Colour black = platform::Rgb(0, 0, 0);
+  const struct {
+    int x0, x1, row;
+    bool selected;
+  } cases[] = {{122, 218, 0, true},  {122, 218, 1, true}, {232, 328, 1, true},
+               {122, 218, 2, false}, {12, 108, 0, false}, {232, 328, 3, false}};
+  for (const auto& c : cases) {
+    const std::string where = std::to_string(c.x0) + " row " + std::to_string(c.row);
+    EXPECT_EQ(dc->GetPixel({c.x1 - 2, c.row * 20 + 10}) == black, c.selected) << "background at " << where;
+    if (c.selected && c.x0 < 340) {
+      EXPECT_TRUE(holdsWhiteText(c.x0, c.x1, c.row)) << "text at " << where;
+    }
+  }
 }
 
 }  // namespace

@@ -166,8 +166,8 @@ TEST_F(ChildControls, ADropDownListColumnShowsDisplayTextsAndStoresDataValues) {
   platform::SendMessage(editor, platform::WM_KEYDOWN, platform::VK_F4, 0);
   EXPECT_TRUE(platform::IsWindowVisible(popup));
   const platform::Rect face = platform::GetWindowRect(editor), dropped = platform::GetWindowRect(popup);
-  EXPECT_EQ(dropped.top, face.bottom) << "the list opens below the cell";
-  EXPECT_EQ(dropped.Height(), (face.Height() + 1) * 2 + 1) << "two entries, one line each";
+  EXPECT_EQ(dropped.top, face.bottom + 1) << "the list opens below the cell";
+  EXPECT_EQ(dropped.Height(), (face.Height() + 1) * 2 + 2) << "two entries, one line each, and the frame";
   platform::SendMessage(editor, platform::WM_KEYDOWN, platform::VK_F4, 0);
   EXPECT_FALSE(platform::IsWindowVisible(popup));
 }

@@ -14,6 +14,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table_record.h"
+#include "engine/paint/paint_service.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/system_metrics.h"
@@ -317,7 +318,7 @@ TEST_F(DropDownChildren, TheChildOpensUnderTheCellOrAboveItWhenItDoesNotFit) {
     const platform::Rect face = platform::GetWindowRect(editor), dropped = platform::GetWindowRect(child);
     EXPECT_EQ(dropped.Height(), 8 * face.Height() + 10) << "eight rows of the cell's height and the frame";
     if (c.below) {
-      EXPECT_EQ(dropped.top, face.bottom) << "below the cell";
+      EXPECT_EQ(dropped.top, face.bottom + 1) << "below the cell";
     } else {
       EXPECT_LE(dropped.bottom, face.top + 1) << "above the cell";
     }
@@ -325,6 +326,54 @@ TEST_F(DropDownChildren, TheChildOpensUnderTheCellOrAboveItWhenItDoesNotFit) {
     EXPECT_FALSE(platform::IsWindowVisible(child)) << "a second click closes it";
     rpFree(object);
     handles.pop_back();
+  }
+}
+
+TEST_F(DropDownChildren, AClickOnTheCurrentCellOpensOrClosesTheChild) {
+  Open(ParentDefinition());
+  ShowEditing(1);
+  const platform::Hwnd control = platform::Hwnd::FromParam(window);
+  platform::UpdateWindow(control);
+  const platform::Hwnd child = Child()->window;
+  ASSERT_TRUE(child);
+  ASSERT_FALSE(platform::IsWindowVisible(child));
+  // Clicks on the control beside the editor, at the product cell's button (x 50 to 200, rows 22 high).
+  const struct {
+    int y;
+    bool open;
+    std::int32_t currentRow;  // 0-based, after the click
+  } cases[] = {
+      {10, true, 0},   // the current cell opens its child
+      {10, false, 0},  // and closes it
+      {32, false, 1},  // a click that makes a cell current only moves there
+      {32, true, 1},   // the next click on it opens the child
+  };
+  for (const auto& c : cases) {
+    const platform::LParam point = platform::MakeLParam(196, c.y);
+    rpwSendMessage(window, platform::WM_LBUTTONDOWN, 1, point);
+    rpwSendMessage(window, platform::WM_LBUTTONUP, 0, point);
+    platform::PumpMessages();
+    EXPECT_EQ(Parent().table->currentRow, c.currentRow) << c.y;
+    EXPECT_EQ(platform::IsWindowVisible(child), c.open) << c.y;
+  }
+}
+
+TEST_F(DropDownChildren, ThePaintServiceTogglesTheCurrentCellsChildAtAPoint) {
+  Open(ParentDefinition());
+  ShowEditing(1);
+  platform::UpdateWindow(platform::Hwnd::FromParam(window));
+  RPPaintService* paint = Parent().presentation->PaintService();
+  ASSERT_NE(paint, nullptr);
+  const platform::Hwnd child = Child()->window;
+  ASSERT_TRUE(child);
+  // Without allowedit the whole cell (x 50 to 200 of row 1) counts; a point outside only closes an open child.
+  const struct {
+    int x, y;
+    bool open;
+  } cases[] = {{60, 10, true}, {196, 10, false}, {300, 10, false}, {196, 10, true}, {300, 100, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(paint->ToggleDropDown(c.x, c.y), 0);
+    EXPECT_EQ(platform::IsWindowVisible(child), c.open) << c.x << "," << c.y;
   }
 }
 

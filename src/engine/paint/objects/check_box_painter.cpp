@@ -166,7 +166,9 @@ void rpDrawCheckBox(const RPCellPaint& paint, std::uint32_t flags, RPCheckState 
       const platform::Size s = paint.theme->GetCheckBoxSize(dc, part);
       paint.theme->DrawCheckBoxPart(dc, part, {x, rect.top, x + s.cx, rect.top + s.cy});
     } else {
-      rpDrawCheckBoxGlyph(dc, {x, rect.top, x + size, rect.top + size}, state, colour, threeD);
+      // The sunken box has a white face: a white mark (a selected cell's text colour) is drawn black on it.
+      const Colour mark = threeD && colour == platform::Rgb(255, 255, 255) ? platform::Rgb(0, 0, 0) : colour;
+      rpDrawCheckBoxGlyph(dc, {x, rect.top, x + size, rect.top + size}, state, mark, threeD);
     }
     return;
   }

@@ -1,5 +1,7 @@
 #include "engine/paint/objects/column_painter.h"
 
+#include "engine/control/cell_selection.h"
+#include "engine/core/cell_range.h"
 #include "engine/core/instance.h"
 #include "engine/core/keyword_table.h"
 #include "engine/data/code_table.h"
@@ -316,6 +318,13 @@ class RPColumnPainter final : public IRPObjectPainter {
       cell.hot = theme != nullptr && theme->hotColumn == record && theme->hotRow == row && !preview;
       cell.hotIndex = theme != nullptr ? theme->hotItem : -1;
       cell.checkMark = instance.state2.Has(State2::PlatformVersion4);
+      if (selected && rpCellInSelection(instance, *record, row)) {
+        // A cell of the control's cell selection: white on an opaque black background, its glyphs and buttons too.
+        cell.selected = false;
+        cell.opaque = true;
+        cell.textColour = platform::Rgb(255, 255, 255);
+        cell.backgroundColour = platform::Rgb(0, 0, 0);
+      }
       return cell;
     };
     const int alignment = rpNumber(instance, part.alignment);
@@ -427,6 +436,8 @@ class RPColumnPainter final : public IRPObjectPainter {
         themedNow = false;
       }
     }
+    // 13. A cell of the control's cell selection.
+    rpPaintSelectedCell(service, *record);
 
     // 14. Alignment.
     if (names) {

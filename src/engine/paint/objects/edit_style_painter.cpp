@@ -1,11 +1,16 @@
 #include "engine/paint/objects/edit_style_painter.h"
 
+#include "engine/control/engine_startup.h"
+#include "engine/core/edit_record.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/layout/dependencies.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/cell_paint.h"
 #include "engine/paint/objects/check_box_painter.h"
@@ -44,18 +49,105 @@ class RPEditStyles final : public IRPEditStylePainter {
     if (next) AcceptCellValue(*next);
     return 0;
   }
-  int ToggleDropDown(int /*x*/, int /*y*/) override {
-    // TODO: the list window of the current cell arrives with the drop-down children of in-place editing.
-    return kNotAvailable;
+  int ToggleDropDown(int x, int y) override {
+    RPInstance& instance = Instance();
+    Cell cell;
+    std::int32_t row = 0;
+    if (!FindCurrent(EditStyle::Ddlb, cell, row) && !FindCurrent(EditStyle::Ddrp, cell, row)) return 0;
+    const RPEditRecord* record = CurrentEditRecord();
+    if (record == nullptr || !platform::IsWindow(record->companion)) return 0;
+    const std::uint32_t flags = rpDropDownPainterFlags(record->flags);
+    if ((flags & drop_flags::kShowList) != 0) return 0;
+    RPObjectRecord* column = CurrentColumnObject();
+    const int pane = instance.view.splitX != 0 && x > instance.view.splitX ? 1 : 0;
+    Rect rect;
+    if (column == nullptr || !rpGetItemRect(instance, rect, row, column, pane)) return 0;
+    const bool visible = platform::IsWindowVisible(record->companion);
+    if (rect.Contains({x, y})) {
+      if ((flags & drop_flags::kAllowEdit) != 0) {
+        const double scale = instance.zoom > 0 ? instance.zoom / 100.0 : 1.0;
+        const int button = rpDropDownButtonMetrics(rect, scale, scale).width;
+        const bool onButton = cell.rightToLeft ? x <= rect.left + button : x >= rect.right - button;
+        if (!onButton) return 0;
+      }
+      if (!visible) {
+        instance.state.Set(State::DropDownOpenedByKey);
+        if (RPRenderingEngine* engine = rpRenderer(instance)) engine->Update(instance.window);
+      } else {
+        instance.state.Clear(State::DropDownOpenedByKey);
+      }
+      // The host may end the control while the window updates.
+      if (!IsLiveInstance(&instance)) return 0;
+      const RPEditRecord* now = CurrentEditRecord();
+      if (now == nullptr) return 0;
+      ShowDropDown(now->companion, instance.edit.currentEditor, instance.state.Has(State::DropDownOpenedByKey));
+    } else if (visible) {
+      instance.state.Clear(State::DropDownOpenedByKey);
+      ShowDropDown(record->companion, instance.edit.currentEditor, false);
+    }
+    return 0;
   }
-  int PlaceDropDownWindow(int /*column*/, const Rect& /*cell*/, int /*listHeight*/, int /*minimumHeight*/) override {
-    // TODO: as ToggleDropDown; rpPlaceDropDownList computes the placement.
-    return kNotAvailable;
+  int PlaceDropDownWindow(int column, const Rect& cell, int listHeight, int minimumHeight) override {
+    RPInstance& instance = Instance();
+    RPTableRecord* table = instance.table.get();
+    if (table == nullptr || column < 1 || column >= table->ColumnCount() || !instance.window) return 0;
+    RPObjectRecord* object = table->columns[static_cast<std::size_t>(column)].columnObject;
+    if (object == nullptr || object->kind != ObjectKind::Column) return 0;
+    const RPEditRecord* record = EditRecordOf(object->KindPart<RPColumnPart>());
+    if (record == nullptr || !platform::IsWindow(record->companion)) return 0;
+    const platform::Point topLeft = platform::ClientToScreen(instance.window, {cell.left - 1, cell.top - 1});
+    const platform::Point bottomRight = platform::ClientToScreen(instance.window, {cell.right + 1, cell.bottom + 1});
+    Rect onScreen{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    if (onScreen.right < onScreen.left) std::swap(onScreen.left, onScreen.right);  // a mirrored window
+    const bool allowEdit = (rpDropDownPainterFlags(record->flags) & drop_flags::kAllowEdit) != 0;
+    const RPObjectRecord* current = CurrentColumnObject();
+    const Rect placed =
+        rpPlaceDropDownList(onScreen, listHeight, minimumHeight, record->percentWidth, allowEdit,
+                            current != nullptr && current->flags.Has(ObjectFlag::RightToLeft), rpDropDownWorkArea());
+    return platform::MoveWindow(record->companion, placed.left, placed.top, placed.Width(), placed.Height(), true) ? 1
+                                                                                                                   : 0;
   }
-  void ShowDropDown(platform::Hwnd /*list*/, platform::Hwnd /*edit*/, bool /*show*/) override {
-    // TODO: as ToggleDropDown; rpShowDropDownPosition computes the position.
+  void ShowDropDown(platform::Hwnd list, platform::Hwnd edit, bool show) override {
+    RPInstance& instance = Instance();
+    if (!platform::IsWindow(list)) return;
+    const platform::Hwnd window = instance.window;
+    if (!show) {
+      if (RPObjectRecord* column = CurrentColumnObject()) {
+        rpRedrawObject(instance, column, instance.table->currentRow, false);
+      }
+      platform::ShowWindow(list, platform::SW_HIDE);
+      if (IsStatic(edit)) platform::SendMessage(edit, platform::WM_USER + 2, 0);
+      return;
+    }
+    if (!instance.state.Has(State::Focus)) return;
+    if (Enabled(instance, FirstMaskBit::DropDown) && NotifyHost(instance, HostEvent::DropDown) != 0) return;
+    // The host may end the control or its list while it answers.
+    if (!IsLiveInstance(&instance) || !platform::IsWindow(list) || !platform::IsWindow(window)) return;
+    const RPObjectRecord* column = CurrentColumnObject();
+    const platform::Point at =
+        rpShowDropDownPosition(platform::GetWindowRect(list), platform::GetWindowRect(window),
+                               platform::IsWindow(edit) ? platform::GetWindowRect(edit) : platform::GetWindowRect(list),
+                               column != nullptr && column->flags.Has(ObjectFlag::RightToLeft), rpDropDownWorkArea());
+    platform::SetWindowPos(list, {}, at.x, at.y, 0, 0,
+                           platform::SWP_NOSIZE | platform::SWP_NOREDRAW | platform::SWP_NOACTIVATE);
+    platform::ShowWindow(list, platform::SW_SHOWNOACTIVATE);
+    if (IsStatic(edit)) platform::SendMessage(edit, platform::WM_USER + 2, 1);
   }
-  int PlaceCurrentDropDown(int /*minimumHeight*/) override { return kNotAvailable; }
+  int PlaceCurrentDropDown(int minimumHeight) override {
+    RPInstance& instance = Instance();
+    const RPEditRecord* record = CurrentEditRecord();
+    RPObjectRecord* column = CurrentColumnObject();
+    if (record == nullptr || column == nullptr || !platform::IsWindow(record->companion)) return 0;
+    const std::uint32_t style = record->flags & 0xFF;
+    if (style != drop_flags::kList && style != drop_flags::kChild) return 0;
+    Rect cell = instance.edit.cachedCell;
+    if (cell.left == -1) return 0;
+    if ((rpDropDownPainterFlags(record->flags) & drop_flags::kAllowEdit) != 0 && cell.Height() < minimumHeight) {
+      cell.bottom = cell.top + minimumHeight;
+    }
+    const Rect now = platform::GetWindowRect(record->companion);
+    return PlaceDropDownWindow(column->KindPart<RPColumnPart>().column, cell, now.Height() - 1, minimumHeight);
+  }
   int SelectRadioButton(int x, int y) override {
     Cell cell;
     std::int32_t row = 0;
@@ -179,6 +271,25 @@ class RPEditStyles final : public IRPEditStylePainter {
   };
 
   RPInstance& Instance() const { return presentation_.Instance(); }
+
+  // The column object of the current cell, when it is a column.
+  RPObjectRecord* CurrentColumnObject() const {
+    RPTableRecord* table = Instance().table.get();
+    if (table == nullptr || table->currentEntry >= table->tabOrder.size()) return nullptr;
+    RPObjectRecord* object = table->tabOrder[table->currentEntry];
+    return object != nullptr && object->kind == ObjectKind::Column ? object : nullptr;
+  }
+  RPEditRecord* EditRecordAt(std::int32_t index) const {
+    std::vector<RPEditRecord>& records = Instance().editRecords;
+    if (index < 0 || static_cast<std::size_t>(index) >= records.size()) return nullptr;
+    return &records[static_cast<std::size_t>(index)];
+  }
+  // The editor record of the current cell, and that of a column.
+  RPEditRecord* CurrentEditRecord() const { return EditRecordAt(Instance().edit.currentRecord); }
+  RPEditRecord* EditRecordOf(const RPColumnPart& part) const { return EditRecordAt(part.editRecord); }
+  static bool IsStatic(platform::Hwnd window) {
+    return platform::IsWindow(window) && platform::GetClassName(window) == kStaticClass;
+  }
 
   // The current cell when its column has `style`; `row` its Primary row (the column's row offset added).
   bool FindCurrent(EditStyle style, Cell& cell, std::int32_t& row) const {

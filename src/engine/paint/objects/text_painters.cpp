@@ -1,5 +1,6 @@
 #include "engine/paint/objects/text_painters.h"
 
+#include "engine/control/cell_selection.h"
 #include "engine/control/control_paint.h"
 
 #include "engine/core/instance.h"
@@ -107,6 +108,7 @@ class RPComputePainter final : public IRPObjectPainter {
                                         : static_cast<std::uint32_t>(rpNumber(instance, part.colour)),
                             context);
     }
+    rpPaintSelectedCell(service, *record);
     const int blur = selected ? 0 : rpNumber(instance, part.effects.blur);
     const int transparency = selected ? 0 : rpNumber(instance, part.effects.transparency);
     unsigned flags = rpComputeTextFlags(alignment);
