@@ -108,7 +108,7 @@ void RPRecordpane::EnsureHelperObjects() {
   if (!editService_) {
     MakeEditService();
   }
-  // TODO: the scroll, print and query-mode services are made here once they exist.
+  // Scrolling, printing and query mode keep their state in the instance and need no service object here.
 }
 
 void RPRecordpane::SetDateNames(const std::array<std::u16string, 12>* shortMonths,

@@ -5,6 +5,7 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/recordpane.h"
+#include "engine/layout/dependencies.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
@@ -19,6 +20,7 @@ recordpane(units=1 color=16777215 timer_interval=0)
 header(height=20)
 detail(height=18)
 table(column=(type=long name=a dbname="a"))
+compute(band=detail x="1" y="1" height="16" width="60" name=twice expression="a * 2")
 )";
 
 // A modify request changes what the control window shows and does, not only the definition.
@@ -73,6 +75,23 @@ TEST_F(ModifyView, ATimerIntervalStartsTheObjectTimer) {
   EXPECT_TRUE(platform::KillTimer(control, kObjectTimerId));
   ASSERT_EQ(Modify("recordpane.timer_interval=0"), "");  // 0 stands for a minute
   EXPECT_TRUE(platform::KillTimer(control, kObjectTimerId));
+}
+
+TEST_F(ModifyView, AnObjectIsRedrawnWithTheColumnsItShowsUntilItIsDestroyed) {
+  ASSERT_TRUE(Control());
+  RPObjectRecord* twice = instance->presentation->LookupRecord(u"twice");
+  ASSERT_NE(twice, nullptr);
+  const auto registered = [&] {
+    const RPDependencyLists& lists = rpDependencies(*instance);
+    if (lists.columns.size() < 2) return false;
+    for (const RPDependency& entry : lists.columns[1]) {
+      if (entry.object == twice) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(registered());
+  ASSERT_EQ(Modify("destroy twice"), "");
+  EXPECT_FALSE(registered());
 }
 
 }  // namespace
