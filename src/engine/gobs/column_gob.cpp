@@ -11,6 +11,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tab_order.h"
@@ -1327,8 +1328,14 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
       if (!ReadCoordinate(context, value)) {
         return 1;
       }
-      // TODO: the new limit goes to the in-place editor when this column is current, once the control exists.
       part.limit = static_cast<std::int16_t>(value);
+      // The in-place editor of the current column takes the new limit at once.
+      if (RPInstance* instance = context.instance;
+          instance != nullptr && instance->table && instance->presentation &&
+          instance->table->currentEntry < instance->table->tabOrder.size() &&
+          instance->table->tabOrder[instance->table->currentEntry] == &record) {
+        instance->presentation->SetEditTextLimit(part.limit);
+      }
       return 0;
     }
     case V::ImeMode: {
