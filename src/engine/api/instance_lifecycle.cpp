@@ -6,9 +6,12 @@
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/format_cache.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/screen_renderer.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window_system.h"
 
@@ -28,6 +31,7 @@ int rpSetUpWindowless(RPInstance& instance) {
   instance.screenCharWidth = 16;
   instance.screenCharHeight = 10;
   instance.resolution = RPResolution{};
+  rpEnsureScreenRenderer(instance);
   instance.events.firstMask = 0xFFFFFFFFu;
   instance.events.secondMask = 0xFFFFFFFFu;
   instance.decimalSeparator = EngineState().decimalSeparator;
@@ -41,8 +45,11 @@ int rpSetUpWindowless(RPInstance& instance) {
     instance.presentation->EnsureHelperObjects();
     instance.presentation->Rebuild();
   }
-  // TODO: the screen renderer, groups and the layout are set up here once they are in the
-  // engine.
+  // The definition's own rows are grouped, and the rows on screen found, before the host asks for either.
+  rpRegroupNow(instance);
+  if (!instance.state2.Has(State2::NestedChildInstance)) {
+    rpComputeVisibleRows(instance);
+  }
   instance.state.Clear(State::SyntaxModified);
   instance.state.Clear(State::SelectedMouse);
   instance.state.Clear(State::QueryCriteriaKept);

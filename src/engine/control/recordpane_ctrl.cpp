@@ -28,6 +28,14 @@ constexpr std::uint32_t kCreateByName = 0x80;            // the window text name
 // The most a timer of time-dependent objects waits, and what an interval of 0 stands for.
 constexpr unsigned kLongestTimerInterval = 60000;
 
+// Timer 1 of the control window, for an instance with a timer interval.
+void StartObjectTimer(platform::Hwnd window, const RPInstance& instance) {
+  if (instance.timerInterval > 0) {
+    const auto interval = static_cast<unsigned>(instance.timerInterval);
+    platform::SetTimer(window, kObjectTimerId, interval < kLongestTimerInterval ? interval : kLongestTimerInterval);
+  }
+}
+
 }  // namespace
 
 void rpEnsureRowBuffers(RPTableRecord& table) {
@@ -110,10 +118,7 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   }
   // TODO: groups and the layout start here once they are in the engine.
   RPScrollService(*instance).UpdateScrollBars();
-  if (instance->timerInterval > 0) {
-    const auto interval = static_cast<unsigned>(instance->timerInterval);
-    platform::SetTimer(window, kObjectTimerId, interval < kLongestTimerInterval ? interval : kLongestTimerInterval);
-  }
+  StartObjectTimer(window, *instance);
   instance->state.Clear(State::SyntaxModified);
   instance->state.Clear(State::QueryCriteriaKept);
   instance->state.Clear(State::MouseCaptured);
@@ -177,6 +182,12 @@ bool RPRecordpaneCtrl::ChildStyle() const {
 RPRecordpaneCtrl* rpCtrlFromWindow(platform::Hwnd window) {
   RPInstance* instance = rpWindowInstance(window);
   return instance != nullptr ? instance->control.get() : nullptr;
+}
+
+void RPRecordpane::RestartObjectTimer() {
+  if (!instance_.window) return;
+  platform::KillTimer(instance_.window, kObjectTimerId);
+  StartObjectTimer(instance_.window, instance_);
 }
 
 }  // namespace rp

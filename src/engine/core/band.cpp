@@ -14,6 +14,7 @@
 #include "engine/gobs/band_background.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/pointer.h"
 
 namespace rp {
 
@@ -212,7 +213,7 @@ int RPBand::Modify(RPModifyContext& context, std::u16string_view attribute) {
       }
       instance_.state.Set(State::PointerTracking);
       record_->pointer = std::move(pointer);
-      // TODO: the mouse pointer at the cursor follows (rpUpdatePointerAtCursor) once the control tracks it.
+      rpUpdatePointerAtCursor(instance_);
       break;
     }
     case BandAttribute::Text: {

@@ -154,8 +154,8 @@ void RemapCompiledValues(RPInstance& instance, const std::vector<std::int16_t>& 
 
 // Binds the aggregates of every object's attribute values into the instance's lists, band by band in binding
 // order: the computed fields' values first, then every other attribute value.
-// TODO: the objects are registered in the dependency lists of the columns and aggregates they refer to, and the
-// aggregate ranges of graph, crosstab and OLE objects recorded, once the dependency lists exist.
+// (The dependency lists are filled when the presentation object is rebuilt.)
+// TODO: the aggregate ranges of graph, crosstab and OLE objects are recorded once those objects are built.
 void BindObjectAggregates(RPInstance& instance) {
   for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
     ForEachBand(instance, [&](RPBandRecord* band) {

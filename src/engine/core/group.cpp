@@ -10,6 +10,7 @@
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/data/table.h"
+#include "engine/layout/pointer.h"
 
 namespace rp {
 
@@ -102,7 +103,7 @@ int RPGroup::Modify(RPModifyContext& context, std::u16string_view attribute) {
     }
     instance_.state.Set(State::PointerTracking);
     band.pointer = std::move(value);
-    // TODO: the mouse pointer at the cursor follows (rpUpdatePointerAtCursor) once the control tracks it.
+    rpUpdatePointerAtCursor(instance_);
     return true;
   };
   auto flag = [&](bool& field) {

@@ -17,6 +17,7 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/core/tab_order.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -28,6 +29,9 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
+#include "engine/layout/dependencies.h"
+#include "engine/layout/object_walk.h"
+#include "engine/layout/rows_on_screen.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -376,10 +380,13 @@ class RPModifyItems {
         rpReportObjectCreated(target_, *created);
       }
       if (created->kind == ObjectKind::Column) {
+        rpBuildColumnTabOrder(target_);
         context_.QueueEditorUpdate(created);
-        // TODO: rebuild the column tab order (rpBuildColumnTabOrder) once it exists.
       }
-      // TODO: redraw the new object (rpObjectChanged) once painting exists.
+      rpRegisterObjectDependencies(target_, *created);
+      if (created->kind != ObjectKind::Report) {
+        rpRedrawObject(target_, created, -1, true);
+      }
     }
     if (!lexer_.Accept(TokenKind::CloseParen)) {
       return 1;  // the object stays created
@@ -389,7 +396,9 @@ class RPModifyItems {
     }
     if (hadBackground != (target_.background != nullptr) || hadForeground != (target_.foreground != nullptr) ||
         summaryHadObjects != SummaryHasObjects(target_)) {
-      // TODO: set the paint row range again (RPRecordpane::PaintSetRowRange) once painting exists.
+      if (target_.presentation) {
+        target_.presentation->PaintSetClientSize(target_.view.clientWidth, target_.view.clientHeight);
+      }
       context_.after.relayout = summaryHadObjects != SummaryHasObjects(target_) || context_.after.relayout;
     }
     if (target_.presentationStyle == PresentationStyle::Label) {
@@ -505,14 +514,22 @@ int RPRecordpane::ModifyVerb(RPModifyContext& context) {
 namespace {
 
 // The work that the items asked for, once, in its fixed order.
-void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
+void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context, std::u16string_view request) {
   const RPAfterModifyFlags& after = context.after;
   if (after.reloadCrosstabData) {
     // TODO: reload the crosstab's data from its stored block once the crosstab presentation exists.
   }
+  // A change of alignment or background leaves a drop-down's rows as they are; any other change may need them.
+  const bool keepDropDownRows = request.find(u"alignment") != std::u16string_view::npos ||
+                                request.find(u"background") != std::u16string_view::npos;
   for (RPObjectRecord* record : context.pendingEditors) {
-    (void)record;
-    // TODO: make the in-place editor of each queued column again once the control's editors exist.
+    // The editor may raise events that destroy objects: the record is used only while it is still registered.
+    if (!instance.presentation || instance.presentation->FindObjectRecord(record) == nullptr) continue;
+    // TODO: ink-edit and rich-text columns configure their own editors once those services exist.
+    instance.presentation->CreateEditControl(*record, true);
+    if (!keepDropDownRows && instance.table && instance.presentation) {
+      instance.presentation->ShareDropDownConnection(record, instance.table->hostTransaction);
+    }
   }
   if (after.recomputeAggregates) {
     rpMarkAggregatesDirty(instance);
@@ -532,7 +549,10 @@ void RunAfterModifyWork(RPInstance& instance, RPModifyContext& context) {
   if ((after.relayout || after.scrollBars || context.widestExtentChanged) && instance.presentation) {
     instance.presentation->InvalidateLayout();
     instance.presentation->RecalcPrintMetrics();
-    // TODO: recompute the widest object, the visible rows and the scroll bars once the view asks for them.
+    if (context.widestExtentChanged) rpComputeMaxObjectRight(instance);
+    instance.presentation->UpdateScrollBars();
+    rpComputeVisibleRows(instance);
+    rpInvalidate(instance, nullptr, true);
   }
   if (context.refreshNestedReports && instance.state2.Has(State2::HasNestedReports)) {
     rpMarkNestedReportsStale(instance);  // every nested report is measured again
@@ -573,12 +593,14 @@ std::optional<std::u16string> RPRecordpane::ModifyRequest(std::u16string_view re
   context.compile.exprContext = context.exprContext;
 
   ModifyVerb(context);
-  RunAfterModifyWork(instance, context);
+  RunAfterModifyWork(instance, context, request);
   if (nested) {
     // The child's buffers go back into the parent row before the scope's release empties them.
     nested->StoreChild();
   }
-  // TODO: repaint the window through the current renderer once rendering exists.
+  if (!instance_.state2.Has(State2::NestedChildInstance)) {
+    RepaintNow();
+  }
   return std::move(context.errorText);
 }
 

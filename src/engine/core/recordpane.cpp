@@ -9,6 +9,7 @@
 #include "engine/core/tab_order.h"
 #include "engine/core/visitor.h"
 
+#include "engine/core/band_walk.h"
 #include "engine/core/column_ref_resolution.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
@@ -19,6 +20,7 @@
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
+#include "engine/layout/dependencies.h"
 #include "engine/settings/settings_objects.h"
 #include "runtime/format/display_format.h"
 
@@ -77,6 +79,11 @@ void RPRecordpane::Destroy() {
 void RPRecordpane::Rebuild() {
   RPInstance& instance = instance_;
   RebuildNameTables();
+  // Every object is registered anew with the columns and quantities it shows, so that a change repaints it.
+  rpDependencies(instance) = RPDependencyLists{};
+  rpForEachBandRecord(instance, [&](RPBandRecord& band) {
+    for (const auto& record : band.objects) rpRegisterObjectDependencies(instance, *record);
+  });
   if (!instance.table) {
     return;
   }
@@ -84,31 +91,7 @@ void RPRecordpane::Rebuild() {
   instance.sparseColumns = rpResolveColumnRefList(instance.sparseNames, table.columns,
                                                   [&](std::u16string_view name) { return LookupRecord(name); });
   table.currentEntry = 65535;
-  // The column objects of every band, in band order, until the tab order sorts them.
-  table.tabOrder.clear();
-  auto collect = [&](const RPBandRecord* band) {
-    if (band == nullptr) {
-      return;
-    }
-    for (const auto& record : band->objects) {
-      if (record->kind == ObjectKind::Column) {
-        table.tabOrder.push_back(record.get());
-      }
-    }
-  };
-  collect(instance.background.get());
-  for (const auto& header : instance.headers) {
-    collect(header.get());
-  }
-  collect(instance.detail.get());
-  collect(instance.summary.get());
-  collect(instance.footer.get());
-  collect(instance.foreground.get());
-  for (const auto& group : instance.groups) {
-    collect(group->header.get());
-    collect(group->trailer.get());
-  }
-  rpBuildColumnTabList(instance);
+  rpBuildColumnTabOrder(instance);
   // TODO: recompute the column sizes, build the grid layout of the grid styles, and take the host's application
   // text as the message title, once those services exist.
   table.firstRowOnScreen = -1;
@@ -125,8 +108,7 @@ void RPRecordpane::EnsureHelperObjects() {
   if (!editService_) {
     MakeEditService();
   }
-  // Scrolling, printing and query mode keep all their state in the instance: their services are made where they
-  // are used.
+  // Scrolling, printing and query mode keep their state in the instance and need no service object here.
 }
 
 void RPRecordpane::SetDateNames(const std::array<std::u16string, 12>* shortMonths,

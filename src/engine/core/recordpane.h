@@ -448,6 +448,12 @@ class RPRecordpane : public RPVisualObject {
   void PaintReleaseBandRegions();
   // Records the client size and the band rectangles it gives.
   void PaintSetClientSize(std::int16_t width, std::int32_t height);
+  // Has the current renderer invalidate and repaint the control window at once; nothing without a window.
+  void RepaintNow();
+  // Drops the control background picture kept for painting, so that the next paint reads its file anew.
+  void ReleaseBackgroundPicture();
+  // Kills timer 1 of the control window and, with a timer interval, sets it again (at most 60000 milliseconds).
+  void RestartObjectTimer();
   // With the printing mark, the smaller of the two print scales; else 1.0.
   double GetZoomScale() const;
   // With the printing mark, the printer's resolution over the screen's in that direction; else 1.0.
@@ -470,6 +476,8 @@ class RPRecordpane : public RPVisualObject {
   void SetSplitPosition(std::int32_t units);
   std::int32_t ScrollPosition(int axis) const;
   std::int32_t ScrollMaximum(int axis) const;
+  // Brings the scroll bars up to date with the object's geometry (the scroll service's UpdateScrollBars).
+  void UpdateScrollBars();
 
   // Editing (defined with the edit service, engine/control). Each forwarder does nothing (or answers 0 or
   // nothing) without an edit service.

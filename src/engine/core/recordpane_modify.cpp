@@ -18,7 +18,10 @@
 #include "engine/data/query_mode.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/expr/expr_context.h"
+#include "engine/layout/object_walk.h"
+#include "engine/layout/pointer.h"
 #include "engine/settings/settings_objects.h"
 #include "runtime/syntax/tokenizer.h"
 
@@ -254,14 +257,14 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       background.brushMode = static_cast<std::int16_t>(number >= 1 && number <= 6 ? number : 0);
       return 0;
     case K(u"PICTURE.FILE"):
-      // TODO: release the paint service's cached background picture once painting exists.
+      ReleaseBackgroundPicture();
       return done(setText(background.pictureFile));
     case K(u"TIMER_INTERVAL"):
       if (!ReadNumber(context, number)) {
         return 1;
       }
-      // TODO: kill and set timer 1 of the control window again once the control window exists.
       instance.timerInterval = number == 0 ? 60000 : number;
+      RestartObjectTimer();
       return 0;
     case K(u"FONT.BIAS"):
       return done(set16(instance.fontBias));
@@ -399,7 +402,7 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
         return 1;  // a value that does not compile is an error in a modify
       }
       instance.mousePointer = std::move(pointer);
-      // TODO: select the cursor again for the object under it (rpUpdatePointerAtCursor) once the control exists.
+      rpUpdatePointerAtCursor(instance);
       context.after.handledInPlace = true;
       return 0;
     }
@@ -496,7 +499,7 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       }
       return done(setFlag(instance.state, State::ReadOnly));
     case K(u"REPLACETABWITHSPACE"):
-      // TODO: invalidate the window once rendering exists.
+      rpInvalidate(instance, nullptr, true);
       return done(setFlag(instance.state3, State3::ReplaceTabWithSpace));
     case K(u"SHOWDEFINITION"):
       return done(setFlag(instance.state, State::ShowNames));
@@ -540,8 +543,9 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case K(u"RETRIEVE.ASNEEDED"): {
       const bool on = rpSyntaxReadBoolWord(context, error);
       if (!error && instance.table) {
-        // TODO: clearing it fetches the remaining rows first (rpRetrieveFetchMore) once retrieval exists.
-        instance.table->flags.Set(TableFlag::RetrieveAsNeeded, on);
+        // Clearing it fetches the rows still pending first, so that none is left behind in the open cursor.
+        if (!on && instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) rpRetrieveFetchMore(instance, true);
+        if (instance.table) instance.table->flags.Set(TableFlag::RetrieveAsNeeded, on);
       }
       return 0;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
@@ -28,6 +29,36 @@ void rpBuildColumnTabList(RPInstance& instance) {
   table.tabOrderedCount = static_cast<std::int16_t>(std::count_if(
       table.tabOrder.begin(), table.tabOrder.end(),
       [&](const RPObjectRecord* o) { return o != nullptr && rpEffectiveTabSequence(instance, *o) != kNoTabStop; }));
+}
+
+void rpBuildColumnTabOrder(RPInstance& instance) {
+  if (!instance.table) return;
+  RPTableRecord& table = *instance.table;
+  const RPObjectRecord* current =
+      table.currentEntry < table.tabOrder.size() ? table.tabOrder[table.currentEntry] : nullptr;
+  table.tabOrder.clear();
+  auto collect = [&](const RPBandRecord* band) {
+    if (band == nullptr) return;
+    for (const auto& record : band->objects) {
+      if (record->kind == ObjectKind::Column) table.tabOrder.push_back(record.get());
+    }
+  };
+  collect(instance.background.get());
+  for (const auto& header : instance.headers) collect(header.get());
+  collect(instance.detail.get());
+  collect(instance.summary.get());
+  collect(instance.footer.get());
+  collect(instance.foreground.get());
+  for (const auto& group : instance.groups) {
+    collect(group->header.get());
+    collect(group->trailer.get());
+  }
+  rpBuildColumnTabList(instance);
+  table.currentEntry = 65535;
+  if (current != nullptr) {
+    const auto at = std::find(table.tabOrder.begin(), table.tabOrder.end(), current);
+    if (at != table.tabOrder.end()) table.currentEntry = static_cast<std::uint16_t>(at - table.tabOrder.begin());
+  }
 }
 
 }  // namespace rp

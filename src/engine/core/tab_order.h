@@ -20,4 +20,8 @@ std::int16_t rpEffectiveTabSequence(const RPInstance& instance, const RPObjectRe
 // among equals) and counts the tab stops.
 void rpBuildColumnTabList(RPInstance& instance);
 
+// Collects the column objects of every band (in band order) into the table's tab order and orders it as
+// rpBuildColumnTabList does. The current entry follows its column object, or becomes none when that is gone.
+void rpBuildColumnTabOrder(RPInstance& instance);
+
 }  // namespace rp

@@ -3,7 +3,9 @@
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/retrieve_driver.h"
 #include "engine/data/row.h"
+#include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
@@ -88,9 +90,37 @@ bool rpEvalCompareBinary(const RPEvalContext& context) {
   return context.table != nullptr && context.table->filter != nullptr && context.table->filter->suffix;
 }
 
+namespace {
+
+RPEvalItem EvalItemOf(const runtime::DbValue& value) {
+  if (const auto* text = std::get_if<std::u16string>(&value)) return TextRef(*text);
+  if (const auto* whole = std::get_if<std::int64_t>(&value)) return static_cast<double>(*whole);
+  if (const auto* number = std::get_if<double>(&value)) return *number;
+  if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) return *decimal;
+  if (const auto* dateTime = std::get_if<runtime::DateTime>(&value)) return *dateTime;
+  return std::monostate{};  // null, and bytes, which no argument type takes
+}
+
+// The values the table's retrieve driver kept from the last retrieve, in the evaluator's form.
+const std::vector<RPArgumentValue>* LastRetrieveArguments(const RPEvalContext& context) {
+  if (!context.lastArguments.empty()) return &context.lastArguments;
+  if (context.table == nullptr || context.table->table == nullptr || context.table->table->Driver() == nullptr) {
+    return nullptr;
+  }
+  for (const RPArgValue& given : context.table->table->Driver()->RetrieveArgs().values) {
+    RPArgumentValue& value = context.lastArguments.emplace_back();
+    value.type = static_cast<std::int16_t>(given.type);
+    value.isList = given.isList;
+    for (const runtime::DbValue& element : given.elements) value.values.push_back(EvalItemOf(element));
+  }
+  return &context.lastArguments;
+}
+
+}  // namespace
+
 const RPArgumentValue* rpEvalArgument(const RPEvalContext& context, int index) {
-  // TODO: the table record keeps the values of the last retrieve once retrieval is in the tree.
-  const std::vector<RPArgumentValue>* values = context.arguments;
+  const std::vector<RPArgumentValue>* values =
+      context.arguments != nullptr ? context.arguments : LastRetrieveArguments(context);
   if (values == nullptr || index < 0 || index >= static_cast<int>(values->size())) return nullptr;
   return &(*values)[static_cast<std::size_t>(index)];
 }

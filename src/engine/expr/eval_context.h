@@ -79,8 +79,10 @@ struct RPEvalContext {
   std::int32_t row = 0;  // 0-based Primary row; a column reference adds its own offset
   // The rows read; null: the table's Primary buffer.
   const RPEvalRows* rows = nullptr;
-  // The retrieval-argument values; null: the table record's.
+  // The retrieval-argument values; null: those of the table's last retrieve, copied on first use into
+  // `lastArguments`.
   const std::vector<RPArgumentValue>* arguments = nullptr;
+  mutable std::vector<RPArgumentValue> lastArguments;
   // The aggregate results; null: the instance's caches.
   const RPAggregateCells* aggregates = nullptr;
   // Named computed-field references being evaluated; bounded by kMaxComputeNesting.

@@ -189,8 +189,9 @@ double RowHeight(const RPEvalContext& context) {
   const RPInstance* instance = context.instance;
   if (instance != nullptr && instance->detail != nullptr && !instance->detail->heightAutosize)
     return instance->detail->height;
-  // TODO: an autosized row's computed height converts from pixels with the units layer, which is not in the tree
-  // yet; until then it has no value.
+  // TODO: an autosized row's height is the one layout measures (rpRowGeometry, then rpPixelsToUnitsY); measuring
+  // evaluates the row's own expressions, so this waits for a guard against a field that reads its own row height.
+  // Until then it has no value.
   return kNullNumber;
 }
 

@@ -28,7 +28,11 @@ class RPAttributeObject : public RPObject {
     if (owner_ == nullptr) {
       return -1;
     }
-    return rpModifyAttributeGroup(context, part_, rows_, attribute);
+    const int done = rpModifyAttributeGroup(context, part_, rows_, attribute);
+    if (done == 1) {
+      rpAttributeValueChanged(context, *owner_);
+    }
+    return done;
   }
   void WriteSyntax(RPSyntaxOutput& output) override {
     if (part_ != nullptr) {

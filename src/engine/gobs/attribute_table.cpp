@@ -4,8 +4,10 @@
 
 #include "engine/core/compile_context.h"
 #include "engine/core/kept_text.h"
+#include "engine/core/modify_context.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/layout/dependencies.h"
 
 namespace rp {
 
@@ -55,6 +57,13 @@ int rpTakeAttributeWord(RPCompileContext& context, int (*find)(const void* rows,
     context.tokenizer->Unget(*word);
   }
   return row;
+}
+
+void rpAttributeValueChanged(RPModifyContext& context, RPObjectRecord& object) {
+  if (context.instance == nullptr) return;
+  rpUnregisterObjectDependencies(*context.instance, object);
+  rpRegisterObjectDependencies(*context.instance, object);
+  rpRedrawObject(*context.instance, &object, -1, true);
 }
 
 }  // namespace rp

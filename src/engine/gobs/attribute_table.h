@@ -17,6 +17,7 @@ namespace rp {
 
 struct RPCompileContext;
 struct RPModifyContext;
+struct RPObjectRecord;
 struct RPSyntaxOutput;
 
 // Describe: the attribute's source text (quoted when needed), else the fallback, else "?".
@@ -100,6 +101,9 @@ int rpDescribeAttributeGroup(RPSyntaxOutput& output, const Part* part, std::span
 
 // Modify path: reads the new value of the attribute and stores it in `part`. 1 done, 0 an unreadable value (the
 // part unchanged), -1 not in the table (nothing consumed) or no part.
+// After an attribute value of `object` changed: its dependencies are registered again and its area redrawn.
+void rpAttributeValueChanged(RPModifyContext& context, RPObjectRecord& object);
+
 template <class Part>
 int rpModifyAttributeGroup(RPModifyContext& context, Part* part, std::span<const AttributeRow<Part>> rows,
                            std::u16string_view attribute) {
@@ -111,8 +115,6 @@ int rpModifyAttributeGroup(RPModifyContext& context, Part* part, std::span<const
   if (!value) {
     return 0;
   }
-  // TODO: the object's area is redrawn and its dependencies registered again once painting and the dependency
-  // lists exist.
   part->*(rows[row].slot) = std::move(value);
   return 1;
 }

@@ -11,8 +11,10 @@
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/core/tab_order.h"
 #include "engine/core/visitor.h"
 #include "engine/data/code_table.h"
 #include "engine/data/table_record.h"
@@ -1033,7 +1035,7 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
       part.imeMode = 0;
       RPColumnCheckBoxRecord& box = *records.checkBox;
       def->values = rpBuildCheckBoxCodeTable(*box.text, *box.on, *box.off, box.other ? &*box.other : nullptr);
-      // TODO: the table column's code table is built again from its new text once the data layer offers it.
+      def->codeTable.reset();  // built again from the new text when next asked for
       part.styleRecord.checkBox = std::move(records.checkBox);
       break;
     }
@@ -1326,8 +1328,14 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
       if (!ReadCoordinate(context, value)) {
         return 1;
       }
-      // TODO: the new limit goes to the in-place editor when this column is current, once the control exists.
       part.limit = static_cast<std::int16_t>(value);
+      // The in-place editor of the current column takes the new limit at once.
+      if (RPInstance* instance = context.instance;
+          instance != nullptr && instance->table && instance->presentation &&
+          instance->table->currentEntry < instance->table->tabOrder.size() &&
+          instance->table->tabOrder[instance->table->currentEntry] == &record) {
+        instance->presentation->SetEditTextLimit(part.limit);
+      }
       return 0;
     }
     case V::ImeMode: {
@@ -1393,7 +1401,7 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
           def->values =
               rpBuildCheckBoxCodeTable(*box.text, *box.on, *box.off,
                                        (part.editStyle & kCheckBoxOther) != 0 && box.other ? &*box.other : nullptr);
-          // TODO: the table column's code table is built again from its new text once the data layer offers it.
+          def->codeTable.reset();  // built again from the new text when next asked for
         }
       }
       return 0;
@@ -1730,9 +1738,9 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       }
       std::int32_t value = 0;
       if (ReadCoordinate(context, value)) {
-        // TODO: outside the rich-text style the presentation object renumbers the tab order once it offers it.
         part.tabSequence =
             value == 0 || (def != nullptr && def->compute) ? std::int16_t{32766} : static_cast<std::int16_t>(value);
+        if (context.instance != nullptr && !richText) rpBuildColumnTabOrder(*context.instance);
       }
       return 0;
     }
@@ -2082,9 +2090,8 @@ void RPColumnGob::Destroy(RPModifyContext& context) {
     // Whichever way the object is destroyed, the tab order keeps no pointer to the freed record.
     if (context.instance != nullptr && context.instance->table) {
       std::erase(context.instance->table->tabOrder, record);
+      rpBuildColumnTabList(*context.instance);  // the tab stops are counted again
     }
-    // TODO: a column in the tab order leaves it through the presentation object, which renumbers the rest, once
-    // the tab order is kept there.
   }
   RPGob::Destroy(context);
 }

@@ -11,6 +11,7 @@
 #include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/dependencies.h"
 
 namespace rp {
 namespace {
@@ -40,6 +41,15 @@ RPCodeTable& OwnCodeTable(RPColumnDef& column) {
   return *column.codeTable;
 }
 
+// Makes the editor of the column's object again, so that its list follows the code table as it now stands, and
+// redraws the object. Only a live column object: a column whose object is being removed has none.
+void RefreshCodeTableColumn(RPRecordpane& presentation, const RPColumnDef& def) {
+  RPObjectRecord* object = def.columnObject;
+  if (object == nullptr || presentation.FindObjectRecord(object) == nullptr) return;
+  presentation.CreateEditControl(*object, true);
+  rpRedrawObject(presentation.Instance(), object, -1, false);
+}
+
 }  // namespace
 
 int RPRecordpane::SetColumnFormat(int column, const char16_t* format) {
@@ -57,7 +67,8 @@ int RPRecordpane::SetColumnFormat(int column, const char16_t* format) {
   }
   compiled->unitKind = static_cast<UnitKind>(def->type);
   object->KindPart<RPColumnPart>().format = std::move(compiled);
-  // TODO: the column is redrawn (the rich-text style refreshed) once the paint service exists.
+  rpRedrawObject(instance_, object, -1, false);
+  // TODO: the rich-text style refreshes its document once the rich-text presentation exists.
   return 0;
 }
 
@@ -81,7 +92,7 @@ int RPRecordpane::SetColumnCode(int column, int code) {
   border = std::move(compiled);
   // The border widens the object: what layout measured is stale.
   InvalidateLayout();
-  // TODO: the column is redrawn once the paint service redraws single objects.
+  rpRedrawObject(instance_, object, -1, true);
   return 0;
 }
 
@@ -107,7 +118,7 @@ int RPRecordpane::SetColumnValue(int column, int entry, std::u16string_view text
   } else {
     entries.push_back(std::move(value));
   }
-  // TODO: the column's edit list is filled again and the column redrawn once the editors and painting exist.
+  RefreshCodeTableColumn(*this, *def);
   return 0;
 }
 
@@ -120,7 +131,7 @@ int RPRecordpane::ResetColumnValues(int column) {
     return kNoCodeTable;
   }
   def->codeTable = std::make_shared<RPCodeTable>();
-  // TODO: the column's edit list is emptied and the column redrawn once the editors and painting exist.
+  RefreshCodeTableColumn(*this, *def);
   return 0;
 }
 

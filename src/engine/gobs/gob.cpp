@@ -30,6 +30,7 @@
 #include "engine/gobs/font.h"
 #include "engine/gobs/pen.h"
 #include "engine/gobs/tooltip.h"
+#include "engine/layout/dependencies.h"
 #include "platform/window/system_metrics.h"
 
 namespace rp {
@@ -778,9 +779,14 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
         slot->reset();
         return 0;
       }
-      // TODO: the old area is redrawn and the dependencies registered again once painting and the dependency
-      // lists exist; the extension block keeps the visibility from before a change of visible once it holds it.
+      // TODO: the extension block keeps the visibility from before a change of visible once it holds it.
+      if (context.instance != nullptr) rpRedrawObject(*context.instance, &record, -1, true);  // the old area
       *slot = std::move(value);
+      if (context.instance != nullptr) {
+        rpUnregisterObjectDependencies(*context.instance, record);
+        rpRegisterObjectDependencies(*context.instance, record);
+        rpRedrawObject(*context.instance, &record, -1, true);
+      }
       if (context.instance != nullptr && context.instance->gridLayout != nullptr) {
         // A grid follows: a column moved in the detail band is sorted into its place again, a moved object of
         // another band is assigned anew, and a new width arranges the columns again.
@@ -1140,7 +1146,10 @@ void RPGob::Destroy(RPModifyContext& context) {
   if (record_ == nullptr) {
     return;
   }
-  // TODO: the record's dependency nodes are removed and its area redrawn once they exist.
+  if (context.instance != nullptr) {
+    rpRedrawObject(*context.instance, record_, -1, true);
+    rpUnregisterObjectDependencies(*context.instance, *record_);
+  }
   if (context.instance != nullptr && context.instance->presentation) {
     context.instance->presentation->GridObjectDestroyed(*record_);  // the grid layout holds nothing of it
   }

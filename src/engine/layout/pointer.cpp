@@ -82,6 +82,14 @@ void rpSetPointerMode(RPInstance& instance, PointerMode mode, RPObjectRecord* ob
   state.pointerObject = object;
 }
 
+void rpUpdatePointerAtCursor(RPInstance& instance) {
+  if (!instance.window) return;
+  const platform::Point at = platform::ScreenToClient(instance.window, platform::GetCursorPos());
+  const platform::Rect client = platform::GetClientRect(instance.window);
+  if (at.x < client.left || at.x >= client.right || at.y < client.top || at.y >= client.bottom) return;
+  rpUpdateMousePointer(instance, at.x, at.y);
+}
+
 RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y) {
   RPLayoutState& state = rpLayoutState(instance);
   const auto mode = static_cast<PointerMode>(state.pointerMode);

@@ -34,6 +34,9 @@ platform::SystemCursor rpResizeCursor(PointerMode mode);
 // Chooses the pointer for window point (x, y), updates the pointer mode and object, shows the pointer when it is
 // a system cursor, and answers the choice.
 RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y);
+// Chooses the pointer again for the point under the mouse cursor, when that lies in the control's client area
+// (after a pointer attribute changed); nothing without a window.
+void rpUpdatePointerAtCursor(RPInstance& instance);
 PointerMode rpPointerMode(RPInstance& instance);
 RPObjectRecord* rpPointerObject(RPInstance& instance);
 void rpSetPointerMode(RPInstance& instance, PointerMode mode, RPObjectRecord* object);

@@ -9,6 +9,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/gobs/gob.h"
 #include "engine/paint/paint_service.h"
+#include "engine/paint/screen_renderer.h"
 
 namespace rp {
 
@@ -48,6 +49,14 @@ void RPRecordpane::PaintReleaseBandRegions() {
 void RPRecordpane::PaintSetClientSize(std::int16_t width, std::int32_t height) {
   if (paintService_) {
     paintService_->SetClientSize(width, height);
+  }
+}
+
+void RPRecordpane::RepaintNow() {
+  if (!instance_.window) return;
+  if (RPRenderingEngine* engine = rpRenderer(instance_)) {
+    engine->Invalidate(instance_.window, nullptr, false);
+    engine->Update(instance_.window);
   }
 }
 

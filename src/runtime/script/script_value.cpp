@@ -49,7 +49,9 @@ std::optional<double> ScriptValue::ToDouble() const {
   if (const auto* value = std::get_if<std::int32_t>(&data)) {
     return static_cast<double>(*value);
   }
-  // TODO: a decimal value converts through shDecToDouble once the decimal arithmetic is part of the library.
+  if (const auto* value = std::get_if<Decimal>(&data); value != nullptr && !value->IsNull()) {
+    return shDecToDouble(*value);
+  }
   return std::nullopt;
 }
 
@@ -60,9 +62,16 @@ std::optional<Decimal> ScriptValue::ToDecimal() const {
   if (const auto* value = std::get_if<Decimal>(&data)) {
     return *value;
   }
-  // TODO: whole numbers and doubles convert through shDecFromLong and shDecFromDouble once the decimal arithmetic
-  // is part of the library.
-  return std::nullopt;
+  Decimal result = Decimal::Null();
+  if (const auto* value = std::get_if<std::int32_t>(&data)) {
+    shDecFromLong(result, *value);
+  } else if (const auto* value = std::get_if<double>(&data)) {
+    shDecFromDouble(result, *value);  // a double without a decimal form (infinite, NaN) gives the null decimal
+  }
+  if (result.IsNull()) {
+    return std::nullopt;
+  }
+  return result;
 }
 
 }  // namespace rp::runtime

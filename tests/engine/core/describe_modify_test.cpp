@@ -315,6 +315,29 @@ TEST_F(DescribeModify, CreatesObjectsOnBandsMadeByTheRequest) {
   }
 }
 
+TEST_F(DescribeModify, ACreatedColumnObjectTakesItsTabStop) {
+  EXPECT_EQ(Modify("create column(band=detail id=2 x=\"90\" y=\"0\" height=\"20\" width=\"90\" tabsequence=20 name=n)"),
+            "");
+  EXPECT_EQ(Modify("create column(band=detail id=1 x=\"0\" y=\"0\" height=\"20\" width=\"90\" tabsequence=10 name=a)"),
+            "");
+  EXPECT_EQ(Modify("create column(band=header id=3 x=\"0\" y=\"0\" height=\"20\" width=\"90\" tabsequence=5 name=l)"),
+            "");
+  const auto& order = instance_->table->tabOrder;
+  ASSERT_EQ(order.size(), 3U);
+  EXPECT_EQ(order[0]->name, u"a");
+  EXPECT_EQ(order[1]->name, u"n");
+  EXPECT_EQ(order[2]->name, u"l");  // outside the detail band: no tab stop
+  EXPECT_EQ(instance_->table->tabOrderedCount, 2);
+
+  // A new tab sequence moves the column; a destroyed column leaves its tab stop.
+  EXPECT_EQ(Modify("n.tabsequence=5"), "");
+  EXPECT_EQ(order[0]->name, u"n");
+  EXPECT_EQ(Modify("destroy n"), "");
+  ASSERT_EQ(order.size(), 2U);
+  EXPECT_EQ(order[0]->name, u"a");
+  EXPECT_EQ(instance_->table->tabOrderedCount, 1);
+}
+
 TEST_F(DescribeModify, CreatesAndDestroysTableColumns) {
   // One pair of parentheses: the column definition's own.
   EXPECT_EQ(Modify("create tablecolumn(type=char(5) name=extra dbname=\"t.extra\")"), "");

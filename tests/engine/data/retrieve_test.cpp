@@ -273,6 +273,16 @@ TEST_P(Retrieve, PlaceholdersInStringsAndCommentsAreNoArguments) {
   EXPECT_EQ(Text(0, 2), kHostile[3]);
 }
 
+TEST_P(Retrieve, ExpressionsReadTheLastRetrievesArguments) {
+  Define(fmt::format("retrieve=\"{} where id = :p or name = :s\" arguments=((\"p\", number) (\"s\", string))", kAll));
+  RPRetrieveArgValues args = One(ArgumentType::Number, 1.0);
+  args.values.push_back(One(ArgumentType::String, std::u16string(u"none")).values.front());
+  ASSERT_EQ(Run(&args), 1) << Error();
+  const auto answer = instance_->presentation->DescribeRequest(u"evaluate('p * 10', 1) evaluate('s + \"!\"', 1)");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer, u"10\nnone!");
+}
+
 TEST_P(Retrieve, NegativeLiteralDoesNotStartAComment) {
   // In the select list the argument is written as a literal: "1-:n" must not become "1--2".
   Define(
@@ -345,6 +355,22 @@ TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   EXPECT_EQ(rpRowsForFirstFetch(*instance_, table), 0x7FFFFFFF);
   instance_->nestedLink.reset();
   instance_->state2.Clear(State2::NestedChildInstance);
+}
+
+TEST_P(Retrieve, TurningRetrieveAsNeededOffFetchesThePendingRows) {
+  auto& db = transaction_->Db();
+  for (int id = 100; id < 131; ++id) {
+    ASSERT_TRUE(db.ExecSql(Utf8ToUtf16(fmt::format("insert into sale (id, name) values ({}, 'more')", id))));
+  }
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  RPTableRecord& table = Define(fmt::format("retrieve=\"{} order by id\" retrieve.asneeded=yes", kAll),
+                                "recordpane(units=1)\ndetail(height=80)\n");
+  instance_->view.detailAreaHeight = 5 * rpDetailHeightPixels(instance_) + 1;
+  ASSERT_EQ(Run(), 6) << Error();
+  EXPECT_EQ(instance_->presentation->ModifyRequest(u"recordpane.retrieve.asneeded=no"), std::nullopt);
+  EXPECT_EQ(table.primary->RowCount(), 45);
+  EXPECT_FALSE(table.flags.Has(TableFlag::Retrieving));
+  EXPECT_FALSE(table.flags.Has(TableFlag::RetrieveAsNeeded));
 }
 
 TEST_P(Retrieve, FailuresAreReportedNotRetrieved) {

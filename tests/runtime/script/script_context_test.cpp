@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -148,6 +149,29 @@ TEST(ScriptValue, ReadersAnswerOnlyForTheirKind) {
   EXPECT_TRUE(IsNumberType(static_cast<ScriptType>(21)));
   EXPECT_FALSE(IsNumberType(T::Decimal));
   EXPECT_FALSE(IsNumberType(T::String));
+}
+
+TEST(ScriptValue, NumbersAndDecimalsConvertIntoEachOther) {
+  Decimal tenth;
+  ASSERT_EQ(shDecFromText(tenth, u"12.5"), 0);
+  EXPECT_EQ(ScriptValue::OfDecimal(tenth).ToDouble(), 12.5);
+  EXPECT_FALSE(ScriptValue::OfDecimal(Decimal::Null()).ToDouble());
+  const struct {
+    ScriptValue value;
+    const char16_t* text;  // null: no decimal
+  } cases[] = {
+      {ScriptValue::Number(0.1), u"0.1"},
+      {ScriptValue::Whole(T::Integer, -7), u"-7"},
+      {ScriptValue::Number(std::numeric_limits<double>::infinity()), nullptr},
+      {ScriptValue::Text(u"1"), nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Decimal> decimal = c.value.ToDecimal();
+    ASSERT_EQ(decimal.has_value(), c.text != nullptr) << (c.text ? "has one" : "has none");
+    if (decimal) {
+      EXPECT_EQ(shDecToText(*decimal), c.text);
+    }
+  }
 }
 
 TEST(HostRuntime, ModeAndUserPresenceAreWhatTheHostSet) {

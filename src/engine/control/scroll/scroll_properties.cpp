@@ -10,6 +10,10 @@
 
 namespace rp {
 
+void RPRecordpane::UpdateScrollBars() {
+  RPScrollService(instance_).UpdateScrollBars();
+}
+
 void RPRecordpane::ScrollToPosition(int axis, std::int32_t units) {
   RPInstance& instance = Instance();
   if (!instance.window) return;

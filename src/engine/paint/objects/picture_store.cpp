@@ -2,6 +2,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/object_pictures.h"
+#include "engine/core/recordpane.h"
 #include "platform/text/utf8_conversion.h"
 #include "platform/window/message_queue.h"
 
@@ -173,6 +174,15 @@ std::shared_ptr<const platform::Picture> RPPictureStore::BackgroundPicture(std::
     background_ = rpLoadPicture({.fileName = backgroundFile_});
   }
   return background_;
+}
+
+void RPPictureStore::ReleaseBackgroundPicture() {
+  backgroundFile_.clear();
+  background_.reset();
+}
+
+void RPRecordpane::ReleaseBackgroundPicture() {
+  if (instance_.pictures) instance_.pictures->ReleaseBackgroundPicture();
 }
 
 RPPictureStore& rpPictureStore(RPInstance& instance) {

@@ -82,6 +82,8 @@ class RPPictureStore {
   // The control's background picture from `fileName`, loaded on the first call for that file and kept; null when
   // the name is empty or the file gives no picture (tried once per name).
   std::shared_ptr<const platform::Picture> BackgroundPicture(std::u16string_view fileName);
+  // Forgets the background picture, so that the next call reads its file again.
+  void ReleaseBackgroundPicture();
 
   // Everything of `object`: its kept picture, its entries (emptied) and their timers.
   void DropObject(platform::Hwnd window, const RPObjectRecord* object);
