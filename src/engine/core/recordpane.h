@@ -459,6 +459,14 @@ class RPRecordpane : public RPVisualObject {
   void SetSplitPosition(std::int32_t units);
   std::int32_t ScrollPosition(int axis) const;
   std::int32_t ScrollMaximum(int axis) const;
+  // Brings the scroll model and the bars up to date after a change of geometry or rows.
+  void UpdateScrollBars();
+  // The view catches up with rows that moved, appeared or went: drops what layout measured, recomputes the rows on
+  // screen and updates the scroll bars. `toTop` returns the view to the first row (the vertical positions cleared,
+  // the window scrolled to the top); `repaint` invalidates the window and updates it. Nothing for a nested child.
+  void CatchUpRows(bool toTop, bool repaint);
+  // Invalidates the whole window (erasing) and updates it; nothing without a window.
+  void RepaintWindow();
 
   // Editing (defined with the edit service, engine/control). Each forwarder does nothing (or answers 0 or
   // nothing) without an edit service.

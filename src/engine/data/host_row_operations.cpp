@@ -17,11 +17,13 @@
 #include "engine/data/item_operations.h"
 #include "engine/data/new_row.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/regroup.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/update_driver.h"
+#include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
@@ -87,9 +89,7 @@ std::optional<std::uint16_t> TabEntryOf(const RPTableRecord& table, int column) 
   return static_cast<std::uint16_t>(entry - table.tabOrder.begin());
 }
 
-// Records the current cell's column.
-// TODO: the in-place editor moves to the new cell (and the query criteria are reset) once it exists; until then the
-// current cell is only recorded.
+// Records the current cell's column; the callers move the editor after it.
 void MakeColumnCurrent(RPTableRecord& table, int column, std::uint16_t entry) {
   table.currentEntry = entry;
   table.currentColumn = static_cast<std::int16_t>(column);
@@ -146,8 +146,8 @@ void RowsChanged(RPInstance& instance) {
   instance.state.Set(State::RecomputePending);
   rpMarkAggregatesDirty(instance);
   rpSyncShareClients(rpRowOwner(*instance.table));
-  // TODO: regroup, lay out and repaint, and keep the tree's node states with their rows, once the layout and the
-  // tree exist.
+  rpRegroupNow(instance);
+  // TODO: the tree style keeps its node states with their rows, once tree nodes can follow moved rows.
 }
 
 void MarkDeletedByBuffer(RPRowRecord& row, int buffer) {
@@ -302,6 +302,10 @@ int RPRecordpane::RowsDiscard(std::int32_t first, std::int32_t last, int buffer)
   if (first < 1 || first > last) {
     return kBadBuffer;
   }
+  // The edit in progress of a row that stays goes into it before the rows below the range move up.
+  if (buffer == 0 && (instance_.table->currentRow < first - 1 || instance_.table->currentRow >= last)) {
+    rpAcceptPendingEdit(&instance_);
+  }
   RPTableRecord& owner = rpRowOwner(*instance_.table);
   RPRowRecord* current = buffer == 0 ? CurrentRecord(*instance_.table) : nullptr;
   const std::int32_t currentRow = instance_.table->currentRow;
@@ -325,6 +329,7 @@ int RPRecordpane::RowsDiscard(std::int32_t first, std::int32_t last, int buffer)
     current = nullptr;
   }
   FollowCurrentRow(instance_, current);
+  rpViewFollowsRows(&instance_, false);
   return 0;
 }
 
@@ -355,7 +360,10 @@ int RPRecordpane::RowsMove(std::int32_t first, std::int32_t last, int sourceBuff
   if (first < 1 || last < 1 || before < 1 || first > last) {
     return kBadBuffer;
   }
-  // TODO: both objects accept their pending edit text first once the in-place editor exists.
+  // The edits in progress go into their rows before any row moves.
+  if (!rpAcceptPendingEdit(&instance_) || (into != &instance_ && !rpAcceptPendingEdit(into))) {
+    return kBadBuffer;
+  }
   const bool sameBuffer = into == &instance_ && from == to;
   if (sameBuffer && before >= first && before <= last + 1) {
     return 0;  // the rows already stand there
@@ -405,7 +413,10 @@ int RPRecordpane::RowsMove(std::int32_t first, std::int32_t last, int sourceBuff
     FollowCurrentRow(*changed, changed == &instance_ ? sourceCurrent : targetCurrent);
     if (changed == into) break;
   }
-  // TODO: the row indicator and the editor follow the current row once they are painted.
+  for (RPInstance* changed : {&instance_, into}) {
+    rpViewFollowsRows(changed, false);
+    if (changed == into) break;
+  }
   return 0;
 }
 
@@ -448,11 +459,7 @@ int RPRecordpane::SetDetailHeight(std::int32_t first, std::int32_t last, std::in
     view.fixedHeight = height;
     view.flags.Set(RowViewFlag::FixedHeight);
   }
-  InvalidateLayout();
-  // TODO: the in-place editor follows its row once editing exists.
-  if (instance_.window) {
-    platform::InvalidateRect(instance_.window, nullptr, true);
-  }
+  rpViewFollowsRows(&instance_, false);
   return 0;
 }
 
@@ -559,7 +566,12 @@ int RPRecordpane::SetCurrentColumn(int column, std::int32_t /*row*/, int /*mode*
   if (!entry) {
     return kBadColumn;
   }
+  // The edit in progress goes into its own cell before the editor moves to the new one.
+  if (!rpAcceptPendingEdit(&instance_)) {
+    return 0;
+  }
   MakeColumnCurrent(*instance_.table, column, *entry);
+  RefreshEditControl(instance_.table->currentRow, static_cast<std::int16_t>(*entry), false, true, -1, false);
   return 0;
 }
 
@@ -569,6 +581,10 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
   }
   if (row < 1 || row > RowCount()) {
     return kBadRow;
+  }
+  // The edit in progress goes into its own cell before the current cell moves; a refused edit keeps the cell.
+  if (!rpAcceptPendingEdit(&instance_)) {
+    return 0;
   }
   RPTableRecord& table = *instance_.table;
   if (column != 0) {
