@@ -266,8 +266,7 @@ std::int32_t RPRecordpane::InsertRow(std::int32_t before, int /*level*/, int /*f
   if (instance_.presentationStyle == PresentationStyle::Crosstab || !instance_.table) {
     return 0;
   }
-  // TODO: the tree style keeps its node states around the new row, and the layout runs for a first row, once the
-  // tree and the layout exist.
+  // TODO: the tree style keeps its node states around the new row, once tree nodes can follow moved rows.
   const std::int32_t row = rpInsertRowAt(*instance_.table, before, 0);
   if (row <= 0) {
     return 0;
