@@ -46,7 +46,7 @@ void RecomputeAll(RPInstance& instance) {
 
 void RegroupAndLayOut(RPInstance& instance) {
   rpRegroupNow(instance);
-  if (instance.presentation != nullptr) instance.presentation->CatchUpRows(false, false);
+  if (instance.presentation != nullptr && instance.window) instance.presentation->CatchUpRows(false, false);
 }
 
 }  // namespace

@@ -24,7 +24,12 @@ void rpViewFollowsRows(RPInstance* instance, bool toTop) {
     return;
   }
   RPRecordpane& pane = *instance->presentation;
-  pane.CatchUpRows(toTop, false);
+  // A window-less object lays out when it is next read: a host that adds rows one by one pays for one layout.
+  if (instance->window) {
+    pane.CatchUpRows(toTop, false);
+  } else {
+    pane.InvalidateLayout();
+  }
   if (const RPTableRecord* table = instance->table.get(); table != nullptr && table->currentEntry != kNoCurrentEntry) {
     pane.RefreshEditControl(table->currentRow, static_cast<std::int16_t>(table->currentEntry), false, false, -1, false);
   }

@@ -11,16 +11,10 @@
 #include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 #include "recordpane/window.h"
+#include "support/host_text.h"
 
 namespace rp::testing {
 namespace {
-
-std::u16string U(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
-}
-const RPChar* R(const std::u16string& text) {
-  return reinterpret_cast<const RPChar*>(text.c_str());
-}
 
 // Rows of 40 pixels (id, name): (1, "b"), (2, "a"), (3, "c").
 constexpr std::string_view kDefinition = R"(release 11.5;
@@ -53,9 +47,7 @@ class PendingEdit : public EngineFixture {
     RPChar text[64] = {0};
     const int code = rpGetItemStringLong(window, row, column, text, 64, RP_BUFFER_PRIMARY, 0);
     if (code != 0) return "!" + std::to_string(code);
-    std::string out;
-    for (const RPChar* c = text; *c != 0; ++c) out.push_back(static_cast<char>(*c));
-    return out;
+    return S(text);
   }
   // The names of the rows, in order, each with its id: "1b 2a 3c".
   std::string Rows() const {
@@ -67,8 +59,7 @@ class PendingEdit : public EngineFixture {
   std::string Describe(std::string_view request) const {
     const std::u16string text = U(request);
     RPChar* answer = rpDescribe(window, R(text));
-    std::string out;
-    for (const RPChar* c = answer; c != nullptr && *c != 0; ++c) out.push_back(static_cast<char>(*c));
+    std::string out = S(answer);
     rpStgFree(answer);
     return out;
   }
