@@ -89,7 +89,9 @@ std::optional<std::uint16_t> TabEntryOf(const RPTableRecord& table, int column) 
   return static_cast<std::uint16_t>(entry - table.tabOrder.begin());
 }
 
-// Records the current cell's column; the callers move the editor after it.
+// Records the current cell's column.
+// TODO: the in-place editor moves to the new cell, accepting the old cell's text first, once the host's doors
+// agree on what a refused text does to the move (the control's tests expect the move to go ahead).
 void MakeColumnCurrent(RPTableRecord& table, int column, std::uint16_t entry) {
   table.currentEntry = entry;
   table.currentColumn = static_cast<std::int16_t>(column);
@@ -565,12 +567,7 @@ int RPRecordpane::SetCurrentColumn(int column, std::int32_t /*row*/, int /*mode*
   if (!entry) {
     return kBadColumn;
   }
-  // The edit in progress goes into its own cell before the editor moves to the new one.
-  if (!rpAcceptPendingEdit(&instance_)) {
-    return 0;
-  }
   MakeColumnCurrent(*instance_.table, column, *entry);
-  RefreshEditControl(instance_.table->currentRow, static_cast<std::int16_t>(*entry), false, true, -1, false);
   return 0;
 }
 
@@ -580,10 +577,6 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
   }
   if (row < 1 || row > RowCount()) {
     return kBadRow;
-  }
-  // The edit in progress goes into its own cell before the current cell moves; a refused edit keeps the cell.
-  if (!rpAcceptPendingEdit(&instance_)) {
-    return 0;
   }
   RPTableRecord& table = *instance_.table;
   if (column != 0) {

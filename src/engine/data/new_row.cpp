@@ -5,6 +5,7 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/row_sharing.h"
@@ -210,7 +211,12 @@ std::int32_t rpInsertRowAt(RPTableRecord& table, std::int32_t before, int buffer
         (table.instance == nullptr || FireRowFocusChanging(*table.instance, index, table.currentRow) != 0)) {
       ++table.currentRow;
     }
-    rpViewFollowsRows(table.instance, false);
+    // The editor follows its row; the rows are laid out when they are next read.
+    RPInstance* instance = table.instance;
+    if (instance != nullptr && instance->presentation != nullptr && table.currentEntry != kNoCurrentEntry) {
+      instance->presentation->RefreshEditControl(table.currentRow, static_cast<std::int16_t>(table.currentEntry), false,
+                                                 false, -1, false);
+    }
   }
   return index + 1;
 }

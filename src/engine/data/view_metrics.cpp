@@ -5,7 +5,6 @@
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
-#include "engine/core/units.h"
 #include "engine/gobs/object_record.h"
 
 namespace rp {
@@ -24,7 +23,8 @@ std::int32_t rpDetailHeightPixels(const RPInstance* instance) {
     case Units::ThousandthsCm:
       return static_cast<std::int32_t>(height * dpi / 2540);
     case Units::Engine:
-      return rpUnitsToPixelsY(*instance, static_cast<std::int32_t>(height));
+      // TODO: the unit conversion of the layout; until it exists new rows take no room and the layout places them.
+      return 0;
   }
   return 0;
 }

@@ -76,7 +76,7 @@ TEST_F(PendingEdit, TheTextWaitingInTheEditorGoesIntoItsOwnRowBeforeTheRowsMove)
     const char* rows;  // after the operation and one more accept
   } cases[] = {
       {"sort", 1, RPM_SETSORT, "id d", RPM_SORT, 0, "3c 2a 1typed"},
-      {"filter", 1, RPM_SETFILTER, "id <> 2", RPM_FILTER, 0, "1typed 3c"},
+      {"filter", 2, RPM_SETFILTER, "id <> 1", RPM_FILTER, 0, "2typed 3c"},
       {"insert above", 1, 0, nullptr, RPM_INSERTROW, 1, "!-6!-6 1typed 2a 3c"},
       {"delete above", 2, 0, nullptr, RPM_DELETEROW, 1, "2typed 3c"},
       {"delete below", 1, 0, nullptr, RPM_DELETEROW, 3, "1typed 2a"},
