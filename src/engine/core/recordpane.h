@@ -448,8 +448,9 @@ class RPRecordpane : public RPVisualObject {
   void PaintReleaseBandRegions();
   // Records the client size and the band rectangles it gives.
   void PaintSetClientSize(std::int16_t width, std::int32_t height);
-  // Has the current renderer invalidate and repaint the control window at once; nothing without a window.
-  void RepaintNow();
+  // Has the current renderer invalidate (erasing the background with `erase`) and repaint the control window at
+  // once; nothing without a window.
+  void RepaintNow(bool erase = false);
   // Drops the control background picture kept for painting, so that the next paint reads its file anew.
   void ReleaseBackgroundPicture();
   // Kills timer 1 of the control window and, with a timer interval, sets it again (at most 60000 milliseconds).
@@ -476,8 +477,12 @@ class RPRecordpane : public RPVisualObject {
   void SetSplitPosition(std::int32_t units);
   std::int32_t ScrollPosition(int axis) const;
   std::int32_t ScrollMaximum(int axis) const;
-  // Brings the scroll bars up to date with the object's geometry (the scroll service's UpdateScrollBars).
+  // Brings the scroll model and the bars up to date after a change of geometry or rows.
   void UpdateScrollBars();
+  // The view catches up with rows that moved, appeared or went: drops what layout measured, recomputes the rows on
+  // screen and updates the scroll bars. `toTop` returns the view to the first row (the vertical positions cleared,
+  // the window scrolled to the top); `repaint` invalidates the window and updates it. Nothing for a nested child.
+  void CatchUpRows(bool toTop, bool repaint);
 
   // Editing (defined with the edit service, engine/control). Each forwarder does nothing (or answers 0 or
   // nothing) without an edit service.

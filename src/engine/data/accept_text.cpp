@@ -17,6 +17,7 @@
 #include "engine/data/item_text.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/recompute_schedule.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
@@ -219,15 +220,14 @@ void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& val
   }
   if (cell.object->band == instance.detail.get() && instance.detail && instance.detail->heightAutosize &&
       cell.object->flags.Has(ObjectFlag::HeightAutosize)) {
-    // TODO: the layout runs again and the scroll bars are brought up to date once the model has a door to the
-    // scroll service; until then the whole detail area is repainted and the rows on screen recomputed.
+    // The row's height follows its text: the rows below move.
+    if (instance.presentation) instance.presentation->CatchUpRows(false, false);
     if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
-    rpComputeVisibleRows(instance);
   }
   instance.state.Clear(State::EditTextModified);
   instance.hasPendingEditText = false;
-  // TODO: sharing tables are told that the item of this row changed (rpRowChanged) once row sharing notifies its
-  // views of single items; until then they see the new value at their next paint.
+  // The other views of the same rows show the new value.
+  rpRowChanged(table, &instance, cell.row, cell.part->column);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/data/row_sharing.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
+#include "engine/data/view_catch_up.h"
 #include "engine/expr/text_case.h"
 #include "platform/window/window_system.h"
 
@@ -265,8 +266,8 @@ int RPRecordpane::SetChanges(const std::uint8_t* blob, std::uint32_t length) {
   table.flags.Set(TableFlag::RowStatesChanged);
   rpArrangeRetrievedRows(instance_, table);
   rpRefreshShareClients(table);
-  // TODO: rebuild graphs and refresh OLE objects once the instance keeps them live.
-  if (instance_.window) platform::InvalidateRect(instance_.window, nullptr, true);
+  rpViewFollowsRows(&instance_, false);
+  // TODO: the graphs are rebuilt and the OLE objects refreshed once graphs and OLE objects exist.
   return 0;
 }
 

@@ -17,11 +17,13 @@
 #include "engine/data/item_operations.h"
 #include "engine/data/new_row.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/regroup.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/update_driver.h"
+#include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
@@ -88,8 +90,8 @@ std::optional<std::uint16_t> TabEntryOf(const RPTableRecord& table, int column) 
 }
 
 // Records the current cell's column.
-// TODO: the in-place editor moves to the new cell (and the query criteria are reset) once it exists; until then the
-// current cell is only recorded.
+// TODO: the in-place editor moves to the new cell, accepting the old cell's text first, once the host's doors
+// agree on what a refused text does to the move (the control's tests expect the move to go ahead).
 void MakeColumnCurrent(RPTableRecord& table, int column, std::uint16_t entry) {
   table.currentEntry = entry;
   table.currentColumn = static_cast<std::int16_t>(column);
@@ -146,8 +148,8 @@ void RowsChanged(RPInstance& instance) {
   instance.state.Set(State::RecomputePending);
   rpMarkAggregatesDirty(instance);
   rpSyncShareClients(rpRowOwner(*instance.table));
-  // TODO: regroup, lay out and repaint, and keep the tree's node states with their rows, once the layout and the
-  // tree exist.
+  rpRegroupNow(instance);
+  // TODO: the tree style keeps its node states with their rows, once tree nodes can follow moved rows.
 }
 
 void MarkDeletedByBuffer(RPRowRecord& row, int buffer) {
@@ -266,8 +268,7 @@ std::int32_t RPRecordpane::InsertRow(std::int32_t before, int /*level*/, int /*f
   if (instance_.presentationStyle == PresentationStyle::Crosstab || !instance_.table) {
     return 0;
   }
-  // TODO: the tree style keeps its node states around the new row, and the layout runs for a first row, once the
-  // tree and the layout exist.
+  // TODO: the tree style keeps its node states around the new row, once tree nodes can follow moved rows.
   const std::int32_t row = rpInsertRowAt(*instance_.table, before, 0);
   if (row <= 0) {
     return 0;
@@ -302,6 +303,10 @@ int RPRecordpane::RowsDiscard(std::int32_t first, std::int32_t last, int buffer)
   if (first < 1 || first > last) {
     return kBadBuffer;
   }
+  // The edit in progress of a row that stays goes into it before the rows below the range move up.
+  if (buffer == 0 && (instance_.table->currentRow < first - 1 || instance_.table->currentRow >= last)) {
+    rpAcceptPendingEdit(&instance_);
+  }
   RPTableRecord& owner = rpRowOwner(*instance_.table);
   RPRowRecord* current = buffer == 0 ? CurrentRecord(*instance_.table) : nullptr;
   const std::int32_t currentRow = instance_.table->currentRow;
@@ -325,6 +330,7 @@ int RPRecordpane::RowsDiscard(std::int32_t first, std::int32_t last, int buffer)
     current = nullptr;
   }
   FollowCurrentRow(instance_, current);
+  rpViewFollowsRows(&instance_, false);
   return 0;
 }
 
@@ -355,7 +361,10 @@ int RPRecordpane::RowsMove(std::int32_t first, std::int32_t last, int sourceBuff
   if (first < 1 || last < 1 || before < 1 || first > last) {
     return kBadBuffer;
   }
-  // TODO: both objects accept their pending edit text first once the in-place editor exists.
+  // The edits in progress go into their rows before any row moves.
+  if (!rpAcceptPendingEdit(&instance_) || (into != &instance_ && !rpAcceptPendingEdit(into))) {
+    return kBadBuffer;
+  }
   const bool sameBuffer = into == &instance_ && from == to;
   if (sameBuffer && before >= first && before <= last + 1) {
     return 0;  // the rows already stand there
@@ -405,7 +414,10 @@ int RPRecordpane::RowsMove(std::int32_t first, std::int32_t last, int sourceBuff
     FollowCurrentRow(*changed, changed == &instance_ ? sourceCurrent : targetCurrent);
     if (changed == into) break;
   }
-  // TODO: the row indicator and the editor follow the current row once they are painted.
+  for (RPInstance* changed : {&instance_, into}) {
+    rpViewFollowsRows(changed, false);
+    if (changed == into) break;
+  }
   return 0;
 }
 
@@ -448,11 +460,7 @@ int RPRecordpane::SetDetailHeight(std::int32_t first, std::int32_t last, std::in
     view.fixedHeight = height;
     view.flags.Set(RowViewFlag::FixedHeight);
   }
-  InvalidateLayout();
-  // TODO: the in-place editor follows its row once editing exists.
-  if (instance_.window) {
-    platform::InvalidateRect(instance_.window, nullptr, true);
-  }
+  rpViewFollowsRows(&instance_, false);
   return 0;
 }
 

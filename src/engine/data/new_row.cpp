@@ -3,10 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/row_sharing.h"
+#include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
@@ -187,7 +190,8 @@ std::int32_t rpInsertNewRow(RPTableRecord& table, std::int32_t before, int buffe
 }
 
 std::int32_t rpInsertRowAt(RPTableRecord& table, std::int32_t before, int buffer) {
-  // TODO: the view destroys the editor and accepts the pending edit text first.
+  // The edit in progress goes into its row before the rows below it move.
+  if (buffer == 0) rpAcceptPendingEdit(table.instance);
   // The rows' nested-report children name their parent rows by position, which the insert changes.
   if (buffer == 0 && table.instance != nullptr && table.instance->state2.Has(State2::HasNestedReports)) {
     rpDiscardRowObjects(*table.instance);
@@ -202,11 +206,17 @@ std::int32_t rpInsertRowAt(RPTableRecord& table, std::int32_t before, int buffer
     if (table.instance != nullptr) {
       table.instance->state.Set(State::RecomputePending);
     }
-    // TODO: the row-focus-changing event may refuse the move of the current row.
-    if (table.currentRow >= 0 && table.currentRow >= index && table.primary->RowCount() > 1) {
+    // The current row stays on its data, unless the host refuses the move.
+    if (table.currentRow >= 0 && table.currentRow >= index && table.primary->RowCount() > 1 &&
+        (table.instance == nullptr || FireRowFocusChanging(*table.instance, index, table.currentRow) != 0)) {
       ++table.currentRow;
     }
-    // TODO: the view lays out, invalidates the rows from `index` on and places the editor.
+    // The editor follows its row; the rows are laid out when they are next read.
+    RPInstance* instance = table.instance;
+    if (instance != nullptr && instance->presentation != nullptr && table.currentEntry != kNoCurrentEntry) {
+      instance->presentation->RefreshEditControl(table.currentRow, static_cast<std::int16_t>(table.currentEntry), false,
+                                                 false, -1, false);
+    }
   }
   return index + 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/regroup.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
@@ -45,7 +46,7 @@ void RecomputeAll(RPInstance& instance) {
 
 void RegroupAndLayOut(RPInstance& instance) {
   rpRegroupNow(instance);
-  // TODO: run the layout (mode 0), recompute the rows on screen and update the scroll bars once layout exists.
+  if (instance.presentation != nullptr && instance.window) instance.presentation->CatchUpRows(false, false);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/tree.h"
+#include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/group_break.h"
 #include "engine/data/row_sort.h"
@@ -93,8 +95,10 @@ void rpRegroup(RPInstance& instance, bool sort) {
     rpGroupSort(instance);
     return;
   }
-  if (changed && !instance.state2.Has(State2::NestedChildInstance)) {
-    // TODO: reset the tree of a tree presentation (tree type 1) once trees are built.
+  // The nodes of a tree presentation (type 1) stand for the old groups.
+  if (changed && !instance.state2.Has(State2::NestedChildInstance) && instance.tree != nullptr &&
+      instance.tree->type == 1 && instance.treeNodes != nullptr) {
+    instance.treeNodes->Reset();
   }
 }
 

@@ -477,9 +477,8 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       continue;
     }
     // The host's code may paint the sharing clients between rows: they show the rows fetched so far.
-    // TODO: recompute the rows on screen and the scroll bars with the refresh flag once the view offers them.
     if (refresh && !table.clientTables.empty()) {
-      rpSyncShareClients(table);
+      rpPushRowsToClients(table);
     }
     // The host's code runs between rows (not while a retrieve-as-needed cursor of the event instance is open); a
     // WM_QUIT or a cancel ends the fetch with the rows so far. A nested child's host is its parent's: the event goes

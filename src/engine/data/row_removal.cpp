@@ -3,13 +3,16 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/regroup.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/storage_mode.h"
+#include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
 
 namespace rp {
@@ -26,13 +29,16 @@ void MarkRecomputePending(RPTableRecord& table) {
 }
 
 // Rows of one fixed height on one line each simply move up one row; any other layout is redone by the layout.
-void ShiftRowsUp(RPTableRecord& owner, const RPInstance* instance, std::int32_t from) {
+void ShiftRowsUp(RPTableRecord& owner, RPInstance* instance, std::int32_t from) {
   const bool fixedRows = instance == nullptr || (instance->groups.empty() &&
                                                  (instance->detail == nullptr || !instance->detail->heightAutosize) &&
                                                  !instance->state.Has(State::PrintPreview));
   const bool filtered = owner.filter != nullptr && owner.filter->filter != nullptr;
   if (!fixedRows || rpRowsAcross(instance) != 1 || filtered) {
-    // TODO: regroup and run the layout.
+    if (instance != nullptr) {
+      rpRegroupNow(*instance);
+      if (instance->presentation != nullptr) instance->presentation->InvalidateLayout();
+    }
     return;
   }
   const std::int32_t height = rpDetailHeightPixels(instance);
@@ -90,6 +96,8 @@ int rpDeleteRowAt(RPTableRecord& table, std::int32_t row, int buffer) {
   if (count == 0 || index < 0 || index >= count) {
     return -1;
   }
+  // The edit in progress of another row goes into it before the rows below the deleted one move up.
+  if (index != table.currentRow) rpAcceptPendingEdit(table.instance);
   // The rows' nested-report children name their parent rows by position, which the delete changes.
   if (table.instance != nullptr && table.instance->state2.Has(State2::HasNestedReports)) {
     rpDiscardRowObjects(*table.instance);
@@ -104,14 +112,14 @@ int rpDeleteRowAt(RPTableRecord& table, std::int32_t row, int buffer) {
   } else if (current > index || (current == index && index == count - 1)) {
     --current;
   }
-  // TODO: the view destroys the editor, invalidates the rows from `index` down and scrolls back.
   rpRemoveRow(owner, index + 1, 0);
   ShiftRowsUp(owner, table.instance, index);
   if (current < 0 || current >= primary->RowCount()) {
     // No current cell is left: neither row nor column.
     current = -1;
-    table.currentEntry = 65535;
+    table.currentEntry = kNoCurrentEntry;
   }
+  rpViewFollowsRows(table.instance, false);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -9,9 +10,12 @@
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -193,9 +197,30 @@ void rpMarkSharedRowsChanged(RPTableRecord& table) {
   }
 }
 
+void rpRowChanged(RPTableRecord& table, const RPInstance* originator, std::int32_t row, int column) {
+  RPTableRecord& owner = rpRowOwner(table);
+  if (owner.clientTables.empty()) return;
+  std::vector<RPInstance*> views = owner.sharingClients;
+  views.insert(views.begin(), owner.instance);
+  for (RPInstance* view : views) {
+    if (view == nullptr || view == originator || view->table == nullptr || view->presentation == nullptr) continue;
+    const RPTableRecord& shown = *view->table;
+    if (shown.currentRow == row && shown.currentColumn == column && shown.currentEntry != kNoCurrentEntry) {
+      view->presentation->RefreshEditControl(row, static_cast<std::int16_t>(shown.currentEntry), false, false, -1,
+                                             false);
+    }
+    rpRecomputeAndRepaint(*view);
+    if (view->window) platform::InvalidateRect(view->window, nullptr, true);
+  }
+}
+
 void rpPushRowsToClients(RPTableRecord& master) {
   rpSyncShareClients(master);
-  // TODO: every client recomputes its rows on screen and its scroll bars once the view does.
+  for (RPTableRecord* client : master.clientTables) {
+    if (client->instance != nullptr && client->instance->presentation != nullptr) {
+      client->instance->presentation->CatchUpRows(false, false);
+    }
+  }
 }
 
 void rpRefreshShareClient(RPTableRecord& client, RPTableRecord& master) {
@@ -209,8 +234,8 @@ void rpRefreshShareClient(RPTableRecord& client, RPTableRecord& master) {
     client.instance->state.Set(State::RecomputePending);
     rpRegroupNow(*client.instance);
   }
-  // TODO: the client's layout, rows on screen, scroll bars, editor, graphs and embedded objects are refreshed by
-  // the view.
+  rpViewFollowsRows(client.instance, true);
+  // TODO: the client's graphs and OLE objects are refreshed once graphs and OLE objects exist.
 }
 
 void rpRefreshShareClients(RPTableRecord& master) {
@@ -221,7 +246,12 @@ void rpRefreshShareClients(RPTableRecord& master) {
   for (RPTableRecord* client : master.clientTables) {
     rpRefreshShareClient(*client, master);
   }
-  // TODO: every client's window scrolls to the top and its editor is placed on the first cell.
+  // Every client shows its rows from the top, the editor on its first cell.
+  for (RPTableRecord* client : master.clientTables) {
+    if (client->instance != nullptr && client->instance->presentation != nullptr) {
+      client->instance->presentation->RefreshEditControl(0, 0, false, false, -1, false);
+    }
+  }
 }
 
 }  // namespace rp

@@ -31,6 +31,10 @@ void rpSyncShareClients(RPTableRecord& master);
 // The rows of `table` changed (an item, a row status): the aggregates of every instance that shows them, the master
 // and each client, catch up when next read.
 void rpMarkSharedRowsChanged(RPTableRecord& table);
+// One item changed (Primary `row` 0-based, table column `column`): every other instance that shows the rows of
+// `table` (the master and each client, except `originator`) shows it again; one whose current cell it is gives its
+// editor the new text.
+void rpRowChanged(RPTableRecord& table, const RPInstance* originator, std::int32_t row, int column);
 // After a retrieve: every client takes the master's buffers.
 void rpPushRowsToClients(RPTableRecord& master);
 // Redisplays one client of `master`: it takes the master's buffers, leaves its current cell and regroups; its

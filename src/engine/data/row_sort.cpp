@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/recompute_schedule.h"
+#include "engine/data/view_catch_up.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/sort_key_compare.h"
+#include "engine/layout/pointer.h"
 #include "runtime/text/text_order.h"
 #include "runtime/value/value_comparators.h"
 
@@ -356,13 +360,25 @@ int rpSortPrimaryAndRedraw(RPInstance& instance) {
     return 0;
   }
   ++instance.rowChanges;
-  // TODO: accept the pending edit text (-1 when refused) and refresh the in-place editor once editing is built;
-  // show the hourglass while a window exists.
+  RPRecordpane* pane = instance.presentation.get();
+  const bool richText = instance.presentationStyle == PresentationStyle::RichText;
+  if (pane != nullptr && !richText) {
+    // The edit in progress goes into its row before the rows move; a refused edit keeps the order.
+    if (!rpAcceptPendingEdit(&instance)) return -1;
+    pane->RefreshEditControl(0, -1, false, true, -1, false);
+  }
+  std::optional<RPCursor> hourglass;
+  if (instance.window) hourglass.emplace();
   const int sorted = rpSortPrimary(instance);
-  // TODO: lay out, clear the scroll positions, recompute the visible rows, update the scroll bars and scroll to the
-  // top once layout exists.
+  if (pane != nullptr && !richText) {
+    pane->CatchUpRows(true, false);
+    pane->RefreshEditControl(0, 0, true, true, -1, false);
+  }
   rpRecomputeAggregatesDeferred(instance);
-  // TODO: redraw every object and repaint the window once the painters exist.
+  if (pane != nullptr) {
+    pane->InvalidateAllAttributes();
+    pane->RepaintNow(true);
+  }
   return sorted;
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
@@ -14,12 +16,14 @@
 #include "engine/data/row.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
+#include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/eval_context.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
+#include "engine/layout/pointer.h"
 
 namespace rp {
 
@@ -248,9 +252,16 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   if (queryMode) accept = false;
   ++instance.rowChanges;
   instance.state.Set(State::RecomputePending);  // rows may move between the buffers
-  if (accept && instance.presentationStyle != PresentationStyle::RichText) {
-    // TODO: accept the pending edit text (-1 when refused) and leave the current cell once editing is built.
+  RPRecordpane* pane = instance.presentation.get();
+  const bool richText = instance.presentationStyle == PresentationStyle::RichText;
+  if (accept && !richText && pane != nullptr) {
+    // The edit in progress goes into its row before rows move to the Filter buffer, and the editor leaves its
+    // cell; a refused edit keeps every row where it is.
+    if (!rpAcceptPendingEdit(&instance)) return -1;
+    pane->RefreshEditControl(-1, -1, false, true, -1, false);
   }
+  std::optional<RPCursor> hourglass;
+  if (instance.window) hourglass.emplace();
   if (redraw && instance.state2.Has(State2::HasNestedReports) && !instance.state2.Has(State2::NestedChildInstance)) {
     rpDiscardRowObjects(instance);
   }
@@ -277,16 +288,19 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   rpStoreNestedChildAtParentRow(instance);
   if (resort && primary.RowCount() > 0) {
     rpSortPrimary(instance);
-    // TODO: recompute the rows on screen and update the scroll bars.
-  } else if (redraw && instance.presentationStyle != PresentationStyle::RichText) {
-    // TODO: lay out, recompute the rows on screen and update the scroll bars.
+    if (pane != nullptr) pane->CatchUpRows(false, false);
+  } else if (redraw && !richText && pane != nullptr) {
+    pane->CatchUpRows(false, false);
   }
   rpRecomputeAggregatesDeferred(instance);
-  // TODO: reset the table blobs and redraw every computed field once the view does.
+  // TODO: the table blobs are reset once table blobs exist.
+  if (pane != nullptr) pane->InvalidateAllAttributes();
   // The clients hold the master's row arrays with their counts: they take the moved rows.
   // TODO: a nested-report child sets the row count of its clients' entries in the parent's rows.
   rpRefreshShareClients(*table);
-  // TODO: clear the scroll positions, destroy the graph caches and refresh embedded objects.
+  // The rows on screen start again from the first.
+  if (!queryMode && !richText && pane != nullptr) pane->CatchUpRows(true, false);
+  // TODO: the graph caches are destroyed and the OLE objects refreshed once graphs and OLE objects exist.
   if (filtered == nullptr) return 0;
   filtered->filterPending = false;
   return filtered->RowCount();

@@ -11,6 +11,7 @@
 #include "engine/data/regroup.h"
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/table.h"
+#include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/compile_expression.h"
@@ -20,6 +21,7 @@
 #include "engine/expr/text_case.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/layout/rows_on_screen.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -384,12 +386,7 @@ int RPRecordpane::GroupCalc() {
   rpRecomputeAggregatesDeferred(instance_);
   rpRecomputeAggregatesNow(instance_);
   rpRegroupNow(instance_);
-  // TODO: lay out again, recompute the rows on screen, update the scroll bars, refresh the in-place editor and
-  // scroll to the top once layout and editing exist.
-  if (instance_.window) {
-    platform::InvalidateRect(instance_.window, nullptr, true);
-    platform::UpdateWindow(instance_.window);
-  }
+  rpViewFollowsRows(&instance_, true);
   return 0;
 }
 
@@ -407,11 +404,15 @@ int RPRecordpane::SelectRow(int row, bool select, bool redraw) {
     RPRowView& view = primary.View(r, table->viewNumber);
     if (view.flags.Has(RowViewFlag::Selected) == select) continue;
     select ? view.flags.Set(RowViewFlag::Selected) : view.flags.Clear(RowViewFlag::Selected);
-    // TODO: invalidate the row's rectangle when it lies on screen, once row rectangles exist.
+    if (platform::Rect rect; instance_.window && rpGetRowRect(instance_, rect, r)) {
+      platform::InvalidateRect(instance_.window, &rect, true);
+    }
   }
   if (table->flags.Has(TableFlag::SelectionAggregates)) {
     rpRecomputeSelectionAggregates(instance_);
-    // TODO: redraw every object once the painters exist.
+    // Every object may show a selection aggregate.
+    InvalidateAllAttributes();
+    if (instance_.window) platform::InvalidateRect(instance_.window, nullptr, true);
   }
   if (redraw && !instance_.state2.Has(State2::InRowFocusChanged) && instance_.window) {
     platform::UpdateWindow(instance_.window);

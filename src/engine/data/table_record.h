@@ -151,6 +151,9 @@ struct RPStatementSlot {
   std::int32_t row = 0;
 };
 
+// The current entry of a table without a current cell.
+inline constexpr std::uint16_t kNoCurrentEntry = 65535;
+
 struct RPTableRecord {
   RPTableRecord();
   RPTableRecord(const RPTableRecord&) = delete;
@@ -200,9 +203,9 @@ struct RPTableRecord {
   // operations keep both lists together; the rows are reached through the tables, so window-less views share too.
   std::vector<RPTableRecord*> clientTables;
   RPTableRecord* masterTable = nullptr;
-  std::uint16_t nextViewNumber = 1;    // the view count: 1 + number of sharing clients
-  std::uint16_t viewNumber = 0;        // this table's own view slot: 0 for the master
-  std::uint16_t currentEntry = 65535;  // index in tabOrder; 65535 none
+  std::uint16_t nextViewNumber = 1;              // the view count: 1 + number of sharing clients
+  std::uint16_t viewNumber = 0;                  // this table's own view slot: 0 for the master
+  std::uint16_t currentEntry = kNoCurrentEntry;  // index in tabOrder
   std::int16_t currentColumn = 0;
   std::int16_t computedColumns = 0;
   std::int16_t blobColumns = 0;

@@ -15,6 +15,7 @@
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
+#include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
 #include "platform/window/window_system.h"
 
@@ -126,7 +127,7 @@ void Repaint(RPInstance& instance) {
 void ShowFromTheTop(RPInstance& instance) {
   instance.view.vScrollPos = 0;
   instance.view.vScrollPos2 = 0;
-  Repaint(instance);
+  rpViewFollowsRows(&instance, true);
 }
 
 }  // namespace
@@ -199,8 +200,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
       if (client->instance != nullptr) ShowFromTheTop(*client->instance);
     }
   }
-  // TODO: update the scroll bars, graphs, OLE objects, the drop-down owner and the in-place editor once the view
-  // does so after a retrieve.
+  // TODO: the graphs are rebuilt and the OLE objects refreshed once graphs and OLE objects exist.
   if (!table->flags.Has(TableFlag::Retrieving)) {
     rpRaiseRetrieveEnd(instance, *table);
     table->flags.Set(TableFlag::Interactive, false);

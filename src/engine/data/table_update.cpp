@@ -1,9 +1,11 @@
 #include "engine/data/table_update.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
 #include "engine/data/nested_report.h"
@@ -11,6 +13,7 @@
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_record.h"
 #include "engine/data/update_driver.h"
+#include "engine/data/view_catch_up.h"
 #include "runtime/db/db_transaction.h"
 
 namespace rp {
@@ -98,16 +101,31 @@ class NestedChildStore {
   RPInstance& child_;
 };
 
+// Accepts the pending edit text of the instance and of every instance that shows the same rows: false as soon as
+// one refuses.
+bool AcceptEveryView(RPInstance& instance) {
+  if (!rpAcceptPendingEdit(&instance) || instance.table == nullptr) return false;
+  const RPTableRecord& owner = rpRowOwner(*instance.table);
+  std::vector<RPInstance*> views = owner.sharingClients;
+  views.push_back(owner.instance);
+  for (RPInstance* view : views) {
+    if (view != nullptr && view != &instance && !rpAcceptPendingEdit(view)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::int32_t rpTableUpdate(RPInstance& instance, bool /*accept*/, bool resetFlags) {
+std::int32_t rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags) {
   if (instance.table == nullptr) {
     return -1;
   }
   const NestedChildStore store(instance);
   RPTableRecord& table = *instance.table;
-  // TODO: accept the pending edit text (and the sharing clients') unless `accept` says not to, once editing is
-  // built.
+  // The edits in progress, here and in every view of the same rows, go into their rows before the rows are sent.
+  if (accept && !AcceptEveryView(instance)) {
+    return -1;
+  }
   // A nested child's events reach its parent's host.
   RPInstance& events = rpEventInstance(instance);
   if (SecondEnabled(events, kMaskUpdateStart) && NotifyHost(events, static_cast<HostEvent>(kEventUpdateStart)) != 0) {

@@ -61,9 +61,8 @@ struct RPUpdateCounts {
 // row, the batch or the commit failed (reported through hooks.failure). keepStatus: a successful update leaves
 // the row and item statuses as they are; otherwise the current values become the original ones, the Deleted
 // buffer is emptied and every row is not modified.
-// TODO: the instance's side of an update (accepting the pending text first, the events 1024, 2319, 1536 and 1025
-// raised through the instance's event masks, the wait cursor, the web-service methods) belongs to the update door
-// (rpUpdateRows), which so far runs the update without hooks.
+// The instance's side of an update (the pending edit texts, the host's events) is rpTableUpdate's.
+// TODO: the web-service update methods run once web services exist.
 std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, UpdateTransaction kind,
                            bool keepStatus = false, const RPUpdateHooks& hooks = {}, RPUpdateCounts* counts = nullptr);
 

@@ -52,10 +52,10 @@ void RPRecordpane::PaintSetClientSize(std::int16_t width, std::int32_t height) {
   }
 }
 
-void RPRecordpane::RepaintNow() {
+void RPRecordpane::RepaintNow(bool erase) {
   if (!instance_.window) return;
   if (RPRenderingEngine* engine = rpRenderer(instance_)) {
-    engine->Invalidate(instance_.window, nullptr, false);
+    engine->Invalidate(instance_.window, nullptr, erase);
     engine->Update(instance_.window);
   }
 }

@@ -7,6 +7,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/paint/screen_renderer.h"
+#include "platform/window/messages.h"
 
 namespace rp {
 
@@ -48,6 +51,21 @@ std::int32_t RPRecordpane::ScrollMaximum(int axis) const {
   if (!instance.window) return 0;
   if (axis == 0) return rpPixelsToUnitsY(instance, instance.view.vScrollMax);
   return rpPixelsToUnitsX(instance, axis == 1 ? instance.view.hScrollMax : instance.view.hScrollMax2);
+}
+
+void RPRecordpane::CatchUpRows(bool toTop, bool repaint) {
+  RPInstance& instance = Instance();
+  if (instance.state2.Has(State2::NestedChildInstance)) return;
+  InvalidateLayout();
+  RPScrollService scroll(instance);
+  if (toTop) {
+    instance.view.vScrollPos = 0;
+    instance.view.vScrollPos2 = 0;
+  }
+  rpComputeVisibleRows(instance);
+  scroll.UpdateScrollBars();
+  if (toTop && instance.window) scroll.OnVScroll(platform::Hwnd(), 0, platform::SB_TOP);
+  if (repaint) RepaintNow(true);
 }
 
 }  // namespace rp
