@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +24,13 @@
 #include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/windowless_rows.h"
+#include "engine/settings/settings_object.h"
+#include "engine/settings/template_lists.h"
+#include "platform/print/printers.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp {
 namespace {
@@ -82,6 +87,44 @@ TEST(PrintDocument, ThePdfSavePrintsThroughPostScriptWithRealText) {
     EXPECT_NE(text.find(std::string("\n") + row), std::string::npos) << row << " in:\n" << text;
   }
   EXPECT_FALSE(instance->state.Has(State::Printing));
+  std::remove(pdf.c_str());
+}
+
+// With "distill.customPostScript" on, the export prints through the object's own printer, which must be a
+// PostScript printer; its print-to-file name is its own again afterwards, and a refused printer keeps the earlier file.
+TEST(PrintDocument, ThePdfSaveThroughTheObjectsOwnPostScriptPrinter) {
+  if (Output("command -v gs").empty() || Output("command -v pdftotext").empty()) {
+    GTEST_SKIP() << "ghostscript and poppler-utils are needed";
+  }
+  const std::string pdf = ::testing::TempDir() + "print_document_own_printer.pdf";
+  const struct {
+    std::u16string_view printer;
+    std::int32_t result;
+  } cases[] = {
+      {platform::kPostScriptPrinterName, 5},
+      {platform::kDefaultPrinterName, -1},  // a PDF printer
+      {u"No Such Printer", -1},
+  };
+  for (const auto& c : cases) {
+    auto instance = Rows(5);
+    rpExportChainOf(*instance).Ensure<RPPDFSettings>(TemplateListKind::PDF).customPostScript.number = 1;
+    instance->print.printerName = c.printer;
+    instance->print.fileName = u"/elsewhere/own.prn";
+    {
+      std::ofstream earlier(pdf, std::ios::trunc);
+      earlier << "earlier";
+    }
+    EXPECT_EQ(rpExportPdf(*instance, pdf), c.result) << runtime::Utf16ToUtf8(c.printer);
+    EXPECT_EQ(instance->print.fileName, u"/elsewhere/own.prn");
+    EXPECT_EQ(instance->print.printerName, c.printer);
+    const std::string text = Output("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    if (c.result >= 0) {
+      EXPECT_NE(text.find("\n5"), std::string::npos) << text;
+    } else {
+      std::ifstream kept(pdf);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier");
+    }
+  }
   std::remove(pdf.c_str());
 }
 

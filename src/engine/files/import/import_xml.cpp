@@ -197,7 +197,9 @@ int RPImportDataXML::Open() {
     }
   }
 
-  // The data.
+  // The data, with every text as it stands: a value of blanks only is a value (the loops below pass over the
+  // white space between elements).
+  const runtime::XmlParseOptions dataOptions{false};
   runtime::XmlDocument document;
   runtime::XmlParseError error;
   bool parsed = false;
@@ -206,11 +208,11 @@ int RPImportDataXML::Open() {
     if (!text) {
       return import_code::kNoSource;
     }
-    parsed = document.Parse(*text, {true}, &error);
+    parsed = document.Parse(*text, dataOptions, &error);
   } else if (sourceKind_ == SourceKind::Text) {
-    parsed = document.Parse(source_, {true}, &error);
+    parsed = document.Parse(source_, dataOptions, &error);
   } else if (sourceKind_ == SourceKind::File) {
-    parsed = document.ParseFile(runtime::Utf16ToUtf8(source_), {true}, &error);
+    parsed = document.ParseFile(runtime::Utf16ToUtf8(source_), dataOptions, &error);
   } else {
     ReportError(kBadRange, std::nullopt);
     return import_code::kBadRequest;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -11,6 +12,7 @@
 #include "engine/data/query_mode.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/attr_eval.h"
 #include "engine/files/data/save_rows.h"
 #include "engine/files/pdf/postscript_pdf_export.h"
 #include "engine/files/render/xml_output.h"
@@ -18,6 +20,7 @@
 #include "engine/paint/print_document.h"
 #include "engine/settings/settings_object.h"
 #include "engine/settings/template_lists.h"
+#include "platform/print/printers.h"
 #include "platform/window/clipboard.h"
 #include "runtime/files/text_encoding.h"
 
@@ -61,6 +64,35 @@ std::int32_t SaveRowsOfType(RPInstance& instance, const SaveAsState& state) {
   return rpSaveRows(*instance.table, request);
 }
 
+// "distill.customPostScript": the value as it stands, or its expression's value for the current row.
+bool UsesOwnPostScriptPrinter(RPInstance& instance, const RPPDFSettings* settings) {
+  if (settings == nullptr) {
+    return false;
+  }
+  const RPNumberedEntry& entry = settings->customPostScript;
+  if (entry.value != nullptr && entry.value->expression != nullptr) {
+    return rpEvalNumAttr(instance, entry.value.get()) != 0;
+  }
+  return entry.number != 0;
+}
+
+// Prints into `postScript` through the printer that the object's print settings name (the default printer when
+// they name none), which must be a PostScript printer. The print-to-file name and the port are put back after.
+std::int32_t PrintThroughOwnPrinter(RPInstance& instance, const std::string& postScript) {
+  RPPrintSettings& print = instance.print;
+  const std::optional<platform::PrinterInfo> printer =
+      platform::FindPrinter(!print.printerName.empty() ? print.printerName : platform::shGetDefaultPrinter().device);
+  if (!printer || printer->format != platform::PagedFormat::PostScript) {
+    return kFailed;
+  }
+  const std::u16string fileName = std::exchange(print.fileName, runtime::Utf8ToUtf16(postScript));
+  const std::u16string port = print.port;
+  const std::int32_t printed = rpPrint(instance, false);
+  print.fileName = fileName;
+  print.port = port;
+  return printed;
+}
+
 }  // namespace
 
 std::int32_t rpExportPdf(RPInstance& instance, const std::string& target) {
@@ -71,9 +103,14 @@ std::int32_t rpExportPdf(RPInstance& instance, const std::string& target) {
     // TODO: the XSL-FO formatter route, once the XSL-FO output exists; until then the export fails.
     return kFailed;
   }
-  const std::int32_t converted = rpExportPdfThroughPostScript(target, [&instance](const std::string& postScript) {
-    return std::int32_t{rpPrintToDocument(instance, postScript, platform::PagedFormat::PostScript)};
-  });
+  const bool ownPrinter = UsesOwnPostScriptPrinter(instance, settings);
+  const std::int32_t converted =
+      rpExportPdfThroughPostScript(target, [&instance, ownPrinter](const std::string& postScript) {
+        if (ownPrinter) {
+          return PrintThroughOwnPrinter(instance, postScript);
+        }
+        return std::int32_t{rpPrintToDocument(instance, postScript, platform::PagedFormat::PostScript)};
+      });
   return converted < 0 ? kFailed : PrimaryRows(instance);
 }
 

@@ -284,6 +284,48 @@ TEST_F(Import, ReadsXmlByPositionOrByTemplate) {
   EXPECT_EQ(Run(shop, RP_IMPORT_XML | RP_IMPORT_TEXT), -12);
 }
 
+// The start row skips whole rows in both modes; a template ignores the requested columns, but its entries for a
+// column before the destination column are dropped. White space between elements is no value; a value of blanks is.
+TEST_F(Import, XmlRangesByPositionAndByTemplate) {
+  const std::u16string data =
+      u"<rows><row><a>1</a><b>Tea</b><c>2.5</c></row><row><a>2</a><b>Rye</b><c>3</c></row></rows>";
+  const std::u16string indented = u"<rows>\n  <row>\n    <a>3</a>\n    <b>  </b>\n  </row>\n</rows>\n";
+  const std::u16string shop =
+      u"<shop><item code=\"7\"><label>Rye</label><cost>1.5</cost></item><item code=\"8\"><cost>2</cost></item>"
+      u"</shop>";
+  const struct {
+    const char* what;
+    const std::u16string& source;
+    bool withTemplate;
+    std::int32_t startRow;
+    std::int16_t startColumn, endColumn, destination;
+    std::int32_t result;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"start row 2", data, false, 2, 1, 0, 1, 1, {"2|Rye|3.00|~"}},
+      {"indented, a value of blanks", indented, false, 1, 1, 0, 1, 1, {"3|  |~|~"}},
+      {"start row 2, template", shop, true, 2, 1, 0, 1, 1, {"8|none|2.00|~"}},
+      {"requested columns ignored", shop, true, 1, 2, 2, 1, 2, {"7|Rye|1.50|~", "8|none|2.00|~"}},
+      {"destination column 3", shop, true, 1, 1, 0, 3, 2, {"~|none|1.50|~", "~|none|2.00|~"}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    if (c.withTemplate) {
+      RPTemplateLists& lists = rpTemplateListsOf(*instance_);
+      lists.importList = rpCreateImportDataList();
+      RPXMLExportTemplate entry;
+      entry.name = u"t";
+      entry.xml = u"<shop><item __kfband=\"detail\" code=\"id\"><label>name</label><cost>price</cost></item></shop>";
+      lists.importList->templates.push_back(entry);
+      lists.importList->useTemplate.name = u"t";
+    }
+    EXPECT_EQ(Run(c.source, RP_IMPORT_XML | RP_IMPORT_TEXT, c.startRow, 0, c.startColumn, c.endColumn, c.destination),
+              c.result)
+        << c.what;
+    EXPECT_EQ(Rows(), c.rows) << c.what;
+  }
+}
+
 TEST_F(Import, TakesTypedValueTables) {
   const std::u16string longText = u"far too long for eight";
   const std::u16string price = u"3.75";
