@@ -241,7 +241,7 @@ LResult DoubleClick(Hwnd window, RPInstance* instance, Hwnd control, LParam lPar
   if (!platform::IsWindow(window)) return result;
   instance = ParentInstance(window);
   if (marked) PassOn(window, instance, platform::WM_LBUTTONDBLCLK, 0, lParam);
-  if (platform::IsWindow(window) && instance != nullptr && (CurrentFlags(*instance) & 0x12) == 0 &&
+  if (platform::IsWindow(window) && instance != nullptr && (CurrentFlags(*instance) & (eo::kDdlb | eo::kDdrp)) == 0 &&
       platform::GetCapture() == window) {
     platform::ReleaseCapture();
   }
@@ -388,7 +388,7 @@ LResult rpWinProcEdit(Hwnd window, unsigned message, WParam wParam, LParam lPara
         }
       }
       // A list column's editor, and the sort row's order in query mode, open their lists themselves.
-      if ((CurrentFlags(*instance) & 0x12) != 0 || window == instance->edit.querySortText) break;
+      if ((CurrentFlags(*instance) & (eo::kDdlb | eo::kDdrp)) != 0 || window == instance->edit.querySortText) break;
       if (ToControl(window, message, wParam, ToControlPoint(window, lParam)) != 0) return 0;
       if (!platform::IsWindow(window)) return 0;
       break;

@@ -11,6 +11,7 @@
 #include "engine/expr/opcode.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/line_gob.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
@@ -154,7 +155,8 @@ std::uint16_t InvalidatedBorder(RPInstance& instance, RPObjectRecord& object) {
   auto code = static_cast<std::int16_t>(rpGeometryValue(instance, object, GobGeometry::Border));
   if (object.kind == ObjectKind::Column && object.part != nullptr) {
     const std::uint32_t style = object.KindPart<RPColumnPart>().editStyle;
-    if ((style & 0x02) != 0 || (style & 0x10) != 0) code = code == 4 ? 1 : (code < 1 || code > 6 ? 2 : code);
+    if ((style & (edit_options::kDdlb | edit_options::kDdrp)) != 0)
+      code = code == 4 ? 1 : (code < 1 || code > 6 ? 2 : code);
   }
   return static_cast<std::uint16_t>(code);
 }
