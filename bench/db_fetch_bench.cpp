@@ -83,7 +83,8 @@ void Fetch(benchmark::State& state) {
       benchmark::DoNotOptimize(row.data());
     }
   }
-  state.counters["rows"] = static_cast<double>(rows);
+  // Every run reports the same columns to the CSV reporter, so an empty fetch is an error, not a counter.
+  if (rows == 0) state.SkipWithError("the sales table gave no rows");
 }
 
 BENCHMARK(Dump)->Iterations(3)->Unit(benchmark::kMillisecond);
