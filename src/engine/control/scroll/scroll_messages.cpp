@@ -76,6 +76,10 @@ struct RowView {
     }
     if (first + across - 1 >= count - 1) return instance.view.vLineStep;
     r = std::min(first + across, count - 1);
+    // Grouped rows of a detail band without height stand at one top: the line is the next top.
+    if (!instance.groups.empty() && instance.detail && rpBandHeightPixels(instance, instance.detail.get()) == 0) {
+      while (r <= count - 2 && Top(r) == Top(r - across)) r += across;
+    }
     if (r == 1 && Top(1) == 0 && !stepping) return instance.view.vLineStep;
     return Top(r) - position;
   }

@@ -3,7 +3,7 @@
 // repainted, the scroll events, and a full repaint at the end.
 
 #include <algorithm>
-#include <optional>
+#include <vector>
 
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
