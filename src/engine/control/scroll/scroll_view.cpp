@@ -3,6 +3,7 @@
 // repainted, the scroll events, and a full repaint at the end.
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/control/recordpane_ctrl.h"
@@ -347,6 +348,9 @@ void RPScrollService::ScrollView(std::int32_t x, std::int32_t y, std::int32_t dx
       platform::Region stale;
       if (instance.control != nullptr && platform::IsWindowVisible(instance.window) &&
           platform::GetUpdateRgn(instance.window, stale) && !stale.IsEmpty()) {
+        // Only the stale part is copied onto the window: the rest already shows the moved pixels.
+        const std::optional<platform::Region> visible = dc->ClipRegion();
+        dc->SelectClipRegion(visible ? visible->Intersect(stale) : stale);
         instance.control->Paint(dc, nullptr);
       }
       platform::ReleaseDC(instance.window, dc);
