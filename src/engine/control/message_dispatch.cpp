@@ -51,7 +51,7 @@ using platform::LResult;
 using platform::WParam;
 
 // The answer of a message whose operation is not in the engine yet: a refusal, never a success.
-// TODO: the presentation object's operations (retrieve, update, scrolling, saving, import, editing, SQL,
+// TODO: the presentation object's operations (retrieve, update, saving, import, editing, SQL,
 // graphs, OLE, the row indicator and column codes) answer these messages once they are in the engine.
 constexpr LResult kNotBuilt = -1;
 
