@@ -1215,3 +1215,35 @@ TEST(RecordpaneProgram, EveryExampleMakesTheRoundTripThroughAReportFile) {
   EXPECT_GE(seen, 8);
   std::filesystem::remove_all(folder);
 }
+
+// A nested grid child whose first column does not fit into the rest of the parent's page starts on the next page
+// across: its columns stand at that page's left margin, none cut at the page edge.
+TEST(RecordpaneProgram, ANestedGridChildThatDoesNotFitThePageStartsOnTheNextPage) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const std::string dir = ::testing::TempDir() + "cli_nested_grid/";
+  std::filesystem::create_directories(dir);
+  std::string parent = ReadFile(examples + "customer-orders.rps");
+  std::string child = ReadFile(examples + "customer-orders-lines.rps");
+  const std::string at = "report(name=orders band=detail x=\"32\"";
+  const std::string plain = "recordpane(units=1 color=16777215)";
+  ASSERT_NE(parent.find(at), std::string::npos);
+  ASSERT_NE(child.find(plain), std::string::npos);
+  // The parent's page is 624 pixels wide between its margins; the child's first column (220 wide) does not fit
+  // behind x 600.
+  parent.replace(parent.find(at), at.size(), "report(name=orders band=detail x=\"600\"");
+  child.replace(child.find(plain), plain.size(), "recordpane(units=1 color=16777215 processing=1)");
+  std::ofstream(dir + "customer-orders.rps") << parent;
+  std::ofstream(dir + "customer-orders-lines.rps") << child;
+  const std::string pdf = dir + "orders.pdf";
+  const ProgramRun run =
+      RunProgram({dir + "customer-orders.rps", "--db", examples + "shop.sql", "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const ProgramRun boxes = RunCommand("pdftotext", {"-f", "2", "-l", "2", "-bbox", pdf, "-"});
+  ASSERT_EQ(boxes.exitCode, 0) << boxes.err;
+  const std::size_t word = boxes.out.find(">Product</word>");
+  ASSERT_NE(word, std::string::npos) << boxes.out;
+  const std::size_t left = boxes.out.rfind("xMin=\"", word);
+  // The left margin of 48 pixels and the 2 pixels before the first column, in points.
+  EXPECT_DOUBLE_EQ(std::stod(boxes.out.substr(left + 6)), (48 + 2) * 0.75);
+  std::filesystem::remove_all(dir);
+}

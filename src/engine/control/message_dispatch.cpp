@@ -18,6 +18,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/keyword_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
@@ -50,7 +51,7 @@ using platform::LResult;
 using platform::WParam;
 
 // The answer of a message whose operation is not in the engine yet: a refusal, never a success.
-// TODO: the presentation object's operations (retrieve, update, scrolling, saving, import, editing, SQL,
+// TODO: the presentation object's operations (retrieve, update, saving, import, editing, SQL,
 // graphs, OLE, the row indicator and column codes) answer these messages once they are in the engine.
 constexpr LResult kNotBuilt = -1;
 
@@ -741,9 +742,21 @@ LResult RPRecordpaneCtrl::CustomMessage(unsigned message, WParam wParam, LParam 
   }
 }
 
+LResult RPRecordpaneCtrl::OnChildAtEndOfRows(bool prior) {
+  RPInstance& instance = *instance_;
+  const int edge = RPScrollService(instance).Command(prior ? ScrollCommand::PriorColumn : ScrollCommand::NextColumn);
+  if (!IsLiveInstance(&instance)) return 0;
+  const std::int32_t rows = instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
+  if (edge == 0 && rows > 0) return 0;
+  if (Enabled(instance, SecondMaskBit::ScrollNotifications)) NotifyHost(instance, HostEvent::NoNextCell);
+  return 1;
+}
+
 LResult RPRecordpaneCtrl::OnEditorCommand(WParam wParam, LParam lParam) {
-  // TODO: the end-of-rows notifications of child windows (2306, 2307) scroll the control once a child sends them.
   const unsigned code = platform::HiWord(static_cast<std::uintptr_t>(wParam));
+  if (code == static_cast<unsigned>(HostEvent::NoPriorLine) || code == static_cast<unsigned>(HostEvent::NoNextLine)) {
+    return OnChildAtEndOfRows(code == static_cast<unsigned>(HostEvent::NoPriorLine));
+  }
   const platform::Hwnd editor = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(lParam));
   RPEditService* service = instance_->presentation ? instance_->presentation->EditService() : nullptr;
   if (service == nullptr || !editor) return 0;

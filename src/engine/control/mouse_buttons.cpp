@@ -10,6 +10,7 @@
 #include "engine/control/edit_service.h"
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
+#include "engine/control/tracking_line.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -223,8 +224,9 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
         rpRowFromY(instance, instance.view.vScrollPos + y - 3 - (instance.detail ? instance.detail->top : 0));
     BeginRowResize(y, edgeRow >= 0 ? edgeRow : row - 1);
   } else if (!stopped && !captured_ && IsMarginDrag(instance)) {
-    captured_ = true;  // the margin is set where the button goes up
+    captured_ = true;  // the margin is set where the button goes up; a line follows the mouse meanwhile
     platform::SetCapture(window);
+    BeginTrackLine(x, y);
   } else if (!stopped && !captured_ && mode != PointerMode::None && mode <= PointerMode::Drag &&
              rpPointerObject(instance) != nullptr) {
     captured_ = true;
@@ -336,6 +338,11 @@ platform::LResult RPRecordpaneCtrl::OnMouseMove(int x, int y) {
     TrackRowResize(y);
     return answer;
   }
+  if (captured_ && IsMarginDrag(*instance_)) {
+    const bool vertical = rpLayoutState(*instance_).pointerMode <= 12;
+    if (!rpTrackLineShown(*instance_) || rpTrackLinePosition(*instance_) != (vertical ? x : y)) MoveTrackLine(x, y);
+    return answer;
+  }
   if (captured_ && objectDrag_) {
     TrackObjectDrag(x, y);
     return answer;
@@ -407,6 +414,7 @@ platform::LResult RPRecordpaneCtrl::OnLButtonUp(int x, int y) {
       TrackObjectDrag(x, y);
       EndObjectDrag();
     } else if (IsMarginDrag(instance)) {
+      rpTrackLineEnd(instance);
       rpSetMarginFromDrag(instance, x, y);
       rpLayoutState(instance).pointerMode = 0;
     }

@@ -116,7 +116,8 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   if (instance->presentation) {
     instance->presentation->Rebuild();
   }
-  // TODO: groups and the layout start here once they are in the engine.
+  // The groups and the layout catch up when they are first read; the window procedure shows a grouped object's
+  // rows once the control is linked.
   RPScrollService(*instance).UpdateScrollBars();
   StartObjectTimer(window, *instance);
   instance->state.Clear(State::SyntaxModified);

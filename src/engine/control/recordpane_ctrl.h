@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/control/tracking_line.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/window_system.h"
 #include "platform/window/window_types.h"
@@ -133,6 +134,10 @@ class RPRecordpaneCtrl {
   bool TrackRowResize(int y);
   int EndRowResize(int y);
   bool RowResizing() const { return rowResize_.has_value(); }
+  // The tracking line of an edge drag (row edge, print-preview margin): begins at (x, y) and moves with the mouse.
+  void BeginTrackLine(int x, int y);
+  void MoveTrackLine(int x, int y);
+  RPTrackLineState& TrackLine() { return trackLine_; }
 
   // The mouse buttons and moves over the control: a press makes the cell under it current (scrolling a partly
   // shown bottom row into view first) or starts a row-height drag on a row edge; moves track the drag; the
@@ -278,6 +283,9 @@ class RPRecordpaneCtrl {
   platform::LResult OnPaint();
   platform::LResult OnSetRedraw(platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnEditorCommand(platform::WParam wParam, platform::LParam lParam);
+  // A child window reached the end of its rows (2306 first, 2307 last): the current cell moves to the prior or
+  // next column. When that move hit an edge or there are no rows, event 2304 follows and the answer is 1; else 0.
+  platform::LResult OnChildAtEndOfRows(bool prior);
   // Catches up on a recompute that was deferred while drawing was off or the window hidden.
   void CatchUpPendingRecompute();
   platform::LResult HostEventOrDefault(std::uint16_t event, unsigned message, platform::WParam wParam,
@@ -315,10 +323,10 @@ class RPRecordpaneCtrl {
   struct RowResizeDrag {
     std::int32_t row = -1;
     std::int16_t startY = 0;
-    int lineY = 0;
-    bool noLineYet = true;
+    int lineY = 0;  // the last accepted position
   };
   std::optional<RowResizeDrag> rowResize_;
+  RPTrackLineState trackLine_;
   struct ObjectDrag {
     RPObjectRecord* object = nullptr;
     int startX = 0, startY = 0;

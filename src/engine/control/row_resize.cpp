@@ -7,6 +7,7 @@
 
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
+#include "engine/control/tracking_line.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
@@ -22,7 +23,6 @@
 #include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/screen_renderer.h"
-#include "platform/window/paint.h"
 #include "runtime/files/text_encoding.h"
 
 namespace rp {
@@ -65,7 +65,8 @@ void FollowRowHeights(RPInstance& instance) {
 }  // namespace
 
 void RPRecordpaneCtrl::BeginRowResize(int y, std::int32_t row) {
-  rowResize_ = RowResizeDrag{row, static_cast<std::int16_t>(y), y, true};
+  rowResize_ = RowResizeDrag{row, static_cast<std::int16_t>(y), y};
+  BeginTrackLine(0, y);
 }
 
 bool RPRecordpaneCtrl::TrackRowResize(int y) {
@@ -76,31 +77,20 @@ bool RPRecordpaneCtrl::TrackRowResize(int y) {
   const std::int32_t height = rpDetailRowHeight(instance, rowResize_->row);
   const auto distance = static_cast<std::int16_t>(rowResize_->startY - y);
   if (height - distance < 0) return false;
-  // The tracking line crosses the client area in the not-XOR raster mode: drawn again, the last one goes away.
-  if (platform::DeviceContext* dc = platform::GetDC(window_)) {
-    const int width = platform::GetClientRect(window_).right;
-    const platform::RasterMode mode = dc->SetRasterMode(platform::RasterMode::NotXor);
-    const auto line = [&](int at) {
-      dc->MoveTo({0, at});
-      dc->LineTo({width, at});
-    };
-    if (!rowResize_->noLineYet) line(rowResize_->lineY);
-    line(y);
-    dc->SetRasterMode(mode);
-    platform::ReleaseDC(window_, dc);
-  }
+  // The tracking line crosses the client area at the accepted position.
+  if (!rpTrackLineShown(instance) || rpTrackLinePosition(instance) != y) MoveTrackLine(0, y);
   rowResize_->lineY = y;
-  rowResize_->noLineYet = false;
   return true;
 }
 
 int RPRecordpaneCtrl::EndRowResize(int y) {
   if (!rowResize_) return 0;
   RPInstance& instance = *instance_;
-  rpSetPointerMode(instance, PointerMode::None, nullptr);
   // The release applies the last position the tracking accepted: one that would make the height negative moves
-  // nothing, so the row keeps the height the line last showed.
+  // nothing, so the row keeps the height the line last showed. The line goes.
   TrackRowResize(y);
+  rpTrackLineEnd(instance);
+  rpSetPointerMode(instance, PointerMode::None, nullptr);
   const RowResizeDrag drag = *rowResize_;
   rowResize_.reset();
   instance.evaluationRow = drag.row;

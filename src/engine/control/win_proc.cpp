@@ -1,19 +1,40 @@
 #include "engine/control/win_proc.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/regroup.h"
+#include "engine/data/table_record.h"
+#include "engine/layout/rows_on_screen.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
+
+// A grouped object shows its regrouped rows at once, from the vertical position it kept (a loaded state's).
+void ShowRegroupedRows(platform::Hwnd window, RPInstance& instance) {
+  if (instance.groups.empty() || instance.presentation == nullptr || !instance.table ||
+      instance.table->primary == nullptr || instance.table->primary->RowCount() == 0) {
+    return;
+  }
+  rpRegroupNow(instance);
+  instance.presentation->InvalidateLayout();
+  rpComputeVisibleRows(instance);
+  instance.presentation->UpdateScrollBars();
+  RPScrollService(instance).OnVScroll(platform::Hwnd(), std::max(instance.view.vScrollPos, 0), kScrollToPosition);
+  if (IsLiveInstance(&instance)) platform::InvalidateRect(window, nullptr, true);
+}
 
 platform::LResult WithoutInstance(platform::Hwnd window, unsigned message, platform::WParam wParam,
                                   platform::LParam lParam) {
@@ -26,8 +47,7 @@ platform::LResult WithoutInstance(platform::Hwnd window, unsigned message, platf
     const platform::LResult result = raw->OnCreate(window, *create);
     if (RPInstance* instance = rpWindowInstance(window); instance != nullptr && raw->Linked()) {
       instance->control.reset(raw);
-      // TODO: groups waiting for a regroup are regrouped, laid out and scrolled here once the group records and
-      // the layout exist.
+      ShowRegroupedRows(window, *instance);
     }
     return result;
   }

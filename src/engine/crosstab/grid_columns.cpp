@@ -148,9 +148,6 @@ int rpHasNestedParent(const RPInstance& instance) {
              : 0;
 }
 
-// TODO: the synchronisation of nested reports before a paint or print (which measures every nested child of the
-// current rows and raises the parent's widest extent) calls this once it exists; until then a nested grid child is
-// painted with the arrangement of its own definition.
 std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t x) {
   if (report.kind != ObjectKind::Report || report.part == nullptr || !parent.table) return 0;
   auto& part = static_cast<RPReportPart&>(*report.part);
@@ -160,6 +157,14 @@ std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, 
   RPInstance* child = held.Attach(parent, number0, row, NestedBand::Detail);
   RPNestedRowEntry* entry = child != nullptr ? rpGetNestedRowEntry(parent, number0, row, NestedBand::Detail) : nullptr;
   if (child == nullptr || entry == nullptr) return 0;
+  return rpGridMeasureNestedChild(parent, report, *child, *entry, x);
+}
+
+std::int32_t rpGridMeasureNestedChild(RPInstance& parent, RPObjectRecord& report, RPInstance& attached,
+                                      RPNestedRowEntry& entry, std::int32_t x) {
+  if (report.kind != ObjectKind::Report || report.part == nullptr) return 0;
+  auto& part = static_cast<RPReportPart&>(*report.part);
+  RPInstance* child = &attached;
   const RPInstance& top = PageOwner(parent);
   const std::int32_t width = AvailableWidth(top);
   std::int64_t childX = rpGeometryValue(parent, report, GobGeometry::X);
@@ -179,7 +184,7 @@ std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, 
     child->widestObjectExtent = static_cast<std::int32_t>(std::clamp<std::int64_t>(widest, 0, INT32_MAX));
     rpInvalidateLayout(*child);
   }
-  entry->x = static_cast<std::int32_t>(std::clamp<std::int64_t>(childX, INT32_MIN, INT32_MAX));
+  entry.x = static_cast<std::int32_t>(std::clamp<std::int64_t>(childX, INT32_MIN, INT32_MAX));
   child->widestObjectExtent += border;
   // The widest extent passes up through the composite parents.
   RPInstance* lower = child;
@@ -197,7 +202,7 @@ std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, 
     }
     lower = above;
   }
-  return entry->x;
+  return entry.x;
 }
 
 std::optional<std::vector<int>> rpGridColumnOrder(const RPInstance& instance) {

@@ -11,6 +11,7 @@ namespace rp {
 
 struct RPInstance;
 struct RPObjectRecord;
+struct RPNestedRowEntry;
 
 // Compares two objects for the grid's column order: a shown object before a hidden one, then the smaller x first.
 // Negative, 0 or positive.
@@ -33,6 +34,11 @@ void rpRebuildGridLayout(RPInstance& instance);
 // the composite parents above. 0 when the child cannot be acquired for the row. Without an available width (no
 // client area, no page) there is no page offset.
 std::int32_t rpGridMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t x);
+// The same for a child already attached for the row being painted, with its row entry: a grid-like child arranges
+// its columns across the pages of the row (a column that does not fit the rest of the page starts on the next;
+// the first one takes the child with it). Answers the child's x offset.
+std::int32_t rpGridMeasureNestedChild(RPInstance& parent, RPObjectRecord& report, RPInstance& child,
+                                      RPNestedRowEntry& entry, std::int32_t x);
 
 // 1 when the instance is a nested child attached to a parent, else 0.
 int rpHasNestedParent(const RPInstance& instance);

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
+#include "engine/core/units.h"
 #include "engine/data/regroup.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/expr/aggregate_list.h"
 #include "platform/window/window_system.h"
@@ -83,8 +87,18 @@ void rpRecomputeAndRepaint(RPInstance& instance) {
   RecomputeAll(instance);
   if (!HasGroupLists(instance)) return;
   RegroupAndLayOut(instance);
-  // TODO: apply the vertical scroll position and refresh the in-place editor of a tree whose current node is
-  // hidden, once layout and trees exist.
+  if (instance.presentation != nullptr && instance.window) {
+    // The regrouped rows are shown from the same position, snapped to a row of the new layout.
+    instance.presentation->ScrollToPosition(0, rpPixelsToUnitsY(instance, std::max(instance.view.vScrollPos, 0)));
+    if (!IsLiveInstance(&instance)) return;
+    // A current row whose leaf node a collapse hides has no editor.
+    const RPTree* tree = instance.treeNodes.get();
+    if (tree != nullptr && instance.tree != nullptr && instance.table &&
+        !tree->IsNodeVisible(instance.table->currentRow, tree->LeafLevel())) {
+      instance.presentation->RefreshEditControl(-1, -1, false, false, -1, false);
+      if (!IsLiveInstance(&instance)) return;
+    }
+  }
   if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
 }
 

@@ -5,10 +5,14 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
 #include "engine/core/units.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/row_placement.h"
 #include "engine/paint/screen_renderer.h"
@@ -83,12 +87,21 @@ void RPRecordpane::RefreshView() {
       pages != nullptr && !pages->entries.empty()) {
     pages->current = std::clamp(pages->current, 0, static_cast<std::int32_t>(pages->entries.size()) - 1);
   }
-  // TODO: the scroll bars follow once the scroll service exists; for the tree style the in-place editor is hidden
-  // when the current row's node is not shown, once the editor exists.
   rpPaintUpdateVisibleRows(*shown);
+  // The scroll bars follow; a view that moved shows its new rows.
+  const std::int32_t first = shown->table ? shown->table->firstRowOnScreen : -1;
+  shown->presentation->UpdateScrollBars();
+  if (shown->table && shown->table->firstRowOnScreen != first) rpPaintUpdateVisibleRows(*shown);
   if (RPRenderingEngine* engine = rpRenderer(*shown)) {
     engine->Invalidate(shown->window, nullptr, false);
     engine->Update(shown->window);
+  }
+  // The editor of a current row whose node a collapse hid goes with it.
+  if (IsLiveInstance(shown) && shown->presentation != nullptr && shown->tree != nullptr && shown->table &&
+      shown->table->currentRow >= 0 && shown->table->primary != nullptr &&
+      shown->table->currentRow < shown->table->primary->RowCount() &&
+      rpDetailRowHeight(*shown, shown->table->currentRow) == 0) {
+    shown->presentation->HideEditControl();
   }
 }
 

@@ -7,11 +7,14 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
+#include "engine/crosstab/grid_columns.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/nested_report.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
 #include "platform/draw/device_context.h"
@@ -154,6 +157,15 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   if (child == nullptr || child->presentation == nullptr || child->nestedLink == nullptr) return 0;
   RPRecordpane& presentation = *child->presentation;
   presentation.EnsureHelperObjects();
+  // A grid-like child lays its columns out across the parent's pages for this row; a child whose first column does
+  // not fit the rest of the page starts on the next one.
+  if (IsGridStyle(child->presentationStyle) && child->gridLayout != nullptr) {
+    if (RPNestedRowEntry* entry = rpInstalledNestedEntry(*child)) {
+      const std::int32_t reportX = rpGeometryValue(parent, report, GobGeometry::X);
+      const std::int32_t childX = rpGridMeasureNestedChild(parent, report, *child, *entry, reportX);
+      if (childX > reportX) rect = rect.Offset(childX - reportX, 0);
+    }
+  }
   // A crosstab child is as wide as its widest object.
   const std::int32_t width = child->presentationStyle == PresentationStyle::Crosstab
                                  ? rpUnitsToPixelsX(*child, child->view.maxObjectRight)

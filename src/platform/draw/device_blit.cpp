@@ -141,6 +141,38 @@ void RunTransfer(DeviceContext::Impl& impl, const Transfer& t, const SourcePixel
   cairo_surface_destroy(image);
 }
 
+constexpr std::uint32_t kSourceCopy = 0xCC0020;
+
+// A plain copy at the same size onto a raster target, row by row: what RunTransfer does for it, without the
+// per-pixel mapping (painting and scrolling move whole windows this way). False when the transfer is not one.
+bool CopyUnscaled(DeviceContext::Impl& impl, const Transfer& t, const SourcePixels& source) {
+  if (t.mapX.sourceSize != t.mapX.destinationSize || t.mapY.sourceSize != t.mapY.destinationSize ||
+      t.mapX.sourceSize <= 0 || t.mapY.sourceSize <= 0) {
+    return false;
+  }
+  cairo_surface_t* surface = impl.PixelSurface();
+  if (!surface) return false;
+  const Region area = impl.DrawableArea().Intersect(Region(t.destination));
+  const std::int64_t shiftX = t.mapX.sourceStart - t.mapX.destinationStart;
+  const std::int64_t shiftY = t.mapY.sourceStart - t.mapY.destinationStart;
+  // The destination pixels whose source lies in the copy.
+  const Rect held = source.area.Offset(static_cast<int>(-shiftX), static_cast<int>(-shiftY));
+  const PixelRows rows = PixelRows::Of(surface);
+  const std::uint32_t alpha = rows.alpha ? 0xFF000000u : 0u;
+  for (const Rect& whole : area.Rects()) {
+    const Rect r = whole.Intersect(held);
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::uint32_t* row = rows.Row(y) + r.left;
+      const std::uint32_t* from =
+          &source.pixels[static_cast<size_t>(y + shiftY - source.area.top) * static_cast<size_t>(source.area.Width()) +
+                         static_cast<size_t>(r.left + shiftX - source.area.left)];
+      for (int i = 0, n = r.Width(); i < n; ++i) row[i] = alpha | from[i];
+    }
+  }
+  impl.MarkDirty(surface);
+  return true;
+}
+
 bool RopUsesPatternBits(std::uint32_t rop) {
   const std::uint32_t t = (rop >> 16) & 0xFF;
   return ((t >> 4) & 0x0F) != (t & 0x0F);
@@ -175,6 +207,7 @@ void DeviceContext::StretchBlt(const Rect& destination, const DeviceContext& sou
   }
   const bool needsPattern = RopUsesPatternBits(rop);
   if (needsPattern && impl_->state.brush.style == BrushStyle::Null) return;
+  if (rop == kSourceCopy && CopyUnscaled(*impl_, t, pixels)) return;
   const BrushColours brush(impl_->state.brush, impl_->state);
   RunTransfer(*impl_, t, needsSource ? &pixels : nullptr,
               [&](std::uint32_t s, std::uint32_t d, int x, int y) -> std::optional<std::uint32_t> {

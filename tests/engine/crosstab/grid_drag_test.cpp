@@ -9,6 +9,7 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/control/shown_control_fixture.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
@@ -228,6 +229,29 @@ TEST_F(GridDrag, DragModeMovesTheCurrentRowWithTheMouseAndScrollsPastTheEdges) {
   Send(platform::WM_KEYDOWN, platform::VK_UP);
   EXPECT_EQ(instance->table->currentRow, 0);
   EXPECT_EQ(fired, (std::vector<unsigned>{2049, 2049, 2049}));
+}
+
+// Horizontal line and page scrolls of a narrow grid land on column edges when one is near.
+TEST_F(GridDrag, HorizontalScrollsStopAtColumnEdges) {
+  OpenShown(kGrid, 100, 200, 0);
+  ASSERT_NE(instance->gridLayout, nullptr);
+  ASSERT_GT(instance->view.hScrollMax, 0);
+  const struct {
+    std::int32_t from;
+    unsigned code;
+    std::int32_t to;
+  } cases[] = {
+      {0, platform::SB_LINERIGHT, 12},   // no edge within two lines: one line (an eighth of 100, at least 10)
+      {40, platform::SB_LINERIGHT, 52},  // the edge between a and b is near
+      {60, platform::SB_LINELEFT, 52},
+      {70, platform::SB_TOP, 0},
+  };
+  for (const auto& c : cases) {
+    Send(platform::WM_HSCROLL, kScrollToPosition, c.from);
+    ASSERT_EQ(instance->view.hScrollPos, c.from);
+    Send(platform::WM_HSCROLL, c.code, 0);
+    EXPECT_EQ(instance->view.hScrollPos, c.to) << c.code << " from " << c.from;
+  }
 }
 
 // The columns of a nested grid child for one parent row, on pages `available` pixels wide.

@@ -254,8 +254,19 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
         rows = &rpRowGeometry(instance);
       }
       r = std::min(r, count - 1);
-      // TODO: with several rows across, the current column moves to the same column id in the row's slot once
-      // column objects carry their row slot.
+      if (across > 1 && k >= 0) {
+        // With several rows across the current row is the line's first; the current column becomes the column of
+        // the same id in the row's slot.
+        const RPColumnPart* now = ColumnPart(table.tabOrder[static_cast<std::size_t>(k)]);
+        for (std::size_t i = 0; now != nullptr && i < table.tabOrder.size(); ++i) {
+          const RPColumnPart* column = ColumnPart(table.tabOrder[i]);
+          if (column != nullptr && column->column == now->column && column->rowInDetail == r % across) {
+            if (static_cast<std::int32_t>(i) < tabbable) k = static_cast<std::int32_t>(i);
+            break;
+          }
+        }
+        r = r / across * across;
+      }
       if (inRow && first >= 0) dv = std::int64_t{r - first} * rowHeight;
       break;
     case ScrollCommand::ToColumn: {

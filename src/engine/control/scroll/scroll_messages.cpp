@@ -1,4 +1,4 @@
-// WM_VSCROLL and WM_HSCROLL, the absolute position code, and carrying a change of position out on the window.
+// WM_VSCROLL and WM_HSCROLL, and the absolute position code.
 
 #include <algorithm>
 
@@ -13,6 +13,7 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/data/view_metrics.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/grid_service.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/row_geometry.h"
 #include "engine/layout/rows_on_screen.h"
@@ -75,6 +76,10 @@ struct RowView {
     }
     if (first + across - 1 >= count - 1) return instance.view.vLineStep;
     r = std::min(first + across, count - 1);
+    // Grouped rows of a detail band without height stand at one top: the line is the next top.
+    if (!instance.groups.empty() && instance.detail && rpBandHeightPixels(instance, instance.detail.get()) == 0) {
+      while (r <= count - 2 && Top(r) == Top(r - across)) r += across;
+    }
     if (r == 1 && Top(1) == 0 && !stepping) return instance.view.vLineStep;
     return Top(r) - position;
   }
@@ -281,7 +286,12 @@ platform::LResult RPScrollService::OnHScroll(platform::Hwnd bar, std::int32_t po
     default:
       break;
   }
-  // TODO: in the grid styles a line or page scroll stops at column edges once the grid service offers that.
+  // In the grid styles line, page, first and last scrolls stop at column edges.
+  if (IsGridStyle(instance.presentationStyle) && !instance.state.Has(State::PrintPreview) &&
+      (code <= platform::SB_PAGERIGHT || code == SB_TOP || code == SB_BOTTOM)) {
+    const auto step = static_cast<std::int32_t>(std::clamp<std::int64_t>(d < 0 ? -d : d, 0, INT32_MAX));
+    d = rpGridSnapHScroll(instance, static_cast<int>(code), second ? 1 : 0, step, line);
+  }
   d = std::clamp<std::int64_t>(d, -std::int64_t{current}, std::int64_t{maximum} - current);
   if (d == 0) return 0;
   rpRenderer(instance)->Update(instance.window);
@@ -289,24 +299,6 @@ platform::LResult RPScrollService::OnHScroll(platform::Hwnd bar, std::int32_t po
   if (maximum != 0) SetBarPosition(barWindow, barCode, current, maximum);
   ScrollView(current, 0, Clamp32(-d), 0, second ? 1 : 0, 0, 0);
   return 0;
-}
-
-void RPScrollService::ScrollView(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy, int pane,
-                                 std::int32_t /*firstRow*/, std::int32_t /*lastRow*/) {
-  RPInstance& instance = *instance_;
-  // TODO: ink pictures follow the scroll once ink pictures are in the engine.
-  // Every scroll ends with a full repaint of the client area, so the pixels are repainted instead of moved.
-  if (dy != 0) rpComputeVisibleRows(instance);
-  const platform::Hwnd window = instance.window;
-  if (dx != 0 && Enabled(instance, FirstMaskBit::HScrolled)) {
-    NotifyHost(instance, HostEvent::HScrolled, {rpPixelsToUnitsX(instance, x), pane + 1});
-    if (!Alive()) return;
-  }
-  if (dy != 0 && Enabled(instance, SecondMaskBit::VScrolled)) {
-    NotifyHost(instance, HostEvent::VScrolled, {rpPixelsToUnitsY(instance, y)});
-    if (!Alive()) return;
-  }
-  rpRenderer(instance)->Invalidate(window, nullptr, true);
 }
 
 }  // namespace rp

@@ -13,11 +13,15 @@
 
 #include <cstdint>
 
+#include "platform/draw/device_context.h"
+#include "platform/draw/geometry.h"
 #include "platform/window/window_types.h"
 
 namespace rp {
 
 struct RPInstance;
+struct RPBandRecord;
+struct RPObjectRecord;
 
 // Navigation commands of the scroll engine.
 enum class ScrollCommand : std::int16_t {
@@ -52,6 +56,11 @@ std::int32_t rpScrollPositionFromThumb(int thumb, std::int32_t maximum, int page
 // otherwise.
 void rpSetScrollBarRange(platform::Hwnd window, int bar, int minimum, int maximum, bool redraw);
 
+// After a scroll of a single-row view: invalidates what `object` shows of the current row (a computed field, table
+// blob or ink picture; a column's item in each pane). An object that slides makes the whole window repaint and
+// answers 1, which ends the walk; otherwise 0.
+int rpRefreshObjectAfterScroll(RPInstance& instance, RPObjectRecord& object, RPObjectRecord* current);
+
 class RPScrollService {
  public:
   explicit RPScrollService(RPInstance& instance) : instance_(&instance) {}
@@ -76,10 +85,24 @@ class RPScrollService {
   platform::LResult OnHScroll(platform::Hwnd bar, std::int32_t position, unsigned code);
 
   // Carries out a change of position on the window: recomputes the visible rows when the view moved vertically,
-  // repaints, and raises event 2317 (dx: pane 1 or 2) and 2318 (dy) with the new positions in the object's units.
-  // dx and dy are the pixels the content moves right and down; `firstRow` and `lastRow` the rows on screen before.
+  // moves the pixels of every band (ScrollBand) and paints what the move left stale, raises event 2317 (dx: pane 1
+  // or 2) and 2318 (dy) with the new positions in the object's units, and invalidates the whole client area. With
+  // redraw off only the rows and the events follow. A view of a single fixed-height row refreshes only the objects
+  // that show the current row. dx and dy are the pixels the content moves right and down; `firstRow` and `lastRow`
+  // the rows on screen before.
   void ScrollView(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy, int pane, std::int32_t firstRow,
                   std::int32_t lastRow);
+  // Moves the pixels of one band's window rectangle on `dc` by (dx, dy) and invalidates what the move left stale:
+  // the detail and summary bands follow both directions, the header and footer bands only the horizontal one; a
+  // split window moves only `pane` horizontally (the other pane follows the rows). Foreground and background
+  // objects keep their pixels.
+  void ScrollBand(platform::DeviceContext& dc, RPBandRecord& band, int dx, int dy, int pane);
+  // Selects a clip region of `rect` without the visible foreground and background objects (with their borders) of
+  // `pane`; an object that covers the control takes the whole client area. Answers whether a region was selected.
+  bool ClipFixedObjects(platform::DeviceContext& dc, int pane, const platform::Rect& rect);
+  // When a visible foreground or background object covers the whole control, selects a clip region that keeps
+  // nothing of `rect`. Answers whether a region was selected.
+  bool ClipWholeAreaObjects(platform::DeviceContext& dc, const platform::Rect& rect);
 
   // Runs a navigation command and makes the new current cell visible. Answers 1 when the move hit an edge (no
   // prior or next row or column, or no rows), else 0 (also when the move was refused).
