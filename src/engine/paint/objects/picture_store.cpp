@@ -181,6 +181,20 @@ void RPPictureStore::ReleaseBackgroundPicture() {
   background_.reset();
 }
 
+std::shared_ptr<const platform::Picture> RPPictureStore::BlockPicture(std::u16string_view fileName) {
+  if (fileName.empty()) {
+    return nullptr;
+  }
+  const std::u16string name(fileName);
+  if (const auto kept = blockPictures_.find(name); kept != blockPictures_.end()) {
+    return kept->second;
+  }
+  if (blockPictures_.size() >= kBlockPictureLimit) {
+    blockPictures_.clear();
+  }
+  return blockPictures_.emplace(name, rpLoadPicture({.fileName = name})).first->second;
+}
+
 void RPRecordpane::ReleaseBackgroundPicture() {
   if (instance_.pictures) instance_.pictures->ReleaseBackgroundPicture();
 }
