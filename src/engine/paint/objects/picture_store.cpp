@@ -169,7 +169,7 @@ std::shared_ptr<const platform::Picture> RPPictureStore::BackgroundPicture(std::
   if (fileName.empty()) {
     return nullptr;
   }
-  if (fileName != backgroundFile_) {
+  if (fileName != backgroundFile_ || !background_) {
     backgroundFile_ = std::u16string(fileName);
     background_ = rpLoadPicture({.fileName = backgroundFile_});
   }

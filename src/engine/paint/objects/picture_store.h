@@ -80,7 +80,7 @@ class RPPictureStore {
   void ReleaseObjectPicture(const RPObjectRecord* object);
 
   // The control's background picture from `fileName`, loaded on the first call for that file and kept; null when
-  // the name is empty or the file gives no picture (tried once per name).
+  // the name is empty or the file gives no picture (tried again at the next call).
   std::shared_ptr<const platform::Picture> BackgroundPicture(std::u16string_view fileName);
   // Forgets the background picture, so that the next call reads its file again.
   void ReleaseBackgroundPicture();
