@@ -92,6 +92,16 @@ std::int32_t DivideRoundingUp(std::int32_t value, std::int32_t by) {
   return std::max((value + by - 1) / by, 1);
 }
 
+// The report end position: where the summary band ends below the last row and the trailers that row closes.
+std::int64_t ReportEnd(const PageState& s) {
+  const RPRowView* last = s.View(s.rows - 1);
+  std::int64_t end = last != nullptr ? static_cast<std::int64_t>(last->y) + std::max(last->height, 0) : 0;
+  for (const auto& group : s.instance.groups) {
+    if (group != nullptr) end += rpBandHeightPixels(s.instance, group->trailer.get());
+  }
+  return end + rpBandHeightPixels(s.instance, s.instance.summary.get());
+}
+
 std::int32_t PageCount(const PageState& s) {
   // TODO: the plain-text and HTML renderers' generation bits answer 1 and the HTML page count once those
   // renderers keep them in the instance.
@@ -119,9 +129,7 @@ std::int32_t PageCount(const PageState& s) {
   if (last != 0) return last;
   const RPBandRecord* summary = s.instance.summary.get();
   if (summary == nullptr || summary->objects.empty()) return s.PageOfRow(s.rows - 1, 1);
-  // TODO: the report end position (where the summary ends) replaces the last row's position once the screen
-  // layout paginates: only there is a page height kept while the rows have no page numbers.
-  return s.PageOfRow(s.rows - 1, 1);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(ReportEnd(s) / s.height + 1, INT32_MAX));
 }
 
 std::int32_t PageInGroup(const PageState& s) {

@@ -123,8 +123,10 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     const std::uint32_t hidden = rows.HiddenBands(row);
     const auto shown = [hidden](std::size_t g) { return g >= 32 || (hidden & (1u << g)) == 0; };
 
-    // TODO: on the screen a row that starts a new page gets the two-line page-break separator at its top, once
-    // the screen layout paginates (pages are laid out for printing and print preview only).
+    // TODO: on the screen a row that starts a new page gets the two-line page-break separator at its top
+    // (DrawPageBreakSeparator, not with HIDEGRAYLINE), once the screen layout paginates: the screen keeps no page
+    // height and rows are numbered only by the pagination of printing and print preview, whose numbers stop being
+    // valid on the screen (the layout key holds the preview bit).
 
     // Group headers: those that start at the row. The first row painted also repeats the headers of the groups it
     // stands in, so that a screen starts with its context; a suppressed header repeats only on row 0.

@@ -9,6 +9,7 @@
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/attribute_values.h"
+#include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/printer_setup.h"
@@ -186,7 +187,7 @@ bool RPPaintService::PaintBackgroundBlock(const RPBackgroundValues& b, DeviceCon
   if (!platform::BackgroundNeedsPainter(d)) {
     return false;
   }
-  const RPInstance& instance = Instance();
+  RPInstance& instance = Instance();
   platform::BackgroundOutline outline;
   if (placement.shape == BackgroundShape::RoundRectangle) {
     outline.cornerWidth = placement.cornerWidth;
@@ -194,9 +195,12 @@ bool RPPaintService::PaintBackgroundBlock(const RPBackgroundValues& b, DeviceCon
   } else if (placement.shape == BackgroundShape::Ellipse) {
     outline.ellipse = 1;
   }
-  // TODO: pictures of mode 6 are drawn once the picture cache of the object painters exists.
+  std::shared_ptr<const platform::Picture> picture;
+  if (d.brushMode == 6) {
+    picture = rpPictureStore(instance).BlockPicture(d.pictureFile);
+  }
   platform::PaintBackground(dc, d, rect, rpUnitsToPixelsY(instance, 100) * 0.01, rpUnitsToPixelsX(instance, 100) * 0.01,
-                            outline, nullptr);
+                            outline, picture.get());
   return true;
 }
 

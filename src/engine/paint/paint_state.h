@@ -85,6 +85,8 @@ struct RPPaintState {
   std::unique_ptr<platform::DeviceContext> printSnapshot;
   // While a print job runs: the printer has fewer than three colours, so text prints black on white.
   bool printerMonochrome = false;
+  // The print preview's ruler font (7 points of the screen), made by the first preview paint; null until then.
+  std::shared_ptr<const platform::Font> rulerFont;
 };
 
 // The instance's paint state, made on first use.

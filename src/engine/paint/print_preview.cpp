@@ -14,6 +14,7 @@
 #include "engine/layout/paginator.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/page_table.h"
+#include "engine/paint/paint_state.h"
 #include "engine/paint/print_page.h"
 #include "engine/paint/row_placement.h"
 #include "engine/paint/screen_renderer.h"
@@ -282,9 +283,11 @@ void DrawRulers(RPInstance& instance, platform::DeviceContext& dc, RPPreviewRule
     dc.MoveTo({right, y});
     dc.LineTo({right + l, y});
     if (label(j)) {
-      Rect before{left - r.width, y - r.height, left - l, y};
+      // Both side labels stand between the page and the tick's end: the left one from the tick's end on, the
+      // right one up to it.
+      Rect before{left - l, y - r.height, left, y};
       dc.DrawText(text(j), before, flags | dt::kBottom);
-      Rect after{right + l, y - r.height, right + r.width, y};
+      Rect after{right, y - r.height, right + l, y};
       dc.DrawText(text(j), after, flags | dt::kRight | dt::kBottom);
     }
   }
@@ -333,8 +336,12 @@ void rpPaintPreviewFrame(RPInstance& instance, platform::DeviceContext& dc, bool
   const std::int32_t vs = view.previewScrollY;
   const platform::Pen oldPen = dc.SelectPen({platform::PenStyle::Solid, 0, kBlack});
   const platform::Brush oldBrush = dc.SelectBrush({platform::BrushStyle::Solid, kWhite});
-  const auto oldFont = dc.SelectFont(
-      platform::Font::Create({.face = u"Tahoma", .height = -(7 * instance.resolution.screenDpiY) / 72, .weight = 400}));
+  std::shared_ptr<const platform::Font>& rulerFont = rpPaintState(instance).rulerFont;
+  if (!rulerFont) {
+    rulerFont = platform::Font::Create(
+        {.face = u"Tahoma", .height = -(7 * instance.resolution.screenDpiY) / 72, .weight = 400});
+  }
+  const auto oldFont = dc.SelectFont(rulerFont);
   const platform::BackgroundMode oldMode = dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   const platform::Colour oldText = dc.SetTextColour(kBlack);
 

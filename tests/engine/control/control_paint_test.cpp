@@ -69,6 +69,12 @@ TEST_F(ControlPaint, TheBackgroundPictureFillsTheClientArea) {
   EXPECT_EQ(paint(), platform::Rgb(0, 0, 255));  // between the bands the picture shows
   instance->backgroundSettings.pictureFile = u"/nowhere/missing.png";
   EXPECT_EQ(paint(), platform::Rgb(255, 255, 255));  // a picture that does not load leaves the colour
+  // One that could not be loaded is tried again at the next paint.
+  const std::string late = dir->Path() + "/late.png";
+  instance->backgroundSettings.pictureFile = runtime::Utf8ToUtf16(late);
+  EXPECT_EQ(paint(), platform::Rgb(255, 255, 255));
+  ASSERT_TRUE(blue->WritePng(late));
+  EXPECT_EQ(paint(), platform::Rgb(0, 0, 255));
 }
 
 TEST_F(ControlPaint, WmPaintRendersIntoTheWindowAndValidatesIt) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -194,6 +195,25 @@ TEST(PrintDocument, CancelStopsTheJobAfterThePageAndLeavesNoDocument) {
   EXPECT_EQ(g_events, (std::vector<PrintEvent>{{2324, 1, 1}, {2324, 2, 1}})) << "no page after the cancel";
   EXPECT_EQ(g_nestedAnswer, 1);
   EXPECT_FALSE(instance->print.flags.Has(PrintFlag::CancelRequested)) << "the next job starts afresh";
+  g_printing = nullptr;
+}
+
+// Takes the document's folder away while page 1 is prepared: the document cannot be completed.
+std::string g_vanishingFolder;
+void RemoveFolderOnPageOne(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  const int code = static_cast<int>(wParam >> 16);
+  if (code == 2324 && g_printing->events.args[0] == 1) std::filesystem::remove_all(g_vanishingFolder);
+}
+
+TEST(PrintDocument, ADocumentThatCannotBeCompletedFailsTheJob) {
+  auto instance = Rows(60);
+  g_printing = instance.get();
+  g_vanishingFolder = ::testing::TempDir() + "print_document_vanishing";
+  std::filesystem::create_directories(g_vanishingFolder);
+  instance->events.callback = &RemoveFolderOnPageOne;
+  EXPECT_EQ(rpPrintToPdf(*instance, g_vanishingFolder + "/out.pdf"), -1);
+  EXPECT_FALSE(std::filesystem::exists(g_vanishingFolder + "/out.pdf"));
+  EXPECT_FALSE(instance->state.Has(State::Printing));
   g_printing = nullptr;
 }
 

@@ -201,6 +201,35 @@ TEST(PrintPreview, ScrollingPastTheEdgeOfAPageTurnsIt) {
   }
 }
 
+TEST(PrintPreview, DraggingTheThumbOverPagesTurnsEachOfThem) {
+  auto instance = Rows(300);
+  instance->presentation->PaintSetClientSize(900, 500);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  ASSERT_GE(instance->pages->entries.size(), 5u);
+  RPViewOffsets& view = instance->view;
+  RPScrollService scroll(*instance);
+  // The range the vertical bar takes in preview: every sheet, one below the other.
+  view.vScrollMax = static_cast<std::int32_t>(instance->pages->entries.size()) * view.pageHeight - view.clientHeight;
+  g_scrolled = 0;
+  instance->events.callback = &CountScrolled;
+  // The thumb just below the top of page `page` (from 0).
+  const auto thumbAt = [&](int page) {
+    return static_cast<int>(std::int64_t{page} * view.pageHeight * kScrollScale / view.vScrollMax) + 1;
+  };
+  struct Step {
+    int page, events;
+  };
+  const Step steps[] = {{3, 3}, {4, 1}, {4, 0}, {1, 3}};
+  for (const Step& s : steps) {
+    const int before = g_scrolled;
+    scroll.OnVScroll(platform::Hwnd(), thumbAt(s.page), platform::SB_THUMBTRACK);
+    EXPECT_EQ(instance->pages->current, s.page);
+    EXPECT_EQ(g_scrolled - before, s.events) << "one event 2318 per page passed, to page " << s.page;
+  }
+  scroll.OnVScroll(platform::Hwnd(), thumbAt(1), platform::SB_THUMBPOSITION);
+  EXPECT_FALSE(instance->state2.Has(State2::ThumbTracking));
+}
+
 // A report wider than the printable page prints each page as two pages side by side; the preview moves across a
 // page before it turns to the next, and its page functions count across.
 TEST(PrintPreview, AWideReportIsTurnedAcrossEachPageFirst) {

@@ -2,6 +2,7 @@
 // column, walking the columns in tab order, making the new cell visible, and the keys and messages that end here.
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "engine/control/recordpane_ctrl.h"
@@ -813,11 +814,18 @@ platform::LResult RPScrollService::OnVScrollPreview(std::int32_t position, unsig
       const std::int32_t index = std::min(part / wide * columns, count - 1);
       const std::int32_t offset = std::min(target % view.pageHeight, std::max(view.pageHeight - view.clientHeight, 0));
       const std::int32_t previewX = (part % wide) * across.usableWidth;
-      const bool turned = rpPreviewShowPage(instance, index) || view.previewScrollX != previewX;
+      // The pages the drag passes, each of them turned: sheets one below the other, a wide page's parts between.
+      const auto sheetShown = [&] {
+        const std::int32_t shown = std::max(instance.pages->current, 0) / columns * wide;
+        return across.usableWidth > 0 ? shown + view.previewScrollX / across.usableWidth : shown;
+      };
+      const std::int32_t sheetBefore = sheetShown();
+      rpPreviewShowPage(instance, index);
       view.previewScrollX = previewX;
       view.previewScrollY = offset;
+      const std::int32_t turned = std::abs(sheetShown() - sheetBefore);
       ShowPreviewPageTip();
-      if (turned && Enabled(instance, SecondMaskBit::VScrolled)) {
+      for (std::int32_t k = 0; k < turned && Enabled(instance, SecondMaskBit::VScrolled); ++k) {
         NotifyHost(instance, HostEvent::VScrolled, {rpPixelsToUnitsY(instance, PreviewGlobalPosition())});
         if (!Alive()) return 0;
       }

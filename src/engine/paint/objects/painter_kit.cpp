@@ -31,7 +31,7 @@ RPPainterKit rpMakePainterKit(RPRecordpane& presentation) {
     put(shape, rpMakeShapePainter(shape));
   }
   kit.editStyles = rpMakeEditStylePainter(presentation);
-  // TODO: nested reports are painted once their child instances can be attached for a parent row.
+  // Report objects have no painter here: the paint service's own report visit draws their child instances.
   return kit;
 }
 

@@ -67,7 +67,8 @@ class RPBitmapPainter final : public IRPObjectPainter {
     std::shared_ptr<const platform::Picture> picture = store.SharedObjectPicture(record);
     if (!picture) {
       RPPictureLoadRequest request;
-      // TODO: while printing the host's resource loader is offered the name first, once host callbacks exist.
+      // TODO: while printing the name is first offered to the host's resource callback, once the call-in interface
+      // keeps one in the instance (the web load callback is another door).
       request.fileName = rpText(instance, part.filename);
       request.width = rect.Width();
       request.height = rect.Height();

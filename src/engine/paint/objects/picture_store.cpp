@@ -169,7 +169,7 @@ std::shared_ptr<const platform::Picture> RPPictureStore::BackgroundPicture(std::
   if (fileName.empty()) {
     return nullptr;
   }
-  if (fileName != backgroundFile_) {
+  if (fileName != backgroundFile_ || !background_) {
     backgroundFile_ = std::u16string(fileName);
     background_ = rpLoadPicture({.fileName = backgroundFile_});
   }
@@ -179,6 +179,20 @@ std::shared_ptr<const platform::Picture> RPPictureStore::BackgroundPicture(std::
 void RPPictureStore::ReleaseBackgroundPicture() {
   backgroundFile_.clear();
   background_.reset();
+}
+
+std::shared_ptr<const platform::Picture> RPPictureStore::BlockPicture(std::u16string_view fileName) {
+  if (fileName.empty()) {
+    return nullptr;
+  }
+  const std::u16string name(fileName);
+  if (const auto kept = blockPictures_.find(name); kept != blockPictures_.end()) {
+    return kept->second;
+  }
+  if (blockPictures_.size() >= kBlockPictureLimit) {
+    blockPictures_.clear();
+  }
+  return blockPictures_.emplace(name, rpLoadPicture({.fileName = name})).first->second;
 }
 
 void RPRecordpane::ReleaseBackgroundPicture() {

@@ -80,10 +80,16 @@ class RPPictureStore {
   void ReleaseObjectPicture(const RPObjectRecord* object);
 
   // The control's background picture from `fileName`, loaded on the first call for that file and kept; null when
-  // the name is empty or the file gives no picture (tried once per name).
+  // the name is empty or the file gives no picture (tried again at the next call).
   std::shared_ptr<const platform::Picture> BackgroundPicture(std::u16string_view fileName);
   // Forgets the background picture, so that the next call reads its file again.
   void ReleaseBackgroundPicture();
+
+  // The picture of a picture-mode background block from `fileName`, at the file's own size, loaded on the first
+  // call for that file and kept (at most kBlockPictureLimit files; beyond them the kept ones are let go); null when
+  // the name is empty or the file gives no picture (tried once per name until then).
+  static constexpr std::size_t kBlockPictureLimit = 64;
+  std::shared_ptr<const platform::Picture> BlockPicture(std::u16string_view fileName);
 
   // Everything of `object`: its kept picture, its entries (emptied) and their timers.
   void DropObject(platform::Hwnd window, const RPObjectRecord* object);
@@ -94,6 +100,7 @@ class RPPictureStore {
   std::unordered_map<const RPObjectRecord*, std::shared_ptr<const platform::Picture>> objectPictures_;
   std::u16string backgroundFile_;
   std::shared_ptr<const platform::Picture> background_;
+  std::unordered_map<std::u16string, std::shared_ptr<const platform::Picture>> blockPictures_;
 };
 
 // The instance's store, made on first use.

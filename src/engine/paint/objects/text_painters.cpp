@@ -222,7 +222,8 @@ void rpPaintPictureCell(RPPaintService& service, const RPObjectRecord* object, s
   if (index >= 0) {
     picture = store.Entry(index)->picture;
   } else {
-    // TODO: while printing the host's resource loader is offered the name first, once host callbacks exist.
+    // TODO: while printing the name is first offered to the host's resource callback, once the call-in interface
+    // keeps one in the instance (the web load callback is another door).
     picture = rpLoadPicture({.fileName = std::u16string(fileName), .width = rect.Width(), .height = rect.Height()});
   }
   if (!picture) {

@@ -11,6 +11,7 @@
 #include "platform/draw/device_context.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/files/temp_file.h"
+#include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
 namespace rp::testing {
@@ -82,6 +83,28 @@ TEST_F(FramePainters, ShapesFollowTheirHatch) {
   EXPECT_EQ(dc->GetPixel({150, 50}), Rgb(0, 0, 0));   // the line from its first end, without its last pixel
   EXPECT_EQ(dc->GetPixel({101, 50}), Rgb(0, 0, 0));
   EXPECT_EQ(dc->GetPixel({100, 50}), kWhite);
+}
+
+TEST_F(FramePainters, APictureBackgroundBlockShowsItsPicture) {
+  const std::string path = PictureFile();
+  Load("");
+  RPPaintService& service = *instance->presentation->PaintService();
+  // Brush mode 6, picture mode 0: the picture stretched over the block; a file that gives no picture leaves it.
+  RPBackgroundValues block;
+  block.brushMode = 6;
+  block.colour = 0x00FF00;
+  block.pictureFile = runtime::Utf8ToUtf16(path);
+  for (int paint = 0; paint < 2; ++paint) {  // the second paint takes the kept picture
+    auto dc = platform::DeviceContext::CreateRaster(60, 60);
+    EXPECT_TRUE(service.PaintBackgroundBlock(block, *dc, {0, 0, 40, 40}, {}));
+    EXPECT_EQ(dc->GetPixel({30, 30}), Rgb(255, 0, 0)) << paint;
+    EXPECT_EQ(dc->GetPixel({2, 2}), Rgb(0, 0, 255)) << "the picture's top-left pixel, stretched";
+    EXPECT_EQ(dc->GetPixel({50, 50}), kWhite) << "nothing beyond the block";
+  }
+  block.pictureFile = u"/nowhere.png";
+  auto dc = platform::DeviceContext::CreateRaster(60, 60);
+  service.PaintBackgroundBlock(block, *dc, {0, 0, 40, 40}, {});
+  EXPECT_NE(dc->GetPixel({30, 30}), Rgb(255, 0, 0));
 }
 
 TEST_F(FramePainters, BitmapLoadsOnceAndInverts) {
