@@ -579,6 +579,16 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
   const auto tabStops = static_cast<std::int16_t>(table.tabOrder.size());
   const std::int32_t rows = rpRowOwner(table).primary->RowCount();
   if (column < 0 || table.tabOrderedCount == 0) row = -1;
+  // An open drop-down that does not always show closes before the cell moves.
+  if (const RPEditRecord* old = CurrentRecord(); old != nullptr && !windowless) {
+    const std::uint32_t oldStyle = eo::Style(old->flags);
+    if ((oldStyle == eo::kDdlb || oldStyle == eo::kDdrp) && !eo::ShowsList(old->flags) &&
+        platform::IsWindow(old->companion) && platform::IsWindowVisible(old->companion)) {
+      instance.state.Clear(State::DropDownOpenedByKey);
+      CloseList(*old);
+      if (!IsLiveInstance(&instance) || !instance.table) return;
+    }
+  }
   if (rows == 0) {
     row = -1;
     column = kNoColumn;
