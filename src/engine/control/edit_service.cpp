@@ -526,10 +526,20 @@ void RPEditService::SyncCurrentEditor() {
   const Hwnd editor = queryEditor  ? queryEditor
                       : index >= 0 ? instance.editRecords[static_cast<std::size_t>(index)].editor
                                    : Hwnd{};
-  // A window of query mode belongs to no record: nothing else takes it away when the cell changes.
+  // The editor being left goes out of sight with its list: the cell may have moved before this call (a window
+  // of query mode, which belongs to no record, has nothing else to take it away).
   const Hwnd previous = instance.edit.currentEditor;
-  if (previous && editor != previous &&
-      (previous == instance.edit.queryEditor || previous == instance.edit.querySortText)) {
+  if (previous && editor != previous && platform::IsWindow(previous)) {
+    if (const RPEditRecord* old = CurrentRecord(); old != nullptr && index != instance.edit.currentRecord) {
+      const std::uint32_t oldStyle = eo::Style(old->flags);
+      if ((oldStyle == eo::kDdlb || oldStyle == eo::kDdrp) && platform::IsWindow(old->companion) &&
+          platform::IsWindowVisible(old->companion)) {
+        instance.state.Clear(State::DropDownOpenedByKey);
+        CloseList(*old);
+        if (!IsLiveInstance(&instance)) return;
+      }
+    }
+    SetEditorHidden(instance);
     HideEditControl();
   }
   if (platform::IsWindow(editor)) {

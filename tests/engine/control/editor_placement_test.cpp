@@ -146,6 +146,13 @@ TEST_F(EditorPlacement, TheMouseOpensADropDownWhereItsStyleAllows) {
       EXPECT_FALSE(platform::IsWindowVisible(record.companion)) << "a click on the button closes the open list";
     }
   }
+  // An open list closes when a click moves to another cell.
+  const platform::Hwnd list = Record().companion;
+  Click(295, y);
+  ASSERT_TRUE(platform::IsWindowVisible(list));
+  Click(50, y);
+  EXPECT_EQ(instance->table->currentColumn, 1);
+  EXPECT_FALSE(platform::IsWindowVisible(list));
 }
 
 TEST_F(EditorPlacement, TheCalendarButtonOfAMaskedDateOpensItsCalendar) {
