@@ -36,7 +36,8 @@ constexpr std::string_view kDefinition = R"(release 11.5;
 recordpane(units=1)
 detail(height=24)
 table(column=(type=char(20) name=a dbname="a") column=(type=long name=b dbname="b")
- column=(type=long name=c dbname="c" values="one~t1/two~t2/three~t3/") column=(type=date name=d dbname="d"))
+ column=(type=long name=c dbname="c" values="one~t1/two~t2/three~t3/") column=(type=date name=d dbname="d")
+ retrieve="select a, b, c, d from t")
 column(band=detail id=1 x="0" y="2" height="20" width="100" tabsequence=10 name=a)
 column(band=detail id=2 x="100" y="2" height="20" width="100" tabsequence=20 name=b
  checkbox.text="Done" checkbox.on="1" checkbox.off="0")
@@ -187,6 +188,14 @@ TEST_F(EditorPlacement, TheCalendarButtonOfAMaskedDateOpensItsCalendar) {
   ASSERT_TRUE(platform::IsWindow(open));
   platform::DestroyWindow(control);
   EXPECT_FALSE(platform::IsWindow(open));
+}
+
+TEST_F(EditorPlacement, QueryModeTypesAMaskedColumnsCriteriaWithoutItsButtons) {
+  Open();
+  const int button = 14 + 24;  // the calendar button of row 2, x 385 to 400
+  EXPECT_GT(DarkPixelsOn(button, 388, 398), 5) << "a masked date shows its calendar button";
+  ASSERT_EQ(instance->presentation->ModifyRequest(u"recordpane.querymode=yes"), std::nullopt);
+  EXPECT_EQ(DarkPixelsOn(button, 388, 398), 0) << "its criteria cells show none";
 }
 
 TEST_F(EditorPlacement, AHostFontSetsTheCharacterCell) {
