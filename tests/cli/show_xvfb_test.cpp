@@ -69,8 +69,7 @@ TEST(ShowUnderXvfb, TypedCellsReachTheDatabaseThroughTheUpdateButton) {
   played |=
       play({"mousemove", "--window",  "%1",        "400",       "52",    "click", "1",    "sleep",   "0.5", "key",
             "End",       "BackSpace", "BackSpace", "BackSpace", "sleep", "0.3",   "type", "--delay", "80",  "77"});
-  // The first click makes the category cell current, the second opens its list; the third picks Dairy.
-  played |= play({"mousemove", "--window", "%1", "300", "52", "click", "1"});
+  // The first click makes the category cell current and opens its list; the second picks Dairy.
   played |= play({"mousemove", "--window", "%1", "300", "52", "click", "1"});
   played |= play({"mousemove", "--window", "%1", "300", "95", "click", "1"});
   played |= play({"mousemove", "--window", "%1", "500", "21", "click", "1"});

@@ -223,7 +223,10 @@ int RPRecordpaneCtrl::PaintCurrentCellFrame() {
     renderer->Invalidate(window_, nullptr, true);
     return renderer->Update(window_);
   }
-  // TODO: the edit service invalidates the edit frame around the current cell once it exists.
+  if (instance.table && instance.table->currentEntry < instance.table->tabOrder.size() && presentation_ != nullptr) {
+    presentation_->InvalidateCellFrame(instance.table->currentRow,
+                                       static_cast<std::int16_t>(instance.table->currentEntry));
+  }
   const RPRowIndicator& indicator = rpPaintState(instance).indicator;
   platform::Rect row;
   if (indicator.kind == RowIndicatorKind::FocusRect && instance.table &&

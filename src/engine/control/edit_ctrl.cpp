@@ -1,5 +1,7 @@
 #include "engine/control/edit_ctrl.h"
 
+#include "platform/controls/mask_edit_control.h"
+
 #include <memory>
 
 #include "engine/control/edit_service.h"
@@ -193,6 +195,12 @@ LResult ArrowKey(Hwnd window, RPInstance& instance, unsigned key, WParam wParam,
 
 LResult KeyDown(Hwnd window, RPInstance& instance, WParam wParam, LParam lParam, bool real) {
   const auto key = static_cast<unsigned>(wParam);
+  // An open calendar takes the keys that move, pick and close; they never reach the control.
+  if (platform::MaskEditCalendar(window) &&
+      (key == platform::VK_RETURN || key == platform::VK_ESCAPE || key == platform::VK_PRIOR ||
+       key == platform::VK_NEXT || key == platform::VK_F4 || (key >= platform::VK_LEFT && key <= platform::VK_DOWN))) {
+    return PassOn(window, &instance, platform::WM_KEYDOWN, wParam, lParam);
+  }
   switch (key) {
     case platform::VK_TAB:
     case platform::VK_ESCAPE:

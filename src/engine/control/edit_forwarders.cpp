@@ -40,6 +40,10 @@ void RPRecordpane::CreateEditControl(RPObjectRecord& column, bool release) {
   if (editService_) editService_->CreateEditControl(column, release);
 }
 
+void RPRecordpane::ReleaseEditControls() {
+  if (editService_) editService_->ReleaseEditControls();
+}
+
 void RPRecordpane::PlaceEditControl(RPPaintContext& context) {
   if (editService_) editService_->PlaceEditControl(context);
 }
@@ -61,6 +65,23 @@ void RPRecordpane::SetEditTextLimit(std::int32_t limit) {
 
 int RPRecordpane::CanEnterLineBreak() {
   return editService_ ? editService_->CanEnterLineBreak() : 0;
+}
+
+int RPRecordpane::OpenCalendarAtPoint(int x, int y) {
+  return editService_ ? editService_->OpenCalendarAtPoint(x, y) : 0;
+}
+
+void RPRecordpane::DrawCurrentCellFocus(platform::DeviceContext& dc) {
+  if (editService_) editService_->DrawCurrentCellFocus(dc);
+}
+
+int RPRecordpane::GetCurrentCellFocusRect(platform::Rect& rect) {
+  RPTableRecord* table = instance_.table.get();
+  if (!editService_ || table == nullptr || table->currentEntry >= table->tabOrder.size() || table->ColumnCount() <= 1 ||
+      instance_.state.Has(State::Printing) || !instance_.state.Has(State::Focus)) {
+    return 0;
+  }
+  return editService_->CellFocusFrame(table->currentRow, static_cast<std::int16_t>(table->currentEntry), rect) ? 1 : 0;
 }
 
 void RPRecordpane::InvalidateCellFrame(std::int32_t row, std::int16_t column) {

@@ -19,6 +19,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tab_order.h"
+#include "engine/core/units.h"
 #include "engine/data/accept_text.h"
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
@@ -29,14 +30,19 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/band_geometry.h"
 #include "engine/layout/dependencies.h"
+#include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/focus_frame.h"
 #include "engine/paint/objects/drop_down_painter.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
+#include "platform/controls/control_font.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/mask_edit_control.h"
+#include "platform/draw/device_context.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
@@ -125,6 +131,8 @@ runtime::EditMaskCreateInfo MaskInfo(RPInstance& instance, const RPColumnPart& p
       if (colours[i] != 0) info.calendarColors[i] = rpEditResolveColor(static_cast<std::uint32_t>(colours[i]));
     }
   }
+  // The calendar takes plain colours.
+  for (std::uint32_t& colour : info.calendarColors) colour = rpEditResolveColor(colour);
   const int alignment = Evaluated(instance, part.alignment, instance.evaluationRow, 0);
   info.alignment = alignment == 1 ? 0x200 : alignment == 2 ? 0x100 : 0;
   if ((flags & eo::kMaskAutoSkip) != 0) info.options |= runtime::kEditMaskAutoSkip;
@@ -278,7 +286,26 @@ void RPEditService::ReleaseRecord(RPEditRecord& record) {
   record.editMask.reset();
   record.pendingText.reset();
   record.flags = 0;
-  if (record.editor) platform::DestroyWindow(std::exchange(record.editor, Hwnd{}));
+  if (!record.editor) return;
+  const Hwnd editor = std::exchange(record.editor, Hwnd{});
+  // The focus goes to the control first: an editor that loses it to nothing would accept its text and place an
+  // editor again while this record is half taken down.
+  RPInstance& instance = Instance();
+  if (platform::GetFocus() == editor && platform::IsWindow(instance.window)) platform::SetFocus(instance.window);
+  platform::DestroyWindow(editor);
+}
+
+void RPEditService::ReleaseEditControls() {
+  RPInstance& instance = Instance();
+  HideCurrent();
+  for (RPEditRecord& record : instance.editRecords) {
+    if (record.ink || record.useCount == 0) continue;
+    record.useCount = 1;
+    ReleaseRecord(record);
+  }
+  instance.edit.currentRecord = -1;
+  instance.edit.currentEditor = {};
+  SetEditorHidden(instance);
 }
 
 void RPEditService::CreateEditControl(RPObjectRecord& column, bool release) {
@@ -381,6 +408,8 @@ void RPEditService::EnsureEditorWindow(RPObjectRecord& column, RPEditRecord& rec
   RPColumnPart* part = PartOf(&column);
   if (part == nullptr || !instance.window || record.editor || platform::IsWindow(record.editor)) return;
   const std::uint32_t style = eo::Style(record.flags);
+  // A free slot (a record being taken down or filled anew) gets no windows.
+  if (record.useCount == 0) return;
   if (style == eo::kCheckBox || style == eo::kRadioButtons) return;
   // A plain edit gets no window in a drop-down child, a nested report or the label style.
   if (style == eo::kEdit &&
@@ -497,10 +526,20 @@ void RPEditService::SyncCurrentEditor() {
   const Hwnd editor = queryEditor  ? queryEditor
                       : index >= 0 ? instance.editRecords[static_cast<std::size_t>(index)].editor
                                    : Hwnd{};
-  // A window of query mode belongs to no record: nothing else takes it away when the cell changes.
+  // The editor being left goes out of sight with its list: the cell may have moved before this call (a window
+  // of query mode, which belongs to no record, has nothing else to take it away).
   const Hwnd previous = instance.edit.currentEditor;
-  if (previous && editor != previous &&
-      (previous == instance.edit.queryEditor || previous == instance.edit.querySortText)) {
+  if (previous && editor != previous && platform::IsWindow(previous)) {
+    if (const RPEditRecord* old = CurrentRecord(); old != nullptr && index != instance.edit.currentRecord) {
+      const std::uint32_t oldStyle = eo::Style(old->flags);
+      if ((oldStyle == eo::kDdlb || oldStyle == eo::kDdrp) && platform::IsWindow(old->companion) &&
+          platform::IsWindowVisible(old->companion)) {
+        instance.state.Clear(State::DropDownOpenedByKey);
+        CloseList(*old);
+        if (!IsLiveInstance(&instance)) return;
+      }
+    }
+    SetEditorHidden(instance);
     HideEditControl();
   }
   if (platform::IsWindow(editor)) {
@@ -550,6 +589,16 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
   const auto tabStops = static_cast<std::int16_t>(table.tabOrder.size());
   const std::int32_t rows = rpRowOwner(table).primary->RowCount();
   if (column < 0 || table.tabOrderedCount == 0) row = -1;
+  // An open drop-down that does not always show closes before the cell moves.
+  if (const RPEditRecord* old = CurrentRecord(); old != nullptr && !windowless) {
+    const std::uint32_t oldStyle = eo::Style(old->flags);
+    if ((oldStyle == eo::kDdlb || oldStyle == eo::kDdrp) && !eo::ShowsList(old->flags) &&
+        platform::IsWindow(old->companion) && platform::IsWindowVisible(old->companion)) {
+      instance.state.Clear(State::DropDownOpenedByKey);
+      CloseList(*old);
+      if (!IsLiveInstance(&instance) || !instance.table) return;
+    }
+  }
   if (rows == 0) {
     row = -1;
     column = kNoColumn;
@@ -680,6 +729,25 @@ void RPEditService::MoveEditToCell(std::int32_t row, std::int16_t column, bool n
   }
 }
 
+int RPEditService::DropDownChildHeight(const RPColumnPart& part, const RPEditRecord& record, int lineHeight) {
+  RPInstance* child = record.dropDownChild.get();
+  const int lines = part.styleRecord.ddrp ? part.styleRecord.ddrp->lines : 0;
+  const std::int32_t rows =
+      child != nullptr && child->table && child->table->primary ? child->table->primary->RowCount() : 0;
+  if (lines < 1 || child == nullptr) return 8 * lineHeight + 9;
+  // The child's first rows (at least one, at most `lines`), its first header and its footer, and a frame.
+  const std::int32_t shown = std::max<std::int32_t>(1, std::min<std::int32_t>(lines, rows));
+  std::int64_t height = 2;
+  for (std::int32_t row = 0; row < shown; ++row) {
+    height += row < rows ? rpDetailRowHeight(*child, row)
+                         : (child->detail ? rpUnitsToPixelsY(*child, child->detail->height) : lineHeight);
+  }
+  if (child->footer) height += rpUnitsToPixelsY(*child, child->footer->height);
+  if (!child->headers.empty() && child->headers.front())
+    height += rpUnitsToPixelsY(*child, child->headers.front()->height);
+  return static_cast<int>(std::clamp<std::int64_t>(height, 1, 32767));
+}
+
 void RPEditService::PlaceEditControl(RPPaintContext& context) {
   RPInstance& instance = Instance();
   RPObjectRecord* object = CurrentColumn();
@@ -694,12 +762,20 @@ void RPEditService::PlaceEditControl(RPPaintContext& context) {
   if (!shown) cell = {-1, -1, -1, -1};
   platform::Rect clipped = cell;
   if (shown) {
-    // TODO: the detail band's window rectangle clips the cell once band rectangles are kept per paint; the client
-    // area stands in for it.
-    clipped = cell.Intersect(platform::GetClientRect(instance.window));
+    // The editor stays inside the detail band's window rectangle.
+    platform::Rect band = platform::GetClientRect(instance.window);
+    if (instance.detail && instance.detail->bottom > instance.detail->top) {
+      band = band.Intersect({instance.detail->left, instance.detail->top, std::max(instance.detail->right, band.right),
+                             instance.detail->bottom});
+    }
+    clipped = cell.Intersect(band);
   }
   if (!shown || clipped.IsEmpty()) {
-    if (!instance.state.Has(State::EditorHidden)) HideCurrent();
+    // An editor whose calendar is open is busy: it stays.
+    const Hwnd editor = instance.edit.currentEditor;
+    if (!instance.state.Has(State::EditorHidden) && !platform::IsWindow(platform::MaskEditCalendar(editor))) {
+      HideCurrent();
+    }
     return;
   }
   if (QueryModeEditor()) {
@@ -720,17 +796,56 @@ void RPEditService::PlaceEditControl(RPPaintContext& context) {
   }
   const Hwnd editor = instance.edit.currentEditor;
   if (!platform::IsWindow(editor)) return;
-  if (cell == instance.edit.cachedCell && !instance.state.Has(State::EditorHidden)) return;
+  int h = 0;
+  const std::shared_ptr<const platform::Font> font = ColumnFont(*object, h);
+  const bool dropDown = style == eo::kDdlb || style == eo::kDdrp;
+  RPPaintService* paint = owner_.PaintService();
+  if (cell == instance.edit.cachedCell && !instance.state.Has(State::EditorHidden)) {
+    // The same place: a drop-down only follows with its list.
+    if (dropDown && paint != nullptr) paint->PlaceCurrentDropDown(h + 2);
+    return;
+  }
+  if (instance.edit.cachedCell.left != -1) platform::InvalidateRect(instance.window, &instance.edit.cachedCell, false);
   instance.edit.cachedCell = cell;
+  platform::Rect placed = cell;
+  placed.bottom = std::max(placed.bottom, placed.top + h);
+  if (dropDown && paint != nullptr && platform::IsWindow(record.companion)) {
+    if (style == eo::kDdlb) GetListCount();
+    PlaceCompanion(*part, record, cell, *font, h);
+    if (!IsLiveInstance(&instance) || !platform::IsWindow(editor)) return;
+    // The text takes the cell less the button, one pixel inside on each side.
+    platform::Rect text = cell;
+    if (paint->GetDropDownTextRect(instance.table->currentRow + part->rowInDetail, part->column, text, h + 2) == 0) {
+      placed = text.Inflate(-1, -1);
+    }
+  }
   SetEditRedraw(true);
-  platform::MoveWindow(editor, cell.left, cell.top, cell.Width(), std::max(cell.Height(), 2), true);
+  platform::MoveWindow(editor, placed.left, placed.top, std::max(placed.Width(), 1), std::max(placed.Height(), 2),
+                       true);
+  platform::SendMessage(editor, platform::WM_SETFONT, reinterpret_cast<platform::WParam>(font.get()), 1);
   platform::SendMessage(editor, platform::EM_SETMARGINS, platform::EC_LEFTMARGIN | platform::EC_RIGHTMARGIN, 0);
-  (void)context;
+  if (context.externalTarget) platform::UpdateWindow(editor);
   if (instance.state.Has(State::EditorHidden) && platform::IsWindowVisible(instance.window)) {
     platform::ShowWindow(editor, platform::SW_SHOW);
+    if (dropDown && eo::ShowsList(record.flags) && paint != nullptr) {
+      paint->ShowDropDown(record.companion, editor, true);
+      if (!IsLiveInstance(&instance)) return;
+    }
     instance.state.Clear(State::EditorHidden);
     if (instance.state.Has(State::Focus)) platform::SetFocus(editor);
   }
+}
+
+int RPEditService::GetListCount() {
+  RPInstance& instance = Instance();
+  const RPEditRecord* record = CurrentRecord();
+  if (record == nullptr || !platform::IsWindow(record->companion)) return 0;
+  // A list that the keyboard did not open closes when its cell moves.
+  if (!instance.state.Has(State::DropDownOpenedByKey) && !eo::ShowsList(record->flags)) {
+    platform::ShowWindow(record->companion, platform::SW_HIDE);
+  }
+  instance.state.Clear(State::DropDownOpenedByKey);
+  return static_cast<int>(platform::SendMessage(record->companion, kListCount));
 }
 
 void RPEditService::HideEditControl() {
@@ -749,15 +864,101 @@ void RPEditService::HideEditControl() {
   platform::MoveWindow(editor, -rect.Width(), -rect.Height(), rect.Width(), rect.Height(), false);
 }
 
+std::shared_ptr<const platform::Font> RPEditService::ColumnFont(RPObjectRecord& column, int& height) {
+  RPColumnPart* part = PartOf(&column);
+  platform::FontDescription description;
+  std::shared_ptr<const platform::Font> font = platform::DefaultControlFont();
+  RPPaintService* paint = owner_.PaintService();
+  if (part != nullptr && part->font && paint != nullptr) {
+    const auto measure = platform::DeviceContext::CreateMeasure(platform::kScreenDpi);
+    paint->DescribeFont(*part->font, description, *measure);
+    font = platform::Font::Create(description);
+  }
+  height = std::max(font->Metrics().height, 1);
+  return font;
+}
+
+bool RPEditService::CellFocusFrame(std::int32_t row, std::int16_t column, platform::Rect& rect) {
+  RPInstance& instance = Instance();
+  if (!instance.table || column < 0 || static_cast<std::size_t>(column) >= instance.table->tabOrder.size()) {
+    return false;
+  }
+  RPObjectRecord* object = instance.table->tabOrder[static_cast<std::size_t>(column)];
+  RPColumnPart* part = PartOf(object);
+  if (part == nullptr) return false;
+  const std::uint32_t flags =
+      instance.state.Has(State::QueryMode) ? rpColumnEditFlags(instance, object) : EffectiveFlags(instance, *part);
+  const std::uint32_t style = eo::Style(flags);
+  RPPaintService* paint = owner_.PaintService();
+  const std::int32_t itemRow = row + part->rowInDetail;
+  if (style == eo::kCheckBox || style == eo::kRadioButtons) {
+    // The frame stands around the label's text.
+    platform::Rect text;
+    const int placed = paint == nullptr         ? 0
+                       : style == eo::kCheckBox ? paint->GetCheckBoxTextRect(itemRow, part->column, text)
+                                                : paint->GetRadioButtonRect(itemRow, part->column, text);
+    if (placed != 1) return false;
+    rect = {text.left - 1, text.top - 1, text.right + 2, text.bottom + 1};
+    return true;
+  }
+  platform::Rect cell;
+  if (!rpGetEditCellRect(instance, cell, row, column, true)) return false;
+  if ((style == eo::kDdlb || style == eo::kDdrp) && paint != nullptr) {
+    // The frame lines the text part, which the editor fills less one pixel on each side.
+    int height = 0;
+    ColumnFont(*object, height);
+    platform::Rect text = cell;
+    if (paint->GetDropDownTextRect(itemRow, part->column, text, height + 2) == 0) {
+      rect = text;
+      return true;
+    }
+  }
+  int height = 0;
+  ColumnFont(*object, height);
+  cell.bottom = std::max(cell.bottom, cell.top + height);
+  rect = cell.Inflate(1, 1);
+  return true;
+}
+
 void RPEditService::InvalidateCellFrame(std::int32_t row, std::int16_t column) {
   RPInstance& instance = Instance();
   platform::Rect rect;
-  if (!instance.window || !rpGetEditCellRect(instance, rect, row, column, true)) return;
-  const platform::Rect strips[] = {{rect.left - 1, rect.top - 1, rect.right + 1, rect.top},
-                                   {rect.left - 1, rect.bottom, rect.right + 1, rect.bottom + 1},
-                                   {rect.left - 1, rect.top - 1, rect.left, rect.bottom + 1},
-                                   {rect.right, rect.top - 1, rect.right + 1, rect.bottom + 1}};
+  if (!instance.window || !CellFocusFrame(row, column, rect)) return;
+  const platform::Rect strips[] = {{rect.left, rect.top, rect.right, rect.top + 1},
+                                   {rect.left, rect.bottom - 1, rect.right, rect.bottom},
+                                   {rect.left, rect.top, rect.left + 1, rect.bottom},
+                                   {rect.right - 1, rect.top, rect.right, rect.bottom}};
   for (const platform::Rect& strip : strips) platform::InvalidateRect(instance.window, &strip, true);
+}
+
+int RPEditService::OpenCalendarAtPoint(int x, int y) {
+  RPInstance& instance = Instance();
+  RPTableRecord* table = instance.table.get();
+  RPObjectRecord* object = CurrentColumn();
+  RPColumnPart* part = PartOf(object);
+  if (table == nullptr || part == nullptr || table->tabOrder.empty() || rpRowOwner(*table).primary == nullptr ||
+      rpRowOwner(*table).primary->RowCount() == 0 || instance.state.Has(State::PrintPreview) ||
+      instance.state.Has(State::ReadOnly)) {
+    return 0;
+  }
+  const std::uint32_t flags = EffectiveFlags(instance, *part);
+  if (eo::Style(flags) != eo::kEditMask || (flags & eo::kMaskCalendar) == 0) return 0;
+  platform::Rect cell;
+  if (!rpGetEditCellRect(instance, cell, table->currentRow, static_cast<std::int16_t>(table->currentEntry), true) ||
+      !cell.Contains({x, y})) {
+    return 0;
+  }
+  const Hwnd editor = instance.edit.currentEditor;
+  const int button = platform::MaskEditButtonWidth(editor);
+  if (button < 1 || button >= cell.Width() || x < cell.right - button) return 0;
+  platform::MoveWindow(editor, cell.left, cell.top, cell.Width(), cell.Height(), false);
+  platform::OpenMaskEditCalendar(editor);
+  return 0;
+}
+
+void RPEditService::DrawCurrentCellFocus(platform::DeviceContext& dc) {
+  platform::Rect rect;
+  if (owner_.GetCurrentCellFocusRect(rect) == 1) rpDrawFocusRect(Instance(), dc, rect);
 }
 
 void RPEditService::SelectOnEntry() {
@@ -788,11 +989,12 @@ int RPEditService::CanEnterLineBreak() {
   if (def == nullptr || !IsTextType(def->type)) return 0;
   bool tall = object->flags.Has(ObjectFlag::HeightAutosize);
   if (!tall) {
-    const std::int32_t height = Evaluated(instance, part->height, instance.table->currentRow, 0);
-    // The font's height in pixels; a cell more than two lines high takes line breaks.
-    const std::int32_t fontHeight =
-        part->font ? std::abs(Evaluated(instance, part->font->height, instance.table->currentRow, 16)) : 16;
-    tall = height > 2 * std::max(fontHeight, 1);
+    // A cell more than two lines of its font high takes line breaks; both heights in pixels.
+    const std::int32_t height =
+        rpUnitsToPixelsY(instance, Evaluated(instance, part->height, instance.table->currentRow, 0));
+    int fontHeight = 0;
+    ColumnFont(*object, fontHeight);
+    tall = height > 2 * fontHeight;
   }
   if (!tall) return 0;
   if (Enabled(instance, FirstMaskBit::EnterKey) && NotifyHost(instance, HostEvent::LineBreakQuery) != 0) {
@@ -882,29 +1084,37 @@ void RPEditService::HideDropDownList() {
   Instance().state.Clear(State::DropDownOpenedByKey);
 }
 
+void RPEditService::PlaceCompanion(const RPColumnPart& part, const RPEditRecord& record, const platform::Rect& cell,
+                                   const platform::Font& font, int lineHeight) {
+  RPPaintService* paint = owner_.PaintService();
+  if (paint == nullptr || !platform::IsWindow(record.companion)) return;
+  int height = 0;
+  if (eo::Style(record.flags) == eo::kDdlb) {
+    // One line per entry, up to eight, in the column's font.
+    const auto entries = static_cast<int>(platform::SendMessage(record.companion, kListCount));
+    platform::SendMessage(record.companion, platform::WM_SETFONT, reinterpret_cast<platform::WParam>(&font), 0);
+    height = (lineHeight + 1) * std::clamp(entries, 1, 8) + 1;
+  } else {
+    height = DropDownChildHeight(part, record, lineHeight);
+  }
+  paint->PlaceDropDownWindow(part.column, cell, height, lineHeight + 2);
+}
+
 bool RPEditService::OpenList(const RPEditRecord& record) {
   RPInstance& instance = Instance();
   const platform::Rect cell = instance.edit.cachedCell;
   RPPaintService* paint = owner_.PaintService();
-  const RPColumnPart* part = PartOf(CurrentColumn());
+  RPObjectRecord* object = CurrentColumn();
+  const RPColumnPart* part = PartOf(object);
   if (!platform::IsWindow(record.companion) || cell.left == -1 || !instance.window || paint == nullptr ||
       part == nullptr) {
     return false;
   }
-  const int lineHeight = std::max(cell.Height(), 2);
-  int height = 0;
-  if (eo::Style(record.flags) != eo::kDdrp) {
-    // A list shows one line per entry, up to eight.
-    const auto entries = static_cast<int>(platform::SendMessage(record.companion, kListCount));
-    height = (lineHeight + 1) * std::clamp(entries, 1, 8) + 1;
-  } else {
-    // A child shows ddrp.lines rows of the cell's height (8 when not given) and its frame.
-    const int lines = part->styleRecord.ddrp && part->styleRecord.ddrp->lines > 0 ? part->styleRecord.ddrp->lines : 8;
-    height = lines * lineHeight + 9;
-  }
   // Below the cell, or above it when it would leave the work area; then shown under the editor.
+  int lineHeight = 0;
+  const std::shared_ptr<const platform::Font> font = ColumnFont(*object, lineHeight);
   const platform::Hwnd list = record.companion;
-  paint->PlaceDropDownWindow(part->column, cell, height, 0);
+  PlaceCompanion(*part, record, cell, *font, lineHeight);
   if (!IsLiveInstance(&instance) || !platform::IsWindow(list)) return false;
   paint->ShowDropDown(list, instance.edit.currentEditor, true);
   return IsLiveInstance(&instance) && platform::IsWindow(list) && platform::IsWindowVisible(list);
@@ -1034,6 +1244,14 @@ void RPEditService::SetEditText(const std::optional<std::u16string>& given) {
   if (style == eo::kEditMask && record.editor) {
     if (runtime::EditMask* mask = platform::MaskEditOf(record.editor)) {
       ScopedFlag setting(instance.state, State::SettingEditText);
+      const RPColumnEditMaskRecord* maskRecord = part->styleRecord.editMask.get();
+      if (maskRecord != nullptr && maskRecord->mask && maskRecord->mask->expression) {
+        // A mask that is an expression takes its value for the current row.
+        ScopedValue<std::int32_t> evaluating(instance.evaluationRow, instance.table->currentRow);
+        const TextRef evaluated = rpEvalStrAttr(instance, maskRecord->mask.get());
+        runtime::shEditMaskCheck(*mask, evaluated.View(),
+                                 runtime::EditMaskKindForColumnType(def != nullptr ? static_cast<int>(def->type) : 1));
+      }
       std::optional<runtime::EditMaskValue> value;
       if (text && !text->empty()) {
         runtime::EditMaskValue parsed;

@@ -11,19 +11,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/draw/geometry.h"
+#include "platform/text/font.h"
 #include "platform/window/window_types.h"
 
 namespace rp {
+
+namespace platform {
+class DeviceContext;
+}
 
 struct RPInstance;
 struct RPObjectRecord;
 struct RPPaintContext;
 struct RPEditRecord;
+struct RPColumnPart;
 struct RPCodeTable;
 class RPRecordpane;
 
@@ -52,6 +59,9 @@ class RPEditService {
  public:
   explicit RPEditService(RPRecordpane& owner) : owner_(owner) {}
 
+  // Takes every editor down (windows, lists, drop-down children); the records stay as free slots. The columns'
+  // record indexes are the caller's to clear.
+  void ReleaseEditControls();
   // Gives the column object its editor record, releasing its previous record first with `release`.
   void CreateEditControl(RPObjectRecord& column, bool release);
   // The background colour of the column's editor (for `row`; -1 no particular row).
@@ -66,9 +76,25 @@ class RPEditService {
   void RefreshEditControl(std::int32_t row, std::int16_t column, bool fireEvents, bool notify, std::int32_t previousRow,
                           bool force);
   void MoveEditToCell(std::int32_t row, std::int16_t column, bool notify);
+  // Places, shows or hides the editor after a paint: over the current cell inside the detail band, in the
+  // column's font; a drop-down's text beside its button, with its list (or child) placed under the cell.
   void PlaceEditControl(RPPaintContext& context);
+  // The entries of the current drop-down list; a list the keyboard did not open closes.
+  int GetListCount();
   void HideEditControl();
+  // Invalidates the four one-pixel strips of the focus frame of a cell (row 0-based, column a tab-order index).
   void InvalidateCellFrame(std::int32_t row, std::int16_t column);
+  // A press at (x, y) on the calendar button of the current cell, a date mask with the calendar: the editor goes
+  // over the cell and its calendar opens. 0.
+  int OpenCalendarAtPoint(int x, int y);
+  // Draws the focus frame of the current cell (see RPRecordpane::GetCurrentCellFocusRect) on the screen.
+  void DrawCurrentCellFocus(platform::DeviceContext& dc);
+  // Where the focus frame of a cell goes: around the label of a check box or the chosen radio button, on the text
+  // part of a drop-down, one pixel outside any other cell (at least the column font's height high). False when
+  // the cell has none (not shown, no such column).
+  bool CellFocusFrame(std::int32_t row, std::int16_t column, platform::Rect& rect);
+  // The pixel height of a line of the column's font, measured at the screen's resolution; the font itself.
+  std::shared_ptr<const platform::Font> ColumnFont(RPObjectRecord& column, int& height);
   void SelectOnEntry();
   int CanEnterLineBreak();
   // F4 or Alt+Up/Down on a drop-down without showlist: 1 handled, 0 not.
@@ -131,6 +157,11 @@ class RPEditService {
   void HideCurrent();
   void WriteEditorText(platform::Hwnd editor, std::u16string_view text);
   bool HasWindow() const;
+  // The pixel height of a drop-down child's window: `ddrp.lines` rows of the child with its header and footer.
+  int DropDownChildHeight(const RPColumnPart& part, const RPEditRecord& record, int lineHeight);
+  // Places the list (or child) of a drop-down record under (or above) `cell` for lines of `lineHeight` pixels.
+  void PlaceCompanion(const RPColumnPart& part, const RPEditRecord& record, const platform::Rect& cell,
+                      const platform::Font& font, int lineHeight);
   // Places the list at the placed cell and shows it through the paint service (which asks the host, and shows
   // nothing while the control lacks the focus): whether it shows. Closing hides it and repaints the cell.
   bool OpenList(const RPEditRecord& record);

@@ -13,6 +13,7 @@
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/control/win_proc.h"
+#include "engine/core/edit_record.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
@@ -28,12 +29,15 @@
 #include "engine/files/render/save_as.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/dependencies.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/print_document.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/controls/edit_messages.h"
+#include "platform/controls/mask_edit_control.h"
+#include "platform/text/font.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
@@ -201,9 +205,15 @@ LResult RPRecordpaneCtrl::OnDestroy(unsigned message, WParam wParam, LParam lPar
   const platform::Hwnd window = window_;
   guard_ = true;
   DestroyChild();
-  // TODO: the in-place editor is taken down here once it exists.
+  OnDestroyEditor();
   rpDestroyInstance(*instance_);
   return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+void RPRecordpaneCtrl::OnDestroyEditor() {
+  for (const RPEditRecord& record : instance_->editRecords) {
+    if (platform::MaskEditCalendar(record.editor)) platform::SendMessage(record.editor, platform::kMaskEditClosePopup);
+  }
 }
 
 LResult RPRecordpaneCtrl::OnPaint() {
@@ -350,9 +360,9 @@ LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
   const std::uintptr_t id = wParam;
   if (id >= kFirstObjectTimerId && instance_->pictures) {
     // An animated picture's tick: its entry is marked frame-due and the object redrawn, which shows the next frame.
-    if (rpPictureStore(*instance_).OnTimer(window_, id) != nullptr) {
-      // TODO: only the object's rectangle in its row is invalidated, once the row and object are placed here.
-      rpRenderer(*instance_)->Invalidate(window_, nullptr, false);
+    if (const RPObjectRecord* object = rpPictureStore(*instance_).OnTimer(window_, id)) {
+      // The picture is redrawn wherever it stands on the screen.
+      rpRedrawObject(*instance_, const_cast<RPObjectRecord*>(object), -1, true);
       return 0;
     }
   }
@@ -361,7 +371,7 @@ LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
     RPObjectTimer& timer = objectTimers_[id - kFirstObjectTimerId];
     timer.fired = true;
     timer.redrawn = true;
-    // TODO: the object is redrawn (its row) once the paint service exists.
+    rpRedrawObject(*instance_, timer.object, timer.row, true);
     return 0;
   }
   if (instance_->state.Has(State::Printing)) {
@@ -805,7 +815,12 @@ LResult RPRecordpaneCtrl::HandleMessageGroup(unsigned message, WParam wParam, LP
       instance_->events.callback = reinterpret_cast<RPHostCallback>(lParam);
       return 0;
     case RPM_SETCHARSIZE:
-      // TODO: the cell size comes from the font's metrics once fonts can be measured here.
+      if (const auto* font = reinterpret_cast<const platform::Font*>(lParam)) {
+        // The metrics of the font as the screen shows it.
+        const platform::TextMetrics& metrics = platform::Font::Create(font->Description())->Metrics();
+        instance_->charCellWidth = static_cast<std::int16_t>(metrics.averageCharWidth + 1);
+        instance_->charCellHeight = static_cast<std::int16_t>(metrics.height + 1);
+      }
       return 0;
     case RPM_SETSORT:
       return rpSetSort(*instance_, OptionalText(lParam));

@@ -22,6 +22,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/button_gob.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/grid_service.h"
 #include "engine/layout/hit_test.h"
@@ -70,15 +71,18 @@ void Repaint(RPInstance& instance, platform::Hwnd window) {
   }
 }
 
-// Works the edit style of the current cell at the point: a check box toggles, radio buttons select and a
-// drop-down list or drop-down child opens or closes.
-void RunCurrentEditStyle(RPRecordpane& presentation, const RPColumnPart& part, int x, int y, bool openList) {
-  if (RPPaintService* paint = presentation.PaintService()) {
+// Works the edit style of the current cell at the point: a check box toggles, radio buttons select, the button
+// strip of a masked date opens its calendar and a drop-down list or drop-down child opens or closes (one that
+// takes typing only from its button).
+void RunCurrentEditStyle(RPRecordpane& presentation, const RPColumnPart& part, int x, int y) {
+  RPPaintService* paint = presentation.PaintService();
+  if (paint != nullptr) {
     if (part.Style() == EditStyle::CheckBox) paint->ToggleCheckBox(x, y);
     if (part.Style() == EditStyle::RadioButtons) paint->SelectRadioButton(x, y);
+    if (part.Style() == EditStyle::Ddlb || part.Style() == EditStyle::Ddrp) paint->ToggleDropDown(x, y);
   }
-  if (openList && (part.Style() == EditStyle::Ddlb || part.Style() == EditStyle::Ddrp)) {
-    if (RPEditService* edit = presentation.EditService()) edit->ToggleDropDown();
+  if (part.Style() == EditStyle::EditMask && (part.editStyle & edit_options::kMaskCalendar) != 0) {
+    presentation.OpenCalendarAtPoint(x, y);
   }
 }
 
@@ -177,7 +181,7 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
       pressing_ = false;
       // The click also works the edit style of the cell it made current (or that was current).
       if (instance.table->currentRow == row - 1 && instance.table->currentColumn == part.column) {
-        if (presentation_ != nullptr) RunCurrentEditStyle(*presentation_, part, x, y, !cellChanged);
+        if (presentation_ != nullptr) RunCurrentEditStyle(*presentation_, part, x, y);
         if (!alive()) return 0;
       }
     }
@@ -287,7 +291,7 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDblClk(int x, int y) {
       hit.object != nullptr && hit.object->kind == ObjectKind::Column && hit.object->part != nullptr) {
     const RPColumnPart& part = hit.object->KindPart<RPColumnPart>();
     if (instance.table->currentRow == row - 1 && instance.table->currentColumn == part.column) {
-      RunCurrentEditStyle(*presentation_, part, x, y, true);
+      RunCurrentEditStyle(*presentation_, part, x, y);
       if (rpCtrlFromWindow(window) != this) return 0;
     }
   }

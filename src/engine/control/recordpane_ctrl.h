@@ -211,6 +211,8 @@ class RPRecordpaneCtrl {
   // The one child window the control owns directly.
   void SetCurrentChild(std::int32_t id, platform::Hwnd child);
   int DestroyChild();
+  // Closes the pop-ups of the editors: the calendar of every masked edit.
+  void OnDestroyEditor();
   std::int32_t DestroyChildIf(std::int32_t id);
   platform::Hwnd CurrentChild() const { return currentChild_; }
 

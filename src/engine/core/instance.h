@@ -217,6 +217,8 @@ struct RPInstance {
   std::int16_t previewZoom = 100;  // percent
   bool previewZoomFits = false;    // print preview chooses the zoom at which a whole page fits the window
   RPViewOffsets view;              // where the report stands in the window
+  // The character cell of a host font (RPM_SETCHARSIZE): its average character width and height, each plus 1.
+  std::int16_t charCellWidth = 0, charCellHeight = 0;
 
   // Expressions and aggregates.
   std::unique_ptr<RPExprContext> exprContext;

@@ -496,6 +496,8 @@ class RPRecordpane : public RPVisualObject {
   void SetEditText(const std::optional<std::u16string>& text);
   void HideEditControl();
   void CreateEditControl(RPObjectRecord& column, bool release);
+  // Takes every in-place editor down; each column gets its editor again when it is next edited.
+  void ReleaseEditControls();
   void PlaceEditControl(RPPaintContext& context);
   void RefreshEditControl(std::int32_t row, std::int16_t column, bool fireEvents, bool notify, std::int32_t previousRow,
                           bool force);
@@ -505,6 +507,13 @@ class RPRecordpane : public RPVisualObject {
   void SetEditTextLimit(std::int32_t limit);
   int CanEnterLineBreak();
   void InvalidateCellFrame(std::int32_t row, std::int16_t column);
+  // Opens the calendar of the current masked date cell when (x, y) lies on its button: 0.
+  int OpenCalendarAtPoint(int x, int y);
+  // Draws the current cell's focus frame into `dc` (the end of a screen paint of the detail band).
+  void DrawCurrentCellFocus(platform::DeviceContext& dc);
+  // The focus frame of the current cell: 1 and its rectangle; 0 without a current cell or columns, while printing,
+  // or while the control lacks the focus.
+  int GetCurrentCellFocusRect(platform::Rect& rect);
   // Drop-down forwarders: the data value of entry `row` (from 1) of the column's drop-down child; a display text
   // turned into its data text through the drop-down child or the table column's code table. Nothing for none.
   std::optional<std::u16string> GetDropDownItem(RPObjectRecord& column, std::int32_t row);

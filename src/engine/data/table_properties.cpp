@@ -487,7 +487,14 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
     restoreOld();
     return 1;
   }
-  // TODO: destroy the old columns' in-place editing state once the control's editors exist.
+  // The editors were made for the old columns: each column gets its editor again when it is next edited.
+  for (RPColumnDef& column : old->columns) {
+    if (column.columnObject != nullptr && column.columnObject->kind == ObjectKind::Column &&
+        column.columnObject->part != nullptr) {
+      column.columnObject->KindPart<RPColumnPart>().editRecord = -1;
+    }
+  }
+  if (instance.presentation) instance.presentation->ReleaseEditControls();
   RPTableRecord& fresh = *instance.table;
   fresh.instance = &instance;
   fresh.table = this;

@@ -1,4 +1,5 @@
 #include "engine/gobs/column_gob.h"
+#include "runtime/mask/edit_mask.h"
 
 #include <algorithm>
 #include <array>
@@ -699,8 +700,7 @@ void FollowSpinAndCalendar(RPColumnPart& part, std::uint32_t bit) {
   } else if (bit == kCodeTable) {
     part.editStyle |= kSpin;
   }
-  // TODO: the mask object of the control's column entry is set up for spin or the calendar, and the edit control
-  // refreshed, once the control keeps column entries.
+  // The column's editor, queued to be made again by the flag's modify, takes the new buttons.
 }
 
 std::int16_t CapLimit(std::int32_t value) {
@@ -1358,7 +1358,8 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
       if (row.needs == kSpin) {
         part.editStyle |= kSpin;
       }
-      // TODO: the spin, calendar and drop-down settings of the control's column entry follow once it exists.
+      // The column's editor is made again with the new spin, calendar or drop-down settings.
+      context.QueueEditorUpdate(&record);
       return 0;
     }
     case V::SubFlag: {
@@ -1418,9 +1419,19 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
           value->unitKind = static_cast<UnitKind>(def->type);
         }
       }
-      // TODO: a new mask is applied to the mask object of the control's column entry once the control keeps one;
-      // a mask it refuses then fails the request.
+      if (row.value == V::SubMask && value->expression == nullptr) {
+        // A constant mask that the column's data kind cannot take fails the request.
+        runtime::EditMaskCreateInfo info;
+        info.mask = value->source;
+        const RPColumnDef* def = ColumnOf(context.instance, part.column);
+        info.kind = runtime::EditMaskKindForColumnType(def != nullptr ? static_cast<int>(def->type) : 1);
+        if (!runtime::EditMask::Create(info)) {
+          return 1;
+        }
+      }
       *row.attribute(part.styleRecord) = std::move(value);
+      // The column's editor is made again with the new mask.
+      context.QueueEditorUpdate(&record);
       return 0;
     }
     default:
@@ -1907,8 +1918,8 @@ int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view
       def->values = std::move(*text);
       def->codeTable.reset();
       rpColumnCodeTable(*context.instance, column);
-      // TODO: a ddlb entry of the control refills its list, and a masked edit's spin is set up again with the new
-      // code table, once the control keeps column entries.
+      // The column's editor is made again: a drop-down list refills its list, a masked edit its spin entries.
+      context.QueueEditorUpdate(def->columnObject);
       return 0;
     }
     default:

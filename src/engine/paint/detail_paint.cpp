@@ -264,6 +264,11 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     }
   }
 
+  if (!printing && context.dc != nullptr) {
+    // The current cell's focus frame lies over the rows, inside the detail band and one pixel beyond it.
+    SelectClip(platform::Region(Rect{paneLeft, detailRect.top - 1, paneRight, detailRect.bottom + 1}));
+    presentation_.DrawCurrentCellFocus(*context.dc);
+  }
   SelectClip(paneRegion);
   if (instance.presentationStyle == PresentationStyle::Tree ||
       instance.presentationStyle == PresentationStyle::GridTree) {
@@ -271,7 +276,6 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     rpPlaceTreeNodes(instance, rpRowGeometry(instance), table.firstRowOnScreen, last);
     rpPaintTreeDecorations(*this, table.firstRowOnScreen, last);
   }
-  // TODO: the edit service draws the current cell's focus frame here (not while printing), once it exists.
   return 1;
 }
 

@@ -1,13 +1,18 @@
 #include "platform/controls/mask_edit_control.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <variant>
 
+#include "platform/controls/calendar_popup.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/control_states.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/draw/device_context.h"
 #include "platform/draw/system_colour.h"
 #include "platform/text/font.h"
+#include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
@@ -21,6 +26,9 @@ struct MaskEdit {
   std::unique_ptr<runtime::EditMask> mask;
   std::u16string freeText;  // the text of a field whose mask was refused
   std::shared_ptr<const Font> font = DefaultControlFont();
+  Hwnd calendar;  // the open calendar
+  CalendarColours colours{};
+  bool alignRight = false;
 };
 
 ControlStates<MaskEdit>& MaskEdits() {
@@ -41,6 +49,83 @@ void Changed(Hwnd hwnd) {
   }
 }
 
+// The calendar button's width: a date mask with the calendar on and spin off shows one.
+int ButtonWidth(const MaskEdit& state) {
+  const runtime::EditMask* mask = state.mask.get();
+  if (mask == nullptr || !mask->CalendarOn() || mask->SpinOn()) return 0;
+  const runtime::EditMaskKind kind = mask->Kind();
+  if (kind != runtime::EditMaskKind::Date && kind != runtime::EditMaskKind::DateTime) return 0;
+  return std::max(1, GetSystemMetrics(SM_CXVSCROLL));
+}
+
+Rect ButtonRect(Hwnd hwnd, const MaskEdit& state) {
+  const Rect client = GetClientRect(hwnd);
+  const int width = std::min(ButtonWidth(state), client.Width());
+  return {client.right - width, client.top, client.right, client.bottom};
+}
+
+void CloseCalendar(MaskEdit& state) {
+  if (const Hwnd calendar = std::exchange(state.calendar, Hwnd{})) DestroyWindow(calendar);
+}
+
+bool OpenCalendar(Hwnd hwnd, MaskEdit& state) {
+  if (IsWindow(state.calendar)) return true;
+  if (ButtonWidth(state) == 0) return false;
+  runtime::DateTime selected;
+  if (const std::optional<runtime::EditMaskValue> value = state.mask->Value()) {
+    if (const auto* date = std::get_if<runtime::DateTime>(&*value)) selected = *date;
+  }
+  const Rect field = GetWindowRect(hwnd);
+  state.calendar = OpenCalendarPopup(GetParent(hwnd) ? GetParent(hwnd) : hwnd, hwnd, field, selected, state.colours,
+                                     state.font, state.alignRight);
+  InvalidateRect(hwnd, nullptr, true);
+  return IsWindow(state.calendar);
+}
+
+// The day picked in the calendar becomes the field's date; a datetime keeps its time of day.
+void TakePickedDay(Hwnd hwnd, MaskEdit& state, const runtime::DateTime& day) {
+  CloseCalendar(state);
+  runtime::EditMask* mask = state.mask.get();
+  if (mask == nullptr) return;
+  runtime::DateTime value = day;
+  if (mask->Kind() == runtime::EditMaskKind::DateTime) {
+    value.hour = value.minute = value.second = 0;
+    value.microseconds = 0;
+    if (const std::optional<runtime::EditMaskValue> old = mask->Value()) {
+      if (const auto* before = std::get_if<runtime::DateTime>(&*old); before != nullptr && before->HasTime()) {
+        value.hour = before->hour;
+        value.minute = before->minute;
+        value.second = before->second;
+        value.microseconds = before->microseconds;
+      }
+    }
+  } else {
+    value.hour = runtime::kNoTime;
+  }
+  if (!mask->SetValue(value)) return;
+  mask->SetModified(true);
+  Changed(hwnd);
+}
+
+// The button: the face, a one-pixel raised (or, while the calendar is open, sunken) edge and a down arrow.
+void PaintButton(DeviceContext& dc, const Rect& button, bool pressed) {
+  if (button.IsEmpty()) return;
+  dc.FillSolidRect(button, GetSysColor(COLOR_BTNFACE));
+  const Colour light = GetSysColor(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+  const Colour dark = GetSysColor(pressed ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW);
+  dc.FillSolidRect({button.left, button.top, button.right, button.top + 1}, light);
+  dc.FillSolidRect({button.left, button.top, button.left + 1, button.bottom}, light);
+  dc.FillSolidRect({button.left, button.bottom - 1, button.right, button.bottom}, dark);
+  dc.FillSolidRect({button.right - 1, button.top, button.right, button.bottom}, dark);
+  const int half = std::max(1, std::min(button.Width(), button.Height()) / 5);
+  const int cx = (button.left + button.right) / 2 + (pressed ? 1 : 0);
+  const int cy = (button.top + button.bottom) / 2 + (pressed ? 1 : 0);
+  const Colour ink = GetSysColor(COLOR_BTNTEXT);
+  dc.SelectBrush(Brush{.colour = ink});
+  dc.SelectPen(Pen{.colour = ink});
+  dc.Polygon({{cx - half * 2, cy - half}, {cx + half * 2, cy - half}, {cx, cy + half}});
+}
+
 void Paint(Hwnd hwnd, const MaskEdit& state) {
   PaintStruct paint;
   DeviceContext* dc = BeginPaint(hwnd, paint);
@@ -59,8 +144,11 @@ void Paint(Hwnd hwnd, const MaskEdit& state) {
       unsigned flags = draw_text::kSingleLine | draw_text::kNoPrefix | draw_text::kVCenter;
       if (alignment & 0x200) flags |= draw_text::kRight;
       if (alignment & 0x100) flags |= draw_text::kCenter;
+      const Rect button = ButtonRect(hwnd, state);
       Rect r = client;
+      r.right = button.left;
       dc->DrawText(Shown(state), r, flags);
+      PaintButton(*dc, button, IsWindow(state.calendar));
     }
   }
   EndPaint(hwnd, paint);
@@ -71,6 +159,18 @@ LResult KeyDown(Hwnd hwnd, MaskEdit& state, WParam key) {
   if (mask == nullptr) return 0;
   runtime::EditResult result = runtime::EditResult::Refused;
   const int caret = mask->Caret();
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  if (IsWindow(state.calendar)) {
+    // The open calendar takes the keys that move its day; Escape and the opening keys close it.
+    if (key == VK_ESCAPE || key == VK_F4 || (alt && (key == VK_UP || key == VK_DOWN))) {
+      CloseCalendar(state);
+      InvalidateRect(hwnd, nullptr, true);
+      return 0;
+    }
+    if (CalendarPopupKey(state.calendar, static_cast<unsigned>(key))) return 0;
+  } else if (key == VK_F4 || (alt && key == VK_DOWN)) {
+    if (OpenCalendar(hwnd, state)) return 0;
+  }
   switch (static_cast<unsigned>(key)) {
     case VK_DELETE:
       result = mask->DeleteForward();
@@ -135,6 +235,11 @@ LResult MaskEditProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
         if (state->mask) {
           state->mask->SetupSpin(info->spinIncrement, info->spinRange, info->codeTable,
                                  (info->options & runtime::kEditMaskSpin) != 0 ? runtime::kEditStyleSpin : 0);
+          if ((info->options & runtime::kEditMaskCalendar) != 0 && (info->options & runtime::kEditMaskSpin) == 0) {
+            state->mask->SetCalendar(true);
+          }
+          for (std::size_t i = 0; i < state->colours.size(); ++i) state->colours[i] = info->calendarColors[i];
+          state->alignRight = info->calendarAlignRight;
           if (!info->text.empty()) state->mask->SetText(info->text);
           state->mask->SetModified(false);
         } else {
@@ -190,9 +295,40 @@ LResult MaskEditProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
       return KeyDown(hwnd, *state, wParam);
     case WM_CHAR:
       return Char(hwnd, *state, wParam);
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       SetFocus(hwnd);
+      if (!IsWindow(hwnd)) return 0;
+      const Point p{static_cast<std::int16_t>(lParam & 0xFFFF), static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
+      if (ButtonWidth(*state) > 0 && ButtonRect(hwnd, *state).Contains(p)) {
+        if (IsWindow(state->calendar)) {
+          CloseCalendar(*state);
+          InvalidateRect(hwnd, nullptr, true);
+        } else {
+          OpenCalendar(hwnd, *state);
+        }
+      }
       return 0;
+    }
+    case kCalendarPicked:
+      if (const auto* day = reinterpret_cast<const runtime::DateTime*>(lParam)) TakePickedDay(hwnd, *state, *day);
+      return 0;
+    case kMaskEditClosePopup:
+      if (IsWindow(state->calendar)) {
+        CloseCalendar(*state);
+        InvalidateRect(hwnd, nullptr, true);
+      }
+      return 0;
+    case kMaskEditOwnsWindow:
+      return state->calendar && state->calendar.ToParam() == static_cast<std::uintptr_t>(wParam) ? 1 : 0;
+    case WM_KILLFOCUS:
+      CloseCalendar(*state);
+      break;
+    case WM_SHOWWINDOW:
+      if (wParam == 0) CloseCalendar(*state);
+      break;
+    case WM_DESTROY:
+      CloseCalendar(*state);
+      break;
     case WM_PAINT:
       Paint(hwnd, *state);
       return 0;
@@ -211,6 +347,24 @@ bool RegisterMaskEditClass() {
   windowClass.proc = &MaskEditProc;
   windowClass.cursor = SystemCursor::IBeam;
   return RegisterClass(windowClass);
+}
+
+int MaskEditButtonWidth(Hwnd hwnd) {
+  if (GetClassName(hwnd) != kMaskEditClassName) return 0;
+  const std::shared_ptr<MaskEdit> state = MaskEdits().Find(hwnd);
+  return state ? ButtonWidth(*state) : 0;
+}
+
+bool OpenMaskEditCalendar(Hwnd hwnd) {
+  if (GetClassName(hwnd) != kMaskEditClassName) return false;
+  const std::shared_ptr<MaskEdit> state = MaskEdits().Find(hwnd);
+  return state && OpenCalendar(hwnd, *state);
+}
+
+Hwnd MaskEditCalendar(Hwnd hwnd) {
+  if (!hwnd || GetClassName(hwnd) != kMaskEditClassName) return {};
+  const std::shared_ptr<MaskEdit> state = MaskEdits().Find(hwnd);
+  return state && IsWindow(state->calendar) ? state->calendar : Hwnd{};
 }
 
 runtime::EditMask* MaskEditOf(Hwnd hwnd) {

@@ -7,6 +7,12 @@
 // (refused: the field is emptied), WM_GETTEXT answers the text shown, EM_GETMODIFY and EM_SETMODIFY read and set
 // the model's modified flag, EM_GETSEL answers the caret as an empty selection. Every change of the text is
 // reported to the parent as WM_COMMAND with EN_CHANGE.
+//
+// A date mask with the calendar option (and without spin) shows a drop-down button at its right edge; a click on
+// it, F4 or Alt+Down opens a month calendar under the field (platform/controls/calendar_popup.h) while the field
+// keeps the focus and hands the calendar its arrows, Page Up, Page Down and Enter; Escape, the same keys again,
+// losing the focus, hiding the field or kMaskEditClosePopup close it. A picked day becomes the field's date (a
+// datetime keeps its time of day), marked modified and reported as a change.
 
 #include <string_view>
 
@@ -20,9 +26,19 @@ namespace rp::platform {
 
 inline constexpr std::u16string_view kMaskEditClassName = u"KFEDIT115";
 
+// Closes the field's calendar (no arguments); kMaskEditOwnsWindow answers 1 when wParam is the field's calendar.
+inline constexpr unsigned kMaskEditClosePopup = 0xC41;
+inline constexpr unsigned kMaskEditOwnsWindow = 0xC40;
+
 // Registers the class (once; later calls answer true).
 bool RegisterMaskEditClass();
 // The model of a live masked edit window; null for any other window.
 runtime::EditMask* MaskEditOf(Hwnd hwnd);
+// The width of the field's calendar button; 0 when it shows none (or `hwnd` is no masked edit).
+int MaskEditButtonWidth(Hwnd hwnd);
+// Opens the field's calendar: true when it is open.
+bool OpenMaskEditCalendar(Hwnd hwnd);
+// The open calendar of the field; null when none is open.
+Hwnd MaskEditCalendar(Hwnd hwnd);
 
 }  // namespace rp::platform

@@ -6,7 +6,11 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/control/child_controls.h"
+#include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/table_record.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -167,7 +171,10 @@ TEST_F(ChildControls, ADropDownListColumnShowsDisplayTextsAndStoresDataValues) {
   EXPECT_TRUE(platform::IsWindowVisible(popup));
   const platform::Rect face = platform::GetWindowRect(editor), dropped = platform::GetWindowRect(popup);
   EXPECT_EQ(dropped.top, face.bottom + 1) << "the list opens below the cell";
-  EXPECT_EQ(dropped.Height(), (face.Height() + 1) * 2 + 2) << "two entries, one line each, and the frame";
+  int line = 0;
+  RPInstance& instance = *ResolveInstance(handles.back());
+  instance.presentation->EditService()->ColumnFont(*instance.table->tabOrder[instance.table->currentEntry], line);
+  EXPECT_EQ(dropped.Height(), (line + 1) * 2 + 2) << "two entries, one line of the column's font each, and the frame";
   platform::SendMessage(editor, platform::WM_KEYDOWN, platform::VK_F4, 0);
   EXPECT_FALSE(platform::IsWindowVisible(popup));
 }

@@ -9,6 +9,7 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/control/drop_down_service.h"
+#include "engine/control/edit_service.h"
 #include "engine/core/edit_record.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -316,7 +317,9 @@ TEST_F(DropDownChildren, TheChildOpensUnderTheCellOrAboveItWhenItDoesNotFit) {
     const platform::Hwnd child = Child()->window;
     ASSERT_TRUE(platform::IsWindowVisible(child));
     const platform::Rect face = platform::GetWindowRect(editor), dropped = platform::GetWindowRect(child);
-    EXPECT_EQ(dropped.Height(), 8 * face.Height() + 10) << "eight rows of the cell's height and the frame";
+    int line = 0;
+    Parent().presentation->EditService()->ColumnFont(*Parent().table->tabOrder[Parent().table->currentEntry], line);
+    EXPECT_EQ(dropped.Height(), 8 * line + 9 + 1) << "eight lines of the column's font and the frame";
     if (c.below) {
       EXPECT_EQ(dropped.top, face.bottom + 1) << "below the cell";
     } else {
@@ -345,8 +348,8 @@ TEST_F(DropDownChildren, AClickOnTheCurrentCellOpensOrClosesTheChild) {
   } cases[] = {
       {10, true, 0},   // the current cell opens its child
       {10, false, 0},  // and closes it
-      {32, false, 1},  // a click that makes a cell current only moves there
-      {32, true, 1},   // the next click on it opens the child
+      {32, true, 1},   // a click that makes a cell current opens its child too
+      {32, false, 1},  // the next click on it closes the child
   };
   for (const auto& c : cases) {
     const platform::LParam point = platform::MakeLParam(196, c.y);

@@ -1,6 +1,7 @@
 // In-place editing through the doors a host uses: the current cell, text into the editor, typing into its window,
 // and accepting the text (conversion, validation, the item events and their answers).
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "engine/control/edit_service.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/item_error.h"
+#include "engine/data/table_record.h"
 #include "engine/gobs/edit_style_options.h"
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/mask_edit_control.h"
@@ -202,7 +205,7 @@ TEST_F(Editing, NothingIsAcceptedWhileReadOnlyOrUnchanged) {
   EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1) << "nothing typed: nothing to accept";
   EXPECT_EQ(Item(1, 2), "b");
   const std::u16string modify = u"recordpane.readonly=yes";
-  rpModify(window, R(modify));
+  ::rpModify(window, R(modify));
   EXPECT_EQ(Type(1, 2, "zzz"), 1) << "read-only: neither converted nor stored";
   EXPECT_EQ(Item(1, 2), "b");
 }
@@ -254,7 +257,10 @@ TEST_F(Editing, TheEditorAppearsOverItsCellThroughAPaint) {
   ASSERT_NE(instance, nullptr);
   ASSERT_TRUE(rpGetEditCellRect(*instance, cell, 0, static_cast<std::int16_t>(instance->table->currentEntry), true));
   const platform::Rect placed = platform::MapWindowRect(editor, control, platform::GetClientRect(editor));
-  EXPECT_EQ(placed, cell) << "the editor lies over the cell";
+  int line = 0;
+  instance->presentation->EditService()->ColumnFont(*instance->table->tabOrder[instance->table->currentEntry], line);
+  EXPECT_EQ(placed, (platform::Rect{cell.left, cell.top, cell.right, std::max(cell.bottom, cell.top + line)}))
+      << "the editor lies over the cell, at least one line of its font high";
   platform::SetFocus(parent);
   platform::InvalidateRect(control, nullptr, true);
   platform::UpdateWindow(control);

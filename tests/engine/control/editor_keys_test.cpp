@@ -99,6 +99,8 @@ TEST_F(EditorKeys, AltDownAndF4OpenAndCloseTheList) {
   Open();
   Click(250, 10);
   ASSERT_TRUE(platform::IsWindow(List()));
+  EXPECT_TRUE(platform::IsWindowVisible(List())) << "a click on a list without allowedit opens it";
+  Key(platform::VK_F4);
   EXPECT_FALSE(platform::IsWindowVisible(List()));
   platform::InjectKey(platform::VK_MENU, true);
   platform::PumpMessages();

@@ -455,8 +455,10 @@ class RPColumnPainter final : public IRPObjectPainter {
     }
     // 15. Short cells.
     textFlags = rpShortCellTextFlags(textFlags, rect.Height(), dc.GetTextMetrics().height, printing);
-    // 16. The buttons of an edit mask at the right edge; the text keeps the rest.
-    if (rpHasEditStyle(flags, kEditMask) && (flags & kEditMaskSpin) != 0) {
+    // 16. The buttons of an edit mask at the right edge; the text keeps the rest. Query mode types a masked
+    // column's criteria as text (the criteria editor): its cells show no buttons.
+    const bool maskButtons = rpHasEditStyle(flags, kEditMask) && !queryMode;
+    if (maskButtons && (flags & kEditMaskSpin) != 0) {
       const int width = rpEditMaskSpinWidth(dc, rect);
       // The buttons stand on the cell's opaque background; a selected cell shows none behind them.
       std::optional<platform::Colour> backing;
@@ -466,7 +468,7 @@ class RPColumnPainter final : public IRPObjectPainter {
       rpDrawEditMaskSpin(dc, {rect.right - width, rect.top, rect.right, rect.bottom}, backing);
       rect.right -= width + (themedNow ? 0 : 2);
     }
-    if (rpHasEditStyle(flags, kEditMask) && (flags & kEditMaskCalendar) != 0) {
+    if (maskButtons && (flags & kEditMaskCalendar) != 0) {
       const int width = rpEditMaskCalendarButtonWidth(dc);
       if (!(inDetail && (printing || preview))) {
         // Pressed on a selected row and on the tree's current cell.

@@ -80,7 +80,8 @@ class RPEditStyles final : public IRPEditStylePainter {
       if (!IsLiveInstance(&instance)) return 0;
       const RPEditRecord* now = CurrentEditRecord();
       if (now == nullptr) return 0;
-      ShowDropDown(now->companion, instance.edit.currentEditor, instance.state.Has(State::DropDownOpenedByKey));
+      // The paint just made may have taken the open mark back: the list opens when it was closed.
+      ShowDropDown(now->companion, instance.edit.currentEditor, !visible);
     } else if (visible) {
       instance.state.Clear(State::DropDownOpenedByKey);
       ShowDropDown(record->companion, instance.edit.currentEditor, false);
