@@ -71,7 +71,8 @@ RP_API int32_t rpSendMessage(RPHwnd window, unsigned message, RPWParam wParam, R
 }
 
 RP_API ::RPObject rpGetProgram(RPHwnd window) {
-  // TODO: an instance released by its host (the released-child flag) answers null once that flag exists.
+  // TODO: an instance released by its host answers null; the released-child flag is set only through the call-in
+  // interface, which waits with it.
   return reinterpret_cast<::RPObject>(HandleOfInstance(DoorInstance(window)));
 }
 

@@ -455,6 +455,9 @@ class RPRecordpane : public RPVisualObject {
   void ReleaseBackgroundPicture();
   // Kills timer 1 of the control window and, with a timer interval, sets it again (at most 60000 milliseconds).
   void RestartObjectTimer();
+  // Whether a device context for the instance's printer can be made (it is closed at once). Defined with the
+  // printer setup.
+  bool PrinterAvailable();
   // After a modify changed `object`: the control takes down a child window it shows for the object (its tooltip).
   // Nothing without a control. Defined with the control.
   void ControlObjectChanged(const RPObjectRecord& object);

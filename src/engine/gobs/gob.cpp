@@ -474,8 +474,8 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
         rpHtmlLinkSlot(*record, true);
         RPHtmlLink& link = **parts.htmlLink;
         if (context.exprContext != nullptr) {
-          // TODO: a clause read before the table clause keeps its argument text without pairs until the
-          // finishing pass parses kept texts.
+          // TODO: a clause read before the table clause keeps its argument text without pairs: the finishing
+          // pass is to parse them. Only web generation reads the pairs, and it waits with them.
           RPAttrReader reader{*context.tokenizer, *context.exprContext, context.instance->state, nullptr};
           rpSyntaxParseNameValueList(reader, failed, *text, link);
         }

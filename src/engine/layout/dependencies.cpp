@@ -118,7 +118,8 @@ std::uint16_t InvalidatedBorder(RPInstance& instance, RPObjectRecord& object) {
   auto code = static_cast<std::int16_t>(rpGeometryValue(instance, object, GobGeometry::Border));
   if (object.kind == ObjectKind::Column && object.part != nullptr) {
     const std::uint32_t style = object.KindPart<RPColumnPart>().editStyle;
-    if ((style & 0x02) != 0 || (style & 0x10) != 0) code = code == 4 ? 1 : (code < 1 || code > 6 ? 2 : code);
+    const auto dropDown = static_cast<std::uint32_t>(EditStyle::Ddlb) | static_cast<std::uint32_t>(EditStyle::Ddrp);
+    if ((style & dropDown) != 0) code = code == 4 ? 1 : (code < 1 || code > 6 ? 2 : code);
   }
   return static_cast<std::uint16_t>(code);
 }

@@ -102,9 +102,9 @@ text(name=tipped band=detail text="x" x="120" y="0" width="50" height="16" toolt
     const RPDependencyLists& lists = rpDependencies(instance);
     ASSERT_GT(lists.columns.size(), c.column);
     for (std::size_t column = 1; column <= 3; ++column) {
-      const auto& list = lists.columns[column];
       const bool listed =
-          std::any_of(list.begin(), list.end(), [&](const RPDependency& d) { return d.object == object; });
+          column < lists.columns.size() && std::any_of(lists.columns[column].begin(), lists.columns[column].end(),
+                                                       [&](const RPDependency& d) { return d.object == object; });
       EXPECT_EQ(listed, column == c.column) << static_cast<char>(c.object[0]) << " column " << column;
     }
   }
