@@ -52,9 +52,9 @@ using platform::LParam;
 using platform::LResult;
 using platform::WParam;
 
-// The answer of a message whose operation is not in the engine yet: a refusal, never a success.
-// TODO: the presentation object's operations (retrieve, update, scrolling, saving, import, editing, SQL,
-// graphs, OLE, the row indicator and column codes) answer these messages once they are in the engine.
+// The answer of a message that nothing here can carry out (a custom message number the control does not know, a
+// close while an OLE object is active in place, the accept of a text without a table): a refusal, never a
+// success.
 constexpr LResult kNotBuilt = -1;
 
 constexpr LResult kNoInstance = -5;

@@ -202,8 +202,8 @@ void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, st
 
 void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t row, bool withBorder) {
   if (object == nullptr || instance.presentationStyle == PresentationStyle::RichText) return;
-  // TODO: the control hears of the change, a graph drops its graphs and an OLE object is refreshed, once those
-  // exist.
+  // A tooltip that the control shows goes when a modify changes its object (RPRecordpane::ControlObjectChanged).
+  // TODO: a graph drops its graphs and an OLE object is refreshed; both wait with graphs and OLE.
   if (instance.state.Has(State::RedrawOff) || instance.table == nullptr) return;
   const RPTableRecord& table = *instance.table;
   // A gradient spread over its neighbours repaints with them: the whole window.
