@@ -8,9 +8,19 @@
 
 namespace rp {
 
+namespace {
+
+// The screen and its font do not change while the process runs: they are measured once.
+const platform::TextMetrics& ScreenFontMetrics() {
+  static const platform::TextMetrics metrics =
+      platform::DeviceContext::CreateMeasure(platform::kScreenDpi)->GetTextMetrics();
+  return metrics;
+}
+
+}  // namespace
+
 void rpTakeScreenMetrics(RPInstance& instance) {
-  const std::unique_ptr<platform::DeviceContext> screen = platform::DeviceContext::CreateMeasure(platform::kScreenDpi);
-  const platform::TextMetrics metrics = screen->GetTextMetrics();
+  const platform::TextMetrics& metrics = ScreenFontMetrics();
   instance.screenCharHeight = static_cast<std::int16_t>(metrics.height);
   instance.screenCharWidth = static_cast<std::int16_t>(metrics.averageCharWidth);
   constexpr auto dpi = static_cast<std::int16_t>(platform::kScreenDpi);
