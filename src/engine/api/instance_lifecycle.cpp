@@ -6,6 +6,7 @@
 #include "engine/core/instance_lookup.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/screen_metrics.h"
 #include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
@@ -28,9 +29,7 @@ int rpSetUpWindowless(RPInstance& instance) {
   }
   instance.state2.Set(State2::NoMessageBoxes);
   instance.state2.Set(State2::PlatformVersion4);
-  instance.screenCharWidth = 16;
-  instance.screenCharHeight = 10;
-  instance.resolution = RPResolution{};
+  rpTakeScreenMetrics(instance);
   rpEnsureScreenRenderer(instance);
   instance.events.firstMask = 0xFFFFFFFFu;
   instance.events.secondMask = 0xFFFFFFFFu;

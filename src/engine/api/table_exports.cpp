@@ -120,7 +120,7 @@ RP_API int16_t rpSetTrans(RPHwnd window, RPDbTransaction handle) {
       if (transaction == nullptr) return -1;
       NoteAttachment(handle, HandleOfInstance(&instance));
     }
-    // TODO: a second row set attached to the instance takes the transaction too, once there is one.
+    // The table record holds the instance's only row set: no second one is ever attached, so none takes it too.
     return rpSetTableTransaction(instance, transaction) < 0 ? kDoorNoObject : 0;
   });
 }

@@ -71,7 +71,8 @@ RP_API int32_t rpSendMessage(RPHwnd window, unsigned message, RPWParam wParam, R
 }
 
 RP_API ::RPObject rpGetProgram(RPHwnd window) {
-  // TODO: an instance released by its host (the released-child flag) answers null once that flag exists.
+  // TODO: an instance released by its host answers null; the released-child flag is set only through the call-in
+  // interface, which waits with it.
   return reinterpret_cast<::RPObject>(HandleOfInstance(DoorInstance(window)));
 }
 
@@ -211,35 +212,36 @@ RP_API int32_t rpCrosstabDLG(RPHwnd window) {
 RP_API int16_t rpExprDialog(RPHwnd window, RPHwnd /*owner*/, intptr_t /*ignored*/, RPChar** expression,
                             intptr_t /*argument*/) {
   if (expression == nullptr) return kDoorNoObject;
-  // TODO: the expression dialog of the control object.
+  // TODO: the expression dialog of the control object waits with the built-in dialogs.
   return UnbuiltDoor<std::int16_t>(window, -9);
 }
 RP_API int16_t rpValidationExprDialog(RPHwnd window, RPHwnd /*owner*/, intptr_t /*ignored*/, RPChar** expression,
                                       intptr_t /*argument*/) {
   if (expression == nullptr) return kDoorNoObject;
-  // TODO: the validation-rule expression dialog of the control object.
+  // TODO: the validation-rule expression dialog of the control object waits with the built-in dialogs.
   return UnbuiltDoor<std::int16_t>(window, -9);
 }
 RP_API int32_t rpBuildXHTMLTemplate(RPHwnd window, RPChar** text, int32_t* length) {
   if (text != nullptr) *text = nullptr;
   if (length != nullptr) *length = 0;
-  // TODO: the renderer's page template.
+  // TODO: the renderer's page template waits with web generation.
   return UnbuiltDoor<std::int32_t>(window);
 }
 RP_API int32_t rpGenerateHTMLForm(RPHwnd window, RPChar** text, int32_t* length, intptr_t, intptr_t, intptr_t, intptr_t,
                                   intptr_t, intptr_t) {
   if (text != nullptr) *text = nullptr;
   if (length != nullptr) *length = 0;
-  // TODO: the renderer's HTML form.
+  // TODO: the renderer's HTML form waits with web generation.
   return UnbuiltDoor<std::int32_t>(window);
 }
 RP_API int16_t rpSetHTMLAction(RPHwnd window, const RPChar* /*action*/, const RPChar* /*state*/) {
-  // TODO: the renderer's posted-back action.
+  // TODO: the renderer's posted-back action waits with web generation.
   return UnbuiltDoor<std::int16_t>(window);
 }
 RP_API int32_t rpSaveAsAscii(RPHwnd window, const RPChar* /*fileName*/, const RPChar* /*separator*/,
                              const RPChar* /*quote*/, const RPChar* /*lineEnd*/, int32_t /*headers*/) {
-  // TODO: the renderer's plain-text output.
+  // TODO: the plain-text renderer of the laid-out report stands on the HTML table renderer and waits with web
+  // generation; the door fails as for no object.
   static_cast<void>(window);
   return -1;
 }

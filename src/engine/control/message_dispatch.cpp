@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/api/host_text.h"
 #include "engine/api/instance_lifecycle.h"
 #include "engine/api/object_ref.h"
 #include "engine/control/drop_down_service.h"
@@ -38,6 +39,7 @@
 #include "platform/controls/edit_messages.h"
 #include "platform/controls/mask_edit_control.h"
 #include "platform/text/font.h"
+#include "platform/window/clock.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
@@ -54,9 +56,9 @@ using platform::LParam;
 using platform::LResult;
 using platform::WParam;
 
-// The answer of a message whose operation is not in the engine yet: a refusal, never a success.
-// TODO: the presentation object's operations (retrieve, update, saving, import, editing, SQL,
-// graphs, OLE, the row indicator and column codes) answer these messages once they are in the engine.
+// The answer of a message that nothing here can carry out (a custom message number the control does not know, a
+// close while an OLE object is active in place, the accept of a text without a table): a refusal, never a
+// success.
 constexpr LResult kNotBuilt = -1;
 
 constexpr LResult kNoInstance = -5;
@@ -381,7 +383,15 @@ LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
     OnAutoScrollTimer();
     return 0;
   }
-  // TODO: the timer of time-dependent objects refreshes them once they exist.
+  if (id == kObjectTimerId) {
+    // The objects that show the clock are redrawn in every row, at most once per timer interval.
+    const RPDependencyList& clock = rpDependencies(*instance_).time;
+    const std::uint32_t now = platform::GetTickCount();
+    if (!clock.empty() && static_cast<std::int32_t>(now - clockRedrawTick_) >= instance_->timerInterval) {
+      clockRedrawTick_ = now;
+      rpRedrawChangedItems(*instance_, clock, -1);
+    }
+  }
   return 0;
 }
 
@@ -419,7 +429,8 @@ LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam 
     case WM_COMMAND:
       return OnEditorCommand(wParam, lParam);
     case WM_SETTINGCHANGE:
-      // TODO: the engine's cached drawing object is released here once the screen renderer keeps one.
+      // The scroll bars' corner box reads the system colour at each paint, so no drawing object is kept to drop:
+      // only the settings are read again.
       runtime::shSettingsChanged();
       return Default(message, wParam, lParam);
     case WM_CLOSE:
@@ -837,9 +848,21 @@ LResult RPRecordpaneCtrl::HandleMessageGroup(unsigned message, WParam wParam, LP
       }
       return rpLoadValueTable(*instance_, *values);
     }
-    case RPM_GETSQLSELECT:
-    case RPM_SETSQLSELECT:
-      return kNotBuilt;
+    case RPM_GETSQLSELECT: {
+      // lParam: where the statement goes, a text the host frees with rpStgFree; null when there is none.
+      if (!instance_->presentation) return kNoInstance;
+      std::u16string statement;
+      const int answer = instance_->presentation->GetSQLSelect(statement);
+      if (auto** out = reinterpret_cast<std::uint16_t**>(lParam); out != nullptr) {
+        *out = answer == 0 ? HandOutText(statement) : nullptr;
+      }
+      return answer;
+    }
+    case RPM_SETSQLSELECT: {
+      const char16_t* statement = TextParam(lParam);
+      if (!instance_->presentation) return kNoInstance;
+      return statement != nullptr ? instance_->presentation->SetSQLSelect(statement) : -1;
+    }
     default:
       return 0;
   }

@@ -8,6 +8,7 @@
 #include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/code_table.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
@@ -95,6 +96,17 @@ void RPRecordpaneCtrl::ShowObjectTooltip(RPObjectRecord& object, std::int32_t ro
   SendMessage(tooltip, platform::TTM_ADDTOOLW, 0, reinterpret_cast<platform::LParam>(&tool));
   SendMessage(tooltip, platform::TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
   instance.evaluationRow = savedRow;
+}
+
+void RPRecordpaneCtrl::ObjectChanged(const RPObjectRecord& object) {
+  if (tooltipOwner_ != &object) return;
+  DestroyChildIf(kTooltipChildId);
+  tooltipOwner_ = nullptr;
+  tooltipRow_ = -1;
+}
+
+void RPRecordpane::ControlObjectChanged(const RPObjectRecord& object) {
+  if (instance_.control) instance_.control->ObjectChanged(object);
 }
 
 bool RPRecordpaneCtrl::FollowMouse(int x, int y, std::int32_t& answer) {

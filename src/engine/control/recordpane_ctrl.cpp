@@ -8,6 +8,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/screen_metrics.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -82,9 +83,7 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
     rpEnsureRowBuffers(*instance->table);
   }
   instance->state2.Set(State2::PlatformVersion4);
-  instance->screenCharHeight = 10;
-  instance->screenCharWidth = 16;
-  instance->resolution = RPResolution{};
+  rpTakeScreenMetrics(*instance);
   instance->events.firstMask = 0xFFFFFFFFu;
   instance->events.secondMask = 0xFFFFFFFFu;
   instance->decimalSeparator = EngineState().decimalSeparator;

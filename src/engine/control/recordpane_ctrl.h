@@ -215,6 +215,9 @@ class RPRecordpaneCtrl {
   void OnDestroyEditor();
   std::int32_t DestroyChildIf(std::int32_t id);
   platform::Hwnd CurrentChild() const { return currentChild_; }
+  // After a modify changed `object`: a tooltip window shown for it goes, so that the next move over the object
+  // shows the tooltip as it is now.
+  void ObjectChanged(const RPObjectRecord& object);
 
   void SetModeWord(std::int32_t value) { modeWord_ = value; }
   std::int32_t ModeWord() const { return modeWord_; }
@@ -319,6 +322,7 @@ class RPRecordpaneCtrl {
   bool selectionDrag_ = false;          // the captured press draws a cell range
   bool splitDrag_ = false;              // the captured press drags the split bar
   std::uintptr_t autoScrollTimer_ = 0;  // drag mode's timer while the button is held; 0 when none
+  std::uint32_t clockRedrawTick_ = 0;   // when timer 1 last redrew the objects that show the clock
   bool hoverPending_ = false;
   std::uintptr_t hoverTimerId_ = 0;
   std::int16_t wheelRemainder_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/object_name_lookup.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/screen_metrics.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/expr/expr_context.h"
 #include "platform/window/message_box.h"
@@ -109,8 +110,7 @@ std::unique_ptr<RPInstance> rpCompile(std::u16string_view text, std::u16string* 
   if (script != nullptr && script->NoDialog()) {
     instance->state2.Set(State2::NoMessageBoxes);
   }
-  // TODO: take the screen font's metrics and resolution once the screen device context exists; until then the
-  // values for a machine without one (character height 10, width 16, 96 pixels per inch) stand.
+  rpTakeScreenMetrics(*instance);
   instance->detail = NewStandardBand(true);
   instance->footer = NewStandardBand(false);
   instance->headers.push_back(NewStandardBand(false));

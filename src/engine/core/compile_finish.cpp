@@ -9,6 +9,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
+#include "engine/core/screen_metrics.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table.h"
 #include "engine/data/web_service_helper.h"
@@ -16,6 +17,7 @@
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
+#include "engine/gobs/attribute_slots.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/gob.h"
@@ -143,13 +145,15 @@ void RemapCompiledValues(RPInstance& instance, const std::vector<std::int16_t>& 
           &b.gradientScale, &b.gradientSpread, &band->pointer}) {
       remap(*slot);
     }
+    for (const auto& object : band->objects) {
+      rpForEachAttributeSlot(*object, remap);
+    }
   });
   for (const auto& group : instance.groups) {
     for (const RPGroupBy& by : group->by) {
       remap(by.expression);
     }
   }
-  // TODO: the attribute values of the presentation objects follow too, once their records are walked here.
 }
 
 // Binds the aggregates of every object's attribute values into the instance's lists, band by band in binding
@@ -302,8 +306,9 @@ int rpCompileFinish(RPCompileContext& context) {
       context.oleClientName.reset();
     }
   }
-  // TODO: the grid styles take the screen font's metrics once the screen device context exists; the values of a
-  // machine without one stand until then.
+  if (IsGridStyle(instance.presentationStyle)) {
+    rpTakeScreenMetrics(instance);
+  }
   rpGenerateWebServiceAssemblies(context, context.generationMessage);
   return 0;
 }

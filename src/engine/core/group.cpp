@@ -147,15 +147,10 @@ void rpSumGroupHeaderHeights(RPInstance& instance) {
 
 namespace {
 
-std::int32_t BandHeightForRow(const RPBandRecord* band, std::int32_t row) {
-  if (band == nullptr) {
-    return 0;
-  }
-  if (band->heightAutosize && row >= 0) {
-    // TODO: a band that sizes itself takes the row's entry of the variable row-height table once layout keeps
-    // one; without an entry the fixed height stands.
-  }
-  return band->height;
+// Layout places the group bands at their declared heights in every row (RPRowGroupLevel), a band that sizes
+// itself included, so that is the height a row's band has.
+std::int32_t BandHeightForRow(const RPBandRecord* band, std::int32_t /*row*/) {
+  return band != nullptr ? band->height : 0;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct RPGroupRecord {
   bool newPage = false;
   bool resetPageCount = false;
   bool headerSuppress = false;
-  // TODO: the aggregate list of the level arrives with aggregate binding.
+  // The aggregates of the level are kept by the instance (RPInstance::groupAggregates, by level).
 };
 
 }  // namespace rp

@@ -23,6 +23,7 @@
 #include "engine/layout/dependencies.h"
 #include "engine/settings/settings_objects.h"
 #include "runtime/format/display_format.h"
+#include "runtime/script/script_context.h"
 
 namespace rp {
 
@@ -92,10 +93,24 @@ void RPRecordpane::Rebuild() {
                                                   [&](std::u16string_view name) { return LookupRecord(name); });
   table.currentEntry = 65535;
   rpBuildColumnTabOrder(instance);
-  // TODO: recompute the column sizes, build the grid layout of the grid styles, and take the host's application
-  // text as the message title, once those services exist.
   table.firstRowOnScreen = -1;
   table.lastRowOnScreen = -1;
+  // A grid layout that a definition change dropped is made for the objects as they are now.
+  if (IsGridStyle(instance.presentationStyle) && instance.gridLayout == nullptr) {
+    RebuildGridLayout();
+  }
+  if (instance.script != nullptr && instance.messageTitle.empty()) {
+    instance.messageTitle = instance.script->HostText(runtime::ScriptContext::kApplicationName);
+  }
+}
+
+void RPRecordpane::RebindObjectExpressions() {
+  ForEachGobOfKind(
+      [](RPRecordpane& presentation, RPGob& gob, void*) {
+        gob.RebindExpressions(presentation.Instance());
+        return 0;
+      },
+      nullptr, 0);
 }
 
 void RPRecordpane::EnsureHelperObjects() {

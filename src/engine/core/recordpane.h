@@ -455,6 +455,12 @@ class RPRecordpane : public RPVisualObject {
   void ReleaseBackgroundPicture();
   // Kills timer 1 of the control window and, with a timer interval, sets it again (at most 60000 milliseconds).
   void RestartObjectTimer();
+  // Whether a device context for the instance's printer can be made (it is closed at once). Defined with the
+  // printer setup.
+  bool PrinterAvailable();
+  // After a modify changed `object`: the control takes down a child window it shows for the object (its tooltip).
+  // Nothing without a control. Defined with the control.
+  void ControlObjectChanged(const RPObjectRecord& object);
   // With the printing mark, the smaller of the two print scales; else 1.0.
   double GetZoomScale() const;
   // With the printing mark, the printer's resolution over the screen's in that direction; else 1.0.
@@ -468,6 +474,9 @@ class RPRecordpane : public RPVisualObject {
   int ForEachGobOfKind(int (*callback)(RPRecordpane& presentation, RPGob& gob, void* argument), void* argument,
                        int kind);
   int CountObjectsOfKind(int kind);
+  // Every object of every band compiles its attribute values again against the instance's expression context, as
+  // after the table's columns changed (RPGob::RebindExpressions).
+  void RebindObjectExpressions();
 
   // Scrolling (defined with the scroll service). Axis 0 is vertical, 1 and 2 the horizontal positions of the first
   // and the second pane; values are in the object's units. A position moves the view as the scroll bar's absolute

@@ -8,13 +8,18 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/name_generation.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/recordpane_properties.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
 #include "engine/core/tree_settings.h"
+#include "engine/core/units.h"
+#include "engine/data/item_primitives.h"
 #include "engine/data/table.h"
 #include "engine/data/table_keywords.h"
+#include "engine/expr/expr_context.h"
+#include "engine/gobs/band_background.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/settings_objects.h"
 #include "runtime/syntax/tokenizer.h"
@@ -46,10 +51,10 @@ std::u16string Digits(std::size_t n) {
   return std::u16string(text.begin(), text.end());
 }
 
-// The names of the table columns (for OBJECTS) and of the objects of every band, TAB-separated.
-std::u16string ObjectList(const RPInstance& instance, bool withColumns) {
-  // TODO: the rich-text presentation's objects lead the list, and an object or column without a name first gets
-  // one (rpSyntaxEnsureObjectName), once those exist; until then unnamed ones are left out.
+// The names of the table columns (for OBJECTS) and of the objects of every band, TAB-separated. A column or an
+// object without a name is given one first ("obj_<n>"), which expressions can use from then on.
+// TODO: the rich-text presentation's objects lead the list; they wait with rich text.
+std::u16string ObjectList(RPInstance& instance, bool withColumns) {
   std::u16string names;
   auto add = [&](const std::u16string& name) {
     if (name.empty()) {
@@ -62,7 +67,13 @@ std::u16string ObjectList(const RPInstance& instance, bool withColumns) {
   };
   if (withColumns && instance.table) {
     for (int i = 1; i < instance.table->ColumnCount(); ++i) {
-      const RPColumnDef& column = instance.table->columns[static_cast<std::size_t>(i)];
+      RPColumnDef& column = instance.table->columns[static_cast<std::size_t>(i)];
+      if (column.name.empty() && !column.IsDropped()) {
+        column.name = rpGenUniqueObjectName(instance, nullptr, nullptr);
+        if (instance.exprContext) {
+          instance.exprContext->columnNames[column.name] = i;
+        }
+      }
       const bool listedAsObject = column.columnObject != nullptr && column.columnObject->name == column.name;
       if (!column.IsDropped() && !listedAsObject) {
         add(column.name);
@@ -77,6 +88,9 @@ std::u16string ObjectList(const RPInstance& instance, bool withColumns) {
       if ((skipCopies && object->flags.Has(ObjectFlag::LabelCopy)) ||
           (skipCrosstabs && object->kind == ObjectKind::Crosstab)) {
         continue;
+      }
+      if (object->name.empty()) {
+        rpGenUniqueObjectName(instance, object.get(), nullptr);
       }
       add(object->name);
     }
@@ -449,6 +463,9 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"PRINT.PREVIEW"):
       rpSyntaxWriteYesNo(output, instance.state.Has(State::PrintPreview));
       return 0;
+    case K(u"PRINT.PREVIEW.RULERS"):
+      rpSyntaxWriteYesNo(output, instance.state.Has(State::PreviewRulers));
+      return 0;
     case K(u"SYNTAX.MODIFIED"):
       rpSyntaxWriteYesNo(output, instance.state.Has(State::SyntaxModified));
       return 0;
@@ -495,6 +512,9 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       return 0;
     case K(u"HORIZONTALSCROLLPOSITION2"):
       rpSyntaxWriteLong(output, ScrollPosition(2));
+      return 0;
+    case K(u"HORIZONTALSCROLLSPLIT"):
+      rpSyntaxWriteLong(output, rpPixelsToUnitsX(instance, instance.view.splitX));
       return 0;
     case K(u"VERTICALSCROLLMAXIMUM"):
       rpSyntaxWriteLong(output, ScrollMaximum(0));
@@ -559,6 +579,14 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"HELP.TYPEID.SETSORTEXPR"):
       rpSyntaxWriteText(output, instance.helpTypeIds[static_cast<std::size_t>(code - K(u"HELP.TYPEID"))]);
       return 0;
+    case K(u"PRINT.PRINTERNAME"):
+    case K(u"PRINTER"):
+      if (PrinterAvailable()) {
+        rpSyntaxWriteText(output, print.printerName);
+      } else {
+        rpSyntaxWriteText(output, u"?");
+      }
+      return 0;
     case K(u"PRINT.DOCUMENTNAME"):
       WriteEscapedOrUnknown(output, print.documentName);
       return 0;
@@ -598,14 +626,17 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       return DescribeDataSyntax(output) == 0 ? 0 : 1;
     case K(u"ATTRIBUTES"):
       rpDescribeAttributeNames(output, kRecordpaneKeywords, true, u"");
-      rpDescribeAttributeNames(output, kDetailBandKeywords, false, u"detail.");
-      rpDescribeAttributeNames(output, kDetailBandKeywords, false, u"footer.");
-      rpDescribeAttributeNames(output, kHeaderBandKeywords, false, u"header.");
-      rpDescribeAttributeNames(output, kSummaryBandKeywords, false, u"summary.");
+      for (const auto& [keywords, prefix] :
+           {std::pair{std::span<const RPKeywordEntry>(kDetailBandKeywords), u"detail."},
+            std::pair{std::span<const RPKeywordEntry>(kDetailBandKeywords), u"footer."},
+            std::pair{std::span<const RPKeywordEntry>(kHeaderBandKeywords), u"header."},
+            std::pair{std::span<const RPKeywordEntry>(kSummaryBandKeywords), u"summary."}}) {
+        rpDescribeAttributeNames(output, keywords, false, prefix);
+        rpDescribeAttributeNames(output, kBandBackgroundNames, false, prefix);
+      }
       rpDescribeAttributeNames(output, kTableKeywords, false, u"table.");
       settings_->DescribeAttributeNames(output);
-      // TODO: each band's background attribute names and those of the tree settings follow once their keyword
-      // tables exist.
+      rpDescribeTreeAttributeNames(output);
       return 0;
     case K(u"BANDS"): {
       std::u16string bands;
@@ -634,13 +665,37 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     case K(u"VISUALOBJECTS"):
       rpSyntaxWriteText(output, ObjectList(instance, code == K(u"OBJECTS")));
       return 0;
-    case K(u"DATA"):
-      if (rpTableRowCount(instance) == 0) {
-        return 0;  // no rows: answered with nothing
+    case K(u"DATA"): {
+      // The Primary rows as text: each item's neutral text form (null as nothing), TAB between items, CR LF
+      // between rows; blob and removed columns are left out. No rows: answered with nothing.
+      const std::int32_t rows = rpTableRowCount(instance);
+      if (rows == 0 || !instance.table) {
+        return 0;
       }
-      // TODO: the rows as text (each item's text form, TAB between items, CR LF between rows) arrive with the
-      // item text conversion.
-      return 1;
+      RPTableRecord& table = *instance.table;
+      std::u16string text;
+      std::u16string item;
+      for (std::int32_t row = 1; row <= rows; ++row) {
+        if (row > 1) {
+          text += u"\r\n";
+        }
+        bool first = true;
+        for (int column = 1; column < table.ColumnCount(); ++column) {
+          const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
+          if (def.IsDropped() || def.type == ColumnType::Blob) {
+            continue;
+          }
+          if (!first) {
+            text += u'\t';
+          }
+          first = false;
+          tblGetItemText(table, static_cast<int>(BufferId::Primary), row, column, item, false);
+          text += item;
+        }
+      }
+      rpSyntaxWriteText(output, text);
+      return 0;
+    }
     case K(u"DATA.XML"):
     case K(u"DATA.XMLSCHEMA"):
     case K(u"DATA.XMLDTD"): {
@@ -662,10 +717,10 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
     default:
       break;
   }
-  // Properties whose state lives in services that do not exist yet (help texts, scrolling, storage statistics,
-  // printer devices, generated documents, rows as text, rich text, object lists), and the keywords that are not
-  // listed, fail honestly.
-  // TODO: answer them as their services arrive.
+  // The storage statistics (STORAGE, STORAGEFULL) fail: an instance keeps no memory pool of its own to report on.
+  // Keywords that are not listed fail too.
+  // TODO: the rich-text properties (RICHTEXT.*) and the generated web and XSL-FO documents (DATA.HTML,
+  // DATA.HTMLTABLE, DATA.XHTML, DATA.XMLWEB, DATA.XSLFO) wait with rich text, web generation and XSL-FO.
   return 1;
 }
 

@@ -657,9 +657,9 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     default:
       break;
   }
-  // Properties whose state lives in services that do not exist yet (scrolling, rich text, help texts, the pointer
-  // expression, crosstab definitions) cannot be changed yet, and the item fails.
-  // TODO: change them as their services arrive.
+  // The keywords that a modify refuses, and those that are not listed, fail the item.
+  // TODO: the crosstab definition (CROSSTAB.*) and the rich-text properties (RICHTEXT.*) wait with crosstabs and
+  // rich text.
   return 1;
 }
 

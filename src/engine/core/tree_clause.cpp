@@ -266,6 +266,11 @@ void rpWriteTreeClause(RPSyntaxOutput& output, const RPTreeSettings* settings) {
   output.AppendAscii("\r\n) ");
 }
 
+void rpDescribeTreeAttributeNames(RPSyntaxOutput& output) {
+  rpDescribeAttributeNames(output, kTreeWords, false, u"tree.");
+  rpDescribeAttributeNames(output, kLevelWords, false, u"tree.level.#.");
+}
+
 int rpDescribeTreeSetting(RPSyntaxOutput& output, const RPInstance& instance, std::u16string_view name) {
   if (instance.tree == nullptr) {
     rpSyntaxWriteText(output, u"?");

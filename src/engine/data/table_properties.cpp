@@ -568,6 +568,8 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   // recompute the aggregates, once the expression compiler exists; recompute the rows on screen, update the scroll
   // bars and repaint once layout and painting exist.
   if (instance.presentation) {
+    // The objects' values were compiled against the old columns' numbers.
+    instance.presentation->RebindObjectExpressions();
     instance.presentation->Rebuild();
   }
   rpQueryAdoptCriteria(instance, std::move(criteria));

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/opcode_table.h"
 #include "engine/expr/text_case.h"
+#include "platform/window/message_box.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/string_table.h"
 #include "runtime/value/date_time.h"
@@ -400,8 +402,13 @@ AttrRef rpCompileExprReport(RPInstance& instance, std::u16string_view text, std:
   AttrRef holder =
       rpCompileExpression(context, request, request == op::kHolderWhole || request == op::kHolderString2, &failure);
   if (failure.IsSet() && rpShowsCompileErrors(instance, force)) {
-    // TODO: show failure.text in a message box (exclamation icon, task-modal, titled with the instance's message
-    // title or "Recordpane") once the platform layer offers message boxes.
+    const std::u16string title = !instance.messageTitle.empty() ? instance.messageTitle : u"Recordpane";
+    platform::MessageBox(platform::Hwnd{}, failure.text, title, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    // The box runs a message loop in which the host may destroy the instance: the operation is abandoned then.
+    if (!rpSurvivedMessagePump(instance)) {
+      if (error != nullptr) *error = std::move(failure);
+      return nullptr;
+    }
   }
   if (error != nullptr) *error = std::move(failure);
   return holder;

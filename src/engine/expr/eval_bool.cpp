@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/tree.h"
+#include "engine/data/row.h"
 #include "engine/expr/evaluator.h"
 #include "engine/expr/opcode.h"
 #include "runtime/settings/regional_settings.h"
@@ -319,15 +320,18 @@ std::int16_t rpEvalBool(const RPExprNode* node, const RPEvalContext& context) {
       return Truth(rpEvalDateTime(rpEvalChild(*node, 0), context).IsNull());
     case op::kIsSelected: {
       const std::int32_t row = RowArgument(*node, context);
-      return Truth(!rpEvalRowOutOfRange(context, row) && (rpEvalViewFlags(context, row) & 0x8000) != 0);
+      return Truth(!rpEvalRowOutOfRange(context, row) &&
+                   (rpEvalViewFlags(context, row) & static_cast<int>(RowViewFlag::Selected)) != 0);
     }
     case op::kIsRowModified: {
       const std::int32_t row = RowArgument(*node, context);
-      return Truth(!rpEvalRowOutOfRange(context, row) && (rpEvalRowStatus(context, row) & 0x4000) != 0);
+      return Truth(!rpEvalRowOutOfRange(context, row) &&
+                   (rpEvalRowStatus(context, row) & static_cast<int>(RowStatus::Modified)) != 0);
     }
     case op::kIsRowNew: {
       const std::int32_t row = RowArgument(*node, context);
-      return Truth(!rpEvalRowOutOfRange(context, row) && (rpEvalRowStatus(context, row) & 0x8000) != 0);
+      return Truth(!rpEvalRowOutOfRange(context, row) &&
+                   (rpEvalRowStatus(context, row) & static_cast<int>(RowStatus::New)) != 0);
     }
     case op::kIsExpanded:
       return Truth(IsExpanded(*node, context));

@@ -13,6 +13,7 @@
 #include "engine/expr/multibyte_text.h"
 #include "engine/expr/opcode.h"
 #include "engine/expr/page_functions.h"
+#include "engine/expr/row_height.h"
 #include "runtime/settings/regional_settings.h"
 #include "runtime/value/number_text.h"
 
@@ -176,7 +177,7 @@ double CurrentRow(const RPEvalContext& context) {
 }
 
 // The context row's height in the definition's units: the height the user fixed, else the detail band's declared
-// height when it does not size itself.
+// height when it does not size itself, else the height layout measures for the row.
 double RowHeight(const RPEvalContext& context) {
   if (rpEvalRowOutOfRange(context, context.row) || context.table == nullptr || context.rows != nullptr)
     return kNullNumber;
@@ -187,12 +188,9 @@ double RowHeight(const RPEvalContext& context) {
   if (view < views.size() && views[view] != nullptr && views[view]->flags.Has(RowViewFlag::FixedHeight))
     return views[view]->fixedHeight;
   const RPInstance* instance = context.instance;
-  if (instance != nullptr && instance->detail != nullptr && !instance->detail->heightAutosize)
-    return instance->detail->height;
-  // TODO: an autosized row's height is the one layout measures (rpRowGeometry, then rpPixelsToUnitsY); measuring
-  // evaluates the row's own expressions, so this waits for a guard against a field that reads its own row height.
-  // Until then it has no value.
-  return kNullNumber;
+  if (instance == nullptr || instance->detail == nullptr) return kNullNumber;
+  if (!instance->detail->heightAutosize) return instance->detail->height;
+  return rpEvalMeasuredRowHeight(context);
 }
 
 }  // namespace

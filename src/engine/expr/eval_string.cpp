@@ -198,7 +198,8 @@ TextRef ProfileString(const RPExprNode& node, const RPEvalContext& context) {
   const TextRef key = rpEvalString(rpEvalChild(node, 2), context);
   const TextRef fallback = rpEvalString(rpEvalChild(node, 3), context);
   if (file.IsNull() || section.IsNull() || key.IsNull() || fallback.IsNull()) return nullptr;
-  // TODO: offer the file name to the host's resource loader first, once the presentation object has one.
+  // TODO: the file name is offered to the host's resource callback first; that callback is set through the
+  // call-in interface, which waits with it.
   return Text(runtime::shReadPrivateProfileString(runtime::Utf16ToUtf8(file.View()), section.View(), key.View(),
                                                   fallback.View(), 256));
 }

@@ -60,8 +60,8 @@ RPPointerChoice rpEvalMousePointer(RPInstance& instance, RPAttrValue* holder) {
     choice.cursor = entry->cursor;
     return choice;
   }
-  // TODO: the control layer loads cursor files through the host and keeps the instance's cursor cache; a file it
-  // cannot load leaves the class cursor.
+  // Any other name is a cursor file. The window layer shows only system cursors, so the pointer shows the class
+  // cursor for it, as for a file that cannot be loaded (see Show in the layout's pointer).
   choice.kind = RPPointerChoice::Kind::File;
   choice.file = std::u16string(name.View());
   return choice;

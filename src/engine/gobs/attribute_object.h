@@ -47,9 +47,6 @@ class RPAttributeObject : public RPObject {
       }
     }
   }
-  // TODO: the values are compiled again (rpAttrExprRecompile) once a compile compiles its kept texts; until then
-  // they are the kept texts themselves, which nothing needs to redo.
-  void RebindExpressions() {}
 
   bool Owns(std::u16string_view attribute) const { return rpAttributeRowOf(rows_, attribute) >= 0; }
 

@@ -28,6 +28,7 @@ inline constexpr std::array<AttributeRow<RPBandBackground>, 12> kBandBackgroundA
     {u"GRADIENT.SCALE", &RPBandBackground::gradientScale},
     {u"GRADIENT.SPREAD", &RPBandBackground::gradientSpread},
 }};
+inline constexpr auto kBandBackgroundNames = rpAttributeNames(kBandBackgroundAttributes);
 
 class RPBandBackgroundObject final : public RPObject {
  public:

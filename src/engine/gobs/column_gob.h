@@ -132,7 +132,7 @@ struct RPColumnPart final : RPGobKindPart {
   std::unique_ptr<RPColumnClauseDraft> draft;
 
   RPGobParts Parts() override {
-    return {.background = &background, .effects = &effects, .font = &font, .htmlLink = &htmlLink};
+    return {.background = &background, .effects = &effects, .font = &font, .htmlLink = &htmlLink, .format = &format};
   }
   EditStyle Style() const { return static_cast<EditStyle>(editStyle & 0xFF); }
   // The ink block the stored form keeps: an ink-edit column's. Every other style stores none (a 0 field), whatever

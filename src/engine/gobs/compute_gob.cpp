@@ -425,9 +425,8 @@ int RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute
     const bool expression = rpCompareKeyword(attribute, u"EXPRESSION") == 0;
     const int result = RPGob::Modify(context, attribute);
     if (expression && result == 0) {
-      // A new expression may yield another type: the format is prepared for the type it formats.
-      // TODO: an expression with an aggregate is bound to the table at once, and the recompute mark set, once
-      // the request machinery keeps that mark.
+      // A new expression may yield another type: the format is prepared for the type it formats. (Its aggregates
+      // were bound and the recompute marked by the common modify.)
       Restamp(part);
     }
     return result;

@@ -29,7 +29,7 @@ struct RPComputePart final : RPGobKindPart {
   std::int32_t accessibleRole = 0;
 
   RPGobParts Parts() override {
-    return {.background = &background, .effects = &effects, .font = &font, .htmlLink = &htmlLink};
+    return {.background = &background, .effects = &effects, .font = &font, .htmlLink = &htmlLink, .format = &format};
   }
 };
 

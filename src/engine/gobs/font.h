@@ -50,8 +50,6 @@ class RPFont final : public RPObject {
       }
     }
   }
-  // TODO: the values are compiled again (rpAttrExprRecompile) once a compile compiles its kept texts.
-  void RebindExpressions() {}
   const RPFontRecord* Record() const { return font_ != nullptr ? font_->get() : nullptr; }
 
  private:

@@ -23,6 +23,7 @@
 #include "engine/expr/expr_context.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/link_arguments.h"
+#include "engine/gobs/attribute_slots.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/brush.h"
 #include "engine/gobs/compute_gob.h"
@@ -473,8 +474,8 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
         rpHtmlLinkSlot(*record, true);
         RPHtmlLink& link = **parts.htmlLink;
         if (context.exprContext != nullptr) {
-          // TODO: a clause read before the table clause keeps its argument text without pairs until the
-          // finishing pass parses kept texts.
+          // TODO: a clause read before the table clause keeps its argument text without pairs: the finishing
+          // pass is to parse them. Only web generation reads the pairs, and it waits with them.
           RPAttrReader reader{*context.tokenizer, *context.exprContext, context.instance->state, nullptr};
           rpSyntaxParseNameValueList(reader, failed, *text, link);
         }
@@ -779,7 +780,6 @@ int RPGob::ModifyRow(RPModifyContext& context, const GobRow& row) {
         slot->reset();
         return 0;
       }
-      // TODO: the extension block keeps the visibility from before a change of visible once it holds it.
       if (context.instance != nullptr) rpRedrawObject(*context.instance, &record, -1, true);  // the old area
       *slot = std::move(value);
       if (context.instance != nullptr) {
@@ -1165,27 +1165,35 @@ int rpBindObjectAggregates(RPInstance& instance, RPObjectRecord& record, Aggrega
   if (which == AggregateBinding::ComputedValue) {
     return computed != nullptr && BindValueAggregates(instance, *computed) ? 1 : 0;
   }
-  const GobKindTable* table = rpGobKindTable(record.kind);
-  if (table == nullptr || record.part == nullptr) {
-    return 0;
-  }
   int bound = 0;
-  for (const GobRow& row : table->rows) {
-    if (row.read != GobRead::Value || row.slot == nullptr) {
-      continue;
-    }
-    const AttrRef* slot = row.slot(record, false);
-    if (slot != nullptr && slot != computed && BindValueAggregates(instance, *slot)) {
+  rpForEachAttributeSlot(record, [&](AttrRef& slot) {
+    if (&slot != computed && BindValueAggregates(instance, slot)) {
       ++bound;
     }
-  }
-  // TODO: the values of the attribute objects (font, pen, brush, background, effects, tooltip) are bound too.
+  });
   return bound;
 }
 
-void RPGob::RebindExpressions(RPInstance& /*instance*/) {
-  // TODO: the attribute texts are compiled again against the instance's expression context (rpAttrExprRecompile)
-  // once a compile compiles its kept texts; the texts are kept, so nothing else is needed.
+void RPGob::RebindExpressions(RPInstance& instance) {
+  if (record_ == nullptr) {
+    return;
+  }
+  RPExprContext& context = instance.exprContext != nullptr ? *instance.exprContext : rpBuildExprContext(instance);
+  rpUnregisterObjectDependencies(instance, *record_);
+  // A computed field's expression gives whatever kind it computes; every other value keeps its own kind.
+  const AttrRef* computed = ComputedValueSlot(*record_);
+  const AttrRef* format = PartsOf(*record_).format;
+  rpForEachAttributeSlot(*record_, [&](AttrRef& slot) {
+    const UnitKind dataType = slot ? slot->unitKind : UnitKind::None;
+    rpAttrExprRecompile(context, slot, &slot != computed);
+    if (&slot == format && slot) {
+      slot->unitKind = dataType;  // the format goes on formatting the type it did
+    }
+  });
+  if (record_->kind == ObjectKind::Compute) {
+    rpStampComputeType(*record_);
+  }
+  rpRegisterObjectDependencies(instance, *record_);
 }
 
 void RPGob::FreeAttributeObjects(RPModifyContext& /*context*/) {

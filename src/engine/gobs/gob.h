@@ -37,6 +37,8 @@ struct RPGobParts {
   RPPenPart* pen = nullptr;
   RPBrushPart* brush = nullptr;
   std::unique_ptr<RPHtmlLink>* htmlLink = nullptr;
+  AttrRef* format = nullptr;  // a display format that the kind reads itself (outside its table); its unit kind
+                              // holds the data type it formats
 };
 
 // The kind part of a gob's record.
@@ -173,14 +175,16 @@ class RPGob : public RPVisualObject {
   // Unlinks the record from its band record and frees it; the gob is left without a record, for its owner to
   // delete.
   virtual void Destroy(RPModifyContext& context);
-  // Recompiles the attribute expressions from their source texts.
+  // Recompiles every attribute value of the record, its attribute objects' included, from its source text against
+  // the instance's expression context (a computed field's expression as any kind, the others in their own), and
+  // registers the record's dependencies again. A value whose text no longer compiles is left unset.
   virtual void RebindExpressions(RPInstance& instance);
   // Releases the compiled expressions of the attribute objects; the record stays linked.
   virtual void FreeAttributeObjects(RPModifyContext& context);
 
-  // Geometry, in the definition's units: the constant values of the attributes.
-  // TODO: dynamic attributes are evaluated for the current row, and converted to pixels, once the evaluator and
-  // the unit conversions exist; until then an expression gives 0.
+  // Geometry, in the definition's units: the constant values of the attributes (an expression's constant part),
+  // as the grid styles' column lines read them. What a row shows (evaluated for the row, in pixels, slid and
+  // auto-sized) is layout's rpObjectBox; measuring content is layout's rpObjectHeightInRow.
   virtual std::int32_t GetX(RPInstance& instance);
   virtual std::int32_t GetY(RPInstance& instance);
   virtual std::int32_t GetWidth(RPInstance& instance);
@@ -194,7 +198,6 @@ class RPGob : public RPVisualObject {
   // Marks the position and size attributes (and the font's sizes) for evaluation on their next read, and the
   // font, pen and brush of the paint service for re-creation.
   virtual void InvalidateAttributes();
-  // TODO: GetAutoHeight, GetAutoWidth, GetXForRow and GetYForRow arrive with measuring and sliding in layout.
   std::int32_t GetRecordSize() const { return table_.recordSize; }
   // The measured extent that layout stores for columns and computed fields; 0 until measured.
   std::int32_t GetDesignExtent() const { return designExtent_; }

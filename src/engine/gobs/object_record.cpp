@@ -1,7 +1,5 @@
 #include "engine/gobs/object_record.h"
 
-#include "engine/gobs/object_extension.h"
-
 namespace rp {
 
 RPObjectRecord::RPObjectRecord() = default;

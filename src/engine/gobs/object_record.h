@@ -64,10 +64,6 @@ struct RPHtmlLink {
   std::vector<std::pair<std::u16string, AttrRef>> pairs;
 };
 
-// The run-time extension of a record (slide state and the like), made on first use by layout, painting and the
-// label style; never part of the compiled form.
-struct RPObjectExtension;
-
 // The part of a record that only its kind has; each kind derives its own.
 struct RPObjectKindPart {
   virtual ~RPObjectKindPart() = default;
@@ -84,7 +80,6 @@ struct RPObjectRecord {
   RPBandRecord* band = nullptr;
   AttrRef tag;
   AttrRef pointer;
-  std::unique_ptr<RPObjectExtension> extension;
   ObjectKind kind = ObjectKind::Text;
   FlagWord<ObjectFlag, std::uint16_t> flags;
   RPTooltipPart tooltip;

@@ -29,18 +29,9 @@ inline constexpr auto kTooltipNames = rpAttributeNames(kTooltipAttributes);
 class RPTooltip final : public RPAttributeObject<RPTooltipPart> {
  public:
   RPTooltip(RPObjectRecord* owner, RPTooltipPart* part) : RPAttributeObject(owner, part, kTooltipAttributes) {}
-  int Modify(RPModifyContext& context, std::u16string_view attribute) override {
-    const int row = rpAttributeRowOf(rows_, attribute);
-    const AttrRef old = row >= 0 && part_ != nullptr ? part_->*(rows_[row].slot) : nullptr;
-    const int done = RPAttributeObject::Modify(context, attribute);
-    if (done == 1) {
-      const AttrRef& now = part_->*(rows_[row].slot);
-      changed_ = !(old && now && !old->source.empty() && old->source == now->source);
-      // TODO: a change is passed to the control window's object-changed operation (so that a tooltip being shown
-      // is updated) once the control window shows tooltips.
-    }
-    return done;
-  }
+  // As every attribute object; a change of the text of a value also takes down the tooltip window the control
+  // shows for the owner.
+  int Modify(RPModifyContext& context, std::u16string_view attribute) override;
   // Whether the last modify changed the text of the attribute (equal source texts count as no change).
   bool LastModifyChanged() const { return changed_; }
 

@@ -9,6 +9,7 @@
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/expr_tree.h"
 #include "engine/expr/opcode.h"
+#include "engine/gobs/attribute_slots.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/edit_style_options.h"
@@ -102,43 +103,6 @@ struct Walk {
   }
 };
 
-// Every expression a record holds: its kind's attributes, the common ones and its attribute objects'.
-template <class Visit>
-void ForEachAttribute(RPObjectRecord& object, Visit&& visit) {
-  visit(object.visible);
-  visit(object.pointer);
-  visit(object.tag);
-  for (const GobGeometry role :
-       {GobGeometry::X, GobGeometry::Y, GobGeometry::Width, GobGeometry::Height, GobGeometry::Border}) {
-    if (AttrRef* slot = rpGeometrySlot(object, role); slot != nullptr) visit(*slot);
-  }
-  auto* part = dynamic_cast<RPGobKindPart*>(object.part.get());
-  if (part == nullptr) return;
-  const RPGobParts parts = part->Parts();
-  if (parts.font != nullptr && *parts.font != nullptr) {
-    const RPFontRecord& f = **parts.font;
-    for (const AttrRef* a : {&f.charset, &f.face, &f.family, &f.height, &f.italic, &f.pitch, &f.strikethrough,
-                             &f.weight, &f.width, &f.underline, &f.orientation, &f.escapement}) {
-      visit(*a);
-    }
-  }
-  if (parts.background != nullptr) {
-    const RPGobBackground& b = *parts.background;
-    for (const AttrRef* a : {&b.mode, &b.brushMode, &b.colour, &b.transparency, &b.gradientColour,
-                             &b.gradientTransparency, &b.gradientAngle, &b.gradientSpread}) {
-      visit(*a);
-    }
-  }
-  if (parts.pen != nullptr) {
-    for (const AttrRef* a : {&parts.pen->style, &parts.pen->width, &parts.pen->colour}) visit(*a);
-  }
-  if (parts.brush != nullptr) {
-    for (const AttrRef* a : {&parts.brush->hatch, &parts.brush->colour}) visit(*a);
-  }
-  // TODO: the remaining attributes of each kind (colour, format, text, the tooltip) join as their painters read
-  // them; a change of those repaints the whole row today.
-}
-
 std::uint16_t InvalidatedBorder(RPInstance& instance, RPObjectRecord& object) {
   switch (object.kind) {
     case ObjectKind::Ellipse:
@@ -189,7 +153,8 @@ void rpCollectExpressionDependencies(RPInstance& instance, RPObjectRecord* objec
 void rpRegisterObjectDependencies(RPInstance& instance, RPObjectRecord& object) {
   RPDependencyLists& lists = rpDependencies(instance);
   Walk walk{instance, &object, {&object}};
-  ForEachAttribute(object, [&](const AttrRef& attr) { walk.Attr(attr); });
+  // Every expression the record holds: its kind's attributes, the common ones and its attribute objects'.
+  rpForEachAttributeSlot(object, [&](const AttrRef& attr) { walk.Attr(attr); });
   if (object.kind == ObjectKind::Compute && object.part != nullptr) {
     walk.Attr(object.KindPart<RPComputePart>().expression);
   }
@@ -238,8 +203,8 @@ void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, st
 
 void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t row, bool withBorder) {
   if (object == nullptr || instance.presentationStyle == PresentationStyle::RichText) return;
-  // TODO: the control hears of the change, a graph drops its graphs and an OLE object is refreshed, once those
-  // exist.
+  // A tooltip that the control shows goes when a modify changes its object (RPRecordpane::ControlObjectChanged).
+  // TODO: a graph drops its graphs and an OLE object is refreshed; both wait with graphs and OLE.
   if (instance.state.Has(State::RedrawOff) || instance.table == nullptr) return;
   const RPTableRecord& table = *instance.table;
   // A gradient spread over its neighbours repaints with them: the whole window.

@@ -200,11 +200,7 @@ RPObjectBox rpObjectBox(RPInstance& instance, RPObjectRecord& object, std::int32
 
 namespace {
 
-bool SameSlideGroup(const RPObjectRecord& /*a*/, const RPObjectRecord& /*b*/) {
-  // TODO: slide groups arrive with the object attribute that names them; until then every object is in group 0.
-  return true;
-}
-
+// Every object of a band can be another's slide neighbour: no attribute puts objects into slide groups of their own.
 std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design) {
   const auto key = std::make_pair(static_cast<const RPObjectRecord*>(&object), row);
   if (auto it = Pass().x.find(key); it != Pass().x.end()) return it->second;
@@ -219,7 +215,7 @@ std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32
     RPObjectBox leaderDesign;
     for (const auto& each : object.band->objects) {
       RPObjectRecord& n = *each;
-      if (&n == &object || !SameSlideGroup(object, n) || PassScope::OnTheWay(n)) continue;
+      if (&n == &object || PassScope::OnTheWay(n)) continue;
       if (!rpObjectVisible(instance, n, row)) continue;
       const RPObjectBox nd = rpObjectDesignBox(instance, n, row);
       if (!(nd.Right() < d && nd.Right() >= 0 && right >= nd.x && nd.Bottom() >= top && bottom >= nd.y)) continue;
@@ -250,7 +246,7 @@ std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t
     bool anyAutosized = false;
     for (const auto& each : object.band->objects) {
       RPObjectRecord& n = *each;
-      if (&n == &object || !SameSlideGroup(object, n) || PassScope::OnTheWay(n)) continue;
+      if (&n == &object || PassScope::OnTheWay(n)) continue;
       const RPObjectBox nd = rpObjectDesignBox(instance, n, row);
       if (nd.Bottom() > y) continue;
       if (directly && !(nd.Right() >= left && right >= nd.x && nd.Bottom() >= 0 && bottom >= nd.y)) continue;

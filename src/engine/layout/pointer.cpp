@@ -25,11 +25,18 @@ RPPointerChoice System(platform::SystemCursor cursor) {
 
 // The row-resize cursor of the control.
 constexpr platform::SystemCursor kRowResizeCursor = platform::SystemCursor::SizeNS;
+// The control's second cursor: dragging a vertical margin line of print preview (modes 11 and 12), as the margin hit
+// test shows it.
+constexpr platform::SystemCursor kVerticalMarginCursor = platform::SystemCursor::SizeWE;
 
+// Shows a system cursor and the hyperlink hand. Otherwise the class cursor that WM_SETCURSOR showed before the
+// mouse message stays.
+// TODO: a cursor file waits for the window layer to show cursors made from files (and for the host's resource
+// callback that resolves their names); until then it shows the class cursor, as a file that cannot be loaded does.
 RPPointerChoice Show(RPPointerChoice choice) {
-  if (choice.kind == RPPointerChoice::Kind::System) platform::SetCursor(choice.cursor);
-  // TODO: the hyperlink cursor, cursor files and the class cursor are shown by the control window, which reads the
-  // answer.
+  if (choice.kind == RPPointerChoice::Kind::System || choice.kind == RPPointerChoice::Kind::Hyperlink) {
+    platform::SetCursor(choice.cursor);
+  }
   return choice;
 }
 
@@ -103,7 +110,9 @@ RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y) {
     if (const platform::SystemCursor cursor = rpResizeCursor(mode); cursor != platform::SystemCursor::None) {
       return Show(System(cursor));
     }
-    // TODO: modes 11 and 12 show the control's second cursor once the control keeps one.
+    if (state.pointerMode == 11 || state.pointerMode == 12) {
+      return Show(System(kVerticalMarginCursor));
+    }
     return Show({});
   }
   state.pointerObject = nullptr;

@@ -234,7 +234,8 @@ bool rpEditCellAtPoint(RPInstance& instance, int x, int y, std::int32_t& row, st
   const std::int32_t found = DetailRowAt(instance, y);
   if (found < 0) return false;
   RPObjectRecord* object = ItemAt(instance, found, x, y);
-  // TODO: without an item, the embedded control site under the point gives its column once control sites exist.
+  // TODO: without an item, the control site under the point (of an OLE object, a table blob or an ink picture)
+  // gives its column; the sites wait with those objects.
   if (object == nullptr || object->kind != ObjectKind::Column) return false;
   const RPColumnPart& column = object->KindPart<RPColumnPart>();
   RPTableRecord& table = *instance.table;
@@ -309,7 +310,7 @@ std::optional<std::u16string> rpCurrentItemEditText(RPInstance& instance) {
   if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) return std::nullopt;
   const RPColumnPart& part = object->KindPart<RPColumnPart>();
   const std::int32_t row = table.currentRow + part.rowInDetail;
-  const bool dropDownChild = (part.editStyle & 0xFF) == static_cast<std::uint32_t>(EditStyle::Ddrp);
+  const bool dropDownChild = part.HasStyle(EditStyle::Ddrp);
   std::u16string text =
       dropDownChild ? rpItemEditText(instance, row, part.column) : rpGetGobItemText(instance, row, *object);
   RPItemValue value;

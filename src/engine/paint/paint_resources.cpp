@@ -104,7 +104,6 @@ void RPPaintService::ReleasePaintResources(bool keepShared) {
   for (RPBrushEntry& brush : state.brushes) {
     brush.brush.reset();
   }
-  // TODO: the cached cursors of the mouse pointer are released here once they are kept in the instance.
 }
 
 RPBackgroundValues RPPaintService::EvaluateBackground(RPGobBackground& b) {

@@ -1,8 +1,12 @@
 #include "engine/api/create_window.h"
 
 #include "engine/api/engine_fixture.h"
+#include "engine/api/instance_lifecycle.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/win_proc.h"
+#include "platform/draw/device_context.h"
+#include "platform/window/system_metrics.h"
+#include "support/compile_fixture.h"
 
 namespace rp::testing {
 namespace {
@@ -68,6 +72,29 @@ TEST_F(CreateWindow, RightToLeftUsesTheMirroredLayoutForTreeStyles) {
     ASSERT_TRUE(control);
     EXPECT_EQ(static_cast<std::uint32_t>(platform::GetWindowLongPtr(control, platform::GWL_EXSTYLE)), c.expected);
   }
+}
+
+TEST_F(CreateWindow, CompileWindowAndWindowlessObjectTakeTheSameScreenMetrics) {
+  const platform::TextMetrics screen = platform::DeviceContext::CreateMeasure(platform::kScreenDpi)->GetTextMetrics();
+  ASSERT_GT(screen.height, screen.averageCharWidth);
+  auto expect = [&](const RPInstance& instance, const char* what) {
+    EXPECT_EQ(instance.screenCharHeight, screen.height) << what;
+    EXPECT_EQ(instance.screenCharWidth, screen.averageCharWidth) << what;
+    EXPECT_EQ(instance.resolution.screenDpiX, platform::kScreenDpi) << what;
+    EXPECT_EQ(instance.resolution.printerDpiY, platform::kScreenDpi) << what;
+  };
+  for (const char* style : {"", "processing=1"}) {
+    auto compiled = Compile(std::string("release 9;\nrecordpane(") + style +
+                            ")\ntable(column=(type=long name=a dbname=\"t.a\"))\n");
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    expect(*compiled.instance, style);
+  }
+  RPInstance& windowed = NewInstance();
+  ASSERT_TRUE(NewControl(windowed));
+  expect(windowed, "window");
+  RPInstance& windowless = NewInstance();
+  rpSetUpWindowless(windowless);
+  expect(windowless, "windowless");
 }
 
 TEST_F(CreateWindow, SettingTextsAreTrueOnlyForTheirWords) {

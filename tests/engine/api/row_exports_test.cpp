@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -899,6 +900,27 @@ TEST_F(RowDoors, ComputedFieldsOverNullValuesAreNull) {
 
 namespace rp::testing {
 namespace {
+
+TEST_F(RowDoors, AnAutosizedRowAnswersTheHeightItIsLaidOutWith) {
+  // A computed field that reads its own row's height does not measure the row again: it sees null meanwhile.
+  Open(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20 height.autosize=yes)\n"
+      "table(column=(type=char(200) name=t dbname=\"t.t\"))\n"
+      "column(band=detail id=1 name=t x=\"0\" y=\"0\" width=\"40\" height=\"18\" height.autosize=yes)\n"
+      "compute(band=detail name=h x=\"50\" y=\"0\" width=\"40\" height=\"18\" expression=\"string(rowheight())\")\n"
+      "data(\"a\", \"many words that wrap onto several lines of the narrow column\")\n");
+  auto height = [&](int row) {
+    const std::u16string request = U("evaluate('rowheight()', " + std::to_string(row) + ")");
+    RPChar* answer = ::rpDescribe(window, R(request));
+    const std::string text = answer != nullptr ? Narrow(answer) : "(none)";
+    rpStgFree(answer);
+    return text;
+  };
+  const int short_ = std::atoi(height(1).c_str());
+  const int tall = std::atoi(height(2).c_str());
+  EXPECT_GE(short_, 18);
+  EXPECT_GT(tall, 2 * short_) << "the wrapped text makes its row taller";
+}
 
 TEST_F(RowDoors, RowsTakeADetailHeightOfTheirOwn) {
   Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6, 3, \"c\", 7)"));

@@ -1,12 +1,16 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/shown_control_fixture.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/host_events.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
+#include "platform/window/clock.h"
+#include "platform/window/paint.h"
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
 
 namespace rp::testing {
 namespace {
@@ -159,6 +163,55 @@ TEST_F(MessageDispatch, ObjectTimersAreKilledOnTheirFirstTick) {
   EXPECT_EQ(Send(platform::WM_TIMER, kFirstObjectTimerId), 0);
   EXPECT_TRUE(ctrl->ObjectTimers()[0].fired);
   EXPECT_TRUE(ctrl->ObjectTimers()[0].redrawn);
+}
+
+class ClockTimer : public ShownControlFixture {
+ protected:
+  void TearDown() override {
+    EngineFixture::TearDown();
+    platform::SetClock(nullptr);
+  }
+};
+
+TEST_F(ClockTimer, ObjectsThatShowTheClockAreRedrawnAtMostOncePerInterval) {
+  auto clock = std::make_shared<platform::ManualClock>(5000);
+  platform::SetClock(clock);
+  OpenShown(R"def(release 11.5;
+recordpane(units=1 timer_interval=1000)
+detail(height=20)
+table(column=(type=long name=a dbname="t.a"))
+compute(name=stamp band=detail x="0" y="0" width="100" height="16" expression="string(now())")
+)def",
+            300, 100, 2);
+  const auto tick = [&](std::uint32_t ms) {
+    clock->Advance(ms);
+    platform::UpdateWindow(control);
+    platform::SendMessage(control, platform::WM_TIMER, kObjectTimerId, 0);
+    platform::Rect stale;
+    return platform::GetUpdateRect(control, stale);
+  };
+  EXPECT_TRUE(tick(0)) << "the first tick redraws";
+  EXPECT_FALSE(tick(400)) << "within the interval";
+  EXPECT_TRUE(tick(700));
+}
+
+using StatementMessages = ShownControlFixture;
+
+TEST_F(StatementMessages, TheSelectIsReadAndReplacedThroughTheControl) {
+  OpenShown("release 11.5;\ntable(column=(type=long name=id dbname=\"item.id\") retrieve=\"select id from item\")\n",
+            200, 100, 0);
+  std::uint16_t* text = nullptr;
+  ASSERT_EQ(platform::SendMessage(control, RPM_GETSQLSELECT, 0, reinterpret_cast<LParam>(&text)), 0);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)), u"select id from item");
+  rpStgFree(text);
+  const std::u16string replaced = u"select id from item where id > 2";
+  EXPECT_EQ(platform::SendMessage(control, RPM_SETSQLSELECT, 0, reinterpret_cast<LParam>(replaced.c_str())), 1)
+      << "without an update table the text is only stored";
+  ASSERT_EQ(platform::SendMessage(control, RPM_GETSQLSELECT, 0, reinterpret_cast<LParam>(&text)), 0);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)), replaced);
+  rpStgFree(text);
+  EXPECT_EQ(platform::SendMessage(control, RPM_SETSQLSELECT, 0, 0), -1);
 }
 
 TEST_F(MessageDispatch, RedrawSwitchesTheWindowAndTheInstanceTogether) {

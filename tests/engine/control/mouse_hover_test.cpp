@@ -127,6 +127,22 @@ TEST_F(MouseHover, ATooltipWindowBelongsToTheObjectAndRowLastEnteredWithAnEnable
   EXPECT_FALSE(platform::IsWindow(shown)) << "the tooltip goes with the control";
 }
 
+TEST_F(MouseHover, AChangedTooltipIsShownAnewOnTheNextMove) {
+  Open();
+  Move(50, 10);  // the header's text
+  const platform::Hwnd before = Tooltip();
+  ASSERT_TRUE(platform::IsWindow(before));
+  ASSERT_FALSE(instance->presentation->ModifyRequest(u"title.tooltip.tip='The same'").has_value());
+  EXPECT_FALSE(platform::IsWindow(before)) << "the window of the old text goes";
+  Move(52, 11);
+  const platform::Hwnd after = Tooltip();
+  ASSERT_TRUE(platform::IsWindow(after)) << "the same object shows its tooltip again";
+  ASSERT_FALSE(instance->presentation->ModifyRequest(u"title.tooltip.tip='The same'").has_value());
+  EXPECT_EQ(Tooltip(), after) << "the same text again is no change";
+  ASSERT_FALSE(instance->presentation->ModifyRequest(u"a.tooltip.tip='Other'").has_value());
+  EXPECT_EQ(Tooltip(), after) << "another object's change leaves it";
+}
+
 TEST_F(MouseHover, TheTooltipShowsAfterItsDelayAndHidesOnAPress) {
   auto clock = std::make_shared<platform::ManualClock>();
   platform::SetClock(clock);

@@ -187,7 +187,9 @@ TEST(CompileFinish, ComputedColumnsCompileAndColumnsThatMoveDownAreFollowed) {
       "release 11.5;\nheader(height=4 pointer=\"Arrow!~tif(b = 'x', 'Cross!', 'Arrow!')\")\n"
       "table(column=(type=long name=a dbname=\"a\") column=(compute=\"a * 2\" name=twice) "
       "column=(compute=\"'x' + string(a)\" name=label) column=(type=char(5) name=b dbname=\"b\"))\n"
-      "group(level=1 by=(2 \"b + 'y'\" 3))");
+      "group(level=1 by=(2 \"b + 'y'\" 3))\n"
+      "text(band=detail text=\"t\" name=t x=\"1\" y=\"1\" width=\"9\" height=\"9\" "
+      "color=\"0~tif(b = 'x', 255, 0)\" font.weight=\"400~tif(b = 'x', 700, 400)\")");
   ASSERT_TRUE(compiled.instance);
   const RPInstance& instance = *compiled.instance;
   ASSERT_EQ(instance.table->ColumnCount(), 3);
@@ -200,7 +202,11 @@ TEST(CompileFinish, ComputedColumnsCompileAndColumnsThatMoveDownAreFollowed) {
   ASSERT_TRUE(by[2].expression);
   EXPECT_EQ(by[2].expression->opcode, op::kHolderString);
   // The values compiled when b was column 4 refer to column 2 now.
-  for (const AttrRef& holder : {by[1].expression, instance.headers.front()->pointer}) {
+  const RPObjectRecord* text = instance.presentation->LookupRecord(u"t");
+  ASSERT_NE(text, nullptr);
+  const auto& part = dynamic_cast<const RPTextPart&>(*text->part);
+  ASSERT_TRUE(part.font);
+  for (const AttrRef& holder : {by[1].expression, instance.headers.front()->pointer, part.colour, part.font->weight}) {
     ASSERT_TRUE(holder && holder->expression);
     const RPExprNode* reference = FirstColumnReference(*holder->expression);
     ASSERT_TRUE(reference) << A(holder->source);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
@@ -119,6 +120,56 @@ TEST_F(DescribeModify, AttributeNamesAreOneAnswer) {
   EXPECT_EQ(names.find("grid.color"), std::string::npos);  // not listed
   EXPECT_TRUE(names.ends_with("\n1"));
   EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 1);
+  // Each band's background attributes and the tree's settings are named too.
+  for (const char* name : {"\tdetail.gradient.color\t", "\tfooter.brushmode\t", "\tsummary.color\t", "\ttree.indent\t",
+                           "\ttree.level.#.expandedtreenodeiconname\t"}) {
+    EXPECT_NE(names.find(name), std::string::npos) << name;
+  }
+}
+
+// The rows as text: items of a row TAB-separated, rows CR LF-separated, nulls as nothing; the preview rulers and
+// the split answer what the instance holds.
+TEST(DescribeRows, AnswerTheRowsAsTextAndTheViewSettings) {
+  auto compiled = Compile(R"(release 11.5;
+recordpane(units=1)
+table(column=(type=long name=id dbname="t.id") column=(type=char(9) name=nm dbname="t.nm")
+  column=(type=number name=x dbname="t.x"))
+)");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  const std::vector<std::vector<const char16_t*>> rows = {{u"1", u"a b", u"2.5"}, {u"2", nullptr, u"3"}};
+  for (const auto& items : rows) {
+    const std::int32_t row = rpAppendNewRow(*instance.table, 0) + 1;
+    for (int column = 1; column <= 3; ++column) {
+      if (const char16_t* item = items[static_cast<std::size_t>(column - 1)]; item != nullptr) {
+        const std::u16string text(item);
+        ASSERT_EQ(rpSetItemFromText(*instance.table, row, column, &text, 0), 0);
+      }
+    }
+  }
+  instance.view.splitX = 120;
+  auto answer = instance.presentation->DescribeRequest(
+      U("recordpane.data recordpane.print.preview.rulers recordpane.horizontalscrollsplit"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(A(*answer), "1\ta b\t2.5\r\n2\t\t3\nno\n120");
+}
+
+// An unnamed object gets a name when the objects are listed, under which it answers from then on.
+TEST(DescribeObjects, AnUnnamedObjectIsNamedWhenListed) {
+  auto compiled = Compile(R"(release 11.5;
+recordpane(units=1)
+table(column=(type=long name=id dbname="t.id"))
+text(band=detail text="T" x="1" y="1" width="9" height="9")
+)");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPRecordpane& presentation = *compiled.instance->presentation;
+  auto listed = presentation.DescribeRequest(U("recordpane.visualobjects"));
+  ASSERT_TRUE(listed);
+  const std::string name = A(*listed);
+  ASSERT_FALSE(name.empty());
+  auto text = presentation.DescribeRequest(U(name + ".text"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(A(*text), "T");
 }
 
 TEST_F(DescribeModify, CutsLongItemWordsAndKeepsTheAnswerUnchangedByDescribe) {

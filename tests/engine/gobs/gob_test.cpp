@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/visitor.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/new_row.h"
+#include "engine/expr/opcode.h"
 #include "engine/gobs/background.h"
 #include "engine/gobs/bitmap_gob.h"
 #include "engine/gobs/brush.h"
@@ -735,6 +737,52 @@ TEST(Gobs, AnObjectCreatedIntoACompiledInstanceBindsItsAggregates) {
     EXPECT_EQ(rpItemString(*instance.table, 1, instance.presentation->GetColumnNumber(name), 0, false, text), 0);
     EXPECT_EQ(A(text), value);
   }
+}
+
+// A new table definition numbers the columns anew: every value of every object follows the names it read.
+TEST(Gobs, ANewTableDefinitionRebindsEveryAttributeValue) {
+  Compiled compiled = Compile(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=60)\n"
+      "table(column=(type=long name=a dbname=\"t.a\") column=(type=long name=b dbname=\"t.b\"))\n"
+      "text(name=t band=detail x=\"10\" y=\"1\" width=\"5\" height=\"5\" text=\"t\" "
+      "color=\"0~tif(b > 1, 255, 0)\" font.weight=\"400~tif(b > 1, 700, 400)\" tooltip.tip=\"x~tstring(b)\")\n"
+      "compute(name=c band=detail x=\"20\" y=\"1\" width=\"5\" height=\"5\" expression=\"b * 2\" "
+      "format=\"[general]~tif(b > 1, '0.0', '0')\")\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  ASSERT_FALSE(instance.presentation
+                   ->ModifyRequest(u"table(column=(type=long name=b dbname=\"t.b\") "
+                                   u"column=(type=long name=a dbname=\"t.a\"))")
+                   .has_value());
+  auto firstColumn = [](const AttrRef& holder) {
+    std::function<int(const RPExprNode&)> find = [&](const RPExprNode& node) -> int {
+      if (node.opcode >= op::kColumnNumber && node.opcode <= op::kColumnDateTime) return node.column;
+      for (const auto& child : node.children) {
+        if (const int found = child ? find(*child) : 0; found != 0) return found;
+      }
+      return 0;
+    };
+    return holder && holder->expression ? find(*holder->expression) : 0;
+  };
+  RPObjectRecord& shown = *GobNamed(instance, u"t")->Record();
+  const RPTextPart& text = shown.KindPart<RPTextPart>();
+  const RPComputePart& compute = GobNamed(instance, u"c")->Record()->KindPart<RPComputePart>();
+  const std::pair<const char*, const AttrRef*> values[] = {{"color", &text.colour},
+                                                           {"font.weight", &text.font->weight},
+                                                           {"tooltip.tip", &shown.tooltip.tip},
+                                                           {"expression", &compute.expression},
+                                                           {"format", &compute.format}};
+  for (const auto& [what, holder] : values) {
+    EXPECT_EQ(firstColumn(*holder), 1) << what;
+  }
+  ASSERT_TRUE(compute.format);
+  EXPECT_EQ(compute.format->unitKind, static_cast<UnitKind>(2)) << "the format still formats a number";
+  const std::int32_t row = rpAppendNewRow(*instance.table, 0);
+  const std::u16string three(u"3");
+  ASSERT_EQ(rpSetItemFromText(*instance.table, row + 1, 1, &three, 0), 0);
+  std::u16string value;
+  EXPECT_EQ(rpItemString(*instance.table, 1, instance.presentation->GetColumnNumber(u"c"), 0, false, value), 0);
+  EXPECT_EQ(A(value), "6.0") << "the format of the new columns";
 }
 
 TEST(Gobs, FreeingAndInvalidatingKeepTheSourceTexts) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
@@ -74,6 +76,38 @@ TEST_F(Dependencies, ObjectsJoinTheListsTheirExpressionsRead) {
   rpUnregisterObjectDependencies(*instance_, *Object(u"clock"));
   EXPECT_EQ(Count(lists.time, Object(u"clock")), 0);
   EXPECT_EQ(Count(lists.rowNumber, Object(u"clock")), 0);
+}
+
+// An object that reads a column only through its colour, its font or its tooltip is still repainted when that
+// column changes.
+TEST(AttributeDependencies, EveryAttributeValueOfAnObjectCounts) {
+  auto compiled = testing::Compile(R"def(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=a dbname="t.a") column=(type=long name=b dbname="t.b") column=(type=long name=c dbname="t.c"))
+text(name=coloured band=detail text="x" x="0" y="0" width="50" height="16" color="0~tif(a > 1, 255, 0)")
+text(name=bold band=detail text="x" x="60" y="0" width="50" height="16" font.weight="400~tif(b > 1, 700, 400)")
+text(name=tipped band=detail text="x" x="120" y="0" width="50" height="16" tooltip.tip="tip~tstring(c)")
+)def");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  struct Case {
+    const char16_t* object;
+    std::size_t column;
+  };
+  for (const Case c : {Case{u"coloured", 1}, Case{u"bold", 2}, Case{u"tipped", 3}}) {
+    RPObjectRecord* object = instance.presentation->LookupRecord(c.object);
+    ASSERT_NE(object, nullptr);
+    rpRegisterObjectDependencies(instance, *object);
+    const RPDependencyLists& lists = rpDependencies(instance);
+    ASSERT_GT(lists.columns.size(), c.column);
+    for (std::size_t column = 1; column <= 3; ++column) {
+      const bool listed =
+          column < lists.columns.size() && std::any_of(lists.columns[column].begin(), lists.columns[column].end(),
+                                                       [&](const RPDependency& d) { return d.object == object; });
+      EXPECT_EQ(listed, column == c.column) << static_cast<char>(c.object[0]) << " column " << column;
+    }
+  }
 }
 
 TEST_F(Dependencies, AnInvalidatedBorderGrowsAsThePainterDrawsIt) {

@@ -73,6 +73,26 @@ TEST_F(Pointer, FramesOfAResizeableObjectGiveResizeModes) {
   EXPECT_EQ(rpPointerMode(*instance_), PointerMode::RightEdge);
 }
 
+TEST_F(Pointer, APreviewMarginDragKeepsItsCursorWhileCaptured) {
+  instance_->state.Set(State::MouseCaptured);
+  for (const auto& [mode, cursor] : {std::pair{11, SystemCursor::SizeWE}, std::pair{12, SystemCursor::SizeWE},
+                                     std::pair{13, SystemCursor::SizeNS}, std::pair{14, SystemCursor::SizeNS}}) {
+    rpLayoutState(*instance_).pointerMode = static_cast<std::int16_t>(mode);
+    platform::SetCursor(SystemCursor::Arrow);
+    EXPECT_EQ(rpUpdateMousePointer(*instance_, 250, 150).cursor, cursor) << mode;
+    EXPECT_EQ(platform::GetCursor(), cursor) << mode;
+  }
+}
+
+TEST_F(Pointer, AHyperlinkPointerShowsTheHand) {
+  instance_->state.Set(State::PointerTracking);
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(u"t.pointer='HyperLink!'").has_value());
+  platform::SetCursor(SystemCursor::Arrow);
+  const RPPointerChoice choice = rpUpdateMousePointer(*instance_, 35, 40);
+  EXPECT_EQ(choice.kind, RPPointerChoice::Kind::Hyperlink);
+  EXPECT_EQ(platform::GetCursor(), SystemCursor::Hand);
+}
+
 TEST_F(Pointer, WithoutTrackingNoHitTestIsMade) {
   text_->flags.Set(ObjectFlag::Resizeable);
   const RPPointerChoice choice = rpUpdateMousePointer(*instance_, 9, 40);
