@@ -273,6 +273,55 @@ TEST_F(ReportFile, ChildObjectsAndTheirRowsTravelInTheFile) {
   }
 }
 
+// A nested child whose column shows a drop-down keeps that drop-down's rows in the file, under the child's nesting:
+// loaded without any database, the child still shows the drop-down's names.
+TEST_F(ReportFile, TheDropDownsOfNestedChildrenKeepTheirRows) {
+  std::string lines = ReadFile(Example("customer-orders-lines.rps"));
+  const std::string product = "column=(type=char(30) name=product dbname=\"product.name\")";
+  const std::string productId = "column=(type=long name=product dbname=\"o.product\")";
+  ASSERT_NE(lines.find(product), std::string::npos);
+  lines.replace(lines.find(product), product.size(), productId);
+  lines.replace(lines.find("p.name,"), 7, "o.product,");
+  const std::string shown = "column(name=product band=detail id=2 x=\"0\" y=\"2\" width=\"220\" height=\"16\"";
+  ASSERT_NE(lines.find(shown), std::string::npos);
+  lines.insert(lines.find(shown) + shown.size(),
+               " ddrp.name=dd_product ddrp.displaycolumn=name ddrp.datacolumn=id ddrp.autoretrieve=yes");
+  std::string orders = ReadFile(Example("customer-orders.rps"));
+  orders.replace(orders.find("\"customer-orders-lines\""), 23, "\"lines\"");
+  ASSERT_TRUE(runtime::WriteFileAtomically(PathOf("lines.rps"), lines));
+  ASSERT_TRUE(runtime::WriteFileAtomically(PathOf("orders.rps"), orders));
+
+  const std::u16string libraries = runtime::Utf8ToUtf16(directory_->Path() + ";" + Example(""));
+  const std::u16string text = runtime::Utf8ToUtf16(orders);
+  RPChar message[256] = {0};
+  RPObject object = rpCompile(Units(text), message, 256, nullptr);
+  ASSERT_NE(object, nullptr);
+  rpSetLibrary(object, Units(libraries));
+  const std::u16string shop = runtime::Utf8ToUtf16(Example("shop.sql"));
+  transaction_ = rpOpenTransaction(Units(shop), message, 256);
+  Hosted original(object);
+  ASSERT_EQ(rpSetTransaction(object, transaction_), 1);
+  ASSERT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 5);
+  const std::string picture = original.Picture(PathOf("original.png"));
+  const std::u16string path = runtime::Utf8ToUtf16(PathOf("orders.tqr"));
+  ASSERT_EQ(rp::rpSaveReportFile(original.Instance(), path), 5);
+
+  std::shared_ptr<runtime::RPStorage> root, nested;
+  std::shared_ptr<runtime::RPStream> stream;
+  ASSERT_EQ(runtime::KFStgOpenStorage(path, root), runtime::kStgOk);
+  ASSERT_EQ(root->OpenStorage(u"neststg", nested), runtime::kStgOk);
+  std::vector<std::u16string> dropDowns;
+  for (const auto& element : nested->Streams()) {
+    if (element->Name().starts_with(u"dataddrp_")) dropDowns.push_back(element->Name());
+  }
+  EXPECT_EQ(dropDowns.size(), 5u) << "one per customer row";
+
+  Hosted loaded(::rpLoadFile(Units(path), nullptr));
+  ASSERT_NE(loaded.Object(), nullptr);
+  ASSERT_EQ(::rpLoadDataFromFile(loaded.Object(), Units(path)), 0);
+  EXPECT_EQ(loaded.Picture(PathOf("loaded.png")), picture);
+}
+
 TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
   std::unique_ptr<Hosted> shop = Open("tabular.rps");
   const std::u16string first = Save(*shop, "first.tqr", false);
