@@ -322,6 +322,59 @@ TEST_F(ReportFile, TheDropDownsOfNestedChildrenKeepTheirRows) {
   EXPECT_EQ(loaded.Picture(PathOf("loaded.png")), picture);
 }
 
+// A storage the host holds takes the definition and the rows through the same doors as a file, in memory or over
+// a file that only its commit writes; a released or prepared storage is refused.
+TEST_F(ReportFile, HostStoragesCarryDefinitionAndRows) {
+  std::unique_ptr<Hosted> shop = Open("tabular.rps");
+  const std::int32_t rows = rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY);
+  ASSERT_GT(rows, 0);
+  const std::u16string syntax = runtime::Utf8ToUtf16(shop->Describe(u"recordpane.syntax"));
+  RPStorageHandle memory = rpCreateStorage(nullptr, 0);
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(rpSaveStorage(memory, Units(syntax), shop->Object()), 1);
+  EXPECT_EQ(rpSaveDataStorage(memory, shop->Control()), 0);
+  EXPECT_EQ(rpCommitStorage(memory), kReportFailed) << "a memory storage has no file";
+  const std::int64_t length = rpStorageImage(memory, nullptr, 0);
+  ASSERT_GT(length, 0);
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(length));
+  ASSERT_EQ(rpStorageImage(memory, image.data(), length), length);
+
+  RPStorageHandle copy = rpOpenStorageImage(image.data(), length);
+  ASSERT_NE(copy, nullptr);
+  Hosted loaded(rpLoadStorage(copy, nullptr));
+  ASSERT_NE(loaded.Object(), nullptr);
+  ASSERT_EQ(rpLoadDataStorage(copy, loaded.Object(), 0), 0);
+  EXPECT_EQ(rpGetRowCount(loaded.Object(), RP_BUFFER_PRIMARY), rows);
+  EXPECT_EQ(loaded.Picture(PathOf("loaded.png")), shop->Picture(PathOf("shop.png")));
+  EXPECT_EQ(rpOpenStorageImage(image.data(), length - 1), nullptr) << "an image cut short";
+
+  // Over a file: nothing reaches it before the commit.
+  const std::u16string path = runtime::Utf8ToUtf16(PathOf("host.tqr"));
+  RPStorageHandle file = rpCreateStorage(Units(path), 0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(rpSaveStorage(file, Units(syntax), shop->Object()), 1);
+  EXPECT_EQ(rpSaveDataCopyStorage(file, copy), 0);
+  EXPECT_EQ(rpStorageImage(file, nullptr, 0), kReportFailed) << "the image is a memory storage's";
+  EXPECT_EQ(::rpLoadFile(Units(path), nullptr), nullptr);
+  ASSERT_EQ(rpCommitStorage(file), 0);
+  Hosted reread(::rpLoadFile(Units(path), nullptr));
+  ASSERT_NE(reread.Object(), nullptr);
+  ASSERT_EQ(::rpLoadDataFromFile(reread.Object(), Units(path)), 0);
+  EXPECT_EQ(rpGetRowCount(reread.Object(), RP_BUFFER_PRIMARY), rows);
+
+  // A prepared storage holds no rows to load; a released handle is no storage.
+  EXPECT_EQ(rpSaveDataStorage(memory, 0), 0);
+  EXPECT_EQ(rpLoadDataStorage(memory, loaded.Object(), 0), kReportFailed);
+  EXPECT_EQ(rpLoadDataStorage(memory, nullptr, 0), kReportMissing);
+  for (RPStorageHandle handle : {memory, copy, file}) rpReleaseStorage(handle);
+  EXPECT_EQ(rpLoadDataStorage(copy, loaded.Object(), 0), kReportMissing);
+  EXPECT_EQ(rpSaveStorage(memory, Units(syntax), shop->Object()), kReportMissing);
+  EXPECT_EQ(rpSaveDataCopyStorage(file, copy), kReportMissing);
+  EXPECT_EQ(rpLoadStorage(copy, nullptr), nullptr);
+  EXPECT_EQ(rpCommitStorage(file), kReportMissing);
+  rpReleaseStorage(file);  // twice is harmless
+}
+
 TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
   std::unique_ptr<Hosted> shop = Open("tabular.rps");
   const std::u16string first = Save(*shop, "first.tqr", false);
