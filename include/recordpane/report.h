@@ -29,6 +29,10 @@ RP_API RPObject rpLoadRP(RPObject object, const RPChar* name);
  * not fit the object's columns (the object's rows are then those read before the failure). */
 RP_API int16_t rpLoadDataFromFile(RPObject object, const RPChar* file);
 
+/* rpLoadDataFromFile for the object of a control window: 0; -5 without a file name or when the window holds no
+ * object; -8 as rpLoadDataFromFile. */
+RP_API int16_t rpLoadData(const RPChar* file, RPHwnd window);
+
 /* Saves the rows of the control's object into an existing report file. With a null window, prepares the file for
  * rows instead (an empty data stream). 0; -5 without a file name or when the window holds no object; -8 when the
  * file cannot be read or written. */

@@ -93,6 +93,13 @@ RP_API int16_t rpLoadDataFromFile(::RPObject object, const RPChar* file) {
   });
 }
 
+RP_API int16_t rpLoadData(const RPChar* file, RPHwnd window) {
+  const std::u16string_view path = HostText(file);
+  if (path.empty()) return kReportMissing;
+  return WindowDoor<std::int16_t>(
+      window, [&](RPInstance& instance, RPRecordpane&) { return rp::rpLoadDataFromFile(instance, path); });
+}
+
 RP_API int32_t rpSaveData(const RPChar* file, RPHwnd window) {
   const std::u16string_view path = HostText(file);
   if (path.empty()) return kReportMissing;

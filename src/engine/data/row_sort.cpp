@@ -302,10 +302,7 @@ int rpSortPrimary(RPInstance& instance) {
       keys.push_back(rpEvaluateSortKey(context, key, count, CodeUnits(key.direction)));
     }
   }
-  // TODO: nested children whose rows came from a report file have nothing to retrieve them from again, so the
-  // discard below loses them; their entries are to follow their rows through the sort (each told its new row)
-  // instead of being discarded.
-  if (instance.state2.Has(State2::HasNestedReports) && !NestedChild(instance)) rpDiscardRowObjects(instance);
+  if (instance.state2.Has(State2::HasNestedReports) && !NestedChild(instance)) rpRowsAboutToMove(instance);
   std::vector<std::uint32_t> order(static_cast<std::size_t>(count));
   if (!keys.empty() && keys.front().kind == SortKeyKind::Text) {
     // The first key's order as one number beside each row, so that most comparisons read no key array.

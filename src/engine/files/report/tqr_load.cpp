@@ -165,7 +165,10 @@ std::int16_t RPTQRFile::LoadData(RPStorage& storage, RPInstance& instance, bool 
     }
     instance.reportFile->nestedData = nested;
     instance.reportFile->nestedRowIds = rowState;
-    if (result == kReportOk) rpMakeNestedChildrenFromFile(instance);
+    if (result == kReportOk) {
+      rpMakeNestedChildrenFromFile(instance);
+      instance.reportFile->nestedRowsFromFile = true;
+    }
     // Every child has its rows now: a later retrieve of the rows makes children that retrieve theirs.
     instance.reportFile->nestedData.reset();
   } else if (nested != nullptr && instance.reportFile != nullptr) {

@@ -375,6 +375,27 @@ TEST_F(ReportFile, HostStoragesCarryDefinitionAndRows) {
   rpReleaseStorage(file);  // twice is harmless
 }
 
+// The nested rows of a file have no database to come back from: a sort, a filter and a delete move them with their
+// parent rows.
+TEST_F(ReportFile, NestedRowsFromAFileMoveWithTheirRows) {
+  const std::u16string folder = runtime::Utf8ToUtf16(Example(""));
+  std::unique_ptr<Hosted> original = Open("customer-orders.rps", folder);
+  const std::u16string path = runtime::Utf8ToUtf16(PathOf("orders.tqr"));
+  ASSERT_EQ(rp::rpSaveReportFile(original->Instance(), path), 5);
+  Hosted loaded(::rpLoadFile(Units(path), nullptr));
+  ASSERT_NE(loaded.Object(), nullptr);
+  ASSERT_EQ(::rpLoadDataFromFile(loaded.Object(), Units(path)), 0);
+  const std::u16string sort = u"name D";
+  const std::u16string filter = u"city <> 'Basel'";
+  for (const Hosted* hosted : {original.get(), &loaded}) {
+    ASSERT_EQ(rpwSendMessage(hosted->Control(), RPM_SETSORT, 0, reinterpret_cast<RPLParam>(sort.c_str())), 1);
+    ASSERT_EQ(rpwSendMessage(hosted->Control(), RPM_SORT, 0, 0), 1);
+    ASSERT_EQ(rpwSendMessage(hosted->Control(), RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(filter.c_str())), 0);
+    ASSERT_EQ(rpwSendMessage(hosted->Control(), RPM_FILTER, 0, 0), 1);
+  }
+  EXPECT_EQ(loaded.Picture(PathOf("loaded.png")), original->Picture(PathOf("original.png")));
+}
+
 TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
   std::unique_ptr<Hosted> shop = Open("tabular.rps");
   const std::u16string first = Save(*shop, "first.tqr", false);
@@ -388,6 +409,8 @@ TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
   EXPECT_EQ(::rpLoadDataFromFile(empty, Units(second)), 0);
   EXPECT_EQ(rpGetRowCount(empty, RP_BUFFER_PRIMARY), rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY));
   EXPECT_EQ(::rpSaveData(Units(second), shop->Control()), 0);
+  EXPECT_EQ(::rpLoadData(Units(second), shop->Control()), 0);
+  EXPECT_EQ(rpGetRowCount(empty, RP_BUFFER_PRIMARY), rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY));
   rpFree(empty);
 }
 
@@ -418,6 +441,8 @@ TEST_F(ReportFile, TheDoorsRefuseWhatTheyCannotDo) {
   EXPECT_EQ(::rpLoadDataFromFile(shop->Object(), Units(missing)), kReportFailed);
   EXPECT_EQ(::rpLoadDataFromFile(shop->Object(), Units(none)), kReportMissing);
   EXPECT_EQ(::rpLoadDataFromFile(nullptr, Units(junk)), kReportMissing);
+  EXPECT_EQ(::rpLoadData(Units(missing), shop->Control()), kReportFailed);
+  EXPECT_EQ(::rpLoadData(Units(junk), 0), kReportMissing);
   EXPECT_EQ(::rpSaveData(Units(missing), shop->Control()), kReportFailed);
   EXPECT_EQ(::rpSaveDataCopy(Units(junk), Units(missing)), kReportFailed);
   EXPECT_EQ(::rpSaveObjects(Units(missing), shop->Control()), kReportFailed);
