@@ -32,6 +32,8 @@ RP_API int16_t rpLoadDataFromFile(RPObject object, const RPChar* file);
 /* rpLoadDataFromFile for the object of a control window: 0; -5 without a file name or when the window holds no
  * object; -8 as rpLoadDataFromFile. */
 RP_API int16_t rpLoadData(const RPChar* file, RPHwnd window);
+/* The same for an object: rpLoadDataFromFile with its arguments the other way round. */
+RP_API int16_t rpLoadDataProg(const RPChar* file, RPObject object);
 
 /* Saves the rows of the control's object into an existing report file. With a null window, prepares the file for
  * rows instead (an empty data stream). 0; -5 without a file name or when the window holds no object; -8 when the

@@ -100,6 +100,10 @@ RP_API int16_t rpLoadData(const RPChar* file, RPHwnd window) {
       window, [&](RPInstance& instance, RPRecordpane&) { return rp::rpLoadDataFromFile(instance, path); });
 }
 
+RP_API int16_t rpLoadDataProg(const RPChar* file, ::RPObject object) {
+  return ::rpLoadDataFromFile(object, file);
+}
+
 RP_API int32_t rpSaveData(const RPChar* file, RPHwnd window) {
   const std::u16string_view path = HostText(file);
   if (path.empty()) return kReportMissing;

@@ -156,8 +156,13 @@ std::int16_t rpLoadDataFromFile(RPInstance& instance, std::u16string_view path) 
   if (path.empty()) return kReportMissing;
   std::shared_ptr<RPStorage> root = OpenFile(path);
   if (root == nullptr) return kReportFailed;
+  // The file serves the load alone: the object keeps the storage it had before.
+  std::shared_ptr<RPStorage> before = instance.reportFile != nullptr ? instance.reportFile->openRoot : nullptr;
   const std::int16_t result = rpLoadDataStorage(root, instance, false);
-  if (instance.reportFile != nullptr) instance.reportFile->nestedData.reset();
+  if (instance.reportFile != nullptr) {
+    instance.reportFile->nestedData.reset();
+    instance.reportFile->openRoot = std::move(before);
+  }
   return result;
 }
 

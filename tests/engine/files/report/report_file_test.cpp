@@ -443,6 +443,7 @@ TEST_F(ReportFile, TheDoorsRefuseWhatTheyCannotDo) {
   EXPECT_EQ(::rpLoadDataFromFile(nullptr, Units(junk)), kReportMissing);
   EXPECT_EQ(::rpLoadData(Units(missing), shop->Control()), kReportFailed);
   EXPECT_EQ(::rpLoadData(Units(junk), 0), kReportMissing);
+  EXPECT_EQ(::rpLoadDataProg(Units(missing), shop->Object()), kReportFailed);
   EXPECT_EQ(::rpSaveData(Units(missing), shop->Control()), kReportFailed);
   EXPECT_EQ(::rpSaveDataCopy(Units(junk), Units(missing)), kReportFailed);
   EXPECT_EQ(::rpSaveObjects(Units(missing), shop->Control()), kReportFailed);
