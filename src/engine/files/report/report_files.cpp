@@ -130,6 +130,21 @@ std::int16_t rpLoadDataStorage(const std::shared_ptr<RPStorage>& storage, RPInst
   return file->LoadData(*storage, instance, rowState);
 }
 
+void rpFindChildrenIn(RPInstance& instance, const std::shared_ptr<RPStorage>& storage) {
+  if (storage == nullptr || (instance.reportFile != nullptr && !instance.reportFile->fileName.empty())) return;
+  std::shared_ptr<RPStorage> children;
+  std::shared_ptr<RPStream> lookup;
+  if (!StgSucceeded(storage->OpenStorage(u"rpstg", children)) ||
+      !StgSucceeded(children->OpenStream(u"rplookup", lookup))) {
+    return;
+  }
+  if (instance.reportFile == nullptr) instance.reportFile = std::make_unique<RPReportFileInfo>();
+  RPReportFileInfo& info = *instance.reportFile;
+  info.openRoot = storage;
+  info.nameTable.clear();
+  info.hasNameTable = RPTQRFile(info.textForm).ReadNameTable(*lookup, info.nameTable);
+}
+
 std::unique_ptr<RPInstance> rpLoadStorage(RPStorage& storage, runtime::ScriptContext* script) {
   std::unique_ptr<RPTQRFile> file;
   if (!StgSucceeded(rpChooseTQRFileByInfo(storage, file))) return nullptr;

@@ -34,6 +34,10 @@ RPInstance& rpTopInstanceOf(RPInstance& instance);
 // Child object `name` (a nested report's data object or a column's drop-down) of the report file that the top
 // instance of `instance` was loaded from; null when it came from none, or the file holds no such child.
 std::unique_ptr<RPInstance> rpLoadChildFromReportFile(RPInstance& instance, std::u16string_view name);
+// Lets an instance that came from no report file find its child objects in a storage that holds them (a state
+// image, whose "rpstg" carries the children of the object it was taken from): the storage becomes the open root
+// of its report-file record, with the storage's child-object table. Nothing for an instance that came from a file.
+void rpFindChildrenIn(RPInstance& instance, const std::shared_ptr<runtime::RPStorage>& storage);
 // Replaces the instance's rows by those of a storage (a report file's root, or a memory image's), through the
 // report-file object the instance keeps, else one chosen by the storage's "data" block; `rowState` reads the
 // rows' states too. 0; -8 without a "data" stream; else the failing block's result.
