@@ -29,6 +29,12 @@ RP_API RPObject rpLoadRP(RPObject object, const RPChar* name);
  * not fit the object's columns (the object's rows are then those read before the failure). */
 RP_API int16_t rpLoadDataFromFile(RPObject object, const RPChar* file);
 
+/* rpLoadDataFromFile for the object of a control window: 0; -5 without a file name or when the window holds no
+ * object; -8 as rpLoadDataFromFile. */
+RP_API int16_t rpLoadData(const RPChar* file, RPHwnd window);
+/* The same for an object: rpLoadDataFromFile with its arguments the other way round. */
+RP_API int16_t rpLoadDataProg(const RPChar* file, RPObject object);
+
 /* Saves the rows of the control's object into an existing report file. With a null window, prepares the file for
  * rows instead (an empty data stream). 0; -5 without a file name or when the window holds no object; -8 when the
  * file cannot be read or written. */
@@ -43,6 +49,48 @@ RP_API int32_t rpSaveObjects(const RPChar* file, RPHwnd window);
 
 /* The version of the rows of a report file (110 for files this engine writes), or -1. */
 RP_API int32_t rpGetTqrDataVersion(const RPChar* file);
+
+/* ---- Storages that the host holds ----
+ *
+ * A storage is a tree of named streams and sub-storages in memory: the root of a report file (written back only by
+ * rpCommitStorage) or a memory storage (whose bytes rpStorageImage hands out). The doors below work on it as they
+ * work on a report file, but never commit it. A handle lives until rpReleaseStorage and is checked on every call. */
+typedef struct RPStorageTag* RPStorageHandle;
+
+/* A new empty storage: for a report file at `file` (the flat form, or a compound document when `compound` is
+ * nonzero; nothing is written before rpCommitStorage), or, with a null or empty name, in memory. Null when the file
+ * cannot be made. */
+RP_API RPStorageHandle rpCreateStorage(const RPChar* file, int compound);
+/* The storage of an existing report file in either form, read whole. Null when it cannot be read or is damaged. */
+RP_API RPStorageHandle rpOpenStorage(const RPChar* file);
+/* A memory storage read from the bytes rpStorageImage handed out. Null when they are damaged. */
+RP_API RPStorageHandle rpOpenStorageImage(const void* image, int64_t length);
+/* The length of a memory storage's image; when `buffer` is given and `capacity` holds the image, it is copied
+ * there. -5 for no live storage, -8 for a storage of a file. */
+RP_API int64_t rpStorageImage(RPStorageHandle storage, void* buffer, int64_t capacity);
+/* Writes a report file's storage whole over its file, which is replaced only when everything was written. 0; -5
+ * for no live storage; -8 when it cannot be written, and for a memory storage. */
+RP_API int16_t rpCommitStorage(RPStorageHandle storage);
+/* Ends the handle; null and dead handles are ignored. Objects loaded from the storage keep what they need. */
+RP_API void rpReleaseStorage(RPStorageHandle storage);
+
+/* A new object read from the storage's definition (its compiled form, else its source text), without its rows.
+ * Null when the storage holds none or it does not compile. */
+RP_API RPObject rpLoadStorage(RPStorageHandle storage, void* scriptContext);
+/* Writes the object's definition into the storage: `syntax` as its source text beside the object's compiled form.
+ * 1; 0 when a stream cannot be written; -5 without a live storage or object; -8 when the storage refuses its parts. */
+RP_API int16_t rpSaveStorage(RPStorageHandle storage, const RPChar* syntax, RPObject object);
+/* Replaces the object's rows by those of the storage, as rpLoadDataFromFile does; with `rowState` nonzero the rows
+ * keep their saved states. 0; -5 without a live storage or object; -8 when the storage has no rows or they do not
+ * fit the object's columns. */
+RP_API int16_t rpLoadDataStorage(RPStorageHandle storage, RPObject object, int rowState);
+/* Saves the Primary rows of the control's object (with the rows of its children) into the storage. With a null
+ * window, prepares the storage for rows instead (an empty data stream). 0; -5 without a live storage, or when the
+ * window holds no object; -8. */
+RP_API int16_t rpSaveDataStorage(RPStorageHandle storage, RPHwnd window);
+/* Copies the rows of one storage into another, with the children's rows and definitions. 0; -5 without both live
+ * storages; -8 on failure, which leaves the destination prepared as rpSaveDataStorage with a null window does. */
+RP_API int16_t rpSaveDataCopyStorage(RPStorageHandle destination, RPStorageHandle source);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,12 @@
 // The report-file doors: objects and rows moved between a Recordpane and report files.
 
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/api/export_support.h"
 #include "engine/api/recovery.h"
@@ -11,6 +17,12 @@
 #include "engine/files/report/data_block.h"
 #include "engine/files/report/report_files.h"
 #include "recordpane/report.h"
+#include "runtime/storage/storage_files.h"
+
+// A storage handle of the host: the storage tree it names.
+struct RPStorageTag {
+  std::shared_ptr<rp::runtime::RPStorage> storage;
+};
 
 namespace rp {
 namespace {
@@ -25,6 +37,26 @@ Result OnObject(::RPObject object, Work&& work) {
     return RunAtRecoveryPoint(
         *instance, [&]() -> Result { return work(*instance); }, Result{-1});
   });
+}
+
+// The live storage handles.
+std::unordered_map<RPStorageTag*, std::unique_ptr<RPStorageTag>>& StorageHandles() {
+  static std::unordered_map<RPStorageTag*, std::unique_ptr<RPStorageTag>> handles;
+  return handles;
+}
+
+RPStorageHandle NewStorageHandle(std::shared_ptr<runtime::RPStorage> storage) {
+  if (storage == nullptr) return nullptr;
+  auto tag = std::make_unique<RPStorageTag>(RPStorageTag{std::move(storage)});
+  RPStorageTag* handle = tag.get();
+  StorageHandles().emplace(handle, std::move(tag));
+  return handle;
+}
+
+// The storage a live handle names, or null.
+std::shared_ptr<runtime::RPStorage> StorageOf(RPStorageHandle handle) {
+  const auto found = StorageHandles().find(handle);
+  return found != StorageHandles().end() ? found->second->storage : nullptr;
 }
 
 }  // namespace
@@ -61,6 +93,17 @@ RP_API int16_t rpLoadDataFromFile(::RPObject object, const RPChar* file) {
   });
 }
 
+RP_API int16_t rpLoadData(const RPChar* file, RPHwnd window) {
+  const std::u16string_view path = HostText(file);
+  if (path.empty()) return kReportMissing;
+  return WindowDoor<std::int16_t>(
+      window, [&](RPInstance& instance, RPRecordpane&) { return rp::rpLoadDataFromFile(instance, path); });
+}
+
+RP_API int16_t rpLoadDataProg(const RPChar* file, ::RPObject object) {
+  return ::rpLoadDataFromFile(object, file);
+}
+
 RP_API int32_t rpSaveData(const RPChar* file, RPHwnd window) {
   const std::u16string_view path = HostText(file);
   if (path.empty()) return kReportMissing;
@@ -83,9 +126,100 @@ RP_API int32_t rpSaveObjects(const RPChar* file, RPHwnd window) {
       window, [&](RPInstance& instance, RPRecordpane&) { return std::int32_t{rp::rpSaveObjects(path, instance)}; });
 }
 
-// TODO: the doors over a storage that the host opened itself (load and save of the object, of its rows and of a
-// copy of them), once the C interface has a storage handle to hand to the engine; the engine's own storage
-// operations behind them (RPTQRFile, rpLoadDataStorage) take any storage tree already.
+RP_API RPStorageHandle rpCreateStorage(const RPChar* file, int compound) {
+  return Guarded(RPStorageHandle{nullptr}, [&] {
+    const std::u16string_view path = HostText(file);
+    if (path.empty()) return NewStorageHandle(runtime::rpNewTempStorage());
+    std::shared_ptr<runtime::RPStorage> root;
+    const runtime::StgResult made =
+        compound != 0 ? runtime::rpCreateCompoundFile(path, root) : runtime::KFStgCreateDocfile(path, root);
+    return runtime::StgSucceeded(made) ? NewStorageHandle(std::move(root)) : RPStorageHandle{nullptr};
+  });
+}
+
+RP_API RPStorageHandle rpOpenStorage(const RPChar* file) {
+  return Guarded(RPStorageHandle{nullptr}, [&] {
+    const std::u16string_view path = HostText(file);
+    std::shared_ptr<runtime::RPStorage> root;
+    if (path.empty() || !runtime::StgSucceeded(runtime::KFStgOpenStorage(path, root))) return RPStorageHandle{nullptr};
+    return NewStorageHandle(std::move(root));
+  });
+}
+
+RP_API RPStorageHandle rpOpenStorageImage(const void* image, int64_t length) {
+  return Guarded(RPStorageHandle{nullptr}, [&] {
+    if (image == nullptr || length <= 0) return RPStorageHandle{nullptr};
+    return NewStorageHandle(runtime::rpStorageFromMemory(
+        std::span(static_cast<const std::uint8_t*>(image), static_cast<std::size_t>(length))));
+  });
+}
+
+RP_API int64_t rpStorageImage(RPStorageHandle handle, void* buffer, int64_t capacity) {
+  return Guarded(std::int64_t{kReportFailed}, [&]() -> std::int64_t {
+    const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
+    if (storage == nullptr) return kReportMissing;
+    if (storage->Form() != runtime::StorageForm::Memory) return kReportFailed;
+    const std::vector<std::uint8_t> image = runtime::rpStorageToFlatImage(*storage);
+    if (image.empty()) return kReportFailed;
+    const auto length = static_cast<std::int64_t>(image.size());
+    if (buffer != nullptr && capacity >= length) std::memcpy(buffer, image.data(), image.size());
+    return length;
+  });
+}
+
+RP_API int16_t rpCommitStorage(RPStorageHandle handle) {
+  return Guarded(std::int16_t{kReportFailed}, [&]() -> std::int16_t {
+    const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
+    if (storage == nullptr) return kReportMissing;
+    return runtime::StgSucceeded(storage->Commit()) ? kReportOk : kReportFailed;
+  });
+}
+
+RP_API void rpReleaseStorage(RPStorageHandle handle) {
+  Guarded(0, [&] { return static_cast<int>(StorageHandles().erase(handle)); });
+}
+
+RP_API ::RPObject rpLoadStorage(RPStorageHandle handle, void* scriptContext) {
+  return Guarded(::RPObject{nullptr}, [&] {
+    EngineState();
+    const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
+    if (storage == nullptr) return ::RPObject{nullptr};
+    std::unique_ptr<RPInstance> instance =
+        rp::rpLoadStorage(*storage, static_cast<runtime::ScriptContext*>(scriptContext));
+    return instance != nullptr ? reinterpret_cast<::RPObject>(AdoptInstance(std::move(instance))) : ::RPObject{nullptr};
+  });
+}
+
+RP_API int16_t rpSaveStorage(RPStorageHandle handle, const RPChar* syntax, ::RPObject object) {
+  const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
+  if (storage == nullptr) return kReportMissing;
+  return OnObject<std::int16_t>(
+      object, [&](RPInstance& instance) { return rp::rpSaveStorage(*storage, HostText(syntax), instance); });
+}
+
+RP_API int16_t rpLoadDataStorage(RPStorageHandle handle, ::RPObject object, int rowState) {
+  const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
+  if (storage == nullptr) return kReportMissing;
+  return OnObject<std::int16_t>(
+      object, [&](RPInstance& instance) { return rp::rpLoadDataStorage(storage, instance, rowState != 0); });
+}
+
+RP_API int16_t rpSaveDataStorage(RPStorageHandle handle, RPHwnd window) {
+  const std::shared_ptr<runtime::RPStorage> storage = StorageOf(handle);
+  if (storage == nullptr) return kReportMissing;
+  if (window == 0) {
+    return Guarded(std::int16_t{kReportFailed}, [&] { return rp::rpSaveDataStorage(*storage, nullptr); });
+  }
+  return WindowDoor<std::int16_t>(
+      window, [&](RPInstance& instance, RPRecordpane&) { return rp::rpSaveDataStorage(*storage, &instance); });
+}
+
+RP_API int16_t rpSaveDataCopyStorage(RPStorageHandle destination, RPStorageHandle source) {
+  const std::shared_ptr<runtime::RPStorage> to = StorageOf(destination);
+  const std::shared_ptr<runtime::RPStorage> from = StorageOf(source);
+  if (to == nullptr || from == nullptr) return kReportMissing;
+  return Guarded(std::int16_t{kReportFailed}, [&] { return rp::rpSaveDataCopyStorage(*to, *from); });
+}
 
 RP_API int32_t rpGetTqrDataVersion(const RPChar* file) {
   return Guarded(std::int32_t{-1}, [&] {

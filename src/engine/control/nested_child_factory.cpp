@@ -133,6 +133,11 @@ void CopyOwnRows(RPInstance& child, const RPNestedRowEntry& creating) {
 
 }  // namespace
 
+std::unique_ptr<RPInstance> RPRecordpane::LoadNestedDefinition(std::u16string_view name) {
+  RPInstance& parent = Instance();
+  return LoadChild(parent, RootOf(parent), name);
+}
+
 int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row, bool retrieve) {
   RPInstance& parent = Instance();
   if (record.kind != ObjectKind::Report || record.part == nullptr || parent.table == nullptr ||

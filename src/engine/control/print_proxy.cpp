@@ -65,6 +65,8 @@ int PrintCopy(RPRecordpane& presentation, int noCopy, const std::function<int(RP
 
   RPCreateWindowArgs args;  // no parent, no style, no size
   if (!rpCreateControlWindow(*copy, args) || !copy->window) return noCopy;
+  // The image carries the definitions of the owner's nested reports and drop-downs with their rows.
+  rpFindChildrenIn(*copy, storage);
   if (copy->table != nullptr && rpLoadDataStorage(storage, *copy, true) != 0) return noCopy;
   copy->events.firstMask |= owner.events.firstMask & kForwardedEvents;
   if (owner.state.Has(State::PrintPreview)) copy->state.Set(State::PrintPreview);

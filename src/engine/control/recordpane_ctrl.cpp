@@ -15,6 +15,7 @@
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/format_cache.h"
+#include "engine/files/compiled/library_load.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
@@ -35,6 +36,29 @@ void StartObjectTimer(platform::Hwnd window, const RPInstance& instance) {
     const auto interval = static_cast<unsigned>(instance.timerInterval);
     platform::SetTimer(window, kObjectTimerId, interval < kLongestTimerInterval ? interval : kLongestTimerInterval);
   }
+}
+
+// The compiled object that a window text "type(name)" names: entry `name` of the library `type`, where the type
+// words "rpo" and "typ" stand for the engine's own library and the script machine's. Null when nothing loads.
+// TODO: "rpo" and "typ" name the library of the built-in dialogs, which arrives with those dialogs; until then
+// they are looked for as libraries of those names.
+RPInstance* LoadNamedObject(std::u16string_view text) {
+  const std::size_t open = text.find(u'(');
+  const std::u16string_view type = text.substr(0, open);
+  std::u16string_view name;
+  if (open != std::u16string_view::npos) {
+    name = text.substr(open + 1);
+    name = name.substr(0, name.find(u')'));
+  }
+  const std::u16string library = type == u"rpo"   ? std::u16string(u"kfrpo115.dll")
+                                 : type == u"typ" ? std::u16string(u"kfvm115.dll")
+                                                  : std::u16string(type);
+  if (library.empty() || name.empty()) return nullptr;
+  std::unique_ptr<RPInstance> loaded = rpLoadFromLibraries({library}, name, nullptr);
+  if (loaded == nullptr) return nullptr;
+  loaded->librarySearch = {library};
+  loaded->loadedEntry = std::u16string(name);
+  return ResolveInstance(AdoptInstance(std::move(loaded)));
 }
 
 }  // namespace
@@ -64,9 +88,10 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
     instance = record != nullptr ? reinterpret_cast<RPInstance*>(record[3]) : nullptr;
   } else if ((create.style & kCreateByName) == 0) {
     instance = reinterpret_cast<RPInstance*>(create.createParam);
+  } else {
+    // The window owns what it loaded: its WM_DESTROY destroys the instance as it destroys every other.
+    instance = LoadNamedObject(create.name);
   }
-  // TODO: a window text "type(name)" loads the compiled object from an object library once libraries are read;
-  // until then such a window lives without instance.
   if (instance == nullptr || !IsLiveInstance(instance) || instance->control) {
     return platform::DefWindowProc(window, platform::WM_CREATE, 0, reinterpret_cast<platform::LParam>(&create));
   }

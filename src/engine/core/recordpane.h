@@ -553,6 +553,9 @@ class RPRecordpane : public RPVisualObject {
   // with its own arguments (with `retrieve`) and keeps the rows in its entry. 1 when the row's entry has a child
   // and no failure was reported, else 0. Defined with the control window, which sets the child up.
   int CreateNestedChildren(RPObjectRecord& report, std::int32_t row, bool retrieve);
+  // The definition a nested report of this object names by `name`, loaded where its children are looked for: the
+  // report file the object came from, then its object libraries. Null when none holds it or it does not compile.
+  std::unique_ptr<RPInstance> LoadNestedDefinition(std::u16string_view name);
 
   // Style hooks that the label and crosstab presentations override; the defaults do nothing.
   // Called once when the control window of a label-style object is created.

@@ -22,6 +22,8 @@ struct RPReportFileInfo {
   // The "neststg" of the last Primary load, kept for the nested children that load their rows later.
   std::shared_ptr<runtime::RPStorage> nestedData;
   bool nestedRowIds = false;  // the nested rows there are named by their parent rows' ids (a load with row states)
+  // The nested children of the rows hold rows read from the file, which no retrieve could bring back.
+  bool nestedRowsFromFile = false;
   // The storage itself when no file backs it (a memory image): child objects are read from it.
   std::shared_ptr<runtime::RPStorage> openRoot;
 };

@@ -41,12 +41,18 @@ struct ParsedBlob {
   bool anyWritten = false;
 };
 
-bool SameLayoutType(ColumnType mine, std::uint32_t theirs) {
+// The type code a column has in a blob: a destroyed column's descriptor is cleared, so its code is 0 (and it
+// carries no items).
+std::uint32_t BlobTypeCode(const RPColumnDef& column) {
+  return column.IsDropped() ? 0 : static_cast<std::uint32_t>(column.type);
+}
+
+bool SameLayoutType(const RPColumnDef& mine, std::uint32_t theirs) {
   const auto fold = [](std::uint32_t type) {
     return type == static_cast<std::uint32_t>(ColumnType::Date) ? static_cast<std::uint32_t>(ColumnType::DateTime)
                                                                 : type;
   };
-  return fold(static_cast<std::uint32_t>(mine)) == fold(theirs);
+  return fold(BlobTypeCode(mine)) == fold(theirs);
 }
 
 // Reads the envelope and every row record; nothing is applied. 0, or the refusal code.
@@ -65,7 +71,7 @@ int ParseBlob(const RPTableRecord& table, std::span<const std::uint8_t> bytes, P
   std::vector<ColumnType> types{ColumnType::Row};
   for (std::size_t column = 1; column < count; ++column) {
     if (reader.ReadULong(type) != runtime::kBlobOk) return kFormatError;
-    if (!SameLayoutType(table.columns[column].type, type)) return kOtherColumns;
+    if (!SameLayoutType(table.columns[column], type)) return kOtherColumns;
     types.push_back(table.columns[column].type);
   }
   const std::vector<RPChangeItemKind> kinds = rpChangeItemKinds(table);
@@ -101,8 +107,9 @@ void StoreItems(RPDataBuffer& rows, std::int32_t index, const RPChangedRow& reco
   for (std::size_t column = 1; column < record.items.size() && column < originals.size(); ++column) {
     const RPChangedItem& item = record.items[column];
     const int c = static_cast<int>(column);
-    const ColumnType type = rows.Table()->columns[column].type;
-    if (type == ColumnType::Timestamp || (IsBlobType(type) && IsNullItem(item.value))) continue;
+    const RPColumnDef& def = rows.Table()->columns[column];
+    const ColumnType type = def.type;
+    if (def.IsDropped() || type == ColumnType::Timestamp || (IsBlobType(type) && IsNullItem(item.value))) continue;
     if (valuesToo && (!IsBlobType(type) || !IsNullItem(item.value))) rows.PutItem(index, c, item.value);
     if (IsBlobType(type)) continue;
     switch (item.original) {
@@ -173,7 +180,7 @@ std::int32_t RPRecordpane::GetChanges(std::vector<std::uint8_t>& blob, std::int3
   stream.PutLong(kRowColumnType);
   stream.PutLong(kRowColumnSize);
   for (std::size_t column = 1; column < table.columns.size(); ++column) {
-    stream.PutLong(static_cast<std::uint32_t>(table.columns[column].type));
+    stream.PutLong(BlobTypeCode(table.columns[column]));
   }
   for (int b = 0; b < 3; ++b) {
     stream.PutString(kSectionTags[static_cast<std::size_t>(b)]);

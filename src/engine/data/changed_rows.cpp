@@ -218,6 +218,7 @@ std::vector<RPChangeItemKind> rpChangeItemKinds(const RPTableRecord& table) {
   std::vector<RPChangeItemKind> kinds(table.columns.size(), RPChangeItemKind::None);
   for (std::size_t column = 1; column < kinds.size(); ++column) {
     const RPColumnDef& def = table.columns[column];
+    if (def.IsDropped()) continue;
     if (IsBlobType(def.type)) {
       const RPObjectRecord* object = def.columnObject;
       if (object != nullptr && (object->kind == ObjectKind::TableBlob || object->kind == ObjectKind::InkPicture)) {

@@ -7,6 +7,7 @@
 #include "engine/core/instance_lookup.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/report_file_info.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
@@ -151,7 +152,12 @@ RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::i
   }
   RPRowView& rowView = table->primary->View(row, view);
   if (!rowView.nested) rowView.nested = std::make_unique<RPNestedRowState>();
-  return &rowView.nested->bands[*slot];
+  RPNestedEntryList& list = rowView.nested->bands[*slot];
+  // Entries that moved with their row (rpRowsAboutToMove) stand at a new row now.
+  for (const auto& entry : list) {
+    if (entry != nullptr) entry->parentRow = row;
+  }
+  return &list;
 }
 
 namespace {
@@ -191,6 +197,11 @@ void rpDiscardRowObjects(RPInstance& parent) {
     auto& views = table->primary->Row(row)->header.views;
     if (view < views.size() && views[view] != nullptr) views[view]->nested.reset();
   }
+}
+
+void rpRowsAboutToMove(RPInstance& parent) {
+  if (parent.reportFile != nullptr && parent.reportFile->nestedRowsFromFile) return;
+  rpDiscardRowObjects(parent);
 }
 
 RPNestedRowEntry* rpGetNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band) {

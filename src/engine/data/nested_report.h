@@ -29,6 +29,10 @@ void rpMarkNestedReportsStale(RPInstance& instance);
 // Frees the nested-report entries of every Primary row (with the rows they own); the children are made again
 // for the rows where they are next needed. A child showing a freed entry's rows lets go of them.
 void rpDiscardRowObjects(RPInstance& parent);
+// Before rows move (sort, filter, insert, delete): frees the entries as rpDiscardRowObjects does, unless the
+// children hold rows read from a report file, which nothing could retrieve again; those entries move with their
+// rows, and each learns its new row when it is next looked up.
+void rpRowsAboutToMove(RPInstance& parent);
 // The row's entry of report `number0` (0-based) in the band, or null (no list, list too short, empty slot).
 RPNestedRowEntry* rpGetNestedRowEntry(RPInstance& parent, int number0, std::int32_t row, NestedBand band);
 // Makes (or gives back) the row's entry of report `number0` for `child`, growing the list with empty slots.

@@ -194,7 +194,7 @@ std::int32_t rpInsertRowAt(RPTableRecord& table, std::int32_t before, int buffer
   if (buffer == 0) rpAcceptPendingEdit(table.instance);
   // The rows' nested-report children name their parent rows by position, which the insert changes.
   if (buffer == 0 && table.instance != nullptr && table.instance->state2.Has(State2::HasNestedReports)) {
-    rpDiscardRowObjects(*table.instance);
+    rpRowsAboutToMove(*table.instance);
   }
   const std::int32_t index = rpInsertNewRow(table, before, buffer, rpDetailHeightPixels(table.instance));
   if (index < 0) {

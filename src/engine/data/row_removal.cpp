@@ -100,7 +100,7 @@ int rpDeleteRowAt(RPTableRecord& table, std::int32_t row, int buffer) {
   if (index != table.currentRow) rpAcceptPendingEdit(table.instance);
   // The rows' nested-report children name their parent rows by position, which the delete changes.
   if (table.instance != nullptr && table.instance->state2.Has(State2::HasNestedReports)) {
-    rpDiscardRowObjects(*table.instance);
+    rpRowsAboutToMove(*table.instance);
   }
   primary->Row(index)->header.status.Set(RowStatus::Deleted);
   owner.flags.Set(TableFlag::RowStatesChanged);

@@ -302,8 +302,7 @@ int rpSortPrimary(RPInstance& instance) {
       keys.push_back(rpEvaluateSortKey(context, key, count, CodeUnits(key.direction)));
     }
   }
-  // TODO: nested-report row ids that follow positions arrive with the report file records.
-  if (instance.state2.Has(State2::HasNestedReports) && !NestedChild(instance)) rpDiscardRowObjects(instance);
+  if (instance.state2.Has(State2::HasNestedReports) && !NestedChild(instance)) rpRowsAboutToMove(instance);
   std::vector<std::uint32_t> order(static_cast<std::size_t>(count));
   if (!keys.empty() && keys.front().kind == SortKeyKind::Text) {
     // The first key's order as one number beside each row, so that most comparisons read no key array.

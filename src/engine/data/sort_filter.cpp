@@ -263,7 +263,7 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   std::optional<RPCursor> hourglass;
   if (instance.window) hourglass.emplace();
   if (redraw && instance.state2.Has(State2::HasNestedReports) && !instance.state2.Has(State2::NestedChildInstance)) {
-    rpDiscardRowObjects(instance);
+    rpRowsAboutToMove(instance);
   }
   RPDataBuffer& primary = *table->primary;
   bool resort = false;

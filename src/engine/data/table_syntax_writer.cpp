@@ -4,6 +4,9 @@
 #include "engine/core/syntax_output.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/table.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/edit_style_options.h"
+#include "engine/gobs/object_record.h"
 
 namespace rp {
 
@@ -111,9 +114,12 @@ void WriteColumn(RPSyntaxOutput& output, int number, RPColumnDef& column) {
     output.AppendQuoted(column.dbName);
     output.Append(u' ');
   }
-  // TODO: a column whose edit settings keep the code table (edit style flag 0x4) writes its values text even
-  // when a code table is built; edit settings arrive with the column objects.
-  if (auto codes = rpSyntaxWriteCodeTable(output, number)) {
+  // A check-box column keeps its values text as written: its code table holds only the checked and unchecked
+  // values.
+  RPObjectRecord* object = column.columnObject;
+  const bool keepsValuesText = object != nullptr && object->kind == ObjectKind::Column && object->part != nullptr &&
+                               (object->KindPart<RPColumnPart>().editStyle & edit_options::kCheckBox) != 0;
+  if (auto codes = keepsValuesText ? std::nullopt : rpSyntaxWriteCodeTable(output, number)) {
     output.Append(kCrLf);
     output.AppendAscii(" values=");
     output.AppendQuoted(*codes);

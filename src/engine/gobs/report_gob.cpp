@@ -216,10 +216,14 @@ void ForEachBand(RPInstance& instance, Visit visit) {
 // The longest definition file a nested report loads, in UTF-16 code units; a longer one does not load.
 constexpr std::size_t kMaxDefinitionUnits = std::size_t{16} << 20;
 
-// Whether the named definition loads: as a regular file (its encoding by its byte-order mark, else UTF-8 when
-// well-formed) of at most kMaxDefinitionUnits that compiles. Devices, pipes and directories never load.
-// TODO: the instance's object libraries are searched first once object libraries are read.
-bool DefinitionLoads(std::u16string_view name) {
+// Whether the named definition loads: where the instance's nested reports find theirs (its report file, its
+// object libraries), else as a regular file (its encoding by its byte-order mark, else UTF-8 when well-formed) of
+// at most kMaxDefinitionUnits that compiles. Devices, pipes and directories never load.
+bool DefinitionLoads(RPInstance* instance, std::u16string_view name) {
+  if (instance != nullptr && instance->presentation != nullptr &&
+      instance->presentation->LoadNestedDefinition(name) != nullptr) {
+    return true;  // the loaded instance is only a test, freed at once
+  }
   const std::string path = runtime::Utf16ToUtf8(name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
@@ -393,7 +397,7 @@ int RPReportGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       part.criteria = blank ? std::u16string() : std::move(token->text);
       return 0;
     }
-    if (token->text.empty() || !DefinitionLoads(token->text)) {
+    if (token->text.empty() || !DefinitionLoads(context.instance, token->text)) {
       return 1;  // the old definition and its children stay
     }
     if (context.instance != nullptr) {

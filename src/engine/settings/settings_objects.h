@@ -47,10 +47,9 @@ class RPSettingsObjects {
   // XML export, XML import, XHTML export, PDF export, CSS, script, XHTML, XML and XSLT generation.
   void DescribeAttributeNames(RPSyntaxOutput& output) const;
   // Makes every record that the instance lacks: the generation records (the HTML and XHTML generation records
-  // with a zeroed run-time record), the export-data chain when the instance has none, and the import list.
+  // with a zeroed run-time record), the export-data chain when the instance has none, and the import list. An
+  // instance read from a compiled form holds the records that form stored; this makes the others.
   void MakeMissingRecords();
-  // TODO: each record's stored block arrives with the binary compiled form of an instance, whose reader makes
-  // every record.
 
  private:
   RPInstance& instance_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "runtime/script/global_function_registry.h"
 #include "runtime/script/script_value.h"
@@ -36,6 +37,10 @@ class ScriptContext {
     object_window_ = std::move(callback);
   }
 
+  // vmGetLibraryList: the object libraries the host's script machine searches, in order; empty when it names none.
+  const std::vector<std::u16string>& Libraries() const { return libraries_; }
+  void SetLibraries(std::vector<std::u16string> libraries) { libraries_ = std::move(libraries); }
+
   GlobalFunctionRegistry& GlobalFunctions() { return global_functions_; }
   const GlobalFunctionRegistry& GlobalFunctions() const { return global_functions_; }
 
@@ -45,6 +50,7 @@ class ScriptContext {
   std::function<void(void*)> module_callback_;
   std::function<std::uintptr_t(ScriptObject)> object_window_;
   GlobalFunctionRegistry global_functions_;
+  std::vector<std::u16string> libraries_;
 };
 
 }  // namespace rp::runtime

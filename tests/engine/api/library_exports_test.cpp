@@ -7,7 +7,9 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "recordpane/control.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/window.h"
 
 namespace rp {
 namespace {
@@ -110,6 +112,39 @@ TEST_F(LibraryExports, SavesTheCompiledFormAndLoadsItFromTheLibraryOrFromMemory)
   EXPECT_EQ(rpFree(fromMemory), 1);
   EXPECT_EQ(rpFree(loaded), 1);
   EXPECT_EQ(rpFree(object), 1);
+}
+
+// A control whose window text is "library(entry)" shows the object of that entry, and its window ends it.
+TEST_F(LibraryExports, AControlNamedByItsWindowTextLoadsItsObject) {
+  Write("Reports/orders.rps", kDefinition);
+  constexpr RPChar kHostClass[] = {'l', 'i', 'b', '.', 'h', 'o', 's', 't', 0};
+  constexpr RPChar kControlClass[] = {'k', 'f', 'r', 'p', '1', '1', '5', 0};
+  constexpr std::uint32_t kByName = 0x80;
+  rpwRegisterClass(kHostClass, &rpwDefWindowProc);
+  const RPHwnd parent = rpwCreateWindow(0, kHostClass, nullptr, RP_WS_POPUP, 0, 0, 200, 100, 0, 0, 0);
+  const struct {
+    std::u16string text;
+    bool loads;
+  } cases[] = {
+      {Library("Reports") + u"(orders)", true},
+      {Library("Reports") + u"(nosuch)", false},
+      {Library("Reports"), false},
+      {u"(orders)", false},
+  };
+  for (const auto& c : cases) {
+    const RPHwnd control =
+        rpwCreateWindow(0, kControlClass, Units(c.text.c_str()), RP_WS_CHILD | kByName, 0, 0, 200, 100, parent, 1, 0);
+    RPObject object = rpGetProgram(control);
+    EXPECT_EQ(object != nullptr, c.loads) << std::string(c.text.begin(), c.text.end());
+    if (object != nullptr) {
+      EXPECT_EQ(ResolveInstance(reinterpret_cast<InstanceHandle>(object))->loadedEntry, u"orders");
+    }
+    rpwDestroyWindow(control);
+    if (object != nullptr) {
+      EXPECT_EQ(rpFree(object), 0) << "ended with its window";
+    }
+  }
+  rpwDestroyWindow(parent);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,8 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/new_row.h"
 #include "engine/data/table_record.h"
+#include "recordpane/database.h"
+#include "recordpane/recordpane.h"
 
 namespace rp {
 namespace {
@@ -97,6 +100,37 @@ TEST_F(PrintProxy, PrintOrProxyPrintsAWindowlessObjectThroughACopyAndRefusesANes
   EXPECT_EQ(rpPrintOrProxy(owner, pdf), -1) << "a nested child prints with its parent";
   std::ifstream none(pdf);
   EXPECT_FALSE(none.good());
+}
+
+// A window-less object with nested reports is laid out before its state goes to the copy: the copy prints every
+// parent row with the rows of its nested child.
+TEST_F(PrintProxy, AWindowlessObjectWithNestedReportsPrintsItsChildrensRows) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  std::ifstream file(examples + "customer-orders.rps");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  RPChar error[256] = {0};
+  const std::u16string definition(text.begin(), text.end());
+  ::RPObject object = ::rpCompile(reinterpret_cast<const RPChar*>(definition.c_str()), error, 256, nullptr);
+  ASSERT_NE(object, nullptr);
+  handles.push_back(reinterpret_cast<InstanceHandle>(object));
+  RPInstance& owner = *ResolveInstance(reinterpret_cast<InstanceHandle>(object));
+  owner.libraryList = std::u16string(examples.begin(), examples.end());
+  const std::string shopPath = examples + "shop.sql";
+  const std::u16string shop(shopPath.begin(), shopPath.end());
+  RPDbTransaction transaction = rpOpenTransaction(reinterpret_cast<const RPChar*>(shop.c_str()), error, 256);
+  ASSERT_NE(transaction, nullptr);
+  ASSERT_EQ(rpSetTransaction(object, transaction), 1);
+  ASSERT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 5);
+  owner.style.Set(InstanceStyle::Windowless);
+  const std::string pdf = ::testing::TempDir() + "print_proxy_nested.pdf";
+  std::remove(pdf.c_str());
+  ASSERT_EQ(rpPrintThroughProxy(*owner.presentation, pdf), 1);
+  const std::string printed = PdfText(pdf);
+  for (const char* name : {"Ada Lindqvist", "Green tea", "Elif Yilmaz", "Greek yoghurt"}) {
+    EXPECT_NE(printed.find(name), std::string::npos) << name << " in:\n" << printed;
+  }
+  std::remove(pdf.c_str());
+  rpCloseTransaction(transaction);
 }
 
 }  // namespace

@@ -209,6 +209,47 @@ TEST(ChangeBlob, RefusesCutAndSpoiledBlobsWithoutChangingAnything) {
   EXPECT_EQ(TextOf(held, 1, 1), u"second");
 }
 
+// A destroyed column keeps its number with a cleared descriptor: it travels as type 0 without items, so only an
+// object that destroyed the same column takes the blob, and the items of the other columns still line up.
+TEST(ChangeBlob, ADestroyedColumnTravelsAsTypeZero) {
+  constexpr char16_t kThree[] =
+      uR"(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=char(10) name=a dbname="t.a") column=(type=char(10) name=b dbname="t.b") column=(type=char(10) name=c dbname="t.c"))
+)";
+  const auto withoutB = [&] {
+    auto instance = Compiled(kThree);
+    EXPECT_FALSE(rpModifyInstance(instance.get(), u"destroy column b").has_value());
+    return instance;
+  };
+  auto sender = withoutB();
+  RPDataBuffer& rows = *rpBufferByNumber(*sender->table, 0);
+  const std::int32_t r = rows.AppendNewRow();
+  ASSERT_EQ(rows.ModifyItem(r, 1, TextRef(u"x")), ItemAccess::Done);
+  ASSERT_EQ(rows.ModifyItem(r, 3, TextRef(u"z")), ItemAccess::Done);
+  std::vector<std::uint8_t> blob;
+  std::int32_t count = 0;
+  ASSERT_GT(sender->presentation->GetChanges(blob, count), 0);
+  const Bytes head = BlobBytes{}.Head({1, 0, 1}).Text(u"DATA").bytes;
+  ASSERT_GE(blob.size(), head.size());
+  EXPECT_EQ(Bytes(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
+
+  auto full = Compiled(kThree);
+  RPDataBuffer& held = *rpBufferByNumber(*full->table, 0);
+  ASSERT_EQ(held.PutItem(held.AppendNewRow(), 2, TextRef(u"kept")), ItemAccess::Done);
+  const std::u16string before = Fingerprint(*full);
+  EXPECT_EQ(full->presentation->SetChanges(blob.data(), static_cast<std::uint32_t>(blob.size())), -3)
+      << "the column is still there";
+  EXPECT_EQ(Fingerprint(*full), before);
+
+  auto alike = withoutB();
+  ASSERT_EQ(alike->presentation->SetChanges(blob.data(), static_cast<std::uint32_t>(blob.size())), 0);
+  ASSERT_EQ(alike->table->primary->RowCount(), 1);
+  EXPECT_EQ(TextOf(*alike->table->primary, 0, 1), u"x");
+  EXPECT_EQ(TextOf(*alike->table->primary, 0, 3), u"z");
+}
+
 TEST(ChangeBlob, ChecksTheInnerLengthOfBlobItems) {
   const std::vector<RPChangeItemKind> kinds = {RPChangeItemKind::None, RPChangeItemKind::Blob};
   const std::vector<ColumnType> types = {ColumnType::Row, ColumnType::Blob};

@@ -8,6 +8,7 @@
 #include "engine/data/item_primitives.h"
 #include "engine/files/compiled/state_copy.h"
 #include "engine/files/report/report_files.h"
+#include "runtime/script/script_context.h"
 #include "runtime/storage/storage.h"
 #include "support/compile_fixture.h"
 
@@ -100,6 +101,12 @@ TEST(StateCopy, AnObjectMakesTheRoundTripThroughItsStateImage) {
   EXPECT_EQ(std::get<TextRef>(original).View(), u"row b");
 
   EXPECT_EQ(RPRecordpane::LoadStateFromBlob(nullptr, image, nullptr, copy), 3);
+  EXPECT_TRUE(copy->librarySearch.empty());
+  // The copy looks for its children in the libraries of the host's script machine.
+  runtime::ScriptContext script;
+  script.SetLibraries({u"/srv/forms", u"/srv/shared"});
+  EXPECT_EQ(RPRecordpane::LoadStateFromBlob(nullptr, image, &script, copy), 3);
+  EXPECT_EQ(copy->librarySearch, script.Libraries());
   testing::Compiled other = testing::Compile(Definition("0", "long"));
   ASSERT_NE(other.instance, nullptr) << other.error;
   other.instance->events.callback = &Callback;

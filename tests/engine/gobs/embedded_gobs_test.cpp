@@ -23,6 +23,7 @@
 #include "engine/gobs/report_gob.h"
 #include "engine/gobs/table_blob_gob.h"
 #include "platform/draw/system_colour.h"
+#include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -319,6 +320,11 @@ TEST(ReportObject, DescribeAndModifyRules) {
   EXPECT_EQ(fixture.Modify("r.dataobject=\"" + path + "\""), "");
   EXPECT_EQ(fixture.Describe("r.dataobject"), path);
   std::remove(path.c_str());
+  // An entry of the object's libraries is a data object too.
+  EXPECT_FALSE(fixture.Modify("r.dataobject=\"customer-orders-lines\"").empty()) << "no library names it yet";
+  fixture.compiled.instance->libraryList = runtime::Utf8ToUtf16(std::string(RECORDPANE_SOURCE_DIR) + "/examples");
+  EXPECT_EQ(fixture.Modify("r.dataobject=\"customer-orders-lines\""), "");
+  EXPECT_EQ(fixture.Describe("r.dataobject"), "customer-orders-lines");
   // Criteria of line breaks and tabs only are none.
   EXPECT_EQ(fixture.Modify("r.criteria=\"a > 1\""), "");
   EXPECT_EQ(fixture.Describe("r.criteria"), "a > 1");

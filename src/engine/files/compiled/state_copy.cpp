@@ -10,6 +10,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/files/report/tqr_file.h"
+#include "engine/layout/layout_state.h"
+#include "runtime/script/script_context.h"
 #include "runtime/storage/storage_files.h"
 
 namespace rp {
@@ -68,8 +70,15 @@ int RPRecordpane::SaveStateToBlob(std::string& image, int& saveResult) {
   image.clear();
   saveResult = kFailed;
   const std::shared_ptr<runtime::RPStorage> storage = runtime::rpNewTempStorage();
+  // A window-less object with nested reports lays out only when read; it is laid out now, so that its nested
+  // children stand as its pages show them before their rows go into the image.
+  RPInstance& instance = Instance();
+  if (instance.style.Has(InstanceStyle::Windowless) && !instance.window &&
+      instance.state2.Has(State2::HasNestedReports)) {
+    rpRowGeometry(instance);
+  }
   // The rows go with their states, so that the copy holds them as the object does.
-  const std::int32_t saved = RPTQRFile::SaveToStorage(*storage, Instance(), true);
+  const std::int32_t saved = RPTQRFile::SaveToStorage(*storage, instance, true);
   if (saved < 0) return kFailed;
   saveResult = saved;
   const std::vector<std::uint8_t> bytes = runtime::rpStorageToFlatImage(*storage);
@@ -93,6 +102,10 @@ int RPRecordpane::LoadStateFromBlob(RPInstance* old, std::string_view image, run
   if (!runtime::StgSucceeded(rpChooseTQRFileByInfo(*root, file))) return kFailed;
   std::unique_ptr<RPInstance> loaded = file->LoadObject(root, script);
   if (loaded == nullptr) return kFailed;
+  // A copy that names no libraries of its own searches those of the host's script machine.
+  if (script != nullptr && loaded->librarySearch.empty() && loaded->libraryList.empty()) {
+    loaded->librarySearch = script->Libraries();
+  }
   if (loaded->reportFile == nullptr) {
     loaded->reportFile = std::make_unique<RPReportFileInfo>();
     loaded->reportFile->textForm = file->Form();

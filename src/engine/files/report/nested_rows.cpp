@@ -13,6 +13,7 @@
 #include "engine/data/nested_row_state.h"
 #include "engine/data/row_removal.h"
 #include "engine/files/report/data_block.h"
+#include "engine/files/report/drop_down_rows.h"
 #include "engine/files/report/report_files.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
@@ -78,6 +79,8 @@ std::int16_t WriteRowsOf(RPStorage& storage, RPInstance& parent, bool rowIdKeys,
         if (StgSucceeded(
                 storage.CreateStream(StreamName(parent, row, child->nestedLink->nestedNumber, rowIdKeys), stream))) {
           result = rpWriteDataBlock(*stream, *child, BufferId::Primary, false);
+          // The child's drop-down children keep their rows beside it, named by the child's nesting.
+          if (result == kReportOk) result = rpWriteDropDownRows(storage, *child);
           if (result == kReportOk) result = WriteRowsOf(storage, *child, false, depth + 1);
         }
         if (counted) rpReleaseNestedChild(*child);
@@ -123,6 +126,7 @@ bool rpLoadNestedRows(RPInstance& parent, RPInstance& child, std::uint16_t neste
   if (rpReadDataBlock(*stream, child, BufferId::Primary, false, info->textForm) != kReportOk) return false;
   // The child's own children take their rows while the child holds this row's.
   if (child.nestedLink != nullptr) child.nestedLink->parentRow = row;
+  if (rpReadDropDownRows(*info->nestedData, child, info->textForm) != kReportOk) return false;
   rpMakeNestedChildrenFromFile(child);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/files/report/report_files.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/instance.h"
@@ -27,7 +28,9 @@ std::unique_ptr<RPTQRFile> FileObjectFor(const RPInstance& instance) {
   return rpNewUnicodeTQRFile();
 }
 
-std::int16_t Prepare(RPStorage& root) {
+// Prepares a storage for rows to come: a "data" stream holding a 32-bit 0 (which no data load takes) and
+// "neststg"; a report file also gets "olestg" and is committed.
+std::int16_t Prepare(RPStorage& root, bool file) {
   std::shared_ptr<RPStream> data;
   std::shared_ptr<RPStorage> nested, ole;
   constexpr std::uint8_t kNoBlock[4] = {0, 0, 0, 0};
@@ -37,8 +40,30 @@ std::int16_t Prepare(RPStorage& root) {
     return kReportFailed;
   }
   root.CreateStorage(u"neststg", nested);
+  if (!file) return kReportOk;
   if (!StgSucceeded(root.CreateStorage(u"olestg", ole))) return kReportFailed;
   return StgSucceeded(root.Commit()) ? kReportOk : kReportFailed;
+}
+
+// Copies the "data" stream byte for byte and each of the named sub-storages that `from` holds. False on the first
+// element that cannot be made or copied.
+bool CopyRows(const RPStorage& from, RPStorage& to, std::initializer_list<std::u16string_view> storages) {
+  std::shared_ptr<RPStream> fromData, toData;
+  if (!StgSucceeded(from.OpenStream(u"data", fromData)) || !StgSucceeded(to.CreateStream(u"data", toData))) {
+    return false;
+  }
+  std::uint32_t written = 0;
+  const auto bytes = fromData->Bytes();
+  if (toData->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written) != runtime::kStgOk ||
+      written != bytes.size()) {
+    return false;
+  }
+  for (const std::u16string_view name : storages) {
+    std::shared_ptr<RPStorage> fromPart, toPart;
+    if (!StgSucceeded(from.OpenStorage(name, fromPart))) continue;
+    if (!StgSucceeded(to.CreateStorage(name, toPart)) || !StgSucceeded(fromPart->CopyTo(*toPart))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -97,18 +122,62 @@ std::int16_t rpLoadDataStorage(const std::shared_ptr<RPStorage>& storage, RPInst
   std::unique_ptr<RPTQRFile> file;
   if (instance.reportFile != nullptr) {
     file = FileObjectFor(instance);
+    // An object that came from no file by name finds its child objects in the storage its rows came from.
+    if (instance.reportFile->fileName.empty()) instance.reportFile->openRoot = storage;
   } else if (!StgSucceeded(rpChooseTQRFileByData(*storage, u"data", file))) {
     return kReportFailed;
   }
   return file->LoadData(*storage, instance, rowState);
 }
 
+void rpFindChildrenIn(RPInstance& instance, const std::shared_ptr<RPStorage>& storage) {
+  if (storage == nullptr || (instance.reportFile != nullptr && !instance.reportFile->fileName.empty())) return;
+  std::shared_ptr<RPStorage> children;
+  std::shared_ptr<RPStream> lookup;
+  if (!StgSucceeded(storage->OpenStorage(u"rpstg", children)) ||
+      !StgSucceeded(children->OpenStream(u"rplookup", lookup))) {
+    return;
+  }
+  if (instance.reportFile == nullptr) instance.reportFile = std::make_unique<RPReportFileInfo>();
+  RPReportFileInfo& info = *instance.reportFile;
+  info.openRoot = storage;
+  info.nameTable.clear();
+  info.hasNameTable = RPTQRFile(info.textForm).ReadNameTable(*lookup, info.nameTable);
+}
+
+std::unique_ptr<RPInstance> rpLoadStorage(RPStorage& storage, runtime::ScriptContext* script) {
+  std::unique_ptr<RPTQRFile> file;
+  if (!StgSucceeded(rpChooseTQRFileByInfo(storage, file))) return nullptr;
+  return file->LoadStorageObject(storage, script);
+}
+
+std::int16_t rpSaveStorage(RPStorage& storage, std::u16string_view syntax, RPInstance& instance) {
+  return RPTQRFile::SaveDefinition(storage, syntax, instance);
+}
+
+std::int16_t rpSaveDataStorage(RPStorage& storage, RPInstance* instance) {
+  if (instance == nullptr) return Prepare(storage, false);
+  return RPTQRFile::SavePrimaryRowsToStorage(storage, *instance);
+}
+
+std::int16_t rpSaveDataCopyStorage(RPStorage& destination, const RPStorage& source) {
+  if (&destination == &source) return kReportFailed;
+  if (CopyRows(source, destination, {u"neststg", u"rpstg", u"olestg"})) return kReportOk;
+  Prepare(destination, false);
+  return kReportFailed;
+}
+
 std::int16_t rpLoadDataFromFile(RPInstance& instance, std::u16string_view path) {
   if (path.empty()) return kReportMissing;
   std::shared_ptr<RPStorage> root = OpenFile(path);
   if (root == nullptr) return kReportFailed;
+  // The file serves the load alone: the object keeps the storage it had before.
+  std::shared_ptr<RPStorage> before = instance.reportFile != nullptr ? instance.reportFile->openRoot : nullptr;
   const std::int16_t result = rpLoadDataStorage(root, instance, false);
-  if (instance.reportFile != nullptr) instance.reportFile->nestedData.reset();
+  if (instance.reportFile != nullptr) {
+    instance.reportFile->nestedData.reset();
+    instance.reportFile->openRoot = std::move(before);
+  }
   return result;
 }
 
@@ -116,7 +185,7 @@ std::int16_t rpSaveData(std::u16string_view path, RPInstance* instance) {
   if (path.empty()) return kReportMissing;
   std::shared_ptr<RPStorage> root = OpenFile(path);
   if (root == nullptr) return kReportFailed;
-  if (instance == nullptr) return Prepare(*root);
+  if (instance == nullptr) return Prepare(*root, true);
   const std::int16_t saved = RPTQRFile::SaveRowsToStorage(*root, *instance, false);
   if (saved != kReportOk) return saved;
   return StgSucceeded(root->Commit()) ? kReportOk : kReportFailed;
@@ -126,30 +195,10 @@ std::int16_t rpSaveDataCopy(std::u16string_view destination, std::u16string_view
   if (destination.empty() || source.empty()) return kReportMissing;
   std::shared_ptr<RPStorage> target = OpenFile(destination);
   if (target == nullptr) return kReportFailed;
-  const auto copy = [&]() -> bool {
-    std::shared_ptr<RPStorage> from = OpenFile(source);
-    std::shared_ptr<RPStream> fromData, toData;
-    if (from == nullptr || !StgSucceeded(from->OpenStream(u"data", fromData)) ||
-        !StgSucceeded(target->CreateStream(u"data", toData))) {
-      return false;
-    }
-    std::uint32_t written = 0;
-    const auto bytes = fromData->Bytes();
-    if (toData->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written) != runtime::kStgOk ||
-        written != bytes.size()) {
-      return false;
-    }
-    std::shared_ptr<RPStorage> fromNested, toNested;
-    if (StgSucceeded(from->OpenStorage(u"neststg", fromNested))) {
-      if (!StgSucceeded(target->CreateStorage(u"neststg", toNested)) || !StgSucceeded(fromNested->CopyTo(*toNested))) {
-        return false;
-      }
-    }
-    return StgSucceeded(target->Commit());
-  };
-  if (copy()) return kReportOk;
+  const std::shared_ptr<RPStorage> from = OpenFile(source);
+  if (from != nullptr && CopyRows(*from, *target, {u"neststg"}) && StgSucceeded(target->Commit())) return kReportOk;
   // A failed copy leaves the destination prepared for rows, as an empty data file.
-  if (std::shared_ptr<RPStorage> fresh = OpenFile(destination)) Prepare(*fresh);
+  if (std::shared_ptr<RPStorage> fresh = OpenFile(destination)) Prepare(*fresh, true);
   return kReportFailed;
 }
 

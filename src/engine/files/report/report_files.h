@@ -34,6 +34,10 @@ RPInstance& rpTopInstanceOf(RPInstance& instance);
 // Child object `name` (a nested report's data object or a column's drop-down) of the report file that the top
 // instance of `instance` was loaded from; null when it came from none, or the file holds no such child.
 std::unique_ptr<RPInstance> rpLoadChildFromReportFile(RPInstance& instance, std::u16string_view name);
+// Lets an instance that came from no report file find its child objects in a storage that holds them (a state
+// image, whose "rpstg" carries the children of the object it was taken from): the storage becomes the open root
+// of its report-file record, with the storage's child-object table. Nothing for an instance that came from a file.
+void rpFindChildrenIn(RPInstance& instance, const std::shared_ptr<runtime::RPStorage>& storage);
 // Replaces the instance's rows by those of a storage (a report file's root, or a memory image's), through the
 // report-file object the instance keeps, else one chosen by the storage's "data" block; `rowState` reads the
 // rows' states too. 0; -8 without a "data" stream; else the failing block's result.
@@ -50,6 +54,23 @@ std::int16_t rpSaveData(std::u16string_view path, RPInstance* instance);
 std::int16_t rpSaveDataCopy(std::u16string_view destination, std::u16string_view source);
 // Adds the child objects of the instance to a report file saved before. 0; -5 without a name; -8.
 std::int16_t rpSaveObjects(std::u16string_view path, RPInstance& instance);
+// ---- Storages that the host holds (nothing here commits them) ----
+
+// The Recordpane of the storage, from its compiled form or its source text (RPTQRFile::LoadStorageObject); null
+// when the storage holds none.
+std::unique_ptr<RPInstance> rpLoadStorage(runtime::RPStorage& storage, runtime::ScriptContext* script);
+// Writes the definition into the storage: "olestg", "source" (the text), "object" (the compiled form of the
+// instance) and "RSM". 1; 0 when a stream cannot be written or the compiled form cannot be had; -8 without
+// "olestg".
+std::int16_t rpSaveStorage(runtime::RPStorage& storage, std::u16string_view syntax, RPInstance& instance);
+// With an instance: its Primary rows, with their children's rows in "neststg". Without one: prepares the
+// storage for rows to come (a "data" stream holding a 32-bit 0, and "neststg"). 0, or -8.
+std::int16_t rpSaveDataStorage(runtime::RPStorage& storage, RPInstance* instance);
+// Copies the rows of one storage into another: "data" byte for byte, then each of "neststg", "rpstg" and
+// "olestg" that the source holds. 0; -8 on any failure, which leaves the destination prepared as
+// rpSaveDataStorage without instance does.
+std::int16_t rpSaveDataCopyStorage(runtime::RPStorage& destination, const runtime::RPStorage& source);
+
 // The version of the report file's "data" block, or -1.
 std::int32_t rpGetTqrDataVersion(std::u16string_view path);
 

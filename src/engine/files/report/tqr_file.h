@@ -50,6 +50,8 @@ class RPTQRFile {
   static std::int16_t SaveChildObjectsToStorage(runtime::RPStorage& storage, RPInstance& instance);
   // The rows of the three buffers and their original values. 0, or -8.
   static std::int16_t SaveRowsToStorage(runtime::RPStorage& storage, RPInstance& instance, bool rowState);
+  // The Primary rows alone ("data", with the children's rows in "neststg"), without row states. 0, or -8.
+  static std::int16_t SavePrimaryRowsToStorage(runtime::RPStorage& storage, RPInstance& instance);
 
   // ---- Loading ----
 
@@ -57,6 +59,9 @@ class RPTQRFile {
   // from its "source" text. Null when there is no "object" stream or the definition does not compile.
   std::unique_ptr<RPInstance> LoadObject(const std::shared_ptr<runtime::RPStorage>& root,
                                          runtime::ScriptContext* script);
+  // The Recordpane of a storage that the host holds: from its compiled form or its "source" text alone, without
+  // its file information, child-object table or report-file record. Null as LoadObject.
+  std::unique_ptr<RPInstance> LoadStorageObject(runtime::RPStorage& storage, runtime::ScriptContext* script) const;
   // Child object `name` of the report file (or memory image) the instance was loaded from: its compiled form
   // "object_<n>", or its "source_<n>" text, found through the child-object name table. Null when the instance came
   // from no report file (or one without that child), or the child does not compile.

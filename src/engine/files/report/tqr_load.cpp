@@ -70,13 +70,18 @@ void BringUpToDate(RPInstance& instance, bool rowState) {
 
 }  // namespace
 
+std::unique_ptr<RPInstance> RPTQRFile::LoadStorageObject(RPStorage& storage, runtime::ScriptContext* script) const {
+  std::shared_ptr<RPStream> object;
+  if (!StgSucceeded(storage.OpenStream(u"object", object))) return nullptr;
+  std::unique_ptr<RPInstance> instance = rpInstanceFromCompiledObject(object->Bytes(), script);
+  if (instance == nullptr) instance = ReadSource(storage, kTopLevelObject, script);
+  return instance;
+}
+
 std::unique_ptr<RPInstance> RPTQRFile::LoadObject(const std::shared_ptr<RPStorage>& storage,
                                                   runtime::ScriptContext* script) {
   RPStorage& root = *storage;
-  std::shared_ptr<RPStream> object;
-  if (!StgSucceeded(root.OpenStream(u"object", object))) return nullptr;
-  std::unique_ptr<RPInstance> instance = rpInstanceFromCompiledObject(object->Bytes(), script);
-  if (instance == nullptr) instance = ReadSource(root, kTopLevelObject, script);
+  std::unique_ptr<RPInstance> instance = LoadStorageObject(root, script);
   if (instance == nullptr) return nullptr;
   if (std::u16string name = LibraryObjectName(root); !name.empty()) instance->loadedEntry = std::move(name);
   // TODO: the OLE objects of "olestg" once OLE objects persist.
@@ -160,7 +165,10 @@ std::int16_t RPTQRFile::LoadData(RPStorage& storage, RPInstance& instance, bool 
     }
     instance.reportFile->nestedData = nested;
     instance.reportFile->nestedRowIds = rowState;
-    if (result == kReportOk) rpMakeNestedChildrenFromFile(instance);
+    if (result == kReportOk) {
+      rpMakeNestedChildrenFromFile(instance);
+      instance.reportFile->nestedRowsFromFile = true;
+    }
     // Every child has its rows now: a later retrieve of the rows makes children that retrieve theirs.
     instance.reportFile->nestedData.reset();
   } else if (nested != nullptr && instance.reportFile != nullptr) {

@@ -260,6 +260,10 @@ std::int16_t RPTQRFile::SaveRowsToStorage(RPStorage& storage, RPInstance& instan
   return kReportOk;
 }
 
+std::int16_t RPTQRFile::SavePrimaryRowsToStorage(RPStorage& storage, RPInstance& instance) {
+  return SaveBlock(storage, u"data", u"neststg", instance, BufferId::Primary, false);
+}
+
 std::int32_t RPTQRFile::SaveToStorage(RPStorage& storage, RPInstance& instance, bool rowState) {
   constexpr std::int32_t kNotSaved = -1;
   const std::optional<std::u16string> syntax = DescribeRequest(instance, u"recordpane.syntax");

@@ -273,6 +273,129 @@ TEST_F(ReportFile, ChildObjectsAndTheirRowsTravelInTheFile) {
   }
 }
 
+// A nested child whose column shows a drop-down keeps that drop-down's rows in the file, under the child's nesting:
+// loaded without any database, the child still shows the drop-down's names.
+TEST_F(ReportFile, TheDropDownsOfNestedChildrenKeepTheirRows) {
+  std::string lines = ReadFile(Example("customer-orders-lines.rps"));
+  const std::string product = "column=(type=char(30) name=product dbname=\"product.name\")";
+  const std::string productId = "column=(type=long name=product dbname=\"o.product\")";
+  ASSERT_NE(lines.find(product), std::string::npos);
+  lines.replace(lines.find(product), product.size(), productId);
+  lines.replace(lines.find("p.name,"), 7, "o.product,");
+  const std::string shown = "column(name=product band=detail id=2 x=\"0\" y=\"2\" width=\"220\" height=\"16\"";
+  ASSERT_NE(lines.find(shown), std::string::npos);
+  lines.insert(lines.find(shown) + shown.size(),
+               " ddrp.name=dd_product ddrp.displaycolumn=name ddrp.datacolumn=id ddrp.autoretrieve=yes");
+  std::string orders = ReadFile(Example("customer-orders.rps"));
+  orders.replace(orders.find("\"customer-orders-lines\""), 23, "\"lines\"");
+  ASSERT_TRUE(runtime::WriteFileAtomically(PathOf("lines.rps"), lines));
+  ASSERT_TRUE(runtime::WriteFileAtomically(PathOf("orders.rps"), orders));
+
+  const std::u16string libraries = runtime::Utf8ToUtf16(directory_->Path() + ";" + Example(""));
+  const std::u16string text = runtime::Utf8ToUtf16(orders);
+  RPChar message[256] = {0};
+  RPObject object = rpCompile(Units(text), message, 256, nullptr);
+  ASSERT_NE(object, nullptr);
+  rpSetLibrary(object, Units(libraries));
+  const std::u16string shop = runtime::Utf8ToUtf16(Example("shop.sql"));
+  transaction_ = rpOpenTransaction(Units(shop), message, 256);
+  Hosted original(object);
+  ASSERT_EQ(rpSetTransaction(object, transaction_), 1);
+  ASSERT_EQ(rpRetrieveRows(object, 0, nullptr, 0), 5);
+  const std::string picture = original.Picture(PathOf("original.png"));
+  const std::u16string path = runtime::Utf8ToUtf16(PathOf("orders.tqr"));
+  ASSERT_EQ(rp::rpSaveReportFile(original.Instance(), path), 5);
+
+  std::shared_ptr<runtime::RPStorage> root, nested;
+  std::shared_ptr<runtime::RPStream> stream;
+  ASSERT_EQ(runtime::KFStgOpenStorage(path, root), runtime::kStgOk);
+  ASSERT_EQ(root->OpenStorage(u"neststg", nested), runtime::kStgOk);
+  std::vector<std::u16string> dropDowns;
+  for (const auto& element : nested->Streams()) {
+    if (element->Name().starts_with(u"dataddrp_")) dropDowns.push_back(element->Name());
+  }
+  EXPECT_EQ(dropDowns.size(), 5u) << "one per customer row";
+
+  Hosted loaded(::rpLoadFile(Units(path), nullptr));
+  ASSERT_NE(loaded.Object(), nullptr);
+  ASSERT_EQ(::rpLoadDataFromFile(loaded.Object(), Units(path)), 0);
+  EXPECT_EQ(loaded.Picture(PathOf("loaded.png")), picture);
+}
+
+// A storage the host holds takes the definition and the rows through the same doors as a file, in memory or over
+// a file that only its commit writes; a released or prepared storage is refused.
+TEST_F(ReportFile, HostStoragesCarryDefinitionAndRows) {
+  std::unique_ptr<Hosted> shop = Open("tabular.rps");
+  const std::int32_t rows = rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY);
+  ASSERT_GT(rows, 0);
+  const std::u16string syntax = runtime::Utf8ToUtf16(shop->Describe(u"recordpane.syntax"));
+  RPStorageHandle memory = rpCreateStorage(nullptr, 0);
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(rpSaveStorage(memory, Units(syntax), shop->Object()), 1);
+  EXPECT_EQ(rpSaveDataStorage(memory, shop->Control()), 0);
+  EXPECT_EQ(rpCommitStorage(memory), kReportFailed) << "a memory storage has no file";
+  const std::int64_t length = rpStorageImage(memory, nullptr, 0);
+  ASSERT_GT(length, 0);
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(length));
+  ASSERT_EQ(rpStorageImage(memory, image.data(), length), length);
+
+  RPStorageHandle copy = rpOpenStorageImage(image.data(), length);
+  ASSERT_NE(copy, nullptr);
+  Hosted loaded(rpLoadStorage(copy, nullptr));
+  ASSERT_NE(loaded.Object(), nullptr);
+  ASSERT_EQ(rpLoadDataStorage(copy, loaded.Object(), 0), 0);
+  EXPECT_EQ(rpGetRowCount(loaded.Object(), RP_BUFFER_PRIMARY), rows);
+  EXPECT_EQ(loaded.Picture(PathOf("loaded.png")), shop->Picture(PathOf("shop.png")));
+  EXPECT_EQ(rpOpenStorageImage(image.data(), length - 1), nullptr) << "an image cut short";
+
+  // Over a file: nothing reaches it before the commit.
+  const std::u16string path = runtime::Utf8ToUtf16(PathOf("host.tqr"));
+  RPStorageHandle file = rpCreateStorage(Units(path), 0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(rpSaveStorage(file, Units(syntax), shop->Object()), 1);
+  EXPECT_EQ(rpSaveDataCopyStorage(file, copy), 0);
+  EXPECT_EQ(rpStorageImage(file, nullptr, 0), kReportFailed) << "the image is a memory storage's";
+  EXPECT_EQ(::rpLoadFile(Units(path), nullptr), nullptr);
+  ASSERT_EQ(rpCommitStorage(file), 0);
+  Hosted reread(::rpLoadFile(Units(path), nullptr));
+  ASSERT_NE(reread.Object(), nullptr);
+  ASSERT_EQ(::rpLoadDataFromFile(reread.Object(), Units(path)), 0);
+  EXPECT_EQ(rpGetRowCount(reread.Object(), RP_BUFFER_PRIMARY), rows);
+
+  // A prepared storage holds no rows to load; a released handle is no storage.
+  EXPECT_EQ(rpSaveDataStorage(memory, 0), 0);
+  EXPECT_EQ(rpLoadDataStorage(memory, loaded.Object(), 0), kReportFailed);
+  EXPECT_EQ(rpLoadDataStorage(memory, nullptr, 0), kReportMissing);
+  for (RPStorageHandle handle : {memory, copy, file}) rpReleaseStorage(handle);
+  EXPECT_EQ(rpLoadDataStorage(copy, loaded.Object(), 0), kReportMissing);
+  EXPECT_EQ(rpSaveStorage(memory, Units(syntax), shop->Object()), kReportMissing);
+  EXPECT_EQ(rpSaveDataCopyStorage(file, copy), kReportMissing);
+  EXPECT_EQ(rpLoadStorage(copy, nullptr), nullptr);
+  EXPECT_EQ(rpCommitStorage(file), kReportMissing);
+  rpReleaseStorage(file);  // twice is harmless
+}
+
+// The nested rows of a file have no database to come back from: a sort, a filter and a delete move them with their
+// parent rows.
+TEST_F(ReportFile, NestedRowsFromAFileMoveWithTheirRows) {
+  const std::u16string folder = runtime::Utf8ToUtf16(Example(""));
+  std::unique_ptr<Hosted> original = Open("customer-orders.rps", folder);
+  const std::u16string path = runtime::Utf8ToUtf16(PathOf("orders.tqr"));
+  ASSERT_EQ(rp::rpSaveReportFile(original->Instance(), path), 5);
+  Hosted loaded(::rpLoadFile(Units(path), nullptr));
+  ASSERT_NE(loaded.Object(), nullptr);
+  ASSERT_EQ(::rpLoadDataFromFile(loaded.Object(), Units(path)), 0);
+  const std::u16string sort = u"name D";
+  const std::u16string filter = u"city <> 'Basel'";
+  for (const Hosted* hosted : {original.get(), &loaded}) {
+    ASSERT_EQ(rpwSendMessage(hosted->Control(), RPM_SETSORT, 0, reinterpret_cast<RPLParam>(sort.c_str())), 1);
+    ASSERT_EQ(rpwSendMessage(hosted->Control(), RPM_SORT, 0, 0), 1);
+    ASSERT_EQ(rpwSendMessage(hosted->Control(), RPM_SETFILTER, 0, reinterpret_cast<RPLParam>(filter.c_str())), 0);
+    ASSERT_EQ(rpwSendMessage(hosted->Control(), RPM_FILTER, 0, 0), 1);
+  }
+  EXPECT_EQ(loaded.Picture(PathOf("loaded.png")), original->Picture(PathOf("original.png")));
+}
+
 TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
   std::unique_ptr<Hosted> shop = Open("tabular.rps");
   const std::u16string first = Save(*shop, "first.tqr", false);
@@ -286,6 +409,8 @@ TEST_F(ReportFile, RowsGoIntoAPreparedFileAndAreCopied) {
   EXPECT_EQ(::rpLoadDataFromFile(empty, Units(second)), 0);
   EXPECT_EQ(rpGetRowCount(empty, RP_BUFFER_PRIMARY), rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY));
   EXPECT_EQ(::rpSaveData(Units(second), shop->Control()), 0);
+  EXPECT_EQ(::rpLoadData(Units(second), shop->Control()), 0);
+  EXPECT_EQ(rpGetRowCount(empty, RP_BUFFER_PRIMARY), rpGetRowCount(shop->Object(), RP_BUFFER_PRIMARY));
   rpFree(empty);
 }
 
@@ -316,6 +441,9 @@ TEST_F(ReportFile, TheDoorsRefuseWhatTheyCannotDo) {
   EXPECT_EQ(::rpLoadDataFromFile(shop->Object(), Units(missing)), kReportFailed);
   EXPECT_EQ(::rpLoadDataFromFile(shop->Object(), Units(none)), kReportMissing);
   EXPECT_EQ(::rpLoadDataFromFile(nullptr, Units(junk)), kReportMissing);
+  EXPECT_EQ(::rpLoadData(Units(missing), shop->Control()), kReportFailed);
+  EXPECT_EQ(::rpLoadData(Units(junk), 0), kReportMissing);
+  EXPECT_EQ(::rpLoadDataProg(Units(missing), shop->Object()), kReportFailed);
   EXPECT_EQ(::rpSaveData(Units(missing), shop->Control()), kReportFailed);
   EXPECT_EQ(::rpSaveDataCopy(Units(junk), Units(missing)), kReportFailed);
   EXPECT_EQ(::rpSaveObjects(Units(missing), shop->Control()), kReportFailed);
