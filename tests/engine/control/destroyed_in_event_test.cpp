@@ -1,0 +1,219 @@
+// A host that destroys the control inside an event: for every event the control raises, the action that raises it,
+// run once with the window destroyed (rpwDestroyWindow) and once with the object freed (rpFree) from inside the
+// event. The action must end cleanly, the instance must be freed once the outermost call returns, and nothing may
+// touch its memory afterwards (the address sanitizer watches every step).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/control/shown_control_fixture.h"
+#include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
+#include "platform/window/keys.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_system.h"
+#include "recordpane/database.h"
+#include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
+#include "recordpane/rows.h"
+#include "recordpane/update.h"
+#include "recordpane/window.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/temp_file.h"
+#include "runtime/files/text_encoding.h"
+
+namespace rp::testing {
+namespace {
+
+using platform::MakeLParam;
+
+// A header of 30 pixels with an Append button (x 0..80); rows of 20 pixels with an editable text column that
+// refuses "bad" (x 0..100), a check box (x 100..140) and a drop-down list (x 140..240); the table retrieves from and
+// updates table t.
+constexpr std::string_view kDefinition = R"(release 11.5;
+recordpane(units=1)
+header(height=30)
+detail(height=20)
+table(column=(type=char(20) name=a dbname="t.a" update=yes) column=(type=long name=b dbname="t.b" key=yes)
+ column=(type=long name=c dbname="t.c" values="one~t1/two~t2/three~t3/")
+ retrieve="select a, b, c from t order by b" update="t" updatewhere=0)
+button(name=append band=header x="0" y="4" width="80" height="20" text="Append" action="11")
+column(band=detail id=1 x="0" y="0" height="20" width="100" tabsequence=10 name=a validation="gettext() <> 'bad'")
+column(band=detail id=2 x="100" y="0" height="20" width="40" tabsequence=20 name=b
+ checkbox.text="" checkbox.on="1" checkbox.off="0")
+column(band=detail id=3 x="140" y="0" height="20" width="100" tabsequence=30 name=c ddlb.limit=0)
+)";
+
+constexpr int kTop = 30;  // the first row's top
+constexpr int kRows = 30;
+
+class DestroyedInEvent;
+
+struct EventCase {
+  unsigned event;
+  const char* name;
+  std::function<void(DestroyedInEvent&)> action;
+};
+
+class DestroyedInEvent : public ShownControlFixture {
+  friend std::vector<EventCase> Cases();
+
+ protected:
+  void SetUp() override {
+    ShownControlFixture::SetUp();
+    directory = runtime::TempDirectory::Create("destroyed");
+    ASSERT_TRUE(directory);
+    std::string script = "create table t (a varchar(20), b integer primary key, c integer);\n";
+    for (int b = 1; b <= kRows; ++b)
+      script += "insert into t values ('r" + std::to_string(b) + "', " + std::to_string(b) + ", 1);\n";
+    ASSERT_TRUE(runtime::WriteFileAtomically(directory->Path() + "/t.sql", script));
+  }
+
+  // A new control with rows from the database, every event enabled and the first cell current.
+  void Open() {
+    OpenShown(kDefinition, 300, 200, 0);
+    ASSERT_NE(instance, nullptr);
+    handle = handles.back();
+    const std::u16string target = runtime::Utf8ToUtf16(directory->Path() + "/t.sql");
+    RPChar error[256] = {0};
+    transaction = rpOpenTransaction(reinterpret_cast<const RPChar*>(target.c_str()), error, std::size(error));
+    ASSERT_NE(transaction, nullptr);
+    ASSERT_EQ(rpSetTransaction(O(handle), transaction), 1);
+    ASSERT_EQ(rpRetrieveRows(O(handle), 0, nullptr, 0), kRows);
+    platform::SetFocus(control);
+    rpSetEventFlags(H(control), ~0u, ~0u, nullptr);
+    platform::UpdateWindow(control);
+  }
+  void Close() {
+    if (platform::IsWindow(control)) platform::DestroyWindow(control);
+    if (transaction != nullptr) rpCloseTransaction(transaction);
+    transaction = nullptr;
+  }
+
+  platform::LResult Send(unsigned message, platform::WParam wParam = 0, platform::LParam lParam = 0) {
+    return platform::SendMessage(control, message, wParam, lParam);
+  }
+  void Key(unsigned key) {
+    Send(platform::WM_KEYDOWN, key, 0);
+    Send(platform::WM_KEYUP, key, 0);
+  }
+  void Type(std::u16string_view text) {
+    for (const char16_t c : text) Send(platform::WM_CHAR, c, 0);
+  }
+
+  InstanceHandle handle = 0;
+  RPDbTransaction transaction = nullptr;
+  std::optional<runtime::TempDirectory> directory;
+};
+
+std::vector<EventCase> Cases() {
+  using T = DestroyedInEvent;
+  const auto row = [](int r) { return kTop + 20 * r + 10; };  // the middle of the 0-based row r
+  return {
+      {256, "item changed", [](T& t) { t.Type(u"x"), t.Key(platform::VK_TAB); }},
+      {512, "item error", [](T& t) { t.Type(u"bad"), t.Key(platform::VK_TAB); }},
+      {768, "retrieve start", [](T& t) { rpRetrieveRows(T::O(t.handle), 1, nullptr, 0); }},
+      {769, "retrieve end", [](T& t) { rpRetrieveRows(T::O(t.handle), 1, nullptr, 0); }},
+      {770, "row retrieved", [](T& t) { rpRetrieveRows(T::O(t.handle), 1, nullptr, 0); }},
+      {1024, "update start", [](T& t) { t.Type(u"x"), rpUpdateRows(T::O(t.handle), 0); }},
+      {1025, "update end", [](T& t) { t.Type(u"x"), rpUpdateRows(T::O(t.handle), 0); }},
+      {1280, "double clicked", [=](T& t) { t.Send(platform::WM_LBUTTONDBLCLK, 0, MakeLParam(50, row(2))); }},
+      {1281, "clicked", [=](T& t) { t.Send(platform::WM_LBUTTONDOWN, 0, MakeLParam(50, row(2))); }},
+      {1282, "right double clicked", [=](T& t) { t.Send(platform::WM_RBUTTONDBLCLK, 0, MakeLParam(50, row(2))); }},
+      {1536, "database error",
+       [](T& t) {
+         rpSetItemString(T::H(t.control), 1, 2, reinterpret_cast<const RPChar*>(u"2"));
+         rpUpdateRows(T::O(t.handle), 0);
+       }},
+      {1792, "item focus changed", [](T& t) { t.Key(platform::VK_TAB); }},
+      {2048, "row focus changed", [](T& t) { t.Key(platform::VK_DOWN); }},
+      {2049, "scroll ended", [](T& t) { t.Key(platform::VK_NEXT); }},
+      {2050, "row focus changing", [](T& t) { t.Key(platform::VK_DOWN); }},
+      {2304, "no next cell",
+       [](T& t) {
+         t.Key(platform::VK_END);
+         for (int i = 0; i < 4; ++i) t.Key(platform::VK_TAB);
+       }},
+      {2306, "no prior line", [](T& t) { t.Key(platform::VK_UP); }},
+      {2307, "no next line",
+       [](T& t) {
+         for (int i = 0; i <= kRows; ++i) t.Key(platform::VK_DOWN);
+       }},
+      {2308, "line break query", [](T& t) { t.Key(platform::VK_RETURN); }},
+      {2309, "lost focus", [](T& t) { platform::SetFocus(t.parent); }},
+      {2310, "got focus",
+       [](T& t) {
+         platform::SetFocus(t.parent);
+         platform::SetFocus(t.control);
+       }},
+      {2311, "mouse move", [=](T& t) { t.Send(platform::WM_MOUSEMOVE, 0, MakeLParam(50, row(1))); }},
+      {2313, "left button up",
+       [=](T& t) {
+         t.Send(platform::WM_LBUTTONDOWN, 0, MakeLParam(50, row(1)));
+         t.Send(platform::WM_LBUTTONUP, 0, MakeLParam(50, row(1)));
+       }},
+      {2314, "right button down", [=](T& t) { t.Send(platform::WM_RBUTTONDOWN, 0, MakeLParam(50, row(1))); }},
+      {2315, "right button up", [=](T& t) { t.Send(platform::WM_RBUTTONUP, 0, MakeLParam(50, row(1))); }},
+      {2316, "edit changed", [](T& t) { t.Type(u"x"); }},
+      {2318, "scrolled vertically", [](T& t) { t.Send(platform::WM_VSCROLL, platform::SB_PAGEDOWN, 0); }},
+      {2319, "statement preview", [](T& t) { rpRetrieveRows(T::O(t.handle), 0, nullptr, 0); }},
+      {2320, "resized", [](T& t) { platform::MoveWindow(t.control, 0, 0, 280, 180, true); }},
+      {2321, "moved", [](T& t) { platform::MoveWindow(t.control, 5, 5, 300, 200, true); }},
+      {2322, "system key", [](T& t) { t.Send(platform::WM_SYSKEYDOWN, 'X', 0); }},
+      {2323, "print started", [](T& t) { rpPrintToPdf(T::H(t.control), (t.directory->Path() + "/p.pdf").c_str()); }},
+      {2324, "printing page", [](T& t) { rpPrintToPdf(T::H(t.control), (t.directory->Path() + "/p.pdf").c_str()); }},
+      {2325, "print ended", [](T& t) { rpPrintToPdf(T::H(t.control), (t.directory->Path() + "/p.pdf").c_str()); }},
+      {2326, "key down", [](T& t) { t.Key('X'); }},
+      {2336, "hit test", [](T& t) { t.Send(platform::WM_NCHITTEST, 0, MakeLParam(10, 10)); }},
+      {2355, "button clicking",
+       [](T& t) {
+         t.Send(platform::WM_LBUTTONDOWN, 0, MakeLParam(40, 14));
+         t.Send(platform::WM_LBUTTONUP, 0, MakeLParam(40, 14));
+       }},
+      {2356, "button clicked",
+       [](T& t) {
+         t.Send(platform::WM_LBUTTONDOWN, 0, MakeLParam(40, 14));
+         t.Send(platform::WM_LBUTTONUP, 0, MakeLParam(40, 14));
+       }},
+  };
+}
+
+TEST_F(DestroyedInEvent, EveryEventLetsTheHostDestroyTheControl) {
+  for (const EventCase& c : Cases()) {
+    for (const bool byFree : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (byFree ? ", object freed" : ", window destroyed"));
+      Open();
+      if (instance == nullptr) return;
+      bool fired = false;
+      onEvent = [&](unsigned code) {
+        if (code != c.event || fired) return;
+        fired = true;
+        if (byFree) {
+          rpFree(O(handle));
+        } else {
+          rpwDestroyWindow(H(control));
+        }
+      };
+      c.action(*this);
+      onEvent = nullptr;
+      EXPECT_TRUE(fired) << "the action raises the event";
+      EXPECT_EQ(ResolveInstance(handle), nullptr) << "the instance is gone";
+      EXPECT_EQ(InstanceCount(), instancesBefore) << "and freed once the outermost call returned";
+      // Whatever the host does next finds no object.
+      EXPECT_EQ(rpGetRowCount(O(handle), 0), -5);
+      EXPECT_EQ(rpSetItemString(H(control), 1, 1, reinterpret_cast<const RPChar*>(u"y")), -5);
+      Close();
+      handles.pop_back();
+      instance = nullptr;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rp::testing
