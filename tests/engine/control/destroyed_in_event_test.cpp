@@ -40,11 +40,11 @@ constexpr std::string_view kDefinition = R"(release 11.5;
 recordpane(units=1)
 header(height=30)
 detail(height=20)
-table(column=(type=char(20) name=a dbname="t.a" update=yes) column=(type=long name=b dbname="t.b" key=yes)
+table(column=(type=char(20) name=a dbname="t.a" update=yes validation="gettext() <> ~'bad~'") column=(type=long name=b dbname="t.b" key=yes)
  column=(type=long name=c dbname="t.c" values="one~t1/two~t2/three~t3/")
  retrieve="select a, b, c from t order by b" update="t" updatewhere=0)
 button(name=append band=header x="0" y="4" width="80" height="20" text="Append" action="11")
-column(band=detail id=1 x="0" y="0" height="20" width="100" tabsequence=10 name=a validation="gettext() <> 'bad'")
+column(band=detail id=1 x="0" y="0" height="20" width="100" tabsequence=10 name=a)
 column(band=detail id=2 x="100" y="0" height="20" width="40" tabsequence=20 name=b
  checkbox.text="" checkbox.on="1" checkbox.off="0")
 column(band=detail id=3 x="140" y="0" height="20" width="100" tabsequence=30 name=c ddlb.limit=0)
@@ -69,7 +69,10 @@ class DestroyedInEvent : public ShownControlFixture {
     ShownControlFixture::SetUp();
     directory = runtime::TempDirectory::Create("destroyed");
     ASSERT_TRUE(directory);
-    std::string script = "create table t (a varchar(20), b integer primary key, c integer);\n";
+    // The database refuses the text "refused".
+    std::string script =
+        "create table t (a varchar(20), b integer primary key, c integer);\n"
+        "create trigger refuse before update on t when new.a = 'refused' begin select raise(abort, 'refused'); end;\n";
     for (int b = 1; b <= kRows; ++b)
       script += "insert into t values ('r" + std::to_string(b) + "', " + std::to_string(b) + ", 1);\n";
     ASSERT_TRUE(runtime::WriteFileAtomically(directory->Path() + "/t.sql", script));
@@ -87,6 +90,7 @@ class DestroyedInEvent : public ShownControlFixture {
     ASSERT_EQ(rpSetTransaction(O(handle), transaction), 1);
     ASSERT_EQ(rpRetrieveRows(O(handle), 0, nullptr, 0), kRows);
     platform::SetFocus(control);
+    ASSERT_EQ(rpSetCurrentRowCol(H(control), 1, 1), 0);
     rpSetEventFlags(H(control), ~0u, ~0u, nullptr);
     platform::UpdateWindow(control);
   }
@@ -99,12 +103,20 @@ class DestroyedInEvent : public ShownControlFixture {
   platform::LResult Send(unsigned message, platform::WParam wParam = 0, platform::LParam lParam = 0) {
     return platform::SendMessage(control, message, wParam, lParam);
   }
+  // Keys and characters go where the user's would: to the editor of the current cell while there is one.
+  platform::Hwnd Focus() const {
+    const RPInstance* live = ResolveInstance(handle);  // none once the host destroyed it
+    return live != nullptr && platform::IsWindow(live->edit.currentEditor) ? live->edit.currentEditor : control;
+  }
   void Key(unsigned key) {
-    Send(platform::WM_KEYDOWN, key, 0);
-    Send(platform::WM_KEYUP, key, 0);
+    const platform::Hwnd focus = Focus();
+    platform::SendMessage(focus, platform::WM_KEYDOWN, key, 0);
+    if (platform::IsWindow(focus)) platform::SendMessage(focus, platform::WM_KEYUP, key, 0);
   }
   void Type(std::u16string_view text) {
-    for (const char16_t c : text) Send(platform::WM_CHAR, c, 0);
+    for (const char16_t c : text) {
+      if (platform::IsWindow(control)) platform::SendMessage(Focus(), platform::WM_CHAR, c, 0);
+    }
   }
 
   InstanceHandle handle = 0;
@@ -128,17 +140,21 @@ std::vector<EventCase> Cases() {
       {1282, "right double clicked", [=](T& t) { t.Send(platform::WM_RBUTTONDBLCLK, 0, MakeLParam(50, row(2))); }},
       {1536, "database error",
        [](T& t) {
-         rpSetItemString(T::H(t.control), 1, 2, reinterpret_cast<const RPChar*>(u"2"));
+         rpSetItemString(T::H(t.control), 1, 1, reinterpret_cast<const RPChar*>(u"refused"));
          rpUpdateRows(T::O(t.handle), 0);
        }},
       {1792, "item focus changed", [](T& t) { t.Key(platform::VK_TAB); }},
       {2048, "row focus changed", [](T& t) { t.Key(platform::VK_DOWN); }},
-      {2049, "scroll ended", [](T& t) { t.Key(platform::VK_NEXT); }},
+      {2049, "scroll ended",
+       [](T& t) {
+         t.instance->style.Set(InstanceStyle::DragMode);  // as a drop-down list moves its rows
+         t.Send(platform::WM_KEYDOWN, platform::VK_END, 0);
+       }},
       {2050, "row focus changing", [](T& t) { t.Key(platform::VK_DOWN); }},
       {2304, "no next cell",
        [](T& t) {
-         t.Key(platform::VK_END);
-         for (int i = 0; i < 4; ++i) t.Key(platform::VK_TAB);
+         rpSetCurrentRowCol(T::H(t.control), kRows, 3);
+         t.Key(platform::VK_TAB);
        }},
       {2306, "no prior line", [](T& t) { t.Key(platform::VK_UP); }},
       {2307, "no next line",
@@ -165,7 +181,7 @@ std::vector<EventCase> Cases() {
       {2319, "statement preview", [](T& t) { rpRetrieveRows(T::O(t.handle), 0, nullptr, 0); }},
       {2320, "resized", [](T& t) { platform::MoveWindow(t.control, 0, 0, 280, 180, true); }},
       {2321, "moved", [](T& t) { platform::MoveWindow(t.control, 5, 5, 300, 200, true); }},
-      {2322, "system key", [](T& t) { t.Send(platform::WM_SYSKEYDOWN, 'X', 0); }},
+      {2322, "system key", [](T& t) { t.Send(platform::WM_SYSCHAR, u'q', 0); }},
       {2323, "print started", [](T& t) { rpPrintToPdf(T::H(t.control), (t.directory->Path() + "/p.pdf").c_str()); }},
       {2324, "printing page", [](T& t) { rpPrintToPdf(T::H(t.control), (t.directory->Path() + "/p.pdf").c_str()); }},
       {2325, "print ended", [](T& t) { rpPrintToPdf(T::H(t.control), (t.directory->Path() + "/p.pdf").c_str()); }},
@@ -203,13 +219,15 @@ TEST_F(DestroyedInEvent, EveryEventLetsTheHostDestroyTheControl) {
       c.action(*this);
       onEvent = nullptr;
       EXPECT_TRUE(fired) << "the action raises the event";
-      EXPECT_EQ(ResolveInstance(handle), nullptr) << "the instance is gone";
-      EXPECT_EQ(InstanceCount(), instancesBefore) << "and freed once the outermost call returned";
-      // Whatever the host does next finds no object.
-      EXPECT_EQ(rpGetRowCount(O(handle), 0), -5);
-      EXPECT_EQ(rpSetItemString(H(control), 1, 1, reinterpret_cast<const RPChar*>(u"y")), -5);
+      if (fired) {
+        EXPECT_EQ(ResolveInstance(handle), nullptr) << "the instance is gone";
+        EXPECT_EQ(InstanceCount(), instancesBefore) << "and freed once the outermost call returned";
+        // Whatever the host does next finds no object.
+        EXPECT_EQ(rpGetRowCount(O(handle), 0), -5);
+        EXPECT_EQ(rpSetItemString(H(control), 1, 1, reinterpret_cast<const RPChar*>(u"y")), -5);
+        handles.pop_back();
+      }
       Close();
-      handles.pop_back();
       instance = nullptr;
     }
   }
