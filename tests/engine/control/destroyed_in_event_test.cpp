@@ -10,12 +10,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/control/shown_control_fixture.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "platform/window/input.h"
 #include "platform/window/keys.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
 #include "recordpane/database.h"
@@ -33,9 +36,9 @@ namespace {
 
 using platform::MakeLParam;
 
-// A header of 30 pixels with an Append button (x 0..80); rows of 20 pixels with an editable text column that
-// refuses "bad" (x 0..100), a check box (x 100..140) and a drop-down list (x 140..240); the table retrieves from and
-// updates table t.
+// A header of 30 pixels with an Append button (x 0..80) and a moveable rectangle (x 250..290); rows of 20 pixels with
+// an editable text column that refuses "bad" (x 0..100), a check box (x 100..140) and a drop-down list (x 140..240);
+// the table retrieves from and updates table t.
 constexpr std::string_view kDefinition = R"(release 11.5;
 recordpane(units=1)
 header(height=30)
@@ -44,6 +47,7 @@ table(column=(type=char(20) name=a dbname="t.a" update=yes validation="gettext()
  column=(type=long name=c dbname="t.c" values="one~t1/two~t2/three~t3/")
  retrieve="select a, b, c from t order by b" update="t" updatewhere=0)
 button(name=append band=header x="0" y="4" width="80" height="20" text="Append" action="11")
+rectangle(name=box band=header x="250" y="2" width="40" height="20" moveable=1)
 column(band=detail id=1 x="0" y="0" height="20" width="100" tabsequence=10 name=a)
 column(band=detail id=2 x="100" y="0" height="20" width="40" tabsequence=20 name=b
  checkbox.text="" checkbox.on="1" checkbox.off="0")
@@ -55,10 +59,26 @@ constexpr int kRows = 30;
 
 class DestroyedInEvent;
 
+// A grid with headings over three columns and rows of its own.
+constexpr std::string_view kGrid = R"(release 11.5;
+recordpane(units=1 processing=1)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=a dbname="a") column=(type=long name=b dbname="b") column=(type=long name=c dbname="c"))
+text(name=a_t band=header x="2" y="2" width="50" height="16" text="A")
+text(name=b_t band=header x="54" y="2" width="80" height="16" text="B")
+text(name=c_t band=header x="136" y="2" width="60" height="16" text="C")
+column(name=a band=detail id=1 x="2" y="2" width="50" height="16" tabsequence=10)
+column(name=b band=detail id=2 x="54" y="2" width="80" height="16" tabsequence=20)
+column(name=c band=detail id=3 x="136" y="2" width="60" height="16" tabsequence=30)
+data(1, 2, 3, 4, 5, 6)
+)";
+
 struct EventCase {
   unsigned event;
   const char* name;
   std::function<void(DestroyedInEvent&)> action;
+  std::string_view definition = kDefinition;
 };
 
 class DestroyedInEvent : public ShownControlFixture {
@@ -79,10 +99,12 @@ class DestroyedInEvent : public ShownControlFixture {
   }
 
   // A new control with rows from the database, every event enabled and the first cell current.
-  void Open() {
-    OpenShown(kDefinition, 300, 200, 0);
+  void Open(std::string_view definition) {
+    OpenShown(definition, 300, 200, 0);
     ASSERT_NE(instance, nullptr);
     handle = handles.back();
+    rpSetEventFlags(H(control), ~0u, ~0u, nullptr);
+    if (definition != kDefinition) return;
     const std::u16string target = runtime::Utf8ToUtf16(directory->Path() + "/t.sql");
     RPChar error[256] = {0};
     transaction = rpOpenTransaction(reinterpret_cast<const RPChar*>(target.c_str()), error, std::size(error));
@@ -91,7 +113,6 @@ class DestroyedInEvent : public ShownControlFixture {
     ASSERT_EQ(rpRetrieveRows(O(handle), 0, nullptr, 0), kRows);
     platform::SetFocus(control);
     ASSERT_EQ(rpSetCurrentRowCol(H(control), 1, 1), 0);
-    rpSetEventFlags(H(control), ~0u, ~0u, nullptr);
     platform::UpdateWindow(control);
   }
   void Close() {
@@ -102,6 +123,15 @@ class DestroyedInEvent : public ShownControlFixture {
 
   platform::LResult Send(unsigned message, platform::WParam wParam = 0, platform::LParam lParam = 0) {
     return platform::SendMessage(control, message, wParam, lParam);
+  }
+  // A drag along the grid's heading line.
+  void Drag(int fromX, int toX) {
+    const int y = 10;
+    Send(platform::WM_MOUSEMOVE, 0, MakeLParam(fromX, y));
+    Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, MakeLParam(fromX, y));
+    Send(platform::WM_MOUSEMOVE, platform::MK_LBUTTON, MakeLParam((fromX + toX) / 2, y));
+    Send(platform::WM_MOUSEMOVE, platform::MK_LBUTTON, MakeLParam(toX, y));
+    Send(platform::WM_LBUTTONUP, 0, MakeLParam(toX, y));
   }
   // Keys and characters go where the user's would: to the editor of the current cell while there is one.
   platform::Hwnd Focus() const {
@@ -156,6 +186,14 @@ std::vector<EventCase> Cases() {
          rpSetCurrentRowCol(T::H(t.control), kRows, 3);
          t.Key(platform::VK_TAB);
        }},
+      {2305, "no prior cell",
+       [](T& t) {
+         platform::InjectKey(platform::VK_SHIFT, true);
+         platform::PumpMessages();
+         t.Key(platform::VK_TAB);
+         platform::InjectKey(platform::VK_SHIFT, false);
+         platform::PumpMessages();
+       }},
       {2306, "no prior line", [](T& t) { t.Key(platform::VK_UP); }},
       {2307, "no next line",
        [](T& t) {
@@ -177,6 +215,11 @@ std::vector<EventCase> Cases() {
       {2314, "right button down", [=](T& t) { t.Send(platform::WM_RBUTTONDOWN, 0, MakeLParam(50, row(1))); }},
       {2315, "right button up", [=](T& t) { t.Send(platform::WM_RBUTTONUP, 0, MakeLParam(50, row(1))); }},
       {2316, "edit changed", [](T& t) { t.Type(u"x"); }},
+      {2317, "scrolled horizontally",
+       [](T& t) {
+         platform::MoveWindow(t.control, 0, 0, 120, 200, true);
+         t.Send(platform::WM_HSCROLL, platform::SB_PAGERIGHT, 0);
+       }},
       {2318, "scrolled vertically", [](T& t) { t.Send(platform::WM_VSCROLL, platform::SB_PAGEDOWN, 0); }},
       {2319, "statement preview", [](T& t) { rpRetrieveRows(T::O(t.handle), 0, nullptr, 0); }},
       {2320, "resized", [](T& t) { platform::MoveWindow(t.control, 0, 0, 280, 180, true); }},
@@ -186,7 +229,31 @@ std::vector<EventCase> Cases() {
       {2324, "printing page", [](T& t) { rpPrintToPdf(T::H(t.control), (t.directory->Path() + "/p.pdf").c_str()); }},
       {2325, "print ended", [](T& t) { rpPrintToPdf(T::H(t.control), (t.directory->Path() + "/p.pdf").c_str()); }},
       {2326, "key down", [](T& t) { t.Key('X'); }},
+      {2327, "drop down",
+       [=](T& t) {
+         t.Send(platform::WM_LBUTTONDOWN, 0, MakeLParam(190, row(0)));
+         t.Send(platform::WM_LBUTTONUP, 0, MakeLParam(190, row(0)));
+         t.Key(platform::VK_F4);
+       }},
       {2336, "hit test", [](T& t) { t.Send(platform::WM_NCHITTEST, 0, MakeLParam(10, 10)); }},
+      {2337, "non-client right button down", [](T& t) { t.Send(platform::WM_NCRBUTTONDOWN, 0, MakeLParam(5, 5)); }},
+      {2339, "non-client left button down", [](T& t) { t.Send(platform::WM_NCLBUTTONDOWN, 0, MakeLParam(5, 5)); }},
+      {2340, "non-client double click", [](T& t) { t.Send(platform::WM_NCLBUTTONDBLCLK, 0, MakeLParam(5, 5)); }},
+      {2341, "no transaction",
+       [](T& t) {
+         rpSetTransaction(T::O(t.handle), nullptr);
+         rpRetrieveRows(T::O(t.handle), 0, nullptr, 0);
+       }},
+      {2357, "object moved",
+       [](T& t) {
+         t.Send(platform::WM_MOUSEMOVE, 0, MakeLParam(270, 12));
+         t.Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, MakeLParam(270, 12));
+         t.Send(platform::WM_MOUSEMOVE, platform::MK_LBUTTON, MakeLParam(260, 14));
+         t.Send(platform::WM_MOUSEMOVE, platform::MK_LBUTTON, MakeLParam(250, 16));
+         t.Send(platform::WM_LBUTTONUP, 0, MakeLParam(250, 16));
+       }},
+      {2357, "grid column moved", [](T& t) { t.Drag(52, 72); }, kGrid},
+      {2358, "grid column resized", [](T& t) { t.Drag(52, 72); }, kGrid},
       {2355, "button clicking",
        [](T& t) {
          t.Send(platform::WM_LBUTTONDOWN, 0, MakeLParam(40, 14));
@@ -204,7 +271,7 @@ TEST_F(DestroyedInEvent, EveryEventLetsTheHostDestroyTheControl) {
   for (const EventCase& c : Cases()) {
     for (const bool byFree : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (byFree ? ", object freed" : ", window destroyed"));
-      Open();
+      Open(c.definition);
       if (instance == nullptr) return;
       bool fired = false;
       onEvent = [&](unsigned code) {
