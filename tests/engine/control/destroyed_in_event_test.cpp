@@ -16,6 +16,7 @@
 #include "engine/control/shown_control_fixture.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/tree.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
@@ -74,6 +75,18 @@ column(name=c band=detail id=3 x="136" y="2" width="60" height="16" tabsequence=
 data(1, 2, 3, 4, 5, 6)
 )";
 
+// A tree of two levels over column g, expanded: nodes g = 1 (two rows) and g = 2 (one row).
+constexpr std::string_view kTree = R"(release 11.5;
+recordpane(units=1 processing=8)
+header(height=20)
+detail(height=18)
+table(column=(type=long name=g dbname="g") column=(type=long name=h dbname="h"))
+group(level=1 header.height=24 trailer.height=0 by=("g"))
+tree(type=1 indent=20 showconnectlines=yes defaultexpandtolevel=9)
+column(name=h band=detail id=2 x="40" y="0" width="60" height="18" tabsequence=10)
+data(1, 1, 1, 2, 2, 1)
+)";
+
 struct EventCase {
   unsigned event;
   const char* name;
@@ -123,6 +136,21 @@ class DestroyedInEvent : public ShownControlFixture {
 
   platform::LResult Send(unsigned message, platform::WParam wParam = 0, platform::LParam lParam = 0) {
     return platform::SendMessage(control, message, wParam, lParam);
+  }
+  // The first node chosen by a click, then its expand box clicked twice: collapsed and expanded again.
+  void TreeKeys() {
+    Click(60, 20 + 12);
+    const RPInstance* live = ResolveInstance(handle);
+    const RPTreeNode* node = live != nullptr && live->treeNodes ? live->treeNodes->FindNode(0, 1) : nullptr;
+    if (node == nullptr) return;
+    const platform::Point glyph = rpTreeNodeGlyphPos(*instance, *node);
+    for (int i = 0; i < 2 && platform::IsWindow(control) && ResolveInstance(handle) != nullptr; ++i) {
+      Click(glyph.x, glyph.y);
+    }
+  }
+  void Click(int x, int y) {
+    Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, MakeLParam(x, y));
+    if (platform::IsWindow(control)) Send(platform::WM_LBUTTONUP, 0, MakeLParam(x, y));
   }
   // A drag along the grid's heading line.
   void Drag(int fromX, int toX) {
@@ -254,6 +282,12 @@ std::vector<EventCase> Cases() {
        }},
       {2357, "grid column moved", [](T& t) { t.Drag(52, 72); }, kGrid},
       {2358, "grid column resized", [](T& t) { t.Drag(52, 72); }, kGrid},
+      {3073, "tree node expanding", [](T& t) { t.TreeKeys(); }, kTree},
+      {3074, "tree node collapsing", [](T& t) { t.TreeKeys(); }, kTree},
+      {3075, "tree node expanded", [](T& t) { t.TreeKeys(); }, kTree},
+      {3076, "tree node collapsed", [](T& t) { t.TreeKeys(); }, kTree},
+      {3077, "tree node selecting", [](T& t) { t.TreeKeys(); }, kTree},
+      {3078, "tree node selected", [](T& t) { t.TreeKeys(); }, kTree},
       {2355, "button clicking",
        [](T& t) {
          t.Send(platform::WM_LBUTTONDOWN, 0, MakeLParam(40, 14));
