@@ -45,7 +45,7 @@ recordpane(units=1)
 header(height=30)
 detail(height=20)
 table(column=(type=char(20) name=a dbname="t.a" update=yes validation="gettext() <> ~'bad~'") column=(type=long name=b dbname="t.b" key=yes)
- column=(type=long name=c dbname="t.c" values="one~t1/two~t2/three~t3/")
+ column=(type=long name=c dbname="t.c" values="one~1/two~2/three~3/")
  retrieve="select a, b, c from t order by b" update="t" updatewhere=0)
 button(name=append band=header x="0" y="4" width="80" height="20" text="Append" action="11")
 rectangle(name=box band=header x="250" y="2" width="40" height="20" moveable=1)
@@ -107,7 +107,7 @@ class DestroyedInEvent : public ShownControlFixture {
         "create table t (a varchar(20), b integer primary key, c integer);\n"
         "create trigger refuse before update on t when new.a = 'refused' begin select raise(abort, 'refused'); end;\n";
     for (int b = 1; b <= kRows; ++b)
-      script += "insert into t values ('r" + std::to_string(b) + "', " + std::to_string(b) + ", 1);\n";
+      script += "insert into t values ('r" + std::to_string(b) + "', " + std::to_string(b) + ", 2);\n";
     ASSERT_TRUE(runtime::WriteFileAtomically(directory->Path() + "/t.sql", script));
   }
 
@@ -152,6 +152,12 @@ class DestroyedInEvent : public ShownControlFixture {
     Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, MakeLParam(x, y));
     if (platform::IsWindow(control)) Send(platform::WM_LBUTTONUP, 0, MakeLParam(x, y));
   }
+  // The drop-down list of the current cell's editor.
+  platform::Hwnd List() const {
+    const RPInstance* live = ResolveInstance(handle);
+    const std::int16_t index = live != nullptr ? live->edit.currentRecord : -1;
+    return index >= 0 ? live->editRecords[static_cast<std::size_t>(index)].companion : platform::Hwnd{};
+  }
   // A drag along the grid's heading line.
   void Drag(int fromX, int toX) {
     const int y = 10;
@@ -187,6 +193,16 @@ std::vector<EventCase> Cases() {
   const auto row = [](int r) { return kTop + 20 * r + 10; };  // the middle of the 0-based row r
   return {
       {256, "item changed", [](T& t) { t.Type(u"x"), t.Key(platform::VK_TAB); }},
+      {256, "item changed by a pick from the list",
+       [=](T& t) {
+         t.Click(190, row(0));
+         t.Key(platform::VK_F4);
+         const platform::Hwnd list = t.List();
+         ASSERT_TRUE(platform::IsWindow(list));
+         platform::SendMessage(list, platform::WM_LBUTTONDOWN, 0, MakeLParam(5, 2));  // the first entry
+         platform::SendMessage(list, platform::WM_LBUTTONUP, 0, MakeLParam(5, 2));
+         t.Key(platform::VK_TAB);
+       }},
       {512, "item error", [](T& t) { t.Type(u"bad"), t.Key(platform::VK_TAB); }},
       {768, "retrieve start", [](T& t) { rpRetrieveRows(T::O(t.handle), 1, nullptr, 0); }},
       {769, "retrieve end", [](T& t) { rpRetrieveRows(T::O(t.handle), 1, nullptr, 0); }},
