@@ -217,6 +217,12 @@ std::vector<EventCase> Cases() {
          rpSetItemString(T::H(t.control), 1, 1, reinterpret_cast<const RPChar*>(u"refused"));
          rpUpdateRows(T::O(t.handle), 0);
        }},
+      {1536, "database error of a retrieve",
+       [](T& t) {
+         rpQueryTransaction(t.transaction, reinterpret_cast<const RPChar*>(u"drop table t"), nullptr, nullptr, nullptr,
+                            0);
+         rpRetrieveRows(T::O(t.handle), 1, nullptr, 0);
+       }},
       {1792, "item focus changed", [](T& t) { t.Key(platform::VK_TAB); }},
       {2048, "row focus changed", [](T& t) { t.Key(platform::VK_DOWN); }},
       {2049, "scroll ended",
@@ -266,6 +272,11 @@ std::vector<EventCase> Cases() {
        }},
       {2318, "scrolled vertically", [](T& t) { t.Send(platform::WM_VSCROLL, platform::SB_PAGEDOWN, 0); }},
       {2319, "statement preview", [](T& t) { rpRetrieveRows(T::O(t.handle), 0, nullptr, 0); }},
+      {2319, "statement preview of an update",
+       [](T& t) {
+         t.Type(u"x");
+         rpUpdateRows(T::O(t.handle), 0);
+       }},
       {2320, "resized", [](T& t) { platform::MoveWindow(t.control, 0, 0, 280, 180, true); }},
       {2321, "moved", [](T& t) { platform::MoveWindow(t.control, 5, 5, 300, 200, true); }},
       {2322, "system key", [](T& t) { t.Send(platform::WM_SYSCHAR, u'q', 0); }},
