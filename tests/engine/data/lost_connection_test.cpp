@@ -183,8 +183,10 @@ TEST_P(LostConnection, AFetchFailingInMidRetrieveKeepsTheRowsBeforeItAndReports)
 // The server ends the session while the rows come in: the retrieve either had them all already or ends with -1 and
 // the rows it had; the retrieve after it finds no connection and reports it; on a new connection the object
 // retrieves every row.
-TEST_P(LostConnection, AConnectionCutInMidRetrieveIsReportedAndANewOneRetrieves) {
-  if (!GetParam().postgres) GTEST_SKIP() << "an embedded database has no connection to lose";
+// A server's connection; an embedded database has none to lose.
+class LostServerConnection : public LostConnection {};
+
+TEST_P(LostServerConnection, AConnectionCutInMidRetrieveIsReportedAndANewOneRetrieves) {
   Define("select id, name from sale order by id");
   int errors = 0;
   onEvent = [&](std::uint16_t event) {
@@ -206,8 +208,7 @@ TEST_P(LostConnection, AConnectionCutInMidRetrieveIsReportedAndANewOneRetrieves)
 
 // The server ends the session between the statements of an update: the update ends with -1 and reports, nothing
 // is committed, every row keeps its status, and the retry on a new connection sends the same statements.
-TEST_P(LostConnection, AConnectionCutInMidUpdateKeepsEveryChangeForTheRetry) {
-  if (!GetParam().postgres) GTEST_SKIP() << "an embedded database has no connection to lose";
+TEST_P(LostServerConnection, AConnectionCutInMidUpdateKeepsEveryChangeForTheRetry) {
   Define("select id, name from sale order by id");
   ASSERT_EQ(rpTableRetrieve(*instance_, false, nullptr), kRows);
   RPDataBuffer& primary = *instance_->table->primary;
@@ -250,6 +251,8 @@ TEST_P(LostConnection, AConnectionCutInMidUpdateKeepsEveryChangeForTheRetry) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, LostConnection,
                          ::testing::Values(Backend{"Sqlite", false}, Backend{"Postgres", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, LostServerConnection, ::testing::Values(Backend{"Postgres", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
