@@ -18,7 +18,7 @@
 extern "C" {
 
 // The instance is entered for the call and the work runs at a recovery point of its own, so that a host that
-// destroys the control from an event of the print ends the call with -1 and nothing touches the freed object.
+// destroys the control from an event raised meanwhile ends the call with -1, and nothing touches the freed object.
 RP_API int rpPaintToPng(RPHwnd control, const char* path) {
   using namespace rp;
   constexpr int kNoControl = -5;

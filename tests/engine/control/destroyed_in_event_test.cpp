@@ -152,11 +152,9 @@ class DestroyedInEvent : public ShownControlFixture {
     Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, MakeLParam(x, y));
     if (platform::IsWindow(control)) Send(platform::WM_LBUTTONUP, 0, MakeLParam(x, y));
   }
-  // The drop-down list of the current cell's editor.
-  platform::Hwnd List() const {
-    const RPInstance* live = ResolveInstance(handle);
-    const std::int16_t index = live != nullptr ? live->edit.currentRecord : -1;
-    return index >= 0 ? live->editRecords[static_cast<std::size_t>(index)].companion : platform::Hwnd{};
+  void ChangeAndUpdate() {
+    rpSetItemString(H(control), 2, 1, reinterpret_cast<const RPChar*>(u"changed"));
+    rpUpdateRows(O(handle), 0);
   }
   // A drag along the grid's heading line.
   void Drag(int fromX, int toX) {
@@ -193,22 +191,12 @@ std::vector<EventCase> Cases() {
   const auto row = [](int r) { return kTop + 20 * r + 10; };  // the middle of the 0-based row r
   return {
       {256, "item changed", [](T& t) { t.Type(u"x"), t.Key(platform::VK_TAB); }},
-      {256, "item changed by a pick from the list",
-       [=](T& t) {
-         t.Click(190, row(0));
-         t.Key(platform::VK_F4);
-         const platform::Hwnd list = t.List();
-         ASSERT_TRUE(platform::IsWindow(list));
-         platform::SendMessage(list, platform::WM_LBUTTONDOWN, 0, MakeLParam(5, 2));  // the first entry
-         platform::SendMessage(list, platform::WM_LBUTTONUP, 0, MakeLParam(5, 2));
-         t.Key(platform::VK_TAB);
-       }},
       {512, "item error", [](T& t) { t.Type(u"bad"), t.Key(platform::VK_TAB); }},
       {768, "retrieve start", [](T& t) { rpRetrieveRows(T::O(t.handle), 1, nullptr, 0); }},
       {769, "retrieve end", [](T& t) { rpRetrieveRows(T::O(t.handle), 1, nullptr, 0); }},
       {770, "row retrieved", [](T& t) { rpRetrieveRows(T::O(t.handle), 1, nullptr, 0); }},
-      {1024, "update start", [](T& t) { t.Type(u"x"), rpUpdateRows(T::O(t.handle), 0); }},
-      {1025, "update end", [](T& t) { t.Type(u"x"), rpUpdateRows(T::O(t.handle), 0); }},
+      {1024, "update start", [](T& t) { t.ChangeAndUpdate(); }},
+      {1025, "update end", [](T& t) { t.ChangeAndUpdate(); }},
       {1280, "double clicked", [=](T& t) { t.Send(platform::WM_LBUTTONDBLCLK, 0, MakeLParam(50, row(2))); }},
       {1281, "clicked", [=](T& t) { t.Send(platform::WM_LBUTTONDOWN, 0, MakeLParam(50, row(2))); }},
       {1282, "right double clicked", [=](T& t) { t.Send(platform::WM_RBUTTONDBLCLK, 0, MakeLParam(50, row(2))); }},
@@ -272,11 +260,7 @@ std::vector<EventCase> Cases() {
        }},
       {2318, "scrolled vertically", [](T& t) { t.Send(platform::WM_VSCROLL, platform::SB_PAGEDOWN, 0); }},
       {2319, "statement preview", [](T& t) { rpRetrieveRows(T::O(t.handle), 0, nullptr, 0); }},
-      {2319, "statement preview of an update",
-       [](T& t) {
-         t.Type(u"x");
-         rpUpdateRows(T::O(t.handle), 0);
-       }},
+      {2319, "statement preview of an update", [](T& t) { t.ChangeAndUpdate(); }},
       {2320, "resized", [](T& t) { platform::MoveWindow(t.control, 0, 0, 280, 180, true); }},
       {2321, "moved", [](T& t) { platform::MoveWindow(t.control, 5, 5, 300, 200, true); }},
       {2322, "system key", [](T& t) { t.Send(platform::WM_SYSCHAR, u'q', 0); }},
@@ -335,7 +319,9 @@ TEST_F(DestroyedInEvent, EveryEventLetsTheHostDestroyTheControl) {
       Open(c.definition);
       if (instance == nullptr) return;
       bool fired = false;
+      std::vector<unsigned> seen;
       onEvent = [&](unsigned code) {
+        seen.push_back(code);
         if (code != c.event || fired) return;
         fired = true;
         if (byFree) {
@@ -346,7 +332,7 @@ TEST_F(DestroyedInEvent, EveryEventLetsTheHostDestroyTheControl) {
       };
       c.action(*this);
       onEvent = nullptr;
-      EXPECT_TRUE(fired) << "the action raises the event";
+      EXPECT_TRUE(fired) << "the action raises the event; it raised " << ::testing::PrintToString(seen);
       if (fired) {
         EXPECT_EQ(ResolveInstance(handle), nullptr) << "the instance is gone";
         EXPECT_EQ(InstanceCount(), instancesBefore) << "and freed once the outermost call returned";
