@@ -5,8 +5,8 @@
 
 #include "engine/api/export_support.h"
 #include "engine/api/recovery.h"
+#include "engine/api/window_door.h"
 #include "engine/control/control_paint.h"
-#include "engine/control/recordpane_ctrl.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
@@ -17,6 +17,8 @@
 
 extern "C" {
 
+// The instance is entered for the call and the work runs at a recovery point of its own, so that a host that
+// destroys the control from an event raised meanwhile ends the call with -1, and nothing touches the freed object.
 RP_API int rpPaintToPng(RPHwnd control, const char* path) {
   using namespace rp;
   constexpr int kNoControl = -5;
@@ -24,22 +26,14 @@ RP_API int rpPaintToPng(RPHwnd control, const char* path) {
   if (path == nullptr) {
     return kNotWritten;
   }
-  try {
-    const auto window = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(control));
-    RPRecordpaneCtrl* ctrl = rpCtrlFromWindow(window);
-    RPInstance* instance = ctrl != nullptr ? ctrl->Instance() : nullptr;
-    if (instance == nullptr) {
-      return kNoControl;
-    }
-    RecoveryScope scope(*instance);
+  return WindowDoor(control, kNoControl, kNotWritten, [&](RPInstance& instance, RPRecordpane&) {
+    const platform::Hwnd window = WindowOf(control);
     const platform::Rect client = platform::GetClientRect(window);
-    rpPaintPrepareView(*instance, client.Width(), client.Height());
+    rpPaintPrepareView(instance, client.Width(), client.Height());
     auto raster = platform::DeviceContext::CreateRaster(client.Width(), client.Height());
-    rpPaintInto(*instance, *raster, client, std::nullopt, true);
+    rpPaintInto(instance, *raster, client, std::nullopt, true);
     return raster->WritePng(path) ? 1 : kNotWritten;
-  } catch (...) {
-    return kNotWritten;
-  }
+  });
 }
 
 RP_API int rpPrintToPdf(RPHwnd control, const char* path) {
@@ -49,18 +43,8 @@ RP_API int rpPrintToPdf(RPHwnd control, const char* path) {
   if (path == nullptr) {
     return kNotWritten;
   }
-  try {
-    const auto window = platform::Hwnd::FromParam(static_cast<std::uintptr_t>(control));
-    RPRecordpaneCtrl* ctrl = rpCtrlFromWindow(window);
-    RPInstance* instance = ctrl != nullptr ? ctrl->Instance() : nullptr;
-    if (instance == nullptr) {
-      return kNoControl;
-    }
-    RecoveryScope scope(*instance);
-    return rpPrintToPdf(*instance, path);
-  } catch (...) {
-    return kNotWritten;
-  }
+  return WindowDoor(control, kNoControl, kNotWritten,
+                    [&](RPInstance& instance, RPRecordpane&) { return rpPrintToPdf(instance, path); });
 }
 
 RP_API int rpPrintObject(RPObject object, int showCancelDialog) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/api/recovery.h"
 #include "engine/control/edit_service.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
@@ -11,6 +12,7 @@
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
@@ -256,27 +258,8 @@ LResult DoubleClick(Hwnd window, RPInstance* instance, Hwnd control, LParam lPar
   return result;
 }
 
-}  // namespace
-
-LResult rpWinProcEdit(Hwnd window, unsigned message, WParam wParam, LParam lParam) {
-  RPEditCtrl* ctrl = EditCtrlOf(window);
-  if (ctrl == nullptr) {
-    if (message == platform::WM_USER + 1) {
-      auto made = std::make_unique<RPEditCtrl>();
-      made->window = window;
-      platform::SetProp(window, kEditProperty, reinterpret_cast<std::intptr_t>(made.release()));
-      return 0;
-    }
-    return platform::DefWindowProc(window, message, wParam, lParam);
-  }
-  RPInstance* instance = ParentInstance(window);
-  if (message == platform::WM_NCDESTROY) {
-    const LResult result = PassOn(window, instance, message, wParam, lParam);
-    platform::RemoveProp(window, EngineState().propertyAtom);
-    delete reinterpret_cast<RPEditCtrl*>(platform::RemoveProp(window, kEditProperty));
-    return result;
-  }
-  if (instance == nullptr) return PassOn(window, nullptr, message, wParam, lParam);
+// A message of the editor of a live instance.
+LResult EditorMessage(Hwnd window, RPInstance* instance, unsigned message, WParam wParam, LParam lParam) {
   const Hwnd controlWindow = platform::GetParent(window);
   RPRecordpaneCtrl* control = rpCtrlFromWindow(controlWindow);
   bool marked = false;
@@ -436,6 +419,34 @@ LResult rpWinProcEdit(Hwnd window, unsigned message, WParam wParam, LParam lPara
     return DoubleClick(window, ParentInstance(window), controlWindow, lParam, marked, result);
   }
   return result;
+}
+
+}  // namespace
+
+LResult rpWinProcEdit(Hwnd window, unsigned message, WParam wParam, LParam lParam) {
+  RPEditCtrl* ctrl = EditCtrlOf(window);
+  if (ctrl == nullptr) {
+    if (message == platform::WM_USER + 1) {
+      auto made = std::make_unique<RPEditCtrl>();
+      made->window = window;
+      platform::SetProp(window, kEditProperty, reinterpret_cast<std::intptr_t>(made.release()));
+      return 0;
+    }
+    return platform::DefWindowProc(window, message, wParam, lParam);
+  }
+  RPInstance* instance = ParentInstance(window);
+  if (message == platform::WM_NCDESTROY) {
+    const LResult result = PassOn(window, instance, message, wParam, lParam);
+    platform::RemoveProp(window, EngineState().propertyAtom);
+    delete reinterpret_cast<RPEditCtrl*>(platform::RemoveProp(window, kEditProperty));
+    return result;
+  }
+  // A host event raised while the editor handles the message may destroy the control: the instance is entered
+  // for the message, which ends at a recovery point of its own.
+  InstanceEntry entry(instance);
+  if (entry.Instance() == nullptr) return PassOn(window, nullptr, message, wParam, lParam);
+  return RunAtRecoveryPoint(
+      *instance, [&] { return EditorMessage(window, instance, message, wParam, lParam); }, LResult{0});
 }
 
 }  // namespace rp

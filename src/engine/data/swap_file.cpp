@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "runtime/files/write_budget.h"
+
 namespace rp {
 namespace {
 
@@ -20,7 +22,9 @@ class TemporaryFileMedium final : public RPSwapMedium {
   ~TemporaryFileMedium() override { std::fclose(file_); }
 
   bool WriteAt(std::uint64_t offset, const void* data, std::size_t size) override {
-    return Seek(offset) && std::fwrite(data, 1, size, file_) == size && std::fflush(file_) == 0;
+    // A write that the disk takes only in part fails whole: its records stay in memory (RPSwapFile::Flush).
+    const std::size_t room = runtime::TakeWriteRoom(size);
+    return Seek(offset) && std::fwrite(data, 1, room, file_) == size && std::fflush(file_) == 0;
   }
   bool ReadAt(std::uint64_t offset, void* data, std::size_t size) override {
     return Seek(offset) && std::fread(data, 1, size, file_) == size;

@@ -1,7 +1,6 @@
 #include "engine/paint/print_document.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -28,7 +27,6 @@
 #include "platform/controls/print_dialog.h"
 #include "platform/controls/static_control.h"
 #include "platform/draw/paged_target.h"
-#include "platform/print/print_spool.h"
 #include "platform/print/printer.h"
 #include "platform/print/printers.h"
 #include "platform/window/message_box.h"
@@ -260,7 +258,8 @@ class PageOutput {
   virtual std::u16string Port() const = 0;
 };
 
-// A document file of its own: PDF or PostScript, removed again when the job does not complete.
+// A document file of its own: PDF or PostScript. The device writes it beside its target and puts it in place only
+// when the document ends whole, so a job that does not complete leaves an earlier file as it was.
 class FileOutput final : public PageOutput {
  public:
   FileOutput(platform::PagedFormat format, platform::Size paper, std::string path)
@@ -268,10 +267,7 @@ class FileOutput final : public PageOutput {
         format_(format),
         path_(std::move(path)) {}
   ~FileOutput() override {
-    if (started_ && !ended_) {
-      dc_->AbortDocument();
-      std::remove(path_.c_str());
-    }
+    if (started_ && !ended_) dc_->AbortDocument();
   }
   FileOutput(const FileOutput&) = delete;
   FileOutput& operator=(const FileOutput&) = delete;
@@ -279,9 +275,7 @@ class FileOutput final : public PageOutput {
   bool StartDocument(const std::u16string& name) override { return started_ = dc_->StartDocument(name, path_) > 0; }
   bool EndDocument() override {
     ended_ = true;
-    if (dc_->EndDocument() > 0) return true;
-    std::remove(path_.c_str());
-    return false;
+    return dc_->EndDocument() > 0;
   }
   std::u16string Device() const override {
     return std::u16string(format_ == platform::PagedFormat::Pdf ? platform::kDefaultPrinterName
@@ -297,15 +291,13 @@ class FileOutput final : public PageOutput {
 };
 
 // A printer of the table: the document goes where its port says (a print queue through lp, or a file), or into
-// `outputFile` when one is given.
+// `outputFile` when one is given. A file is put in place only when the document ends whole, as for FileOutput.
 class PrinterOutput final : public PageOutput {
  public:
   PrinterOutput(std::unique_ptr<platform::PrinterContext> printer, std::string outputFile, bool driverCopies)
       : printer_(std::move(printer)), outputFile_(std::move(outputFile)), driverCopies_(driverCopies) {}
   ~PrinterOutput() override {
-    if (!started_ || ended_) return;
-    printer_->AbortDocument();  // a queued document is never printed
-    if (const std::string file = FilePath(); !file.empty()) std::remove(file.c_str());
+    if (started_ && !ended_) printer_->AbortDocument();  // a queued document is never printed
   }
   PrinterOutput(const PrinterOutput&) = delete;
   PrinterOutput& operator=(const PrinterOutput&) = delete;
@@ -317,9 +309,7 @@ class PrinterOutput final : public PageOutput {
   int EndPage() override { return printer_->EndPage(); }
   bool EndDocument() override {
     ended_ = true;
-    if (printer_->EndDocument() > 0) return true;
-    if (const std::string file = FilePath(); !file.empty()) std::remove(file.c_str());
-    return false;
+    return printer_->EndDocument() > 0;
   }
   bool MakesCopies() const override { return driverCopies_; }
   std::u16string Device() const override { return printer_->Printer().name; }
@@ -328,13 +318,6 @@ class PrinterOutput final : public PageOutput {
   }
 
  private:
-  // The file the document is written to; empty for a queue, whose spool file is the job's own.
-  std::string FilePath() const {
-    if (!outputFile_.empty()) return outputFile_;
-    const std::optional<platform::PortTarget> target = platform::ParsePort(printer_->Port());
-    return target && target->kind == platform::PortTarget::Kind::File ? target->value : std::string();
-  }
-
   std::unique_ptr<platform::PrinterContext> printer_;
   std::string outputFile_;
   bool driverCopies_;

@@ -3,10 +3,8 @@
 
 #include "platform/draw/device_context.h"
 
-#include <fmt/format.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/draw/device_context_impl.h"
@@ -45,7 +43,6 @@ DeviceContext::Impl::~Impl() {
   if (surface) cairo_surface_destroy(surface);
   if (measureCr) cairo_destroy(measureCr);
   if (measureSurface) cairo_surface_destroy(measureSurface);
-  if (!temporaryPath.empty()) ::unlink(temporaryPath.c_str());
 }
 
 void DeviceContext::Impl::Record(std::string name, std::vector<std::string> arguments) {
@@ -376,16 +373,15 @@ bool DeviceContext::WritePng(const std::string& path) const {
   if (impl_->kind != TargetKind::Raster || !impl_->surface || path.empty()) return false;
   cairo_surface_flush(impl_->surface);
   // Written beside the target and renamed, so that a failed write leaves an old file whole.
-  const std::string partial = fmt::format("{}.{}.partial", path, ::getpid());
-  if (cairo_surface_write_to_png(impl_->surface, partial.c_str()) != CAIRO_STATUS_SUCCESS) {
-    ::unlink(partial.c_str());
-    return false;
-  }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    ::unlink(partial.c_str());
-    return false;
-  }
-  return true;
+  std::optional<runtime::AtomicFile> file = runtime::AtomicFile::Begin(path);
+  if (!file) return false;
+  const auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<runtime::AtomicFile*>(closure)->Write(
+               std::string_view(reinterpret_cast<const char*>(data), length))
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
+  };
+  return cairo_surface_write_to_png_stream(impl_->surface, write, &*file) == CAIRO_STATUS_SUCCESS && file->Commit();
 }
 
 const std::vector<RecordedCall>& DeviceContext::Recorded() const {

@@ -20,6 +20,7 @@
 
 #include "platform/draw/device_context.h"
 #include "platform/draw/paged_target.h"
+#include "runtime/files/atomic_file.h"
 
 namespace rp::platform {
 
@@ -74,8 +75,8 @@ struct DeviceContext::Impl {
 
   // Paged targets.
   PagedFormat pagedFormat = PagedFormat::Pdf;
-  std::string outputPath;     // the file that EndDocument renames into place
-  std::string temporaryPath;  // the file being written beside it
+  // The document's file, written beside its target while the document is open and put in place by EndDocument.
+  std::optional<runtime::AtomicFile> output;
   bool documentOpen = false;
   bool pageOpen = false;
   int pagesEnded = 0;

@@ -6,10 +6,8 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
+#include <string_view>
 
 #include "platform/draw/device_context_impl.h"
 #include "platform/text/utf8_conversion.h"
@@ -22,6 +20,13 @@ std::string CommentText(const std::string& text) {
   std::string out;
   for (char c : text) out += (c == '\n' || c == '\r') ? ' ' : c;
   return out;
+}
+
+// Cairo's writer: the bytes go into the document's file; a write that the file does not take fails the document.
+cairo_status_t WriteToOutput(void* closure, const unsigned char* data, unsigned int length) {
+  auto& output = *static_cast<runtime::AtomicFile*>(closure);
+  return output.Write(std::string_view(reinterpret_cast<const char*>(data), length)) ? CAIRO_STATUS_SUCCESS
+                                                                                     : CAIRO_STATUS_WRITE_ERROR;
 }
 
 void CloseSurface(DeviceContext::Impl& impl) {
@@ -47,27 +52,25 @@ std::unique_ptr<DeviceContext> CreatePagedContext(PagedFormat format, int dpiX, 
 int DeviceContext::StartDocument(std::u16string_view documentName, const std::string& outputPath) {
   Impl& impl = *impl_;
   if (impl.kind != TargetKind::Paged || impl.documentOpen || outputPath.empty()) return -1;
-  static std::atomic<unsigned> serial{0};
-  impl.outputPath = outputPath;
-  impl.temporaryPath = fmt::format("{}.{}-{}.partial", outputPath, ::getpid(), serial++);
+  impl.output = runtime::AtomicFile::Begin(outputPath);
+  if (!impl.output) return -1;
   const double widthPoints = impl.size.cx * 72.0 / impl.dpiX;
   const double heightPoints = impl.size.cy * 72.0 / impl.dpiY;
   const std::string title = ToUtf8(documentName);
   if (impl.pagedFormat == PagedFormat::Pdf) {
-    impl.surface = cairo_pdf_surface_create(impl.temporaryPath.c_str(), widthPoints, heightPoints);
+    impl.surface = cairo_pdf_surface_create_for_stream(WriteToOutput, &*impl.output, widthPoints, heightPoints);
     if (cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS && !title.empty()) {
       cairo_pdf_surface_set_metadata(impl.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     }
   } else {
-    impl.surface = cairo_ps_surface_create(impl.temporaryPath.c_str(), widthPoints, heightPoints);
+    impl.surface = cairo_ps_surface_create_for_stream(WriteToOutput, &*impl.output, widthPoints, heightPoints);
     if (cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS && !title.empty()) {
       cairo_ps_surface_dsc_comment(impl.surface, fmt::format("%%Title: {}", CommentText(title)).c_str());
     }
   }
   if (cairo_surface_status(impl.surface) != CAIRO_STATUS_SUCCESS) {
     CloseSurface(impl);
-    ::unlink(impl.temporaryPath.c_str());
-    impl.temporaryPath.clear();
+    impl.output.reset();
     return -1;
   }
   impl.baseCr = cairo_create(impl.surface);
@@ -110,21 +113,16 @@ int DeviceContext::EndDocument() {
   cairo_surface_finish(impl.surface);
   const bool written = cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS;
   CloseSurface(impl);
-  if (!written || std::rename(impl.temporaryPath.c_str(), impl.outputPath.c_str()) != 0) {
-    ::unlink(impl.temporaryPath.c_str());
-    impl.temporaryPath.clear();
-    return -1;
-  }
-  impl.temporaryPath.clear();
-  return 1;
+  const bool committed = written && impl.output->Commit();
+  impl.output.reset();
+  return committed ? 1 : -1;
 }
 
 int DeviceContext::AbortDocument() {
   Impl& impl = *impl_;
   if (!impl.documentOpen) return -1;
   CloseSurface(impl);
-  ::unlink(impl.temporaryPath.c_str());
-  impl.temporaryPath.clear();
+  impl.output.reset();
   return 1;
 }
 

@@ -16,9 +16,13 @@ std::u16string Utf16Of(const void* text, int bytes) {
   return std::u16string(static_cast<const char16_t*>(text), static_cast<std::size_t>(bytes) / 2);
 }
 
-[[noreturn]] void Throw(sqlite3* db, int code) {
+DbFailure FailureOf(sqlite3* db, int code) {
   const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  throw DbFailure{code, Utf8ToUtf16(message ? message : "SQLite failed.")};
+  return DbFailure{code, Utf8ToUtf16(message ? message : "SQLite failed.")};
+}
+
+[[noreturn]] void Throw(sqlite3* db, int code) {
+  throw FailureOf(db, code);
 }
 
 const SqlDialect& SqliteDialect() {
@@ -37,6 +41,7 @@ class SqliteStatement final : public DriverStatement {
     sqlite3_finalize(statement_);
     statement_ = nullptr;
     stepped_ = false;
+    failedAhead_.reset();
     const void* tail = nullptr;
     int code = sqlite3_prepare16_v2(db_, sql.data(), static_cast<int>(sql.size() * 2), &statement_, &tail);
     if (code != SQLITE_OK) {
@@ -151,6 +156,7 @@ class SqliteStatement final : public DriverStatement {
   void Execute() override {
     Need();
     sqlite3_reset(statement_);
+    failedAhead_.reset();
     int code = sqlite3_step(statement_);
     if (code == SQLITE_ROW) {
       stepped_ = true;
@@ -170,6 +176,12 @@ class SqliteStatement final : public DriverStatement {
     if (!stepped_) {
       throw DbFailure{0, u"The statement was not executed."};
     }
+    if (failedAhead_) {
+      // The step after the last row given failed: that row was whole, the failure is this fetch's.
+      const DbFailure failure = std::move(*failedAhead_);
+      failedAhead_.reset();
+      throw failure;
+    }
     if (!pending_) {
       return false;
     }
@@ -182,7 +194,7 @@ class SqliteStatement final : public DriverStatement {
       pending_ = false;
     } else if (code != SQLITE_ROW) {
       pending_ = false;
-      Throw(db_, code);
+      failedAhead_ = FailureOf(db_, code);
     }
     return true;
   }
@@ -195,6 +207,7 @@ class SqliteStatement final : public DriverStatement {
     }
     stepped_ = false;
     pending_ = false;
+    failedAhead_.reset();
   }
 
  private:
@@ -376,6 +389,8 @@ class SqliteStatement final : public DriverStatement {
   sqlite3_stmt* statement_ = nullptr;
   bool stepped_ = false;
   bool pending_ = false;
+  // The failure of the step that looked for the row after the one given last, reported by the next Fetch.
+  std::optional<DbFailure> failedAhead_;
   std::int64_t changes_ = 0;
 };
 

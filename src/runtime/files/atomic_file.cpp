@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "runtime/files/file.h"
+#include "runtime/files/write_budget.h"
 
 namespace rp::runtime {
 namespace {
@@ -92,8 +93,9 @@ bool AtomicFile::Write(std::string_view bytes) {
     return false;
   }
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) {
+    const std::size_t room = TakeWriteRoom(bytes.size());
+    const ssize_t n = room == 0 ? -1 : ::write(fd_, bytes.data(), room);
+    if (n < 0 && room != 0 && errno == EINTR) {
       continue;
     }
     if (n <= 0) {

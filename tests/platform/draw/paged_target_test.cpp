@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/draw/picture.h"
+#include "runtime/files/write_budget.h"
 
 extern char** environ;
 
@@ -82,7 +84,7 @@ TEST_F(PagedDocuments, PdfIsWrittenBesideAndRenamedWhenTheDocumentEnds) {
   ASSERT_EQ(dc->StartPage(), 1);
   EXPECT_FALSE(fs::exists(path));
   ASSERT_EQ(Files().size(), 1u);
-  EXPECT_NE(Files()[0].find(".partial"), std::string::npos);
+  EXPECT_EQ(Files()[0].rfind(".report.pdf.", 0), 0u) << "written beside the target under a private name";
   ASSERT_EQ(dc->EndDocument(), 1);  // ends the open page too
 
   EXPECT_EQ(Files(), (std::vector<std::string>{"report.pdf"}));
@@ -137,6 +139,48 @@ TEST_F(PagedDocuments, PostScriptAbortAndFailure) {
   EXPECT_EQ(pdf->StartDocument(u"Doc", ""), -1);
   auto raster = DeviceContext::CreateRaster(10, 10);
   EXPECT_EQ(raster->StartDocument(u"Doc", folder_ + "/raster.pdf"), -1);
+}
+
+// A full disk at the first byte, after a short write and at the last byte: the document or picture fails, the file
+// that was there keeps its content, and nothing is left beside it.
+TEST_F(PagedDocuments, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
+  const auto document = [](PagedFormat format) {
+    return [format](const std::string& path) {
+      auto dc = CreatePagedContext(format, 300, 300, {2550, 3300});
+      if (dc->StartDocument(u"Doc", path) != 1) return false;
+      dc->StartPage();
+      dc->Ellipse({100, 100, 2000, 1000});
+      return dc->EndDocument() == 1;
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<bool(const std::string&)> write;
+  } cases[] = {
+      {"out.pdf", document(PagedFormat::Pdf)},
+      {"out.ps", document(PagedFormat::PostScript)},
+      {"out.png",
+       [](const std::string& path) {
+         auto raster = DeviceContext::CreateRaster(50, 20);
+         raster->FillSolidRect({0, 0, 50, 20}, Rgb(10, 200, 30));
+         return raster->WritePng(path);
+       }},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder_ + "/" + c.name;
+    ASSERT_TRUE(c.write(path)) << c.name;
+    const auto size = static_cast<std::size_t>(fs::file_size(path));
+    for (const std::size_t room : {std::size_t{0}, std::size_t{10}, size - 1}) {
+      { std::ofstream(path) << "old"; }
+      const auto before = Files();
+      {
+        const runtime::ScopedDiskFull full(room);
+        EXPECT_FALSE(c.write(path)) << c.name << " " << room;
+      }
+      EXPECT_EQ(Head(path, 10), "old") << c.name << " " << room;
+      EXPECT_EQ(Files(), before) << c.name << " " << room;
+    }
+  }
 }
 
 }  // namespace
