@@ -14,6 +14,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_error.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/item_primitives.h"
 #include "engine/data/item_text.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/recompute_schedule.h"
@@ -210,8 +211,8 @@ void InvalidateRow(RPInstance& instance, std::int32_t row) {
 void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& value) {
   RedrawForChange(instance, cell);
   RPTableRecord& table = *instance.table;
-  // The item primitives count rows from 1.
-  rpSetItemTyped(table, cell.row + 1, cell.part->column, StoreType(*cell.def), 0, value);
+  // The item primitives count rows from 1; the redraws around the store are this path's own.
+  tblSetItem(table, 0, cell.row + 1, cell.part->column, StoreType(*cell.def), value);
   rpRecomputeAndRepaint(instance);
   RedrawForChange(instance, cell);
   if (!instance.sparseColumns.empty()) {

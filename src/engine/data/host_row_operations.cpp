@@ -15,6 +15,7 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/new_row.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/regroup.h"
@@ -28,6 +29,9 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/dependencies.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/layout/tree_nodes.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -149,7 +153,15 @@ void RowsChanged(RPInstance& instance) {
   rpMarkAggregatesDirty(instance);
   rpSyncShareClients(rpRowOwner(*instance.table));
   rpRegroupNow(instance);
-  // TODO: the tree style keeps its node states with their rows, once tree nodes can follow moved rows.
+}
+
+// Redraws the row indicator of a 0-based row and the objects that show the current row, for that row.
+void RedrawCurrentRowMarks(RPInstance& instance, std::int32_t row) {
+  if (!instance.window || row < 0) return;
+  platform::Rect rect;
+  if (rpGetRowRect(instance, rect, row)) platform::InvalidateRect(instance.window, &rect, true);
+  const RPDependencyLists& lists = rpDependencies(instance);
+  if (!lists.currentRow.empty()) rpRedrawChangedItems(instance, lists.currentRow, row);
 }
 
 void MarkDeletedByBuffer(RPRowRecord& row, int buffer) {
@@ -268,7 +280,9 @@ std::int32_t RPRecordpane::InsertRow(std::int32_t before, int /*level*/, int /*f
   if (instance_.presentationStyle == PresentationStyle::Crosstab || !instance_.table) {
     return 0;
   }
-  // TODO: the tree style keeps its node states around the new row, once tree nodes can follow moved rows.
+  // The tree's nodes keep their states around the new row; a nested child's parent row keeps the new row.
+  rpTreeFollowRows(instance_);
+  const RPNestedChildStore store(instance_);
   const std::int32_t row = rpInsertRowAt(*instance_.table, before, 0);
   if (row <= 0) {
     return 0;
@@ -287,6 +301,8 @@ int RPRecordpane::DeleteRow(std::int32_t row, int buffer) {
   if (buffer == 0 && row == 0 && table.masterTable != nullptr) {
     row = table.currentRow + 1;  // the current row of this view, in the master's rows
   }
+  if (buffer == 0) rpTreeFollowRows(instance_);
+  const RPNestedChildStore store(instance_);
   return rpDeleteRowAt(table, row, buffer);
 }
 
@@ -308,6 +324,8 @@ int RPRecordpane::RowsDiscard(std::int32_t first, std::int32_t last, int buffer)
     rpAcceptPendingEdit(&instance_);
   }
   RPTableRecord& owner = rpRowOwner(*instance_.table);
+  if (buffer == 0) rpTreeFollowRows(instance_);
+  const RPNestedChildStore store(instance_);
   RPRowRecord* current = buffer == 0 ? CurrentRecord(*instance_.table) : nullptr;
   const std::int32_t currentRow = instance_.table->currentRow;
   const RPRowLayout& layout = rpEnsureRowLayout(owner);
@@ -370,6 +388,11 @@ int RPRecordpane::RowsMove(std::int32_t first, std::int32_t last, int sourceBuff
     return 0;  // the rows already stand there
   }
   const std::int32_t count = last - first + 1;
+  // The tree's nodes keep their states with the rows that move.
+  rpTreeFollowRows(instance_);
+  if (into != &instance_) rpTreeFollowRows(*into);
+  const RPNestedChildStore sourceStore(instance_);
+  const RPNestedChildStore targetStore(*into);
   RPRowRecord* sourceCurrent = CurrentRecord(*instance_.table);
   RPRowRecord* targetCurrent = CurrentRecord(*into->table);
   const std::span<RPRowRecord*> sourceSlots = from->Slots();
@@ -608,9 +631,16 @@ void RPRecordpane::ChangeCurrentRow(std::int32_t newRow, std::int32_t /*oldRow*/
   if (!instance_.table) {
     return;
   }
-  // TODO: a child list object moves its selection, and the row indicator and the objects that depend on the
-  // current row are repainted, once the paint service exists.
-  instance_.table->currentRow = newRow;
+  RPTableRecord& table = *instance_.table;
+  const std::int32_t before = table.currentRow;
+  // A child list object shows its current row selected.
+  if (instance_.style.Has(InstanceStyle::DragMode) && before != newRow) {
+    if (before >= 0 && before < RowCount()) SelectRow(before + 1, false, false);
+    if (newRow >= 0 && newRow < RowCount()) SelectRow(newRow + 1, true, false);
+  }
+  RedrawCurrentRowMarks(instance_, before);
+  table.currentRow = newRow;
+  if (newRow != before) RedrawCurrentRowMarks(instance_, newRow);
   // The instance is marked as inside the event while it runs: a row change made by its handler does not raise it
   // again.
   if (fire && Enabled(instance_, SecondMaskBit::RowFocusChanged) && !instance_.state2.Has(State2::InRowFocusChanged)) {

@@ -10,7 +10,10 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/retrieve_driver.h"
+#include "engine/data/retrieve_statement.h"
 #include "engine/data/row_sharing.h"
+#include "engine/data/table.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
@@ -39,6 +42,18 @@ RPNestedRowEntry::~RPNestedRowEntry() {
 }
 
 namespace {
+
+// The child's retrieve driver; null without a table or source.
+RPRetrieveBase* DriverOf(const RPInstance& child) {
+  return child.table != nullptr && child.table->table != nullptr ? child.table->table->Driver() : nullptr;
+}
+
+// Keeps the child's last retrieval argument values with the entry: its expressions read them for that row.
+void SaveArguments(const RPInstance& child, RPNestedRowEntry& entry) {
+  if (const RPRetrieveBase* driver = DriverOf(child)) {
+    entry.arguments = std::make_unique<RPRetrieveArgValues>(driver->RetrieveArgs());
+  }
+}
 
 // The slot of a band in the per-row state; none for a band code that holds no report objects.
 std::optional<std::size_t> SlotOf(NestedBand band) {
@@ -104,7 +119,7 @@ void Store(RPInstance& child, std::int32_t row) {
   // The root is laid out again and repainted: its paint brings the rows on screen and the scroll bars up to date.
   if (root->presentation != nullptr) root->presentation->InvalidateLayout();
   if (root->window) platform::InvalidateRect(root->window, nullptr, true);
-  // TODO: save the retrieval argument values once the retrieve keeps them per row.
+  SaveArguments(child, *entry);
 }
 
 }  // namespace
@@ -129,6 +144,7 @@ void rpCaptureNestedRows(RPInstance& child, RPNestedRowEntry& entry) {
   SaveInto(entry.primary, *table.primary, child);
   SaveInto(entry.filter, *table.filter, child);
   SaveInto(entry.deleted, *table.deleted, child);
+  SaveArguments(child, entry);
   table.primary->Forget();
   table.filter->Reset();
   table.deleted->Reset();
@@ -247,7 +263,8 @@ RPInstance* rpAcquireNestedChild(RPInstance& parent, int number0, std::int32_t r
     // The results and the layout of the installed rows are computed when first read.
     rpMarkAggregatesDirty(child);
     ++child.rowChanges;
-    // TODO: install the entry's retrieval argument values once the retrieve keeps them per row.
+    RPRetrieveBase* driver = DriverOf(child);
+    if (driver != nullptr && entry->arguments != nullptr) driver->KeepRetrieveArgs(*entry->arguments);
   }
   link->parentRow = entry->parentRow;
   link->height = entry->height;

@@ -596,8 +596,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     }
     statement.sql = std::move(*replaced);
   }
-  // TODO: the run-time sort and the query-mode criteria go into the statement here (rpSqlApplyOrderBy and
-  // rpSqlAddWhereClause, retrieve_clause_edit.h) once the presentation object gives their texts.
+  // The criteria and the sort of query mode are in the statement already: PrepareStatement merged them.
   db_.statement = statement.sql;
   const bool nested = rpNestedParent(instance) != nullptr;
   if (!nested && (instance.events.secondMask & kMaskSqlPreview) != 0) {

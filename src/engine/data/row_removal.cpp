@@ -136,9 +136,12 @@ void rpResetRows(RPTableRecord& table) {
   }
   const std::vector<RPTableRecord*> clients = owner.clientTables;
   rpStopSharing(owner, owner);
+  // The nested-report children of the Primary rows go first: they name their parent rows.
+  if (owner.instance != nullptr && owner.instance->state2.Has(State2::HasNestedReports)) {
+    rpDiscardRowObjects(*owner.instance);
+  }
   for (int number : {1, 2, 0}) {
     if (RPDataBuffer* buffer = rpBufferByNumber(owner, number)) {
-      // TODO: the nested-report children of the Primary rows are discarded first.
       buffer->FreeAllRows();
       buffer->Reset();
     }

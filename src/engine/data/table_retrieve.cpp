@@ -176,8 +176,8 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     return -9;
   }
   if (!table->retrieveArgs.empty() && (values == nullptr || values->empty())) {
-    // TODO: the control object's prompt for retrieval arguments, skipped once a prompt of the same nested tree was
-    // cancelled; without a prompt the retrieve has no values.
+    // TODO: the built-in retrieval-arguments dialog prompts for the values (skipped once a prompt of the same nested
+    // tree was cancelled); until it exists the retrieve has no values and fails.
     rpRaiseRetrieveEnd(instance, *table);
     return -1;
   }
