@@ -2,6 +2,7 @@
 // (flat exports and control messages). The rows themselves are the table's.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <span>
 #include <variant>
@@ -17,6 +18,7 @@
 #include "engine/data/item_operations.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/new_row.h"
+#include "engine/data/own_connection.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_record.h"
@@ -30,6 +32,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/dependencies.h"
+#include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/layout/tree_nodes.h"
 #include "platform/window/window_system.h"
@@ -478,6 +481,8 @@ int RPRecordpane::SetDetailHeight(std::int32_t first, std::int32_t last, std::in
   }
   // TODO: an object whose rows cannot take heights of their own answers -5 once layout says which those are.
   last = std::min(last, primary->RowCount());
+  // From now on the layout gives each row the height it has of its own.
+  instance_.state2.Set(State2::VariableRowHeight);
   for (std::int32_t row = first - 1; row < last; ++row) {
     RPRowView& view = primary->View(row, 0);
     view.fixedHeight = height;
@@ -535,12 +540,20 @@ int RPRecordpane::RowBufferOp(std::int32_t row) {
   if (table == nullptr) {
     return 0;
   }
-  // TODO: the table's own connection settings serve when no transaction is attached, the wait cursor shows and the
-  // statement preview (event 2319) is raised, once the reselect takes the host's hooks.
-  if (table->hostTransaction == nullptr || table->hostTransaction->db == nullptr) {
+  // Without a transaction of the host's the table's own connection settings serve, for this reselect only.
+  std::unique_ptr<RPTransaction> own;
+  if (table->hostTransaction == nullptr) {
+    own = rpConnectOwnTransaction(instance_, *table);
+    if (instance_.table.get() != table) return kBadRow;  // the host's event replaced the table
+  }
+  RPTransaction* transaction = own != nullptr ? own.get() : table->hostTransaction;
+  if (transaction == nullptr || transaction->db == nullptr) {
     return kBadRow;
   }
-  const std::int32_t result = rpReselectRow(rpRowOwner(*table), table->hostTransaction->Db(), row);
+  // TODO: the statement preview (event 2319) is raised once the reselect takes the host's hooks.
+  std::optional<RPCursor> hourglass;
+  if (instance_.window) hourglass.emplace();
+  const std::int32_t result = rpReselectRow(rpRowOwner(*table), transaction->Db(), row);
   if (result == 1) {
     RowsChanged(instance_);
   }

@@ -8,7 +8,6 @@
 #include "engine/data/compute_fields.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_text.h"
-#include "engine/data/recompute_schedule.h"
 #include "engine/data/row_sharing.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/eval_context.h"
@@ -96,14 +95,12 @@ int ComputedText(RPTableRecord& table, std::int32_t row, int id, std::u16string&
   return code != 0 ? code : isNull ? -6 : 0;
 }
 
-// After a host stored an item of a Primary row (0-based): what depends on it is recomputed, the item and the
-// objects that show the column are redrawn, the in-place editor of that cell takes the new value (a later accept
-// would otherwise write the old text back), and the views that share the rows follow.
+// After a host stored an item of a Primary row (0-based): the item and the objects that show the column are
+// redrawn (what they show is recomputed when it is next read: the store marked it), the in-place editor of that
+// cell takes the new value, and the views that share the rows follow.
 void ShowStoredItem(RPTableRecord& table, std::int32_t row, int column) {
   RPInstance* instance = table.instance;
-  if (instance == nullptr) return;
-  rpRecomputeAndRepaint(*instance);
-  if (instance->state.Has(State::QueryMode)) return;
+  if (instance == nullptr || instance->state.Has(State::QueryMode)) return;
   // TODO: a rich-text presentation is told of the change once rich text exists.
   if (column >= 1 && column < table.ColumnCount()) {
     rpRedrawObject(*instance, table.columns[static_cast<std::size_t>(column)].columnObject, row, true);

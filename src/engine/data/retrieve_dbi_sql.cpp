@@ -249,8 +249,7 @@ std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
       std::any_of(instance.groupAggregates.begin(), instance.groupAggregates.end(), hasAggregates)) {
     return kAllRows;
   }
-  // TODO: forcing all rows and the rich-text style also decide the first fetch once those parts of the view report
-  // them.
+  // TODO: the rich-text style's control answers the count once rich text exists.
   const std::int32_t rowHeight = rpDetailHeightPixels(&instance);
   if (rowHeight <= 0) {
     return kAllRows;

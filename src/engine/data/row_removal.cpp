@@ -14,6 +14,7 @@
 #include "engine/data/storage_mode.h"
 #include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -148,7 +149,12 @@ void rpResetRows(RPTableRecord& table) {
   }
   owner.nextRowId = 0;
   rpSwapFileTruncate(owner);
-  // TODO: the view drops cached graphs, refreshes OLE objects, places the editor on no cell and repaints.
+  // The editor stands on no cell and the window shows the rows gone.
+  if (RPInstance* instance = owner.instance; instance != nullptr && instance->presentation != nullptr) {
+    instance->presentation->RefreshEditControl(-1, -1, false, false, -1, false);
+    if (instance->window) platform::InvalidateRect(instance->window, nullptr, true);
+  }
+  // TODO: the view drops its cached graphs and refreshes its OLE objects once graphs and OLE objects exist.
   for (RPTableRecord* client : clients) {
     rpShareRows(owner, *client);
   }

@@ -105,8 +105,8 @@ int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& 
     table.flags.Set(TableFlag::Interactive, interactive);
   }
   table.flags.Clear(TableFlag::CancelRequested);
-  // TODO: connect for the nested reports when the table has a transaction or connection settings of its own, once
-  // nested children are retrieved from their parent's transaction.
+  // The nested reports retrieve on the host transaction they take from this table. TODO: with connection settings
+  // of its own instead, the table connects for them once nested children take their root's transaction in use.
   // The one row, every item null, made when there is none; rows the host kept (retrieve start answered 2) keep
   // their values.
   rpMakeBuffers(table);
