@@ -368,7 +368,9 @@ int RPRecordpane::RowsMove(std::int32_t first, std::int32_t last, int sourceBuff
   if (into->table && into->table->shareMaster != nullptr) {
     into = into->table->shareMaster;
   }
-  // TODO: a nested-report child stands for the child of its parent's current row once nested reports exist.
+  // A nested-report child stands for its rows of the parent's current row.
+  const RPParentRowChild sourceRows(instance_);
+  const RPParentRowChild targetRows(*into);
   if (!into->table || (into != &instance_ && !rpTablesCompatible(*instance_.table, *into->table))) {
     return kBadBuffer;
   }

@@ -314,6 +314,20 @@ RPNestedRowEntry* rpInstalledNestedEntry(RPInstance& child) {
                              static_cast<NestedBand>(link->band));
 }
 
+RPParentRowChild::RPParentRowChild(RPInstance& instance) {
+  RPInstance* parent = rpNestedParent(instance);
+  const RPNestedLink* link = LinkOf(instance);
+  if (parent == nullptr || link->useCount > 0 || parent->table == nullptr || parent->table->currentRow < 0) return;
+  bool counted = false;
+  RPInstance* child = rpAcquireNestedChild(*parent, link->nestedNumber - 1, parent->table->currentRow,
+                                           static_cast<NestedBand>(link->band), &counted);
+  if (child == &instance && counted) acquired_ = child;
+}
+
+RPParentRowChild::~RPParentRowChild() {
+  if (acquired_ != nullptr) rpReleaseNestedChild(*acquired_);
+}
+
 void rpStoreInstalledNestedChild(RPInstance& child) {
   if (rpInstalledNestedEntry(child) != nullptr) Store(child, child.nestedLink->parentRow);
 }

@@ -70,6 +70,18 @@ class RPNestedChildStore {
  private:
   RPInstance& child_;
 };
+// While the scope lasts, a nested-report child that is installed for no parent row stands for its rows of the
+// parent's current row (acquired, and released at the end); any other instance is left as it is.
+class RPParentRowChild {
+ public:
+  explicit RPParentRowChild(RPInstance& instance);
+  RPParentRowChild(const RPParentRowChild&) = delete;
+  RPParentRowChild& operator=(const RPParentRowChild&) = delete;
+  ~RPParentRowChild();
+
+ private:
+  RPInstance* acquired_ = nullptr;
+};
 // For a nested-report child: writes its buffers into its entry of the parent's current row. Nothing for any other
 // instance.
 void rpStoreNestedChildAtParentRow(RPInstance& child);

@@ -603,6 +603,11 @@ TEST_P(Retrieve, NestedChildRetrievesTheRowsOfItsParentRow) {
   EXPECT_EQ(idsOf(0), std::vector<std::int32_t>{});
   EXPECT_EQ(idsOf(1), (std::vector<std::int32_t>{1, 11}));
   EXPECT_EQ(idsOf(2), (std::vector<std::int32_t>{3, 13}));
+  // Rows copied into the child while it is installed for no row go to the parent's current row.
+  instance_->table->currentRow = 0;
+  EXPECT_EQ(instance_->presentation->RowsMove(1, 1, 0, child, 1, 0, 2), 0);
+  EXPECT_EQ(idsOf(0), (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(child->table->primary->RowCount(), 0);
   EXPECT_EQ(child->table->primary->RowCount(), 0);  // released: the child holds no row's data
   // Each row's rows come with the arguments they were retrieved with: the child's expressions read those.
   for (const auto& [row, key] : {std::pair{1, 1.0}, std::pair{2, 3.0}, std::pair{1, 1.0}}) {
