@@ -594,9 +594,11 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   instance.edit.currentRecord = -1;
   instance.edit.currentEditor = {};
   fresh.currentColumn = 0;
-  // TODO: rebind the computed fields' expressions and the group records' kept expressions to the new columns, and
-  // recompute the aggregates, once the expression compiler exists; recompute the rows on screen, update the scroll
-  // bars and repaint once layout and painting exist.
+  // The request's catch-up recomputes the aggregates, lays the rows out again, updates the scroll bars and repaints.
+  context.after.recomputeAggregates = true;
+  context.after.relayout = true;
+  // TODO: the computed fields' and the group records' kept expressions are compiled again against the new columns
+  // once the objects recompile their attribute texts (RPGob::RebindExpressions).
   if (instance.presentation) {
     instance.presentation->Rebuild();
   }
