@@ -205,14 +205,32 @@ std::int32_t rpGridMeasureNestedChild(RPInstance& parent, RPObjectRecord& report
   return entry.x;
 }
 
-std::optional<std::vector<int>> rpGridColumnOrder(const RPInstance& instance) {
+std::optional<std::vector<const RPObjectRecord*>> rpGridLeadingObjects(const RPInstance& instance) {
   if (!instance.gridLayout) return std::nullopt;
-  std::vector<int> order;
+  std::vector<const RPObjectRecord*> leading;
   const RPGridLayout& layout = *instance.gridLayout;
-  for (std::size_t i = 0; i < layout.EntryCount(); ++i) {
-    const RPObjectRecord* leading = layout.ObjectAt(i);
-    if (leading != nullptr && leading->kind == ObjectKind::Column && leading->part != nullptr) {
-      order.push_back(static_cast<const RPColumnPart&>(*leading->part).column);
+  for (std::size_t i = 0; i < layout.EntryCount(); ++i) leading.push_back(layout.ObjectAt(i));
+  return leading;
+}
+
+std::vector<RPObjectRecord*> rpGridColumnCompanions(const RPInstance& instance, const RPObjectRecord* leading) {
+  std::vector<RPObjectRecord*> companions;
+  if (!instance.gridLayout || leading == nullptr) return companions;
+  const std::int32_t column = instance.gridLayout->ColumnOf(leading);
+  if (column < 0) return companions;
+  for (RPObjectRecord* object : instance.gridLayout->EntryAt(static_cast<std::size_t>(column)).stacked) {
+    if (object != nullptr && object != leading) companions.push_back(object);
+  }
+  return companions;
+}
+
+std::optional<std::vector<int>> rpGridColumnOrder(const RPInstance& instance) {
+  const std::optional<std::vector<const RPObjectRecord*>> leading = rpGridLeadingObjects(instance);
+  if (!leading) return std::nullopt;
+  std::vector<int> order;
+  for (const RPObjectRecord* object : *leading) {
+    if (object != nullptr && object->kind == ObjectKind::Column && object->part != nullptr) {
+      order.push_back(static_cast<const RPColumnPart&>(*object->part).column);
     }
   }
   return order;

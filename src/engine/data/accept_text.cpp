@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -14,6 +15,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_error.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/item_primitives.h"
 #include "engine/data/item_text.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/recompute_schedule.h"
@@ -69,6 +71,26 @@ std::optional<CurrentCell> FindCurrentCell(RPInstance& instance) {
   cell.row = table.currentRow + cell.part->rowInDetail;
   cell.flags = eo::Effective(cell.part->editStyle, !cell.def->values.empty());
   return cell;
+}
+
+// The instance that reports a missing required value: for a window-less instance, the first view of the same rows
+// whose current cell is the same row and column with a required edit style (`cell` becomes that view's cell);
+// else the instance itself.
+RPInstance& RequiredValueReporter(RPInstance& instance, CurrentCell& cell) {
+  if (!instance.style.Has(InstanceStyle::Windowless) || instance.table == nullptr) return instance;
+  RPTableRecord& owner = rpRowOwner(*instance.table);
+  std::vector<RPInstance*> views = owner.sharingClients;
+  views.insert(views.begin(), owner.instance);
+  for (RPInstance* view : views) {
+    if (view == nullptr || view == &instance) continue;
+    const std::optional<CurrentCell> shown = FindCurrentCell(*view);
+    if (shown && shown->row == cell.row && shown->part->column == cell.part->column &&
+        eo::RequiresValue(shown->flags)) {
+      cell = *shown;
+      return *view;
+    }
+  }
+  return instance;
 }
 
 bool ItemIsNull(RPTableRecord& table, std::int32_t row, int column) {
@@ -210,8 +232,8 @@ void InvalidateRow(RPInstance& instance, std::int32_t row) {
 void Store(RPInstance& instance, const CurrentCell& cell, const RPItemValue& value) {
   RedrawForChange(instance, cell);
   RPTableRecord& table = *instance.table;
-  // The item primitives count rows from 1.
-  rpSetItemTyped(table, cell.row + 1, cell.part->column, StoreType(*cell.def), 0, value);
+  // The item primitives count rows from 1; the redraws around the store are this path's own.
+  tblSetItem(table, 0, cell.row + 1, cell.part->column, StoreType(*cell.def), value);
   rpRecomputeAndRepaint(instance);
   RedrawForChange(instance, cell);
   if (!instance.sparseColumns.empty()) {
@@ -266,10 +288,10 @@ int RPTable::AcceptText(std::optional<std::u16string> given, int dropDownIndex) 
   const bool required = eo::RequiresValue(cell.flags);
   if (!instance.state.Has(State::EditTextModified)) {
     if (!ItemIsNull(table, cell.row, cell.part->column) || !required) return 1;
-    // TODO: a window-less instance reports through the first sharing client that shows the same cell with a
-    // required edit style, once sharing clients keep their current cells; until then through this table.
+    CurrentCell reported = cell;
+    RPInstance& reporter = RequiredValueReporter(instance, reported);
     const ItemErrorAnswer answer =
-        rpReportItemError(instance, std::nullopt, cell.object, cell.row, cell.part->column, true);
+        rpReportItemError(reporter, std::nullopt, reported.object, reported.row, reported.part->column, true);
     return answer == ItemErrorAnswer::Shown || answer == ItemErrorAnswer::Refused ? 0 : 1;
   }
 

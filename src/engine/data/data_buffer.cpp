@@ -157,7 +157,7 @@ std::int32_t RPDataBuffer::AppendNewRow() {
     Grow();
   }
   CreateRow(row);
-  // TODO: a nested-report child outside query mode counts the row in its nested-report record.
+  // A nested-report child's parent row takes the row when the child is stored (RPNestedChildStore).
   ++count_;
   if (!table_->clientTables.empty()) {
     rpShareNewRow(*table_, row, Id());
@@ -529,6 +529,40 @@ const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {
     layout = rpBuildRowLayout(table);
   }
   return layout;
+}
+
+void rpRelayoutRowsForColumn(RPTableRecord& table, int fresh) {
+  if (&rpRowOwner(table) != &table) return;
+  const RPRowLayout before = table.rowLayout;
+  const RPRowLayout after = rpBuildRowLayout(table);
+  for (RPDataBuffer* buffer :
+       {static_cast<RPDataBuffer*>(table.primary.get()), static_cast<RPDataBuffer*>(table.deleted.get()),
+        static_cast<RPDataBuffer*>(table.filter.get())}) {
+    if (buffer == nullptr) continue;
+    const std::span<RPRowRecord*> slots = buffer->Slots().first(static_cast<std::size_t>(buffer->RowCount()));
+    for (RPRowRecord*& slot : slots) {
+      if (slot == nullptr) continue;
+      RPRowRecord* row = rpAllocateRow(after);
+      for (int c = 1; c < std::min(before.ColumnCount(), after.ColumnCount()); ++c) {
+        if (c == fresh || before.types[static_cast<std::size_t>(c)] != after.types[static_cast<std::size_t>(c)] ||
+            !rpSlotPresent(*slot, before, c)) {
+          continue;
+        }
+        if (rpSlotSwapped(*slot, before, c)) {
+          rpWriteSwappedSlot(*row, after, c, rpSlotSwapOffset(*slot, before, c));
+        } else {
+          rpWriteResidentSlot(*row, after, c, rpReadResidentSlot(*slot, before, c));
+        }
+      }
+      row->header = std::move(slot->header);
+      if (auto& originals = row->header.originals; originals != nullptr) {
+        originals->resize(static_cast<std::size_t>(after.ColumnCount()));
+        if (fresh >= 0 && static_cast<std::size_t>(fresh) < originals->size()) (*originals)[fresh].reset();
+      }
+      rpDestroyRow(std::exchange(slot, row), before);
+    }
+  }
+  table.rowLayout = after;
 }
 
 }  // namespace rp

@@ -171,5 +171,10 @@ RPTableRecord& rpRowOwner(RPTableRecord& table);
 // The row layout of the table, made for its columns while it holds no row. Columns must not change type while
 // rows exist; columns added then have no item in the existing rows.
 const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table);
+// After column `fresh` was added to the table, or took a dropped column's slot, while rows exist: the layout is made
+// for the columns as they are now and every row of the three buffers is laid out again, the items of the other
+// columns kept (in memory or in the swap file, with their originals) and column `fresh` empty. Nothing for a table
+// that shows another's rows.
+void rpRelayoutRowsForColumn(RPTableRecord& table, int fresh);
 
 }  // namespace rp

@@ -109,8 +109,8 @@ std::optional<std::vector<RPColumnBinding>> rpColumnBindings(const RPTableRecord
     if (code == 8 || code == 9) {
       return std::nullopt;
     }
-    // TODO: columns kept out of the table clause are skipped too, once the clause marks them.
-    if (column.compute != nullptr || column.type == ColumnType::Blob) {
+    // Dropped columns stay out of the fetch as they stay out of the table clause.
+    if (column.compute != nullptr || column.type == ColumnType::Blob || column.IsDropped()) {
       continue;
     }
     const std::optional<BindShape> shape = ShapeOf(column.type);

@@ -2,6 +2,7 @@
 // (flat exports and control messages). The rows themselves are the table's.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <span>
 #include <variant>
@@ -15,7 +16,9 @@
 #include "engine/data/filter_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/item_operations.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/new_row.h"
+#include "engine/data/own_connection.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_record.h"
@@ -28,6 +31,10 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/dependencies.h"
+#include "engine/layout/pointer.h"
+#include "engine/layout/rows_on_screen.h"
+#include "engine/layout/tree_nodes.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -149,7 +156,15 @@ void RowsChanged(RPInstance& instance) {
   rpMarkAggregatesDirty(instance);
   rpSyncShareClients(rpRowOwner(*instance.table));
   rpRegroupNow(instance);
-  // TODO: the tree style keeps its node states with their rows, once tree nodes can follow moved rows.
+}
+
+// Redraws the row indicator of a 0-based row and the objects that show the current row, for that row.
+void RedrawCurrentRowMarks(RPInstance& instance, std::int32_t row) {
+  if (!instance.window || row < 0) return;
+  platform::Rect rect;
+  if (rpGetRowRect(instance, rect, row)) platform::InvalidateRect(instance.window, &rect, true);
+  const RPDependencyLists& lists = rpDependencies(instance);
+  if (!lists.currentRow.empty()) rpRedrawChangedItems(instance, lists.currentRow, row);
 }
 
 void MarkDeletedByBuffer(RPRowRecord& row, int buffer) {
@@ -268,7 +283,9 @@ std::int32_t RPRecordpane::InsertRow(std::int32_t before, int /*level*/, int /*f
   if (instance_.presentationStyle == PresentationStyle::Crosstab || !instance_.table) {
     return 0;
   }
-  // TODO: the tree style keeps its node states around the new row, once tree nodes can follow moved rows.
+  // The tree's nodes keep their states around the new row; a nested child's parent row keeps the new row.
+  rpTreeFollowRows(instance_);
+  const RPNestedChildStore store(instance_);
   const std::int32_t row = rpInsertRowAt(*instance_.table, before, 0);
   if (row <= 0) {
     return 0;
@@ -287,6 +304,8 @@ int RPRecordpane::DeleteRow(std::int32_t row, int buffer) {
   if (buffer == 0 && row == 0 && table.masterTable != nullptr) {
     row = table.currentRow + 1;  // the current row of this view, in the master's rows
   }
+  if (buffer == 0) rpTreeFollowRows(instance_);
+  const RPNestedChildStore store(instance_);
   return rpDeleteRowAt(table, row, buffer);
 }
 
@@ -308,6 +327,8 @@ int RPRecordpane::RowsDiscard(std::int32_t first, std::int32_t last, int buffer)
     rpAcceptPendingEdit(&instance_);
   }
   RPTableRecord& owner = rpRowOwner(*instance_.table);
+  if (buffer == 0) rpTreeFollowRows(instance_);
+  const RPNestedChildStore store(instance_);
   RPRowRecord* current = buffer == 0 ? CurrentRecord(*instance_.table) : nullptr;
   const std::int32_t currentRow = instance_.table->currentRow;
   const RPRowLayout& layout = rpEnsureRowLayout(owner);
@@ -347,7 +368,9 @@ int RPRecordpane::RowsMove(std::int32_t first, std::int32_t last, int sourceBuff
   if (into->table && into->table->shareMaster != nullptr) {
     into = into->table->shareMaster;
   }
-  // TODO: a nested-report child stands for the child of its parent's current row once nested reports exist.
+  // A nested-report child stands for its rows of the parent's current row.
+  const RPParentRowChild sourceRows(instance_);
+  const RPParentRowChild targetRows(*into);
   if (!into->table || (into != &instance_ && !rpTablesCompatible(*instance_.table, *into->table))) {
     return kBadBuffer;
   }
@@ -370,6 +393,11 @@ int RPRecordpane::RowsMove(std::int32_t first, std::int32_t last, int sourceBuff
     return 0;  // the rows already stand there
   }
   const std::int32_t count = last - first + 1;
+  // The tree's nodes keep their states with the rows that move.
+  rpTreeFollowRows(instance_);
+  if (into != &instance_) rpTreeFollowRows(*into);
+  const RPNestedChildStore sourceStore(instance_);
+  const RPNestedChildStore targetStore(*into);
   RPRowRecord* sourceCurrent = CurrentRecord(*instance_.table);
   RPRowRecord* targetCurrent = CurrentRecord(*into->table);
   const std::span<RPRowRecord*> sourceSlots = from->Slots();
@@ -455,6 +483,8 @@ int RPRecordpane::SetDetailHeight(std::int32_t first, std::int32_t last, std::in
   }
   // TODO: an object whose rows cannot take heights of their own answers -5 once layout says which those are.
   last = std::min(last, primary->RowCount());
+  // From now on the layout gives each row the height it has of its own.
+  instance_.state2.Set(State2::VariableRowHeight);
   for (std::int32_t row = first - 1; row < last; ++row) {
     RPRowView& view = primary->View(row, 0);
     view.fixedHeight = height;
@@ -512,12 +542,20 @@ int RPRecordpane::RowBufferOp(std::int32_t row) {
   if (table == nullptr) {
     return 0;
   }
-  // TODO: the table's own connection settings serve when no transaction is attached, the wait cursor shows and the
-  // statement preview (event 2319) is raised, once the reselect takes the host's hooks.
-  if (table->hostTransaction == nullptr || table->hostTransaction->db == nullptr) {
+  // Without a transaction of the host's the table's own connection settings serve, for this reselect only.
+  std::unique_ptr<RPTransaction> own;
+  if (table->hostTransaction == nullptr) {
+    own = rpConnectOwnTransaction(instance_, *table);
+    if (instance_.table.get() != table) return kBadRow;  // the host's event replaced the table
+  }
+  RPTransaction* transaction = own != nullptr ? own.get() : table->hostTransaction;
+  if (transaction == nullptr || transaction->db == nullptr) {
     return kBadRow;
   }
-  const std::int32_t result = rpReselectRow(rpRowOwner(*table), table->hostTransaction->Db(), row);
+  // TODO: the statement preview (event 2319) is raised once the reselect takes the host's hooks.
+  std::optional<RPCursor> hourglass;
+  if (instance_.window) hourglass.emplace();
+  const std::int32_t result = rpReselectRow(rpRowOwner(*table), transaction->Db(), row);
   if (result == 1) {
     RowsChanged(instance_);
   }
@@ -608,9 +646,16 @@ void RPRecordpane::ChangeCurrentRow(std::int32_t newRow, std::int32_t /*oldRow*/
   if (!instance_.table) {
     return;
   }
-  // TODO: a child list object moves its selection, and the row indicator and the objects that depend on the
-  // current row are repainted, once the paint service exists.
-  instance_.table->currentRow = newRow;
+  RPTableRecord& table = *instance_.table;
+  const std::int32_t before = table.currentRow;
+  // A child list object shows its current row selected.
+  if (instance_.style.Has(InstanceStyle::DragMode) && before != newRow) {
+    if (before >= 0 && before < RowCount()) SelectRow(before + 1, false, false);
+    if (newRow >= 0 && newRow < RowCount()) SelectRow(newRow + 1, true, false);
+  }
+  RedrawCurrentRowMarks(instance_, before);
+  table.currentRow = newRow;
+  if (newRow != before) RedrawCurrentRowMarks(instance_, newRow);
   // The instance is marked as inside the event while it runs: a row change made by its handler does not raise it
   // again.
   if (fire && Enabled(instance_, SecondMaskBit::RowFocusChanged) && !instance_.state2.Has(State2::InRowFocusChanged)) {

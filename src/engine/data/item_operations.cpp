@@ -4,14 +4,17 @@
 #include <utility>
 
 #include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/compute_fields.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_text.h"
+#include "engine/data/row_sharing.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/expr/eval_context.h"
 #include "engine/expr/evaluator.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/dependencies.h"
 
 namespace rp {
 namespace {
@@ -90,6 +93,28 @@ int ComputedText(RPTableRecord& table, std::int32_t row, int id, std::u16string&
     text = isNull ? std::u16string() : rpEvalToDisplayText(instance, field->format.get(), field->expression.get());
   });
   return code != 0 ? code : isNull ? -6 : 0;
+}
+
+// After a host stored an item of a Primary row (0-based): the item and the objects that show the column are
+// redrawn (what they show is recomputed when it is next read: the store marked it), the in-place editor of that
+// cell takes the new value, and the views that share the rows follow.
+void ShowStoredItem(RPTableRecord& table, std::int32_t row, int column) {
+  RPInstance* instance = table.instance;
+  if (instance == nullptr || instance->state.Has(State::QueryMode)) return;
+  // TODO: a rich-text presentation is told of the change once rich text exists.
+  if (column >= 1 && column < table.ColumnCount()) {
+    rpRedrawObject(*instance, table.columns[static_cast<std::size_t>(column)].columnObject, row, true);
+  }
+  RPDependencyLists& lists = rpDependencies(*instance);
+  if (static_cast<std::size_t>(column) < lists.columns.size()) {
+    rpRedrawChangedItems(*instance, lists.columns[static_cast<std::size_t>(column)], row);
+  }
+  if (table.currentRow == row && table.currentColumn == column && table.currentEntry != kNoCurrentEntry &&
+      instance->presentation != nullptr) {
+    instance->presentation->RefreshEditControl(row, static_cast<std::int16_t>(table.currentEntry), false, false, -1,
+                                               false);
+  }
+  rpRowChanged(table, instance, row, column);
 }
 
 }  // namespace
@@ -207,7 +232,9 @@ int rpGetItemDataEx(RPTableRecord& table, std::int32_t row, int id, int buffer, 
 int rpSetItemTyped(RPTableRecord& table, std::int32_t row, int column, int typeCode, int buffer,
                    const RPItemValue& value) {
   // The rows that the Primary buffer holds take the value: the host's doors hold query mode off around the call.
-  return tblSetItem(table, buffer, row, column, typeCode, value);
+  const int result = tblSetItem(table, buffer, row, column, typeCode, value);
+  if (result >= 0 && buffer == 0) ShowStoredItem(table, row - 1, column);
+  return result;
 }
 
 int rpSetItemNull(RPTableRecord& table, std::int32_t row, int column, int typeCode, int buffer) {

@@ -122,7 +122,7 @@ int Store(RPTableRecord& table, int buffer, std::int32_t row, int column, RPItem
   }
   // Aggregates and layout catch up when they are next read, in every Recordpane that shows the rows.
   rpMarkSharedRowsChanged(table);
-  // TODO: the view redraws the item and what depends on it; a rich-text presentation is told of the change.
+  // The host's typed set (rpSetItemTyped) redraws what shows the item; internal stores redraw as their caller says.
   return 0;
 }
 

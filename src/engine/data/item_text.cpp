@@ -207,27 +207,6 @@ std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16
   }
 }
 
-RPEditConversion rpEditTextToItemValue(RPTableRecord& table, std::int32_t row, int column, std::u16string_view text,
-                                       RPNotation notation) {
-  RPEditConversion result;
-  RPTableRecord& owner = rpRowOwner(table);
-  if (column < 1 || column >= owner.ColumnCount() || owner.primary == nullptr) {
-    return result;
-  }
-  // TODO: edit-style checks (required, code table), the column's validation rule and the item-error report.
-  std::optional<RPItemValue> value = rpTextToItemValue(owner.columns[static_cast<std::size_t>(column)], text, notation);
-  if (!value) {
-    return result;
-  }
-  result.accepted = true;
-  RPItemValue current;
-  if (owner.primary->GetItem(row, column, current) == ItemAccess::Done && SameItemValue(current, *value)) {
-    return result;
-  }
-  result.changed = std::move(*value);
-  return result;
-}
-
 std::u16string rpItemValueToNeutralText(const RPItemValue& value, ColumnType type) {
   if (IsNullItem(value)) {
     return {};

@@ -36,14 +36,6 @@ struct RPNotation {
 std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text,
                                              RPNotation notation = {});
 
-// The value an edit text gives an item of the Primary buffer (0-based row): nothing when the text is refused,
-// a null value when it equals the current value (nothing to store), else the new value.
-struct RPEditConversion {
-  bool accepted = false;
-  RPItemValue changed;
-};
-RPEditConversion rpEditTextToItemValue(RPTableRecord& table, std::int32_t row, int column, std::u16string_view text,
-                                       RPNotation notation = {});
 // The neutral text of a value (empty for null).
 std::u16string rpItemValueToNeutralText(const RPItemValue& value, ColumnType type);
 

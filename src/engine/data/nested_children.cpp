@@ -76,8 +76,8 @@ std::optional<RPArgValue> ArgumentValue(RPInstance& parent, const RPRetrieveArg&
       break;
     }
   }
-  // TODO: a list argument's text gives the argument's several values once the list text form is read; until then
-  // the text is the list's one value.
+  // TODO: a list argument's text gives the argument's several values once the built-in retrieval-arguments dialog,
+  // whose list conversion reads that form, exists; until then the text is the list's one value.
   return value;
 }
 

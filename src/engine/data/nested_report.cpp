@@ -11,7 +11,10 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/retrieve_driver.h"
+#include "engine/data/retrieve_statement.h"
 #include "engine/data/row_sharing.h"
+#include "engine/data/table.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
@@ -40,6 +43,18 @@ RPNestedRowEntry::~RPNestedRowEntry() {
 }
 
 namespace {
+
+// The child's retrieve driver; null without a table or source.
+RPRetrieveBase* DriverOf(const RPInstance& child) {
+  return child.table != nullptr && child.table->table != nullptr ? child.table->table->Driver() : nullptr;
+}
+
+// Keeps the child's last retrieval argument values with the entry: its expressions read them for that row.
+void SaveArguments(const RPInstance& child, RPNestedRowEntry& entry) {
+  if (const RPRetrieveBase* driver = DriverOf(child)) {
+    entry.arguments = std::make_unique<RPRetrieveArgValues>(driver->RetrieveArgs());
+  }
+}
 
 // The slot of a band in the per-row state; none for a band code that holds no report objects.
 std::optional<std::size_t> SlotOf(NestedBand band) {
@@ -105,7 +120,7 @@ void Store(RPInstance& child, std::int32_t row) {
   // The root is laid out again and repainted: its paint brings the rows on screen and the scroll bars up to date.
   if (root->presentation != nullptr) root->presentation->InvalidateLayout();
   if (root->window) platform::InvalidateRect(root->window, nullptr, true);
-  // TODO: save the retrieval argument values once the retrieve keeps them per row.
+  SaveArguments(child, *entry);
 }
 
 }  // namespace
@@ -130,6 +145,7 @@ void rpCaptureNestedRows(RPInstance& child, RPNestedRowEntry& entry) {
   SaveInto(entry.primary, *table.primary, child);
   SaveInto(entry.filter, *table.filter, child);
   SaveInto(entry.deleted, *table.deleted, child);
+  SaveArguments(child, entry);
   table.primary->Forget();
   table.filter->Reset();
   table.deleted->Reset();
@@ -258,7 +274,8 @@ RPInstance* rpAcquireNestedChild(RPInstance& parent, int number0, std::int32_t r
     // The results and the layout of the installed rows are computed when first read.
     rpMarkAggregatesDirty(child);
     ++child.rowChanges;
-    // TODO: install the entry's retrieval argument values once the retrieve keeps them per row.
+    RPRetrieveBase* driver = DriverOf(child);
+    if (driver != nullptr && entry->arguments != nullptr) driver->KeepRetrieveArgs(*entry->arguments);
   }
   link->parentRow = entry->parentRow;
   link->height = entry->height;
@@ -306,6 +323,20 @@ RPNestedRowEntry* rpInstalledNestedEntry(RPInstance& child) {
   }
   return rpGetNestedRowEntry(*link->parent, link->nestedNumber - 1, link->parentRow,
                              static_cast<NestedBand>(link->band));
+}
+
+RPParentRowChild::RPParentRowChild(RPInstance& instance) {
+  RPInstance* parent = rpNestedParent(instance);
+  const RPNestedLink* link = LinkOf(instance);
+  if (parent == nullptr || link->useCount > 0 || parent->table == nullptr || parent->table->currentRow < 0) return;
+  bool counted = false;
+  RPInstance* child = rpAcquireNestedChild(*parent, link->nestedNumber - 1, parent->table->currentRow,
+                                           static_cast<NestedBand>(link->band), &counted);
+  if (child == &instance && counted) acquired_ = child;
+}
+
+RPParentRowChild::~RPParentRowChild() {
+  if (acquired_ != nullptr) rpReleaseNestedChild(*acquired_);
 }
 
 void rpStoreInstalledNestedChild(RPInstance& child) {

@@ -62,6 +62,30 @@ RPNestedRowEntry* rpInstalledNestedEntry(RPInstance& child);
 // Writes the buffers of a child installed for a parent row back into that row's entry, after an operation that
 // changed them. Nothing for any other instance.
 void rpStoreInstalledNestedChild(RPInstance& child);
+// Writes the buffers of a child installed for a parent row back into that row's entry when the scope ends, however
+// it ends (rpStoreInstalledNestedChild): for an operation that changes the child's rows.
+class RPNestedChildStore {
+ public:
+  explicit RPNestedChildStore(RPInstance& child) : child_(child) {}
+  RPNestedChildStore(const RPNestedChildStore&) = delete;
+  RPNestedChildStore& operator=(const RPNestedChildStore&) = delete;
+  ~RPNestedChildStore() { rpStoreInstalledNestedChild(child_); }
+
+ private:
+  RPInstance& child_;
+};
+// While the scope lasts, a nested-report child that is installed for no parent row stands for its rows of the
+// parent's current row (acquired, and released at the end); any other instance is left as it is.
+class RPParentRowChild {
+ public:
+  explicit RPParentRowChild(RPInstance& instance);
+  RPParentRowChild(const RPParentRowChild&) = delete;
+  RPParentRowChild& operator=(const RPParentRowChild&) = delete;
+  ~RPParentRowChild();
+
+ private:
+  RPInstance* acquired_ = nullptr;
+};
 // For a nested-report child: writes its buffers into its entry of the parent's current row. Nothing for any other
 // instance.
 void rpStoreNestedChildAtParentRow(RPInstance& child);

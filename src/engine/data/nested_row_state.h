@@ -19,6 +19,7 @@ struct RPObjectRecord;
 class RPDataBuffer;
 class RPFilterBuffer;
 class RPDeleteBuffer;
+struct RPRetrieveArgValues;
 
 // The band that holds a report object, by the code an entry keeps.
 enum class NestedBand : std::uint16_t {
@@ -57,6 +58,8 @@ struct RPNestedRowEntry {
   std::unique_ptr<RPDataBuffer> primary;
   std::unique_ptr<RPFilterBuffer> filter;
   std::unique_ptr<RPDeleteBuffer> deleted;
+  // The child's retrieval argument values for this row, as last stored; null until the first store.
+  std::unique_ptr<RPRetrieveArgValues> arguments;
   std::int32_t height = 0;   // laid out for this row, border allowance included
   std::int32_t x = 0;        // the child's left edge
   std::int32_t yDevice = 0;  // the report object's top for this row after sliding, device units

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
@@ -10,6 +11,7 @@
 #include "engine/data/host_database.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/regroup.h"
 #include "engine/data/retrieve_clause_edit.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
@@ -19,6 +21,7 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
+#include "engine/data/view_catch_up.h"
 #include "runtime/db/db_transaction.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
@@ -185,10 +188,23 @@ int RPRecordpane::ShareDataOff() {
   RPTableRecord& table = *instance_.table;
   // Sharing is dissolved on the data rows: query mode stays off meanwhile.
   const RPQueryModeOff queryModeOff(instance_);
+  std::vector<RPInstance*> clients;
   if (table.masterTable != nullptr) {
+    clients.push_back(&instance_);
     rpStopSharing(*table.masterTable, table);
   } else if (!table.clientTables.empty()) {
+    clients = table.sharingClients;
     rpStopSharing(table, table);
+  }
+  // A former client shows no rows now: no current cell, its view from the top. Its nested children went with its
+  // views of the master's rows.
+  for (RPInstance* client : clients) {
+    if (client == nullptr || client->table == nullptr) continue;
+    client->table->currentRow = -1;
+    client->table->currentEntry = kNoCurrentEntry;
+    client->state.Set(State::RecomputePending);
+    rpRegroupNow(*client);
+    rpViewFollowsRows(client, true);
   }
   return 0;
 }

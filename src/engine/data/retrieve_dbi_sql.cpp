@@ -249,8 +249,7 @@ std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
       std::any_of(instance.groupAggregates.begin(), instance.groupAggregates.end(), hasAggregates)) {
     return kAllRows;
   }
-  // TODO: forcing all rows and the rich-text style also decide the first fetch once those parts of the view report
-  // them.
+  // TODO: the rich-text style's control answers the count once rich text exists.
   const std::int32_t rowHeight = rpDetailHeightPixels(&instance);
   if (rowHeight <= 0) {
     return kAllRows;
@@ -596,8 +595,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     }
     statement.sql = std::move(*replaced);
   }
-  // TODO: the run-time sort and the query-mode criteria go into the statement here (rpSqlApplyOrderBy and
-  // rpSqlAddWhereClause, retrieve_clause_edit.h) once the presentation object gives their texts.
+  // The criteria and the sort of query mode are in the statement already: PrepareStatement merged them.
   db_.statement = statement.sql;
   const bool nested = rpNestedParent(instance) != nullptr;
   if (!nested && (instance.events.secondMask & kMaskSqlPreview) != 0) {

@@ -56,6 +56,8 @@ class RPRetrieveBase {
   bool SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgValues& arguments);
   // The values of the last accepted call; empty when none were given.
   const RPRetrieveArgValues& RetrieveArgs() const { return arguments_; }
+  // Puts back values accepted before (a nested child's, kept with the parent row they were retrieved for).
+  void KeepRetrieveArgs(const RPRetrieveArgValues& arguments) { arguments_ = arguments; }
 
  private:
   RPRetrieveArgValues arguments_;

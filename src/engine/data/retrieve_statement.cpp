@@ -228,7 +228,8 @@ RPExpandedStatement rpExpandStatement(const RPTableRecord& table, std::u16string
   }
   result.procedure = rpIsProcedureCall(text);
   if (values.size() < table.retrieveArgs.size()) {
-    // TODO: the control object's prompt for argument values; without it the arguments are incomplete.
+    // TODO: the built-in retrieval-arguments dialog prompts for the missing values; until it exists they are
+    // incomplete.
     result.error = runtime::MessageText(runtime::string_id::kArgumentsForSelectAreInvalidOrIncomplete).value_or(u"");
     return result;
   }

@@ -14,6 +14,7 @@
 #include "engine/data/storage_mode.h"
 #include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 namespace {
@@ -136,16 +137,24 @@ void rpResetRows(RPTableRecord& table) {
   }
   const std::vector<RPTableRecord*> clients = owner.clientTables;
   rpStopSharing(owner, owner);
+  // The nested-report children of the Primary rows go first: they name their parent rows.
+  if (owner.instance != nullptr && owner.instance->state2.Has(State2::HasNestedReports)) {
+    rpDiscardRowObjects(*owner.instance);
+  }
   for (int number : {1, 2, 0}) {
     if (RPDataBuffer* buffer = rpBufferByNumber(owner, number)) {
-      // TODO: the nested-report children of the Primary rows are discarded first.
       buffer->FreeAllRows();
       buffer->Reset();
     }
   }
   owner.nextRowId = 0;
   rpSwapFileTruncate(owner);
-  // TODO: the view drops cached graphs, refreshes OLE objects, places the editor on no cell and repaints.
+  // The editor stands on no cell and the window shows the rows gone.
+  if (RPInstance* instance = owner.instance; instance != nullptr && instance->presentation != nullptr) {
+    instance->presentation->RefreshEditControl(-1, -1, false, false, -1, false);
+    if (instance->window) platform::InvalidateRect(instance->window, nullptr, true);
+  }
+  // TODO: the view drops its cached graphs and refreshes its OLE objects once graphs and OLE objects exist.
   for (RPTableRecord* client : clients) {
     rpShareRows(owner, *client);
   }

@@ -138,7 +138,8 @@ void rpStopSharing(RPTableRecord& master, RPTableRecord& target) {
     const auto index = at - master.clientTables.begin();
     master.clientTables.erase(at);
     master.sharingClients.erase(master.sharingClients.begin() + index);
-    // TODO: the client's nested objects are discarded and it is redisplayed without rows.
+    // The client lets go of the rows; its nested children go with its views of them (rpRemoveClientViews). The
+    // host's door redisplays it.
     for (int number : {0, 1, 2}) {
       if (RPDataBuffer* buffer = rpBufferByNumber(target, number)) {
         buffer->Forget();

@@ -296,7 +296,7 @@ std::int32_t rpReapplyFilterSortGroup(RPInstance& instance, bool accept, bool re
   // TODO: the table blobs are reset once table blobs exist.
   if (pane != nullptr) pane->InvalidateAllAttributes();
   // The clients hold the master's row arrays with their counts: they take the moved rows.
-  // TODO: a nested-report child sets the row count of its clients' entries in the parent's rows.
+  // A nested-report child has no clients (ShareData refuses it); its own rows went back into its parent row above.
   rpRefreshShareClients(*table);
   // The rows on screen start again from the first.
   if (!queryMode && !richText && pane != nullptr) pane->CatchUpRows(true, false);

@@ -7,6 +7,7 @@
 #include "engine/data/code_table.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/group_break.h"
+#include "engine/data/host_database.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/retrieve_driver.h"
@@ -172,10 +173,11 @@ int RPRecordpane::DBCancel() {
     Table()->Driver()->CloseCursor(instance_);
   }
   if (table->activeTransaction == nullptr) return kNoTransaction;
+  // The database layer runs each statement to its end on the host's thread: the running fetch sees the request
+  // between two rows (after the host's event) and ends there, and a nested child's fetch sees its parent's.
   table->flags.Set(TableFlag::CancelRequested);
-  // TODO: the statement on the active transaction is cancelled through the database layer (and the retrieval
-  // status object marked) once it exists; until then the cancel cannot be confirmed.
-  return kTransactionError;
+  const RPTransaction& transaction = *table->activeTransaction;
+  return transaction.db != nullptr && transaction.db->ErrorCode() != 0 ? kTransactionError : 1;
 }
 
 int RPRecordpane::ResetTrans() {

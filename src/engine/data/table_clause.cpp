@@ -769,8 +769,9 @@ int rpAddTableColumn(RPCompileContext& context) {
   } else {
     column->number = table.ColumnCount();
     table.columns.push_back(std::move(*column));
-    // TODO: widen the rows of the three buffers by one empty item once the row buffers exist.
   }
+  // Rows that exist take the column, empty, also where it took a dropped column's slot.
+  rpRelayoutRowsForColumn(table, number);
   table.computedColumns = static_cast<std::int16_t>(table.computedColumns + (computed ? 1 : 0));
   table.blobColumns = static_cast<std::int16_t>(table.blobColumns + (blob ? 1 : 0));
   rpBuildExprContext(instance);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/compile_context.h"
+#include "engine/core/grid_column_order.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/modify_context.h"
@@ -13,8 +14,10 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/host_database.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
+#include "engine/data/retrieve_clause_edit.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/storage_mode.h"
 #include "engine/data/table.h"
@@ -23,6 +26,7 @@
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/gobs/compute_gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
 
@@ -204,23 +208,44 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
                                                                        : u"SQL");
       return 1;
     }
-    case TableWord::GridColumns:
-      if (!instance_.gridLayout) {
+    case TableWord::GridColumns: {
+      const std::optional<std::vector<const RPObjectRecord*>> leading = rpGridLeadingObjects(instance_);
+      if (!leading) {
         rpSyntaxWriteText(output, u"?");
         return 1;
       }
-      // TODO: list the leading object of every grid column once the grid layout exists.
-      return 0;
+      // Each grid column's leading object by its number: a column object's column, a compute object's field id.
+      std::string numbers;
+      for (const RPObjectRecord* object : *leading) {
+        if (object == nullptr || object->part == nullptr) continue;
+        int number = 0;
+        if (object->kind == ObjectKind::Column) {
+          number = static_cast<const RPColumnPart&>(*object->part).column;
+        } else if (object->kind == ObjectKind::Compute) {
+          number = static_cast<const RPComputePart&>(*object->part).sequence;
+        } else {
+          continue;
+        }
+        numbers += (numbers.empty() ? "" : "\t") + std::to_string(number);
+      }
+      rpSyntaxWriteText(output, std::u16string(numbers.begin(), numbers.end()));
+      return 1;
+    }
     case TableWord::Language:
       writeOrMissing(record.language, u"?");
       return 1;
     case TableWord::Select:
     case TableWord::SqlSelect:
-      // TODO: a KFSELECT statement is converted to SQL (RPRecordpane::GetSqlSelect) once the converter exists.
       if (record.sourceKind != SourceKind::Sql || record.retrieveStatement.empty()) {
         rpSyntaxWriteText(output, u"!");
       } else {
-        rpSyntaxWriteText(output, rpSyntaxEscape(ExpandRetrieveText().value_or(std::u16string())));
+        // A structured statement answers as the SQL of the table's transaction, when it has one.
+        std::u16string text = ExpandRetrieveText().value_or(std::u16string());
+        const RPTransaction* transaction = record.hostTransaction;
+        if (transaction != nullptr && transaction->db != nullptr && rpIsStructuredSelect(text)) {
+          if (std::optional<std::u16string> sql = transaction->db->KfSelectToSql(text)) text = std::move(*sql);
+        }
+        rpSyntaxWriteText(output, rpSyntaxEscape(text));
       }
       return 1;
     case TableWord::SelectAttribute:
@@ -528,13 +553,25 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
       orphans.push_back(previous.columnObject);
     }
   }
+  // In a grid-like presentation the other objects of a removed column's grid column (its heading, its summary) go
+  // too, unless they show a column that stays.
+  if (IsGridStyle(instance.presentationStyle)) {
+    const std::size_t removed = orphans.size();
+    for (std::size_t k = 0; k < removed; ++k) {
+      for (RPObjectRecord* companion : rpGridColumnCompanions(instance, orphans[k])) {
+        const bool kept = std::any_of(fresh.columns.begin(), fresh.columns.end(),
+                                      [&](const RPColumnDef& column) { return column.columnObject == companion; });
+        if (!kept && std::find(orphans.begin(), orphans.end(), companion) == orphans.end()) {
+          orphans.push_back(companion);
+        }
+      }
+    }
+  }
   for (RPObjectRecord* record : orphans) {
     if (instance.presentation) {
       instance.presentation->DestroyObject(record, context);
     }
   }
-  // TODO: in a grid-like presentation the other objects of a removed column's grid column go too, once the grid
-  // layout exists.
   if (IsGridStyle(instance.presentationStyle) && instance.gridLayout) {
     context.after.rebuildGridLayout = true;
     instance.gridLayout.reset();
@@ -564,9 +601,11 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   instance.edit.currentRecord = -1;
   instance.edit.currentEditor = {};
   fresh.currentColumn = 0;
-  // TODO: rebind the computed fields' expressions and the group records' kept expressions to the new columns, and
-  // recompute the aggregates, once the expression compiler exists; recompute the rows on screen, update the scroll
-  // bars and repaint once layout and painting exist.
+  // The request's catch-up recomputes the aggregates, lays the rows out again, updates the scroll bars and repaints.
+  context.after.recomputeAggregates = true;
+  context.after.relayout = true;
+  // TODO: the computed fields' and the group records' kept expressions are compiled again against the new columns
+  // once the objects recompile their attribute texts (RPGob::RebindExpressions).
   if (instance.presentation) {
     // The objects' values were compiled against the old columns' numbers.
     instance.presentation->RebindObjectExpressions();

@@ -105,8 +105,8 @@ int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& 
     table.flags.Set(TableFlag::Interactive, interactive);
   }
   table.flags.Clear(TableFlag::CancelRequested);
-  // TODO: connect for the nested reports when the table has a transaction or connection settings of its own, once
-  // nested children are retrieved from their parent's transaction.
+  // The nested reports retrieve on the host transaction they take from this table. TODO: with connection settings
+  // of its own instead, the table connects for them once nested children take their root's transaction in use.
   // The one row, every item null, made when there is none; rows the host kept (retrieve start answered 2) keep
   // their values.
   rpMakeBuffers(table);
@@ -176,8 +176,8 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     return -9;
   }
   if (!table->retrieveArgs.empty() && (values == nullptr || values->empty())) {
-    // TODO: the control object's prompt for retrieval arguments, skipped once a prompt of the same nested tree was
-    // cancelled; without a prompt the retrieve has no values.
+    // TODO: the built-in retrieval-arguments dialog prompts for the values (skipped once a prompt of the same nested
+    // tree was cancelled); until it exists the retrieve has no values and fails.
     rpRaiseRetrieveEnd(instance, *table);
     return -1;
   }

@@ -88,19 +88,6 @@ class ActiveTransactionScope {
   RPTableRecord& table_;
 };
 
-// A nested child's update changes the rows of the parent row it is installed for: they go back into that row's
-// entry when the update ends, however it ends.
-class NestedChildStore {
- public:
-  explicit NestedChildStore(RPInstance& child) : child_(child) {}
-  NestedChildStore(const NestedChildStore&) = delete;
-  NestedChildStore& operator=(const NestedChildStore&) = delete;
-  ~NestedChildStore() { rpStoreInstalledNestedChild(child_); }
-
- private:
-  RPInstance& child_;
-};
-
 // Accepts the pending edit text of the instance and of every instance that shows the same rows: false as soon as
 // one refuses.
 bool AcceptEveryView(RPInstance& instance) {
@@ -120,7 +107,8 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags) {
   if (instance.table == nullptr) {
     return -1;
   }
-  const NestedChildStore store(instance);
+  // A nested child's update changes the rows of the parent row it is installed for.
+  const RPNestedChildStore store(instance);
   RPTableRecord& table = *instance.table;
   // The edits in progress, here and in every view of the same rows, go into their rows before the rows are sent.
   if (accept && !AcceptEveryView(instance)) {

@@ -6,13 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
 #include "engine/expr/evaluator.h"
+#include "engine/layout/rows_on_screen.h"
+#include "platform/window/window_system.h"
 
 namespace rp {
 
@@ -255,6 +259,8 @@ class UpdateRun {
   bool FetchIdentity(RPDataBuffer& buffer, std::int32_t row);
   bool RefetchTimestamp(RPDataBuffer& buffer, std::int32_t row);
   void StoreFetched(RPDataBuffer& buffer, std::int32_t row, int column, RPItemValue value);
+  // Redraws a fetched item of a Primary row in this view and tells the views that share the rows.
+  void RedrawFetched(RPDataBuffer& buffer, std::int32_t row, int column);
   bool DbFailed() {
     Fail(db_.ErrorText().empty() ? std::u16string(u"The database failed.") : db_.ErrorText(), db_.ErrorCode());
     return false;
@@ -516,14 +522,29 @@ bool UpdateRun::FlushBatch() {
   return true;
 }
 
-// The row records are shared with the sharing views, so they read the fetched value at once.
-// TODO: redraw the item's cell here and in every sharing view (rpRowChanged) once single cells can be redrawn.
+// The row records are shared with the sharing views, so they read the fetched value at once; the item's cell is
+// redrawn here and in every view that shares the rows.
 void UpdateRun::StoreFetched(RPDataBuffer& buffer, std::int32_t row, int column, RPItemValue value) {
   RPItemValue before;
   buffer.GetItem(row, column, before);
   fetched_.push_back({&buffer, row, column, std::move(before)});
   buffer.PutItem(row, column, std::move(value));
   if (RPRowRecord* record = buffer.Row(row)) ++record->header.changeCount;
+  RedrawFetched(buffer, row, column);
+}
+
+void UpdateRun::RedrawFetched(RPDataBuffer& buffer, std::int32_t row, int column) {
+  if (&buffer != table_.primary.get()) return;
+  RPInstance* instance = table_.instance;
+  RPObjectRecord* object = table_.columns[static_cast<std::size_t>(column)].columnObject;
+  if (instance != nullptr && instance->window && object != nullptr) {
+    platform::Rect cell;
+    if (rpGetItemRect(*instance, cell, row, object, 0)) platform::InvalidateRect(instance->window, &cell, true);
+    if (instance->view.splitX > 0 && rpGetItemRect(*instance, cell, row, object, 1)) {
+      platform::InvalidateRect(instance->window, &cell, true);
+    }
+  }
+  rpRowChanged(table_, instance, row, column);
 }
 
 bool UpdateRun::FetchIdentity(RPDataBuffer& buffer, std::int32_t row) {
@@ -882,6 +903,7 @@ std::int32_t UpdateRun::Run(bool keepStatus, RPUpdateCounts& counts) {
     // Put back what the update fetched into rows, latest first, so the rows are as they were.
     for (auto it = fetched_.rbegin(); it != fetched_.rend(); ++it) {
       it->buffer->PutItem(it->row, it->column, std::move(it->before));
+      RedrawFetched(*it->buffer, it->row, it->column);
     }
     ForEachBuffer([](RPDataBuffer& buffer) {
       for (std::int32_t r = 0; r < buffer.RowCount(); ++r) {

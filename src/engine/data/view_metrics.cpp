@@ -5,6 +5,7 @@
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/units.h"
 #include "engine/gobs/object_record.h"
 
 namespace rp {
@@ -13,20 +14,8 @@ std::int32_t rpDetailHeightPixels(const RPInstance* instance) {
   if (instance == nullptr || instance->detail == nullptr) {
     return 0;
   }
-  const std::int64_t height = instance->detail->height;
-  const std::int64_t dpi = instance->resolution.screenDpiY;
-  switch (instance->units) {
-    case Units::Pixels:
-      return static_cast<std::int32_t>(height);
-    case Units::ThousandthsInch:
-      return static_cast<std::int32_t>(height * dpi / 1000);
-    case Units::ThousandthsCm:
-      return static_cast<std::int32_t>(height * dpi / 2540);
-    case Units::Engine:
-      // TODO: the unit conversion of the layout; until it exists new rows take no room and the layout places them.
-      return 0;
-  }
-  return 0;
+  // The conversion the layout measures the band with, so that a new row takes the room the layout gives it.
+  return rpUnitsToPixelsY(*instance, instance->detail->height);
 }
 
 std::int32_t rpRowsAcross(const RPInstance* instance) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/row_geometry.h"
@@ -47,7 +50,41 @@ void AddNodes(RPTree& tree, const RPInstance& instance, std::int32_t rowCount, c
   }
 }
 
+// Copies the saved states to the rows that were remembered by id: each run of rows that stood together before
+// takes the states of its run in one range.
+void CopyStatesByRowId(RPTree& tree, const RPDataBuffer& primary, const std::vector<std::uint32_t>& ids) {
+  std::unordered_map<std::uint32_t, std::int32_t> before;
+  before.reserve(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) before.emplace(ids[i], static_cast<std::int32_t>(i));
+  const std::int32_t count = std::min(tree.RowCount(), primary.RowCount());
+  const auto savedRow = [&](std::int32_t row) {
+    const RPRowRecord* record = primary.Row(row);
+    const auto found = record != nullptr ? before.find(record->header.id) : before.end();
+    return found != before.end() ? found->second : -1;
+  };
+  std::int32_t row = 0;
+  while (row < count) {
+    const std::int32_t from = savedRow(row);
+    std::int32_t end = row + 1;
+    while (from >= 0 && end < count && savedRow(end) == from + (end - row)) ++end;
+    if (from >= 0) tree.CopyStateRange(from, from + (end - row) - 1, row, end - 1);
+    row = end;
+  }
+}
+
 }  // namespace
+
+void rpTreeFollowRows(RPInstance& instance) {
+  if (!ShowsTree(instance) || instance.treeNodes == nullptr || instance.table == nullptr ||
+      instance.table->primary == nullptr) {
+    return;
+  }
+  RPLayoutState& state = rpLayoutState(instance);
+  const RPDataBuffer& primary = *instance.table->primary;
+  if (!state.treeRowIds.empty() || instance.treeNodes->RowCount() != primary.RowCount()) return;
+  state.treeRowIds.reserve(static_cast<std::size_t>(primary.RowCount()));
+  for (std::int32_t row = 0; row < primary.RowCount(); ++row) state.treeRowIds.push_back(primary.Row(row)->header.id);
+}
 
 std::int32_t rpTreeLevelOfGroup(const RPInstance& instance, std::int32_t groupLevel) {
   return groupLevel + GroupOffset(instance);
@@ -69,13 +106,20 @@ bool rpSyncTreeNodes(RPInstance& instance, std::int32_t rowCount, const RPAggreg
     instance.treeNodes = std::make_unique<RPTree>(instance.tree.get(), groupCount);
     AddNodes(*instance.treeNodes, instance, rowCount, groups);
   } else {
-    // A regroup over the same number of rows keeps every node's expanded or collapsed state.
+    // Rows that moved keep their states; a regroup over rows that stayed keeps every node's state by position.
     RPTree& tree = *instance.treeNodes;
     tree.SaveForRegroup();
     AddNodes(tree, instance, rowCount, groups);
-    if (tree.SavedRowCount() == tree.RowCount()) tree.CopyStateRange(0, rowCount - 1, 0, rowCount - 1);
+    const RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
+    if (!state.treeRowIds.empty() && primary != nullptr &&
+        state.treeRowIds.size() == static_cast<std::size_t>(tree.SavedRowCount())) {
+      CopyStatesByRowId(tree, *primary, state.treeRowIds);
+    } else if (tree.SavedRowCount() == tree.RowCount()) {
+      tree.CopyStateRange(0, rowCount - 1, 0, rowCount - 1);
+    }
     tree.FreeSavedTable();
   }
+  state.treeRowIds.clear();
   state.treeBuiltFor = {rowCount, groupStamp, instance.tree.get(), groupCount};
   return true;
 }

@@ -21,6 +21,12 @@ std::int32_t rpTreeLevelOfGroup(const RPInstance& instance, std::int32_t groupLe
 bool rpSyncTreeNodes(RPInstance& instance, std::int32_t rowCount, const RPAggregateCache* groups,
                      std::int64_t groupStamp);
 
+// Before rows of the Primary buffer move, appear or go: remembers which rows (by row id) the node table stands for,
+// so that the next rebuild gives every row that stays the expanded and collapsed states it had, and a new row those
+// of the settings. Nothing unless the tree is shown and its nodes match the rows; until the rebuild, a further call
+// keeps what the first one remembered.
+void rpTreeFollowRows(RPInstance& instance);
+
 // The group levels (bit l for group level l) whose header and trailer bands `row` does not show in the tree:
 // those of the nodes under a collapsed one. 0 without a node table.
 std::uint32_t rpTreeHiddenBands(const RPInstance& instance, std::int32_t row);

@@ -16,6 +16,7 @@
 #include "engine/control/control_paint.h"
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
@@ -1213,6 +1214,17 @@ TEST_F(RowDoors, TheEditRectangleIsTheCurrentCellsOnlyWhenItCanBeEdited) {
   EXPECT_EQ(rpSetDrawFlag(window, 0), 0);
   EXPECT_EQ(rpGetCurrentEditRect(window, rect), 1);
   EXPECT_EQ(rpGetCurrentEditRect(window, nullptr), -5);
+}
+
+TEST_F(RowDoors, TheLayoutGivesARowTheHeightTheHostSet) {
+  Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6, 3, \"c\", 7)"));
+  ASSERT_EQ(rpSetDetailHeight(window, 2, 2, 30), 0);
+  RPInstance& instance = LaidOut(window);
+  platform::Rect first, second;
+  ASSERT_TRUE(rpGetRowRect(instance, first, 0));
+  ASSERT_TRUE(rpGetRowRect(instance, second, 1));
+  EXPECT_EQ(second.Height(), rpUnitsToPixelsY(instance, 30));
+  EXPECT_NE(first.Height(), second.Height());
 }
 
 TEST_F(RowDoors, AnInsertedRowRepaintsFromTheLastRowDownWhileThatIsInView) {

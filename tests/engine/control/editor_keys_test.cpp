@@ -16,6 +16,7 @@
 #include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/table_record.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/input.h"
@@ -165,6 +166,21 @@ TEST_F(EditorKeys, EachColumnKeepsTheKeyboardLayoutChosenInIt) {
   EXPECT_EQ(platform::GetKeyboardLayout(), kGerman);
   Click(150, 10);
   EXPECT_EQ(platform::GetKeyboardLayout(), kFrench);
+}
+
+TEST_F(EditorKeys, AnItemTheHostSetsShowsInTheEditorOfItsCell) {
+  Open();
+  Click(50, 10);
+  ASSERT_TRUE(platform::IsWindow(Editor()));
+  ASSERT_EQ(instance->table->currentColumn, 1);
+  // The current cell's item, then another row's: only the current cell's editor takes the value.
+  ASSERT_EQ(rpSetItemTyped(*instance->table, 1, 1, 1, 0, TextRef(u"set")), 0);
+  EXPECT_EQ(platform::GetWindowText(Editor()), u"set");
+  ASSERT_EQ(rpSetItemTyped(*instance->table, 2, 1, 1, 0, TextRef(u"other")), 0);
+  EXPECT_EQ(platform::GetWindowText(Editor()), u"set");
+  // Leaving the cell accepts nothing old over the value.
+  Click(150, 10);
+  EXPECT_EQ(Item(1, u"a"), u"set");
 }
 
 }  // namespace

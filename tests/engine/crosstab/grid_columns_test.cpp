@@ -58,6 +58,9 @@ class GridColumns : public EngineFixture {
 TEST_F(GridColumns, ShownColumnsComeFirstFromLeftToRight) {
   ASSERT_NE(instance->gridLayout, nullptr);
   EXPECT_EQ(Order(), "bach");
+  RPChar* numbers = rpDescribe(window, R(u"recordpane.table.gridcolumns"));
+  EXPECT_EQ(S(numbers), "2\t1\t3\t4") << "the leading objects' column numbers";
+  rpStgFree(numbers);
   // A rebuild after a modify keeps the order the definition now gives.
   RPChar* error = rpModify(window, R(u"a.x=400"));
   EXPECT_EQ(error, nullptr) << S(error);
@@ -82,6 +85,26 @@ TEST_F(GridColumns, ADrawnRangeTakesTheColumnsItTouches) {
     rpwSendMessage(window, platform::WM_LBUTTONUP, 0, platform::MakeLParam(c.x1, c.y1));
     EXPECT_EQ(Selected(), c.selected) << c.x0 << "," << c.y0;
   }
+}
+
+TEST_F(GridColumns, AColumnTheTableDropsTakesItsHeadingAlong) {
+  // Headings over a and b in the header band; the table is redefined without a.
+  for (const char* heading : {"text(name=a_t band=header x=\"120\" y=\"0\" width=\"100\" height=\"20\" text=\"A\")",
+                              "text(name=b_t band=header x=\"10\" y=\"0\" width=\"100\" height=\"20\" text=\"B\")"}) {
+    RPChar* error = rpModify(window, R(U(std::string("create ") + heading)));
+    ASSERT_EQ(error, nullptr) << S(error);
+  }
+  instance->gridLayout->stale = true;  // every object is assigned anew, the headings too
+  rpRebuildGridLayout(*instance);
+  RPChar* error =
+      rpModify(window, R(u"table(column=(type=long name=b dbname=\"t.b\") "
+                         u"column=(type=long name=c dbname=\"t.c\") column=(type=long name=h dbname=\"t.h\"))"));
+  ASSERT_EQ(error, nullptr) << S(error);
+  RPChar* objects = rpDescribe(window, R(u"recordpane.objects"));
+  const std::string names = S(objects);
+  rpStgFree(objects);
+  EXPECT_EQ(names.find("a_t"), std::string::npos) << names;
+  EXPECT_NE(names.find("b_t"), std::string::npos) << names;
 }
 
 }  // namespace

@@ -95,27 +95,20 @@ TEST_P(ItemOperations, TextsAreReadByTheColumnType) {
   EXPECT_TRUE(isNull);
 }
 
-TEST_P(ItemOperations, EditTextsInTheUsersNotationAndUnchangedTexts) {
+TEST_P(ItemOperations, EditTextsInTheUsersNotation) {
   const RPNotation german{false, u',', u'.'};
   const std::pair<int, std::u16string> cases[] = {
       {4, u"1.234,5"}, {2, u"1.234"}, {3, u"-2"}, {4, u"1,234.5"}, {6, u"0,125"}};
   const std::optional<std::u16string> expected[] = {u"1234.5", u"1234", std::nullopt, std::nullopt, u"0.13"};
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     const auto& [column, text] = cases[k];
-    const RPEditConversion conversion = rpEditTextToItemValue(*table, 0, column, text, german);
-    ASSERT_EQ(conversion.accepted, expected[k].has_value()) << k;
-    if (conversion.accepted) {
-      EXPECT_EQ(rpItemValueToNeutralText(conversion.changed, table->columns[static_cast<std::size_t>(column)].type),
-                *expected[k])
-          << k;
+    const RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
+    const std::optional<RPItemValue> value = rpTextToItemValue(def, text, german);
+    ASSERT_EQ(value.has_value(), expected[k].has_value()) << k;
+    if (value) {
+      EXPECT_EQ(rpItemValueToNeutralText(*value, def.type), *expected[k]) << k;
     }
   }
-  const std::u16string same = u"same";
-  ASSERT_EQ(rpSetItemFromText(*table, 1, 1, &same, 0), 0);
-  const RPEditConversion unchanged = rpEditTextToItemValue(*table, 0, 1, same);
-  EXPECT_TRUE(unchanged.accepted);
-  EXPECT_TRUE(IsNullItem(unchanged.changed));
-  EXPECT_TRUE(std::holds_alternative<TextRef>(rpEditTextToItemValue(*table, 0, 1, u"other").changed));
 }
 
 TEST_P(ItemOperations, TypedSetsConvertAndGetsAnswerTheirCodes) {

@@ -2,6 +2,9 @@
 // after the database has described it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/host_database.h"
@@ -12,6 +15,27 @@
 
 namespace rp::testing {
 namespace {
+
+TEST(RecordpaneStatements, AStructuredSelectDescribesAsTheSqlOfTheTransaction) {
+  Compiled compiled = Compile(
+      "release 11.5;\ntable(column=(type=long name=id dbname=\"item.id\") "
+      "retrieve=\"KFSELECT(TABLE(NAME=~\"item~\") COLUMN(NAME=~\"item.id~\"))\")");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  const auto select = [&] {
+    return instance.presentation->DescribeRequest(u"recordpane.table.select").value_or(u"(none)");
+  };
+  const std::u16string structured = select();
+  EXPECT_EQ(structured.substr(0, 9), u"KFSELECT(") << "no transaction converts it";
+  auto transaction = std::make_unique<RPTransaction>();
+  transaction->db = runtime::DbTransaction::Open(u":memory:");
+  instance.table->hostTransaction = transaction.get();
+  std::string sql = runtime::Utf16ToUtf8(select());
+  std::transform(sql.begin(), sql.end(), sql.begin(), [](unsigned char c) { return std::tolower(c); });
+  EXPECT_EQ(sql.find("select"), 0u) << sql;
+  EXPECT_NE(sql.find("from item"), std::string::npos) << sql;
+  instance.table->hostTransaction = nullptr;
+}
 
 TEST(RecordpaneStatements, GetAndSetTheSelect) {
   Compiled compiled = Compile(

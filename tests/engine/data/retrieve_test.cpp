@@ -20,7 +20,9 @@
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/retrieve_driver.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/table.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
 #include "engine/data/view_metrics.h"
@@ -357,6 +359,18 @@ TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   instance_->state2.Clear(State2::NestedChildInstance);
 }
 
+TEST_P(Retrieve, TheFirstFetchCountsTheRowsOfAScreenfulInEveryUnit) {
+  ASSERT_NO_FATAL_FAILURE(AddSales());
+  for (const char* units : {"0", "1", "2", "3"}) {
+    RPTableRecord& table = Define(fmt::format("retrieve=\"{} order by id\" retrieve.asneeded=yes", kAll),
+                                  fmt::format("recordpane(units={})\ndetail(height=300)\n", units));
+    const std::int32_t rowHeight = rpDetailHeightPixels(instance_);
+    ASSERT_GT(rowHeight, 0) << "units " << units;
+    instance_->view.detailAreaHeight = 5 * rowHeight + 1;
+    EXPECT_EQ(rpRowsForFirstFetch(*instance_, table), 6) << "units " << units;
+  }
+}
+
 TEST_P(Retrieve, TurningRetrieveAsNeededOffFetchesThePendingRows) {
   auto& db = transaction_->Db();
   for (int id = 100; id < 131; ++id) {
@@ -589,7 +603,29 @@ TEST_P(Retrieve, NestedChildRetrievesTheRowsOfItsParentRow) {
   EXPECT_EQ(idsOf(0), std::vector<std::int32_t>{});
   EXPECT_EQ(idsOf(1), (std::vector<std::int32_t>{1, 11}));
   EXPECT_EQ(idsOf(2), (std::vector<std::int32_t>{3, 13}));
+  // Rows copied into the child while it is installed for no row go to the parent's current row.
+  instance_->table->currentRow = 0;
+  EXPECT_EQ(instance_->presentation->RowsMove(1, 1, 0, child, 1, 0, 2), 0);
+  EXPECT_EQ(idsOf(0), (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(child->table->primary->RowCount(), 0);
   EXPECT_EQ(child->table->primary->RowCount(), 0);  // released: the child holds no row's data
+  // Each row's rows come with the arguments they were retrieved with: the child's expressions read those.
+  for (const auto& [row, key] : {std::pair{1, 1.0}, std::pair{2, 3.0}, std::pair{1, 1.0}}) {
+    ASSERT_EQ(rpAcquireNestedChild(*instance_, 0, row, NestedBand::Detail), child);
+    const RPRetrieveArgValues& kept = child->table->table->Driver()->RetrieveArgs();
+    ASSERT_EQ(kept.size(), 1u) << row;
+    EXPECT_EQ(std::get<double>(kept.values[0].elements.at(0)), key) << row;
+    rpReleaseNestedChild(*child);
+  }
+  // A row the host inserts into the child for a parent row stays with that row's rows, and so does a deletion.
+  ASSERT_EQ(rpAcquireNestedChild(*instance_, 0, 2, NestedBand::Detail), child);
+  EXPECT_EQ(child->presentation->InsertRow(0, 0, 0), 3);
+  rpReleaseNestedChild(*child);
+  ASSERT_EQ(rpAcquireNestedChild(*instance_, 0, 2, NestedBand::Detail), child);
+  EXPECT_EQ(child->table->primary->RowCount(), 3);
+  EXPECT_EQ(child->presentation->RowsDiscard(3, 3, 0), 0);
+  rpReleaseNestedChild(*child);
+  EXPECT_EQ(idsOf(2), (std::vector<std::int32_t>{3, 13}));
   // A child raises no retrieve start, end or preview; its rows are announced to the parent's host.
   EXPECT_EQ(EventsOf(2), std::vector<unsigned>{});
   EXPECT_EQ(EventsOf(1), std::vector<unsigned>(6, kEventRowRetrieved));
@@ -745,6 +781,29 @@ TEST_P(Retrieve, TheHostsMessagesRunBetweenRowsAndAQuitStopsTheFetch) {
   EXPECT_FALSE(instance_->table->flags.Has(TableFlag::RetrievingMore));
   // With nothing queued every row comes.
   EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), all) << Error();
+}
+
+// The window's cancel, asked for from the host's row event: its answer at each event.
+std::vector<int> g_windowCancels;
+void CancelThroughWindow(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if ((wParam >> 16) == kEventRowRetrieved && g_cancelOnRow != nullptr) {
+    g_windowCancels.push_back(g_cancelOnRow->presentation->DBCancel());
+  }
+}
+
+TEST_P(Retrieve, TheWindowsCancelStopsTheFetchAfterTheCurrentRow) {
+  Define(fmt::format("retrieve=\"{} order by id\"", kAll));
+  instance_->style.Set(InstanceStyle::Windowless);
+  instance_->events.callback = &CancelThroughWindow;
+  g_cancelOnRow = instance_;
+  g_windowCancels.clear();
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), 1) << Error();
+  EXPECT_EQ(g_windowCancels, std::vector<int>{1}) << "the cancel is confirmed";
+  g_cancelOnRow = nullptr;
+  instance_->events.callback = nullptr;
+  EXPECT_EQ(instance_->presentation->DBCancel(), -3) << "nothing runs afterwards";
+  const std::int32_t all = static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes));
+  EXPECT_EQ(rpTableRetrieve(*instance_, true, nullptr), all) << "the next retrieve is not cancelled";
 }
 
 TEST_P(Retrieve, ACriteriaDialogWithoutAnswerRetrievesNothing) {

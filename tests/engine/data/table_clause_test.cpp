@@ -5,6 +5,8 @@
 #include "engine/core/compile_context.h"
 #include "engine/core/syntax_output.h"
 #include "engine/data/code_table.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/filter_buffer.h"
 #include "engine/data/table.h"
 #include "engine/expr/expr_context.h"
 #include "support/compile_fixture.h"
@@ -183,6 +185,48 @@ TEST(TableClause, AddedColumnsReuseADroppedSlotAndRefuseDuplicates) {
   EXPECT_TRUE(d.validationMessage->expression);
   EXPECT_EQ(add("(type=long name=f dbname=\"f\" validation=\"zz > 0\")"), 0);
   EXPECT_TRUE(instance.table->columns[4].validation->flags.Has(ExprNodeFlag::LiteralPlaceholder));
+}
+
+TEST(TableClause, ColumnsAddedWhileRowsExistTakeValuesAndKeepTheOthers) {
+  // Column a holds 7 in every row; dropped column b held 9 and its slot is taken again.
+  auto compiled = Compile(WithTable("column=(type=long name=a dbname=\"a\") column=(type=long name=b dbname=\"b\")"));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  RPTableRecord& table = *instance.table;
+  rpMakeBuffers(table);
+  for (RPDataBuffer* buffer :
+       {static_cast<RPDataBuffer*>(table.primary.get()), static_cast<RPDataBuffer*>(table.filter.get())}) {
+    for (int r = 0; r < 2; ++r) {
+      const std::int32_t row = buffer->AppendNewRow();
+      ASSERT_EQ(buffer->StoreItemAt(row, 1, std::int32_t{7}), ItemAccess::Done);
+      ASSERT_EQ(buffer->StoreItemAt(row, 2, std::int32_t{9}), ItemAccess::Done);
+    }
+  }
+  table.columns[2].flagsB.Set(ColumnFlagB::FreeSlot);
+  table.freeColumnSlots = 1;
+  rpBuildExprContext(instance);
+  auto add = [&](std::string_view text) {
+    runtime::Tokenizer lexer(U(text));
+    RPCompileContext context;
+    context.tokenizer = &lexer;
+    context.instance = &instance;
+    return rpAddTableColumn(context);
+  };
+  ASSERT_EQ(add("(type=long name=c dbname=\"c\")"), 0);     // into b's slot
+  ASSERT_EQ(add("(type=char(5) name=d dbname=\"d\")"), 0);  // a new column
+  for (RPDataBuffer* buffer :
+       {static_cast<RPDataBuffer*>(table.primary.get()), static_cast<RPDataBuffer*>(table.filter.get())}) {
+    for (int r = 0; r < 2; ++r) {
+      RPItemValue value;
+      ASSERT_EQ(buffer->GetItem(r, 1, value), ItemAccess::Done);
+      EXPECT_EQ(std::get<std::int32_t>(value), 7);
+      ASSERT_EQ(buffer->GetItem(r, 2, value), ItemAccess::Done);
+      EXPECT_TRUE(IsNullItem(value)) << "the dropped column's value is not the new one's";
+      EXPECT_EQ(buffer->StoreItemAt(r, 3, TextRef(u"new")), ItemAccess::Done);
+      ASSERT_EQ(buffer->GetItem(r, 3, value), ItemAccess::Done);
+      EXPECT_EQ(std::get<TextRef>(value).View(), u"new");
+    }
+  }
 }
 
 TEST(TableClause, DroppedColumnsAreSkippedAndTheRestRenumbered) {

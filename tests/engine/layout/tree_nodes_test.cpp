@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,34 @@ TEST_F(TreeNodeTable, CollapsingHidesTheRowsAndARegroupKeepsTheState) {
   EXPECT_TRUE(instance->treeNodes->FindNode(0, 1)->collapsed);
   EXPECT_FALSE(instance->treeNodes->FindNode(2, 1)->collapsed);
   EXPECT_EQ(Height(), open - 2 * 18);
+}
+
+TEST_F(TreeNodeTable, NodeStatesFollowRowsThatAreInsertedDeletedOrMoved) {
+  // The second outer group (g = 2, row 4) is collapsed; after each change it stays collapsed where its row went
+  // and the first one stays expanded.
+  const struct {
+    const char* change;
+    std::function<std::int32_t(RPRecordpane&)> apply;
+    std::int32_t firstRow, secondRow;  // the rows of the two outer groups' nodes afterwards, from 1
+  } cases[] = {
+      {"insert before row 1", [](RPRecordpane& p) { return p.InsertRow(1, 0, 0) > 0 ? 0 : -1; }, 2, 5},
+      {"delete row 1", [](RPRecordpane& p) { return p.DeleteRow(1, 0) == 1 ? 0 : -1; }, 1, 3},
+      {"discard rows 1 .. 2", [](RPRecordpane& p) { return p.RowsDiscard(1, 2, 0); }, 1, 2},
+      {"move row 4 to the top", [](RPRecordpane& p) { return p.RowsMove(4, 4, 0, nullptr, 1, 0, 1); }, 2, 1},
+  };
+  for (const auto& c : cases) {
+    Load(0);
+    rpRowGeometry(*instance);
+    RPRecordpane& presentation = *instance->presentation;
+    ASSERT_EQ(presentation.CollapseTreeNode(4, 1), 1) << c.change;
+    ASSERT_EQ(c.apply(presentation), 0) << c.change;
+    rpRowGeometry(*instance);
+    bool expanded = true;
+    EXPECT_EQ(presentation.GetTreeNode(c.secondRow, 1, expanded), 0) << c.change;
+    EXPECT_FALSE(expanded) << c.change;
+    EXPECT_EQ(presentation.GetTreeNode(c.firstRow, 1, expanded), 0) << c.change;
+    EXPECT_TRUE(expanded) << c.change;
+  }
 }
 
 TEST_F(TreeNodeTable, ACollapsedOuterNodeHidesTheInnerHeadersToo) {
