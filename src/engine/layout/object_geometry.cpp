@@ -19,6 +19,7 @@
 #include "engine/gobs/shape_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/paginator.h"
 #include "engine/layout/row_geometry.h"
 
 namespace rp {
@@ -283,10 +284,20 @@ std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t
 
 }  // namespace
 
+std::int64_t rpObjectSlidY(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  PassScope pass(object);
+  RPObjectBox box = rpObjectDesignBox(instance, object, row);
+  if (object.kind != ObjectKind::Line && SlidesUp(object)) box.y = SlideUpY(instance, object, row, box);
+  return box.y;
+}
+
 std::int64_t rpSectionWindowTop(RPInstance& instance, const RPBandRecord* band, std::int32_t row) {
   if (band == nullptr) return rpBandYToWindow(instance, nullptr, 0, false);
   std::int64_t top = rpBandYToWindow(instance, band, 0, false);
-  if (band == instance.detail.get()) top += rpRowGeometry(instance).Span(row).detailTop;
+  if (band == instance.detail.get()) {
+    RPPagedRow placed;
+    top += rpPagedRow(instance, row, placed) ? placed.detailTop : rpRowGeometry(instance).Span(row).detailTop;
+  }
   if (band == instance.summary.get()) top += rpRowGeometry(instance).TotalHeight();
   return top;
 }

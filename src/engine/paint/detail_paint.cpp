@@ -15,6 +15,7 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/paginator.h"
 #include "engine/layout/tree_nodes.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/object_visit.h"
@@ -103,6 +104,8 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
 
   const auto& groups = presentation_.Groups();
   RPRowGeometry& rows = rpRowGeometry(instance);
+  // Printed and previewed pages stand where pagination placed them; the screen's slots are the row geometry's.
+  const bool paged = rpRowsPaginated(instance);
   const std::int32_t across = std::max(rpRowsAcross(&instance), 1);
   bool firstRow = true;
   std::int32_t row = table.firstRowOnScreen;
@@ -116,7 +119,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     // slots measured after it: the walk passes them in one step.
     next = row + across;
     if (placement.headers == 0 && placement.height == 0 && placement.trailers == 0 && !firstRow) {
-      next = std::max(next, rows.RowAt(placement.slotTop));
+      if (!paged) next = std::max(next, rows.RowAt(placement.slotTop));
       continue;
     }
     // The group levels whose bands the row does not show (a tree's levels under a collapsed node).
@@ -266,7 +269,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   if (instance.presentationStyle == PresentationStyle::Tree ||
       instance.presentationStyle == PresentationStyle::GridTree) {
     // The nodes of the rows on screen take their places in the laid-out rows first.
-    rpPlaceTreeNodes(instance, rpRowGeometry(instance), table.firstRowOnScreen, last);
+    if (!paged) rpPlaceTreeNodes(instance, rpRowGeometry(instance), table.firstRowOnScreen, last);
     rpPaintTreeDecorations(*this, table.firstRowOnScreen, last);
   }
   // TODO: the edit service draws the current cell's focus frame here (not while printing), once it exists.
