@@ -19,6 +19,7 @@
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/data/view_metrics.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
@@ -143,8 +144,11 @@ int RPPaginator::Setup() {
                       parent->nestedLink->parent != nullptr;
     state_->parent = parent;
     state_->root = parentState_->root != nullptr ? parentState_->root : parent;
-    state_->hosting = parentState_->hosting;
-    state_->reportY = parentState_->reportY;
+    // What the parent placed the child for: kept here, as the child's own state serves its children meanwhile.
+    hosting_ = parentState_->hosting;
+    reportY_ = parentState_->reportY;
+    parentTotalY_ = parentState_->parentTotalY;
+    parentPageY_ = parentState_->parentPageY;
     // The child's run is a preview run when its parent's is: its positions are scaled like the parent's.
     preview_ = parentState_->flags.Has(NestedPrintFlag::PrintPreview);
     scale_ = parentState_->scale;
@@ -232,8 +236,8 @@ void RPPaginator::DeviceMetrics() {
     breaksActive_ = false;
   }
   // 4. A child in an auto-sizing header or footer band of its parent is unpaged.
-  if (nestedChild_ && state_->hosting != nullptr) {
-    const RPBandRecord* band = state_->hosting->band;
+  if (nestedChild_ && hosting_ != nullptr) {
+    const RPBandRecord* band = hosting_->band;
     const RPInstance& parent = *state_->parent;
     if (band != nullptr && band->heightAutosize && (IsHeaderBand(parent, band) || band == parent.footer.get())) {
       pageHeight_ = kUnpagedHeight;
@@ -256,7 +260,7 @@ RPPageEntry* RPPaginator::AddPageEntry(std::int32_t firstRow, std::int32_t pageI
 void RPPaginator::NestedChildSetup() {
   RPInstance& instance = instance_;
   if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
-  RPObjectRecord* report = state_->hosting;
+  RPObjectRecord* report = hosting_;
   const RPInstance& parent = *state_->parent;
   // 2. A child in the parent's detail band may take a whole page, but no more than its declared detail height when
   // its detail band keeps its height.
@@ -279,7 +283,7 @@ void RPPaginator::NestedChildSetup() {
 void RPPaginator::PlaceNestedChild() {
   RPInstance& instance = instance_;
   const RPInstance& parent = *state_->parent;
-  const std::int32_t reportY = state_->reportY;
+  const std::int32_t reportY = reportY_;
   // 1. The ancestors that are nested children themselves head and foot the pages too.
   for (const RPInstance* level = &parent; level != nullptr;) {
     const bool nested = level->state2.Has(State2::NestedChildInstance) && level->nestedLink != nullptr &&
@@ -295,8 +299,8 @@ void RPPaginator::PlaceNestedChild() {
     }
     level = level->nestedLink->parent;
   }
-  const std::int64_t parentPageY = parentState_->parentPageY;
-  const std::int64_t parentTotalY = parentState_->parentTotalY;
+  const std::int64_t parentPageY = parentPageY_;
+  const std::int64_t parentTotalY = parentTotalY_;
   // 3. The page y where the child's rows start, and whether the child's start fits where it stands.
   if (pageHeight_ > 0 && pageHeight_ != kUnpagedHeight) {
     if (noPageBreakSwitch_ && parentPageY + reportY >= pageHeight_)
@@ -312,7 +316,7 @@ void RPPaginator::PlaceNestedChild() {
   totalY_ = parentTotalY + reportY + topOffset_;
   startY_ = parentTotalY + reportY;
   // 7. A composite's report object with newpage starts its child on the next whole page.
-  RPObjectRecord* report = state_->hosting;
+  RPObjectRecord* report = hosting_;
   if (report != nullptr && report->part != nullptr && parent.presentationStyle == PresentationStyle::Composite &&
       !parentIsNested_ && report->KindPart<RPReportPart>().newPage != 0 && pageHeight_ > 0 &&
       pageHeight_ != kUnpagedHeight) {
@@ -322,7 +326,6 @@ void RPPaginator::PlaceNestedChild() {
     totalY_ = start + topOffset_;
     pageY_ = pageTop_ = topOffset_;
   }
-  state_->startY = Clamp32(startY_);
   // 8. The pages before the child's first.
   pagesBefore_ = pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight ? Clamp32(totalY_ / pageHeight_) : 1;
   newspaper_ = instance.print.columns > 1 && !instance.state2.Has(State2::HasNestedReports);
@@ -333,7 +336,7 @@ void RPPaginator::CloseNestedChild() {
   // 1. Newspaper columns end at the longest column.
   totalY_ = std::max(totalY_, columnBottom_);
   // 2. A composite's child without trail_footer fills the page it ends on: its footer stands at the page bottom.
-  RPObjectRecord* report = state_->hosting;
+  RPObjectRecord* report = hosting_;
   const RPInstance& parent = *state_->parent;
   const bool trailFooter = report == nullptr || report->part == nullptr ||
                            parent.presentationStyle != PresentationStyle::Composite ||
@@ -344,8 +347,9 @@ void RPPaginator::CloseNestedChild() {
   } else {
     totalY_ += footerHeight_;
   }
-  // 3. What the child occupies in the parent row, from the report object's top.
-  state_->occupiedHeight = Clamp32(totalY_ - (parentState_->parentTotalY + state_->reportY));
+  // 3. What the child occupies in the parent row, from the report object's top, and where its first page begins.
+  state_->startY = Clamp32(startY_);
+  state_->occupiedHeight = Clamp32(totalY_ - (parentTotalY_ + reportY_));
   (void)instance;
 }
 
@@ -496,7 +500,17 @@ void RPPaginator::MeasureDetailRow() {
     rowHeight_ = 0;
     return;
   }
-  if (detail->heightAutosize && layout_ != nullptr) {
+  if (instance.presentationStyle == PresentationStyle::Composite && !detail->heightAutosize) {
+    // A composite's row holds its reports, however far their children reach.
+    const RPSlidingObject slides;
+    std::int64_t bottom = detailHeight_;
+    for (const auto& each : detail->objects) {
+      RPObjectRecord& object = *each;
+      if (object.kind != ObjectKind::Report || !rpObjectVisible(instance, object, row_)) continue;
+      bottom = std::max(bottom, rpObjectBox(instance, object, row_).Bottom());
+    }
+    rowHeight_ = Clamp32(bottom);
+  } else if (detail->heightAutosize && layout_ != nullptr) {
     const std::int64_t available = std::int64_t{pageHeight_} - after_ - before_ - pageY_ - footerHeight_ -
                                    ancestorsFooters_ - (lastLine_ ? ancestorsSummaries_ : 0);
     if (TreeRowHidden()) {
@@ -811,6 +825,36 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
 }
 
+void RPPaginator::SyncGroupBreaks() {
+  // Every row where a group run starts or ends has its group-break entry, as the runs stand now.
+  RPInstance& instance = instance_;
+  if (instance.groups.empty() || rowCount_ == 0) return;
+  RPDataBuffer& primary = *instance.table->primary;
+  RPAggregateCache& cache = rpInstanceAggregates(instance);
+  const std::size_t levels = instance.groups.size();
+  std::vector<std::int16_t> first(static_cast<std::size_t>(rowCount_), kNoGroup);
+  for (std::size_t level = levels; level-- > 0;) {
+    for (const std::int32_t start : cache.GroupStarts(level)) {
+      if (start >= 0 && start < rowCount_) first[static_cast<std::size_t>(start)] = static_cast<std::int16_t>(level);
+    }
+  }
+  first[0] = 0;
+  for (std::int32_t row = 0; row < rowCount_; ++row) {
+    const std::int16_t starts = first[static_cast<std::size_t>(row)];
+    const std::int16_t ends = row + 1 < rowCount_ ? first[static_cast<std::size_t>(row) + 1] : std::int16_t{0};
+    RPRowView& view = primary.View(row, 0);
+    if (starts == kNoGroup && ends == kNoGroup) {
+      view.groupBreak.reset();
+      continue;
+    }
+    if (view.groupBreak == nullptr) view.groupBreak = std::make_unique<RPGroupBreak>();
+    view.groupBreak->headerHeights.resize(levels, 0);
+    view.groupBreak->trailerHeights.resize(levels, 0);
+    view.groupBreak->firstGroup = starts;
+    view.groupBreak->endingGroup = ends;
+  }
+}
+
 std::int32_t RPPaginator::Run(int mode) {
   RPInstance& instance = instance_;
   RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
@@ -820,10 +864,12 @@ std::int32_t RPPaginator::Run(int mode) {
     RefreshBandHeights();
     if (rowCount_ == 0) return 0;
   }
+  // 5. The group runs (the rows' group-break entries) and a tree that no longer matches the rows are brought up to
+  // date with the rows first.
+  rpRowGeometry(instance);
+  SyncGroupBreaks();
   // 3.
   Setup();
-  // 5. A tree that no longer matches the rows is built again for them.
-  if (instance.tree != nullptr) rpRowGeometry(instance);
   // 6. Rows across: the last line holds the rest.
   across_ = std::max(rpRowsAcross(&instance), 1);
   lastLineRows_ = rowCount_ % across_ == 0 ? across_ : rowCount_ % across_;

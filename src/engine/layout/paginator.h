@@ -91,6 +91,7 @@ class RPPaginator {
   void EndOfRun();
   std::int32_t Finish();
 
+  void SyncGroupBreaks();
   void RowSteps(std::int32_t row);
   void RefreshBandHeights();
   std::int32_t GroupBandUnits(RPBandRecord* band, std::int32_t row);
@@ -175,6 +176,10 @@ class RPPaginator {
   bool nestedChild_ = false;  // a nested child laid out for a parent row being paginated
   RPNestedPrintState* state_ = nullptr;
   RPNestedPrintState* parentState_ = nullptr;
+  RPObjectRecord* hosting_ = nullptr;
+  std::int32_t reportY_ = 0;
+  std::int64_t parentTotalY_ = 0;
+  std::int64_t parentPageY_ = 0;
   bool parentIsNested_ = false;
   std::int32_t ancestorsHeaders_ = 0;
   std::int32_t ancestorsFooters_ = 0;

@@ -107,7 +107,9 @@ platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObject
   // bands in the room its layout left for them at the page's top.
   const RPNestedRowEntry* entry = rpInstalledNestedEntry(child);
   const RPPageTable* pages = parent.pages.get();
-  if (entry != nullptr && pages != nullptr && pages->Current() != nullptr && rpRowsPaginated(child)) {
+  const bool parentNested = parent.state2.Has(State2::NestedChildInstance) && parent.nestedLink != nullptr &&
+                            parent.nestedLink->parent != nullptr;
+  if (entry != nullptr && !parentNested && pages != nullptr && pages->Current() != nullptr && rpRowsPaginated(child)) {
     const RPDetailWindow window(parent);
     const std::int64_t shown = pages->PartTop(*pages->Current(), pages->currentPart);
     const std::int32_t pageTop = window.Y(shown);
@@ -135,9 +137,11 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
   if (RPNestedPrintState* state = rpFindNestedPrintState(parent);
       entry != nullptr && state != nullptr && state->flags.Has(NestedPrintFlag::Paginating) &&
       state->flags.Has(NestedPrintFlag::Positioned) && state->row == row && report.band == parent.detail.get()) {
-    state->hosting = &report;
-    state->reportY =
+    // The object's slid top first: the neighbours it slides under are laid out for the row on the way.
+    const auto reportY =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(rpObjectSlidY(parent, report, row), 0, INT32_MAX));
+    state->hosting = &report;
+    state->reportY = reportY;
     RPPaginator paginator(*child, nullptr);
     paginator.Run(0);
     const RPNestedPrintState& own = rpNestedPrintState(*child);
