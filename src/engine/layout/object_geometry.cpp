@@ -7,6 +7,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/bitmap_gob.h"
@@ -21,6 +22,7 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/row_geometry.h"
+#include "runtime/settings/environment_switches.h"
 
 namespace rp {
 
@@ -93,6 +95,26 @@ std::int32_t Eval(RPInstance& instance, const AttrRef& attr) {
 
 std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design);
 std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design);
+
+// While rows are paginated with the push switch on (RP_PUSH_CUT_CONTROL_TO_NEXT_PAGE, or the outermost instance's
+// PUSHCUTCONTROLTONEXTPAGE), a detail object other than a report that the page end would cut starts on the next
+// page instead: its y moves past the page end. An object as tall as the page or taller stays.
+std::int64_t PushedToNextPage(RPInstance& instance, const RPObjectRecord& object, std::int32_t row,
+                              const RPObjectBox& box) {
+  if (object.kind == ObjectKind::Report || object.band != instance.detail.get()) return box.y;
+  const RPNestedPrintState* state = rpFindNestedPrintState(instance);
+  if (state == nullptr || !state->flags.Has(NestedPrintFlag::Paginating) ||
+      !state->flags.Has(NestedPrintFlag::Positioned) || state->row != row)
+    return box.y;
+  const RPInstance* top = &instance;
+  while (top->nestedLink != nullptr && top->nestedLink->parent != nullptr) top = top->nestedLink->parent;
+  if (runtime::PushCutControlToNextPage() == 0 && !top->state3.Has(State3::PushCutObjects)) return box.y;
+  const std::int64_t page = state->parentPageHeight;
+  if (page <= 0 || page == 0x7FFFFFFF || box.height >= page) return box.y;
+  const std::int64_t onPage = (state->parentPageY + box.y) % page;
+  if (onPage + box.height + 1 <= page) return box.y;
+  return box.y + page - onPage + 1;
+}
 
 }  // namespace
 
@@ -196,6 +218,7 @@ RPObjectBox rpObjectBox(RPInstance& instance, RPObjectRecord& object, std::int32
   if (object.flags.Has(ObjectFlag::SlideLeft)) box.x = SlideLeftX(instance, object, row, box);
   if (SlidesUp(object)) box.y = SlideUpY(instance, object, row, box);
   if (object.flags.Has(ObjectFlag::HeightAutosize)) box.height = rpObjectHeightInRow(instance, object, row);
+  box.y = PushedToNextPage(instance, object, row, box);
   return box;
 }
 
@@ -275,8 +298,6 @@ std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t
       }
       if (leader != nullptr) result = leaderHeight == 0 ? best : y + best - leader->Bottom();
     }
-    // TODO: while printing, an object that the page end would cut is pushed to the next page, once the row layout
-    // knows where the pages of a line end (pagination places the pages after the rows are laid out).
   }
   Pass().y[key] = result;
   return result;

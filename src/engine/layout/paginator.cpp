@@ -138,7 +138,10 @@ int RPPaginator::Setup() {
   nestedChild_ = parentState_ != nullptr && parentState_->flags.Has(NestedPrintFlag::Paginating) &&
                  parentState_->flags.Has(NestedPrintFlag::Positioned);
   if (!nestedChild_) parentState_ = nullptr;
-  if (nestedChild_ || instance.state2.Has(State2::HasNestedReports)) state_ = &rpNestedPrintState(instance);
+  // The state tells nested children and pushed objects where the row being placed stands on its page.
+  if (nestedChild_ || instance.state2.Has(State2::HasNestedReports) || instance.state.Has(State::Printing) ||
+      instance.state.Has(State::PrintPreview))
+    state_ = &rpNestedPrintState(instance);
   if (nestedChild_) {
     parentIsNested_ = parent->state2.Has(State2::NestedChildInstance) && parent->nestedLink != nullptr &&
                       parent->nestedLink->parent != nullptr;
@@ -281,7 +284,6 @@ void RPPaginator::NestedChildSetup() {
 }
 
 void RPPaginator::PlaceNestedChild() {
-  RPInstance& instance = instance_;
   const RPInstance& parent = *state_->parent;
   const std::int32_t reportY = reportY_;
   // 1. The ancestors that are nested children themselves head and foot the pages too.
@@ -328,13 +330,11 @@ void RPPaginator::PlaceNestedChild() {
   }
   // 8. The pages before the child's first.
   pagesBefore_ = pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight ? Clamp32(totalY_ / pageHeight_) : 1;
-  newspaper_ = instance.print.columns > 1 && !instance.state2.Has(State2::HasNestedReports);
+  // TODO: a child with several print columns (and no nested reports of its own) fills them before the next page,
+  // once its painter places the rows of each column beside the others; until then its pages break as one column.
 }
 
 void RPPaginator::CloseNestedChild() {
-  RPInstance& instance = instance_;
-  // 1. Newspaper columns end at the longest column.
-  totalY_ = std::max(totalY_, columnBottom_);
   // 2. A composite's child without trail_footer fills the page it ends on: its footer stands at the page bottom.
   RPObjectRecord* report = hosting_;
   const RPInstance& parent = *state_->parent;
@@ -350,30 +350,6 @@ void RPPaginator::CloseNestedChild() {
   // 3. What the child occupies in the parent row, from the report object's top, and where its first page begins.
   state_->startY = Clamp32(startY_);
   state_->occupiedHeight = Clamp32(totalY_ - (parentTotalY_ + reportY_));
-  (void)instance;
-}
-
-void RPPaginator::NewspaperColumnBreak() {
-  const std::int32_t columns = std::max<std::int32_t>(instance_.print.columns, 1);
-  const std::int64_t rest = pageHeight_ - pageY_;
-  if (columnCounter_ >= columns - 1) {
-    // The last column is full: the next page.
-    totalY_ += rest + ancestorsHeaders_ + topOffset_;
-    columnBottom_ = 0;
-    columnCounter_ = 0;
-    columnTop_ = pageTop_ = ancestorsHeaders_ + topOffset_;
-    pageY_ = columnTop_;
-    return;
-  }
-  ++columnCounter_;
-  if (columnCounter_ == 1) {
-    columnBottom_ = totalY_ + (pageHeight_ - pageY_ - footerHeight_);
-    totalY_ = columnBottom_;
-  }
-  // The next column starts at the top of the page's rows again.
-  const RPPageEntry* entry = table_ != nullptr && !table_->entries.empty() ? &table_->entries.back() : nullptr;
-  totalY_ = entry != nullptr ? entry->top + topOffset_ + ancestorsHeaders_ : totalY_;
-  pageY_ = std::max(columnTop_, pageTop_);
 }
 
 void RPPaginator::StorePosition() {
@@ -406,9 +382,6 @@ void RPPaginator::RefreshBandHeights() {
     instance.summary->computedHeight = layout_->BandHeightForRow(*instance.summary, last);
   if (autosizes(instance.footer.get()))
     instance.footer->computedHeight = layout_->BandHeightForRow(*instance.footer, last);
-  if (!nestedChild_ && instance.state.Has(State::PrintPreview) && instance.presentation != nullptr) {
-    // TODO: the page metrics follow the refreshed band heights once the preview's metrics read them.
-  }
 }
 
 std::int32_t RPPaginator::GroupBandUnits(RPBandRecord* band, std::int32_t row) {
@@ -547,12 +520,7 @@ void RPPaginator::MakePageBreak(bool nestedChildTest) {
     parentState_->flags.Set(NestedPrintFlag::DoesNotFit);
   rowMoved_ = true;
   pageBroke_ = true;
-  if (!newspaper_) totalY_ += pageHeight_ - pageY_;
-  if (newspaper_) {
-    NewspaperColumnBreak();
-    brokePrevious_ = true;
-    return;
-  }
+  totalY_ += pageHeight_ - pageY_;
   if (row_ > 0) {
     if (RPPageEntry* entry = AddPageEntry(row_, pageIndex_ + 1, Clamp32(totalY_))) entry->startedByBreak = true;
     ++pageIndex_;
@@ -573,7 +541,6 @@ void RPPaginator::MakePageBreak(bool nestedChildTest) {
 
 void RPPaginator::StartPageContent() {
   // Step 5 of a break: the page's content starts under the ancestors' header bands and the child's own.
-  if (newspaper_) return;
   totalY_ += ancestorsHeaders_ + topOffset_;
   pageY_ = pageTop_ = ancestorsHeaders_ + topOffset_;
 }
@@ -609,7 +576,7 @@ void RPPaginator::BreakAtRow() {
   // 5. The page's content starts under what heads it.
   if (breaksActive_) StartPageContent();
   // 6. The row starts the page: its group page, the headers it repeats, and a split entry for auto-sizing headers.
-  if (columnCounter_ == 0 && breaksActive_) {
+  if (breaksActive_) {
     ++groupPage_;
     if (instance_.treeNodes == nullptr) before_ = RepeatedHeadersHeight();
     if (row_ > 0 && groupBreak_ == nullptr && groups_ && headerAutosizes_) MakeSplitEntry();
@@ -923,7 +890,12 @@ std::int32_t RPPaginator::Finish() {
 
 std::int32_t rpPaginate(RPInstance& instance) {
   RPPaginator paginator(instance, nullptr);
-  return paginator.Run(0);
+  const std::int32_t height = paginator.Run(1);
+  // Without rows there are no pages to keep (a nested child keeps what its parent placed).
+  const bool rows =
+      instance.table != nullptr && instance.table->primary != nullptr && instance.table->primary->RowCount() > 0;
+  if (!rows && !instance.state2.Has(State2::NestedChildInstance)) instance.pages.reset();
+  return height;
 }
 
 bool rpRowsPaginated(RPInstance& instance) {

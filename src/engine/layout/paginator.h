@@ -116,7 +116,6 @@ class RPPaginator {
   void NestedChildSetup();
   void PlaceNestedChild();
   void CloseNestedChild();
-  void NewspaperColumnBreak();
   void StorePosition();
 
   std::int32_t Scaled(std::int64_t y) const;
@@ -186,10 +185,6 @@ class RPPaginator {
   std::int32_t ancestorsSummaries_ = 0;
   bool measureAncestors_ = true;
   std::int64_t startY_ = -1;
-  std::int32_t columnCounter_ = 0;
-  std::int64_t columnBottom_ = 0;
-  std::int64_t columnTop_ = 0;
-  bool newspaper_ = false;
 
   // Switches.
   bool noPageBreakSwitch_ = false;
@@ -200,7 +195,8 @@ class RPPaginator {
   std::int32_t savedPageHeight_ = 0;
 };
 
-// Lays the rows out for the instance's pages: an RPPaginator run (mode 0). Answers the total y.
+// Lays the rows out for the instance's pages: an RPPaginator run that first measures the auto-sizing header, summary
+// and footer bands. Without rows the page table is dropped. Answers the total y.
 std::int32_t rpPaginate(RPInstance& instance);
 
 // The slot of a row as the last pagination run placed it, for the painting of printed and previewed pages: false
