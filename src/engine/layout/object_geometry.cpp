@@ -22,6 +22,7 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/row_geometry.h"
+#include "engine/paint/page_table.h"
 #include "runtime/settings/environment_switches.h"
 
 namespace rp {
@@ -102,16 +103,27 @@ std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t
 std::int64_t PushedToNextPage(RPInstance& instance, const RPObjectRecord& object, std::int32_t row,
                               const RPObjectBox& box) {
   if (object.kind == ObjectKind::Report || object.band != instance.detail.get()) return box.y;
-  const RPNestedPrintState* state = rpFindNestedPrintState(instance);
-  if (state == nullptr || !state->flags.Has(NestedPrintFlag::Paginating) ||
-      !state->flags.Has(NestedPrintFlag::Positioned) || state->row != row)
-    return box.y;
+  if (!instance.state.Has(State::Printing) && !instance.state.Has(State::PrintPreview)) return box.y;
   const RPInstance* top = &instance;
   while (top->nestedLink != nullptr && top->nestedLink->parent != nullptr) top = top->nestedLink->parent;
   if (runtime::PushCutControlToNextPage() == 0 && !top->state3.Has(State3::PushCutObjects)) return box.y;
-  const std::int64_t page = state->parentPageHeight;
+  // Where the row's detail starts on its page: as the run placing it says, or as the pages it placed say.
+  std::int64_t page = 0, rowOnPage = 0;
+  const RPNestedPrintState* state = rpFindNestedPrintState(instance);
+  if (state != nullptr && state->flags.Has(NestedPrintFlag::Paginating) &&
+      state->flags.Has(NestedPrintFlag::Positioned) && state->row == row) {
+    page = state->parentPageHeight;
+    rowOnPage = state->parentPageY;
+  } else if (RPPagedRow placed; instance.pages != nullptr && rpPagedRow(instance, row, placed)) {
+    const RPPageEntry* entry = instance.pages->FindPageOfRow(row);
+    page = instance.pages->ScaledPageHeight();
+    if (entry == nullptr || page <= 0) return box.y;
+    rowOnPage = placed.detailTop - instance.pages->PartTop(*entry, 0);
+  } else {
+    return box.y;
+  }
   if (page <= 0 || page == 0x7FFFFFFF || box.height >= page) return box.y;
-  const std::int64_t onPage = (state->parentPageY + box.y) % page;
+  const std::int64_t onPage = ((rowOnPage + box.y) % page + page) % page;
   if (onPage + box.height + 1 <= page) return box.y;
   return box.y + page - onPage + 1;
 }

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/windowless_rows.h"
 
@@ -118,6 +121,34 @@ TEST(Paginator, ARowThatStartsAPageInsideAGroupWithAutoSizingHeadersGetsASplitEn
   instance->view.pageHeight = 0;
   rpPaginate(*instance);
   for (std::int32_t row = 0; row < 12; ++row) EXPECT_EQ(View(*instance, row).splitEntry, nullptr) << row;
+}
+
+TEST(Paginator, AnObjectThePageEndWouldCutStartsOnTheNextPageWhenPushingIsOn) {
+  // A row taller than its page of 120 pixels stays on it; its object at 100 .. 140 would be cut at 120.
+  constexpr char16_t kTall[] =
+      uR"(release 11.5;
+recordpane(units=1)
+detail(height=150 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+text(name=cut band=detail x="4" y="100" width="80" height="40" text="cut")
+)";
+  struct Case {
+    bool push;
+    std::int32_t rowHeight;  // the row grows by the push, keeping the design gap below the object
+    std::int64_t y;          // where the object is painted
+  };
+  for (const Case& c : {Case{false, 150, 100}, Case{true, 171, 121}}) {
+    auto instance = testing::WindowlessRows(kTall, 1, 400, 300);
+    if (c.push) instance->state3.Set(State3::PushCutObjects);
+    instance->state.Set(State::Printing);
+    instance->view.pageHeight = 120;
+    rpPaginate(*instance);
+    EXPECT_EQ(View(*instance, 0).height, c.rowHeight) << c.push;
+    RPObjectRecord& text = *instance->detail->objects.front();
+    EXPECT_EQ(rpObjectBox(*instance, text, 0).y, c.y) << c.push;
+    instance->state.Clear(State::Printing);
+    EXPECT_EQ(rpObjectBox(*instance, text, 0).y, 100) << "the screen never pushes";
+  }
 }
 
 TEST(Paginator, APreviewBreaksItsPagesInPrinterPixelsAndKeepsPositionsScaledToItsZoom) {
