@@ -141,7 +141,7 @@ std::int32_t PageInGroup(const PageState& s) {
   std::int32_t p = s.PageNumber(std::max(s.row, 0));
   // A page that continues a row taller than the pages before counts on from its row's: the current entry's first
   // page in its group plus the page shown within the entry.
-  p = std::max(p, pages->Current()->PageInGroup() - std::max(pages->Current()->pageCount, 1) + 1 + pages->currentPart);
+  p = std::max(p, pages->Current()->pagesBeforeInGroup + 1 + pages->currentPart);
   if (p <= 0) p = 1;
   if (s.PrintColumns() > 1) p = DivideRoundingUp(p, s.PrintColumns());
   return p;

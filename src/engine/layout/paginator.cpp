@@ -124,7 +124,7 @@ int RPPaginator::Setup() {
   RPInstance& instance = instance_;
   // 1. The modes.
   savedPageHeight_ = instance.view.pageHeight;
-  unpaged_ = instance.state2.Has(State2::OwnResolution) && instance.state.Has(State::Printing);
+  unpaged_ = instance.state2.Has(State2::OwnResolution);
   preview_ = instance.state.Has(State::PrintPreview) && !unpaged_;
   device_ = instance.state.Has(State::Printing);
   groups_ = !instance.groups.empty();
