@@ -551,6 +551,44 @@ TEST(RecordpaneProgram, ANestedChildLongerThanAPageBreaksBetweenItsRows) {
   EXPECT_EQ(rows, 204) << "every order once";
 }
 
+// A child with two print columns fills both before its rows go on on the next page: each order once, side by side,
+// on fewer pages than in one column.
+TEST(RecordpaneProgram, ANestedChildWithPrintColumnsFillsThemBeforeTheNextPage) {
+  const std::string name = "cli_nested_columns";
+  const std::string paths = NestedReport(8, name);
+  const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
+  const std::size_t oneColumn = PrintPages(definition, script, name).size();
+  const std::string child = ::testing::TempDir() + name + "-lines.rps";
+  std::string text;
+  {
+    std::ifstream file(child);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const std::string head = "recordpane(units=1)";
+  ASSERT_NE(text.find(head), std::string::npos);
+  text.replace(text.find(head), head.size(), "recordpane(units=1 print.columns=2 print.columns.width=220)");
+  std::ofstream(child) << text;
+  const std::string pdf = ::testing::TempDir() + name + ".pdf";
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  EXPECT_LT(pages.size(), oneColumn);
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  for (int order = 1; order <= 204; ++order)
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << "order" << order;
+  // Some line holds two orders: one in each column.
+  bool sideBySide = false;
+  std::istringstream lines(all);
+  for (std::string line; std::getline(lines, line);) {
+    int orders = 0;
+    for (std::size_t at = line.find("order"); at != std::string::npos; at = line.find("order", at + 1))
+      orders += at + 5 < line.size() && line[at + 5] >= '0' && line[at + 5] <= '9' ? 1 : 0;
+    sideBySide = sideBySide || orders == 2;
+  }
+  EXPECT_TRUE(sideBySide) << all;
+}
+
 // The report's criteria select the child's rows, for every parent row, together with the nest arguments.
 TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
   const std::string name = "cli_nested_criteria";

@@ -53,6 +53,7 @@ struct RPRowView {
   std::int32_t pageNumber = 0;               // within its page-count group; 0 while no page is assigned
   std::int32_t firstPageOfGroup = 0;         // its absolute page number, from 1; 0 while no page is assigned
   std::int32_t layoutKey = 0;                // equal for rows laid on one line (rows across)
+  std::int16_t printColumn = 0;              // the newspaper column pagination placed the row in, from 0
   std::unique_ptr<RPGroupBreak> groupBreak;  // made by the regroup
   // Made by pagination for a row that starts a page inside a group run whose headers size themselves: the
   // headers' heights (units) as repeated above the row.

@@ -330,11 +330,16 @@ void RPPaginator::PlaceNestedChild() {
   }
   // 8. The pages before the child's first.
   pagesBefore_ = pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight ? Clamp32(totalY_ / pageHeight_) : 1;
-  // TODO: a child with several print columns (and no nested reports of its own) fills them before the next page,
-  // once its painter places the rows of each column beside the others; until then its pages break as one column.
+  // A child with several print columns (and no nested reports of its own) fills them before the next page.
+  if (instance_.print.columns > 1 && instance_.print.columnWidth > 0 && !instance_.state2.Has(State2::HasNestedReports))
+    columns_ = instance_.print.columns;
+  columnTopTotal_ = totalY_;
+  columnTopPage_ = pageY_;
 }
 
 void RPPaginator::CloseNestedChild() {
+  // 1. Newspaper columns end with the longest of them.
+  totalY_ = std::max(totalY_, columnsBottom_);
   // 2. A composite's child without trail_footer fills the page it ends on: its footer stands at the page bottom.
   RPObjectRecord* report = hosting_;
   const RPInstance& parent = *state_->parent;
@@ -514,12 +519,27 @@ void RPPaginator::RemeasureDetailRow() {
 
 // ---- page breaks --------------------------------------------------------------------------------------------------
 
-void RPPaginator::MakePageBreak(bool nestedChildTest) {
+bool RPPaginator::MakePageBreak(bool nestedChildTest) {
   // Step 4 of a break: the rest of the page goes into the layout and the page table gets its entry.
   if (noPageBreakSwitch_ && nestedChildTest && parentState_ != nullptr && row_ < across_)
     parentState_->flags.Set(NestedPrintFlag::DoesNotFit);
   rowMoved_ = true;
   pageBroke_ = true;
+  // A child laid out in newspaper columns goes on at the top of its next column while the page has one.
+  if (columns_ > 1 && column_ < columns_ - 1) {
+    columnsBottom_ = std::max(columnsBottom_, totalY_);
+    ++column_;
+    totalY_ = columnTopTotal_;
+    pageY_ = columnTopPage_;
+    return true;
+  }
+  // The page ends below its longest column.
+  if (columnsBottom_ > totalY_) {
+    pageY_ += columnsBottom_ - totalY_;
+    totalY_ = columnsBottom_;
+  }
+  column_ = 0;
+  columnsBottom_ = 0;
   totalY_ += pageHeight_ - pageY_;
   if (row_ > 0) {
     if (RPPageEntry* entry = AddPageEntry(row_, pageIndex_ + 1, Clamp32(totalY_))) entry->startedByBreak = true;
@@ -537,12 +557,15 @@ void RPPaginator::MakePageBreak(bool nestedChildTest) {
     ++pageIndex_;
   }
   brokePrevious_ = true;
+  return false;
 }
 
 void RPPaginator::StartPageContent() {
   // Step 5 of a break: the page's content starts under the ancestors' header bands and the child's own.
   totalY_ += ancestorsHeaders_ + topOffset_;
   pageY_ = pageTop_ = ancestorsHeaders_ + topOffset_;
+  columnTopTotal_ = totalY_;
+  columnTopPage_ = pageY_;
 }
 
 void RPPaginator::MakeSplitEntry() {
@@ -571,12 +594,13 @@ void RPPaginator::BreakAtRow() {
   if (pageY_ <= pageTop_ || needed <= pageHeight_ || pageHeight_ < 1) return;
   // 3. Kept on the page and cut at its edge instead, when the switch says so and only empty band space overflows.
   if (noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_) return;
-  // 4. The break.
-  if (breaksActive_) MakePageBreak(nestedChild_);
+  if (!breaksActive_) return;
+  // 4. The break; a newspaper column of a child takes the row instead while the page has one left.
+  if (MakePageBreak(nestedChild_)) return;
   // 5. The page's content starts under what heads it.
-  if (breaksActive_) StartPageContent();
+  StartPageContent();
   // 6. The row starts the page: its group page, the headers it repeats, and a split entry for auto-sizing headers.
-  if (breaksActive_) {
+  {
     ++groupPage_;
     if (instance_.treeNodes == nullptr) before_ = RepeatedHeadersHeight();
     if (row_ > 0 && groupBreak_ == nullptr && groups_ && headerAutosizes_) MakeSplitEntry();
@@ -606,8 +630,8 @@ void RPPaginator::BreakAtGroup() {
   }
   if (breaks) {
     // 4. The break, then the group's page numbering and the headers the page repeats.
-    MakePageBreak(nestedChild_);
-    StartPageContent();
+    const bool column = MakePageBreak(nestedChild_);
+    if (!column) StartPageContent();
     view_->groupY = Scaled(totalY_);
     view_->hasGroupY = true;
     if (group != nullptr && group->resetPageCount) {
@@ -764,6 +788,7 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
   // 23. Page numbers: within the page-count group, and from the first page.
   view_->pageNumber = groupPage_;
+  view_->printColumn = static_cast<std::int16_t>(column_);
   view_->firstPageOfGroup = pagesBefore_ + pageOffset_ + pageIndex_ + 1;
   // 24. Advance.
   std::int64_t advance = rowHeight_;

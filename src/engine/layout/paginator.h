@@ -103,7 +103,8 @@ class RPPaginator {
   void RemeasureDetailRow();
   void BreakAtRow();
   void BreakAtGroup();
-  void MakePageBreak(bool nestedChildTest);
+  // True when the row went to the next newspaper column of the page instead.
+  bool MakePageBreak(bool nestedChildTest);
   void StartPageContent();
   void MakeSplitEntry();
   void SetTreeNode(std::int32_t level, std::int32_t height, std::int32_t y);
@@ -185,6 +186,10 @@ class RPPaginator {
   std::int32_t ancestorsSummaries_ = 0;
   bool measureAncestors_ = true;
   std::int64_t startY_ = -1;
+  std::int32_t columns_ = 1;  // newspaper columns of a child
+  std::int32_t column_ = 0;
+  std::int64_t columnTopTotal_ = 0, columnTopPage_ = 0;  // where the columns of the current page start
+  std::int64_t columnsBottom_ = 0;                       // the lowest total y of the page's columns so far
 
   // Switches.
   bool noPageBreakSwitch_ = false;

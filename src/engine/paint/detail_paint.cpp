@@ -2,10 +2,13 @@
 // trailers; the summary band after the last row of the data; then the current-cell frame.
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/band.h"
+#include "engine/core/flag_word.h"
 #include "engine/core/group.h"
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
 #include "engine/core/units.h"
@@ -107,6 +110,15 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   // Printed and previewed pages stand where pagination placed them; the screen's slots are the row geometry's.
   const bool paged = rpRowsPaginated(instance);
   const std::int32_t across = std::max(rpRowsAcross(&instance), 1);
+  // A nested child paginated in newspaper columns paints each row, its group bands and the summary in the column
+  // pagination placed it in.
+  const bool inColumns = paged && NestedChild() && instance.nestedLink != nullptr && instance.print.columns > 1 &&
+                         instance.print.columnWidth > 0;
+  const std::int32_t columnPixels = inColumns ? rpUnitsToPixelsX(instance, instance.print.columnWidth) : 0;
+  const std::int32_t baseX = instance.nestedLink != nullptr ? instance.nestedLink->windowX : 0;
+  const auto columnX = [&](std::int32_t r) {
+    return baseX + std::int32_t{table.primary->View(r, 0).printColumn} * columnPixels;
+  };
   bool firstRow = true;
   std::int32_t row = table.firstRowOnScreen;
   for (std::int32_t next = row; row <= last; row = next) {
@@ -114,6 +126,8 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       break;
     }
     instance.evaluationRow = row;
+    std::optional<ScopedValue<std::int32_t>> column;
+    if (inColumns) column.emplace(instance.nestedLink->windowX, columnX(row));
     const RPRowPlacement placement = rpPaintRowPlacement(instance, row);
     // A slot that takes no room (a tree's rows under a collapsed node) shows nothing, and neither do the empty
     // slots measured after it: the walk passes them in one step.
@@ -244,6 +258,8 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
                         pages->current + 1 >= static_cast<std::int32_t>(pages->entries.size());
   if (row + across - 1 >= rowCount && lastPage && summary != nullptr && summary->Record() != nullptr &&
       !summary->Gobs().empty() && !Aborted()) {
+    std::optional<ScopedValue<std::int32_t>> column;
+    if (inColumns) column.emplace(instance.nestedLink->windowX, columnX(rowCount - 1));
     const RPRowPlacement lastRow = rpPaintRowPlacement(instance, rowCount - 1);
     const std::int64_t summaryY = lastRow.detailTop + lastRow.height + lastRow.trailers;
     const std::int32_t height = rpUnitsToPixelsY(instance, summary->EffectiveHeight());

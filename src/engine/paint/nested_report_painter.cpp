@@ -172,9 +172,12 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   RPRecordpane& presentation = *child->presentation;
   presentation.EnsureHelperObjects();
   // A crosstab child is as wide as its widest object.
-  const std::int32_t width = child->presentationStyle == PresentationStyle::Crosstab
-                                 ? rpUnitsToPixelsX(*child, child->view.maxObjectRight)
-                                 : std::max(rect.right - rect.left, 0);
+  std::int32_t width = child->presentationStyle == PresentationStyle::Crosstab
+                           ? rpUnitsToPixelsX(*child, child->view.maxObjectRight)
+                           : std::max(rect.right - rect.left, 0);
+  // Newspaper columns of a child laid out in its parent's pages stand side by side.
+  if (child->print.columns > 1 && child->print.columnWidth > 0 && rpRowsPaginated(*child))
+    width = std::max<std::int32_t>(width, child->print.columns * rpUnitsToPixelsX(*child, child->print.columnWidth));
   // A child wider than the object's rectangle widens it to the child's right edge and a little more.
   if (std::int64_t{rect.left} + width > rect.right) {
     rect.right = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{rect.left} + width + 20, INT32_MAX));
