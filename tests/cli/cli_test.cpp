@@ -504,6 +504,91 @@ TEST(RecordpaneProgram, PrintsNestedReportsWithEveryChildRowOnce) {
   }
 }
 
+// A child longer than the rest of its page breaks between its rows: every row of it stands whole between the page's
+// header and its footer, and the page it continues on starts with the child's header bands.
+TEST(RecordpaneProgram, ANestedChildLongerThanAPageBreaksBetweenItsRows) {
+  const std::string name = "cli_nested_long";
+  const std::string paths = NestedReport(8, name);
+  const std::string pdf = ::testing::TempDir() + name + ".pdf";
+  const ProgramRun run = RunProgram(
+      {paths.substr(0, paths.find('\n')), "--db", paths.substr(paths.find('\n') + 1), "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const ProgramRun boxes = RunCommand("pdftotext", {"-bbox", pdf, "-"});
+  ASSERT_EQ(boxes.exitCode, 0) << boxes.err;
+  struct Word {
+    std::string text;
+    double top, bottom;
+  };
+  std::vector<std::vector<Word>> pages;
+  std::istringstream lines(boxes.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) pages.emplace_back();
+    const std::size_t y = line.find("yMin=\""), y2 = line.find("yMax=\""), open = line.find('>');
+    const std::size_t close = line.find("</word>");
+    if (pages.empty() || y == std::string::npos || y2 == std::string::npos || close == std::string::npos) continue;
+    pages.back().push_back(
+        {line.substr(open + 1, close - open - 1), std::stod(line.substr(y + 6)), std::stod(line.substr(y2 + 6))});
+  }
+  ASSERT_GE(pages.size(), 4u);
+  int rows = 0;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    double footer = 1e9, firstRow = 1e9, childHeader = 1e9;
+    for (const Word& w : pages[p]) {
+      if (w.text == "Page") footer = std::min(footer, w.top);
+      if (w.text.rfind("order", 0) == 0) firstRow = std::min(firstRow, w.top);
+      if (w.text == "Item") childHeader = std::min(childHeader, w.top);
+    }
+    ASSERT_LT(footer, 1e9) << "page " << p + 1;
+    for (const Word& w : pages[p]) {
+      if (w.text.rfind("order", 0) != 0) continue;
+      ++rows;
+      EXPECT_LE(w.bottom, footer) << w.text << " runs into the footer of page " << p + 1;
+    }
+    if (firstRow < 1e9) {
+      EXPECT_LT(childHeader, firstRow) << "page " << p + 1 << " starts with the child's header";
+    }
+  }
+  EXPECT_EQ(rows, 204) << "every order once";
+}
+
+// A child with two print columns fills both before its rows go on on the next page: each order once, side by side,
+// on fewer pages than in one column.
+TEST(RecordpaneProgram, ANestedChildWithPrintColumnsFillsThemBeforeTheNextPage) {
+  const std::string name = "cli_nested_columns";
+  const std::string paths = NestedReport(8, name);
+  const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
+  const std::size_t oneColumn = PrintPages(definition, script, name).size();
+  const std::string child = ::testing::TempDir() + name + "-lines.rps";
+  std::string text;
+  {
+    std::ifstream file(child);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const std::string head = "recordpane(units=1)";
+  ASSERT_NE(text.find(head), std::string::npos);
+  text.replace(text.find(head), head.size(), "recordpane(units=1 print.columns=2 print.columns.width=220)");
+  std::ofstream(child) << text;
+  const std::string pdf = ::testing::TempDir() + name + ".pdf";
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  EXPECT_LT(pages.size(), oneColumn);
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  for (int order = 1; order <= 204; ++order)
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << "order" << order;
+  // Some line holds two orders: one in each column.
+  bool sideBySide = false;
+  std::istringstream lines(all);
+  for (std::string line; std::getline(lines, line);) {
+    int orders = 0;
+    for (std::size_t at = line.find("order"); at != std::string::npos; at = line.find("order", at + 1))
+      orders += at + 5 < line.size() && line[at + 5] >= '0' && line[at + 5] <= '9' ? 1 : 0;
+    sideBySide = sideBySide || orders == 2;
+  }
+  EXPECT_TRUE(sideBySide) << all;
+}
+
 // The report's criteria select the child's rows, for every parent row, together with the nest arguments.
 TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
   const std::string name = "cli_nested_criteria";

@@ -73,6 +73,9 @@ struct RPBandRecord {
   bool madeAsStandard = false;                            // the detail and summary records that a compile makes
   bool madeByCompile = false;
   bool heightAutosize = false;
+  // The height (units) that pagination measured for a header, summary or footer band that sizes itself; 0 until
+  // measured.
+  std::int32_t computedHeight = 0;
   std::int32_t runtimeWord = 0;  // cleared when a compiled form is loaded
   // The clip regions are the paint service's (made per layout), not part of the record.
 };

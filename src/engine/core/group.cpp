@@ -9,6 +9,7 @@
 #include "engine/core/modify_context.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/table.h"
 #include "engine/layout/pointer.h"
 
@@ -147,20 +148,35 @@ void rpSumGroupHeaderHeights(RPInstance& instance) {
 
 namespace {
 
-// Layout places the group bands at their declared heights in every row (RPRowGroupLevel), a band that sizes
-// itself included, so that is the height a row's band has.
-std::int32_t BandHeightForRow(const RPBandRecord* band, std::int32_t /*row*/) {
-  return band != nullptr ? band->height : 0;
+// A band that sizes itself takes the height pagination measured for the row: the row's group-break entry, or the
+// split entry of a row that repeats the headers at the top of its page; without a measured height (0) the fixed
+// height stands.
+std::int32_t BandHeightForRow(RPInstance& instance, const RPBandRecord* band, std::int32_t row, std::int16_t level,
+                              bool header) {
+  if (band == nullptr) {
+    return 0;
+  }
+  if (band->heightAutosize && row >= 0 && level >= 0 && instance.table != nullptr && instance.table->primary &&
+      row < instance.table->primary->RowCount()) {
+    const RPRowView& view = instance.table->primary->View(row, 0);
+    for (const RPGroupBreak* entry : {view.groupBreak.get(), header ? view.splitEntry.get() : nullptr}) {
+      if (entry == nullptr) continue;
+      const std::vector<std::int32_t>& heights = header ? entry->headerHeights : entry->trailerHeights;
+      const auto at = static_cast<std::size_t>(level);
+      if (at < heights.size() && heights[at] > 0) return heights[at];
+    }
+  }
+  return band->height;
 }
 
 }  // namespace
 
 std::int32_t RPGroup::HeaderHeightForRow(std::int32_t row) const {
-  return BandHeightForRow(record_.header.get(), row);
+  return BandHeightForRow(instance_, record_.header.get(), row, record_.level, true);
 }
 
 std::int32_t RPGroup::TrailerHeightForRow(std::int32_t row) const {
-  return BandHeightForRow(record_.trailer.get(), row);
+  return BandHeightForRow(instance_, record_.trailer.get(), row, record_.level, false);
 }
 
 int RPGroup::Accept(IRPVisitor& visitor) {

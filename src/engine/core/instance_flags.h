@@ -52,6 +52,7 @@ enum class State : std::uint32_t {
   RegisteringColumn = 0x200000,
   SettingEditText = 0x80000,       // the engine writes the editor's text: its change notification is no typing
   DropDownOpenedByKey = 0x400000,  // the drop-down was opened with F4 or Alt+Up/Down
+  LastLine = 0x800000,             // the pagination walk has reached the last line of rows
   Focus = 0x1000000,
   MouseCaptured = 0x2000000,
   Printing = 0x4000000,  // output to the printer: units convert with the printer's resolution

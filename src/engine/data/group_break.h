@@ -18,6 +18,7 @@ struct RPGroupBreak {
   // (after) this row when those heights size themselves.
   std::vector<std::int32_t> headerHeights;
   std::vector<std::int32_t> trailerHeights;
+  std::int32_t headerTotal = 0;  // the sum of headerHeights, units
 };
 
 }  // namespace rp

@@ -64,6 +64,13 @@ struct RPNestedRowEntry {
   std::int32_t x = 0;        // the child's left edge
   std::int32_t yDevice = 0;  // the report object's top for this row after sliding, device units
   std::int32_t y = 0;        // the same in the parent's units
+  // Laid out by a pagination of the parent: the child's rows stand in the parent's positions. pagedTop is the
+  // report object's top there, pagedStart where the child's first page begins (below pagedTop when it starts on a
+  // later page), pagedHeight what it occupies from pagedTop; all in the positions the parent's rows keep.
+  bool paged = false;
+  std::int64_t pagedTop = 0;
+  std::int64_t pagedStart = 0;
+  std::int32_t pagedHeight = 0;
 };
 
 using RPNestedEntryList = std::vector<std::unique_ptr<RPNestedRowEntry>>;

@@ -42,18 +42,23 @@ enum class HostRowStatus : int { NotModified = 0, DataModified = 1, New = 2, New
 
 enum class RowViewFlag : std::uint16_t {
   Selected = 0x8000,
-  FixedHeight = 0x4000,  // fixedHeight holds the height the user gave the row
+  FixedHeight = 0x4000,     // fixedHeight holds the height the user gave the row
+  PositionScaled = 0x0020,  // y and height were laid out in printer pixels and scaled to the screen (print preview)
 };
 
 // The layout record of a row in one view (the owning instance is view 0; each sharing client has its own).
 struct RPRowView {
   std::int32_t y = 0;                        // top in pixels within the view's detail area
   std::int32_t height = 0;                   // pixels; below 1: the row takes no room
-  std::int32_t pageNumber = 0;               // 0 while no page is assigned
-  std::int32_t firstPageOfGroup = 0;         // first page of its page-count group
+  std::int32_t pageNumber = 0;               // within its page-count group; 0 while no page is assigned
+  std::int32_t firstPageOfGroup = 0;         // its absolute page number, from 1; 0 while no page is assigned
   std::int32_t layoutKey = 0;                // equal for rows laid on one line (rows across)
+  std::int16_t printColumn = 0;              // the newspaper column pagination placed the row in, from 0
   std::unique_ptr<RPGroupBreak> groupBreak;  // made by the regroup
-  bool hasGroupY = false;                    // with groups: groupY is the laid-out position
+  // Made by pagination for a row that starts a page inside a group run whose headers size themselves: the
+  // headers' heights (units) as repeated above the row.
+  std::unique_ptr<RPGroupBreak> splitEntry;
+  bool hasGroupY = false;  // with groups: groupY is the laid-out position
   std::int32_t groupY = 0;
   RPInstance* instance = nullptr;  // the view's instance
   std::unique_ptr<RPNestedRowState> nested;

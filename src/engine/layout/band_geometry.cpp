@@ -32,8 +32,8 @@ bool rpParseBracketIndex(std::u16string_view text, std::int32_t& number) {
 
 std::int32_t rpBandHeightPixels(const RPInstance& instance, const RPBandRecord* band) {
   if (band == nullptr) return 0;
-  // TODO: an auto-sizing header, footer or summary band is measured for its row when painted; until then its
-  // declared height stands here.
+  // An auto-sizing header, footer or summary band stands with the height pagination measured for it.
+  if (band->heightAutosize && band->computedHeight > 0) return rpUnitsToPixelsY(instance, band->computedHeight);
   return rpUnitsToPixelsY(instance, band->height);
 }
 

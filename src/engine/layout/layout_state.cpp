@@ -10,6 +10,7 @@
 #include "engine/expr/aggregate_cache.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/dependencies.h"
+#include "engine/layout/paginator.h"
 #include "engine/layout/tree_nodes.h"
 
 void std::default_delete<rp::RPLayoutState>::operator()(rp::RPLayoutState* layout) const noexcept {
@@ -22,11 +23,6 @@ namespace {
 
 RPAutoHeightMeasure& AutoHeightHook() {
   static RPAutoHeightMeasure measure;
-  return measure;
-}
-
-RPNestedCutMeasure& NestedCutHook() {
-  static RPNestedCutMeasure measure;
   return measure;
 }
 
@@ -46,14 +42,6 @@ std::int32_t PrimaryRowCount(const RPInstance& instance) {
 }
 
 }  // namespace
-
-void rpSetNestedCutMeasure(RPNestedCutMeasure measure) {
-  NestedCutHook() = std::move(measure);
-}
-
-const RPNestedCutMeasure& rpNestedCutMeasure() {
-  return NestedCutHook();
-}
 
 void rpSetAutoHeightMeasure(RPAutoHeightMeasure measure) {
   AutoHeightHook() = std::move(measure);
@@ -121,6 +109,7 @@ void rpInvalidateLayout(RPInstance& instance) {
 }
 
 void rpMarkPaginated(RPInstance& instance) {
+  rpRowGeometry(instance);  // the key of the rows and the output as they stand now
   RPLayoutState& state = rpLayoutState(instance);
   state.paginatedFor = state.key;
 }

@@ -17,6 +17,7 @@ namespace rp {
 struct RPInstance;
 struct RPObjectRecord;
 struct RPDependencyLists;
+struct RPNestedPrintState;
 
 // The measured height in pixels of an auto-sizing object for a row (its text wrapped to its width, a nested
 // report's laid-out height ...), or -1 when the object cannot tell. Installed by the painters, which own fonts and
@@ -24,20 +25,6 @@ struct RPDependencyLists;
 using RPAutoHeightMeasure = std::function<std::int32_t(RPInstance& instance, RPObjectRecord& object, std::int32_t row)>;
 void rpSetAutoHeightMeasure(RPAutoHeightMeasure measure);
 const RPAutoHeightMeasure& rpAutoHeightMeasure();
-
-// Where the child of a nested report object may be cut between two pages, for a row. Installed by the painters
-// with the measure above; without one a row is never cut.
-struct RPNestedCuts {
-  // The y offsets within the object at which the child may be cut (ascending); the first is the height of its
-  // header bands, which head every page it continues on. Empty: the child cannot be cut.
-  std::vector<std::int32_t> at;
-  // The room the child keeps free at the bottom of every page it is on: its footer, when that stands at the page
-  // bottom; 0 when the footer trails its rows.
-  std::int32_t footerRoom = 0;
-};
-using RPNestedCutMeasure = std::function<RPNestedCuts(RPInstance& instance, RPObjectRecord& object, std::int32_t row)>;
-void rpSetNestedCutMeasure(RPNestedCutMeasure measure);
-const RPNestedCutMeasure& rpNestedCutMeasure();
 
 struct RPLayoutState {
   RPRowGeometry rows;
@@ -69,6 +56,8 @@ struct RPLayoutState {
   // The mouse: what it does over the control and the object under it (or being dragged).
   std::int16_t pointerMode = 0;
   RPObjectRecord* pointerObject = nullptr;
+  // The nested print state of pagination (paginator.h); made by the first run that needs it.
+  std::unique_ptr<RPNestedPrintState> nestedPrint;
   // Which objects depend on which columns and global quantities; made on first registration.
   std::unique_ptr<RPDependencyLists> dependencies;
 

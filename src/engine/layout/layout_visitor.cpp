@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/band.h"
+#include "engine/core/band_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
 #include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
@@ -57,7 +59,10 @@ int RPLayout::VisitDetailBand(RPBand& /*band*/) {
     if (!instance_.state2.Has(State2::NestedChildInstance)) instance_.pages.reset();
     return 0;
   }
-  if (paginate_) return static_cast<int>(std::min<std::int64_t>(rpPaginate(instance_).totalHeight, INT32_MAX));
+  if (paginate_) {
+    RPPaginator paginator(instance_, this);
+    return paginator.Run(0);
+  }
   return static_cast<int>(std::min<std::int64_t>(rows.TotalHeight(), INT32_MAX));
 }
 
@@ -65,7 +70,20 @@ std::int32_t RPLayout::MeasureBand(RPBandRecord& band, std::int32_t row, std::in
   row_ = row;
   const std::int32_t height =
       &band == instance_.detail.get() ? rpDetailRowHeight(instance_, row) : rpMeasureBand(instance_, band, row);
-  if (doesNotFit != nullptr) *doesNotFit = available < 0 || height > available;
+  if (doesNotFit != nullptr) {
+    // Whether an object ends below the available height: empty band space below the objects may overflow.
+    std::int64_t lowest = 0;
+    if (height > available) {
+      const RPSlidingObject slides;
+      for (const auto& each : band.objects) {
+        RPObjectRecord& object = *each;
+        if (object.kind == ObjectKind::Crosstab || !rpObjectVisible(instance_, object, row)) continue;
+        const RPObjectBox box = rpObjectBox(instance_, object, row);
+        lowest = std::max(lowest, std::max(box.y, box.Bottom()) + rpBorderAllowance(instance_, object));
+      }
+    }
+    *doesNotFit = available < 0 || (height > available && lowest > available);
+  }
   return height;
 }
 
@@ -119,7 +137,8 @@ int RPLayout::VisitRect(RPGob& gob) {
   return ObjectBottom(gob);
 }
 int RPLayout::VisitReport(RPGob& gob) {
-  // TODO: a nested report's bottom is its child's laid-out height once nested reports are laid out.
+  // An auto-sized report object is as high as its child laid out for the row (paginated in the parent's pages
+  // while the parent paginates).
   return ObjectBottom(gob);
 }
 int RPLayout::VisitRoundRect(RPGob& gob) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/bitmap_gob.h"
@@ -19,7 +20,10 @@
 #include "engine/gobs/shape_gob.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/paginator.h"
 #include "engine/layout/row_geometry.h"
+#include "engine/paint/page_table.h"
+#include "runtime/settings/environment_switches.h"
 
 namespace rp {
 
@@ -92,6 +96,37 @@ std::int32_t Eval(RPInstance& instance, const AttrRef& attr) {
 
 std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design);
 std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design);
+
+// While rows are paginated with the push switch on (RP_PUSH_CUT_CONTROL_TO_NEXT_PAGE, or the outermost instance's
+// PUSHCUTCONTROLTONEXTPAGE), a detail object other than a report that the page end would cut starts on the next
+// page instead: its y moves past the page end. An object as tall as the page or taller stays.
+std::int64_t PushedToNextPage(RPInstance& instance, const RPObjectRecord& object, std::int32_t row,
+                              const RPObjectBox& box) {
+  if (object.kind == ObjectKind::Report || object.band != instance.detail.get()) return box.y;
+  if (!instance.state.Has(State::Printing) && !instance.state.Has(State::PrintPreview)) return box.y;
+  const RPInstance* top = &instance;
+  while (top->nestedLink != nullptr && top->nestedLink->parent != nullptr) top = top->nestedLink->parent;
+  if (runtime::PushCutControlToNextPage() == 0 && !top->state3.Has(State3::PushCutObjects)) return box.y;
+  // Where the row's detail starts on its page: as the run placing it says, or as the pages it placed say.
+  std::int64_t page = 0, rowOnPage = 0;
+  const RPNestedPrintState* state = rpFindNestedPrintState(instance);
+  if (state != nullptr && state->flags.Has(NestedPrintFlag::Paginating) &&
+      state->flags.Has(NestedPrintFlag::Positioned) && state->row == row) {
+    page = state->parentPageHeight;
+    rowOnPage = state->parentPageY;
+  } else if (RPPagedRow placed; instance.pages != nullptr && rpPagedRow(instance, row, placed)) {
+    const RPPageEntry* entry = instance.pages->FindPageOfRow(row);
+    page = instance.pages->ScaledPageHeight();
+    if (entry == nullptr || page <= 0) return box.y;
+    rowOnPage = placed.detailTop - instance.pages->PartTop(*entry, 0);
+  } else {
+    return box.y;
+  }
+  if (page <= 0 || page == 0x7FFFFFFF || box.height >= page) return box.y;
+  const std::int64_t onPage = ((rowOnPage + box.y) % page + page) % page;
+  if (onPage + box.height + 1 <= page) return box.y;
+  return box.y + page - onPage + 1;
+}
 
 }  // namespace
 
@@ -195,6 +230,7 @@ RPObjectBox rpObjectBox(RPInstance& instance, RPObjectRecord& object, std::int32
   if (object.flags.Has(ObjectFlag::SlideLeft)) box.x = SlideLeftX(instance, object, row, box);
   if (SlidesUp(object)) box.y = SlideUpY(instance, object, row, box);
   if (object.flags.Has(ObjectFlag::HeightAutosize)) box.height = rpObjectHeightInRow(instance, object, row);
+  box.y = PushedToNextPage(instance, object, row, box);
   return box;
 }
 
@@ -270,8 +306,6 @@ std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t
       }
       if (leader != nullptr) result = leaderHeight == 0 ? best : y + best - leader->Bottom();
     }
-    // TODO: while printing, an object that the page end would cut is pushed to the next page, once the row layout
-    // knows where the pages of a line end (pagination places the pages after the rows are laid out).
   }
   Pass().y[key] = result;
   return result;
@@ -279,10 +313,20 @@ std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t
 
 }  // namespace
 
+std::int64_t rpObjectSlidY(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  PassScope pass(object);
+  RPObjectBox box = rpObjectDesignBox(instance, object, row);
+  if (object.kind != ObjectKind::Line && SlidesUp(object)) box.y = SlideUpY(instance, object, row, box);
+  return box.y;
+}
+
 std::int64_t rpSectionWindowTop(RPInstance& instance, const RPBandRecord* band, std::int32_t row) {
   if (band == nullptr) return rpBandYToWindow(instance, nullptr, 0, false);
   std::int64_t top = rpBandYToWindow(instance, band, 0, false);
-  if (band == instance.detail.get()) top += rpRowGeometry(instance).Span(row).detailTop;
+  if (band == instance.detail.get()) {
+    RPPagedRow placed;
+    top += rpPagedRow(instance, row, placed) ? placed.detailTop : rpRowGeometry(instance).Span(row).detailTop;
+  }
   if (band == instance.summary.get()) top += rpRowGeometry(instance).TotalHeight();
   return top;
 }

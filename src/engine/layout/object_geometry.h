@@ -52,6 +52,8 @@ class RPSlidingObject {
 // The laid-out box: slid left and up (rpSlideX, rpSlideY) and, with height.autosize, as high as the measured
 // content for the row. What every painter, the hit test and the band measurement use.
 RPObjectBox rpObjectBox(RPInstance& instance, RPObjectRecord& object, std::int32_t row);
+// The laid-out top of the object for the row: its design y slid up; its own height is not asked for.
+std::int64_t rpObjectSlidY(RPInstance& instance, RPObjectRecord& object, std::int32_t row);
 // The height of the object for the row with auto size (the design height without it).
 std::int32_t rpObjectHeightInRow(RPInstance& instance, RPObjectRecord& object, std::int32_t row);
 

@@ -147,8 +147,9 @@ std::int32_t PageInGroup(const PageState& s) {
   const RPPageTable* pages = s.instance.pages.get();
   if (pages == nullptr || pages->Current() == nullptr || (s.row < 0 && s.rows == 0)) return 1;
   std::int32_t p = s.PageNumber(std::max(s.row, 0));
-  // A page that continues a row cut at the page before, or that holds only the summary, counts on from its row's.
-  p = std::max(p, pages->Current()->PageInGroup());
+  // A page that continues a row taller than the pages before counts on from its row's: the current entry's first
+  // page in its group plus the page shown within the entry.
+  p = std::max(p, pages->Current()->pagesBeforeInGroup + 1 + pages->currentPart);
   if (p <= 0) p = 1;
   if (s.PrintColumns() > 1) p = DivideRoundingUp(p, s.PrintColumns());
   return p;

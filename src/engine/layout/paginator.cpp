@@ -1,21 +1,32 @@
 #include "engine/layout/paginator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
+#include "engine/core/tree.h"
+#include "engine/core/tree_settings.h"
+#include "engine/core/units.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/group_break.h"
+#include "engine/data/nested_report.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
+#include "engine/data/view_metrics.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/layout_visitor.h"
 #include "engine/layout/object_geometry.h"
-#include "engine/layout/row_geometry.h"
+#include "engine/layout/tree_nodes.h"
 #include "engine/paint/page_table.h"
 #include "runtime/settings/environment_switches.h"
 
@@ -23,31 +34,28 @@ namespace rp {
 
 namespace {
 
-bool KeepsPageTable(const RPInstance& instance) {
-  return instance.state.Has(State::Printing) || instance.state.Has(State::PrintPreview) ||
-         instance.state2.Has(State2::OwnResolution);
+constexpr std::int32_t kUnpagedHeight = 0x7FFFFFFF;
+
+std::int32_t Clamp32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// The groups that start at a row: from its outermost starting level inward.
-struct GroupStart {
-  bool newPage = false;
-  bool resetPageCount = false;
-};
-
-GroupStart GroupsStartingAt(const RPInstance& instance, const RPRowView& view) {
-  GroupStart start;
-  if (view.groupBreak == nullptr || view.groupBreak->firstGroup == kNoGroup) return start;
-  const auto first = static_cast<std::size_t>(std::max<std::int16_t>(view.groupBreak->firstGroup, 0));
-  for (std::size_t level = first; level < instance.groups.size(); ++level) {
-    const RPGroupRecord* group = instance.groups[level].get();
-    if (group == nullptr) continue;
-    start.newPage = start.newPage || group->newPage;
-    start.resetPageCount = start.resetPageCount || group->resetPageCount;
-  }
-  return start;
+bool IsHeaderBand(const RPInstance& instance, const RPBandRecord* band) {
+  return std::any_of(instance.headers.begin(), instance.headers.end(),
+                     [band](const auto& header) { return header.get() == band; });
 }
 
 }  // namespace
+
+RPNestedPrintState& rpNestedPrintState(RPInstance& instance) {
+  RPLayoutState& layout = rpLayoutState(instance);
+  if (layout.nestedPrint == nullptr) layout.nestedPrint = std::make_unique<RPNestedPrintState>();
+  return *layout.nestedPrint;
+}
+
+RPNestedPrintState* rpFindNestedPrintState(RPInstance& instance) {
+  return instance.layout != nullptr ? instance.layout->nestedPrint.get() : nullptr;
+}
 
 bool rpPageBreaksActive(const RPInstance& instance, std::int32_t pageHeight) {
   if (pageHeight <= 0) return false;
@@ -62,189 +70,883 @@ bool rpPageBreaksActive(const RPInstance& instance, std::int32_t pageHeight) {
   return !(hideGrayLine && instance.tree != nullptr);
 }
 
-namespace {
-
-// The height of the group headers that the first row of a page repeats above itself: those of the groups the row
-// stands in without starting them, unless they suppress their repeated header.
-std::int32_t RepeatedHeadersHeight(RPInstance& instance, const RPRowView& view) {
-  const std::int16_t first = view.groupBreak != nullptr ? view.groupBreak->firstGroup : kNoGroup;
-  std::int64_t height = 0;
-  for (std::size_t level = 0; level < instance.groups.size(); ++level) {
-    const RPGroupRecord* group = instance.groups[level].get();
-    if (group == nullptr || group->headerSuppress) continue;
-    if (first != kNoGroup && static_cast<std::int16_t>(level) >= first) break;  // starts here: in the row's slot
-    height += rpBandHeightPixels(instance, group->header.get());
-  }
-  return static_cast<std::int32_t>(std::min<std::int64_t>(height, INT32_MAX));
-}
-
-// Where the line of `row` is cut between two pages: the lowest point at or below `limit` and above `top` between
-// two parts of a nested report (the bottom of its header bands or of one of its rows); none: at -1.
-struct RPLineCut {
-  std::int64_t at = -1;
-  std::int64_t nextTop = -1;  // where the next page starts: above `at` by the report's header bands, repeated there
-  bool headed = false;        // whether the child's header bands head the next page in that room
-};
-
-RPLineCut CutPoint(RPInstance& instance, std::int32_t row, const RPRowSpan& span, std::int64_t top,
-                   std::int64_t limit) {
-  const RPNestedCutMeasure& measure = rpNestedCutMeasure();
-  RPLineCut best;
-  if (!measure || instance.detail == nullptr || !instance.state2.Has(State2::HasNestedReports)) return best;
-  for (const auto& each : instance.detail->objects) {
-    RPObjectRecord& object = *each;
-    if (object.kind != ObjectKind::Report) continue;
-    const std::int64_t y = span.detailTop + rpObjectBox(instance, object, row).y;
-    const RPNestedCuts cuts = measure(instance, object, row);
-    const std::int32_t headers = cuts.at.empty() ? 0 : cuts.at.front();
-    // Above the report its child starts on the next page whole.
-    if (!cuts.at.empty() && y > top && y <= limit && y > best.at) best = {y, y, false};
-    // A child whose footer stands at the page bottom keeps that room free of its rows.
-    const std::int64_t rowsLimit = limit - cuts.footerRoom;
-    for (const std::int32_t cut : cuts.at) {
-      const std::int64_t at = y + cut;
-      // Past the child's first rows its header bands head the next page again, in the room above the cut.
-      const std::int64_t nextTop = at - headers > top ? at - headers : at;
-      if (at > top && at <= rowsLimit && at > best.at) best = {at, nextTop, cut > headers && nextTop < at};
-    }
-  }
-  return best;
-}
-
-// The total y at which the line of `row` starts a page of its own, in the composite style, ascending: the top of
-// every report object with newpage, and below every report whose footer stands at the page bottom (and so fills
-// the page it ends on) the top of the first object that follows it.
-std::vector<std::int64_t> NewPageReports(RPInstance& instance, std::int32_t row, const RPRowSpan& span) {
-  std::vector<std::int64_t> tops;
-  if (instance.presentationStyle != PresentationStyle::Composite || instance.detail == nullptr) return tops;
-  std::vector<std::pair<std::int64_t, std::int64_t>> boxes;  // top and bottom of every object of the line
-  for (const auto& each : instance.detail->objects) {
-    const RPObjectBox box = rpObjectBox(instance, *each, row);
-    boxes.emplace_back(span.detailTop + box.y, span.detailTop + box.y + box.height);
-  }
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    RPObjectRecord& object = *instance.detail->objects[i];
-    if (object.kind != ObjectKind::Report || object.part == nullptr) continue;
-    if (object.KindPart<RPReportPart>().newPage != 0) tops.push_back(boxes[i].first);
-    if (!rpReportFooterAtPageBottom(instance, object)) continue;
-    std::int64_t next = INT64_MAX;
-    for (const auto& [top, bottom] : boxes) {
-      if (top >= boxes[i].second && top < next) next = top;
-    }
-    if (next != INT64_MAX) tops.push_back(next);
-  }
-  std::sort(tops.begin(), tops.end());
-  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
-  return tops;
-}
-
-std::int32_t Clamp32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
 std::int32_t rpPaginationHeight(const RPInstance& instance) {
   return instance.state.Has(State::PrintPreview) ? instance.view.previewRowsHeight : instance.view.pageHeight;
 }
 
-RPPaginationResult rpPaginate(RPInstance& instance) {
-  RPPaginationResult result;
-  if (instance.table == nullptr || instance.table->primary == nullptr) return result;
+RPPaginator::RPPaginator(RPInstance& instance, RPLayout* layout)
+    : instance_(instance), layout_(layout), sliding_(std::make_unique<RPSlidingObject>()) {
+  if (layout_ == nullptr && instance.presentation != nullptr) {
+    ownLayout_ = std::make_unique<RPLayout>(*instance.presentation, true);
+    layout_ = ownLayout_.get();
+  }
+}
+
+RPPaginator::~RPPaginator() {
+  // A run that did not end (an exception unwound it) still leaves the instance in the mode it found it in.
+  if (switchedToDevice_) {
+    instance_.state.Set(State::PrintPreview);
+    instance_.state.Clear(State::Printing);
+  }
+  if (state_ != nullptr) {
+    state_->flags.Clear(NestedPrintFlag::Paginating);
+    state_->flags.Clear(NestedPrintFlag::Positioned);
+  }
+}
+
+std::int32_t RPPaginator::Pixels(std::int32_t units) const {
+  return rpUnitsToPixelsY(instance_, units);
+}
+
+std::int32_t RPPaginator::Scaled(std::int64_t y) const {
+  if (!preview_) return Clamp32(y);
+  return Clamp32(static_cast<std::int64_t>(std::floor(static_cast<double>(y) * scale_)));
+}
+
+std::int32_t RPPaginator::SummaryHeight() const {
+  const RPBandRecord* summary = instance_.summary.get();
+  if (summary == nullptr || summary->objects.empty()) return 0;
+  return rpBandHeightPixels(instance_, summary);
+}
+
+std::int32_t RPPaginator::TreeType() const {
+  return instance_.treeNodes != nullptr && instance_.tree != nullptr ? instance_.tree->type : -1;
+}
+
+bool RPPaginator::TreeRowHidden() const {
+  const RPTree* tree = instance_.treeNodes.get();
+  return tree != nullptr && row_ < tree->RowCount() && !tree->IsNodeVisible(row_, tree->LeafLevel());
+}
+
+// ---- set-up -------------------------------------------------------------------------------------------------------
+
+int RPPaginator::Setup() {
+  RPInstance& instance = instance_;
+  // 1. The modes.
+  savedPageHeight_ = instance.view.pageHeight;
+  unpaged_ = instance.state2.Has(State2::OwnResolution);
+  preview_ = instance.state.Has(State::PrintPreview) && !unpaged_;
+  device_ = instance.state.Has(State::Printing);
+  groups_ = !instance.groups.empty();
+
+  // 2. The nested state: a child is paginated inside its parent while the parent's run places the row it is laid
+  // out for.
+  RPInstance* parent = instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr
+                           ? instance.nestedLink->parent
+                           : nullptr;
+  parentState_ = parent != nullptr ? rpFindNestedPrintState(*parent) : nullptr;
+  nestedChild_ = parentState_ != nullptr && parentState_->flags.Has(NestedPrintFlag::Paginating) &&
+                 parentState_->flags.Has(NestedPrintFlag::Positioned);
+  if (!nestedChild_) parentState_ = nullptr;
+  // The state tells nested children and pushed objects where the row being placed stands on its page.
+  if (nestedChild_ || instance.state2.Has(State2::HasNestedReports) || instance.state.Has(State::Printing) ||
+      instance.state.Has(State::PrintPreview))
+    state_ = &rpNestedPrintState(instance);
+  if (nestedChild_) {
+    parentIsNested_ = parent->state2.Has(State2::NestedChildInstance) && parent->nestedLink != nullptr &&
+                      parent->nestedLink->parent != nullptr;
+    state_->parent = parent;
+    state_->root = parentState_->root != nullptr ? parentState_->root : parent;
+    // What the parent placed the child for: kept here, as the child's own state serves its children meanwhile.
+    hosting_ = parentState_->hosting;
+    reportY_ = parentState_->reportY;
+    parentTotalY_ = parentState_->parentTotalY;
+    parentPageY_ = parentState_->parentPageY;
+    // The child's run is a preview run when its parent's is: its positions are scaled like the parent's.
+    preview_ = parentState_->flags.Has(NestedPrintFlag::PrintPreview);
+    scale_ = parentState_->scale;
+  }
+
+  // 3. The no-page-break switch: on when the variable holds a number other than 0.
+  noPageBreakSwitch_ = runtime::NoPageBreakForNestedReport() == 0;
+
+  // 4. Counters.
+  pageIndex_ = 0;
+  groupPage_ = 1;
+  pageOffset_ = 0;
+  pagesBefore_ = 0;
+  measureAncestors_ = true;
+
+  // 5. Auto-sizing group bands.
+  for (const auto& group : instance.groups) {
+    if (group == nullptr) continue;
+    headerAutosizes_ = headerAutosizes_ || (group->header != nullptr && group->header->heightAutosize);
+    trailerAutosizes_ = trailerAutosizes_ || (group->trailer != nullptr && group->trailer->heightAutosize);
+  }
+
+  // 6. and 8. A print-preview run lays out in printer pixels: the instance is in device output for the run.
+  if (preview_ && !nestedChild_) {
+    if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
+    instance.state.Set(State::Printing);
+    instance.state.Clear(State::PrintPreview);
+    switchedToDevice_ = true;
+    device_ = true;
+  }
+  if (nestedChild_) device_ = true;
+
+  // 7. The own state: the run is paginating.
+  if (state_ != nullptr) {
+    state_->flags.Set(NestedPrintFlag::Paginating);
+    if (preview_) {
+      state_->flags.Set(NestedPrintFlag::PrintPreview);
+    } else {
+      state_->flags.Clear(NestedPrintFlag::PrintPreview);
+    }
+  }
+
+  // 9. The detail row height.
+  detailHeight_ = instance.detail != nullptr ? Pixels(instance.detail->height) : 0;
+  // 10. A nested child's page.
+  if (nestedChild_) NestedChildSetup();
+  // 12. The device metrics.
+  DeviceMetrics();
+  // 13. A nested child's first page.
+  if (nestedChild_) PlaceNestedChild();
+  // 14. Labels: a sheet is at most a page.
+  if (instance.presentationStyle == PresentationStyle::Label && !nestedChild_ && pageHeight_ > 0)
+    detailHeight_ = std::min(detailHeight_, pageHeight_);
+  // 15. The page table.
+  if (device_ || preview_ || unpaged_) table_ = std::make_unique<RPPageTable>();
+  AddPageEntry(0, 0, Clamp32(totalY_));
+  // 16. The print scale factor: screen over printer resolution at the preview zoom.
+  if (preview_ && !nestedChild_) {
+    const double printer = std::max<double>(instance.resolution.printerDpiY, 1);
+    double scale = static_cast<double>(instance.resolution.screenDpiY) / printer;
+    if (instance.previewZoom != 0 && instance.previewZoom != 100) scale = scale * instance.previewZoom / 100.0;
+    scale_ = static_cast<float>(scale);
+  }
+  if (state_ != nullptr) state_->scale = scale_;
+  return 1;
+}
+
+void RPPaginator::DeviceMetrics() {
+  RPInstance& instance = instance_;
+  // 1. The page height: the printer's rows area in print preview, the print driver's in device output, the
+  // instance's on the screen (raised to the detail height while rows scroll one at a time).
+  if (nestedChild_) {
+    pageHeight_ = parentState_->parentPageHeight;
+  } else if (switchedToDevice_) {
+    pageHeight_ = instance.view.previewRowsHeight;
+  } else {
+    pageHeight_ = instance.view.pageHeight;
+    if (!device_ && instance.state.Has(State::InRowScroll)) pageHeight_ = std::max(pageHeight_, detailHeight_);
+  }
+  // 2. Whether pages break.
+  breaksActive_ = rpPageBreaksActive(instance, pageHeight_) || (nestedChild_ && pageHeight_ > 0);
+  // 3. Unpaged output.
+  if (unpaged_) {
+    pageHeight_ = kUnpagedHeight;
+    breaksActive_ = false;
+  }
+  // 4. A child in an auto-sizing header or footer band of its parent is unpaged.
+  if (nestedChild_ && hosting_ != nullptr) {
+    const RPBandRecord* band = hosting_->band;
+    const RPInstance& parent = *state_->parent;
+    if (band != nullptr && band->heightAutosize && (IsHeaderBand(parent, band) || band == parent.footer.get())) {
+      pageHeight_ = kUnpagedHeight;
+      breaksActive_ = false;
+    }
+  }
+  // 5. The positions.
+  pageY_ = totalY_ = 0;
+  pageIndex_ = 0;
+  groupPage_ = 1;
+}
+
+RPPageEntry* RPPaginator::AddPageEntry(std::int32_t firstRow, std::int32_t pageIndex, std::int32_t totalY) {
+  if (table_ == nullptr) return nullptr;
+  return &table_->AddPage(firstRow, pageIndex, totalY);
+}
+
+// ---- nested children ----------------------------------------------------------------------------------------------
+
+void RPPaginator::NestedChildSetup() {
+  RPInstance& instance = instance_;
+  if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
+  RPObjectRecord* report = hosting_;
+  const RPInstance& parent = *state_->parent;
+  // 2. A child in the parent's detail band may take a whole page, but no more than its declared detail height when
+  // its detail band keeps its height.
+  if (report != nullptr && report->band == parent.detail.get() && pageHeight_ > 0) {
+    detailHeight_ = std::min(detailHeight_, std::max(parentState_->parentPageHeight, 0));
+  }
+  // 3. A report object that keeps its height limits the child's rows.
+  if (report != nullptr && !report->flags.Has(ObjectFlag::HeightAutosize)) {
+    RPInstance& mutableParent = *state_->parent;
+    const std::int32_t height =
+        rpGeometryValue(mutableParent, const_cast<RPObjectRecord&>(*report), GobGeometry::Height);
+    if (height > 0) detailHeight_ = std::min(detailHeight_, height);
+  }
+  // 4. The header area heads each page of the child; the footer keeps its room at each page's bottom.
+  topOffset_ = rpSumHeaderHeights(instance);
+  state_->topOffset = topOffset_;
+  footerHeight_ = rpBandHeightPixels(instance, instance.footer.get());
+}
+
+void RPPaginator::PlaceNestedChild() {
+  const RPInstance& parent = *state_->parent;
+  const std::int32_t reportY = reportY_;
+  // 1. The ancestors that are nested children themselves head and foot the pages too.
+  for (const RPInstance* level = &parent; level != nullptr;) {
+    const bool nested = level->state2.Has(State2::NestedChildInstance) && level->nestedLink != nullptr &&
+                        level->nestedLink->parent != nullptr;
+    if (!nested) break;
+    ancestorsHeaders_ += rpSumHeaderHeights(*level);
+    ancestorsFooters_ += rpBandHeightPixels(*level, level->footer.get());
+    if (measureAncestors_ && level->state.Has(State::LastLine)) {
+      const RPBandRecord* summary = level->summary.get();
+      if (summary != nullptr && !summary->objects.empty()) ancestorsSummaries_ += rpBandHeightPixels(*level, summary);
+    } else {
+      measureAncestors_ = false;
+    }
+    level = level->nestedLink->parent;
+  }
+  const std::int64_t parentPageY = parentPageY_;
+  const std::int64_t parentTotalY = parentTotalY_;
+  // 3. The page y where the child's rows start, and whether the child's start fits where it stands.
+  if (pageHeight_ > 0 && pageHeight_ != kUnpagedHeight) {
+    if (noPageBreakSwitch_ && parentPageY + reportY >= pageHeight_)
+      parentState_->flags.Set(NestedPrintFlag::DoesNotFit);
+    pageY_ = (parentPageY + reportY) % pageHeight_ + topOffset_;
+  } else {
+    pageY_ = parentPageY + reportY + topOffset_;
+  }
+  // 4. and 5. The page top: where a page's content starts.
+  pageTop_ = std::int64_t{reportY} + topOffset_ + ancestorsHeaders_;
+  if (pageHeight_ > 0 && pageHeight_ != kUnpagedHeight) pageTop_ %= pageHeight_;
+  // 6. The child's positions are the parent's.
+  totalY_ = parentTotalY + reportY + topOffset_;
+  startY_ = parentTotalY + reportY;
+  // 7. A composite's report object with newpage starts its child on the next whole page.
+  RPObjectRecord* report = hosting_;
+  if (report != nullptr && report->part != nullptr && parent.presentationStyle == PresentationStyle::Composite &&
+      !parentIsNested_ && report->KindPart<RPReportPart>().newPage != 0 && pageHeight_ > 0 &&
+      pageHeight_ != kUnpagedHeight) {
+    std::int64_t start = parentTotalY + reportY;
+    if (start % pageHeight_ != 0) start = (start / pageHeight_ + 1) * pageHeight_;
+    startY_ = start;
+    totalY_ = start + topOffset_;
+    pageY_ = pageTop_ = topOffset_;
+  }
+  // 8. The pages before the child's first.
+  pagesBefore_ = pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight ? Clamp32(totalY_ / pageHeight_) : 1;
+  // A child with several print columns (and no nested reports of its own) fills them before the next page.
+  if (instance_.print.columns > 1 && instance_.print.columnWidth > 0 && !instance_.state2.Has(State2::HasNestedReports))
+    columns_ = instance_.print.columns;
+  columnTopTotal_ = totalY_;
+  columnTopPage_ = pageY_;
+}
+
+void RPPaginator::CloseNestedChild() {
+  // 1. Newspaper columns end with the longest of them.
+  totalY_ = std::max(totalY_, columnsBottom_);
+  // 2. A composite's child without trail_footer fills the page it ends on: its footer stands at the page bottom.
+  RPObjectRecord* report = hosting_;
+  const RPInstance& parent = *state_->parent;
+  const bool trailFooter = report == nullptr || report->part == nullptr ||
+                           parent.presentationStyle != PresentationStyle::Composite ||
+                           report->KindPart<RPReportPart>().trailFooter != 0;
+  if (!trailFooter && !parentIsNested_ && pageHeight_ != kUnpagedHeight &&
+      pageY_ < std::int64_t{pageHeight_} - ancestorsFooters_) {
+    totalY_ += pageHeight_ - pageY_ - ancestorsFooters_;
+  } else {
+    totalY_ += footerHeight_;
+  }
+  // 3. What the child occupies in the parent row, from the report object's top, and where its first page begins.
+  state_->startY = Clamp32(startY_);
+  state_->occupiedHeight = Clamp32(totalY_ - (parentTotalY_ + reportY_));
+}
+
+void RPPaginator::StorePosition() {
+  if (state_ == nullptr) return;
+  state_->flags.Set(NestedPrintFlag::Positioned);
+  state_->parentPageY = Clamp32(pageY_);
+  state_->parentTotalY = Clamp32(totalY_);
+  state_->parentPageHeight = pageHeight_;
+  state_->row = row_;
+  if (preview_) {
+    state_->flags.Set(NestedPrintFlag::PrintPreview);
+  } else {
+    state_->flags.Clear(NestedPrintFlag::PrintPreview);
+  }
+}
+
+// ---- band heights -------------------------------------------------------------------------------------------------
+
+void RPPaginator::RefreshBandHeights() {
+  RPInstance& instance = instance_;
+  const auto autosizes = [](const RPBandRecord* band) { return band != nullptr && band->heightAutosize; };
+  bool any = autosizes(instance.summary.get()) || autosizes(instance.footer.get());
+  for (const auto& header : instance.headers) any = any || autosizes(header.get());
+  if (!any || layout_ == nullptr) return;
+  const std::int32_t last = std::max(rowCount_ - 1, 0);
+  for (const auto& header : instance.headers) {
+    if (autosizes(header.get())) header->computedHeight = layout_->BandHeightForRow(*header, 0);
+  }
+  if (autosizes(instance.summary.get()))
+    instance.summary->computedHeight = layout_->BandHeightForRow(*instance.summary, last);
+  if (autosizes(instance.footer.get()))
+    instance.footer->computedHeight = layout_->BandHeightForRow(*instance.footer, last);
+}
+
+std::int32_t RPPaginator::GroupBandUnits(RPBandRecord* band, std::int32_t row) {
+  if (band == nullptr) return 0;
+  if (!band->heightAutosize || layout_ == nullptr) return band->height;
+  // The nested state's flags are the measurement's to change and come back after it.
+  const FlagWord<NestedPrintFlag, std::uint16_t> saved =
+      state_ != nullptr ? state_->flags : FlagWord<NestedPrintFlag, std::uint16_t>{};
+  const std::int32_t units = layout_->BandHeightForRow(*band, row);
+  if (state_ != nullptr) state_->flags = saved;
+  return units;
+}
+
+std::int32_t RPPaginator::RepeatedHeadersHeight() {
+  const auto& groups = instance_.groups;
+  if (groups.empty()) return 0;
+  const bool anySuppresses = std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g->headerSuppress; });
+  const std::int16_t breaking = groupBreak_ != nullptr ? groupBreak_->firstGroup : kNoGroup;
+  std::int64_t units = 0;
+  for (std::size_t level = 0; level < groups.size(); ++level) {
+    RPGroupRecord& group = *groups[level];
+    bool counts = true;
+    if (anySuppresses) {
+      const bool inBreak = breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking;
+      counts = inBreak || !group.headerSuppress;
+    }
+    if (counts) units += GroupBandUnits(group.header.get(), row_);
+  }
+  return Pixels(Clamp32(units));
+}
+
+std::int32_t RPPaginator::GroupHeaderHeights(bool allGroups) {
+  if (groupBreak_ == nullptr) return 0;
+  const auto& groups = instance_.groups;
+  groupBreak_->headerHeights.resize(groups.size(), 0);
+  const std::int16_t breaking = groupBreak_->firstGroup;
+  const RPTree* tree = instance_.treeNodes.get();
+  std::int64_t sum = 0;
+  for (std::size_t level = 0; level < groups.size(); ++level) {
+    const std::int32_t units = GroupBandUnits(groups[level]->header.get(), row_);
+    groupBreak_->headerHeights[level] = units;
+    const bool counted = allGroups || (breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking);
+    if (!counted) continue;
+    if (TreeType() == 1 && tree != nullptr &&
+        !tree->IsNodeVisible(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))
+      continue;
+    sum += units;
+  }
+  return Clamp32(sum);
+}
+
+std::int32_t RPPaginator::GroupTrailerHeights() {
+  if (groupBreak_ == nullptr) return 0;
+  const auto& groups = instance_.groups;
+  groupBreak_->trailerHeights.resize(groups.size(), 0);
+  const std::int16_t ending = groupBreak_->endingGroup;
+  const RPTree* tree = instance_.treeNodes.get();
+  std::int64_t sum = 0;
+  for (std::size_t level = 0; level < groups.size(); ++level) {
+    const std::int32_t units = GroupBandUnits(groups[level]->trailer.get(), row_);
+    groupBreak_->trailerHeights[level] = units;
+    if (ending == kNoGroup || static_cast<std::int16_t>(level) < ending) continue;
+    if (TreeType() == 1 && tree != nullptr &&
+        !tree->IsRowLevelShown(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))
+      continue;
+    sum += units;
+  }
+  return Clamp32(sum);
+}
+
+void RPPaginator::AddGroupBands() {
+  // 1. The group bands of the break are measured afresh for the row.
+  const RPSlidingObject slides;
+  // 2. and 3.
+  const std::int32_t headers = Pixels(GroupHeaderHeights(false));
+  const std::int32_t trailers = Pixels(GroupTrailerHeights());
+  // 4. A page that starts here repeats the headers already: only the trailers are added.
+  if (before_ == 0) before_ = headers;
+  after_ += trailers;
+}
+
+// ---- the detail row -----------------------------------------------------------------------------------------------
+
+void RPPaginator::MeasureDetailRow() {
+  RPInstance& instance = instance_;
+  doesNotFit_ = true;
+  RPBandRecord* detail = instance.detail.get();
+  if (detail == nullptr) {
+    rowHeight_ = 0;
+    return;
+  }
+  if (instance.presentationStyle == PresentationStyle::Composite && !detail->heightAutosize) {
+    // A composite's row holds its reports, however far their children reach.
+    const RPSlidingObject slides;
+    std::int64_t bottom = detailHeight_;
+    for (const auto& each : detail->objects) {
+      RPObjectRecord& object = *each;
+      if (object.kind != ObjectKind::Report || !rpObjectVisible(instance, object, row_)) continue;
+      bottom = std::max(bottom, rpObjectBox(instance, object, row_).Bottom());
+    }
+    rowHeight_ = Clamp32(bottom);
+  } else if (detail->heightAutosize && layout_ != nullptr) {
+    const std::int64_t available = std::int64_t{pageHeight_} - after_ - before_ - pageY_ - footerHeight_ -
+                                   ancestorsFooters_ - (lastLine_ ? ancestorsSummaries_ : 0);
+    if (TreeRowHidden()) {
+      rowHeight_ = 0;
+    } else {
+      rowHeight_ = layout_->MeasureBand(*detail, row_, Clamp32(available), &doesNotFit_);
+    }
+  } else if (instance.state2.Has(State2::VariableRowHeight) || instance.treeNodes != nullptr) {
+    rowHeight_ = rpDetailRowHeight(instance, row_);
+  } else {
+    rowHeight_ = detailHeight_;
+  }
+  if (instance.presentationStyle == PresentationStyle::Label && !nestedChild_ && pageHeight_ > 0)
+    rowHeight_ = std::min(rowHeight_, pageHeight_);
+  if (!instance.state.Has(State::InRowScroll) && !device_ && rowHeight_ > instance.view.pageHeight)
+    rowTallerThanPage_ = true;
+}
+
+void RPPaginator::RemeasureDetailRow() {
+  RPInstance& instance = instance_;
+  if (state_ != nullptr) state_->flags.Set(NestedPrintFlag::Positioned);
+  RPBandRecord* detail = instance.detail.get();
+  if (detail == nullptr || layout_ == nullptr) return;
+  rowHeight_ = TreeRowHidden() ? 0 : layout_->MeasureBand(*detail, row_, INT32_MAX, nullptr);
+  if (!instance.state.Has(State::InRowScroll) && !device_ && rowHeight_ > instance.view.pageHeight)
+    rowTallerThanPage_ = true;
+}
+
+// ---- page breaks --------------------------------------------------------------------------------------------------
+
+bool RPPaginator::MakePageBreak(bool nestedChildTest) {
+  // Step 4 of a break: the rest of the page goes into the layout and the page table gets its entry.
+  if (noPageBreakSwitch_ && nestedChildTest && parentState_ != nullptr && row_ < across_)
+    parentState_->flags.Set(NestedPrintFlag::DoesNotFit);
+  rowMoved_ = true;
+  pageBroke_ = true;
+  // A child laid out in newspaper columns goes on at the top of its next column while the page has one.
+  if (columns_ > 1 && column_ < columns_ - 1) {
+    columnsBottom_ = std::max(columnsBottom_, totalY_);
+    ++column_;
+    totalY_ = columnTopTotal_;
+    pageY_ = columnTopPage_;
+    return true;
+  }
+  // The page ends below its longest column.
+  if (columnsBottom_ > totalY_) {
+    pageY_ += columnsBottom_ - totalY_;
+    totalY_ = columnsBottom_;
+  }
+  column_ = 0;
+  columnsBottom_ = 0;
+  totalY_ += pageHeight_ - pageY_;
+  if (row_ > 0) {
+    if (RPPageEntry* entry = AddPageEntry(row_, pageIndex_ + 1, Clamp32(totalY_))) entry->startedByBreak = true;
+    ++pageIndex_;
+  } else if (table_ != nullptr && !table_->entries.empty()) {
+    // A child whose first row does not fit where it starts begins on the next page.
+    RPPageEntry& entry = table_->entries.back();
+    entry.top = Clamp32(totalY_);
+    entry.startedByBreak = true;
+    ++pageIndex_;
+    pageOffset_ = 1;
+    if (nestedChild_) startY_ = totalY_;
+  } else {
+    if (RPPageEntry* entry = AddPageEntry(row_, pageIndex_ + 1, Clamp32(totalY_))) entry->startedByBreak = true;
+    ++pageIndex_;
+  }
+  brokePrevious_ = true;
+  return false;
+}
+
+void RPPaginator::StartPageContent() {
+  // Step 5 of a break: the page's content starts under the ancestors' header bands and the child's own.
+  totalY_ += ancestorsHeaders_ + topOffset_;
+  pageY_ = pageTop_ = ancestorsHeaders_ + topOffset_;
+  columnTopTotal_ = totalY_;
+  columnTopPage_ = pageY_;
+}
+
+void RPPaginator::MakeSplitEntry() {
+  // A row that a page break splits from its group's start: the heights of the group headers it repeats at the top
+  // of its page, where auto-sizing headers are measured for this row.
+  if (view_ == nullptr) return;
+  if (view_->splitEntry == nullptr) view_->splitEntry = std::make_unique<RPGroupBreak>();
+  RPGroupBreak& split = *view_->splitEntry;
+  const auto& groups = instance_.groups;
+  split.headerHeights.assign(groups.size(), 0);
+  split.trailerHeights.assign(groups.size(), 0);
+  split.headerTotal = 0;
+  for (std::size_t level = 0; level < groups.size(); ++level) {
+    const std::int32_t units = GroupBandUnits(groups[level]->header.get(), row_);
+    split.headerHeights[level] = units;
+    split.headerTotal += units;
+  }
+}
+
+void RPPaginator::BreakAtRow() {
+  const bool hidden = TreeRowHidden();
+  // 1. What the row needs of the page.
+  const std::int64_t needed = std::int64_t{after_} + ancestorsFooters_ + footerHeight_ + pageY_ +
+                              (hidden ? 0 : rowHeight_) + (lastLine_ ? ancestorsSummaries_ : 0);
+  // 2. A row at the top of its page never breaks.
+  if (pageY_ <= pageTop_ || needed <= pageHeight_ || pageHeight_ < 1) return;
+  // 3. Kept on the page and cut at its edge instead, when the switch says so and only empty band space overflows.
+  if (noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_) return;
+  if (!breaksActive_) return;
+  // 4. The break; a newspaper column of a child takes the row instead while the page has one left.
+  if (MakePageBreak(nestedChild_)) return;
+  // 5. The page's content starts under what heads it.
+  StartPageContent();
+  // 6. The row starts the page: its group page, the headers it repeats, and a split entry for auto-sizing headers.
+  {
+    ++groupPage_;
+    if (instance_.treeNodes == nullptr) before_ = RepeatedHeadersHeight();
+    if (row_ > 0 && groupBreak_ == nullptr && groups_ && headerAutosizes_) MakeSplitEntry();
+  }
+}
+
+void RPPaginator::BreakAtGroup() {
+  const bool hidden = TreeRowHidden();
+  // 1. What the row needs of the page, its headers included.
+  const std::int64_t needed = std::int64_t{ancestorsFooters_} + after_ + pageY_ + footerHeight_ + before_ +
+                              (hidden ? 0 : rowHeight_) + (lastLine_ ? ancestorsSummaries_ : 0);
+  // 2. The breaking group.
+  const std::int16_t level = groupBreak_->firstGroup;
+  const RPGroupRecord* group =
+      level >= 0 && static_cast<std::size_t>(level) < instance_.groups.size() ? instance_.groups[level].get() : nullptr;
+  const bool newPage = group != nullptr && group->newPage;
+  // 3. Whether the page breaks.
+  bool breaks = pageY_ > pageTop_ && breaksActive_;
+  if (breaks) {
+    const bool fits = needed <= pageHeight_;
+    const bool cut = noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_;
+    if (!newPage) {
+      breaks = !fits && !cut;
+    } else if (nestedChild_ && row_ == 0 && (fits || cut)) {
+      breaks = false;
+    }
+  }
+  if (breaks) {
+    // 4. The break, then the group's page numbering and the headers the page repeats.
+    const bool column = MakePageBreak(nestedChild_);
+    if (!column) StartPageContent();
+    view_->groupY = Scaled(totalY_);
+    view_->hasGroupY = true;
+    if (group != nullptr && group->resetPageCount) {
+      groupPage_ = 1;
+      if (table_ != nullptr) table_->entries.back().resetsPageCount = true;
+    } else {
+      ++groupPage_;
+    }
+    if (TreeType() != 1) before_ = RepeatedHeadersHeight();
+  } else if (pageY_ <= pageTop_ && breaksActive_ && group != nullptr && group->resetPageCount && row_ > 0) {
+    // 5. A group that starts on a fresh page numbers its pages from 1.
+    view_->groupY = Scaled(totalY_);
+    view_->hasGroupY = true;
+    if (table_ != nullptr) table_->entries.back().resetsPageCount = true;
+    groupPage_ = 1;
+  } else {
+    view_->groupY = Scaled(totalY_);
+    view_->hasGroupY = true;
+  }
+  // 6. The tree's group rows.
+  if (TreeType() == 1) PlaceTreeGroupRows(preview_ ? scale_ : 1.0f);
+}
+
+// ---- the tree -----------------------------------------------------------------------------------------------------
+
+void RPPaginator::SetTreeNode(std::int32_t level, std::int32_t height, std::int32_t y) {
+  RPTree* tree = instance_.treeNodes.get();
+  if (tree == nullptr) return;
+  if (RPTreeNode* node = tree->FindNode(row_, level)) {
+    node->y = y;
+    node->height = height;
+  } else {
+    tree->Add(row_, level, y, height);
+  }
+}
+
+void RPPaginator::SetTreeGroupHeights(float factor) {
+  if (TreeType() != 1 || groupBreak_ == nullptr || groupBreak_->firstGroup == kNoGroup) return;
+  const auto& groups = instance_.groups;
+  for (auto level = static_cast<std::size_t>(groupBreak_->firstGroup); level < groups.size(); ++level) {
+    const std::int32_t height = Pixels(GroupBandUnits(groups[level]->header.get(), row_));
+    const std::int32_t treeLevel = rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level));
+    RPTree* tree = instance_.treeNodes.get();
+    const RPTreeNode* node = tree != nullptr ? tree->FindNode(row_, treeLevel) : nullptr;
+    SetTreeNode(treeLevel, static_cast<std::int32_t>(static_cast<float>(height) * factor),
+                node != nullptr ? node->y : 0);
+  }
+}
+
+void RPPaginator::PlaceTreeGroupRows(float factor) {
+  RPTree* tree = instance_.treeNodes.get();
+  if (tree == nullptr || groupBreak_ == nullptr || groupBreak_->firstGroup == kNoGroup) return;
+  std::int64_t y = view_->groupY;
+  const auto& groups = instance_.groups;
+  for (auto level = static_cast<std::size_t>(groupBreak_->firstGroup); level < groups.size(); ++level) {
+    const std::int32_t treeLevel = rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level));
+    if (RPTreeNode* node = tree->FindNode(row_, treeLevel)) node->y = Clamp32(y);
+    if (tree->IsNodeVisible(row_, treeLevel))
+      y += static_cast<std::int64_t>(Pixels(GroupBandUnits(groups[level]->header.get(), row_)) * factor);
+  }
+}
+
+// ---- the walk -----------------------------------------------------------------------------------------------------
+
+void RPPaginator::RowSteps(std::int32_t row) {
+  RPInstance& instance = instance_;
   RPDataBuffer& primary = *instance.table->primary;
-  RPRowGeometry& geometry = rpRowGeometry(instance);
-  const std::int32_t rowCount = std::min(primary.RowCount(), geometry.RowCount());
-  const bool unpaged = instance.state2.Has(State2::OwnResolution);
-  const std::int32_t pageHeight = unpaged ? INT32_MAX : rpPaginationHeight(instance);
-  const bool breaks = !unpaged && rpPageBreaksActive(instance, pageHeight);
+  row_ = row;
+  // 1. The row height starts again; the tallest row of a line with each new line.
+  if (instance.treeNodes != nullptr) rowHeight_ = detailHeight_;
+  if (across_ > 1 && row % across_ == 0) tallestOfLine_ = 0;
+  // 2. The last line.
+  if (row + lastLineRows_ > rowCount_ - 1) {
+    lastLine_ = true;
+    instance.state.Set(State::LastLine);
+  }
+  // 3. The per-row state.
+  rowMoved_ = false;
+  pageBroke_ = false;
+  view_ = &primary.View(row, 0);
+  groupBreak_ = view_->groupBreak.get();
+  if (groupBreak_ != nullptr && groupBreak_->firstGroup == kNoGroup && groupBreak_->endingGroup == kNoGroup)
+    groupBreak_ = nullptr;
+  view_->splitEntry.reset();
+  // 4. The row's y.
+  view_->y = Scaled(totalY_);
+  if (preview_) {
+    view_->flags.Set(RowViewFlag::PositionScaled);
+  } else {
+    view_->flags.Clear(RowViewFlag::PositionScaled);
+  }
+  // 5. The nested state knows where the row starts.
+  StorePosition();
+  // 6. The tree's leaf node, placed below.
+  if (TreeType() == 1 && groupBreak_ != nullptr) SetTreeGroupHeights(1.0f);
+  if (instance.treeNodes != nullptr) SetTreeNode(instance.treeNodes->LeafLevel(), 0, 0);
+  // 7. Headers repeated at the top of a page.
+  before_ = 0;
+  if (TreeType() != 1 && pageY_ <= pageTop_ && row > 0) before_ = RepeatedHeadersHeight();
+  // 8. The summary follows the last line.
+  after_ = lastLine_ ? SummaryHeight() : 0;
+  // 9. The group bands of a break.
+  if (groupBreak_ != nullptr) AddGroupBands();
+  // 10. The tree's group heights.
+  if (TreeType() == 1 && groupBreak_ != nullptr) SetTreeGroupHeights(preview_ ? scale_ : 1.0f);
+  // 11. The row's height.
+  MeasureDetailRow();
+  // 12. Does the row stay on its page?
+  if (groupBreak_ != nullptr) {
+    BreakAtGroup();
+  } else {
+    BreakAtRow();
+  }
+  // 13. Auto-sizing group headers with nested reports are measured again where the page now starts.
+  if (headerAutosizes_ && pageBroke_ && state_ != nullptr) {
+    StorePosition();
+    if (groupBreak_ == nullptr && TreeType() != 1) before_ = RepeatedHeadersHeight();
+  }
+  // 14. What stands before the row moves it down.
+  if (before_ != 0) {
+    rowMoved_ = true;
+    totalY_ += before_;
+    pageY_ += before_;
+  }
+  // 15. The page holds the row; the row's y is where its detail starts.
+  if (!pageBroke_ && table_ != nullptr && !table_->entries.empty()) table_->entries.back().lastRow = row;
+  if (pageBroke_ && table_ != nullptr && !table_->entries.empty()) table_->entries.back().lastRow = row;
+  view_->y = Scaled(totalY_);
+  brokePrevious_ = pageBroke_;
+  // 16. The nested state again.
+  StorePosition();
+  // 17. A row that moved is measured again where it now stands: its nested reports continue from there, and
+  // objects that the page end would cut are pushed to the next page.
+  const bool push = runtime::PushCutControlToNextPage() != 0 || instance.state3.Has(State3::PushCutObjects);
+  if (rowMoved_ && instance.detail != nullptr && instance.detail->heightAutosize &&
+      ((state_ != nullptr && instance.state2.Has(State2::HasNestedReports)) || push)) {
+    RemeasureDetailRow();
+  }
+  // 18. Auto-sizing group trailers are measured again after a break.
+  if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) {
+    after_ = (lastLine_ ? SummaryHeight() : 0) + Pixels(GroupTrailerHeights());
+  }
+  // 20. The row's height.
+  view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
+  // 21. The tallest row of the line.
+  if (across_ > 1) tallestOfLine_ = std::max(tallestOfLine_, rowHeight_);
+  // 22. The tree's leaf node.
+  if (instance.treeNodes != nullptr) {
+    SetTreeNode(instance.treeNodes->LeafLevel(), view_->height, view_->y);
+    if (TreeRowHidden()) {
+      view_->height = 0;
+      rowHeight_ = 0;
+    }
+  }
+  // 23. Page numbers: within the page-count group, and from the first page.
+  view_->pageNumber = groupPage_;
+  view_->printColumn = static_cast<std::int16_t>(column_);
+  view_->firstPageOfGroup = pagesBefore_ + pageOffset_ + pageIndex_ + 1;
+  // 24. Advance.
+  std::int64_t advance = rowHeight_;
+  if (across_ > 1) {
+    if (instance.detail != nullptr && instance.detail->heightAutosize) rowHeight_ = tallestOfLine_;
+    advance = ((row + 1) % across_ == 0 || groupBreak_ != nullptr || row == rowCount_ - 1) ? rowHeight_ : 0;
+  }
+  totalY_ += advance;
+  pageY_ += advance;
+  // 25. A row taller than the rest of its page goes on over whole pages.
+  // The page within the group counts those pages too: a row after it stands on a page that many pages on.
+  if (device_ && pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight && pageY_ > pageHeight_) {
+    std::int32_t pages = static_cast<std::int32_t>(pageY_ / pageHeight_);
+    pageY_ %= pageHeight_;
+    if (pageY_ == 0) {
+      pageY_ = pageHeight_;
+      --pages;
+    }
+    pageIndex_ += pages;
+    groupPage_ += pages;
+  }
+  // 26. Trailers and the summary follow the row.
+  if (groupBreak_ != nullptr || row == rowCount_ - 1) {
+    totalY_ += after_;
+    pageY_ += after_;
+  }
+}
 
-  auto table = KeepsPageTable(instance) ? std::make_unique<RPPageTable>() : nullptr;
-  if (table != nullptr) table->AddPage(0, 0, 0);
+void RPPaginator::SyncGroupBreaks() {
+  // Every row where a group run starts or ends has its group-break entry, as the runs stand now.
+  RPInstance& instance = instance_;
+  if (instance.groups.empty() || rowCount_ == 0) return;
+  RPDataBuffer& primary = *instance.table->primary;
+  RPAggregateCache& cache = rpInstanceAggregates(instance);
+  const std::size_t levels = instance.groups.size();
+  std::vector<std::int16_t> first(static_cast<std::size_t>(rowCount_), kNoGroup);
+  for (std::size_t level = levels; level-- > 0;) {
+    for (const std::int32_t start : cache.GroupStarts(level)) {
+      if (start >= 0 && start < rowCount_) first[static_cast<std::size_t>(start)] = static_cast<std::int16_t>(level);
+    }
+  }
+  first[0] = 0;
+  for (std::int32_t row = 0; row < rowCount_; ++row) {
+    const std::int16_t starts = first[static_cast<std::size_t>(row)];
+    const std::int16_t ends = row + 1 < rowCount_ ? first[static_cast<std::size_t>(row) + 1] : std::int16_t{0};
+    RPRowView& view = primary.View(row, 0);
+    if (starts == kNoGroup && ends == kNoGroup) {
+      view.groupBreak.reset();
+      continue;
+    }
+    if (view.groupBreak == nullptr) view.groupBreak = std::make_unique<RPGroupBreak>();
+    view.groupBreak->headerHeights.resize(levels, 0);
+    view.groupBreak->trailerHeights.resize(levels, 0);
+    view.groupBreak->firstGroup = starts;
+    view.groupBreak->endingGroup = ends;
+  }
+}
 
-  std::int32_t pageIndex = 0;         // pages completed
-  std::int32_t pageInGroup = 1;       // page number within the current page-count group
-  std::int32_t firstPageOfGroup = 1;  // absolute page number on which that group started
-  std::int64_t pageTop = 0;           // total y shown at the top of the current page
-  std::int64_t rowsTop = 0;           // total y of the first line placed on the current page
-  const auto newPage = [&](std::int32_t row, std::int64_t top) {
-    ++pageIndex;
-    ++pageInGroup;
-    pageTop = top;
-    if (table != nullptr) {
-      RPPageEntry& entry = table->AddPage(row, pageIndex, Clamp32(pageTop));
-      entry.startedByBreak = true;
-    }
-  };
-  const std::int32_t across = std::max(geometry.RowsAcross(), 1);
-  const bool splitsNested = instance.state2.Has(State2::HasNestedReports) && runtime::NoPageBreakForNestedReport() != 0;
-  for (std::int32_t row = 0; row < rowCount; row += across) {
-    const RPRowSpan span = geometry.Span(row);
-    const std::int64_t slot = span.Bottom() - span.top;
-    const RPRowView& view = primary.View(row, 0);
-    const GroupStart start = GroupsStartingAt(instance, view);
-    // A line at the top of its page never breaks, however tall.
-    const bool atPageTop = span.top <= rowsTop;
-    if (breaks && !atPageTop && (start.newPage || span.top + slot - pageTop > pageHeight)) {
-      // A line whose nested reports can be cut on this page stays and is cut below (unless
-      // KF_NoPageBreakForNestedReport asks that it move whole); any other slides to the next page, under the
-      // headers of the groups it continues.
-      const bool cutHere =
-          !start.newPage && splitsNested && CutPoint(instance, row, span, span.top, pageTop + pageHeight).at > span.top;
-      if (!cutHere) {
-        newPage(row, span.top - RepeatedHeadersHeight(instance, view));
-        rowsTop = span.top;
-      }
-    }
-    if (start.resetPageCount && row > 0) {
-      pageInGroup = 1;
-      firstPageOfGroup = pageIndex + 1;
-      if (table != nullptr) table->entries.back().resetsPageCount = true;
-    }
-    const std::int32_t last = std::min(row + across, rowCount) - 1;
-    for (std::int32_t r = row; r <= last; ++r) {
-      RPRowView& each = primary.View(r, 0);
-      each.pageNumber = breaks ? pageInGroup : 1;
-      each.firstPageOfGroup = breaks ? firstPageOfGroup : 1;
-    }
-    if (table != nullptr) table->entries.back().lastRow = last;
-    // A line taller than the rest of its page continues on the next pages, cut where its nested reports allow; a
-    // report that starts on a page of its own breaks the page where it begins.
-    const std::vector<std::int64_t> ownPages =
-        breaks ? NewPageReports(instance, row, span) : std::vector<std::int64_t>{};
-    auto nextOwnPage = ownPages.begin();
-    while (breaks) {
-      while (nextOwnPage != ownPages.end() && *nextOwnPage <= pageTop) ++nextOwnPage;
-      if (nextOwnPage != ownPages.end() && *nextOwnPage <= pageTop + pageHeight) {
-        newPage(row, *nextOwnPage);
-        rowsTop = *nextOwnPage;
-        if (table != nullptr) table->entries.back().lastRow = last;
-        continue;
-      }
-      if (span.Bottom() - pageTop <= pageHeight) break;
-      const RPLineCut cut = CutPoint(instance, row, span, pageTop, pageTop + pageHeight);
-      // Nowhere to cut between the parts of a nested report: the line goes on at the top of the next page.
-      const std::int64_t nextTop = cut.at >= 0 ? cut.nextTop : pageTop + pageHeight;
-      newPage(row, nextTop);
-      rowsTop = nextTop;
-      if (table != nullptr) table->entries.back().headedByNestedHeader = cut.at >= 0 && cut.headed;
-      if (table != nullptr) table->entries.back().lastRow = last;
-    }
-    result.totalHeight = span.Bottom();
+std::int32_t RPPaginator::Run(int mode) {
+  RPInstance& instance = instance_;
+  RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
+  rowCount_ = primary != nullptr ? primary->RowCount() : 0;
+  // 1. and 2.
+  if (mode != 0) {
+    RefreshBandHeights();
+    if (rowCount_ == 0) return 0;
   }
-  // The summary follows the last row, on a page of its own when the last page has no room left for it.
-  if (breaks && rowCount > 0 && instance.summary != nullptr && !instance.summary->objects.empty()) {
-    const std::int32_t summary = rpBandHeightPixels(instance, instance.summary.get());
-    if (result.totalHeight - pageTop + summary > pageHeight && result.totalHeight > pageTop) {
-      newPage(rowCount - 1, result.totalHeight);
-      if (table != nullptr) table->entries.back().lastRow = rowCount - 1;
+  // 5. The group runs (the rows' group-break entries) and a tree that no longer matches the rows are brought up to
+  // date with the rows first.
+  rpRowGeometry(instance);
+  SyncGroupBreaks();
+  // 3.
+  Setup();
+  // 6. Rows across: the last line holds the rest.
+  across_ = std::max(rpRowsAcross(&instance), 1);
+  lastLineRows_ = rowCount_ % across_ == 0 ? across_ : rowCount_ % across_;
+  // 7. The rows.
+  for (std::int32_t row = 0; row < rowCount_; ++row) {
+    RowSteps(row);
+    // 27. A nested graph child stops after its first row.
+    if (nestedChild_ && instance.presentationStyle == PresentationStyle::Graph) break;
+  }
+  // 8.
+  EndOfRun();
+  return Finish();
+}
+
+void RPPaginator::EndOfRun() {
+  RPInstance& instance = instance_;
+  // 1. The last-line bit.
+  instance.state.Clear(State::LastLine);
+  // 4. A preview run switches back.
+  if (switchedToDevice_) {
+    instance.state.Set(State::PrintPreview);
+    instance.state.Clear(State::Printing);
+    switchedToDevice_ = false;
+    if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
+  }
+  // 5. The page height.
+  instance.view.pageHeight = savedPageHeight_;
+  // 6. The page table.
+  if (table_ != nullptr) {
+    table_->Close(pageIndex_);
+    table_->pageHeight = pageHeight_;
+    table_->scale = preview_ ? scale_ : 1.0f;
+    if (!nestedChild_) {
+      instance.pages = std::move(table_);
     }
   }
-  result.pages = pageIndex + 1;
-  if (table != nullptr) {
-    table->Close(pageIndex);
-    if (!instance.state2.Has(State2::NestedChildInstance)) instance.pages = std::move(table);
+  // 7. A nested child's layout inside its parent.
+  if (nestedChild_) CloseNestedChild();
+  if (state_ != nullptr) {
+    state_->flags.Clear(NestedPrintFlag::Paginating);
+    state_->flags.Clear(NestedPrintFlag::Positioned);
   }
-  return result;
+}
+
+std::int32_t RPPaginator::Finish() {
+  RPInstance& instance = instance_;
+  // 9. The laid-out height; the rows are marked as placed for the output they were laid out for.
+  if (!nestedChild_ && (device_ || preview_ || unpaged_)) rpMarkPaginated(instance);
+  return Clamp32(totalY_);
+}
+
+std::int32_t rpPaginate(RPInstance& instance) {
+  RPPaginator paginator(instance, nullptr);
+  const std::int32_t height = paginator.Run(1);
+  // Without rows there are no pages to keep (a nested child keeps what its parent placed).
+  const bool rows =
+      instance.table != nullptr && instance.table->primary != nullptr && instance.table->primary->RowCount() > 0;
+  if (!rows && !instance.state2.Has(State2::NestedChildInstance)) instance.pages.reset();
+  return height;
+}
+
+bool rpRowsPaginated(RPInstance& instance) {
+  if (!instance.state.Has(State::Printing) && !instance.state.Has(State::PrintPreview)) return false;
+  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
+      instance.nestedLink->parent != nullptr) {
+    const RPNestedRowEntry* entry = rpInstalledNestedEntry(instance);
+    return entry != nullptr && entry->paged && rpRowsPaginated(*instance.nestedLink->parent);
+  }
+  return rpPaginationCurrent(instance);
+}
+
+bool rpPagedRow(RPInstance& instance, std::int32_t row, RPPagedRow& placed) {
+  if (instance.table == nullptr || instance.table->primary == nullptr) return false;
+  RPDataBuffer& primary = *instance.table->primary;
+  if (row < 0 || row >= primary.RowCount() || !rpRowsPaginated(instance)) return false;
+  const RPRowView& view = primary.View(row, 0);
+  placed.detailTop = view.y;
+  placed.height = view.height;
+  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
+      instance.nestedLink->parent != nullptr) {
+    // A child's rows stand in its parent's pixels: from its own top they lie below its header bands.
+    if (const RPNestedRowEntry* entry = rpInstalledNestedEntry(instance))
+      placed.detailTop -= entry->pagedTop + rpSumHeaderHeights(instance);
+  }
+  return true;
 }
 
 }  // namespace rp

@@ -1,37 +1,217 @@
 #pragma once
-// Pagination: breaks the laid-out rows of the Primary buffer into pages, numbers the pages of every row and, in
-// device output and print preview, builds the instance's page table.
+// Pagination (RPPaginator): one walk over the rows of the Primary buffer that gives every row its position, decides
+// where pages break, numbers the pages of every row and, in device output, print preview and unpaged output,
+// builds the instance's page table. It runs inside the layout visitor's detail-band visit, on the caller's stack.
+//
+// Positions are pixels of the layout device. A page break moves the rest of the page into the layout: a row that
+// starts a page stands at the page's start y plus what heads the page (repeated group headers, a nested child's
+// header bands), so that page p of an entry is the band [start y + p x page height, + page height). In print preview
+// the run lays out in printer pixels (device output switched on for the run) and stores the rows' positions scaled
+// to the screen; the page table keeps printer pixels and the scale.
+//
+// A nested child laid out for a parent row that is being paginated continues on the parent's page: its positions
+// are the parent's, its pages break with the parent's page height, each page it continues on is headed by its
+// header bands, and its rows keep clear of its footer. What it occupies in the parent row is left in its nested
+// print state.
 
 #include <cstdint>
+#include <memory>
+
+#include "engine/core/flag_word.h"
+#include "engine/core/instance.h"
 
 namespace rp {
 
 struct RPInstance;
+struct RPBandRecord;
+struct RPObjectRecord;
+struct RPPageEntry;
+struct RPPageTable;
+struct RPGroupBreak;
+struct RPRowView;
+class RPLayout;
+class RPSlidingObject;
 
-struct RPPaginationResult {
-  std::int64_t totalHeight = 0;  // the laid-out height of all rows, pixels
-  std::int32_t pages = 0;        // pages laid out; 0 when pages do not break
+enum class NestedPrintFlag : std::uint16_t {
+  DoesNotFit = 0x0100,    // set by a child for its parent: the child's first row does not fit where it stands
+  Paginating = 0x0800,    // a pagination run of this instance is in progress
+  Positioned = 0x4000,    // the parent page y and parent total y fields are valid
+  PrintPreview = 0x8000,  // the run is a print-preview run
 };
+
+// The shared state of a nested pagination: written by a parent's run for the row it places, read by the run of the
+// child laid out for that row. Kept in the instance's layout state.
+struct RPNestedPrintState {
+  std::int32_t topOffset = 0;     // height of the child's header area, which heads each of its pages
+  std::int32_t parentTotalY = 0;  // total y of the parent where the current row's detail starts
+  std::int32_t parentPageY = 0;   // page y of the parent there
+  std::int32_t parentPageHeight = 0;
+  RPInstance* root = nullptr;
+  RPInstance* parent = nullptr;
+  RPObjectRecord* hosting = nullptr;  // the report object of the parent that the child is laid out for
+  std::int32_t reportY = 0;           // y of the report object within the parent row, pixels
+  std::int32_t occupiedHeight = 0;    // the height the child occupies in the parent row, written by its run
+  std::int32_t startY = 0;            // total y (parent pixels) at which the child's layout starts
+  std::int32_t row = -1;              // the parent row being placed
+  float scale = 1.0f;                 // the parent run's print scale factor
+  FlagWord<NestedPrintFlag, std::uint16_t> flags;
+};
+
+// The instance's nested print state, made when missing.
+RPNestedPrintState& rpNestedPrintState(RPInstance& instance);
+// The instance's nested print state, or null.
+RPNestedPrintState* rpFindNestedPrintState(RPInstance& instance);
 
 // Answers whether rows break into pages for `pageHeight`: never for a height of 0 or less; always for a group with
 // newpage, in device output and in print preview; on the screen only with groups, unless the gray page line is
 // hidden and (every group suppresses its repeated header, or a tree is defined).
 bool rpPageBreaksActive(const RPInstance& instance, std::int32_t pageHeight);
 
-// The height the rows of one page fill: in print preview the preview's rows height (the preview's page height is
-// its whole sheet, rulers and margins included), elsewhere the instance's page height.
+// The height the rows of one page fill: in print preview the printer pixels of the preview's rows area (the
+// preview's page height is its whole sheet, rulers and margins included), elsewhere the instance's page height.
 std::int32_t rpPaginationHeight(const RPInstance& instance);
 
-// Lays every row out and breaks the rows into pages of the instance's page height (the detail area of one page).
-// A page breaks before a row whose slot would pass the page end, and before a row where a group with newpage
-// starts; the row slides to the next page (a row that its nested reports let cut on the page stays and is cut,
-// unless KF_NoPageBreakForNestedReport holds a non-zero number), which starts with the headers of the groups the row
-// continues (unless they suppress their repeated header). A row at the top of a page never breaks; when it is taller
-// than the page, its nested reports cut it between their rows onto the next pages, each of which a cut child heads with
-// its header bands again (the next page starts that much above the cut), and where none can be cut it goes on at the
-// top of the next page, whole pages at a time. The summary gets a page of its own when the last page has no room left
-// for it. A group with resetpagecount numbers its pages from 1. Each row's view gets its page number within its
-// page-count group and the first page of that group; in device output and print preview the page table is replaced.
-RPPaginationResult rpPaginate(RPInstance& instance);
+class RPPaginator {
+ public:
+  // `layout` measures the bands; null: the paginator measures through a visitor of its own.
+  RPPaginator(RPInstance& instance, RPLayout* layout);
+  ~RPPaginator();
+  RPPaginator(const RPPaginator&) = delete;
+  RPPaginator& operator=(const RPPaginator&) = delete;
+
+  // The walk. `mode` nonzero first refreshes the heights of the auto-sizing header, summary and footer bands and
+  // answers 0 without rows. Answers the total y: the laid-out height of all rows.
+  std::int32_t Run(int mode);
+
+ private:
+  int Setup();
+  void DeviceMetrics();
+  // Starts page `pageIndex` with first row `firstRow` at total y `totalY`; null when no table is kept.
+  RPPageEntry* AddPageEntry(std::int32_t firstRow, std::int32_t pageIndex, std::int32_t totalY);
+  void EndOfRun();
+  std::int32_t Finish();
+
+  void SyncGroupBreaks();
+  void RowSteps(std::int32_t row);
+  void RefreshBandHeights();
+  std::int32_t GroupBandUnits(RPBandRecord* band, std::int32_t row);
+  std::int32_t RepeatedHeadersHeight();
+  std::int32_t GroupHeaderHeights(bool allGroups);
+  std::int32_t GroupTrailerHeights();
+  void AddGroupBands();
+  void MeasureDetailRow();
+  void RemeasureDetailRow();
+  void BreakAtRow();
+  void BreakAtGroup();
+  // True when the row went to the next newspaper column of the page instead.
+  bool MakePageBreak(bool nestedChildTest);
+  void StartPageContent();
+  void MakeSplitEntry();
+  void SetTreeNode(std::int32_t level, std::int32_t height, std::int32_t y);
+  void SetTreeGroupHeights(float factor);
+  void PlaceTreeGroupRows(float factor);
+  bool TreeRowHidden() const;
+  std::int32_t TreeType() const;
+
+  // Nested reports.
+  void NestedChildSetup();
+  void PlaceNestedChild();
+  void CloseNestedChild();
+  void StorePosition();
+
+  std::int32_t Scaled(std::int64_t y) const;
+  std::int32_t Pixels(std::int32_t units) const;
+  std::int32_t SummaryHeight() const;
+
+  RPInstance& instance_;
+  RPLayout* layout_;
+  std::unique_ptr<RPLayout> ownLayout_;
+  std::unique_ptr<RPSlidingObject> sliding_;
+  std::unique_ptr<RPPageTable> table_;
+
+  // Current row.
+  std::int32_t row_ = 0;
+  std::int32_t rowCount_ = 0;
+  RPRowView* view_ = nullptr;
+  RPGroupBreak* groupBreak_ = nullptr;
+
+  // Modes.
+  bool device_ = false;
+  bool preview_ = false;
+  bool unpaged_ = false;
+  bool groups_ = false;
+  bool switchedToDevice_ = false;
+  float scale_ = 1.0f;
+
+  // Page geometry.
+  std::int32_t pageHeight_ = 0;
+  std::int32_t topOffset_ = 0;
+  std::int32_t footerHeight_ = 0;
+  std::int32_t detailHeight_ = 0;  // the height found at set-up
+  std::int32_t rowHeight_ = 0;
+  std::int64_t pageY_ = 0;
+  std::int64_t totalY_ = 0;
+  std::int64_t pageTop_ = 0;
+
+  // Per row.
+  std::int32_t before_ = 0;
+  std::int32_t after_ = 0;
+  bool rowMoved_ = false;
+  bool pageBroke_ = false;
+  bool brokePrevious_ = false;
+  bool lastLine_ = false;
+  bool doesNotFit_ = false;
+  std::int32_t tallestOfLine_ = 0;
+  std::int32_t across_ = 1;
+  std::int32_t lastLineRows_ = 0;
+
+  // Page numbering.
+  std::int32_t pageIndex_ = 0;
+  std::int32_t groupPage_ = 1;
+  std::int32_t pageOffset_ = 0;
+  std::int32_t pagesBefore_ = 0;
+  bool breaksActive_ = false;
+
+  // Nested reports.
+  bool nestedChild_ = false;  // a nested child laid out for a parent row being paginated
+  RPNestedPrintState* state_ = nullptr;
+  RPNestedPrintState* parentState_ = nullptr;
+  RPObjectRecord* hosting_ = nullptr;
+  std::int32_t reportY_ = 0;
+  std::int64_t parentTotalY_ = 0;
+  std::int64_t parentPageY_ = 0;
+  bool parentIsNested_ = false;
+  std::int32_t ancestorsHeaders_ = 0;
+  std::int32_t ancestorsFooters_ = 0;
+  std::int32_t ancestorsSummaries_ = 0;
+  bool measureAncestors_ = true;
+  std::int64_t startY_ = -1;
+  std::int32_t columns_ = 1;  // newspaper columns of a child
+  std::int32_t column_ = 0;
+  std::int64_t columnTopTotal_ = 0, columnTopPage_ = 0;  // where the columns of the current page start
+  std::int64_t columnsBottom_ = 0;                       // the lowest total y of the page's columns so far
+
+  // Switches.
+  bool noPageBreakSwitch_ = false;
+  bool headerAutosizes_ = false;
+  bool trailerAutosizes_ = false;
+  bool rowTallerThanPage_ = false;
+
+  std::int32_t savedPageHeight_ = 0;
+};
+
+// Lays the rows out for the instance's pages: an RPPaginator run that first measures the auto-sizing header, summary
+// and footer bands. Without rows the page table is dropped. Answers the total y.
+std::int32_t rpPaginate(RPInstance& instance);
+
+// The slot of a row as the last pagination run placed it, for the painting of printed and previewed pages: false
+// when the rows are not paginated for the instance's current output (screen, or a layout since).
+struct RPPagedRow {
+  std::int64_t detailTop = 0;  // screen pixels in print preview
+  std::int32_t height = 0;
+};
+bool rpPagedRow(RPInstance& instance, std::int32_t row, RPPagedRow& placed);
+// Whether the rows of the instance are placed by a pagination run for its current output.
+bool rpRowsPaginated(RPInstance& instance);
 
 }  // namespace rp

@@ -19,6 +19,7 @@
 #include "engine/layout/label_sheet.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/paginator.h"
 
 namespace rp {
 
@@ -87,7 +88,8 @@ void rpComputeVisibleRows(RPInstance& instance) {
     if (const RPPageEntry* page = instance.pages != nullptr ? instance.pages->Current() : nullptr) {
       table.firstRowOnScreen = std::clamp(page->firstRowArgument, 0, count - 1);
       table.lastRowOnScreen = std::clamp(page->lastRow, table.firstRowOnScreen, count - 1);
-      instance.view.vScrollPos = page->top;
+      instance.view.vScrollPos = static_cast<std::int32_t>(
+          std::clamp<std::int64_t>(instance.pages->PartTop(*page, instance.pages->currentPart), 0, INT32_MAX));
     }
   } else {
     const std::int64_t top = instance.view.vScrollPos;
@@ -125,8 +127,9 @@ bool rpGetRowRect(RPInstance& instance, platform::Rect& rect, std::int32_t row) 
   RPRowGeometry& rows = rpRowGeometry(instance);
   if (row < 0 || row >= rows.RowCount() || !rpRowIsShown(instance, row)) return false;
   const std::int64_t top = rpSectionWindowTop(instance, instance.detail.get(), row);
-  const RPRowSpan span = rows.Span(row);
-  rect = {0, rpClampWindowCoordinate(top), instance.view.clientWidth, rpClampWindowCoordinate(top + span.height)};
+  RPPagedRow placed;
+  const std::int64_t height = rpPagedRow(instance, row, placed) ? placed.height : rows.Span(row).height;
+  rect = {0, rpClampWindowCoordinate(top), instance.view.clientWidth, rpClampWindowCoordinate(top + height)};
   return true;
 }
 

@@ -2,10 +2,13 @@
 // trailers; the summary band after the last row of the data; then the current-cell frame.
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/band.h"
+#include "engine/core/flag_word.h"
 #include "engine/core/group.h"
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
 #include "engine/core/units.h"
@@ -15,6 +18,7 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/paginator.h"
 #include "engine/layout/tree_nodes.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/object_visit.h"
@@ -103,7 +107,18 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
 
   const auto& groups = presentation_.Groups();
   RPRowGeometry& rows = rpRowGeometry(instance);
+  // Printed and previewed pages stand where pagination placed them; the screen's slots are the row geometry's.
+  const bool paged = rpRowsPaginated(instance);
   const std::int32_t across = std::max(rpRowsAcross(&instance), 1);
+  // A nested child paginated in newspaper columns paints each row, its group bands and the summary in the column
+  // pagination placed it in.
+  const bool inColumns = paged && NestedChild() && instance.nestedLink != nullptr && instance.print.columns > 1 &&
+                         instance.print.columnWidth > 0;
+  const std::int32_t columnPixels = inColumns ? rpUnitsToPixelsX(instance, instance.print.columnWidth) : 0;
+  const std::int32_t baseX = instance.nestedLink != nullptr ? instance.nestedLink->windowX : 0;
+  const auto columnX = [&](std::int32_t r) {
+    return baseX + std::int32_t{table.primary->View(r, 0).printColumn} * columnPixels;
+  };
   bool firstRow = true;
   std::int32_t row = table.firstRowOnScreen;
   for (std::int32_t next = row; row <= last; row = next) {
@@ -111,12 +126,14 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       break;
     }
     instance.evaluationRow = row;
+    std::optional<ScopedValue<std::int32_t>> column;
+    if (inColumns) column.emplace(instance.nestedLink->windowX, columnX(row));
     const RPRowPlacement placement = rpPaintRowPlacement(instance, row);
     // A slot that takes no room (a tree's rows under a collapsed node) shows nothing, and neither do the empty
     // slots measured after it: the walk passes them in one step.
     next = row + across;
     if (placement.headers == 0 && placement.height == 0 && placement.trailers == 0 && !firstRow) {
-      next = std::max(next, rows.RowAt(placement.slotTop));
+      if (!paged) next = std::max(next, rows.RowAt(placement.slotTop));
       continue;
     }
     // The group levels whose bands the row does not show (a tree's levels under a collapsed node).
@@ -243,6 +260,8 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
                         pages->current + 1 >= static_cast<std::int32_t>(pages->entries.size());
   if (row + across - 1 >= rowCount && lastPage && summary != nullptr && summary->Record() != nullptr &&
       !summary->Gobs().empty() && !Aborted()) {
+    std::optional<ScopedValue<std::int32_t>> column;
+    if (inColumns) column.emplace(instance.nestedLink->windowX, columnX(rowCount - 1));
     const RPRowPlacement lastRow = rpPaintRowPlacement(instance, rowCount - 1);
     const std::int64_t summaryY = lastRow.detailTop + lastRow.height + lastRow.trailers;
     const std::int32_t height = rpUnitsToPixelsY(instance, summary->EffectiveHeight());
@@ -273,7 +292,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   if (instance.presentationStyle == PresentationStyle::Tree ||
       instance.presentationStyle == PresentationStyle::GridTree) {
     // The nodes of the rows on screen take their places in the laid-out rows first.
-    rpPlaceTreeNodes(instance, rpRowGeometry(instance), table.firstRowOnScreen, last);
+    if (!paged) rpPlaceTreeNodes(instance, rpRowGeometry(instance), table.firstRowOnScreen, last);
     rpPaintTreeDecorations(*this, table.firstRowOnScreen, last);
   }
   return 1;

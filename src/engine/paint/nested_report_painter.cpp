@@ -15,6 +15,7 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
 #include "platform/draw/device_context.h"
@@ -67,6 +68,9 @@ std::int32_t SummaryHeight(const RPInstance& child) {
 }
 
 std::int32_t ChildExtent(RPInstance& child) {
+  // Laid out in its parent's pages: what it occupies there.
+  if (const RPNestedRowEntry* entry = rpInstalledNestedEntry(child); entry != nullptr && rpRowsPaginated(child))
+    return entry->pagedHeight;
   // Every line is measured: a line not measured yet would count with its design height.
   RPRowGeometry& rows = rpRowGeometry(child);
   const std::int64_t lines = rows.LineCount();
@@ -83,8 +87,8 @@ std::int32_t ChildExtent(RPInstance& child) {
 // A page the child is cut at ends at the cut: the next page repeats the child's `headers` above it.
 // `pageBottom` is the bottom of the detail area of the page shown (window pixels), or the rectangle's bottom for a
 // report outside the detail band.
-platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& report, platform::Rect rect,
-                           std::int32_t headers, bool& continued, std::int32_t& pageBottom) {
+platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObjectRecord& report, platform::Rect rect,
+                           bool& continued, std::int32_t& pageBottom) {
   continued = false;
   pageBottom = rect.bottom;
   if (report.band != parent.detail.get() || parent.detail == nullptr) return rect;
@@ -101,19 +105,21 @@ platform::Rect VisiblePart(const RPInstance& parent, const RPObjectRecord& repor
                                                                 INT32_MIN, INT32_MAX));
   }
   pageBottom = bottom;
-  // On a page, between its top and the next page's: a row cut at the page end goes on there.
-  const bool paged = parent.state.Has(State::Printing) || parent.state.Has(State::PrintPreview);
-  if (const RPPageTable* pages = paged ? parent.pages.get() : nullptr;
-      pages != nullptr && pages->Current() != nullptr) {
+  // On the page shown: a child laid out in its parent's pages continues on the next page, headed by its header
+  // bands in the room its layout left for them at the page's top.
+  const RPNestedRowEntry* entry = rpInstalledNestedEntry(child);
+  const RPPageTable* pages = parent.pages.get();
+  const bool parentNested = parent.state2.Has(State2::NestedChildInstance) && parent.nestedLink != nullptr &&
+                            parent.nestedLink->parent != nullptr;
+  if (entry != nullptr && !parentNested && pages != nullptr && pages->Current() != nullptr && rpRowsPaginated(child)) {
     const RPDetailWindow window(parent);
-    const std::int32_t pageTop = window.Y(pages->Current()->top);
-    continued = pageTop > rect.top && pages->Current()->headedByNestedHeader;
-    top = std::max(top, pageTop);
-    const auto next = static_cast<std::size_t>(pages->current) + 1;
-    if (next < pages->entries.size()) {
-      const RPPageEntry& following = pages->entries[next];
-      bottom = std::min(bottom, window.Y(following.top) + (following.headedByNestedHeader ? headers : 0));
-    }
+    const std::int64_t shown = pages->PartTop(*pages->Current(), pages->currentPart);
+    const std::int32_t pageTop = window.Y(shown);
+    // A child that starts on a later page than its object shows nothing before it.
+    const std::int32_t start = window.Y(entry->pagedStart);
+    continued = pageTop > rect.top;
+    top = std::max({top, pageTop, start});
+    bottom = std::min(bottom, window.Y(shown + pages->ScaledPageHeight()));
   }
   rect.top = std::max(rect.top, top);
   rect.bottom = std::min(rect.bottom, std::max(bottom, top));
@@ -127,26 +133,36 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
   RPNestedReport holder(true);
   RPInstance* child = AttachInParentState(holder, parent, report, row);
   if (child == nullptr) return -1;
-  const std::int32_t height = ChildExtent(*child);
-  if (RPNestedRowEntry* entry = rpInstalledNestedEntry(*child)) entry->height = height;
-  return height;
-}
-
-RPNestedCuts rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
-  RPNestedCuts cuts;
-  if (report.kind != ObjectKind::Report || report.part == nullptr) return cuts;
-  RPNestedReport holder(true);
-  RPInstance* child = AttachInParentState(holder, parent, report, row);
-  if (child == nullptr) return cuts;
-  const std::int32_t headers = rpSumHeaderHeights(*child);
-  cuts.at.push_back(headers);
-  RPRowGeometry& rows = rpRowGeometry(*child);
-  for (std::int32_t line = 0; line < rows.LineCount(); ++line) {
-    const RPRowSpan span = rows.Span(line * rows.RowsAcross());
-    cuts.at.push_back(static_cast<std::int32_t>(std::min<std::int64_t>(headers + span.Bottom(), INT32_MAX)));
+  RPNestedRowEntry* entry = rpInstalledNestedEntry(*child);
+  // While the parent paginates the row, a child in its detail band is laid out in the parent's pages, from where
+  // the report object stands in the row.
+  if (RPNestedPrintState* state = rpFindNestedPrintState(parent);
+      entry != nullptr && state != nullptr && state->flags.Has(NestedPrintFlag::Paginating) &&
+      state->flags.Has(NestedPrintFlag::Positioned) && state->row == row && report.band == parent.detail.get()) {
+    // The object's slid top first: the neighbours it slides under are laid out for the row on the way.
+    const auto reportY =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(rpObjectSlidY(parent, report, row), 0, INT32_MAX));
+    state->hosting = &report;
+    state->reportY = reportY;
+    RPPaginator paginator(*child, nullptr);
+    paginator.Run(0);
+    const RPNestedPrintState& own = rpNestedPrintState(*child);
+    const auto scaled = [&](std::int64_t y) {
+      return state->flags.Has(NestedPrintFlag::PrintPreview)
+                 ? static_cast<std::int64_t>(static_cast<double>(y) * state->scale)
+                 : y;
+    };
+    const std::int64_t top = std::int64_t{state->parentTotalY} + state->reportY;
+    entry->paged = true;
+    entry->pagedTop = scaled(top);
+    entry->pagedStart = scaled(own.startY);
+    entry->pagedHeight = static_cast<std::int32_t>(scaled(top + own.occupiedHeight) - entry->pagedTop);
+    entry->height = own.occupiedHeight;
+    return own.occupiedHeight;
   }
-  if (rpReportFooterAtPageBottom(parent, report)) cuts.footerRoom = rpBandHeightPixels(*child, child->footer.get());
-  return cuts;
+  const std::int32_t height = ChildExtent(*child);
+  if (entry != nullptr) entry->height = height;
+  return height;
 }
 
 int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std::int32_t row,
@@ -167,9 +183,12 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     }
   }
   // A crosstab child is as wide as its widest object.
-  const std::int32_t width = child->presentationStyle == PresentationStyle::Crosstab
-                                 ? rpUnitsToPixelsX(*child, child->view.maxObjectRight)
-                                 : std::max(rect.right - rect.left, 0);
+  std::int32_t width = child->presentationStyle == PresentationStyle::Crosstab
+                           ? rpUnitsToPixelsX(*child, child->view.maxObjectRight)
+                           : std::max(rect.right - rect.left, 0);
+  // Newspaper columns of a child laid out in its parent's pages stand side by side.
+  if (child->print.columns > 1 && child->print.columnWidth > 0 && rpRowsPaginated(*child))
+    width = std::max<std::int32_t>(width, child->print.columns * rpUnitsToPixelsX(*child, child->print.columnWidth));
   // A child wider than the object's rectangle widens it to the child's right edge and a little more.
   if (std::int64_t{rect.left} + width > rect.right) {
     rect.right = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{rect.left} + width + 20, INT32_MAX));
@@ -177,8 +196,6 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   const std::int32_t extent = ChildExtent(*child);
   // The child is laid out whole, from its top, in a client area as tall as its extent: its footer ends it (or, for
   // a footer at the page bottom, is drawn there on every page the child is on).
-  // TODO: a child with several print columns (and no nested reports of its own) fills them before the next page,
-  // once the child's rows are placed per parent page, which this whole-child layout does not keep.
   presentation.PaintSetClientSize(static_cast<std::int16_t>(std::min(width, 32767)), extent);
   // The child draws in its own coordinates: the device origin stands at the object's corner.
   child->nestedLink->windowX = 0;
@@ -199,7 +216,7 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   bool continued = false;
   const std::int32_t headers = rpSumHeaderHeights(*child);
   std::int32_t pageBottom = rect.bottom;
-  platform::Rect visible = VisiblePart(parent, report, rect, headers, continued, pageBottom);
+  platform::Rect visible = VisiblePart(parent, *child, report, rect, continued, pageBottom);
   // A footer at the page bottom is not drawn after the rows: the rows end above it.
   const std::int32_t footer =
       rpReportFooterAtPageBottom(parent, report) ? rpBandHeightPixels(*child, child->footer.get()) : 0;

@@ -33,9 +33,4 @@ class RPNestedReportPainter final : public RPNestedReport {
 // row when it has none yet; -1 when it cannot be.
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
 
-// Where the child of report `report` for row `row` may be cut between two pages: the bottom of its header bands
-// and of each of its detail lines, ascending (the first, the height of the header bands, heads every page the
-// child continues on); and the room its footer keeps at the bottom of each page when it stands there.
-RPNestedCuts rpNestedCutPoints(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
-
 }  // namespace rp

@@ -41,7 +41,7 @@ RPPageEntry& RPPageTable::AddPage(std::int32_t firstRow, std::int32_t pageIndex,
 void RPPageTable::Close(std::int32_t pageIndex) {
   if (entries.empty()) return;
   Complete(entries.back(), pageIndex);
-  pageCount = static_cast<std::int32_t>(entries.size());
+  pageCount = std::max(pageIndex + 1, 1);
 }
 
 const RPPageEntry* RPPageTable::FindPageOfRow(std::int32_t row) const {
@@ -51,6 +51,42 @@ const RPPageEntry* RPPageTable::FindPageOfRow(std::int32_t row) const {
   if (after == entries.begin()) return nullptr;
   const RPPageEntry& entry = *std::prev(after);
   return row <= entry.lastRow ? &entry : nullptr;
+}
+
+std::int32_t RPPageTable::PageTotal() const {
+  std::int64_t total = 0;
+  for (const RPPageEntry& entry : entries) total += std::max(entry.pageCount, 1);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX));
+}
+
+bool RPPageTable::Locate(std::int32_t page, std::int32_t& entry, std::int32_t& part) const {
+  if (page < 0) return false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::int32_t span = std::max(entries[i].pageCount, 1);
+    if (page < span) {
+      entry = static_cast<std::int32_t>(i);
+      part = page;
+      return true;
+    }
+    page -= span;
+  }
+  return false;
+}
+
+std::int32_t RPPageTable::CurrentPage() const {
+  std::int64_t page = 0;
+  for (std::int32_t i = 0; i < current && i < static_cast<std::int32_t>(entries.size()); ++i)
+    page += std::max(entries[static_cast<std::size_t>(i)].pageCount, 1);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(page + std::max(currentPart, 0), INT32_MAX));
+}
+
+std::int64_t RPPageTable::PartTop(const RPPageEntry& entry, std::int32_t part) const {
+  const double top = static_cast<double>(entry.top) + static_cast<double>(pageHeight) * std::max(part, 0);
+  return static_cast<std::int64_t>(top * scale);
+}
+
+std::int32_t RPPageTable::ScaledPageHeight() const {
+  return static_cast<std::int32_t>(static_cast<double>(pageHeight) * scale);
 }
 
 const RPPageEntry* RPPageTable::Current() const {

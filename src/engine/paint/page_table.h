@@ -19,7 +19,6 @@ struct RPPageEntry {
   std::int32_t pagesBefore = 0;         // pages before this one in all
   bool resetsPageCount = false;         // a group with resetpagecount starts on the page
   bool startedByBreak = false;          // the page began with a page break
-  bool headedByNestedHeader = false;    // a nested report cut at the page before heads the page with its header bands
 
   // The page number within its page-count group, from 1.
   std::int32_t PageInGroup() const { return pageCount + pagesBeforeInGroup; }
@@ -29,8 +28,11 @@ struct RPPageTable {
   virtual ~RPPageTable() = default;
 
   std::vector<RPPageEntry> entries;
-  std::int32_t current = 0;    // the entry shown or printed
-  std::int32_t pageCount = 0;  // pages laid out (the layout's page counter at the end of the run)
+  std::int32_t current = 0;      // the entry shown or printed
+  std::int32_t currentPart = 0;  // the page shown or printed within that entry, from 0
+  std::int32_t pageCount = 0;    // pages laid out (the layout's page counter + 1 at the end of the run)
+  std::int32_t pageHeight = 0;   // the height of one page's rows, layout pixels (printer pixels in print preview)
+  float scale = 1.0f;            // layout pixels to the positions kept in the rows (the screen's in print preview)
 
   // Starts page `pageIndex` with first row `firstRow` at total y `top`, completing the open entry first. Answers
   // the new entry; it stays valid until the next call.
@@ -40,6 +42,16 @@ struct RPPageTable {
   // The entry whose rows hold `row`; null when no entry does.
   const RPPageEntry* FindPageOfRow(std::int32_t row) const;
   const RPPageEntry* Current() const;
+  // The pages of all entries; an entry spans pageCount pages.
+  std::int32_t PageTotal() const;
+  // Page `page` (from 0, over all entries): its entry and the page within the entry; false beyond the last.
+  bool Locate(std::int32_t page, std::int32_t& entry, std::int32_t& part) const;
+  // The page (from 0, over all entries) shown: the current entry's first page plus the current part.
+  std::int32_t CurrentPage() const;
+  // Where page `part` of `entry` starts, in the positions kept in the rows.
+  std::int64_t PartTop(const RPPageEntry& entry, std::int32_t part) const;
+  // The height of one page in the positions kept in the rows.
+  std::int32_t ScaledPageHeight() const;
 };
 
 }  // namespace rp

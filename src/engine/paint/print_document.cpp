@@ -352,7 +352,7 @@ struct JobLayout {
   platform::Size paper;
   int left = 0, top = 0, width = 1, height = 1;
   RPPageTable* pages = nullptr;
-  std::int32_t laidOut = 0;  // entries of the page table
+  std::int32_t laidOut = 0;  // pages of the page table
   SheetPlan plan;
 };
 
@@ -377,7 +377,7 @@ JobLayout LayOut(RPInstance& instance, platform::Size paper) {
   instance.view.pageWidth = job.width;
   rpPaginate(instance);
   job.pages = instance.pages.get();
-  job.laidOut = job.pages != nullptr ? static_cast<std::int32_t>(job.pages->entries.size()) : 0;
+  job.laidOut = job.pages != nullptr ? job.pages->PageTotal() : 0;
   job.plan = PlanSheets(instance, job.width, std::max(job.laidOut, 1));
   if (job.plan.columns > 1) presentation.PaintSetClientSize(ClientWidth(job.plan.columnWidth), job.height);
   return job;
@@ -411,20 +411,20 @@ bool PrintPages(RPInstance& instance, const JobLayout& job, PageOutput& output, 
   }
   if (Enabled(instance, FirstMaskBit::PrintStarted)) NotifyHost(instance, HostEvent::PrintStarted, {plan.sheets});
 
-  // Draws slice `slice` of laid-out page `index` (from 0) at x `originX` of the sheet; false when there is no such
-  // page or slice.
-  const auto paintColumn = [&](std::int32_t index, std::int32_t slice, int originX) {
+  // Draws laid-out page `index` (from 0, over every entry of the page table: an entry holding a row taller than a
+  // page spans several) at x `originX` of the sheet; false when there is no such page.
+  const auto paintColumn = [&](std::int32_t index, int originX) {
     if (pages != nullptr && job.laidOut > 0) {
-      if (index >= job.laidOut) return false;
-      const RPPageEntry& entry = pages->entries[static_cast<std::size_t>(index)];
-      if (slice >= std::max(entry.pageCount, 1)) return false;
-      pages->current = index;
-      instance.view.vScrollPos = entry.top + slice * job.height;
+      std::int32_t at = 0, part = 0;
+      if (!pages->Locate(index, at, part)) return false;
+      const RPPageEntry& entry = pages->entries[static_cast<std::size_t>(at)];
+      pages->current = at;
+      pages->currentPart = part;
       if (instance.table != nullptr) {
         instance.table->firstRowOnScreen = entry.firstRowArgument;
         instance.table->lastRowOnScreen = entry.lastRow;
       }
-    } else if (index > 0 || slice > 0) {
+    } else if (index > 0) {
       return false;
     }
     rpPaintUpdateVisibleRows(instance);
@@ -440,11 +440,6 @@ bool PrintPages(RPInstance& instance, const JobLayout& job, PageOutput& output, 
     context.externalTarget = true;
     presentation.PaintWithContext(context);
     return true;
-  };
-  // The slices of laid-out page `index`: more than one for a row taller than the page.
-  const auto slicesOf = [&](std::int32_t index) {
-    if (plan.columns > 1 || pages == nullptr || index >= job.laidOut) return std::int32_t{1};
-    return std::max(pages->entries[static_cast<std::size_t>(index)].pageCount, 1);
   };
 
   bool aborted = false;
@@ -471,16 +466,14 @@ bool PrintPages(RPInstance& instance, const JobLayout& job, PageOutput& output, 
     for (std::int32_t x = 0; x < plan.totalWidth; x += plan.panelWidth) {
       instance.view.hScrollPos = x;
       instance.currentPageAcross = static_cast<std::int16_t>(x / plan.panelWidth);
-      for (std::int32_t slice = 0; slice < slicesOf(first); ++slice) {
-        if (output.StartPage() <= 0) return false;
-        for (std::int32_t c = 1; c <= plan.columns; ++c) {
-          instance.currentPrintColumn = static_cast<std::int16_t>(plan.columns > 1 ? c : 0);
-          if (!paintColumn(first + (c - 1), slice, (c - 1) * plan.columnWidth)) break;
-        }
-        instance.currentPrintColumn = 0;
-        if (output.EndPage() <= 0) return false;
-        ++sheetsPrinted;
+      if (output.StartPage() <= 0) return false;
+      for (std::int32_t c = 1; c <= plan.columns; ++c) {
+        instance.currentPrintColumn = static_cast<std::int16_t>(plan.columns > 1 ? c : 0);
+        if (!paintColumn(first + (c - 1), (c - 1) * plan.columnWidth)) break;
       }
+      instance.currentPrintColumn = 0;
+      if (output.EndPage() <= 0) return false;
+      ++sheetsPrinted;
     }
     return !instance.print.flags.Has(PrintFlag::CancelRequested);  // a cancel stops the job after the page
   };
@@ -496,6 +489,7 @@ bool PrintPages(RPInstance& instance, const JobLayout& job, PageOutput& output, 
   }
   instance.currentPrintPage = 0;
   instance.currentPageAcross = 0;
+  if (pages != nullptr) pages->currentPart = 0;
   instance.view.hScrollPos = 0;
   if (Enabled(instance, FirstMaskBit::PrintEnded)) NotifyHost(instance, HostEvent::PrintEnded, {sheetsPrinted});
   abortDialog.reset();

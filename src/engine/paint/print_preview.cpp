@@ -41,6 +41,26 @@ std::int16_t Coordinate(std::int32_t value) {
   return static_cast<std::int16_t>(std::clamp(value, 0, 32767));
 }
 
+bool ShowPreviewPart(RPInstance& instance, std::int32_t target, std::int32_t part);
+
+// Switches a print preview into device output for a while: units convert with the printer's resolution, unzoomed.
+class ScopedPrinterPixels {
+ public:
+  explicit ScopedPrinterPixels(RPInstance& instance) : instance_(instance) {
+    instance_.state.Set(State::Printing);
+    instance_.state.Clear(State::PrintPreview);
+  }
+  ~ScopedPrinterPixels() {
+    instance_.state.Clear(State::Printing);
+    instance_.state.Set(State::PrintPreview);
+  }
+  ScopedPrinterPixels(const ScopedPrinterPixels&) = delete;
+  ScopedPrinterPixels& operator=(const ScopedPrinterPixels&) = delete;
+
+ private:
+  RPInstance& instance_;
+};
+
 }  // namespace
 
 RPPreviewRulers rpPreviewRulers(const RPInstance& instance) {
@@ -94,14 +114,23 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   const std::int32_t columnWidth = instance.print.columnWidth > 0
                                        ? rpUnitsToPixelsX(instance, instance.print.columnWidth)
                                        : std::max(printable / columns, 1);
+  {
+    // The rows of a page are laid out in printer pixels: the preview is printing in disguise. The height they fill
+    // is kept: every later layout in preview paginates with it.
+    const ScopedPrinterPixels printer(instance);
+    const std::int32_t printerColumn = instance.print.columnWidth > 0
+                                           ? rpUnitsToPixelsX(instance, instance.print.columnWidth)
+                                           : std::max((paper.cx - m.left - m.right) / columns, 1);
+    presentation.PaintSetClientSize(Coordinate(columns > 1 ? printerColumn : paper.cx - m.left - m.right),
+                                    paper.cy - m.top - m.bottom);
+    view.previewRowsHeight = view.detailAreaHeight;
+  }
   presentation.PaintSetClientSize(Coordinate(columns > 1 ? columnWidth : printable),
                                   Scaled(paper.cy - m.top - m.bottom, zoom));
-  view.pageHeight = view.detailAreaHeight;         // the band geometry of the page while the rows are laid out
-  view.previewRowsHeight = view.detailAreaHeight;  // kept: every later layout in preview paginates with it
+  view.pageHeight = view.detailAreaHeight;  // the band geometry of the page while the rows are laid out
   view.pageWidth = view.clientWidth;
   view.vScrollPos = 0;
   rpPaginate(instance);
-  rpMarkPaginated(instance);
   presentation.PaintSetClientSize(clientWidth, clientHeight);
 
   view.pageWidth = Scaled(paper.cx, zoom) + 2 * rulers.width;
@@ -121,7 +150,8 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
     const auto count = static_cast<std::int32_t>(pages->entries.size());
     if (pages->current < 0 || pages->current >= count) pages->current = 0;
     pages->current -= pages->current % columns;  // a sheet starts with its first column
-    if (const RPPageEntry* entry = pages->Current()) view.vScrollPos = entry->top;
+    const std::int32_t parts = std::max(pages->entries[static_cast<std::size_t>(pages->current)].pageCount, 1);
+    if (columns > 1 || pages->currentPart < 0 || pages->currentPart >= parts) pages->currentPart = 0;
   }
   rpPaintUpdateVisibleRows(instance);
 }
@@ -400,13 +430,14 @@ void rpForEachPreviewColumn(RPInstance& instance, const std::function<void()>& p
   for (std::int32_t c = 1; c <= columns && sheetStart + c - 1 < count; ++c) {
     instance.currentPrintColumn = static_cast<std::int16_t>(c);
     pages->current = sheetStart + c - 1;
+    pages->currentPart = 0;
     view.marginLeft = Coordinate(saved.marginLeft + (c - 1) * width);
-    view.vScrollPos = pages->entries[static_cast<std::size_t>(pages->current)].top;
     rpPaintUpdateVisibleRows(instance);
     paint();
   }
   instance.currentPrintColumn = 0;
   pages->current = current;
+  pages->currentPart = 0;
   view = saved;
   instance.table->firstRowOnScreen = first;
   instance.table->lastRowOnScreen = last;
@@ -433,19 +464,25 @@ bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page) {
       target = page == PreviewPage::First ? 0 : count - 1;
       const bool moved = view.previewScrollX != 0;
       view.previewScrollX = 0;
-      if (rpPreviewShowPage(instance, target)) return true;
+      if (ShowPreviewPart(instance, target, page == PreviewPage::First ? 0 : INT32_MAX)) return true;
       return moved && showAcross(0);
     }
     case PreviewPage::Prior:
       // A report wider than the page: the part of the page to the left first, then the prior page's rightmost.
       if (wide && view.previewScrollX >= across.usableWidth)
         return showAcross(view.previewScrollX - across.usableWidth);
-      if (!rpPreviewShowPage(instance, pages->current - columns)) return false;
+      // A row taller than a page: the entry's page before first.
+      if (!(pages->currentPart > 0 ? ShowPreviewPart(instance, pages->current, pages->currentPart - 1)
+                                   : ShowPreviewPart(instance, pages->current - columns, INT32_MAX)))
+        return false;
       if (wide) view.previewScrollX = (across.pages - 1) * across.usableWidth;
       return true;
     case PreviewPage::Next:
       if (wide && across.totalWidth - view.previewScrollX > across.usableWidth)
         return showAcross(view.previewScrollX + across.usableWidth);
+      if (columns == 1 &&
+          pages->currentPart + 1 < std::max(pages->entries[static_cast<std::size_t>(pages->current)].pageCount, 1))
+        return ShowPreviewPart(instance, pages->current, pages->currentPart + 1);
       target = pages->current + columns;
       break;
   }
@@ -475,22 +512,33 @@ void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta) {
   }
 }
 
-bool rpPreviewShowPage(RPInstance& instance, std::int32_t target) {
+namespace {
+
+// Shows page `part` of entry `target` (columns: the sheet that starts with the entry). False when that is shown.
+bool ShowPreviewPart(RPInstance& instance, std::int32_t target, std::int32_t part) {
   RPPageTable* pages = instance.pages.get();
   if (!instance.state.Has(State::PrintPreview) || pages == nullptr) return false;
   const auto count = static_cast<std::int32_t>(pages->entries.size());
   const std::int32_t columns = std::max<std::int32_t>(instance.view.printColumns, 1);
   if (target < 0 || target >= count) return false;
   target -= target % columns;
-  if (target == pages->current) return false;
+  const std::int32_t parts = columns > 1 ? 1 : std::max(pages->entries[static_cast<std::size_t>(target)].pageCount, 1);
+  part = std::clamp(part, 0, parts - 1);
+  if (target == pages->current && part == pages->currentPart) return false;
   pages->current = target;
-  instance.view.vScrollPos = pages->entries[static_cast<std::size_t>(target)].top;
+  pages->currentPart = part;
   instance.view.previewScrollX = 0;
   instance.view.previewScrollY = 0;
   instance.view.pageOffsetY = 0;
   rpPaintUpdateVisibleRows(instance);
   if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
   return true;
+}
+
+}  // namespace
+
+bool rpPreviewShowPage(RPInstance& instance, std::int32_t target) {
+  return ShowPreviewPart(instance, target, 0);
 }
 
 }  // namespace rp

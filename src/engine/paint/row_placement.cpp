@@ -2,6 +2,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/paginator.h"
 #include "engine/layout/rows_on_screen.h"
 
 namespace rp {
@@ -31,7 +32,13 @@ std::int32_t FirstBreakingLevel(const std::vector<RPRowGroupLevel>& levels, std:
 
 RPRowPlacement rpPaintRowPlacement(RPInstance& instance, std::int32_t row) {
   RPRowGeometry& rows = rpRowGeometry(instance);
-  const RPRowSpan span = rows.Span(row);
+  RPRowSpan span = rows.Span(row);
+  // Printed and previewed pages place the rows where pagination put them.
+  if (RPPagedRow placed; rpPagedRow(instance, row, placed)) {
+    span.detailTop = placed.detailTop;
+    span.height = placed.height;
+    span.top = span.detailTop - span.headers;
+  }
   RPRowPlacement placement;
   placement.slotTop = span.top;
   placement.detailTop = span.detailTop;

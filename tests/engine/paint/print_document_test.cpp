@@ -227,15 +227,14 @@ TEST(Pagination, BreaksByPageHeightAndNeverAtTheTopOfAPage) {
     auto instance = Rows(c.rows);
     instance->state.Set(State::Printing);
     instance->view.pageHeight = c.pageHeight;
-    const RPPaginationResult result = rpPaginate(*instance);
+    rpPaginate(*instance);
     if (c.rows == 0) continue;
-    EXPECT_EQ(result.pages, c.pages) << c.rows << " rows, page height " << c.pageHeight;
     ASSERT_NE(instance->pages, nullptr);
     EXPECT_EQ(instance->pages->pageCount, c.pages);
     const std::int32_t last = c.rows - 1;
     const RPPageEntry* page = instance->pages->FindPageOfRow(last);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->pageIndex, c.pages - 1);
+    EXPECT_EQ(page->pagesBefore + page->pageCount, c.pages) << "the entry of the last row ends the last page";
     EXPECT_EQ(instance->table->primary->View(last, 0).pageNumber, c.lastRowPage) << "the page the row starts on";
   }
 }

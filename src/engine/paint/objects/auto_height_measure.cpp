@@ -100,7 +100,6 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
 
 void rpInstallAutoHeightMeasure() {
   if (!rpAutoHeightMeasure()) rpSetAutoHeightMeasure(rpMeasureAutoHeight);
-  if (!rpNestedCutMeasure()) rpSetNestedCutMeasure(rpNestedCutPoints);
 }
 
 }  // namespace rp

@@ -1,0 +1,202 @@
+// Pagination: where rows land on the pages, the pages a tall row spans, the split entries of rows that start a page
+// inside a group, and the positions a print preview keeps at its zoom.
+
+#include "engine/layout/paginator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/band_record.h"
+#include "engine/core/instance.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/row.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
+#include "engine/layout/object_geometry.h"
+#include "engine/paint/page_table.h"
+#include "engine/paint/windowless_rows.h"
+
+namespace rp {
+namespace {
+
+constexpr char16_t kPlain[] =
+    uR"(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+)";
+
+// Ten rows a group, whose header sizes itself.
+constexpr char16_t kGrouped[] =
+    uR"def(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=id dbname="t.id"))
+group(level=1 header.height=24 header.height.autosize=yes trailer.height=0 by=("int((id - 1) / 10)"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+)def";
+
+RPRowView& View(RPInstance& instance, std::int32_t row) {
+  return instance.table->primary->View(row, 0);
+}
+
+std::vector<std::int32_t> AbsolutePages(RPInstance& instance) {
+  std::vector<std::int32_t> pages;
+  for (std::int32_t row = 0; row < instance.table->primary->RowCount(); ++row)
+    pages.push_back(View(instance, row).firstPageOfGroup);
+  return pages;
+}
+
+TEST(Paginator, ARowAtThePageTopNeverBreaksAndTheRowsAfterItCountTheWholePagesItSpans) {
+  struct Case {
+    std::vector<std::int32_t> heights;  // pixels per row
+    std::vector<std::int32_t> pages;    // the page each row starts on
+    std::int32_t total;                 // pages laid out
+    std::vector<std::int32_t> spans;    // pages per page-table entry
+  };
+  // The page holds 100 pixels of rows.
+  const Case cases[] = {
+      {{50, 250, 30}, {1, 2, 4}, 4, {1, 3}},  // moves to a page of its own, then runs on over two more
+      {{250, 20}, {1, 3}, 3, {3}},            // the first row never breaks: the next one follows its last part
+      {{100, 100, 1}, {1, 2, 3}, 3, {1, 1, 1}},
+      {{40, 40, 40}, {1, 1, 2}, 2, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    auto instance = testing::WindowlessRows(kPlain, static_cast<int>(c.heights.size()), 400, 300);
+    instance->state2.Set(State2::VariableRowHeight);
+    for (std::size_t row = 0; row < c.heights.size(); ++row) {
+      RPRowView& view = View(*instance, static_cast<std::int32_t>(row));
+      view.flags.Set(RowViewFlag::FixedHeight);
+      view.fixedHeight = c.heights[row];
+    }
+    instance->state.Set(State::Printing);
+    instance->view.pageHeight = 100;
+    rpPaginate(*instance);
+    ASSERT_NE(instance->pages, nullptr);
+    EXPECT_EQ(AbsolutePages(*instance), c.pages) << c.heights[0];
+    EXPECT_EQ(instance->pages->pageCount, c.total) << c.heights[0];
+    EXPECT_EQ(instance->pages->PageTotal(), c.total) << c.heights[0];
+    std::vector<std::int32_t> spans;
+    for (const RPPageEntry& entry : instance->pages->entries) spans.push_back(entry.pageCount);
+    EXPECT_EQ(spans, c.spans) << c.heights[0];
+    // Without a group the page within the group is the page itself.
+    for (std::size_t row = 0; row < c.heights.size(); ++row)
+      EXPECT_EQ(View(*instance, static_cast<std::int32_t>(row)).pageNumber, c.pages[row]) << row;
+  }
+}
+
+TEST(Paginator, ARowThatStartsAPageInsideAGroupWithAutoSizingHeadersGetsASplitEntry) {
+  // Pages of 100 pixels: a group header (24) and three rows (60) fill one; the page after repeats the header.
+  // Row 10 starts a group on the page of row 9 (44 + 24 + 20 fit); row 11 no longer fits. Rows 9 and 11 end a group
+  // run: their group-break entries keep the header heights instead.
+  auto instance = testing::WindowlessRows(kGrouped, 12, 400, 300);
+  instance->state.Set(State::Printing);
+  instance->view.pageHeight = 100;
+  rpPaginate(*instance);
+  const std::vector<std::int32_t> split = {3, 6}, pageTops = {3, 6, 9, 11};
+  for (std::int32_t row = 0; row < 12; ++row) {
+    const RPRowView& view = View(*instance, row);
+    const bool expected = std::find(split.begin(), split.end(), row) != split.end();
+    ASSERT_EQ(view.splitEntry != nullptr, expected) << row;
+    if (expected) {
+      ASSERT_EQ(view.splitEntry->headerHeights.size(), 1u);
+      EXPECT_EQ(view.splitEntry->headerHeights[0], 24) << row;
+      EXPECT_EQ(view.splitEntry->headerTotal, 24) << row;
+    }
+    if (std::find(pageTops.begin(), pageTops.end(), row) == pageTops.end()) continue;
+    // The row stands under the header the page repeats.
+    const RPPageEntry* page = instance->pages->FindPageOfRow(row);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->firstRowArgument, row);
+    EXPECT_EQ(view.y, page->top + 24) << row;
+  }
+  EXPECT_EQ(AbsolutePages(*instance), (std::vector<std::int32_t>{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5}));
+  // A later run that no longer breaks there drops the split entries.
+  instance->view.pageHeight = 0;
+  rpPaginate(*instance);
+  for (std::int32_t row = 0; row < 12; ++row) EXPECT_EQ(View(*instance, row).splitEntry, nullptr) << row;
+}
+
+TEST(Paginator, AnObjectThePageEndWouldCutStartsOnTheNextPageWhenPushingIsOn) {
+  // A row taller than its page of 120 pixels stays on it; its object at 100 .. 140 would be cut at 120.
+  constexpr char16_t kTall[] =
+      uR"(release 11.5;
+recordpane(units=1)
+detail(height=150 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+text(name=cut band=detail x="4" y="100" width="80" height="40" text="cut")
+)";
+  struct Case {
+    bool push;
+    std::int32_t rowHeight;  // the row grows by the push, keeping the design gap below the object
+    std::int64_t y;          // where the object is painted
+  };
+  for (const Case& c : {Case{false, 150, 100}, Case{true, 171, 121}}) {
+    auto instance = testing::WindowlessRows(kTall, 1, 400, 300);
+    if (c.push) instance->state3.Set(State3::PushCutObjects);
+    instance->state.Set(State::Printing);
+    instance->view.pageHeight = 120;
+    rpPaginate(*instance);
+    EXPECT_EQ(View(*instance, 0).height, c.rowHeight) << c.push;
+    RPObjectRecord& text = *instance->detail->objects.front();
+    EXPECT_EQ(rpObjectBox(*instance, text, 0).y, c.y) << c.push;
+    instance->state.Clear(State::Printing);
+    EXPECT_EQ(rpObjectBox(*instance, text, 0).y, 100) << "the screen never pushes";
+  }
+}
+
+TEST(Paginator, APreviewBreaksItsPagesInPrinterPixelsAndKeepsPositionsScaledToItsZoom) {
+  constexpr char16_t kPreviewed[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+header(height=30)
+detail(height=37)
+footer(height=30)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+)";
+  std::vector<std::int32_t> firstRows;  // at 100%
+  std::vector<std::int32_t> printerY;
+  for (const int zoom : {100, 60, 33}) {
+    auto instance = testing::WindowlessRows(kPreviewed, 80, 900, 1200);
+    const std::string digits = std::to_string(zoom);
+    ASSERT_FALSE(instance->presentation
+                     ->ModifyRequest(u"recordpane.print.preview=yes recordpane.print.preview.zoom=" +
+                                     std::u16string(digits.begin(), digits.end()))
+                     .has_value());
+    ASSERT_NE(instance->pages, nullptr);
+    EXPECT_TRUE(instance->state.Has(State::PrintPreview)) << "the run switches back";
+    EXPECT_FALSE(instance->state.Has(State::Printing)) << zoom;
+    std::vector<std::int32_t> first;
+    for (const RPPageEntry& entry : instance->pages->entries) first.push_back(entry.firstRowArgument);
+    if (zoom == 100) {
+      firstRows = first;
+      for (std::int32_t row = 0; row < 80; ++row) printerY.push_back(View(*instance, row).y);
+      ASSERT_GT(firstRows.size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(first, firstRows) << "the same pages at " << zoom << "%";
+    EXPECT_FLOAT_EQ(instance->pages->scale, static_cast<float>(zoom) / 100) << zoom;
+    for (std::int32_t row = 0; row < 80; ++row) {
+      const RPRowView& view = View(*instance, row);
+      EXPECT_TRUE(view.flags.Has(RowViewFlag::PositionScaled)) << row;
+      EXPECT_EQ(view.y, static_cast<std::int32_t>(
+                            std::floor(printerY[static_cast<std::size_t>(row)] * (static_cast<float>(zoom) / 100))))
+          << zoom << "% row " << row;
+    }
+    // The page shown starts where its first row's page starts, at the zoom.
+    const RPPageEntry& second = instance->pages->entries[1];
+    ASSERT_TRUE(instance->presentation != nullptr);
+    EXPECT_EQ(instance->pages->PartTop(second, 0),
+              static_cast<std::int64_t>(static_cast<double>(second.top) * instance->pages->scale));
+  }
+}
+
+}  // namespace
+}  // namespace rp
