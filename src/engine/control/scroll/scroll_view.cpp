@@ -319,7 +319,7 @@ void RPScrollService::ScrollView(std::int32_t x, std::int32_t y, std::int32_t dx
       for (RPBandRecord* band : {instance.detail.get(), instance.summary.get(), instance.footer.get()}) {
         if (band != nullptr) bands.push_back(band);
       }
-      if (instance.state.Has(State::PrintPreview) && bands.size() > 1) bands.resize(1);
+      if (instance.state.Has(State::PrintPreview) && bands.size() > 1) bands.erase(bands.begin() + 1, bands.end());
       for (RPBandRecord* band : bands) ScrollBand(*dc, *band, dx, dy, pane);
       RPRenderingEngine* renderer = rpRenderer(instance);
       for (const platform::Rect& strip : strips) renderer->Invalidate(instance.window, &strip, false);
