@@ -9,23 +9,12 @@
 #include <span>
 #include <string>
 
+#include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/gob.h"
 
 namespace rp {
 
 class RPDropDownChildIndex;
-
-// The style codes of the edit-style word's low byte.
-enum class EditStyle : std::uint8_t {
-  Edit = 1,
-  Ddlb = 2,
-  CheckBox = 4,
-  RadioButtons = 8,
-  Ddrp = 16,
-  EditMask = 32,
-  InkEdit = 64,
-  RichEdit = 128,
-};
 
 // The sub-records of the styles that have one. A sub-record made by a style switch is all zero; the clause gives
 // the defaults.
