@@ -1127,9 +1127,6 @@ bool RPColumnStyleRecords::Has(EditStyle style) const {
 std::span<const ColumnStyleRow> rpColumnStyleRows() {
   return kStyleRows;
 }
-std::span<const ColumnInkRow> rpColumnInkRows() {
-  return kInkRows;
-}
 
 std::u16string rpBuildCheckBoxCodeTable(std::u16string_view text, std::u16string_view on, std::u16string_view off,
                                         const std::u16string* other) {

@@ -200,7 +200,6 @@ struct ColumnInkRow {
   std::int32_t flag = 0;   // nonzero: a yes/no flag of `flags`
   std::int32_t mask = -1;  // the bits a clause keeps of a number
 };
-std::span<const ColumnInkRow> rpColumnInkRows();
 
 // The code-table text of a check box: text TAB on "/" text TAB off, then "/" text TAB other when other is given,
 // every "/" inside the texts doubled.
