@@ -32,21 +32,6 @@ namespace rp {
 
 namespace {
 
-// The parts of a list of paths separated by semicolons, blanks around each dropped.
-std::vector<std::u16string> SplitList(std::u16string_view list) {
-  std::vector<std::u16string> parts;
-  while (!list.empty()) {
-    const std::size_t end = list.find(u';');
-    std::u16string_view part = list.substr(0, end);
-    while (!part.empty() && part.front() == u' ') part.remove_prefix(1);
-    while (!part.empty() && part.back() == u' ') part.remove_suffix(1);
-    if (!part.empty()) parts.emplace_back(part);
-    if (end == std::u16string_view::npos) break;
-    list.remove_prefix(end + 1);
-  }
-  return parts;
-}
-
 // The nested definition named `name`: from the report file the root came from, else from the libraries the root
 // was loaded from, else from the parent's library list; each library is a folder that holds "NAME.rps".
 std::unique_ptr<RPInstance> LoadChild(RPInstance& parent, RPInstance& root, std::u16string_view name) {
@@ -54,7 +39,7 @@ std::unique_ptr<RPInstance> LoadChild(RPInstance& parent, RPInstance& root, std:
   if (!root.librarySearch.empty()) {
     if (auto child = rpLoadFromLibraries(root.librarySearch, name, parent.script)) return child;
   }
-  const std::vector<std::u16string> libraries = SplitList(parent.libraryList);
+  const std::vector<std::u16string> libraries = rpSplitLibraryList(parent.libraryList);
   if (!libraries.empty()) return rpLoadFromLibraries(libraries, name, parent.script);
   return nullptr;
 }

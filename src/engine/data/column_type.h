@@ -30,9 +30,6 @@ constexpr bool IsBlobType(ColumnType t) {
 constexpr bool IsDateTimeType(ColumnType t) {
   return t == ColumnType::DateTime || t == ColumnType::Date || t == ColumnType::Time;
 }
-constexpr bool IsFourByteType(ColumnType t) {
-  return t == ColumnType::Real || t == ColumnType::Long || t == ColumnType::ULong;
-}
 // Bytes of a fixed-size value of the type; 0 for texts and blobs.
 constexpr int FixedValueSize(ColumnType t) {
   switch (t) {

@@ -105,17 +105,13 @@ std::optional<std::vector<RPColumnBinding>> rpColumnBindings(const RPTableRecord
   std::vector<RPColumnBinding> bindings;
   for (int c = std::max(first, 1); c < end && c < table.ColumnCount(); ++c) {
     const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
-    const auto code = static_cast<int>(column.type);
-    if (code == 8 || code == 9) {
-      return std::nullopt;
-    }
-    // Dropped columns stay out of the fetch as they stay out of the table clause.
-    if (column.compute != nullptr || column.type == ColumnType::Blob || column.IsDropped()) {
+    // Dropped columns stay out of the fetch as they stay out of the table clause; blobs are read apart.
+    if (column.compute != nullptr || IsBlobType(column.type) || column.IsDropped()) {
       continue;
     }
     const std::optional<BindShape> shape = ShapeOf(column.type);
     if (!shape) {
-      continue;
+      return std::nullopt;
     }
     bindings.push_back({static_cast<std::int16_t>(c), shape->bindType, shape->bytes != 0 ? shape->bytes : column.size,
                         column.type == ColumnType::Decimal ? column.decimals : std::uint8_t{0}});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/described_columns.h"
 #include "engine/data/table_record.h"
 
 namespace rp {
@@ -35,12 +36,12 @@ bool rpDbExecSql(RPTransaction& transaction, std::u16string_view sql) {
 std::optional<std::vector<runtime::ColumnDescription>> rpBindResultColumns(const RPTableRecord& table, int first,
                                                                            int end) {
   using runtime::DbType;
+  const std::optional<std::vector<RPColumnBinding>> bindings = rpColumnBindings(table, first, end);
+  if (!bindings) return std::nullopt;
   std::vector<runtime::ColumnDescription> columns;
-  for (int c = std::max(first, 1); c < std::min(end, table.ColumnCount()); ++c) {
-    const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
-    if (column.compute || IsBlobType(column.type) || column.IsDropped()) {
-      continue;
-    }
+  columns.reserve(bindings->size());
+  for (const RPColumnBinding& binding : *bindings) {
+    const RPColumnDef& column = table.columns[static_cast<std::size_t>(binding.column)];
     runtime::ColumnDescription described;
     described.name = column.name;
     switch (column.type) {
@@ -65,7 +66,7 @@ std::optional<std::vector<runtime::ColumnDescription>> rpBindResultColumns(const
         break;
       case ColumnType::Decimal:
         described.type = DbType::Decimal;
-        described.scale = column.decimals;
+        described.scale = binding.scale;
         break;
       case ColumnType::Real:
         described.type = DbType::Real;

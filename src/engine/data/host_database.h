@@ -42,8 +42,9 @@ bool rpDbExecSql(RPTransaction& transaction, std::u16string_view sql);
 
 // The result columns that table columns `first` .. `end` - 1 take, described from the definition (for a layer
 // that reads result types so, request 275): one description per column that is neither computed, a blob nor
-// dropped, in column order, its type by column type (char(n) a text of length n, number, decimal with its places,
-// date, time, datetime, timestamp, real, long, ulong). Nothing when such a column has a type of no database form.
+// dropped, in column order (the columns of rpColumnBindings), its type by column type (char(n) a text of length n,
+// number, decimal with its places, date, time, datetime, timestamp, real, long, ulong). Nothing when such a column
+// has a type of no database form.
 std::optional<std::vector<runtime::ColumnDescription>> rpBindResultColumns(const RPTableRecord& table, int first,
                                                                            int end);
 

@@ -15,6 +15,7 @@
 #include "engine/data/item_operations.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_text.h"
+#include "engine/data/retrieve_clause_edit.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
@@ -448,28 +449,9 @@ std::optional<std::u16string> rpQueryOrderText(RPInstance& instance, QueryTextFo
 std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const std::optional<std::u16string>& where,
                                          const std::optional<std::u16string>& order) {
   std::u16string text(statement);
-  if (where) {
-    const std::optional<runtime::SqlClause> own = runtime::FindSqlClause(text, u"where");
-    const std::size_t end = runtime::FindWhereInsertionPoint(text).value_or(text.size());
-    if (own) {
-      text.insert(end, u") and " + *where + u" ");
-      text.insert(own->end, u" (");
-    } else {
-      text.insert(end, u" where " + *where + u" ");
-    }
-  }
-  if (order) {
-    if (const std::optional<runtime::SqlClause> own = runtime::FindSqlClause(text, u"order by")) {
-      text.insert(own->end, u" " + *order + u",");
-    } else {
-      std::size_t end = text.size();
-      for (std::u16string_view keyword : {u"limit", u"offset", u"fetch", u"for update"}) {
-        if (const std::optional<runtime::SqlClause> clause = runtime::FindSqlClause(text, keyword))
-          end = std::min(end, clause->start);
-      }
-      text.insert(end, u" order by " + *order + u" ");
-    }
-  }
+  // A plain statement always takes the criteria.
+  if (where) text = rpSqlAddWhereClause(text, *where).value_or(text);
+  if (order) text = rpSqlApplyOrderBy(text, *order);
   return text;
 }
 

@@ -95,8 +95,8 @@ std::optional<std::u16string> rpQueryWhereText(RPInstance& instance, QueryTextFo
 // The ORDER items of the sort row likewise, in the order of a grid's columns; nothing while query sort is off.
 std::optional<std::u16string> rpQueryOrderText(RPInstance& instance, QueryTextForm form = QueryTextForm::OfStatement);
 
-// A plain SQL statement with the condition of the criteria joined to its where clause (its own condition kept as
-// one group) and the ORDER items put in front of its order by items; either text may be absent.
+// A plain SQL statement with the condition of the criteria joined to its where clause (rpSqlAddWhereClause) and the
+// ORDER items in place of its sort list (rpSqlApplyOrderBy); either text may be absent.
 std::u16string rpQueryMergeIntoStatement(std::u16string_view statement, const std::optional<std::u16string>& where,
                                          const std::optional<std::u16string>& order);
 

@@ -126,6 +126,20 @@ std::u16string AddPlainWhere(std::u16string_view statement, std::u16string_view 
   return out;
 }
 
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// Where the clauses that follow a sort list begin, from `from` on; the end of the statement when none follows.
+std::size_t SortListEnd(std::u16string_view statement, std::size_t from) {
+  std::size_t end = statement.size();
+  for (std::u16string_view keyword : {u"limit", u"offset", u"fetch", u"for update"}) {
+    const std::optional<runtime::SqlClause> clause = runtime::FindSqlClause(statement, keyword);
+    if (clause && clause->start >= from) end = std::min(end, clause->start);
+  }
+  return end;
+}
+
 }  // namespace
 
 std::optional<std::size_t> rpFindCloseParen(std::u16string_view text, std::size_t from) {
@@ -171,10 +185,20 @@ std::u16string rpSqlApplyOrderBy(std::u16string_view statement, std::u16string_v
     }
     return out.append(statement).append(u" ").append(sortText);
   }
-  if (const std::optional<runtime::SqlClause> order = runtime::FindSqlClause(statement, u"order by")) {
-    return out.append(statement.substr(0, order->end)).append(u" ").append(sortText);
+  // The clauses that follow the sort list (limit and the like) stay behind the new one.
+  const std::optional<runtime::SqlClause> order = runtime::FindSqlClause(statement, u"order by");
+  const std::size_t tail = SortListEnd(statement, order ? order->end : 0);
+  if (order) {
+    out.append(statement.substr(0, order->end)).append(u" ").append(sortText);
+  } else {
+    std::u16string_view head = statement.substr(0, tail);
+    if (tail < statement.size()) {
+      while (!head.empty() && IsBlank(head.back())) head.remove_suffix(1);
+    }
+    out.append(head).append(u" order by ").append(sortText);
   }
-  return out.append(statement).append(u" order by ").append(sortText);
+  if (tail < statement.size()) out.append(u" ").append(statement.substr(tail));
+  return out;
 }
 
 std::optional<std::u16string> rpSqlAddWhereClause(std::u16string_view statement, std::u16string_view criteria) {

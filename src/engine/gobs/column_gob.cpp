@@ -101,9 +101,9 @@ constexpr std::uint8_t ClashesOf(EditStyle style) {
   return 0;
 }
 
-constexpr std::uint32_t kCalendar = 0x02000000;
-constexpr std::uint32_t kSpin = 0x20000000;
-constexpr std::uint32_t kCheckBoxOther = 0x40000000;
+constexpr std::uint32_t kCalendar = edit_options::kMaskCalendar;
+constexpr std::uint32_t kSpin = edit_options::kMaskSpin;
+constexpr std::uint32_t kCheckBoxOther = edit_options::kCheckBoxOther;
 
 // The style keywords; within a style in writing order.
 constexpr ColumnStyleRow kStyleRows[] = {
@@ -1126,9 +1126,6 @@ bool RPColumnStyleRecords::Has(EditStyle style) const {
 
 std::span<const ColumnStyleRow> rpColumnStyleRows() {
   return kStyleRows;
-}
-std::span<const ColumnInkRow> rpColumnInkRows() {
-  return kInkRows;
 }
 
 std::u16string rpBuildCheckBoxCodeTable(std::u16string_view text, std::u16string_view on, std::u16string_view off,

@@ -9,23 +9,12 @@
 #include <span>
 #include <string>
 
+#include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/gob.h"
 
 namespace rp {
 
 class RPDropDownChildIndex;
-
-// The style codes of the edit-style word's low byte.
-enum class EditStyle : std::uint8_t {
-  Edit = 1,
-  Ddlb = 2,
-  CheckBox = 4,
-  RadioButtons = 8,
-  Ddrp = 16,
-  EditMask = 32,
-  InkEdit = 64,
-  RichEdit = 128,
-};
 
 // The sub-records of the styles that have one. A sub-record made by a style switch is all zero; the clause gives
 // the defaults.
@@ -211,7 +200,6 @@ struct ColumnInkRow {
   std::int32_t flag = 0;   // nonzero: a yes/no flag of `flags`
   std::int32_t mask = -1;  // the bits a clause keeps of a number
 };
-std::span<const ColumnInkRow> rpColumnInkRows();
 
 // The code-table text of a check box: text TAB on "/" text TAB off, then "/" text TAB other when other is given,
 // every "/" inside the texts doubled.

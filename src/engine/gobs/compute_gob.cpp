@@ -276,13 +276,6 @@ bool rpTurnColumnObjectIntoCompute(RPInstance& instance, RPObjectRecord& record,
   return true;
 }
 
-const RPAttrValue* rpComputedFieldValue(const RPObjectRecord& record) {
-  if (record.kind != ObjectKind::Compute || record.part == nullptr) {
-    return nullptr;
-  }
-  return static_cast<const RPComputePart&>(*record.part).expression.get();
-}
-
 void rpStampComputeType(RPObjectRecord& record) {
   if (record.kind == ObjectKind::Compute) {
     Restamp(PartOf(record));

@@ -43,9 +43,6 @@ std::int16_t rpComputeDataType(const RPAttrValue* expression);
 // format and `expression` as its value: a computed table column shown by a column object. False (nothing changed)
 // when the record is not a column object.
 bool rpTurnColumnObjectIntoCompute(RPInstance& instance, RPObjectRecord& record, AttrRef expression);
-// The value of a computed field's record (its expression holder); null for a record of another kind or one without
-// a value.
-const RPAttrValue* rpComputedFieldValue(const RPObjectRecord& record);
 // Stamps the display format of a computed field's record with the data type of its expression as it now stands.
 void rpStampComputeType(RPObjectRecord& record);
 // The describe answer of `coltype` for it: "number", "date", "time", "datetime", "decimal", "char", or "?" for an

@@ -4,11 +4,35 @@
 
 #include <cstdint>
 
+namespace rp {
+
+// The style codes of the edit-style word's low byte.
+enum class EditStyle : std::uint8_t {
+  Edit = 1,
+  Ddlb = 2,
+  CheckBox = 4,
+  RadioButtons = 8,
+  Ddrp = 16,
+  EditMask = 32,
+  InkEdit = 64,
+  RichEdit = 128,
+};
+
+}  // namespace rp
+
 namespace rp::edit_options {
 
 inline constexpr std::uint32_t kStyleMask = 0xFF;
-inline constexpr std::uint32_t kEdit = 0x1, kDdlb = 0x2, kCheckBox = 0x4, kRadioButtons = 0x8, kDdrp = 0x10,
-                               kEditMask = 0x20, kInkEdit = 0x40, kRichEdit = 0x80;
+
+// The style codes as bits of the word.
+constexpr std::uint32_t StyleBit(EditStyle style) {
+  return static_cast<std::uint32_t>(style);
+}
+inline constexpr std::uint32_t kEdit = StyleBit(EditStyle::Edit), kDdlb = StyleBit(EditStyle::Ddlb),
+                               kCheckBox = StyleBit(EditStyle::CheckBox),
+                               kRadioButtons = StyleBit(EditStyle::RadioButtons), kDdrp = StyleBit(EditStyle::Ddrp),
+                               kEditMask = StyleBit(EditStyle::EditMask), kInkEdit = StyleBit(EditStyle::InkEdit),
+                               kRichEdit = StyleBit(EditStyle::RichEdit);
 
 // edit
 inline constexpr std::uint32_t kEditUpper = 0x80000000, kEditLower = 0x40000000, kEditAutoSelect = 0x20000000,
@@ -26,6 +50,8 @@ inline constexpr std::uint32_t kDdrpAllowEdit = 0x80000000, kDdrpAutoHScroll = 0
                                kDdrpShowList = 0x10000000, kDdrpUpper = 0x08000000, kDdrpLower = 0x04000000,
                                kDdrpNilIsNull = 0x00800000, kDdrpRequired = 0x00400000, kDdrpUseAsBorder = 0x00200000,
                                kDdrpAutoRetrieve = 0x00100000;
+// checkbox
+inline constexpr std::uint32_t kCheckBoxOther = 0x40000000;  // a third state, shown for any other value
 // editmask
 inline constexpr std::uint32_t kMaskRequired = 0x80000000, kMaskAutoSkip = 0x40000000, kMaskSpin = 0x20000000,
                                kMaskReadOnly = 0x10000000, kMaskCodeTable = 0x08000000, kMaskCalendar = 0x02000000;

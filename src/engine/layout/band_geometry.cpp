@@ -53,16 +53,6 @@ std::int32_t rpHeaderBandOffset(const RPInstance& instance, const RPBandRecord* 
   return static_cast<std::int16_t>(sum);
 }
 
-std::int32_t rpSumHeaderHeightsAfter(const RPInstance& instance, const RPBandRecord* band) {
-  std::int64_t sum = 0;
-  bool after = false;
-  for (const auto& each : instance.headers) {
-    if (after) sum += std::int64_t{rpBandHeightPixels(instance, each.get())} + kHeaderSeparatorPixels;
-    if (each.get() == band) after = true;
-  }
-  return static_cast<std::int32_t>(sum);
-}
-
 std::int32_t rpDisplayWidth(const RPInstance& instance) {
   const RPViewOffsets& view = instance.view;
   if (instance.state.Has(State::PrintPreview)) return view.pageWidth - view.marginRight - view.marginLeft;

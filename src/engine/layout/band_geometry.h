@@ -28,9 +28,8 @@ std::int32_t rpBandHeightPixels(const RPInstance& instance, const RPBandRecord* 
 inline constexpr std::int32_t kHeaderSeparatorPixels = 1;
 // The sum over all header bands of (height + separator).
 std::int32_t rpSumHeaderHeights(const RPInstance& instance);
-// The same over the header bands before `band`; and after it (0 when it is not a header band or is the last).
+// The same over the header bands before `band`.
 std::int32_t rpHeaderBandOffset(const RPInstance& instance, const RPBandRecord* band);
-std::int32_t rpSumHeaderHeightsAfter(const RPInstance& instance, const RPBandRecord* band);
 // True when detail rows may differ in height: the detail band auto-sizes, heights are kept per row, or a tree
 // hides rows.
 bool rpDetailHasVariableHeight(const RPInstance& instance);

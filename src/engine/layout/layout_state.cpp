@@ -120,10 +120,6 @@ bool rpPaginationCurrent(RPInstance& instance) {
   return instance.layout->key == instance.layout->paginatedFor;
 }
 
-void rpInvalidateRowLayout(RPInstance& instance, std::int32_t row) {
-  if (instance.layout != nullptr) instance.layout->rows.InvalidateRow(row);
-}
-
 void RPRecordpane::InvalidateLayout() {
   rpInvalidateLayout(Instance());
 }

@@ -77,7 +77,5 @@ void rpMarkPaginated(RPInstance& instance);
 // Whether the pages were laid out (rpMarkPaginated) for the rows as they stand: false once rows, their heights,
 // the groups, the device or the definition changed since, and before the first layout.
 bool rpPaginationCurrent(RPInstance& instance);
-// The row's values changed: its height is measured again.
-void rpInvalidateRowLayout(RPInstance& instance, std::int32_t row);
 
 }  // namespace rp

@@ -103,9 +103,5 @@ constexpr bool RopUsesSource(std::uint32_t rop) {
   const std::uint32_t t = (rop >> 16) & 0xFF;
   return ((t >> 2) & 0x33) != (t & 0x33);
 }
-constexpr bool RopUsesDestination(std::uint32_t rop) {
-  const std::uint32_t t = (rop >> 16) & 0xFF;
-  return ((t >> 1) & 0x55) != (t & 0x55);
-}
 
 }  // namespace rp::platform

@@ -34,8 +34,5 @@ constexpr std::uint16_t BigEndian16(std::uint16_t value) {
 constexpr std::uint32_t BigEndian32(std::uint32_t value) {
   return std::endian::native == std::endian::big ? value : ByteSwapped32(value);
 }
-constexpr std::uint64_t BigEndian64(std::uint64_t value) {
-  return std::endian::native == std::endian::big ? value : ByteSwapped64(value);
-}
 
 }  // namespace rp::runtime

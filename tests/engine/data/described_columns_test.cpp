@@ -38,7 +38,7 @@ TEST(DescribedColumns, TypesNamesAndBindingsFollowTheDescription) {
   EXPECT_EQ((*bindings)[0].scale, 2);
   EXPECT_EQ((*bindings)[2].bytes, 20);
   EXPECT_EQ((*bindings)[3].bytes, 64);
-  table->columns[2].type = ColumnType::Blob2;
+  table->columns[2].type = ColumnType::Row;  // a type that cannot be bound
   EXPECT_FALSE(rpColumnBindings(*table, 1, table->ColumnCount()).has_value());
   EXPECT_TRUE(rpColumnBindings(*table, 3, table->ColumnCount()).has_value());
 }

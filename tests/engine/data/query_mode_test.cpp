@@ -504,12 +504,13 @@ TEST(QueryMerge, JoinsTheCriteriaToTheStatementsOwnClauses) {
     bool withWhere, withOrder;
     std::u16string_view merged;
   } cases[] = {
-      {u"select id from emp", true, false, u"select id from emp where (((id >  1))) "},
+      {u"select id from emp", true, false, u"select id from emp where (((id >  1)))"},
       {u"select id from emp where a = 1 or b = 2", true, false,
-       u"select id from emp where ( a = 1 or b = 2) and (((id >  1))) "},
+       u"select id from emp where (a = 1 or b = 2) and (((id >  1))) "},
       {u"select id from emp group by id", true, false, u"select id from emp  where (((id >  1))) group by id"},
-      {u"select id from emp order by name", false, true, u"select id from emp order by  2 desc , name"},
-      {u"select id from emp limit 5", false, true, u"select id from emp  order by  2 desc  limit 5"},
+      // The sort of query mode replaces the statement's own.
+      {u"select id from emp order by name", false, true, u"select id from emp order by  2 desc "},
+      {u"select id from emp limit 5", false, true, u"select id from emp order by  2 desc  limit 5"},
       {u"select id from emp", false, false, u"select id from emp"},
   };
   for (const auto& c : cases) {

@@ -26,6 +26,10 @@ TEST(RetrieveClauseEdit, SortTextReplacesTheSort) {
       {u"select (select x from y order by x) from emp", u"dept",
        u"select (select x from y order by x) from emp order by dept"},
       {u"select dept from emp", u"", u"select dept from emp"},
+      // The clauses after the sort list stay after the new one.
+      {u"select id from emp order by name limit 5", u"id", u"select id from emp order by id limit 5"},
+      {u"select id from emp limit 5 offset 2", u"id", u"select id from emp order by id limit 5 offset 2"},
+      {u"select id from emp for update", u"id", u"select id from emp order by id for update"},
       {u"KFSELECT(TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\")) ORDER(NAME=\"emp.id\" ASC=yes) ARG(NAME=\"a\")",
        u"ORDER(NAME=\"emp.name\" ASC=no)",
        u"KFSELECT(TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\")) ORDER(NAME=\"emp.name\" ASC=no)"},

@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::size_t kFirstObjectAt = 96, kLastObjectAt = 100;
 constexpr std::size_t kFontBlockSize = 60;
-constexpr std::uint32_t kEditMaskSpin = 0x20000000, kEditMaskCalendar = 0x02000000;
+constexpr std::uint32_t kEditMaskSpin = edit_options::kMaskSpin, kEditMaskCalendar = edit_options::kMaskCalendar;
 
 template <class Archive>
 using ArchiveOf = std::remove_reference_t<Archive>;
