@@ -5,6 +5,7 @@
 /* Standard messages the host needs. */
 #define RP_WM_CREATE 0x0001u
 #define RP_WM_DESTROY 0x0002u
+#define RP_WM_SETFOCUS 0x0007u
 #define RP_WM_CLOSE 0x0010u
 #define RP_WM_COMMAND 0x0111u
 #define RP_WM_USER 0x0400u

@@ -122,8 +122,9 @@ RP_API int rpGetCurrentRowCol(RPHwnd window, int32_t* row, int* column);
 RP_API int32_t rpGetCurrentText(RPHwnd window, RPChar* text, int32_t capacity);
 RP_API int32_t rpGetCurrentTextLength(RPHwnd window);
 
-/* Makes a cell current (column 0 moves only the row), asking the host first through its events: 0; -1 bad row, -2
- * bad column, -3 not for this object, -4 the column takes no focus. */
+/* Makes a cell current (column 0 moves only the row), asking the host first through its events. The text typed
+ * into the old cell is accepted first; when it is refused the cell stays, with the text in its editor. 0 (also when
+ * the host or the accept refused); -1 bad row, -2 bad column, -3 not for this object, -4 the column takes no focus. */
 RP_API int rpSetCurrentRowCol(RPHwnd window, int32_t row, int column);
 /* The current column (flag 0) or its object's id (flag 1); 0 when there is none. */
 RP_API int32_t rpGetCurrentCol(RPHwnd window, int flag);

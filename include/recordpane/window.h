@@ -28,6 +28,9 @@ RP_API RPLResult rpwSendMessage(RPHwnd window, unsigned message, RPWParam wParam
 /* The default handling of a message. */
 RP_API RPLResult rpwDefWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam);
 RP_API RPHwnd rpwGetParent(RPHwnd window);
+/* Gives the keyboard focus to a window (a host passes its own focus on to its control this way). Answers the window
+ * that had the focus, 0 when none did or the handle is dead. */
+RP_API RPHwnd rpwSetFocus(RPHwnd window);
 /* Shows a top-level window on the screen and runs the messages of every window until it is destroyed (closing it
  * destroys it). Answers 1 once it is gone; -1 when no screen can be opened; 0 for a dead handle. */
 RP_API int rpwRunShown(RPHwnd window);

@@ -58,9 +58,18 @@ void Print(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+// The control in the host window.
+RPHwnd hostedControl = 0;
+
 // The parent window of the control: it takes the control's events (WM_COMMAND) and answers none of them, so the
 // engine does what it does by itself. It prints the statement of a preview event (its third argument) when asked.
+// The focus it is given goes on to the control, so that keys and the wheel reach the rows.
 RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
+  if (message == RP_WM_SETFOCUS && hostedControl != 0 && rpwIsWindow(hostedControl) &&
+      rpwGetParent(hostedControl) == window) {
+    rpwSetFocus(hostedControl);
+    return 0;
+  }
   if (message == RP_WM_COMMAND && echoStatements && ((wParam >> 16) & 0xFFFF) == RP_EVENT_SQL_PREVIEW) {
     const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr);
     if (args != nullptr && args[2] != 0) {
@@ -278,6 +287,7 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     error = "cannot create the control window";
     return false;
   }
+  hostedControl = control_;
   // The run has no one to answer prompts.
   const std::u16string quiet = u"recordpane.nouserprompt=yes";
   EngineText refused(rpModify(control_, Units(quiet)));

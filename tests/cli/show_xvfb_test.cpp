@@ -88,5 +88,60 @@ TEST(ShowUnderXvfb, TypedCellsReachTheDatabaseThroughTheUpdateButton) {
   EXPECT_GE(ended, 0) << "the program did not end on SIGTERM";
 }
 
+// The whole screen as an X window dump; empty when it cannot be taken.
+std::string Screen(const std::string& scratch) {
+  const std::string out = scratch + "/screen.xwd";
+  std::filesystem::remove(out);
+  if (Finish(Start({"xwd", "-root", "-silent", "-out", out}), std::chrono::seconds(10)) != 0) return {};
+  std::ifstream in(out, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A report without editable cells: a click on it leaves no editor to take the focus, yet the wheel and the
+// paging keys scroll its rows.
+TEST(ShowUnderXvfb, TheWheelAndPageDownScrollAReportWithoutEditableCells) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xwd")) {
+    GTEST_SKIP() << "Xvfb, xdotool and xwd are needed";
+  }
+  VirtualScreen server;
+  ASSERT_FALSE(server.Name().empty());
+  char pattern[] = "/tmp/recordpane-scroll-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string scratch = pattern;
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  const pid_t shown =
+      Start({RECORDPANE_PROGRAM, examples + "group.rps", "--db", examples + "shop.sql", "--retrieve", "--show"});
+  const auto play = [&](std::vector<std::string> step) {
+    std::vector<std::string> argv = {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^group\\.rps$"};
+    argv.insert(argv.end(), step.begin(), step.end());
+    const int status = Finish(Start(argv), std::chrono::seconds(30));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return status;
+  };
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  int played = play({"windowfocus", "--sync", "%1"});
+  // A click right of the columns, on no cell.
+  played |= play({"mousemove", "--window", "%1", "600", "300", "click", "1"});
+  const std::string top = Screen(scratch);
+  played |= play({"mousemove", "--window", "%1", "600", "300", "click", "--repeat", "3", "5"});
+  const std::string wheeled = Screen(scratch);
+  played |= play({"key", "Prior", "Prior", "Prior"});
+  const std::string back = Screen(scratch);
+  played |= play({"key", "Next"});
+  const std::string paged = Screen(scratch);
+  kill(shown, SIGTERM);
+  const int ended = Finish(shown, std::chrono::seconds(20));
+  std::filesystem::remove_all(scratch);
+  EXPECT_EQ(played, 0) << "xdotool did not play the session";
+  ASSERT_FALSE(top.empty());
+  EXPECT_NE(wheeled, top) << "the wheel did not scroll";
+  EXPECT_EQ(back, top) << "the paging keys did not come back to the top";
+  EXPECT_NE(paged, back) << "PageDown did not scroll";
+  EXPECT_GE(ended, 0);
+}
+
 }  // namespace
 }  // namespace rp::testing

@@ -86,6 +86,13 @@ RP_API RPHwnd rpwGetParent(RPHwnd window) {
   return Handle(rp::platform::GetParent(Window(window)));
 }
 
+RP_API RPHwnd rpwSetFocus(RPHwnd window) {
+  return Guarded(RPHwnd{0}, [&] {
+    const Hwnd target = Window(window);
+    return rp::platform::IsWindow(target) ? Handle(rp::platform::SetFocus(target)) : RPHwnd{0};
+  });
+}
+
 RP_API int rpwRunShown(RPHwnd window) {
   return Guarded(0, [&] {
     namespace platform = rp::platform;

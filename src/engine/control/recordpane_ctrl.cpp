@@ -16,6 +16,7 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/format_cache.h"
 #include "engine/files/compiled/library_load.h"
+#include "engine/layout/dependencies.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
@@ -30,10 +31,12 @@ constexpr std::uint32_t kCreateByName = 0x80;            // the window text name
 // The most a timer of time-dependent objects waits, and what an interval of 0 stands for.
 constexpr unsigned kLongestTimerInterval = 60000;
 
-// Timer 1 of the control window, for an instance with a timer interval.
-void StartObjectTimer(platform::Hwnd window, const RPInstance& instance) {
-  if (instance.timerInterval > 0) {
-    const auto interval = static_cast<unsigned>(instance.timerInterval);
+// Timer 1 of the control window, for an instance with a timer interval or with objects that show the clock (which
+// then tick every minute).
+void StartObjectTimer(platform::Hwnd window, RPInstance& instance) {
+  unsigned interval = instance.timerInterval > 0 ? static_cast<unsigned>(instance.timerInterval) : 0;
+  if (interval == 0 && !rpDependencies(instance).time.empty()) interval = kLongestTimerInterval;
+  if (interval > 0) {
     platform::SetTimer(window, kObjectTimerId, interval < kLongestTimerInterval ? interval : kLongestTimerInterval);
   }
 }

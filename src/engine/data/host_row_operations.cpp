@@ -10,6 +10,7 @@
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
@@ -97,8 +98,6 @@ std::optional<std::uint16_t> TabEntryOf(const RPTableRecord& table, int column) 
 }
 
 // Records the current cell's column.
-// TODO: the in-place editor moves to the new cell, accepting the old cell's text first, once the host's doors
-// agree on what a refused text does to the move (the control's tests expect the move to go ahead).
 void MakeColumnCurrent(RPTableRecord& table, int column, std::uint16_t entry) {
   table.currentEntry = entry;
   table.currentColumn = static_cast<std::int16_t>(column);
@@ -617,17 +616,32 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
     return kBadRow;
   }
   RPTableRecord& table = *instance_.table;
+  std::optional<std::uint16_t> entry;
   if (column != 0) {
     if (column < 1 || column >= table.ColumnCount()) {
       return kBadColumn;
     }
-    const std::optional<std::uint16_t> entry = TabEntryOf(table, column);
+    entry = TabEntryOf(table, column);
     if (!entry) {
       return kNotInTabOrder;
     }
-    MakeColumnCurrent(table, column, *entry);
   }
-  const std::int32_t oldRow = table.currentRow;
+  // The old cell's text is accepted before the cell moves, or the editor reloads and the typing is lost. A refused
+  // text keeps the cell, and the text in its editor, where they are; the call still answers 0, as a refused row
+  // change does.
+  if (entry || row - 1 != table.currentRow) {
+    if (!rpAcceptPendingEdit(&instance_)) {
+      return 0;
+    }
+    // The item events may have destroyed the control or removed rows.
+    if (!IsLiveInstance(&instance_) || !instance_.table || row > RowCount()) {
+      return kBadRow;
+    }
+  }
+  if (entry) {
+    MakeColumnCurrent(*instance_.table, column, *entry);
+  }
+  const std::int32_t oldRow = instance_.table->currentRow;
   if (row - 1 != oldRow && FireRowFocusChanging(instance_, row - 1, oldRow) != 0) {
     ChangeCurrentRow(row - 1, oldRow, true);
   }

@@ -119,8 +119,9 @@ RPObjectRecord* rpGridHitColumn(RPInstance& instance, std::int32_t row, int x, i
     const Column c = WindowColumn(instance, *grid, i, pane);
     const std::int64_t left = c.left + side, right = c.right - side;
     if ((right > left || i == 0) && left <= x && x <= right) {
-      // TODO: the hit is refused while the current cell is bound to no table column, once the editing state
-      // keeps its current-field word.
+      // TODO: the hit is refused while the current cell is bound to no table column and no field is current,
+      // once the editing state keeps a current-field word that something sets; the grid's clicks do not come
+      // through here yet either.
       return grid->ObjectAt(i);
     }
   }

@@ -76,12 +76,15 @@ class Editing : public EngineFixture {
     for (const RPChar* c = text; *c != 0; ++c) out.push_back(static_cast<char>(*c));
     return out;
   }
-  // The --type step: the cell made current, the text put into its editor, the text accepted.
+  // The --type step: the cell made current, the text put into its editor, the text accepted. A refused text
+  // holds the cell, so the typist takes it back (the item's text into the editor) before moving on.
   RPLResult Type(int32_t row, int column, const std::string& text) {
     EXPECT_EQ(rpSetCurrentRowCol(window, row, column), 0);
     const std::u16string units = U(text);
     EXPECT_EQ(rpSetCurrentText(window, R(units)), 0);
-    return Send(RPM_ACCEPTTEXT);
+    const RPLResult accepted = Send(RPM_ACCEPTTEXT);
+    if (accepted == 0) Send(RPM_APPLYEDITTEXT);
+    return accepted;
   }
   platform::Hwnd Editor() const {
     return platform::Hwnd::FromParam(static_cast<std::uintptr_t>(Send(RPM_GETEDITHWND)));
@@ -179,11 +182,12 @@ TEST_F(Editing, LeavingAnEmptyRequiredCellIsAnItemError) {
       rpSetRC(window, 1, nullptr);
     }
   };
+  // The empty cell comes last: its refused item holds the cell.
+  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 4), 0);
+  EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1) << "a value stands: nothing to refuse";
   ASSERT_EQ(rpSetCurrentRowCol(window, 1, 4), 0);
   EXPECT_EQ(Send(RPM_ACCEPTTEXT), 0) << "the null item of a required column is refused without typing";
   EXPECT_EQ(events512.size(), 1u);
-  ASSERT_EQ(rpSetCurrentRowCol(window, 2, 4), 0);
-  EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1) << "a value stands: nothing to refuse";
   RPInstance* instance = ResolveInstance(handles.back());
   ASSERT_NE(instance, nullptr);
   const struct {
@@ -220,6 +224,43 @@ TEST_F(Editing, AnEventHandlerThatRetrievesOrDestroysEndsTheAccept) {
   ASSERT_EQ(rpSetCurrentText(window, R(units)), 0);
   EXPECT_LT(Send(RPM_ACCEPTTEXT), 0) << "the destroyed control answers through the recovery point";
   EXPECT_FALSE(platform::IsWindow(platform::Hwnd::FromParam(window)));
+}
+
+TEST_F(Editing, MakingAnotherCellCurrentAcceptsTheOldCellsTextFirst) {
+  Open(Definition());
+  rpSetEventFlags(window, ~(kItemErrorMask), ~0u, nullptr);
+  const struct Case {
+    int32_t fromRow;
+    int fromColumn;
+    std::string typed;
+    int32_t toRow;
+    int toColumn;
+    std::string stored;  // the old cell's item afterwards
+    bool moved;
+  } cases[] = {
+      {1, 2, "zz", 2, 3, "zz", true},    // another row and column
+      {2, 2, "yy", 2, 4, "yy", true},    // another column of the row
+      {1, 2, "xx", 2, 0, "xx", true},    // the row alone
+      {1, 3, "250", 2, 2, "5", false},   // the validation rule refuses: the cell and the typing stay
+      {1, 3, "many", 1, 2, "5", false},  // no number
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(rpSetCurrentRowCol(window, c.fromRow, c.fromColumn), 0) << c.typed;
+    const std::u16string units = U(c.typed);
+    ASSERT_EQ(rpSetCurrentText(window, R(units)), 0);
+    EXPECT_EQ(rpSetCurrentRowCol(window, c.toRow, c.toColumn), 0) << c.typed;
+    EXPECT_EQ(Item(c.fromRow, c.fromColumn), c.stored) << c.typed;
+    int32_t row = 0;
+    int column = 0;
+    ASSERT_EQ(rpGetCurrentRowCol(window, &row, &column), 0);
+    EXPECT_EQ(row, c.moved ? c.toRow : c.fromRow) << c.typed;
+    const int expectedColumn = !c.moved || c.toColumn == 0 ? c.fromColumn : c.toColumn;
+    EXPECT_EQ(column, expectedColumn) << c.typed;
+    if (!c.moved) {
+      EXPECT_EQ(platform::GetWindowText(Editor()), units) << "the refused text stays in the editor";
+      Send(RPM_APPLYEDITTEXT);
+    }
+  }
 }
 
 TEST_F(Editing, TheCurrentCellHasAnEditorWindowThatTypingReaches) {
@@ -332,6 +373,7 @@ TEST_F(Editing, EnterBreaksTheLineOnlyInATallTextCellUnlessTheHostRefuses) {
   };
   EXPECT_EQ(enter(1), u"x") << "a cell one line high: Enter is the control's";
   EXPECT_EQ(enter(2), u"y\r\n") << "a cell many lines high takes the line break";
+  Send(RPM_APPLYEDITTEXT);  // the break is taken back, or making the cell current again would store it
   onEvent = [&](unsigned event) {
     if (event == 2308) rpSetRC(window, 1, nullptr);
   };

@@ -1,3 +1,7 @@
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "engine/api/engine_fixture.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
@@ -193,6 +197,43 @@ compute(name=stamp band=detail x="0" y="0" width="100" height="16" expression="s
   EXPECT_TRUE(tick(0)) << "the first tick redraws";
   EXPECT_FALSE(tick(400)) << "within the interval";
   EXPECT_TRUE(tick(700));
+}
+
+TEST_F(ClockTimer, TheControlTimerRunsForAnIntervalOrForObjectsThatShowTheClock) {
+  const struct Case {
+    std::string_view interval;  // the recordpane clause's timer_interval, when given
+    bool clock;                 // a compute shows now()
+    std::uint32_t period;       // when timer 1 first comes due; 0: never
+  } cases[] = {
+      {"", true, 60000},  // no interval: clock objects tick every minute
+      {"timer_interval=0", true, 60000},
+      {"timer_interval=1000", true, 1000},
+      {"timer_interval=90000", false, 60000},  // at most a minute
+      {"", false, 0},                          // nothing depends on the time: no timer
+  };
+  for (const Case& c : cases) {
+    auto clock = std::make_shared<platform::ManualClock>(5000);
+    platform::SetClock(clock);
+    const std::string compute = c.clock ? "compute(name=stamp band=detail x=\"0\" y=\"0\" width=\"100\" "
+                                          "height=\"16\" expression=\"string(now())\")\n"
+                                        : "";
+    OpenShown("release 11.5;\nrecordpane(units=1 " + std::string(c.interval) +
+                  ")\ndetail(height=20)\ntable(column=(type=long name=a dbname=\"t.a\"))\n" + compute,
+              300, 100, 1);
+    const auto due = [&](std::uint32_t ms) {
+      clock->Advance(ms);
+      bool fired = false;
+      platform::Msg msg;
+      while (platform::PeekMessage(msg, control, platform::WM_TIMER, platform::WM_TIMER, platform::PM_REMOVE)) {
+        fired = fired || msg.wParam == kObjectTimerId;
+      }
+      return fired;
+    };
+    const std::uint32_t period = c.period != 0 ? c.period : 120000;
+    EXPECT_FALSE(due(period - 1)) << c.interval << " " << c.clock;
+    EXPECT_EQ(due(1), c.period != 0) << c.interval << " " << c.clock;
+    platform::DestroyWindow(control);
+  }
 }
 
 using StatementMessages = ShownControlFixture;
