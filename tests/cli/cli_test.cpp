@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -587,6 +589,56 @@ TEST(RecordpaneProgram, ANestedChildWithPrintColumnsFillsThemBeforeTheNextPage) 
     sideBySide = sideBySide || orders == 2;
   }
   EXPECT_TRUE(sideBySide) << all;
+}
+
+// The columns of a sheet's grey pixels (`pgm`, as pdftoppm writes one in grey) that hold ink: first and last.
+std::pair<int, int> InkColumns(const std::string& pgm) {
+  std::ifstream file(pgm, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  file >> magic >> width >> height >> maximum;
+  file.get();
+  int first = width, last = -1;
+  for (int y = 0; y < height && file; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (file.get() < 128) first = std::min(first, x), last = std::max(last, x);
+    }
+  }
+  return {first, last};
+}
+
+// A child reaching past the printable width is cut at the right margin of the first sheet, and the sheet across
+// that shows the rest of it starts at its left margin: no sheet has ink in its side margins.
+TEST(RecordpaneProgram, ANestedChildPastThePrintableWidthKeepsToTheSheetsMargins) {
+  const std::string name = "cli_nested_margins";
+  const std::string paths = NestedReport(3, name);
+  const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
+  std::string text;
+  {
+    std::ifstream file(definition);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  // The child starts left of the right margin and ends right of it.
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"recordpane(units=1)",
+                                                                     "recordpane(units=1 print.margin.left=48 "
+                                                                     "print.margin.right=48)"},
+                                 {"band=detail x=\"30\"", "band=detail x=\"600\""}}) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  std::ofstream(definition) << text;
+  const std::vector<std::string> sheets = PrintPages(definition, script, name);
+  ASSERT_EQ(sheets.size(), 2u) << "one page, two sheets across";
+  const std::string prefix = ::testing::TempDir() + name;
+  const ProgramRun raster = RunCommand("pdftoppm", {"-r", "30", "-gray", prefix + ".pdf", prefix});
+  ASSERT_EQ(raster.exitCode, 0) << raster.err;
+  const int width = 255, margin = 48 * 30 / 96;  // a letter sheet at 30 pixels an inch; its side margins
+  const auto [left, right] = InkColumns(prefix + "-1.pgm");
+  EXPECT_GE(left, margin - 1);
+  EXPECT_LE(right, width - margin) << "nothing in the first sheet's right margin";
+  const auto [across, acrossRight] = InkColumns(prefix + "-2.pgm");
+  EXPECT_GE(across, margin - 1) << "nothing in the left margin of the sheet across";
+  EXPECT_LE(acrossRight, width - margin);
 }
 
 // The report's criteria select the child's rows, for every parent row, together with the nest arguments.

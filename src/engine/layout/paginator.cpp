@@ -371,6 +371,26 @@ void RPPaginator::StorePosition() {
   }
 }
 
+void RPPaginator::ReplaceGroupBands(bool headers) {
+  RPInstance& instance = instance_;
+  if (state_ == nullptr) return;
+  StorePosition();
+  if (headers) {
+    const RPSlidingObject slides;
+    const std::int32_t sum = GroupHeaderHeights(true);
+    before_ = pageBroke_ && instance.treeNodes == nullptr ? RepeatedHeadersHeight() : Pixels(sum);
+  } else {
+    // The trailers stand below the headers placed before the row.
+    state_->parentPageY = Clamp32(std::int64_t{pageY_} - before_);
+    state_->parentTotalY = Clamp32(std::int64_t{totalY_} - before_);
+    const RPSlidingObject slides;
+    // The summary that follows the last line stays in what comes after the row.
+    after_ = (lastLine_ ? SummaryHeight() : 0) + Pixels(GroupTrailerHeights());
+  }
+  if (!instance.state.Has(State::InRowScroll) && !device_ && rowHeight_ > instance.view.pageHeight)
+    rowTallerThanPage_ = true;
+}
+
 // ---- band heights -------------------------------------------------------------------------------------------------
 
 void RPPaginator::RefreshBandHeights() {
@@ -747,8 +767,13 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
   // 13. Auto-sizing group headers with nested reports are measured again where the page now starts.
   if (headerAutosizes_ && pageBroke_ && state_ != nullptr) {
-    StorePosition();
-    if (groupBreak_ == nullptr && TreeType() != 1) before_ = RepeatedHeadersHeight();
+    // A tree of type 1 places its group rows itself: nothing stands before its rows.
+    if (groupBreak_ != nullptr && TreeType() != 1) {
+      ReplaceGroupBands(true);
+    } else {
+      StorePosition();
+      if (TreeType() != 1) before_ = RepeatedHeadersHeight();
+    }
   }
   // 14. What stands before the row moves it down.
   if (before_ != 0) {
@@ -771,9 +796,7 @@ void RPPaginator::RowSteps(std::int32_t row) {
     RemeasureDetailRow();
   }
   // 18. Auto-sizing group trailers are measured again after a break.
-  if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) {
-    after_ = (lastLine_ ? SummaryHeight() : 0) + Pixels(GroupTrailerHeights());
-  }
+  if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) ReplaceGroupBands(false);
   // 20. The row's height.
   view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
   // 21. The tallest row of the line.

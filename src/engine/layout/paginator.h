@@ -118,6 +118,9 @@ class RPPaginator {
   void PlaceNestedChild();
   void CloseNestedChild();
   void StorePosition();
+  // Measures the group bands of the row's break again where the page now starts (headers when `headers`, else
+  // trailers): the nested reports in them are laid out from there.
+  void ReplaceGroupBands(bool headers);
 
   std::int32_t Scaled(std::int64_t y) const;
   std::int32_t Pixels(std::int32_t units) const;

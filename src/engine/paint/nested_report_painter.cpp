@@ -242,6 +242,9 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     // Rows outside the area are not written into the page at all.
     own.updateRegion =
         platform::Region(platform::Rect{area.left - rect.left, from, area.right - rect.left, from + area.Height()});
+    // The child's paint selects its own clip: it keeps within the parent's (a printed sheet's printable width).
+    if (const std::optional<platform::Region> outer = dc.ClipRegion())
+      own.updateRegion = own.updateRegion->Intersect(*outer);
     presentation.PaintWithContext(own);
     dc.Restore(saved);
   };

@@ -43,8 +43,9 @@ std::int32_t RowCount(const RPInstance& instance) {
 
 void RPPaintService::SelectClip(std::optional<platform::Region> region) {
   RPPaintContext& context = Context();
-  if (!region && context.updateRegion) {
-    region = context.updateRegion;  // an unclipped band still keeps to the paint's area
+  if (context.updateRegion) {
+    // A band keeps to the paint's area, clipped or not.
+    region = region ? region->Intersect(*context.updateRegion) : context.updateRegion;
   }
   context.clipRegion = std::move(region);
   if (!OffScreen() && context.dc != nullptr) {

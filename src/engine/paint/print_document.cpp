@@ -434,11 +434,16 @@ bool PrintPages(RPInstance& instance, const JobLayout& job, PageOutput& output, 
         plan.columns > 1 ? platform::Rect{job.left + originX, 0, job.left + originX + plan.columnWidth, job.paper.cy}
                          : platform::Rect{0, 0, job.paper.cx, job.paper.cy});
     dc.SetViewportOrigin({job.left + originX, job.top});
+    const int panelWidth = plan.columns > 1 ? plan.columnWidth : job.width;
+    // Nothing is drawn in the side margins: an object (a nested child above all) that reaches past the sheet's
+    // printable width is cut at its edge, and the part left of a later sheet across starts at its left margin.
     RPPaintContext context;
     context.dc = &dc;
-    context.paintRequest = {0, 0, plan.columns > 1 ? plan.columnWidth : job.width, job.height};
+    context.paintRequest = {0, 0, panelWidth, job.height};
+    context.updateRegion = platform::Region(platform::Rect{0, -job.top, panelWidth, job.paper.cy - job.top});
     context.externalTarget = true;
     presentation.PaintWithContext(context);
+    dc.SelectClipRegion(std::nullopt);
     return true;
   };
 
