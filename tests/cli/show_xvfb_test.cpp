@@ -121,17 +121,28 @@ TEST(ShowUnderXvfb, TheWheelAndPageDownScrollAReportWithoutEditableCells) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     return status;
   };
+  // The screen once the program has drawn what the last input asked for: two dumps in a row that agree.
+  const auto settled = [&] {
+    std::string last = Screen(scratch);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      std::string next = Screen(scratch);
+      if (next == last) return next;
+      last = std::move(next);
+    }
+    return last;
+  };
   std::this_thread::sleep_for(std::chrono::seconds(5));
   int played = play({"windowfocus", "--sync", "%1"});
   // A click right of the columns, on no cell.
   played |= play({"mousemove", "--window", "%1", "600", "300", "click", "1"});
-  const std::string top = Screen(scratch);
+  const std::string top = settled();
   played |= play({"mousemove", "--window", "%1", "600", "300", "click", "--repeat", "3", "5"});
-  const std::string wheeled = Screen(scratch);
+  const std::string wheeled = settled();
   played |= play({"key", "Prior", "Prior", "Prior"});
-  const std::string back = Screen(scratch);
+  const std::string back = settled();
   played |= play({"key", "Next"});
-  const std::string paged = Screen(scratch);
+  const std::string paged = settled();
   kill(shown, SIGTERM);
   const int ended = Finish(shown, std::chrono::seconds(20));
   std::filesystem::remove_all(scratch);
