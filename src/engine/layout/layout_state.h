@@ -53,6 +53,17 @@ struct RPLayoutState {
   std::uint32_t generation = 0;  // +1 for every rpInvalidateLayout
   // What the page table of print preview was laid out for (rpMarkPaginated); a difference lays it out again.
   Key paginatedFor;
+  // +1 for every pagination run of the instance: each one numbers the rows afresh.
+  std::uint32_t paginations = 0;
+  // What the rows' page numbers on the screen were counted for (screen_pages.h); a difference counts them again.
+  struct ScreenPagesKey {
+    Key rows;
+    std::int32_t pageHeight = -1;
+    bool hideGrayLine = false;
+    std::uint32_t paginations = 0;
+    friend bool operator==(const ScreenPagesKey&, const ScreenPagesKey&) = default;
+  } screenPagedFor;
+  bool screenPaging = false;  // the rows are being numbered for the screen
   // The mouse: what it does over the control and the object under it (or being dragged).
   std::int16_t pointerMode = 0;
   RPObjectRecord* pointerObject = nullptr;

@@ -198,6 +198,8 @@ int RPPaginator::Setup() {
   detailHeight_ = instance.detail != nullptr ? Pixels(instance.detail->height) : 0;
   // 10. A nested child's page.
   if (nestedChild_) NestedChildSetup();
+  // 11.
+  instance.state2.Clear(State2::BandsExceedPage);
   // 12. The device metrics.
   DeviceMetrics();
   // 13. A nested child's first page.
@@ -766,13 +768,13 @@ void RPPaginator::RowSteps(std::int32_t row) {
     BreakAtRow();
   }
   // 13. Auto-sizing group headers with nested reports are measured again where the page now starts.
+  // Without a break a tree of type 1 repeats no headers: its group rows are nodes of their own.
   if (headerAutosizes_ && pageBroke_ && state_ != nullptr) {
-    // A tree of type 1 places its group rows itself: nothing stands before its rows.
-    if (groupBreak_ != nullptr && TreeType() != 1) {
+    if (groupBreak_ != nullptr) {
       ReplaceGroupBands(true);
-    } else {
+    } else if (TreeType() != 1) {
       StorePosition();
-      if (TreeType() != 1) before_ = RepeatedHeadersHeight();
+      before_ = RepeatedHeadersHeight();
     }
   }
   // 14. What stands before the row moves it down.
@@ -927,12 +929,23 @@ void RPPaginator::EndOfRun() {
     state_->flags.Clear(NestedPrintFlag::Paginating);
     state_->flags.Clear(NestedPrintFlag::Positioned);
   }
+  // 8. A graph is as wide as the display it is shown in.
+  if (instance.presentationStyle == PresentationStyle::Graph) {
+    const std::int32_t width = rpDisplayWidth(instance);
+    if (width >= 1) instance.view.maxObjectRight = rpPixelsToUnitsX(instance, width);
+  }
 }
 
 std::int32_t RPPaginator::Finish() {
   RPInstance& instance = instance_;
-  // 9. The laid-out height; the rows are marked as placed for the output they were laid out for.
+  // 9. The rows are marked as placed for the output they were laid out for.
   if (!nestedChild_ && (device_ || preview_ || unpaged_)) rpMarkPaginated(instance);
+  ++rpLayoutState(instance).paginations;
+  RPRecordpane* presentation = instance.presentation.get();
+  // A row taller than the page scrolls within itself: the scroll bars take the new extent.
+  if (rowTallerThanPage_ && presentation != nullptr) presentation->UpdateScrollBars();
+  // A preview without a window paints its bands from regions made afresh for the page.
+  if (preview_ && !nestedChild_ && !instance.window && presentation != nullptr) presentation->PaintReleaseBandRegions();
   return Clamp32(totalY_);
 }
 

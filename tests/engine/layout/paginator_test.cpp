@@ -151,6 +151,31 @@ text(name=cut band=detail x="4" y="100" width="80" height="40" text="cut")
   }
 }
 
+TEST(Paginator, AGraphIsAsWideAsTheDisplayItIsLaidOutFor) {
+  struct Case {
+    PresentationStyle style;
+    std::int16_t clientWidth;
+    bool printing;
+    std::int32_t right;  // maxObjectRight afterwards, units (pixels here)
+  };
+  const Case cases[] = {
+      {PresentationStyle::Graph, 400, false, 400},
+      {PresentationStyle::Graph, 400, true, 400 - 25},  // the printed display starts at the left margin
+      {PresentationStyle::Graph, 0, false, 7},          // no display: left as it was
+      {PresentationStyle::Tabular, 400, false, 7},
+  };
+  for (const Case& c : cases) {
+    auto instance = testing::WindowlessRows(kPlain, 3, c.clientWidth, 300);
+    instance->presentationStyle = c.style;
+    instance->view.maxObjectRight = 7;
+    instance->view.marginLeft = 25;
+    if (c.printing) instance->state.Set(State::Printing);
+    instance->view.pageHeight = 100;
+    rpPaginate(*instance);
+    EXPECT_EQ(instance->view.maxObjectRight, c.right) << c.clientWidth << " " << c.printing;
+  }
+}
+
 TEST(Paginator, APreviewBreaksItsPagesInPrinterPixelsAndKeepsPositionsScaledToItsZoom) {
   constexpr char16_t kPreviewed[] =
       uR"(release 11.5;
