@@ -64,6 +64,9 @@ PageState StateOf(const RPEvalContext& context) {
     instance = instance->nestedLink->parent;
   }
   const RPDataBuffer* primary = instance->table != nullptr ? instance->table->primary.get() : nullptr;
+  // TODO: on a screen paged by its groups (rpUpdateScreenPages) the pages of one detail area, once the screen
+  // places its rows on those pages (the rest of a page left empty, the headers repeated at its top): until then the
+  // last row on a screen may already stand on the next page.
   return {*instance, primary, primary != nullptr ? primary->RowCount() : 0, row, rpPaginationHeight(*instance)};
 }
 

@@ -19,6 +19,7 @@
 #include "engine/layout/grid_service.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
+#include "engine/layout/screen_pages.h"
 #include "engine/layout/tree_nodes.h"
 #include "engine/paint/grid_lines.h"
 #include "engine/paint/objects/object_visit.h"
@@ -119,6 +120,17 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   const auto columnX = [&](std::int32_t r) {
     return baseX + std::int32_t{table.primary->View(r, 0).printColumn} * columnPixels;
   };
+  // On the screen the two-line page-break separator marks the top of the first row of each page (not with
+  // HIDEGRAYLINE), drawn in colours that stand out from the detail band's.
+  const bool screenPages = screen && !NestedChild() && rpUpdateScreenPages(instance);
+  const bool separatorAllowed = screenPages && !instance.state3.Has(State3::HideGrayLine);
+  platform::Colour bandColour = platform::GetSysColor(platform::COLOR_WINDOW);
+  if (separatorAllowed && detail->background.colour) {
+    const RPBackgroundValues background = EvaluateBackground(detail->background);
+    if (!rpIsTransparentColour(background.colour)) bandColour = rpResolveColour(background.colour);
+  }
+  const auto absolutePage = [&](std::int32_t r) { return table.primary->View(r, 0).firstPageOfGroup; };
+  std::int32_t previousPage = screenPages ? absolutePage(table.firstRowOnScreen) : 0;
   bool firstRow = true;
   std::int32_t row = table.firstRowOnScreen;
   for (std::int32_t next = row; row <= last; row = next) {
@@ -140,10 +152,11 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     const std::uint32_t hidden = rows.HiddenBands(row);
     const auto shown = [hidden](std::size_t g) { return g >= 32 || (hidden & (1u << g)) == 0; };
 
-    // TODO: on the screen a row that starts a new page gets the two-line page-break separator at its top
-    // (DrawPageBreakSeparator, not with HIDEGRAYLINE), once the screen layout paginates: the screen keeps no page
-    // height and rows are numbered only by the pagination of printing and print preview, whose numbers stop being
-    // valid on the screen (the layout key holds the preview bit).
+    // A row whose page differs from the row painted before it begins a page: its first group header, or else its
+    // detail row, carries the separator.
+    const bool newPage = screenPages && !firstRow && absolutePage(row) != previousPage;
+    if (screenPages) previousPage = absolutePage(row);
+    bool separatorPending = newPage && separatorAllowed;
 
     // Group headers: those that start at the row. The first row painted also repeats the headers of the groups it
     // stands in, so that a screen starts with its context; a suppressed header repeats only on row 0.
@@ -171,8 +184,12 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
           // The whole band: a line on its last pixel row (where a zoom rounds a bottom rule) stays visible.
           const Rect rect{paneLeft, rpBandYToWindow(instance, detail, Clamp32(bandY), true), limitRight(paneRight),
                           rpBandYToWindow(instance, detail, Clamp32(bandY + height), true)};
+          // The separator stands on the two pixel rows above the header.
+          const bool separator = separatorPending;
+          separatorPending = false;
           if (OffScreen() || context.NeedsPaint(rect)) {
-            clipTo(rect);
+            clipTo({rect.left, separator && rect.top < detailRect.bottom ? rect.top - 2 : rect.top, rect.right,
+                    rect.bottom});
             context.bandY = Clamp32(bandY);
             if (header->Record() != nullptr && header->Record()->background.colour) {
               // The tree's current node of this group in this row is highlighted.
@@ -181,6 +198,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
                   TreeCurrentNodeIs(instance, row, rpTreeLevelOfGroup(instance, static_cast<std::int32_t>(g))));
             }
             PaintBandObjectsForRow(*header, row);
+            if (separator) DrawPageBreakSeparator({0, rect.top - 2, rect.right, rect.top}, bandColour);
           }
         }
         if (Aborted()) {
@@ -211,6 +229,10 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
         PaintRowBackground(band, highlight);
       }
       PaintBandObjectsForRow(band, row);
+      if (separatorPending) {
+        DrawPageBreakSeparator({0, rowRect.top, limitRight(right), rowRect.top + 2}, bandColour);
+        separatorPending = false;
+      }
       if (Aborted()) {
         break;
       }

@@ -25,6 +25,7 @@
 #include "engine/layout/object_walk.h"
 #include "engine/layout/row_geometry.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/layout/screen_pages.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/screen_renderer.h"
 #include "platform/draw/region.h"
@@ -275,6 +276,7 @@ void RPScrollService::ScrollView(std::int32_t x, std::int32_t y, std::int32_t dx
         strips.push_back({0, item.top - 1, view.clientWidth, item.bottom + 1});
       }
     }
+    const std::size_t beforeFocus = strips.size();
     if (dy != 0 && firstRow >= 0 && rpPaintState(instance).indicator.kind == RowIndicatorKind::FocusRect) {
       const std::int32_t detailTop = instance.detail ? instance.detail->top : 0;
       platform::Rect above;
@@ -283,7 +285,16 @@ void RPScrollService::ScrollView(std::int32_t x, std::int32_t y, std::int32_t dx
       } else if (lastRow > 0 && lastRow == current && rpGetRowRect(instance, above, lastRow - 1)) {
         strips.push_back({0, above.bottom - 1, view.clientWidth, above.bottom + 1});
       }
-      // TODO: the page-break separator strips at the detail band's edges, once the screen layout paginates.
+    }
+    if (dy != 0 && strips.size() == beforeFocus && firstRow >= 0) {
+      // The page-break separator of a row that begins a page, where the scroll brings it to the detail band's edge.
+      const std::int32_t detailTop = instance.detail ? instance.detail->top : 0;
+      const std::int32_t detailBottom = instance.detail ? instance.detail->bottom : 0;
+      if (dy < 0 && rpRowStartsScreenPage(instance, firstRow)) {
+        strips.push_back({0, detailTop - 2, view.clientWidth, detailTop + 2});
+      } else if (dy > 0 && lastRow >= 0 && rpRowStartsScreenPage(instance, lastRow)) {
+        strips.push_back({0, detailBottom - 2, view.clientWidth, detailBottom + 2});
+      }
     }
     if (dy != 0) rpComputeVisibleRows(instance);
 
