@@ -22,6 +22,7 @@ bool ScreenShowsRows(const RPInstance& instance) {
   if (instance.state2.Has(State2::OwnResolution) || instance.state2.Has(State2::NestedChildInstance)) return false;
   // An object with nested reports is always shown as printed pages, and a tree places its nodes where its rows
   // stand on the screen, which the count of pages must not move.
+  // TODO: number a tree's rows too once pagination can leave the screen's node positions as they are.
   if (instance.state2.Has(State2::HasNestedReports) || instance.treeNodes != nullptr) return false;
   return instance.presentation != nullptr && instance.table != nullptr && instance.table->primary != nullptr &&
          !instance.groups.empty();

@@ -187,9 +187,10 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
           // The separator stands on the two pixel rows above the header.
           const bool separator = separatorPending;
           separatorPending = false;
-          if (OffScreen() || context.NeedsPaint(rect)) {
-            clipTo({rect.left, separator && rect.top < detailRect.bottom ? rect.top - 2 : rect.top, rect.right,
-                    rect.bottom});
+          const Rect painted{rect.left, separator && rect.top < detailRect.bottom ? rect.top - 2 : rect.top, rect.right,
+                             rect.bottom};
+          if (OffScreen() || context.NeedsPaint(painted)) {
+            clipTo(painted);
             context.bandY = Clamp32(bandY);
             if (header->Record() != nullptr && header->Record()->background.colour) {
               // The tree's current node of this group in this row is highlighted.
