@@ -124,12 +124,6 @@ RPObjectRecord* CurrentColumnObject(RPInstance& instance) {
   return service != nullptr ? service->CurrentColumn() : nullptr;
 }
 
-// Whether the layout's language reads right to left (Arabic, Hebrew, Urdu, Persian, Syriac, Divehi).
-bool ReadsRightToLeft(platform::KeyboardLayout layout) {
-  const unsigned primary = static_cast<unsigned>(layout) & 0x3FF;
-  return primary == 0x01 || primary == 0x0D || primary == 0x20 || primary == 0x29 || primary == 0x5A || primary == 0x65;
-}
-
 // The editor takes the focus: the column's own keyboard layout and input-method state come back, or, the first
 // time, the host's default layout when the column asks for it, and what is then active is remembered.
 void RestoreKeyboard(RPInstance& instance) {
@@ -144,20 +138,15 @@ void RestoreKeyboard(RPInstance& instance) {
       if (setting.size() > 8) setting.resize(8);
       useDefault = runtime::shUpperText(setting) == u"YES";
     } else {
-      // A right-to-left column keeps a layout that already reads right to left.
-      useDefault = !ReadsRightToLeft(platform::GetKeyboardLayout());
+      // A right-to-left column takes a layout that reads right to left: the current one when it does, else the
+      // first installed one; only without one does the host's default come.
+      useDefault = !platform::SelectLayoutByDirection(platform::ReadingDirection::RightToLeft);
     }
     if (useDefault) platform::ActivateKeyboardLayout(EngineState().defaultKeyboardLayout, platform::KLF_ACTIVATE);
-    part.keyboardLayout = platform::GetKeyboardLayout();
-    part.imeOpen = platform::GetInputMethodOpen();
-    const platform::InputMethodModes modes = platform::GetInputMethodModes();
-    part.imeConversion = modes.conversion;
-    part.imeSentence = modes.sentence;
+    rpKeepColumnKeyboard(part);
     return;
   }
-  platform::ActivateKeyboardLayout(part.keyboardLayout, platform::KLF_ACTIVATE);
-  if (platform::GetInputMethodOpen() != part.imeOpen) platform::SetInputMethodOpen(part.imeOpen);
-  platform::SetInputMethodModes({part.imeConversion, part.imeSentence});
+  rpRestoreColumnKeyboard(part);
 }
 
 // The user changed the layout or the input method while this editor had the focus: the column remembers it.

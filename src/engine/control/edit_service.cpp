@@ -44,6 +44,7 @@
 #include "platform/controls/mask_edit_control.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/input.h"
+#include "platform/window/keyboard_layout.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -697,14 +698,34 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
   }
   if (!fireEvents) return;
   if (cellChanged && notify) rpFireAccessibleEvent(instance);
-  // The layout a column keeps comes back when its editor takes the focus (rpWinProcEdit).
-  // TODO: on a cell move, a right-to-left column asks for a right-to-left layout (and columns that share one
-  // editor switch their kept layouts) once the platform lists the installed layouts.
+  // A right-to-left column asks for a layout that reads right to left, any other column for one that reads left
+  // to right. The layout a column keeps comes back when its editor takes the focus (rpWinProcEdit).
+  if (RPObjectRecord* current = CurrentColumn()) {
+    ScopedFlag switching(instance.state3, State3::SwitchingLayout);
+    platform::SelectLayoutByDirection(current->flags.Has(ObjectFlag::RightToLeft)
+                                          ? platform::ReadingDirection::RightToLeft
+                                          : platform::ReadingDirection::LeftToRight);
+  }
+}
+
+void rpKeepColumnKeyboard(RPColumnPart& column) {
+  column.keyboardLayout = platform::GetKeyboardLayout();
+  column.imeOpen = platform::GetInputMethodOpen();
+  const platform::InputMethodModes modes = platform::GetInputMethodModes();
+  column.imeConversion = modes.conversion;
+  column.imeSentence = modes.sentence;
+}
+
+void rpRestoreColumnKeyboard(const RPColumnPart& column) {
+  platform::ActivateKeyboardLayout(column.keyboardLayout, platform::KLF_ACTIVATE);
+  if (platform::GetInputMethodOpen() != column.imeOpen) platform::SetInputMethodOpen(column.imeOpen);
+  platform::SetInputMethodModes({column.imeConversion, column.imeSentence});
 }
 
 void RPEditService::MoveEditToCell(std::int32_t row, std::int16_t column, bool notify) {
   RPInstance& instance = Instance();
   if (instance.presentationStyle == PresentationStyle::RichText || !instance.table) return;
+  const std::size_t layouts = platform::GetKeyboardLayoutList().size();
   if (instance.table->currentEntry < instance.table->tabOrder.size()) {
     InvalidateCellFrame(instance.table->currentRow, static_cast<std::int16_t>(instance.table->currentEntry));
   }
@@ -726,6 +747,20 @@ void RPEditService::MoveEditToCell(std::int32_t row, std::int16_t column, bool n
   }
   if (instance.table->currentEntry < instance.table->tabOrder.size()) {
     InvalidateCellFrame(instance.table->currentRow, static_cast<std::int16_t>(instance.table->currentEntry));
+  }
+  // With two or more layouts installed each column keeps its own: the first time a right-to-left column takes a
+  // layout that reads right to left; later the layout it keeps comes back.
+  RPObjectRecord* current = CurrentColumn();
+  if (layouts < 2 || current == nullptr || current->kind != ObjectKind::Column || current->part == nullptr) return;
+  RPColumnPart& part = current->KindPart<RPColumnPart>();
+  ScopedFlag switching(instance.state3, State3::SwitchingLayout);
+  if (part.keyboardLayout == 0) {
+    if (current->flags.Has(ObjectFlag::RightToLeft)) {
+      platform::SelectLayoutByDirection(platform::ReadingDirection::RightToLeft);
+    }
+    rpKeepColumnKeyboard(part);
+  } else {
+    rpRestoreColumnKeyboard(part);
   }
 }
 

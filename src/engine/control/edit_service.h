@@ -55,6 +55,10 @@ RPEditorWindowStyle rpEditorWindowStyle(std::uint32_t flags, bool rightToLeft, i
 // 130 and 131 purple, others white); else the low 24 bits.
 std::uint32_t rpEditResolveColor(std::uint32_t value);
 
+// A column's own keyboard layout and input-method state: kept from what is active now, and made active again.
+void rpKeepColumnKeyboard(RPColumnPart& column);
+void rpRestoreColumnKeyboard(const RPColumnPart& column);
+
 class RPEditService {
  public:
   explicit RPEditService(RPRecordpane& owner) : owner_(owner) {}

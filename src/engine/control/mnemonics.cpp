@@ -118,6 +118,10 @@ int RPRecordpaneCtrl::ActivateMnemonic(char16_t character) {
   leftButtonDown_ = false;
   RPObjectRecord& button = *buttons.found;
   const std::int32_t row = instance.table->currentRow;
+  // The button becomes the clicked one: it shows the focused look until the next click.
+  pressedButton_ = &button;
+  pressedButtonRow_ = row;
+  pressedButtonShown_ = false;
   const RPButtonPart& part = button.KindPart<RPButtonPart>();
   const std::int32_t action = part.action ? rpEvalNumAttr(instance, part.action.get()) : 0;
   const platform::Hwnd window = window_;

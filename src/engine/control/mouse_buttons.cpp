@@ -124,6 +124,7 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
   const std::int32_t row = hit.row;
   RPObjectRecord* column = hit.object;
   bool stopped = false;
+  bool buttonPressed = false;
   if (column != nullptr) {
     if (Enabled(instance, FirstMaskBit::Clicked)) {
       stopped = NotifyHost(instance, HostEvent::Clicked,
@@ -137,6 +138,7 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
       pressedButton_ = objectHit.object;
       pressedButtonRow_ = objectHit.row;
       pressedButtonShown_ = true;
+      buttonPressed = true;
       Repaint(instance, window);
       if (!alive()) return 0;
     }
@@ -154,6 +156,12 @@ platform::LResult RPRecordpaneCtrl::OnLButtonDown(int x, int y) {
 
   bool cellChanged = false;
   const bool validRow = row >= 1 && row <= RowCount(instance);
+  // A press in a grid row that falls outside every grid column does nothing more (row sizing aside).
+  if (!stopped && !buttonPressed && instance.gridLayout != nullptr && validRow && column == nullptr &&
+      rpGridHitColumn(instance, row - 1, x, y) == nullptr && rpPointerMode(instance) != PointerMode::RowResize) {
+    pressing_ = false;
+    return 1;
+  }
   if (!stopped && validRow && !instance.state.Has(State::PrintPreview) && column != nullptr &&
       column->kind == ObjectKind::Column && column->part != nullptr) {
     const RPColumnPart& part = column->KindPart<RPColumnPart>();

@@ -196,8 +196,9 @@ bool RPRecordpaneCtrl::FollowMouse(int x, int y, std::int32_t& answer) {
     }
   }
 
-  // The pressed look follows the pointer over the pressed button.
-  if (pressedButton_ != nullptr) {
+  // The pressed look follows the pointer over the pressed button while the left button holds it (a button that
+  // a mnemonic clicked is held without it).
+  if (pressedButton_ != nullptr && leftButtonDown_) {
     RPHitResult buttonHit = hit;
     if (cached) rpHitTest(instance, x, y, buttonHit);
     const bool over = buttonHit.object == pressedButton_ && buttonHit.row == pressedButtonRow_;

@@ -60,8 +60,7 @@ RPPointerChoice rpEvalMousePointer(RPInstance& instance, RPAttrValue* holder) {
     choice.cursor = entry->cursor;
     return choice;
   }
-  // Any other name is a cursor file. The window layer shows only system cursors, so the pointer shows the class
-  // cursor for it, as for a file that cannot be loaded (see Show in the layout's pointer).
+  // Any other name is a cursor file, which the layout's pointer loads and shows (the class cursor when it cannot).
   choice.kind = RPPointerChoice::Kind::File;
   choice.file = std::u16string(name.View());
   return choice;

@@ -184,9 +184,9 @@ int RPInkPicGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     resolve(part.inkColour);
   }
   if (rpInkPictureOptionCode(attribute) != 0) {
-    // TODO: the new value reaches the control of the first Primary row (and, for the back colour, the picture
-    // size mode, the width and the height, every row's control is refreshed and the window repainted) once the
-    // control window's ink support creates ink picture controls; until then no control exists to be told.
+    // TODO: ink - the new value reaches the ink control of the first Primary row (and, for the back colour, the
+    // picture size mode, the width and the height, every row's control is refreshed and the window repainted);
+    // no ink picture control exists to be told until ink arrives.
   }
   return 0;
 }

@@ -5,6 +5,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/units.h"
 #include "engine/crosstab/grid_layout.h"
+#include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
@@ -19,6 +21,15 @@ namespace {
 struct Column {
   std::int64_t left = 0, right = 0;
 };
+
+// The table-column number of a column object that is bound to no table column.
+constexpr std::int16_t kUnboundColumn = 32766;
+
+RPObjectRecord* CurrentColumnObject(const RPInstance& instance) {
+  const RPTableRecord* table = instance.table.get();
+  return table != nullptr && table->currentEntry < table->tabOrder.size() ? table->tabOrder[table->currentEntry]
+                                                                          : nullptr;
+}
 
 int PaneOf(const RPInstance& instance, int x) {
   return instance.view.splitX != 0 && x > instance.view.splitX ? 1 : 0;
@@ -119,10 +130,16 @@ RPObjectRecord* rpGridHitColumn(RPInstance& instance, std::int32_t row, int x, i
     const Column c = WindowColumn(instance, *grid, i, pane);
     const std::int64_t left = c.left + side, right = c.right - side;
     if ((right > left || i == 0) && left <= x && x <= right) {
-      // TODO: the hit is refused while the current cell is bound to no table column and no field is current,
-      // once the editing state keeps a current-field word that something sets; the grid's clicks do not come
-      // through here yet either.
-      return grid->ObjectAt(i);
+      // Without a current cell bound to a table column, only a column led by a computed field answers, and that
+      // only while no column object is current at all.
+      RPObjectRecord* leading = grid->ObjectAt(i);
+      RPObjectRecord* current = CurrentColumnObject(instance);
+      if (current == nullptr) return leading != nullptr && leading->kind == ObjectKind::Compute ? leading : nullptr;
+      if (current->kind != ObjectKind::Column || current->part == nullptr ||
+          current->KindPart<RPColumnPart>().column == kUnboundColumn) {
+        return nullptr;
+      }
+      return leading;
     }
   }
   return nullptr;

@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/layout/row_geometry.h"
+#include "platform/draw/cursor_file.h"
 
 namespace rp {
 
@@ -67,6 +70,8 @@ struct RPLayoutState {
   // The mouse: what it does over the control and the object under it (or being dragged).
   std::int16_t pointerMode = 0;
   RPObjectRecord* pointerObject = nullptr;
+  // The cursors made from the cursor files that pointer attributes named, by name.
+  std::map<std::u16string, std::shared_ptr<const platform::CursorImage>> fileCursors;
   // The nested print state of pagination (paginator.h); made by the first run that needs it.
   std::unique_ptr<RPNestedPrintState> nestedPrint;
   // Which objects depend on which columns and global quantities; made on first registration.

@@ -1,14 +1,19 @@
 #include "engine/layout/pointer.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/core/instance.h"
 #include "engine/core/units.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/files/compiled/library_load.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/grid_service.h"
 #include "engine/layout/hit_test.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
+#include "platform/text/utf8_conversion.h"
 #include "platform/window/input.h"
 #include "platform/window/system_metrics.h"
 
@@ -29,13 +34,32 @@ constexpr platform::SystemCursor kRowResizeCursor = platform::SystemCursor::Size
 // test shows it.
 constexpr platform::SystemCursor kVerticalMarginCursor = platform::SystemCursor::SizeWE;
 
-// Shows a system cursor and the hyperlink hand. Otherwise the class cursor that WM_SETCURSOR showed before the
-// mouse message stays.
-// TODO: a cursor file waits for the window layer to show cursors made from files (and for the host's resource
-// callback that resolves their names); until then it shows the class cursor, as a file that cannot be loaded does.
-RPPointerChoice Show(RPPointerChoice choice) {
+// The cursor of a cursor file: the file as named or, when that cannot be read, the entry of that name in the
+// instance's libraries. Loaded once per instance; a name that gives no cursor is tried again at its next use.
+std::shared_ptr<const platform::CursorImage> FileCursor(RPInstance& instance, const std::u16string& name) {
+  auto& cursors = rpLayoutState(instance).fileCursors;
+  if (const auto found = cursors.find(name); found != cursors.end()) return found->second;
+  std::shared_ptr<const platform::CursorImage> cursor = platform::LoadCursorFile(platform::ToUtf8(name));
+  if (!cursor && !instance.libraryList.empty()) {
+    if (const auto bytes = rpReadLibraryFile(instance.libraryList, name, platform::CursorImage::kMaxFileBytes)) {
+      cursor = platform::LoadCursorBytes(bytes->data(), bytes->size());
+    }
+  }
+  if (cursor) cursors.emplace(name, cursor);
+  return cursor;
+}
+
+// Shows a system cursor, the hyperlink hand or a cursor file. Otherwise, and for a cursor file that gives no
+// cursor, the class cursor that WM_SETCURSOR showed before the mouse message stays.
+RPPointerChoice Show(RPInstance& instance, RPPointerChoice choice) {
   if (choice.kind == RPPointerChoice::Kind::System || choice.kind == RPPointerChoice::Kind::Hyperlink) {
     platform::SetCursor(choice.cursor);
+  } else if (choice.kind == RPPointerChoice::Kind::File) {
+    if (std::shared_ptr<const platform::CursorImage> cursor = FileCursor(instance, choice.file)) {
+      platform::SetCursor(std::move(cursor));
+    } else {
+      choice = {};
+    }
   }
   return choice;
 }
@@ -102,36 +126,36 @@ RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y) {
   const auto mode = static_cast<PointerMode>(state.pointerMode);
   if (instance.state.Has(State::MouseCaptured)) {
     if (mode == PointerMode::RowResize || state.pointerMode == 13 || state.pointerMode == 14) {
-      return Show(System(kRowResizeCursor));
+      return Show(instance, System(kRowResizeCursor));
     }
     if (mode == PointerMode::Drag && state.pointerObject != nullptr) {
-      return Show(rpEvalMousePointer(instance, state.pointerObject->pointer.get()));
+      return Show(instance, rpEvalMousePointer(instance, state.pointerObject->pointer.get()));
     }
     if (const platform::SystemCursor cursor = rpResizeCursor(mode); cursor != platform::SystemCursor::None) {
-      return Show(System(cursor));
+      return Show(instance, System(cursor));
     }
     if (state.pointerMode == 11 || state.pointerMode == 12) {
-      return Show(System(kVerticalMarginCursor));
+      return Show(instance, System(kVerticalMarginCursor));
     }
-    return Show({});
+    return Show(instance, {});
   }
   state.pointerObject = nullptr;
   state.pointerMode = 0;
   // The grid styles' column borders come first.
   if (IsGridStyle(instance.presentationStyle)) {
     if (const platform::SystemCursor border = rpGridHitBorder(instance, x, y); border != platform::SystemCursor::None) {
-      return Show(System(border));
+      return Show(instance, System(border));
     }
   }
   // The print preview's margin markers come next: the hit test sets the margin's pointer mode.
   if (instance.state.Has(State::PrintPreview)) {
     const platform::SystemCursor margin = rpPreviewMarginHitTest(instance, x, y);
     if (margin == platform::SystemCursor::SizeWE || margin == platform::SystemCursor::SizeNS) {
-      return Show(System(margin));
+      return Show(instance, System(margin));
     }
   }
   const RPViewOffsets& view = instance.view;
-  if (x < 0 || y < 0 || x > view.clientWidth || y > view.clientHeight) return Show({});
+  if (x < 0 || y < 0 || x > view.clientWidth || y > view.clientHeight) return Show(instance, {});
   RPPointerChoice choice;
   bool chosen = false;
   if (instance.state.Has(State::PointerTracking) || instance.rowResize != 0) {
@@ -139,7 +163,7 @@ RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y) {
     const int found = rpHitTest(instance, x, y, hit);
     if (found == -1 && !rpDetailHasVariableHeight(instance)) {
       state.pointerMode = static_cast<std::int16_t>(PointerMode::RowResize);
-      return Show(System(kRowResizeCursor));
+      return Show(instance, System(kRowResizeCursor));
     }
     if (found == 1 && hit.object != nullptr) {
       RPObjectRecord& object = *hit.object;
@@ -195,7 +219,7 @@ RPPointerChoice rpUpdateMousePointer(RPInstance& instance, int x, int y) {
     if (instance.table != nullptr) instance.evaluationRow = std::max(instance.table->currentRow, 0);
     choice = rpEvalMousePointer(instance, instance.mousePointer.get());
   }
-  return Show(choice);
+  return Show(instance, choice);
 }
 
 RPCursor::RPCursor(platform::SystemCursor cursor) : previous_(platform::SetCursor(cursor)) {}

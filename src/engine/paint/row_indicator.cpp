@@ -14,8 +14,10 @@ namespace {
 constexpr std::intptr_t kNoIndicator = 0, kFocusRectangle = 1, kPointingHand = 2;
 
 // The picture of a file as a raster on the indicator's transparent colour; null when it cannot be read.
-std::shared_ptr<const platform::DeviceContext> LoadIndicatorPicture(const std::u16string& name) {
-  const std::shared_ptr<const platform::Picture> picture = rpLoadPicture({.fileName = name});
+std::shared_ptr<const platform::DeviceContext> LoadIndicatorPicture(const std::u16string& name,
+                                                                    std::u16string_view libraryList) {
+  const std::shared_ptr<const platform::Picture> picture =
+      rpLoadPicture({.fileName = name, .libraryList = libraryList});
   if (!picture) {
     return nullptr;
   }
@@ -46,7 +48,7 @@ int RPRecordpane::SetRowIndicator(std::int32_t offset, std::intptr_t kind, const
     indicator.picture = rpLoadBuiltInBitmap(kRowIndicatorHand);
   } else if (pictureName != nullptr && !pictureName->empty()) {
     indicator.kind = RowIndicatorKind::Picture;
-    indicator.picture = LoadIndicatorPicture(*pictureName);
+    indicator.picture = LoadIndicatorPicture(*pictureName, instance_.libraryList);
   } else {
     // A host bitmap handle stands for nothing in this system: the row shows no indicator.
     indicator.kind = kind == kNoIndicator ? RowIndicatorKind::None : RowIndicatorKind::Picture;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/draw/cursor_file.h"
 #include "platform/draw/geometry.h"
 #include "platform/window/window_system.h"
 
@@ -39,6 +40,8 @@ class Display {
   // Waits up to `timeoutMs` milliseconds for an event of the screen.
   virtual void WaitForEvents(int timeoutMs) = 0;
   virtual void SetCursor(SystemCursor cursor) = 0;
+  // Shows a cursor made from a file (platform/draw/cursor_file.h) until the next SetCursor.
+  virtual void SetCursorImage(const CursorImage& image) = 0;
   // The desktop's clipboard text; none when it holds no text.
   virtual std::optional<std::u16string> GetClipboardText() = 0;
   virtual bool SetClipboardText(std::u16string_view text) = 0;

@@ -132,6 +132,7 @@ class SdlDisplay : public Display {
     for (auto& [shape, cursor] : cursors_) {
       SDL_FreeCursor(cursor);
     }
+    if (imageCursor_ != nullptr) SDL_FreeCursor(imageCursor_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -227,6 +228,20 @@ class SdlDisplay : public Display {
     if (sdl) {
       SDL_SetCursor(sdl);
     }
+  }
+
+  void SetCursorImage(const CursorImage& image) override {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.size.cx,
+                                           image.size.cy, 32, image.size.cx * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotSpot.x, image.hotSpot.y);
+    SDL_FreeSurface(surface);
+    if (cursor == nullptr) return;
+    SDL_SetCursor(cursor);
+    // The cursor shown before stays alive until this one replaces it.
+    if (imageCursor_ != nullptr) SDL_FreeCursor(imageCursor_);
+    imageCursor_ = cursor;
   }
 
   std::optional<std::u16string> GetClipboardText() override {
@@ -361,6 +376,7 @@ class SdlDisplay : public Display {
   std::map<Hwnd, Surface> surfaces_;
   std::map<Uint32, Hwnd> byId_;
   std::map<SystemCursor, SDL_Cursor*> cursors_;
+  SDL_Cursor* imageCursor_ = nullptr;  // the last cursor made from a file
 };
 
 }  // namespace

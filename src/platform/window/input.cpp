@@ -1,6 +1,7 @@
 #include "platform/window/input.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/display/display.h"
 #include "platform/window/clock.h"
@@ -386,6 +387,7 @@ SystemCursor SetCursor(SystemCursor cursor) {
   auto& s = GetState();
   const SystemCursor old = s.cursorShape;
   s.cursorShape = cursor;
+  s.cursorImage.reset();
   if (old != cursor) {
     if (Display* display = CurrentDisplay()) {
       display->SetCursor(cursor);
@@ -394,8 +396,26 @@ SystemCursor SetCursor(SystemCursor cursor) {
   return old;
 }
 
+void SetCursor(std::shared_ptr<const CursorImage> image) {
+  if (!image) {
+    SetCursor(SystemCursor::Arrow);
+    return;
+  }
+  auto& s = GetState();
+  if (s.cursorImage == image) return;
+  s.cursorShape = SystemCursor::None;
+  s.cursorImage = std::move(image);
+  if (Display* display = CurrentDisplay()) {
+    display->SetCursorImage(*s.cursorImage);
+  }
+}
+
 SystemCursor GetCursor() {
   return GetState().cursorShape;
+}
+
+std::shared_ptr<const CursorImage> GetCursorImage() {
+  return GetState().cursorImage;
 }
 
 unsigned GetDoubleClickTime() {

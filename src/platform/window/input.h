@@ -8,8 +8,10 @@
 // WM_CHAR messages, one per UTF-16 code unit (a surrogate pair as two).
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
+#include "platform/draw/cursor_file.h"
 #include "platform/window/window_system.h"
 
 namespace rp::platform {
@@ -41,8 +43,13 @@ Hwnd GetCapture();
 // TME_LEAVE: WM_MOUSELEAVE is posted once when the cursor leaves the window's client area; TME_CANCEL stops it.
 bool TrackMouseEvent(unsigned flags, Hwnd hwnd);
 
+// Shows a standard cursor and answers the one shown before (None when that was a cursor image).
 SystemCursor SetCursor(SystemCursor cursor);
+// Shows a cursor made from a file; null shows the arrow.
+void SetCursor(std::shared_ptr<const CursorImage> image);
 SystemCursor GetCursor();
+// The cursor image shown, or null while a standard cursor is.
+std::shared_ptr<const CursorImage> GetCursorImage();
 unsigned GetDoubleClickTime();
 
 }  // namespace rp::platform

@@ -1,5 +1,7 @@
 #include "platform/window/keyboard_layout.h"
 
+#include <algorithm>
+
 #include "platform/window/messages.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_system.h"
@@ -25,13 +27,39 @@ KeyboardLayout ActivateKeyboardLayout(KeyboardLayout layout, unsigned /*flags*/)
   if (layout == 0) {
     return 0;
   }
-  KeyboardLayout& current = detail::GetState().keyboardLayout;
+  auto& state = detail::GetState();
+  if (std::find(state.knownKeyboardLayouts.begin(), state.knownKeyboardLayouts.end(), layout) ==
+      state.knownKeyboardLayouts.end()) {
+    state.knownKeyboardLayouts.push_back(layout);
+  }
+  KeyboardLayout& current = state.keyboardLayout;
   const KeyboardLayout previous = current;
   if (layout != previous) {
     current = layout;
     NotifyFocus(WM_INPUTLANGCHANGE, 0, static_cast<LParam>(layout));
   }
   return previous;
+}
+
+std::vector<KeyboardLayout> GetKeyboardLayoutList() {
+  return detail::GetState().knownKeyboardLayouts;
+}
+
+bool LayoutReadsRightToLeft(KeyboardLayout layout) {
+  const unsigned primary = static_cast<unsigned>(layout) & 0x3FF;
+  return primary == 0x01 || primary == 0x0D || primary == 0x20 || primary == 0x29 || primary == 0x5A || primary == 0x65;
+}
+
+bool SelectLayoutByDirection(ReadingDirection direction) {
+  const bool rightToLeft = direction == ReadingDirection::RightToLeft;
+  if (LayoutReadsRightToLeft(GetKeyboardLayout()) == rightToLeft) return true;
+  for (const KeyboardLayout layout : GetKeyboardLayoutList()) {
+    if (LayoutReadsRightToLeft(layout) == rightToLeft) {
+      ActivateKeyboardLayout(layout, KLF_ACTIVATE);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool GetInputMethodOpen() {

@@ -6,6 +6,7 @@
 // WM_IME_NOTIFY.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/window/window_types.h"
 
@@ -19,6 +20,16 @@ inline constexpr WParam IMN_SETCONVERSIONMODE = 0x6, IMN_SETSENTENCEMODE = 0x7, 
 KeyboardLayout GetKeyboardLayout();
 // Makes `layout` current; answers the previous one, or 0 (and changes nothing) for the handle 0.
 KeyboardLayout ActivateKeyboardLayout(KeyboardLayout layout, unsigned flags = KLF_ACTIVATE);
+// The installed layouts. The screen tells this window system of no layouts of its own, so the layouts it knows
+// are the one active at the start and every one a host has activated since, in that order.
+std::vector<KeyboardLayout> GetKeyboardLayoutList();
+
+// Whether a layout's language reads right to left (Arabic, Hebrew, Urdu, Persian, Syriac, Divehi).
+bool LayoutReadsRightToLeft(KeyboardLayout layout);
+enum class ReadingDirection { LeftToRight, RightToLeft };
+// Makes a layout current that reads in `direction`: the current one when it does, else the first installed one
+// that does. Answers whether the current layout now reads so.
+bool SelectLayoutByDirection(ReadingDirection direction);
 
 // Whether the input method is open (composing), and its conversion and sentence modes (bits the host's input
 // method gives meaning to). Closed with both modes 0 at the start.

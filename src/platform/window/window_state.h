@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/draw/cursor_file.h"
 #include "platform/draw/region.h"
 #include "platform/window/scroll_bar.h"
 #include "platform/window/window_system.h"
@@ -120,7 +121,8 @@ struct State {
   std::array<std::uint8_t, 256> keyState{};       // as of the last message taken: 0x80 down, 0x01 toggled
   std::array<std::uint8_t, 256> asyncKeyState{};  // as of the last injected event
   Point cursor;
-  SystemCursor cursorShape = SystemCursor::Arrow;
+  SystemCursor cursorShape = SystemCursor::Arrow;  // None while a cursor image is shown
+  std::shared_ptr<const CursorImage> cursorImage;  // the cursor made from a file that is shown, or null
   Hwnd mouseLeaveTracked;
   struct Click {
     Hwnd hwnd;
@@ -131,7 +133,8 @@ struct State {
   } lastClick;
   std::optional<OwnBarTracking> barTracking;
   std::optional<std::u16string> clipboard;
-  std::uintptr_t keyboardLayout = 0x04090409;  // US English
+  std::uintptr_t keyboardLayout = 0x04090409;                    // US English
+  std::vector<std::uintptr_t> knownKeyboardLayouts{0x04090409};  // in the order they were first active
   InputMethodState inputMethod;
 
   std::size_t paintDepth = 0;  // open BeginPaint sessions

@@ -18,6 +18,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/object_record.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/input.h"
 #include "platform/window/keyboard_layout.h"
@@ -166,6 +167,34 @@ TEST_F(EditorKeys, EachColumnKeepsTheKeyboardLayoutChosenInIt) {
   EXPECT_EQ(platform::GetKeyboardLayout(), kGerman);
   Click(150, 10);
   EXPECT_EQ(platform::GetKeyboardLayout(), kFrench);
+}
+
+TEST_F(EditorKeys, ARightToLeftColumnTakesALayoutThatReadsRightToLeft) {
+  constexpr platform::KeyboardLayout kUs = 0x04090409, kHebrew = 0x040D040D, kArabic = 0x04010401;
+  // Without a right-to-left layout installed the column keeps the one there is.
+  Open();
+  instance->presentation->LookupRecord(u"b")->flags.Set(ObjectFlag::RightToLeft);
+  Click(50, 10);
+  Click(150, 10);
+  EXPECT_EQ(platform::GetKeyboardLayout(), kUs);
+
+  Open();
+  instance->presentation->LookupRecord(u"b")->flags.Set(ObjectFlag::RightToLeft);
+  platform::ActivateKeyboardLayout(kHebrew);
+  platform::ActivateKeyboardLayout(kUs);
+  const struct {
+    int x;
+    platform::KeyboardLayout chosen;  // what the user then activates in the cell; 0 none
+    platform::KeyboardLayout expected;
+  } steps[] = {
+      {50, 0, kUs}, {150, 0, kHebrew}, {50, 0, kUs}, {150, kArabic, kHebrew}, {50, 0, kUs}, {150, 0, kArabic},
+  };
+  for (const auto& step : steps) {
+    Click(step.x, 10);
+    ASSERT_EQ(platform::GetFocus(), Editor());
+    EXPECT_EQ(platform::GetKeyboardLayout(), step.expected) << step.x;
+    if (step.chosen != 0) platform::ActivateKeyboardLayout(step.chosen);
+  }
 }
 
 TEST_F(EditorKeys, AnItemTheHostSetsShowsInTheEditorOfItsCell) {

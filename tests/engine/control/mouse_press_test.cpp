@@ -22,6 +22,8 @@
 #include "engine/data/table_record.h"
 #include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
+#include "engine/paint/paint_service.h"
+#include "platform/draw/device_context.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -113,6 +115,41 @@ TEST_F(MousePresses, AButtonRunsItsActionOnlyWhenReleasedOverIt) {
     EXPECT_TRUE(instance->control->PressedButtonShown());
     Send(platform::WM_LBUTTONUP, 0, platform::MakeLParam(c.releaseX, c.releaseY));
     EXPECT_EQ(Rows(), c.rows) << c.releaseX << "," << c.releaseY;
+    EXPECT_EQ(instance->control->PressedButton(), nullptr);
+  }
+}
+
+TEST_F(MousePresses, TheClickedButtonShowsTheFocusedLookWhileTheControlHasTheFocus) {
+  const struct {
+    bool mnemonic;  // held by Alt with its mnemonic, else by a press of the mouse
+    bool focus;
+    std::size_t focusRects;
+  } cases[] = {{false, true, 1}, {false, false, 0}, {true, true, 1}, {true, false, 0}};
+  for (const auto& c : cases) {
+    Open(2);
+    ASSERT_FALSE(instance->presentation->ModifyRequest(u"append.text='&Append'").has_value());
+    platform::SetFocus(c.focus ? control : parent);
+    if (c.mnemonic) {
+      EXPECT_EQ(instance->control->ActivateMnemonic(u'a'), 1);
+    } else {
+      Send(platform::WM_LBUTTONDOWN, 0, platform::MakeLParam(40, 14));
+    }
+    auto dc = platform::DeviceContext::CreateRecorder();
+    RPPaintContext context;
+    context.dc = dc.get();
+    instance->presentation->PaintWithContext(context);
+    std::size_t inButton = 0;
+    for (const auto& call : dc->Recorded()) {
+      if (call.name == "DrawFocusRect" && std::stoi(call.arguments[1]) >= 4 && std::stoi(call.arguments[3]) <= 24 &&
+          std::stoi(call.arguments[2]) <= 80) {
+        ++inButton;
+      }
+    }
+    EXPECT_EQ(inButton, c.focusRects) << c.mnemonic << c.focus;
+    // A held button shows pressed only while the mouse holds it down.
+    Send(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(41, 14));
+    EXPECT_EQ(instance->control->PressedButtonShown(), !c.mnemonic) << c.mnemonic << c.focus;
+    Send(platform::WM_LBUTTONUP, 0, platform::MakeLParam(200, 100));
     EXPECT_EQ(instance->control->PressedButton(), nullptr);
   }
 }

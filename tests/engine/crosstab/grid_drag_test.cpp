@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/api/engine_fixture.h"
@@ -19,8 +20,10 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_row_state.h"
 #include "engine/data/table_record.h"
+#include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
+#include "engine/layout/grid_service.h"
 #include "engine/layout/object_geometry.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
@@ -196,6 +199,48 @@ TEST_F(GridDrag, AModifiedPositionSortsTheColumnsAgain) {
     EXPECT_EQ(X(u"a_t"), c.aX) << std::string(c.modify.begin(), c.modify.end());
   }
   EXPECT_EQ(Width(u"c_t"), 100);
+}
+
+TEST_F(GridDrag, APressOutsideEveryColumnOfARowDoesNothingMore) {
+  // Rows start below the 20 pixel header and its line: row 3 spans y 61 to 81.
+  const struct {
+    int x, y;
+    platform::LResult answer;
+    std::int32_t currentRow;
+  } cases[] = {
+      {300, 70, 1, 0},  // right of the last column
+      {53, 70, 1, 0},   // between columns a and b
+      {100, 70, 0, 2},  // on the cell of column b
+  };
+  for (const auto& c : cases) {
+    Open();
+    EXPECT_EQ(Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakeLParam(c.x, c.y)), c.answer)
+        << c.x << "," << c.y;
+    Send(platform::WM_LBUTTONUP, 0, platform::MakeLParam(c.x, c.y));
+    EXPECT_EQ(instance->table->currentRow, c.currentRow) << c.x << "," << c.y;
+  }
+  // Without a current column only a column led by a computed field answers; with a current column bound to no
+  // table column, none does (a grid's hit area lies 3 pixels inside its cells, rows start at 21).
+  Open(R"(release 11.5;
+recordpane(units=1 processing=1)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=a dbname="a") column=(type=long name=b dbname="b"))
+column(name=a band=detail id=1 x="2" y="2" width="50" height="16" tabsequence=0)
+compute(name=s band=detail x="54" y="2" width="80" height="16" expression="a + b")
+data(1, 2, 3, 4)
+)");
+  ASSERT_EQ(instance->table->currentEntry, kNoCurrentEntry);
+  EXPECT_EQ(rpGridHitColumn(*instance, 0, 20, 26), nullptr);
+  EXPECT_EQ(rpGridHitColumn(*instance, 0, 60, 26), &Object(u"s"));
+  instance->table->tabOrder.push_back(&Object(u"a"));
+  instance->table->currentEntry = 0;
+  EXPECT_EQ(rpGridHitColumn(*instance, 0, 20, 26), &Object(u"a"));
+  std::int16_t& bound = Object(u"a").KindPart<RPColumnPart>().column;
+  const std::int16_t column = std::exchange(bound, 32766);
+  EXPECT_EQ(rpGridHitColumn(*instance, 0, 20, 26), nullptr);
+  EXPECT_EQ(rpGridHitColumn(*instance, 0, 60, 26), nullptr);
+  bound = column;
 }
 
 TEST_F(GridDrag, DragModeMovesTheCurrentRowWithTheMouseAndScrollsPastTheEdges) {

@@ -200,6 +200,8 @@ TEST_F(GridLayout, ServiceFindsColumnsBordersAndScrollEdges) {
   EXPECT_EQ(rpGridHitBorder(*instance_, 53, 60), platform::SystemCursor::None);  // below the headers
 
   ASSERT_GE(rpAppendNewRow(*instance_->table, 0), 0);
+  instance_->table->tabOrder.assign({Object(u"b")});  // a current cell bound to a table column
+  instance_->table->currentEntry = 0;
   // With selected.mouse the hit area is 3 pixels in from every side.
   EXPECT_EQ(rpGridHitColumn(*instance_, 0, 60, 21 + 5), Object(u"b"));
   EXPECT_EQ(rpGridHitColumn(*instance_, 0, 60, 21 + 1), nullptr);

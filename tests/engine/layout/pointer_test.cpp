@@ -9,7 +9,10 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/rows_on_screen.h"
 #include "platform/window/input.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/temp_file.h"
 #include "support/compile_fixture.h"
+#include "support/cursor_samples.h"
 
 namespace rp {
 namespace {
@@ -91,6 +94,41 @@ TEST_F(Pointer, AHyperlinkPointerShowsTheHand) {
   const RPPointerChoice choice = rpUpdateMousePointer(*instance_, 35, 40);
   EXPECT_EQ(choice.kind, RPPointerChoice::Kind::Hyperlink);
   EXPECT_EQ(platform::GetCursor(), SystemCursor::Hand);
+}
+
+TEST_F(Pointer, ACursorFileShowsItsImageOrLeavesTheClassCursor) {
+  const std::optional<runtime::TempDirectory> dir = runtime::TempDirectory::Create();
+  ASSERT_TRUE(dir);
+  ASSERT_TRUE(runtime::WriteFileAtomically(dir->Path() + "/pen.cur", testing::CursorFileBytes(1, 0)));
+  const std::u16string path(dir->Path().begin(), dir->Path().end());
+  const struct {
+    std::u16string pointer;
+    std::u16string libraries;
+    RPPointerChoice::Kind kind;
+    bool shown;
+  } cases[] = {
+      {path + u"/pen.cur", u"", RPPointerChoice::Kind::File, true},
+      {u"pen.cur", u"", RPPointerChoice::Kind::ClassCursor, false},  // not where the program runs
+      {u"pen.cur", u"/nowhere;" + path, RPPointerChoice::Kind::File, true},
+      {path + u"/missing.cur", path, RPPointerChoice::Kind::ClassCursor, false},
+  };
+  instance_->state.Set(State::PointerTracking);
+  for (const auto& c : cases) {
+    rpLayoutState(*instance_).fileCursors.clear();
+    instance_->libraryList = c.libraries;
+    ASSERT_FALSE(instance_->presentation->ModifyRequest(u"t.pointer='" + c.pointer + u"'").has_value());
+    platform::SetCursor(SystemCursor::Arrow);
+    EXPECT_EQ(rpUpdateMousePointer(*instance_, 35, 40).kind, c.kind);
+    const std::shared_ptr<const platform::CursorImage> shown = platform::GetCursorImage();
+    ASSERT_EQ(shown != nullptr, c.shown);
+    if (shown) {
+      EXPECT_EQ(shown->hotSpot, (platform::Point{1, 0}));
+      EXPECT_EQ(platform::GetCursor(), SystemCursor::None);
+    } else {
+      EXPECT_EQ(platform::GetCursor(), SystemCursor::Arrow);
+    }
+  }
+  platform::SetCursor(SystemCursor::Arrow);
 }
 
 TEST_F(Pointer, WithoutTrackingNoHitTestIsMade) {

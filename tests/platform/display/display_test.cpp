@@ -41,6 +41,9 @@ class FakeDisplay : public Display {
   }
   void WaitForEvents(int) override {}
   void SetCursor(SystemCursor) override {}
+  void SetCursorImage(const CursorImage& image) override {
+    log_.push_back("cursor image " + std::to_string(image.size.cx) + "x" + std::to_string(image.size.cy));
+  }
   std::optional<std::u16string> GetClipboardText() override { return clipboard_; }
   bool SetClipboardText(std::u16string_view text) override {
     clipboard_ = std::u16string(text);

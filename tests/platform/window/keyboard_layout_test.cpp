@@ -62,5 +62,30 @@ TEST_F(KeyboardLayoutTest, ChangesReachTheFocusWindowOnlyWhenTheyChangeSomething
   EXPECT_FALSE(GetInputMethodOpen());
 }
 
+TEST_F(KeyboardLayoutTest, ADirectionSelectsTheFirstKnownLayoutThatReadsSo) {
+  constexpr KeyboardLayout kUs = 0x04090409, kGerman = 0x04070407, kHebrew = 0x040D040D, kArabic = 0x04010401;
+  EXPECT_FALSE(SelectLayoutByDirection(ReadingDirection::RightToLeft));  // only the layout of the start
+  EXPECT_EQ(GetKeyboardLayout(), kUs);
+  for (const KeyboardLayout layout : {kGerman, kHebrew, kArabic, kHebrew, kUs}) ActivateKeyboardLayout(layout);
+  EXPECT_EQ(GetKeyboardLayoutList(), (std::vector<KeyboardLayout>{kUs, kGerman, kHebrew, kArabic}));
+  const struct {
+    KeyboardLayout current;
+    ReadingDirection direction;
+    KeyboardLayout selected;
+  } cases[] = {
+      {kUs, ReadingDirection::RightToLeft, kHebrew},
+      {kArabic, ReadingDirection::RightToLeft, kArabic},  // the current one reads so already
+      {kArabic, ReadingDirection::LeftToRight, kUs},
+      {kGerman, ReadingDirection::LeftToRight, kGerman},
+  };
+  for (const auto& c : cases) {
+    ActivateKeyboardLayout(c.current);
+    EXPECT_TRUE(SelectLayoutByDirection(c.direction));
+    EXPECT_EQ(GetKeyboardLayout(), c.selected) << c.current;
+  }
+  ResetWindowSystem();
+  EXPECT_EQ(GetKeyboardLayoutList(), std::vector<KeyboardLayout>{kUs});
+}
+
 }  // namespace
 }  // namespace rp::platform

@@ -70,6 +70,7 @@ class RPBitmapPainter final : public IRPObjectPainter {
       // TODO: while printing the name is first offered to the host's resource callback, once the call-in interface
       // keeps one in the instance (the web load callback is another door).
       request.fileName = rpText(instance, part.filename);
+      request.libraryList = instance.libraryList;
       request.width = rect.Width();
       request.height = rect.Height();
       if (part.transparentColour) {
@@ -121,13 +122,14 @@ class RPButtonPainter final : public IRPObjectPainter {
     platform::DeviceContext& dc = *context.dc;
     const bool offscreen = rpPaintsOffscreen(instance);
     const bool printing = rpIsPrinting(instance);
-    // 2. States: pressed while the mouse holds the button down over it in its row.
-    // TODO: the focused look follows the control's focused button once buttons take the keyboard focus.
+    // 2. States: the button the control holds as clicked (a press or a mnemonic), in this row, is focused while
+    // the control has the keyboard focus, and pressed while the mouse holds it down over it.
     const bool disabled = part.enabled == 0;
-    const bool focused = false;
     const RPRecordpaneCtrl* control = instance.window ? rpCtrlFromWindow(instance.window) : nullptr;
-    const bool pressed = control != nullptr && !printing && control->PressedButtonShown() &&
-                         control->PressedButton() == record && control->PressedButtonRow() == instance.evaluationRow;
+    const bool held = control != nullptr && !printing && control->PressedButton() == record &&
+                      control->PressedButtonRow() == instance.evaluationRow;
+    const bool focused = held && !disabled && instance.state.Has(State::Focus);
+    const bool pressed = held && control->PressedButtonShown();
     // 3. Rectangle and clip test.
     const Rect rect = service.ObjectWindowRect(gob);
     if (!offscreen && !context.NeedsPaint(rect)) {
@@ -186,8 +188,10 @@ class RPButtonPainter final : public IRPObjectPainter {
       std::shared_ptr<const platform::Picture> picture = store.SharedObjectPicture(record);
       const std::u16string fileName = rpText(instance, part.fileName);
       if (!picture && !fileName.empty()) {
-        RPPictureLoadRequest request{
-            .fileName = fileName, .width = pictureArea.Width(), .height = pictureArea.Height()};
+        RPPictureLoadRequest request{.fileName = fileName,
+                                     .width = pictureArea.Width(),
+                                     .height = pictureArea.Height(),
+                                     .libraryList = instance.libraryList};
         if (part.transparentColour) {
           request.transparentColour =
               rpResolveColour(static_cast<std::uint32_t>(rpNumber(instance, part.transparentColour)));

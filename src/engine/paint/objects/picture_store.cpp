@@ -1,8 +1,13 @@
 #include "engine/paint/objects/picture_store.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "engine/core/instance.h"
 #include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
+#include "engine/files/compiled/library_load.h"
 #include "platform/text/utf8_conversion.h"
 #include "platform/window/message_queue.h"
 
@@ -16,11 +21,15 @@ std::shared_ptr<const platform::Picture> rpLoadPicture(const RPPictureLoadReques
   if (request.fileName.empty()) {
     return nullptr;
   }
-  // TODO: pictures in the host's object libraries and through the web load callback, the pages of a
-  // multi-page file and the rotation arrive with the library and web services; the file is read as named.
   platform::PictureLoadOptions options;
   options.transparentColour = request.transparentColour;
-  return platform::Picture::LoadFile(platform::ToUtf8(request.fileName), options);
+  const std::string name = platform::ToUtf8(request.fileName);
+  if (auto picture = platform::Picture::LoadFile(name, options); picture || request.libraryList.empty()) {
+    return picture;
+  }
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      rpReadLibraryFile(request.libraryList, request.fileName, platform::Picture::kMaxFileBytes);
+  return bytes ? platform::Picture::LoadBytes(bytes->data(), bytes->size(), options) : nullptr;
 }
 
 int RPPictureStore::FindAnimatedPicture(const RPObjectRecord* object, std::int32_t row) const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,7 +37,8 @@ struct RPAnimatedPictureEntry {
   std::u16string fileName;  // the file the picture was loaded from
 };
 
-// What a picture is loaded for: the file, the area's size in pixels, the transparent colour, page and rotation.
+// What a picture is loaded for: the file, the area's size in pixels, the transparent colour, page and rotation,
+// and the instance's library list (rpSetLibrary).
 struct RPPictureLoadRequest {
   std::u16string fileName;
   int width = 0;
@@ -44,8 +46,12 @@ struct RPPictureLoadRequest {
   std::optional<platform::Colour> transparentColour;
   int page = 0;
   int rotation = 0;
+  std::u16string_view libraryList;
 };
-// Loads the picture of a request; null when the file cannot be read or is no picture.
+// Loads the picture of a request: the file as named or, when that cannot be read, the entry of that name in the
+// first library of the list that holds one. Null when neither gives a picture. The first page is read, unrotated.
+// TODO: web generation - the host's web load callback (rpSetWebLoadCallback) is asked for names the file system
+// and the libraries do not have.
 std::shared_ptr<const platform::Picture> rpLoadPicture(const RPPictureLoadRequest& request);
 
 class RPPictureStore {

@@ -224,7 +224,10 @@ void rpPaintPictureCell(RPPaintService& service, const RPObjectRecord* object, s
   } else {
     // TODO: while printing the name is first offered to the host's resource callback, once the call-in interface
     // keeps one in the instance (the web load callback is another door).
-    picture = rpLoadPicture({.fileName = std::u16string(fileName), .width = rect.Width(), .height = rect.Height()});
+    picture = rpLoadPicture({.fileName = std::u16string(fileName),
+                             .width = rect.Width(),
+                             .height = rect.Height(),
+                             .libraryList = instance.libraryList});
   }
   if (!picture) {
     return;

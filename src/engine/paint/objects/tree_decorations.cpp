@@ -119,7 +119,8 @@ class TreePainter {
     const int size = rpZoomPixelsX(instance_, kIconSize);
     const Point centre = rpTreeNodeChildGlyphPos(instance_, node);
     const Rect box{centre.x - size / 2, centre.y - size / 2, centre.x - size / 2 + size, centre.y - size / 2 + size};
-    if (const auto picture = rpLoadPicture({.fileName = name, .width = size, .height = size})) {
+    if (const auto picture =
+            rpLoadPicture({.fileName = name, .width = size, .height = size, .libraryList = instance_.libraryList})) {
       service_.Context().dc->DrawPicture(*picture, box);
     }
   }

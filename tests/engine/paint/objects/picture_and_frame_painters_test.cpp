@@ -132,6 +132,25 @@ TEST_F(FramePainters, BitmapLoadsOnceAndInverts) {
   EXPECT_EQ(rpPictureStore(*instance).ObjectPicture(p), nullptr);
 }
 
+TEST_F(FramePainters, APictureThatIsNoFileComesFromTheFirstLibraryThatHoldsIt) {
+  PictureFile();
+  const struct {
+    std::string fileName;
+    std::string libraries;
+    platform::Colour centre;
+  } cases[] = {
+      {"red.png", "", kWhite},                                   // no library list: the name alone
+      {"red.png", "/nowhere ; " + dir->Path(), Rgb(255, 0, 0)},  // a missing library is passed over
+      {"blue.png", dir->Path(), kWhite},                         // no library holds it
+      {"../" + dir->Path().substr(dir->Path().rfind('/') + 1) + "/red.png", dir->Path(), kWhite},  // no entry name
+  };
+  for (const auto& c : cases) {
+    Load("bitmap(name=p band=header x=\"10\" y=\"10\" width=\"40\" height=\"40\" filename=\"" + c.fileName + "\")\n");
+    instance->libraryList = std::u16string(c.libraries.begin(), c.libraries.end());
+    EXPECT_EQ(Paint()->GetPixel({30, 30}), c.centre) << c.fileName << " in " << c.libraries;
+  }
+}
+
 TEST_F(FramePainters, AChangeOfWhatAPictureIsLoadedFromLoadsItAgain) {
   const std::string red = PictureFile();
   const std::string green = dir->Path() + "/green.png";
