@@ -143,4 +143,15 @@ std::u16string rpGenUniqueObjectName(RPInstance& instance, RPObjectRecord* recor
   return name;
 }
 
+const std::u16string& rpEnsureColumnName(RPInstance& instance, int column) {
+  RPColumnDef& def = instance.table->columns[static_cast<std::size_t>(column)];
+  if (def.name.empty()) {
+    def.name = rpGenUniqueObjectName(instance, nullptr, nullptr);
+    if (instance.exprContext) {
+      instance.exprContext->columnNames[def.name] = column;
+    }
+  }
+  return def.name;
+}
+
 }  // namespace rp

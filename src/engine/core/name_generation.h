@@ -48,5 +48,8 @@ std::optional<std::u16string> rpGenUniqueSuffixedName(std::u16string_view base,
 // "obj_<n>" free in the instance's object name table and its expression context's names, counting from `*counter`
 // (or the tick count). Names `record` and registers it again when given; leaves the next number in `counter`.
 std::u16string rpGenUniqueObjectName(RPInstance& instance, RPObjectRecord* record, std::uint32_t* counter);
+// The name of table column `column` (1-based); a column without one first gets a unique "obj_<n>", which the
+// expression context's column names take too, so that expressions can name it from then on.
+const std::u16string& rpEnsureColumnName(RPInstance& instance, int column);
 
 }  // namespace rp

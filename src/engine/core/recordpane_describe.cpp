@@ -68,11 +68,8 @@ std::u16string ObjectList(RPInstance& instance, bool withColumns) {
   if (withColumns && instance.table) {
     for (int i = 1; i < instance.table->ColumnCount(); ++i) {
       RPColumnDef& column = instance.table->columns[static_cast<std::size_t>(i)];
-      if (column.name.empty() && !column.IsDropped()) {
-        column.name = rpGenUniqueObjectName(instance, nullptr, nullptr);
-        if (instance.exprContext) {
-          instance.exprContext->columnNames[column.name] = i;
-        }
+      if (!column.IsDropped()) {
+        rpEnsureColumnName(instance, i);
       }
       const bool listedAsObject = column.columnObject != nullptr && column.columnObject->name == column.name;
       if (!column.IsDropped() && !listedAsObject) {

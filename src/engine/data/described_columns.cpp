@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/core/name_generation.h"
 #include "engine/data/data_buffer.h"
 
 namespace rp {
@@ -41,18 +42,24 @@ std::optional<BindShape> ShapeOf(ColumnType type) {
   }
 }
 
-// TODO: the name generator of the layout (with its name modes); until then the described name, lower-cased, with
-// every character that cannot stand in a name replaced by "_".
-std::u16string MadeName(const RPDescribedColumn& column) {
-  std::u16string name;
-  for (char16_t c : column.name) {
-    if (c >= u'A' && c <= u'Z') {
-      c = static_cast<char16_t>(c - u'A' + u'a');
+// The name of described column `number` (1-based) by the name generator: the part after the last dot, or with
+// name mode 2 and above the table's part, "_" and that part; "column_<number>" when the description gives no name
+// that can be made one.
+std::u16string MadeName(const RPDescribedColumn& column, std::int16_t nameMode, std::int16_t number) {
+  RPSelectColumn select;
+  if (!column.name.empty()) {
+    select.name = column.name;
+    const std::u16string_view qualifier = std::u16string_view(column.name).substr(0, column.name.rfind(u'.') + 1);
+    if (!qualifier.empty()) {
+      const std::u16string_view owner = qualifier.substr(0, qualifier.size() - 1);
+      select.tableName = std::u16string(owner.substr(owner.rfind(u'.') + 1));
     }
-    const bool fits = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c > 0x7F;
-    name.push_back(fits ? c : u'_');
   }
-  return name.empty() ? u"column" : name;
+  if (auto made = rpGenTableName(false, -1, 1, select, nameMode, number)) {
+    return std::move(*made);
+  }
+  select.name.reset();
+  return rpGenTableName(false, -1, 1, select, nameMode, number).value_or(u"column");
 }
 
 }  // namespace
@@ -121,6 +128,7 @@ std::optional<std::vector<RPColumnBinding>> rpColumnBindings(const RPTableRecord
 
 std::unique_ptr<RPTableRecord> rpTableFromDescription(const RPTableRecord* current, RPInstance* instance,
                                                       std::span<const RPDescribedColumn> described,
+                                                      std::int16_t nameMode,
                                                       const std::vector<std::u16string>* sourceNames) {
   auto table = std::make_unique<RPTableRecord>();
   table->instance = instance;
@@ -148,7 +156,7 @@ std::unique_ptr<RPTableRecord> rpTableFromDescription(const RPTableRecord* curre
     if (useSourceNames) {
       column.name = (*sourceNames)[k];
     } else {
-      std::u16string name = MadeName(from);
+      std::u16string name = MadeName(from, nameMode, static_cast<std::int16_t>(k + 1));
       if (madeNames.contains(name)) {
         const std::string number = std::to_string(++clashes);
         name.push_back(u'_');

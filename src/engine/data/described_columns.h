@@ -39,10 +39,11 @@ struct RPColumnBinding {
 std::optional<std::vector<RPColumnBinding>> rpColumnBindings(const RPTableRecord& table, int first, int end);
 
 // A new table with one column per described column, taking the transactions and retrieval settings of `current`
-// (may be null). Column names are `sourceNames` when there is one per column, else made from the described names,
-// a clash among made names getting "_1", "_2", ... in order.
+// (may be null). Column names are `sourceNames` when there is one per column, else made from the described names
+// by rpGenTableName with `nameMode`, a clash among made names getting "_1", "_2", ... in order.
 std::unique_ptr<RPTableRecord> rpTableFromDescription(const RPTableRecord* current, RPInstance* instance,
                                                       std::span<const RPDescribedColumn> described,
+                                                      std::int16_t nameMode = 0,
                                                       const std::vector<std::u16string>* sourceNames = nullptr);
 
 }  // namespace rp

@@ -22,6 +22,7 @@
 #include "engine/data/own_connection.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/regroup.h"
+#include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/row_sharing.h"
@@ -46,6 +47,7 @@ constexpr int kBadRow = -1;
 constexpr int kBadColumn = -2;
 constexpr int kRefusedHere = -3;
 constexpr int kNotInTabOrder = -4;
+constexpr int kRowsTakeNoHeight = -5;  // the object lays its rows out at heights of its own making
 constexpr std::int16_t kOutsideTabOrder = 32766;
 constexpr std::uint16_t kNoEntry = 65535;
 
@@ -454,8 +456,8 @@ int RPRecordpane::ClearOriginalValues() {
   }
   RPTableRecord& owner = rpRowOwner(*instance_.table);
   if (RPDataBuffer* deleted = owner.deleted.get(); deleted != nullptr && deleted->RowCount() > 0) {
-    // TODO: a loaded-state block stops the clearing at the first row written by the last update once objects are
-    // loaded from libraries.
+    // Every Deleted row goes: no load leaves a state block behind that would keep the rows from the first one the
+    // last update wrote.
     deleted->FreeAllRows();
     deleted->SetRowCount(0);
   }
@@ -480,7 +482,10 @@ int RPRecordpane::SetDetailHeight(std::int32_t first, std::int32_t last, std::in
   if (primary == nullptr || height < 0 || first < 1 || last < first || first > primary->RowCount()) {
     return -1;
   }
-  // TODO: an object whose rows cannot take heights of their own answers -5 once layout says which those are.
+  // A detail band that sizes itself to its objects lays every row out at the height they need.
+  if (instance_.detail != nullptr && instance_.detail->heightAutosize) {
+    return kRowsTakeNoHeight;
+  }
   last = std::min(last, primary->RowCount());
   // From now on the layout gives each row the height it has of its own.
   instance_.state2.Set(State2::VariableRowHeight);
@@ -551,10 +556,22 @@ int RPRecordpane::RowBufferOp(std::int32_t row) {
   if (transaction == nullptr || transaction->db == nullptr) {
     return kBadRow;
   }
-  // TODO: the statement preview (event 2319) is raised once the reselect takes the host's hooks.
+  // The host previews the statement (event 2319) and may replace it; its answer does not stop the reselect, but a
+  // handler that replaced the table does.
+  const auto preview = [this, table, row](std::u16string& sql) {
+    if ((instance_.events.secondMask & kMaskSqlPreview) == 0) return true;
+    RPStatementSlot slot{sql, BufferId::Primary, row};
+    {
+      RPStatementSlotScope scope(*table, slot);
+      NotifyHost(instance_, HostEvent::SqlPreview, {2, 1, reinterpret_cast<std::intptr_t>(slot.sql.c_str()), 0, row});
+    }
+    if (instance_.table.get() != table) return false;
+    sql = std::move(slot.sql);
+    return true;
+  };
   std::optional<RPCursor> hourglass;
   if (instance_.window) hourglass.emplace();
-  const std::int32_t result = rpReselectRow(rpRowOwner(*table), transaction->Db(), row);
+  const std::int32_t result = rpReselectRow(rpRowOwner(*table), transaction->Db(), row, nullptr, preview);
   if (result == 1) {
     RowsChanged(instance_);
   }
@@ -581,8 +598,15 @@ std::int32_t RPRecordpane::GetCurrentRow() const {
   if (IsNestedChild(instance_) || RowCount() == 0) {
     return 0;
   }
-  // TODO: with several rows across, the row of the current column's item once rows across are laid out.
-  const std::int32_t current = instance_.table->currentRow;
+  const RPTableRecord& table = *instance_.table;
+  std::int32_t current = table.currentRow;
+  // With several rows across the current row is the line's first: the current column's item lies in its slot.
+  if (current >= 0 && rpRowsAcross(&instance_) > 1 && table.currentEntry < table.tabOrder.size()) {
+    RPObjectRecord* object = table.tabOrder[table.currentEntry];
+    if (object != nullptr && object->kind == ObjectKind::Column && object->part != nullptr) {
+      current += object->KindPart<RPColumnPart>().rowInDetail;
+    }
+  }
   return current >= 0 && current < RowCount() ? current + 1 : 0;
 }
 

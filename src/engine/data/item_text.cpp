@@ -76,7 +76,7 @@ std::optional<std::int64_t> ReadWholeNumber(std::u16string_view text) {
 }  // namespace
 
 std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& value, ColumnType type,
-                                 const runtime::DisplayFormat* columnFormat) {
+                                 const runtime::DisplayFormat* columnFormat, bool editMask) {
   std::u16string text;
   if (IsNullItem(value)) {
     return text;
@@ -86,7 +86,9 @@ std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& 
   const auto& dateTimeFormat = instance != nullptr ? instance->dateTimeFormat : none;
   const auto& dateFormat = instance != nullptr ? instance->dateFormat : none;
   const auto& timeFormat = instance != nullptr ? instance->timeFormat : none;
-  // TODO: the editmask edit style writes dates and times in the fixed neutral form.
+  if (editMask && std::holds_alternative<runtime::DateTime>(value)) {
+    return rpItemValueToNeutralText(value, type);
+  }
   if (const auto* t = std::get_if<TextRef>(&value)) {
     if (columnFormat == nullptr) {
       return std::u16string(t->View());

@@ -19,9 +19,10 @@ class DisplayFormat;
 
 // The display text: the column's display format when it has one, else the instance's default format of the type,
 // as long as the format makes it (nothing is cut). An empty text for null. `columnFormat` may be null; so may
-// `instance` (every value then as "[GENERAL]" writes it).
+// `instance` (every value then as "[GENERAL]" writes it). For a column of the edit-mask style (`editMask`) dates,
+// times and datetimes are written in the neutral form instead, which the mask reads back whatever the format.
 std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& value, ColumnType type,
-                                 const runtime::DisplayFormat* columnFormat);
+                                 const runtime::DisplayFormat* columnFormat, bool editMask = false);
 
 // How number texts are written: neutral ("." separates the places, no grouping), or the user's notation with the
 // given separators (0: the regional settings' own).

@@ -34,7 +34,8 @@ int RPRetrieveWS::Retrieve(RPInstance& /*instance*/, const RPRetrieveArgValues* 
 
 int RPRetrieveWS::FetchRows(RPInstance& /*instance*/, std::int32_t /*maxRows*/, bool /*refresh*/,
                             bool /*interactive*/) {
-  // TODO: the call's result rows are copied into the Primary buffer once the row buffers exist.
+  // TODO: the result that the web-service call holds becomes rows of the Primary buffer once web services exist;
+  // until then no call has a result.
   return -1;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_keywords.h"
 #include "engine/expr/expr_context.h"
+#include "engine/expr/text_case.h"
 
 namespace rp {
 
@@ -600,15 +601,19 @@ bool rpMatchPlaceholders(RPTableRecord& record) {
 }
 
 void rpResolveUpdateArgColumns(const RPTableRecord& record, std::vector<RPUpdateArg>& arguments) {
-  // TODO: the comparison is without regard to case when a host transaction whose message number is not 101 is
-  // attached; transactions arrive with the database layer, so it is exact until then.
+  // With a transaction of the host's attached the names are compared as its database compares them, without
+  // regard to case; without one they must match exactly.
+  const bool caseBlind = record.hostTransaction != nullptr;
+  const auto same = [caseBlind](std::u16string_view a, std::u16string_view b) {
+    return caseBlind ? rpEqualsNoCase(a, b) : a == b;
+  };
   for (RPUpdateArg& arg : arguments) {
     if (arg.kind != UpdateArgKind::Column) {
       continue;
     }
     for (int i = 1; i < record.ColumnCount(); ++i) {
       const RPColumnDef& column = record.columns[static_cast<std::size_t>(i)];
-      if (arg.name == column.dbName || arg.name == column.name) {
+      if (same(arg.name, column.dbName) || same(arg.name, column.name)) {
         arg.column = static_cast<std::int16_t>(i);
       }
     }

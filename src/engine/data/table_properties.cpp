@@ -8,6 +8,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/modify_context.h"
+#include "engine/core/name_generation.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
@@ -23,6 +24,7 @@
 #include "engine/data/table.h"
 #include "engine/data/table_clause.h"
 #include "engine/data/table_keywords.h"
+#include "engine/expr/attr_expr.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
@@ -138,18 +140,22 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
       return 1;
     }
     case TableWord::Columns: {
-      // TODO: a column without a name gets a generated one (rpSyntaxEnsureObjectName) once object naming exists;
-      // until then it is left out.
+      // A column without a name is given one first.
       std::u16string names;
       for (int i = 1; i < record.ColumnCount(); ++i) {
         const RPColumnDef& column = record.columns[static_cast<std::size_t>(i)];
-        if (column.IsDropped() || column.name.empty()) {
+        if (column.IsDropped()) {
+          continue;
+        }
+        const bool named = output.instance != nullptr && output.instance->table.get() == &record;
+        const std::u16string& name = named ? rpEnsureColumnName(*output.instance, i) : column.name;
+        if (name.empty()) {
           continue;
         }
         if (!names.empty()) {
           names.push_back(u'\t');
         }
-        names += column.name;
+        names += name;
       }
       rpSyntaxWriteText(output, names);
       return 1;
@@ -604,8 +610,15 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   // The request's catch-up recomputes the aggregates, lays the rows out again, updates the scroll bars and repaints.
   context.after.recomputeAggregates = true;
   context.after.relayout = true;
-  // TODO: the computed fields' and the group records' kept expressions are compiled again against the new columns
-  // once the objects recompile their attribute texts (RPGob::RebindExpressions).
+  // The groups' by-expressions were compiled against the old columns' numbers: they are compiled again from their
+  // texts, and one that no longer compiles (it names a column that is gone) leaves its group.
+  for (const auto& group : instance.groups) {
+    std::erase_if(group->by, [&](RPGroupBy& by) {
+      if (!by.expression) return false;
+      rpAttrExprRecompile(*instance.exprContext, by.expression, false);
+      return !by.expression;
+    });
+  }
   if (instance.presentation) {
     // The objects' values were compiled against the old columns' numbers.
     instance.presentation->RebindObjectExpressions();

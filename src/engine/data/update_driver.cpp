@@ -935,7 +935,8 @@ std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, Upd
   return run.Run(keepStatus, out);
 }
 
-std::int32_t rpReselectRow(RPTableRecord& table, runtime::DbTransaction& db, std::int32_t row, std::u16string* why) {
+std::int32_t rpReselectRow(RPTableRecord& table, runtime::DbTransaction& db, std::int32_t row, std::u16string* why,
+                           const std::function<bool(std::u16string& sql)>& preview) {
   const auto failed = [&](std::u16string text) {
     if (why) *why = std::move(text);
     return -1;
@@ -970,6 +971,7 @@ std::int32_t rpReselectRow(RPTableRecord& table, runtime::DbTransaction& db, std
   if (!names.AppendKeyCondition(statement, *table.primary, row - 1, true, false)) {
     return failed(names.FailureText().empty() ? u"The table has no key to find its rows by." : names.FailureText());
   }
+  if (preview && !preview(statement.sql)) return failed(u"The reselect was abandoned.");
   auto cursor = db.OpenCursor();
   std::vector<DbValue> fetched;
   if (!cursor->Prepare(statement.sql) || !cursor->Execute() || !cursor->Fetch(fetched)) {

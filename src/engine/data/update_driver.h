@@ -70,9 +70,10 @@ std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, Upd
 // values) and stores them; the row is then neither modified nor key-changed (a new row stays new) and has no
 // originals. 1 done; -1 when the table has no SQL source or update table, the row does not exist, or the database
 // failed or gave no row (the reason in `why` when given: "Select Error: " and the database's text or "Row changed
-// between retrieve and reselect.", or "Select Error: Column lists do not match.").
+// between retrieve and reselect.", or "Select Error: Column lists do not match."). `preview`, when given, sees the
+// statement before it runs and may replace it; its false abandons the reselect (-1) before anything is sent.
 std::int32_t rpReselectRow(RPTableRecord& table, runtime::DbTransaction& db, std::int32_t row,
-                           std::u16string* why = nullptr);
+                           std::u16string* why = nullptr, const std::function<bool(std::u16string& sql)>& preview = {});
 
 // An item as the database layer takes it (a BINARYHEX text as the bytes its hex digits give); nothing for a value
 // that has no database form.

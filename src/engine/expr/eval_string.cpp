@@ -198,8 +198,8 @@ TextRef ProfileString(const RPExprNode& node, const RPEvalContext& context) {
   const TextRef key = rpEvalString(rpEvalChild(node, 2), context);
   const TextRef fallback = rpEvalString(rpEvalChild(node, 3), context);
   if (file.IsNull() || section.IsNull() || key.IsNull() || fallback.IsNull()) return nullptr;
-  // TODO: the file name is offered to the host's resource callback first; that callback is set through the
-  // call-in interface, which waits with it.
+  // TODO: the file name is offered to the host's resource callback first once the call-in interface, through
+  // which a host sets that callback, exists.
   return Text(runtime::shReadPrivateProfileString(runtime::Utf16ToUtf8(file.View()), section.View(), key.View(),
                                                   fallback.View(), 256));
 }

@@ -151,8 +151,8 @@ double ProfileInt(const RPExprNode& node, const RPEvalContext& context) {
   const std::int32_t defaultValue = whole > 2147483647.0    ? 2147483647
                                     : whole < -2147483648.0 ? -2147483647 - 1
                                                             : static_cast<std::int32_t>(whole);
-  // TODO: the file name is offered to the host's resource callback first; that callback is set through the
-  // call-in interface, which waits with it.
+  // TODO: the file name is offered to the host's resource callback first once the call-in interface, through
+  // which a host sets that callback, exists.
   return runtime::shReadPrivateProfileInt(runtime::Utf16ToUtf8(file.View()), section.View(), key.View(), defaultValue);
 }
 

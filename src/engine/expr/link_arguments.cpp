@@ -9,10 +9,13 @@ using runtime::TokenKind;
 
 namespace {
 
-void ParsePairs(RPAttrReader& outer, bool& error, std::u16string_view arguments, RPHtmlLink& link, bool modify) {
+// Reads the value of one pair from `tokens` into `value`: false when there is none, which ends the list in error. A
+// value that is read but is in error itself sets `error` and is kept.
+using ValueReader = std::function<bool(runtime::Tokenizer& tokens, AttrRef& value, bool& error)>;
+
+void ParsePairs(bool& error, std::u16string_view arguments, RPHtmlLink& link, const ValueReader& readValue) {
   if (error) return;
   runtime::Tokenizer tokens{std::u16string(arguments)};
-  RPAttrReader reader{tokens, outer.expressions, outer.instanceState, modify ? nullptr : outer.lists};
   if (tokens.Accept(TokenKind::EndOfText)) return;
   while (true) {
     auto name = tokens.Next(TokenKind::Word);
@@ -21,22 +24,9 @@ void ParsePairs(RPAttrReader& outer, bool& error, std::u16string_view arguments,
       return;
     }
     AttrRef value;
-    if (modify) {
-      auto text = tokens.Next(TokenKind::QuotedString);
-      if (!text) {
-        error = true;
-        return;
-      }
-      reader.expressions.currentText = std::move(text->text);
-      value = rpCompileExpression(reader.expressions, op::kAnyKind, false);
-      if (value == nullptr) error = true;
-    } else {
-      bool missing = false;
-      value = rpSyntaxRegisterReferences(reader.lists, rpSyntaxReadAttrExpr(reader, missing, op::kAnyKind));
-      if (missing) {
-        error = true;
-        return;
-      }
+    if (!readValue(tokens, value, error)) {
+      error = true;
+      return;
     }
     link.pairs.emplace_back(std::move(name->text), std::move(value));
     if (rpSyntaxModifyExpectSymbol(tokens, u"|")) continue;
@@ -48,12 +38,34 @@ void ParsePairs(RPAttrReader& outer, bool& error, std::u16string_view arguments,
 }  // namespace
 
 void rpSyntaxParseNameValueList(RPAttrReader& reader, bool& error, std::u16string_view arguments, RPHtmlLink& link) {
-  ParsePairs(reader, error, arguments, link, false);
+  ParsePairs(error, arguments, link, [&](runtime::Tokenizer& tokens, AttrRef& value, bool&) {
+    RPAttrReader inner{tokens, reader.expressions, reader.instanceState, reader.lists};
+    bool missing = false;
+    value = rpSyntaxRegisterReferences(inner.lists, rpSyntaxReadAttrExpr(inner, missing, op::kAnyKind));
+    return !missing;
+  });
 }
 
 void rpSyntaxModifyNameValueList(RPAttrReader& reader, bool& error, std::u16string_view arguments, RPHtmlLink& link) {
   link.pairs.clear();
-  ParsePairs(reader, error, arguments, link, true);
+  ParsePairs(error, arguments, link, [&](runtime::Tokenizer& tokens, AttrRef& value, bool& failed) {
+    auto text = tokens.Next(TokenKind::QuotedString);
+    if (!text) return false;
+    reader.expressions.currentText = std::move(text->text);
+    value = rpCompileExpression(reader.expressions, op::kAnyKind, false);
+    if (value == nullptr) failed = true;  // kept as null
+    return true;
+  });
+}
+
+void rpSyntaxKeepNameValueList(bool& error, std::u16string_view arguments, RPHtmlLink& link,
+                               const std::function<AttrRef(std::u16string text)>& keep) {
+  ParsePairs(error, arguments, link, [&](runtime::Tokenizer& tokens, AttrRef& value, bool&) {
+    auto text = tokens.Next(TokenKind::QuotedString);
+    if (!text) return false;
+    value = keep(std::move(text->text));
+    return true;
+  });
 }
 
 }  // namespace rp

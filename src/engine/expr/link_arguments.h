@@ -2,6 +2,8 @@
 // The HTML link arguments of an object: "name=\"expression\"|name=\"expression\"...", each value an expression of
 // any kind.
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/expr/attr_expr.h"
@@ -16,5 +18,10 @@ void rpSyntaxParseNameValueList(RPAttrReader& reader, bool& error, std::u16strin
 
 // The modify twin: the link's pairs are replaced; a value that does not compile sets `error` and is kept as null.
 void rpSyntaxModifyNameValueList(RPAttrReader& reader, bool& error, std::u16string_view arguments, RPHtmlLink& link);
+
+// The same parse for a clause read before expressions can be compiled: each value's text goes to `keep`, whose
+// answer (a placeholder the finishing pass compiles) the pair holds.
+void rpSyntaxKeepNameValueList(bool& error, std::u16string_view arguments, RPHtmlLink& link,
+                               const std::function<AttrRef(std::u16string text)>& keep);
 
 }  // namespace rp

@@ -474,10 +474,13 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
         rpHtmlLinkSlot(*record, true);
         RPHtmlLink& link = **parts.htmlLink;
         if (context.exprContext != nullptr) {
-          // TODO: a clause read before the table clause keeps its argument text without pairs: the finishing
-          // pass is to parse them. Only web generation reads the pairs, and it waits with them.
-          RPAttrReader reader{*context.tokenizer, *context.exprContext, context.instance->state, nullptr};
+          RPAttrReader reader{*context.tokenizer, *context.exprContext, context.instance->state, &context.attrLists};
           rpSyntaxParseNameValueList(reader, failed, *text, link);
+        } else {
+          // Read before the table clause: the values wait as kept texts, which the finishing pass compiles.
+          rpSyntaxKeepNameValueList(failed, *text, link, [&](std::u16string value) {
+            return rpSyntaxRegisterReferences(context, rpSyntaxKeepText(context, std::move(value), attr_kind::kAny));
+          });
         }
         link.arguments = std::move(*text);
         link.hasArguments = true;

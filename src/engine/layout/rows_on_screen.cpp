@@ -293,7 +293,7 @@ std::u16string rpGetGobItemText(RPInstance& instance, std::int32_t row, RPObject
   instance.evaluationRow = row;
   const auto format = rpEvalFormatAttr(instance, part.format.get(), def->type);
   instance.evaluationRow = saved;
-  return rpFormatItemValue(&instance, value, def->type, format.get());
+  return rpFormatItemValue(&instance, value, def->type, format.get(), part.HasStyle(EditStyle::EditMask));
 }
 
 std::u16string rpItemEditText(RPInstance& instance, std::int32_t row, std::int16_t column) {

@@ -952,6 +952,14 @@ TEST_F(RowDoors, RowsTakeADetailHeightOfTheirOwn) {
     EXPECT_EQ(heights(), c.after) << c.first << ".." << c.last;
   }
   EXPECT_EQ(rpSetDetailHeight(H(parent), 1, 1, 5), -5);
+
+  // A detail band that sizes itself to its objects gives every row the height they need: none of its own.
+  const std::u16string autosize = U("recordpane.detail.height.autosize=yes");
+  RPChar* error = ::rpModify(window, R(autosize));
+  EXPECT_EQ(error, nullptr);
+  rpStgFree(error);
+  EXPECT_EQ(rpSetDetailHeight(window, 2, 2, 50), -5);
+  EXPECT_EQ(rpSetDetailHeight(window, 0, 2, 50), -1);  // a bad range stays -1
 }
 
 }  // namespace

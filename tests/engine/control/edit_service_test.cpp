@@ -356,6 +356,29 @@ TEST_F(Editing, AMaskedColumnIsTypedThroughItsMask) {
   EXPECT_EQ(Item(1, 3), "57");
 }
 
+TEST_F(Editing, AMaskedDateReachesItsMaskWhateverTheDisplayFormat) {
+  // The display format puts the day first and names the month: the mask still gets the date itself.
+  for (const char* format : {"dd/mm/yyyy", "mmm d, yy", "[general]"}) {
+    Open(std::string("release 11.5;\ndetail(height=80)\ntable(column=(type=date name=born dbname=\"t.born\") "
+                     "column=(type=datetime name=seen dbname=\"t.seen\"))\n"
+                     "column(band=detail id=1 x=\"10\" y=\"4\" height=\"20\" width=\"100\" tabsequence=10 "
+                     "name=born format=\"") +
+         format +
+         "\" editmask.mask=\"yyyy-mm-dd\")\n"
+         "column(band=detail id=2 x=\"120\" y=\"4\" height=\"20\" width=\"160\" tabsequence=20 "
+         "name=seen format=\"" +
+         format +
+         "\" editmask.mask=\"yyyy-mm-dd hh:mm\")\n"
+         "data(2020-01-02, 2021-03-04 05:06:07)\n");
+    ASSERT_EQ(rpSetCurrentRowCol(window, 1, 1), 0);
+    EXPECT_EQ(platform::GetWindowText(Editor()), u"2020-01-02") << format;
+    ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+    EXPECT_EQ(platform::GetWindowText(Editor()), u"2021-03-04 05:06") << format;
+    EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1);
+    EXPECT_EQ(rpGetItemStatus(window, 1, 1, RP_BUFFER_PRIMARY), 0) << format;
+  }
+}
+
 TEST_F(Editing, EnterBreaksTheLineOnlyInATallTextCellUnlessTheHostRefuses) {
   Open(
       "release 11.5;\nrecordpane(units=1)\ndetail(height=300)\ntable(column=(type=char(40) name=a dbname=\"t.a\") "

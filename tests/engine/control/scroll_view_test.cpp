@@ -239,6 +239,7 @@ TEST_F(ScrollView, ScrollingToARowOfALineTakesTheSameColumnInTheRowsSlot) {
     platform::SendMessage(control, RPM_SCROLLTOROW, 0, c.row);
     EXPECT_EQ(table.currentRow, c.line) << c.row;
     EXPECT_EQ(currentName(), c.column) << c.row;
+    EXPECT_EQ(platform::SendMessage(control, RPM_GETROW, 0, 0), c.row) << "the row of the current column's item";
   }
 }
 

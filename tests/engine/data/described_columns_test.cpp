@@ -43,5 +43,28 @@ TEST(DescribedColumns, TypesNamesAndBindingsFollowTheDescription) {
   EXPECT_TRUE(rpColumnBindings(*table, 3, table->ColumnCount()).has_value());
 }
 
+TEST(DescribedColumns, MadeNamesComeFromTheNameGeneratorWithItsNameMode) {
+  const RPDescribedColumn described[] = {{u"t.Order Id", 9, 22, 0, false},
+                                         {u"9lives", 9, 22, 0, false},
+                                         {u"", 9, 22, 0, false},
+                                         {u"owner.t.a", 9, 22, 0, false},
+                                         {u"column", 9, 22, 0, false}};
+  const struct {
+    std::int16_t nameMode;
+    std::u16string_view names[5];
+  } cases[] = {
+      {0, {u"order_id", u"clives", u"column_0003", u"a", u"column_c"}},
+      {2, {u"t_order_id", u"clives", u"column_0003", u"t_a", u"column_c"}},
+  };
+  for (const auto& c : cases) {
+    auto table = rpTableFromDescription(nullptr, nullptr, described, c.nameMode);
+    ASSERT_EQ(table->ColumnCount(), 6);
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(table->columns[static_cast<std::size_t>(k + 1)].name, c.names[k]) << c.nameMode << " " << k;
+      EXPECT_EQ(table->columns[static_cast<std::size_t>(k + 1)].dbName, described[k].name);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rp

@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/host_database.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/expr_context.h"
@@ -210,6 +211,81 @@ TEST_F(TableProperties, ReplacingTheDefinitionKeepsTheObjectsOfColumnsOfTheSameN
   EXPECT_EQ(instance_->presentation->LookupRecord(u"n"), nullptr);
   EXPECT_EQ(instance_->presentation->LookupRecord(u"a"), a);
   EXPECT_EQ(Describe("recordpane.objects"), "z\ta");
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST_F(TableProperties, UpdateArgumentsFindTheirColumnsWithoutRegardToCaseOnTheHostsTransaction) {
+  ASSERT_EQ(Modify("recordpane.table.insert.type=sp recordpane.table.insert.method=\"ins\""), "");
+  RPTransaction host;
+  const struct {
+    bool attached;
+    std::string_view name;
+    int column;
+  } cases[] = {
+      {false, "t.n", 2}, {false, "T.N", 0}, {false, "A", 0}, {true, "T.N", 2}, {true, "A", 1}, {true, "nosuch", 0},
+  };
+  for (const auto& c : cases) {
+    instance_->table->hostTransaction = c.attached ? &host : nullptr;
+    ASSERT_EQ(Modify("recordpane.table.insert.arguments=((\"p\", COLUMN=(\"" + std::string(c.name) + "\", NEW, IN)))"),
+              "")
+        << c.name;
+    ASSERT_EQ(instance_->table->insertMethod->arguments.size(), 1U);
+    EXPECT_EQ(instance_->table->insertMethod->arguments[0].column, c.column) << c.name << " " << c.attached;
+  }
+  instance_->table->hostTransaction = nullptr;
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(TablePropertiesNames, AColumnWithoutANameIsListedUnderOneMadeForIt) {
+  auto compiled = testing::Compile(
+      "release 10.5;\ndetail(height=60)\ntable(column=(type=char(10) name=a dbname=\"t.a\") "
+      "column=(type=long dbname=\"t.z\"))");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  const auto answer = instance.presentation->DescribeRequest(u"recordpane.table.columns");
+  ASSERT_TRUE(answer);
+  const std::u16string made = instance.table->columns[2].name;
+  ASSERT_TRUE(made.starts_with(u"obj_")) << testing::A(made);
+  EXPECT_EQ(*answer, u"a\t" + made);
+  EXPECT_EQ(instance.exprContext->FindColumn(made), 2);
+  // Asked again, the column keeps the name it was given.
+  EXPECT_EQ(instance.presentation->DescribeRequest(u"recordpane.table.columns"), answer);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(TablePropertiesGroups, AReplacedDefinitionRecompilesTheGroupExpressionsAgainstItsColumns) {
+  auto compiled = testing::Compile(
+      "release 10.5;\ndetail(height=60)\ntable(column=(type=char(10) name=a dbname=\"t.a\") "
+      "column=(type=long name=n dbname=\"t.n\"))\ngroup(level=1 by=(\"n\", \"a\"))");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  ASSERT_EQ(instance.groups.size(), 1U);
+  const auto column = [&](std::size_t k) {
+    const AttrRef& by = instance.groups[0]->by[k].expression;
+    return by && by->expression ? by->expression->column : -1;
+  };
+  ASSERT_EQ(column(0), 2);
+  ASSERT_FALSE(
+      instance.presentation->ModifyRequest(u"table(column=(type=long name=n dbname=\"t.n\") column=(type=char(10) "
+                                           u"name=b dbname=\"t.b\"))"));
+  // "n" moved to column 1; "a" is gone, and so is the expression that named it.
+  ASSERT_EQ(instance.groups[0]->by.size(), 1U);
+  EXPECT_EQ(column(0), 1);
 }
 
 }  // namespace

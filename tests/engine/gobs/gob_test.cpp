@@ -376,6 +376,28 @@ Compiled CompileObjects(std::string_view objects, std::string_view head = kHead)
   return Compile(std::string(head) + std::string(objects));
 }
 
+TEST(Gobs, LinkArgumentsReadBeforeTheTableClauseAreCompiledWhenItIsKnown) {
+  const std::string object =
+      "text(name=q band=detail x=\"1\" y=\"1\" width=\"5\" height=\"5\" text=\"t\" html.link=\"l\" "
+      "html.linkargs=\"id='a'|more='n + 1'\")\n";
+  const std::string table =
+      "table(column=(type=char(10) name=a dbname=\"a\") column=(type=long name=n dbname=\"n\"))\n";
+  for (const bool objectFirst : {true, false}) {
+    const std::string head = "release 11.5;\ndetail(height=60)\n";
+    Compiled compiled = Compile(head + (objectFirst ? object + table : table + object));
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    const RPHtmlLink* link = GobNamed(*compiled.instance, u"q")->Record()->KindPart<RPTextPart>().htmlLink.get();
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->pairs.size(), 2U) << objectFirst;
+    for (const auto& [name, value] : link->pairs) {
+      ASSERT_TRUE(value && value->expression) << objectFirst;
+      EXPECT_FALSE(value->flags.Has(ExprNodeFlag::LiteralPlaceholder)) << objectFirst;
+    }
+    EXPECT_EQ(link->pairs[0].second->expression->column, 1) << objectFirst;
+    EXPECT_EQ(link->arguments, u"id='a'|more='n + 1'");
+  }
+}
+
 TEST(Gobs, EqualFontsAndValuesAreSharedAndCopiedBeforeAChange) {
   Compiled compiled = CompileObjects(
       "text(name=a band=detail x=\"10\" y=\"1\" width=\"5\" height=\"5\" text=\"t\" font.height=\"-9\" "
