@@ -32,6 +32,7 @@
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/files/write_budget.h"
+#include "runtime/storage/storage_files.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -147,6 +148,23 @@ std::vector<SaveCase> SaveCases() {
   cases.push_back({"rows into a report file", "data.tqr", 0, -8, true,
                    [](RPInstance& instance, InstanceHandle, const std::string&, const std::string& path) {
                      return rpSaveData(runtime::Utf8ToUtf16(path), &instance);
+                   }});
+  cases.push_back({"rows copied into a report file", "copy.tqr", 0, -8, true,
+                   [](RPInstance& instance, InstanceHandle, const std::string& directory, const std::string& path) {
+                     // The source is written by the first, fault-free call and read by every later one.
+                     const std::string source = directory + "/copy-source.tqr";
+                     if (!runtime::ReadWholeFile(source)) rpSaveReportFile(instance, runtime::Utf8ToUtf16(source));
+                     return rpSaveDataCopy(runtime::Utf8ToUtf16(path), runtime::Utf8ToUtf16(source));
+                   }});
+  cases.push_back({"compound storage committed with rows", "storage.tqr", 1, -1, false,
+                   [](RPInstance& instance, InstanceHandle, const std::string&, const std::string& path) {
+                     std::shared_ptr<runtime::RPStorage> root;
+                     if (!runtime::StgSucceeded(runtime::rpCreateCompoundFile(runtime::Utf8ToUtf16(path), root))) {
+                       return -1;
+                     }
+                     if (rpSaveStorage(*root, u"release 11.5;", instance) != 1) return -1;
+                     if (rpSaveDataStorage(*root, &instance) != 0) return -1;
+                     return runtime::StgSucceeded(root->Commit()) ? 1 : -1;
                    }});
   cases.push_back({"library entry", "orders.rpo", 1, 0, false,
                    [](RPInstance&, InstanceHandle handle, const std::string& directory, const std::string&) {
