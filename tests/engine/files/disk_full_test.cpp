@@ -220,6 +220,31 @@ TEST_F(DiskFull, EverySaveAndPrintFailsWholeAndKeepsTheOldFileAndTheRows) {
   }
 }
 
+// An XML save with its schema in a file of its own writes two files: whichever write the disk refuses, the save
+// fails and the document that was there before stays whole.
+TEST_F(DiskFull, AnXmlSaveWithAnExternalSchemaKeepsTheOldDocument) {
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(
+      u"recordpane.export.xml.metadatatype=XMLSchema! recordpane.export.xml.savemetadata=MetaDataExternal!"));
+  const std::string path = Path("rows.xml");
+  const auto type = static_cast<std::int32_t>(SaveType::Xml);
+  ASSERT_EQ(SaveAs(*instance_, path, type), 1);
+  const std::optional<std::string> document = runtime::ReadWholeFile(path);
+  const std::optional<std::string> schema = runtime::ReadWholeFile(Path("rows.xsd"));
+  ASSERT_TRUE(document && schema);
+  const std::size_t total = document->size() + schema->size();
+  const std::string rows = Rows();
+  for (const std::size_t room : {std::size_t{0}, document->size() + 1, schema->size() + 1, total - 1}) {
+    SCOPED_TRACE(room);
+    ASSERT_TRUE(runtime::WriteFileAtomically(path, kOldContent));
+    {
+      const runtime::ScopedDiskFull full(room);
+      EXPECT_EQ(SaveAs(*instance_, path, type), -1);
+    }
+    EXPECT_EQ(runtime::ReadWholeFile(path), std::string(kOldContent));
+    EXPECT_EQ(Rows(), rows);
+  }
+}
+
 // The swap file of disk storage: records that the disk does not take stay in memory and are read from there, and
 // the rows come back whole when the storage returns to memory.
 TEST_F(DiskFull, TheSwapFileKeepsWhatTheDiskRefusesInMemory) {
