@@ -45,6 +45,7 @@ fuzz: packages-test
 	  mkdir -p $(FUZZ_SCRATCH)/$$target/corpus $(FUZZ_SCRATCH)/$$target/findings fuzz/regressions/$$target; \
 	  echo "== $$target: $(FUZZ_SECONDS) s"; \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	  build/fuzz/bin/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
 	    -artifact_prefix=$(FUZZ_SCRATCH)/$$target/findings/ \
 	    $(FUZZ_SCRATCH)/$$target/corpus fuzz/corpus/$$target fuzz/regressions/$$target || exit 1; \

@@ -62,6 +62,11 @@ RP_API int16_t rpGetColumnValueLength(RPHwnd window, int32_t column, int32_t ent
 
 /* ---- The object's own connection settings; -5 also for an object whose rows do not come from a database ---- */
 
+/* For each setting NAME: rpGetDBNAME copies at most `capacity` characters of it (with a terminator when it is
+ * shorter) and answers 0, or -5 for a null buffer; rpGetDBNAMELength answers its length; rpSetDBNAME replaces it
+ * and answers 0. The settings: vendor (the database system), logid and logpass, server, database, userid and
+ * databasepass, parm (the system's parameters). */
+
 #define RP_CONNECTION_SETTING_EXPORTS(name)                                      \
   RP_API int16_t rpGetDB##name(RPHwnd window, RPChar* buffer, int32_t capacity); \
   RP_API int16_t rpGetDB##name##Length(RPHwnd window);                           \

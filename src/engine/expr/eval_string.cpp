@@ -378,9 +378,11 @@ TextRef rpEvalString(const RPExprNode* node, const RPEvalContext& context) {
     case op::kMidA:
     case op::kReplaceA:
       return ByteFunction(*node, context);
-    case op::kStripRtf:
+    case op::kStripRtf: {
       // TODO: rich text arrives with the rich-text presentation; plain text stays as it is until then.
-      return nullptr;
+      const TextRef s = argument(0);
+      return s.IsNull() || s.View().starts_with(u"{\\rtf") ? nullptr : s;
+    }
     default:
       return nullptr;
   }

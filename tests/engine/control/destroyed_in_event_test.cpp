@@ -283,6 +283,19 @@ std::vector<EventCase> Cases() {
          rpSetTransaction(T::O(t.handle), nullptr);
          rpRetrieveRows(T::O(t.handle), 0, nullptr, 0);
        }},
+      {2329, "print preview margin dragged",
+       [](T& t) {
+         ASSERT_FALSE(t.instance->presentation->ModifyRequest(
+             u"recordpane.print.preview=yes recordpane.print.preview.rulers=yes"));
+         platform::UpdateWindow(t.control);
+         // The left margin's marker, in the ruler along the top of the page, dragged 10 pixels to the right.
+         const int x = t.instance->view.marginLeft - t.instance->view.hScrollPos;
+         const int y = 4 - t.instance->view.previewScrollY;
+         t.Send(platform::WM_MOUSEMOVE, 0, MakeLParam(x, y));
+         t.Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, MakeLParam(x, y));
+         if (platform::IsWindow(t.control)) t.Send(platform::WM_MOUSEMOVE, platform::MK_LBUTTON, MakeLParam(x + 10, y));
+         if (platform::IsWindow(t.control)) t.Send(platform::WM_LBUTTONUP, 0, MakeLParam(x + 10, y));
+       }},
       {2357, "object moved",
        [](T& t) {
          t.Send(platform::WM_MOUSEMOVE, 0, MakeLParam(270, 12));

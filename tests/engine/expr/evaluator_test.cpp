@@ -289,6 +289,7 @@ TEST_F(EvalTest, StringFunctions) {
                 {"upper('abc')", "ABC"},
                 {"lower('ABC')", "abc"},
                 {"wordcap('mary ann-LEE')", "Mary Ann-lee"},
+                {"striprtf('plain text')", "plain text"},
                 {"char(65)", "A"},
                 {"char(65.9)", "A"},
                 {"len(char(0))", "0"},

@@ -32,6 +32,7 @@
 #include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/files/write_budget.h"
+#include "runtime/storage/storage_files.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -148,6 +149,23 @@ std::vector<SaveCase> SaveCases() {
                    [](RPInstance& instance, InstanceHandle, const std::string&, const std::string& path) {
                      return rpSaveData(runtime::Utf8ToUtf16(path), &instance);
                    }});
+  cases.push_back({"rows copied into a report file", "copy.tqr", 0, -8, true,
+                   [](RPInstance& instance, InstanceHandle, const std::string& directory, const std::string& path) {
+                     // The source is written by the first, fault-free call and read by every later one.
+                     const std::string source = directory + "/copy-source.tqr";
+                     if (!runtime::ReadWholeFile(source)) rpSaveReportFile(instance, runtime::Utf8ToUtf16(source));
+                     return rpSaveDataCopy(runtime::Utf8ToUtf16(path), runtime::Utf8ToUtf16(source));
+                   }});
+  cases.push_back({"compound storage committed with rows", "storage.tqr", 1, -1, false,
+                   [](RPInstance& instance, InstanceHandle, const std::string&, const std::string& path) {
+                     std::shared_ptr<runtime::RPStorage> root;
+                     if (!runtime::StgSucceeded(runtime::rpCreateCompoundFile(runtime::Utf8ToUtf16(path), root))) {
+                       return -1;
+                     }
+                     if (rpSaveStorage(*root, u"release 11.5;", instance) != 1) return -1;
+                     if (rpSaveDataStorage(*root, &instance) != 0) return -1;
+                     return runtime::StgSucceeded(root->Commit()) ? 1 : -1;
+                   }});
   cases.push_back({"library entry", "orders.rpo", 1, 0, false,
                    [](RPInstance&, InstanceHandle handle, const std::string& directory, const std::string&) {
                      const std::u16string library = runtime::Utf8ToUtf16(directory);
@@ -199,6 +217,31 @@ TEST_F(DiskFull, EverySaveAndPrintFailsWholeAndKeepsTheOldFileAndTheRows) {
     ASSERT_EQ(c.save(*instance_, handle_, directory_->Path(), path), c.success) << "and it works again";
     const std::optional<std::string> again = runtime::ReadWholeFile(path);
     EXPECT_TRUE(again && again->substr(0, 8) == whole->substr(0, 8)) << "a file of the same kind";
+  }
+}
+
+// An XML save with its schema in a file of its own writes two files: whichever write the disk refuses, the save
+// fails and the document that was there before stays whole.
+TEST_F(DiskFull, AnXmlSaveWithAnExternalSchemaKeepsTheOldDocument) {
+  ASSERT_FALSE(instance_->presentation->ModifyRequest(
+      u"recordpane.export.xml.metadatatype=XMLSchema! recordpane.export.xml.savemetadata=MetaDataExternal!"));
+  const std::string path = Path("rows.xml");
+  const auto type = static_cast<std::int32_t>(SaveType::Xml);
+  ASSERT_EQ(SaveAs(*instance_, path, type), 1);
+  const std::optional<std::string> document = runtime::ReadWholeFile(path);
+  const std::optional<std::string> schema = runtime::ReadWholeFile(Path("rows.xsd"));
+  ASSERT_TRUE(document && schema);
+  const std::size_t total = document->size() + schema->size();
+  const std::string rows = Rows();
+  for (const std::size_t room : {std::size_t{0}, document->size() + 1, schema->size() + 1, total - 1}) {
+    SCOPED_TRACE(room);
+    ASSERT_TRUE(runtime::WriteFileAtomically(path, kOldContent));
+    {
+      const runtime::ScopedDiskFull full(room);
+      EXPECT_EQ(SaveAs(*instance_, path, type), -1);
+    }
+    EXPECT_EQ(runtime::ReadWholeFile(path), std::string(kOldContent));
+    EXPECT_EQ(Rows(), rows);
   }
 }
 

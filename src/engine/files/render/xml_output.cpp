@@ -61,29 +61,26 @@ std::int32_t rpSaveXml(RPInstance& instance, const std::u16string& fileName) {
     const std::size_t slash = metadataFile.rfind(u'/');
     args->metadataLocation = slash == std::u16string::npos ? metadataFile : metadataFile.substr(slash + 1);
   }
-  const std::optional<std::u16string> elementName = args->templateName;
-  {
-    RPXMLRenderer renderer(std::move(args));
-    if (RPXMLRenderJob(renderer, instance).Run() < 0 || renderer.WriteToFile(path, u"") < 0) {
+  // The schema goes first: a save that fails on it, or on the document after it, leaves the old document whole.
+  if (external) {
+    auto metadataArgs = std::make_unique<RPXMLGenArgs>(instance);
+    metadataArgs->metadataType = kind;
+    if (!metadataArgs->templateName || metadataArgs->templateName->empty()) {
+      metadataArgs->templateName = args->templateName;
+    }
+    std::unique_ptr<RPXMLRendererBase> renderer;
+    if (kind == static_cast<std::int32_t>(XMLMetadataType::Schema)) {
+      renderer = std::make_unique<RPXSDRenderer>(std::move(metadataArgs));
+    } else {
+      renderer = std::make_unique<RPDTDRenderer>(std::move(metadataArgs));
+    }
+    if (RPXMLRenderJob(*renderer, instance).Run() < 0 ||
+        renderer->WriteToFile(runtime::Utf16ToUtf8(metadataFile), u"") < 0) {
       return kFailed;
     }
   }
-  if (!external) {
-    return 1;
-  }
-  auto metadataArgs = std::make_unique<RPXMLGenArgs>(instance);
-  metadataArgs->metadataType = kind;
-  if (!metadataArgs->templateName || metadataArgs->templateName->empty()) {
-    metadataArgs->templateName = elementName;
-  }
-  std::unique_ptr<RPXMLRendererBase> renderer;
-  if (kind == static_cast<std::int32_t>(XMLMetadataType::Schema)) {
-    renderer = std::make_unique<RPXSDRenderer>(std::move(metadataArgs));
-  } else {
-    renderer = std::make_unique<RPDTDRenderer>(std::move(metadataArgs));
-  }
-  if (RPXMLRenderJob(*renderer, instance).Run() < 0 ||
-      renderer->WriteToFile(runtime::Utf16ToUtf8(metadataFile), u"") < 0) {
+  RPXMLRenderer renderer(std::move(args));
+  if (RPXMLRenderJob(renderer, instance).Run() < 0 || renderer.WriteToFile(path, u"") < 0) {
     return kFailed;
   }
   return 1;
