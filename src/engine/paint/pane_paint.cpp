@@ -91,7 +91,18 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
       }
     };
     if (preview && !nested) {
-      rpForEachPreviewColumn(instance, paintBands);  // newspaper columns side by side on the sheet
+      // Newspaper columns side by side on the sheet, each kept to its strip.
+      rpForEachPreviewColumn(instance, [&](const std::optional<Rect>& strip) {
+        if (!strip) {
+          paintBands();
+          return;
+        }
+        std::optional<platform::Region> whole = context.updateRegion;
+        const platform::Region column(*strip);
+        context.updateRegion = whole ? whole->Intersect(column) : column;
+        paintBands();
+        context.updateRegion = std::move(whole);
+      });
     } else {
       paintBands();
     }

@@ -520,7 +520,7 @@ int rpPrintToDocument(RPInstance& instance, const std::string& requestedPath, pl
   // A print started from inside a print job (a pumped message or a print event) would overwrite its state.
   if (instance.presentation == nullptr || requestedPath.empty() || instance.state.Has(State::Printing)) return kFailed;
   PrintingScope printing(instance);
-  const JobLayout job = LayOut(instance, rpPrintPaperPixels(instance.print));
+  const JobLayout job = LayOut(instance, rpPrintPaperPixels(instance));
   std::string chosen;
   if (printDialog && !AskPrintDialog(instance, job.plan.sheets, requestedPath, chosen, ExtensionOf(format)))
     return kFailed;
@@ -544,7 +544,7 @@ int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* ca
     return PrintPages(instance, job, output, false) ? 0 : kFailed;
   }
   PrintingScope printing(instance);
-  JobLayout job = LayOut(instance, rpPrintPaperPixels(instance.print));
+  JobLayout job = LayOut(instance, rpPrintPaperPixels(instance));
   // A print-to-file name chosen in the dialog is the document's file.
   std::string outputFile;
   if (printDialog) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/draw/geometry.h"
 
@@ -51,8 +52,11 @@ std::int32_t rpPreviewColumnWidth(const RPInstance& instance);
 
 // Paints the sheet shown in print preview: with newspaper columns, `paint` runs once per column that has a page,
 // with the view switched to that laid-out page (the current print column its number, the page origin moved right
-// by the columns before it) and put back afterwards; with one column `paint` runs once as the view stands.
-void rpForEachPreviewColumn(RPInstance& instance, const std::function<void()>& paint);
+// by the columns before it) and put back afterwards, and gets the column's strip in window pixels: as on the
+// printed sheet, what a column draws stays inside its strip. With one column `paint` runs once as the view stands,
+// with no strip.
+void rpForEachPreviewColumn(RPInstance& instance,
+                            const std::function<void(const std::optional<platform::Rect>& strip)>& paint);
 
 enum class PreviewPage { First, Prior, Next, Last };
 // Turns the preview to another sheet (with newspaper columns, as many laid-out pages as there are columns); false

@@ -217,6 +217,52 @@ TEST(PrintDocument, ADocumentThatCannotBeCompletedFailsTheJob) {
   g_printing = nullptr;
 }
 
+// The sheet is the paper asked for, custom sizes included, and the margins are measured from its edges: the
+// printers draw up to the edges, so no unprintable border is added to them.
+TEST(PrintDocument, TheSheetIsThePaperAskedForWithTheMarginsFromItsEdges) {
+  if (Output("command -v pdftotext").empty() || Output("command -v pdfinfo").empty()) {
+    GTEST_SKIP() << "poppler-utils are needed";
+  }
+  constexpr char16_t kEdge[] =
+      uR"(release 11.5;
+recordpane(units=2 print.margin.left=500 print.margin.top=500 print.margin.right=500 print.margin.bottom=500)
+detail(height=250)
+table(column=(type=long name=id dbname="t.id"))
+text(name=edge band=detail x="0" y="0" width="2000" height="200" text="Edge")
+)";
+  struct Case {
+    const char16_t* settings;
+    const char* pageSize;  // as pdfinfo shows it, points
+  };
+  const Case cases[] = {
+      {u"", "612 x 792 pts"},
+      {u"recordpane.print.orientation=1", "792 x 612 pts"},
+      {u"recordpane.print.paper.size=9", "595.5 x 842.25 pts"},
+      {u"recordpane.print.paper.size=256 recordpane.print.custompage.width=150 recordpane.print.custompage.length=200",
+       "425.25 x 567 pts"},
+      {u"recordpane.print.paper.size=255 recordpane.print.custompage.width=5000 "
+       u"recordpane.print.custompage.length=7000",
+       "360 x 504 pts"},
+      {u"recordpane.print.paper.size=256 recordpane.print.custompage.width=150", "612 x 792 pts"},  // no length
+  };
+  const std::string pdf = ::testing::TempDir() + "print_document_sheet.pdf";
+  for (const Case& c : cases) {
+    const std::string name = runtime::Utf16ToUtf8(c.settings);
+    auto instance = testing::WindowlessRows(kEdge, 3, 400, 300);
+    ASSERT_FALSE(instance->presentation->ModifyRequest(c.settings).has_value()) << name;
+    std::remove(pdf.c_str());
+    ASSERT_EQ(rpPrintToPdf(*instance, pdf), 1) << name;
+    EXPECT_NE(Output("pdfinfo '" + pdf + "'").find(std::string("Page size:       ") + c.pageSize), std::string::npos)
+        << name;
+    // Half an inch from the left and top edges of the sheet: 36 points.
+    const std::string words = Output("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+    const std::size_t at = words.find("<word xMin=\"");
+    ASSERT_NE(at, std::string::npos) << name;
+    EXPECT_NEAR(std::stod(words.substr(at + 12)), 36.0, 0.01) << name;
+  }
+  std::remove(pdf.c_str());
+}
+
 TEST(Pagination, BreaksByPageHeightAndNeverAtTheTopOfAPage) {
   struct Case {
     int rows, pageHeight, pages, lastRowPage;

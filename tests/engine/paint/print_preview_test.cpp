@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -406,8 +407,10 @@ TEST(PrintPreview, NewspaperColumnsShowTheirPagesSideBySide) {
   EXPECT_EQ(width, (816 - 80) / 2);
   const auto columnsPainted = [&] {
     std::vector<std::tuple<int, int, std::int32_t>> painted;  // column, page origin x, first row
-    rpForEachPreviewColumn(*instance, [&] {
+    rpForEachPreviewColumn(*instance, [&](const std::optional<platform::Rect>& strip) {
       painted.emplace_back(instance->currentPrintColumn, instance->view.marginLeft, instance->table->firstRowOnScreen);
+      EXPECT_TRUE(strip && strip->left == instance->view.marginLeft && strip->right == strip->left + width)
+          << "column " << instance->currentPrintColumn << " keeps to its strip";
     });
     return painted;
   };
@@ -423,6 +426,36 @@ TEST(PrintPreview, NewspaperColumnsShowTheirPagesSideBySide) {
             (Painted{{1, 40, entries[2].firstRowArgument}, {2, 40 + width, entries[3].firstRowArgument}}));
   ASSERT_TRUE(rpPreviewTurnPage(*instance, PreviewPage::Prior));
   EXPECT_EQ(instance->pages->current, 0);
+}
+
+// An object wider than its newspaper column is cut at the column's right edge, in preview as on the printed sheet:
+// it never reaches into the next column (here empty: the rows fill one column).
+TEST(PrintPreview, ANewspaperColumnKeepsItsObjectsInsideItsStrip) {
+  constexpr char16_t kWide[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40
+ print.columns=2 print.columns.width=200)
+detail(height=20)
+table(column=(type=long name=id dbname="t.id"))
+text(name=wide band=detail x="100" y="1" width="300" height="18" text="" background.mode="0" background.color="255")
+)";
+  for (const int zoom : {100, 50}) {
+    auto instance = testing::WindowlessRows(kWide, 3, 900, 1200);
+    const std::string digits = std::to_string(zoom);
+    ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=" +
+                                      std::u16string(digits.begin(), digits.end())));
+    auto raster = platform::DeviceContext::CreateRaster(900, 1200);
+    RPPaintContext context;
+    context.dc = raster.get();
+    context.paintRequest = {0, 0, 900, 1200};
+    context.externalTarget = true;
+    instance->presentation->PaintWithContext(context);
+    int rightmost = -1;
+    for (int y = 0; y < 1200; ++y)
+      for (int x = 0; x < 900; ++x)
+        if ((raster->GetPixel({x, y}) & 0xFFFFFF) == platform::Rgb(255, 0, 0)) rightmost = std::max(rightmost, x);
+    EXPECT_EQ(rightmost, (40 + 200) * zoom / 100 - 1) << zoom << "%";
+  }
 }
 
 TEST(PrintPreview, AGroupHeaderRuleOnItsLastPixelRowShowsAtEveryZoom) {
