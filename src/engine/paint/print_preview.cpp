@@ -546,6 +546,12 @@ bool rpPreviewShowPage(RPInstance& instance, std::int32_t target) {
   return ShowPreviewPart(instance, target, 0);
 }
 
+bool rpPreviewShowPrintedPage(RPInstance& instance, std::int32_t page) {
+  const RPPageTable* pages = instance.pages.get();
+  std::int32_t entry = 0, part = 0;
+  return pages != nullptr && pages->Locate(page, entry, part) && ShowPreviewPart(instance, entry, part);
+}
+
 }  // namespace rp
 
 namespace rp {

@@ -74,6 +74,9 @@ void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta);
 // Shows the sheet of laid-out page `index` (from 0) from its top left; false when there is no such page or its sheet is
 // shown already.
 bool rpPreviewShowPage(RPInstance& instance, std::int32_t index);
+// The same for printed page `page` (from 0, over every page of every entry: an entry holding a row taller than a
+// page spans several).
+bool rpPreviewShowPrintedPage(RPInstance& instance, std::int32_t page);
 
 // "PRINT.BACKGROUND": the object's background under a printed page's `area` (the page, or a newspaper column's
 // strip): its picture, else its colour; a transparent colour leaves the paper. Nothing while the setting is off.

@@ -231,6 +231,43 @@ TEST(PrintPreview, DraggingTheThumbOverPagesTurnsEachOfThem) {
   EXPECT_FALSE(instance->state2.Has(State2::ThumbTracking));
 }
 
+// A row taller than a page prints on several pages; the preview's scroll position and its thumb count each of them.
+TEST(PrintPreview, ThePagesOfARowTallerThanAPageEachTakeTheirPlaceOnTheBar) {
+  constexpr char16_t kTall[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+detail(height=1500)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+)";
+  auto instance = testing::WindowlessRows(kTall, 3, 900, 500);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  ASSERT_NE(instance->pages, nullptr);
+  ASSERT_EQ(instance->pages->entries.size(), 3u);
+  const std::int32_t printed = instance->pages->PageTotal();
+  ASSERT_EQ(printed, 6) << "each row takes two pages";
+  RPViewOffsets& view = instance->view;
+  RPScrollService scroll(*instance);
+  ASSERT_TRUE(rpPreviewTurnPage(*instance, PreviewPage::Next));
+  ASSERT_EQ(instance->pages->currentPart, 1);
+  EXPECT_EQ(scroll.PreviewGlobalPosition(), view.pageHeight) << "the second page of the first row";
+  view.vScrollMax = printed * view.pageHeight - view.clientHeight;
+  const auto thumbAt = [&](int page) {
+    return static_cast<int>(std::int64_t{page} * view.pageHeight * kScrollScale / view.vScrollMax) + 1;
+  };
+  const struct {
+    int page;
+    std::int32_t entry, part;
+  } drags[] = {{3, 1, 1}, {4, 2, 0}, {5, 2, 1}, {0, 0, 0}};
+  for (const auto& d : drags) {
+    scroll.OnVScroll(platform::Hwnd(), thumbAt(d.page), platform::SB_THUMBTRACK);
+    EXPECT_EQ(std::tuple(instance->pages->current, instance->pages->currentPart), std::tuple(d.entry, d.part))
+        << "thumb on page " << d.page + 1;
+    EXPECT_EQ(scroll.PreviewGlobalPosition() / view.pageHeight, d.page);
+  }
+  scroll.OnVScroll(platform::Hwnd(), thumbAt(0), platform::SB_THUMBPOSITION);
+}
+
 // A report wider than the printable page prints each page as two pages side by side; the preview moves across a
 // page before it turns to the next, and its page functions count across.
 TEST(PrintPreview, AWideReportIsTurnedAcrossEachPageFirst) {
