@@ -204,7 +204,7 @@ int RPPaintService::PaintBandObjects(RPBand& band) {
     if (instance.state.Has(State::Printing) && PumpMessages() != 0) {
       break;
     }
-    if (instance.view.printColumns > 1 && object->flags.Has(ObjectFlag::HideSnaked)) {
+    if (instance.currentPrintColumn > 1 && object->flags.Has(ObjectFlag::HideSnaked)) {
       continue;
     }
     gob->Accept(*this);
@@ -233,7 +233,7 @@ int RPPaintService::PaintBandObjectsForRow(RPBand& band, std::int32_t row) {
     if (instance.state.Has(State::Printing) && PumpMessages() != 0) {
       return 0;
     }
-    if (instance.view.printColumns > 1 && object->flags.Has(ObjectFlag::HideSnaked)) {
+    if (instance.currentPrintColumn > 1 && object->flags.Has(ObjectFlag::HideSnaked)) {
       continue;
     }
     gob->Accept(*this);

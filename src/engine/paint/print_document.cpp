@@ -59,6 +59,14 @@ class PrintingScope {
       disabled_ = true;
     }
     instance_.state.Clear(State::PrintPreview);
+    // The sheet is drawn from its own origin at the margins: nothing of the window's or the preview's view (its
+    // page margins, scroll offsets, split) carries over into the job.
+    RPViewOffsets& view = instance_.view;
+    view.marginLeft = view.marginTop = view.marginRight = view.marginBottom = 0;
+    view.previewScrollX = view.previewScrollY = view.pageOffsetY = 0;
+    view.hScrollPos = view.hScrollPos2 = view.vScrollPos = view.vScrollPos2 = 0;
+    view.splitX = 0;
+    view.printColumns = 0;
     ReleaseResources();
     if (instance_.table != nullptr) {
       first_ = instance_.table->firstRowOnScreen;
