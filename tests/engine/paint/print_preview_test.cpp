@@ -370,6 +370,15 @@ TEST(PrintPreview, FitZoomShrinksAPageThatOverflowsEitherWay) {
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
   EXPECT_EQ(instance->previewZoom, 37);
   EXPECT_LE(instance->view.pageHeight, 400);
+
+  // A negative zoom asks for the fit; a zoom of its own ends it.
+  auto asked = Rows(10);
+  asked->presentation->PaintSetClientSize(600, 400);
+  ASSERT_TRUE(Modify(*asked, u"recordpane.print.preview.zoom=-1 recordpane.print.preview=yes"));
+  EXPECT_EQ(asked->previewZoom, 37);
+  ASSERT_TRUE(Modify(*asked, u"recordpane.print.preview.zoom=80"));
+  EXPECT_EQ(asked->previewZoom, 80);
+  EXPECT_FALSE(asked->previewZoomFits);
 }
 
 TEST(PrintPreview, TickLengthsMarkCentimetresAndInches) {
@@ -465,6 +474,23 @@ TEST(PrintPreview, NewspaperColumnsShowTheirPagesSideBySide) {
   EXPECT_EQ(instance->pages->current, 0);
 }
 
+// Three rows of `definition` in print preview at `zoom` percent, painted into a 900 x 1200 raster; null when the
+// preview cannot be set.
+std::unique_ptr<platform::DeviceContext> PaintPreview(const char16_t* definition, int zoom) {
+  auto instance = testing::WindowlessRows(definition, 3, 900, 1200);
+  const std::string digits = std::to_string(zoom);
+  if (!Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=" +
+                             std::u16string(digits.begin(), digits.end())))
+    return nullptr;
+  auto raster = platform::DeviceContext::CreateRaster(900, 1200);
+  RPPaintContext context;
+  context.dc = raster.get();
+  context.paintRequest = {0, 0, 900, 1200};
+  context.externalTarget = true;
+  instance->presentation->PaintWithContext(context);
+  return raster;
+}
+
 // An object wider than its newspaper column is cut at the column's right edge, in preview as on the printed sheet:
 // it never reaches into the next column (here empty: the rows fill one column).
 TEST(PrintPreview, ANewspaperColumnKeepsItsObjectsInsideItsStrip) {
@@ -477,16 +503,8 @@ table(column=(type=long name=id dbname="t.id"))
 text(name=wide band=detail x="100" y="1" width="300" height="18" text="" background.mode="0" background.color="255")
 )";
   for (const int zoom : {100, 50}) {
-    auto instance = testing::WindowlessRows(kWide, 3, 900, 1200);
-    const std::string digits = std::to_string(zoom);
-    ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=" +
-                                      std::u16string(digits.begin(), digits.end())));
-    auto raster = platform::DeviceContext::CreateRaster(900, 1200);
-    RPPaintContext context;
-    context.dc = raster.get();
-    context.paintRequest = {0, 0, 900, 1200};
-    context.externalTarget = true;
-    instance->presentation->PaintWithContext(context);
+    const auto raster = PaintPreview(kWide, zoom);
+    ASSERT_NE(raster, nullptr);
     int rightmost = -1;
     for (int y = 0; y < 1200; ++y)
       for (int x = 0; x < 900; ++x)
@@ -506,16 +524,8 @@ line(name=rule band=header.1 x1="10" y1="28" x2="300" y2="28" pen.width="1" pen.
 column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
 )";
   for (const int zoom : {100, 60, 56}) {
-    auto instance = testing::WindowlessRows(kRuled, 3, 900, 1200);
-    const std::string digits = std::to_string(zoom);
-    ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=" +
-                                      std::u16string(digits.begin(), digits.end())));
-    auto raster = platform::DeviceContext::CreateRaster(900, 1200);
-    RPPaintContext context;
-    context.dc = raster.get();
-    context.paintRequest = {0, 0, 900, 1200};
-    context.externalTarget = true;
-    instance->presentation->PaintWithContext(context);
+    const auto raster = PaintPreview(kRuled, zoom);
+    ASSERT_NE(raster, nullptr);
     int red = 0;
     for (int y = 0; y < 1200; ++y)
       for (int x = 0; x < 900; x += 10) red += (raster->GetPixel({x, y}) & 0xFFFFFF) == platform::Rgb(255, 0, 0);
