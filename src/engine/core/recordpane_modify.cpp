@@ -424,6 +424,7 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case K(u"PRINT.PREVIEW.ZOOM"):
       if (ReadNumber(context, number) && number <= 32000) {
         instance.previewZoom = static_cast<std::int16_t>(number);
+        instance.previewZoomFits = number < 0;  // a negative zoom fits the whole page into the window
         context.after.relayout = instance.state.Has(State::PrintPreview) || context.after.relayout;
       }
       return 0;

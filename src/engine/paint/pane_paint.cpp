@@ -91,7 +91,18 @@ int RPPaintService::VisitRecordpane(RPRecordpane& presentation) {
       }
     };
     if (preview && !nested) {
-      rpForEachPreviewColumn(instance, paintBands);  // newspaper columns side by side on the sheet
+      // Newspaper columns side by side on the sheet, each kept to its strip.
+      rpForEachPreviewColumn(instance, [&](const std::optional<Rect>& strip) {
+        if (!strip) {
+          paintBands();
+          return;
+        }
+        std::optional<platform::Region> whole = context.updateRegion;
+        const platform::Region column(*strip);
+        context.updateRegion = whole ? whole->Intersect(column) : column;
+        paintBands();
+        context.updateRegion = std::move(whole);
+      });
     } else {
       paintBands();
     }
@@ -193,7 +204,7 @@ int RPPaintService::PaintBandObjects(RPBand& band) {
     if (instance.state.Has(State::Printing) && PumpMessages() != 0) {
       break;
     }
-    if (instance.view.printColumns > 1 && object->flags.Has(ObjectFlag::HideSnaked)) {
+    if (instance.currentPrintColumn > 1 && object->flags.Has(ObjectFlag::HideSnaked)) {
       continue;
     }
     gob->Accept(*this);
@@ -222,7 +233,7 @@ int RPPaintService::PaintBandObjectsForRow(RPBand& band, std::int32_t row) {
     if (instance.state.Has(State::Printing) && PumpMessages() != 0) {
       return 0;
     }
-    if (instance.view.printColumns > 1 && object->flags.Has(ObjectFlag::HideSnaked)) {
+    if (instance.currentPrintColumn > 1 && object->flags.Has(ObjectFlag::HideSnaked)) {
       continue;
     }
     gob->Accept(*this);

@@ -59,6 +59,14 @@ class PrintingScope {
       disabled_ = true;
     }
     instance_.state.Clear(State::PrintPreview);
+    // The sheet is drawn from its own origin at the margins: nothing of the window's or the preview's view (its
+    // page margins, scroll offsets, split) carries over into the job.
+    RPViewOffsets& view = instance_.view;
+    view.marginLeft = view.marginTop = view.marginRight = view.marginBottom = 0;
+    view.previewScrollX = view.previewScrollY = view.pageOffsetY = 0;
+    view.hScrollPos = view.hScrollPos2 = view.vScrollPos = view.vScrollPos2 = 0;
+    view.splitX = 0;
+    view.printColumns = 0;
     ReleaseResources();
     if (instance_.table != nullptr) {
       first_ = instance_.table->firstRowOnScreen;
@@ -520,7 +528,7 @@ int rpPrintToDocument(RPInstance& instance, const std::string& requestedPath, pl
   // A print started from inside a print job (a pumped message or a print event) would overwrite its state.
   if (instance.presentation == nullptr || requestedPath.empty() || instance.state.Has(State::Printing)) return kFailed;
   PrintingScope printing(instance);
-  const JobLayout job = LayOut(instance, rpPrintPaperPixels(instance.print));
+  const JobLayout job = LayOut(instance, rpPrintPaperPixels(instance));
   std::string chosen;
   if (printDialog && !AskPrintDialog(instance, job.plan.sheets, requestedPath, chosen, ExtensionOf(format)))
     return kFailed;
@@ -544,7 +552,7 @@ int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* ca
     return PrintPages(instance, job, output, false) ? 0 : kFailed;
   }
   PrintingScope printing(instance);
-  JobLayout job = LayOut(instance, rpPrintPaperPixels(instance.print));
+  JobLayout job = LayOut(instance, rpPrintPaperPixels(instance));
   // A print-to-file name chosen in the dialog is the document's file.
   std::string outputFile;
   if (printDialog) {

@@ -17,17 +17,40 @@ namespace {
 
 constexpr std::int16_t kLandscape = 1;  // "PRINT.ORIENTATION": 0 the driver's default, 1 landscape, 2 portrait
 constexpr int kLetter = 1;
+// "PRINT.PAPER.SIZE" codes of a custom size: in object units, and in millimetres.
+constexpr std::int16_t kCustomInUnits = 255, kCustomInMillimetres = 256;
 
 }  // namespace
 
-platform::Size rpPrintPaperPixels(const RPPrintSettings& print) {
-  const platform::Paper* paper = platform::FindPaper(print.paperSize);
-  if (paper == nullptr) paper = platform::FindPaper(kLetter);
-  constexpr double kMicrometresPerInch = 25400.0;
-  int width = static_cast<int>(paper->width * kPrintDpi / kMicrometresPerInch + 0.5);
-  int length = static_cast<int>(paper->length * kPrintDpi / kMicrometresPerInch + 0.5);
+platform::Size rpPrintPaperPixels(RPInstance& instance) {
+  const RPPrintSettings& print = instance.print;
+  int width = 0, length = 0;
+  if (print.customPageWidth > 0 && print.customPageLength > 0 &&
+      (print.paperSize == kCustomInUnits || print.paperSize == kCustomInMillimetres)) {
+    // Through tenths of a millimetre, as the device mode carries a custom size.
+    std::int64_t tenthsWide = std::int64_t{print.customPageWidth} * 10;
+    std::int64_t tenthsLong = std::int64_t{print.customPageLength} * 10;
+    if (print.paperSize == kCustomInUnits) {
+      const ScopedValue<std::int16_t> zoom(instance.zoom, 100);
+      const ScopedValue<std::int16_t> previewZoom(instance.previewZoom, 100);
+      tenthsWide = std::int64_t{rpUnitsToPixelsX(instance, print.customPageWidth)} * 254 /
+                   std::max<std::int16_t>(instance.resolution.screenDpiX, 1);
+      tenthsLong = std::int64_t{rpUnitsToPixelsY(instance, print.customPageLength)} * 254 /
+                   std::max<std::int16_t>(instance.resolution.screenDpiY, 1);
+    }
+    const auto pixels = [](std::int64_t tenths) {
+      return platform::MicrometresToPixels(std::clamp<std::int64_t>(tenths, 1, 32767) * 100, kPrintDpi);
+    };
+    width = pixels(tenthsWide);
+    length = pixels(tenthsLong);
+  } else {
+    const platform::Paper* paper = platform::FindPaper(print.paperSize);
+    if (paper == nullptr) paper = platform::FindPaper(kLetter);
+    width = platform::MicrometresToPixels(paper->width, kPrintDpi);
+    length = platform::MicrometresToPixels(paper->length, kPrintDpi);
+  }
   if (print.orientation == kLandscape) std::swap(width, length);
-  return {width, length};
+  return {std::max(width, 1), std::max(length, 1)};
 }
 
 RPPrintMargins rpPrintMarginPixels(RPInstance& instance, platform::Size paper) {

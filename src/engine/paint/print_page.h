@@ -9,12 +9,13 @@
 namespace rp {
 
 struct RPInstance;
-struct RPPrintSettings;
 
 inline constexpr int kPrintDpi = 96;
 
-// The paper of "PRINT.PAPER.SIZE" (letter when unknown) turned by "PRINT.ORIENTATION", unzoomed.
-platform::Size rpPrintPaperPixels(const RPPrintSettings& print);
+// The paper of "PRINT.PAPER.SIZE" turned by "PRINT.ORIENTATION", unzoomed: a paper of the table, or the custom size
+// of "PRINT.CUSTOMPAGE.WIDTH" and "PRINT.CUSTOMPAGE.LENGTH" (code 255 in object units, 256 in millimetres) when both
+// are set, as the printer's device mode makes it; letter otherwise.
+platform::Size rpPrintPaperPixels(RPInstance& instance);
 
 struct RPPrintMargins {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;

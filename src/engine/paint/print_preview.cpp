@@ -96,7 +96,7 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   const RPHorzPages acrossBefore = rpHorzPageCount(instance);
   const std::int32_t partAcross = acrossBefore.usableWidth > 0 ? view.previewScrollX / acrossBefore.usableWidth : 0;
   const RPPreviewRulers rulers = rpPreviewRulers(instance);
-  const platform::Size paper = rpPrintPaperPixels(instance.print);
+  const platform::Size paper = rpPrintPaperPixels(instance);
   if (instance.previewZoomFits) {
     instance.previewZoom = rpFitZoom(paper.cx, paper.cy, rulers, view.clientWidth, view.clientHeight);
   }
@@ -167,7 +167,7 @@ std::int32_t rpSetMarginFromDrag(RPInstance& instance, std::int32_t x, std::int3
     return renderer->Update(instance.window) ? 1 : 0;
   }
   const RPViewOffsets& view = instance.view;
-  const platform::Size paper = rpPrintPaperPixels(instance.print);  // the printable area: the paper has no edges
+  const platform::Size paper = rpPrintPaperPixels(instance);  // the printable area: the paper has no edges
   std::u16string request;
   {
     // The margins are pixels of the unzoomed page.
@@ -384,7 +384,7 @@ void rpPaintPreviewFrame(RPInstance& instance, platform::DeviceContext& dc, bool
                   view.pageHeight - view.marginBottom - vs + 1});
   }
   if (r.width != 0 || r.height != 0) {
-    DrawRulers(instance, dc, r, hs, vs, rpPrintPaperPixels(instance.print));
+    DrawRulers(instance, dc, r, hs, vs, rpPrintPaperPixels(instance));
     dc.SelectBrush({platform::BrushStyle::Solid, kGrey});
     for (const std::int32_t x : {view.marginLeft - hs, view.pageWidth - view.marginRight - hs}) {
       DrawMarginMarker(dc, x, true, 1 - vs, r.height);
@@ -413,11 +413,12 @@ std::int32_t rpPreviewColumnWidth(const RPInstance& instance) {
   return std::max(printable / columns, 1);
 }
 
-void rpForEachPreviewColumn(RPInstance& instance, const std::function<void()>& paint) {
+void rpForEachPreviewColumn(RPInstance& instance,
+                            const std::function<void(const std::optional<platform::Rect>& strip)>& paint) {
   RPPageTable* pages = instance.pages.get();
   const std::int32_t columns = std::max<std::int32_t>(instance.view.printColumns, 1);
   if (columns < 2 || pages == nullptr || pages->entries.empty() || instance.table == nullptr) {
-    paint();
+    paint(std::nullopt);
     return;
   }
   RPViewOffsets& view = instance.view;
@@ -425,6 +426,7 @@ void rpForEachPreviewColumn(RPInstance& instance, const std::function<void()>& p
   const std::int32_t current = pages->current, first = instance.table->firstRowOnScreen,
                      last = instance.table->lastRowOnScreen;
   const std::int32_t width = rpPreviewColumnWidth(instance);
+  const RPPreviewRulers rulers = rpPreviewRulers(instance);
   const auto count = static_cast<std::int32_t>(pages->entries.size());
   const std::int32_t sheetStart = std::max(current, 0) - std::max(current, 0) % columns;
   for (std::int32_t c = 1; c <= columns && sheetStart + c - 1 < count; ++c) {
@@ -433,7 +435,10 @@ void rpForEachPreviewColumn(RPInstance& instance, const std::function<void()>& p
     pages->currentPart = 0;
     view.marginLeft = Coordinate(saved.marginLeft + (c - 1) * width);
     rpPaintUpdateVisibleRows(instance);
-    paint();
+    // The strip of the column on the sheet, the whole height of the paper, as the print driver clips it.
+    const std::int32_t left = view.marginLeft - view.hScrollPos;
+    paint(platform::Rect{left, rulers.height - view.previewScrollY, left + width,
+                         view.pageHeight - rulers.height - view.previewScrollY});
   }
   instance.currentPrintColumn = 0;
   pages->current = current;
@@ -539,6 +544,12 @@ bool ShowPreviewPart(RPInstance& instance, std::int32_t target, std::int32_t par
 
 bool rpPreviewShowPage(RPInstance& instance, std::int32_t target) {
   return ShowPreviewPart(instance, target, 0);
+}
+
+bool rpPreviewShowPrintedPage(RPInstance& instance, std::int32_t page) {
+  const RPPageTable* pages = instance.pages.get();
+  std::int32_t entry = 0, part = 0;
+  return pages != nullptr && pages->Locate(page, entry, part) && ShowPreviewPart(instance, entry, part);
 }
 
 }  // namespace rp

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/draw/geometry.h"
 
@@ -51,8 +52,11 @@ std::int32_t rpPreviewColumnWidth(const RPInstance& instance);
 
 // Paints the sheet shown in print preview: with newspaper columns, `paint` runs once per column that has a page,
 // with the view switched to that laid-out page (the current print column its number, the page origin moved right
-// by the columns before it) and put back afterwards; with one column `paint` runs once as the view stands.
-void rpForEachPreviewColumn(RPInstance& instance, const std::function<void()>& paint);
+// by the columns before it) and put back afterwards, and gets the column's strip in window pixels: as on the
+// printed sheet, what a column draws stays inside its strip. With one column `paint` runs once as the view stands,
+// with no strip.
+void rpForEachPreviewColumn(RPInstance& instance,
+                            const std::function<void(const std::optional<platform::Rect>& strip)>& paint);
 
 enum class PreviewPage { First, Prior, Next, Last };
 // Turns the preview to another sheet (with newspaper columns, as many laid-out pages as there are columns); false
@@ -70,6 +74,9 @@ void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta);
 // Shows the sheet of laid-out page `index` (from 0) from its top left; false when there is no such page or its sheet is
 // shown already.
 bool rpPreviewShowPage(RPInstance& instance, std::int32_t index);
+// The same for printed page `page` (from 0, over every page of every entry: an entry holding a row taller than a
+// page spans several).
+bool rpPreviewShowPrintedPage(RPInstance& instance, std::int32_t page);
 
 // "PRINT.BACKGROUND": the object's background under a printed page's `area` (the page, or a newspaper column's
 // strip): its picture, else its colour; a transparent colour leaves the paper. Nothing while the setting is off.

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,12 @@ TEST(PrintDocument, RefusesANestedJobAndAFileThatCannotBeWritten) {
   EXPECT_TRUE(std::ifstream(pdf).good());
   std::remove(pdf.c_str());
   EXPECT_FALSE(instance->state.Has(State::Printing)) << "the job's state is switched back";
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& word) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
 }
 
 // The standard output of a shell command.
@@ -215,6 +223,90 @@ TEST(PrintDocument, ADocumentThatCannotBeCompletedFailsTheJob) {
   EXPECT_FALSE(std::filesystem::exists(g_vanishingFolder + "/out.pdf"));
   EXPECT_FALSE(instance->state.Has(State::Printing));
   g_printing = nullptr;
+}
+
+// The sheet is the paper asked for, custom sizes included, and the margins are measured from its edges: the
+// printers draw up to the edges, so no unprintable border is added to them.
+TEST(PrintDocument, TheSheetIsThePaperAskedForWithTheMarginsFromItsEdges) {
+  if (Output("command -v pdftotext").empty() || Output("command -v pdfinfo").empty()) {
+    GTEST_SKIP() << "poppler-utils are needed";
+  }
+  constexpr char16_t kEdge[] =
+      uR"(release 11.5;
+recordpane(units=2 print.margin.left=500 print.margin.top=500 print.margin.right=500 print.margin.bottom=500)
+detail(height=250)
+table(column=(type=long name=id dbname="t.id"))
+text(name=edge band=detail x="0" y="0" width="2000" height="200" text="Edge")
+)";
+  struct Case {
+    const char16_t* settings;
+    const char* pageSize;  // as pdfinfo shows it, points
+  };
+  const Case cases[] = {
+      {u"", "612 x 792 pts"},
+      {u"recordpane.print.orientation=1", "792 x 612 pts"},
+      {u"recordpane.print.paper.size=9", "595.5 x 842.25 pts"},
+      {u"recordpane.print.paper.size=256 recordpane.print.custompage.width=150 recordpane.print.custompage.length=200",
+       "425.25 x 567 pts"},
+      {u"recordpane.print.paper.size=255 recordpane.print.custompage.width=5000 "
+       u"recordpane.print.custompage.length=7000",
+       "360 x 504 pts"},
+      {u"recordpane.print.paper.size=256 recordpane.print.custompage.width=150", "612 x 792 pts"},  // no length
+  };
+  const std::string pdf = ::testing::TempDir() + "print_document_sheet.pdf";
+  for (const Case& c : cases) {
+    const std::string name = runtime::Utf16ToUtf8(c.settings);
+    auto instance = testing::WindowlessRows(kEdge, 3, 400, 300);
+    ASSERT_FALSE(instance->presentation->ModifyRequest(c.settings).has_value()) << name;
+    std::remove(pdf.c_str());
+    ASSERT_EQ(rpPrintToPdf(*instance, pdf), 1) << name;
+    EXPECT_NE(Output("pdfinfo '" + pdf + "'").find(std::string("Page size:       ") + c.pageSize), std::string::npos)
+        << name;
+    // Half an inch from the left and top edges of the sheet: 36 points.
+    const std::string words = Output("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+    const std::size_t at = words.find("<word xMin=\"");
+    ASSERT_NE(at, std::string::npos) << name;
+    EXPECT_NEAR(std::stod(words.substr(at + 12)), 36.0, 0.01) << name;
+  }
+  std::remove(pdf.c_str());
+}
+
+// A print started while the preview shows the object (zoomed, with rulers, scrolled down its page) draws the same
+// sheets as one started from the window: the preview's margins and offsets stay the preview's.
+TEST(PrintDocument, PrintingFromThePreviewDrawsTheSameSheets) {
+  if (Output("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils are needed";
+  constexpr char16_t kSnaking[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=48 print.margin.top=48 print.margin.right=48 print.margin.bottom=48
+ print.columns=2)
+header(height=30)
+detail(height=20)
+table(column=(type=long name=id dbname="t.id"))
+text(name=title band=header x="4" y="4" width="200" height="18" text="Snaked" hidesnaked=1)
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+)";
+  const std::string pdf = ::testing::TempDir() + "print_document_from_preview.pdf";
+  const auto print = [&](const char16_t* before) {
+    auto instance = testing::WindowlessRows(kSnaking, 120, 400, 300);
+    EXPECT_FALSE(instance->presentation->ModifyRequest(before).has_value());
+    instance->view.previewScrollY = std::max(instance->view.pageHeight - instance->view.clientHeight, 0);
+    std::remove(pdf.c_str());
+    EXPECT_EQ(rpPrintToPdf(*instance, pdf), 1);
+    // The pages and the words with their boxes, not the document's creation time.
+    std::istringstream lines(Output("pdftotext -bbox '" + pdf + "' -"));
+    std::string sheets;
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("<page ") != std::string::npos || line.find("<word ") != std::string::npos) sheets += line + "\n";
+    return sheets;
+  };
+  const std::string fromWindow = print(u"");
+  const std::size_t pages = Occurrences(fromWindow, "<page ");
+  ASSERT_GE(pages, 2u);
+  EXPECT_EQ(Occurrences(fromWindow, ">Snaked<"), pages) << "hidesnaked: in the first column of each sheet only";
+  EXPECT_NE(fromWindow.find("<word xMin=\"39.000000\""), std::string::npos) << "half an inch and the object's x";
+  EXPECT_EQ(print(u"recordpane.print.preview=yes recordpane.print.preview.zoom=50 recordpane.print.preview.rulers=yes"),
+            fromWindow);
+  std::remove(pdf.c_str());
 }
 
 TEST(Pagination, BreaksByPageHeightAndNeverAtTheTopOfAPage) {

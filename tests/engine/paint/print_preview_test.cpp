@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -230,6 +231,43 @@ TEST(PrintPreview, DraggingTheThumbOverPagesTurnsEachOfThem) {
   EXPECT_FALSE(instance->state2.Has(State2::ThumbTracking));
 }
 
+// A row taller than a page prints on several pages; the preview's scroll position and its thumb count each of them.
+TEST(PrintPreview, ThePagesOfARowTallerThanAPageEachTakeTheirPlaceOnTheBar) {
+  constexpr char16_t kTall[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+detail(height=1500)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+)";
+  auto instance = testing::WindowlessRows(kTall, 3, 900, 500);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  ASSERT_NE(instance->pages, nullptr);
+  ASSERT_EQ(instance->pages->entries.size(), 3u);
+  const std::int32_t printed = instance->pages->PageTotal();
+  ASSERT_EQ(printed, 6) << "each row takes two pages";
+  RPViewOffsets& view = instance->view;
+  RPScrollService scroll(*instance);
+  ASSERT_TRUE(rpPreviewTurnPage(*instance, PreviewPage::Next));
+  ASSERT_EQ(instance->pages->currentPart, 1);
+  EXPECT_EQ(scroll.PreviewGlobalPosition(), view.pageHeight) << "the second page of the first row";
+  view.vScrollMax = printed * view.pageHeight - view.clientHeight;
+  const auto thumbAt = [&](int page) {
+    return static_cast<int>(std::int64_t{page} * view.pageHeight * kScrollScale / view.vScrollMax) + 1;
+  };
+  const struct {
+    int page;
+    std::int32_t entry, part;
+  } drags[] = {{3, 1, 1}, {4, 2, 0}, {5, 2, 1}, {0, 0, 0}};
+  for (const auto& d : drags) {
+    scroll.OnVScroll(platform::Hwnd(), thumbAt(d.page), platform::SB_THUMBTRACK);
+    EXPECT_EQ(std::tuple(instance->pages->current, instance->pages->currentPart), std::tuple(d.entry, d.part))
+        << "thumb on page " << d.page + 1;
+    EXPECT_EQ(scroll.PreviewGlobalPosition() / view.pageHeight, d.page);
+  }
+  scroll.OnVScroll(platform::Hwnd(), thumbAt(0), platform::SB_THUMBPOSITION);
+}
+
 // A report wider than the printable page prints each page as two pages side by side; the preview moves across a
 // page before it turns to the next, and its page functions count across.
 TEST(PrintPreview, AWideReportIsTurnedAcrossEachPageFirst) {
@@ -332,6 +370,15 @@ TEST(PrintPreview, FitZoomShrinksAPageThatOverflowsEitherWay) {
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
   EXPECT_EQ(instance->previewZoom, 37);
   EXPECT_LE(instance->view.pageHeight, 400);
+
+  // A negative zoom asks for the fit; a zoom of its own ends it.
+  auto asked = Rows(10);
+  asked->presentation->PaintSetClientSize(600, 400);
+  ASSERT_TRUE(Modify(*asked, u"recordpane.print.preview.zoom=-1 recordpane.print.preview=yes"));
+  EXPECT_EQ(asked->previewZoom, 37);
+  ASSERT_TRUE(Modify(*asked, u"recordpane.print.preview.zoom=80"));
+  EXPECT_EQ(asked->previewZoom, 80);
+  EXPECT_FALSE(asked->previewZoomFits);
 }
 
 TEST(PrintPreview, TickLengthsMarkCentimetresAndInches) {
@@ -406,8 +453,10 @@ TEST(PrintPreview, NewspaperColumnsShowTheirPagesSideBySide) {
   EXPECT_EQ(width, (816 - 80) / 2);
   const auto columnsPainted = [&] {
     std::vector<std::tuple<int, int, std::int32_t>> painted;  // column, page origin x, first row
-    rpForEachPreviewColumn(*instance, [&] {
+    rpForEachPreviewColumn(*instance, [&](const std::optional<platform::Rect>& strip) {
       painted.emplace_back(instance->currentPrintColumn, instance->view.marginLeft, instance->table->firstRowOnScreen);
+      EXPECT_TRUE(strip && strip->left == instance->view.marginLeft && strip->right == strip->left + width)
+          << "column " << instance->currentPrintColumn << " keeps to its strip";
     });
     return painted;
   };
@@ -425,6 +474,45 @@ TEST(PrintPreview, NewspaperColumnsShowTheirPagesSideBySide) {
   EXPECT_EQ(instance->pages->current, 0);
 }
 
+// Three rows of `definition` in print preview at `zoom` percent, painted into a 900 x 1200 raster; null when the
+// preview cannot be set.
+std::unique_ptr<platform::DeviceContext> PaintPreview(const char16_t* definition, int zoom) {
+  auto instance = testing::WindowlessRows(definition, 3, 900, 1200);
+  const std::string digits = std::to_string(zoom);
+  if (!Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=" +
+                             std::u16string(digits.begin(), digits.end())))
+    return nullptr;
+  auto raster = platform::DeviceContext::CreateRaster(900, 1200);
+  RPPaintContext context;
+  context.dc = raster.get();
+  context.paintRequest = {0, 0, 900, 1200};
+  context.externalTarget = true;
+  instance->presentation->PaintWithContext(context);
+  return raster;
+}
+
+// An object wider than its newspaper column is cut at the column's right edge, in preview as on the printed sheet:
+// it never reaches into the next column (here empty: the rows fill one column).
+TEST(PrintPreview, ANewspaperColumnKeepsItsObjectsInsideItsStrip) {
+  constexpr char16_t kWide[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40
+ print.columns=2 print.columns.width=200)
+detail(height=20)
+table(column=(type=long name=id dbname="t.id"))
+text(name=wide band=detail x="100" y="1" width="300" height="18" text="" background.mode="0" background.color="255")
+)";
+  for (const int zoom : {100, 50}) {
+    const auto raster = PaintPreview(kWide, zoom);
+    ASSERT_NE(raster, nullptr);
+    int rightmost = -1;
+    for (int y = 0; y < 1200; ++y)
+      for (int x = 0; x < 900; ++x)
+        if ((raster->GetPixel({x, y}) & 0xFFFFFF) == platform::Rgb(255, 0, 0)) rightmost = std::max(rightmost, x);
+    EXPECT_EQ(rightmost, (40 + 200) * zoom / 100 - 1) << zoom << "%";
+  }
+}
+
 TEST(PrintPreview, AGroupHeaderRuleOnItsLastPixelRowShowsAtEveryZoom) {
   constexpr char16_t kRuled[] =
       uR"(release 11.5;
@@ -436,16 +524,8 @@ line(name=rule band=header.1 x1="10" y1="28" x2="300" y2="28" pen.width="1" pen.
 column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
 )";
   for (const int zoom : {100, 60, 56}) {
-    auto instance = testing::WindowlessRows(kRuled, 3, 900, 1200);
-    const std::string digits = std::to_string(zoom);
-    ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=" +
-                                      std::u16string(digits.begin(), digits.end())));
-    auto raster = platform::DeviceContext::CreateRaster(900, 1200);
-    RPPaintContext context;
-    context.dc = raster.get();
-    context.paintRequest = {0, 0, 900, 1200};
-    context.externalTarget = true;
-    instance->presentation->PaintWithContext(context);
+    const auto raster = PaintPreview(kRuled, zoom);
+    ASSERT_NE(raster, nullptr);
     int red = 0;
     for (int y = 0; y < 1200; ++y)
       for (int x = 0; x < 900; x += 10) red += (raster->GetPixel({x, y}) & 0xFFFFFF) == platform::Rgb(255, 0, 0);

@@ -365,8 +365,8 @@ bool RPScrollService::UpdateVertScrollPreview() {
   RPViewOffsets& view = instance.view;
   instance.state.Clear(State::InRowScroll);
   const std::int32_t columns = std::max<std::int32_t>(view.printColumns, 1);
-  const std::int64_t entries =
-      instance.pages != nullptr ? static_cast<std::int64_t>(instance.pages->entries.size()) : 0;
+  // Every printed page: an entry holding a row taller than a page spans several.
+  const std::int64_t entries = instance.pages != nullptr ? instance.pages->PageTotal() : 0;
   const RPHorzPages across = rpHorzPageCount(instance);
   const std::int64_t wide = across.usableWidth > 0 ? std::max<std::int32_t>(across.pages, 1) : 1;
   const std::int64_t sheets = std::max<std::int64_t>((entries + columns - 1) / columns, 1) * wide;

@@ -749,7 +749,8 @@ std::int32_t RPScrollService::PreviewGlobalPosition() const {
   const RPHorzPages across = rpHorzPageCount(instance);
   const std::int64_t wide = across.usableWidth > 0 ? std::max<std::int32_t>(across.pages, 1) : 1;
   const std::int64_t part = across.usableWidth > 0 ? view.previewScrollX / across.usableWidth : 0;
-  const std::int64_t sheet = instance.pages != nullptr ? std::max(instance.pages->current, 0) / columns : 0;
+  // The sheets before: every printed page counts, the parts of an entry holding a row taller than a page too.
+  const std::int64_t sheet = instance.pages != nullptr ? std::max(instance.pages->CurrentPage(), 0) / columns : 0;
   return static_cast<std::int32_t>(
       std::clamp<std::int64_t>((sheet * wide + part) * view.pageHeight + view.previewScrollY, 0, INT32_MAX));
 }
@@ -764,7 +765,7 @@ void RPScrollService::ShowPreviewPageTip() {
                                                         view.clientHeight / 2, 80, 25, instance.window);
   }
   const RPPageEntry* entry = instance.pages != nullptr ? instance.pages->Current() : nullptr;
-  const std::int32_t before = entry != nullptr ? entry->pagesBeforeInGroup : 0;
+  const std::int32_t before = entry != nullptr ? entry->pagesBeforeInGroup + instance.pages->currentPart : 0;
   const std::int32_t page = before / std::max<std::int32_t>(view.printColumns, 1) + 1;
   const std::u16string word(runtime::StringTableText(runtime::string_id::kPage).value_or(u"Page"));
   platform::SetWindowText(instance.scrollTipWindow, runtime::FormatMessage(u"%s: %ld", {word, page}));
@@ -806,7 +807,7 @@ platform::LResult RPScrollService::OnVScrollPreview(std::int32_t position, unsig
       const int barPage = platform::GetScrollInfo(barWindow, barCode, info) ? static_cast<int>(info.page) : 0;
       const std::int32_t target = rpScrollPositionFromThumb(position, view.vScrollMax, barPage);
       const std::int32_t columns = std::max<std::int32_t>(view.printColumns, 1);
-      const auto count = static_cast<std::int32_t>(instance.pages->entries.size());
+      const std::int32_t count = instance.pages->PageTotal();
       // A page wider than the paper stands for its parts side by side, one below the other.
       const RPHorzPages across = rpHorzPageCount(instance);
       const std::int32_t wide = across.usableWidth > 0 ? std::max<std::int32_t>(across.pages, 1) : 1;
@@ -816,11 +817,11 @@ platform::LResult RPScrollService::OnVScrollPreview(std::int32_t position, unsig
       const std::int32_t previewX = (part % wide) * across.usableWidth;
       // The pages the drag passes, each of them turned: sheets one below the other, a wide page's parts between.
       const auto sheetShown = [&] {
-        const std::int32_t shown = std::max(instance.pages->current, 0) / columns * wide;
+        const std::int32_t shown = std::max(instance.pages->CurrentPage(), 0) / columns * wide;
         return across.usableWidth > 0 ? shown + view.previewScrollX / across.usableWidth : shown;
       };
       const std::int32_t sheetBefore = sheetShown();
-      rpPreviewShowPage(instance, index);
+      rpPreviewShowPrintedPage(instance, index);
       view.previewScrollX = previewX;
       view.previewScrollY = offset;
       const std::int32_t turned = std::abs(sheetShown() - sheetBefore);
