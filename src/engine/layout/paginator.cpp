@@ -106,7 +106,50 @@ std::int32_t RPPaginator::Scaled(std::int64_t y) const {
 std::int32_t RPPaginator::SummaryHeight() const {
   const RPBandRecord* summary = instance_.summary.get();
   if (summary == nullptr || summary->objects.empty()) return 0;
+  // A summary whose reports go on over the pages needs only its own height where it starts.
+  if (SummaryInPages()) return Pixels(summary->height);
   return rpBandHeightPixels(instance_, summary);
+}
+
+bool RPPaginator::SummaryInPages() const {
+  const RPBandRecord* summary = instance_.summary.get();
+  if (summary == nullptr || !summary->heightAutosize || state_ == nullptr || layout_ == nullptr || !device_ ||
+      !breaksActive_ || pageHeight_ < 1 || pageHeight_ == kUnpagedHeight)
+    return false;
+  return std::any_of(summary->objects.begin(), summary->objects.end(),
+                     [](const auto& object) { return object != nullptr && object->kind == ObjectKind::Report; });
+}
+
+void RPPaginator::PlaceSummary() {
+  RPBandRecord& summary = *instance_.summary;
+  // The summary's reports start where the summary does: their children break between their rows there.
+  StorePosition();
+  state_->band = &summary;
+  const std::int64_t top = totalY_;
+  std::int32_t height = 0;
+  {
+    const RPSlidingObject slides;
+    height = layout_->MeasureBand(summary, row_, INT32_MAX, nullptr);
+  }
+  state_->band = nullptr;
+  totalY_ += height;
+  pageY_ += height;
+  if (table_ != nullptr) table_->summaryHeight = Scaled(totalY_) - Scaled(top);
+  FoldPages();
+}
+
+void RPPaginator::FoldPages() {
+  // In device output (which, during a run, includes print preview) the page index counts the pages run over.
+  if (!device_ || pageHeight_ < 1 || pageHeight_ == kUnpagedHeight || pageY_ <= pageHeight_) return;
+  std::int32_t pages = static_cast<std::int32_t>(pageY_ / pageHeight_);
+  pageY_ %= pageHeight_;
+  if (pageY_ == 0) {
+    pageY_ = pageHeight_;
+    --pages;
+  }
+  pageIndex_ += pages;
+  // The page within the group counts those pages too: a row after it stands on a page that many pages on.
+  groupPage_ += pages;
 }
 
 std::int32_t RPPaginator::TreeType() const {
@@ -822,21 +865,15 @@ void RPPaginator::RowSteps(std::int32_t row) {
   totalY_ += advance;
   pageY_ += advance;
   // 25. A row taller than the rest of its page goes on over whole pages.
-  // The page within the group counts those pages too: a row after it stands on a page that many pages on.
-  if (device_ && pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight && pageY_ > pageHeight_) {
-    std::int32_t pages = static_cast<std::int32_t>(pageY_ / pageHeight_);
-    pageY_ %= pageHeight_;
-    if (pageY_ == 0) {
-      pageY_ = pageHeight_;
-      --pages;
-    }
-    pageIndex_ += pages;
-    groupPage_ += pages;
-  }
-  // 26. Trailers and the summary follow the row.
+  FoldPages();
+  // 26. Trailers and the summary follow the row; a summary with reports that go on over the pages is placed
+  // below the trailers, where it starts.
   if (groupBreak_ != nullptr || row == rowCount_ - 1) {
-    totalY_ += after_;
-    pageY_ += after_;
+    const bool placeSummary = row == rowCount_ - 1 && lastLine_ && SummaryInPages();
+    const std::int32_t after = placeSummary ? after_ - SummaryHeight() : after_;
+    totalY_ += after;
+    pageY_ += after;
+    if (placeSummary) PlaceSummary();
   }
 }
 

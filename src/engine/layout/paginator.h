@@ -49,11 +49,14 @@ struct RPNestedPrintState {
   RPInstance* root = nullptr;
   RPInstance* parent = nullptr;
   RPObjectRecord* hosting = nullptr;  // the report object of the parent that the child is laid out for
-  std::int32_t reportY = 0;           // y of the report object within the parent row, pixels
-  std::int32_t occupiedHeight = 0;    // the height the child occupies in the parent row, written by its run
-  std::int32_t startY = 0;            // total y (parent pixels) at which the child's layout starts
-  std::int32_t row = -1;              // the parent row being placed
-  float scale = 1.0f;                 // the parent run's print scale factor
+  // The band of the parent whose report objects are placed where the parent page y and total y say: null for the
+  // detail band (a row's detail top), else the band (the summary after the last row) whose top they give.
+  const RPBandRecord* band = nullptr;
+  std::int32_t reportY = 0;         // y of the report object within the parent row, pixels
+  std::int32_t occupiedHeight = 0;  // the height the child occupies in the parent row, written by its run
+  std::int32_t startY = 0;          // total y (parent pixels) at which the child's layout starts
+  std::int32_t row = -1;            // the parent row being placed
+  float scale = 1.0f;               // the parent run's print scale factor
   FlagWord<NestedPrintFlag, std::uint16_t> flags;
 };
 
@@ -125,6 +128,12 @@ class RPPaginator {
   std::int32_t Scaled(std::int64_t y) const;
   std::int32_t Pixels(std::int32_t units) const;
   std::int32_t SummaryHeight() const;
+  // Whether the summary band's nested reports are laid out in the pages, from where the summary starts.
+  bool SummaryInPages() const;
+  // Places the summary band after the last row, its nested reports continuing over the pages they need.
+  void PlaceSummary();
+  // A row or band that ran past the page end goes on over whole pages: the page index counts them.
+  void FoldPages();
 
   RPInstance& instance_;
   RPLayout* layout_;

@@ -264,7 +264,10 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     if (inColumns) column.emplace(instance.nestedLink->windowX, columnX(rowCount - 1));
     const RPRowPlacement lastRow = rpPaintRowPlacement(instance, rowCount - 1);
     const std::int64_t summaryY = lastRow.detailTop + lastRow.height + lastRow.trailers;
-    const std::int32_t height = rpUnitsToPixelsY(instance, summary->EffectiveHeight());
+    // Its nested reports laid out over the pages, the summary is as tall as the pages it goes on over.
+    const std::int32_t height = paged && pages != nullptr && pages->summaryHeight >= 0
+                                    ? pages->summaryHeight
+                                    : rpUnitsToPixelsY(instance, summary->EffectiveHeight());
     RPBandRecord& record = *summary->Record();
     const Rect rect{paneLeft, rpBandYToWindow(instance, detail, Clamp32(summaryY), true), limitRight(paneRight),
                     rpBandYToWindow(instance, detail, Clamp32(summaryY + height), true)};
