@@ -553,6 +553,117 @@ TEST(RecordpaneProgram, ANestedChildLongerThanAPageBreaksBetweenItsRows) {
   EXPECT_EQ(rows, 204) << "every order once";
 }
 
+// A child in an auto-sizing summary band starts under the last row and goes on over the pages it needs: every
+// order of the last customer once, each page headed by the child's header bands and numbered among the parent's.
+TEST(RecordpaneProgram, ANestedChildInTheSummaryGoesOnOverThePages) {
+  const std::string name = "cli_nested_summary";
+  const std::string paths = NestedReport(8, name);
+  const std::string definition = ::testing::TempDir() + name + "-summary.rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=20)\n"
+         "summary(height=30 height.autosize=yes)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+         "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+         "report(name=lines band=summary x=\"30\" y=\"4\" width=\"400\" height=\"26\" height.autosize=yes "
+         "dataobject=\""
+      << name
+      << "-lines\" nest_arguments=((\"id\")))\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ASSERT_GE(pages.size(), 2u) << "64 orders of 18 pixels run over a page";
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
+    EXPECT_NE(pages[p].find(footer), std::string::npos) << "page " << p + 1 << "\n" << pages[p];
+    const std::size_t firstOrder = pages[p].find("order");
+    ASSERT_NE(firstOrder, std::string::npos) << "page " << p + 1 << "\n" << pages[p];
+    EXPECT_LT(pages[p].find("Item"), firstOrder) << "page " << p + 1 << " starts with the child's header";
+    EXPECT_NE(pages[p].find("on page " + std::to_string(p + 1)), std::string::npos) << "page " << p + 1;
+  }
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(Occurrences(all, "cust" + std::to_string(c)), 1u) << c;
+  for (int order = 141; order <= 204; ++order)
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << order;
+  EXPECT_EQ(Occurrences(all, "Subtotal 64"), 1u);
+}
+
+// A grandchild that goes on over a page starts that page with its header bands, below those of the child that
+// holds it: every part once, and every page with parts shows the grandchild's header above the first of them.
+TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
+  const std::string dir = ::testing::TempDir();
+  const std::string name = "cli_grandchild";
+  const std::string script = dir + name + ".sql";
+  int parts = 0;
+  {
+    std::ofstream sql(script);
+    sql << "create table customer (id integer primary key, name varchar(20));\n"
+           "create table orders (id integer primary key, customer integer, item varchar(20));\n"
+           "create table part (id integer primary key, orderid integer, label varchar(20));\n";
+    int order = 0;
+    for (int c = 1; c <= 4; ++c) {
+      sql << "insert into customer values (" << c << ", 'cust" << c << "');\n";
+      for (int i = 0; i < 3 * c; ++i) {
+        ++order;
+        sql << "insert into orders values (" << order << ", " << c << ", 'order" << order << "');\n";
+        // Order 5 has more parts than a page holds.
+        for (int k = 0; k < (order == 5 ? 70 : order % 3 == 0 ? 2 : 0); ++k) {
+          ++parts;
+          sql << "insert into part values (" << parts << ", " << order << ", 'part" << parts << "');\n";
+        }
+      }
+    }
+  }
+  std::ofstream(dir + name + "-parts.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=18)\ndetail(height=16)\nsummary(height=0)\n"
+         "footer(height=0)\n"
+         "table(column=(type=long name=id dbname=\"part.id\") column=(type=char(20) name=label dbname=\"part.label\") "
+         "retrieve=\"select id, label from part where orderid = :o order by id\" arguments=((\"o\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"1\" width=\"100\" height=\"16\" text=\"Part\")\n"
+         "column(name=label band=detail id=2 x=\"0\" y=\"0\" width=\"200\" height=\"16\")\n";
+  std::ofstream(dir + name + "-orders.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=40 height.autosize=yes)\n"
+         "summary(height=0)\nfooter(height=0)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(20) name=item "
+         "dbname=\"orders.item\") retrieve=\"select id, item from orders where customer = :c order by id\" "
+         "arguments=((\"c\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
+         "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
+         "report(name=parts band=detail x=\"30\" y=\"20\" width=\"300\" height=\"18\" height.autosize=yes "
+         "dataobject=\""
+      << name << "-parts\" nest_arguments=((\"id\")))\n";
+  const std::string definition = dir + name + ".rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=50 height.autosize=yes)\n"
+         "summary(height=0)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+         "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
+         "report(name=orders band=detail x=\"30\" y=\"22\" width=\"400\" height=\"26\" height.autosize=yes "
+         "dataobject=\""
+      << name
+      << "-orders\" nest_arguments=((\"id\")))\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  const std::vector<std::string> pages = PrintPages(definition, script, name);
+  ASSERT_GE(pages.size(), 3u);
+  std::string all;
+  bool continued = false;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    const std::size_t firstPart = pages[p].find("part");
+    if (firstPart == std::string::npos) continue;
+    EXPECT_LT(pages[p].find("Part"), firstPart) << "page " << p + 1 << "\n" << pages[p];
+    EXPECT_LT(pages[p].find("Item"), pages[p].find("Part")) << "page " << p + 1 << "\n" << pages[p];
+    continued = continued || pages[p].find("order") > firstPart;
+  }
+  EXPECT_TRUE(continued) << "some page starts with the parts of an order from the page before";
+  for (int part = 1; part <= parts; ++part) EXPECT_EQ(Occurrences(all, "part" + std::to_string(part)), 1u) << part;
+}
+
 // A child with two print columns fills both before its rows go on on the next page: each order once, side by side,
 // on fewer pages than in one column.
 TEST(RecordpaneProgram, ANestedChildWithPrintColumnsFillsThemBeforeTheNextPage) {
