@@ -107,35 +107,68 @@ std::int32_t RPPaginator::SummaryHeight() const {
   const RPBandRecord* summary = instance_.summary.get();
   if (summary == nullptr || summary->objects.empty()) return 0;
   // A summary whose reports go on over the pages needs only its own height where it starts.
-  if (SummaryInPages()) return Pixels(summary->height);
+  if (BandInPages(summary)) return Pixels(summary->height);
   return rpBandHeightPixels(instance_, summary);
 }
 
-bool RPPaginator::SummaryInPages() const {
-  const RPBandRecord* summary = instance_.summary.get();
-  if (summary == nullptr || !summary->heightAutosize || state_ == nullptr || layout_ == nullptr || !device_ ||
+bool RPPaginator::BandInPages(const RPBandRecord* band) const {
+  if (band == nullptr || !band->heightAutosize || state_ == nullptr || layout_ == nullptr || !device_ ||
       !breaksActive_ || pageHeight_ < 1 || pageHeight_ == kUnpagedHeight)
     return false;
-  return std::any_of(summary->objects.begin(), summary->objects.end(),
+  const auto& groups = instance_.groups;
+  if (band != instance_.summary.get() &&
+      std::none_of(groups.begin(), groups.end(), [band](const auto& g) { return g->trailer.get() == band; }))
+    return false;
+  return std::any_of(band->objects.begin(), band->objects.end(),
                      [](const auto& object) { return object != nullptr && object->kind == ObjectKind::Report; });
 }
 
-void RPPaginator::PlaceSummary() {
-  RPBandRecord& summary = *instance_.summary;
-  // The summary's reports start where the summary does: their children break between their rows there.
+std::int32_t RPPaginator::PlaceBandInPages(RPBandRecord& band) {
+  // The band's reports start where the band does.
   StorePosition();
-  state_->band = &summary;
-  const std::int64_t top = totalY_;
+  state_->band = &band;
   std::int32_t height = 0;
   {
     const RPSlidingObject slides;
-    height = layout_->MeasureBand(summary, row_, INT32_MAX, nullptr);
+    height = layout_->MeasureBand(band, row_, INT32_MAX, nullptr);
   }
   state_->band = nullptr;
+  return height;
+}
+
+void RPPaginator::PlaceSummary() {
+  const std::int64_t top = totalY_;
+  const std::int32_t height = PlaceBandInPages(*instance_.summary);
   totalY_ += height;
   pageY_ += height;
   if (table_ != nullptr) table_->summaryHeight = Scaled(totalY_) - Scaled(top);
   FoldPages();
+}
+
+void RPPaginator::PlaceTrailers() {
+  const auto& groups = instance_.groups;
+  const std::int16_t ending = groupBreak_->endingGroup;
+  if (ending == kNoGroup) return;
+  groupBreak_->trailerHeights.resize(groups.size(), 0);
+  const RPTree* tree = instance_.treeNodes.get();
+  for (std::size_t level = groups.size(); level-- > static_cast<std::size_t>(std::max<std::int16_t>(ending, 0));) {
+    RPBandRecord* trailer = groups[level]->trailer.get();
+    if (trailer == nullptr) continue;
+    if (TreeType() == 1 && tree != nullptr &&
+        !tree->IsRowLevelShown(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))
+      continue;
+    std::int32_t height = 0;
+    if (BandInPages(trailer)) {
+      height = PlaceBandInPages(*trailer);
+      // Painting takes the trailer's height for the row from the group-break entry.
+      groupBreak_->trailerHeights[level] = rpPixelsToUnitsY(instance_, height);
+    } else {
+      height = Pixels(groupBreak_->trailerHeights[level]);
+    }
+    totalY_ += height;
+    pageY_ += height;
+    FoldPages();
+  }
 }
 
 void RPPaginator::FoldPages() {
@@ -454,7 +487,8 @@ void RPPaginator::RefreshBandHeights() {
 
 std::int32_t RPPaginator::GroupBandUnits(RPBandRecord* band, std::int32_t row) {
   if (band == nullptr) return 0;
-  if (!band->heightAutosize || layout_ == nullptr) return band->height;
+  // A band whose reports go on over the pages needs only its own height where it starts.
+  if (!band->heightAutosize || layout_ == nullptr || BandInPages(band)) return band->height;
   // The nested state's flags are the measurement's to change and come back after it.
   const FlagWord<NestedPrintFlag, std::uint16_t> saved =
       state_ != nullptr ? state_->flags : FlagWord<NestedPrintFlag, std::uint16_t>{};
@@ -869,11 +903,24 @@ void RPPaginator::RowSteps(std::int32_t row) {
   // 26. Trailers and the summary follow the row; a summary with reports that go on over the pages is placed
   // below the trailers, where it starts.
   if (groupBreak_ != nullptr || row == rowCount_ - 1) {
-    const bool placeSummary = row == rowCount_ - 1 && lastLine_ && SummaryInPages();
-    const std::int32_t after = placeSummary ? after_ - SummaryHeight() : after_;
-    totalY_ += after;
-    pageY_ += after;
-    if (placeSummary) PlaceSummary();
+    const std::int32_t summary = lastLine_ ? SummaryHeight() : 0;
+    const auto& groups = instance_.groups;
+    const bool trailersInPages =
+        groupBreak_ != nullptr && groupBreak_->endingGroup != kNoGroup &&
+        std::any_of(groups.begin() + std::max<std::int16_t>(groupBreak_->endingGroup, 0), groups.end(),
+                    [this](const auto& g) { return BandInPages(g->trailer.get()); });
+    if (trailersInPages) {
+      PlaceTrailers();
+    } else {
+      totalY_ += after_ - summary;
+      pageY_ += after_ - summary;
+    }
+    if (row == rowCount_ - 1 && lastLine_ && BandInPages(instance_.summary.get())) {
+      PlaceSummary();
+    } else {
+      totalY_ += summary;
+      pageY_ += summary;
+    }
   }
 }
 

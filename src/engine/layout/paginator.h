@@ -128,10 +128,15 @@ class RPPaginator {
   std::int32_t Scaled(std::int64_t y) const;
   std::int32_t Pixels(std::int32_t units) const;
   std::int32_t SummaryHeight() const;
-  // Whether the summary band's nested reports are laid out in the pages, from where the summary starts.
-  bool SummaryInPages() const;
-  // Places the summary band after the last row, its nested reports continuing over the pages they need.
+  // Whether an auto-sizing summary or group trailer band lays its nested reports out in the pages, from where the
+  // band starts: their children break between their rows and go on over the pages they need.
+  bool BandInPages(const RPBandRecord* band) const;
+  // The height of such a band where it starts on the page: pixels.
+  std::int32_t PlaceBandInPages(RPBandRecord& band);
+  // Places the summary band after the last row.
   void PlaceSummary();
+  // Places the trailers that end at the row, innermost first.
+  void PlaceTrailers();
   // A row or band that ran past the page end goes on over whole pages: the page index counts them.
   void FoldPages();
 

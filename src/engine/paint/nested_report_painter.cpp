@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
@@ -80,8 +81,8 @@ std::int32_t ChildExtent(RPInstance& child) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(height, INT32_MAX));
 }
 
-// The part of the object's rectangle that the parent shows: a report in the detail or summary band keeps to the
-// detail area, between the header bands and the footer, so that a child cut at a page end stays on its page.
+// The part of the object's rectangle that the parent shows: a report in the detail, summary or a group band keeps to
+// the detail area, between the header bands and the footer, so that a child cut at a page end stays on its page.
 // `continued` tells whether the page shown starts below the rectangle's top, with room for the child's header
 // bands: the child began on a page before.
 // A page the child is cut at ends at the cut: the next page repeats the child's `headers` above it.
@@ -91,9 +92,14 @@ platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObject
                            bool& continued, std::int32_t& pageBottom) {
   continued = false;
   pageBottom = rect.bottom;
-  // The summary band stands in the detail area too, below the last row.
-  if ((report.band != parent.detail.get() && report.band != parent.summary.get()) || parent.detail == nullptr)
-    return rect;
+  // The summary and group bands stand in the detail area too, between the rows.
+  const auto& groups = parent.groups;
+  const bool inDetailArea =
+      report.band == parent.detail.get() || report.band == parent.summary.get() ||
+      std::any_of(groups.begin(), groups.end(), [&report](const auto& g) {
+        return g != nullptr && (g->header.get() == report.band || g->trailer.get() == report.band);
+      });
+  if (!inDetailArea || parent.detail == nullptr) return rect;
   std::int32_t top = rpBandYToWindow(parent, nullptr, parent.detail->top, false);
   std::int32_t bottom =
       parent.footer != nullptr ? rpBandYToWindow(parent, nullptr, parent.footer->top, false) : parent.view.clientHeight;
