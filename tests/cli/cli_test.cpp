@@ -553,41 +553,57 @@ TEST(RecordpaneProgram, ANestedChildLongerThanAPageBreaksBetweenItsRows) {
   EXPECT_EQ(rows, 204) << "every order once";
 }
 
-// A child in an auto-sizing summary band starts under the last row and goes on over the pages it needs: every
-// order of the last customer once, each page headed by the child's header bands and numbered among the parent's.
-TEST(RecordpaneProgram, ANestedChildInTheSummaryGoesOnOverThePages) {
-  const std::string name = "cli_nested_summary";
-  const std::string paths = NestedReport(8, name);
-  const std::string definition = ::testing::TempDir() + name + "-summary.rps";
-  std::ofstream(definition)
-      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=20)\n"
-         "summary(height=30 height.autosize=yes)\nfooter(height=30)\n"
-         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
-         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
-         "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
-         "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
-         "report(name=lines band=summary x=\"30\" y=\"4\" width=\"400\" height=\"26\" height.autosize=yes "
-         "dataobject=\""
-      << name
-      << "-lines\" nest_arguments=((\"id\")))\n"
-         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
-         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
-  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
-  ASSERT_GE(pages.size(), 2u) << "64 orders of 18 pixels run over a page";
-  std::string all;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    all += pages[p];
-    const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
-    EXPECT_NE(pages[p].find(footer), std::string::npos) << "page " << p + 1 << "\n" << pages[p];
-    const std::size_t firstOrder = pages[p].find("order");
-    ASSERT_NE(firstOrder, std::string::npos) << "page " << p + 1 << "\n" << pages[p];
-    EXPECT_LT(pages[p].find("Item"), firstOrder) << "page " << p + 1 << " starts with the child's header";
-    EXPECT_NE(pages[p].find("on page " + std::to_string(p + 1)), std::string::npos) << "page " << p + 1;
+// A child in an auto-sizing summary or group trailer band starts under the rows before it and goes on over the
+// pages it needs: every order once, each page headed by the child's header bands and numbered among the parent's.
+TEST(RecordpaneProgram, ANestedChildInTheSummaryOrATrailerGoesOnOverThePages) {
+  struct Case {
+    std::string band, group;
+    int firstCustomer;  // the orders of the customers from this one on are shown
+  };
+  for (const Case& c : {Case{"summary", "", 8}, Case{"trailer.1",
+                                                     "group(level=1 header.height=0 trailer.height=30 "
+                                                     "trailer.height.autosize=yes by=(\"name\"))\n",
+                                                     1}}) {
+    const std::string name = "cli_nested_" + c.band.substr(0, c.band.find('.'));
+    const std::string paths = NestedReport(8, name);
+    const std::string definition = ::testing::TempDir() + name + "-band.rps";
+    std::ofstream(definition)
+        << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=20)\n"
+           "summary(height=30 height.autosize=yes)\nfooter(height=30)\n"
+           "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+           "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+        << c.group
+        << "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
+           "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+           "report(name=lines band="
+        << c.band << " x=\"30\" y=\"4\" width=\"400\" height=\"26\" height.autosize=yes dataobject=\"" << name
+        << "-lines\" nest_arguments=((\"id\")))\n"
+           "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+           "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+    const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+    ASSERT_GE(pages.size(), 2u) << c.band << ": 64 orders of 18 pixels run over a page";
+    std::string all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      all += pages[p];
+      const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
+      EXPECT_NE(pages[p].find(footer), std::string::npos) << c.band << " page " << p + 1 << "\n" << pages[p];
+      const std::size_t firstOrder = pages[p].find("order");
+      if (firstOrder == std::string::npos) continue;
+      EXPECT_LT(pages[p].find("Item"), firstOrder) << c.band << " page " << p + 1 << " starts with the child's header";
+      EXPECT_NE(pages[p].find("on page " + std::to_string(p + 1)), std::string::npos) << c.band << " page " << p + 1;
+    }
+    int order = 0;
+    for (int customer = 1; customer <= 8; ++customer) {
+      EXPECT_EQ(Occurrences(all, "cust" + std::to_string(customer)), 1u) << c.band << " " << customer;
+      const bool shown = customer >= c.firstCustomer;
+      EXPECT_EQ(Occurrences(all, "Subtotal " + std::to_string(customer * customer)), shown ? 1u : 0u)
+          << c.band << " " << customer;
+      for (int i = 0; i < customer * customer; ++i) {
+        ++order;
+        EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), shown ? 1u : 0u) << c.band << " " << order;
+      }
+    }
   }
-  for (int c = 1; c <= 8; ++c) EXPECT_EQ(Occurrences(all, "cust" + std::to_string(c)), 1u) << c;
-  for (int order = 141; order <= 204; ++order)
-    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << order;
-  EXPECT_EQ(Occurrences(all, "Subtotal 64"), 1u);
 }
 
 // A grandchild that goes on over a page starts that page with its header bands, below those of the child that
