@@ -171,6 +171,31 @@ void RPPaginator::PlaceTrailers() {
   }
 }
 
+void RPPaginator::PlaceFixedBandReports(RPBandRecord* band, std::int32_t row) {
+  if (band == nullptr || band->heightAutosize || state_ == nullptr || layout_ == nullptr || !device_ ||
+      std::none_of(band->objects.begin(), band->objects.end(),
+                   [](const auto& object) { return object != nullptr && object->kind == ObjectKind::Report; }))
+    return;
+  // The band stands at the top (or bottom) of its page, whatever the rows: its children start at its top.
+  const std::int32_t savedRow = row_;
+  row_ = row;
+  StorePosition();
+  state_->parentPageY = 0;
+  state_->parentTotalY = 0;
+  state_->band = band;
+  // Each report lays its child out for the row, whether or not its height follows the child.
+  if (const RPAutoHeightMeasure& measure = rpAutoHeightMeasure(); measure) {
+    const RPSlidingObject slides;
+    for (const auto& object : band->objects) {
+      if (object != nullptr && object->kind == ObjectKind::Report && rpObjectVisible(instance_, *object, row))
+        measure(instance_, *object, row);
+    }
+  }
+  state_->band = nullptr;
+  row_ = savedRow;
+  StorePosition();
+}
+
 void RPPaginator::FoldPages() {
   // In device output (which, during a run, includes print preview) the page index counts the pages run over.
   if (!device_ || pageHeight_ < 1 || pageHeight_ == kUnpagedHeight || pageY_ <= pageHeight_) return;
@@ -376,6 +401,22 @@ void RPPaginator::PlaceNestedChild() {
       measureAncestors_ = false;
     }
     level = level->nestedLink->parent;
+  }
+  // 2. A child in the parent's fixed first header band or fixed footer band is confined to that band: its page is
+  // the band, and rows that do not fit it go to pages that are never shown.
+  if (const RPBandRecord* band = hosting_ != nullptr ? hosting_->band : nullptr;
+      band != nullptr && !band->heightAutosize) {
+    const bool header = !parent.headers.empty() && band == parent.headers.front().get();
+    if (header || band == parent.footer.get()) {
+      pageHeight_ = header ? rpSumHeaderHeights(parent) : rpBandHeightPixels(parent, band);
+      // A report object that keeps its height shows no more of the band than its own rectangle: no row is cut at
+      // its bottom.
+      if (!hosting_->flags.Has(ObjectFlag::HeightAutosize)) {
+        const std::int32_t height = rpGeometryValue(*state_->parent, *hosting_, GobGeometry::Height);
+        if (height > 0) pageHeight_ = std::min<std::int64_t>(pageHeight_, std::int64_t{reportY_} + height);
+      }
+      breaksActive_ = pageHeight_ > 0;
+    }
   }
   const std::int64_t parentPageY = parentPageY_;
   const std::int64_t parentTotalY = parentTotalY_;
@@ -874,6 +915,14 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
   // 18. Auto-sizing group trailers are measured again after a break.
   if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) ReplaceGroupBands(false);
+  // 19. The nested reports of the fixed header and footer bands are laid out for the rows that head and end the
+  // pages: the first header band's for the row that starts a page, the footer's for the last row of the page that
+  // ends before it and for the last row.
+  if (row == 0 || pageBroke_) {
+    if (!instance.headers.empty()) PlaceFixedBandReports(instance.headers.front().get(), row);
+    if (row > 0) PlaceFixedBandReports(instance.footer.get(), row - 1);
+  }
+  if (row == rowCount_ - 1) PlaceFixedBandReports(instance.footer.get(), row);
   // 20. The row's height.
   view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
   // 21. The tallest row of the line.

@@ -137,6 +137,8 @@ class RPPaginator {
   void PlaceSummary();
   // Places the trailers that end at the row, innermost first.
   void PlaceTrailers();
+  // Lays out the nested reports of a fixed-height header or footer band for `row`, confined to the band.
+  void PlaceFixedBandReports(RPBandRecord* band, std::int32_t row);
   // A row or band that ran past the page end goes on over whole pages: the page index counts them.
   void FoldPages();
 
