@@ -606,6 +606,41 @@ TEST(RecordpaneProgram, ANestedChildInTheSummaryOrATrailerGoesOnOverThePages) {
   }
 }
 
+// A child in a fixed header or footer band is confined to its object there: the rows that fit are shown whole on
+// every page, and the first row that does not fit is not shown at all (rather than cut at the object's bottom).
+TEST(RecordpaneProgram, ANestedChildInAFixedHeaderOrFooterShowsOnlyTheRowsThatFit) {
+  const std::string name = "cli_nested_fixed";
+  const std::string paths = NestedReport(8, name);
+  const std::string definition = ::testing::TempDir() + name + "-bands.rps";
+  // The lines of customer 8 (orders 141 on): 20 pixels of header and 18 per row; four rows fit the header's
+  // object, two the footer's.
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=110)\ndetail(height=20)\nsummary(height=0)\n"
+         "footer(height=70)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer, (select 1 union select 2 union "
+         "select 3 union select 4 union select 5 union select 6) order by id\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+         "report(name=head band=header x=\"30\" y=\"4\" width=\"400\" height=\"100\" dataobject=\""
+      << name
+      << "-lines\" nest_arguments=((\"8\")))\n"
+         "report(name=foot band=footer x=\"30\" y=\"2\" width=\"400\" height=\"60\" dataobject=\""
+      << name << "-lines\" nest_arguments=((\"8\")))\n";
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ASSERT_GE(pages.size(), 2u) << "48 rows of 20 pixels run over a page";
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const struct {
+      int order;
+      std::size_t times;
+    } expected[] = {{141, 2}, {142, 2}, {143, 1}, {144, 1}, {145, 0}};
+    for (const auto& e : expected) {
+      EXPECT_EQ(Occurrences(pages[p], "order" + std::to_string(e.order)), e.times)
+          << "page " << p + 1 << " order" << e.order << "\n"
+          << pages[p];
+    }
+  }
+}
+
 // A grandchild that goes on over a page starts that page with its header bands, below those of the child that
 // holds it: every part once, and every page with parts shows the grandchild's header above the first of them.
 TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
