@@ -92,6 +92,7 @@ RPPaginator::~RPPaginator() {
     state_->flags.Clear(NestedPrintFlag::Paginating);
     state_->flags.Clear(NestedPrintFlag::Positioned);
   }
+  if (instance_.layout != nullptr) instance_.layout->nestedPass = 0;
 }
 
 std::int32_t RPPaginator::Pixels(std::int32_t units) const {
@@ -258,6 +259,12 @@ int RPPaginator::Setup() {
     scale_ = parentState_->scale;
   }
 
+  // The run's pass: its nested children are laid out once per place a row stands.
+  {
+    RPLayoutState& layout = rpLayoutState(instance);
+    layout.nestedPassCount = layout.nestedPassCount == INT32_MAX ? 1 : layout.nestedPassCount + 1;
+    layout.nestedPass = layout.nestedPassCount;
+  }
   // 3. The no-page-break switch: on when the variable holds a number other than 0.
   noPageBreakSwitch_ = runtime::NoPageBreakForNestedReport() == 0;
 
@@ -491,6 +498,8 @@ void RPPaginator::StorePosition() {
 void RPPaginator::ReplaceGroupBands(bool headers) {
   RPInstance& instance = instance_;
   if (state_ == nullptr) return;
+  std::int32_t& pass = rpLayoutState(instance).nestedPass;
+  const ScopedValue<std::int32_t> remeasure(pass, -std::abs(pass));
   StorePosition();
   if (headers) {
     const RPSlidingObject slides;
@@ -650,6 +659,9 @@ void RPPaginator::RemeasureDetailRow() {
   if (state_ != nullptr) state_->flags.Set(NestedPrintFlag::Positioned);
   RPBandRecord* detail = instance.detail.get();
   if (detail == nullptr || layout_ == nullptr) return;
+  // The row's nested children are laid out afresh where the row now stands.
+  std::int32_t& pass = rpLayoutState(instance).nestedPass;
+  const ScopedValue<std::int32_t> remeasure(pass, -std::abs(pass));
   rowHeight_ = TreeRowHidden() ? 0 : layout_->MeasureBand(*detail, row_, INT32_MAX, nullptr);
   if (!instance.state.Has(State::InRowScroll) && !device_ && rowHeight_ > instance.view.pageHeight)
     rowTallerThanPage_ = true;
@@ -1064,6 +1076,8 @@ void RPPaginator::EndOfRun() {
 
 std::int32_t RPPaginator::Finish() {
   RPInstance& instance = instance_;
+  // The pass is over.
+  rpLayoutState(instance).nestedPass = 0;
   // 9. The laid-out height; the rows are marked as placed for the output they were laid out for.
   if (!nestedChild_ && (device_ || preview_ || unpaged_)) rpMarkPaginated(instance);
   return Clamp32(totalY_);

@@ -165,6 +165,10 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
     // The object's slid top first: the neighbours it slides under are laid out for the row on the way.
     const auto reportY =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(rpObjectSlidY(parent, report, row), 0, INT32_MAX));
+    const std::int64_t top = std::int64_t{state->parentTotalY} + reportY;
+    // Laid out for the row at this place earlier in the same pass: that layout stands.
+    const std::int32_t pass = parent.layout != nullptr ? parent.layout->nestedPass : 0;
+    if (pass > 0 && entry->paged && entry->pass == pass && entry->passTop == top) return entry->height;
     state->hosting = &report;
     state->reportY = reportY;
     RPPaginator paginator(*child, nullptr);
@@ -175,8 +179,9 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
                  ? static_cast<std::int64_t>(static_cast<double>(y) * state->scale)
                  : y;
     };
-    const std::int64_t top = std::int64_t{state->parentTotalY} + state->reportY;
     entry->paged = true;
+    entry->pass = pass;
+    entry->passTop = top;
     entry->pagedTop = scaled(top);
     entry->pagedStart = scaled(own.startY);
     entry->pagedHeight = static_cast<std::int32_t>(scaled(top + own.occupiedHeight) - entry->pagedTop);
