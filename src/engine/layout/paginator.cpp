@@ -40,6 +40,11 @@ std::int32_t Clamp32(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+bool HoldsReports(const RPBandRecord& band) {
+  return std::any_of(band.objects.begin(), band.objects.end(),
+                     [](const auto& object) { return object != nullptr && object->kind == ObjectKind::Report; });
+}
+
 bool IsHeaderBand(const RPInstance& instance, const RPBandRecord* band) {
   return std::any_of(instance.headers.begin(), instance.headers.end(),
                      [band](const auto& header) { return header.get() == band; });
@@ -120,8 +125,7 @@ bool RPPaginator::BandInPages(const RPBandRecord* band) const {
   if (band != instance_.summary.get() &&
       std::none_of(groups.begin(), groups.end(), [band](const auto& g) { return g->trailer.get() == band; }))
     return false;
-  return std::any_of(band->objects.begin(), band->objects.end(),
-                     [](const auto& object) { return object != nullptr && object->kind == ObjectKind::Report; });
+  return HoldsReports(*band);
 }
 
 std::int32_t RPPaginator::PlaceBandInPages(RPBandRecord& band) {
@@ -174,8 +178,7 @@ void RPPaginator::PlaceTrailers() {
 
 void RPPaginator::PlaceFixedBandReports(RPBandRecord* band, std::int32_t row) {
   if (band == nullptr || band->heightAutosize || state_ == nullptr || layout_ == nullptr || !device_ ||
-      std::none_of(band->objects.begin(), band->objects.end(),
-                   [](const auto& object) { return object != nullptr && object->kind == ObjectKind::Report; }))
+      !HoldsReports(*band))
     return;
   // The band stands at the top (or bottom) of its page, whatever the rows: its children start at its top.
   const std::int32_t savedRow = row_;
