@@ -553,6 +553,168 @@ TEST(RecordpaneProgram, ANestedChildLongerThanAPageBreaksBetweenItsRows) {
   EXPECT_EQ(rows, 204) << "every order once";
 }
 
+// A child in an auto-sizing summary or group trailer band starts under the rows before it and goes on over the
+// pages it needs: every order once, each page headed by the child's header bands and numbered among the parent's.
+TEST(RecordpaneProgram, ANestedChildInTheSummaryOrATrailerGoesOnOverThePages) {
+  struct Case {
+    std::string band, group;
+    int firstCustomer;  // the orders of the customers from this one on are shown
+  };
+  for (const Case& c : {Case{"summary", "", 8}, Case{"trailer.1",
+                                                     "group(level=1 header.height=0 trailer.height=30 "
+                                                     "trailer.height.autosize=yes by=(\"name\"))\n",
+                                                     1}}) {
+    const std::string name = "cli_nested_" + c.band.substr(0, c.band.find('.'));
+    const std::string paths = NestedReport(8, name);
+    const std::string definition = ::testing::TempDir() + name + "-band.rps";
+    std::ofstream(definition)
+        << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=20)\n"
+           "summary(height=30 height.autosize=yes)\nfooter(height=30)\n"
+           "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+           "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+        << c.group
+        << "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
+           "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+           "report(name=lines band="
+        << c.band << " x=\"30\" y=\"4\" width=\"400\" height=\"26\" height.autosize=yes dataobject=\"" << name
+        << "-lines\" nest_arguments=((\"id\")))\n"
+           "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+           "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+    const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+    ASSERT_GE(pages.size(), 2u) << c.band << ": 64 orders of 18 pixels run over a page";
+    std::string all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      all += pages[p];
+      const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
+      EXPECT_NE(pages[p].find(footer), std::string::npos) << c.band << " page " << p + 1 << "\n" << pages[p];
+      const std::size_t firstOrder = pages[p].find("order");
+      if (firstOrder == std::string::npos) continue;
+      EXPECT_LT(pages[p].find("Item"), firstOrder) << c.band << " page " << p + 1 << " starts with the child's header";
+      EXPECT_NE(pages[p].find("on page " + std::to_string(p + 1)), std::string::npos) << c.band << " page " << p + 1;
+    }
+    int order = 0;
+    for (int customer = 1; customer <= 8; ++customer) {
+      EXPECT_EQ(Occurrences(all, "cust" + std::to_string(customer)), 1u) << c.band << " " << customer;
+      const bool shown = customer >= c.firstCustomer;
+      EXPECT_EQ(Occurrences(all, "Subtotal " + std::to_string(customer * customer)), shown ? 1u : 0u)
+          << c.band << " " << customer;
+      for (int i = 0; i < customer * customer; ++i) {
+        ++order;
+        EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), shown ? 1u : 0u) << c.band << " " << order;
+      }
+    }
+  }
+}
+
+// A child in a fixed header or footer band is confined to its object there: the rows that fit are shown whole on
+// every page, and the first row that does not fit is not shown at all (rather than cut at the object's bottom).
+TEST(RecordpaneProgram, ANestedChildInAFixedHeaderOrFooterShowsOnlyTheRowsThatFit) {
+  const std::string name = "cli_nested_fixed";
+  const std::string paths = NestedReport(8, name);
+  const std::string definition = ::testing::TempDir() + name + "-bands.rps";
+  // The lines of customer 8 (orders 141 on): 20 pixels of header and 18 per row; four rows fit the header's
+  // object, two the footer's.
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=110)\ndetail(height=20)\nsummary(height=0)\n"
+         "footer(height=70)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer, (select 1 union select 2 union "
+         "select 3 union select 4 union select 5 union select 6) order by id\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+         "report(name=head band=header x=\"30\" y=\"4\" width=\"400\" height=\"100\" dataobject=\""
+      << name
+      << "-lines\" nest_arguments=((\"8\")))\n"
+         "report(name=foot band=footer x=\"30\" y=\"2\" width=\"400\" height=\"60\" dataobject=\""
+      << name << "-lines\" nest_arguments=((\"8\")))\n";
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ASSERT_GE(pages.size(), 2u) << "48 rows of 20 pixels run over a page";
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const struct {
+      int order;
+      std::size_t times;
+    } expected[] = {{141, 2}, {142, 2}, {143, 1}, {144, 1}, {145, 0}};
+    for (const auto& e : expected) {
+      EXPECT_EQ(Occurrences(pages[p], "order" + std::to_string(e.order)), e.times)
+          << "page " << p + 1 << " order" << e.order << "\n"
+          << pages[p];
+    }
+  }
+}
+
+// A grandchild that goes on over a page starts that page with its header bands, below those of the child that
+// holds it: every part once, and every page with parts shows the grandchild's header above the first of them.
+TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
+  const std::string dir = ::testing::TempDir();
+  const std::string name = "cli_grandchild";
+  const std::string script = dir + name + ".sql";
+  int parts = 0;
+  {
+    std::ofstream sql(script);
+    sql << "create table customer (id integer primary key, name varchar(20));\n"
+           "create table orders (id integer primary key, customer integer, item varchar(20));\n"
+           "create table part (id integer primary key, orderid integer, label varchar(20));\n";
+    int order = 0;
+    for (int c = 1; c <= 4; ++c) {
+      sql << "insert into customer values (" << c << ", 'cust" << c << "');\n";
+      for (int i = 0; i < 3 * c; ++i) {
+        ++order;
+        sql << "insert into orders values (" << order << ", " << c << ", 'order" << order << "');\n";
+        // Order 5 has more parts than a page holds.
+        for (int k = 0; k < (order == 5 ? 70 : order % 3 == 0 ? 2 : 0); ++k) {
+          ++parts;
+          sql << "insert into part values (" << parts << ", " << order << ", 'part" << parts << "');\n";
+        }
+      }
+    }
+  }
+  std::ofstream(dir + name + "-parts.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=18)\ndetail(height=16)\nsummary(height=0)\n"
+         "footer(height=0)\n"
+         "table(column=(type=long name=id dbname=\"part.id\") column=(type=char(20) name=label dbname=\"part.label\") "
+         "retrieve=\"select id, label from part where orderid = :o order by id\" arguments=((\"o\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"1\" width=\"100\" height=\"16\" text=\"Part\")\n"
+         "column(name=label band=detail id=2 x=\"0\" y=\"0\" width=\"200\" height=\"16\")\n";
+  std::ofstream(dir + name + "-orders.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=40 height.autosize=yes)\n"
+         "summary(height=0)\nfooter(height=0)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(20) name=item "
+         "dbname=\"orders.item\") retrieve=\"select id, item from orders where customer = :c order by id\" "
+         "arguments=((\"c\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
+         "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
+         "report(name=parts band=detail x=\"30\" y=\"20\" width=\"300\" height=\"18\" height.autosize=yes "
+         "dataobject=\""
+      << name << "-parts\" nest_arguments=((\"id\")))\n";
+  const std::string definition = dir + name + ".rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=50 height.autosize=yes)\n"
+         "summary(height=0)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+         "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
+         "report(name=orders band=detail x=\"30\" y=\"22\" width=\"400\" height=\"26\" height.autosize=yes "
+         "dataobject=\""
+      << name
+      << "-orders\" nest_arguments=((\"id\")))\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  const std::vector<std::string> pages = PrintPages(definition, script, name);
+  ASSERT_GE(pages.size(), 3u);
+  std::string all;
+  bool continued = false;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    const std::size_t firstPart = pages[p].find("part");
+    if (firstPart == std::string::npos) continue;
+    EXPECT_LT(pages[p].find("Part"), firstPart) << "page " << p + 1 << "\n" << pages[p];
+    EXPECT_LT(pages[p].find("Item"), pages[p].find("Part")) << "page " << p + 1 << "\n" << pages[p];
+    continued = continued || pages[p].find("order") > firstPart;
+  }
+  EXPECT_TRUE(continued) << "some page starts with the parts of an order from the page before";
+  for (int part = 1; part <= parts; ++part) EXPECT_EQ(Occurrences(all, "part" + std::to_string(part)), 1u) << part;
+}
+
 // A child with two print columns fills both before its rows go on on the next page: each order once, side by side,
 // on fewer pages than in one column.
 TEST(RecordpaneProgram, ANestedChildWithPrintColumnsFillsThemBeforeTheNextPage) {

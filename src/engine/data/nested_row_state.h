@@ -71,6 +71,9 @@ struct RPNestedRowEntry {
   std::int64_t pagedTop = 0;
   std::int64_t pagedStart = 0;
   std::int32_t pagedHeight = 0;
+  // The parent's nested pass word and the parent position (unscaled) the paged layout was made for.
+  std::int32_t pass = 0;
+  std::int64_t passTop = 0;
 };
 
 using RPNestedEntryList = std::vector<std::unique_ptr<RPNestedRowEntry>>;

@@ -74,6 +74,12 @@ struct RPLayoutState {
   std::map<std::u16string, std::shared_ptr<const platform::CursorImage>> fileCursors;
   // The nested print state of pagination (paginator.h); made by the first run that needs it.
   std::unique_ptr<RPNestedPrintState> nestedPrint;
+  // The nested pass word: while a pagination run of the instance lays its nested children out where its rows stand,
+  // the run's pass number (positive); while the run measures a row or its group bands again after a page break,
+  // that number negated (a child is laid out afresh then, never taken from earlier in the pass); 0 outside runs.
+  // A child laid out for a row at the same place in the same positive pass is not laid out again.
+  std::int32_t nestedPass = 0;
+  std::int32_t nestedPassCount = 0;  // the pass numbers handed out so far
   // Which objects depend on which columns and global quantities; made on first registration.
   std::unique_ptr<RPDependencyLists> dependencies;
 

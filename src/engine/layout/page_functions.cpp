@@ -151,8 +151,12 @@ std::int32_t PageInGroup(const PageState& s) {
   if (pages == nullptr || pages->Current() == nullptr || (s.row < 0 && s.rows == 0)) return 1;
   std::int32_t p = s.PageNumber(std::max(s.row, 0));
   // A page that continues a row taller than the pages before counts on from its row's: the current entry's first
-  // page in its group plus the page shown within the entry.
-  p = std::max(p, pages->Current()->pagesBeforeInGroup + 1 + pages->currentPart);
+  // page in its group plus the page shown within the entry. A row of the entry shown is on the page shown: rows
+  // that follow a row or trailer running over pages stand on a later page of the same entry.
+  const RPPageEntry& entry = *pages->Current();
+  const std::int32_t shown = entry.pagesBeforeInGroup + 1 + pages->currentPart;
+  const bool inEntry = s.row >= entry.firstRowArgument && s.row <= entry.lastRow;
+  p = inEntry ? shown : std::max(p, shown);
   if (p <= 0) p = 1;
   if (s.PrintColumns() > 1) p = DivideRoundingUp(p, s.PrintColumns());
   return p;

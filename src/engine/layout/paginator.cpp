@@ -40,6 +40,11 @@ std::int32_t Clamp32(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+bool HoldsReports(const RPBandRecord& band) {
+  return std::any_of(band.objects.begin(), band.objects.end(),
+                     [](const auto& object) { return object != nullptr && object->kind == ObjectKind::Report; });
+}
+
 bool IsHeaderBand(const RPInstance& instance, const RPBandRecord* band) {
   return std::any_of(instance.headers.begin(), instance.headers.end(),
                      [band](const auto& header) { return header.get() == band; });
@@ -92,6 +97,7 @@ RPPaginator::~RPPaginator() {
     state_->flags.Clear(NestedPrintFlag::Paginating);
     state_->flags.Clear(NestedPrintFlag::Positioned);
   }
+  if (instance_.layout != nullptr) instance_.layout->nestedPass = 0;
 }
 
 std::int32_t RPPaginator::Pixels(std::int32_t units) const {
@@ -106,7 +112,106 @@ std::int32_t RPPaginator::Scaled(std::int64_t y) const {
 std::int32_t RPPaginator::SummaryHeight() const {
   const RPBandRecord* summary = instance_.summary.get();
   if (summary == nullptr || summary->objects.empty()) return 0;
+  // A summary whose reports go on over the pages needs only its own height where it starts.
+  if (BandInPages(summary)) return Pixels(summary->height);
   return rpBandHeightPixels(instance_, summary);
+}
+
+bool RPPaginator::BandInPages(const RPBandRecord* band) const {
+  if (band == nullptr || !band->heightAutosize || state_ == nullptr || layout_ == nullptr || !device_ ||
+      !breaksActive_ || pageHeight_ < 1 || pageHeight_ == kUnpagedHeight)
+    return false;
+  const auto& groups = instance_.groups;
+  if (band != instance_.summary.get() &&
+      std::none_of(groups.begin(), groups.end(), [band](const auto& g) { return g->trailer.get() == band; }))
+    return false;
+  return HoldsReports(*band);
+}
+
+std::int32_t RPPaginator::PlaceBandInPages(RPBandRecord& band) {
+  // The band's reports start where the band does.
+  StorePosition();
+  state_->band = &band;
+  std::int32_t height = 0;
+  {
+    const RPSlidingObject slides;
+    height = layout_->MeasureBand(band, row_, INT32_MAX, nullptr);
+  }
+  state_->band = nullptr;
+  return height;
+}
+
+void RPPaginator::PlaceSummary() {
+  const std::int64_t top = totalY_;
+  const std::int32_t height = PlaceBandInPages(*instance_.summary);
+  totalY_ += height;
+  pageY_ += height;
+  if (table_ != nullptr) table_->summaryHeight = Scaled(totalY_) - Scaled(top);
+  FoldPages();
+}
+
+void RPPaginator::PlaceTrailers() {
+  const auto& groups = instance_.groups;
+  const std::int16_t ending = groupBreak_->endingGroup;
+  if (ending == kNoGroup) return;
+  groupBreak_->trailerHeights.resize(groups.size(), 0);
+  const RPTree* tree = instance_.treeNodes.get();
+  for (std::size_t level = groups.size(); level-- > static_cast<std::size_t>(std::max<std::int16_t>(ending, 0));) {
+    RPBandRecord* trailer = groups[level]->trailer.get();
+    if (trailer == nullptr) continue;
+    if (TreeType() == 1 && tree != nullptr &&
+        !tree->IsRowLevelShown(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))
+      continue;
+    std::int32_t height = 0;
+    if (BandInPages(trailer)) {
+      height = PlaceBandInPages(*trailer);
+      // Painting takes the trailer's height for the row from the group-break entry.
+      groupBreak_->trailerHeights[level] = rpPixelsToUnitsY(instance_, height);
+    } else {
+      height = Pixels(groupBreak_->trailerHeights[level]);
+    }
+    totalY_ += height;
+    pageY_ += height;
+    FoldPages();
+  }
+}
+
+void RPPaginator::PlaceFixedBandReports(RPBandRecord* band, std::int32_t row) {
+  if (band == nullptr || band->heightAutosize || state_ == nullptr || layout_ == nullptr || !device_ ||
+      !HoldsReports(*band))
+    return;
+  // The band stands at the top (or bottom) of its page, whatever the rows: its children start at its top.
+  const std::int32_t savedRow = row_;
+  row_ = row;
+  StorePosition();
+  state_->parentPageY = 0;
+  state_->parentTotalY = 0;
+  state_->band = band;
+  // Each report lays its child out for the row, whether or not its height follows the child.
+  if (const RPAutoHeightMeasure& measure = rpAutoHeightMeasure(); measure) {
+    const RPSlidingObject slides;
+    for (const auto& object : band->objects) {
+      if (object != nullptr && object->kind == ObjectKind::Report && rpObjectVisible(instance_, *object, row))
+        measure(instance_, *object, row);
+    }
+  }
+  state_->band = nullptr;
+  row_ = savedRow;
+  StorePosition();
+}
+
+void RPPaginator::FoldPages() {
+  // In device output (which, during a run, includes print preview) the page index counts the pages run over.
+  if (!device_ || pageHeight_ < 1 || pageHeight_ == kUnpagedHeight || pageY_ <= pageHeight_) return;
+  std::int32_t pages = static_cast<std::int32_t>(pageY_ / pageHeight_);
+  pageY_ %= pageHeight_;
+  if (pageY_ == 0) {
+    pageY_ = pageHeight_;
+    --pages;
+  }
+  pageIndex_ += pages;
+  // The page within the group counts those pages too: a row after it stands on a page that many pages on.
+  groupPage_ += pages;
 }
 
 std::int32_t RPPaginator::TreeType() const {
@@ -157,6 +262,12 @@ int RPPaginator::Setup() {
     scale_ = parentState_->scale;
   }
 
+  // The run's pass: its nested children are laid out once per place a row stands.
+  {
+    RPLayoutState& layout = rpLayoutState(instance);
+    layout.nestedPassCount = layout.nestedPassCount == INT32_MAX ? 1 : layout.nestedPassCount + 1;
+    layout.nestedPass = layout.nestedPassCount;
+  }
   // 3. The no-page-break switch: on when the variable holds a number other than 0.
   noPageBreakSwitch_ = runtime::NoPageBreakForNestedReport() == 0;
 
@@ -303,6 +414,22 @@ void RPPaginator::PlaceNestedChild() {
     }
     level = level->nestedLink->parent;
   }
+  // 2. A child in the parent's fixed first header band or fixed footer band is confined to that band: its page is
+  // the band, and rows that do not fit it go to pages that are never shown.
+  if (const RPBandRecord* band = hosting_ != nullptr ? hosting_->band : nullptr;
+      band != nullptr && !band->heightAutosize) {
+    const bool header = !parent.headers.empty() && band == parent.headers.front().get();
+    if (header || band == parent.footer.get()) {
+      pageHeight_ = header ? rpSumHeaderHeights(parent) : rpBandHeightPixels(parent, band);
+      // A report object that keeps its height shows no more of the band than its own rectangle: no row is cut at
+      // its bottom.
+      if (!hosting_->flags.Has(ObjectFlag::HeightAutosize)) {
+        const std::int32_t height = rpGeometryValue(*state_->parent, *hosting_, GobGeometry::Height);
+        if (height > 0) pageHeight_ = std::min<std::int64_t>(pageHeight_, std::int64_t{reportY_} + height);
+      }
+      breaksActive_ = pageHeight_ > 0;
+    }
+  }
   const std::int64_t parentPageY = parentPageY_;
   const std::int64_t parentTotalY = parentTotalY_;
   // 3. The page y where the child's rows start, and whether the child's start fits where it stands.
@@ -376,6 +503,8 @@ void RPPaginator::StorePosition() {
 void RPPaginator::ReplaceGroupBands(bool headers) {
   RPInstance& instance = instance_;
   if (state_ == nullptr) return;
+  std::int32_t& pass = rpLayoutState(instance).nestedPass;
+  const ScopedValue<std::int32_t> remeasure(pass, -std::abs(pass));
   StorePosition();
   if (headers) {
     const RPSlidingObject slides;
@@ -413,7 +542,8 @@ void RPPaginator::RefreshBandHeights() {
 
 std::int32_t RPPaginator::GroupBandUnits(RPBandRecord* band, std::int32_t row) {
   if (band == nullptr) return 0;
-  if (!band->heightAutosize || layout_ == nullptr) return band->height;
+  // A band whose reports go on over the pages needs only its own height where it starts.
+  if (!band->heightAutosize || layout_ == nullptr || BandInPages(band)) return band->height;
   // The nested state's flags are the measurement's to change and come back after it.
   const FlagWord<NestedPrintFlag, std::uint16_t> saved =
       state_ != nullptr ? state_->flags : FlagWord<NestedPrintFlag, std::uint16_t>{};
@@ -534,6 +664,9 @@ void RPPaginator::RemeasureDetailRow() {
   if (state_ != nullptr) state_->flags.Set(NestedPrintFlag::Positioned);
   RPBandRecord* detail = instance.detail.get();
   if (detail == nullptr || layout_ == nullptr) return;
+  // The row's nested children are laid out afresh where the row now stands.
+  std::int32_t& pass = rpLayoutState(instance).nestedPass;
+  const ScopedValue<std::int32_t> remeasure(pass, -std::abs(pass));
   rowHeight_ = TreeRowHidden() ? 0 : layout_->MeasureBand(*detail, row_, INT32_MAX, nullptr);
   if (!instance.state.Has(State::InRowScroll) && !device_ && rowHeight_ > instance.view.pageHeight)
     rowTallerThanPage_ = true;
@@ -799,6 +932,14 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
   // 18. Auto-sizing group trailers are measured again after a break.
   if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) ReplaceGroupBands(false);
+  // 19. The nested reports of the fixed header and footer bands are laid out for the rows that head and end the
+  // pages: the first header band's for the row that starts a page, the footer's for the last row of the page that
+  // ends before it and for the last row.
+  if (row == 0 || pageBroke_) {
+    if (!instance.headers.empty()) PlaceFixedBandReports(instance.headers.front().get(), row);
+    if (row > 0) PlaceFixedBandReports(instance.footer.get(), row - 1);
+  }
+  if (row == rowCount_ - 1) PlaceFixedBandReports(instance.footer.get(), row);
   // 20. The row's height.
   view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
   // 21. The tallest row of the line.
@@ -824,21 +965,28 @@ void RPPaginator::RowSteps(std::int32_t row) {
   totalY_ += advance;
   pageY_ += advance;
   // 25. A row taller than the rest of its page goes on over whole pages.
-  // The page within the group counts those pages too: a row after it stands on a page that many pages on.
-  if (device_ && pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight && pageY_ > pageHeight_) {
-    std::int32_t pages = static_cast<std::int32_t>(pageY_ / pageHeight_);
-    pageY_ %= pageHeight_;
-    if (pageY_ == 0) {
-      pageY_ = pageHeight_;
-      --pages;
-    }
-    pageIndex_ += pages;
-    groupPage_ += pages;
-  }
-  // 26. Trailers and the summary follow the row.
+  FoldPages();
+  // 26. Trailers and the summary follow the row; a summary with reports that go on over the pages is placed
+  // below the trailers, where it starts.
   if (groupBreak_ != nullptr || row == rowCount_ - 1) {
-    totalY_ += after_;
-    pageY_ += after_;
+    const std::int32_t summary = lastLine_ ? SummaryHeight() : 0;
+    const auto& groups = instance_.groups;
+    const bool trailersInPages =
+        groupBreak_ != nullptr && groupBreak_->endingGroup != kNoGroup &&
+        std::any_of(groups.begin() + std::max<std::int16_t>(groupBreak_->endingGroup, 0), groups.end(),
+                    [this](const auto& g) { return BandInPages(g->trailer.get()); });
+    if (trailersInPages) {
+      PlaceTrailers();
+    } else {
+      totalY_ += after_ - summary;
+      pageY_ += after_ - summary;
+    }
+    if (row == rowCount_ - 1 && lastLine_ && BandInPages(instance_.summary.get())) {
+      PlaceSummary();
+    } else {
+      totalY_ += summary;
+      pageY_ += summary;
+    }
   }
 }
 
@@ -938,6 +1086,8 @@ void RPPaginator::EndOfRun() {
 
 std::int32_t RPPaginator::Finish() {
   RPInstance& instance = instance_;
+  // The pass is over.
+  rpLayoutState(instance).nestedPass = 0;
   // 9. The rows are marked as placed for the output they were laid out for.
   if (!nestedChild_ && (device_ || preview_ || unpaged_)) rpMarkPaginated(instance);
   ++rpLayoutState(instance).paginations;

@@ -49,11 +49,14 @@ struct RPNestedPrintState {
   RPInstance* root = nullptr;
   RPInstance* parent = nullptr;
   RPObjectRecord* hosting = nullptr;  // the report object of the parent that the child is laid out for
-  std::int32_t reportY = 0;           // y of the report object within the parent row, pixels
-  std::int32_t occupiedHeight = 0;    // the height the child occupies in the parent row, written by its run
-  std::int32_t startY = 0;            // total y (parent pixels) at which the child's layout starts
-  std::int32_t row = -1;              // the parent row being placed
-  float scale = 1.0f;                 // the parent run's print scale factor
+  // The band of the parent whose report objects are placed where the parent page y and total y say: null for the
+  // detail band (a row's detail top), else the band (the summary after the last row) whose top they give.
+  const RPBandRecord* band = nullptr;
+  std::int32_t reportY = 0;         // y of the report object within the parent row, pixels
+  std::int32_t occupiedHeight = 0;  // the height the child occupies in the parent row, written by its run
+  std::int32_t startY = 0;          // total y (parent pixels) at which the child's layout starts
+  std::int32_t row = -1;            // the parent row being placed
+  float scale = 1.0f;               // the parent run's print scale factor
   FlagWord<NestedPrintFlag, std::uint16_t> flags;
 };
 
@@ -125,6 +128,19 @@ class RPPaginator {
   std::int32_t Scaled(std::int64_t y) const;
   std::int32_t Pixels(std::int32_t units) const;
   std::int32_t SummaryHeight() const;
+  // Whether an auto-sizing summary or group trailer band lays its nested reports out in the pages, from where the
+  // band starts: their children break between their rows and go on over the pages they need.
+  bool BandInPages(const RPBandRecord* band) const;
+  // The height of such a band where it starts on the page: pixels.
+  std::int32_t PlaceBandInPages(RPBandRecord& band);
+  // Places the summary band after the last row.
+  void PlaceSummary();
+  // Places the trailers that end at the row, innermost first.
+  void PlaceTrailers();
+  // Lays out the nested reports of a fixed-height header or footer band for `row`, confined to the band.
+  void PlaceFixedBandReports(RPBandRecord* band, std::int32_t row);
+  // A row or band that ran past the page end goes on over whole pages: the page index counts them.
+  void FoldPages();
 
   RPInstance& instance_;
   RPLayout* layout_;

@@ -286,8 +286,18 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     std::optional<ScopedValue<std::int32_t>> column;
     if (inColumns) column.emplace(instance.nestedLink->windowX, columnX(rowCount - 1));
     const RPRowPlacement lastRow = rpPaintRowPlacement(instance, rowCount - 1);
-    const std::int64_t summaryY = lastRow.detailTop + lastRow.height + lastRow.trailers;
-    const std::int32_t height = rpUnitsToPixelsY(instance, summary->EffectiveHeight());
+    // The trailers above it as the pages laid them out for the last row (a trailer's reports may go on over pages).
+    std::int64_t trailers = lastRow.trailers;
+    if (paged && lastRow.firstTrailerGroup >= 0) {
+      trailers = 0;
+      for (std::size_t g = static_cast<std::size_t>(lastRow.firstTrailerGroup); g < groups.size(); ++g)
+        trailers += rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(rowCount - 1));
+    }
+    const std::int64_t summaryY = lastRow.detailTop + lastRow.height + trailers;
+    // Its nested reports laid out over the pages, the summary is as tall as the pages it goes on over.
+    const std::int32_t height = paged && pages != nullptr && pages->summaryHeight >= 0
+                                    ? pages->summaryHeight
+                                    : rpUnitsToPixelsY(instance, summary->EffectiveHeight());
     RPBandRecord& record = *summary->Record();
     const Rect rect{paneLeft, rpBandYToWindow(instance, detail, Clamp32(summaryY), true), limitRight(paneRight),
                     rpBandYToWindow(instance, detail, Clamp32(summaryY + height), true)};

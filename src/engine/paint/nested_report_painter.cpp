@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/band_record.h"
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
@@ -80,18 +81,25 @@ std::int32_t ChildExtent(RPInstance& child) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(height, INT32_MAX));
 }
 
-// The part of the object's rectangle that the parent shows: a report in the detail band keeps to the detail area,
-// between the header bands and the footer, so that a child cut at a page end stays on its page.
+// The part of the object's rectangle that the parent shows: a report in the detail, summary or a group band keeps to
+// the detail area, between the header bands and the footer, so that a child cut at a page end stays on its page.
 // `continued` tells whether the page shown starts below the rectangle's top, with room for the child's header
 // bands: the child began on a page before.
 // A page the child is cut at ends at the cut: the next page repeats the child's `headers` above it.
 // `pageBottom` is the bottom of the detail area of the page shown (window pixels), or the rectangle's bottom for a
-// report outside the detail band.
+// report outside the detail area.
 platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObjectRecord& report, platform::Rect rect,
                            bool& continued, std::int32_t& pageBottom) {
   continued = false;
   pageBottom = rect.bottom;
-  if (report.band != parent.detail.get() || parent.detail == nullptr) return rect;
+  // The summary and group bands stand in the detail area too, between the rows.
+  const auto& groups = parent.groups;
+  const bool inDetailArea =
+      report.band == parent.detail.get() || report.band == parent.summary.get() ||
+      std::any_of(groups.begin(), groups.end(), [&report](const auto& g) {
+        return g != nullptr && (g->header.get() == report.band || g->trailer.get() == report.band);
+      });
+  if (!inDetailArea || parent.detail == nullptr) return rect;
   std::int32_t top = rpBandYToWindow(parent, nullptr, parent.detail->top, false);
   std::int32_t bottom =
       parent.footer != nullptr ? rpBandYToWindow(parent, nullptr, parent.footer->top, false) : parent.view.clientHeight;
@@ -106,17 +114,31 @@ platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObject
   }
   pageBottom = bottom;
   // On the page shown: a child laid out in its parent's pages continues on the next page, headed by its header
-  // bands in the room its layout left for them at the page's top.
+  // bands in the room its layout left for them at the page's top. Paged positions are the outermost instance's,
+  // whose page table tells the page shown; a nested parent's rows stand below its own top and header bands there.
   const RPNestedRowEntry* entry = rpInstalledNestedEntry(child);
-  const RPPageTable* pages = parent.pages.get();
-  const bool parentNested = parent.state2.Has(State2::NestedChildInstance) && parent.nestedLink != nullptr &&
-                            parent.nestedLink->parent != nullptr;
-  if (entry != nullptr && !parentNested && pages != nullptr && pages->Current() != nullptr && rpRowsPaginated(child)) {
+  const RPInstance* root = &parent;
+  // On a page that continues them, the nested ancestors' header bands stand above the child's: its page starts
+  // below them.
+  std::int64_t parentTop = 0, ancestorsHeaders = 0;
+  bool placed = true;
+  if (parent.state2.Has(State2::NestedChildInstance) && parent.nestedLink != nullptr &&
+      parent.nestedLink->parent != nullptr) {
+    const RPNestedRowEntry* parentEntry = rpInstalledNestedEntry(parent);
+    placed = parentEntry != nullptr && parentEntry->paged;
+    if (placed) parentTop = parentEntry->pagedTop + rpSumHeaderHeights(parent);
+    while (root->nestedLink != nullptr && root->nestedLink->parent != nullptr) {
+      ancestorsHeaders += rpSumHeaderHeights(*root);
+      root = root->nestedLink->parent;
+    }
+  }
+  const RPPageTable* pages = root->pages.get();
+  if (entry != nullptr && placed && pages != nullptr && pages->Current() != nullptr && rpRowsPaginated(child)) {
     const RPDetailWindow window(parent);
-    const std::int64_t shown = pages->PartTop(*pages->Current(), pages->currentPart);
-    const std::int32_t pageTop = window.Y(shown);
+    const std::int64_t shown = pages->PartTop(*pages->Current(), pages->currentPart) - parentTop;
+    const std::int32_t pageTop = window.Y(shown + ancestorsHeaders);
     // A child that starts on a later page than its object shows nothing before it.
-    const std::int32_t start = window.Y(entry->pagedStart);
+    const std::int32_t start = window.Y(entry->pagedStart - parentTop);
     continued = pageTop > rect.top;
     top = std::max({top, pageTop, start});
     bottom = std::min(bottom, window.Y(shown + pages->ScaledPageHeight()));
@@ -138,10 +160,15 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
   // the report object stands in the row.
   if (RPNestedPrintState* state = rpFindNestedPrintState(parent);
       entry != nullptr && state != nullptr && state->flags.Has(NestedPrintFlag::Paginating) &&
-      state->flags.Has(NestedPrintFlag::Positioned) && state->row == row && report.band == parent.detail.get()) {
+      state->flags.Has(NestedPrintFlag::Positioned) && state->row == row &&
+      report.band == (state->band != nullptr ? state->band : parent.detail.get())) {
     // The object's slid top first: the neighbours it slides under are laid out for the row on the way.
     const auto reportY =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(rpObjectSlidY(parent, report, row), 0, INT32_MAX));
+    const std::int64_t top = std::int64_t{state->parentTotalY} + reportY;
+    // Laid out for the row at this place earlier in the same pass: that layout stands.
+    const std::int32_t pass = parent.layout != nullptr ? parent.layout->nestedPass : 0;
+    if (pass > 0 && entry->paged && entry->pass == pass && entry->passTop == top) return entry->height;
     state->hosting = &report;
     state->reportY = reportY;
     RPPaginator paginator(*child, nullptr);
@@ -152,8 +179,9 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
                  ? static_cast<std::int64_t>(static_cast<double>(y) * state->scale)
                  : y;
     };
-    const std::int64_t top = std::int64_t{state->parentTotalY} + state->reportY;
     entry->paged = true;
+    entry->pass = pass;
+    entry->passTop = top;
     entry->pagedTop = scaled(top);
     entry->pagedStart = scaled(own.startY);
     entry->pagedHeight = static_cast<std::int32_t>(scaled(top + own.occupiedHeight) - entry->pagedTop);

@@ -33,6 +33,9 @@ struct RPPageTable {
   std::int32_t pageCount = 0;    // pages laid out (the layout's page counter + 1 at the end of the run)
   std::int32_t pageHeight = 0;   // the height of one page's rows, layout pixels (printer pixels in print preview)
   float scale = 1.0f;            // layout pixels to the positions kept in the rows (the screen's in print preview)
+  // The summary band's height as laid out on the pages, in the positions kept in the rows, when its nested reports
+  // go on over the pages; -1: the band's own height.
+  std::int32_t summaryHeight = -1;
 
   // Starts page `pageIndex` with first row `firstRow` at total y `top`, completing the open entry first. Answers
   // the new entry; it stays valid until the next call.
