@@ -9,12 +9,14 @@
 #include "engine/api/instance_lifecycle.h"
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/own_connection.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_items.h"
@@ -90,8 +92,14 @@ void RetrieveChild(RPInstance& parent, RPInstance& child, RPReportPart& part) {
     if (!built) return;  // message 39 was shown
     values.values = std::move(*built);
   }
-  RPTableRecord* rootTable = RootOf(parent).table.get();
+  RPInstance& root = RootOf(parent);
+  RPTableRecord* rootTable = root.table.get();
   RPTransaction* transaction = rootTable != nullptr ? rootTable->hostTransaction : nullptr;
+  if (transaction == nullptr && rootTable != nullptr) {
+    // The root's host may attach a transaction to the root's table when told that it has none.
+    NotifyHost(root, static_cast<HostEvent>(kEventNoTransaction));
+    transaction = rootTable->hostTransaction;
+  }
   if (transaction == nullptr) return;  // no database to retrieve from
   table.hostTransaction = transaction;
   RPNestedLink& link = *child.nestedLink;
