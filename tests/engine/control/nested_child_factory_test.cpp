@@ -33,13 +33,21 @@ constexpr const char* kParent =
     "release 11.5;\nrecordpane(units=1)\ndetail(height=40)\n"
     "table(column=(type=long name=id dbname=\"id\"))\n"
     "report(name=lines band=detail x=\"0\" y=\"20\" width=\"200\" height=\"20\" dataobject=\"lines\" "
-    "nest_arguments=((\"id\")))\n";
+    "nest_arguments=((\"id\")))\n"
+    "report(name=kept band=detail x=\"200\" y=\"20\" width=\"200\" height=\"20\" dataobject=\"kept\")\n";
 
 constexpr const char* kChild =
     "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
     "table(column=(type=char(20) name=item dbname=\"item\") "
     "retrieve=\"select item from line where customer = :c order by item\" arguments=((\"c\", number)))\n"
     "column(name=item band=detail id=1 x=\"0\" y=\"0\" width=\"200\" height=\"18\")\n";
+
+// A definition that comes with rows of its own.
+constexpr const char* kKept =
+    "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+    "table(column=(type=char(20) name=item dbname=\"item\"))\n"
+    "column(name=item band=detail id=1 x=\"0\" y=\"0\" width=\"200\" height=\"18\")\n"
+    "data(\"kept alpha\" \"kept beta\")\n";
 
 // What the host does on being told that the root's table has no transaction.
 struct Host {
@@ -61,6 +69,7 @@ class NestedChildFactory : public ::testing::Test {
     folder_ = fmt::format("{}/rp-nested-factory-{}", ::testing::TempDir(), getpid());
     std::filesystem::create_directories(folder_);
     std::ofstream(folder_ + "/lines.rps") << kChild;
+    std::ofstream(folder_ + "/kept.rps") << kKept;
     std::remove(Database().c_str());
     transaction_ = rpOpenHostTransaction(runtime::Utf8ToUtf16(Database()));
     auto& db = transaction_->Db();
@@ -89,16 +98,17 @@ class NestedChildFactory : public ::testing::Test {
   }
   std::string Database() const { return folder_ + ".db"; }
 
-  RPObjectRecord& Report() {
+  RPObjectRecord& Report(std::u16string_view name) {
     auto& objects = parent_->detail->objects;
-    const auto found =
-        std::find_if(objects.begin(), objects.end(), [](const auto& each) { return each->kind == ObjectKind::Report; });
+    const auto found = std::find_if(objects.begin(), objects.end(), [name](const auto& each) {
+      return each->kind == ObjectKind::Report && each->name == name;
+    });
     EXPECT_NE(found, objects.end());
     return **found;
   }
-  // The rows the child holds for parent row `row`, made now; -1 when the row has no child.
-  std::int32_t ChildRows(std::int32_t row) {
-    RPObjectRecord& report = Report();
+  // The rows the child of report `name` holds for parent row `row`, made now; -1 when the row has no child.
+  std::int32_t ChildRows(std::int32_t row, std::u16string_view name = u"lines") {
+    RPObjectRecord& report = Report(name);
     if (parent_->presentation->CreateNestedChildren(report, row, true) != 1) return -1;
     RPNestedReport held(true);
     RPInstance* child =
@@ -129,6 +139,14 @@ TEST_F(NestedChildFactory, WithoutATransactionTheHostIsAskedForOne) {
 TEST_F(NestedChildFactory, AHostThatAttachesNoTransactionGetsAChildWithoutRows) {
   EXPECT_EQ(ChildRows(0), 0);
   EXPECT_EQ(g_host.told, 1);
+}
+
+// The rows a definition came with serve every parent row, also after the parent's rows moved and took the entries
+// that kept them.
+TEST_F(NestedChildFactory, ADefinitionsOwnRowsOutliveTheEntriesThatKeptThem) {
+  for (const std::int32_t row : {0, 1}) EXPECT_EQ(ChildRows(row, u"kept"), 2) << "row " << row;
+  rpDiscardRowObjects(*parent_);
+  for (const std::int32_t row : {1, 0}) EXPECT_EQ(ChildRows(row, u"kept"), 2) << "row " << row << " again";
 }
 
 }  // namespace
