@@ -803,6 +803,47 @@ TEST(RecordpaneProgram, ANestedChildPastThePrintableWidthKeepsToTheSheetsMargins
   EXPECT_LE(acrossRight, width - margin);
 }
 
+// With showbackground a nested report's child shows its own background colour under its rows; without, the paper
+// stays white there.
+TEST(RecordpaneProgram, ANestedReportShowsItsChildsBackgroundWhenAsked) {
+  for (const bool show : {false, true}) {
+    const std::string name = std::string("cli_nested_background_") + (show ? "on" : "off");
+    const std::string paths = NestedReport(2, name);
+    const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
+    const auto edit = [](const std::string& file, const std::string& from, const std::string& to) {
+      std::string text;
+      {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      ASSERT_NE(text.find(from), std::string::npos) << from;
+      text.replace(text.find(from), from.size(), to);
+      std::ofstream(file) << text;
+    };
+    edit(::testing::TempDir() + name + "-lines.rps", "recordpane(units=1)", "recordpane(units=1 color=65535)");
+    if (show) edit(definition, "height.autosize=yes dataobject=", "height.autosize=yes showbackground=yes dataobject=");
+    ASSERT_FALSE(PrintPages(definition, script, name).empty());
+    const std::string prefix = ::testing::TempDir() + name;
+    const ProgramRun raster = RunCommand("pdftoppm", {"-r", "20", prefix + ".pdf", prefix});
+    ASSERT_EQ(raster.exitCode, 0) << raster.err;
+    std::ifstream ppm(prefix + "-1.ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    ppm >> magic >> width >> height >> maximum;
+    ppm.get();
+    int yellow = 0;
+    for (int i = 0; i < width * height && ppm; ++i) {
+      const int r = ppm.get(), g = ppm.get(), b = ppm.get();
+      yellow += r > 200 && g > 200 && b < 100;
+    }
+    if (show) {
+      EXPECT_GT(yellow, 50) << "the child's background";
+    } else {
+      EXPECT_EQ(yellow, 0);
+    }
+  }
+}
+
 // The report's criteria select the child's rows, for every parent row, together with the nest arguments.
 TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
   const std::string name = "cli_nested_criteria";

@@ -9,15 +9,18 @@
 #include "engine/api/instance_lifecycle.h"
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
+#include "engine/core/host_events.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/own_connection.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_items.h"
+#include "engine/data/stored_rows.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/files/compiled/library_load.h"
@@ -90,8 +93,14 @@ void RetrieveChild(RPInstance& parent, RPInstance& child, RPReportPart& part) {
     if (!built) return;  // message 39 was shown
     values.values = std::move(*built);
   }
-  RPTableRecord* rootTable = RootOf(parent).table.get();
+  RPInstance& root = RootOf(parent);
+  RPTableRecord* rootTable = root.table.get();
   RPTransaction* transaction = rootTable != nullptr ? rootTable->hostTransaction : nullptr;
+  if (transaction == nullptr && rootTable != nullptr) {
+    // The root's host may attach a transaction to the root's table when told that it has none.
+    NotifyHost(root, static_cast<HostEvent>(kEventNoTransaction));
+    transaction = rootTable->hostTransaction;
+  }
   if (transaction == nullptr) return;  // no database to retrieve from
   table.hostTransaction = transaction;
   RPNestedLink& link = *child.nestedLink;
@@ -185,6 +194,7 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
     // every later one, without a retrieval.
     if (child.table != nullptr && child.table->primary != nullptr && child.table->primary->RowCount() > 0) {
       ownRows = true;
+      part.childOwnRows = true;
     }
     // The criteria go in while the child is on its own: query mode refuses a child attached to a parent.
     if (retrieve && !ownRows && !part.criteria.empty()) {
@@ -222,6 +232,13 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
   } else if (creating != nullptr && creating->flags.Has(NestedEntryFlag::OwnRows) && child.table != nullptr) {
     entry->flags.Set(NestedEntryFlag::OwnRows);
     CopyOwnRows(child, *creating);
+  } else if (part.childOwnRows && child.table != nullptr) {
+    // The entry that kept the definition's rows went with the parent's rows (a sort, a filter, a new retrieval):
+    // they are made again, and this row's entry keeps them for the rows after it.
+    if (rpReloadDefinitionRows(child) > 0) {
+      entry->flags.Set(NestedEntryFlag::OwnRows);
+      part.creatingRow = row;
+    }
   } else if (retrieve && part.refusal == 0 && child.table != nullptr) {
     RetrieveChild(parent, child, part);
   }

@@ -50,6 +50,12 @@ std::optional<RPArgValue> ArgumentValue(RPInstance& parent, const RPRetrieveArg&
     return std::nullopt;
   }
   RPArgValue value{definition.type, definition.isList, {}};
+  // A text expression without a value (a null item) gives a null argument, not an empty text.
+  if (definition.type == ArgumentType::String && rpExprResultKind(&holder) == ValueKind::String &&
+      rpEvalStrAttr(parent, &holder).IsNull()) {
+    value.elements.emplace_back(std::monostate{});
+    return value;
+  }
   const std::u16string text = rpEvalToText(parent, &holder);
   if (text.empty() && definition.type != ArgumentType::String) {
     value.elements.emplace_back(std::monostate{});

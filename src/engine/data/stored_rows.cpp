@@ -41,6 +41,23 @@ std::int32_t rpLoadStoredRows(RPTableRecord& table) {
   return loaded;
 }
 
+namespace {
+
+// Appends the stored rows, sorted and filtered as the table says.
+bool LoadSortAndFilter(RPInstance& instance, RPTableRecord& table) {
+  if (rpLoadStoredRows(table) < 0) {
+    return false;
+  }
+  rpSortPrimary(instance);
+  if (table.filter != nullptr && table.filter->filter) {
+    rpReapplyFilterSortGroup(instance, false, false);
+  }
+  rpMarkAggregatesDirty(instance);
+  return true;
+}
+
+}  // namespace
+
 std::int32_t rpBringUpRows(RPInstance& instance) {
   RPTableRecord* table = instance.table.get();
   if (table == nullptr) {
@@ -49,19 +66,26 @@ std::int32_t rpBringUpRows(RPInstance& instance) {
   rpMakeBuffers(*table);
   rpSwapFileOpen(*table);
   if (!table->storedRows.empty()) {
-    const std::int32_t loaded = rpLoadStoredRows(*table);
+    const bool loaded = LoadSortAndFilter(instance, *table);
     table->definitionRows = std::move(table->storedRows);
     table->storedRows.clear();
-    if (loaded < 0) {
+    if (!loaded) {
       return -1;
     }
-    rpSortPrimary(instance);
-    if (table->filter != nullptr && table->filter->filter) {
-      rpReapplyFilterSortGroup(instance, false, false);
-    }
-    rpMarkAggregatesDirty(instance);
   }
   return table->primary->RowCount();
+}
+
+std::int32_t rpReloadDefinitionRows(RPInstance& instance) {
+  RPTableRecord* table = instance.table.get();
+  if (table == nullptr || table->definitionRows.empty()) {
+    return 0;
+  }
+  rpMakeBuffers(*table);
+  std::swap(table->storedRows, table->definitionRows);
+  const bool loaded = LoadSortAndFilter(instance, *table);
+  std::swap(table->storedRows, table->definitionRows);
+  return loaded ? table->primary->RowCount() : -1;
 }
 
 }  // namespace rp

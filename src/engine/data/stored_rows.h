@@ -28,5 +28,9 @@ std::int32_t rpLoadStoredRows(RPTableRecord& table);
 // (they are then no longer kept apart), sorts, and filters when the table has a filter. Answers the Primary row
 // count; 0 without a table, -1 when the rows could not be stored (those stored so far stay).
 std::int32_t rpBringUpRows(RPInstance& instance);
+// Appends the definition's own rows to the Primary buffer again as rpBringUpRows brought them up, sorted and
+// filtered: for a nested child whose rows of its own went with the parent row that kept them. Answers the Primary row
+// count; 0 when the definition came without rows, -1 when they could not be stored.
+std::int32_t rpReloadDefinitionRows(RPInstance& instance);
 
 }  // namespace rp

@@ -479,6 +479,7 @@ void RPReportGob::DiscardChildren(RPInstance& instance, bool removeEntries) {
   // The next use loads the definition again: no child, and no refusal of the old one.
   part.child = nullptr;
   part.refusal = 0;
+  part.childOwnRows = false;
   std::erase_if(instance.nestedChildren, [child](const auto& each) { return each.get() == child; });
 }
 

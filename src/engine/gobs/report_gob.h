@@ -19,6 +19,7 @@ struct RPReportPart final : RPGobKindPart {
   std::int32_t creatingRow = 0;  // run time: the parent row whose entry created the shared child
   RPInstance* child = nullptr;   // run time: the shared child; the parent instance owns it
   std::uint16_t refusal = 0;     // run time: the entry flags (NestedEntryFlag) that refuse every later parent row
+  bool childOwnRows = false;     // run time: the shared child's definition came with rows, shown for every row
   std::optional<std::vector<AttrRef>> nestArguments;  // none when the clause gave none
   std::uint16_t nestedNumber = 0;                     // 1-based within the band kind
   std::int32_t newPage = 0, trailFooter = 1, showBackground = 0;

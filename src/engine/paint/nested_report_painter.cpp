@@ -19,6 +19,7 @@
 #include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
+#include "engine/paint/print_preview.h"
 #include "platform/draw/device_context.h"
 
 namespace rp {
@@ -253,6 +254,12 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
         std::min<std::int64_t>(visible.bottom, std::int64_t{rect.top} - skip + extent - footer));
   }
   if (visible.bottom <= visible.top || visible.right <= visible.left) return 0;
+  // With showbackground the child's own background lies under all of it that shows here.
+  if (report.KindPart<RPReportPart>().showBackground != 0) {
+    platform::Rect under = visible;
+    if (footer > 0 && pageBottom - footer >= visible.top) under.bottom = std::max(under.bottom, pageBottom);
+    rpPaintInstanceBackground(*child, dc, under);
+  }
   // Continued on this page, the child shows its header bands first, in the room the page left above its rows.
   const bool repeat = continued && headers > 0 && visible.top + headers < visible.bottom;
   // Draws the child's part from child y `from` on into `area` (window pixels), only what shows; `request` is the

@@ -344,11 +344,9 @@ void PaintPageBackground(RPInstance& instance, platform::DeviceContext& dc, std:
 
 }  // namespace
 
-void rpPaintPrintedPageBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& area) {
-  if (!instance.state3.Has(State3::PrintBackground) || area.right <= area.left || area.bottom <= area.top) return;
+void rpPaintInstanceBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& area) {
+  if (area.right <= area.left || area.bottom <= area.top) return;
   const RPBackgroundRecord& background = instance.backgroundSettings;
-  const std::optional<platform::Region> clip = dc.ClipRegion();
-  dc.SelectClipRegion(std::nullopt);
   const auto picture =
       background.pictureFile.empty() ? nullptr : rpPictureStore(instance).BackgroundPicture(background.pictureFile);
   if (picture) {
@@ -356,6 +354,13 @@ void rpPaintPrintedPageBackground(RPInstance& instance, platform::DeviceContext&
   } else if (!rpIsTransparentColour(background.colour)) {
     dc.FillSolidRect(area, rpResolveColour(background.colour));
   }
+}
+
+void rpPaintPrintedPageBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& area) {
+  if (!instance.state3.Has(State3::PrintBackground)) return;
+  const std::optional<platform::Region> clip = dc.ClipRegion();
+  dc.SelectClipRegion(std::nullopt);
+  rpPaintInstanceBackground(instance, dc, area);
   dc.SelectClipRegion(clip);
 }
 

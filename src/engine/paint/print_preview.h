@@ -81,5 +81,8 @@ bool rpPreviewShowPrintedPage(RPInstance& instance, std::int32_t page);
 // "PRINT.BACKGROUND": the object's background under a printed page's `area` (the page, or a newspaper column's
 // strip): its picture, else its colour; a transparent colour leaves the paper. Nothing while the setting is off.
 void rpPaintPrintedPageBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& area);
+// The object's background under `area`, within the context's clip: its picture, else its colour; a transparent
+// colour leaves what is there.
+void rpPaintInstanceBackground(RPInstance& instance, platform::DeviceContext& dc, const platform::Rect& area);
 
 }  // namespace rp

@@ -9,6 +9,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
+#include "engine/data/new_row.h"
+#include "engine/data/table_record.h"
 #include "engine/expr/compile_expression.h"
 #include "platform/window/message_box.h"
 #include "runtime/text/string_table.h"
@@ -63,6 +65,18 @@ TEST_F(NestedChildren, ArgumentsTakeTheirDefinitionsTypes) {
   EXPECT_EQ(std::get<double>((*values)[0].elements.at(0)), 42.0);
   EXPECT_EQ(std::get<std::u16string>((*values)[1].elements.at(0)), u"north");
   EXPECT_TRUE(boxes_.empty());
+}
+
+// A parent row whose text is null asks for the child rows of a null argument, not of an empty text.
+TEST_F(NestedChildren, ANullTextGivesANullArgument) {
+  const std::int32_t row = rpAppendNewRow(*Parent().table, 0);
+  ASSERT_EQ(row, 0);
+  const auto values = rpBuildNestedRetrieveArgs(Parent(), {Arg(ArgumentType::String), Arg(ArgumentType::String)},
+                                                Arguments({"s", "''"}));
+  ASSERT_TRUE(values);
+  ASSERT_EQ(values->size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>((*values)[0].elements.at(0)));
+  EXPECT_EQ(std::get<std::u16string>((*values)[1].elements.at(0)), u"");
 }
 
 TEST_F(NestedChildren, MisspecifiedArgumentsAreReportedEvenWhenQuiet) {

@@ -1,0 +1,153 @@
+// The making of a nested report's child for a parent row, loaded from the parent's library and retrieved on the
+// root's transaction.
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/band_record.h"
+#include "engine/core/host_events.h"
+#include "engine/core/instance_table.h"
+#include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/host_database.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/new_row.h"
+#include "engine/data/own_connection.h"
+#include "engine/data/table_retrieve.h"
+#include "engine/gobs/object_record.h"
+#include "engine/gobs/report_gob.h"
+#include "platform/window/messages.h"
+#include "runtime/files/text_encoding.h"
+#include "support/compile_fixture.h"
+
+namespace rp {
+namespace {
+
+constexpr const char* kParent =
+    "release 11.5;\nrecordpane(units=1)\ndetail(height=40)\n"
+    "table(column=(type=long name=id dbname=\"id\"))\n"
+    "report(name=lines band=detail x=\"0\" y=\"20\" width=\"200\" height=\"20\" dataobject=\"lines\" "
+    "nest_arguments=((\"id\")))\n"
+    "report(name=kept band=detail x=\"200\" y=\"20\" width=\"200\" height=\"20\" dataobject=\"kept\")\n";
+
+constexpr const char* kChild =
+    "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+    "table(column=(type=char(20) name=item dbname=\"item\") "
+    "retrieve=\"select item from line where customer = :c order by item\" arguments=((\"c\", number)))\n"
+    "column(name=item band=detail id=1 x=\"0\" y=\"0\" width=\"200\" height=\"18\")\n";
+
+// A definition that comes with rows of its own.
+constexpr const char* kKept =
+    "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+    "table(column=(type=char(20) name=item dbname=\"item\"))\n"
+    "column(name=item band=detail id=1 x=\"0\" y=\"0\" width=\"200\" height=\"18\")\n"
+    "data(\"kept alpha\" \"kept beta\")\n";
+
+// What the host does on being told that the root's table has no transaction.
+struct Host {
+  RPInstance* root = nullptr;
+  RPTransaction* attach = nullptr;  // attached to the root's table when told, or none
+  int told = 0;
+};
+Host g_host;
+
+void OnEvent(std::uint64_t, unsigned message, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if (message != platform::WM_COMMAND || platform::HiWord(wParam) != kEventNoTransaction) return;
+  ++g_host.told;
+  if (g_host.attach != nullptr) rpSetTableTransaction(*g_host.root, g_host.attach);
+}
+
+class NestedChildFactory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fmt::format("{}/rp-nested-factory-{}", ::testing::TempDir(), getpid());
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ + "/lines.rps") << kChild;
+    std::ofstream(folder_ + "/kept.rps") << kKept;
+    std::remove(Database().c_str());
+    transaction_ = rpOpenHostTransaction(runtime::Utf8ToUtf16(Database()));
+    auto& db = transaction_->Db();
+    ASSERT_TRUE(db.Connected());
+    ASSERT_TRUE(db.ExecSql(u"create table line (customer integer, item varchar(20))"));
+    ASSERT_TRUE(db.ExecSql(u"insert into line values (1, 'tea'), (1, 'bread'), (2, 'milk')"));
+
+    auto compiled = testing::Compile(kParent);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    parent_ = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
+    parent_->style.Set(InstanceStyle::Windowless);
+    parent_->libraryList = runtime::Utf8ToUtf16(folder_);
+    parent_->events.callback = &OnEvent;
+    for (const int id : {1, 2}) {
+      const std::int32_t row = rpAppendNewRow(*parent_->table, 0);
+      parent_->table->primary->StoreItemAt(row, 1, id);
+    }
+    g_host = {parent_, nullptr, 0};
+  }
+  void TearDown() override {
+    if (parent_ != nullptr) RetireInstance(parent_);
+    transaction_.reset();
+    std::remove(Database().c_str());
+    std::filesystem::remove_all(folder_);
+    g_host = {};
+  }
+  std::string Database() const { return folder_ + ".db"; }
+
+  RPObjectRecord& Report(std::u16string_view name) {
+    auto& objects = parent_->detail->objects;
+    const auto found = std::find_if(objects.begin(), objects.end(), [name](const auto& each) {
+      return each->kind == ObjectKind::Report && each->name == name;
+    });
+    EXPECT_NE(found, objects.end());
+    return **found;
+  }
+  // The rows the child of report `name` holds for parent row `row`, made now; -1 when the row has no child.
+  std::int32_t ChildRows(std::int32_t row, std::u16string_view name = u"lines") {
+    RPObjectRecord& report = Report(name);
+    if (parent_->presentation->CreateNestedChildren(report, row, true) != 1) return -1;
+    RPNestedReport held(true);
+    RPInstance* child =
+        held.Attach(*parent_, report.KindPart<RPReportPart>().nestedNumber - 1, row, NestedBand::Detail);
+    return child != nullptr ? child->table->primary->RowCount() : -1;
+  }
+
+  std::string folder_;
+  std::unique_ptr<RPTransaction> transaction_;
+  RPInstance* parent_ = nullptr;
+};
+
+TEST_F(NestedChildFactory, EachRowRetrievesItsChildRowsOnTheRootsTransaction) {
+  rpSetTableTransaction(*parent_, transaction_.get());
+  EXPECT_EQ(ChildRows(0), 2);
+  EXPECT_EQ(ChildRows(1), 1);
+  EXPECT_EQ(g_host.told, 0);
+}
+
+TEST_F(NestedChildFactory, WithoutATransactionTheHostIsAskedForOne) {
+  g_host.attach = transaction_.get();
+  EXPECT_EQ(ChildRows(0), 2);
+  EXPECT_EQ(g_host.told, 1);
+  EXPECT_EQ(ChildRows(1), 1) << "the transaction attached then serves the later rows";
+  EXPECT_EQ(g_host.told, 1);
+}
+
+TEST_F(NestedChildFactory, AHostThatAttachesNoTransactionGetsAChildWithoutRows) {
+  EXPECT_EQ(ChildRows(0), 0);
+  EXPECT_EQ(g_host.told, 1);
+}
+
+// The rows a definition came with serve every parent row, also after the parent's rows moved and took the entries
+// that kept them.
+TEST_F(NestedChildFactory, ADefinitionsOwnRowsOutliveTheEntriesThatKeptThem) {
+  for (const std::int32_t row : {0, 1}) EXPECT_EQ(ChildRows(row, u"kept"), 2) << "row " << row;
+  rpDiscardRowObjects(*parent_);
+  for (const std::int32_t row : {1, 0}) EXPECT_EQ(ChildRows(row, u"kept"), 2) << "row " << row << " again";
+}
+
+}  // namespace
+}  // namespace rp
