@@ -23,6 +23,7 @@
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/background.h"
+#include "engine/gobs/field_rows.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
 
@@ -101,9 +102,10 @@ constexpr std::uint8_t ClashesOf(EditStyle style) {
   return 0;
 }
 
-constexpr std::uint32_t kCalendar = edit_options::kMaskCalendar;
-constexpr std::uint32_t kSpin = edit_options::kMaskSpin;
-constexpr std::uint32_t kCheckBoxOther = edit_options::kCheckBoxOther;
+using namespace edit_options;
+
+constexpr std::uint32_t kCalendar = kMaskCalendar;
+constexpr std::uint32_t kSpin = kMaskSpin;
 
 // The style keywords; within a style in writing order.
 constexpr ColumnStyleRow kStyleRows[] = {
@@ -121,24 +123,24 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .write = W::WhenOff,
      .switchesFirst = true,
      .number = &SubNumber<&R::edit, &RPColumnEditRecord::focusRectangle>},
-    {.keyword = u"EDIT.AUTOHSCROLL", .style = kE, .value = V::Bit, .bit = 0x08000000},
-    {.keyword = u"EDIT.AUTOSELECT", .style = kE, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"EDIT.AUTOVSCROLL", .style = kE, .value = V::Bit, .bit = 0x04000000},
-    {.keyword = u"EDIT.CASE", .style = kE, .value = V::Case, .bit = 0x80000000, .write = W::CaseAlways},
-    {.keyword = u"EDIT.CODETABLE", .style = kE, .value = V::Bit, .bit = 0x00800000},
-    {.keyword = u"EDIT.DISPLAYONLY", .style = kE, .value = V::Bit, .bit = 0x00200000},
-    {.keyword = u"EDIT.HSCROLLBAR", .style = kE, .value = V::Bit, .bit = 0x02000000},
+    {.keyword = u"EDIT.AUTOHSCROLL", .style = kE, .value = V::Bit, .bit = kEditAutoHScroll},
+    {.keyword = u"EDIT.AUTOSELECT", .style = kE, .value = V::Bit, .bit = kEditAutoSelect},
+    {.keyword = u"EDIT.AUTOVSCROLL", .style = kE, .value = V::Bit, .bit = kEditAutoVScroll},
+    {.keyword = u"EDIT.CASE", .style = kE, .value = V::Case, .bit = kEditUpper, .write = W::CaseAlways},
+    {.keyword = u"EDIT.CODETABLE", .style = kE, .value = V::Bit, .bit = kEditCodeTable},
+    {.keyword = u"EDIT.DISPLAYONLY", .style = kE, .value = V::Bit, .bit = kEditDisplayOnly},
+    {.keyword = u"EDIT.HSCROLLBAR", .style = kE, .value = V::Bit, .bit = kEditHScrollBar},
     {.keyword = u"EDIT.IMEMODE", .style = kE, .value = V::ImeMode, .write = W::Number, .clash = StyleClash::ImeMode},
     {.keyword = u"EDIT.LIMIT", .style = kE, .value = V::Limit, .write = W::Number},
-    {.keyword = u"EDIT.PASSWORD", .style = kE, .value = V::Bit, .bit = 0x10000000},
-    {.keyword = u"EDIT.VSCROLLBAR", .style = kE, .value = V::Bit, .bit = 0x01000000},
-    {.keyword = u"EDIT.VALIDATECODE", .style = kE, .value = V::Bit, .bit = 0x00400000},
-    {.keyword = u"EDIT.NILISNULL", .style = kE, .value = V::Bit, .bit = 0x00100000},
-    {.keyword = u"EDIT.REQUIRED", .style = kE, .value = V::Bit, .bit = 0x00080000},
+    {.keyword = u"EDIT.PASSWORD", .style = kE, .value = V::Bit, .bit = kEditPassword},
+    {.keyword = u"EDIT.VSCROLLBAR", .style = kE, .value = V::Bit, .bit = kEditVScrollBar},
+    {.keyword = u"EDIT.VALIDATECODE", .style = kE, .value = V::Bit, .bit = kEditValidateCode},
+    {.keyword = u"EDIT.NILISNULL", .style = kE, .value = V::Bit, .bit = kEditNilIsNull},
+    {.keyword = u"EDIT.REQUIRED", .style = kE, .value = V::Bit, .bit = kEditRequired},
     {.keyword = u"EDIT.USEELLIPSIS",
      .style = kE,
      .value = V::Bit,
-     .bit = 0x00040000,
+     .bit = kEditUseEllipsis,
      .clash = StyleClash::None,
      .marks = false,
      .anyStyle = true},
@@ -150,26 +152,26 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .write = W::WhenOff,
      .switchesFirst = true,
      .number = &SubNumber<&R::richEdit, &RPColumnRichEditRecord::focusRectangle>},
-    {.keyword = u"RICHEDIT.AUTOHSCROLL", .style = kT, .value = V::Bit, .bit = 0x40000000},
-    {.keyword = u"RICHEDIT.AUTOSELECT", .style = kT, .value = V::Bit, .bit = 0x80000000},
-    {.keyword = u"RICHEDIT.AUTOVSCROLL", .style = kT, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"RICHEDIT.DISPLAYONLY", .style = kT, .value = V::Bit, .bit = 0x04000000},
-    {.keyword = u"RICHEDIT.HSCROLLBAR", .style = kT, .value = V::Bit, .bit = 0x10000000},
+    {.keyword = u"RICHEDIT.AUTOHSCROLL", .style = kT, .value = V::Bit, .bit = kRichAutoHScroll},
+    {.keyword = u"RICHEDIT.AUTOSELECT", .style = kT, .value = V::Bit, .bit = kRichAutoSelect},
+    {.keyword = u"RICHEDIT.AUTOVSCROLL", .style = kT, .value = V::Bit, .bit = kRichAutoVScroll},
+    {.keyword = u"RICHEDIT.DISPLAYONLY", .style = kT, .value = V::Bit, .bit = kRichDisplayOnly},
+    {.keyword = u"RICHEDIT.HSCROLLBAR", .style = kT, .value = V::Bit, .bit = kRichHScrollBar},
     {.keyword = u"RICHEDIT.LIMIT", .style = kT, .value = V::Limit, .write = W::Number},
-    {.keyword = u"RICHEDIT.VSCROLLBAR", .style = kT, .value = V::Bit, .bit = 0x08000000},
-    {.keyword = u"RICHEDIT.NILISNULL", .style = kT, .value = V::Bit, .bit = 0x02000000},
-    {.keyword = u"RICHEDIT.REQUIRED", .style = kT, .value = V::Bit, .bit = 0x01080000},
+    {.keyword = u"RICHEDIT.VSCROLLBAR", .style = kT, .value = V::Bit, .bit = kRichVScrollBar},
+    {.keyword = u"RICHEDIT.NILISNULL", .style = kT, .value = V::Bit, .bit = kRichNilIsNull},
+    {.keyword = u"RICHEDIT.REQUIRED", .style = kT, .value = V::Bit, .bit = kRichRequired},
     // inkedit
     {.keyword = u"INKEDIT.FOCUSRECTANGLE",
      .style = kI,
      .value = V::SubFlag,
-     .bit = 0x0008,
+     .bit = RPColumnInkEditRecord::kFocusRectangle,
      .write = W::WhenOff,
      .switchesFirst = true,
      .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
-    {.keyword = u"INKEDIT.AUTOSELECT", .style = kI, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"INKEDIT.DISPLAYONLY", .style = kI, .value = V::Bit, .bit = 0x00200000},
-    {.keyword = u"INKEDIT.HSCROLLBAR", .style = kI, .value = V::Bit, .bit = 0x02000000},
+    {.keyword = u"INKEDIT.AUTOSELECT", .style = kI, .value = V::Bit, .bit = kInkAutoSelect},
+    {.keyword = u"INKEDIT.DISPLAYONLY", .style = kI, .value = V::Bit, .bit = kInkDisplayOnly},
+    {.keyword = u"INKEDIT.HSCROLLBAR", .style = kI, .value = V::Bit, .bit = kInkHScrollBar},
     {.keyword = u"INKEDIT.IMEMODE",
      .style = kI,
      .value = V::ImeMode,
@@ -177,9 +179,9 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .clash = StyleClash::ImeMode,
      .modifyRefused = true},
     {.keyword = u"INKEDIT.LIMIT", .style = kI, .value = V::Limit, .write = W::Number},
-    {.keyword = u"INKEDIT.VSCROLLBAR", .style = kI, .value = V::Bit, .bit = 0x01000000},
-    {.keyword = u"INKEDIT.NILISNULL", .style = kI, .value = V::Bit, .bit = 0x00100000},
-    {.keyword = u"INKEDIT.REQUIRED", .style = kI, .value = V::Bit, .bit = 0x00080000},
+    {.keyword = u"INKEDIT.VSCROLLBAR", .style = kI, .value = V::Bit, .bit = kInkVScrollBar},
+    {.keyword = u"INKEDIT.NILISNULL", .style = kI, .value = V::Bit, .bit = kInkNilIsNull},
+    {.keyword = u"INKEDIT.REQUIRED", .style = kI, .value = V::Bit, .bit = kInkRequired},
     {.keyword = u"INKEDIT.FACTOID",
      .style = kI,
      .value = V::SubText,
@@ -190,13 +192,13 @@ constexpr ColumnStyleRow kStyleRows[] = {
     {.keyword = u"INKEDIT.USEMOUSEFORINPUT",
      .style = kI,
      .value = V::SubFlag,
-     .bit = 0x0004,
+     .bit = RPColumnInkEditRecord::kUseMouseForInput,
      .switchesFirst = true,
      .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
     {.keyword = u"INKEDIT.INSERTASTEXT",
      .style = kI,
      .value = V::SubFlag,
-     .bit = 0x0002,
+     .bit = RPColumnInkEditRecord::kInsertAsText,
      .switchesFirst = true,
      .clauseIgnores = true,
      .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
@@ -213,13 +215,13 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .switchesFirst = true,
      .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::inkMode>},
     // Written when they differ from the default, so that a written definition reads back the same.
-    {.keyword = u"INKEDIT.CASE", .style = kI, .value = V::Case, .bit = 0x80000000, .write = W::CaseNotAny},
-    {.keyword = u"INKEDIT.AUTOHSCROLL", .style = kI, .value = V::Bit, .bit = 0x08000000, .write = W::WhenSet},
-    {.keyword = u"INKEDIT.AUTOVSCROLL", .style = kI, .value = V::Bit, .bit = 0x04000000, .write = W::WhenSet},
+    {.keyword = u"INKEDIT.CASE", .style = kI, .value = V::Case, .bit = kInkUpper, .write = W::CaseNotAny},
+    {.keyword = u"INKEDIT.AUTOHSCROLL", .style = kI, .value = V::Bit, .bit = kInkAutoHScroll, .write = W::WhenSet},
+    {.keyword = u"INKEDIT.AUTOVSCROLL", .style = kI, .value = V::Bit, .bit = kInkAutoVScroll, .write = W::WhenSet},
     {.keyword = u"INKEDIT.EDITBAR",
      .style = kI,
      .value = V::SubFlag,
-     .bit = 0x0001,
+     .bit = RPColumnInkEditRecord::kEditBar,
      .write = W::WhenSet,
      .switchesFirst = true,
      .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
@@ -236,22 +238,22 @@ constexpr ColumnStyleRow kStyleRows[] = {
     {.keyword = u"INKEDIT.PASSWORD", .style = kI, .value = V::Refused, .write = W::Never},
     {.keyword = u"INKEDIT.VALIDATECODE", .style = kI, .value = V::Refused, .write = W::Never},
     // ddlb
-    {.keyword = u"DDLB.ALLOWEDIT", .style = kL, .value = V::Bit, .bit = 0x40000000},
-    {.keyword = u"DDLB.AUTOHSCROLL", .style = kL, .value = V::Bit, .bit = 0x20000000},
+    {.keyword = u"DDLB.ALLOWEDIT", .style = kL, .value = V::Bit, .bit = kDdlbAllowEdit},
+    {.keyword = u"DDLB.AUTOHSCROLL", .style = kL, .value = V::Bit, .bit = kDdlbAutoHScroll},
     {.keyword = u"DDLB.IMEMODE", .style = kL, .value = V::ImeMode, .write = W::Number, .clash = StyleClash::ImeMode},
     {.keyword = u"DDLB.LIMIT", .style = kL, .value = V::Limit, .write = W::Number},
-    {.keyword = u"DDLB.SHOWLIST", .style = kL, .value = V::Bit, .bit = 0x08000000},
-    {.keyword = u"DDLB.SORTED", .style = kL, .value = V::Bit, .bit = 0x80000000},
-    {.keyword = u"DDLB.USEASBORDER", .style = kL, .value = V::Bit, .bit = 0x04000000},
-    {.keyword = u"DDLB.VSCROLLBAR", .style = kL, .value = V::Bit, .bit = 0x10000000},
-    {.keyword = u"DDLB.CASE", .style = kL, .value = V::Case, .bit = 0x02000000, .write = W::CaseNotAny},
-    {.keyword = u"DDLB.NILISNULL", .style = kL, .value = V::Bit, .bit = 0x00800000},
-    {.keyword = u"DDLB.REQUIRED", .style = kL, .value = V::Bit, .bit = 0x00400000},
+    {.keyword = u"DDLB.SHOWLIST", .style = kL, .value = V::Bit, .bit = kDdlbShowList},
+    {.keyword = u"DDLB.SORTED", .style = kL, .value = V::Bit, .bit = kDdlbSorted},
+    {.keyword = u"DDLB.USEASBORDER", .style = kL, .value = V::Bit, .bit = kDdlbUseAsBorder},
+    {.keyword = u"DDLB.VSCROLLBAR", .style = kL, .value = V::Bit, .bit = kDdlbVScrollBar},
+    {.keyword = u"DDLB.CASE", .style = kL, .value = V::Case, .bit = kDdlbUpper, .write = W::CaseNotAny},
+    {.keyword = u"DDLB.NILISNULL", .style = kL, .value = V::Bit, .bit = kDdlbNilIsNull},
+    {.keyword = u"DDLB.REQUIRED", .style = kL, .value = V::Bit, .bit = kDdlbRequired},
     // checkbox
-    {.keyword = u"CHECKBOX.LEFTTEXT", .style = kC, .value = V::Bit, .bit = 0x80000000},
-    {.keyword = u"CHECKBOX.SCALE", .style = kC, .value = V::Bit, .bit = 0x10000000},
-    {.keyword = u"CHECKBOX.THREED", .style = kC, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"CHECKBOX.3D", .style = kC, .value = V::Bit, .bit = 0x20000000, .write = W::Never},
+    {.keyword = u"CHECKBOX.LEFTTEXT", .style = kC, .value = V::Bit, .bit = kCheckBoxLeftText},
+    {.keyword = u"CHECKBOX.SCALE", .style = kC, .value = V::Bit, .bit = kCheckBoxScale},
+    {.keyword = u"CHECKBOX.THREED", .style = kC, .value = V::Bit, .bit = kCheckBoxThreeD},
+    {.keyword = u"CHECKBOX.3D", .style = kC, .value = V::Bit, .bit = kCheckBoxThreeD, .write = W::Never},
     {.keyword = u"CHECKBOX.TEXT",
      .style = kC,
      .value = V::SubText,
@@ -275,16 +277,16 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .text = &SubText<&R::checkBox, &RPColumnCheckBoxRecord::other>},
     // radiobuttons
     {.keyword = u"RADIOBUTTONS.COLUMNS", .style = kB, .value = V::Columns, .write = W::Number},
-    {.keyword = u"RADIOBUTTONS.LEFTTEXT", .style = kB, .value = V::Bit, .bit = 0x80000000},
-    {.keyword = u"RADIOBUTTONS.SCALE", .style = kB, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"RADIOBUTTONS.THREED", .style = kB, .value = V::Bit, .bit = 0x40000000},
-    {.keyword = u"RADIOBUTTONS.3D", .style = kB, .value = V::Bit, .bit = 0x40000000, .write = W::Never},
+    {.keyword = u"RADIOBUTTONS.LEFTTEXT", .style = kB, .value = V::Bit, .bit = kRadioLeftText},
+    {.keyword = u"RADIOBUTTONS.SCALE", .style = kB, .value = V::Bit, .bit = kRadioScale},
+    {.keyword = u"RADIOBUTTONS.THREED", .style = kB, .value = V::Bit, .bit = kRadioThreeD},
+    {.keyword = u"RADIOBUTTONS.3D", .style = kB, .value = V::Bit, .bit = kRadioThreeD, .write = W::Never},
     // ddrp
-    {.keyword = u"DDRP.ALLOWEDIT", .style = kD, .value = V::Bit, .bit = 0x80000000},
-    {.keyword = u"DDRP.AUTOHSCROLL", .style = kD, .value = V::Bit, .bit = 0x40000000},
-    {.keyword = u"DDRP.AUTORETRIEVE", .style = kD, .value = V::Bit, .bit = 0x00100000},
-    {.keyword = u"DDRP.USEASBORDER", .style = kD, .value = V::Bit, .bit = 0x00200000},
-    {.keyword = u"DDRP.CASE", .style = kD, .value = V::Case, .bit = 0x08000000, .write = W::CaseNotAny},
+    {.keyword = u"DDRP.ALLOWEDIT", .style = kD, .value = V::Bit, .bit = kDdrpAllowEdit},
+    {.keyword = u"DDRP.AUTOHSCROLL", .style = kD, .value = V::Bit, .bit = kDdrpAutoHScroll},
+    {.keyword = u"DDRP.AUTORETRIEVE", .style = kD, .value = V::Bit, .bit = kDdrpAutoRetrieve},
+    {.keyword = u"DDRP.USEASBORDER", .style = kD, .value = V::Bit, .bit = kDdrpUseAsBorder},
+    {.keyword = u"DDRP.CASE", .style = kD, .value = V::Case, .bit = kDdrpUpper, .write = W::CaseNotAny},
     {.keyword = u"DDRP.DATACOLUMN",
      .style = kD,
      .value = V::SubWord,
@@ -295,8 +297,8 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .value = V::SubWord,
      .write = W::Raw,
      .text = &SubText<&R::ddrp, &RPColumnDdrpRecord::displayColumn>},
-    {.keyword = u"DDRP.HSCROLLBAR", .style = kD, .value = V::Bit, .bit = 0x02000000},
-    {.keyword = u"DDRP.HSPLITSCROLL", .style = kD, .value = V::Bit, .bit = 0x01000000},
+    {.keyword = u"DDRP.HSCROLLBAR", .style = kD, .value = V::Bit, .bit = kDdrpHScrollBar},
+    {.keyword = u"DDRP.HSPLITSCROLL", .style = kD, .value = V::Bit, .bit = kDdrpHSplitScroll},
     {.keyword = u"DDRP.IMEMODE", .style = kD, .value = V::ImeMode, .write = W::Number, .clash = StyleClash::ImeMode},
     {.keyword = u"DDRP.LIMIT", .style = kD, .value = V::Limit, .write = W::Number},
     {.keyword = u"DDRP.NAME",
@@ -304,7 +306,7 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .value = V::SubWord,
      .write = W::Raw,
      .text = &SubText<&R::ddrp, &RPColumnDdrpRecord::name>},
-    {.keyword = u"DDRP.NILISNULL", .style = kD, .value = V::Bit, .bit = 0x00800000},
+    {.keyword = u"DDRP.NILISNULL", .style = kD, .value = V::Bit, .bit = kDdrpNilIsNull},
     {.keyword = u"DDRP.PERCENTWIDTH",
      .style = kD,
      .value = V::SubNumber,
@@ -315,9 +317,9 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .value = V::SubNumber,
      .write = W::NonZero,
      .number = &SubNumber<&R::ddrp, &RPColumnDdrpRecord::lines>},
-    {.keyword = u"DDRP.REQUIRED", .style = kD, .value = V::Bit, .bit = 0x00400000},
-    {.keyword = u"DDRP.SHOWLIST", .style = kD, .value = V::Bit, .bit = 0x10000000},
-    {.keyword = u"DDRP.VSCROLLBAR", .style = kD, .value = V::Bit, .bit = 0x20000000},
+    {.keyword = u"DDRP.REQUIRED", .style = kD, .value = V::Bit, .bit = kDdrpRequired},
+    {.keyword = u"DDRP.SHOWLIST", .style = kD, .value = V::Bit, .bit = kDdrpShowList},
+    {.keyword = u"DDRP.VSCROLLBAR", .style = kD, .value = V::Bit, .bit = kDdrpVScrollBar},
     // editmask
     {.keyword = u"EDITMASK.FOCUSRECTANGLE",
      .style = kM,
@@ -325,15 +327,15 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .bit = 1,
      .switchesFirst = true,
      .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::focusRectangle>},
-    {.keyword = u"EDITMASK.AUTOSKIP", .style = kM, .value = V::Bit, .bit = 0x40000000, .switchesFirst = true},
-    {.keyword = u"EDITMASK.REQUIRED", .style = kM, .value = V::Bit, .bit = 0x80000000, .switchesFirst = true},
-    {.keyword = u"EDITMASK.READONLY", .style = kM, .value = V::Bit, .bit = 0x10000000, .switchesFirst = true},
-    {.keyword = u"EDITMASK.CODETABLE", .style = kM, .value = V::Bit, .bit = 0x08000000, .switchesFirst = true},
+    {.keyword = u"EDITMASK.AUTOSKIP", .style = kM, .value = V::Bit, .bit = kMaskAutoSkip, .switchesFirst = true},
+    {.keyword = u"EDITMASK.REQUIRED", .style = kM, .value = V::Bit, .bit = kMaskRequired, .switchesFirst = true},
+    {.keyword = u"EDITMASK.READONLY", .style = kM, .value = V::Bit, .bit = kMaskReadOnly, .switchesFirst = true},
+    {.keyword = u"EDITMASK.CODETABLE", .style = kM, .value = V::Bit, .bit = kMaskCodeTable, .switchesFirst = true},
     {.keyword = u"EDITMASK.DDCALENDAR", .style = kM, .value = V::Bit, .bit = kCalendar, .switchesFirst = true},
     {.keyword = u"EDITMASK.DDCAL_ALIGNRIGHT",
      .style = kM,
      .value = V::SubFlag,
-     .bit = 1,
+     .bit = RPColumnEditMaskRecord::kCalendarAlignRight,
      .write = W::WhenSet,
      .switchesFirst = true,
      .needs = kCalendar,
@@ -347,7 +349,7 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .switchesFirst = true,
      .needs = kCalendar,
      .describeNeeds = true,
-     .defaultValue = 0x02000000,
+     .defaultValue = RPColumnEditMaskRecord::kDefaultTextColour,
      .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::textColour>},
     {.keyword = u"EDITMASK.DDCAL_BACKCOLOR",
      .style = kM,
@@ -357,7 +359,7 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .switchesFirst = true,
      .needs = kCalendar,
      .describeNeeds = true,
-     .defaultValue = 0x40000000,
+     .defaultValue = RPColumnEditMaskRecord::kDefaultBackColour,
      .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::backColour>},
     {.keyword = u"EDITMASK.DDCAL_TITLETEXTCOLOR",
      .style = kM,
@@ -367,7 +369,7 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .switchesFirst = true,
      .needs = kCalendar,
      .describeNeeds = true,
-     .defaultValue = 0x0800000E,
+     .defaultValue = RPColumnEditMaskRecord::kDefaultTitleTextColour,
      .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::titleTextColour>},
     {.keyword = u"EDITMASK.DDCAL_TITLEBACKCOLOR",
      .style = kM,
@@ -377,7 +379,7 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .switchesFirst = true,
      .needs = kCalendar,
      .describeNeeds = true,
-     .defaultValue = 0x0800000D,
+     .defaultValue = RPColumnEditMaskRecord::kDefaultTitleBackColour,
      .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::titleBackColour>},
     {.keyword = u"EDITMASK.DDCAL_TRAILINGTEXTCOLOR",
      .style = kM,
@@ -387,13 +389,13 @@ constexpr ColumnStyleRow kStyleRows[] = {
      .switchesFirst = true,
      .needs = kCalendar,
      .describeNeeds = true,
-     .defaultValue = 0x08000011,
+     .defaultValue = RPColumnEditMaskRecord::kDefaultTrailingTextColour,
      .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::trailingTextColour>},
     {.keyword = u"EDITMASK.SPIN", .style = kM, .value = V::Bit, .bit = kSpin, .switchesFirst = true},
     {.keyword = u"EDITMASK.USEFORMAT",
      .style = kM,
      .value = V::Bit,
-     .bit = 0x04000000,
+     .bit = kMaskUseFormat,
      .clash = StyleClash::None,
      .marks = false,
      .anyStyle = true},
@@ -427,16 +429,16 @@ constexpr ColumnStyleRow kStyleRows[] = {
     {.keyword = u"EDITMASK.USEELLIPSIS",
      .style = kM,
      .value = V::Bit,
-     .bit = 0x01000000,
+     .bit = kMaskUseEllipsis,
      .clash = StyleClash::None,
      .marks = false,
      .anyStyle = true},
 };
 
 constexpr ColumnInkRow kInkRows[] = {
-    {u"INK.IGNOREPRESSURE", &RPColumnInk::flags, 0x04},
-    {u"INK.FITTOCURVE", &RPColumnInk::flags, 0x02},
-    {u"INK.ANTIALIASED", &RPColumnInk::flags, 0x01},
+    {u"INK.IGNOREPRESSURE", &RPColumnInk::flags, RPColumnInk::kIgnorePressure},
+    {u"INK.FITTOCURVE", &RPColumnInk::flags, RPColumnInk::kFitToCurve},
+    {u"INK.ANTIALIASED", &RPColumnInk::flags, RPColumnInk::kAntialiased},
     {u"INK.COLOR", &RPColumnInk::colour},
     {u"INK.WIDTH", &RPColumnInk::width},
     {u"INK.HEIGHT", &RPColumnInk::height},
@@ -539,25 +541,13 @@ std::optional<ColumnFlag> FlagOf(Own own) {
 // The rows of the kind table: the attributes the gob base reads, describes and modifies. The column writes its
 // clause itself, so none is written by the base.
 constexpr std::array<GobRow, 31> kRows = {{
-    {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>, .written = false},
-    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .written = false, .geometry = GobGeometry::Border},
+    field_rows::kColour<P>,
+    field_rows::kBorder<P>,
     {.keyword = u"ACCENT", .slot = &rpOwnSlot<&P::border>, .written = false, .geometry = GobGeometry::Border},
-    {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>, .written = false},
-    {.keyword = u"X",
-     .slot = &rpOwnSlot<&P::x>,
-     .unit = UnitKind::Horizontal,
-     .written = false,
-     .geometry = GobGeometry::X},
-    {.keyword = u"Y",
-     .slot = &rpOwnSlot<&P::y>,
-     .unit = UnitKind::Vertical,
-     .written = false,
-     .geometry = GobGeometry::Y},
-    {.keyword = u"HEIGHT",
-     .slot = &rpOwnSlot<&P::height>,
-     .unit = UnitKind::Vertical,
-     .written = false,
-     .geometry = GobGeometry::Height},
+    field_rows::kAlignment<P>,
+    field_rows::kX<P>,
+    field_rows::kY<P>,
+    field_rows::kHeight<P>,
     {.keyword = u"WIDTH",
      .slot = &rpOwnSlot<&P::width>,
      .unit = UnitKind::Horizontal,
@@ -565,18 +555,12 @@ constexpr std::array<GobRow, 31> kRows = {{
      .geometry = GobGeometry::Width,
      .refreshWhenAutosized = true},
     {.keyword = u"PROTECT", .slot = &rpOwnSlot<&P::protect>, .written = false, .describeDefault = u"0"},
-    {.keyword = u"HTML.VALUEISHTML", .slot = &rpOwnSlot<&P::valueIsHtml>, .valueKind = 34, .written = false},
-    {.keyword = u"HTML.APPENDEDHTML", .slot = &rpOwnSlot<&P::appendedHtml>, .valueKind = 37, .written = false},
-    {.keyword = u"ACCESSIBLEDESCRIPTION",
-     .slot = &rpOwnSlot<&P::accessibleDescription>,
-     .valueKind = 37,
-     .written = false},
-    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37, .written = false},
-    {.keyword = u"ACCESSIBLEROLE",
-     .read = GobRead::Number,
-     .written = false,
-     .number = &rpOwnNumber<&P::accessibleRole>},
-    {.keyword = u"HTML.LINKARGS", .read = GobRead::LinkArgs, .written = false},
+    field_rows::kValueIsHtml<P>,
+    field_rows::kAppendedHtml<P>,
+    field_rows::kAccessibleDescription<P>,
+    field_rows::kAccessibleName<P>,
+    field_rows::kAccessibleRole<P>,
+    field_rows::kHtmlLinkArgs,
     kHtmlLink,
     kHtmlLinkTarget,
     kAttributes,
@@ -601,34 +585,9 @@ constexpr AttributeGroup kWriteOrder[] = {AttributeGroup::Background, AttributeG
                                           AttributeGroup::Font};
 constexpr AttributeGroup kListed[] = {AttributeGroup::Background, AttributeGroup::Tooltip, AttributeGroup::Font};
 
-template <class Row, std::size_t N>
-const Row* Find(const Row (&rows)[N], std::u16string_view keyword) {
-  for (const Row& row : rows) {
-    if (rpCompareKeyword(row.keyword, keyword) == 0) {
-      return &row;
-    }
-  }
-  return nullptr;
-}
-
 // Every keyword of the column, sorted, for describe of "attributes".
 std::span<const RPKeywordEntry> AllNames() {
-  static const std::vector<RPKeywordEntry> names = [] {
-    std::vector<RPKeywordEntry> all(kNames.begin(), kNames.end());
-    std::int16_t code = static_cast<std::int16_t>(all.size());
-    for (const ColumnStyleRow& row : kStyleRows) {
-      all.push_back({row.keyword, code++, true});
-    }
-    for (const ColumnInkRow& row : kInkRows) {
-      all.push_back({row.keyword, code++, true});
-    }
-    for (const OwnRow& row : kOwnRows) {
-      all.push_back({row.keyword, code++, true});
-    }
-    std::sort(all.begin(), all.end(),
-              [](const RPKeywordEntry& a, const RPKeywordEntry& b) { return rpCompareKeyword(a.name, b.name) < 0; });
-    return all;
-  }();
+  static const std::vector<RPKeywordEntry> names = rpListedKeywords(kNames, kStyleRows, kInkRows, kOwnRows);
   return names;
 }
 
@@ -692,12 +651,11 @@ std::uint32_t CaseBits(std::uint32_t upperBit, int caseCode) {
 // A masked edit shows a spin box or a drop-down calendar, not both: a modify request of spin turns the calendar
 // off and one of the calendar turns spin off, whichever value they set; one of the code table turns spin on.
 void FollowSpinAndCalendar(RPColumnPart& part, std::uint32_t bit) {
-  constexpr std::uint32_t kCodeTable = 0x08000000;
   if (bit == kSpin) {
     part.editStyle &= ~kCalendar;
   } else if (bit == kCalendar) {
     part.editStyle &= ~kSpin;
-  } else if (bit == kCodeTable) {
+  } else if (bit == kMaskCodeTable) {
     part.editStyle |= kSpin;
   }
   // The column's editor, queued to be made again by the flag's modify, takes the new buttons.
@@ -709,12 +667,12 @@ std::int16_t CapLimit(std::int32_t value) {
 
 // The default options and sub-record values a clause gives each style.
 void ApplyClauseDefaults(RPColumnClauseDraft& draft) {
-  draft.words[IndexOf(kE)] = 0x20000000;
-  draft.words[IndexOf(kC)] = 0x10000000;
-  draft.words[IndexOf(kB)] = 0x20000000;
-  draft.words[IndexOf(kD)] = 0x00200000 | 0x00100000;
-  draft.words[IndexOf(kI)] = 0x20000000;
-  draft.words[IndexOf(kT)] = 0x80000000;
+  draft.words[IndexOf(kE)] = kEditAutoSelect;
+  draft.words[IndexOf(kC)] = kCheckBoxScale;
+  draft.words[IndexOf(kB)] = kRadioScale;
+  draft.words[IndexOf(kD)] = kDdrpUseAsBorder | kDdrpAutoRetrieve;
+  draft.words[IndexOf(kI)] = kInkAutoSelect;
+  draft.words[IndexOf(kT)] = kRichAutoSelect;
   R& r = draft.records;
   r.edit = std::make_unique<RPColumnEditRecord>();
   r.edit->focusRectangle = 1;
@@ -723,14 +681,14 @@ void ApplyClauseDefaults(RPColumnClauseDraft& draft) {
   r.ddrp->percentWidth = 100;
   r.editMask = std::make_unique<RPColumnEditMaskRecord>();
   r.editMask->focusRectangle = 1;
-  r.editMask->textColour = 0x02000000;
-  r.editMask->titleTextColour = 0x0800000E;
-  r.editMask->trailingTextColour = 0x08000011;
-  r.editMask->backColour = 0x40000000;
-  r.editMask->titleBackColour = 0x0800000D;
+  r.editMask->textColour = RPColumnEditMaskRecord::kDefaultTextColour;
+  r.editMask->titleTextColour = RPColumnEditMaskRecord::kDefaultTitleTextColour;
+  r.editMask->trailingTextColour = RPColumnEditMaskRecord::kDefaultTrailingTextColour;
+  r.editMask->backColour = RPColumnEditMaskRecord::kDefaultBackColour;
+  r.editMask->titleBackColour = RPColumnEditMaskRecord::kDefaultTitleBackColour;
   r.inkEdit = std::make_unique<RPColumnInkEditRecord>();
   r.inkEdit->zoomFactor = 1;
-  r.inkEdit->flags = 0x0008;
+  r.inkEdit->flags = RPColumnInkEditRecord::kFocusRectangle;
   r.richEdit = std::make_unique<RPColumnRichEditRecord>();
   r.richEdit->focusRectangle = 1;
 }
@@ -767,8 +725,8 @@ int ReadStyleKeyword(RPCompileContext& context, RPColumnPart& part, const Column
         return 0;
       }
       std::uint32_t bits = row.bit;
-      if (row.style == kE && row.bit == 0x00400000) {
-        bits |= 0x00800000;  // validatecode in a clause brings the code table with it
+      if (row.style == kE && row.bit == kEditValidateCode) {
+        bits |= kEditCodeTable;  // validatecode in a clause brings the code table with it
       }
       word = on ? (word | bits) : (word & ~bits);
       return 1;
@@ -860,7 +818,7 @@ int ReadStyleKeyword(RPCompileContext& context, RPColumnPart& part, const Column
 int ReadInkKeyword(RPCompileContext& context, RPColumnPart& part, const ColumnInkRow& row) {
   if (!part.ink) {
     part.ink = std::make_unique<RPColumnInk>();
-    part.ink->flags = 0x01;  // antialiased
+    part.ink->flags = RPColumnInk::kAntialiased;
   }
   if (row.flag != 0) {
     bool error = false;
@@ -935,7 +893,7 @@ int ReadOwnKeyword(RPCompileContext& context, RPObjectRecord& record, RPColumnPa
     case Own::WidthAutosize: {
       bool error = false;
       if (rpSyntaxReadBool(context, error)) {
-        record.flags.Set(static_cast<ObjectFlag>(0x0020));
+        record.flags.Set(ObjectFlag::WidthAutosize);
       }
       return error ? 0 : 1;
     }
@@ -951,13 +909,13 @@ int ReadMore(RPCompileContext& context, RPObjectRecord& record, std::u16string_v
     part.draft = std::make_unique<RPColumnClauseDraft>();
     ApplyClauseDefaults(*part.draft);
   }
-  if (const ColumnStyleRow* row = Find(kStyleRows, keyword)) {
+  if (const ColumnStyleRow* row = rpFindKeywordRow(kStyleRows, keyword)) {
     return ReadStyleKeyword(context, part, *row);
   }
-  if (const ColumnInkRow* row = Find(kInkRows, keyword)) {
+  if (const ColumnInkRow* row = rpFindKeywordRow(kInkRows, keyword)) {
     return ReadInkKeyword(context, part, *row);
   }
-  if (const OwnRow* row = Find(kOwnRows, keyword)) {
+  if (const OwnRow* row = rpFindKeywordRow(kOwnRows, keyword)) {
     return ReadOwnKeyword(context, record, part, row->own);
   }
   return -1;
@@ -1018,11 +976,11 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
     part.format = rpDefaultDisplayFormat(context, static_cast<std::int16_t>(def->type));
   }
   part.tabSequence =
-      draft->tabSequence == 0 || def->compute ? std::int16_t{32766} : static_cast<std::int16_t>(draft->tabSequence);
+      draft->tabSequence == 0 || def->compute ? kTabSequenceOutside : static_cast<std::int16_t>(draft->tabSequence);
   // TODO: in the rich-text presentation style the column joins the rich-text column list instead of a band once
   // that presentation exists; until then it is linked into its band as in every other style.
 
-  part.editStyle = Code(style) | (draft->words[IndexOf(style)] & 0xFFFFFF00U);
+  part.editStyle = Code(style) | (draft->words[IndexOf(style)] & ~kStyleMask);
   part.imeMode = static_cast<std::int16_t>(draft->imeMode);
   part.limit = CapLimit(draft->limit);
   switch (style) {
@@ -1050,7 +1008,7 @@ int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord
       part.styleRecord.editMask = std::move(records.editMask);
       break;
     case EditStyle::InkEdit:
-      records.inkEdit->flags |= 0x0002;  // insert as text, always
+      records.inkEdit->flags |= RPColumnInkEditRecord::kInsertAsText;  // always
       part.styleRecord.inkEdit = std::move(records.inkEdit);
       break;
     case EditStyle::RichEdit:
@@ -1126,6 +1084,14 @@ bool RPColumnStyleRecords::Has(EditStyle style) const {
 
 std::span<const ColumnStyleRow> rpColumnStyleRows() {
   return kStyleRows;
+}
+
+unsigned rpEditMaskOptions(std::uint32_t editStyle) {
+  const auto has = [editStyle](std::uint32_t bit) { return (editStyle & bit) != 0; };
+  return (has(kMaskAutoSkip) ? runtime::kEditMaskAutoSkip : 0) | (has(kMaskSpin) ? runtime::kEditMaskSpin : 0) |
+         (has(kMaskReadOnly) ? runtime::kEditMaskReadOnly : 0) |
+         (has(kMaskCodeTable) ? runtime::kEditMaskCodeTable : 0) |
+         (has(kMaskCalendar) && !has(kMaskSpin) ? runtime::kEditMaskCalendar : 0);
 }
 
 std::u16string rpBuildCheckBoxCodeTable(std::u16string_view text, std::u16string_view on, std::u16string_view off,
@@ -1445,10 +1411,10 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
   }
   RPColumnPart& part = PartOf(*record);
   RPColumnDef* def = ColumnOf(output.instance, part.column);
-  if (const ColumnStyleRow* row = Find(kStyleRows, attribute)) {
+  if (const ColumnStyleRow* row = rpFindKeywordRow(kStyleRows, attribute)) {
     return DescribeStyle(output, *row);
   }
-  if (const ColumnInkRow* row = Find(kInkRows, attribute)) {
+  if (const ColumnInkRow* row = rpFindKeywordRow(kInkRows, attribute)) {
     if (!part.ink) {
       rpSyntaxWriteText(output, u"?");
     } else if (row->flag != 0) {
@@ -1471,7 +1437,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
                                                                      : std::u16string_view(u"?"));
     return 0;
   }
-  const OwnRow* own = Find(kOwnRows, attribute);
+  const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
     return RPGob::Describe(output, attribute);
   }
@@ -1513,7 +1479,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
       if (!richText) {
         return 1;
       }
-      rpSyntaxWriteLong(output, record->flags.Has(static_cast<ObjectFlag>(0x0020)) ? 1 : 0);
+      rpSyntaxWriteLong(output, record->flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
       return 0;
     case Own::Multiline:
     case Own::LineRemove:
@@ -1536,7 +1502,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
 
 int RPColumnGob::DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view attribute, std::int16_t column) {
   const RPColumnDef* def = ColumnOf(output.instance, column);
-  const OwnRow* own = Find(kOwnRows, attribute);
+  const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (def == nullptr || own == nullptr) {
     return 1;
   }
@@ -1623,7 +1589,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
     rpSyntaxWriteText(output, answer);
     return 0;
   };
-  if (const ColumnStyleRow* row = Find(kStyleRows, attribute)) {
+  if (const ColumnStyleRow* row = rpFindKeywordRow(kStyleRows, attribute)) {
     if (row->value == V::Refused) {
       return 1;
     }
@@ -1637,7 +1603,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
     }
     return unknown(row->keyword == u"INKEDIT.FACTOID" ? u"DEFAULT" : u"?");
   }
-  if (Find(kInkRows, attribute) != nullptr) {
+  if (rpFindKeywordRow(kInkRows, attribute) != nullptr) {
     return unknown();
   }
   if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
@@ -1656,7 +1622,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
   if (rpCompareKeyword(attribute, u"VISIBLE") == 0) {
     return unknown(u"0");
   }
-  if (const OwnRow* own = Find(kOwnRows, attribute)) {
+  if (const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute)) {
     switch (own->own) {
       case Own::Id:
         rpSyntaxWriteLong(output, column_);
@@ -1696,14 +1662,14 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   RPObjectRecord* record = Record();
   if (record == nullptr) {
     // Without a record only the table column's own attributes can change (the database alias excepted).
-    const OwnRow* own = Find(kOwnRows, attribute);
+    const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
     return own != nullptr && own->own != Own::DbAlias ? ModifyTableColumn(context, attribute, column_) : 1;
   }
   RPColumnPart& part = PartOf(*record);
-  if (const ColumnStyleRow* row = Find(kStyleRows, attribute)) {
+  if (const ColumnStyleRow* row = rpFindKeywordRow(kStyleRows, attribute)) {
     return ModifyStyle(context, *row);
   }
-  if (const ColumnInkRow* row = Find(kInkRows, attribute)) {
+  if (const ColumnInkRow* row = rpFindKeywordRow(kInkRows, attribute)) {
     if (!part.ink) {
       part.ink = std::make_unique<RPColumnInk>();
     }
@@ -1728,7 +1694,7 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     }
     return 0;
   }
-  const OwnRow* own = Find(kOwnRows, attribute);
+  const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
     const int result = RPGob::Modify(context, attribute);
     if (result == 0 && rpCompareKeyword(attribute, u"ALIGNMENT") == 0) {
@@ -1747,7 +1713,7 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       std::int32_t value = 0;
       if (ReadCoordinate(context, value)) {
         part.tabSequence =
-            value == 0 || (def != nullptr && def->compute) ? std::int16_t{32766} : static_cast<std::int16_t>(value);
+            value == 0 || (def != nullptr && def->compute) ? kTabSequenceOutside : static_cast<std::int16_t>(value);
         if (context.instance != nullptr && !richText) rpBuildColumnTabOrder(*context.instance);
       }
       return 0;
@@ -1784,7 +1750,7 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       if (!richText || !ReadCoordinate(context, value)) {
         return 1;
       }
-      record->flags.Set(static_cast<ObjectFlag>(0x0020), value != 0);
+      record->flags.Set(ObjectFlag::WidthAutosize, value != 0);
       return 0;
     }
     case Own::Multiline:
@@ -1812,7 +1778,7 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
 
 int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view attribute, std::int16_t column) {
   RPColumnDef* def = ColumnOf(context.instance, column);
-  const OwnRow* own = Find(kOwnRows, attribute);
+  const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (def == nullptr || own == nullptr) {
     return 1;
   }
