@@ -23,6 +23,8 @@
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/background.h"
+#include "engine/gobs/column_clause.h"
+#include "engine/gobs/column_keywords.h"
 #include "engine/gobs/field_rows.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
@@ -31,512 +33,11 @@ namespace rp {
 
 using runtime::TokenKind;
 
-// What a column clause has read before the record is built: the option words of every style, the sub-records
-// with their clause defaults, and the values that are checked or placed after the loop.
-struct RPColumnClauseDraft {
-  std::uint8_t seen = 0;                 // the styles whose keywords were read
-  std::array<std::uint32_t, 8> words{};  // per style, by bit position of its code
-  RPColumnStyleRecords records;
-  std::int32_t limit = 0;
-  std::int32_t columns = 1;
-  std::int32_t imeMode = 0;
-  bool idGiven = false;
-  std::int32_t tabSequence = 0;
-};
-
 namespace {
 
-using P = RPColumnPart;
-using R = RPColumnStyleRecords;
-using namespace gob_rows;
-
-constexpr std::uint8_t Code(EditStyle style) {
-  return static_cast<std::uint8_t>(style);
-}
-constexpr std::size_t IndexOf(EditStyle style) {
-  return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(Code(style))));
-}
-
-template <auto Sub, auto Field>
-std::int32_t* SubNumber(R& records) {
-  auto& sub = records.*Sub;
-  return sub ? &((*sub).*Field) : nullptr;
-}
-template <auto Sub, auto Field>
-std::optional<std::u16string>* SubText(R& records) {
-  auto& sub = records.*Sub;
-  return sub ? &((*sub).*Field) : nullptr;
-}
-template <auto Sub, auto Field>
-AttrRef* SubAttribute(R& records) {
-  auto& sub = records.*Sub;
-  return sub ? &((*sub).*Field) : nullptr;
-}
-
-constexpr EditStyle kE = EditStyle::Edit, kL = EditStyle::Ddlb, kC = EditStyle::CheckBox, kB = EditStyle::RadioButtons,
-                    kD = EditStyle::Ddrp, kM = EditStyle::EditMask, kI = EditStyle::InkEdit, kT = EditStyle::RichEdit;
-using V = StyleValue;
-using W = StyleWrite;
-
-// The styles whose earlier keywords a style keyword of a clause refuses. Not symmetric: radio buttons and the
-// masked edit accept an earlier ink edit, which refuses both.
-constexpr std::uint8_t ClashesOf(EditStyle style) {
-  switch (style) {
-    case EditStyle::Edit:
-      return Code(kB) | Code(kL) | Code(kC) | Code(kD) | Code(kM) | Code(kI);
-    case EditStyle::Ddlb:
-      return Code(kB) | Code(kE) | Code(kC) | Code(kD) | Code(kM) | Code(kI);
-    case EditStyle::CheckBox:
-      return Code(kB) | Code(kE) | Code(kL) | Code(kD) | Code(kM) | Code(kI);
-    case EditStyle::RadioButtons:
-      return Code(kE) | Code(kL) | Code(kC) | Code(kD) | Code(kM);
-    case EditStyle::Ddrp:
-      return Code(kB) | Code(kE) | Code(kC) | Code(kL) | Code(kM) | Code(kI);
-    case EditStyle::EditMask:
-      return Code(kE) | Code(kL) | Code(kC) | Code(kD) | Code(kB);
-    case EditStyle::InkEdit:
-      return Code(kB) | Code(kL) | Code(kC) | Code(kD) | Code(kM) | Code(kE);
-    case EditStyle::RichEdit:
-      return Code(kB) | Code(kL) | Code(kC) | Code(kD) | Code(kM) | Code(kI) | Code(kE);
-  }
-  return 0;
-}
-
+using namespace column_keywords;
 using namespace edit_options;
-
-constexpr std::uint32_t kCalendar = kMaskCalendar;
-constexpr std::uint32_t kSpin = kMaskSpin;
-
-// The style keywords; within a style in writing order.
-constexpr ColumnStyleRow kStyleRows[] = {
-    // edit
-    {.keyword = u"EDIT.FORMAT",
-     .style = kE,
-     .value = V::SubFormat,
-     .write = W::Expression,
-     .switchesFirst = true,
-     .attribute = &SubAttribute<&R::edit, &RPColumnEditRecord::format>},
-    {.keyword = u"EDIT.FOCUSRECTANGLE",
-     .style = kE,
-     .value = V::SubFlag,
-     .bit = 1,
-     .write = W::WhenOff,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::edit, &RPColumnEditRecord::focusRectangle>},
-    {.keyword = u"EDIT.AUTOHSCROLL", .style = kE, .value = V::Bit, .bit = kEditAutoHScroll},
-    {.keyword = u"EDIT.AUTOSELECT", .style = kE, .value = V::Bit, .bit = kEditAutoSelect},
-    {.keyword = u"EDIT.AUTOVSCROLL", .style = kE, .value = V::Bit, .bit = kEditAutoVScroll},
-    {.keyword = u"EDIT.CASE", .style = kE, .value = V::Case, .bit = kEditUpper, .write = W::CaseAlways},
-    {.keyword = u"EDIT.CODETABLE", .style = kE, .value = V::Bit, .bit = kEditCodeTable},
-    {.keyword = u"EDIT.DISPLAYONLY", .style = kE, .value = V::Bit, .bit = kEditDisplayOnly},
-    {.keyword = u"EDIT.HSCROLLBAR", .style = kE, .value = V::Bit, .bit = kEditHScrollBar},
-    {.keyword = u"EDIT.IMEMODE", .style = kE, .value = V::ImeMode, .write = W::Number, .clash = StyleClash::ImeMode},
-    {.keyword = u"EDIT.LIMIT", .style = kE, .value = V::Limit, .write = W::Number},
-    {.keyword = u"EDIT.PASSWORD", .style = kE, .value = V::Bit, .bit = kEditPassword},
-    {.keyword = u"EDIT.VSCROLLBAR", .style = kE, .value = V::Bit, .bit = kEditVScrollBar},
-    {.keyword = u"EDIT.VALIDATECODE", .style = kE, .value = V::Bit, .bit = kEditValidateCode},
-    {.keyword = u"EDIT.NILISNULL", .style = kE, .value = V::Bit, .bit = kEditNilIsNull},
-    {.keyword = u"EDIT.REQUIRED", .style = kE, .value = V::Bit, .bit = kEditRequired},
-    {.keyword = u"EDIT.USEELLIPSIS",
-     .style = kE,
-     .value = V::Bit,
-     .bit = kEditUseEllipsis,
-     .clash = StyleClash::None,
-     .marks = false,
-     .anyStyle = true},
-    // richedit
-    {.keyword = u"RICHEDIT.FOCUSRECTANGLE",
-     .style = kT,
-     .value = V::SubFlag,
-     .bit = 1,
-     .write = W::WhenOff,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::richEdit, &RPColumnRichEditRecord::focusRectangle>},
-    {.keyword = u"RICHEDIT.AUTOHSCROLL", .style = kT, .value = V::Bit, .bit = kRichAutoHScroll},
-    {.keyword = u"RICHEDIT.AUTOSELECT", .style = kT, .value = V::Bit, .bit = kRichAutoSelect},
-    {.keyword = u"RICHEDIT.AUTOVSCROLL", .style = kT, .value = V::Bit, .bit = kRichAutoVScroll},
-    {.keyword = u"RICHEDIT.DISPLAYONLY", .style = kT, .value = V::Bit, .bit = kRichDisplayOnly},
-    {.keyword = u"RICHEDIT.HSCROLLBAR", .style = kT, .value = V::Bit, .bit = kRichHScrollBar},
-    {.keyword = u"RICHEDIT.LIMIT", .style = kT, .value = V::Limit, .write = W::Number},
-    {.keyword = u"RICHEDIT.VSCROLLBAR", .style = kT, .value = V::Bit, .bit = kRichVScrollBar},
-    {.keyword = u"RICHEDIT.NILISNULL", .style = kT, .value = V::Bit, .bit = kRichNilIsNull},
-    {.keyword = u"RICHEDIT.REQUIRED", .style = kT, .value = V::Bit, .bit = kRichRequired},
-    // inkedit
-    {.keyword = u"INKEDIT.FOCUSRECTANGLE",
-     .style = kI,
-     .value = V::SubFlag,
-     .bit = RPColumnInkEditRecord::kFocusRectangle,
-     .write = W::WhenOff,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
-    {.keyword = u"INKEDIT.AUTOSELECT", .style = kI, .value = V::Bit, .bit = kInkAutoSelect},
-    {.keyword = u"INKEDIT.DISPLAYONLY", .style = kI, .value = V::Bit, .bit = kInkDisplayOnly},
-    {.keyword = u"INKEDIT.HSCROLLBAR", .style = kI, .value = V::Bit, .bit = kInkHScrollBar},
-    {.keyword = u"INKEDIT.IMEMODE",
-     .style = kI,
-     .value = V::ImeMode,
-     .write = W::Number,
-     .clash = StyleClash::ImeMode,
-     .modifyRefused = true},
-    {.keyword = u"INKEDIT.LIMIT", .style = kI, .value = V::Limit, .write = W::Number},
-    {.keyword = u"INKEDIT.VSCROLLBAR", .style = kI, .value = V::Bit, .bit = kInkVScrollBar},
-    {.keyword = u"INKEDIT.NILISNULL", .style = kI, .value = V::Bit, .bit = kInkNilIsNull},
-    {.keyword = u"INKEDIT.REQUIRED", .style = kI, .value = V::Bit, .bit = kInkRequired},
-    {.keyword = u"INKEDIT.FACTOID",
-     .style = kI,
-     .value = V::SubText,
-     .write = W::Quoted,
-     .switchesFirst = true,
-     .writtenAs = u"inkedit.Factoid",
-     .text = &SubText<&R::inkEdit, &RPColumnInkEditRecord::factoid>},
-    {.keyword = u"INKEDIT.USEMOUSEFORINPUT",
-     .style = kI,
-     .value = V::SubFlag,
-     .bit = RPColumnInkEditRecord::kUseMouseForInput,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
-    {.keyword = u"INKEDIT.INSERTASTEXT",
-     .style = kI,
-     .value = V::SubFlag,
-     .bit = RPColumnInkEditRecord::kInsertAsText,
-     .switchesFirst = true,
-     .clauseIgnores = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
-    {.keyword = u"INKEDIT.RECOGNITIONTIMER",
-     .style = kI,
-     .value = V::SubNumber,
-     .write = W::Number,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::recognitionTimer>},
-    {.keyword = u"INKEDIT.INKMODE",
-     .style = kI,
-     .value = V::SubNumber,
-     .write = W::Number,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::inkMode>},
-    // Written when they differ from the default, so that a written definition reads back the same.
-    {.keyword = u"INKEDIT.CASE", .style = kI, .value = V::Case, .bit = kInkUpper, .write = W::CaseNotAny},
-    {.keyword = u"INKEDIT.AUTOHSCROLL", .style = kI, .value = V::Bit, .bit = kInkAutoHScroll, .write = W::WhenSet},
-    {.keyword = u"INKEDIT.AUTOVSCROLL", .style = kI, .value = V::Bit, .bit = kInkAutoVScroll, .write = W::WhenSet},
-    {.keyword = u"INKEDIT.EDITBAR",
-     .style = kI,
-     .value = V::SubFlag,
-     .bit = RPColumnInkEditRecord::kEditBar,
-     .write = W::WhenSet,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
-    {.keyword = u"INKEDIT.ZOOMFACTOR",
-     .style = kI,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .switchesFirst = true,
-     .defaultValue = 1,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::zoomFactor>},
-    {.keyword = u"INKEDIT.STATUS", .style = kI, .value = V::Ignored, .write = W::Never, .clash = StyleClash::None},
-    {.keyword = u"INKEDIT.CODETABLE", .style = kI, .value = V::Refused, .write = W::Never},
-    {.keyword = u"INKEDIT.FORMAT", .style = kI, .value = V::Refused, .write = W::Never},
-    {.keyword = u"INKEDIT.PASSWORD", .style = kI, .value = V::Refused, .write = W::Never},
-    {.keyword = u"INKEDIT.VALIDATECODE", .style = kI, .value = V::Refused, .write = W::Never},
-    // ddlb
-    {.keyword = u"DDLB.ALLOWEDIT", .style = kL, .value = V::Bit, .bit = kDdlbAllowEdit},
-    {.keyword = u"DDLB.AUTOHSCROLL", .style = kL, .value = V::Bit, .bit = kDdlbAutoHScroll},
-    {.keyword = u"DDLB.IMEMODE", .style = kL, .value = V::ImeMode, .write = W::Number, .clash = StyleClash::ImeMode},
-    {.keyword = u"DDLB.LIMIT", .style = kL, .value = V::Limit, .write = W::Number},
-    {.keyword = u"DDLB.SHOWLIST", .style = kL, .value = V::Bit, .bit = kDdlbShowList},
-    {.keyword = u"DDLB.SORTED", .style = kL, .value = V::Bit, .bit = kDdlbSorted},
-    {.keyword = u"DDLB.USEASBORDER", .style = kL, .value = V::Bit, .bit = kDdlbUseAsBorder},
-    {.keyword = u"DDLB.VSCROLLBAR", .style = kL, .value = V::Bit, .bit = kDdlbVScrollBar},
-    {.keyword = u"DDLB.CASE", .style = kL, .value = V::Case, .bit = kDdlbUpper, .write = W::CaseNotAny},
-    {.keyword = u"DDLB.NILISNULL", .style = kL, .value = V::Bit, .bit = kDdlbNilIsNull},
-    {.keyword = u"DDLB.REQUIRED", .style = kL, .value = V::Bit, .bit = kDdlbRequired},
-    // checkbox
-    {.keyword = u"CHECKBOX.LEFTTEXT", .style = kC, .value = V::Bit, .bit = kCheckBoxLeftText},
-    {.keyword = u"CHECKBOX.SCALE", .style = kC, .value = V::Bit, .bit = kCheckBoxScale},
-    {.keyword = u"CHECKBOX.THREED", .style = kC, .value = V::Bit, .bit = kCheckBoxThreeD},
-    {.keyword = u"CHECKBOX.3D", .style = kC, .value = V::Bit, .bit = kCheckBoxThreeD, .write = W::Never},
-    {.keyword = u"CHECKBOX.TEXT",
-     .style = kC,
-     .value = V::SubText,
-     .write = W::QuotedEmpty,
-     .text = &SubText<&R::checkBox, &RPColumnCheckBoxRecord::text>},
-    {.keyword = u"CHECKBOX.ON",
-     .style = kC,
-     .value = V::SubText,
-     .write = W::QuotedEmpty,
-     .text = &SubText<&R::checkBox, &RPColumnCheckBoxRecord::on>},
-    {.keyword = u"CHECKBOX.OFF",
-     .style = kC,
-     .value = V::SubText,
-     .write = W::QuotedEmpty,
-     .text = &SubText<&R::checkBox, &RPColumnCheckBoxRecord::off>},
-    {.keyword = u"CHECKBOX.OTHER",
-     .style = kC,
-     .value = V::SubText,
-     .write = W::QuotedEmpty,
-     .needs = kCheckBoxOther,
-     .text = &SubText<&R::checkBox, &RPColumnCheckBoxRecord::other>},
-    // radiobuttons
-    {.keyword = u"RADIOBUTTONS.COLUMNS", .style = kB, .value = V::Columns, .write = W::Number},
-    {.keyword = u"RADIOBUTTONS.LEFTTEXT", .style = kB, .value = V::Bit, .bit = kRadioLeftText},
-    {.keyword = u"RADIOBUTTONS.SCALE", .style = kB, .value = V::Bit, .bit = kRadioScale},
-    {.keyword = u"RADIOBUTTONS.THREED", .style = kB, .value = V::Bit, .bit = kRadioThreeD},
-    {.keyword = u"RADIOBUTTONS.3D", .style = kB, .value = V::Bit, .bit = kRadioThreeD, .write = W::Never},
-    // ddrp
-    {.keyword = u"DDRP.ALLOWEDIT", .style = kD, .value = V::Bit, .bit = kDdrpAllowEdit},
-    {.keyword = u"DDRP.AUTOHSCROLL", .style = kD, .value = V::Bit, .bit = kDdrpAutoHScroll},
-    {.keyword = u"DDRP.AUTORETRIEVE", .style = kD, .value = V::Bit, .bit = kDdrpAutoRetrieve},
-    {.keyword = u"DDRP.USEASBORDER", .style = kD, .value = V::Bit, .bit = kDdrpUseAsBorder},
-    {.keyword = u"DDRP.CASE", .style = kD, .value = V::Case, .bit = kDdrpUpper, .write = W::CaseNotAny},
-    {.keyword = u"DDRP.DATACOLUMN",
-     .style = kD,
-     .value = V::SubWord,
-     .write = W::Raw,
-     .text = &SubText<&R::ddrp, &RPColumnDdrpRecord::dataColumn>},
-    {.keyword = u"DDRP.DISPLAYCOLUMN",
-     .style = kD,
-     .value = V::SubWord,
-     .write = W::Raw,
-     .text = &SubText<&R::ddrp, &RPColumnDdrpRecord::displayColumn>},
-    {.keyword = u"DDRP.HSCROLLBAR", .style = kD, .value = V::Bit, .bit = kDdrpHScrollBar},
-    {.keyword = u"DDRP.HSPLITSCROLL", .style = kD, .value = V::Bit, .bit = kDdrpHSplitScroll},
-    {.keyword = u"DDRP.IMEMODE", .style = kD, .value = V::ImeMode, .write = W::Number, .clash = StyleClash::ImeMode},
-    {.keyword = u"DDRP.LIMIT", .style = kD, .value = V::Limit, .write = W::Number},
-    {.keyword = u"DDRP.NAME",
-     .style = kD,
-     .value = V::SubWord,
-     .write = W::Raw,
-     .text = &SubText<&R::ddrp, &RPColumnDdrpRecord::name>},
-    {.keyword = u"DDRP.NILISNULL", .style = kD, .value = V::Bit, .bit = kDdrpNilIsNull},
-    {.keyword = u"DDRP.PERCENTWIDTH",
-     .style = kD,
-     .value = V::SubNumber,
-     .write = W::Number,
-     .number = &SubNumber<&R::ddrp, &RPColumnDdrpRecord::percentWidth>},
-    {.keyword = u"DDRP.LINES",
-     .style = kD,
-     .value = V::SubNumber,
-     .write = W::NonZero,
-     .number = &SubNumber<&R::ddrp, &RPColumnDdrpRecord::lines>},
-    {.keyword = u"DDRP.REQUIRED", .style = kD, .value = V::Bit, .bit = kDdrpRequired},
-    {.keyword = u"DDRP.SHOWLIST", .style = kD, .value = V::Bit, .bit = kDdrpShowList},
-    {.keyword = u"DDRP.VSCROLLBAR", .style = kD, .value = V::Bit, .bit = kDdrpVScrollBar},
-    // editmask
-    {.keyword = u"EDITMASK.FOCUSRECTANGLE",
-     .style = kM,
-     .value = V::SubFlag,
-     .bit = 1,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::focusRectangle>},
-    {.keyword = u"EDITMASK.AUTOSKIP", .style = kM, .value = V::Bit, .bit = kMaskAutoSkip, .switchesFirst = true},
-    {.keyword = u"EDITMASK.REQUIRED", .style = kM, .value = V::Bit, .bit = kMaskRequired, .switchesFirst = true},
-    {.keyword = u"EDITMASK.READONLY", .style = kM, .value = V::Bit, .bit = kMaskReadOnly, .switchesFirst = true},
-    {.keyword = u"EDITMASK.CODETABLE", .style = kM, .value = V::Bit, .bit = kMaskCodeTable, .switchesFirst = true},
-    {.keyword = u"EDITMASK.DDCALENDAR", .style = kM, .value = V::Bit, .bit = kCalendar, .switchesFirst = true},
-    {.keyword = u"EDITMASK.DDCAL_ALIGNRIGHT",
-     .style = kM,
-     .value = V::SubFlag,
-     .bit = RPColumnEditMaskRecord::kCalendarAlignRight,
-     .write = W::WhenSet,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::calendarFlags>},
-    {.keyword = u"EDITMASK.DDCAL_TEXTCOLOR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .defaultValue = RPColumnEditMaskRecord::kDefaultTextColour,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::textColour>},
-    {.keyword = u"EDITMASK.DDCAL_BACKCOLOR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .defaultValue = RPColumnEditMaskRecord::kDefaultBackColour,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::backColour>},
-    {.keyword = u"EDITMASK.DDCAL_TITLETEXTCOLOR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .defaultValue = RPColumnEditMaskRecord::kDefaultTitleTextColour,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::titleTextColour>},
-    {.keyword = u"EDITMASK.DDCAL_TITLEBACKCOLOR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .defaultValue = RPColumnEditMaskRecord::kDefaultTitleBackColour,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::titleBackColour>},
-    {.keyword = u"EDITMASK.DDCAL_TRAILINGTEXTCOLOR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .defaultValue = RPColumnEditMaskRecord::kDefaultTrailingTextColour,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::trailingTextColour>},
-    {.keyword = u"EDITMASK.SPIN", .style = kM, .value = V::Bit, .bit = kSpin, .switchesFirst = true},
-    {.keyword = u"EDITMASK.USEFORMAT",
-     .style = kM,
-     .value = V::Bit,
-     .bit = kMaskUseFormat,
-     .clash = StyleClash::None,
-     .marks = false,
-     .anyStyle = true},
-    {.keyword = u"EDITMASK.SPININCR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::Number,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kSpin,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::spinIncrement>},
-    {.keyword = u"EDITMASK.SPINRANGE",
-     .style = kM,
-     .value = V::SubText,
-     .write = W::Quoted,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kSpin,
-     .text = &SubText<&R::editMask, &RPColumnEditMaskRecord::spinRange>},
-    {.keyword = u"EDITMASK.MASK",
-     .style = kM,
-     .value = V::SubMask,
-     .write = W::Expression,
-     .switchesFirst = true,
-     .attribute = &SubAttribute<&R::editMask, &RPColumnEditMaskRecord::mask>},
-    {.keyword = u"EDITMASK.IMEMODE",
-     .style = kM,
-     .value = V::ImeMode,
-     .write = W::Number,
-     .clash = StyleClash::ImeMode},
-    {.keyword = u"EDITMASK.USEELLIPSIS",
-     .style = kM,
-     .value = V::Bit,
-     .bit = kMaskUseEllipsis,
-     .clash = StyleClash::None,
-     .marks = false,
-     .anyStyle = true},
-};
-
-constexpr ColumnInkRow kInkRows[] = {
-    {u"INK.IGNOREPRESSURE", &RPColumnInk::flags, RPColumnInk::kIgnorePressure},
-    {u"INK.FITTOCURVE", &RPColumnInk::flags, RPColumnInk::kFitToCurve},
-    {u"INK.ANTIALIASED", &RPColumnInk::flags, RPColumnInk::kAntialiased},
-    {u"INK.COLOR", &RPColumnInk::colour},
-    {u"INK.WIDTH", &RPColumnInk::width},
-    {u"INK.HEIGHT", &RPColumnInk::height},
-    {u"INK.PENTIP", &RPColumnInk::penTip, 0, 0xFFFF},
-    {u"INK.TRANSPARENCY", &RPColumnInk::transparency, 0, 0xFF},
-    {u"INK.RASTEROPERATION", &RPColumnInk::rasterOperation, 0, 0xFF},
-};
-
-// The column's own keywords that are neither rows of the kind table nor style or ink keywords.
-enum class Own : std::uint8_t {
-  Id,
-  RowInDetail,
-  TabSequence,
-  Accelerator,
-  EditName,
-  EditStyleName,
-  Format,
-  WidthAutosize,
-  Multiline,
-  LineRemove,
-  BitmapName,
-  CrosstabRepeat,
-  CriteriaRequired,
-  CriteriaOverrideEdit,
-  UseInternalLeading,
-  // The table column's attributes: describe and modify only.
-  Compute,
-  DbName,
-  DbAlias,
-  Identity,
-  Initial,
-  Key,
-  Update,
-  UpdateWhereClause,
-  Validation,
-  ValidationMsg,
-  Values,
-  CriteriaDialog,
-  ColType,
-  BinaryHex,
-};
-struct OwnRow {
-  std::u16string_view keyword;
-  Own own;
-};
-constexpr OwnRow kOwnRows[] = {
-    {u"ID", Own::Id},
-    {u"ROW_IN_DETAIL", Own::RowInDetail},
-    {u"TABSEQUENCE", Own::TabSequence},
-    {u"ACCELERATOR", Own::Accelerator},
-    {u"EDIT.NAME", Own::EditName},
-    {u"EDIT.STYLE", Own::EditStyleName},
-    {u"FORMAT", Own::Format},
-    {u"WIDTH.AUTOSIZE", Own::WidthAutosize},
-    {u"MULTILINE", Own::Multiline},
-    {u"LINEREMOVE", Own::LineRemove},
-    {u"BITMAPNAME", Own::BitmapName},
-    {u"CROSSTAB.REPEAT", Own::CrosstabRepeat},
-    {u"CRITERIA.REQUIRED", Own::CriteriaRequired},
-    {u"CRITERIA.OVERRIDE_EDIT", Own::CriteriaOverrideEdit},
-    {u"USEINTERNALLEADING", Own::UseInternalLeading},
-    {u"COMPUTE", Own::Compute},
-    {u"DBNAME", Own::DbName},
-    {u"DBALIAS", Own::DbAlias},
-    {u"IDENTITY", Own::Identity},
-    {u"INITIAL", Own::Initial},
-    {u"KEY", Own::Key},
-    {u"UPDATE", Own::Update},
-    {u"UPDATEWHERECLAUSE", Own::UpdateWhereClause},
-    {u"VALIDATION", Own::Validation},
-    {u"VALIDATIONMSG", Own::ValidationMsg},
-    {u"VALUES", Own::Values},
-    {u"CRITERIA.DIALOG", Own::CriteriaDialog},
-    {u"COLTYPE", Own::ColType},
-    {u"BINARYHEX", Own::BinaryHex},
-};
-
-// The yes/no column flags, by keyword.
-std::optional<ColumnFlag> FlagOf(Own own) {
-  switch (own) {
-    case Own::Multiline:
-      return ColumnFlag::Multiline;
-    case Own::LineRemove:
-      return ColumnFlag::LineRemove;
-    case Own::BitmapName:
-      return ColumnFlag::BitmapName;
-    case Own::CrosstabRepeat:
-      return ColumnFlag::CrosstabRepeat;
-    case Own::CriteriaRequired:
-      return ColumnFlag::CriteriaRequired;
-    case Own::CriteriaOverrideEdit:
-      return ColumnFlag::CriteriaOverrideEdit;
-    case Own::UseInternalLeading:
-      return ColumnFlag::UseInternalLeading;
-    default:
-      return std::nullopt;
-  }
-}
+using namespace gob_rows;
 
 // The rows of the kind table: the attributes the gob base reads, describes and modifies. The column writes its
 // clause itself, so none is written by the base.
@@ -587,19 +88,9 @@ constexpr AttributeGroup kListed[] = {AttributeGroup::Background, AttributeGroup
 
 // Every keyword of the column, sorted, for describe of "attributes".
 std::span<const RPKeywordEntry> AllNames() {
-  static const std::vector<RPKeywordEntry> names = rpListedKeywords(kNames, kStyleRows, kInkRows, kOwnRows);
+  static const std::vector<RPKeywordEntry> names =
+      rpListedKeywords(kNames, rpColumnStyleRows(), rpColumnInkRows(), kOwnRows);
   return names;
-}
-
-RPColumnPart& PartOf(RPObjectRecord& record) {
-  return record.KindPart<RPColumnPart>();
-}
-
-RPColumnDef* ColumnOf(RPInstance* instance, std::int32_t column) {
-  if (instance == nullptr || !instance->table || column < 1 || column >= instance->table->ColumnCount()) {
-    return nullptr;
-  }
-  return &instance->table->columns[static_cast<std::size_t>(column)];
 }
 
 void WriteKeyword(RPSyntaxOutput& output, std::u16string_view keyword) {
@@ -621,33 +112,6 @@ void WriteEscapedItem(RPSyntaxOutput& output, std::u16string_view keyword, std::
   output.AppendAscii("\" ");
 }
 
-std::u16string Lowered(std::u16string_view text) {
-  std::u16string lower(text);
-  for (char16_t& c : lower) {
-    c = rpFoldKeywordChar(c);
-  }
-  return lower;
-}
-
-// any, upper or lower as 0, 1, 2; -1 for another word. `digits` also takes "0", "1" and "2".
-int CaseOf(std::u16string_view word, bool digits) {
-  const std::u16string lower = Lowered(word);
-  if (lower == u"any" || (digits && lower == u"0")) {
-    return 0;
-  }
-  if (lower == u"upper" || (digits && lower == u"1")) {
-    return 1;
-  }
-  if (lower == u"lower" || (digits && lower == u"2")) {
-    return 2;
-  }
-  return -1;
-}
-
-std::uint32_t CaseBits(std::uint32_t upperBit, int caseCode) {
-  return caseCode == 1 ? upperBit : caseCode == 2 ? upperBit >> 1 : 0;
-}
-
 // A masked edit shows a spin box or a drop-down calendar, not both: a modify request of spin turns the calendar
 // off and one of the calendar turns spin off, whichever value they set; one of the code table turns spin on.
 void FollowSpinAndCalendar(RPColumnPart& part, std::uint32_t bit) {
@@ -661,378 +125,7 @@ void FollowSpinAndCalendar(RPColumnPart& part, std::uint32_t bit) {
   // The column's editor, queued to be made again by the flag's modify, takes the new buttons.
 }
 
-std::int16_t CapLimit(std::int32_t value) {
-  return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, INT16_MIN, 32000));
-}
-
-// The default options and sub-record values a clause gives each style.
-void ApplyClauseDefaults(RPColumnClauseDraft& draft) {
-  draft.words[IndexOf(kE)] = kEditAutoSelect;
-  draft.words[IndexOf(kC)] = kCheckBoxScale;
-  draft.words[IndexOf(kB)] = kRadioScale;
-  draft.words[IndexOf(kD)] = kDdrpUseAsBorder | kDdrpAutoRetrieve;
-  draft.words[IndexOf(kI)] = kInkAutoSelect;
-  draft.words[IndexOf(kT)] = kRichAutoSelect;
-  R& r = draft.records;
-  r.edit = std::make_unique<RPColumnEditRecord>();
-  r.edit->focusRectangle = 1;
-  r.checkBox = std::make_unique<RPColumnCheckBoxRecord>();
-  r.ddrp = std::make_unique<RPColumnDdrpRecord>();
-  r.ddrp->percentWidth = 100;
-  r.editMask = std::make_unique<RPColumnEditMaskRecord>();
-  r.editMask->focusRectangle = 1;
-  r.editMask->textColour = RPColumnEditMaskRecord::kDefaultTextColour;
-  r.editMask->titleTextColour = RPColumnEditMaskRecord::kDefaultTitleTextColour;
-  r.editMask->trailingTextColour = RPColumnEditMaskRecord::kDefaultTrailingTextColour;
-  r.editMask->backColour = RPColumnEditMaskRecord::kDefaultBackColour;
-  r.editMask->titleBackColour = RPColumnEditMaskRecord::kDefaultTitleBackColour;
-  r.inkEdit = std::make_unique<RPColumnInkEditRecord>();
-  r.inkEdit->zoomFactor = 1;
-  r.inkEdit->flags = RPColumnInkEditRecord::kFocusRectangle;
-  r.richEdit = std::make_unique<RPColumnRichEditRecord>();
-  r.richEdit->focusRectangle = 1;
-}
-
-// Reads the value of a style keyword of a clause into the draft. 1 read, 0 a clash or an unreadable value.
-int ReadStyleKeyword(RPCompileContext& context, RPColumnPart& part, const ColumnStyleRow& row) {
-  RPColumnClauseDraft& draft = *part.draft;
-  if (row.value == V::Refused) {
-    return 0;
-  }
-  std::uint8_t clashes = 0;
-  switch (row.clash) {
-    case StyleClash::Style:
-      clashes = ClashesOf(row.style);
-      break;
-    case StyleClash::ImeMode:
-      clashes = Code(kB) | Code(kC);
-      break;
-    case StyleClash::None:
-      break;
-  }
-  if ((draft.seen & clashes) != 0) {
-    return 0;
-  }
-  if (row.marks) {
-    draft.seen |= Code(row.style);
-  }
-  std::uint32_t& word = draft.words[IndexOf(row.style)];
-  switch (row.value) {
-    case V::Bit: {
-      bool error = false;
-      const bool on = rpSyntaxReadBool(context, error);
-      if (error) {
-        return 0;
-      }
-      std::uint32_t bits = row.bit;
-      if (row.style == kE && row.bit == kEditValidateCode) {
-        bits |= kEditCodeTable;  // validatecode in a clause brings the code table with it
-      }
-      word = on ? (word | bits) : (word & ~bits);
-      return 1;
-    }
-    case V::Case: {
-      bool error = false;
-      const std::u16string text = rpSyntaxReadWordLower(context, error);
-      const int code = error ? -1 : CaseOf(text, false);
-      if (code < 0) {
-        return 0;
-      }
-      word = (word & ~(row.bit | row.bit >> 1)) | CaseBits(row.bit, code);
-      return 1;
-    }
-    case V::Limit:
-    case V::Columns:
-    case V::ImeMode: {
-      std::int32_t value = 0;
-      if (rpSyntaxReadLong(context, value) != 0) {
-        return 0;
-      }
-      (row.value == V::Limit ? draft.limit : row.value == V::Columns ? draft.columns : draft.imeMode) = value;
-      return 1;
-    }
-    case V::SubNumber: {
-      std::int32_t value = 0;
-      if (rpSyntaxReadLong(context, value) != 0) {
-        return 0;
-      }
-      *row.number(draft.records) = value;
-      return 1;
-    }
-    case V::SubFlag: {
-      bool error = false;
-      const bool on = rpSyntaxReadBool(context, error);
-      if (error) {
-        return 0;
-      }
-      if (!row.clauseIgnores) {
-        std::int32_t& flags = *row.number(draft.records);
-        flags = on ? (flags | static_cast<std::int32_t>(row.bit)) : (flags & ~static_cast<std::int32_t>(row.bit));
-      }
-      return 1;
-    }
-    case V::SubText: {
-      auto text = rpSyntaxReadString(context);
-      if (!text) {
-        return 0;
-      }
-      if (row.text == &SubText<&R::checkBox, &RPColumnCheckBoxRecord::other>) {
-        word |= kCheckBoxOther;
-      }
-      *row.text(draft.records) = std::move(*text);
-      return 1;
-    }
-    case V::SubWord: {
-      auto text = rpSyntaxReadWord(context);
-      if (!text) {
-        return 0;
-      }
-      *row.text(draft.records) = std::move(*text);
-      return 1;
-    }
-    case V::SubFormat:
-    case V::SubMask: {
-      if (row.value == V::SubFormat && !draft.idGiven) {
-        return 0;  // the format is stamped with the column type, which the column number gives
-      }
-      AttrRef value = rpSyntaxReadAttrExpr(context, row.value == V::SubFormat ? 38 : 37);
-      if (!value) {
-        return 0;
-      }
-      if (row.value == V::SubFormat) {
-        value->unitKind = static_cast<UnitKind>(ColumnOf(context.instance, part.column)->type);
-      }
-      *row.attribute(draft.records) = std::move(value);
-      return 1;
-    }
-    case V::Ignored: {
-      std::int32_t value = 0;
-      return rpSyntaxReadLong(context, value) == 0 ? 1 : 0;
-    }
-    case V::Refused:
-      return 0;
-  }
-  return 0;
-}
-
-int ReadInkKeyword(RPCompileContext& context, RPColumnPart& part, const ColumnInkRow& row) {
-  if (!part.ink) {
-    part.ink = std::make_unique<RPColumnInk>();
-    part.ink->flags = RPColumnInk::kAntialiased;
-  }
-  if (row.flag != 0) {
-    bool error = false;
-    const bool on = rpSyntaxReadBool(context, error);
-    if (error) {
-      return 0;
-    }
-    part.ink->flags = on ? (part.ink->flags | row.flag) : (part.ink->flags & ~row.flag);
-    return 1;
-  }
-  std::int32_t value = 0;
-  if (rpSyntaxReadLong(context, value) != 0) {
-    return 0;
-  }
-  (*part.ink).*(row.field) = value & row.mask;
-  return 1;
-}
-
-int ReadOwnKeyword(RPCompileContext& context, RPObjectRecord& record, RPColumnPart& part, Own own) {
-  RPColumnClauseDraft& draft = *part.draft;
-  if (const auto flag = FlagOf(own); flag && own != Own::UseInternalLeading) {
-    bool error = false;
-    part.columnFlags.Set(*flag, rpSyntaxReadBool(context, error));
-    return error ? 0 : 1;
-  }
-  std::int32_t value = 0;
-  switch (own) {
-    case Own::Id:
-      if (rpSyntaxReadLong(context, value) != 0 || ColumnOf(context.instance, value) == nullptr) {
-        return 0;
-      }
-      part.column = static_cast<std::int16_t>(value);
-      draft.idGiven = true;
-      return 1;
-    case Own::RowInDetail:
-      if (rpSyntaxReadLong(context, value) != 0 || value - 1 < 0 ||
-          (context.instance != nullptr && value - 1 > context.instance->rowsPerDetail)) {
-        return 0;
-      }
-      part.rowInDetail = value - 1;
-      return 1;
-    case Own::TabSequence:
-      if (rpSyntaxReadLong(context, value) != 0) {
-        return 0;
-      }
-      draft.tabSequence = value;
-      return 1;
-    case Own::Accelerator: {
-      auto text = rpSyntaxReadString(context);
-      if (!text || text->size() != 1) {
-        return 0;
-      }
-      part.accelerator = text->front();
-      return 1;
-    }
-    case Own::EditName: {
-      auto text = rpSyntaxReadString(context);
-      if (!text) {
-        return 0;
-      }
-      part.editName = std::move(*text);
-      return 1;
-    }
-    case Own::Format: {
-      AttrRef format = rpSyntaxReadAttrExpr(context, 38);
-      if (!format) {
-        return 0;
-      }
-      part.format = std::move(format);
-      return 1;
-    }
-    case Own::WidthAutosize: {
-      bool error = false;
-      if (rpSyntaxReadBool(context, error)) {
-        record.flags.Set(ObjectFlag::WidthAutosize);
-      }
-      return error ? 0 : 1;
-    }
-    default:
-      // useinternalleading is set by modify alone; the table column's attributes belong to the table clause.
-      return 0;
-  }
-}
-
-int ReadMore(RPCompileContext& context, RPObjectRecord& record, std::u16string_view keyword) {
-  RPColumnPart& part = PartOf(record);
-  if (!part.draft) {
-    part.draft = std::make_unique<RPColumnClauseDraft>();
-    ApplyClauseDefaults(*part.draft);
-  }
-  if (const ColumnStyleRow* row = rpFindKeywordRow(kStyleRows, keyword)) {
-    return ReadStyleKeyword(context, part, *row);
-  }
-  if (const ColumnInkRow* row = rpFindKeywordRow(kInkRows, keyword)) {
-    return ReadInkKeyword(context, part, *row);
-  }
-  if (const OwnRow* row = rpFindKeywordRow(kOwnRows, keyword)) {
-    return ReadOwnKeyword(context, record, part, row->own);
-  }
-  return -1;
-}
-
-// The style a clause chose: the first of radio buttons, ddlb, check box, ddrp, masked edit, ink edit, rich text
-// that it gave keywords of; else the edit field.
-EditStyle ChosenStyle(std::uint8_t seen) {
-  for (EditStyle style : {kB, kL, kC, kD, kM, kI, kT}) {
-    if ((seen & Code(style)) != 0) {
-      return style;
-    }
-  }
-  return kE;
-}
-
-int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& band) {
-  RPColumnPart& part = PartOf(record);
-  if (!part.draft) {
-    part.draft = std::make_unique<RPColumnClauseDraft>();
-    ApplyClauseDefaults(*part.draft);
-  }
-  std::unique_ptr<RPColumnClauseDraft> draft = std::move(part.draft);
-  RPInstance& instance = *context.instance;
-  RPColumnDef* def = ColumnOf(&instance, part.column);
-  if (!draft->idGiven || def == nullptr) {
-    return 1;
-  }
-  const bool richText = instance.presentationStyle == PresentationStyle::RichText;
-  if (!richText && (!part.x || !part.y || !part.height || !part.width)) {
-    return 1;
-  }
-  const EditStyle style = ChosenStyle(draft->seen);
-  R& records = draft->records;
-  if (style == kC && (!records.checkBox->text || !records.checkBox->on || !records.checkBox->off)) {
-    return 1;
-  }
-  if (style == kD && (!records.ddrp->name || !records.ddrp->displayColumn || !records.ddrp->dataColumn)) {
-    return 1;
-  }
-  if (band == nullptr) {
-    band = instance.detail.get();
-  }
-  if (record.name.empty()) {
-    record.name = def->name;
-  }
-  if (def->columnObject == nullptr) {
-    def->columnObject = &record;
-  }
-  // A column showing a bitmap expression shows a picture, as bitmapname asks.
-  if (def->compute && def->compute->opcode == op::kHolderBitmap) {
-    part.columnFlags.Set(ColumnFlag::BitmapName);
-  }
-  const auto type = static_cast<UnitKind>(def->type);
-  if (part.format) {
-    part.format->unitKind = type;  // read for this column alone, so the stamp is its own
-  } else {
-    part.format = rpDefaultDisplayFormat(context, static_cast<std::int16_t>(def->type));
-  }
-  part.tabSequence =
-      draft->tabSequence == 0 || def->compute ? kTabSequenceOutside : static_cast<std::int16_t>(draft->tabSequence);
-  // TODO: in the rich-text presentation style the column joins the rich-text column list instead of a band once
-  // that presentation exists; until then it is linked into its band as in every other style.
-
-  part.editStyle = Code(style) | (draft->words[IndexOf(style)] & ~kStyleMask);
-  part.imeMode = static_cast<std::int16_t>(draft->imeMode);
-  part.limit = CapLimit(draft->limit);
-  switch (style) {
-    case EditStyle::RadioButtons:
-      part.limit = CapLimit(draft->columns);
-      part.imeMode = 0;
-      break;
-    case EditStyle::CheckBox: {
-      part.limit = 0;
-      part.imeMode = 0;
-      RPColumnCheckBoxRecord& box = *records.checkBox;
-      def->values = rpBuildCheckBoxCodeTable(*box.text, *box.on, *box.off, box.other ? &*box.other : nullptr);
-      def->codeTable.reset();  // built again from the new text when next asked for
-      part.styleRecord.checkBox = std::move(records.checkBox);
-      break;
-    }
-    case EditStyle::Ddrp:
-      if (records.ddrp->lines > 32000) {
-        records.ddrp->lines = 0;
-      }
-      part.styleRecord.ddrp = std::move(records.ddrp);
-      break;
-    case EditStyle::EditMask:
-      part.limit = static_cast<std::int16_t>(records.editMask->spinIncrement);
-      part.styleRecord.editMask = std::move(records.editMask);
-      break;
-    case EditStyle::InkEdit:
-      records.inkEdit->flags |= RPColumnInkEditRecord::kInsertAsText;  // always
-      part.styleRecord.inkEdit = std::move(records.inkEdit);
-      break;
-    case EditStyle::RichEdit:
-      part.imeMode = 0;
-      part.styleRecord.richEdit = std::move(records.richEdit);
-      break;
-    case EditStyle::Edit:
-      part.styleRecord.edit = std::move(records.edit);
-      break;
-    case EditStyle::Ddlb:
-      break;
-  }
-  return 0;
-}
-
-std::int32_t ClauseExtent(RPCompileContext& /*context*/, RPObjectRecord& record) {
-  const RPColumnPart& part = PartOf(record);
-  return rpSaturate32(static_cast<std::int64_t>(rpAttrConstant(part.x)) + rpAttrConstant(part.width));
-}
-
 }  // namespace
-
-RPColumnPart::RPColumnPart() = default;
-RPColumnPart::~RPColumnPart() = default;
 
 void RPColumnStyleRecords::Reset(EditStyle style) {
   *this = RPColumnStyleRecords{};
@@ -1082,10 +175,6 @@ bool RPColumnStyleRecords::Has(EditStyle style) const {
   return false;
 }
 
-std::span<const ColumnStyleRow> rpColumnStyleRows() {
-  return kStyleRows;
-}
-
 unsigned rpEditMaskOptions(std::uint32_t editStyle) {
   const auto has = [editStyle](std::uint32_t bit) { return (editStyle & bit) != 0; };
   return (has(kMaskAutoSkip) ? runtime::kEditMaskAutoSkip : 0) | (has(kMaskSpin) ? runtime::kEditMaskSpin : 0) |
@@ -1125,19 +214,10 @@ const GobKindTable kColumnKind = {
     .borderWidens = true,
     .keepLoneLinkTarget = false,
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPColumnPart>(); },
-    .readMore = &ReadMore,
-    .finishClause = &FinishClause,
-    .clauseExtent = &ClauseExtent,
+    .readMore = &rpColumnReadMore,
+    .finishClause = &rpColumnFinishClause,
+    .clauseExtent = &rpColumnClauseExtent,
 };
-
-int rpParseColumnClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
-  // The table column's compute decides the default format, the tab order and bitmapname.
-  if (context.pending && context.instance != nullptr && context.instance->table) {
-    rpSyntaxCompilePendingTexts(context);
-    context.pending = true;  // the finishing pass retries the texts that name objects defined further on
-  }
-  return rpParseGobClause(context, kColumnKind);
-}
 
 int RPColumnGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitColumn(*this);
@@ -1411,10 +491,10 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
   }
   RPColumnPart& part = PartOf(*record);
   RPColumnDef* def = ColumnOf(output.instance, part.column);
-  if (const ColumnStyleRow* row = rpFindKeywordRow(kStyleRows, attribute)) {
+  if (const ColumnStyleRow* row = rpFindKeywordRow(rpColumnStyleRows(), attribute)) {
     return DescribeStyle(output, *row);
   }
-  if (const ColumnInkRow* row = rpFindKeywordRow(kInkRows, attribute)) {
+  if (const ColumnInkRow* row = rpFindKeywordRow(rpColumnInkRows(), attribute)) {
     if (!part.ink) {
       rpSyntaxWriteText(output, u"?");
     } else if (row->flag != 0) {
@@ -1589,7 +669,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
     rpSyntaxWriteText(output, answer);
     return 0;
   };
-  if (const ColumnStyleRow* row = rpFindKeywordRow(kStyleRows, attribute)) {
+  if (const ColumnStyleRow* row = rpFindKeywordRow(rpColumnStyleRows(), attribute)) {
     if (row->value == V::Refused) {
       return 1;
     }
@@ -1603,7 +683,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
     }
     return unknown(row->keyword == u"INKEDIT.FACTOID" ? u"DEFAULT" : u"?");
   }
-  if (rpFindKeywordRow(kInkRows, attribute) != nullptr) {
+  if (rpFindKeywordRow(rpColumnInkRows(), attribute) != nullptr) {
     return unknown();
   }
   if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
@@ -1666,10 +746,10 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     return own != nullptr && own->own != Own::DbAlias ? ModifyTableColumn(context, attribute, column_) : 1;
   }
   RPColumnPart& part = PartOf(*record);
-  if (const ColumnStyleRow* row = rpFindKeywordRow(kStyleRows, attribute)) {
+  if (const ColumnStyleRow* row = rpFindKeywordRow(rpColumnStyleRows(), attribute)) {
     return ModifyStyle(context, *row);
   }
-  if (const ColumnInkRow* row = rpFindKeywordRow(kInkRows, attribute)) {
+  if (const ColumnInkRow* row = rpFindKeywordRow(rpColumnInkRows(), attribute)) {
     if (!part.ink) {
       part.ink = std::make_unique<RPColumnInk>();
     }
@@ -1935,7 +1015,7 @@ void RPColumnGob::WriteSyntax(RPSyntaxOutput& output) {
   }
   const EditStyle style = part.Style();
   if (style != EditStyle::CheckBox || part.styleRecord.Has(style)) {
-    for (const ColumnStyleRow& row : kStyleRows) {
+    for (const ColumnStyleRow& row : rpColumnStyleRows()) {
       if (row.style != style || row.write == W::Never || (part.editStyle & row.needs) != row.needs) {
         continue;
       }
@@ -2027,7 +1107,7 @@ void RPColumnGob::WriteSyntax(RPSyntaxOutput& output) {
     }
   }
   if (part.ink) {
-    for (const ColumnInkRow& row : kInkRows) {
+    for (const ColumnInkRow& row : rpColumnInkRows()) {
       if (row.flag != 0) {
         WriteYesNoItem(output, row.keyword, (part.ink->flags & row.flag) != 0);
       } else {
