@@ -30,8 +30,8 @@ namespace rp {
 namespace {
 
 // The drop-down styles' option that shows the button in every row.
-constexpr std::uint32_t kDdlbButtonAsBorder = 0x4000000;
-constexpr std::uint32_t kDdrpButtonAsBorder = 0x200000;
+constexpr std::uint32_t kDdlbButtonAsBorder = edit_options::kDdlbUseAsBorder;
+constexpr std::uint32_t kDdrpButtonAsBorder = edit_options::kDdrpUseAsBorder;
 
 // The picture mode that draws the background picture without first whitening the area.
 constexpr std::int16_t kPictureOverBackground = 6;
@@ -246,7 +246,7 @@ int RPRecordpaneCtrl::PaintCurrentCellFrame() {
     RPObjectRecord* object = table->columns[static_cast<std::size_t>(table->currentColumn)].columnObject;
     if (object != nullptr && object->kind == ObjectKind::Column) {
       const std::uint32_t flags = object->KindPart<RPColumnPart>().editStyle;
-      const auto style = static_cast<EditStyle>(flags & 0xFF);
+      const auto style = static_cast<EditStyle>(edit_options::Style(flags));
       const bool buttonInCurrentCell = (style == EditStyle::Ddlb && (flags & kDdlbButtonAsBorder) == 0) ||
                                        (style == EditStyle::Ddrp && (flags & kDdrpButtonAsBorder) == 0);
       platform::Rect cell;

@@ -38,6 +38,7 @@
 #include "engine/paint/objects/drop_down_painter.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
+#include "engine/paint/stored_colour.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/edit_messages.h"
@@ -79,6 +80,15 @@ constexpr int kEditorIdBase = 10;
 RPColumnPart* PartOf(RPObjectRecord* object) {
   if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) return nullptr;
   return &object->KindPart<RPColumnPart>();
+}
+
+// The column object at tab stop `column` (0-based), or null when there is no such stop or it holds another kind.
+RPObjectRecord* TabStopColumn(const RPInstance& instance, std::int16_t column) {
+  if (!instance.table || column < 0 || static_cast<std::size_t>(column) >= instance.table->tabOrder.size()) {
+    return nullptr;
+  }
+  RPObjectRecord* object = instance.table->tabOrder[static_cast<std::size_t>(column)];
+  return PartOf(object) != nullptr ? object : nullptr;
 }
 
 const RPColumnDef* DefOf(const RPInstance& instance, const RPColumnPart& part) {
@@ -125,7 +135,7 @@ runtime::EditMaskCreateInfo MaskInfo(RPInstance& instance, const RPColumnPart& p
     }
     info.spinRange = mask->spinRange.value_or(std::u16string());
     info.spinIncrement = mask->spinIncrement;
-    info.calendarAlignRight = (mask->calendarFlags & 1) != 0;
+    info.calendarAlignRight = (mask->calendarFlags & RPColumnEditMaskRecord::kCalendarAlignRight) != 0;
     const std::int32_t colours[] = {mask->textColour, mask->titleTextColour, mask->trailingTextColour, mask->backColour,
                                     mask->titleBackColour};
     for (std::size_t i = 0; i < info.calendarColors.size(); ++i) {
@@ -136,11 +146,7 @@ runtime::EditMaskCreateInfo MaskInfo(RPInstance& instance, const RPColumnPart& p
   for (std::uint32_t& colour : info.calendarColors) colour = rpEditResolveColor(colour);
   const int alignment = Evaluated(instance, part.alignment, instance.evaluationRow, 0);
   info.alignment = alignment == 1 ? 0x200 : alignment == 2 ? 0x100 : 0;
-  if ((flags & eo::kMaskAutoSkip) != 0) info.options |= runtime::kEditMaskAutoSkip;
-  if ((flags & eo::kMaskSpin) != 0) info.options |= runtime::kEditMaskSpin;
-  if ((flags & eo::kMaskReadOnly) != 0) info.options |= runtime::kEditMaskReadOnly;
-  if ((flags & eo::kMaskCodeTable) != 0) info.options |= runtime::kEditMaskCodeTable;
-  if ((flags & eo::kMaskCalendar) != 0 && (flags & eo::kMaskSpin) == 0) info.options |= runtime::kEditMaskCalendar;
+  info.options |= rpEditMaskOptions(flags);
   if (def != nullptr) info.codeTable = def->values;
   info.text = text;
   return info;
@@ -198,8 +204,8 @@ RPEditorWindowStyle rpEditorWindowStyle(std::uint32_t flags, bool rightToLeft, i
       std::uint32_t companion = rightToLeft ? kPopupListStyle | 0x800 : kPopupListStyle;
       if ((flags & eo::kDdrpShowList) != 0) companion |= 0x20;
       if ((flags & eo::kDdrpVScrollBar) != 0) companion |= platform::WS_VSCROLL;
-      if ((flags & 0x02000000) != 0) companion |= platform::WS_HSCROLL;
-      if ((flags & 0x01000000) != 0) companion |= 0x100001;
+      if ((flags & eo::kDdrpHScrollBar) != 0) companion |= platform::WS_HSCROLL;
+      if ((flags & eo::kDdrpHSplitScroll) != 0) companion |= 0x100001;
       out.companionStyle = companion;
       out.companionExStyle = rightToLeft ? kPopupListExStyle : 0;
       return out;
@@ -232,19 +238,19 @@ RPEditorWindowStyle rpEditorWindowStyle(std::uint32_t flags, bool rightToLeft, i
 }
 
 std::uint32_t rpEditResolveColor(std::uint32_t value) {
-  if ((value & 0x40000000) != 0) return platform::GetSysColor(5);
-  if ((value & 0x02000000) != 0) return platform::GetSysColor(8);
-  if ((value & 0x10000000) != 0) return platform::GetSysColor(12);
-  if ((value & 0x04000000) != 0) return platform::GetSysColor(15);
-  if ((value & 0x08000000) != 0) {
-    const std::uint32_t index = value & 0xFFFFFF;
+  if ((value & kColourWindow) != 0) return platform::GetSysColor(platform::COLOR_WINDOW);
+  if ((value & kColourWindowText) != 0) return platform::GetSysColor(platform::COLOR_WINDOWTEXT);
+  if ((value & kColourAppWorkspace) != 0) return platform::GetSysColor(platform::COLOR_APPWORKSPACE);
+  if ((value & kColourButtonFace) != 0) return platform::GetSysColor(platform::COLOR_BTNFACE);
+  if ((value & kColourSystemIndex) != 0) {
+    const std::uint32_t index = value & kColourRgb;
     if (index < 128) return platform::GetSysColor(static_cast<int>(index));
     if (index == 128) return 0xFF0000;
     if (index == 129) return 0x0000FF;
     if (index == 130 || index == 131) return 0x800080;
     return 0xFFFFFF;
   }
-  return value & 0xFFFFFF;
+  return value & kColourRgb;
 }
 
 RPInstance& RPEditService::Instance() const {
@@ -479,7 +485,7 @@ std::uint32_t RPEditService::GetEditBackColorForRow(RPObjectRecord* column, std:
   const std::int32_t mode = part->background.mode ? rpEvalNumAttr(instance, part->background.mode.get()) : 0;
   if (mode != 1 && part->background.colour) {
     const auto colour = static_cast<std::uint32_t>(rpEvalNumAttr(instance, part->background.colour.get()));
-    if ((colour & 0x20000000) == 0) return rpEditResolveColor(colour);
+    if (!rpIsTransparentColour(colour)) return rpEditResolveColor(colour);
   }
   return rpEditResolveColor(static_cast<std::uint32_t>(instance.backgroundSettings.colour));
 }
@@ -558,12 +564,9 @@ void RPEditService::SyncCurrentEditor() {
 
 bool RPEditService::IsEditableCell(std::int32_t row, std::int16_t column) {
   RPInstance& instance = Instance();
-  if (!instance.table || column < 0 || static_cast<std::size_t>(column) >= instance.table->tabOrder.size()) {
-    return false;
-  }
-  RPObjectRecord* object = instance.table->tabOrder[static_cast<std::size_t>(column)];
+  RPObjectRecord* object = TabStopColumn(instance, column);
+  if (object == nullptr) return false;
   RPColumnPart* part = PartOf(object);
-  if (part == nullptr) return false;
   if (Evaluated(instance, part->width, row, 1) <= 0) return false;
   // Query mode edits a protected column's criteria in a window of its own.
   if (!instance.state.Has(State::QueryMode) && Evaluated(instance, part->protect, row, 0) != 0) return false;
@@ -915,12 +918,9 @@ std::shared_ptr<const platform::Font> RPEditService::ColumnFont(RPObjectRecord& 
 
 bool RPEditService::CellFocusFrame(std::int32_t row, std::int16_t column, platform::Rect& rect) {
   RPInstance& instance = Instance();
-  if (!instance.table || column < 0 || static_cast<std::size_t>(column) >= instance.table->tabOrder.size()) {
-    return false;
-  }
-  RPObjectRecord* object = instance.table->tabOrder[static_cast<std::size_t>(column)];
+  RPObjectRecord* object = TabStopColumn(instance, column);
+  if (object == nullptr) return false;
   RPColumnPart* part = PartOf(object);
-  if (part == nullptr) return false;
   const std::uint32_t flags =
       instance.state.Has(State::QueryMode) ? rpColumnEditFlags(instance, object) : EffectiveFlags(instance, *part);
   const std::uint32_t style = eo::Style(flags);

@@ -168,7 +168,7 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
     case RPM_SELECTROW:
       return static_cast<std::int16_t>(presentation.SelectRow(static_cast<int>(lParam), wParam != 0, true));
     case RPM_GETCOLUMNVALUE:
-      return static_cast<std::int16_t>(presentation.GetColumnGobValue42(static_cast<int>(wParam)));
+      return static_cast<std::int16_t>(presentation.GetColumnEditStyleCode(static_cast<int>(wParam)));
     case RPM_SETCOLUMN:
       return presentation.SetCurrentColumn(static_cast<int>(wParam), static_cast<std::int32_t>(lParam), 0);
     case RPM_SETCOLUMNCODE:

@@ -118,7 +118,7 @@ platform::LResult RPRecordpaneCtrl::OnCreate(platform::Hwnd window, const platfo
   if (instance->presentationStyle == PresentationStyle::Label && presentation_ != nullptr) {
     presentation_->OnLabelWindowCreated();
   }
-  instance->state2.SetBits(instance->state2.Bits() & 0x7FFFFFFFu);
+  instance->state2.Clear(State2::VScrollShown);
   // Both bars start hidden; the scroll service shows them as the rows need.
   rpSetScrollBarRange(window, platform::SB_VERT, 0, 0, false);
   rpSetScrollBarRange(window, platform::SB_HORZ, 0, 0, false);

@@ -221,8 +221,8 @@ class RPRecordpane : public RPVisualObject {
   // buffer or a length below 1.
   int GetColumnFormat(int column, char16_t* buffer, int length) const;
   int GetColumnFormatLength(int column) const;
-  // The 16-bit value of the column object's edit settings (0 without any); -2; -4.
-  int GetColumnGobValue42(int column) const;
+  // The low 16 bits of the column object's edit-style word, which hold its style code (0 without one); -2; -4.
+  int GetColumnEditStyleCode(int column) const;
   // The current row (from 1, plus the current object's row within the record) and column (0 without a current
   // entry): 0; -3 for a nested-report child, without rows or without objects in tab order.
   int GetCurrentRowCol(int& row, int& column) const;

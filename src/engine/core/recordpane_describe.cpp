@@ -163,6 +163,35 @@ bool rpSplitGroupBandPath(std::u16string_view text, int& level, std::u16string_v
   return true;
 }
 
+RPNumberedHeaderPath rpReadNumberedHeaderPath(runtime::Tokenizer& lexer, const RPRecordpane& pane) {
+  RPNumberedHeaderPath path;
+  auto open = lexer.Next(TokenKind::Punctuation);
+  if (!open) {
+    return path;
+  }
+  if (open->text != u"[") {
+    lexer.Unget(*open);
+    return path;
+  }
+  path.given = true;
+  auto number = lexer.Next(TokenKind::WholeNumber);
+  auto close = number ? lexer.Next(TokenKind::Punctuation) : std::nullopt;
+  if (!number || !close || close->text != u"]" || !lexer.Accept(TokenKind::Dot)) {
+    return path;
+  }
+  auto word = lexer.Next(TokenKind::Word);
+  RPBand* band = number->text.size() <= 5 ? pane.FindBandByNumber(rpSyntaxWholeNumber(number->text)) : nullptr;
+  if (!word || band == nullptr) {
+    return path;
+  }
+  path.band = band;
+  path.attribute = word->text;
+  for (char16_t& c : path.attribute) {
+    c = rpFoldKeywordChar(c);
+  }
+  return path;
+}
+
 int RPRecordpane::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
   return DescribeProperty(output, attribute) == 0 ? 1 : 0;
 }
@@ -172,27 +201,8 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
 
   // Header band by number: "header" "[" N "]" "." word.
   if (path == u"header" && output.tokenizer != nullptr) {
-    runtime::Tokenizer& lexer = *output.tokenizer;
-    if (auto open = lexer.Next(TokenKind::Punctuation)) {
-      if (open->text != u"[") {
-        lexer.Unget(*open);
-      } else {
-        auto number = lexer.Next(TokenKind::WholeNumber);
-        auto close = number ? lexer.Next(TokenKind::Punctuation) : std::nullopt;
-        if (!number || !close || close->text != u"]" || !lexer.Accept(TokenKind::Dot)) {
-          return 1;
-        }
-        auto word = lexer.Next(TokenKind::Word);
-        RPBand* band = number->text.size() <= 5 ? FindBandByNumber(rpSyntaxWholeNumber(number->text)) : nullptr;
-        if (!word || band == nullptr) {
-          return 1;
-        }
-        std::u16string attribute = word->text;
-        for (char16_t& c : attribute) {
-          c = rpFoldKeywordChar(c);
-        }
-        return band->Describe(output, attribute) == 1 ? 0 : 1;
-      }
+    if (const RPNumberedHeaderPath header = rpReadNumberedHeaderPath(*output.tokenizer, *this); header.given) {
+      return header.band != nullptr && header.band->Describe(output, header.attribute) == 1 ? 0 : 1;
     }
   }
 

@@ -86,26 +86,12 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
 
   // Header band by number: "header" "[" N "]" "." word "=" value.
   if (path == u"header") {
-    if (auto open = lexer.Next(TokenKind::Punctuation)) {
-      if (open->text != u"[") {
-        lexer.Unget(*open);
-      } else {
-        auto number = lexer.Next(TokenKind::WholeNumber);
-        auto close = number ? lexer.Next(TokenKind::Punctuation) : std::nullopt;
-        if (!number || !close || close->text != u"]" || !lexer.Accept(TokenKind::Dot)) {
-          return 1;
-        }
-        auto word = lexer.Next(TokenKind::Word);
-        RPBand* band = number->text.size() <= 5 ? FindBandByNumber(rpSyntaxWholeNumber(number->text)) : nullptr;
-        if (!word || band == nullptr) {
-          return 1;
-        }
-        if (band->Modify(context, Lowered(word->text)) != 1) {
-          return 1;
-        }
-        context.after.bandChanged = true;
-        return 0;
+    if (const RPNumberedHeaderPath header = rpReadNumberedHeaderPath(lexer, *this); header.given) {
+      if (header.band == nullptr || header.band->Modify(context, header.attribute) != 1) {
+        return 1;
       }
+      context.after.bandChanged = true;
+      return 0;
     }
   }
 

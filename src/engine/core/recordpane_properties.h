@@ -2,11 +2,19 @@
 // The codes of the presentation's own properties, by name, for the describe and modify of "recordpane." paths.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/core/recordpane_keywords.h"
 
+namespace rp::runtime {
+class Tokenizer;
+}
+
 namespace rp {
+
+class RPBand;
+class RPRecordpane;
 
 // The code of property `name` in the recordpane property table; fails to compile for a name not in it.
 consteval std::int16_t rpRecordpaneProperty(std::u16string_view name) {
@@ -28,5 +36,13 @@ RPSection rpPropertySection(std::u16string_view path, std::u16string_view& rest)
 // Splits the text after "header." or "trailer." into a group level (counted from 1) and the attribute. False
 // when there is no dot or the level is not a number.
 bool rpSplitGroupBandPath(std::u16string_view text, int& level, std::u16string_view& attribute);
+
+// A header band by number, read from the tokens after "header": "[" N "]" "." word.
+struct RPNumberedHeaderPath {
+  bool given = false;        // the path goes on with "["; when not, nothing was read
+  RPBand* band = nullptr;    // null for a malformed path or a number that names no band
+  std::u16string attribute;  // the word, lower-cased
+};
+RPNumberedHeaderPath rpReadNumberedHeaderPath(runtime::Tokenizer& lexer, const RPRecordpane& pane);
 
 }  // namespace rp

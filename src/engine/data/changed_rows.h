@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/item_value.h"
+#include "engine/data/row.h"
 #include "runtime/blob/byte_stream.h"
 #include "runtime/blob/data_blob.h"
 
@@ -29,7 +30,7 @@ struct RPChangedItem {
 };
 
 // One row record as it travels. `items` has one entry per column (column 0 and columns without an item record
-// stay empty); a written record (status bit 0x0800) has none.
+// stay empty); a written record (status RowStatus::Written) has none.
 struct RPChangedRow {
   std::uint16_t status = 0;
   std::uint32_t rowId = 0;
@@ -37,7 +38,7 @@ struct RPChangedRow {
   std::uint32_t changeCount = 0;
   std::vector<RPChangedItem> items;
 
-  bool Written() const { return (status & 0x0800) != 0; }
+  bool Written() const { return (status & static_cast<std::uint16_t>(RowStatus::Written)) != 0; }
 };
 
 // Appends the row records of the rows of buffer `section` (0 Primary, 1 Deleted, 2 Filter) whose status is not 0,

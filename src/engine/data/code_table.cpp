@@ -12,8 +12,8 @@ namespace rp {
 
 namespace {
 
-constexpr std::uint32_t kEditCodeTable = 0x800000;
-constexpr std::uint32_t kEditMaskCodeTable = 0x8000000;
+constexpr std::uint32_t kEditCodeTable = edit_options::kEditCodeTable;
+constexpr std::uint32_t kEditMaskCodeTable = edit_options::kMaskCodeTable;
 
 void Cut(std::u16string& part) {
   if (part.size() > kCodeTablePartLimit) {

@@ -314,7 +314,7 @@ int RPRecordpane::GetColumnFormatLength(int column) const {
   return part->format ? Length(part->format->source.size()) : 0;
 }
 
-int RPRecordpane::GetColumnGobValue42(int column) const {
+int RPRecordpane::GetColumnEditStyleCode(int column) const {
   const RPColumnDef* def = ColumnOf(instance_, column);
   if (def == nullptr) return kBadColumn;
   const RPColumnPart* part = ColumnPartOf(*def);

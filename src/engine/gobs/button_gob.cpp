@@ -21,9 +21,9 @@ constexpr GobRow Flag(std::u16string_view keyword, std::int32_t* (*number)(RPObj
 }
 
 constexpr std::array<GobRow, 32> kRows = {{
-    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
+    kAccessibleDescription<P>,
+    kAccessibleName<P>,
+    kAccessibleRole<P>,
     Numeric(u"ACTION", &rpOwnSlot<&P::action>),
     kAttributes,
     kBand,

@@ -23,6 +23,9 @@
 #include "engine/expr/expr_context.h"
 #include "engine/expr/opcode.h"
 #include "engine/gobs/background.h"
+#include "engine/gobs/column_clause.h"
+#include "engine/gobs/column_keywords.h"
+#include "engine/gobs/field_rows.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
 
@@ -30,534 +33,22 @@ namespace rp {
 
 using runtime::TokenKind;
 
-// What a column clause has read before the record is built: the option words of every style, the sub-records
-// with their clause defaults, and the values that are checked or placed after the loop.
-struct RPColumnClauseDraft {
-  std::uint8_t seen = 0;                 // the styles whose keywords were read
-  std::array<std::uint32_t, 8> words{};  // per style, by bit position of its code
-  RPColumnStyleRecords records;
-  std::int32_t limit = 0;
-  std::int32_t columns = 1;
-  std::int32_t imeMode = 0;
-  bool idGiven = false;
-  std::int32_t tabSequence = 0;
-};
-
 namespace {
 
-using P = RPColumnPart;
-using R = RPColumnStyleRecords;
+using namespace column_keywords;
+using namespace edit_options;
 using namespace gob_rows;
-
-constexpr std::uint8_t Code(EditStyle style) {
-  return static_cast<std::uint8_t>(style);
-}
-constexpr std::size_t IndexOf(EditStyle style) {
-  return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(Code(style))));
-}
-
-template <auto Sub, auto Field>
-std::int32_t* SubNumber(R& records) {
-  auto& sub = records.*Sub;
-  return sub ? &((*sub).*Field) : nullptr;
-}
-template <auto Sub, auto Field>
-std::optional<std::u16string>* SubText(R& records) {
-  auto& sub = records.*Sub;
-  return sub ? &((*sub).*Field) : nullptr;
-}
-template <auto Sub, auto Field>
-AttrRef* SubAttribute(R& records) {
-  auto& sub = records.*Sub;
-  return sub ? &((*sub).*Field) : nullptr;
-}
-
-constexpr EditStyle kE = EditStyle::Edit, kL = EditStyle::Ddlb, kC = EditStyle::CheckBox, kB = EditStyle::RadioButtons,
-                    kD = EditStyle::Ddrp, kM = EditStyle::EditMask, kI = EditStyle::InkEdit, kT = EditStyle::RichEdit;
-using V = StyleValue;
-using W = StyleWrite;
-
-// The styles whose earlier keywords a style keyword of a clause refuses. Not symmetric: radio buttons and the
-// masked edit accept an earlier ink edit, which refuses both.
-constexpr std::uint8_t ClashesOf(EditStyle style) {
-  switch (style) {
-    case EditStyle::Edit:
-      return Code(kB) | Code(kL) | Code(kC) | Code(kD) | Code(kM) | Code(kI);
-    case EditStyle::Ddlb:
-      return Code(kB) | Code(kE) | Code(kC) | Code(kD) | Code(kM) | Code(kI);
-    case EditStyle::CheckBox:
-      return Code(kB) | Code(kE) | Code(kL) | Code(kD) | Code(kM) | Code(kI);
-    case EditStyle::RadioButtons:
-      return Code(kE) | Code(kL) | Code(kC) | Code(kD) | Code(kM);
-    case EditStyle::Ddrp:
-      return Code(kB) | Code(kE) | Code(kC) | Code(kL) | Code(kM) | Code(kI);
-    case EditStyle::EditMask:
-      return Code(kE) | Code(kL) | Code(kC) | Code(kD) | Code(kB);
-    case EditStyle::InkEdit:
-      return Code(kB) | Code(kL) | Code(kC) | Code(kD) | Code(kM) | Code(kE);
-    case EditStyle::RichEdit:
-      return Code(kB) | Code(kL) | Code(kC) | Code(kD) | Code(kM) | Code(kI) | Code(kE);
-  }
-  return 0;
-}
-
-constexpr std::uint32_t kCalendar = edit_options::kMaskCalendar;
-constexpr std::uint32_t kSpin = edit_options::kMaskSpin;
-constexpr std::uint32_t kCheckBoxOther = edit_options::kCheckBoxOther;
-
-// The style keywords; within a style in writing order.
-constexpr ColumnStyleRow kStyleRows[] = {
-    // edit
-    {.keyword = u"EDIT.FORMAT",
-     .style = kE,
-     .value = V::SubFormat,
-     .write = W::Expression,
-     .switchesFirst = true,
-     .attribute = &SubAttribute<&R::edit, &RPColumnEditRecord::format>},
-    {.keyword = u"EDIT.FOCUSRECTANGLE",
-     .style = kE,
-     .value = V::SubFlag,
-     .bit = 1,
-     .write = W::WhenOff,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::edit, &RPColumnEditRecord::focusRectangle>},
-    {.keyword = u"EDIT.AUTOHSCROLL", .style = kE, .value = V::Bit, .bit = 0x08000000},
-    {.keyword = u"EDIT.AUTOSELECT", .style = kE, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"EDIT.AUTOVSCROLL", .style = kE, .value = V::Bit, .bit = 0x04000000},
-    {.keyword = u"EDIT.CASE", .style = kE, .value = V::Case, .bit = 0x80000000, .write = W::CaseAlways},
-    {.keyword = u"EDIT.CODETABLE", .style = kE, .value = V::Bit, .bit = 0x00800000},
-    {.keyword = u"EDIT.DISPLAYONLY", .style = kE, .value = V::Bit, .bit = 0x00200000},
-    {.keyword = u"EDIT.HSCROLLBAR", .style = kE, .value = V::Bit, .bit = 0x02000000},
-    {.keyword = u"EDIT.IMEMODE", .style = kE, .value = V::ImeMode, .write = W::Number, .clash = StyleClash::ImeMode},
-    {.keyword = u"EDIT.LIMIT", .style = kE, .value = V::Limit, .write = W::Number},
-    {.keyword = u"EDIT.PASSWORD", .style = kE, .value = V::Bit, .bit = 0x10000000},
-    {.keyword = u"EDIT.VSCROLLBAR", .style = kE, .value = V::Bit, .bit = 0x01000000},
-    {.keyword = u"EDIT.VALIDATECODE", .style = kE, .value = V::Bit, .bit = 0x00400000},
-    {.keyword = u"EDIT.NILISNULL", .style = kE, .value = V::Bit, .bit = 0x00100000},
-    {.keyword = u"EDIT.REQUIRED", .style = kE, .value = V::Bit, .bit = 0x00080000},
-    {.keyword = u"EDIT.USEELLIPSIS",
-     .style = kE,
-     .value = V::Bit,
-     .bit = 0x00040000,
-     .clash = StyleClash::None,
-     .marks = false,
-     .anyStyle = true},
-    // richedit
-    {.keyword = u"RICHEDIT.FOCUSRECTANGLE",
-     .style = kT,
-     .value = V::SubFlag,
-     .bit = 1,
-     .write = W::WhenOff,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::richEdit, &RPColumnRichEditRecord::focusRectangle>},
-    {.keyword = u"RICHEDIT.AUTOHSCROLL", .style = kT, .value = V::Bit, .bit = 0x40000000},
-    {.keyword = u"RICHEDIT.AUTOSELECT", .style = kT, .value = V::Bit, .bit = 0x80000000},
-    {.keyword = u"RICHEDIT.AUTOVSCROLL", .style = kT, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"RICHEDIT.DISPLAYONLY", .style = kT, .value = V::Bit, .bit = 0x04000000},
-    {.keyword = u"RICHEDIT.HSCROLLBAR", .style = kT, .value = V::Bit, .bit = 0x10000000},
-    {.keyword = u"RICHEDIT.LIMIT", .style = kT, .value = V::Limit, .write = W::Number},
-    {.keyword = u"RICHEDIT.VSCROLLBAR", .style = kT, .value = V::Bit, .bit = 0x08000000},
-    {.keyword = u"RICHEDIT.NILISNULL", .style = kT, .value = V::Bit, .bit = 0x02000000},
-    {.keyword = u"RICHEDIT.REQUIRED", .style = kT, .value = V::Bit, .bit = 0x01080000},
-    // inkedit
-    {.keyword = u"INKEDIT.FOCUSRECTANGLE",
-     .style = kI,
-     .value = V::SubFlag,
-     .bit = 0x0008,
-     .write = W::WhenOff,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
-    {.keyword = u"INKEDIT.AUTOSELECT", .style = kI, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"INKEDIT.DISPLAYONLY", .style = kI, .value = V::Bit, .bit = 0x00200000},
-    {.keyword = u"INKEDIT.HSCROLLBAR", .style = kI, .value = V::Bit, .bit = 0x02000000},
-    {.keyword = u"INKEDIT.IMEMODE",
-     .style = kI,
-     .value = V::ImeMode,
-     .write = W::Number,
-     .clash = StyleClash::ImeMode,
-     .modifyRefused = true},
-    {.keyword = u"INKEDIT.LIMIT", .style = kI, .value = V::Limit, .write = W::Number},
-    {.keyword = u"INKEDIT.VSCROLLBAR", .style = kI, .value = V::Bit, .bit = 0x01000000},
-    {.keyword = u"INKEDIT.NILISNULL", .style = kI, .value = V::Bit, .bit = 0x00100000},
-    {.keyword = u"INKEDIT.REQUIRED", .style = kI, .value = V::Bit, .bit = 0x00080000},
-    {.keyword = u"INKEDIT.FACTOID",
-     .style = kI,
-     .value = V::SubText,
-     .write = W::Quoted,
-     .switchesFirst = true,
-     .writtenAs = u"inkedit.Factoid",
-     .text = &SubText<&R::inkEdit, &RPColumnInkEditRecord::factoid>},
-    {.keyword = u"INKEDIT.USEMOUSEFORINPUT",
-     .style = kI,
-     .value = V::SubFlag,
-     .bit = 0x0004,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
-    {.keyword = u"INKEDIT.INSERTASTEXT",
-     .style = kI,
-     .value = V::SubFlag,
-     .bit = 0x0002,
-     .switchesFirst = true,
-     .clauseIgnores = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
-    {.keyword = u"INKEDIT.RECOGNITIONTIMER",
-     .style = kI,
-     .value = V::SubNumber,
-     .write = W::Number,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::recognitionTimer>},
-    {.keyword = u"INKEDIT.INKMODE",
-     .style = kI,
-     .value = V::SubNumber,
-     .write = W::Number,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::inkMode>},
-    // Written when they differ from the default, so that a written definition reads back the same.
-    {.keyword = u"INKEDIT.CASE", .style = kI, .value = V::Case, .bit = 0x80000000, .write = W::CaseNotAny},
-    {.keyword = u"INKEDIT.AUTOHSCROLL", .style = kI, .value = V::Bit, .bit = 0x08000000, .write = W::WhenSet},
-    {.keyword = u"INKEDIT.AUTOVSCROLL", .style = kI, .value = V::Bit, .bit = 0x04000000, .write = W::WhenSet},
-    {.keyword = u"INKEDIT.EDITBAR",
-     .style = kI,
-     .value = V::SubFlag,
-     .bit = 0x0001,
-     .write = W::WhenSet,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::flags>},
-    {.keyword = u"INKEDIT.ZOOMFACTOR",
-     .style = kI,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .switchesFirst = true,
-     .defaultValue = 1,
-     .number = &SubNumber<&R::inkEdit, &RPColumnInkEditRecord::zoomFactor>},
-    {.keyword = u"INKEDIT.STATUS", .style = kI, .value = V::Ignored, .write = W::Never, .clash = StyleClash::None},
-    {.keyword = u"INKEDIT.CODETABLE", .style = kI, .value = V::Refused, .write = W::Never},
-    {.keyword = u"INKEDIT.FORMAT", .style = kI, .value = V::Refused, .write = W::Never},
-    {.keyword = u"INKEDIT.PASSWORD", .style = kI, .value = V::Refused, .write = W::Never},
-    {.keyword = u"INKEDIT.VALIDATECODE", .style = kI, .value = V::Refused, .write = W::Never},
-    // ddlb
-    {.keyword = u"DDLB.ALLOWEDIT", .style = kL, .value = V::Bit, .bit = 0x40000000},
-    {.keyword = u"DDLB.AUTOHSCROLL", .style = kL, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"DDLB.IMEMODE", .style = kL, .value = V::ImeMode, .write = W::Number, .clash = StyleClash::ImeMode},
-    {.keyword = u"DDLB.LIMIT", .style = kL, .value = V::Limit, .write = W::Number},
-    {.keyword = u"DDLB.SHOWLIST", .style = kL, .value = V::Bit, .bit = 0x08000000},
-    {.keyword = u"DDLB.SORTED", .style = kL, .value = V::Bit, .bit = 0x80000000},
-    {.keyword = u"DDLB.USEASBORDER", .style = kL, .value = V::Bit, .bit = 0x04000000},
-    {.keyword = u"DDLB.VSCROLLBAR", .style = kL, .value = V::Bit, .bit = 0x10000000},
-    {.keyword = u"DDLB.CASE", .style = kL, .value = V::Case, .bit = 0x02000000, .write = W::CaseNotAny},
-    {.keyword = u"DDLB.NILISNULL", .style = kL, .value = V::Bit, .bit = 0x00800000},
-    {.keyword = u"DDLB.REQUIRED", .style = kL, .value = V::Bit, .bit = 0x00400000},
-    // checkbox
-    {.keyword = u"CHECKBOX.LEFTTEXT", .style = kC, .value = V::Bit, .bit = 0x80000000},
-    {.keyword = u"CHECKBOX.SCALE", .style = kC, .value = V::Bit, .bit = 0x10000000},
-    {.keyword = u"CHECKBOX.THREED", .style = kC, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"CHECKBOX.3D", .style = kC, .value = V::Bit, .bit = 0x20000000, .write = W::Never},
-    {.keyword = u"CHECKBOX.TEXT",
-     .style = kC,
-     .value = V::SubText,
-     .write = W::QuotedEmpty,
-     .text = &SubText<&R::checkBox, &RPColumnCheckBoxRecord::text>},
-    {.keyword = u"CHECKBOX.ON",
-     .style = kC,
-     .value = V::SubText,
-     .write = W::QuotedEmpty,
-     .text = &SubText<&R::checkBox, &RPColumnCheckBoxRecord::on>},
-    {.keyword = u"CHECKBOX.OFF",
-     .style = kC,
-     .value = V::SubText,
-     .write = W::QuotedEmpty,
-     .text = &SubText<&R::checkBox, &RPColumnCheckBoxRecord::off>},
-    {.keyword = u"CHECKBOX.OTHER",
-     .style = kC,
-     .value = V::SubText,
-     .write = W::QuotedEmpty,
-     .needs = kCheckBoxOther,
-     .text = &SubText<&R::checkBox, &RPColumnCheckBoxRecord::other>},
-    // radiobuttons
-    {.keyword = u"RADIOBUTTONS.COLUMNS", .style = kB, .value = V::Columns, .write = W::Number},
-    {.keyword = u"RADIOBUTTONS.LEFTTEXT", .style = kB, .value = V::Bit, .bit = 0x80000000},
-    {.keyword = u"RADIOBUTTONS.SCALE", .style = kB, .value = V::Bit, .bit = 0x20000000},
-    {.keyword = u"RADIOBUTTONS.THREED", .style = kB, .value = V::Bit, .bit = 0x40000000},
-    {.keyword = u"RADIOBUTTONS.3D", .style = kB, .value = V::Bit, .bit = 0x40000000, .write = W::Never},
-    // ddrp
-    {.keyword = u"DDRP.ALLOWEDIT", .style = kD, .value = V::Bit, .bit = 0x80000000},
-    {.keyword = u"DDRP.AUTOHSCROLL", .style = kD, .value = V::Bit, .bit = 0x40000000},
-    {.keyword = u"DDRP.AUTORETRIEVE", .style = kD, .value = V::Bit, .bit = 0x00100000},
-    {.keyword = u"DDRP.USEASBORDER", .style = kD, .value = V::Bit, .bit = 0x00200000},
-    {.keyword = u"DDRP.CASE", .style = kD, .value = V::Case, .bit = 0x08000000, .write = W::CaseNotAny},
-    {.keyword = u"DDRP.DATACOLUMN",
-     .style = kD,
-     .value = V::SubWord,
-     .write = W::Raw,
-     .text = &SubText<&R::ddrp, &RPColumnDdrpRecord::dataColumn>},
-    {.keyword = u"DDRP.DISPLAYCOLUMN",
-     .style = kD,
-     .value = V::SubWord,
-     .write = W::Raw,
-     .text = &SubText<&R::ddrp, &RPColumnDdrpRecord::displayColumn>},
-    {.keyword = u"DDRP.HSCROLLBAR", .style = kD, .value = V::Bit, .bit = 0x02000000},
-    {.keyword = u"DDRP.HSPLITSCROLL", .style = kD, .value = V::Bit, .bit = 0x01000000},
-    {.keyword = u"DDRP.IMEMODE", .style = kD, .value = V::ImeMode, .write = W::Number, .clash = StyleClash::ImeMode},
-    {.keyword = u"DDRP.LIMIT", .style = kD, .value = V::Limit, .write = W::Number},
-    {.keyword = u"DDRP.NAME",
-     .style = kD,
-     .value = V::SubWord,
-     .write = W::Raw,
-     .text = &SubText<&R::ddrp, &RPColumnDdrpRecord::name>},
-    {.keyword = u"DDRP.NILISNULL", .style = kD, .value = V::Bit, .bit = 0x00800000},
-    {.keyword = u"DDRP.PERCENTWIDTH",
-     .style = kD,
-     .value = V::SubNumber,
-     .write = W::Number,
-     .number = &SubNumber<&R::ddrp, &RPColumnDdrpRecord::percentWidth>},
-    {.keyword = u"DDRP.LINES",
-     .style = kD,
-     .value = V::SubNumber,
-     .write = W::NonZero,
-     .number = &SubNumber<&R::ddrp, &RPColumnDdrpRecord::lines>},
-    {.keyword = u"DDRP.REQUIRED", .style = kD, .value = V::Bit, .bit = 0x00400000},
-    {.keyword = u"DDRP.SHOWLIST", .style = kD, .value = V::Bit, .bit = 0x10000000},
-    {.keyword = u"DDRP.VSCROLLBAR", .style = kD, .value = V::Bit, .bit = 0x20000000},
-    // editmask
-    {.keyword = u"EDITMASK.FOCUSRECTANGLE",
-     .style = kM,
-     .value = V::SubFlag,
-     .bit = 1,
-     .switchesFirst = true,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::focusRectangle>},
-    {.keyword = u"EDITMASK.AUTOSKIP", .style = kM, .value = V::Bit, .bit = 0x40000000, .switchesFirst = true},
-    {.keyword = u"EDITMASK.REQUIRED", .style = kM, .value = V::Bit, .bit = 0x80000000, .switchesFirst = true},
-    {.keyword = u"EDITMASK.READONLY", .style = kM, .value = V::Bit, .bit = 0x10000000, .switchesFirst = true},
-    {.keyword = u"EDITMASK.CODETABLE", .style = kM, .value = V::Bit, .bit = 0x08000000, .switchesFirst = true},
-    {.keyword = u"EDITMASK.DDCALENDAR", .style = kM, .value = V::Bit, .bit = kCalendar, .switchesFirst = true},
-    {.keyword = u"EDITMASK.DDCAL_ALIGNRIGHT",
-     .style = kM,
-     .value = V::SubFlag,
-     .bit = 1,
-     .write = W::WhenSet,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::calendarFlags>},
-    {.keyword = u"EDITMASK.DDCAL_TEXTCOLOR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .defaultValue = 0x02000000,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::textColour>},
-    {.keyword = u"EDITMASK.DDCAL_BACKCOLOR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .defaultValue = 0x40000000,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::backColour>},
-    {.keyword = u"EDITMASK.DDCAL_TITLETEXTCOLOR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .defaultValue = 0x0800000E,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::titleTextColour>},
-    {.keyword = u"EDITMASK.DDCAL_TITLEBACKCOLOR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .defaultValue = 0x0800000D,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::titleBackColour>},
-    {.keyword = u"EDITMASK.DDCAL_TRAILINGTEXTCOLOR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::NotDefault,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kCalendar,
-     .describeNeeds = true,
-     .defaultValue = 0x08000011,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::trailingTextColour>},
-    {.keyword = u"EDITMASK.SPIN", .style = kM, .value = V::Bit, .bit = kSpin, .switchesFirst = true},
-    {.keyword = u"EDITMASK.USEFORMAT",
-     .style = kM,
-     .value = V::Bit,
-     .bit = 0x04000000,
-     .clash = StyleClash::None,
-     .marks = false,
-     .anyStyle = true},
-    {.keyword = u"EDITMASK.SPININCR",
-     .style = kM,
-     .value = V::SubNumber,
-     .write = W::Number,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kSpin,
-     .number = &SubNumber<&R::editMask, &RPColumnEditMaskRecord::spinIncrement>},
-    {.keyword = u"EDITMASK.SPINRANGE",
-     .style = kM,
-     .value = V::SubText,
-     .write = W::Quoted,
-     .clash = StyleClash::None,
-     .switchesFirst = true,
-     .needs = kSpin,
-     .text = &SubText<&R::editMask, &RPColumnEditMaskRecord::spinRange>},
-    {.keyword = u"EDITMASK.MASK",
-     .style = kM,
-     .value = V::SubMask,
-     .write = W::Expression,
-     .switchesFirst = true,
-     .attribute = &SubAttribute<&R::editMask, &RPColumnEditMaskRecord::mask>},
-    {.keyword = u"EDITMASK.IMEMODE",
-     .style = kM,
-     .value = V::ImeMode,
-     .write = W::Number,
-     .clash = StyleClash::ImeMode},
-    {.keyword = u"EDITMASK.USEELLIPSIS",
-     .style = kM,
-     .value = V::Bit,
-     .bit = 0x01000000,
-     .clash = StyleClash::None,
-     .marks = false,
-     .anyStyle = true},
-};
-
-constexpr ColumnInkRow kInkRows[] = {
-    {u"INK.IGNOREPRESSURE", &RPColumnInk::flags, 0x04},
-    {u"INK.FITTOCURVE", &RPColumnInk::flags, 0x02},
-    {u"INK.ANTIALIASED", &RPColumnInk::flags, 0x01},
-    {u"INK.COLOR", &RPColumnInk::colour},
-    {u"INK.WIDTH", &RPColumnInk::width},
-    {u"INK.HEIGHT", &RPColumnInk::height},
-    {u"INK.PENTIP", &RPColumnInk::penTip, 0, 0xFFFF},
-    {u"INK.TRANSPARENCY", &RPColumnInk::transparency, 0, 0xFF},
-    {u"INK.RASTEROPERATION", &RPColumnInk::rasterOperation, 0, 0xFF},
-};
-
-// The column's own keywords that are neither rows of the kind table nor style or ink keywords.
-enum class Own : std::uint8_t {
-  Id,
-  RowInDetail,
-  TabSequence,
-  Accelerator,
-  EditName,
-  EditStyleName,
-  Format,
-  WidthAutosize,
-  Multiline,
-  LineRemove,
-  BitmapName,
-  CrosstabRepeat,
-  CriteriaRequired,
-  CriteriaOverrideEdit,
-  UseInternalLeading,
-  // The table column's attributes: describe and modify only.
-  Compute,
-  DbName,
-  DbAlias,
-  Identity,
-  Initial,
-  Key,
-  Update,
-  UpdateWhereClause,
-  Validation,
-  ValidationMsg,
-  Values,
-  CriteriaDialog,
-  ColType,
-  BinaryHex,
-};
-struct OwnRow {
-  std::u16string_view keyword;
-  Own own;
-};
-constexpr OwnRow kOwnRows[] = {
-    {u"ID", Own::Id},
-    {u"ROW_IN_DETAIL", Own::RowInDetail},
-    {u"TABSEQUENCE", Own::TabSequence},
-    {u"ACCELERATOR", Own::Accelerator},
-    {u"EDIT.NAME", Own::EditName},
-    {u"EDIT.STYLE", Own::EditStyleName},
-    {u"FORMAT", Own::Format},
-    {u"WIDTH.AUTOSIZE", Own::WidthAutosize},
-    {u"MULTILINE", Own::Multiline},
-    {u"LINEREMOVE", Own::LineRemove},
-    {u"BITMAPNAME", Own::BitmapName},
-    {u"CROSSTAB.REPEAT", Own::CrosstabRepeat},
-    {u"CRITERIA.REQUIRED", Own::CriteriaRequired},
-    {u"CRITERIA.OVERRIDE_EDIT", Own::CriteriaOverrideEdit},
-    {u"USEINTERNALLEADING", Own::UseInternalLeading},
-    {u"COMPUTE", Own::Compute},
-    {u"DBNAME", Own::DbName},
-    {u"DBALIAS", Own::DbAlias},
-    {u"IDENTITY", Own::Identity},
-    {u"INITIAL", Own::Initial},
-    {u"KEY", Own::Key},
-    {u"UPDATE", Own::Update},
-    {u"UPDATEWHERECLAUSE", Own::UpdateWhereClause},
-    {u"VALIDATION", Own::Validation},
-    {u"VALIDATIONMSG", Own::ValidationMsg},
-    {u"VALUES", Own::Values},
-    {u"CRITERIA.DIALOG", Own::CriteriaDialog},
-    {u"COLTYPE", Own::ColType},
-    {u"BINARYHEX", Own::BinaryHex},
-};
-
-// The yes/no column flags, by keyword.
-std::optional<ColumnFlag> FlagOf(Own own) {
-  switch (own) {
-    case Own::Multiline:
-      return ColumnFlag::Multiline;
-    case Own::LineRemove:
-      return ColumnFlag::LineRemove;
-    case Own::BitmapName:
-      return ColumnFlag::BitmapName;
-    case Own::CrosstabRepeat:
-      return ColumnFlag::CrosstabRepeat;
-    case Own::CriteriaRequired:
-      return ColumnFlag::CriteriaRequired;
-    case Own::CriteriaOverrideEdit:
-      return ColumnFlag::CriteriaOverrideEdit;
-    case Own::UseInternalLeading:
-      return ColumnFlag::UseInternalLeading;
-    default:
-      return std::nullopt;
-  }
-}
 
 // The rows of the kind table: the attributes the gob base reads, describes and modifies. The column writes its
 // clause itself, so none is written by the base.
 constexpr std::array<GobRow, 31> kRows = {{
-    {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>, .written = false},
-    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .written = false, .geometry = GobGeometry::Border},
+    field_rows::kColour<P>,
+    field_rows::kBorder<P>,
     {.keyword = u"ACCENT", .slot = &rpOwnSlot<&P::border>, .written = false, .geometry = GobGeometry::Border},
-    {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>, .written = false},
-    {.keyword = u"X",
-     .slot = &rpOwnSlot<&P::x>,
-     .unit = UnitKind::Horizontal,
-     .written = false,
-     .geometry = GobGeometry::X},
-    {.keyword = u"Y",
-     .slot = &rpOwnSlot<&P::y>,
-     .unit = UnitKind::Vertical,
-     .written = false,
-     .geometry = GobGeometry::Y},
-    {.keyword = u"HEIGHT",
-     .slot = &rpOwnSlot<&P::height>,
-     .unit = UnitKind::Vertical,
-     .written = false,
-     .geometry = GobGeometry::Height},
+    field_rows::kAlignment<P>,
+    field_rows::kX<P>,
+    field_rows::kY<P>,
+    field_rows::kHeight<P>,
     {.keyword = u"WIDTH",
      .slot = &rpOwnSlot<&P::width>,
      .unit = UnitKind::Horizontal,
@@ -565,18 +56,12 @@ constexpr std::array<GobRow, 31> kRows = {{
      .geometry = GobGeometry::Width,
      .refreshWhenAutosized = true},
     {.keyword = u"PROTECT", .slot = &rpOwnSlot<&P::protect>, .written = false, .describeDefault = u"0"},
-    {.keyword = u"HTML.VALUEISHTML", .slot = &rpOwnSlot<&P::valueIsHtml>, .valueKind = 34, .written = false},
-    {.keyword = u"HTML.APPENDEDHTML", .slot = &rpOwnSlot<&P::appendedHtml>, .valueKind = 37, .written = false},
-    {.keyword = u"ACCESSIBLEDESCRIPTION",
-     .slot = &rpOwnSlot<&P::accessibleDescription>,
-     .valueKind = 37,
-     .written = false},
-    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37, .written = false},
-    {.keyword = u"ACCESSIBLEROLE",
-     .read = GobRead::Number,
-     .written = false,
-     .number = &rpOwnNumber<&P::accessibleRole>},
-    {.keyword = u"HTML.LINKARGS", .read = GobRead::LinkArgs, .written = false},
+    field_rows::kValueIsHtml<P>,
+    field_rows::kAppendedHtml<P>,
+    field_rows::kAccessibleDescription<P>,
+    field_rows::kAccessibleName<P>,
+    field_rows::kAccessibleRole<P>,
+    field_rows::kHtmlLinkArgs,
     kHtmlLink,
     kHtmlLinkTarget,
     kAttributes,
@@ -601,46 +86,11 @@ constexpr AttributeGroup kWriteOrder[] = {AttributeGroup::Background, AttributeG
                                           AttributeGroup::Font};
 constexpr AttributeGroup kListed[] = {AttributeGroup::Background, AttributeGroup::Tooltip, AttributeGroup::Font};
 
-template <class Row, std::size_t N>
-const Row* Find(const Row (&rows)[N], std::u16string_view keyword) {
-  for (const Row& row : rows) {
-    if (rpCompareKeyword(row.keyword, keyword) == 0) {
-      return &row;
-    }
-  }
-  return nullptr;
-}
-
 // Every keyword of the column, sorted, for describe of "attributes".
 std::span<const RPKeywordEntry> AllNames() {
-  static const std::vector<RPKeywordEntry> names = [] {
-    std::vector<RPKeywordEntry> all(kNames.begin(), kNames.end());
-    std::int16_t code = static_cast<std::int16_t>(all.size());
-    for (const ColumnStyleRow& row : kStyleRows) {
-      all.push_back({row.keyword, code++, true});
-    }
-    for (const ColumnInkRow& row : kInkRows) {
-      all.push_back({row.keyword, code++, true});
-    }
-    for (const OwnRow& row : kOwnRows) {
-      all.push_back({row.keyword, code++, true});
-    }
-    std::sort(all.begin(), all.end(),
-              [](const RPKeywordEntry& a, const RPKeywordEntry& b) { return rpCompareKeyword(a.name, b.name) < 0; });
-    return all;
-  }();
+  static const std::vector<RPKeywordEntry> names =
+      rpListedKeywords(kNames, rpColumnStyleRows(), rpColumnInkRows(), kOwnRows);
   return names;
-}
-
-RPColumnPart& PartOf(RPObjectRecord& record) {
-  return record.KindPart<RPColumnPart>();
-}
-
-RPColumnDef* ColumnOf(RPInstance* instance, std::int32_t column) {
-  if (instance == nullptr || !instance->table || column < 1 || column >= instance->table->ColumnCount()) {
-    return nullptr;
-  }
-  return &instance->table->columns[static_cast<std::size_t>(column)];
 }
 
 void WriteKeyword(RPSyntaxOutput& output, std::u16string_view keyword) {
@@ -662,419 +112,20 @@ void WriteEscapedItem(RPSyntaxOutput& output, std::u16string_view keyword, std::
   output.AppendAscii("\" ");
 }
 
-std::u16string Lowered(std::u16string_view text) {
-  std::u16string lower(text);
-  for (char16_t& c : lower) {
-    c = rpFoldKeywordChar(c);
-  }
-  return lower;
-}
-
-// any, upper or lower as 0, 1, 2; -1 for another word. `digits` also takes "0", "1" and "2".
-int CaseOf(std::u16string_view word, bool digits) {
-  const std::u16string lower = Lowered(word);
-  if (lower == u"any" || (digits && lower == u"0")) {
-    return 0;
-  }
-  if (lower == u"upper" || (digits && lower == u"1")) {
-    return 1;
-  }
-  if (lower == u"lower" || (digits && lower == u"2")) {
-    return 2;
-  }
-  return -1;
-}
-
-std::uint32_t CaseBits(std::uint32_t upperBit, int caseCode) {
-  return caseCode == 1 ? upperBit : caseCode == 2 ? upperBit >> 1 : 0;
-}
-
 // A masked edit shows a spin box or a drop-down calendar, not both: a modify request of spin turns the calendar
 // off and one of the calendar turns spin off, whichever value they set; one of the code table turns spin on.
 void FollowSpinAndCalendar(RPColumnPart& part, std::uint32_t bit) {
-  constexpr std::uint32_t kCodeTable = 0x08000000;
   if (bit == kSpin) {
     part.editStyle &= ~kCalendar;
   } else if (bit == kCalendar) {
     part.editStyle &= ~kSpin;
-  } else if (bit == kCodeTable) {
+  } else if (bit == kMaskCodeTable) {
     part.editStyle |= kSpin;
   }
   // The column's editor, queued to be made again by the flag's modify, takes the new buttons.
 }
 
-std::int16_t CapLimit(std::int32_t value) {
-  return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, INT16_MIN, 32000));
-}
-
-// The default options and sub-record values a clause gives each style.
-void ApplyClauseDefaults(RPColumnClauseDraft& draft) {
-  draft.words[IndexOf(kE)] = 0x20000000;
-  draft.words[IndexOf(kC)] = 0x10000000;
-  draft.words[IndexOf(kB)] = 0x20000000;
-  draft.words[IndexOf(kD)] = 0x00200000 | 0x00100000;
-  draft.words[IndexOf(kI)] = 0x20000000;
-  draft.words[IndexOf(kT)] = 0x80000000;
-  R& r = draft.records;
-  r.edit = std::make_unique<RPColumnEditRecord>();
-  r.edit->focusRectangle = 1;
-  r.checkBox = std::make_unique<RPColumnCheckBoxRecord>();
-  r.ddrp = std::make_unique<RPColumnDdrpRecord>();
-  r.ddrp->percentWidth = 100;
-  r.editMask = std::make_unique<RPColumnEditMaskRecord>();
-  r.editMask->focusRectangle = 1;
-  r.editMask->textColour = 0x02000000;
-  r.editMask->titleTextColour = 0x0800000E;
-  r.editMask->trailingTextColour = 0x08000011;
-  r.editMask->backColour = 0x40000000;
-  r.editMask->titleBackColour = 0x0800000D;
-  r.inkEdit = std::make_unique<RPColumnInkEditRecord>();
-  r.inkEdit->zoomFactor = 1;
-  r.inkEdit->flags = 0x0008;
-  r.richEdit = std::make_unique<RPColumnRichEditRecord>();
-  r.richEdit->focusRectangle = 1;
-}
-
-// Reads the value of a style keyword of a clause into the draft. 1 read, 0 a clash or an unreadable value.
-int ReadStyleKeyword(RPCompileContext& context, RPColumnPart& part, const ColumnStyleRow& row) {
-  RPColumnClauseDraft& draft = *part.draft;
-  if (row.value == V::Refused) {
-    return 0;
-  }
-  std::uint8_t clashes = 0;
-  switch (row.clash) {
-    case StyleClash::Style:
-      clashes = ClashesOf(row.style);
-      break;
-    case StyleClash::ImeMode:
-      clashes = Code(kB) | Code(kC);
-      break;
-    case StyleClash::None:
-      break;
-  }
-  if ((draft.seen & clashes) != 0) {
-    return 0;
-  }
-  if (row.marks) {
-    draft.seen |= Code(row.style);
-  }
-  std::uint32_t& word = draft.words[IndexOf(row.style)];
-  switch (row.value) {
-    case V::Bit: {
-      bool error = false;
-      const bool on = rpSyntaxReadBool(context, error);
-      if (error) {
-        return 0;
-      }
-      std::uint32_t bits = row.bit;
-      if (row.style == kE && row.bit == 0x00400000) {
-        bits |= 0x00800000;  // validatecode in a clause brings the code table with it
-      }
-      word = on ? (word | bits) : (word & ~bits);
-      return 1;
-    }
-    case V::Case: {
-      bool error = false;
-      const std::u16string text = rpSyntaxReadWordLower(context, error);
-      const int code = error ? -1 : CaseOf(text, false);
-      if (code < 0) {
-        return 0;
-      }
-      word = (word & ~(row.bit | row.bit >> 1)) | CaseBits(row.bit, code);
-      return 1;
-    }
-    case V::Limit:
-    case V::Columns:
-    case V::ImeMode: {
-      std::int32_t value = 0;
-      if (rpSyntaxReadLong(context, value) != 0) {
-        return 0;
-      }
-      (row.value == V::Limit ? draft.limit : row.value == V::Columns ? draft.columns : draft.imeMode) = value;
-      return 1;
-    }
-    case V::SubNumber: {
-      std::int32_t value = 0;
-      if (rpSyntaxReadLong(context, value) != 0) {
-        return 0;
-      }
-      *row.number(draft.records) = value;
-      return 1;
-    }
-    case V::SubFlag: {
-      bool error = false;
-      const bool on = rpSyntaxReadBool(context, error);
-      if (error) {
-        return 0;
-      }
-      if (!row.clauseIgnores) {
-        std::int32_t& flags = *row.number(draft.records);
-        flags = on ? (flags | static_cast<std::int32_t>(row.bit)) : (flags & ~static_cast<std::int32_t>(row.bit));
-      }
-      return 1;
-    }
-    case V::SubText: {
-      auto text = rpSyntaxReadString(context);
-      if (!text) {
-        return 0;
-      }
-      if (row.text == &SubText<&R::checkBox, &RPColumnCheckBoxRecord::other>) {
-        word |= kCheckBoxOther;
-      }
-      *row.text(draft.records) = std::move(*text);
-      return 1;
-    }
-    case V::SubWord: {
-      auto text = rpSyntaxReadWord(context);
-      if (!text) {
-        return 0;
-      }
-      *row.text(draft.records) = std::move(*text);
-      return 1;
-    }
-    case V::SubFormat:
-    case V::SubMask: {
-      if (row.value == V::SubFormat && !draft.idGiven) {
-        return 0;  // the format is stamped with the column type, which the column number gives
-      }
-      AttrRef value = rpSyntaxReadAttrExpr(context, row.value == V::SubFormat ? 38 : 37);
-      if (!value) {
-        return 0;
-      }
-      if (row.value == V::SubFormat) {
-        value->unitKind = static_cast<UnitKind>(ColumnOf(context.instance, part.column)->type);
-      }
-      *row.attribute(draft.records) = std::move(value);
-      return 1;
-    }
-    case V::Ignored: {
-      std::int32_t value = 0;
-      return rpSyntaxReadLong(context, value) == 0 ? 1 : 0;
-    }
-    case V::Refused:
-      return 0;
-  }
-  return 0;
-}
-
-int ReadInkKeyword(RPCompileContext& context, RPColumnPart& part, const ColumnInkRow& row) {
-  if (!part.ink) {
-    part.ink = std::make_unique<RPColumnInk>();
-    part.ink->flags = 0x01;  // antialiased
-  }
-  if (row.flag != 0) {
-    bool error = false;
-    const bool on = rpSyntaxReadBool(context, error);
-    if (error) {
-      return 0;
-    }
-    part.ink->flags = on ? (part.ink->flags | row.flag) : (part.ink->flags & ~row.flag);
-    return 1;
-  }
-  std::int32_t value = 0;
-  if (rpSyntaxReadLong(context, value) != 0) {
-    return 0;
-  }
-  (*part.ink).*(row.field) = value & row.mask;
-  return 1;
-}
-
-int ReadOwnKeyword(RPCompileContext& context, RPObjectRecord& record, RPColumnPart& part, Own own) {
-  RPColumnClauseDraft& draft = *part.draft;
-  if (const auto flag = FlagOf(own); flag && own != Own::UseInternalLeading) {
-    bool error = false;
-    part.columnFlags.Set(*flag, rpSyntaxReadBool(context, error));
-    return error ? 0 : 1;
-  }
-  std::int32_t value = 0;
-  switch (own) {
-    case Own::Id:
-      if (rpSyntaxReadLong(context, value) != 0 || ColumnOf(context.instance, value) == nullptr) {
-        return 0;
-      }
-      part.column = static_cast<std::int16_t>(value);
-      draft.idGiven = true;
-      return 1;
-    case Own::RowInDetail:
-      if (rpSyntaxReadLong(context, value) != 0 || value - 1 < 0 ||
-          (context.instance != nullptr && value - 1 > context.instance->rowsPerDetail)) {
-        return 0;
-      }
-      part.rowInDetail = value - 1;
-      return 1;
-    case Own::TabSequence:
-      if (rpSyntaxReadLong(context, value) != 0) {
-        return 0;
-      }
-      draft.tabSequence = value;
-      return 1;
-    case Own::Accelerator: {
-      auto text = rpSyntaxReadString(context);
-      if (!text || text->size() != 1) {
-        return 0;
-      }
-      part.accelerator = text->front();
-      return 1;
-    }
-    case Own::EditName: {
-      auto text = rpSyntaxReadString(context);
-      if (!text) {
-        return 0;
-      }
-      part.editName = std::move(*text);
-      return 1;
-    }
-    case Own::Format: {
-      AttrRef format = rpSyntaxReadAttrExpr(context, 38);
-      if (!format) {
-        return 0;
-      }
-      part.format = std::move(format);
-      return 1;
-    }
-    case Own::WidthAutosize: {
-      bool error = false;
-      if (rpSyntaxReadBool(context, error)) {
-        record.flags.Set(static_cast<ObjectFlag>(0x0020));
-      }
-      return error ? 0 : 1;
-    }
-    default:
-      // useinternalleading is set by modify alone; the table column's attributes belong to the table clause.
-      return 0;
-  }
-}
-
-int ReadMore(RPCompileContext& context, RPObjectRecord& record, std::u16string_view keyword) {
-  RPColumnPart& part = PartOf(record);
-  if (!part.draft) {
-    part.draft = std::make_unique<RPColumnClauseDraft>();
-    ApplyClauseDefaults(*part.draft);
-  }
-  if (const ColumnStyleRow* row = Find(kStyleRows, keyword)) {
-    return ReadStyleKeyword(context, part, *row);
-  }
-  if (const ColumnInkRow* row = Find(kInkRows, keyword)) {
-    return ReadInkKeyword(context, part, *row);
-  }
-  if (const OwnRow* row = Find(kOwnRows, keyword)) {
-    return ReadOwnKeyword(context, record, part, row->own);
-  }
-  return -1;
-}
-
-// The style a clause chose: the first of radio buttons, ddlb, check box, ddrp, masked edit, ink edit, rich text
-// that it gave keywords of; else the edit field.
-EditStyle ChosenStyle(std::uint8_t seen) {
-  for (EditStyle style : {kB, kL, kC, kD, kM, kI, kT}) {
-    if ((seen & Code(style)) != 0) {
-      return style;
-    }
-  }
-  return kE;
-}
-
-int FinishClause(RPCompileContext& context, RPObjectRecord& record, RPBandRecord*& band) {
-  RPColumnPart& part = PartOf(record);
-  if (!part.draft) {
-    part.draft = std::make_unique<RPColumnClauseDraft>();
-    ApplyClauseDefaults(*part.draft);
-  }
-  std::unique_ptr<RPColumnClauseDraft> draft = std::move(part.draft);
-  RPInstance& instance = *context.instance;
-  RPColumnDef* def = ColumnOf(&instance, part.column);
-  if (!draft->idGiven || def == nullptr) {
-    return 1;
-  }
-  const bool richText = instance.presentationStyle == PresentationStyle::RichText;
-  if (!richText && (!part.x || !part.y || !part.height || !part.width)) {
-    return 1;
-  }
-  const EditStyle style = ChosenStyle(draft->seen);
-  R& records = draft->records;
-  if (style == kC && (!records.checkBox->text || !records.checkBox->on || !records.checkBox->off)) {
-    return 1;
-  }
-  if (style == kD && (!records.ddrp->name || !records.ddrp->displayColumn || !records.ddrp->dataColumn)) {
-    return 1;
-  }
-  if (band == nullptr) {
-    band = instance.detail.get();
-  }
-  if (record.name.empty()) {
-    record.name = def->name;
-  }
-  if (def->columnObject == nullptr) {
-    def->columnObject = &record;
-  }
-  // A column showing a bitmap expression shows a picture, as bitmapname asks.
-  if (def->compute && def->compute->opcode == op::kHolderBitmap) {
-    part.columnFlags.Set(ColumnFlag::BitmapName);
-  }
-  const auto type = static_cast<UnitKind>(def->type);
-  if (part.format) {
-    part.format->unitKind = type;  // read for this column alone, so the stamp is its own
-  } else {
-    part.format = rpDefaultDisplayFormat(context, static_cast<std::int16_t>(def->type));
-  }
-  part.tabSequence =
-      draft->tabSequence == 0 || def->compute ? std::int16_t{32766} : static_cast<std::int16_t>(draft->tabSequence);
-  // TODO: in the rich-text presentation style the column joins the rich-text column list instead of a band once
-  // that presentation exists; until then it is linked into its band as in every other style.
-
-  part.editStyle = Code(style) | (draft->words[IndexOf(style)] & 0xFFFFFF00U);
-  part.imeMode = static_cast<std::int16_t>(draft->imeMode);
-  part.limit = CapLimit(draft->limit);
-  switch (style) {
-    case EditStyle::RadioButtons:
-      part.limit = CapLimit(draft->columns);
-      part.imeMode = 0;
-      break;
-    case EditStyle::CheckBox: {
-      part.limit = 0;
-      part.imeMode = 0;
-      RPColumnCheckBoxRecord& box = *records.checkBox;
-      def->values = rpBuildCheckBoxCodeTable(*box.text, *box.on, *box.off, box.other ? &*box.other : nullptr);
-      def->codeTable.reset();  // built again from the new text when next asked for
-      part.styleRecord.checkBox = std::move(records.checkBox);
-      break;
-    }
-    case EditStyle::Ddrp:
-      if (records.ddrp->lines > 32000) {
-        records.ddrp->lines = 0;
-      }
-      part.styleRecord.ddrp = std::move(records.ddrp);
-      break;
-    case EditStyle::EditMask:
-      part.limit = static_cast<std::int16_t>(records.editMask->spinIncrement);
-      part.styleRecord.editMask = std::move(records.editMask);
-      break;
-    case EditStyle::InkEdit:
-      records.inkEdit->flags |= 0x0002;  // insert as text, always
-      part.styleRecord.inkEdit = std::move(records.inkEdit);
-      break;
-    case EditStyle::RichEdit:
-      part.imeMode = 0;
-      part.styleRecord.richEdit = std::move(records.richEdit);
-      break;
-    case EditStyle::Edit:
-      part.styleRecord.edit = std::move(records.edit);
-      break;
-    case EditStyle::Ddlb:
-      break;
-  }
-  return 0;
-}
-
-std::int32_t ClauseExtent(RPCompileContext& /*context*/, RPObjectRecord& record) {
-  const RPColumnPart& part = PartOf(record);
-  return rpSaturate32(static_cast<std::int64_t>(rpAttrConstant(part.x)) + rpAttrConstant(part.width));
-}
-
 }  // namespace
-
-RPColumnPart::RPColumnPart() = default;
-RPColumnPart::~RPColumnPart() = default;
 
 void RPColumnStyleRecords::Reset(EditStyle style) {
   *this = RPColumnStyleRecords{};
@@ -1124,8 +175,12 @@ bool RPColumnStyleRecords::Has(EditStyle style) const {
   return false;
 }
 
-std::span<const ColumnStyleRow> rpColumnStyleRows() {
-  return kStyleRows;
+unsigned rpEditMaskOptions(std::uint32_t editStyle) {
+  const auto has = [editStyle](std::uint32_t bit) { return (editStyle & bit) != 0; };
+  return (has(kMaskAutoSkip) ? runtime::kEditMaskAutoSkip : 0) | (has(kMaskSpin) ? runtime::kEditMaskSpin : 0) |
+         (has(kMaskReadOnly) ? runtime::kEditMaskReadOnly : 0) |
+         (has(kMaskCodeTable) ? runtime::kEditMaskCodeTable : 0) |
+         (has(kMaskCalendar) && !has(kMaskSpin) ? runtime::kEditMaskCalendar : 0);
 }
 
 std::u16string rpBuildCheckBoxCodeTable(std::u16string_view text, std::u16string_view on, std::u16string_view off,
@@ -1159,19 +214,10 @@ const GobKindTable kColumnKind = {
     .borderWidens = true,
     .keepLoneLinkTarget = false,
     .makePart = []() -> std::unique_ptr<RPGobKindPart> { return std::make_unique<RPColumnPart>(); },
-    .readMore = &ReadMore,
-    .finishClause = &FinishClause,
-    .clauseExtent = &ClauseExtent,
+    .readMore = &rpColumnReadMore,
+    .finishClause = &rpColumnFinishClause,
+    .clauseExtent = &rpColumnClauseExtent,
 };
-
-int rpParseColumnClause(RPCompileContext& context, RPObjectRecord* /*parent*/) {
-  // The table column's compute decides the default format, the tab order and bitmapname.
-  if (context.pending && context.instance != nullptr && context.instance->table) {
-    rpSyntaxCompilePendingTexts(context);
-    context.pending = true;  // the finishing pass retries the texts that name objects defined further on
-  }
-  return rpParseGobClause(context, kColumnKind);
-}
 
 int RPColumnGob::Accept(IRPVisitor& visitor) {
   return visitor.VisitColumn(*this);
@@ -1445,10 +491,10 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
   }
   RPColumnPart& part = PartOf(*record);
   RPColumnDef* def = ColumnOf(output.instance, part.column);
-  if (const ColumnStyleRow* row = Find(kStyleRows, attribute)) {
+  if (const ColumnStyleRow* row = rpFindKeywordRow(rpColumnStyleRows(), attribute)) {
     return DescribeStyle(output, *row);
   }
-  if (const ColumnInkRow* row = Find(kInkRows, attribute)) {
+  if (const ColumnInkRow* row = rpFindKeywordRow(rpColumnInkRows(), attribute)) {
     if (!part.ink) {
       rpSyntaxWriteText(output, u"?");
     } else if (row->flag != 0) {
@@ -1471,7 +517,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
                                                                      : std::u16string_view(u"?"));
     return 0;
   }
-  const OwnRow* own = Find(kOwnRows, attribute);
+  const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
     return RPGob::Describe(output, attribute);
   }
@@ -1513,7 +559,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
       if (!richText) {
         return 1;
       }
-      rpSyntaxWriteLong(output, record->flags.Has(static_cast<ObjectFlag>(0x0020)) ? 1 : 0);
+      rpSyntaxWriteLong(output, record->flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
       return 0;
     case Own::Multiline:
     case Own::LineRemove:
@@ -1536,7 +582,7 @@ int RPColumnGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute)
 
 int RPColumnGob::DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view attribute, std::int16_t column) {
   const RPColumnDef* def = ColumnOf(output.instance, column);
-  const OwnRow* own = Find(kOwnRows, attribute);
+  const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (def == nullptr || own == nullptr) {
     return 1;
   }
@@ -1623,7 +669,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
     rpSyntaxWriteText(output, answer);
     return 0;
   };
-  if (const ColumnStyleRow* row = Find(kStyleRows, attribute)) {
+  if (const ColumnStyleRow* row = rpFindKeywordRow(rpColumnStyleRows(), attribute)) {
     if (row->value == V::Refused) {
       return 1;
     }
@@ -1637,7 +683,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
     }
     return unknown(row->keyword == u"INKEDIT.FACTOID" ? u"DEFAULT" : u"?");
   }
-  if (Find(kInkRows, attribute) != nullptr) {
+  if (rpFindKeywordRow(rpColumnInkRows(), attribute) != nullptr) {
     return unknown();
   }
   if (rpCompareKeyword(attribute, u"ATTRIBUTES") == 0) {
@@ -1656,7 +702,7 @@ int RPColumnGob::DescribeWithoutRecord(RPSyntaxOutput& output, std::u16string_vi
   if (rpCompareKeyword(attribute, u"VISIBLE") == 0) {
     return unknown(u"0");
   }
-  if (const OwnRow* own = Find(kOwnRows, attribute)) {
+  if (const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute)) {
     switch (own->own) {
       case Own::Id:
         rpSyntaxWriteLong(output, column_);
@@ -1696,14 +742,14 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
   RPObjectRecord* record = Record();
   if (record == nullptr) {
     // Without a record only the table column's own attributes can change (the database alias excepted).
-    const OwnRow* own = Find(kOwnRows, attribute);
+    const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
     return own != nullptr && own->own != Own::DbAlias ? ModifyTableColumn(context, attribute, column_) : 1;
   }
   RPColumnPart& part = PartOf(*record);
-  if (const ColumnStyleRow* row = Find(kStyleRows, attribute)) {
+  if (const ColumnStyleRow* row = rpFindKeywordRow(rpColumnStyleRows(), attribute)) {
     return ModifyStyle(context, *row);
   }
-  if (const ColumnInkRow* row = Find(kInkRows, attribute)) {
+  if (const ColumnInkRow* row = rpFindKeywordRow(rpColumnInkRows(), attribute)) {
     if (!part.ink) {
       part.ink = std::make_unique<RPColumnInk>();
     }
@@ -1728,7 +774,7 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
     }
     return 0;
   }
-  const OwnRow* own = Find(kOwnRows, attribute);
+  const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
     const int result = RPGob::Modify(context, attribute);
     if (result == 0 && rpCompareKeyword(attribute, u"ALIGNMENT") == 0) {
@@ -1747,7 +793,7 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       std::int32_t value = 0;
       if (ReadCoordinate(context, value)) {
         part.tabSequence =
-            value == 0 || (def != nullptr && def->compute) ? std::int16_t{32766} : static_cast<std::int16_t>(value);
+            value == 0 || (def != nullptr && def->compute) ? kTabSequenceOutside : static_cast<std::int16_t>(value);
         if (context.instance != nullptr && !richText) rpBuildColumnTabOrder(*context.instance);
       }
       return 0;
@@ -1784,7 +830,7 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
       if (!richText || !ReadCoordinate(context, value)) {
         return 1;
       }
-      record->flags.Set(static_cast<ObjectFlag>(0x0020), value != 0);
+      record->flags.Set(ObjectFlag::WidthAutosize, value != 0);
       return 0;
     }
     case Own::Multiline:
@@ -1812,7 +858,7 @@ int RPColumnGob::Modify(RPModifyContext& context, std::u16string_view attribute)
 
 int RPColumnGob::ModifyTableColumn(RPModifyContext& context, std::u16string_view attribute, std::int16_t column) {
   RPColumnDef* def = ColumnOf(context.instance, column);
-  const OwnRow* own = Find(kOwnRows, attribute);
+  const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (def == nullptr || own == nullptr) {
     return 1;
   }
@@ -1969,7 +1015,7 @@ void RPColumnGob::WriteSyntax(RPSyntaxOutput& output) {
   }
   const EditStyle style = part.Style();
   if (style != EditStyle::CheckBox || part.styleRecord.Has(style)) {
-    for (const ColumnStyleRow& row : kStyleRows) {
+    for (const ColumnStyleRow& row : rpColumnStyleRows()) {
       if (row.style != style || row.write == W::Never || (part.editStyle & row.needs) != row.needs) {
         continue;
       }
@@ -2061,7 +1107,7 @@ void RPColumnGob::WriteSyntax(RPSyntaxOutput& output) {
     }
   }
   if (part.ink) {
-    for (const ColumnInkRow& row : kInkRows) {
+    for (const ColumnInkRow& row : rpColumnInkRows()) {
       if (row.flag != 0) {
         WriteYesNoItem(output, row.keyword, (part.ink->flags & row.flag) != 0);
       } else {

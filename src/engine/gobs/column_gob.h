@@ -38,14 +38,25 @@ struct RPColumnEditMaskRecord {
   std::int32_t focusRectangle = 0;
   std::int32_t spinIncrement = 0;
   std::int32_t textColour = 0, titleTextColour = 0, trailingTextColour = 0, backColour = 0, titleBackColour = 0;
-  std::int32_t calendarFlags = 0;  // 0x0001 align right
+  std::int32_t calendarFlags = 0;
+
+  static constexpr std::int32_t kCalendarAlignRight = 0x0001;  // of calendarFlags
+  // The calendar's colours a clause gives (stored colour values: the window text, the window colour and the
+  // system colours 13, 14 and 17); a colour that differs from its default is written.
+  static constexpr std::int32_t kDefaultTextColour = 0x02000000, kDefaultBackColour = 0x40000000,
+                                kDefaultTitleTextColour = 0x0800000E, kDefaultTitleBackColour = 0x0800000D,
+                                kDefaultTrailingTextColour = 0x08000011;
 };
 struct RPColumnInkEditRecord {
   std::optional<std::u16string> factoid;
   std::int32_t recognitionTimer = 0;
   std::int32_t inkMode = 0;
   std::int32_t zoomFactor = 0;
-  std::int32_t flags = 0;  // 0x0001 edit bar, 0x0002 insert as text, 0x0004 use mouse, 0x0008 focus rectangle
+  std::int32_t flags = 0;
+
+  // The bits of flags.
+  static constexpr std::int32_t kEditBar = 0x0001, kInsertAsText = 0x0002, kUseMouseForInput = 0x0004,
+                                kFocusRectangle = 0x0008;
 };
 struct RPColumnRichEditRecord {
   std::int32_t focusRectangle = 0;
@@ -69,7 +80,10 @@ struct RPColumnStyleRecords {
 struct RPColumnInk {
   std::int32_t colour = 0, height = 0, width = 0;
   std::int32_t penTip = 0, transparency = 0, rasterOperation = 0;
-  std::int32_t flags = 0;  // 0x01 antialiased, 0x02 fit to curve, 0x04 ignore pressure
+  std::int32_t flags = 0;
+
+  // The bits of flags.
+  static constexpr std::int32_t kAntialiased = 0x01, kFitToCurve = 0x02, kIgnorePressure = 0x04;
 };
 
 enum class ColumnFlag : std::uint16_t {
@@ -98,7 +112,7 @@ struct RPColumnPart final : RPGobKindPart {
   AttrRef x, y, height, width, alignment, border, format, protect;
   std::int32_t rowInDetail = 0;  // 0-based
   std::int16_t column = 0;       // 1 to column count - 1
-  std::int16_t tabSequence = 32766;
+  std::int16_t tabSequence = kTabSequenceOutside;
   std::uint32_t editStyle = 0;  // low byte the style, upper bits its options
   std::unique_ptr<RPHtmlLink> htmlLink;
   AttrRef valueIsHtml, appendedHtml;
@@ -123,11 +137,11 @@ struct RPColumnPart final : RPGobKindPart {
   RPGobParts Parts() override {
     return {.background = &background, .effects = &effects, .font = &font, .htmlLink = &htmlLink, .format = &format};
   }
-  EditStyle Style() const { return static_cast<EditStyle>(editStyle & 0xFF); }
+  EditStyle Style() const { return static_cast<EditStyle>(edit_options::Style(editStyle)); }
   // The ink block the stored form keeps: an ink-edit column's. Every other style stores none (a 0 field), whatever
   // ink attributes the column carries, so that no reader is handed a block it drops.
   const RPColumnInk* StoredInk() const { return HasStyle(EditStyle::InkEdit) ? ink.get() : nullptr; }
-  bool HasStyle(EditStyle style) const { return (editStyle & 0xFF) == static_cast<std::uint32_t>(style); }
+  bool HasStyle(EditStyle style) const { return edit_options::Style(editStyle) == edit_options::StyleBit(style); }
 };
 
 extern const GobKindTable kColumnKind;
@@ -200,6 +214,10 @@ struct ColumnInkRow {
   std::int32_t flag = 0;   // nonzero: a yes/no flag of `flags`
   std::int32_t mask = -1;  // the bits a clause keeps of a number
 };
+
+// The options of the run-time edit mask that a masked edit's edit-style word asks for: autoskip, spin, read-only,
+// the code table and the drop-down calendar (not with spin: a spin box wins).
+unsigned rpEditMaskOptions(std::uint32_t editStyle);
 
 // The code-table text of a check box: text TAB on "/" text TAB off, then "/" text TAB other when other is given,
 // every "/" inside the texts doubled.

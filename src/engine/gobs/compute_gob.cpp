@@ -17,6 +17,7 @@
 #include "engine/gobs/background.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/effects.h"
+#include "engine/gobs/field_rows.h"
 #include "engine/gobs/font.h"
 #include "engine/gobs/tooltip.h"
 
@@ -27,51 +28,27 @@ namespace {
 using P = RPComputePart;
 using namespace gob_rows;
 
-constexpr ObjectFlag kWidthAutosize = static_cast<ObjectFlag>(0x0020);
-
 // The rows the gob base reads, describes and modifies; the computed field writes its clause itself.
 constexpr std::array<GobRow, 29> kRows = {{
-    {.keyword = u"COLOR", .slot = &rpOwnSlot<&P::colour>, .written = false},
-    {.keyword = u"X",
-     .slot = &rpOwnSlot<&P::x>,
-     .unit = UnitKind::Horizontal,
-     .written = false,
-     .geometry = GobGeometry::X},
-    {.keyword = u"Y",
-     .slot = &rpOwnSlot<&P::y>,
-     .unit = UnitKind::Vertical,
-     .written = false,
-     .geometry = GobGeometry::Y},
-    {.keyword = u"HEIGHT",
-     .slot = &rpOwnSlot<&P::height>,
-     .unit = UnitKind::Vertical,
-     .written = false,
-     .geometry = GobGeometry::Height},
-    {.keyword = u"WIDTH",
-     .slot = &rpOwnSlot<&P::width>,
-     .unit = UnitKind::Horizontal,
-     .written = false,
-     .geometry = GobGeometry::Width},
+    field_rows::kColour<P>,
+    field_rows::kX<P>,
+    field_rows::kY<P>,
+    field_rows::kHeight<P>,
+    field_rows::kWidth<P>,
     {.keyword = u"EXPRESSION", .slot = &rpOwnSlot<&P::expression>, .valueKind = 175, .written = false},
-    {.keyword = u"ALIGNMENT", .slot = &rpOwnSlot<&P::alignment>, .written = false},
-    {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .written = false, .geometry = GobGeometry::Border},
+    field_rows::kAlignment<P>,
+    field_rows::kBorder<P>,
     {.keyword = u"ACCENT",
      .slot = &rpOwnSlot<&P::border>,
      .listed = false,
      .written = false,
      .geometry = GobGeometry::Border},
-    {.keyword = u"HTML.LINKARGS", .read = GobRead::LinkArgs, .written = false},
-    {.keyword = u"HTML.VALUEISHTML", .slot = &rpOwnSlot<&P::valueIsHtml>, .valueKind = 34, .written = false},
-    {.keyword = u"HTML.APPENDEDHTML", .slot = &rpOwnSlot<&P::appendedHtml>, .valueKind = 37, .written = false},
-    {.keyword = u"ACCESSIBLEDESCRIPTION",
-     .slot = &rpOwnSlot<&P::accessibleDescription>,
-     .valueKind = 37,
-     .written = false},
-    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37, .written = false},
-    {.keyword = u"ACCESSIBLEROLE",
-     .read = GobRead::Number,
-     .written = false,
-     .number = &rpOwnNumber<&P::accessibleRole>},
+    field_rows::kHtmlLinkArgs,
+    field_rows::kValueIsHtml<P>,
+    field_rows::kAppendedHtml<P>,
+    field_rows::kAccessibleDescription<P>,
+    field_rows::kAccessibleName<P>,
+    field_rows::kAccessibleRole<P>,
     kHtmlLink,
     kHtmlLinkTarget,
     kAttributes,
@@ -112,28 +89,8 @@ constexpr OwnRow kOwnRows[] = {
     {u"HEIGHT.AUTOSIZE", Own::HeightAutosize},
 };
 
-const OwnRow* FindOwn(std::u16string_view keyword) {
-  for (const OwnRow& row : kOwnRows) {
-    if (rpCompareKeyword(row.keyword, keyword) == 0) {
-      return &row;
-    }
-  }
-  return nullptr;
-}
-
 std::span<const RPKeywordEntry> AllNames() {
-  static const std::vector<RPKeywordEntry> names = [] {
-    std::vector<RPKeywordEntry> all(kNames.begin(), kNames.end());
-    std::int16_t code = static_cast<std::int16_t>(all.size());
-    for (const OwnRow& row : kOwnRows) {
-      if (row.listed) {
-        all.push_back({row.keyword, code++, true});
-      }
-    }
-    std::sort(all.begin(), all.end(),
-              [](const RPKeywordEntry& a, const RPKeywordEntry& b) { return rpCompareKeyword(a.name, b.name) < 0; });
-    return all;
-  }();
+  static const std::vector<RPKeywordEntry> names = rpListedKeywords(kNames, kOwnRows);
   return names;
 }
 
@@ -147,7 +104,7 @@ bool IsRichText(const RPInstance* instance) {
 
 int ReadMore(RPCompileContext& context, RPObjectRecord& record, std::u16string_view keyword) {
   RPComputePart& part = PartOf(record);
-  const OwnRow* row = FindOwn(keyword);
+  const OwnRow* row = rpFindKeywordRow(kOwnRows, keyword);
   if (row == nullptr) {
     return -1;
   }
@@ -167,7 +124,7 @@ int ReadMore(RPCompileContext& context, RPObjectRecord& record, std::u16string_v
       part.multiline = rpSyntaxReadBool(context, error);
       break;
     case Own::WidthAutosize:
-      record.flags.Set(kWidthAutosize, rpSyntaxReadBool(context, error));
+      record.flags.Set(ObjectFlag::WidthAutosize, rpSyntaxReadBool(context, error));
       break;
     case Own::HeightAutosize:
       record.flags.Set(ObjectFlag::HeightAutosize, rpSyntaxReadBool(context, error));
@@ -373,7 +330,7 @@ int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute
     rpSyntaxWriteSourceText(output, part.expression->source);
     return 0;
   }
-  const OwnRow* own = FindOwn(attribute);
+  const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
     return RPGob::Describe(output, attribute);
   }
@@ -398,7 +355,7 @@ int RPComputeGob::Describe(RPSyntaxOutput& output, std::u16string_view attribute
       if (!richText) {
         return 1;
       }
-      rpSyntaxWriteLong(output, record->flags.Has(kWidthAutosize) ? 1 : 0);
+      rpSyntaxWriteLong(output, record->flags.Has(ObjectFlag::WidthAutosize) ? 1 : 0);
       return 0;
     case Own::HeightAutosize:
       rpSyntaxWriteYesNo(output, record->flags.Has(ObjectFlag::HeightAutosize));
@@ -413,7 +370,7 @@ int RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute
     return 1;
   }
   RPComputePart& part = PartOf(*record);
-  const OwnRow* own = FindOwn(attribute);
+  const OwnRow* own = rpFindKeywordRow(kOwnRows, attribute);
   if (own == nullptr) {
     const bool expression = rpCompareKeyword(attribute, u"EXPRESSION") == 0;
     const int result = RPGob::Modify(context, attribute);
@@ -460,7 +417,7 @@ int RPComputeGob::Modify(RPModifyContext& context, std::u16string_view attribute
       if (!richText || !ReadCoordinate(context, value)) {
         return 1;
       }
-      record->flags.Set(kWidthAutosize, value != 0);
+      record->flags.Set(ObjectFlag::WidthAutosize, value != 0);
       if (value != 0 && context.instance != nullptr) {
         context.instance->state.Set(State::PointerTracking);
       }

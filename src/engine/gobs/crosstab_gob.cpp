@@ -12,11 +12,12 @@ namespace rp {
 namespace {
 
 using P = RPCrosstabPart;
+using namespace gob_rows;
 
 constexpr std::array<GobRow, 9> kRows = {{
-    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
+    kAccessibleDescription<P>,
+    kAccessibleName<P>,
+    kAccessibleRole<P>,
     {.keyword = u"BAND", .read = GobRead::Band, .written = false, .answers = false},
     {.keyword = u"COLUMNS", .slot = &rpOwnSlot<&P::columns>, .valueKind = 182},
     {.keyword = u"CROSSTABONLY",

@@ -40,6 +40,8 @@ inline constexpr std::uint32_t kEditUpper = 0x80000000, kEditLower = 0x40000000,
                                kEditHScrollBar = 0x02000000, kEditVScrollBar = 0x01000000, kEditCodeTable = 0x00800000,
                                kEditValidateCode = 0x00400000, kEditDisplayOnly = 0x00200000,
                                kEditNilIsNull = 0x00100000, kEditRequired = 0x00080000;
+// Set in any style: the text ends in an ellipsis where it does not fit.
+inline constexpr std::uint32_t kEditUseEllipsis = 0x00040000;
 // ddlb
 inline constexpr std::uint32_t kDdlbSorted = 0x80000000, kDdlbAllowEdit = 0x40000000, kDdlbAutoHScroll = 0x20000000,
                                kDdlbVScrollBar = 0x10000000, kDdlbShowList = 0x08000000, kDdlbUseAsBorder = 0x04000000,
@@ -49,17 +51,28 @@ inline constexpr std::uint32_t kDdlbSorted = 0x80000000, kDdlbAllowEdit = 0x4000
 inline constexpr std::uint32_t kDdrpAllowEdit = 0x80000000, kDdrpAutoHScroll = 0x40000000, kDdrpVScrollBar = 0x20000000,
                                kDdrpShowList = 0x10000000, kDdrpUpper = 0x08000000, kDdrpLower = 0x04000000,
                                kDdrpNilIsNull = 0x00800000, kDdrpRequired = 0x00400000, kDdrpUseAsBorder = 0x00200000,
-                               kDdrpAutoRetrieve = 0x00100000;
+                               kDdrpAutoRetrieve = 0x00100000, kDdrpHScrollBar = 0x02000000,
+                               kDdrpHSplitScroll = 0x01000000;
 // checkbox
+inline constexpr std::uint32_t kCheckBoxLeftText = 0x80000000, kCheckBoxThreeD = 0x20000000,
+                               kCheckBoxScale = 0x10000000;
 inline constexpr std::uint32_t kCheckBoxOther = 0x40000000;  // a third state, shown for any other value
+// radiobuttons
+inline constexpr std::uint32_t kRadioLeftText = 0x80000000, kRadioThreeD = 0x40000000, kRadioScale = 0x20000000;
 // editmask
 inline constexpr std::uint32_t kMaskRequired = 0x80000000, kMaskAutoSkip = 0x40000000, kMaskSpin = 0x20000000,
                                kMaskReadOnly = 0x10000000, kMaskCodeTable = 0x08000000, kMaskCalendar = 0x02000000;
+// Set in any style: the masked text keeps the display format; the text ends in an ellipsis where it does not fit.
+inline constexpr std::uint32_t kMaskUseFormat = 0x04000000, kMaskUseEllipsis = 0x01000000;
 // richedit
-inline constexpr std::uint32_t kRichAutoSelect = 0x80000000, kRichNilIsNull = 0x02000000,
+inline constexpr std::uint32_t kRichAutoSelect = 0x80000000, kRichAutoHScroll = 0x40000000,
+                               kRichAutoVScroll = 0x20000000, kRichHScrollBar = 0x10000000,
+                               kRichVScrollBar = 0x08000000, kRichDisplayOnly = 0x04000000, kRichNilIsNull = 0x02000000,
                                kRichRequired = 0x01000000 | 0x00080000;
 // inkedit
-inline constexpr std::uint32_t kInkAutoSelect = 0x20000000, kInkDisplayOnly = 0x00200000, kInkNilIsNull = 0x00100000,
+inline constexpr std::uint32_t kInkUpper = 0x80000000, kInkLower = 0x40000000, kInkAutoSelect = 0x20000000,
+                               kInkAutoHScroll = 0x08000000, kInkAutoVScroll = 0x04000000, kInkHScrollBar = 0x02000000,
+                               kInkVScrollBar = 0x01000000, kInkDisplayOnly = 0x00200000, kInkNilIsNull = 0x00100000,
                                kInkRequired = 0x00080000;
 
 constexpr std::uint32_t Style(std::uint32_t word) {

@@ -4,11 +4,14 @@
 // WriteSyntax all walk, and through the attribute objects the kind has (background, effects, font, pen, brush and
 // the tooltip every gob has).
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/keyword_table.h"
 #include "engine/core/object.h"
@@ -144,6 +147,38 @@ consteval std::array<RPKeywordEntry, Listed> rpGobNames(const std::array<GobRow,
     }
   }
   return names;
+}
+
+// The listed keywords of a kind table followed by those of the kind's own keyword tables (rows with a `keyword`,
+// and a `listed` flag where they have one), numbered on after `names`, sorted: describe of "attributes" for the
+// kinds whose clause reads more than its rows.
+template <class... Tables>
+std::vector<RPKeywordEntry> rpListedKeywords(std::span<const RPKeywordEntry> names, const Tables&... tables) {
+  std::vector<RPKeywordEntry> all(names.begin(), names.end());
+  auto code = static_cast<std::int16_t>(all.size());
+  const auto add = [&](const auto& table) {
+    for (const auto& row : table) {
+      if constexpr (requires { row.listed; }) {
+        if (!row.listed) continue;
+      }
+      all.push_back({row.keyword, code++, true});
+    }
+  };
+  (add(tables), ...);
+  std::sort(all.begin(), all.end(),
+            [](const RPKeywordEntry& a, const RPKeywordEntry& b) { return rpCompareKeyword(a.name, b.name) < 0; });
+  return all;
+}
+
+// The row of a kind's own keyword table whose keyword is `keyword` (compared without regard to case), or null.
+template <class Rows>
+auto rpFindKeywordRow(const Rows& rows, std::u16string_view keyword) -> decltype(&*std::begin(rows)) {
+  for (const auto& row : rows) {
+    if (rpCompareKeyword(row.keyword, keyword) == 0) {
+      return &row;
+    }
+  }
+  return nullptr;
 }
 
 // The attribute table of an object kind; null for a kind number no object has.
@@ -347,6 +382,27 @@ inline constexpr GobRow kRequiredHeight{.keyword = u"HEIGHT",
 // The row, with a modify of it loading the object's picture again.
 constexpr GobRow rpReleasingPicture(GobRow row) {
   row.releasesPicture = true;
+  return row;
+}
+// The rows of a kind whose part holds the HTML value attributes and the accessibility attributes.
+template <class P>
+inline constexpr GobRow kValueIsHtml{
+    .keyword = u"HTML.VALUEISHTML", .slot = &rpOwnSlot<&P::valueIsHtml>, .valueKind = 34};
+template <class P>
+inline constexpr GobRow kAppendedHtml{
+    .keyword = u"HTML.APPENDEDHTML", .slot = &rpOwnSlot<&P::appendedHtml>, .valueKind = 37};
+template <class P>
+inline constexpr GobRow kAccessibleDescription{
+    .keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37};
+template <class P>
+inline constexpr GobRow kAccessibleName{
+    .keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37};
+template <class P>
+inline constexpr GobRow kAccessibleRole{
+    .keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>};
+// The row, not written by the base: for the kinds that write their clause themselves.
+constexpr GobRow rpUnwritten(GobRow row) {
+  row.written = false;
   return row;
 }
 inline constexpr GobRow kAttributes{.keyword = u"ATTRIBUTES", .read = GobRead::DescribeOnly, .written = false};

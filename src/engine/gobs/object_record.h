@@ -38,6 +38,7 @@ inline constexpr int kObjectKindCount = 16;
 
 enum class ObjectFlag : std::uint16_t {
   RightToLeft = 0x0010,
+  WidthAutosize = 0x0020,  // columns and computed fields
   HideSnaked = 0x0040,
   SlideUpDirectlyAbove = 0x0080,
   SlideUpAllAbove = 0x0100,  // never together with SlideUpDirectlyAbove

@@ -23,8 +23,8 @@ constexpr GobRow Option(std::u16string_view keyword, std::int32_t* (*number)(RPO
 }
 
 constexpr std::array<GobRow, 31> kRows = {{
-    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
+    kAccessibleDescription<P>,
+    kAccessibleName<P>,
     {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Option, .number = &rpOwnNumber<&P::accessibleRole>},
     {.keyword = u"ACTIVATION",
      .read = GobRead::Option,

@@ -38,9 +38,9 @@ constexpr GobRow YesNo(std::u16string_view keyword, std::int32_t* (*number)(RPOb
 }
 
 constexpr std::array<GobRow, 26> kRows = {{
-    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
+    kAccessibleDescription<P>,
+    kAccessibleName<P>,
+    kAccessibleRole<P>,
     kAttributes,
     kName,
     kPointer,

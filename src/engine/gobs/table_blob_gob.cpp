@@ -21,9 +21,9 @@ using P = RPTableBlobPart;
 using namespace gob_rows;
 
 constexpr std::array<GobRow, 26> kRows = {{
-    {.keyword = u"ACCESSIBLEDESCRIPTION", .slot = &rpOwnSlot<&P::accessibleDescription>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLENAME", .slot = &rpOwnSlot<&P::accessibleName>, .valueKind = 37},
-    {.keyword = u"ACCESSIBLEROLE", .read = GobRead::Number, .number = &rpOwnNumber<&P::accessibleRole>},
+    kAccessibleDescription<P>,
+    kAccessibleName<P>,
+    kAccessibleRole<P>,
     kAttributes,
     kBand,
     {.keyword = u"BORDER", .slot = &rpOwnSlot<&P::border>, .geometry = GobGeometry::Border},

@@ -63,8 +63,8 @@ int RPRecordpane::GetCurrentEditRect(platform::Rect& rect) {
       return 0;
     }
   }
-  const bool plainEdit =
-      (column.editStyle & 0xFF) == 0 || column.HasStyle(EditStyle::Edit) || column.HasStyle(EditStyle::EditMask);
+  const bool plainEdit = edit_options::Style(column.editStyle) == 0 || column.HasStyle(EditStyle::Edit) ||
+                         column.HasStyle(EditStyle::EditMask);
   if (!plainEdit) {
     // TODO: check boxes, radio buttons, drop-down lists and the ink and rich-text editors measure their editor's
     // rectangle as the in-place editor does, once it exists.

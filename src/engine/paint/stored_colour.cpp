@@ -6,22 +6,22 @@ namespace rp {
 
 platform::Colour rpResolveColour(std::uint32_t colour) {
   using namespace platform;
-  if ((colour & 0x40000000) != 0) {
+  if ((colour & kColourWindow) != 0) {
     return GetSysColor(COLOR_WINDOW);
   }
-  if ((colour & 0x10000000) != 0) {
+  if ((colour & kColourAppWorkspace) != 0) {
     return GetSysColor(COLOR_APPWORKSPACE);
   }
-  if ((colour & 0x20000000) != 0) {
+  if ((colour & kColourTransparent) != 0) {
     return GetSysColor(COLOR_WINDOW);
   }
-  if ((colour & 0x4000000) != 0) {
+  if ((colour & kColourButtonFace) != 0) {
     return GetSysColor(COLOR_BTNFACE);
   }
-  if ((colour & 0x2000000) != 0) {
+  if ((colour & kColourWindowText) != 0) {
     return GetSysColor(COLOR_WINDOWTEXT);
   }
-  if ((colour & 0x8000000) != 0) {
+  if ((colour & kColourSystemIndex) != 0) {
     const std::uint32_t index = colour & 0xFFFF;
     if (index < 128) {
       return GetSysColor(static_cast<int>(index));
@@ -38,7 +38,7 @@ platform::Colour rpResolveColour(std::uint32_t colour) {
         return 0xFFFFFF;
     }
   }
-  return colour & 0xFFFFFF;
+  return colour & kColourRgb;
 }
 
 }  // namespace rp

@@ -8,8 +8,13 @@
 
 namespace rp {
 
+inline constexpr std::uint32_t kColourWindow = 0x40000000;
 inline constexpr std::uint32_t kColourTransparent = 0x20000000;  // also "the window colour" when resolved
+inline constexpr std::uint32_t kColourAppWorkspace = 0x10000000;
+inline constexpr std::uint32_t kColourSystemIndex = 0x8000000;  // a system colour index in the low bits
+inline constexpr std::uint32_t kColourButtonFace = 0x4000000;
 inline constexpr std::uint32_t kColourWindowText = 0x2000000;
+inline constexpr std::uint32_t kColourRgb = 0xFFFFFF;  // the RGB value's bits
 
 constexpr bool rpIsTransparentColour(std::uint32_t colour) {
   return (colour & kColourTransparent) != 0;

@@ -64,4 +64,47 @@ void SetFieldValue(EditMask::Model& m, const MaskField& f, int value);
 // The year a two-digit year field means: 30 to 99 in the 1900s, 00 to 29 in the 2000s.
 int ExpandTwoDigitYear(int yy);
 
+// The helpers that the mask's editing, spinning and conversions share.
+namespace mask_model {
+
+using Model = EditMask::Model;
+
+bool IsDigit(char16_t c);
+char16_t ToUpper(char16_t c);
+char16_t ToLower(char16_t c);
+bool IsEditable(const MaskSlot& slot);
+// The character a slot takes for `c` (case applied), or 0 when it takes none.
+char16_t Fit(const MaskSlot& slot, char16_t c);
+
+struct FieldLimits {
+  int min;
+  int max;
+};
+FieldLimits LimitsOf(const MaskPattern& p, const MaskField& f);
+bool FieldBlank(const Model& m, const MaskField& f);
+int SlotCount(const Model& m);
+// The first editable slot at or after `from`, or -1.
+int NextEditable(const Model& m, int from);
+// The last editable slot before `before`, or -1.
+int PreviousEditable(const Model& m, int before);
+// The caret position after typing into slot `slot`: past the slot and any literals behind it.
+int CaretAfter(const Model& m, int slot);
+// Whether the digits of a field could still make a valid field, blanks read as the best digits.
+bool FieldCanBeValid(const Model& m, const MaskField& f);
+bool IsStringKind(const MaskPattern& p);
+
+// A caret in a number mask: in the integer or the fraction, by digit.
+struct NumberCaret {
+  bool inFraction = false;
+  int index = 0;  // into Model::integer (may be 0 in the padding) or Model::fraction
+};
+NumberCaret LocateNumberCaret(const Model& m, const NumberLayout& l, int caret);
+int NumberCaretPosition(const Model& m, const NumberLayout& l, const NumberCaret& c);
+// Drops leading zeros of the integer, moving the caret index with them.
+void StripLeadingZeros(Model& m, NumberCaret& c);
+// Whether the digits typed fit the mask's places.
+bool DigitsFit(const Model& m);
+
+}  // namespace mask_model
+
 }  // namespace rp::runtime

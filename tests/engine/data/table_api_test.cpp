@@ -277,13 +277,13 @@ TEST(TableApi, ColumnFormatsAndEditSettingsComeFromTheColumnObject) {
   EXPECT_EQ(std::u16string(format), u"#,##0.00");
   EXPECT_EQ(pane.GetColumnFormat(1, format, 0), -5);
   EXPECT_EQ(pane.GetColumnFormat(1, nullptr, 16), -5);
-  EXPECT_EQ(pane.GetColumnGobValue42(1), 1);  // the plain edit style
+  EXPECT_EQ(pane.GetColumnEditStyleCode(1), 1);  // the plain edit style
   // Column 2 has no column object; column 3 does not exist.
   const std::pair<int, int> codes[] = {{2, -4}, {3, -2}, {0, -2}};
   for (auto [column, code] : codes) {
     EXPECT_EQ(pane.GetColumnFormat(column, format, 16), code) << column;
     EXPECT_EQ(pane.GetColumnFormatLength(column), code) << column;
-    EXPECT_EQ(pane.GetColumnGobValue42(column), code) << column;
+    EXPECT_EQ(pane.GetColumnEditStyleCode(column), code) << column;
   }
 }
 

@@ -310,9 +310,16 @@ TEST_F(EvalTest, StringFunctions) {
                 {"replacea('abcdef', 2, 3, 'X')", "aXef"},
                 {"filla('ab', 3)", "aba"},
                 {"chara(65)", "A"}});
-  // A text the code page cannot represent gives the empty text (the test process runs in the C locale).
+  // The byte functions count in code page 1252 whatever the process's locale: the euro sign is one byte there, and
+  // a text the code page cannot represent (omega) gives the empty text or -1.
   runtime::SetDateTimeSource({});
-  ExpectValues({{"lefta(char(8364) + 'a', 2)", ""}, {"lena(char(8364))", "-1"}, {"posa(char(8364), 'a')", "-1"}});
+  ExpectValues({{"lena(char(8364) + 'a')", "2"},
+                {"asc(lefta(char(8364) + 'ab', 2)) + len(lefta(char(8364) + 'ab', 2))", "8366"},
+                {"asca(char(8364))", "128"},
+                {"asc(chara(128))", "8364"},
+                {"lefta(char(937) + 'a', 2)", ""},
+                {"lena(char(937))", "-1"},
+                {"posa(char(937), 'a')", "-1"}});
 }
 
 TEST_F(EvalTest, HostileNumbersGiveNoValueOrClampedOnes) {

@@ -115,6 +115,14 @@ void BrushPart(Archive& a, std::size_t at, RPBrushPart& b) {
   if constexpr (Archive::kReading) b.recreate = true;
 }
 
+// The accessible name and description, then the role, at `at`.
+template <class Archive, class Part>
+void AccessibilityFields(Archive& a, std::size_t at, Part& p) {
+  a.Attr(at, p.accessibleName);
+  a.Attr(at + 4, p.accessibleDescription);
+  a.Int32(at + 8, p.accessibleRole);
+}
+
 // The HTML link block: link, target, arguments text, 16-bit count, 2 bytes, then count {name text, value}.
 template <class Archive>
 void HtmlLinkField(Archive& a, std::size_t at, std::unique_ptr<RPHtmlLink>& link) {
@@ -250,38 +258,24 @@ void ColumnPart(Archive& a, RPColumnPart& p) {
   a.Int16(264, p.imeMode);
   a.Int16(270, p.accelerator);
   a.Flags(276, p.columnFlags);
-  a.Attr(280, p.accessibleName);
-  a.Attr(284, p.accessibleDescription);
-  a.Int32(288, p.accessibleRole);
+  AccessibilityFields(a, 280, p);
   // Only an ink-edit column stores its ink block; any other stores 0, and reads back without one.
+  if (p.HasStyle(EditStyle::InkEdit)) {
+    rpOwnedField(a, 292, p.ink, 20, [](auto& b, RPColumnInk& ink) {
+      b.Int32(0, ink.colour);
+      b.Int32(4, ink.height);
+      b.Int32(8, ink.width);
+      b.Int16(12, ink.penTip);
+      b.Int16(14, ink.transparency);
+      b.Int16(16, ink.rasterOperation);
+      b.Int16(18, ink.flags);
+    });
+  } else if constexpr (!Archive::kReading) {
+    a.Number(292, 0);
+  }
   if constexpr (Archive::kReading) {
-    if (p.HasStyle(EditStyle::InkEdit)) {
-      rpOwnedField(a, 292, p.ink, 20, [](auto& b, RPColumnInk& ink) {
-        b.Int32(0, ink.colour);
-        b.Int32(4, ink.height);
-        b.Int32(8, ink.width);
-        b.Int16(12, ink.penTip);
-        b.Int16(14, ink.transparency);
-        b.Int16(16, ink.rasterOperation);
-        b.Int16(18, ink.flags);
-      });
-    }
     if (p.HasStyle(EditStyle::EditMask) && (p.editStyle & kEditMaskSpin) != 0) p.editStyle &= ~kEditMaskCalendar;
     a.Reader().CheckColumn(p.column, 1);
-  } else {
-    if (p.HasStyle(EditStyle::InkEdit)) {
-      rpOwnedField(a, 292, p.ink, 20, [](auto& b, RPColumnInk& ink) {
-        b.Int32(0, ink.colour);
-        b.Int32(4, ink.height);
-        b.Int32(8, ink.width);
-        b.Int16(12, ink.penTip);
-        b.Int16(14, ink.transparency);
-        b.Int16(16, ink.rasterOperation);
-        b.Int16(18, ink.flags);
-      });
-    } else {
-      a.Number(292, 0);
-    }
   }
 }
 
@@ -293,9 +287,7 @@ void TextPart(Archive& a, RPTextPart& p) {
   HtmlLinkField(a, 220, p.htmlLink);
   a.Attr(224, p.valueIsHtml);
   a.Attr(228, p.appendedHtml);
-  a.Attr(232, p.accessibleName);
-  a.Attr(236, p.accessibleDescription);
-  a.Int32(240, p.accessibleRole);
+  AccessibilityFields(a, 232, p);
 }
 
 template <class Archive>
@@ -310,9 +302,7 @@ void ComputePart(Archive& a, RPComputePart& p) {
   a.Bool16(242, p.crosstabRepeat);
   a.Bool16(244, p.lineRemove);
   a.Bool16(248, p.multiline);
-  a.Attr(252, p.accessibleName);
-  a.Attr(256, p.accessibleDescription);
-  a.Int32(260, p.accessibleRole);
+  AccessibilityFields(a, 252, p);
 }
 
 template <class Archive>
@@ -331,9 +321,7 @@ void ButtonPart(Archive& a, RPButtonPart& p) {
     p.suppressEvents = suppressEvents ? 1 : 0;
     p.enabled = enabled ? 1 : 0;
   }
-  a.Attr(256, p.accessibleName);
-  a.Attr(260, p.accessibleDescription);
-  a.Int32(264, p.accessibleRole);
+  AccessibilityFields(a, 256, p);
 }
 
 template <class Archive>
@@ -347,9 +335,7 @@ void BitmapPart(Archive& a, RPBitmapPart& p) {
   // 140 is the loaded picture: stored as 0.
   HtmlLinkField(a, 144, p.htmlLink);
   a.Attr(148, p.appendedHtml);
-  a.Attr(152, p.accessibleName);
-  a.Attr(156, p.accessibleDescription);
-  a.Int32(160, p.accessibleRole);
+  AccessibilityFields(a, 152, p);
 }
 
 template <class Archive>
@@ -398,9 +384,7 @@ void TableBlobPart(Archive& a, RPTableBlobPart& p) {
   a.Attr(124, p.border);
   a.Int16(128, p.column);
   if constexpr (Archive::kReading) a.Reader().CheckColumn(p.column);
-  a.Attr(132, p.accessibleName);
-  a.Attr(136, p.accessibleDescription);
-  a.Int32(140, p.accessibleRole);
+  AccessibilityFields(a, 132, p);
 }
 
 template <class Archive>
@@ -429,9 +413,7 @@ void InkPicturePart(Archive& a, RPInkPicturePart& p) {
   for (std::size_t i = 0; i < std::size(ink); ++i) a.Int32(172 + 4 * i, *ink[i]);
   a.Int16(192, p.penTip);
   a.Int16(194, p.transparency);
-  a.Attr(204, p.accessibleName);
-  a.Attr(208, p.accessibleDescription);
-  a.Int32(212, p.accessibleRole);
+  AccessibilityFields(a, 204, p);
 }
 
 template <class Archive>
@@ -444,9 +426,7 @@ void CrosstabPart(Archive& a, RPCrosstabPart& p) {
   a.Int32(108, p.nestAfter);
   a.Byte(112, p.crosstabOnly);
   a.Byte(113, p.dynamic);
-  a.Attr(116, p.accessibleName);
-  a.Attr(120, p.accessibleDescription);
-  a.Int32(124, p.accessibleRole);
+  AccessibilityFields(a, 116, p);
 }
 
 // A display part of a graph: 21 words, of which 12 to 14 hold no attribute.
@@ -518,9 +498,7 @@ void OlePart(Archive& a, RPOlePart& p) {
   if constexpr (Archive::kReading) p.state = stored;
   a.Text(168, p.clientName);
   a.Int16(176, p.type);
-  a.Attr(180, p.accessibleName);
-  a.Attr(184, p.accessibleDescription);
-  a.Int32(188, p.accessibleRole);
+  AccessibilityFields(a, 180, p);
 }
 
 // The OLE object's stored data: block `binaryindex` of the data blocks {32-bit length; bytes} that travel beside
@@ -589,9 +567,7 @@ void ReportPart(Archive& a, RPReportPart& p) {
     p.trailFooter = trailFooter ? 1 : 0;
     p.showBackground = showBackground ? 1 : 0;
   }
-  a.Attr(128, p.accessibleName);
-  a.Attr(132, p.accessibleDescription);
-  a.Int32(136, p.accessibleRole);
+  AccessibilityFields(a, 128, p);
 }
 
 template <class Archive>

@@ -35,7 +35,7 @@
 namespace rp {
 
 using platform::Rect;
-using namespace edit_bits;
+using namespace edit_options;
 namespace dt = platform::draw_text;
 
 namespace {
@@ -44,7 +44,7 @@ constexpr int kLimit = 1 << 16;
 constexpr std::int16_t kBorderBox = 2;
 constexpr std::int16_t kBorderLowered = 5;
 constexpr int kRadioCheckScale = 0x20000000;
-constexpr std::uint32_t kHighlightText = 0x8000000u | platform::COLOR_HIGHLIGHTTEXT;
+constexpr std::uint32_t kHighlightText = kColourSystemIndex | platform::COLOR_HIGHLIGHTTEXT;
 
 // Keeps the instance's evaluation row for the visit and puts it back.
 class RPEvaluationRowScope {
@@ -105,11 +105,6 @@ RPCellText FormatValue(RPInstance& instance, const RPItemValue& value, ColumnTyp
   return out;
 }
 
-constexpr std::uint32_t kEditMaskUseFormat = 0x4000000;
-constexpr std::uint32_t kEditMaskAutoSkip = 0x40000000;
-constexpr std::uint32_t kEditMaskReadOnly = 0x10000000;
-constexpr std::uint32_t kEditMaskCodeTableBit = 0x8000000;
-
 // An item as an edit mask reads it: texts as texts, every number type as a double, decimals and date-times as
 // they are.
 runtime::EditMaskValue MaskValueOf(const RPItemValue& value) {
@@ -133,7 +128,7 @@ bool IsGeneralFormat(RPInstance& instance, const AttrRef& format) {
 // through its mask (evaluated for the row).
 RPCellText EditMaskText(RPInstance& instance, RPColumnPart& part, const RPColumnDef& def, const RPItemValue& value,
                         const runtime::DisplayFormat* format) {
-  const bool useFormat = (part.editStyle & kEditMaskUseFormat) != 0;
+  const bool useFormat = (part.editStyle & kMaskUseFormat) != 0;
   if (useFormat && !IsGeneralFormat(instance, part.format)) {
     return FormatValue(instance, value, def.type, format);
   }
@@ -143,11 +138,7 @@ RPCellText EditMaskText(RPInstance& instance, RPColumnPart& part, const RPColumn
   info.spinRange = part.styleRecord.editMask->spinRange.value_or(u"");
   info.spinIncrement = part.styleRecord.editMask->spinIncrement;
   info.codeTable = def.values;
-  info.options = ((part.editStyle & kEditMaskAutoSkip) != 0 ? runtime::kEditMaskAutoSkip : 0) |
-                 ((part.editStyle & kEditMaskSpin) != 0 ? runtime::kEditMaskSpin : 0) |
-                 ((part.editStyle & kEditMaskReadOnly) != 0 ? runtime::kEditMaskReadOnly : 0) |
-                 ((part.editStyle & kEditMaskCodeTableBit) != 0 ? runtime::kEditMaskCodeTable : 0) |
-                 ((part.editStyle & kEditMaskCalendar) != 0 ? runtime::kEditMaskCalendar : 0);
+  info.options = rpEditMaskOptions(part.editStyle);
   RPCellText out;
   if (const auto mask = runtime::EditMask::Create(info)) {
     out.text = mask->FormatValue(MaskValueOf(value));
@@ -349,7 +340,7 @@ class RPColumnPainter final : public IRPObjectPainter {
         return 1;
       }
     }
-    if (rpHasEditStyle(flags, kRichText)) {
+    if (rpHasEditStyle(flags, kRichEdit)) {
       const bool zeroHigh = record->flags.Has(ObjectFlag::HeightAutosize) && !names && rect.Height() == 0;
       if (themedFrame) {
         if (!zeroHigh) {
@@ -458,7 +449,7 @@ class RPColumnPainter final : public IRPObjectPainter {
     // 16. The buttons of an edit mask at the right edge; the text keeps the rest. Query mode types a masked
     // column's criteria as text (the criteria editor): its cells show no buttons.
     const bool maskButtons = rpHasEditStyle(flags, kEditMask) && !queryMode;
-    if (maskButtons && (flags & kEditMaskSpin) != 0) {
+    if (maskButtons && (flags & kMaskSpin) != 0) {
       const int width = rpEditMaskSpinWidth(dc, rect);
       // The buttons stand on the cell's opaque background; a selected cell shows none behind them.
       std::optional<platform::Colour> backing;
@@ -468,7 +459,7 @@ class RPColumnPainter final : public IRPObjectPainter {
       rpDrawEditMaskSpin(dc, {rect.right - width, rect.top, rect.right, rect.bottom}, backing);
       rect.right -= width + (themedNow ? 0 : 2);
     }
-    if (maskButtons && (flags & kEditMaskCalendar) != 0) {
+    if (maskButtons && (flags & kMaskCalendar) != 0) {
       const int width = rpEditMaskCalendarButtonWidth(dc);
       if (!(inDetail && (printing || preview))) {
         // Pressed on a selected row and on the tree's current cell.
@@ -479,7 +470,7 @@ class RPColumnPainter final : public IRPObjectPainter {
     }
     // 17. Ellipsis.
     if ((rpHasEditStyle(flags, kEdit) && (flags & kEditUseEllipsis) != 0) ||
-        (rpHasEditStyle(flags, kEditMask) && (flags & kEditMaskUseEllipsis) != 0)) {
+        (rpHasEditStyle(flags, kEditMask) && (flags & kMaskUseEllipsis) != 0)) {
       textFlags |= dt::kEndEllipsis;
     }
     // 18. A cell that names a picture file.

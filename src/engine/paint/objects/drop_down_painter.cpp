@@ -33,7 +33,7 @@ Colour Sys(int index) {
 }  // namespace
 
 std::uint32_t rpDropDownPainterFlags(std::uint32_t editStyle) {
-  if ((editStyle & 0xFF) != drop_flags::kChild) {
+  if (edit_options::Style(editStyle) != drop_flags::kChild) {
     return editStyle;
   }
   std::uint32_t flags = drop_flags::kChild;

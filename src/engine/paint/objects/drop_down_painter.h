@@ -6,21 +6,22 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/gobs/edit_style_options.h"
 #include "engine/paint/objects/cell_paint.h"
 
 namespace rp {
 
 // The drop-down bits as the painter reads them; a drop-down child's own bits are translated first.
 namespace drop_flags {
-inline constexpr std::uint32_t kList = 0x2;    // style: drop-down list
-inline constexpr std::uint32_t kChild = 0x10;  // style: drop-down child
-inline constexpr std::uint32_t kAllowEdit = 0x40000000;
-inline constexpr std::uint32_t kShowList = 0x08000000;  // the list is always shown: no button
-inline constexpr std::uint32_t kUseAsBorder = 0x04000000;
+inline constexpr std::uint32_t kList = edit_options::kDdlb;
+inline constexpr std::uint32_t kChild = edit_options::kDdrp;
+inline constexpr std::uint32_t kAllowEdit = edit_options::kDdlbAllowEdit;
+inline constexpr std::uint32_t kShowList = edit_options::kDdlbShowList;  // the list is always shown: no button
+inline constexpr std::uint32_t kUseAsBorder = edit_options::kDdlbUseAsBorder;
 // A drop-down child's own bits.
-inline constexpr std::uint32_t kChildAllowEdit = 0x80000000;
-inline constexpr std::uint32_t kChildShowList = 0x10000000;
-inline constexpr std::uint32_t kChildUseAsBorder = 0x200000;
+inline constexpr std::uint32_t kChildAllowEdit = edit_options::kDdrpAllowEdit;
+inline constexpr std::uint32_t kChildShowList = edit_options::kDdrpShowList;
+inline constexpr std::uint32_t kChildUseAsBorder = edit_options::kDdrpUseAsBorder;
 }  // namespace drop_flags
 
 // A drop-down child's word in the list's meaning (allowedit, showlist and useasborder moved, the style kept);

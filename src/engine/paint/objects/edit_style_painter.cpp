@@ -26,7 +26,7 @@
 namespace rp {
 
 using platform::Rect;
-using namespace edit_bits;
+using namespace edit_options;
 
 namespace {
 
@@ -139,7 +139,7 @@ class RPEditStyles final : public IRPEditStylePainter {
     const RPEditRecord* record = CurrentEditRecord();
     RPObjectRecord* column = CurrentColumnObject();
     if (record == nullptr || column == nullptr || !platform::IsWindow(record->companion)) return 0;
-    const std::uint32_t style = record->flags & 0xFF;
+    const std::uint32_t style = edit_options::Style(record->flags);
     if (style != drop_flags::kList && style != drop_flags::kChild) return 0;
     Rect cell = instance.edit.cachedCell;
     if (cell.left == -1) return 0;

@@ -89,7 +89,7 @@ class RPGroupBoxPainter final : public IRPObjectPainter {
     int transparency = 0;
     std::uint32_t colour = 0;
     if (selected) {
-      colour = 0x8000000u | platform::COLOR_HIGHLIGHTTEXT;
+      colour = kColourSystemIndex | platform::COLOR_HIGHLIGHTTEXT;
       dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
     } else {
       colour = static_cast<std::uint32_t>(rpNumber(instance, part.colour));

@@ -3,12 +3,12 @@
 namespace rp {
 
 namespace dt = platform::draw_text;
-using namespace edit_bits;
+using namespace edit_options;
 
 unsigned rpColumnBaseTextFlags(std::uint32_t editStyle, bool rightToLeft, bool useInternalLeading) {
   unsigned flags = dt::kNoPrefix | dt::kWordBreak;
   const bool oneLine = (rpHasEditStyle(editStyle, kEdit) && (editStyle & kEditAutoHScroll) != 0) ||
-                       (rpHasEditStyle(editStyle, kInkEdit) && (editStyle & kInkEditNoWrap) != 0) ||
+                       (rpHasEditStyle(editStyle, kInkEdit) && (editStyle & kInkAutoHScroll) != 0) ||
                        (rpHasEditStyle(editStyle, kDdlb) && (editStyle & kDdlbAutoHScroll) != 0) ||
                        (rpHasEditStyle(editStyle, kDdrp) && (editStyle & kDdrpAutoHScroll) != 0);
   if (oneLine) {

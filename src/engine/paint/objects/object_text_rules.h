@@ -7,26 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/gobs/edit_style_options.h"
 #include "platform/draw/device_context.h"
 
 namespace rp {
 
-// The edit-style word's style codes and the options these rules read.
-namespace edit_bits {
-inline constexpr std::uint32_t kEdit = 0x1, kDdlb = 0x2, kCheckBox = 0x4, kRadioButtons = 0x8, kDdrp = 0x10,
-                               kEditMask = 0x20, kInkEdit = 0x40, kRichText = 0x80;
-inline constexpr std::uint32_t kEditAutoHScroll = 0x08000000, kEditCodeTable = 0x00800000,
-                               kEditUseEllipsis = 0x00040000, kEditPassword = 0x10000000;
-inline constexpr std::uint32_t kDdlbAutoHScroll = 0x20000000, kDdlbUseAsBorder = 0x04000000;
-inline constexpr std::uint32_t kDdrpAutoHScroll = 0x40000000, kDdrpUseAsBorder = 0x00200000;
-inline constexpr std::uint32_t kEditMaskSpin = 0x20000000, kEditMaskCalendar = 0x02000000,
-                               kEditMaskUseEllipsis = 0x01000000;
-inline constexpr std::uint32_t kInkEditNoWrap = 0x08000000;
-}  // namespace edit_bits
-
 // Whether the word's style (its low byte) is `style`.
 constexpr bool rpHasEditStyle(std::uint32_t editStyle, std::uint32_t style) {
-  return (editStyle & 0xFF) == style;
+  return edit_options::Style(editStyle) == style;
 }
 
 // The column's base flags: no prefix and word break, without word break for the auto-scrolling edits, and the

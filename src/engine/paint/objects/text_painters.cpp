@@ -28,7 +28,7 @@ constexpr int kBorderLowered = 5;
 constexpr int kThemeReadOnly = 6;
 
 std::uint32_t HighlightText() {
-  return 0x8000000u | platform::COLOR_HIGHLIGHTTEXT;
+  return kColourSystemIndex | platform::COLOR_HIGHLIGHTTEXT;
 }
 
 int EscapementOf(RPInstance& instance, const std::shared_ptr<RPFontRecord>& font) {

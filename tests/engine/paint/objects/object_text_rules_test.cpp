@@ -5,7 +5,7 @@
 namespace rp {
 namespace {
 
-using namespace edit_bits;
+using namespace edit_options;
 
 TEST(ObjectTextRules, ColumnFlags) {
   const struct {
@@ -18,7 +18,7 @@ TEST(ObjectTextRules, ColumnFlags) {
       {kEdit | kEditAutoHScroll, false, false, 0x800},
       {kDdlb | kDdlbAutoHScroll, false, false, 0x800},
       {kDdrp | kDdrpAutoHScroll, false, false, 0x800},
-      {kInkEdit | kInkEditNoWrap, false, false, 0x800},
+      {kInkEdit | kInkAutoHScroll, false, false, 0x800},
       {kDdlb | kEditAutoHScroll, false, false, 0x810},  // another style's option bit does not count
       {kEdit | kEditAutoHScroll, true, true, 0xA10},
   };
