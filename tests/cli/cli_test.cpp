@@ -553,17 +553,23 @@ TEST(RecordpaneProgram, ANestedChildLongerThanAPageBreaksBetweenItsRows) {
   EXPECT_EQ(rows, 204) << "every order once";
 }
 
-// A child in an auto-sizing summary or group trailer band starts under the rows before it and goes on over the
-// pages it needs: every order once, each page headed by the child's header bands and numbered among the parent's.
+// A child in an auto-sizing summary, group trailer or group header band starts where its band does and goes on
+// over the pages it needs: every order once, each page headed by the child's header bands and numbered among the
+// parent's.
 TEST(RecordpaneProgram, ANestedChildInTheSummaryOrATrailerGoesOnOverThePages) {
   struct Case {
     std::string band, group;
     int firstCustomer;  // the orders of the customers from this one on are shown
   };
-  for (const Case& c : {Case{"summary", "", 8}, Case{"trailer.1",
-                                                     "group(level=1 header.height=0 trailer.height=30 "
-                                                     "trailer.height.autosize=yes by=(\"name\"))\n",
-                                                     1}}) {
+  for (const Case& c : {Case{"summary", "", 8},
+                        Case{"trailer.1",
+                             "group(level=1 header.height=0 trailer.height=30 "
+                             "trailer.height.autosize=yes by=(\"name\"))\n",
+                             1},
+                        Case{"header.1",
+                             "group(level=1 header.height=30 header.height.autosize=yes trailer.height=0 "
+                             "by=(\"name\"))\n",
+                             1}}) {
     const std::string name = "cli_nested_" + c.band.substr(0, c.band.find('.'));
     const std::string paths = NestedReport(8, name);
     const std::string definition = ::testing::TempDir() + name + "-band.rps";
