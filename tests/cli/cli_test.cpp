@@ -612,6 +612,32 @@ TEST(RecordpaneProgram, ANestedChildInTheSummaryOrATrailerGoesOnOverThePages) {
   }
 }
 
+// A nested child whose group has newpage starts on a fresh page: each customer with its orders on a page of its
+// own (the last one's 64 orders on two).
+TEST(RecordpaneProgram, ANestedChildWithANewpageGroupStartsOnAFreshPage) {
+  const std::string name = "cli_nested_newpage";
+  const std::string paths = NestedReport(8, name);
+  const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+  std::string text;
+  {
+    std::ifstream file(lines);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const std::string table = "number)))\n";
+  const std::size_t at = text.find(table);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + table.size(), "group(level=1 header.height=0 trailer.height=0 newpage=yes by=(\"amount\"))\n");
+  std::ofstream(lines) << text;
+  const std::vector<std::string> pages =
+      PrintPages(paths.substr(0, paths.find('\n')), paths.substr(paths.find('\n') + 1), name);
+  ASSERT_EQ(pages.size(), 9u);
+  for (std::size_t p = 0; p < 8; ++p) {
+    const std::string customer = "cust" + std::to_string(p + 1);
+    EXPECT_EQ(Occurrences(pages[p], customer), 1u) << "page " << p + 1 << "\n" << pages[p];
+    EXPECT_NE(pages[p].find("on page " + std::to_string(p + 1)), std::string::npos) << "page " << p + 1;
+  }
+}
+
 // A child in a fixed header or footer band is confined to its object there: the rows that fit are shown whole on
 // every page, and the first row that does not fit is not shown at all (rather than cut at the object's bottom).
 TEST(RecordpaneProgram, ANestedChildInAFixedHeaderOrFooterShowsOnlyTheRowsThatFit) {

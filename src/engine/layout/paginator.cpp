@@ -478,6 +478,7 @@ void RPPaginator::CloseNestedChild() {
   if (!trailFooter && !parentIsNested_ && pageHeight_ != kUnpagedHeight &&
       pageY_ < std::int64_t{pageHeight_} - ancestorsFooters_) {
     totalY_ += pageHeight_ - pageY_ - ancestorsFooters_;
+    if (state_->root != nullptr) state_->root->state3.Set(State3::PageFilled);
   } else {
     totalY_ += footerHeight_;
   }
@@ -809,7 +810,9 @@ void RPPaginator::BreakAtGroup() {
     const bool cut = noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_;
     if (!newPage) {
       breaks = !fits && !cut;
-    } else if (nestedChild_ && row_ == 0 && (fits || cut)) {
+    } else if (nestedChild_ && row_ == 0 && state_->root != nullptr && state_->root->state3.Has(State3::PageFilled) &&
+               (fits || cut)) {
+      // The child starts where the page a child before it filled ends: that is a fresh page already.
       breaks = false;
     }
   }
@@ -1083,8 +1086,10 @@ std::int32_t RPPaginator::Run(int mode) {
 
 void RPPaginator::EndOfRun() {
   RPInstance& instance = instance_;
-  // 1. The last-line bit.
+  // 1. The last-line bit, and the root's page-filled bit (a nested child's close below may set it again).
   instance.state.Clear(State::LastLine);
+  RPInstance* root = state_ != nullptr && state_->root != nullptr && nestedChild_ ? state_->root : &instance;
+  root->state3.Clear(State3::PageFilled);
   // 4. A preview run switches back.
   if (switchedToDevice_) {
     instance.state.Set(State::PrintPreview);
