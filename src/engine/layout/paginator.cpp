@@ -513,9 +513,9 @@ void RPPaginator::ReplaceGroupBands(bool headers) {
     const std::int32_t sum = GroupHeaderHeights(true, repeated);
     before_ = repeated ? RepeatedHeadersHeight() : Pixels(sum);
   } else {
-    // The trailers start below the row.
-    state_->parentPageY = Clamp32(pageY_ + rowHeight_);
-    state_->parentTotalY = Clamp32(totalY_ + rowHeight_);
+    // The trailers stand below the headers placed before the row.
+    state_->parentPageY = Clamp32(std::int64_t{pageY_} - before_);
+    state_->parentTotalY = Clamp32(std::int64_t{totalY_} - before_);
     const RPSlidingObject slides;
     // The summary that follows the last line stays in what comes after the row.
     after_ = (lastLine_ ? SummaryHeight() : 0) + Pixels(GroupTrailerHeights());
