@@ -553,17 +553,23 @@ TEST(RecordpaneProgram, ANestedChildLongerThanAPageBreaksBetweenItsRows) {
   EXPECT_EQ(rows, 204) << "every order once";
 }
 
-// A child in an auto-sizing summary or group trailer band starts under the rows before it and goes on over the
-// pages it needs: every order once, each page headed by the child's header bands and numbered among the parent's.
+// A child in an auto-sizing summary, group trailer or group header band starts where its band does and goes on
+// over the pages it needs: every order once, each page headed by the child's header bands and numbered among the
+// parent's.
 TEST(RecordpaneProgram, ANestedChildInTheSummaryOrATrailerGoesOnOverThePages) {
   struct Case {
     std::string band, group;
     int firstCustomer;  // the orders of the customers from this one on are shown
   };
-  for (const Case& c : {Case{"summary", "", 8}, Case{"trailer.1",
-                                                     "group(level=1 header.height=0 trailer.height=30 "
-                                                     "trailer.height.autosize=yes by=(\"name\"))\n",
-                                                     1}}) {
+  for (const Case& c : {Case{"summary", "", 8},
+                        Case{"trailer.1",
+                             "group(level=1 header.height=0 trailer.height=30 "
+                             "trailer.height.autosize=yes by=(\"name\"))\n",
+                             1},
+                        Case{"header.1",
+                             "group(level=1 header.height=30 header.height.autosize=yes trailer.height=0 "
+                             "by=(\"name\"))\n",
+                             1}}) {
     const std::string name = "cli_nested_" + c.band.substr(0, c.band.find('.'));
     const std::string paths = NestedReport(8, name);
     const std::string definition = ::testing::TempDir() + name + "-band.rps";
@@ -603,6 +609,32 @@ TEST(RecordpaneProgram, ANestedChildInTheSummaryOrATrailerGoesOnOverThePages) {
         EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), shown ? 1u : 0u) << c.band << " " << order;
       }
     }
+  }
+}
+
+// A nested child whose group has newpage starts on a fresh page: each customer with its orders on a page of its
+// own (the last one's 64 orders on two).
+TEST(RecordpaneProgram, ANestedChildWithANewpageGroupStartsOnAFreshPage) {
+  const std::string name = "cli_nested_newpage";
+  const std::string paths = NestedReport(8, name);
+  const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+  std::string text;
+  {
+    std::ifstream file(lines);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const std::string table = "number)))\n";
+  const std::size_t at = text.find(table);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + table.size(), "group(level=1 header.height=0 trailer.height=0 newpage=yes by=(\"amount\"))\n");
+  std::ofstream(lines) << text;
+  const std::vector<std::string> pages =
+      PrintPages(paths.substr(0, paths.find('\n')), paths.substr(paths.find('\n') + 1), name);
+  ASSERT_EQ(pages.size(), 9u);
+  for (std::size_t p = 0; p < 8; ++p) {
+    const std::string customer = "cust" + std::to_string(p + 1);
+    EXPECT_EQ(Occurrences(pages[p], customer), 1u) << "page " << p + 1 << "\n" << pages[p];
+    EXPECT_NE(pages[p].find("on page " + std::to_string(p + 1)), std::string::npos) << "page " << p + 1;
   }
 }
 

@@ -102,6 +102,7 @@ enum class State3 : std::uint32_t {
   PrintPreviewOutline = 0x800,      // "PRINT.PREVIEW.OUTLINE"
   SwitchingLayout = 0x200,          // the engine itself activates a keyboard layout
   ScrollByPage = 0x4000,
+  PageFilled = 0x20000,  // of a root: a nested child filled the rest of its page; cleared at the end of every run
   ReplaceTabWithSpace = 0x40000,  // "REPLACETABWITHSPACE"
   LineCommandRunning = 0x80000,   // a line or page move of the scroll engine runs; a scroll-to-row meanwhile is dropped
   GeneratingXslFo = 0x100000,     // an XSL-FO document is being generated: page numbers become FO elements

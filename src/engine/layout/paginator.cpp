@@ -478,6 +478,7 @@ void RPPaginator::CloseNestedChild() {
   if (!trailFooter && !parentIsNested_ && pageHeight_ != kUnpagedHeight &&
       pageY_ < std::int64_t{pageHeight_} - ancestorsFooters_) {
     totalY_ += pageHeight_ - pageY_ - ancestorsFooters_;
+    if (state_->root != nullptr) state_->root->state3.Set(State3::PageFilled);
   } else {
     totalY_ += footerHeight_;
   }
@@ -508,8 +509,9 @@ void RPPaginator::ReplaceGroupBands(bool headers) {
   StorePosition();
   if (headers) {
     const RPSlidingObject slides;
-    const std::int32_t sum = GroupHeaderHeights(true);
-    before_ = pageBroke_ && instance.treeNodes == nullptr ? RepeatedHeadersHeight() : Pixels(sum);
+    const bool repeated = pageBroke_ && instance.treeNodes == nullptr;
+    const std::int32_t sum = GroupHeaderHeights(true, repeated);
+    before_ = repeated ? RepeatedHeadersHeight() : Pixels(sum);
   } else {
     // The trailers stand below the headers placed before the row.
     state_->parentPageY = Clamp32(std::int64_t{pageY_} - before_);
@@ -552,35 +554,64 @@ std::int32_t RPPaginator::GroupBandUnits(RPBandRecord* band, std::int32_t row) {
   return units;
 }
 
+bool RPPaginator::RepeatedHeaderStands(std::size_t level) const {
+  const auto& groups = instance_.groups;
+  const bool anySuppresses = std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g->headerSuppress; });
+  if (!anySuppresses) return true;
+  const std::int16_t breaking = groupBreak_ != nullptr ? groupBreak_->firstGroup : kNoGroup;
+  const bool inBreak = breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking;
+  return inBreak || !groups[level]->headerSuppress;
+}
+
+std::int32_t RPPaginator::GroupHeaderUnits(std::size_t level, bool stands, std::int64_t& offset) {
+  RPBandRecord* header = instance_.groups[level]->header.get();
+  std::int32_t units = 0;
+  if (stands && header != nullptr && header->heightAutosize && state_ != nullptr && layout_ != nullptr && device_ &&
+      breaksActive_ && pageHeight_ >= 1 && pageHeight_ != kUnpagedHeight && HoldsReports(*header)) {
+    // The header's reports are laid out in the pages from where the header starts, below the headers above it.
+    const std::int64_t savedPage = pageY_, savedTotal = totalY_;
+    pageY_ += offset;
+    totalY_ += offset;
+    StorePosition();
+    state_->band = header;
+    const FlagWord<NestedPrintFlag, std::uint16_t> saved = state_->flags;
+    units = layout_->BandHeightForRow(*header, row_);
+    state_->flags = saved;
+    state_->band = nullptr;
+    pageY_ = savedPage;
+    totalY_ = savedTotal;
+    StorePosition();
+  } else {
+    units = GroupBandUnits(header, row_);
+  }
+  if (stands) offset += Pixels(units);
+  return units;
+}
+
 std::int32_t RPPaginator::RepeatedHeadersHeight() {
   const auto& groups = instance_.groups;
   if (groups.empty()) return 0;
-  const bool anySuppresses = std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g->headerSuppress; });
-  const std::int16_t breaking = groupBreak_ != nullptr ? groupBreak_->firstGroup : kNoGroup;
-  std::int64_t units = 0;
+  std::int64_t units = 0, offset = 0;
   for (std::size_t level = 0; level < groups.size(); ++level) {
-    RPGroupRecord& group = *groups[level];
-    bool counts = true;
-    if (anySuppresses) {
-      const bool inBreak = breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking;
-      counts = inBreak || !group.headerSuppress;
-    }
-    if (counts) units += GroupBandUnits(group.header.get(), row_);
+    const bool counts = RepeatedHeaderStands(level);
+    const std::int32_t height = GroupHeaderUnits(level, counts, offset);
+    if (counts) units += height;
   }
   return Pixels(Clamp32(units));
 }
 
-std::int32_t RPPaginator::GroupHeaderHeights(bool allGroups) {
+std::int32_t RPPaginator::GroupHeaderHeights(bool allGroups, bool repeated) {
   if (groupBreak_ == nullptr) return 0;
   const auto& groups = instance_.groups;
   groupBreak_->headerHeights.resize(groups.size(), 0);
   const std::int16_t breaking = groupBreak_->firstGroup;
   const RPTree* tree = instance_.treeNodes.get();
-  std::int64_t sum = 0;
+  std::int64_t sum = 0, offset = 0;
   for (std::size_t level = 0; level < groups.size(); ++level) {
-    const std::int32_t units = GroupBandUnits(groups[level]->header.get(), row_);
-    groupBreak_->headerHeights[level] = units;
     const bool counted = allGroups || (breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking);
+    const bool stands = repeated ? RepeatedHeaderStands(level) : counted;
+    const std::int32_t units = GroupHeaderUnits(level, stands, offset);
+    groupBreak_->headerHeights[level] = units;
     if (!counted) continue;
     if (TreeType() == 1 && tree != nullptr &&
         !tree->IsNodeVisible(row_, rpTreeLevelOfGroup(instance_, static_cast<std::int32_t>(level))))
@@ -613,7 +644,7 @@ void RPPaginator::AddGroupBands() {
   // 1. The group bands of the break are measured afresh for the row.
   const RPSlidingObject slides;
   // 2. and 3.
-  const std::int32_t headers = Pixels(GroupHeaderHeights(false));
+  const std::int32_t headers = Pixels(GroupHeaderHeights(false, before_ != 0));
   const std::int32_t trailers = Pixels(GroupTrailerHeights());
   // 4. A page that starts here repeats the headers already: only the trailers are added.
   if (before_ == 0) before_ = headers;
@@ -779,7 +810,9 @@ void RPPaginator::BreakAtGroup() {
     const bool cut = noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_;
     if (!newPage) {
       breaks = !fits && !cut;
-    } else if (nestedChild_ && row_ == 0 && (fits || cut)) {
+    } else if (nestedChild_ && row_ == 0 && state_->root != nullptr && state_->root->state3.Has(State3::PageFilled) &&
+               (fits || cut)) {
+      // The child starts where the page a child before it filled ends: that is a fresh page already.
       breaks = false;
     }
   }
@@ -915,6 +948,8 @@ void RPPaginator::RowSteps(std::int32_t row) {
     rowMoved_ = true;
     totalY_ += before_;
     pageY_ += before_;
+    // Headers whose reports go on over pages leave the row on the page they end on.
+    FoldPages();
   }
   // 15. The page holds the row; the row's y is where its detail starts.
   if (!pageBroke_ && table_ != nullptr && !table_->entries.empty()) table_->entries.back().lastRow = row;
@@ -1051,8 +1086,10 @@ std::int32_t RPPaginator::Run(int mode) {
 
 void RPPaginator::EndOfRun() {
   RPInstance& instance = instance_;
-  // 1. The last-line bit.
+  // 1. The last-line bit, and the root's page-filled bit (a nested child's close below may set it again).
   instance.state.Clear(State::LastLine);
+  RPInstance* root = state_ != nullptr && state_->root != nullptr && nestedChild_ ? state_->root : &instance;
+  root->state3.Clear(State3::PageFilled);
   // 4. A preview run switches back.
   if (switchedToDevice_) {
     instance.state.Set(State::PrintPreview);

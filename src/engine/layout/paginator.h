@@ -99,7 +99,13 @@ class RPPaginator {
   void RefreshBandHeights();
   std::int32_t GroupBandUnits(RPBandRecord* band, std::int32_t row);
   std::int32_t RepeatedHeadersHeight();
-  std::int32_t GroupHeaderHeights(bool allGroups);
+  // `repeated`: the headers stand as repeated at the top of a page (else those of the break do).
+  std::int32_t GroupHeaderHeights(bool allGroups, bool repeated);
+  // Whether the header of `level` is among those repeated at the top of a page for the row.
+  bool RepeatedHeaderStands(std::size_t level) const;
+  // The header of `level` for the row (units). One that `stands` above the row at `offset` pixels below the row's
+  // position lays its nested reports out in the pages from there, when it auto-sizes; `offset` then grows by it.
+  std::int32_t GroupHeaderUnits(std::size_t level, bool stands, std::int64_t& offset);
   std::int32_t GroupTrailerHeights();
   void AddGroupBands();
   void MeasureDetailRow();
