@@ -6,6 +6,7 @@
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/nested_sharing.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
@@ -147,7 +148,8 @@ void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
 
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values) {
   // A table that shows another's rows retrieves through the one that owns them.
-  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance) {
+  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance &&
+      rpShowsSharedRows(*instance.table)) {
     return rpTableRetrieve(*instance.table->shareMaster, redraw, values);
   }
   const PromptScope prompt(instance);
@@ -213,7 +215,8 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
 
 int rpRetrieveFetchMore(RPInstance& instance, bool all) {
   // The open retrieve of a sharing client is its master's.
-  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance) {
+  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance &&
+      rpShowsSharedRows(*instance.table)) {
     return rpRetrieveFetchMore(*instance.table->shareMaster, all);
   }
   RPRetrieveBase* driver = DriverOf(instance);
