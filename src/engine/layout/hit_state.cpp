@@ -22,7 +22,8 @@ namespace {
 constexpr std::int16_t kOutsideTabOrder = 32766;
 
 // The editor's rectangle of a check box (its label's text), radio buttons (the chosen button's text) or a
-// drop-down (its text part beside the button, at least the column font's height plus 2 high), for `row` 0-based.
+// drop-down (its text part beside the button; one that takes typing at least the column font's height plus 2
+// high), for `row` 0-based.
 // False when the paint service cannot place it (no label, fewer than two buttons, the cell not shown).
 bool MeasureStyledEditor(RPRecordpane& presentation, RPObjectRecord& object, std::int32_t row, platform::Rect& rect) {
   RPPaintService* paint = presentation.PaintService();
