@@ -112,10 +112,17 @@ TEST_F(NestedSharing, TheChildShowsTheMastersRowsForTheCurrentParentRowOnly) {
   EXPECT_EQ(ChildIds(1), (IdList{21, 22, 23}));
   EXPECT_EQ(Ids(*master_), (IdList{7, 2, 3, 4}));
 
-  // The master's rows are made again: the child goes on sharing them.
+  // The master's rows are made again, also while the child shows them: it goes on sharing them.
+  ASSERT_EQ(Acquire(0), child_);
+  rpResetRows(*master_->table);
+  EXPECT_TRUE(Ids(*child_).empty());
+  ASSERT_EQ(master_->table->primary->StoreItemAt(0, 1, 6), ItemAccess::Done);
+  EXPECT_EQ(Ids(*child_), (IdList{6}));
+  rpReleaseNestedChild(*child_);
   rpResetRows(*master_->table);
   ASSERT_EQ(master_->table->primary->StoreItemAt(0, 1, 5), ItemAccess::Done);
   EXPECT_EQ(ChildIds(0), (IdList{5}));
+  EXPECT_EQ(ChildIds(1), (IdList{21, 22, 23}));
 
   // Off, from either side, the row's own rows come back, also into a child installed for the row.
   for (RPInstance* side : {child_, master_.get()}) {
