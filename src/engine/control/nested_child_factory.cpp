@@ -96,6 +96,11 @@ void RetrieveChild(RPInstance& parent, RPInstance& child, RPReportPart& part) {
   RPInstance& root = RootOf(parent);
   RPTableRecord* rootTable = root.table.get();
   RPTransaction* transaction = rootTable != nullptr ? rootTable->hostTransaction : nullptr;
+  // Without one, a transaction the root keeps in use for its nested reports while it retrieves (one of its own
+  // connection settings) serves this retrieve only: it is released when the root's retrieve ends.
+  RPTransaction* const borrowed =
+      transaction == nullptr && rootTable != nullptr ? rootTable->activeTransaction : nullptr;
+  if (borrowed != nullptr) transaction = borrowed;
   if (transaction == nullptr && rootTable != nullptr) {
     // The root's host may attach a transaction to the root's table when told that it has none.
     NotifyHost(root, static_cast<HostEvent>(kEventNoTransaction));
@@ -107,6 +112,7 @@ void RetrieveChild(RPInstance& parent, RPInstance& child, RPReportPart& part) {
   link.flags.Set(NestedLinkFlag::OwnRetrieval);
   rpTableRetrieve(child, false, values.empty() ? nullptr : &values);
   link.flags.Clear(NestedLinkFlag::OwnRetrieval);
+  if (borrowed != nullptr && table.hostTransaction == borrowed) table.hostTransaction = nullptr;
 }
 
 // The rows the creating parent row's entry keeps, made again in the child's Primary buffer item by item, with

@@ -11,6 +11,7 @@ namespace rp {
 
 struct RPInstance;
 struct RPObjectRecord;
+struct RPNestedRowEntry;
 
 enum class NestedLinkFlag : std::uint16_t {
   PaginationMark1 = 0x0100,
@@ -37,6 +38,9 @@ struct RPNestedLink {
   std::int32_t y = 0;
   FlagWord<NestedLinkFlag, std::uint16_t> flags;
   platform::Rect visible;  // where the child was last drawn, window pixels of the parent
+  // The parent row's entry for which the child shows a share master's rows (engine/data/nested_sharing.h); null
+  // when it shares none.
+  RPNestedRowEntry* sharingEntry = nullptr;
 };
 
 }  // namespace rp

@@ -7,6 +7,7 @@
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_row_state.h"
+#include "engine/data/nested_sharing.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/swap_file.h"
@@ -144,7 +145,7 @@ std::int32_t RPDataBuffer::AppendNewRow() {
   if (table_ == nullptr) {
     return -1;
   }
-  if (table_->masterTable != nullptr) {
+  if (rpShowsSharedRows(*table_)) {
     // A client's rows are the master's: the master makes the row, and every client, this one too, follows.
     RPDataBuffer* master = rpBufferByNumber(*table_->masterTable, static_cast<int>(Id()), true);
     return master != nullptr ? master->AppendNewRow() : -1;
@@ -506,7 +507,7 @@ void rpMakeBuffers(RPTableRecord& table) {
 }
 
 RPTableRecord& rpRowOwner(RPTableRecord& table) {
-  return table.masterTable != nullptr ? *table.masterTable : table;
+  return rpShowsSharedRows(table) ? *table.masterTable : table;
 }
 
 const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {

@@ -11,6 +11,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_sharing.h"
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/retrieve_statement.h"
 #include "engine/data/row_sharing.h"
@@ -25,6 +26,8 @@ namespace rp {
 RPNestedRowEntry::RPNestedRowEntry() = default;
 
 RPNestedRowEntry::~RPNestedRowEntry() {
+  // A child that shares a master's rows for this row stops: the row goes.
+  rpEndNestedSharingOf(*this);
   // A child that still shows these rows lets go of them first: it must not keep rows that are freed.
   if (child != nullptr && child->table != nullptr) {
     RPTableRecord& table = *child->table;
@@ -100,10 +103,6 @@ void SaveInto(std::unique_ptr<Buffer>& into, const RPDataBuffer& from, RPInstanc
   into->CopyRowsFrom(from);
 }
 
-void Install(RPDataBuffer* into, const RPDataBuffer* saved) {
-  if (into != nullptr && saved != nullptr) into->CopyRowsFrom(*saved);
-}
-
 void Store(RPInstance& child, std::int32_t row) {
   RPNestedLink* link = LinkOf(child);
   if (link == nullptr || link->parent == nullptr || child.table == nullptr) return;
@@ -111,9 +110,12 @@ void Store(RPInstance& child, std::int32_t row) {
       rpGetNestedRowEntry(*link->parent, link->nestedNumber - 1, row, static_cast<NestedBand>(link->band));
   if (entry == nullptr) return;
   RPTableRecord& table = *child.table;
-  if (table.primary) SaveInto(entry->primary, *table.primary, child);
-  if (table.filter) SaveInto(entry->filter, *table.filter, child);
-  if (table.deleted) SaveInto(entry->deleted, *table.deleted, child);
+  // Rows the child shows of a share master stay the master's: the entry keeps the row's own.
+  if (link->sharingEntry != entry && !rpShowsSharedRows(table)) {
+    if (table.primary) SaveInto(entry->primary, *table.primary, child);
+    if (table.filter) SaveInto(entry->filter, *table.filter, child);
+    if (table.deleted) SaveInto(entry->deleted, *table.deleted, child);
+  }
   RPInstance* root = &child;
   while (IsNestedLevel(*root)) root = root->nestedLink->parent;
   rpMarkNestedReportsStale(*root);
@@ -266,11 +268,7 @@ RPInstance* rpAcquireNestedChild(RPInstance& parent, int number0, std::int32_t r
     child.resolution.screenDpiY = parent.resolution.screenDpiY;
   }
   if (!link->flags.Has(NestedLinkFlag::OwnRetrieval)) {
-    RPTableRecord& table = *child.table;
-    rpMakeBuffers(table);
-    Install(table.primary.get(), entry->primary.get());
-    Install(table.filter.get(), entry->filter.get());
-    Install(table.deleted.get(), entry->deleted.get());
+    rpInstallNestedRows(child, *entry);
     // The results and the layout of the installed rows are computed when first read.
     rpMarkAggregatesDirty(child);
     ++child.rowChanges;
@@ -460,6 +458,11 @@ int RPNestedReport::ClearChildData() {
                                 ? rpGetNestedRowEntry(*parent_, child_->nestedLink->nestedNumber - 1, row_,
                                                       static_cast<NestedBand>(child_->nestedLink->band))
                                 : nullptr;
+  if (entry != nullptr && child_->nestedLink->sharingEntry == entry) {
+    // A share master's rows are not the child's to free: the sharing ends, and the row's own rows go.
+    rpEndNestedSharingOf(*entry);
+    rpInstallNestedRows(*child_, *entry);
+  }
   for (RPDataBuffer* buffer : {static_cast<RPDataBuffer*>(table.deleted.get()),
                                static_cast<RPDataBuffer*>(table.filter.get()), table.primary.get()}) {
     if (buffer == nullptr) continue;

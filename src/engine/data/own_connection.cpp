@@ -14,10 +14,14 @@
 
 namespace rp {
 
+bool rpHasOwnConnectionSettings(const RPTableRecord& table) {
+  return !table.connection.dbms.empty() || !table.connection.database.empty();
+}
+
 std::unique_ptr<RPTransaction> rpConnectOwnTransaction(RPInstance& instance, RPTableRecord& table) {
   const RPConnectionSettings& own = table.connection;
   table.lastDbErrorCode = -1;
-  if (!own.dbms.empty() || !own.database.empty()) {
+  if (rpHasOwnConnectionSettings(table)) {
     const runtime::DbConnectionSettings settings{own.dbms,     own.logId,  own.logPassword,      own.server,
                                                  own.database, own.userId, own.databasePassword, own.dbParameter};
     auto transaction = std::make_unique<RPTransaction>();

@@ -13,6 +13,9 @@ struct RPTransaction;
 // Raised (always) when a table has no settings to connect with: the host may attach a transaction meanwhile.
 inline constexpr std::uint16_t kEventNoTransaction = 2341;
 
+// Whether the table names connection settings of its own: a DBMS or a database.
+bool rpHasOwnConnectionSettings(const RPTableRecord& table);
+
 // A new transaction made from the table's connection settings (a DBMS or a database must be named). Without
 // settings, event 2341 is raised first; when the host attached a transaction to the table during it, null is
 // answered with no error and the caller takes the table's host transaction. On failure the table's last database

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/database_error_box.h"
 #include "engine/data/host_database.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/nested_sharing.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/regroup.h"
@@ -37,7 +40,9 @@ bool NestedChild(const RPInstance& instance) {
 
 // The presentation object whose rows this one shows, or null.
 RPRecordpane* ShareMaster(const RPInstance& instance) {
-  if (instance.table == nullptr || instance.table->shareMaster == nullptr) return nullptr;
+  if (instance.table == nullptr || instance.table->shareMaster == nullptr || !rpShowsSharedRows(*instance.table)) {
+    return nullptr;
+  }
   return instance.table->shareMaster->presentation.get();
 }
 
@@ -169,16 +174,29 @@ int RPRecordpane::ShareData(RPInstance& target) {
   if (RPRecordpane* master = ShareMaster(instance_)) {
     return master->ShareData(target);
   }
-  // TODO: a nested-report target stands for its child of the parent's current row, once a row entry can hold rows
-  // that a share master owns (an entry frees the rows it holds).
-  if (NestedChild(target)) {
-    return kRefused;
+  // A nested-report target stands for its child of the parent's current row, installed while the sharing is set
+  // up; the child shares for that row.
+  const bool nested = NestedChild(target);
+  RPNestedReport parentRow(true);
+  if (nested) {
+    RPInstance* parent = rpNestedParent(target);
+    if (parent == nullptr || parent->table == nullptr ||
+        parentRow.Attach(*parent, target.nestedLink->nestedNumber - 1, parent->table->currentRow,
+                         static_cast<NestedBand>(target.nestedLink->band)) != &target) {
+      return kRefused;
+    }
   }
   // Sharing is set up on the data rows: query mode stays off on both sides meanwhile.
   const RPQueryModeOff mine(instance_);
   const RPQueryModeOff theirs(target);
   target.table->queryCriteria.reset();
-  return rpShareRows(*instance_.table, *target.table);
+  if (!nested) {
+    return rpShareRows(*instance_.table, *target.table);
+  }
+  const int result = rpShareRowsWithNestedChild(*instance_.table, target);
+  // The parent lays the row out again with the rows its child shows now.
+  if (result == 0) rpStoreInstalledNestedChild(target);
+  return result;
 }
 
 int RPRecordpane::ShareDataOff() {

@@ -8,6 +8,7 @@
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/nested_sharing.h"
 #include "engine/data/regroup.h"
 #include "engine/data/row_record.h"
 #include "engine/data/row_sharing.h"
@@ -136,7 +137,21 @@ void rpResetRows(RPTableRecord& table) {
     return;
   }
   const std::vector<RPTableRecord*> clients = owner.clientTables;
-  rpStopSharing(owner, owner);
+  // A nested child goes on sharing for its parent row: it only lets go of the rows that go now. Every other client
+  // stops, and joins again below.
+  std::vector<bool> nested(clients.size());
+  for (std::size_t k = 0; k < clients.size(); ++k) {
+    RPTableRecord& client = *clients[k];
+    nested[k] = rpSharesForNestedRow(client);
+    if (!nested[k]) {
+      rpStopSharing(owner, client);
+      continue;
+    }
+    if (!rpShowsSharedRows(client)) continue;  // installed for another parent row, it shows that row's rows
+    for (int number : {0, 1, 2}) {
+      if (RPDataBuffer* buffer = rpBufferByNumber(client, number)) buffer->Forget();
+    }
+  }
   // The nested-report children of the Primary rows go first: they name their parent rows.
   if (owner.instance != nullptr && owner.instance->state2.Has(State2::HasNestedReports)) {
     rpDiscardRowObjects(*owner.instance);
@@ -155,8 +170,13 @@ void rpResetRows(RPTableRecord& table) {
     if (instance->window) platform::InvalidateRect(instance->window, nullptr, true);
   }
   // TODO: the view drops its cached graphs and refreshes its OLE objects once graphs and OLE objects exist.
-  for (RPTableRecord* client : clients) {
-    rpShareRows(owner, *client);
+  for (std::size_t k = 0; k < clients.size(); ++k) {
+    RPTableRecord& client = *clients[k];
+    if (!nested[k]) {
+      rpShareRows(owner, client);
+    } else if (client.masterTable == &owner) {  // its entry may have gone with the master's rows
+      rpRefreshShareClient(client, owner);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_sharing.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
@@ -43,7 +44,8 @@ void ForEachMasterRow(RPTableRecord& master, Visit visit) {
 
 void CopyBuffer(RPTableRecord& client, RPTableRecord& master, int number) {
   RPDataBuffer* from = rpBufferByNumber(master, number);
-  if (from == nullptr) {
+  // A nested child installed for a parent row it does not share for shows that row's own rows.
+  if (from == nullptr || !rpShowsSharedRows(client)) {
     return;
   }
   if (number == 0 && client.primary == nullptr) {
@@ -85,16 +87,20 @@ int rpShareRows(RPTableRecord& master, RPTableRecord& client) {
     rpStopSharing(client, client);
   }
   rpResetRows(client);
+  rpJoinShareMaster(master, client);
+  return 0;
+}
+
+void rpJoinShareMaster(RPTableRecord& master, RPTableRecord& client) {
   rpAddShareClient(master, client);
   rpCopySharedBuffers(client, master);
   client.currentRow = -1;
-  client.currentEntry = 65535;
+  client.currentEntry = kNoCurrentEntry;
   rpRefreshShareClient(client, master);
   // The client's drop-down children retrieve with its connection.
   if (client.instance != nullptr && client.instance->presentation) {
     client.instance->presentation->ShareDropDownConnection(nullptr, client.hostTransaction);
   }
-  return 0;
 }
 
 void rpAddShareClient(RPTableRecord& master, RPTableRecord& client) {
@@ -149,6 +155,7 @@ void rpStopSharing(RPTableRecord& master, RPTableRecord& target) {
     target.viewNumber = 0;
     target.masterTable = nullptr;
     target.shareMaster = nullptr;
+    rpNestedSharingEnded(target);
   }
   master.nextViewNumber = static_cast<std::uint16_t>(master.clientTables.size() + 1);
   for (std::size_t k = 0; k < master.clientTables.size(); ++k) {
@@ -230,7 +237,7 @@ void rpRefreshShareClient(RPTableRecord& client, RPTableRecord& master) {
   }
   rpCopySharedBuffers(client, master);
   client.currentRow = -1;
-  client.currentEntry = 65535;
+  client.currentEntry = kNoCurrentEntry;
   if (client.instance != nullptr) {
     client.instance->state.Set(State::RecomputePending);
     rpRegroupNow(*client.instance);

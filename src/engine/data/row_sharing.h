@@ -15,6 +15,9 @@ bool rpTablesCompatible(const RPTableRecord& table, const RPTableRecord& other);
 // is left alone; one that shares with another master, or has clients of its own, stops first; its own rows are
 // discarded.
 int rpShareRows(RPTableRecord& master, RPTableRecord& client);
+// The client, holding no rows, joins the master (rpAddShareClient), takes its rows and shows them from the top;
+// its drop-down children retrieve with its connection.
+void rpJoinShareMaster(RPTableRecord& master, RPTableRecord& client);
 // The client takes the next view slot and the master's storage mode.
 void rpAddShareClient(RPTableRecord& master, RPTableRecord& client);
 // Removes view slot `slot` from every row of the master.

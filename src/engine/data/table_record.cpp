@@ -3,6 +3,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_sharing.h"
 #include "engine/data/query_criteria.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/swap_file.h"
@@ -17,6 +18,8 @@ RPTableRecord::~RPTableRecord() {
   // The rows that query mode keeps aside go while the table they are laid out for still stands.
   queryCriteria.reset();
   if (masterTable != nullptr) {
+    // A nested child's entry keeps its own rows; none are installed in this table again.
+    rpForgetNestedSharing(*this);
     rpStopSharing(*masterTable, *this);
   }
   if (!clientTables.empty()) {

@@ -2,10 +2,13 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/nested_sharing.h"
+#include "engine/data/own_connection.h"
 #include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
@@ -17,6 +20,8 @@
 #include "engine/data/table.h"
 #include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
+#include "engine/gobs/gob.h"
+#include "engine/gobs/object_record.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -95,6 +100,33 @@ class NestedChildRetrieve {
   RPInstance& child_;
 };
 
+// Connects the driver for the nested reports while the scope lasts (when `connect` is set): the table keeps the
+// transaction in use for them. At the end an own transaction is released and the table forgets the one in use.
+class NestedReportsConnection {
+ public:
+  NestedReportsConnection(RPInstance& instance, RPRetrieveBase& driver, bool connect)
+      : instance_(instance), driver_(connect ? &driver : nullptr) {
+    if (driver_ != nullptr) driver_->Connect(instance_);
+  }
+  NestedReportsConnection(const NestedReportsConnection&) = delete;
+  NestedReportsConnection& operator=(const NestedReportsConnection&) = delete;
+  ~NestedReportsConnection() {
+    if (driver_ != nullptr) driver_->Disconnect(instance_);
+  }
+
+ private:
+  RPInstance& instance_;
+  RPRetrieveBase* driver_;
+};
+
+// Makes (and retrieves) the child of a report object for the first row.
+int RetrieveChildrenOfFirstRow(RPRecordpane& presentation, RPGob& gob, void* /*argument*/) {
+  if (RPObjectRecord* record = gob.Record(); record != nullptr && record->kind == ObjectKind::Report) {
+    presentation.CreateNestedChildren(*record, 0, true);
+  }
+  return 0;
+}
+
 // An unbound source makes its single row of null items in the composite style; elsewhere it retrieves nothing.
 int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& driver, bool interactive) {
   if (instance.presentationStyle != PresentationStyle::Composite) {
@@ -105,8 +137,14 @@ int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& 
     table.flags.Set(TableFlag::Interactive, interactive);
   }
   table.flags.Clear(TableFlag::CancelRequested);
-  // The nested reports retrieve on the host transaction they take from this table. TODO: with connection settings
-  // of its own instead, the table connects for them once nested children take their root's transaction in use.
+  // The nested reports retrieve on the transaction this table keeps in use for them: the host's, or one of its own
+  // connection settings, which serves them while the retrieve runs and is released at its end.
+  const bool forNested = instance.state2.Has(State2::HasNestedReports) &&
+                         (table.hostTransaction != nullptr || rpHasOwnConnectionSettings(table));
+  const NestedReportsConnection connection(instance, driver, forNested);
+  if (forNested && (table.activeTransaction == nullptr || table.flags.Has(TableFlag::CancelRequested))) {
+    return 0;
+  }
   // The one row, every item null, made when there is none; rows the host kept (retrieve start answered 2) keep
   // their values.
   rpMakeBuffers(table);
@@ -116,6 +154,10 @@ int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& 
   table.firstRowOnScreen = 0;
   table.lastRowOnScreen = 0;
   table.flags.Set(TableFlag::UnboundStartingRow);
+  // An own transaction is gone once the retrieve ends: the children of the row retrieve on it now.
+  if (forNested && table.hostTransaction == nullptr && instance.presentation != nullptr) {
+    instance.presentation->ForEachGobOfKind(&RetrieveChildrenOfFirstRow, nullptr, static_cast<int>(ObjectKind::Report));
+  }
   return 1;
 }
 
@@ -147,7 +189,8 @@ void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
 
 std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieveArgValues* values) {
   // A table that shows another's rows retrieves through the one that owns them.
-  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance) {
+  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance &&
+      rpShowsSharedRows(*instance.table)) {
     return rpTableRetrieve(*instance.table->shareMaster, redraw, values);
   }
   const PromptScope prompt(instance);
@@ -213,7 +256,8 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
 
 int rpRetrieveFetchMore(RPInstance& instance, bool all) {
   // The open retrieve of a sharing client is its master's.
-  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance) {
+  if (instance.table != nullptr && instance.table->shareMaster != nullptr && instance.table->shareMaster != &instance &&
+      rpShowsSharedRows(*instance.table)) {
     return rpRetrieveFetchMore(*instance.table->shareMaster, all);
   }
   RPRetrieveBase* driver = DriverOf(instance);

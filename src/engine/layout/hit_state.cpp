@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/control/edit_service.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -12,12 +13,35 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
+#include "engine/paint/paint_service.h"
 
 namespace rp {
 namespace {
 
 // The tab sequence of a column object outside the tab order.
 constexpr std::int16_t kOutsideTabOrder = 32766;
+
+// The editor's rectangle of a check box (its label's text), radio buttons (the chosen button's text) or a
+// drop-down (its text part beside the button; one that takes typing at least the column font's height plus 2
+// high), for `row` 0-based.
+// False when the paint service cannot place it (no label, fewer than two buttons, the cell not shown).
+bool MeasureStyledEditor(RPRecordpane& presentation, RPObjectRecord& object, std::int32_t row, platform::Rect& rect) {
+  RPPaintService* paint = presentation.PaintService();
+  if (paint == nullptr) return false;
+  const RPColumnPart& column = object.KindPart<RPColumnPart>();
+  const std::int32_t itemRow = row + column.rowInDetail;
+  switch (column.Style()) {
+    case EditStyle::CheckBox:
+      return paint->GetCheckBoxTextRect(itemRow, column.column, rect) == 1;
+    case EditStyle::RadioButtons:
+      return paint->GetRadioButtonRect(itemRow, column.column, rect) == 1;
+    default:
+      break;
+  }
+  int fontHeight = 0;
+  if (RPEditService* edit = presentation.EditService()) edit->ColumnFont(object, fontHeight);
+  return paint->GetDropDownTextRect(itemRow, column.column, rect, fontHeight + 2) == 0;
+}
 
 }  // namespace
 
@@ -63,11 +87,21 @@ int RPRecordpane::GetCurrentEditRect(platform::Rect& rect) {
       return 0;
     }
   }
-  const bool plainEdit = edit_options::Style(column.editStyle) == 0 || column.HasStyle(EditStyle::Edit) ||
-                         column.HasStyle(EditStyle::EditMask);
+  const EditStyle style = column.Style();
+  const bool measuredStyle = style == EditStyle::CheckBox || style == EditStyle::RadioButtons ||
+                             style == EditStyle::Ddlb || style == EditStyle::Ddrp;
+  const bool plainEdit =
+      edit_options::Style(column.editStyle) == 0 || style == EditStyle::Edit || style == EditStyle::EditMask;
+  if (measuredStyle) {
+    platform::Rect measured;
+    if (!MeasureStyledEditor(*this, *object, table->currentRow, measured)) {
+      return 0;
+    }
+    rect = measured.Inflate(1, 1);
+    return 1;
+  }
   if (!plainEdit) {
-    // TODO: check boxes, radio buttons, drop-down lists and the ink and rich-text editors measure their editor's
-    // rectangle as the in-place editor does, once it exists.
+    // TODO: the ink and rich-text editors measure their editor's rectangle once those editors exist.
     return 0;
   }
   const int pane = instance.state.Has(State::SecondPane) ? 1 : 0;

@@ -1224,6 +1224,58 @@ TEST_F(RowDoors, TheEditRectangleIsTheCurrentCellsOnlyWhenItCanBeEdited) {
   EXPECT_EQ(rpGetCurrentEditRect(window, nullptr), -5);
 }
 
+// A check box measures its label, radio buttons the chosen button's text and a drop-down its text part beside the
+// button: each lies inside the cell, widened by one pixel.
+TEST_F(RowDoors, AStyledCellsEditRectangleIsItsEditorsPart) {
+  Open(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=40)\n"
+      "table(column=(type=char(2) name=size dbname=\"t.size\" values=\"Small\tS/Large\tL/\") "
+      "column=(type=char(1) name=active dbname=\"t.active\") "
+      "column=(type=char(1) name=tier dbname=\"t.tier\" values=\"Gold\tG/Silver\tS/\") "
+      "column=(type=char(1) name=bare dbname=\"t.bare\"))\n"
+      "column(name=size band=detail id=1 x=\"0\" y=\"0\" width=\"120\" height=\"20\" tabsequence=10 ddlb.limit=0)\n"
+      "column(name=active band=detail id=2 x=\"120\" y=\"0\" width=\"120\" height=\"20\" tabsequence=20 "
+      "checkbox.text=\"On\" checkbox.on=\"Y\" checkbox.off=\"N\")\n"
+      "column(name=tier band=detail id=3 x=\"240\" y=\"0\" width=\"160\" height=\"20\" tabsequence=30 "
+      "radiobuttons.columns=2)\n"
+      "column(name=bare band=detail id=4 x=\"0\" y=\"20\" width=\"60\" height=\"20\" tabsequence=40 "
+      "checkbox.text=\"\" checkbox.on=\"Y\" checkbox.off=\"N\")\n"
+      "data(\"L\", \"Y\", \"S\", \"N\")\n");
+  RPInstance& instance = LaidOut(window);
+  const auto editRect = [&](int column, platform::Rect& cell) {
+    EXPECT_TRUE(
+        rpGetItemRect(instance, cell, 0, instance.table->columns[static_cast<std::size_t>(column)].columnObject, 0));
+    EXPECT_EQ(rpSetCurrentRowCol(window, 1, column), 0);
+    int32_t rect[4] = {0, 0, 0, 0};
+    const int found = rpGetCurrentEditRect(window, rect);
+    return std::make_pair(found, platform::Rect{rect[0], rect[1], rect[2], rect[3]});
+  };
+  platform::Rect cell;
+  // The drop-down: its text part, without the button at the right.
+  auto [found, rect] = editRect(1, cell);
+  ASSERT_EQ(found, 1);
+  EXPECT_EQ(rect.left, cell.left - 1);
+  EXPECT_LT(rect.right, cell.right);
+  EXPECT_GT(rect.Width(), cell.Width() / 2);
+  // The check box: its label, right of the box.
+  std::tie(found, rect) = editRect(2, cell);
+  ASSERT_EQ(found, 1);
+  EXPECT_GT(rect.left, cell.left);
+  EXPECT_LT(rect.Width(), cell.Width() / 2);
+  EXPECT_GE(rect.top, cell.top - 1);
+  EXPECT_LE(rect.bottom, cell.bottom + 1);
+  // Radio buttons: the chosen one, Silver, is the second of two columns.
+  std::tie(found, rect) = editRect(3, cell);
+  ASSERT_EQ(found, 1);
+  EXPECT_GT(rect.left, cell.left + cell.Width() / 2);
+  EXPECT_LE(rect.right, cell.right + 1);
+  // A check box without a label has nothing to measure.
+  int32_t untouched[4] = {7, 7, 7, 7};
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 4), 0);
+  EXPECT_EQ(rpGetCurrentEditRect(window, untouched), 0);
+  EXPECT_EQ(untouched[0], 7);
+}
+
 TEST_F(RowDoors, TheLayoutGivesARowTheHeightTheHostSet) {
   Open(Definition("", "data(1, \"a\", 5, 2, \"b\", 6, 3, \"c\", 7)"));
   ASSERT_EQ(rpSetDetailHeight(window, 2, 2, 30), 0);

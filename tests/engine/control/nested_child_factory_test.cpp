@@ -49,6 +49,17 @@ constexpr const char* kKept =
     "column(name=item band=detail id=1 x=\"0\" y=\"0\" width=\"200\" height=\"18\")\n"
     "data(\"kept alpha\" \"kept beta\")\n";
 
+// A composite of one unbound row whose nested report lists every line.
+constexpr const char* kComposite =
+    "release 11.5;\nrecordpane(units=1 processing=5)\ndetail(height=40)\n"
+    "table(column=(type=long name=id dbname=\"id\") unbound=\"yes\")\n"
+    "report(name=all band=detail x=\"0\" y=\"0\" width=\"200\" height=\"40\" dataobject=\"all\")\n";
+
+constexpr const char* kAllLines =
+    "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+    "table(column=(type=char(20) name=item dbname=\"item\") retrieve=\"select item from line order by item\")\n"
+    "column(name=item band=detail id=1 x=\"0\" y=\"0\" width=\"200\" height=\"18\")\n";
+
 // What the host does on being told that the root's table has no transaction.
 struct Host {
   RPInstance* root = nullptr;
@@ -70,6 +81,7 @@ class NestedChildFactory : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     std::ofstream(folder_ + "/lines.rps") << kChild;
     std::ofstream(folder_ + "/kept.rps") << kKept;
+    std::ofstream(folder_ + "/all.rps") << kAllLines;
     std::remove(Database().c_str());
     transaction_ = rpOpenHostTransaction(runtime::Utf8ToUtf16(Database()));
     auto& db = transaction_->Db();
@@ -139,6 +151,43 @@ TEST_F(NestedChildFactory, WithoutATransactionTheHostIsAskedForOne) {
 TEST_F(NestedChildFactory, AHostThatAttachesNoTransactionGetsAChildWithoutRows) {
   EXPECT_EQ(ChildRows(0), 0);
   EXPECT_EQ(g_host.told, 1);
+}
+
+// A composite with connection settings of its own and no host transaction connects for its nested reports: they
+// retrieve on that transaction while the composite retrieves, and keep nothing of it once it is released.
+TEST_F(NestedChildFactory, ACompositeConnectsForItsNestedReports) {
+  const struct {
+    const char* database;  // empty: the test's database
+    std::int32_t rows;     // the composite's retrieve
+    std::int32_t childRows;
+  } cases[] = {{"", 1, 3}, {"/nonexistent/folder/lines.db", -1, -1}};
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));  // the lines are seen from another connection
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.database);
+    auto compiled = testing::Compile(kComposite);
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    RPInstance* composite = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
+    composite->style.Set(InstanceStyle::Windowless);
+    composite->state2.Set(State2::NoMessageBoxes);
+    composite->libraryList = runtime::Utf8ToUtf16(folder_);
+    composite->events.callback = &OnEvent;
+    g_host = {composite, nullptr, 0};
+    composite->table->connection.dbms = u"SQLite";
+    composite->table->connection.database = runtime::Utf8ToUtf16(*c.database != 0 ? c.database : Database());
+
+    EXPECT_EQ(rpTableRetrieve(*composite, false, nullptr), c.rows);
+    EXPECT_EQ(composite->table->activeTransaction, nullptr) << "released at the end";
+    EXPECT_EQ(g_host.told, 0) << "no host transaction was asked for";
+    RPNestedReport held(true);
+    RPInstance* child = held.Attach(*composite, 0, 0, NestedBand::Detail);
+    EXPECT_EQ(child != nullptr ? child->table->primary->RowCount() : -1, c.childRows);
+    if (child != nullptr) {
+      EXPECT_EQ(child->table->hostTransaction, nullptr);
+      EXPECT_EQ(child->table->activeTransaction, nullptr);
+    }
+    held.Detach();
+    RetireInstance(composite);
+  }
 }
 
 // The rows a definition came with serve every parent row, also after the parent's rows moved and took the entries

@@ -149,6 +149,10 @@ std::vector<SaveCase> SaveCases() {
                    [](RPInstance& instance, InstanceHandle, const std::string&, const std::string& path) {
                      return rpSaveData(runtime::Utf8ToUtf16(path), &instance);
                    }});
+  cases.push_back({"nested objects into a report file", "objects.tqr", 0, -8, true,
+                   [](RPInstance& instance, InstanceHandle, const std::string&, const std::string& path) {
+                     return rpSaveObjects(runtime::Utf8ToUtf16(path), instance);
+                   }});
   cases.push_back({"rows copied into a report file", "copy.tqr", 0, -8, true,
                    [](RPInstance& instance, InstanceHandle, const std::string& directory, const std::string& path) {
                      // The source is written by the first, fault-free call and read by every later one.
