@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -671,6 +672,103 @@ TEST(RecordpaneProgram, ANestedChildInAFixedHeaderOrFooterShowsOnlyTheRowsThatFi
           << pages[p];
     }
   }
+}
+
+// A parent of `customers` customers whose group of one customer holds the orders of the customer in a `band` of
+// fixed height: 20 pixels of the child's header and seven rows of 18 fill its object.
+std::string FixedGroupBandReport(const std::string& name, const std::string& band) {
+  const std::string definition = ::testing::TempDir() + name + "-group.rps";
+  const bool header = band.rfind("header", 0) == 0;
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=20)\nsummary(height=0)\n"
+         "footer(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+      << "group(level=1 header.height=" << (header ? 156 : 0) << " trailer.height=" << (header ? 0 : 156)
+      << " by=(\"id\"))\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+         "report(name=lines band="
+      << band << " x=\"30\" y=\"4\" width=\"400\" height=\"146\" dataobject=\"" << name
+      << "-lines\" nest_arguments=((\"id\")))\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  return definition;
+}
+
+// A child in a group header or trailer of fixed height is laid out for its group's row where the band stands on
+// the page: each customer's first seven orders once, the rest of them nowhere, and the child's header counts the
+// parent's pages.
+TEST(RecordpaneProgram, ANestedChildInAFixedGroupBandShowsItsRowsWhereTheBandStands) {
+  for (const std::string band : {"header.1", "trailer.1"}) {
+    const std::string name = "cli_nested_fixed_" + band.substr(0, band.find('.'));
+    const std::string paths = NestedReport(8, name);
+    const std::vector<std::string> pages =
+        PrintPages(FixedGroupBandReport(name, band), paths.substr(paths.find('\n') + 1), name);
+    ASSERT_GE(pages.size(), 2u) << band << ": eight bands of 176 pixels run over a page";
+    std::string all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      all += pages[p];
+      const std::string number = std::to_string(p + 1);
+      EXPECT_NE(pages[p].find("Page " + number + " of " + std::to_string(pages.size())), std::string::npos)
+          << band << " page " << number;
+      // Every child header on the page says its page.
+      std::size_t headers = 0;
+      for (std::size_t at = pages[p].find("on page "); at != std::string::npos; at = pages[p].find("on page ", at + 1))
+        ++headers;
+      EXPECT_GT(headers, 0u) << band << " page " << number;
+      EXPECT_EQ(Occurrences(pages[p], "on page " + number), headers) << band << " page " << number << "\n" << pages[p];
+    }
+    int order = 0;
+    for (int customer = 1; customer <= 8; ++customer) {
+      EXPECT_EQ(Occurrences(all, "cust" + std::to_string(customer)), 1u) << band << " " << customer;
+      for (int i = 0; i < customer * customer; ++i) {
+        ++order;
+        EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), i < 7 ? 1u : 0u) << band << " " << order;
+      }
+    }
+  }
+}
+
+// The y of the first word `text` on the first page of `pdf` (points), or -1.
+double WordTop(const std::string& pdf, const std::string& text) {
+  const ProgramRun boxes = RunCommand("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+  std::istringstream lines(boxes.out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t y = line.find("yMin=\""), open = line.find('>'), close = line.find("</word>");
+    if (y != std::string::npos && close != std::string::npos && line.substr(open + 1, close - open - 1) == text)
+      return std::stod(line.substr(y + 6));
+  }
+  return -1;
+}
+
+// A nested report with a border takes the border's height below the child into its row: the next parent row
+// stands that much lower than without the border.
+TEST(RecordpaneProgram, ANestedReportsBorderTakesItsRoomBelowTheChild) {
+  std::map<std::string, double> gap;
+  for (const std::string border : {"0", "1"}) {
+    const std::string name = "cli_nested_border_" + border;
+    const std::string paths = NestedReport(3, name);
+    const std::string definition = paths.substr(0, paths.find('\n'));
+    std::string text;
+    {
+      std::ifstream file(definition);
+      text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const std::size_t at = text.find("height.autosize=yes dataobject");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "border=\"" + border + "\" ");
+    std::ofstream(definition) << text;
+    const std::string pdf = ::testing::TempDir() + name + ".pdf";
+    const ProgramRun run =
+        RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--retrieve", "--print", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const double second = WordTop(pdf, "cust2"), third = WordTop(pdf, "cust3");
+    ASSERT_GT(second, 0) << border;
+    ASSERT_GT(third, second) << border;
+    gap[border] = third - second;
+  }
+  // The shadow box reaches 4 pixels below its rectangle: 3 points at 96 pixels an inch.
+  EXPECT_NEAR(gap["1"] - gap["0"], 3.0, 1.0);
 }
 
 // A grandchild that goes on over a page starts that page with its header bands, below those of the child that

@@ -176,28 +176,111 @@ void RPPaginator::PlaceTrailers() {
   }
 }
 
-void RPPaginator::PlaceFixedBandReports(RPBandRecord* band, std::int32_t row) {
-  if (band == nullptr || band->heightAutosize || state_ == nullptr || layout_ == nullptr || !device_ ||
-      !HoldsReports(*band))
-    return;
-  // The band stands at the top (or bottom) of its page, whatever the rows: its children start at its top.
+void rpPrepareNestedReport(RPInstance& instance, RPObjectRecord& report, std::int32_t row) {
+  const RPAutoHeightMeasure& measure = rpAutoHeightMeasure();
+  if (!measure || report.kind != ObjectKind::Report || !rpObjectVisible(instance, report, row)) return;
+  // The child's run may place children of its own through the state: what the parent stored comes back.
+  RPNestedPrintState* state = rpFindNestedPrintState(instance);
+  const RPNestedPrintState saved = state != nullptr ? *state : RPNestedPrintState{};
+  measure(instance, report, row);
+  if (state == nullptr) return;
+  state->parentPageY = saved.parentPageY;
+  state->parentTotalY = saved.parentTotalY;
+  if (saved.flags.Has(NestedPrintFlag::Positioned)) {
+    state->flags.Set(NestedPrintFlag::Positioned);
+  } else {
+    state->flags.Clear(NestedPrintFlag::Positioned);
+  }
+}
+
+void RPPaginator::PrepareBandNestedReports(RPBandRecord* band, std::int32_t row, std::int64_t pageY,
+                                           std::int64_t totalY) {
+  if (band == nullptr || band->heightAutosize || !HoldsReports(*band)) return;
   const std::int32_t savedRow = row_;
   row_ = row;
   StorePosition();
-  state_->parentPageY = 0;
-  state_->parentTotalY = 0;
-  state_->band = band;
-  // Each report lays its child out for the row, whether or not its height follows the child.
-  if (const RPAutoHeightMeasure& measure = rpAutoHeightMeasure(); measure) {
+  state_->parentPageY = Clamp32(pageY);
+  state_->parentTotalY = Clamp32(totalY);
+  state_->band = band == instance_.detail.get() ? nullptr : band;
+  {
+    // Each report lays its child out for the row, whether or not its height follows the child.
     const RPSlidingObject slides;
     for (const auto& object : band->objects) {
-      if (object != nullptr && object->kind == ObjectKind::Report && rpObjectVisible(instance_, *object, row))
-        measure(instance_, *object, row);
+      if (object != nullptr) rpPrepareNestedReport(instance_, *object, row);
     }
   }
   state_->band = nullptr;
   row_ = savedRow;
   StorePosition();
+}
+
+void RPPaginator::PrepareNestedReports() {
+  RPInstance& instance = instance_;
+  if (state_ == nullptr || layout_ == nullptr || !device_ || !instance.state2.Has(State2::HasNestedReports) ||
+      view_ == nullptr)
+    return;
+  const std::int32_t last = rowCount_ - 1;
+  // Header bands stand at the top of every page, the footer at its bottom, whatever the rows: their children are
+  // confined to them, from their tops. The headers' for the row that starts a page.
+  if (row_ == 0 || pageBroke_) {
+    std::int64_t offset = 0;
+    for (const auto& header : instance.headers) {
+      PrepareBandNestedReports(header.get(), row_, offset, offset);
+      if (header != nullptr) offset += rpBandHeightPixels(instance, header.get());
+    }
+  }
+  // The footer's for the last row of the page that ends before this row, and for the last row.
+  if (row_ > 0 && pageBroke_) PrepareBandNestedReports(instance.footer.get(), row_ - 1, 0, 0);
+  if (row_ == last) PrepareBandNestedReports(instance.footer.get(), row_, 0, 0);
+  // A detail band that keeps its height lays its children out in the pages from the row's top. (An auto-sizing
+  // one measures them with the row.)
+  PrepareBandNestedReports(instance.detail.get(), row_, pageY_, totalY_);
+  // Group bands that keep their height, where they stand around the row; a tree shows its groups as nodes.
+  const auto& groups = instance.groups;
+  if (groups.empty() || instance.treeNodes != nullptr) {
+    PrepareFixedSummaryReports();
+    return;
+  }
+  const auto headerPixels = [&](std::size_t level) {
+    const RPBandRecord* header = groups[level]->header.get();
+    if (header == nullptr) return 0;
+    std::int32_t units = header->height;
+    if (header->heightAutosize) {
+      const RPGroupBreak* heights = groupBreak_ != nullptr ? groupBreak_ : view_->splitEntry.get();
+      if (heights != nullptr && level < heights->headerHeights.size()) units = heights->headerHeights[level];
+    }
+    return Pixels(units);
+  };
+  // The headers above the row's detail: those of its break, or those repeated on the page it starts.
+  const std::int16_t breaking = groupBreak_ != nullptr ? groupBreak_->firstGroup : kNoGroup;
+  std::int64_t offset = -std::int64_t{before_};
+  for (std::size_t level = 0; level < groups.size(); ++level) {
+    const bool starts = breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking;
+    const bool stands = pageBroke_ ? RepeatedHeaderStands(level) : starts;
+    if (!stands) continue;
+    PrepareBandNestedReports(groups[level]->header.get(), row_, pageY_ + offset, totalY_ + offset);
+    offset += headerPixels(level);
+  }
+  // The trailers that end with the row, below its detail, innermost first.
+  const std::int16_t ending = groupBreak_ != nullptr ? groupBreak_->endingGroup : kNoGroup;
+  if (ending != kNoGroup) {
+    offset = rowHeight_;
+    for (std::size_t level = groups.size(); level-- > static_cast<std::size_t>(std::max<std::int16_t>(ending, 0));) {
+      RPBandRecord* trailer = groups[level]->trailer.get();
+      if (trailer == nullptr) continue;
+      PrepareBandNestedReports(trailer, row_, pageY_ + offset, totalY_ + offset);
+      offset += level < groupBreak_->trailerHeights.size() ? Pixels(groupBreak_->trailerHeights[level])
+                                                           : Pixels(trailer->height);
+    }
+  }
+  PrepareFixedSummaryReports();
+}
+
+void RPPaginator::PrepareFixedSummaryReports() {
+  // A summary that keeps its height follows the last row and its trailers.
+  if (row_ != rowCount_ - 1 || !lastLine_) return;
+  const std::int64_t below = std::int64_t{rowHeight_} + after_ - SummaryHeight();
+  PrepareBandNestedReports(instance_.summary.get(), row_, pageY_ + below, totalY_ + below);
 }
 
 void RPPaginator::FoldPages() {
@@ -967,14 +1050,8 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
   // 18. Auto-sizing group trailers are measured again after a break.
   if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) ReplaceGroupBands(false);
-  // 19. The nested reports of the fixed header and footer bands are laid out for the rows that head and end the
-  // pages: the first header band's for the row that starts a page, the footer's for the last row of the page that
-  // ends before it and for the last row.
-  if (row == 0 || pageBroke_) {
-    if (!instance.headers.empty()) PlaceFixedBandReports(instance.headers.front().get(), row);
-    if (row > 0) PlaceFixedBandReports(instance.footer.get(), row - 1);
-  }
-  if (row == rowCount_ - 1) PlaceFixedBandReports(instance.footer.get(), row);
+  // 19. The nested reports of the bands that keep their height are laid out for the row.
+  PrepareNestedReports();
   // 20. The row's height.
   view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
   // 21. The tallest row of the line.

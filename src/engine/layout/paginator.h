@@ -143,8 +143,14 @@ class RPPaginator {
   void PlaceSummary();
   // Places the trailers that end at the row, innermost first.
   void PlaceTrailers();
-  // Lays out the nested reports of a fixed-height header or footer band for `row`, confined to the band.
-  void PlaceFixedBandReports(RPBandRecord* band, std::int32_t row);
+  // Lays out the nested reports of the bands that keep their height for the current row, where each band stands:
+  // the header bands for the row that starts a page and the footer for the last row of a page, confined to
+  // them; the detail band; the group headers above the row and the trailers below it; the summary after the last
+  // row. (Auto-sizing bands lay their children out as they are measured.)
+  void PrepareNestedReports();
+  // Those of `band` for `row`, the band's top at `pageY` and `totalY`; nothing for a band that sizes itself.
+  void PrepareBandNestedReports(RPBandRecord* band, std::int32_t row, std::int64_t pageY, std::int64_t totalY);
+  void PrepareFixedSummaryReports();
   // A row or band that ran past the page end goes on over whole pages: the page index counts them.
   void FoldPages();
 
@@ -224,6 +230,11 @@ class RPPaginator {
 
   std::int32_t savedPageHeight_ = 0;
 };
+
+// Lays the child of report object `report` out for parent row `row` where the parent's nested print state places
+// it; the state's positions and positioned bit are the parent's again afterwards. Nothing for an object hidden in
+// the row.
+void rpPrepareNestedReport(RPInstance& instance, RPObjectRecord& report, std::int32_t row);
 
 // Lays the rows out for the instance's pages: an RPPaginator run that first measures the auto-sizing header, summary
 // and footer bands. Without rows the page table is dropped. Answers the total y.
