@@ -215,10 +215,14 @@ void RPPaginator::PrepareBandNestedReports(RPBandRecord* band, std::int32_t row,
 }
 
 void RPPaginator::PrepareNestedReports() {
+  if (state_ == nullptr || layout_ == nullptr || !device_ || view_ == nullptr) return;
+  PrepareBandsNestedReports();
+  // What follows the row places its own children.
+  state_->flags.Clear(NestedPrintFlag::Positioned);
+}
+
+void RPPaginator::PrepareBandsNestedReports() {
   RPInstance& instance = instance_;
-  if (state_ == nullptr || layout_ == nullptr || !device_ || !instance.state2.Has(State2::HasNestedReports) ||
-      view_ == nullptr)
-    return;
   const std::int32_t last = rowCount_ - 1;
   // Header bands stand at the top of every page, the footer at its bottom, whatever the rows: their children are
   // confined to them, from their tops. The headers' for the row that starts a page.
@@ -1050,8 +1054,8 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
   // 18. Auto-sizing group trailers are measured again after a break.
   if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) ReplaceGroupBands(false);
-  // 19. The nested reports of the bands that keep their height are laid out for the row.
-  PrepareNestedReports();
+  // 19. The nested reports of the bands are laid out for this row.
+  if (instance.state2.Has(State2::HasNestedReports)) PrepareNestedReports();
   // 20. The row's height.
   view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
   // 21. The tallest row of the line.

@@ -148,6 +148,7 @@ class RPPaginator {
   // them; the detail band; the group headers above the row and the trailers below it; the summary after the last
   // row. (Auto-sizing bands lay their children out as they are measured.)
   void PrepareNestedReports();
+  void PrepareBandsNestedReports();
   // Those of `band` for `row`, the band's top at `pageY` and `totalY`; nothing for a band that sizes itself.
   void PrepareBandNestedReports(RPBandRecord* band, std::int32_t row, std::int64_t pageY, std::int64_t totalY);
   void PrepareFixedSummaryReports();
