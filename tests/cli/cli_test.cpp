@@ -845,6 +845,68 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
   for (int part = 1; part <= parts; ++part) EXPECT_EQ(Occurrences(all, "part" + std::to_string(part)), 1u) << part;
 }
 
+// A grandchild in the auto-sizing summary of a child goes on over the pages from where that summary starts: each
+// customer's 70 parts once, every page with parts headed by the grandchild's header.
+TEST(RecordpaneProgram, AGrandchildInAChildsSummaryGoesOnOverThePages) {
+  const std::string dir = ::testing::TempDir();
+  const std::string name = "cli_grandchild_summary";
+  const std::string script = dir + name + ".sql";
+  {
+    std::ofstream sql(script);
+    sql << "create table customer (id integer primary key, name varchar(20));\n"
+           "create table orders (id integer primary key, customer integer, item varchar(20));\n"
+           "create table part (id integer primary key, customer integer, label varchar(20));\n";
+    for (int c = 1; c <= 2; ++c) {
+      sql << "insert into customer values (" << c << ", 'cust" << c << "');\n";
+      for (int i = 1; i <= 3; ++i) sql << "insert into orders values (" << 3 * c + i << ", " << c << ", 'item');\n";
+      for (int k = 1; k <= 70; ++k)
+        sql << "insert into part values (" << 70 * (c - 1) + k << ", " << c << ", 'part');\n";
+    }
+  }
+  std::ofstream(dir + name + "-parts.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=18)\ndetail(height=16)\nsummary(height=0)\n"
+         "footer(height=0)\n"
+         "table(column=(type=long name=id dbname=\"part.id\") column=(type=char(20) name=label dbname=\"part.label\") "
+         "retrieve=\"select id, label from part where customer = :c order by id\" arguments=((\"c\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"1\" width=\"100\" height=\"16\" text=\"Part\")\n"
+         "compute(name=label band=detail x=\"0\" y=\"0\" width=\"200\" height=\"16\" "
+         "expression=\"'part' + string(id)\")\n";
+  std::ofstream(dir + name + "-orders.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=20)\n"
+         "summary(height=30 height.autosize=yes)\nfooter(height=0)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=long name=customer "
+         "dbname=\"orders.customer\") retrieve=\"select id, customer from orders where customer = :c order by id\" "
+         "arguments=((\"c\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
+         "report(name=parts band=summary x=\"30\" y=\"4\" width=\"300\" height=\"18\" height.autosize=yes "
+         "dataobject=\""
+      << name << "-parts\" nest_arguments=((\"customer\")))\n";
+  const std::string definition = dir + name + ".rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=50 height.autosize=yes)\n"
+         "summary(height=0)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
+         "report(name=orders band=detail x=\"30\" y=\"22\" width=\"400\" height=\"26\" height.autosize=yes "
+         "dataobject=\""
+      << name
+      << "-orders\" nest_arguments=((\"id\")))\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  const std::vector<std::string> pages = PrintPages(definition, script, name);
+  ASSERT_GE(pages.size(), 2u);
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    const std::size_t firstPart = pages[p].find("part");
+    if (firstPart != std::string::npos) {
+      EXPECT_LT(pages[p].find("Part"), firstPart) << "page " << p + 1;
+    }
+  }
+  for (int part = 1; part <= 140; ++part) EXPECT_EQ(Occurrences(all, "part" + std::to_string(part)), 1u) << part;
+}
+
 // A child with two print columns fills both before its rows go on on the next page: each order once, side by side,
 // on fewer pages than in one column.
 TEST(RecordpaneProgram, ANestedChildWithPrintColumnsFillsThemBeforeTheNextPage) {

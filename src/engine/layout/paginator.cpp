@@ -487,18 +487,26 @@ void RPPaginator::PlaceNestedChild() {
   const RPInstance& parent = *state_->parent;
   const std::int32_t reportY = reportY_;
   // 1. The ancestors that are nested children themselves head and foot the pages too.
+  // An ancestor's summary follows the child's last rows only when the child stands in a row of it (in its detail,
+  // background or foreground band), on its last line.
+  const RPObjectRecord* hostingAtLevel = hosting_;
   for (const RPInstance* level = &parent; level != nullptr;) {
     const bool nested = level->state2.Has(State2::NestedChildInstance) && level->nestedLink != nullptr &&
                         level->nestedLink->parent != nullptr;
     if (!nested) break;
     ancestorsHeaders_ += rpSumHeaderHeights(*level);
     ancestorsFooters_ += rpBandHeightPixels(*level, level->footer.get());
+    const RPBandRecord* band = hostingAtLevel != nullptr ? hostingAtLevel->band : nullptr;
+    const bool inRows = band != nullptr && (band == level->detail.get() || band == level->background.get() ||
+                                            band == level->foreground.get());
     if (measureAncestors_ && level->state.Has(State::LastLine)) {
       const RPBandRecord* summary = level->summary.get();
-      if (summary != nullptr && !summary->objects.empty()) ancestorsSummaries_ += rpBandHeightPixels(*level, summary);
+      if (inRows && summary != nullptr && !summary->objects.empty())
+        ancestorsSummaries_ += rpBandHeightPixels(*level, summary);
     } else {
       measureAncestors_ = false;
     }
+    hostingAtLevel = level->nestedLink->report;
     level = level->nestedLink->parent;
   }
   // 2. A child in the parent's fixed first header band or fixed footer band is confined to that band: its page is
@@ -571,6 +579,7 @@ void RPPaginator::CloseNestedChild() {
   }
   // 3. What the child occupies in the parent row, from the report object's top, and where its first page begins.
   state_->startY = Clamp32(startY_);
+  state_->summaryHeight = table_ != nullptr ? table_->summaryHeight : -1;
   state_->occupiedHeight = Clamp32(totalY_ - (parentTotalY_ + reportY_));
 }
 
@@ -1235,6 +1244,17 @@ bool rpRowsPaginated(RPInstance& instance) {
     return entry != nullptr && entry->paged && rpRowsPaginated(*instance.nestedLink->parent);
   }
   return rpPaginationCurrent(instance);
+}
+
+std::int32_t rpPagedSummaryHeight(RPInstance& instance) {
+  if (!rpRowsPaginated(instance)) return -1;
+  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
+      instance.nestedLink->parent != nullptr) {
+    // A child's page table lives only for its run: its entry for the parent row keeps the height.
+    const RPNestedRowEntry* entry = rpInstalledNestedEntry(instance);
+    return entry != nullptr ? entry->pagedSummaryHeight : -1;
+  }
+  return instance.pages != nullptr ? instance.pages->summaryHeight : -1;
 }
 
 bool rpPagedRow(RPInstance& instance, std::int32_t row, RPPagedRow& placed) {

@@ -55,6 +55,7 @@ struct RPNestedPrintState {
   std::int32_t reportY = 0;         // y of the report object within the parent row, pixels
   std::int32_t occupiedHeight = 0;  // the height the child occupies in the parent row, written by its run
   std::int32_t startY = 0;          // total y (parent pixels) at which the child's layout starts
+  std::int32_t summaryHeight = -1;  // the child's summary placed over the pages, written by its run; -1: none
   std::int32_t row = -1;            // the parent row being placed
   float scale = 1.0f;               // the parent run's print scale factor
   FlagWord<NestedPrintFlag, std::uint16_t> flags;
@@ -248,6 +249,9 @@ struct RPPagedRow {
   std::int32_t height = 0;
 };
 bool rpPagedRow(RPInstance& instance, std::int32_t row, RPPagedRow& placed);
+// The height of the summary as the last pagination run placed it over the pages (its reports going on over them),
+// in the positions the rows keep; -1 when it was not so placed or the rows are not paginated.
+std::int32_t rpPagedSummaryHeight(RPInstance& instance);
 // Whether the rows of the instance are placed by a pagination run for its current output.
 bool rpRowsPaginated(RPInstance& instance);
 

@@ -198,6 +198,7 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
     entry->pagedTop = scaled(top);
     entry->pagedStart = scaled(own.startY);
     entry->pagedHeight = static_cast<std::int32_t>(scaled(top + own.occupiedHeight) - entry->pagedTop);
+    entry->pagedSummaryHeight = own.summaryHeight;
     entry->height = own.occupiedHeight + rpNestedBorderAllowance(parent, report, *child);
     return entry->height;
   }
