@@ -771,6 +771,26 @@ TEST(RecordpaneProgram, ANestedReportsBorderTakesItsRoomBelowTheChild) {
   EXPECT_NEAR(gap["1"] - gap["0"], 3.0, 1.0);
 }
 
+// Writes the definition DIR/NAME.rps of customers, each with the nested report NAME-orders of its orders (argument:
+// the customer's id), and answers its path.
+std::string CustomersWithOrders(const std::string& dir, const std::string& name) {
+  const std::string definition = dir + name + ".rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=50 height.autosize=yes)\n"
+         "summary(height=0)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+         "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
+         "report(name=orders band=detail x=\"30\" y=\"22\" width=\"400\" height=\"26\" height.autosize=yes "
+         "dataobject=\""
+      << name
+      << "-orders\" nest_arguments=((\"id\")))\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  return definition;
+}
+
 // A grandchild that goes on over a page starts that page with its header bands, below those of the child that
 // holds it: every part once, and every page with parts shows the grandchild's header above the first of them.
 TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
@@ -815,20 +835,7 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
          "report(name=parts band=detail x=\"30\" y=\"20\" width=\"300\" height=\"18\" height.autosize=yes "
          "dataobject=\""
       << name << "-parts\" nest_arguments=((\"id\")))\n";
-  const std::string definition = dir + name + ".rps";
-  std::ofstream(definition)
-      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=50 height.autosize=yes)\n"
-         "summary(height=0)\nfooter(height=30)\n"
-         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
-         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
-         "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
-         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
-         "report(name=orders band=detail x=\"30\" y=\"22\" width=\"400\" height=\"26\" height.autosize=yes "
-         "dataobject=\""
-      << name
-      << "-orders\" nest_arguments=((\"id\")))\n"
-         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
-         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  const std::string definition = CustomersWithOrders(dir, name);
   const std::vector<std::string> pages = PrintPages(definition, script, name);
   ASSERT_GE(pages.size(), 3u);
   std::string all;
@@ -881,19 +888,7 @@ TEST(RecordpaneProgram, AGrandchildInAChildsSummaryGoesOnOverThePages) {
          "report(name=parts band=summary x=\"30\" y=\"4\" width=\"300\" height=\"18\" height.autosize=yes "
          "dataobject=\""
       << name << "-parts\" nest_arguments=((\"customer\")))\n";
-  const std::string definition = dir + name + ".rps";
-  std::ofstream(definition)
-      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=50 height.autosize=yes)\n"
-         "summary(height=0)\nfooter(height=30)\n"
-         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
-         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
-         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
-         "report(name=orders band=detail x=\"30\" y=\"22\" width=\"400\" height=\"26\" height.autosize=yes "
-         "dataobject=\""
-      << name
-      << "-orders\" nest_arguments=((\"id\")))\n"
-         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
-         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  const std::string definition = CustomersWithOrders(dir, name);
   const std::vector<std::string> pages = PrintPages(definition, script, name);
   ASSERT_GE(pages.size(), 2u);
   std::string all;
