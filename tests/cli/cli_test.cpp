@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -673,6 +674,123 @@ TEST(RecordpaneProgram, ANestedChildInAFixedHeaderOrFooterShowsOnlyTheRowsThatFi
   }
 }
 
+// A parent of `customers` customers whose group of one customer holds the orders of the customer in a `band` of
+// fixed height: 20 pixels of the child's header and seven rows of 18 fill its object.
+std::string FixedGroupBandReport(const std::string& name, const std::string& band) {
+  const std::string definition = ::testing::TempDir() + name + "-group.rps";
+  const bool header = band.rfind("header", 0) == 0;
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=20)\nsummary(height=0)\n"
+         "footer(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+      << "group(level=1 header.height=" << (header ? 156 : 0) << " trailer.height=" << (header ? 0 : 156)
+      << " by=(\"id\"))\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+         "report(name=lines band="
+      << band << " x=\"30\" y=\"4\" width=\"400\" height=\"146\" dataobject=\"" << name
+      << "-lines\" nest_arguments=((\"id\")))\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  return definition;
+}
+
+// A child in a group header or trailer of fixed height is laid out for its group's row where the band stands on
+// the page: each customer's first seven orders once, the rest of them nowhere, and the child's header counts the
+// parent's pages.
+TEST(RecordpaneProgram, ANestedChildInAFixedGroupBandShowsItsRowsWhereTheBandStands) {
+  for (const std::string band : {"header.1", "trailer.1"}) {
+    const std::string name = "cli_nested_fixed_" + band.substr(0, band.find('.'));
+    const std::string paths = NestedReport(8, name);
+    const std::vector<std::string> pages =
+        PrintPages(FixedGroupBandReport(name, band), paths.substr(paths.find('\n') + 1), name);
+    ASSERT_GE(pages.size(), 2u) << band << ": eight bands of 176 pixels run over a page";
+    std::string all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      all += pages[p];
+      const std::string number = std::to_string(p + 1);
+      EXPECT_NE(pages[p].find("Page " + number + " of " + std::to_string(pages.size())), std::string::npos)
+          << band << " page " << number;
+      // Every child header on the page says its page.
+      std::size_t headers = 0;
+      for (std::size_t at = pages[p].find("on page "); at != std::string::npos; at = pages[p].find("on page ", at + 1))
+        ++headers;
+      EXPECT_GT(headers, 0u) << band << " page " << number;
+      EXPECT_EQ(Occurrences(pages[p], "on page " + number), headers) << band << " page " << number << "\n" << pages[p];
+    }
+    int order = 0;
+    for (int customer = 1; customer <= 8; ++customer) {
+      EXPECT_EQ(Occurrences(all, "cust" + std::to_string(customer)), 1u) << band << " " << customer;
+      for (int i = 0; i < customer * customer; ++i) {
+        ++order;
+        EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), i < 7 ? 1u : 0u) << band << " " << order;
+      }
+    }
+  }
+}
+
+// The y of the first word `text` on the first page of `pdf` (points), or -1.
+double WordTop(const std::string& pdf, const std::string& text) {
+  const ProgramRun boxes = RunCommand("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+  std::istringstream lines(boxes.out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t y = line.find("yMin=\""), open = line.find('>'), close = line.find("</word>");
+    if (y != std::string::npos && close != std::string::npos && line.substr(open + 1, close - open - 1) == text)
+      return std::stod(line.substr(y + 6));
+  }
+  return -1;
+}
+
+// A nested report with a border takes the border's height below the child into its row: the next parent row
+// stands that much lower than without the border.
+TEST(RecordpaneProgram, ANestedReportsBorderTakesItsRoomBelowTheChild) {
+  std::map<std::string, double> gap;
+  for (const std::string border : {"0", "1"}) {
+    const std::string name = "cli_nested_border_" + border;
+    const std::string paths = NestedReport(3, name);
+    const std::string definition = paths.substr(0, paths.find('\n'));
+    std::string text;
+    {
+      std::ifstream file(definition);
+      text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const std::size_t at = text.find("height.autosize=yes dataobject");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "border=\"" + border + "\" ");
+    std::ofstream(definition) << text;
+    const std::string pdf = ::testing::TempDir() + name + ".pdf";
+    const ProgramRun run =
+        RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--retrieve", "--print", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const double second = WordTop(pdf, "cust2"), third = WordTop(pdf, "cust3");
+    ASSERT_GT(second, 0) << border;
+    ASSERT_GT(third, second) << border;
+    gap[border] = third - second;
+  }
+  // The shadow box reaches 4 pixels below its rectangle: 3 points at 96 pixels an inch.
+  EXPECT_NEAR(gap["1"] - gap["0"], 3.0, 1.0);
+}
+
+// Writes the definition DIR/NAME.rps of customers, each with the nested report NAME-orders of its orders (argument:
+// the customer's id), and answers its path.
+std::string CustomersWithOrders(const std::string& dir, const std::string& name) {
+  const std::string definition = dir + name + ".rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=50 height.autosize=yes)\n"
+         "summary(height=0)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+         "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
+         "report(name=orders band=detail x=\"30\" y=\"22\" width=\"400\" height=\"26\" height.autosize=yes "
+         "dataobject=\""
+      << name
+      << "-orders\" nest_arguments=((\"id\")))\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  return definition;
+}
+
 // A grandchild that goes on over a page starts that page with its header bands, below those of the child that
 // holds it: every part once, and every page with parts shows the grandchild's header above the first of them.
 TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
@@ -717,20 +835,7 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
          "report(name=parts band=detail x=\"30\" y=\"20\" width=\"300\" height=\"18\" height.autosize=yes "
          "dataobject=\""
       << name << "-parts\" nest_arguments=((\"id\")))\n";
-  const std::string definition = dir + name + ".rps";
-  std::ofstream(definition)
-      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=50 height.autosize=yes)\n"
-         "summary(height=0)\nfooter(height=30)\n"
-         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
-         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
-         "text(name=title band=header x=\"10\" y=\"5\" width=\"200\" height=\"18\" text=\"Customers\")\n"
-         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
-         "report(name=orders band=detail x=\"30\" y=\"22\" width=\"400\" height=\"26\" height.autosize=yes "
-         "dataobject=\""
-      << name
-      << "-orders\" nest_arguments=((\"id\")))\n"
-         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
-         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  const std::string definition = CustomersWithOrders(dir, name);
   const std::vector<std::string> pages = PrintPages(definition, script, name);
   ASSERT_GE(pages.size(), 3u);
   std::string all;
@@ -745,6 +850,56 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
   }
   EXPECT_TRUE(continued) << "some page starts with the parts of an order from the page before";
   for (int part = 1; part <= parts; ++part) EXPECT_EQ(Occurrences(all, "part" + std::to_string(part)), 1u) << part;
+}
+
+// A grandchild in the auto-sizing summary of a child goes on over the pages from where that summary starts: each
+// customer's 70 parts once, every page with parts headed by the grandchild's header.
+TEST(RecordpaneProgram, AGrandchildInAChildsSummaryGoesOnOverThePages) {
+  const std::string dir = ::testing::TempDir();
+  const std::string name = "cli_grandchild_summary";
+  const std::string script = dir + name + ".sql";
+  {
+    std::ofstream sql(script);
+    sql << "create table customer (id integer primary key, name varchar(20));\n"
+           "create table orders (id integer primary key, customer integer, item varchar(20));\n"
+           "create table part (id integer primary key, customer integer, label varchar(20));\n";
+    for (int c = 1; c <= 2; ++c) {
+      sql << "insert into customer values (" << c << ", 'cust" << c << "');\n";
+      for (int i = 1; i <= 3; ++i) sql << "insert into orders values (" << 3 * c + i << ", " << c << ", 'item');\n";
+      for (int k = 1; k <= 70; ++k)
+        sql << "insert into part values (" << 70 * (c - 1) + k << ", " << c << ", 'part');\n";
+    }
+  }
+  std::ofstream(dir + name + "-parts.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=18)\ndetail(height=16)\nsummary(height=0)\n"
+         "footer(height=0)\n"
+         "table(column=(type=long name=id dbname=\"part.id\") column=(type=char(20) name=label dbname=\"part.label\") "
+         "retrieve=\"select id, label from part where customer = :c order by id\" arguments=((\"c\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"1\" width=\"100\" height=\"16\" text=\"Part\")\n"
+         "compute(name=label band=detail x=\"0\" y=\"0\" width=\"200\" height=\"16\" "
+         "expression=\"'part' + string(id)\")\n";
+  std::ofstream(dir + name + "-orders.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=20)\n"
+         "summary(height=30 height.autosize=yes)\nfooter(height=0)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=long name=customer "
+         "dbname=\"orders.customer\") retrieve=\"select id, customer from orders where customer = :c order by id\" "
+         "arguments=((\"c\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
+         "report(name=parts band=summary x=\"30\" y=\"4\" width=\"300\" height=\"18\" height.autosize=yes "
+         "dataobject=\""
+      << name << "-parts\" nest_arguments=((\"customer\")))\n";
+  const std::string definition = CustomersWithOrders(dir, name);
+  const std::vector<std::string> pages = PrintPages(definition, script, name);
+  ASSERT_GE(pages.size(), 2u);
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    const std::size_t firstPart = pages[p].find("part");
+    if (firstPart != std::string::npos) {
+      EXPECT_LT(pages[p].find("Part"), firstPart) << "page " << p + 1;
+    }
+  }
+  for (int part = 1; part <= 140; ++part) EXPECT_EQ(Occurrences(all, "part" + std::to_string(part)), 1u) << part;
 }
 
 // A child with two print columns fills both before its rows go on on the next page: each order once, side by side,

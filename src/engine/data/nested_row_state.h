@@ -71,6 +71,8 @@ struct RPNestedRowEntry {
   std::int64_t pagedTop = 0;
   std::int64_t pagedStart = 0;
   std::int32_t pagedHeight = 0;
+  // The height of the child's summary in those positions when its reports go on over the pages, else -1.
+  std::int32_t pagedSummaryHeight = -1;
   // The parent's nested pass word and the parent position (unscaled) the paged layout was made for.
   std::int32_t pass = 0;
   std::int64_t passTop = 0;

@@ -176,28 +176,115 @@ void RPPaginator::PlaceTrailers() {
   }
 }
 
-void RPPaginator::PlaceFixedBandReports(RPBandRecord* band, std::int32_t row) {
-  if (band == nullptr || band->heightAutosize || state_ == nullptr || layout_ == nullptr || !device_ ||
-      !HoldsReports(*band))
-    return;
-  // The band stands at the top (or bottom) of its page, whatever the rows: its children start at its top.
+void rpPrepareNestedReport(RPInstance& instance, RPObjectRecord& report, std::int32_t row) {
+  const RPAutoHeightMeasure& measure = rpAutoHeightMeasure();
+  if (!measure || report.kind != ObjectKind::Report || !rpObjectVisible(instance, report, row)) return;
+  // The child's run may place children of its own through the state: what the parent stored comes back.
+  RPNestedPrintState* state = rpFindNestedPrintState(instance);
+  const RPNestedPrintState saved = state != nullptr ? *state : RPNestedPrintState{};
+  measure(instance, report, row);
+  if (state == nullptr) return;
+  state->parentPageY = saved.parentPageY;
+  state->parentTotalY = saved.parentTotalY;
+  if (saved.flags.Has(NestedPrintFlag::Positioned)) {
+    state->flags.Set(NestedPrintFlag::Positioned);
+  } else {
+    state->flags.Clear(NestedPrintFlag::Positioned);
+  }
+}
+
+void RPPaginator::PrepareBandNestedReports(RPBandRecord* band, std::int32_t row, std::int64_t pageY,
+                                           std::int64_t totalY) {
+  if (band == nullptr || band->heightAutosize || !HoldsReports(*band)) return;
   const std::int32_t savedRow = row_;
   row_ = row;
   StorePosition();
-  state_->parentPageY = 0;
-  state_->parentTotalY = 0;
-  state_->band = band;
-  // Each report lays its child out for the row, whether or not its height follows the child.
-  if (const RPAutoHeightMeasure& measure = rpAutoHeightMeasure(); measure) {
+  state_->parentPageY = Clamp32(pageY);
+  state_->parentTotalY = Clamp32(totalY);
+  state_->band = band == instance_.detail.get() ? nullptr : band;
+  {
+    // Each report lays its child out for the row, whether or not its height follows the child.
     const RPSlidingObject slides;
     for (const auto& object : band->objects) {
-      if (object != nullptr && object->kind == ObjectKind::Report && rpObjectVisible(instance_, *object, row))
-        measure(instance_, *object, row);
+      if (object != nullptr) rpPrepareNestedReport(instance_, *object, row);
     }
   }
   state_->band = nullptr;
   row_ = savedRow;
   StorePosition();
+}
+
+void RPPaginator::PrepareNestedReports() {
+  if (state_ == nullptr || layout_ == nullptr || !device_ || view_ == nullptr) return;
+  PrepareBandsNestedReports();
+  // What follows the row places its own children.
+  state_->flags.Clear(NestedPrintFlag::Positioned);
+}
+
+void RPPaginator::PrepareBandsNestedReports() {
+  RPInstance& instance = instance_;
+  const std::int32_t last = rowCount_ - 1;
+  // Header bands stand at the top of every page, the footer at its bottom, whatever the rows: their children are
+  // confined to them, from their tops. The headers' for the row that starts a page.
+  if (row_ == 0 || pageBroke_) {
+    std::int64_t offset = 0;
+    for (const auto& header : instance.headers) {
+      PrepareBandNestedReports(header.get(), row_, offset, offset);
+      if (header != nullptr) offset += rpBandHeightPixels(instance, header.get());
+    }
+  }
+  // The footer's for the last row of the page that ends before this row, and for the last row.
+  if (row_ > 0 && pageBroke_) PrepareBandNestedReports(instance.footer.get(), row_ - 1, 0, 0);
+  if (row_ == last) PrepareBandNestedReports(instance.footer.get(), row_, 0, 0);
+  // A detail band that keeps its height lays its children out in the pages from the row's top. (An auto-sizing
+  // one measures them with the row.)
+  PrepareBandNestedReports(instance.detail.get(), row_, pageY_, totalY_);
+  // Group bands that keep their height, where they stand around the row; a tree shows its groups as nodes.
+  const auto& groups = instance.groups;
+  if (groups.empty() || instance.treeNodes != nullptr) {
+    PrepareFixedSummaryReports();
+    return;
+  }
+  const auto headerPixels = [&](std::size_t level) {
+    const RPBandRecord* header = groups[level]->header.get();
+    if (header == nullptr) return 0;
+    std::int32_t units = header->height;
+    if (header->heightAutosize) {
+      const RPGroupBreak* heights = groupBreak_ != nullptr ? groupBreak_ : view_->splitEntry.get();
+      if (heights != nullptr && level < heights->headerHeights.size()) units = heights->headerHeights[level];
+    }
+    return Pixels(units);
+  };
+  // The headers above the row's detail: those of its break, or those repeated on the page it starts.
+  const std::int16_t breaking = groupBreak_ != nullptr ? groupBreak_->firstGroup : kNoGroup;
+  std::int64_t offset = -std::int64_t{before_};
+  for (std::size_t level = 0; level < groups.size(); ++level) {
+    const bool starts = breaking != kNoGroup && static_cast<std::int16_t>(level) >= breaking;
+    const bool stands = pageBroke_ ? RepeatedHeaderStands(level) : starts;
+    if (!stands) continue;
+    PrepareBandNestedReports(groups[level]->header.get(), row_, pageY_ + offset, totalY_ + offset);
+    offset += headerPixels(level);
+  }
+  // The trailers that end with the row, below its detail, innermost first.
+  const std::int16_t ending = groupBreak_ != nullptr ? groupBreak_->endingGroup : kNoGroup;
+  if (ending != kNoGroup) {
+    offset = rowHeight_;
+    for (std::size_t level = groups.size(); level-- > static_cast<std::size_t>(std::max<std::int16_t>(ending, 0));) {
+      RPBandRecord* trailer = groups[level]->trailer.get();
+      if (trailer == nullptr) continue;
+      PrepareBandNestedReports(trailer, row_, pageY_ + offset, totalY_ + offset);
+      offset += level < groupBreak_->trailerHeights.size() ? Pixels(groupBreak_->trailerHeights[level])
+                                                           : Pixels(trailer->height);
+    }
+  }
+  PrepareFixedSummaryReports();
+}
+
+void RPPaginator::PrepareFixedSummaryReports() {
+  // A summary that keeps its height follows the last row and its trailers.
+  if (row_ != rowCount_ - 1 || !lastLine_) return;
+  const std::int64_t below = std::int64_t{rowHeight_} + after_ - SummaryHeight();
+  PrepareBandNestedReports(instance_.summary.get(), row_, pageY_ + below, totalY_ + below);
 }
 
 void RPPaginator::FoldPages() {
@@ -400,18 +487,26 @@ void RPPaginator::PlaceNestedChild() {
   const RPInstance& parent = *state_->parent;
   const std::int32_t reportY = reportY_;
   // 1. The ancestors that are nested children themselves head and foot the pages too.
+  // An ancestor's summary follows the child's last rows only when the child stands in a row of it (in its detail,
+  // background or foreground band), on its last line.
+  const RPObjectRecord* hostingAtLevel = hosting_;
   for (const RPInstance* level = &parent; level != nullptr;) {
     const bool nested = level->state2.Has(State2::NestedChildInstance) && level->nestedLink != nullptr &&
                         level->nestedLink->parent != nullptr;
     if (!nested) break;
     ancestorsHeaders_ += rpSumHeaderHeights(*level);
     ancestorsFooters_ += rpBandHeightPixels(*level, level->footer.get());
+    const RPBandRecord* band = hostingAtLevel != nullptr ? hostingAtLevel->band : nullptr;
+    const bool inRows = band != nullptr && (band == level->detail.get() || band == level->background.get() ||
+                                            band == level->foreground.get());
     if (measureAncestors_ && level->state.Has(State::LastLine)) {
       const RPBandRecord* summary = level->summary.get();
-      if (summary != nullptr && !summary->objects.empty()) ancestorsSummaries_ += rpBandHeightPixels(*level, summary);
+      if (inRows && summary != nullptr && !summary->objects.empty())
+        ancestorsSummaries_ += rpBandHeightPixels(*level, summary);
     } else {
       measureAncestors_ = false;
     }
+    hostingAtLevel = level->nestedLink->report;
     level = level->nestedLink->parent;
   }
   // 2. A child in the parent's fixed first header band or fixed footer band is confined to that band: its page is
@@ -484,6 +579,7 @@ void RPPaginator::CloseNestedChild() {
   }
   // 3. What the child occupies in the parent row, from the report object's top, and where its first page begins.
   state_->startY = Clamp32(startY_);
+  state_->summaryHeight = table_ != nullptr ? table_->summaryHeight : -1;
   state_->occupiedHeight = Clamp32(totalY_ - (parentTotalY_ + reportY_));
 }
 
@@ -967,14 +1063,8 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
   // 18. Auto-sizing group trailers are measured again after a break.
   if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) ReplaceGroupBands(false);
-  // 19. The nested reports of the fixed header and footer bands are laid out for the rows that head and end the
-  // pages: the first header band's for the row that starts a page, the footer's for the last row of the page that
-  // ends before it and for the last row.
-  if (row == 0 || pageBroke_) {
-    if (!instance.headers.empty()) PlaceFixedBandReports(instance.headers.front().get(), row);
-    if (row > 0) PlaceFixedBandReports(instance.footer.get(), row - 1);
-  }
-  if (row == rowCount_ - 1) PlaceFixedBandReports(instance.footer.get(), row);
+  // 19. The nested reports of the bands are laid out for this row.
+  if (instance.state2.Has(State2::HasNestedReports)) PrepareNestedReports();
   // 20. The row's height.
   view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
   // 21. The tallest row of the line.
@@ -1154,6 +1244,17 @@ bool rpRowsPaginated(RPInstance& instance) {
     return entry != nullptr && entry->paged && rpRowsPaginated(*instance.nestedLink->parent);
   }
   return rpPaginationCurrent(instance);
+}
+
+std::int32_t rpPagedSummaryHeight(RPInstance& instance) {
+  if (!rpRowsPaginated(instance)) return -1;
+  if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
+      instance.nestedLink->parent != nullptr) {
+    // A child's page table lives only for its run: its entry for the parent row keeps the height.
+    const RPNestedRowEntry* entry = rpInstalledNestedEntry(instance);
+    return entry != nullptr ? entry->pagedSummaryHeight : -1;
+  }
+  return instance.pages != nullptr ? instance.pages->summaryHeight : -1;
 }
 
 bool rpPagedRow(RPInstance& instance, std::int32_t row, RPPagedRow& placed) {

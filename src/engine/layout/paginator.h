@@ -55,6 +55,7 @@ struct RPNestedPrintState {
   std::int32_t reportY = 0;         // y of the report object within the parent row, pixels
   std::int32_t occupiedHeight = 0;  // the height the child occupies in the parent row, written by its run
   std::int32_t startY = 0;          // total y (parent pixels) at which the child's layout starts
+  std::int32_t summaryHeight = -1;  // the child's summary placed over the pages, written by its run; -1: none
   std::int32_t row = -1;            // the parent row being placed
   float scale = 1.0f;               // the parent run's print scale factor
   FlagWord<NestedPrintFlag, std::uint16_t> flags;
@@ -143,8 +144,15 @@ class RPPaginator {
   void PlaceSummary();
   // Places the trailers that end at the row, innermost first.
   void PlaceTrailers();
-  // Lays out the nested reports of a fixed-height header or footer band for `row`, confined to the band.
-  void PlaceFixedBandReports(RPBandRecord* band, std::int32_t row);
+  // Lays out the nested reports of the bands that keep their height for the current row, where each band stands:
+  // the header bands for the row that starts a page and the footer for the last row of a page, confined to
+  // them; the detail band; the group headers above the row and the trailers below it; the summary after the last
+  // row. (Auto-sizing bands lay their children out as they are measured.)
+  void PrepareNestedReports();
+  void PrepareBandsNestedReports();
+  // Those of `band` for `row`, the band's top at `pageY` and `totalY`; nothing for a band that sizes itself.
+  void PrepareBandNestedReports(RPBandRecord* band, std::int32_t row, std::int64_t pageY, std::int64_t totalY);
+  void PrepareFixedSummaryReports();
   // A row or band that ran past the page end goes on over whole pages: the page index counts them.
   void FoldPages();
 
@@ -225,6 +233,11 @@ class RPPaginator {
   std::int32_t savedPageHeight_ = 0;
 };
 
+// Lays the child of report object `report` out for parent row `row` where the parent's nested print state places
+// it; the state's positions and positioned bit are the parent's again afterwards. Nothing for an object hidden in
+// the row.
+void rpPrepareNestedReport(RPInstance& instance, RPObjectRecord& report, std::int32_t row);
+
 // Lays the rows out for the instance's pages: an RPPaginator run that first measures the auto-sizing header, summary
 // and footer bands. Without rows the page table is dropped. Answers the total y.
 std::int32_t rpPaginate(RPInstance& instance);
@@ -236,6 +249,9 @@ struct RPPagedRow {
   std::int32_t height = 0;
 };
 bool rpPagedRow(RPInstance& instance, std::int32_t row, RPPagedRow& placed);
+// The height of the summary as the last pagination run placed it over the pages (its reports going on over them),
+// in the positions the rows keep; -1 when it was not so placed or the rows are not paginated.
+std::int32_t rpPagedSummaryHeight(RPInstance& instance);
 // Whether the rows of the instance are placed by a pagination run for its current output.
 bool rpRowsPaginated(RPInstance& instance);
 

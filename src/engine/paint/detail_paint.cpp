@@ -295,9 +295,9 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     }
     const std::int64_t summaryY = lastRow.detailTop + lastRow.height + trailers;
     // Its nested reports laid out over the pages, the summary is as tall as the pages it goes on over.
-    const std::int32_t height = paged && pages != nullptr && pages->summaryHeight >= 0
-                                    ? pages->summaryHeight
-                                    : rpUnitsToPixelsY(instance, summary->EffectiveHeight());
+    const std::int32_t pagedSummary = paged ? rpPagedSummaryHeight(instance) : -1;
+    const std::int32_t height =
+        pagedSummary >= 0 ? pagedSummary : rpUnitsToPixelsY(instance, summary->EffectiveHeight());
     RPBandRecord& record = *summary->Record();
     const Rect rect{paneLeft, rpBandYToWindow(instance, detail, Clamp32(summaryY), true), limitRight(paneRight),
                     rpBandYToWindow(instance, detail, Clamp32(summaryY + height), true)};

@@ -11,6 +11,7 @@
 #include "engine/crosstab/grid_columns.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
+#include "engine/data/view_metrics.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
@@ -19,6 +20,7 @@
 #include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
+#include "engine/paint/paint_service.h"
 #include "engine/paint/print_preview.h"
 #include "platform/draw/device_context.h"
 
@@ -151,6 +153,16 @@ platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObject
 
 }  // namespace
 
+std::int32_t rpNestedBorderAllowance(RPInstance& parent, const RPObjectRecord& report, const RPInstance& child) {
+  if (report.kind != ObjectKind::Report || report.part == nullptr) return 0;
+  if (static_cast<const RPReportPart&>(*report.part).trailFooter == 0 || rpRowsAcross(&child) != 1) return 0;
+  RPPaintService* service = parent.presentation != nullptr ? parent.presentation->PaintService() : nullptr;
+  if (service == nullptr) return 0;
+  const std::int32_t border = rpGeometryValue(parent, const_cast<RPObjectRecord&>(report), GobGeometry::Border);
+  if (border < 1 || border > 8) return 0;
+  return std::max(service->GetBorderMargins(static_cast<std::int16_t>(border), nullptr).bottom, 0);
+}
+
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
   if (report.kind != ObjectKind::Report || report.part == nullptr) return -1;
   RPNestedReport holder(true);
@@ -186,10 +198,11 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
     entry->pagedTop = scaled(top);
     entry->pagedStart = scaled(own.startY);
     entry->pagedHeight = static_cast<std::int32_t>(scaled(top + own.occupiedHeight) - entry->pagedTop);
-    entry->height = own.occupiedHeight;
-    return own.occupiedHeight;
+    entry->pagedSummaryHeight = own.summaryHeight;
+    entry->height = own.occupiedHeight + rpNestedBorderAllowance(parent, report, *child);
+    return entry->height;
   }
-  const std::int32_t height = ChildExtent(*child);
+  const std::int32_t height = ChildExtent(*child) + rpNestedBorderAllowance(parent, report, *child);
   if (entry != nullptr) entry->height = height;
   return height;
 }

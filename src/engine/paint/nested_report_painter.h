@@ -31,6 +31,11 @@ class RPNestedReportPainter final : public RPNestedReport {
 // The height in the parent's current pixels of the child of `report` laid out for parent row `row`: its header
 // bands, its rows with their group bands, its summary and its footer. The child is made (and retrieved) for the
 // row when it has none yet; -1 when it cannot be.
+// With trail_footer and one row across, the height of the object's border below its rectangle is added, so that the
+// border closes the child inside the parent row.
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
+// That allowance: the bottom margin of the object's border style in the parent's pixels (at its zoom); 0 without
+// trail_footer, with rows across in the child, or without a border.
+std::int32_t rpNestedBorderAllowance(RPInstance& parent, const RPObjectRecord& report, const RPInstance& child);
 
 }  // namespace rp

@@ -55,7 +55,11 @@ int RPPaintService::VisitReport(RPGob& gob) {
   if (drawn == nullptr || drawn->nestedLink == nullptr) {
     return 1;
   }
-  const platform::Rect childRect = drawn->nestedLink->visible;
+  // The border hugs the child: below it lies the allowance its measure left for the border in the row.
+  platform::Rect childRect = drawn->nestedLink->visible;
+  if (record->flags.Has(ObjectFlag::HeightAutosize)) {
+    childRect.bottom = std::max(childRect.top, childRect.bottom - rpNestedBorderAllowance(instance, *record, *drawn));
+  }
   const platform::Region frame(InflateRectByBorder(border, childRect));
   const std::optional<platform::Region> saved = context.clipRegion;
   if (!OffScreen()) {
