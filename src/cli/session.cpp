@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -173,6 +174,18 @@ std::optional<std::u16string> Operand(const std::string& text, std::string& erro
   return converted;
 }
 
+// The control's last database error as a text to follow a failure ("the retrieve failed: ..."); empty for none.
+std::string DatabaseReason(RPHwnd control) {
+  const int length = rpGetDBErrorLength(control);
+  if (length <= 0) {
+    return "";
+  }
+  std::vector<RPChar> text(static_cast<std::size_t>(length) + 1, 0);
+  rpGetDBError(control, text.data(), static_cast<int32_t>(text.size()));
+  const std::string reason = Utf16ToUtf8(FromUnits(text.data()));
+  return reason.empty() ? reason : ": " + reason;
+}
+
 }  // namespace
 
 Session::~Session() {
@@ -246,12 +259,23 @@ bool Session::Open(const CommandLine& line, std::string& error) {
       return false;
     }
   } else {
+    std::error_code failure;
+    if (std::filesystem::is_directory(line.definition, failure)) {
+      error = line.definition + " is a directory, not a definition file";
+      return false;
+    }
     std::ifstream file(line.definition, std::ios::binary);
     if (!file) {
       error = "cannot read " + line.definition;
       return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+      bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      error = "cannot read " + line.definition;
+      return false;
+    }
     auto decoded = DecodeDefinition(bytes);
     if (!decoded) {
       error = line.definition + " is neither UTF-8 nor UTF-16";
@@ -480,7 +504,15 @@ bool Session::Retrieve(std::string& error) {
   const int32_t rows =
       rpRetrieveRows(object_, 0, arguments.empty() ? nullptr : arguments.data(), static_cast<int>(arguments.size()));
   if (rows < 0) {
-    error = rows == -9 ? "the retrieve was refused" : "the retrieve failed";
+    error = rows == -9 ? "the retrieve was refused" : "the retrieve failed" + DatabaseReason(control_);
+    // Without a reason from the database the arguments are the likely fault: name what the definition takes.
+    std::u16string declared = DescribedValue(control_, u"recordpane.table.arguments");
+    if (rows != -9 && error.find(':') == std::string::npos && !declared.empty()) {
+      std::replace(declared.begin(), declared.end(), u'\t', u' ');
+      std::replace(declared.begin(), declared.end(), u'\n', u',');
+      error += " (" + std::to_string(arguments_.size()) +
+               " --arg given; the definition takes: " + Utf16ToUtf8(declared) + ")";
+    }
     return false;
   }
   return true;
@@ -506,7 +538,7 @@ bool Session::Update(std::string& error) {
     if (transaction_ != nullptr) {
       rpRollbackTransaction(transaction_);
     }
-    error = "the update failed; nothing of it was kept";
+    error = "the update failed" + DatabaseReason(control_) + "; nothing of it was kept";
     return false;
   }
   if (transaction_ != nullptr && rpCommitTransaction(transaction_) != 1) {

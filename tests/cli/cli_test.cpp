@@ -122,12 +122,24 @@ TEST(RecordpaneProgram, OperandsAreTakenAsTheyStand) {
 TEST(RecordpaneProgram, AFailedStepOrDefinitionExitsWithOneAndAMessage) {
   const std::string missing = ::testing::TempDir() + "no_such_definition.rps";
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{missing, "--describe", "x"}, {Definition(), "--retrieve"}}) {
+       {std::vector<std::string>{missing, "--describe", "x"}, {Definition(), "--retrieve"}, {::testing::TempDir()}}) {
     const ProgramRun run = RunProgram(args);
     EXPECT_EQ(run.exitCode, 1) << testing::PrintToString(args);
     EXPECT_TRUE(run.out.empty());
     EXPECT_FALSE(run.err.empty());
   }
+}
+
+TEST(RecordpaneProgram, AFailedRetrieveGivesTheDatabasesReason) {
+  const std::string path = ::testing::TempDir() + "cli_missing_table.rps";
+  std::ofstream(path) << "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                         "table(column=(type=long name=id dbname=\"gone.id\") retrieve=\"select id from gone\")\n";
+  const std::string database = ::testing::TempDir() + "cli_missing_table.db";
+  std::filesystem::remove(database);
+  const ProgramRun run = RunProgram({path, "--db", database, "--retrieve"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the retrieve failed: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("gone"), std::string::npos) << run.err;
 }
 
 TEST(RecordpaneProgram, ADefinitionThatIsNeitherUtf8NorUtf16IsRefused) {
