@@ -307,9 +307,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       clipTo({rect.left, rect.top == 0 ? 0 : rect.top - 1, rect.right, rect.bottom});
       context.currentBand = &record;
       context.bandY = Clamp32(summaryY);
-      if (!printing || instance.state3.Has(State3::PrintBackground)) {
-        PaintSummaryBackground(*summary, {rect.left, rect.top - 1, rect.right, rect.bottom + 1});
-      }
+      PaintSummaryBackground(*summary, {rect.left, rect.top - 1, rect.right, rect.bottom + 1});
       // Summary objects stand in the detail area below the last row.
       PaintBandObjectsForRow(*summary, rowCount - 1);
       context.currentBand = detail;
