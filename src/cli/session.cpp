@@ -99,6 +99,30 @@ std::string ItemFailure(int code, const std::string& row, const std::string& col
   }
 }
 
+// The reason of a failed import's code.
+std::string ImportFailure(RPLResult code) {
+  switch (code) {
+    case -2:
+      return "there is no such file";
+    case -3:
+      return "the rows or fields asked for are not in it";
+    case -4:
+      return "a field does not fit its column";
+    case -5:
+    case -7:
+    case -10:
+      return "it is no dBASE file that can be read";
+    case -8:
+      return "the extension is none of .txt, .csv, .dbf and .xml";
+    case -11:
+      return "the XML cannot be read";
+    case -12:
+      return "the definition's XML import template cannot be used";
+    default:
+      return "the engine answered " + std::to_string(code);
+  }
+}
+
 // Two digits, or more for a wider number.
 std::string Digits(int value, int width) {
   std::string text = std::to_string(value);
@@ -467,7 +491,7 @@ bool Session::Import(const std::string& path, std::string& error) {
   RPImportRequest request = {Units(*name), RP_IMPORT_BY_EXTENSION, 1, 0, 1, 0, 1};
   const RPLResult imported = rpwSendMessage(control_, RPM_IMPORTFILE, 0, reinterpret_cast<RPLParam>(&request));
   if (imported < 0) {
-    error = "cannot import " + path + ": the engine answered " + std::to_string(imported);
+    error = "cannot import " + path + ": " + ImportFailure(imported);
     return false;
   }
   std::printf("%ld\n", static_cast<long>(imported));

@@ -107,7 +107,7 @@ TEST(RecordpaneProgram, HelpExplainsWithExamples) {
     EXPECT_NE(run.out.find("Usage: recordpane DEFINITION STEP..."), std::string::npos);
     EXPECT_NE(run.out.find("Examples:"), std::string::npos);
     for (const char* step : {"--describe REQUEST", "--set ROW COLUMN VALUE", "--type ROW COLUMN TEXT", "--echo-sql",
-                             "--query SQL", "--save-as TYPE FILE", "--show"}) {
+                             "--query SQL", "--save-as TYPE FILE", "--show", "print.preview.zoom", "print.columns"}) {
       EXPECT_NE(run.out.find(step), std::string::npos) << step;
     }
   }
