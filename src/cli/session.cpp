@@ -62,6 +62,10 @@ void Print(std::string_view text) {
 // The control in the host window.
 RPHwnd hostedControl = 0;
 
+// The text of the last database-error event (its second argument): an update clears the control's own copy
+// once the event is over, so the host keeps it to name the reason of the failure.
+std::string lastDatabaseError;
+
 // The parent window of the control: it takes the control's events (WM_COMMAND) and answers none of them, so the
 // engine does what it does by itself. It prints the statement of a preview event (its third argument) when asked.
 // The focus it is given goes on to the control, so that keys and the wheel reach the rows.
@@ -69,6 +73,13 @@ RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLPa
   if (message == RP_WM_SETFOCUS && hostedControl != 0 && rpwIsWindow(hostedControl) &&
       rpwGetParent(hostedControl) == window) {
     rpwSetFocus(hostedControl);
+    return 0;
+  }
+  if (message == RP_WM_COMMAND && ((wParam >> 16) & 0xFFFF) == RP_EVENT_DB_ERROR) {
+    const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr);
+    if (args != nullptr && args[1] != 0) {
+      lastDatabaseError = Utf16ToUtf8(FromUnits(reinterpret_cast<const RPChar*>(args[1])));
+    }
     return 0;
   }
   if (message == RP_WM_COMMAND && echoStatements && ((wParam >> 16) & 0xFFFF) == RP_EVENT_SQL_PREVIEW) {
@@ -198,16 +209,31 @@ std::optional<std::u16string> Operand(const std::string& text, std::string& erro
   return converted;
 }
 
-// The control's last database error as a text to follow a failure ("the retrieve failed: ..."); empty for none.
+// The database error of the step that failed, as a text to follow its failure ("the retrieve failed: ..."): the
+// one its database-error event reported, else the control's last; empty for none.
 std::string DatabaseReason(RPHwnd control) {
+  std::string reason = std::move(lastDatabaseError);
+  lastDatabaseError.clear();
   const int length = rpGetDBErrorLength(control);
-  if (length <= 0) {
-    return "";
+  if (reason.empty() && length > 0) {
+    std::vector<RPChar> text(static_cast<std::size_t>(length) + 1, 0);
+    rpGetDBError(control, text.data(), static_cast<int32_t>(text.size()));
+    reason = Utf16ToUtf8(FromUnits(text.data()));
   }
-  std::vector<RPChar> text(static_cast<std::size_t>(length) + 1, 0);
-  rpGetDBError(control, text.data(), static_cast<int32_t>(text.size()));
-  const std::string reason = Utf16ToUtf8(FromUnits(text.data()));
-  return reason.empty() ? reason : ": " + reason;
+  // On one line: each run of white space (the engine's line breaks among them) becomes one blank.
+  std::string line;
+  for (const char c : reason) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (!blank) {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  if (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  return line.empty() ? line : ": " + line;
 }
 
 }  // namespace
@@ -521,6 +547,7 @@ bool Session::OpenDatabase(const std::string& target, std::string& error) {
 }
 
 bool Session::Retrieve(std::string& error) {
+  lastDatabaseError.clear();
   std::vector<RPRetrieveArgument> arguments;
   for (const std::u16string& text : arguments_) {
     arguments.push_back(RPRetrieveArgument{RP_ARG_TEXT, Units(text), 0});
@@ -557,12 +584,14 @@ bool Session::Count(std::string& error) {
 }
 
 bool Session::Update(std::string& error) {
+  lastDatabaseError.clear();
   const int32_t result = rpUpdateRows(object_, 0);
   if (result != 0) {
     if (transaction_ != nullptr) {
       rpRollbackTransaction(transaction_);
     }
-    error = "the update failed" + DatabaseReason(control_) + "; nothing of it was kept";
+    const std::string reason = DatabaseReason(control_);
+    error = "the update failed" + (reason.empty() ? std::string("; nothing of it was kept") : reason);
     return false;
   }
   if (transaction_ != nullptr && rpCommitTransaction(transaction_) != 1) {

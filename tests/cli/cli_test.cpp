@@ -142,6 +142,21 @@ TEST(RecordpaneProgram, AFailedRetrieveGivesTheDatabasesReason) {
   EXPECT_NE(run.err.find("gone"), std::string::npos) << run.err;
 }
 
+TEST(RecordpaneProgram, AnUpdateTheDatabaseRefusesGivesItsReason) {
+  const std::string script = ::testing::TempDir() + "cli_refusing.sql";
+  std::ofstream(script) << "create table t(id integer primary key, n integer); insert into t values (1, 5);\n"
+                           "create trigger positive before update on t when new.n < 0\n"
+                           "begin select raise(abort, 'n may not be negative'); end;\n";
+  const std::string path = ::testing::TempDir() + "cli_refusing.rps";
+  std::ofstream(path) << "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                         "table(column=(type=long name=id dbname=\"t.id\" key=yes)\n"
+                         " column=(type=long name=n dbname=\"t.n\" update=yes)\n"
+                         " retrieve=\"select id, n from t\" update=\"t\" updatewhere=0)\n";
+  const ProgramRun run = RunProgram({path, "--db", script, "--retrieve", "--set", "1", "n", "-1", "--update"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the update failed: n may not be negative"), std::string::npos) << run.err;
+}
+
 TEST(RecordpaneProgram, ADefinitionThatIsNeitherUtf8NorUtf16IsRefused) {
   const std::string path = ::testing::TempDir() + "cli_latin1.rps";
   std::ofstream(path, std::ios::binary) << "release 10;\xE9\xFF\n";
