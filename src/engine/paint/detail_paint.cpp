@@ -281,8 +281,9 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   const RPPageTable* pages = printing || preview ? instance.pages.get() : nullptr;
   const bool lastPage = pages == nullptr || pages->entries.empty() ||
                         pages->current + 1 >= static_cast<std::int32_t>(pages->entries.size());
+  // A summary without objects still shows its colour.
   if (row + across - 1 >= rowCount && lastPage && summary != nullptr && summary->Record() != nullptr &&
-      !summary->Gobs().empty() && !Aborted()) {
+      (!summary->Gobs().empty() || summary->Record()->background.colour) && !Aborted()) {
     std::optional<ScopedValue<std::int32_t>> column;
     if (inColumns) column.emplace(instance.nestedLink->windowX, columnX(rowCount - 1));
     const RPRowPlacement lastRow = rpPaintRowPlacement(instance, rowCount - 1);

@@ -491,7 +491,8 @@ std::unique_ptr<platform::DeviceContext> PaintPreview(const char16_t* definition
   return raster;
 }
 
-// The summary keeps to the rule of every band: its colour shows in preview only with print.preview.background.
+// The summary keeps to the rule of every band: its colour shows in preview only with print.preview.background, and
+// it shows without objects in it.
 TEST(PrintPreview, TheSummaryShowsItsColourOnlyWhenBandBackgroundsShow) {
   constexpr char16_t kColoured[] =
       uR"(release 11.5;
@@ -501,7 +502,6 @@ detail(height=20)
 summary(height=30 color="255")
 table(column=(type=long name=id dbname="t.id"))
 column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
-text(name=total band=summary x="4" y="4" width="80" height="18" text="Total")
 )";
   for (const bool shown : {false, true}) {
     std::u16string definition = kColoured;
