@@ -929,7 +929,9 @@ bool Session::Run(const Step& step, std::string& error) {
       return true;
     case StepKind::PrintPaper:
       if (rpwSendMessage(control_, RPM_PRINT, 0, 0) != 0) {
-        error = "cannot print on the printer";
+        error =
+            "cannot print on the printer: the queue refused the job or lp is missing "
+            "(recordpane.print.filename names a file to print into instead)";
         return false;
       }
       return true;
