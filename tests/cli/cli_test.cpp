@@ -108,7 +108,7 @@ TEST(RecordpaneProgram, HelpExplainsWithExamples) {
     EXPECT_NE(run.out.find("Usage: recordpane DEFINITION STEP..."), std::string::npos);
     EXPECT_NE(run.out.find("Examples:"), std::string::npos);
     for (const char* step : {"--describe REQUEST", "--set ROW COLUMN VALUE", "--type ROW COLUMN TEXT", "--echo-sql",
-                             "--query SQL", "--save-as TYPE FILE", "--show"}) {
+                             "--query SQL", "--save-as TYPE FILE", "--show", "print.preview.zoom", "print.columns"}) {
       EXPECT_NE(run.out.find(step), std::string::npos) << step;
     }
   }
@@ -123,12 +123,39 @@ TEST(RecordpaneProgram, OperandsAreTakenAsTheyStand) {
 TEST(RecordpaneProgram, AFailedStepOrDefinitionExitsWithOneAndAMessage) {
   const std::string missing = ::testing::TempDir() + "no_such_definition.rps";
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{missing, "--describe", "x"}, {Definition(), "--retrieve"}}) {
+       {std::vector<std::string>{missing, "--describe", "x"}, {Definition(), "--retrieve"}, {::testing::TempDir()}}) {
     const ProgramRun run = RunProgram(args);
     EXPECT_EQ(run.exitCode, 1) << testing::PrintToString(args);
     EXPECT_TRUE(run.out.empty());
     EXPECT_FALSE(run.err.empty());
   }
+}
+
+TEST(RecordpaneProgram, AFailedRetrieveGivesTheDatabasesReason) {
+  const std::string path = ::testing::TempDir() + "cli_missing_table.rps";
+  std::ofstream(path) << "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                         "table(column=(type=long name=id dbname=\"gone.id\") retrieve=\"select id from gone\")\n";
+  const std::string database = ::testing::TempDir() + "cli_missing_table.db";
+  std::filesystem::remove(database);
+  const ProgramRun run = RunProgram({path, "--db", database, "--retrieve"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the retrieve failed: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("gone"), std::string::npos) << run.err;
+}
+
+TEST(RecordpaneProgram, AnUpdateTheDatabaseRefusesGivesItsReason) {
+  const std::string script = ::testing::TempDir() + "cli_refusing.sql";
+  std::ofstream(script) << "create table t(id integer primary key, n integer); insert into t values (1, 5);\n"
+                           "create trigger positive before update on t when new.n < 0\n"
+                           "begin select raise(abort, 'n may not be negative'); end;\n";
+  const std::string path = ::testing::TempDir() + "cli_refusing.rps";
+  std::ofstream(path) << "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                         "table(column=(type=long name=id dbname=\"t.id\" key=yes)\n"
+                         " column=(type=long name=n dbname=\"t.n\" update=yes)\n"
+                         " retrieve=\"select id, n from t\" update=\"t\" updatewhere=0)\n";
+  const ProgramRun run = RunProgram({path, "--db", script, "--retrieve", "--set", "1", "n", "-1", "--update"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the update failed: n may not be negative"), std::string::npos) << run.err;
 }
 
 TEST(RecordpaneProgram, ADefinitionThatIsNeitherUtf8NorUtf16IsRefused) {

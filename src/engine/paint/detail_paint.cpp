@@ -281,8 +281,9 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   const RPPageTable* pages = printing || preview ? instance.pages.get() : nullptr;
   const bool lastPage = pages == nullptr || pages->entries.empty() ||
                         pages->current + 1 >= static_cast<std::int32_t>(pages->entries.size());
+  // A summary without objects still shows its colour.
   if (row + across - 1 >= rowCount && lastPage && summary != nullptr && summary->Record() != nullptr &&
-      !summary->Gobs().empty() && !Aborted()) {
+      (!summary->Gobs().empty() || summary->Record()->background.colour) && !Aborted()) {
     std::optional<ScopedValue<std::int32_t>> column;
     if (inColumns) column.emplace(instance.nestedLink->windowX, columnX(rowCount - 1));
     const RPRowPlacement lastRow = rpPaintRowPlacement(instance, rowCount - 1);
@@ -307,9 +308,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       clipTo({rect.left, rect.top == 0 ? 0 : rect.top - 1, rect.right, rect.bottom});
       context.currentBand = &record;
       context.bandY = Clamp32(summaryY);
-      if (!printing || instance.state3.Has(State3::PrintBackground)) {
-        PaintSummaryBackground(*summary, {rect.left, rect.top - 1, rect.right, rect.bottom + 1});
-      }
+      PaintSummaryBackground(*summary, {rect.left, rect.top - 1, rect.right, rect.bottom + 1});
       // Summary objects stand in the detail area below the last row.
       PaintBandObjectsForRow(*summary, rowCount - 1);
       context.currentBand = detail;
