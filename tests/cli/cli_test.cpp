@@ -835,6 +835,33 @@ TEST(RecordpaneProgram, ANestedChildPastThePrintableWidthKeepsToTheSheetsMargins
   EXPECT_LE(acrossRight, width - margin);
 }
 
+// A child wider than its report object reaches past the printable width: the sheets across show what it has
+// there, for every parent row (a child narrower than its object takes no sheet across).
+TEST(RecordpaneProgram, ANestedChildWiderThanItsObjectIsPrintedOnTheSheetsAcross) {
+  const std::string name = "cli_nested_wider";
+  const std::string paths = NestedReport(3, name);
+  const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
+  const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+  std::string child;
+  {
+    std::ifstream file(lines);
+    child.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  for (const bool wide : {false, true}) {
+    std::ofstream(lines) << child
+                         << (wide ? "compute(name=far band=detail x=\"1000\" y=\"1\" width=\"150\" height=\"16\" "
+                                    "expression=\"'far ' + item\")\n"
+                                  : "");
+    const std::vector<std::string> sheets = PrintPages(definition, script, name);
+    ASSERT_EQ(sheets.size(), wide ? 2u : 1u) << "one page, and a sheet across for a wide child";
+    if (!wide) continue;
+    for (int order = 1; order <= 14; ++order) {
+      EXPECT_EQ(Occurrences(sheets[0], "order" + std::to_string(order)), 1u) << order;
+      EXPECT_EQ(Occurrences(sheets[1], "far order" + std::to_string(order)), 1u) << order << "\n" << sheets[1];
+    }
+  }
+}
+
 // With showbackground a nested report's child shows its own background colour under its rows; without, the paper
 // stays white there.
 TEST(RecordpaneProgram, ANestedReportShowsItsChildsBackgroundWhenAsked) {

@@ -28,6 +28,7 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/tree_nodes.h"
 #include "engine/paint/page_table.h"
+#include "engine/paint/screen_context.h"
 #include "runtime/settings/environment_switches.h"
 
 namespace rp {
@@ -198,6 +199,38 @@ void RPPaginator::PlaceFixedBandReports(RPBandRecord* band, std::int32_t row) {
   state_->band = nullptr;
   row_ = savedRow;
   StorePosition();
+}
+
+void RPPaginator::PrepareNestedReports() {
+  RPInstance& instance = instance_;
+  if (state_ == nullptr || layout_ == nullptr || !device_) return;
+  const std::int32_t row = row_;
+  // 1. and 2. The state knows the row; the detail band slides afresh for it.
+  StorePosition();
+  const RPSlidingObject slides;
+  // 3. The fixed header and footer bands stand at the top and bottom of every page: their children are laid out
+  // for the rows that head and end the pages (the first header band's for the row that starts a page, the
+  // footer's for the last row of the page that ends before it and for the last row).
+  if (row == 0 || pageBroke_) {
+    if (!instance.headers.empty()) PlaceFixedBandReports(instance.headers.front().get(), row);
+    if (row > 0) PlaceFixedBandReports(instance.footer.get(), row - 1);
+  }
+  if (row == rowCount_ - 1) PlaceFixedBandReports(instance.footer.get(), row);
+  // A detail band that keeps its height lays its children out in the pages from where the row stands, confined to
+  // their objects (an auto-sizing one did so while the row was measured).
+  RPBandRecord* detail = instance.detail.get();
+  if (detail != nullptr && !detail->heightAutosize && HoldsReports(*detail)) {
+    if (const RPAutoHeightMeasure& measure = rpAutoHeightMeasure(); measure) {
+      StorePosition();
+      state_->band = nullptr;
+      for (const auto& object : detail->objects) {
+        if (object != nullptr && object->kind == ObjectKind::Report && rpObjectVisible(instance, *object, row))
+          measure(instance, *object, row);
+      }
+    }
+  }
+  // 4.
+  state_->flags.Clear(NestedPrintFlag::Positioned);
 }
 
 void RPPaginator::FoldPages() {
@@ -967,14 +1000,8 @@ void RPPaginator::RowSteps(std::int32_t row) {
   }
   // 18. Auto-sizing group trailers are measured again after a break.
   if (trailerAutosizes_ && pageBroke_ && state_ != nullptr && groupBreak_ != nullptr) ReplaceGroupBands(false);
-  // 19. The nested reports of the fixed header and footer bands are laid out for the rows that head and end the
-  // pages: the first header band's for the row that starts a page, the footer's for the last row of the page that
-  // ends before it and for the last row.
-  if (row == 0 || pageBroke_) {
-    if (!instance.headers.empty()) PlaceFixedBandReports(instance.headers.front().get(), row);
-    if (row > 0) PlaceFixedBandReports(instance.footer.get(), row - 1);
-  }
-  if (row == rowCount_ - 1) PlaceFixedBandReports(instance.footer.get(), row);
+  // 19. The nested reports of the bands are laid out for this row.
+  if (instance.state2.Has(State2::HasNestedReports)) PrepareNestedReports();
   // 20. The row's height.
   view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
   // 21. The tallest row of the line.
@@ -1002,7 +1029,11 @@ void RPPaginator::RowSteps(std::int32_t row) {
   // 25. A row taller than the rest of its page goes on over whole pages.
   FoldPages();
   // 26. Trailers and the summary follow the row; a summary with reports that go on over the pages is placed
-  // below the trailers, where it starts.
+  // below the trailers, where it starts. The entry keeps where the trailers start.
+  if (groupBreak_ != nullptr) {
+    groupBreak_->trailerY = Scaled(totalY_);
+    groupBreak_->hasTrailerY = true;
+  }
   if (groupBreak_ != nullptr || row == rowCount_ - 1) {
     const std::int32_t summary = lastLine_ ? SummaryHeight() : 0;
     const auto& groups = instance_.groups;
@@ -1070,6 +1101,9 @@ std::int32_t RPPaginator::Run(int mode) {
   SyncGroupBreaks();
   // 3.
   Setup();
+  // 4. With "KF_ForcePrintLineBreakSame" set, printed text breaks its lines as the screen breaks them: the run
+  // measures against a fresh screen context, released at its end.
+  if ((device_ || preview_) && !unpaged_ && runtime::ForcePrintLineBreakSame() != 0) rpRetakeScreenContext(instance);
   // 6. Rows across: the last line holds the rest.
   across_ = std::max(rpRowsAcross(&instance), 1);
   lastLineRows_ = rowCount_ % across_ == 0 ? across_ : rowCount_ % across_;
@@ -1090,6 +1124,8 @@ void RPPaginator::EndOfRun() {
   instance.state.Clear(State::LastLine);
   RPInstance* root = state_ != nullptr && state_->root != nullptr && nestedChild_ ? state_->root : &instance;
   root->state3.Clear(State3::PageFilled);
+  // 3. The screen context that text was measured against.
+  if ((device_ || preview_) && !unpaged_) rpReleaseScreenContext(instance);
   // 4. A preview run switches back.
   if (switchedToDevice_) {
     instance.state.Set(State::PrintPreview);
@@ -1123,6 +1159,8 @@ void RPPaginator::EndOfRun() {
 
 std::int32_t RPPaginator::Finish() {
   RPInstance& instance = instance_;
+  // 9. The nested children are to be brought up to date with this layout before its output is painted.
+  if (!nestedChild_ && instance.state2.Has(State2::HasNestedReports)) instance.state2.Set(State2::NestedReportsToSync);
   // The pass is over.
   rpLayoutState(instance).nestedPass = 0;
   // 9. The rows are marked as placed for the output they were laid out for.
@@ -1163,11 +1201,16 @@ bool rpPagedRow(RPInstance& instance, std::int32_t row, RPPagedRow& placed) {
   const RPRowView& view = primary.View(row, 0);
   placed.detailTop = view.y;
   placed.height = view.height;
+  const RPGroupBreak* groupBreak = view.groupBreak.get();
+  placed.trailerTop =
+      groupBreak != nullptr && groupBreak->hasTrailerY ? groupBreak->trailerY : placed.detailTop + placed.height;
   if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
       instance.nestedLink->parent != nullptr) {
     // A child's rows stand in its parent's pixels: from its own top they lie below its header bands.
-    if (const RPNestedRowEntry* entry = rpInstalledNestedEntry(instance))
+    if (const RPNestedRowEntry* entry = rpInstalledNestedEntry(instance)) {
       placed.detailTop -= entry->pagedTop + rpSumHeaderHeights(instance);
+      placed.trailerTop -= entry->pagedTop + rpSumHeaderHeights(instance);
+    }
   }
   return true;
 }

@@ -143,6 +143,8 @@ class RPPaginator {
   void PlaceSummary();
   // Places the trailers that end at the row, innermost first.
   void PlaceTrailers();
+  // Lays out the nested reports of every band for the current row, where the bands stand on its page.
+  void PrepareNestedReports();
   // Lays out the nested reports of a fixed-height header or footer band for `row`, confined to the band.
   void PlaceFixedBandReports(RPBandRecord* band, std::int32_t row);
   // A row or band that ran past the page end goes on over whole pages: the page index counts them.
@@ -234,6 +236,7 @@ std::int32_t rpPaginate(RPInstance& instance);
 struct RPPagedRow {
   std::int64_t detailTop = 0;  // screen pixels in print preview
   std::int32_t height = 0;
+  std::int64_t trailerTop = 0;  // where the trailers that end with the row start
 };
 bool rpPagedRow(RPInstance& instance, std::int32_t row, RPPagedRow& placed);
 // Whether the rows of the instance are placed by a pagination run for its current output.
