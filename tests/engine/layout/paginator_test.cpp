@@ -283,3 +283,36 @@ TEST(Paginator, WithTheSwitchSetPrintedTextBreaksItsLinesWhereTheScreenBreaksThe
 
 }  // namespace
 }  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(Paginator, TrailersStartBelowTheLineOfRowsAcrossThatTheirRowEnds) {
+  // Two rows a line; the odd rows are four lines of text high, the even ones one line. The group's last row is
+  // short and shares its line with a tall one: its trailer stands below the line, not below the short row.
+  constexpr char16_t kAcross[] =
+      uR"def(release 11.5;
+recordpane(units=1 rows_per_detail=2)
+detail(height=20 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+group(level=1 header.height=0 trailer.height=20 by=("1"))
+compute(name=lines band=detail x="4" y="0" width="120" height="18" height.autosize=yes
+ expression="if(mod(id, 2) = 1, 'one~r~ntwo~r~nthree~r~nfour', 'x')")
+)def";
+  auto instance = testing::WindowlessRows(kAcross, 4, 400, 300);
+  instance->state.Set(State::Printing);
+  instance->view.pageHeight = 10000;
+  rpPaginate(*instance);
+  const RPRowView& tall = View(*instance, 2);
+  const RPRowView& last = View(*instance, 3);
+  ASSERT_EQ(last.y, tall.y) << "one line";
+  ASSERT_LT(last.height, tall.height);
+  ASSERT_NE(last.groupBreak, nullptr);
+  EXPECT_EQ(last.groupBreak->trailerY, tall.y + tall.height);
+  RPPagedRow placed;
+  ASSERT_TRUE(rpPagedRow(*instance, 3, placed));
+  EXPECT_EQ(placed.trailerTop, tall.y + tall.height) << "painting places the trailer there too";
+}
+
+}  // namespace
+}  // namespace rp
