@@ -1174,6 +1174,17 @@ std::int32_t RPPaginator::Finish() {
   return Clamp32(totalY_);
 }
 
+void RPPaginator::RefreshAutoSizingBands() {
+  RPDataBuffer* primary = instance_.table != nullptr ? instance_.table->primary.get() : nullptr;
+  rowCount_ = primary != nullptr ? primary->RowCount() : 0;
+  RefreshBandHeights();
+}
+
+void rpRefreshAutoSizingBands(RPInstance& instance) {
+  RPPaginator paginator(instance, nullptr);
+  paginator.RefreshAutoSizingBands();
+}
+
 std::int32_t rpPaginate(RPInstance& instance) {
   RPPaginator paginator(instance, nullptr);
   const std::int32_t height = paginator.Run(1);

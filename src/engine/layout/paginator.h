@@ -85,6 +85,8 @@ class RPPaginator {
   // The walk. `mode` nonzero first refreshes the heights of the auto-sizing header, summary and footer bands and
   // answers 0 without rows. Answers the total y: the laid-out height of all rows.
   std::int32_t Run(int mode);
+  // Only the first part of a walk of nonzero mode: the heights of the auto-sizing header, summary and footer bands.
+  void RefreshAutoSizingBands();
 
  private:
   int Setup();
@@ -230,6 +232,10 @@ class RPPaginator {
 // Lays the rows out for the instance's pages: an RPPaginator run that first measures the auto-sizing header, summary
 // and footer bands. Without rows the page table is dropped. Answers the total y.
 std::int32_t rpPaginate(RPInstance& instance);
+
+// Measures the auto-sizing header, summary and footer bands for the rows as they stand, for the output the
+// instance is in: the room the pages leave for the rows depends on them.
+void rpRefreshAutoSizingBands(RPInstance& instance);
 
 // The slot of a row as the last pagination run placed it, for the painting of printed and previewed pages: false
 // when the rows are not paginated for the instance's current output (screen, or a layout since).

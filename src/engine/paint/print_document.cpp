@@ -381,6 +381,8 @@ JobLayout LayOut(RPInstance& instance, platform::Size paper) {
   job.width = std::max(paper.cx - margins.left - margins.right, 1);
   job.height = std::max(paper.cy - margins.top - margins.bottom, 1);
   presentation.EnsureHelperObjects();
+  // The rows fill what the header and footer bands leave of the page, as tall as they are for these rows.
+  rpRefreshAutoSizingBands(instance);
   presentation.PaintSetClientSize(ClientWidth(job.width), job.height);
   instance.view.vScrollPos = 0;
   instance.view.hScrollPos = 0;
