@@ -317,6 +317,39 @@ TEST(RecordpaneProgram, PrintsEveryRowOnceWithPageNumbersIntoAPdf) {
   }
 }
 
+// A footer that sizes itself to four lines of notes below the page number stands whole at the bottom of every page:
+// the rows fill only what it leaves of the page.
+TEST(RecordpaneProgram, AnAutoSizingFooterStandsWholeOnEveryPage) {
+  const std::string paths = PagedReport(150, "cli_print_tall_footer", "");
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  std::string text;
+  {
+    std::ifstream file(definition);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const std::string fixed = "footer(height=30)";
+  ASSERT_NE(text.find(fixed), std::string::npos);
+  text.replace(text.find(fixed), fixed.size(), "footer(height=30 height.autosize=yes)");
+  std::ofstream(definition) << text
+                            << "compute(name=notes band=footer x=\"10\" y=\"26\" width=\"300\" height=\"18\" "
+                               "height.autosize=yes expression=\"'one~r~ntwo~r~nthree~r~nlast note'\")\n";
+  const std::string pdf = ::testing::TempDir() + "cli_print_tall_footer.pdf";
+  std::remove(pdf.c_str());
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_GE(pages.size(), 3u);
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size())), std::string::npos)
+        << p + 1;
+    EXPECT_EQ(Occurrences(pages[p], "last note"), 1u) << "page " << p + 1 << "\n" << pages[p];
+  }
+  for (int i = 1; i <= 150; ++i) EXPECT_EQ(Occurrences(all, "item" + std::to_string(i)), 1u) << "item" << i;
+}
+
 // The "Page n of m" numbers of each sheet, in sheet order (a sheet of newspaper columns shows one per column).
 std::vector<std::vector<int>> FooterPages(const std::vector<std::string>& sheets, int* of) {
   std::vector<std::vector<int>> numbers;
@@ -1015,6 +1048,33 @@ TEST(RecordpaneProgram, ANestedChildPastThePrintableWidthKeepsToTheSheetsMargins
   const auto [across, acrossRight] = InkColumns(prefix + "-2.pgm");
   EXPECT_GE(across, margin - 1) << "nothing in the left margin of the sheet across";
   EXPECT_LE(acrossRight, width - margin);
+}
+
+// A child wider than its report object reaches past the printable width: the sheets across show what it has
+// there, for every parent row (a child narrower than its object takes no sheet across).
+TEST(RecordpaneProgram, ANestedChildWiderThanItsObjectIsPrintedOnTheSheetsAcross) {
+  const std::string name = "cli_nested_wider";
+  const std::string paths = NestedReport(3, name);
+  const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
+  const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+  std::string child;
+  {
+    std::ifstream file(lines);
+    child.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  for (const bool wide : {false, true}) {
+    std::ofstream(lines) << child
+                         << (wide ? "compute(name=far band=detail x=\"1000\" y=\"1\" width=\"150\" height=\"16\" "
+                                    "expression=\"'far ' + item\")\n"
+                                  : "");
+    const std::vector<std::string> sheets = PrintPages(definition, script, name);
+    ASSERT_EQ(sheets.size(), wide ? 2u : 1u) << "one page, and a sheet across for a wide child";
+    if (!wide) continue;
+    for (int order = 1; order <= 14; ++order) {
+      EXPECT_EQ(Occurrences(sheets[0], "order" + std::to_string(order)), 1u) << order;
+      EXPECT_EQ(Occurrences(sheets[1], "far order" + std::to_string(order)), 1u) << order << "\n" << sheets[1];
+    }
+  }
 }
 
 // With showbackground a nested report's child shows its own background colour under its rows; without, the paper

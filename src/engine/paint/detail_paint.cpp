@@ -252,7 +252,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
 
     // Group trailers, innermost first.
     if (placement.firstTrailerGroup >= 0 && !Aborted()) {
-      std::int64_t trailerY = placement.detailTop + placement.height;
+      std::int64_t trailerY = placement.trailerTop;
       for (std::size_t g = groups.size(); g-- > static_cast<std::size_t>(placement.firstTrailerGroup);) {
         if (!shown(g)) continue;
         RPBand* trailer = groups[g]->TrailerBand();
@@ -294,7 +294,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       for (std::size_t g = static_cast<std::size_t>(lastRow.firstTrailerGroup); g < groups.size(); ++g)
         trailers += rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(rowCount - 1));
     }
-    const std::int64_t summaryY = lastRow.detailTop + lastRow.height + trailers;
+    const std::int64_t summaryY = lastRow.trailerTop + trailers;
     // Its nested reports laid out over the pages, the summary is as tall as the pages it goes on over.
     const std::int32_t pagedSummary = paged ? rpPagedSummaryHeight(instance) : -1;
     const std::int32_t height =
