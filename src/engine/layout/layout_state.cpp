@@ -63,7 +63,7 @@ RPLayoutState& rpLayoutState(RPInstance& instance) {
 RPRowGeometry& rpRowGeometry(RPInstance& instance) {
   RPRowGeometry& rows = rpBuiltRowGeometry(instance);
   // On a screen paged by its groups the rows stand on the screen's pages.
-  if (!instance.groups.empty() || rows.Paged()) rpUpdateScreenPages(instance);
+  if (!instance.groups.empty() || rows.Paged()) rpUpdateScreenPages(instance, rows);
   return rows;
 }
 

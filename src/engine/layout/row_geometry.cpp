@@ -86,6 +86,7 @@ std::int64_t RPRowGeometry::PageGapBefore(std::int32_t line) const {
 }
 
 void RPRowGeometry::SetPages(std::int32_t pageHeight, const std::vector<std::int32_t>& starts, std::uint32_t repeated) {
+  ++version_;
   pages_.clear();
   repeatedLevels_ = repeated;
   if (pageHeight <= 0) return;

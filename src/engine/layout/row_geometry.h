@@ -104,8 +104,8 @@ class RPRowGeometry {
   void InvalidateHeights();
   // How many lines have been measured since the last reset: the laziness made visible.
   std::int64_t MeasuredLines() const { return measuredLines_; }
-  // +1 with every Reset and whenever a measured height is dropped (InvalidateRow, InvalidateHeights): pages set up
-  // before stand on heights that may have changed, or are gone.
+  // +1 with every Reset and SetPages and whenever a measured height is dropped (InvalidateRow, InvalidateHeights):
+  // pages set up before stand on heights that may have changed, or are gone.
   std::uint32_t Version() const { return version_; }
 
   // Stands the lines on pages `pageHeight` pixels high: each line of `starts` (lines, ascending; line 0 and lines

@@ -67,9 +67,13 @@ std::int32_t rpScreenPageHeight(const RPInstance& instance) {
 
 bool rpUpdateScreenPages(RPInstance& instance) {
   if (!ScreenShowsRows(instance)) return Unpaged(instance);
+  return rpUpdateScreenPages(instance, rpBuiltRowGeometry(instance));
+}
+
+bool rpUpdateScreenPages(RPInstance& instance, RPRowGeometry& rows) {
+  if (!ScreenShowsRows(instance)) return Unpaged(instance);
   const std::int32_t height = rpScreenPageHeight(instance);
   if (!rpPageBreaksActive(instance, height) || instance.table->primary->RowCount() == 0) return Unpaged(instance);
-  RPRowGeometry& rows = rpBuiltRowGeometry(instance);
   RPLayoutState& state = rpLayoutState(instance);
   RPLayoutState::ScreenPagesKey wanted{state.key, height, instance.state3.Has(State3::HideGrayLine), state.paginations,
                                        rows.Version()};

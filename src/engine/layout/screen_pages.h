@@ -12,6 +12,7 @@
 namespace rp {
 
 struct RPInstance;
+class RPRowGeometry;
 
 // The height of one page of the screen: the detail area, and in in-row scrolling at least one detail row.
 std::int32_t rpScreenPageHeight(const RPInstance& instance);
@@ -22,6 +23,8 @@ std::int32_t rpScreenPageHeight(const RPInstance& instance);
 // nested reports, and where pages do not break on the screen (rpPageBreaksActive). Then the row geometry has no
 // pages.
 bool rpUpdateScreenPages(RPInstance& instance);
+// The same with the instance's row geometry just brought up to date with the buffer (rpBuiltRowGeometry).
+bool rpUpdateScreenPages(RPInstance& instance, RPRowGeometry& rows);
 
 // Whether `row` begins a page on the screen: the screen is paged and the row's page differs from the page of the
 // row before it (row 0 never does).
