@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/draw/picture.h"
+
 extern char** environ;
 
 namespace {
@@ -210,6 +212,46 @@ TEST(RecordpaneProgram, SnapshotPaintsTheControlIntoAPngFile) {
   const ProgramRun refused = RunProgram({examples + "grid.rps", "--snapshot", "/no/such/folder/x.png"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("snapshot"), std::string::npos);
+}
+
+// On the screen the groups page the rows: pages as high as the detail area (600 - 31 - 30 = 539 pixels). Groups
+// of three 40-pixel rows under a 40-pixel header take 160 pixels; the fourth group starts at 480 and does not fit
+// the first page, so the rest of that page, window y 511 .. 570, stays empty where its header would stand.
+TEST(RecordpaneProgram, ASnapshotOfAGroupedScreenLeavesTheRestOfAPageEmpty) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_screen_pages.sql", definition = dir + "cli_screen_pages.rps";
+  {
+    std::ofstream sql(script);
+    sql << "create table item (id integer primary key, grp integer, name varchar(20));\n";
+    for (int i = 1; i <= 15; ++i)
+      sql << "insert into item values (" << i << ", " << (i - 1) / 3 << ", 'item" << i << "');\n";
+  }
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=30)\ndetail(height=40)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"item.id\") column=(type=long name=grp dbname=\"item.grp\") "
+         "column=(type=char(20) name=name dbname=\"item.name\") retrieve=\"select id, grp, name from item order by "
+         "id\")\n"
+         "group(level=1 header.height=40 trailer.height=0 by=(\"grp\"))\n"
+         "compute(name=grp_c band=header.1 x=\"10\" y=\"10\" width=\"200\" height=\"20\" "
+         "expression=\"'Group ' + string(grp)\")\n"
+         "column(name=name band=detail id=3 x=\"30\" y=\"10\" width=\"200\" height=\"20\")\n";
+  const std::string png = dir + "cli_screen_pages.png";
+  std::remove(png.c_str());
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--snapshot", png, "--describe",
+                                     "evaluate('page()', 9)", "--describe", "evaluate('page()', 10)"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "1\n2\n");
+  const auto picture = rp::platform::Picture::LoadFile(png);
+  ASSERT_NE(picture, nullptr);
+  const auto inked = [&](int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < 300; ++x) count += picture->PixelAt(0, {x, y}) != rp::platform::Rgb(255, 255, 255) ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(inked(471, 511), 0) << "the last row of the first page";
+  EXPECT_EQ(inked(512, 568), 0) << "the rest of the page";
 }
 
 TEST(RecordpaneProgram, TheOrderEntryExampleEditsProductsThroughItsDropDown) {

@@ -47,6 +47,7 @@ RPRowPlacement rpPaintRowPlacement(RPInstance& instance, std::int32_t row) {
   placement.headers = span.headers;
   placement.height = span.height;
   placement.trailers = span.trailers;
+  placement.pageStart = span.pageStart;
   placement.firstHeaderGroup = FirstBreakingLevel(rows.Shape().groups, span.headers, true);
   placement.firstTrailerGroup = FirstBreakingLevel(rows.Shape().groups, span.trailers, false);
   return placement;

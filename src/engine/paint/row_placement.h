@@ -21,6 +21,9 @@ struct RPRowPlacement {
   // The outermost group (index from 0) whose header starts at the row, and whose trailer ends with it; -1 none.
   std::int32_t firstHeaderGroup = -1;
   std::int32_t firstTrailerGroup = -1;
+  // The line starts a page of the screen: the slot's top is the page's, and its headers are those the page repeats
+  // at its top (RPRowGeometry::HeaderLevels).
+  bool pageStart = false;
 };
 
 RPRowPlacement rpPaintRowPlacement(RPInstance& instance, std::int32_t row);
