@@ -1,5 +1,6 @@
 #include "engine/api/recovery.h"
 
+#include "engine/control/recordpane_ctrl.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
 #include "platform/controls/dialog.h"
@@ -17,6 +18,10 @@ bool InstanceAlive(const RPInstance* instance, platform::Hwnd window) {
     return platform::IsWindow(window);
   }
   return true;
+}
+
+void rpCatchUpControl(RPInstance& instance) {
+  if (instance.control) instance.control->CatchUpInsertedRows();
 }
 
 void EnsureInstanceAlive(const RPInstance& instance, std::int32_t value) {
