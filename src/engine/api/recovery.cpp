@@ -21,7 +21,9 @@ bool InstanceAlive(const RPInstance* instance, platform::Hwnd window) {
 }
 
 void rpCatchUpControl(RPInstance& instance) {
-  if (instance.control) instance.control->CatchUpInsertedRows();
+  // While redraw is off the host makes a burst of changes, each export of which would lay the rows out again: they
+  // wait for redraw to come back, which is a message.
+  if (instance.control && !instance.state.Has(State::RedrawOff)) instance.control->CatchUpInsertedRows();
 }
 
 void EnsureInstanceAlive(const RPInstance& instance, std::int32_t value) {

@@ -55,7 +55,7 @@ auto RunAtRecoveryPoint(RPInstance& instance, Work&& work, decltype(work()) aban
 }
 
 // Brings up to date what the control window left for its next caller (the rows after inserts by message,
-// RPRecordpaneCtrl::CatchUpInsertedRows). Nothing for an instance without a control object.
+// RPRecordpaneCtrl::CatchUpInsertedRows), unless redraw is off. Nothing for an instance without a control object.
 void rpCatchUpControl(RPInstance& instance);
 
 // The door of an export: as RunAtRecoveryPoint, with the control caught up first, so that the host's call finds

@@ -10,11 +10,13 @@
 #include "engine/control/win_proc.h"
 #include "engine/core/host_events.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "platform/window/clock.h"
 #include "platform/window/paint.h"
 #include "platform/window/window_system.h"
+#include "recordpane/control.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 
@@ -240,6 +242,29 @@ TEST_F(InsertMessages, AnExportAfterInsertsFindsTheRowsLaidOut) {
   ASSERT_GE(fresh.last, 1);
   EXPECT_EQ(last, std::to_string(fresh.last + 1));
   EXPECT_EQ(Describe(u"recordpane.firstrowonpage"), "1");
+}
+
+// While redraw is off a host's inserts and item exports are a burst: nothing is laid out or summed row by row;
+// switching redraw on brings the rows and the sums up to date at once.
+TEST_F(InsertMessages, WithRedrawOffABurstWaitsForRedraw) {
+  OpenShown(kGrouped, 300, 100, 0);
+  const RPAggregateCache& sums = rpInstanceAggregates(*instance);
+  platform::SendMessage(control, platform::WM_SETREDRAW, 0, 0);
+  const std::int64_t before = sums.Recomputes();
+  for (std::int32_t i = 0; i < 12; ++i) {
+    ASSERT_EQ(platform::SendMessage(control, RPM_INSERTROW, 0, 0), i + 1);
+    const std::int32_t group = i / 4;
+    ASSERT_EQ(rpSetItemLong(H(control), i + 1, 1, &group), 0);
+  }
+  EXPECT_EQ(sums.Recomputes(), before);
+  platform::SendMessage(control, platform::WM_SETREDRAW, 1, 0);
+  const RPTableRecord& table = *instance->table;
+  const Shown seen{table.firstRowOnScreen, table.lastRowOnScreen, instance->view.vScrollMax};
+  const Shown fresh = Afresh();
+  EXPECT_EQ(seen.last, fresh.last);
+  EXPECT_EQ(seen.scrollMax, fresh.scrollMax);
+  EXPECT_GT(fresh.scrollMax, 0);
+  EXPECT_EQ(instance->presentation->DescribeRequest(u"evaluate('sum(b for group 1)', 12)"), u"12");
 }
 
 TEST_F(ClockTimer, ObjectsThatShowTheClockAreRedrawnAtMostOncePerInterval) {
