@@ -12,7 +12,9 @@ const std::vector<StepForm>& Steps() {
       {StepKind::Arg, "--arg", "VALUE", 1, "the next retrieval argument, converted to its declared type"},
       {StepKind::Retrieve, "--retrieve", "", 0, "retrieves the rows"},
       {StepKind::Import, "--import", "FILE", 1, "imports rows from a file"},
-      {StepKind::Describe, "--describe", "REQUEST", 1, "prints the answer as it stands and a line feed"},
+      {StepKind::Describe, "--describe", "REQUEST", 1,
+       "prints the answer as it stands and a line feed; an item that cannot be answered (the engine's \"!\") is a "
+       "failure"},
       {StepKind::Modify, "--modify", "REQUEST", 1, "applies a modify request; an error text is a failure"},
       {StepKind::Sort, "--sort", "TEXT", 1, "sets and applies the sort"},
       {StepKind::Filter, "--filter", "TEXT", 1, "sets and applies the filter"},

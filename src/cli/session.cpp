@@ -236,6 +236,18 @@ std::string DatabaseReason(RPHwnd control) {
   return line.empty() ? line : ": " + line;
 }
 
+// Whether a describe answer reports an item that cannot be answered: the engine stops there and appends "!" to the
+// answers before it. An answered text can end in "!" too (an evaluated string), so an answer ending in "!" is asked
+// once more with an item after it that always has an answer: a request that stopped still ends in "!".
+bool DescribeFailed(RPHwnd control, const std::u16string& request, const std::u16string& answer) {
+  if (answer.empty() || answer.back() != u'!') {
+    return false;
+  }
+  EngineText again(rpDescribe(control, Units(request + u" recordpane.units")));
+  const std::u16string extended = FromUnits(again.text);
+  return extended.empty() || extended.back() == u'!';
+}
+
 }  // namespace
 
 Session::~Session() {
@@ -391,7 +403,12 @@ bool Session::Describe(const std::string& request, std::string& error) {
     error = "the describe could not be run";
     return false;
   }
-  Print(Utf16ToUtf8(FromUnits(answer.text)) + "\n");
+  const std::u16string answered = FromUnits(answer.text);
+  if (DescribeFailed(control_, *text, answered)) {
+    error = "an item of \"" + request + "\" cannot be answered; the engine answered: " + Utf16ToUtf8(answered);
+    return false;
+  }
+  Print(Utf16ToUtf8(answered) + "\n");
   return true;
 }
 
