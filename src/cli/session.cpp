@@ -284,13 +284,12 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     RPChar generationMessage[RP_SYNTAX_ERROR_CAPACITY] = {0};
     EngineText made(
         rpSyntaxFromSQL(nullptr, nullptr, transaction_, Units(*sql), nullptr, Units(*style), generationMessage));
-    if (made.text == nullptr) {
-      error = Utf16ToUtf8(FromUnits(generationMessage));
+    // A style text that cannot be read whole still gives a definition, made with what was read before the fault:
+    // it is not the one asked for, so the run stops with the message.
+    if (made.text == nullptr || generationMessage[0] != 0) {
+      error = generationMessage[0] != 0 ? Utf16ToUtf8(FromUnits(generationMessage))
+                                        : std::string("no definition could be generated from the statement");
       return false;
-    }
-    if (generationMessage[0] != 0) {
-      // The style text could not be read whole: the definition holds what was read before the fault.
-      std::fprintf(stderr, "recordpane: %s\n", Utf16ToUtf8(FromUnits(generationMessage)).c_str());
     }
     definition = FromUnits(made.text);
   } else if (IsReportFile(line.definition)) {

@@ -124,8 +124,13 @@ TEST(RecordpaneProgram, OperandsAreTakenAsTheyStand) {
 
 TEST(RecordpaneProgram, AFailedStepOrDefinitionExitsWithOneAndAMessage) {
   const std::string missing = ::testing::TempDir() + "no_such_definition.rps";
+  const std::string shop = std::string(RECORDPANE_SOURCE_DIR) + "/examples/shop.sql";
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{missing, "--describe", "x"}, {Definition(), "--retrieve"}, {::testing::TempDir()}}) {
+       {std::vector<std::string>{missing, "--describe", "x"},
+        {Definition(), "--retrieve"},
+        {::testing::TempDir()},
+        // a style that cannot be read whole gives a definition other than the one asked for
+        {"--db", shop, "--from-sql", "select * from product", "style(type=gird)", "--count"}}) {
     const ProgramRun run = RunProgram(args);
     EXPECT_EQ(run.exitCode, 1) << testing::PrintToString(args);
     EXPECT_TRUE(run.out.empty());
