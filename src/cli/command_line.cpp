@@ -159,6 +159,7 @@ std::string HelpText() {
       "  recordpane.print.preview=yes         shows the pages as printed (--snapshot paints the first)\n"
       "  recordpane.print.preview.zoom=N      in percent; a negative zoom fits the page into the window\n"
       "  recordpane.print.preview.rulers=yes  rulers around the page, with the margin markers\n"
+      "  recordpane.print.buttons=yes         buttons on paper too; print.preview.buttons=yes in the preview\n"
       "  recordpane.print.margin.left=N       also .right, .top and .bottom, in the definition's units\n"
       "  recordpane.print.page.range='1,3-5'  the pages to print; recordpane.print.copies=N with .collate=yes\n"
       "  recordpane.print.columns=N           newspaper columns, recordpane.print.columns.width=N wide\n"
