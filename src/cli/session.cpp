@@ -277,8 +277,10 @@ bool Session::Open(const CommandLine& line, std::string& error) {
       return false;
     }
     if (generationMessage[0] != 0) {
-      // The style text could not be read whole: the definition holds what was read before the fault.
-      std::fprintf(stderr, "recordpane: %s\n", Utf16ToUtf8(FromUnits(generationMessage)).c_str());
+      // The style text could not be read whole. The engine still made a definition of what it read before the
+      // fault, but that is not what was asked for: the run stops here rather than work on another style.
+      error = Utf16ToUtf8(FromUnits(generationMessage));
+      return false;
     }
     definition = FromUnits(made.text);
   } else if (IsReportFile(line.definition)) {
