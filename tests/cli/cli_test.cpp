@@ -1422,6 +1422,42 @@ TEST(RecordpaneProgram, PrintsButtonsOnlyWhenAsked) {
   }
 }
 
+// Labels generated from a statement show every row, with or without label sizes in the style text; a style text
+// that is not valid stops the run before anything is printed.
+TEST(RecordpaneProgram, PrintsLabelsGeneratedFromAStatement) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_generated_labels.sql";
+  {
+    std::ofstream sql(script);
+    sql << "create table customer (id integer primary key, name varchar(20), city varchar(20));\n";
+    for (int c = 1; c <= 7; ++c) {
+      sql << "insert into customer values (" << c << ", 'cust" << c << "', 'town" << c << "');\n";
+    }
+  }
+  const std::string pdf = dir + "cli_generated_labels.pdf";
+  const std::string select = "select id, name, city from customer order by id";
+  for (const std::string style :
+       {"style(type=label)", "style(type=label) recordpane(units=2 label.columns=2 label.rows=2)",
+        "style(type=label) recordpane(units=2 label.width=2000 label.height=800 label.columns=3)"}) {
+    std::remove(pdf.c_str());
+    const ProgramRun run = RunProgram({"--db", script, "--from-sql", select, style, "--retrieve", "--print", pdf});
+    ASSERT_EQ(run.exitCode, 0) << style << ": " << run.err;
+    std::string all;
+    for (const std::string& page : PdfPages(pdf)) all += page;
+    for (int c = 1; c <= 7; ++c) {
+      EXPECT_EQ(Occurrences(all, "cust" + std::to_string(c)), 1u) << style << ": cust" << c << "\n" << all;
+      EXPECT_EQ(Occurrences(all, "town" + std::to_string(c)), 1u) << style << ": town" << c;
+    }
+  }
+  for (const std::string style : {"style(type=bogus)", "style(type=label) recordpane(units=5)"}) {
+    std::remove(pdf.c_str());
+    const ProgramRun run = RunProgram({"--db", script, "--from-sql", select, style, "--retrieve", "--print", pdf});
+    EXPECT_EQ(run.exitCode, 1) << style;
+    EXPECT_NE(run.err.find("Style string '" + style + "' is not valid."), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << style;
+  }
+}
+
 TEST(RecordpaneProgram, APrintThatCannotBeWrittenFails) {
   const std::string paths = PagedReport(3, "cli_print_refused", "");
   const std::string definition = paths.substr(0, paths.find('\n'));
