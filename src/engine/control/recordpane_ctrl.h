@@ -78,8 +78,8 @@ class RPRecordpaneCtrl {
   bool Linked() const { return instance_ != nullptr; }
 
   // Rows that a host inserted by message are laid out (the rows on screen, the scroll model) once, before the next
-  // message of another kind or the next export reaches the control: a host that adds rows one by one pays for one
-  // layout, not one after every row. Does nothing when no insert waits.
+  // message of another kind or the next export (while redraw is on) reaches the control: a host that adds rows one
+  // by one pays for one layout, not one after every row. Does nothing when no insert waits.
   void CatchUpInsertedRows();
 
   // The dispatcher of the control window (called inside the window procedure's recovery point).
