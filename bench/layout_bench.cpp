@@ -69,6 +69,14 @@ std::int64_t AskForScreenful(RPInstance& instance) {
   return sum + rpHitTest(instance, 100, 300, hit);
 }
 
+// What the screen shows after the runs. Every run reports the same counters: the CSV output needs them all.
+void ReportScreen(benchmark::State& state, RPInstance& instance) {
+  state.counters["first"] = instance.table->firstRowOnScreen;
+  state.counters["shown"] = instance.table->lastRowOnScreen - instance.table->firstRowOnScreen + 1;
+  state.counters["measured"] = static_cast<double>(rpRowGeometry(instance).MeasuredLines());
+  state.counters["paged"] = rpRowGeometry(instance).Paged() ? 1 : 0;
+}
+
 void Screenful(benchmark::State& state) {
   const auto rows = static_cast<std::int32_t>(state.range(0));
   const bool atEnd = state.range(1) != 0;
@@ -81,9 +89,7 @@ void Screenful(benchmark::State& state) {
     rpInvalidateLayout(*instance);
     benchmark::DoNotOptimize(AskForScreenful(*instance));
   }
-  state.counters["first"] = instance->table->firstRowOnScreen;
-  state.counters["shown"] = instance->table->lastRowOnScreen - instance->table->firstRowOnScreen + 1;
-  state.counters["measured"] = static_cast<double>(rpRowGeometry(*instance).MeasuredLines());
+  ReportScreen(state, *instance);
 }
 
 void GroupedScreenful(benchmark::State& state) {
@@ -98,8 +104,7 @@ void GroupedScreenful(benchmark::State& state) {
     if (changed) rpInvalidateLayout(*instance);
     benchmark::DoNotOptimize(AskForScreenful(*instance));
   }
-  state.counters["first"] = instance->table->firstRowOnScreen;
-  state.counters["paged"] = rpRowGeometry(*instance).Paged() ? 1 : 0;
+  ReportScreen(state, *instance);
 }
 
 }  // namespace
