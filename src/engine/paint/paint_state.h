@@ -81,6 +81,8 @@ class RPScreenContext {
 
   // Releases the context held, then takes the window's (or a measuring one at `screenDpi`).
   void Take(platform::Hwnd window, int screenDpi);
+  // Releases the context held, then takes a measuring one at `dpi`.
+  void TakeMeasure(int dpi);
   void Release();
   // Null when none is held.
   const platform::DeviceContext* Get() const;

@@ -1,5 +1,7 @@
 #include "engine/paint/screen_context.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/instance.h"
@@ -31,6 +33,11 @@ void RPScreenContext::Take(platform::Hwnd window, int screenDpi) {
   if (windowDc_ == nullptr) measure_ = platform::DeviceContext::CreateMeasure(screenDpi > 0 ? screenDpi : 96);
 }
 
+void RPScreenContext::TakeMeasure(int dpi) {
+  Release();
+  measure_ = platform::DeviceContext::CreateMeasure(dpi > 0 ? dpi : 96);
+}
+
 const platform::DeviceContext* RPScreenContext::Get() const {
   return windowDc_ != nullptr ? windowDc_ : measure_.get();
 }
@@ -44,7 +51,7 @@ void rpReleaseScreenContext(RPInstance& instance) {
 }
 
 const platform::DeviceContext* rpLineBreakContext(const RPInstance& instance) {
-  if (!instance.state.Has(State::Printing)) return nullptr;
+  if (!instance.state.Has(State::Printing) && !instance.state.Has(State::PrintPreview)) return nullptr;
   // A nested child prints within its parents' job: the context is the one the outermost run took.
   constexpr int kMaxNesting = 64;
   const RPInstance* level = &instance;
@@ -55,6 +62,22 @@ const platform::DeviceContext* rpLineBreakContext(const RPInstance& instance) {
     level = level->nestedLink != nullptr ? level->nestedLink->parent : nullptr;
   }
   return nullptr;
+}
+
+RPPreviewReferenceScope::RPPreviewReferenceScope(RPInstance& instance, int lineBreakSwitch) {
+  const std::int16_t zoom = instance.previewZoom;
+  if (!instance.state.Has(State::PrintPreview) || zoom <= 0 || zoom == 100) return;
+  if (lineBreakSwitch == 0) return;
+  RPScreenContext& context = rpPaintState(instance).screenContext;
+  if (context.Get() != nullptr) return;
+  // The page is drawn at the zoom: the unzoomed screen is the screen at its resolution divided by the zoom.
+  const int screen = instance.resolution.screenDpiY > 0 ? instance.resolution.screenDpiY : 96;
+  context.TakeMeasure(std::max(static_cast<int>(std::lround(screen * 100.0 / zoom)), 1));
+  instance_ = &instance;
+}
+
+RPPreviewReferenceScope::~RPPreviewReferenceScope() {
+  if (instance_ != nullptr) rpReleaseScreenContext(*instance_);
 }
 
 bool rpForcesScreenLineBreaks(const RPInstance& instance) {

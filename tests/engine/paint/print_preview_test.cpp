@@ -16,12 +16,14 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/control/control_paint.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/new_row.h"
+#include "engine/data/row_removal.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
@@ -29,6 +31,7 @@
 #include "engine/paint/paint_context.h"
 #include "engine/paint/print_document.h"
 #include "engine/paint/print_page.h"
+#include "engine/paint/screen_context.h"
 #include "engine/paint/windowless_rows.h"
 #include "platform/controls/controls.h"
 #include "platform/draw/device_context.h"
@@ -639,6 +642,108 @@ TEST(PrintDialog, CancellingThePrintOrThePrintToFileDialogPrintsNothing) {
   std::remove(pdf.c_str());
   std::remove((chosen + ".pdf").c_str());
   platform::SetPromptsEnabled(false);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+// A footer that sizes itself to one line of notes, or to six once there are more than 50 rows.
+constexpr char16_t kGrowingFooter[] =
+    uR"def(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+header(height=30)
+detail(height=40)
+footer(height=20 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+compute(name=notes band=footer x="4" y="1" width="300" height="18" height.autosize=yes
+ expression="if(rowcount() > 50, 'one~r~ntwo~r~nthree~r~nfour~r~nfive~r~nsix', 'one')")
+)def";
+
+std::vector<std::int32_t> FirstRows(const RPInstance& instance) {
+  std::vector<std::int32_t> first;
+  if (instance.pages != nullptr)
+    for (const RPPageEntry& entry : instance.pages->entries) first.push_back(entry.firstRowArgument);
+  return first;
+}
+
+TEST(PrintPreview, APaginationOfThePreviewLeavesTheRowsWhatItsFooterMeasuredNowLeaves) {
+  auto fresh = testing::WindowlessRows(kGrowingFooter, 70, 900, 1200);
+  ASSERT_TRUE(Modify(*fresh, u"recordpane.print.preview=yes"));
+  const std::vector<std::int32_t> expected = FirstRows(*fresh);
+  ASSERT_GT(expected.size(), 2u);
+
+  // Laid out with 40 rows and a footer of one line; 30 rows more make the footer six lines high.
+  auto instance = testing::WindowlessRows(kGrowingFooter, 40, 900, 1200);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  for (int r = 40; r < 70; ++r) {
+    const std::int32_t row = rpAppendNewRow(*instance->table, 0);
+    instance->table->primary->StoreItemAt(row, 1, r + 1);
+  }
+  rpPaginate(*instance);
+  EXPECT_EQ(FirstRows(*instance), expected) << "the page metrics follow the footer measured for these rows";
+  EXPECT_TRUE(instance->state.Has(State::PrintPreview));
+  EXPECT_FALSE(instance->state.Has(State::Printing));
+  EXPECT_GT(instance->laidOutHeight, 0);
+}
+
+TEST(PrintPreview, TheScreenShowsAnAutoSizingFooterAsTallAsItsRowsMakeIt) {
+  // The rows get what the header (and its separator) and the footer leave, in whole rows of 40.
+  const auto area = [](std::int32_t footer) { return (300 - 31 - footer) / 40 * 40; };
+  auto instance = testing::WindowlessRows(kGrowingFooter, 60, 400, 300);
+  EXPECT_EQ(instance->view.detailAreaHeight, area(20)) << "as declared before the footer is measured";
+  rpPaintPrepareView(*instance, 400, 300);
+  const std::int32_t grown = instance->footer->computedHeight;
+  EXPECT_GT(grown, 80) << "six lines of notes";
+  EXPECT_EQ(instance->view.detailAreaHeight, area(grown));
+  // Fewer rows: one line of notes again.
+  rpResetRows(*instance->table);
+  for (int r = 0; r < 10; ++r) {
+    const std::int32_t row = rpAppendNewRow(*instance->table, 0);
+    instance->table->primary->StoreItemAt(row, 1, r + 1);
+  }
+  rpPaintPrepareView(*instance, 400, 300);
+  EXPECT_LT(instance->footer->computedHeight, 40);
+  EXPECT_EQ(instance->view.detailAreaHeight, area(std::max(instance->footer->computedHeight, 20)));
+}
+
+TEST(PrintPreview, AZoomedPreviewBreaksItsTextAgainstTheUnzoomedScreenWhenTheSwitchAsks) {
+  struct Case {
+    bool preview;
+    std::int16_t zoom;
+    int lineBreakSwitch;
+    int dpi;  // of the context the text breaks against during the paint; 0: none
+  };
+  const Case cases[] = {
+      {true, 200, 1, 48}, {true, 50, 1, 192}, {true, 100, 1, 0}, {true, 0, 1, 0}, {true, 200, 0, 0}, {false, 200, 1, 0},
+  };
+  for (const Case& c : cases) {
+    auto instance = Rows(3);
+    if (c.preview) instance->state.Set(State::PrintPreview);
+    instance->previewZoom = c.zoom;
+    {
+      const RPPreviewReferenceScope reference(*instance, c.lineBreakSwitch);
+      const platform::DeviceContext* dc = rpLineBreakContext(*instance);
+      EXPECT_EQ(dc != nullptr ? dc->DpiY() : 0, c.dpi) << c.preview << " " << c.zoom << " " << c.lineBreakSwitch;
+    }
+    EXPECT_EQ(rpLineBreakContext(*instance), nullptr) << "released after the paint";
+  }
+  // A context held already (a pagination run's) stays as it is.
+  auto instance = Rows(3);
+  instance->state.Set(State::PrintPreview);
+  instance->previewZoom = 200;
+  rpRetakeScreenContext(*instance);
+  const platform::DeviceContext* held = rpLineBreakContext(*instance);
+  ASSERT_NE(held, nullptr);
+  {
+    const RPPreviewReferenceScope reference(*instance, 1);
+    EXPECT_EQ(rpLineBreakContext(*instance), held);
+  }
+  EXPECT_EQ(rpLineBreakContext(*instance), held);
+  rpReleaseScreenContext(*instance);
 }
 
 }  // namespace
