@@ -168,7 +168,6 @@ namespace rp {
 
 int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* rect) {
   const platform::Rect client = platform::GetClientRect(window_);
-  rpPaintPrepareView(*instance_, client.Width(), client.Height());
   // Nothing is rendered afresh for the window while the instance stands in device output.
   const bool printing = instance_->printJobActive != 0;
   if (printing || instance_->state.Has(State::Printing) || client.Width() <= 0 || client.Height() <= 0) {
@@ -198,6 +197,8 @@ int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* r
     }
     return 0;
   }
+  // The view takes the window's size (while a job prints, the job's page stands in its place and is left alone).
+  rpPaintPrepareView(*instance_, client.Width(), client.Height());
   if (dc != nullptr) {
     platform::Region update;
     platform::Rect area = rect != nullptr ? *rect : client;
