@@ -13,6 +13,7 @@
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/printer_setup.h"
+#include "engine/paint/screen_context.h"
 #include "engine/paint/stored_colour.h"
 
 namespace rp {
@@ -380,7 +381,24 @@ void RPPaintService::SelectFont(RPFontRecord& font, RPPaintContext& context, boo
   }
   if (measureOnly) {
     dc.SelectFont(previous);
+  } else if (!printer) {
+    SelectUnzoomedReferenceFont(font, dc);
   }
+}
+
+std::shared_ptr<const platform::Font> RPPaintService::SelectUnzoomedReferenceFont(RPFontRecord& font,
+                                                                                  const DeviceContext& dc) {
+  RPInstance& instance = Instance();
+  DeviceContext* reference = rpPreviewReferenceContext(instance);
+  if (reference == nullptr) return nullptr;
+  // The text breaks its lines where the unzoomed page broke them when the rows were laid out: with the font at no
+  // preview zoom (a zoomed font's height is truncated to whole pixels, so it cannot stand for it).
+  platform::FontDescription unzoomed;
+  {
+    const ScopedValue<std::int16_t> zoom(instance.previewZoom, 100);
+    DescribeFont(font, unzoomed, dc);
+  }
+  return reference->SelectFont(platform::Font::Create(unzoomed));
 }
 
 int RPPaintService::LineHeight(const RPFontRecord& font) const {

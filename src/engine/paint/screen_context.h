@@ -23,6 +23,9 @@ void rpReleaseScreenContext(RPInstance& instance);
 // context while printing or in print preview (for a nested child, its parents'), else null (text breaks where the
 // device it is drawn on breaks it).
 const platform::DeviceContext* rpLineBreakContext(const RPInstance& instance);
+// That context when a zoomed print preview's scope (below) cached it: the painter selects into it the font each
+// text is laid out with at no preview zoom. Null in any other case.
+platform::DeviceContext* rpPreviewReferenceContext(const RPInstance& instance);
 
 // Around one paint of a zoomed print preview, while the print switch asks for the screen's line breaks and no
 // screen context is cached: caches one that stands for the unzoomed screen (a measuring context at the screen's

@@ -746,5 +746,44 @@ TEST(PrintPreview, AZoomedPreviewBreaksItsTextAgainstTheUnzoomedScreenWhenTheSwi
   rpReleaseScreenContext(*instance);
 }
 
+// A zoomed font is truncated to whole pixels, so at 75% this text fits on one line where the unzoomed page, whose
+// rows were laid out for two, breaks it. With the switch the zoomed page breaks it as the unzoomed one did.
+TEST(PrintPreview, AZoomedPreviewWithTheSwitchBreaksAutoSizedTextWhereItsLayoutBrokeIt) {
+  constexpr char16_t kWrapped[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+detail(height=22 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+compute(name=note band=detail x="30" y="2" width="400" height="18" height.autosize=yes font.face="Liberation Sans"
+ font.height="-10" expression="'Row013 kappa lambda gamma alpha lambda lambda zeta theta End013'")
+)";
+  const auto inkRows = [&](int lineBreakSwitch) {
+    auto instance = testing::WindowlessRows(kWrapped, 3, 900, 1200);
+    EXPECT_TRUE(Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=75"));
+    auto raster = platform::DeviceContext::CreateRaster(900, 1200);
+    RPPaintContext context;
+    context.dc = raster.get();
+    context.paintRequest = {0, 0, 900, 1200};
+    context.externalTarget = true;
+    {
+      const RPPreviewReferenceScope reference(*instance, lineBreakSwitch);
+      instance->presentation->PaintWithContext(context);
+    }
+    int rows = 0;
+    for (int y = 0; y < 1200; ++y) {
+      bool ink = false;
+      for (int x = 60; x < 400 && !ink; ++x) {
+        const std::uint32_t pixel = raster->GetPixel({x, y});
+        ink = (pixel & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && ((pixel >> 16) & 0xFF) < 128;
+      }
+      rows += ink;
+    }
+    return rows;
+  };
+  const int oneLine = inkRows(0), asLaidOut = inkRows(1);
+  EXPECT_GT(oneLine, 0);
+  EXPECT_GT(asLaidOut, oneLine * 3 / 2) << "two lines in each of the three rows, as the rows were laid out";
+}
+
 }  // namespace
 }  // namespace rp
