@@ -1217,6 +1217,8 @@ void RPPaginator::EndOfRun() {
     instance.state.Set(State::PrintPreview);
     instance.state.Clear(State::Printing);
     switchedToDevice_ = false;
+    device_ = false;
+    if (state_ != nullptr) state_->flags.Clear(NestedPrintFlag::PrintPreview);
     if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
   }
   // 5. The page height.

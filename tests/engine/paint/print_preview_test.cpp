@@ -136,6 +136,8 @@ TEST(PrintPreview, MarginsAsLargeAsTheirFieldsAreDropped) {
       {40, 40, 40, 40, {40, 40, 40, 40}},
       {2000000000, 2000000000, kMost, kMost, {0, 0, 0, 0}},
       {40, kLeast, 40, kLeast, {40, 40, 0, 0}},
+      // A negative margin gives the printable extent: what is left of the paper after the margin before it.
+      {40, -500, 60, -700, {40, 60, 276, 296}},
   };
   for (const auto& c : cases) {
     RPPrintSettings& print = instance->print;
