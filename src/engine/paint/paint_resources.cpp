@@ -318,6 +318,12 @@ void RPPaintService::SelectFont(RPFontRecord& font, RPPaintContext& context, boo
   if (context.dc == nullptr) {
     return;
   }
+  SelectCachedFont(font, context, measureOnly, forceNew);
+  // The reference context is shared with nested children and auto-height measurements: it gets the font each time.
+  if (!measureOnly && !PrinterLike(*context.dc)) SelectUnzoomedReferenceFont(font, *context.dc);
+}
+
+void RPPaintService::SelectCachedFont(RPFontRecord& font, RPPaintContext& context, bool measureOnly, bool forceNew) {
   RPInstance& instance = Instance();
   RPPaintState& state = rpPaintState(instance);
   DeviceContext& dc = *context.dc;
@@ -381,8 +387,6 @@ void RPPaintService::SelectFont(RPFontRecord& font, RPPaintContext& context, boo
   }
   if (measureOnly) {
     dc.SelectFont(previous);
-  } else if (!printer) {
-    SelectUnzoomedReferenceFont(font, dc);
   }
 }
 

@@ -299,6 +299,8 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   // The instance is a shared child of a nested report.
   bool NestedChild() const;
   bool OffScreen() const;
+  // SelectFont's work on the device context and the font cache.
+  void SelectCachedFont(RPFontRecord& font, RPPaintContext& context, bool measureOnly, bool forceNew);
 
   RPRecordpane& presentation_;
   RPPainterKit kit_;
