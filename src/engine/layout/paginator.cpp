@@ -1172,11 +1172,14 @@ std::int32_t RPPaginator::Run(int mode) {
   // of it: the page metrics are recomputed from them, and that recalculation lays the pages out itself (its run is
   // this one, made with the metrics it has just set), unless this run is already part of it.
   if (mode != 0) {
-    RefreshBandHeights();
+    const bool preview = instance.state.Has(State::PrintPreview) && !instance.state2.Has(State2::OwnResolution) &&
+                         AttachedParentState(instance) == nullptr && instance.presentation != nullptr;
+    const bool recalculating = rpLayoutState(instance).recalculatingPrintMetrics;
+    // A run that is part of the recalculation keeps the heights it measured just before in printer pixels, as the
+    // rows are laid out: measured here, at the preview's zoom, they would follow the zoomed fonts.
+    if (!preview || !recalculating) RefreshBandHeights();
     if (rowCount_ == 0) return 0;
-    if (instance.state.Has(State::PrintPreview) && !instance.state2.Has(State2::OwnResolution) &&
-        AttachedParentState(instance) == nullptr && instance.presentation != nullptr &&
-        !rpLayoutState(instance).recalculatingPrintMetrics) {
+    if (preview && !recalculating) {
       instance.presentation->RecalcPrintMetrics();
       return instance.laidOutHeight;
     }

@@ -692,6 +692,30 @@ TEST(PrintPreview, APaginationOfThePreviewLeavesTheRowsWhatItsFooterMeasuredNowL
   EXPECT_GT(instance->laidOutHeight, 0);
 }
 
+// The zoomed fonts are truncated to whole pixels: at 55% this note would take two lines where the page has three.
+TEST(PrintPreview, AZoomedPreviewMeasuresItsAutoSizingFooterAsThePrintedPage) {
+  constexpr char16_t kNoted[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+detail(height=20)
+footer(height=24 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+compute(name=note band=footer x="10" y="4" width="160" height="17" height.autosize=yes font.face="Liberation Sans"
+ font.height="-9" expression="'Page 1 of 6 with a footer note long enough to wrap onto lines'")
+)";
+  const auto footer = [&](const char16_t* zoom) {
+    auto instance = testing::WindowlessRows(kNoted, 5, 900, 1200);
+    EXPECT_TRUE(
+        Modify(*instance, std::u16string(u"recordpane.print.preview=yes recordpane.print.preview.zoom=") + zoom));
+    rpPaginate(*instance);
+    return instance->footer->computedHeight;
+  };
+  const std::int32_t printed = footer(u"100");
+  EXPECT_GT(printed, 40) << "three lines";
+  EXPECT_EQ(footer(u"55"), printed);
+}
+
 TEST(PrintPreview, TheScreenShowsAnAutoSizingFooterAsTallAsItsRowsMakeIt) {
   // The rows get what the header (and its separator) and the footer leave, in whole rows of 40.
   const auto area = [](std::int32_t footer) { return (300 - 31 - footer) / 40 * 40; };
