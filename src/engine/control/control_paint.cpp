@@ -136,7 +136,7 @@ int rpPaintInto(RPInstance& instance, platform::DeviceContext& target, const pla
     const platform::Region left(platform::Rect{0, 0, split, height});
     context.updateRegion = full ? full->Intersect(left) : left;
   }
-  // A zoomed preview breaks its text where the unzoomed page, as laid out, breaks it.
+  // A zoomed preview measures its text against the unzoomed screen when the print switch asks for it.
   const RPPreviewReferenceScope reference(instance);
   const int result = presentation->PaintWithContext(context);
   if (split != 0) {

@@ -84,9 +84,10 @@ platform::DeviceContext* rpPreviewReferenceContext(const RPInstance& instance) {
   return context != nullptr ? context->PreviewReference() : nullptr;
 }
 
-RPPreviewReferenceScope::RPPreviewReferenceScope(RPInstance& instance) {
+RPPreviewReferenceScope::RPPreviewReferenceScope(RPInstance& instance, int lineBreakSwitch) {
   const std::int16_t zoom = instance.previewZoom;
   if (!instance.state.Has(State::PrintPreview) || zoom <= 0 || zoom == 100) return;
+  if (lineBreakSwitch == 0) return;
   RPScreenContext& context = rpPaintState(instance).screenContext;
   if (context.Get() != nullptr) return;
   // The page is drawn at the zoom: the unzoomed screen is the screen at its resolution divided by the zoom.

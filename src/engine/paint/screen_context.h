@@ -3,7 +3,9 @@
 // "KF_ForcePrintLineBreakSame" set, a print or print-preview run takes the screen's context (the control window's,
 // or a measuring context at the screen's resolution for an object without a window) and keeps it in the instance
 // until the run's output is done: text measured and painted in printer pixels then breaks its lines where the
-// screen breaks them. A zoomed print preview lays its text out on a context for the unzoomed screen.
+// screen breaks them.
+
+#include "runtime/settings/environment_switches.h"
 
 namespace rp {
 
@@ -25,14 +27,14 @@ const platform::DeviceContext* rpLineBreakContext(const RPInstance& instance);
 // text is laid out with at no preview zoom. Null in any other case.
 platform::DeviceContext* rpPreviewReferenceContext(const RPInstance& instance);
 
-// Around one paint of a zoomed print preview, while no screen context is cached: caches one that stands for the
-// unzoomed screen (a measuring context at the screen's resolution divided by the zoom), on which the painter lays
-// each text out with its font at no preview zoom. A zoomed font is truncated to whole pixels and breaks its lines
-// elsewhere; so laid out, the zoomed page breaks its text where the rows were laid out for the printed page.
-// Released when the scope ends; nothing in any other case.
+// Around one paint of a zoomed print preview, while the print switch asks for the screen's line breaks and no
+// screen context is cached: caches one that stands for the unzoomed screen (a measuring context at the screen's
+// resolution divided by the zoom), so that the zoomed page breaks its text where its pagination, measured against
+// the screen, broke it. Released when the scope ends; nothing in any other case.
 class RPPreviewReferenceScope {
  public:
-  explicit RPPreviewReferenceScope(RPInstance& instance);
+  // `lineBreakSwitch`: the print switch's value.
+  explicit RPPreviewReferenceScope(RPInstance& instance, int lineBreakSwitch = runtime::ForcePrintLineBreakSame());
   ~RPPreviewReferenceScope();
   RPPreviewReferenceScope(const RPPreviewReferenceScope&) = delete;
   RPPreviewReferenceScope& operator=(const RPPreviewReferenceScope&) = delete;

@@ -736,21 +736,24 @@ TEST(PrintPreview, TheScreenShowsAnAutoSizingFooterAsTallAsItsRowsMakeIt) {
   EXPECT_EQ(instance->view.detailAreaHeight, area(std::max(instance->footer->computedHeight, 20)));
 }
 
-TEST(PrintPreview, AZoomedPreviewPaintsWithAContextForTheUnzoomedScreen) {
+TEST(PrintPreview, AZoomedPreviewBreaksItsTextAgainstTheUnzoomedScreenWhenTheSwitchAsks) {
   struct Case {
     bool preview;
     std::int16_t zoom;
+    int lineBreakSwitch;
     int dpi;  // of the context the text breaks against during the paint; 0: none
   };
-  const Case cases[] = {{true, 200, 48}, {true, 50, 192}, {true, 100, 0}, {true, 0, 0}, {false, 200, 0}};
+  const Case cases[] = {
+      {true, 200, 1, 48}, {true, 50, 1, 192}, {true, 100, 1, 0}, {true, 0, 1, 0}, {true, 200, 0, 0}, {false, 200, 1, 0},
+  };
   for (const Case& c : cases) {
     auto instance = Rows(3);
     if (c.preview) instance->state.Set(State::PrintPreview);
     instance->previewZoom = c.zoom;
     {
-      const RPPreviewReferenceScope reference(*instance);
+      const RPPreviewReferenceScope reference(*instance, c.lineBreakSwitch);
       const platform::DeviceContext* dc = rpLineBreakContext(*instance);
-      EXPECT_EQ(dc != nullptr ? dc->DpiY() : 0, c.dpi) << c.preview << " " << c.zoom;
+      EXPECT_EQ(dc != nullptr ? dc->DpiY() : 0, c.dpi) << c.preview << " " << c.zoom << " " << c.lineBreakSwitch;
     }
     EXPECT_EQ(rpLineBreakContext(*instance), nullptr) << "released after the paint";
   }
@@ -762,16 +765,16 @@ TEST(PrintPreview, AZoomedPreviewPaintsWithAContextForTheUnzoomedScreen) {
   const platform::DeviceContext* held = rpLineBreakContext(*instance);
   ASSERT_NE(held, nullptr);
   {
-    const RPPreviewReferenceScope reference(*instance);
+    const RPPreviewReferenceScope reference(*instance, 1);
     EXPECT_EQ(rpLineBreakContext(*instance), held);
   }
   EXPECT_EQ(rpLineBreakContext(*instance), held);
   rpReleaseScreenContext(*instance);
 }
 
-// A zoomed font is truncated to whole pixels: at 75% this text would fit on one line where the page, laid out
-// unzoomed, broke it into two. The zoomed page breaks it as the rows were laid out.
-TEST(PrintPreview, AZoomedPreviewBreaksAutoSizedTextWhereItsRowsWereLaidOut) {
+// A zoomed font is truncated to whole pixels, so at 75% this text fits on one line where the unzoomed page, whose
+// rows were laid out for two, breaks it. With the switch the zoomed page breaks it as the unzoomed one did.
+TEST(PrintPreview, AZoomedPreviewWithTheSwitchBreaksAutoSizedTextWhereItsLayoutBrokeIt) {
   constexpr char16_t kWrapped[] =
       uR"(release 11.5;
 recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
@@ -780,18 +783,22 @@ table(column=(type=long name=id dbname="t.id"))
 compute(name=note band=detail x="30" y="2" width="400" height="18" height.autosize=yes font.face="Liberation Sans"
  font.height="-10" expression="'Row013 kappa lambda gamma alpha lambda lambda zeta theta End013'")
 )";
-  // The pixel rows with ink of the text column, as the control paints the preview at `zoom`.
-  const auto inkRows = [&](int zoom) {
+  const auto inkRows = [&](int lineBreakSwitch) {
     auto instance = testing::WindowlessRows(kWrapped, 3, 900, 1200);
-    const std::string digits = std::to_string(zoom);
-    EXPECT_TRUE(Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=" +
-                                      std::u16string(digits.begin(), digits.end())));
+    EXPECT_TRUE(Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=75"));
     auto raster = platform::DeviceContext::CreateRaster(900, 1200);
-    rpPaintInto(*instance, *raster, {0, 0, 900, 1200}, std::nullopt, true);
+    RPPaintContext context;
+    context.dc = raster.get();
+    context.paintRequest = {0, 0, 900, 1200};
+    context.externalTarget = true;
+    {
+      const RPPreviewReferenceScope reference(*instance, lineBreakSwitch);
+      instance->presentation->PaintWithContext(context);
+    }
     int rows = 0;
     for (int y = 0; y < 1200; ++y) {
       bool ink = false;
-      for (int x = 60; x < 460 && !ink; ++x) {
+      for (int x = 60; x < 400 && !ink; ++x) {
         const std::uint32_t pixel = raster->GetPixel({x, y});
         ink = (pixel & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && ((pixel >> 16) & 0xFF) < 128;
       }
@@ -799,10 +806,9 @@ compute(name=note band=detail x="30" y="2" width="400" height="18" height.autosi
     }
     return rows;
   };
-  const int unzoomed = inkRows(100), zoomed = inkRows(75);
-  EXPECT_GT(unzoomed, 0);
-  // Two lines a row at 75% of the size give about 0.7 of the ink; one line a row half of that.
-  EXPECT_GT(zoomed, unzoomed / 2) << "two lines in each of the three rows, as at 100%";
+  const int oneLine = inkRows(0), asLaidOut = inkRows(1);
+  EXPECT_GT(oneLine, 0);
+  EXPECT_GT(asLaidOut, oneLine * 3 / 2) << "two lines in each of the three rows, as the rows were laid out";
 }
 
 }  // namespace
