@@ -1990,3 +1990,43 @@ TEST(RecordpaneProgram, ANestedGridChildThatDoesNotFitThePageStartsOnTheNextPage
   EXPECT_DOUBLE_EQ(std::stod(boxes.out.substr(left + 6)), (48 + 2) * 0.75);
   std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+// A graph laid out for each parent row stands as tall as the report object that shows it, whatever its own detail
+// band declares: six customers whose graphs are 300 pixels high take more than a page.
+TEST(RecordpaneProgram, ANestedGraphIsAsTallAsItsReportObject) {
+  const std::string name = "cli_nested_graph";
+  const std::string paths = NestedReport(6, name);
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + name + "-graph.rps")
+      << "release 11.5;\nrecordpane(units=1 processing=3)\ndetail(height=20)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=long name=amount "
+         "dbname=\"orders.amount\") retrieve=\"select id, amount from orders where customer = :c order by id\" "
+         "arguments=((\"c\", number)))\n";
+  const std::string definition = dir + name + "-parent.rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=30 height.autosize=yes)\n"
+         "footer(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
+         "report(name=chart band=detail x=\"30\" y=\"22\" width=\"400\" height=\"300\" height.autosize=yes "
+         "dataobject=\""
+      << name
+      << "-graph\" nest_arguments=((\"id\")))\n"
+         "compute(name=pageno band=footer x=\"10\" y=\"5\" width=\"300\" height=\"18\" "
+         "expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n";
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ASSERT_GE(pages.size(), 2u) << "six rows of more than 300 pixels";
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    EXPECT_LE(Occurrences(pages[p], "cust"), 3u) << "page " << p + 1;
+    EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size())), std::string::npos)
+        << p + 1;
+  }
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(Occurrences(all, "cust" + std::to_string(c)), 1u) << c;
+}
+
+}  // namespace

@@ -12,12 +12,14 @@
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/paginator.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/row_placement.h"
+#include "engine/paint/screen_context.h"
 #include "engine/paint/screen_renderer.h"
 #include "engine/paint/stored_colour.h"
 #include "platform/window/paint.h"
@@ -98,6 +100,8 @@ void rpPaintPrepareView(RPInstance& instance, int width, int height) {
     return;
   }
   instance.presentation->EnsureHelperObjects();
+  // The screen shows its auto-sizing header, footer and summary bands as tall as the rows make them.
+  rpRefreshScreenBandHeights(instance);
   instance.presentation->PaintSetClientSize(static_cast<std::int16_t>(std::clamp(width, 0, 32767)), height);
   // Print preview shows pages: rows retrieved, changed or laid out anew since its pages were made (and an instance
   // put into preview before it had a window) get their pages now.
@@ -132,6 +136,8 @@ int rpPaintInto(RPInstance& instance, platform::DeviceContext& target, const pla
     const platform::Region left(platform::Rect{0, 0, split, height});
     context.updateRegion = full ? full->Intersect(left) : left;
   }
+  // A zoomed preview measures its text against the unzoomed screen when the print switch asks for it.
+  const RPPreviewReferenceScope reference(instance);
   const int result = presentation->PaintWithContext(context);
   if (split != 0) {
     RPPaintContext right = context;
@@ -162,14 +168,15 @@ namespace rp {
 
 int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* rect) {
   const platform::Rect client = platform::GetClientRect(window_);
-  rpPaintPrepareView(*instance_, client.Width(), client.Height());
-  if (instance_->state.Has(State::Printing) || client.Width() <= 0 || client.Height() <= 0) {
-    // The simple path: while a print job runs, the window as it looked when the job started; otherwise only the
-    // background.
+  // Nothing is rendered afresh for the window while the instance stands in device output.
+  const bool printing = instance_->printJobActive != 0;
+  if (printing || instance_->state.Has(State::Printing) || client.Width() <= 0 || client.Height() <= 0) {
+    // The simple path: while a print job prints its pages, the window as it looked when the job started; otherwise
+    // only the background.
     const platform::DeviceContext* snapshot =
         instance_->paintState != nullptr ? instance_->paintState->printSnapshot.get() : nullptr;
     const auto draw = [&](platform::DeviceContext& target, const platform::Rect& area) {
-      if (snapshot != nullptr && instance_->state.Has(State::Printing)) {
+      if (snapshot != nullptr && printing) {
         const platform::Size size = snapshot->DeviceSize();
         target.BitBlt({0, 0, size.cx, size.cy}, *snapshot, {0, 0});
       } else {
@@ -190,6 +197,8 @@ int RPRecordpaneCtrl::Paint(platform::DeviceContext* dc, const platform::Rect* r
     }
     return 0;
   }
+  // The view takes the window's size (while a job prints, the job's page stands in its place and is left alone).
+  rpPaintPrepareView(*instance_, client.Width(), client.Height());
   if (dc != nullptr) {
     platform::Region update;
     platform::Rect area = rect != nullptr ? *rect : client;

@@ -231,7 +231,8 @@ void RPRecordpaneCtrl::OnDestroyEditor() {
 }
 
 LResult RPRecordpaneCtrl::OnPaint() {
-  RPScrollService(*instance_).UpdateScrollBars();
+  // While a job prints, its page stands in the view: the window keeps the bars it had.
+  if (!instance_->state.Has(State::Printing)) RPScrollService(*instance_).UpdateScrollBars();
   return Paint(nullptr, nullptr);
 }
 

@@ -275,6 +275,13 @@ struct RPInstance {
   std::int16_t currentPrintColumn = 0;  // from 1 while a page of several print columns is printed, else 0
   std::int32_t currentPrintPage = 0;    // from 1 while a page is printed, else 0
   std::int16_t currentPageAcross = 0;   // from 0: the sheet across of the page being printed
+  // The height of everything the instance's last pagination run laid out (its total y, layout pixels); 0 while a
+  // run is under way. A nested child's runs leave it alone: they lay the child out inside its parent.
+  std::int32_t laidOutHeight = 0;
+  // 1 from the moment a print job has laid out its pages until it ends: meanwhile the control shows the window as
+  // it was when the job started. A pagination run sets it afresh (1 only for a print-preview run that leaves the
+  // instance in device output), so a job sets it after its own layout.
+  std::int32_t printJobActive = 0;
   std::unique_ptr<RPGridLayout> gridLayout;
   std::unique_ptr<RPLayoutState> layout;  // row geometry and measuring caches, in the current device's pixels
   // The pictures painting keeps per object, and the animated pictures with their timers; made on first use.

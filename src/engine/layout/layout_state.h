@@ -68,6 +68,16 @@ struct RPLayoutState {
     friend bool operator==(const ScreenPagesKey&, const ScreenPagesKey&) = default;
   } screenPagedFor;
   bool screenPaging = false;  // the rows are being numbered for the screen
+  // What the auto-sizing header, footer and summary bands were last measured for on the screen: the rows and the
+  // aggregates' recomputation count.
+  struct BandsKey {
+    Key rows;
+    std::int64_t aggregates = -1;
+    friend bool operator==(const BandsKey&, const BandsKey&) = default;
+  } bandsMeasuredFor;
+  // The page metrics of print preview are being recomputed (print_preview.h): the pagination that recalculation
+  // makes takes them as they are.
+  bool recalculatingPrintMetrics = false;
   // The mouse: what it does over the control and the object under it (or being dragged).
   std::int16_t pointerMode = 0;
   RPObjectRecord* pointerObject = nullptr;

@@ -51,6 +51,18 @@ bool IsHeaderBand(const RPInstance& instance, const RPBandRecord* band) {
                      [band](const auto& header) { return header.get() == band; });
 }
 
+// The print state of the parent that paginates the row `instance` is laid out for, when `instance` is a nested
+// child so attached; else null.
+RPNestedPrintState* AttachedParentState(RPInstance& instance) {
+  RPInstance* parent = instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr
+                           ? instance.nestedLink->parent
+                           : nullptr;
+  RPNestedPrintState* state = parent != nullptr ? rpFindNestedPrintState(*parent) : nullptr;
+  const bool attached = state != nullptr && state->flags.Has(NestedPrintFlag::Paginating) &&
+                        state->flags.Has(NestedPrintFlag::Positioned);
+  return attached ? state : nullptr;
+}
+
 }  // namespace
 
 RPNestedPrintState& rpNestedPrintState(RPInstance& instance) {
@@ -324,13 +336,9 @@ int RPPaginator::Setup() {
 
   // 2. The nested state: a child is paginated inside its parent while the parent's run places the row it is laid
   // out for.
-  RPInstance* parent = instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr
-                           ? instance.nestedLink->parent
-                           : nullptr;
-  parentState_ = parent != nullptr ? rpFindNestedPrintState(*parent) : nullptr;
-  nestedChild_ = parentState_ != nullptr && parentState_->flags.Has(NestedPrintFlag::Paginating) &&
-                 parentState_->flags.Has(NestedPrintFlag::Positioned);
-  if (!nestedChild_) parentState_ = nullptr;
+  parentState_ = AttachedParentState(instance);
+  nestedChild_ = parentState_ != nullptr;
+  RPInstance* parent = nestedChild_ ? instance.nestedLink->parent : nullptr;
   // The state tells nested children and pushed objects where the row being placed stands on its page.
   if (nestedChild_ || instance.state2.Has(State2::HasNestedReports) || instance.state.Has(State::Printing) ||
       instance.state.Has(State::PrintPreview))
@@ -403,9 +411,12 @@ int RPPaginator::Setup() {
   DeviceMetrics();
   // 13. A nested child's first page.
   if (nestedChild_) PlaceNestedChild();
-  // 14. Labels: a sheet is at most a page.
+  // 14. Labels: a sheet is at most a page. A graph laid out for a parent row is as tall as the report object that
+  // shows it.
   if (instance.presentationStyle == PresentationStyle::Label && !nestedChild_ && pageHeight_ > 0)
     detailHeight_ = std::min(detailHeight_, pageHeight_);
+  if (nestedChild_ && instance.presentationStyle == PresentationStyle::Graph && hosting_ != nullptr)
+    detailHeight_ = static_cast<std::int16_t>(rpGeometryValue(*state_->parent, *hosting_, GobGeometry::Height));
   // 15. The page table.
   if (device_ || preview_ || unpaged_) table_ = std::make_unique<RPPageTable>();
   AddPageEntry(0, 0, Clamp32(totalY_));
@@ -926,8 +937,9 @@ void RPPaginator::BreakAtGroup() {
       ++groupPage_;
     }
     if (TreeType() != 1) before_ = RepeatedHeadersHeight();
-  } else if (pageY_ <= pageTop_ && breaksActive_ && group != nullptr && group->resetPageCount && row_ > 0) {
-    // 5. A group that starts on a fresh page numbers its pages from 1.
+  } else if (pageY_ == 0 && breaksActive_ && group != nullptr && group->resetPageCount) {
+    // 5. A group that starts on a fresh page numbers its pages from 1 (the page entry's reset flag says that such a
+    // group starts on the page).
     view_->groupY = Scaled(totalY_);
     view_->hasGroupY = true;
     if (table_ != nullptr) table_->entries.back().resetsPageCount = true;
@@ -1154,10 +1166,23 @@ std::int32_t RPPaginator::Run(int mode) {
   RPInstance& instance = instance_;
   RPDataBuffer* primary = instance.table != nullptr ? instance.table->primary.get() : nullptr;
   rowCount_ = primary != nullptr ? primary->RowCount() : 0;
-  // 1. and 2.
+  // 1. Nothing stands laid out while the run is under way.
+  instance.laidOutHeight = 0;
+  // 2. The auto-sizing bands for these rows first. In print preview the page leaves the rows what those bands leave
+  // of it: the page metrics are recomputed from them, and that recalculation lays the pages out itself (its run is
+  // this one, made with the metrics it has just set), unless this run is already part of it.
   if (mode != 0) {
-    RefreshBandHeights();
+    const bool preview = instance.state.Has(State::PrintPreview) && !instance.state2.Has(State2::OwnResolution) &&
+                         AttachedParentState(instance) == nullptr && instance.presentation != nullptr;
+    const bool recalculating = rpLayoutState(instance).recalculatingPrintMetrics;
+    // A run that is part of the recalculation keeps the heights it measured just before in printer pixels, as the
+    // rows are laid out: measured here, at the preview's zoom, they would follow the zoomed fonts.
+    if (!preview || !recalculating) RefreshBandHeights();
     if (rowCount_ == 0) return 0;
+    if (preview && !recalculating) {
+      instance.presentation->RecalcPrintMetrics();
+      return instance.laidOutHeight;
+    }
   }
   // 5. The group runs (the rows' group-break entries) and a tree that no longer matches the rows are brought up to
   // date with the rows first.
@@ -1195,6 +1220,8 @@ void RPPaginator::EndOfRun() {
     instance.state.Set(State::PrintPreview);
     instance.state.Clear(State::Printing);
     switchedToDevice_ = false;
+    device_ = false;
+    if (state_ != nullptr) state_->flags.Clear(NestedPrintFlag::PrintPreview);
     if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
   }
   // 5. The page height.
@@ -1223,6 +1250,8 @@ void RPPaginator::EndOfRun() {
 
 std::int32_t RPPaginator::Finish() {
   RPInstance& instance = instance_;
+  // 9. What the run laid out (a nested child's stands in its parent's layout).
+  if (!nestedChild_) instance.laidOutHeight = Clamp32(totalY_);
   // 9. The nested children are to be brought up to date with this layout before its output is painted.
   if (!nestedChild_ && instance.state2.Has(State2::HasNestedReports)) instance.state2.Set(State2::NestedReportsToSync);
   // The pass is over.
@@ -1235,6 +1264,8 @@ std::int32_t RPPaginator::Finish() {
   if (rowTallerThanPage_ && presentation != nullptr) presentation->UpdateScrollBars();
   // A preview without a window paints its bands from regions made afresh for the page.
   if (preview_ && !nestedChild_ && !instance.window && presentation != nullptr) presentation->PaintReleaseBandRegions();
+  // The print job's word: a layout made since its own is not the job's.
+  instance.printJobActive = preview_ && instance.state.Has(State::Printing) ? 1 : 0;
   return Clamp32(totalY_);
 }
 
@@ -1247,6 +1278,19 @@ void RPPaginator::RefreshAutoSizingBands() {
 void rpRefreshAutoSizingBands(RPInstance& instance) {
   RPPaginator paginator(instance, nullptr);
   paginator.RefreshAutoSizingBands();
+}
+
+void rpRefreshScreenBandHeights(RPInstance& instance) {
+  if (instance.state.Has(State::Printing) || instance.state.Has(State::PrintPreview) ||
+      instance.state2.Has(State2::OwnResolution) || instance.state2.Has(State2::NestedChildInstance))
+    return;
+  rpBuiltRowGeometry(instance);
+  RPLayoutState& state = rpLayoutState(instance);
+  RPLayoutState::BandsKey wanted{state.key,
+                                 instance.aggregateCache != nullptr ? instance.aggregateCache->Recomputes() : 0};
+  if (state.bandsMeasuredFor == wanted) return;
+  state.bandsMeasuredFor = wanted;
+  rpRefreshAutoSizingBands(instance);
 }
 
 std::int32_t rpPaginate(RPInstance& instance) {

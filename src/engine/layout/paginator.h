@@ -247,6 +247,10 @@ std::int32_t rpPaginate(RPInstance& instance);
 // Measures the auto-sizing header, summary and footer bands for the rows as they stand, for the output the
 // instance is in: the room the pages leave for the rows depends on them.
 void rpRefreshAutoSizingBands(RPInstance& instance);
+// On the screen: the same, when the rows, the definition or the aggregates changed since the bands were last
+// measured for the screen. Nothing in print preview, while printing, into an off-screen target or for a nested
+// child: their own layouts measure the bands.
+void rpRefreshScreenBandHeights(RPInstance& instance);
 
 // The slot of a row as the last pagination run placed it, for the painting of printed and previewed pages: false
 // when the rows are not paginated for the instance's current output (screen, or a layout since).

@@ -13,6 +13,7 @@
 #include "engine/paint/paint_service.h"
 #include "engine/paint/paint_state.h"
 #include "engine/paint/printer_setup.h"
+#include "engine/paint/screen_context.h"
 #include "engine/paint/stored_colour.h"
 
 namespace rp {
@@ -317,6 +318,12 @@ void RPPaintService::SelectFont(RPFontRecord& font, RPPaintContext& context, boo
   if (context.dc == nullptr) {
     return;
   }
+  SelectCachedFont(font, context, measureOnly, forceNew);
+  // The reference context is shared with nested children and auto-height measurements: it gets the font each time.
+  if (!measureOnly && !PrinterLike(*context.dc)) SelectUnzoomedReferenceFont(font, *context.dc);
+}
+
+void RPPaintService::SelectCachedFont(RPFontRecord& font, RPPaintContext& context, bool measureOnly, bool forceNew) {
   RPInstance& instance = Instance();
   RPPaintState& state = rpPaintState(instance);
   DeviceContext& dc = *context.dc;
@@ -381,6 +388,21 @@ void RPPaintService::SelectFont(RPFontRecord& font, RPPaintContext& context, boo
   if (measureOnly) {
     dc.SelectFont(previous);
   }
+}
+
+std::shared_ptr<const platform::Font> RPPaintService::SelectUnzoomedReferenceFont(RPFontRecord& font,
+                                                                                  const DeviceContext& dc) {
+  RPInstance& instance = Instance();
+  DeviceContext* reference = rpPreviewReferenceContext(instance);
+  if (reference == nullptr) return nullptr;
+  // The text breaks its lines where the unzoomed page broke them when the rows were laid out: with the font at no
+  // preview zoom (a zoomed font's height is truncated to whole pixels, so it cannot stand for it).
+  platform::FontDescription unzoomed;
+  {
+    const ScopedValue<std::int16_t> zoom(instance.previewZoom, 100);
+    DescribeFont(font, unzoomed, dc);
+  }
+  return reference->SelectFont(platform::Font::Create(unzoomed));
 }
 
 int RPPaintService::LineHeight(const RPFontRecord& font) const {

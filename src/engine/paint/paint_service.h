@@ -287,6 +287,11 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   platform::Rect ObjectWindowRect(RPGob& gob);
   // The line height of the font last selected with this entry (0 without).
   int LineHeight(const RPFontRecord& font) const;
+  // In a zoomed print preview that breaks its text as the screen does (rpPreviewReferenceContext): selects `font`,
+  // described for `dc` at no preview zoom, into the context the text is laid out on, and answers the font it had.
+  // Null and nothing done in any other case.
+  std::shared_ptr<const platform::Font> SelectUnzoomedReferenceFont(RPFontRecord& font,
+                                                                    const platform::DeviceContext& dc);
 
  private:
   int VisitFixedBand(RPBand* band, RPBandRecord* record, int regionKind, bool firstRow, bool abortable);
@@ -294,6 +299,8 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   // The instance is a shared child of a nested report.
   bool NestedChild() const;
   bool OffScreen() const;
+  // SelectFont's work on the device context and the font cache.
+  void SelectCachedFont(RPFontRecord& font, RPPaintContext& context, bool measureOnly, bool forceNew);
 
   RPRecordpane& presentation_;
   RPPainterKit kit_;

@@ -81,14 +81,20 @@ class RPScreenContext {
 
   // Releases the context held, then takes the window's (or a measuring one at `screenDpi`).
   void Take(platform::Hwnd window, int screenDpi);
+  // Releases the context held, then takes a measuring one at `dpi` that stands for the unzoomed screen of a zoomed
+  // print preview.
+  void TakeMeasure(int dpi);
   void Release();
   // Null when none is held.
   const platform::DeviceContext* Get() const;
+  // The context TakeMeasure took, into which the painter selects the unzoomed font of each text; else null.
+  platform::DeviceContext* PreviewReference();
 
  private:
   platform::Hwnd window_{};
   platform::DeviceContext* windowDc_ = nullptr;
   std::unique_ptr<platform::DeviceContext> measure_;
+  bool previewReference_ = false;
 };
 
 struct RPPaintState {

@@ -94,6 +94,7 @@ class PrintingScope {
       instance_.presentation->PaintSetClientSize(view_.clientWidth, view_.clientHeight);
       instance_.presentation->RecalcPrintMetrics();  // the preview's pages again
     }
+    instance_.printJobActive = 0;
     if (instance_.window) {
       if (disabled_) platform::EnableWindow(instance_.window, true);
       platform::InvalidateRect(instance_.window, nullptr, true);
@@ -391,6 +392,8 @@ JobLayout LayOut(RPInstance& instance, platform::Size paper) {
   rpPaginate(instance);
   // The job's text breaks its lines against the screen's context when the print switch asks for it.
   if (rpForcesScreenLineBreaks(instance)) rpRetakeScreenContext(instance);
+  // From here the job prints its pages: the control shows the window as it was.
+  instance.printJobActive = 1;
   // The nested children take the job's layout: the sheets across reach as far right as the widest of them.
   if (instance.state2.Has(State2::NestedReportsToSync) && rpFindNestedPrintState(instance) != nullptr &&
       !instance.nestedChildren.empty()) {

@@ -87,6 +87,7 @@ std::int16_t rpFitZoom(std::int32_t pageWidth, std::int32_t pageHeight, RPPrevie
 void rpRecalcPrintMetrics(RPInstance& instance) {
   if (!instance.state.Has(State::PrintPreview) || instance.presentation == nullptr) return;
   RPRecordpane& presentation = *instance.presentation;
+  const ScopedValue<bool> recalculating(rpLayoutState(instance).recalculatingPrintMetrics, true);
   presentation.EnsureHelperObjects();
   // Fonts and pens are made for the zoom: those of another zoom (or of the printer) go.
   presentation.ReleasePaintResources(instance.state2.Has(State2::HasNestedReports));

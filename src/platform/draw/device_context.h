@@ -226,8 +226,9 @@ class DeviceContext {
   void ExtTextOut(Point p, unsigned options, const Rect* rect, std::u16string_view text,
                   const std::vector<int>* advances = nullptr);
   // Lays out and draws (or with kCalcRect only measures, updating rect) with the flags of draw_text.
-  // `layoutDevice`, when given, is the context whose metrics decide the line breaks (print preview lays out at
-  // printer resolution and paints at screen resolution). Answers the height of the text drawn.
+  // `layoutDevice`, when given, is the context whose metrics decide the line breaks and, when its resolution is
+  // another, the spacing of the lines, scaled to this one (print preview lays out at printer resolution and paints
+  // at screen resolution). Answers the height of the text drawn.
   int DrawText(std::u16string_view text, Rect& rect, unsigned flags, const DeviceContext* layoutDevice = nullptr,
                int tabWidth = 8);
   Size GetTextExtent(std::u16string_view text) const;

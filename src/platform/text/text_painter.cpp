@@ -207,14 +207,21 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   const LineBreaker breaker(flags, tabChars);
   const FontMeasurer measurer(*font_, extra, rightToLeft);
 
-  // The lines break where the layout device breaks them, in its own units.
+  // The lines break where the layout device breaks them, in its own units. On a device of another resolution they
+  // also stand as far apart as there, scaled: the text fills the height it was measured for there.
   std::vector<TextLine> lines;
+  double linePitch = pitch;
   if (layout && (layout->dpiX != canvas_.dpiX || layout->dpiY != canvas_.dpiY || layout->font != canvas_.font)) {
     const std::shared_ptr<const Font> layoutFont =
         layout->font ? layout->font : FontForResolution(font_, canvas_.dpiX, canvas_.dpiY, layout->dpiX, layout->dpiY);
     const double scale = canvas_.dpiX > 0 ? static_cast<double>(layout->dpiX) / canvas_.dpiX : 1.0;
     const FontMeasurer layoutMeasurer(*layoutFont, layout->style.characterExtra, rightToLeft);
     lines = breaker.Break(text, width * scale, layoutMeasurer);
+    if (layout->dpiY != canvas_.dpiY && layout->dpiY > 0 && canvas_.dpiY > 0) {
+      const TextMetrics& laid = layoutFont->Metrics();
+      const int layoutPitch = laid.height + ((flags & dt::kExternalLeading) ? laid.externalLeading : 0);
+      linePitch = static_cast<double>(layoutPitch) * canvas_.dpiY / layout->dpiY;
+    }
   } else {
     lines = breaker.Break(text, width, measurer);
   }
@@ -226,7 +233,12 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
     placed.push_back(breaker.Place(line, width, measurer));
     widest = std::max(widest, placed.back().width);
   }
-  const int textHeight = Saturated(static_cast<long long>(lines.size()) * pitch);
+  // Line i stands i line spacings down, rounded down to the pixel; the text is as high as its lines.
+  const auto lineOffset = [linePitch](std::size_t i) {
+    return static_cast<long long>(std::floor(static_cast<double>(i) * linePitch));
+  };
+  const int textHeight =
+      Saturated(lines.empty() ? 0 : lineOffset(lines.size() - 1) + static_cast<long long>(std::ceil(linePitch)));
   if (flags & dt::kCalcRect) {
     rect.right = Saturated(rect.left + static_cast<long long>(CeilPixels(std::min(widest, double{kReach}))));
     rect.bottom = Saturated(static_cast<long long>(rect.top) + textHeight);
@@ -267,7 +279,7 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   }
   const bool opaque = canvas_.style.backgroundMode == BackgroundMode::Opaque;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const long long y = top + static_cast<long long>(i) * pitch;
+    const long long y = top + lineOffset(i);
     if (y > kReach || (clip && (y >= rect.bottom || y + pitch <= rect.top))) {
       continue;
     }

@@ -2,7 +2,9 @@
 
 #include "engine/api/engine_fixture.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/paint/print_document.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/paint.h"
 #include "runtime/files/temp_file.h"
@@ -89,6 +91,39 @@ TEST_F(ControlPaint, WmPaintRendersIntoTheWindowAndValidatesIt) {
   ASSERT_NE(buffer, nullptr);
   EXPECT_EQ(buffer->GetPixel({100, 5}), platform::Rgb(255, 0, 0));
   EXPECT_EQ(buffer->GetPixel({100, 95}), platform::Rgb(0, 255, 0));
+}
+
+RPInstance* g_printing = nullptr;
+std::int32_t g_pageHeightBefore = -1, g_pageHeightAfter = -1;
+platform::Colour g_headerShown = 0;
+
+// Repaints the window while the job prepares page 1.
+void PaintDuringThePage(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  if (static_cast<int>(wParam >> 16) != 2324 || g_printing == nullptr) return;
+  g_pageHeightBefore = g_printing->view.clientHeight;
+  platform::InvalidateRect(g_printing->window, nullptr, true);
+  platform::UpdateWindow(g_printing->window);
+  g_pageHeightAfter = g_printing->view.clientHeight;
+  if (platform::DeviceContext* buffer = platform::BackBuffer(platform::GetParent(g_printing->window)))
+    g_headerShown = buffer->GetPixel({100, 5});
+}
+
+TEST_F(ControlPaint, APaintWhileAJobPrintsShowsTheWindowAsItWasAndLeavesTheJobsPageAlone) {
+  const platform::Hwnd control = Control(200, 100);
+  ASSERT_TRUE(control);
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::UpdateWindow(control);
+  instance->events.callback = &PaintDuringThePage;
+  instance->events.noParentNotification = true;
+  g_printing = instance;
+  const auto dir = runtime::TempDirectory::Create();
+  ASSERT_TRUE(dir);
+  ASSERT_EQ(rpPrintToPdf(*instance, dir->Path() + "/job.pdf"), 1);
+  g_printing = nullptr;
+  EXPECT_GT(g_pageHeightBefore, 100) << "the job lays out a page taller than the window";
+  EXPECT_EQ(g_pageHeightAfter, g_pageHeightBefore) << "the paint left the job's page as it was";
+  EXPECT_EQ(g_headerShown, platform::Rgb(255, 0, 0)) << "the window shows its picture from before the job";
+  EXPECT_EQ(instance->view.clientHeight, 100) << "the window's own area after the job";
 }
 
 }  // namespace

@@ -316,3 +316,51 @@ compute(name=lines band=detail x="4" y="0" width="120" height="18" height.autosi
 
 }  // namespace
 }  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(Paginator, ResetPageCountNumbersEachGroupsPagesFromOneWhileTheAbsolutePageGoesOn) {
+  // Groups of seven rows of 20 pixels on pages of 100: each group starts a page and runs over two.
+  const auto definition = [](bool reset) {
+    return std::u16string(
+               u"release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+               u"table(column=(type=long name=id dbname=\"t.id\"))\n"
+               u"group(level=1 header.height=0 trailer.height=0 newpage=yes resetpagecount=") +
+           (reset ? u"yes" : u"no") +
+           u" by=(\"int((id - 1) / 7)\"))\n"
+           u"column(name=id band=detail id=1 x=\"4\" y=\"1\" width=\"80\" height=\"18\")\n";
+  };
+  const std::vector<std::int32_t> absolute = {1, 1, 1, 1, 1, 2, 2, 3, 3, 3, 3, 3, 4, 4, 5, 5, 5, 5, 5, 6, 6};
+  for (const bool reset : {true, false}) {
+    auto instance = testing::WindowlessRows(definition(reset).c_str(), 21, 400, 300);
+    instance->state.Set(State::Printing);
+    instance->view.pageHeight = 100;
+    rpPaginate(*instance);
+    ASSERT_NE(instance->pages, nullptr);
+    EXPECT_EQ(AbsolutePages(*instance), absolute) << reset;
+    const std::vector<std::int32_t> restarted = {1, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 1, 2, 2};
+    std::vector<std::int32_t> inGroup;
+    for (std::int32_t row = 0; row < 21; ++row) inGroup.push_back(View(*instance, row).pageNumber);
+    EXPECT_EQ(inGroup, reset ? restarted : absolute) << reset;
+    // The pages on which such a group starts say so, the first page too (the group starts there without a break).
+    const std::vector<bool> groupStarts = {true, false, true, false, true, false};
+    std::vector<bool> starts;
+    for (const RPPageEntry& entry : instance->pages->entries) starts.push_back(entry.resetsPageCount);
+    EXPECT_EQ(starts, reset ? groupStarts : std::vector<bool>(6, false)) << reset;
+  }
+}
+
+TEST(Paginator, TheRunLeavesWhatItLaidOutAndClearsAStalePrintJobWord) {
+  auto instance = testing::WindowlessRows(kPlain, 7, 400, 300);
+  instance->state.Set(State::Printing);
+  instance->view.pageHeight = 50;
+  instance->printJobActive = 1;
+  // Seven rows of 20 on pages of 50: two a page, the rest of each page left empty.
+  EXPECT_EQ(rpPaginate(*instance), 3 * 50 + 20);
+  EXPECT_EQ(instance->laidOutHeight, 3 * 50 + 20);
+  EXPECT_EQ(instance->printJobActive, 0) << "a layout since the job's own is not the job's";
+}
+
+}  // namespace
+}  // namespace rp

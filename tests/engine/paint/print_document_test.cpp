@@ -145,12 +145,15 @@ struct PrintEvent {
 RPInstance* g_printing = nullptr;
 std::vector<PrintEvent> g_events;
 int g_nestedAnswer = 0;
+std::int32_t g_jobWord = -1;
 
-// Records the print events, leaves page 2 out, and tries to print again from inside the job.
+// Records the print events (and whether the job counts as printing its pages), leaves page 2 out, and tries to
+// print again from inside the job.
 void RecordPrintEvent(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
   const int code = static_cast<int>(wParam >> 16);
   const RPEventArgs& args = g_printing->events.args;
   g_events.push_back({code, args[0], code == 2324 ? args[1] : 0});
+  if (code == 2323) g_jobWord = g_printing->printJobActive;
   if (code == 2324 && args[0] == 2) g_printing->events.answer = 1;
   if (code == 2324 && args[0] == 1)
     g_nestedAnswer = rpPrintToPdf(*g_printing, ::testing::TempDir() + "print_document_inner.pdf");
@@ -176,6 +179,8 @@ TEST(PrintDocument, TellsTheHostAboutThePagesAndSkipsThoseItRefuses) {
     for (int page = 1; page <= pages; ++page) expected.push_back({2324, page, copy});
   expected.push_back({2325, 2 * (pages - 1), 0});
   EXPECT_EQ(print, expected);
+  EXPECT_EQ(g_jobWord, 1) << "the job prints its pages";
+  EXPECT_EQ(instance->printJobActive, 0) << "and no longer after it";
   EXPECT_EQ(g_nestedAnswer, -1) << "a print from inside the job is refused";
   EXPECT_FALSE(std::ifstream(::testing::TempDir() + "print_document_inner.pdf").good());
   std::remove(pdf.c_str());

@@ -16,12 +16,14 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/control/control_paint.h"
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/new_row.h"
+#include "engine/data/row_removal.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
@@ -29,6 +31,7 @@
 #include "engine/paint/paint_context.h"
 #include "engine/paint/print_document.h"
 #include "engine/paint/print_page.h"
+#include "engine/paint/screen_context.h"
 #include "engine/paint/windowless_rows.h"
 #include "platform/controls/controls.h"
 #include "platform/draw/device_context.h"
@@ -133,6 +136,8 @@ TEST(PrintPreview, MarginsAsLargeAsTheirFieldsAreDropped) {
       {40, 40, 40, 40, {40, 40, 40, 40}},
       {2000000000, 2000000000, kMost, kMost, {0, 0, 0, 0}},
       {40, kLeast, 40, kLeast, {40, 40, 0, 0}},
+      // A negative margin gives the printable extent: what is left of the paper after the margin before it.
+      {40, -500, 60, -700, {40, 60, 276, 296}},
   };
   for (const auto& c : cases) {
     RPPrintSettings& print = instance->print;
@@ -639,6 +644,171 @@ TEST(PrintDialog, CancellingThePrintOrThePrintToFileDialogPrintsNothing) {
   std::remove(pdf.c_str());
   std::remove((chosen + ".pdf").c_str());
   platform::SetPromptsEnabled(false);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+// A footer that sizes itself to one line of notes, or to six once there are more than 50 rows.
+constexpr char16_t kGrowingFooter[] =
+    uR"def(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+header(height=30)
+detail(height=40)
+footer(height=20 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+compute(name=notes band=footer x="4" y="1" width="300" height="18" height.autosize=yes
+ expression="if(rowcount() > 50, 'one~r~ntwo~r~nthree~r~nfour~r~nfive~r~nsix', 'one')")
+)def";
+
+std::vector<std::int32_t> FirstRows(const RPInstance& instance) {
+  std::vector<std::int32_t> first;
+  if (instance.pages != nullptr)
+    for (const RPPageEntry& entry : instance.pages->entries) first.push_back(entry.firstRowArgument);
+  return first;
+}
+
+TEST(PrintPreview, APaginationOfThePreviewLeavesTheRowsWhatItsFooterMeasuredNowLeaves) {
+  auto fresh = testing::WindowlessRows(kGrowingFooter, 70, 900, 1200);
+  ASSERT_TRUE(Modify(*fresh, u"recordpane.print.preview=yes"));
+  const std::vector<std::int32_t> expected = FirstRows(*fresh);
+  ASSERT_GT(expected.size(), 2u);
+
+  // Laid out with 40 rows and a footer of one line; 30 rows more make the footer six lines high.
+  auto instance = testing::WindowlessRows(kGrowingFooter, 40, 900, 1200);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  for (int r = 40; r < 70; ++r) {
+    const std::int32_t row = rpAppendNewRow(*instance->table, 0);
+    instance->table->primary->StoreItemAt(row, 1, r + 1);
+  }
+  rpPaginate(*instance);
+  EXPECT_EQ(FirstRows(*instance), expected) << "the page metrics follow the footer measured for these rows";
+  EXPECT_TRUE(instance->state.Has(State::PrintPreview));
+  EXPECT_FALSE(instance->state.Has(State::Printing));
+  EXPECT_GT(instance->laidOutHeight, 0);
+}
+
+// The zoomed fonts are truncated to whole pixels: at 55% this note would take two lines where the page has three.
+TEST(PrintPreview, AZoomedPreviewMeasuresItsAutoSizingFooterAsThePrintedPage) {
+  constexpr char16_t kNoted[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+detail(height=20)
+footer(height=24 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+compute(name=note band=footer x="10" y="4" width="160" height="17" height.autosize=yes font.face="Liberation Sans"
+ font.height="-9" expression="'Page 1 of 6 with a footer note long enough to wrap onto lines'")
+)";
+  const auto footer = [&](const char16_t* zoom) {
+    auto instance = testing::WindowlessRows(kNoted, 5, 900, 1200);
+    EXPECT_TRUE(
+        Modify(*instance, std::u16string(u"recordpane.print.preview=yes recordpane.print.preview.zoom=") + zoom));
+    rpPaginate(*instance);
+    return instance->footer->computedHeight;
+  };
+  const std::int32_t printed = footer(u"100");
+  EXPECT_GT(printed, 40) << "three lines";
+  EXPECT_EQ(footer(u"55"), printed);
+}
+
+TEST(PrintPreview, TheScreenShowsAnAutoSizingFooterAsTallAsItsRowsMakeIt) {
+  // The rows get what the header (and its separator) and the footer leave, in whole rows of 40.
+  const auto area = [](std::int32_t footer) { return (300 - 31 - footer) / 40 * 40; };
+  auto instance = testing::WindowlessRows(kGrowingFooter, 60, 400, 300);
+  EXPECT_EQ(instance->view.detailAreaHeight, area(20)) << "as declared before the footer is measured";
+  rpPaintPrepareView(*instance, 400, 300);
+  const std::int32_t grown = instance->footer->computedHeight;
+  EXPECT_GT(grown, 80) << "six lines of notes";
+  EXPECT_EQ(instance->view.detailAreaHeight, area(grown));
+  // Fewer rows: one line of notes again.
+  rpResetRows(*instance->table);
+  for (int r = 0; r < 10; ++r) {
+    const std::int32_t row = rpAppendNewRow(*instance->table, 0);
+    instance->table->primary->StoreItemAt(row, 1, r + 1);
+  }
+  rpPaintPrepareView(*instance, 400, 300);
+  EXPECT_LT(instance->footer->computedHeight, 40);
+  EXPECT_EQ(instance->view.detailAreaHeight, area(std::max(instance->footer->computedHeight, 20)));
+}
+
+TEST(PrintPreview, AZoomedPreviewBreaksItsTextAgainstTheUnzoomedScreenWhenTheSwitchAsks) {
+  struct Case {
+    bool preview;
+    std::int16_t zoom;
+    int lineBreakSwitch;
+    int dpi;  // of the context the text breaks against during the paint; 0: none
+  };
+  const Case cases[] = {
+      {true, 200, 1, 48}, {true, 50, 1, 192}, {true, 100, 1, 0}, {true, 0, 1, 0}, {true, 200, 0, 0}, {false, 200, 1, 0},
+  };
+  for (const Case& c : cases) {
+    auto instance = Rows(3);
+    if (c.preview) instance->state.Set(State::PrintPreview);
+    instance->previewZoom = c.zoom;
+    {
+      const RPPreviewReferenceScope reference(*instance, c.lineBreakSwitch);
+      const platform::DeviceContext* dc = rpLineBreakContext(*instance);
+      EXPECT_EQ(dc != nullptr ? dc->DpiY() : 0, c.dpi) << c.preview << " " << c.zoom << " " << c.lineBreakSwitch;
+    }
+    EXPECT_EQ(rpLineBreakContext(*instance), nullptr) << "released after the paint";
+  }
+  // A context held already (a pagination run's) stays as it is.
+  auto instance = Rows(3);
+  instance->state.Set(State::PrintPreview);
+  instance->previewZoom = 200;
+  rpRetakeScreenContext(*instance);
+  const platform::DeviceContext* held = rpLineBreakContext(*instance);
+  ASSERT_NE(held, nullptr);
+  {
+    const RPPreviewReferenceScope reference(*instance, 1);
+    EXPECT_EQ(rpLineBreakContext(*instance), held);
+  }
+  EXPECT_EQ(rpLineBreakContext(*instance), held);
+  rpReleaseScreenContext(*instance);
+}
+
+// A zoomed font is truncated to whole pixels, so at 75% this text fits on one line where the unzoomed page, whose
+// rows were laid out for two, breaks it. With the switch the zoomed page breaks it as the unzoomed one did.
+TEST(PrintPreview, AZoomedPreviewWithTheSwitchBreaksAutoSizedTextWhereItsLayoutBrokeIt) {
+  constexpr char16_t kWrapped[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+detail(height=22 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+compute(name=note band=detail x="30" y="2" width="400" height="18" height.autosize=yes font.face="Liberation Sans"
+ font.height="-10" expression="'Row013 kappa lambda gamma alpha lambda lambda zeta theta End013'")
+)";
+  const auto inkRows = [&](int lineBreakSwitch) {
+    auto instance = testing::WindowlessRows(kWrapped, 3, 900, 1200);
+    EXPECT_TRUE(Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=75"));
+    auto raster = platform::DeviceContext::CreateRaster(900, 1200);
+    RPPaintContext context;
+    context.dc = raster.get();
+    context.paintRequest = {0, 0, 900, 1200};
+    context.externalTarget = true;
+    {
+      const RPPreviewReferenceScope reference(*instance, lineBreakSwitch);
+      instance->presentation->PaintWithContext(context);
+    }
+    int rows = 0;
+    for (int y = 0; y < 1200; ++y) {
+      bool ink = false;
+      for (int x = 60; x < 400 && !ink; ++x) {
+        const std::uint32_t pixel = raster->GetPixel({x, y});
+        ink = (pixel & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && ((pixel >> 16) & 0xFF) < 128;
+      }
+      rows += ink;
+    }
+    return rows;
+  };
+  const int oneLine = inkRows(0), asLaidOut = inkRows(1);
+  EXPECT_GT(oneLine, 0);
+  EXPECT_GT(asLaidOut, oneLine * 3 / 2) << "two lines in each of the three rows, as the rows were laid out";
 }
 
 }  // namespace

@@ -137,18 +137,19 @@ TEST(DeviceContextText, PreviewBreaksLikeThePrinter) {
   auto printer = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
   printer->SelectFont(Arial(-42));
   auto screen = Raster(300, 400);
-  const int pitch = screen->GetTextMetrics().height;
-  auto lines = [&text](DeviceContext& dc, int width, const DeviceContext* layout) {
+  auto height = [&text](DeviceContext& dc, int width, const DeviceContext* layout) {
     Rect box{0, 0, width, 0};
-    return dc.DrawText(text, box, dt::kWordBreak | dt::kCalcRect, layout) / dc.GetTextMetrics().height;
+    return dc.DrawText(text, box, dt::kWordBreak | dt::kCalcRect, layout);
   };
   int differing = 0;
   for (int width = 100; width <= 250; width += 3) {
-    const int printerLines = lines(*printer, width * 300 / 96, nullptr);
-    differing += lines(*screen, width, nullptr) != printerLines;
-    EXPECT_EQ(lines(*screen, width, printer.get()), printerLines) << width;
+    const int printerLines = height(*printer, width * 300 / 96, nullptr) / printer->GetTextMetrics().height;
+    differing += height(*screen, width, nullptr) / screen->GetTextMetrics().height != printerLines;
+    // The screen makes the printer's lines, spaced as the printer spaces them: as high as the printed text.
+    const double printed = printerLines * printer->GetTextMetrics().height * 96.0 / 300;
+    EXPECT_NEAR(height(*screen, width, printer.get()), printed, 1.0) << width;
     Rect drawn{0, 0, width, 400};
-    EXPECT_EQ(screen->DrawText(text, drawn, dt::kWordBreak, printer.get()), printerLines * pitch);
+    EXPECT_NEAR(screen->DrawText(text, drawn, dt::kWordBreak, printer.get()), printed, 1.0) << width;
   }
   EXPECT_GT(differing, 0);  // the screen alone would break some of them elsewhere
 }

@@ -115,7 +115,9 @@ TEST(TextPainter, TheLayoutDeviceDecidesTheBreaks) {
   const int printerLines =
       TextPainter(printer).DrawText(text, printed, dt::kWordBreak | dt::kCalcRect) / printer.font->Metrics().height;
   Rect preview{0, 0, width, 0};
-  EXPECT_EQ(screen.Painter().DrawText(text, preview, dt::kWordBreak | dt::kCalcRect, &printer) / pitch, printerLines);
+  // They stand as far apart as on the printer, at the screen's scale.
+  EXPECT_NEAR(screen.Painter().DrawText(text, preview, dt::kWordBreak | dt::kCalcRect, &printer),
+              printerLines * printer.font->Metrics().height * 96.0 / 300, 1.0);
 
   // A layout device whose font is much wider breaks more often, and the screen follows it.
   const auto wide = Font::Create({.face = u"Arial", .height = -13, .width = 3 * Arial()->Metrics().averageCharWidth});

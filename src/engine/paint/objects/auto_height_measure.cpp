@@ -96,8 +96,14 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
   width -= padding.left + padding.right;
   platform::Rect rect{0, 0, width, 0};
   // The lines break as they will be painted: where the screen breaks them, when printing asks for that.
+  // In a zoomed preview that asks for it, the unzoomed font on the screen's context decides them; the context gets
+  // back the font the painter selected.
+  std::shared_ptr<const platform::Font> painted;
+  if (measured.font != nullptr) painted = service->SelectUnzoomedReferenceFont(*measured.font, *dc);
   dc->DrawText(measured.text, rect, (measured.flags | dt::kCalcRect) & ~dt::kVCenter & ~dt::kBottom,
                rpLineBreakContext(instance));
+  if (platform::DeviceContext* reference = painted != nullptr ? rpPreviewReferenceContext(instance) : nullptr)
+    reference->SelectFont(painted);
   return std::max(rect.Height(), 0);
 }
 
