@@ -10,6 +10,7 @@
 #include "engine/core/units.h"
 #include "engine/crosstab/grid_columns.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/view_metrics.h"
 #include "engine/gobs/object_record.h"
@@ -41,25 +42,18 @@ class RPDetailWindow {
   const RPInstance& parent_;
 };
 
-// The child takes the parent's output: screen or printer, preview, resolution and zoom.
-void TakeParentState(const RPInstance& parent, RPInstance& child) {
-  for (const State state : {State::Printing, State::PrintPreview}) {
-    if (parent.state.Has(state)) {
-      child.state.Set(state);
-    } else {
-      child.state.Clear(state);
-    }
-  }
-  child.resolution = parent.resolution;
-  child.zoom = parent.zoom;
-  child.previewZoom = parent.previewZoom;
-}
-
-// The child of the report for the row, made when the row has none yet, in the parent's output state.
+// The child of the report for the row, made when the row has none yet, in the root's output state: printing,
+// print preview and their metrics as the root has them, and in print preview the root's display.
 RPInstance* AttachInParentState(RPNestedReport& holder, RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
   RPInstance* child = holder.AttachOrCreate(parent, report, row);
-  if (child != nullptr) TakeParentState(parent, *child);
+  if (child == nullptr) return nullptr;
+  rpCopyParentPrintState(*child);
+  if (child->state.Has(State::PrintPreview)) rpCopyParentDisplayState(*child);
   return child;
+}
+
+void CopyFlag(const RPInstance& from, RPInstance& to, State flag) {
+  to.state.Set(flag, from.state.Has(flag));
 }
 
 std::int32_t RowCount(const RPInstance& instance) {
@@ -152,6 +146,52 @@ platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObject
 }
 
 }  // namespace
+
+RPInstance& rpNestedRoot(RPInstance& child) {
+  RPInstance* root = &child;
+  // The links go up to the outermost instance; the bound only guards a broken chain.
+  for (int depth = 0; depth <= kMaxNestedDepth && root->nestedLink != nullptr && root->nestedLink->parent != nullptr;
+       ++depth) {
+    root = root->nestedLink->parent;
+  }
+  return *root;
+}
+
+void rpCopyParentDisplayState(RPInstance& child) {
+  const RPInstance& root = rpNestedRoot(child);
+  if (&root == &child) return;
+  child.resolution = root.resolution;
+  RPViewOffsets& view = child.view;
+  const RPViewOffsets& from = root.view;
+  view.marginLeft = from.marginLeft;
+  view.marginTop = from.marginTop;
+  view.marginRight = from.marginRight;
+  view.marginBottom = from.marginBottom;
+  view.pageWidth = from.pageWidth;
+  view.pageHeight = from.pageHeight;
+  view.previewScrollX = from.previewScrollX;
+  view.previewScrollY = from.previewScrollY;
+  view.pageOffsetY = from.pageOffsetY;
+  view.clientWidth = from.clientWidth;
+  view.clientHeight = from.clientHeight;
+  child.zoom = root.zoom;
+  view.hScrollPos = view.hScrollPos2 = 0;
+  view.vScrollPos = view.vScrollPos2 = 0;
+  child.state2.Clear(State2::OwnResolution);
+}
+
+void rpCopyParentPrintState(RPInstance& child) {
+  const RPInstance& root = rpNestedRoot(child);
+  if (&root == &child) return;
+  CopyFlag(root, child, State::Printing);
+  CopyFlag(root, child, State::PrintPreview);
+  child.state2.Set(State2::OwnResolution, root.state2.Has(State2::OwnResolution));
+  child.resolution = root.resolution;
+  child.view.pageWidth = root.view.pageWidth;
+  child.view.pageHeight = root.view.pageHeight;
+  child.zoom = root.zoom;
+  child.previewZoom = root.previewZoom;
+}
 
 std::int32_t rpNestedBorderAllowance(RPInstance& parent, const RPObjectRecord& report, const RPInstance& child) {
   if (report.kind != ObjectKind::Report || report.part == nullptr) return 0;
@@ -246,6 +286,8 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   view.vScrollPos = 0;
   view.hScrollPos = 0;
   view.marginLeft = view.marginTop = view.marginRight = view.marginBottom = 0;
+  view.previewScrollX = view.previewScrollY = 0;
+  view.pageOffsetY = 0;
   view.pageWidth = width;
   view.pageHeight = extent;
   view.detailAreaHeight =
