@@ -49,6 +49,9 @@ awk '
     for (a = 0; a <= 1; a++) for (e = 0; e <= 1; e++)
       row(sprintf("screenful layout, %s rows, %s: 1,000,000 / 1,000", a ? "auto-sized" : "fixed", e ? "end" : "top"),
           ratio("layout_bench/Screenful/rows:1000000/end:" e "/autosize:" a, "layout_bench/Screenful/rows:1000/end:" e "/autosize:" a), "<= 1.50")
+    for (c = 0; c <= 1; c++) for (e = 0; e <= 1; e++)
+      row(sprintf("screenful layout, grouped pages, %s, %s: 1,000,000 / 1,000", c ? "after a change" : "kept", e ? "end" : "top"),
+          ratio("layout_bench/GroupedScreenful/rows:1000000/end:" e "/changed:" c, "layout_bench/GroupedScreenful/rows:1000/end:" e "/changed:" c), "(reference)")
     for (e = 0; e <= 1; e++)
       row(sprintf("screenful paint, %s: 1,000,000 / 1,000", e ? "end" : "top"),
           ratio("paint_bench/Screenful/rows:1000000/end:" e, "paint_bench/Screenful/rows:1000/end:" e), "<= 1.50")

@@ -13,6 +13,9 @@ set_target_properties(kfrpe115 PROPERTIES EXPORT_NAME recordpane)
 install(TARGETS kfrpe115 EXPORT RecordpaneTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
 if(TARGET recordpane)
+  # The installed program finds the library beside it in the tree, wherever the prefix is.
+  file(RELATIVE_PATH RECORDPANE_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(recordpane PROPERTIES INSTALL_RPATH "$ORIGIN/${RECORDPANE_BIN_TO_LIB}")
   install(TARGETS recordpane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/recordpane DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}

@@ -13,10 +13,9 @@ endif()
 
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
 # g++ 12 reports uninitialised and overlapping copies inside the standard library's optional and string at -O2 and
-# above where there are none; in optimised builds they stay warnings. The sanitizer build keeps them errors.
+# above where there are none; optimised builds do not report them. The sanitizer build keeps them errors.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Wno-error=maybe-uninitialized>
-                      $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict>)
+  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized> $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
 endif()
 
 if(RECORDPANE_SANITIZE)

@@ -18,5 +18,7 @@ PKG_CONFIG_PATH=$(find "$work/prefix" -type d -name pkgconfig | head -n 1) \
 
 sqlite3 "$work/shop.db" <examples/shop.sql
 libs=$(dirname "$(find "$work/prefix" -name 'libkfrpe115.so' | head -n 1)")
+# The installed program finds its library without help.
+"$work/prefix/bin/recordpane" examples/tabular.rps --db "$work/shop.db" --retrieve --count >/dev/null
 LD_LIBRARY_PATH="$libs" "$work/embed/embed" "$work/shop.db"
 LD_LIBRARY_PATH="$libs" "$work/embed-pc" "$work/shop.db"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -61,6 +62,10 @@ void Print(std::string_view text) {
 // The control in the host window.
 RPHwnd hostedControl = 0;
 
+// The text of the last database-error event (its second argument): an update clears the control's own copy
+// once the event is over, so the host keeps it to name the reason of the failure.
+std::string lastDatabaseError;
+
 // The parent window of the control: it takes the control's events (WM_COMMAND) and answers none of them, so the
 // engine does what it does by itself. It prints the statement of a preview event (its third argument) when asked.
 // The focus it is given goes on to the control, so that keys and the wheel reach the rows.
@@ -68,6 +73,13 @@ RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLPa
   if (message == RP_WM_SETFOCUS && hostedControl != 0 && rpwIsWindow(hostedControl) &&
       rpwGetParent(hostedControl) == window) {
     rpwSetFocus(hostedControl);
+    return 0;
+  }
+  if (message == RP_WM_COMMAND && ((wParam >> 16) & 0xFFFF) == RP_EVENT_DB_ERROR) {
+    const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr);
+    if (args != nullptr && args[1] != 0) {
+      lastDatabaseError = Utf16ToUtf8(FromUnits(reinterpret_cast<const RPChar*>(args[1])));
+    }
     return 0;
   }
   if (message == RP_WM_COMMAND && echoStatements && ((wParam >> 16) & 0xFFFF) == RP_EVENT_SQL_PREVIEW) {
@@ -93,6 +105,30 @@ std::string ItemFailure(int code, const std::string& row, const std::string& col
       return "the value does not read as the type of column " + column;
     case -6:
       return "the item of row " + row + ", column " + column + " cannot be read";
+    default:
+      return "the engine answered " + std::to_string(code);
+  }
+}
+
+// The reason of a failed import's code.
+std::string ImportFailure(RPLResult code) {
+  switch (code) {
+    case -2:
+      return "there is no such file";
+    case -3:
+      return "the rows or fields asked for are not in it";
+    case -4:
+      return "a field does not fit its column";
+    case -5:
+    case -7:
+    case -10:
+      return "it is no dBASE file that can be read";
+    case -8:
+      return "the extension is none of .txt, .csv, .dbf and .xml";
+    case -11:
+      return "the XML cannot be read";
+    case -12:
+      return "the definition's XML import template cannot be used";
     default:
       return "the engine answered " + std::to_string(code);
   }
@@ -173,6 +209,33 @@ std::optional<std::u16string> Operand(const std::string& text, std::string& erro
   return converted;
 }
 
+// The database error of the step that failed, as a text to follow its failure ("the retrieve failed: ..."): the
+// one its database-error event reported, else the control's last; empty for none.
+std::string DatabaseReason(RPHwnd control) {
+  std::string reason = std::move(lastDatabaseError);
+  lastDatabaseError.clear();
+  const int length = rpGetDBErrorLength(control);
+  if (reason.empty() && length > 0) {
+    std::vector<RPChar> text(static_cast<std::size_t>(length) + 1, 0);
+    rpGetDBError(control, text.data(), static_cast<int32_t>(text.size()));
+    reason = Utf16ToUtf8(FromUnits(text.data()));
+  }
+  // On one line: each run of white space (the engine's line breaks among them) becomes one blank.
+  std::string line;
+  for (const char c : reason) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (!blank) {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  if (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  return line.empty() ? line : ": " + line;
+}
+
 }  // namespace
 
 Session::~Session() {
@@ -246,12 +309,23 @@ bool Session::Open(const CommandLine& line, std::string& error) {
       return false;
     }
   } else {
+    std::error_code failure;
+    if (std::filesystem::is_directory(line.definition, failure)) {
+      error = line.definition + " is a directory, not a definition file";
+      return false;
+    }
     std::ifstream file(line.definition, std::ios::binary);
     if (!file) {
       error = "cannot read " + line.definition;
       return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+      bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      error = "cannot read " + line.definition;
+      return false;
+    }
     auto decoded = DecodeDefinition(bytes);
     if (!decoded) {
       error = line.definition + " is neither UTF-8 nor UTF-16";
@@ -443,7 +517,7 @@ bool Session::Import(const std::string& path, std::string& error) {
   RPImportRequest request = {Units(*name), RP_IMPORT_BY_EXTENSION, 1, 0, 1, 0, 1};
   const RPLResult imported = rpwSendMessage(control_, RPM_IMPORTFILE, 0, reinterpret_cast<RPLParam>(&request));
   if (imported < 0) {
-    error = "cannot import " + path + ": the engine answered " + std::to_string(imported);
+    error = "cannot import " + path + ": " + ImportFailure(imported);
     return false;
   }
   std::printf("%ld\n", static_cast<long>(imported));
@@ -473,6 +547,7 @@ bool Session::OpenDatabase(const std::string& target, std::string& error) {
 }
 
 bool Session::Retrieve(std::string& error) {
+  lastDatabaseError.clear();
   std::vector<RPRetrieveArgument> arguments;
   for (const std::u16string& text : arguments_) {
     arguments.push_back(RPRetrieveArgument{RP_ARG_TEXT, Units(text), 0});
@@ -480,7 +555,15 @@ bool Session::Retrieve(std::string& error) {
   const int32_t rows =
       rpRetrieveRows(object_, 0, arguments.empty() ? nullptr : arguments.data(), static_cast<int>(arguments.size()));
   if (rows < 0) {
-    error = rows == -9 ? "the retrieve was refused" : "the retrieve failed";
+    error = rows == -9 ? "the retrieve was refused" : "the retrieve failed" + DatabaseReason(control_);
+    // Without a reason from the database the arguments are the likely fault: name what the definition takes.
+    std::u16string declared = DescribedValue(control_, u"recordpane.table.arguments");
+    if (rows != -9 && error.find(':') == std::string::npos && !declared.empty()) {
+      std::replace(declared.begin(), declared.end(), u'\t', u' ');
+      std::replace(declared.begin(), declared.end(), u'\n', u',');
+      error += " (" + std::to_string(arguments_.size()) +
+               " --arg given; the definition takes: " + Utf16ToUtf8(declared) + ")";
+    }
     return false;
   }
   return true;
@@ -501,12 +584,14 @@ bool Session::Count(std::string& error) {
 }
 
 bool Session::Update(std::string& error) {
+  lastDatabaseError.clear();
   const int32_t result = rpUpdateRows(object_, 0);
   if (result != 0) {
     if (transaction_ != nullptr) {
       rpRollbackTransaction(transaction_);
     }
-    error = "the update failed; nothing of it was kept";
+    const std::string reason = DatabaseReason(control_);
+    error = "the update failed" + (reason.empty() ? std::string("; nothing of it was kept") : reason);
     return false;
   }
   if (transaction_ != nullptr && rpCommitTransaction(transaction_) != 1) {
@@ -844,7 +929,9 @@ bool Session::Run(const Step& step, std::string& error) {
       return true;
     case StepKind::PrintPaper:
       if (rpwSendMessage(control_, RPM_PRINT, 0, 0) != 0) {
-        error = "cannot print on the printer";
+        error =
+            "cannot print on the printer: the queue refused the job or lp is missing "
+            "(recordpane.print.filename names a file to print into instead)";
         return false;
       }
       return true;

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/draw/picture.h"
+
 extern char** environ;
 
 namespace {
@@ -108,7 +110,7 @@ TEST(RecordpaneProgram, HelpExplainsWithExamples) {
     EXPECT_NE(run.out.find("Usage: recordpane DEFINITION STEP..."), std::string::npos);
     EXPECT_NE(run.out.find("Examples:"), std::string::npos);
     for (const char* step : {"--describe REQUEST", "--set ROW COLUMN VALUE", "--type ROW COLUMN TEXT", "--echo-sql",
-                             "--query SQL", "--save-as TYPE FILE", "--show"}) {
+                             "--query SQL", "--save-as TYPE FILE", "--show", "print.preview.zoom", "print.columns"}) {
       EXPECT_NE(run.out.find(step), std::string::npos) << step;
     }
   }
@@ -123,12 +125,39 @@ TEST(RecordpaneProgram, OperandsAreTakenAsTheyStand) {
 TEST(RecordpaneProgram, AFailedStepOrDefinitionExitsWithOneAndAMessage) {
   const std::string missing = ::testing::TempDir() + "no_such_definition.rps";
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{missing, "--describe", "x"}, {Definition(), "--retrieve"}}) {
+       {std::vector<std::string>{missing, "--describe", "x"}, {Definition(), "--retrieve"}, {::testing::TempDir()}}) {
     const ProgramRun run = RunProgram(args);
     EXPECT_EQ(run.exitCode, 1) << testing::PrintToString(args);
     EXPECT_TRUE(run.out.empty());
     EXPECT_FALSE(run.err.empty());
   }
+}
+
+TEST(RecordpaneProgram, AFailedRetrieveGivesTheDatabasesReason) {
+  const std::string path = ::testing::TempDir() + "cli_missing_table.rps";
+  std::ofstream(path) << "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                         "table(column=(type=long name=id dbname=\"gone.id\") retrieve=\"select id from gone\")\n";
+  const std::string database = ::testing::TempDir() + "cli_missing_table.db";
+  std::filesystem::remove(database);
+  const ProgramRun run = RunProgram({path, "--db", database, "--retrieve"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the retrieve failed: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("gone"), std::string::npos) << run.err;
+}
+
+TEST(RecordpaneProgram, AnUpdateTheDatabaseRefusesGivesItsReason) {
+  const std::string script = ::testing::TempDir() + "cli_refusing.sql";
+  std::ofstream(script) << "create table t(id integer primary key, n integer); insert into t values (1, 5);\n"
+                           "create trigger positive before update on t when new.n < 0\n"
+                           "begin select raise(abort, 'n may not be negative'); end;\n";
+  const std::string path = ::testing::TempDir() + "cli_refusing.rps";
+  std::ofstream(path) << "release 10.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                         "table(column=(type=long name=id dbname=\"t.id\" key=yes)\n"
+                         " column=(type=long name=n dbname=\"t.n\" update=yes)\n"
+                         " retrieve=\"select id, n from t\" update=\"t\" updatewhere=0)\n";
+  const ProgramRun run = RunProgram({path, "--db", script, "--retrieve", "--set", "1", "n", "-1", "--update"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the update failed: n may not be negative"), std::string::npos) << run.err;
 }
 
 TEST(RecordpaneProgram, ADefinitionThatIsNeitherUtf8NorUtf16IsRefused) {
@@ -183,6 +212,46 @@ TEST(RecordpaneProgram, SnapshotPaintsTheControlIntoAPngFile) {
   const ProgramRun refused = RunProgram({examples + "grid.rps", "--snapshot", "/no/such/folder/x.png"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("snapshot"), std::string::npos);
+}
+
+// On the screen the groups page the rows: pages as high as the detail area (600 - 31 - 30 = 539 pixels). Groups
+// of three 40-pixel rows under a 40-pixel header take 160 pixels; the fourth group starts at 480 and does not fit
+// the first page, so the rest of that page, window y 511 .. 570, stays empty where its header would stand.
+TEST(RecordpaneProgram, ASnapshotOfAGroupedScreenLeavesTheRestOfAPageEmpty) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_screen_pages.sql", definition = dir + "cli_screen_pages.rps";
+  {
+    std::ofstream sql(script);
+    sql << "create table item (id integer primary key, grp integer, name varchar(20));\n";
+    for (int i = 1; i <= 15; ++i)
+      sql << "insert into item values (" << i << ", " << (i - 1) / 3 << ", 'item" << i << "');\n";
+  }
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1 color=16777215)\nheader(height=30)\ndetail(height=40)\nfooter(height=30)\n"
+         "table(column=(type=long name=id dbname=\"item.id\") column=(type=long name=grp dbname=\"item.grp\") "
+         "column=(type=char(20) name=name dbname=\"item.name\") retrieve=\"select id, grp, name from item order by "
+         "id\")\n"
+         "group(level=1 header.height=40 trailer.height=0 by=(\"grp\"))\n"
+         "compute(name=grp_c band=header.1 x=\"10\" y=\"10\" width=\"200\" height=\"20\" "
+         "expression=\"'Group ' + string(grp)\")\n"
+         "column(name=name band=detail id=3 x=\"30\" y=\"10\" width=\"200\" height=\"20\")\n";
+  const std::string png = dir + "cli_screen_pages.png";
+  std::remove(png.c_str());
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--snapshot", png, "--describe",
+                                     "evaluate('page()', 9)", "--describe", "evaluate('page()', 10)"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "1\n2\n");
+  const auto picture = rp::platform::Picture::LoadFile(png);
+  ASSERT_NE(picture, nullptr);
+  const auto inked = [&](int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < 300; ++x) count += picture->PixelAt(0, {x, y}) != rp::platform::Rgb(255, 255, 255) ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(inked(471, 511), 0) << "the last row of the first page";
+  EXPECT_EQ(inked(512, 568), 0) << "the rest of the page";
 }
 
 TEST(RecordpaneProgram, TheOrderEntryExampleEditsProductsThroughItsDropDown) {
@@ -288,6 +357,39 @@ TEST(RecordpaneProgram, PrintsEveryRowOnceWithPageNumbersIntoAPdf) {
       for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(Occurrences(pages[p], "Group"), 1u) << p;
     }
   }
+}
+
+// A footer that sizes itself to four lines of notes below the page number stands whole at the bottom of every page:
+// the rows fill only what it leaves of the page.
+TEST(RecordpaneProgram, AnAutoSizingFooterStandsWholeOnEveryPage) {
+  const std::string paths = PagedReport(150, "cli_print_tall_footer", "");
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  std::string text;
+  {
+    std::ifstream file(definition);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const std::string fixed = "footer(height=30)";
+  ASSERT_NE(text.find(fixed), std::string::npos);
+  text.replace(text.find(fixed), fixed.size(), "footer(height=30 height.autosize=yes)");
+  std::ofstream(definition) << text
+                            << "compute(name=notes band=footer x=\"10\" y=\"26\" width=\"300\" height=\"18\" "
+                               "height.autosize=yes expression=\"'one~r~ntwo~r~nthree~r~nlast note'\")\n";
+  const std::string pdf = ::testing::TempDir() + "cli_print_tall_footer.pdf";
+  std::remove(pdf.c_str());
+  const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_GE(pages.size(), 3u);
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size())), std::string::npos)
+        << p + 1;
+    EXPECT_EQ(Occurrences(pages[p], "last note"), 1u) << "page " << p + 1 << "\n" << pages[p];
+  }
+  for (int i = 1; i <= 150; ++i) EXPECT_EQ(Occurrences(all, "item" + std::to_string(i)), 1u) << "item" << i;
 }
 
 // The "Page n of m" numbers of each sheet, in sheet order (a sheet of newspaper columns shows one per column).
@@ -988,6 +1090,33 @@ TEST(RecordpaneProgram, ANestedChildPastThePrintableWidthKeepsToTheSheetsMargins
   const auto [across, acrossRight] = InkColumns(prefix + "-2.pgm");
   EXPECT_GE(across, margin - 1) << "nothing in the left margin of the sheet across";
   EXPECT_LE(acrossRight, width - margin);
+}
+
+// A child wider than its report object reaches past the printable width: the sheets across show what it has
+// there, for every parent row (a child narrower than its object takes no sheet across).
+TEST(RecordpaneProgram, ANestedChildWiderThanItsObjectIsPrintedOnTheSheetsAcross) {
+  const std::string name = "cli_nested_wider";
+  const std::string paths = NestedReport(3, name);
+  const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
+  const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+  std::string child;
+  {
+    std::ifstream file(lines);
+    child.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  for (const bool wide : {false, true}) {
+    std::ofstream(lines) << child
+                         << (wide ? "compute(name=far band=detail x=\"1000\" y=\"1\" width=\"150\" height=\"16\" "
+                                    "expression=\"'far ' + item\")\n"
+                                  : "");
+    const std::vector<std::string> sheets = PrintPages(definition, script, name);
+    ASSERT_EQ(sheets.size(), wide ? 2u : 1u) << "one page, and a sheet across for a wide child";
+    if (!wide) continue;
+    for (int order = 1; order <= 14; ++order) {
+      EXPECT_EQ(Occurrences(sheets[0], "order" + std::to_string(order)), 1u) << order;
+      EXPECT_EQ(Occurrences(sheets[1], "far order" + std::to_string(order)), 1u) << order << "\n" << sheets[1];
+    }
+  }
 }
 
 // With showbackground a nested report's child shows its own background colour under its rows; without, the paper

@@ -55,7 +55,6 @@ std::u16string* SectionText(RPInstance& instance, BandKind kind) {
 
 RPBand::RPBand(RPInstance& instance, RPBandRecord* record) : instance_(instance), record_(record) {
   if (record != nullptr) {
-    effectiveHeight_ = record->height;
     for (const auto& object : record->objects) {
       CreateGob(*object);
     }
@@ -125,7 +124,7 @@ std::int32_t RPBand::EffectiveHeight() const {
   if (record_ == nullptr) {
     return 0;
   }
-  return record_->heightAutosize ? effectiveHeight_ : record_->height;
+  return record_->heightAutosize && record_->computedHeight > 0 ? record_->computedHeight : record_->height;
 }
 
 std::int32_t rpBandEffectiveHeight(const RPBand& band) {

@@ -76,7 +76,6 @@ class RPBand : public RPVisualObject {
 
  private:
   RPBandRecord* record_;
-  std::int32_t effectiveHeight_ = 0;
   std::vector<std::unique_ptr<RPGob>> gobs_;
   std::unique_ptr<RPBandBackgroundObject> background_;
 };

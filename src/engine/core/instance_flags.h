@@ -73,6 +73,8 @@ enum class State2 : std::uint32_t {
   OleActiveInPlace = 0x200,
   HasOleObjects = 0x400,
   BandsExceedPage = 0x1000,  // the bands are higher than the page
+  // A pagination of an instance with nested reports ended: the children are synchronised before its output.
+  NestedReportsToSync = 0x2000,
   BuildInProgress = 0x8000,  // a nested child or crosstab is being built
   NoRepaintAfterRebuild = 0x10000,
   GridColumnMove = 0x20000,      // "GRID.COLUMNMOVE"

@@ -63,11 +63,17 @@ void RPCodeTable::Reindex() {
 }
 
 const RPCodeTableEntry* RPCodeTable::FindDisplay(std::u16string_view display) const {
+  if (entries.empty()) {
+    return nullptr;
+  }
   const auto found = byDisplay.find(std::u16string(display));
   return found != byDisplay.end() ? &entries[found->second] : nullptr;
 }
 
 const RPCodeTableEntry* RPCodeTable::FindValue(std::u16string_view value) const {
+  if (entries.empty()) {
+    return nullptr;
+  }
   const auto found = byValue.find(std::u16string(value));
   return found != byValue.end() ? &entries[found->second] : nullptr;
 }

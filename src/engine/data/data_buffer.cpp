@@ -228,6 +228,14 @@ bool RPDataBuffer::ValidPosition(std::int32_t row, int column) const {
   return table_ != nullptr && row >= 0 && row < count_ && column >= 1 && column < Layout().ColumnCount();
 }
 
+const RPRowLayout* RPDataBuffer::LayoutAt(std::int32_t row, int column) const {
+  if (table_ == nullptr || row < 0 || row >= count_ || column < 1) {
+    return nullptr;
+  }
+  const RPRowLayout& layout = Layout();
+  return column < layout.ColumnCount() ? &layout : nullptr;
+}
+
 ColumnType RPDataBuffer::TypeOf(int column) const {
   return Layout().types[static_cast<std::size_t>(column)];
 }
@@ -282,14 +290,19 @@ ItemAccess RPDataBuffer::GetItemOrOriginal(std::int32_t row, int column, bool wa
 
 ItemAccess RPDataBuffer::PutItem(std::int32_t row, int column, RPItemValue value) {
   ++changes_;
-  if (!ValidPosition(row, column)) {
+  const RPRowLayout* layout = LayoutAt(row, column);
+  if (layout == nullptr) {
     return ItemAccess::BadPosition;
   }
-  const ColumnType type = TypeOf(column);
+  const ColumnType type = layout->types[static_cast<std::size_t>(column)];
   if (!ItemFitsType(value, type)) {
     return ItemAccess::WrongType;
   }
-  const RPRowLayout& layout = Layout();
+  return PlaceItem(row, column, type, *layout, std::move(value));
+}
+
+ItemAccess RPDataBuffer::PlaceItem(std::int32_t row, int column, ColumnType type, const RPRowLayout& layout,
+                                   RPItemValue value) {
   RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
   RPTableRecord& owner = rpRowOwner(*table_);
   if (IsNullItem(value)) {
@@ -311,16 +324,18 @@ ItemAccess RPDataBuffer::PutItem(std::int32_t row, int column, RPItemValue value
 }
 
 ItemAccess RPDataBuffer::ModifyItem(std::int32_t row, int column, RPItemValue value, const RPItemValue* original) {
-  if (!ValidPosition(row, column)) {
+  const RPRowLayout* layout = LayoutAt(row, column);
+  if (layout == nullptr) {
     return ItemAccess::BadPosition;
   }
-  if (!ItemFitsType(value, TypeOf(column))) {
+  const ColumnType type = layout->types[static_cast<std::size_t>(column)];
+  if (!ItemFitsType(value, type)) {
     return ItemAccess::WrongType;
   }
   RPRowHeader& header = rows_[static_cast<std::size_t>(row)]->header;
   const bool isNew = header.status.Has(RowStatus::New);
   if (!isNew && original != nullptr) {
-    if (!ItemFitsType(*original, TypeOf(column))) {
+    if (!ItemFitsType(*original, type)) {
       return ItemAccess::WrongType;
     }
     AllocOriginals(row);
@@ -333,7 +348,14 @@ ItemAccess RPDataBuffer::ModifyItem(std::int32_t row, int column, RPItemValue va
     header.status.Set(RowStatus::KeyChanged);
   }
   header.status.Set(RowStatus::Modified);
-  const ItemAccess stored = PutItem(row, column, std::move(value));
+  // A new row kept no original, so nothing ran since the checks above; any other is checked again as it is stored.
+  ItemAccess stored = ItemAccess::Done;
+  if (isNew) {
+    ++changes_;
+    stored = PlaceItem(row, column, type, *layout, std::move(value));
+  } else {
+    stored = PutItem(row, column, std::move(value));
+  }
   ++header.changeCount;
   return stored;
 }

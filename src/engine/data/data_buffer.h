@@ -147,7 +147,11 @@ class RPDataBuffer {
  private:
   const RPRowLayout& Layout() const;
   bool ValidPosition(std::int32_t row, int column) const;
+  // The layout when the row and column are a valid position (ValidPosition), else null.
+  const RPRowLayout* LayoutAt(std::int32_t row, int column) const;
   ColumnType TypeOf(int column) const;
+  // PutItem after its checks: the value fits `type`, the type of valid position (row, column) in `layout`.
+  ItemAccess PlaceItem(std::int32_t row, int column, ColumnType type, const RPRowLayout& layout, RPItemValue value);
   void UpdateBlobIndexes(std::int32_t from, std::int32_t to);
   void ResizeArray(std::uint32_t capacity);
 

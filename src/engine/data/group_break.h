@@ -19,6 +19,10 @@ struct RPGroupBreak {
   std::vector<std::int32_t> headerHeights;
   std::vector<std::int32_t> trailerHeights;
   std::int32_t headerTotal = 0;  // the sum of headerHeights, units
+  // Where the row's trailers start, as the last pagination placed them (the positions the rows keep): below the
+  // row, or below the line of rows across that the row ends.
+  std::int32_t trailerY = 0;
+  bool hasTrailerY = false;
 };
 
 }  // namespace rp

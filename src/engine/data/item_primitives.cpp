@@ -67,49 +67,54 @@ std::optional<RPItemValue> ConvertNumber(const RPItemValue& value, const RPColum
         return std::nullopt;
     }
   }
-  double asDouble = 0;
-  runtime::Decimal asDecimal;
-  std::optional<std::uint32_t> bits;
-  if (const auto* v = std::get_if<double>(&value)) {
-    asDouble = *v;
-    runtime::shDecFromDouble(asDecimal, *v);
-    bits = rpTruncatedLowWord(*v);
-  } else if (const auto* f = std::get_if<float>(&value)) {
-    asDouble = *f;
-    runtime::shDecFromFloat(asDecimal, *f);
-    bits = rpTruncatedLowWord(*f);
-  } else if (const auto* l = std::get_if<std::int32_t>(&value)) {
-    asDouble = *l;
-    runtime::shDecFromLong(asDecimal, *l);
-    bits = static_cast<std::uint32_t>(*l);
-  } else if (const auto* u = std::get_if<std::uint32_t>(&value)) {
-    asDouble = *u;
-    runtime::shDecFromULong(asDecimal, *u);
-    bits = *u;
-  } else {
+  // Each target is worked out from the source alone, and only the one asked for.
+  const auto* d = std::get_if<double>(&value);
+  const auto* f = std::get_if<float>(&value);
+  const auto* l = std::get_if<std::int32_t>(&value);
+  const auto* u = std::get_if<std::uint32_t>(&value);
+  if (d == nullptr && f == nullptr && l == nullptr && u == nullptr) {
     return std::nullopt;
   }
+  const double asDouble = d != nullptr   ? *d
+                          : f != nullptr ? static_cast<double>(*f)
+                          : l != nullptr ? static_cast<double>(*l)
+                                         : static_cast<double>(*u);
   switch (to) {
     case ColumnType::Number:
       return asDouble;
     case ColumnType::Real:
       return static_cast<float>(asDouble);
-    case ColumnType::Decimal:
+    case ColumnType::Decimal: {
+      runtime::Decimal asDecimal;
+      if (d != nullptr) {
+        runtime::shDecFromDouble(asDecimal, *d);
+      } else if (f != nullptr) {
+        runtime::shDecFromFloat(asDecimal, *f);
+      } else if (l != nullptr) {
+        runtime::shDecFromLong(asDecimal, *l);
+      } else {
+        runtime::shDecFromULong(asDecimal, *u);
+      }
       return asDecimal;
+    }
     case ColumnType::Long:
-      return bits ? std::optional<RPItemValue>(static_cast<std::int32_t>(*bits)) : std::nullopt;
-    case ColumnType::ULong:
-      return bits ? std::optional<RPItemValue>(*bits) : std::nullopt;
+    case ColumnType::ULong: {
+      const std::optional<std::uint32_t> bits = d != nullptr   ? rpTruncatedLowWord(*d)
+                                                : f != nullptr ? rpTruncatedLowWord(*f)
+                                                : l != nullptr ? std::optional(static_cast<std::uint32_t>(*l))
+                                                               : std::optional(*u);
+      if (!bits) {
+        return std::nullopt;
+      }
+      return to == ColumnType::Long ? RPItemValue(static_cast<std::int32_t>(*bits)) : RPItemValue(*bits);
+    }
     default:
       return std::nullopt;
   }
 }
 
-int Store(RPTableRecord& table, int buffer, std::int32_t row, int column, RPItemValue value) {
-  Located at;
-  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
-    return code;
-  }
+// Stores the value at the item `at` locates (column `column`).
+int Store(RPTableRecord& table, const Located& at, int column, RPItemValue value) {
   switch (at.buffer->ModifyItem(at.index, column, std::move(value))) {
     case ItemAccess::Done:
       break;
@@ -379,26 +384,26 @@ int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, i
       return -4;
   }
   if (IsNullItem(value)) {
-    return Store(table, buffer, row, column, {});
+    return Store(table, at, column, {});
   }
   if (typeCode == 1) {
     if (!std::holds_alternative<TextRef>(value)) {
       return -4;
     }
-    return Store(table, buffer, row, column, value);
+    return Store(table, at, column, value);
   }
   if (typeCode >= 3 && typeCode <= 5) {
     const auto* record = std::get_if<runtime::DateTime>(&value);
     if (record == nullptr) {
       return -4;
     }
-    return Store(table, buffer, row, column, rpFitDateTime(*record, to));
+    return Store(table, at, column, rpFitDateTime(*record, to));
   }
   const std::optional<RPItemValue> converted = ConvertNumber(value, *at.column);
   if (!converted) {
     return -4;
   }
-  return Store(table, buffer, row, column, *converted);
+  return Store(table, at, column, *converted);
 }
 
 }  // namespace rp

@@ -127,18 +127,24 @@ std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& 
 }
 
 std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text, RPNotation notation) {
-  const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
-  const char16_t decimal = notation.decimal != 0 ? notation.decimal : regional.decimalSeparator;
-  const char16_t thousands = notation.thousands != 0 ? notation.thousands : regional.thousandSeparator;
-  // The number in neutral reading form; nothing when the text is no number in its notation.
+  // The number in neutral reading form; nothing when the text is no number in its notation (whose reading form
+  // is empty: a number's never is).
   auto readingForm = [&]() -> std::optional<std::u16string> {
     if (notation.neutral) {
       return runtime::shIsNeutralNumberText(text) ? std::optional<std::u16string>(std::u16string(text)) : std::nullopt;
     }
-    if (!runtime::shIsNumberText(text, decimal, thousands)) {
+    char16_t decimal = notation.decimal;
+    char16_t thousands = notation.thousands;
+    if (decimal == 0 || thousands == 0) {
+      const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
+      decimal = decimal != 0 ? decimal : regional.decimalSeparator;
+      thousands = thousands != 0 ? thousands : regional.thousandSeparator;
+    }
+    std::u16string number = runtime::shNormalizeNumberText(text, decimal, thousands);
+    if (number.empty()) {
       return std::nullopt;
     }
-    return runtime::shNormalizeNumberText(text, decimal, thousands);
+    return number;
   };
   switch (column.type) {
     case ColumnType::Char:

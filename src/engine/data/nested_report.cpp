@@ -156,18 +156,26 @@ void rpCaptureNestedRows(RPInstance& child, RPNestedRowEntry& entry) {
   ++child.rowChanges;
 }
 
+bool rpRowHasNestedEntries(const RPInstance& parent, std::int32_t row) {
+  const RPTableRecord* table = parent.table.get();
+  if (table == nullptr || table->primary == nullptr || row < 0 || row >= table->primary->RowCount()) {
+    return false;
+  }
+  const RPRowHeader& header = table->primary->Row(row)->header;
+  const std::uint16_t view = table->viewNumber;
+  return view < header.views.size() && header.views[view] != nullptr && header.views[view]->nested != nullptr;
+}
+
 RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::int32_t row, bool create) {
   const std::optional<std::size_t> slot = SlotOf(band);
   RPTableRecord* table = parent.table.get();
   if (!slot || table == nullptr || table->primary == nullptr || row < 0 || row >= table->primary->RowCount()) {
     return nullptr;
   }
-  RPRowRecord* record = table->primary->Row(row);
-  const std::uint16_t view = table->viewNumber;
-  if (!create && (view >= record->header.views.size() || record->header.views[view] == nullptr ||
-                  record->header.views[view]->nested == nullptr)) {
+  if (!create && !rpRowHasNestedEntries(parent, row)) {
     return nullptr;
   }
+  const std::uint16_t view = table->viewNumber;
   RPRowView& rowView = table->primary->View(row, view);
   if (!rowView.nested) rowView.nested = std::make_unique<RPNestedRowState>();
   RPNestedEntryList& list = rowView.nested->bands[*slot];

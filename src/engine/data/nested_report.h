@@ -24,6 +24,9 @@ struct RPObjectRecord;
 // The parent row's entry list of a band; null without one unless `create` is set. Null for row -1 or a row
 // beyond the Primary rows.
 RPNestedEntryList* rpNestedEntryList(RPInstance& parent, NestedBand band, std::int32_t row, bool create);
+// Whether the parent's Primary row keeps entry lists (without them rpNestedEntryList answers null for every band
+// unless asked to create one).
+bool rpRowHasNestedEntries(const RPInstance& parent, std::int32_t row);
 // Marks every entry of the instance's rows, and of the children below them, to be measured again.
 void rpMarkNestedReportsStale(RPInstance& instance);
 // Frees the nested-report entries of every Primary row (with the rows they own); the children are made again

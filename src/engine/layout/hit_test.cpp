@@ -93,6 +93,7 @@ int rpHitTest(RPInstance& instance, int x, int y, RPHitResult& result) {
   rpLayoutBandRects(instance);
   RPRowGeometry& rows = rpRowGeometry(instance);
   bool resizeMark = false;
+  bool emptyRest = false;
   RPBandRecord* band = nullptr;
   std::int64_t sectionTop = 0;
   std::int32_t row = -1;
@@ -132,7 +133,10 @@ int rpHitTest(RPInstance& instance, int x, int y, RPHitResult& result) {
           row = rows.RowAt(dy);
           const RPRowGeometry::SlotPart part = rows.PartAt(row, dy);
           sectionTop = origin + part.top;
-          if (part.kind == RPRowGeometry::SlotPart::Detail) {
+          if (part.kind == RPRowGeometry::SlotPart::Empty) {
+            // The empty rest of a page holds nothing of the band.
+            emptyRest = true;
+          } else if (part.kind == RPRowGeometry::SlotPart::Detail) {
             const RPRowSpan span = rows.Span(row);
             // The pointer decides whether rows of varying height take the row-resize cursor.
             if (instance.rowResize != 0 &&
@@ -160,7 +164,7 @@ int rpHitTest(RPInstance& instance, int x, int y, RPHitResult& result) {
     object = rpFindObjectUnderPoint(instance, *instance.foreground, x, y, secondPane,
                                     rpBandYToWindow(instance, instance.foreground.get(), 0, false), row, &rect);
   }
-  if (object == nullptr && band != nullptr) {
+  if (object == nullptr && band != nullptr && !emptyRest) {
     object = rpFindObjectUnderPoint(instance, *band, x, y, secondPane, sectionTop, row, &rect);
   }
   if (object == nullptr && instance.background != nullptr) {

@@ -11,6 +11,7 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/dependencies.h"
 #include "engine/layout/paginator.h"
+#include "engine/layout/screen_pages.h"
 #include "engine/layout/tree_nodes.h"
 
 void std::default_delete<rp::RPLayoutState>::operator()(rp::RPLayoutState* layout) const noexcept {
@@ -60,6 +61,13 @@ RPLayoutState& rpLayoutState(RPInstance& instance) {
 }
 
 RPRowGeometry& rpRowGeometry(RPInstance& instance) {
+  RPRowGeometry& rows = rpBuiltRowGeometry(instance);
+  // On a screen paged by its groups the rows stand on the screen's pages.
+  if (!instance.groups.empty() || rows.Paged()) rpUpdateScreenPages(instance, rows);
+  return rows;
+}
+
+RPRowGeometry& rpBuiltRowGeometry(RPInstance& instance) {
   RPLayoutState& state = rpLayoutState(instance);
   RPLayoutState::Key key;
   key.rowCount = PrimaryRowCount(instance);

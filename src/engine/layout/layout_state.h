@@ -64,6 +64,7 @@ struct RPLayoutState {
     std::int32_t pageHeight = -1;
     bool hideGrayLine = false;
     std::uint32_t paginations = 0;
+    std::uint32_t version = 0;  // RPRowGeometry::Version of the rows the pages were set on
     friend bool operator==(const ScreenPagesKey&, const ScreenPagesKey&) = default;
   } screenPagedFor;
   bool screenPaging = false;  // the rows are being numbered for the screen
@@ -89,8 +90,11 @@ struct RPLayoutState {
 
 // The instance's layout state, made when missing.
 RPLayoutState& rpLayoutState(RPInstance& instance);
-// The row geometry of the instance's Primary buffer, brought up to date with the buffer and the definition.
+// The row geometry of the instance's Primary buffer, brought up to date with the buffer and the definition, and on
+// a screen paged by its groups standing the rows on the screen's pages (screen_pages.h).
 RPRowGeometry& rpRowGeometry(RPInstance& instance);
+// The same without catching up the screen's pages: for the pagination of the screen itself.
+RPRowGeometry& rpBuiltRowGeometry(RPInstance& instance);
 // Drops everything measured: called after a modify of geometry, a zoom, every switch between screen and printer
 // pixels, and after tree nodes were expanded or collapsed.
 void rpInvalidateLayout(RPInstance& instance);

@@ -18,6 +18,7 @@
 #include "engine/expr/eval_context.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/paginator.h"
+#include "engine/layout/screen_pages.h"
 #include "engine/paint/page_table.h"
 
 namespace rp {
@@ -52,7 +53,7 @@ struct PageState {
 };
 
 PageState StateOf(const RPEvalContext& context) {
-  const RPInstance* instance = context.instance;
+  RPInstance* instance = context.instance;
   std::int32_t row = context.row;
   // A nested report printed or previewed inside its parent is on the parent's pages: they number it, at the parent
   // row it is laid out for.
@@ -64,10 +65,11 @@ PageState StateOf(const RPEvalContext& context) {
     instance = instance->nestedLink->parent;
   }
   const RPDataBuffer* primary = instance->table != nullptr ? instance->table->primary.get() : nullptr;
-  // TODO: on a screen paged by its groups (rpUpdateScreenPages) the pages of one detail area, once the screen
-  // places its rows on those pages (the rest of a page left empty, the headers repeated at its top): until then the
-  // last row on a screen may already stand on the next page.
-  return {*instance, primary, primary != nullptr ? primary->RowCount() : 0, row, rpPaginationHeight(*instance)};
+  // A screen paged by its groups stands its rows on pages one detail area high: their numbers are brought up to
+  // date, and the pages are that high.
+  const std::int32_t height =
+      rpUpdateScreenPages(*instance) ? rpScreenPageHeight(*instance) : rpPaginationHeight(*instance);
+  return {*instance, primary, primary != nullptr ? primary->RowCount() : 0, row, height};
 }
 
 bool FirstGroupResetsPageCount(const RPInstance& instance) {

@@ -28,6 +28,7 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/tree_nodes.h"
 #include "engine/paint/page_table.h"
+#include "engine/paint/screen_context.h"
 #include "runtime/settings/environment_switches.h"
 
 namespace rp {
@@ -1092,7 +1093,11 @@ void RPPaginator::RowSteps(std::int32_t row) {
   // 25. A row taller than the rest of its page goes on over whole pages.
   FoldPages();
   // 26. Trailers and the summary follow the row; a summary with reports that go on over the pages is placed
-  // below the trailers, where it starts.
+  // below the trailers, where it starts. The entry keeps where the trailers start.
+  if (groupBreak_ != nullptr) {
+    groupBreak_->trailerY = Scaled(totalY_);
+    groupBreak_->hasTrailerY = true;
+  }
   if (groupBreak_ != nullptr || row == rowCount_ - 1) {
     const std::int32_t summary = lastLine_ ? SummaryHeight() : 0;
     const auto& groups = instance_.groups;
@@ -1160,6 +1165,9 @@ std::int32_t RPPaginator::Run(int mode) {
   SyncGroupBreaks();
   // 3.
   Setup();
+  // 4. With "KF_ForcePrintLineBreakSame" set, printed text breaks its lines as the screen breaks them: the run
+  // measures against a fresh screen context, released at its end.
+  if ((device_ || preview_) && !unpaged_ && runtime::ForcePrintLineBreakSame() != 0) rpRetakeScreenContext(instance);
   // 6. Rows across: the last line holds the rest.
   across_ = std::max(rpRowsAcross(&instance), 1);
   lastLineRows_ = rowCount_ % across_ == 0 ? across_ : rowCount_ % across_;
@@ -1180,6 +1188,8 @@ void RPPaginator::EndOfRun() {
   instance.state.Clear(State::LastLine);
   RPInstance* root = state_ != nullptr && state_->root != nullptr && nestedChild_ ? state_->root : &instance;
   root->state3.Clear(State3::PageFilled);
+  // 3. The screen context that text was measured against.
+  if ((device_ || preview_) && !unpaged_) rpReleaseScreenContext(instance);
   // 4. A preview run switches back.
   if (switchedToDevice_) {
     instance.state.Set(State::PrintPreview);
@@ -1213,6 +1223,8 @@ void RPPaginator::EndOfRun() {
 
 std::int32_t RPPaginator::Finish() {
   RPInstance& instance = instance_;
+  // 9. The nested children are to be brought up to date with this layout before its output is painted.
+  if (!nestedChild_ && instance.state2.Has(State2::HasNestedReports)) instance.state2.Set(State2::NestedReportsToSync);
   // The pass is over.
   rpLayoutState(instance).nestedPass = 0;
   // 9. The rows are marked as placed for the output they were laid out for.
@@ -1224,6 +1236,17 @@ std::int32_t RPPaginator::Finish() {
   // A preview without a window paints its bands from regions made afresh for the page.
   if (preview_ && !nestedChild_ && !instance.window && presentation != nullptr) presentation->PaintReleaseBandRegions();
   return Clamp32(totalY_);
+}
+
+void RPPaginator::RefreshAutoSizingBands() {
+  RPDataBuffer* primary = instance_.table != nullptr ? instance_.table->primary.get() : nullptr;
+  rowCount_ = primary != nullptr ? primary->RowCount() : 0;
+  RefreshBandHeights();
+}
+
+void rpRefreshAutoSizingBands(RPInstance& instance) {
+  RPPaginator paginator(instance, nullptr);
+  paginator.RefreshAutoSizingBands();
 }
 
 std::int32_t rpPaginate(RPInstance& instance) {
@@ -1264,11 +1287,16 @@ bool rpPagedRow(RPInstance& instance, std::int32_t row, RPPagedRow& placed) {
   const RPRowView& view = primary.View(row, 0);
   placed.detailTop = view.y;
   placed.height = view.height;
+  const RPGroupBreak* groupBreak = view.groupBreak.get();
+  placed.trailerTop =
+      groupBreak != nullptr && groupBreak->hasTrailerY ? groupBreak->trailerY : placed.detailTop + placed.height;
   if (instance.state2.Has(State2::NestedChildInstance) && instance.nestedLink != nullptr &&
       instance.nestedLink->parent != nullptr) {
     // A child's rows stand in its parent's pixels: from its own top they lie below its header bands.
-    if (const RPNestedRowEntry* entry = rpInstalledNestedEntry(instance))
+    if (const RPNestedRowEntry* entry = rpInstalledNestedEntry(instance)) {
       placed.detailTop -= entry->pagedTop + rpSumHeaderHeights(instance);
+      placed.trailerTop -= entry->pagedTop + rpSumHeaderHeights(instance);
+    }
   }
   return true;
 }

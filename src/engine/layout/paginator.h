@@ -86,6 +86,8 @@ class RPPaginator {
   // The walk. `mode` nonzero first refreshes the heights of the auto-sizing header, summary and footer bands and
   // answers 0 without rows. Answers the total y: the laid-out height of all rows.
   std::int32_t Run(int mode);
+  // Only the first part of a walk of nonzero mode: the heights of the auto-sizing header, summary and footer bands.
+  void RefreshAutoSizingBands();
 
  private:
   int Setup();
@@ -242,11 +244,16 @@ void rpPrepareNestedReport(RPInstance& instance, RPObjectRecord& report, std::in
 // and footer bands. Without rows the page table is dropped. Answers the total y.
 std::int32_t rpPaginate(RPInstance& instance);
 
+// Measures the auto-sizing header, summary and footer bands for the rows as they stand, for the output the
+// instance is in: the room the pages leave for the rows depends on them.
+void rpRefreshAutoSizingBands(RPInstance& instance);
+
 // The slot of a row as the last pagination run placed it, for the painting of printed and previewed pages: false
 // when the rows are not paginated for the instance's current output (screen, or a layout since).
 struct RPPagedRow {
   std::int64_t detailTop = 0;  // screen pixels in print preview
   std::int32_t height = 0;
+  std::int64_t trailerTop = 0;  // where the trailers that end with the row start
 };
 bool rpPagedRow(RPInstance& instance, std::int32_t row, RPPagedRow& placed);
 // The height of the summary as the last pagination run placed it over the pages (its reports going on over them),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace rp {
 
@@ -49,6 +50,78 @@ void RPRowGeometry::Reset(RPRowShape shape, Measure measure) {
     fenwick_.assign(blockCount + 1, 0);
   }
   measuredLines_ = 0;
+  pages_.clear();
+  repeatedLevels_ = 0;
+  ++version_;
+}
+
+std::uint32_t RPRowGeometry::StartingLevels(std::int32_t line) const {
+  std::uint32_t levels = 0;
+  for (std::size_t l = 0; l < starts_.size() && l < 32; ++l) {
+    if (std::binary_search(starts_[l].begin(), starts_[l].end(), line)) levels |= 1u << l;
+  }
+  return levels;
+}
+
+std::uint32_t RPRowGeometry::ShownHeaderLevels(std::int32_t line, std::uint32_t hidden) const {
+  std::uint32_t levels = StartingLevels(line);
+  if (PageStartedAt(line) >= 0) levels |= repeatedLevels_;
+  return levels & ~hidden;
+}
+
+std::int32_t RPRowGeometry::PageStartedAt(std::int32_t line) const {
+  if (pages_.empty()) return -1;
+  const auto at = std::lower_bound(pages_.begin(), pages_.end(), line,
+                                   [](const PageStart& page, std::int32_t l) { return page.line < l; });
+  return at != pages_.end() && at->line == line ? static_cast<std::int32_t>(at - pages_.begin()) : -1;
+}
+
+std::int64_t RPRowGeometry::PageGapBefore(std::int32_t line) const {
+  const auto at = std::lower_bound(pages_.begin(), pages_.end(), line,
+                                   [](const PageStart& page, std::int32_t l) { return page.line < l; });
+  std::int64_t gap = at != pages_.begin() ? std::prev(at)->gapAfter : 0;
+  // A line that starts a page stands below the empty rest of the page before; its repeated headers are its own.
+  if (at != pages_.end() && at->line == line) gap += at->empty;
+  return gap;
+}
+
+void RPRowGeometry::SetPages(std::int32_t pageHeight, const std::vector<std::int32_t>& starts, std::uint32_t repeated) {
+  ++version_;
+  pages_.clear();
+  repeatedLevels_ = repeated;
+  if (pageHeight <= 0) return;
+  std::vector<PageStart> pages;
+  pages.reserve(starts.size());
+  std::int64_t gap = 0, pageTop = 0;
+  std::int32_t measured = 0;
+  for (const std::int32_t line : starts) {
+    if (line <= 0 || line >= lineCount_ || (!pages.empty() && line <= pages.back().line)) continue;
+    // The slots above are measured: the rest of the page depends on them.
+    if (!blocks_.empty()) {
+      for (; measured < line; ++measured) LineHeight(measured);
+    }
+    // With no pages set yet, LineTop is the unpaged top: the pages before add `gap`.
+    const std::int64_t bottom = LineTop(line) + gap;
+    PageStart page;
+    page.line = line;
+    page.empty = static_cast<std::int32_t>(std::clamp<std::int64_t>(pageTop + pageHeight - bottom, 0, INT32_MAX));
+    const std::uint32_t extra = repeated & ~StartingLevels(line);
+    for (std::size_t l = 0; l < shape_.groups.size() && l < 32; ++l) {
+      if ((extra & (1u << l)) != 0) page.repeated += shape_.groups[l].headerHeight;
+    }
+    gap += std::int64_t{page.empty} + page.repeated;
+    page.gapAfter = gap;
+    pageTop = bottom + page.empty;
+    pages.push_back(page);
+  }
+  pages_ = std::move(pages);
+}
+
+std::uint32_t RPRowGeometry::HeaderLevels(std::int32_t row) {
+  if (row < 0 || row >= shape_.rowCount) return 0;
+  const std::int32_t line = row / across_;
+  LineHeight(line);
+  return ShownHeaderLevels(line, HiddenAt(line));
 }
 
 bool RPRowGeometry::EndsRun(std::size_t level, std::int32_t line) const {
@@ -122,6 +195,7 @@ std::int64_t RPRowGeometry::LineTop(std::int32_t line) {
     top += static_cast<std::int64_t>(startedBefore) * shape_.groups[l].headerHeight +
            static_cast<std::int64_t>(endedBefore) * shape_.groups[l].trailerHeight;
   }
+  if (!pages_.empty()) top += PageGapBefore(line);
   return top;
 }
 
@@ -152,6 +226,10 @@ RPRowSpan RPRowGeometry::Span(std::int32_t row) {
   const std::uint32_t hidden = HiddenAt(line);
   span.headers = HeadersAt(line, hidden);
   span.trailers = TrailersAt(line, hidden);
+  if (const std::int32_t page = PageStartedAt(line); page >= 0) {
+    span.pageStart = true;
+    span.headers += pages_[static_cast<std::size_t>(page)].repeated;
+  }
   span.detailTop = span.top + span.headers;
   return span;
 }
@@ -179,10 +257,15 @@ RPRowGeometry::SlotPart RPRowGeometry::PartAt(std::int32_t row, std::int64_t y) 
   const std::int32_t line = row / across_;
   const std::uint32_t hidden = HiddenAt(line);
   const auto shown = [hidden](std::size_t l) { return l >= 32 || (hidden & (1u << l)) == 0; };
+  const std::uint32_t headerLevels = ShownHeaderLevels(line, hidden);
+  const auto headerShown = [&](std::size_t l) {
+    if (l < 32) return (headerLevels & (1u << l)) != 0;
+    return std::binary_search(starts_[l].begin(), starts_[l].end(), line);
+  };
   std::int64_t top = span.top;
   // Headers outermost first above the detail row, trailers innermost first below it.
   for (std::size_t l = 0; l < starts_.size(); ++l) {
-    if (!shown(l) || !std::binary_search(starts_[l].begin(), starts_[l].end(), line)) continue;
+    if (!headerShown(l)) continue;
     const std::int64_t height = shape_.groups[l].headerHeight;
     if (y >= top && y < top + height) return {SlotPart::Header, static_cast<std::int32_t>(l), top};
     top += height;
@@ -195,6 +278,8 @@ RPRowGeometry::SlotPart RPRowGeometry::PartAt(std::int32_t row, std::int64_t y) 
     if (y >= top && y < top + height) return {SlotPart::Trailer, static_cast<std::int32_t>(l), top};
     top += height;
   }
+  // The rest of a page below the slot.
+  if (y >= top && Paged()) return {SlotPart::Empty, -1, top};
   return {SlotPart::Detail, -1, span.detailTop};
 }
 
@@ -209,6 +294,7 @@ std::uint32_t RPRowGeometry::HiddenBands(std::int32_t row) {
 }
 
 void RPRowGeometry::InvalidateRow(std::int32_t row) {
+  ++version_;
   if (blocks_.empty() || row < 0 || row >= shape_.rowCount) return;
   const std::int32_t line = row / across_;
   Block* block = blocks_[static_cast<std::size_t>(line >> kBlockShift)].get();
@@ -223,6 +309,7 @@ void RPRowGeometry::InvalidateRow(std::int32_t row) {
 }
 
 void RPRowGeometry::InvalidateHeights() {
+  ++version_;
   for (auto& block : blocks_) block.reset();
   std::fill(fenwick_.begin(), fenwick_.end(), 0);
 }

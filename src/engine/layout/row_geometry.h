@@ -12,6 +12,11 @@
 // measured counts with the design height. The differences from the design height are summed in blocks of lines
 // whose sums stand in a Fenwick tree, so a position or the line at a position costs O(log lines + block size)
 // however many rows the buffer holds, at its top or at its end.
+//
+// Pages (SetPages): the screen may stand its lines on pages of a fixed height. A line that starts a page stands at
+// the top of the page after the one before it; the rest of that page stays empty, and the page's line shows the
+// headers of every level repeated at a page top. The gaps are summed at set-up, so that a position costs one more
+// binary search over the page starts; a geometry without pages takes none of this.
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +53,7 @@ struct RPRowSpan {
   std::int32_t headers = 0;   // height of the group headers above the detail row
   std::int32_t height = 0;    // height of the detail row
   std::int32_t trailers = 0;  // height of the group trailers below it
+  bool pageStart = false;     // the line starts a page: `top` is the page's top, the headers are those it repeats
   std::int64_t Bottom() const { return detailTop + height + trailers; }
   std::int64_t DetailBottom() const { return detailTop + height; }
 };
@@ -79,8 +85,9 @@ class RPRowGeometry {
   std::int32_t RowAt(std::int64_t y);
   // Which part of a line's slot holds slot-relative y: a group header or trailer (with its level and its top
   // within the slot), or the detail row (level -1).
+  // Below the slot's bottom (the empty rest of a page before the next line) the part is Empty.
   struct SlotPart {
-    enum Kind { Header, Detail, Trailer } kind = Detail;
+    enum Kind { Header, Detail, Trailer, Empty } kind = Detail;
     std::int32_t level = -1;
     std::int64_t top = 0;
   };
@@ -97,6 +104,19 @@ class RPRowGeometry {
   void InvalidateHeights();
   // How many lines have been measured since the last reset: the laziness made visible.
   std::int64_t MeasuredLines() const { return measuredLines_; }
+  // +1 with every Reset and SetPages and whenever a measured height is dropped (InvalidateRow, InvalidateHeights):
+  // pages set up before stand on heights that may have changed, or are gone.
+  std::uint32_t Version() const { return version_; }
+
+  // Stands the lines on pages `pageHeight` pixels high: each line of `starts` (lines, ascending; line 0 and lines
+  // beyond the last are ignored) begins a page. Its slot stands at the top of the page that follows the page of the
+  // start before it, or right below the line before it when that line already reaches beyond that page; above its
+  // detail row stand the headers of the levels in `repeated` (bit l for level l) and of the levels that start at
+  // it. Measures every line above the last start. Empty `starts`: no pages. Reset drops the pages.
+  void SetPages(std::int32_t pageHeight, const std::vector<std::int32_t>& starts, std::uint32_t repeated);
+  bool Paged() const { return !pages_.empty(); }
+  // The group levels whose headers stand above the detail row of the line of `row` (bit l for level l).
+  std::uint32_t HeaderLevels(std::int32_t row);
 
  private:
   static constexpr std::int32_t kBlockShift = 8;
@@ -115,6 +135,13 @@ class RPRowGeometry {
   // The sum of the differences from the design height of the measured lines before `line`.
   std::int64_t DeltaBefore(std::int32_t line) const;
   void AddBlockDelta(std::int32_t block, std::int64_t delta);
+  // The levels that start at a line, and those whose headers its slot shows (repeated ones at a page start).
+  std::uint32_t StartingLevels(std::int32_t line) const;
+  std::uint32_t ShownHeaderLevels(std::int32_t line, std::uint32_t hidden) const;
+  // The index of the page that `line` starts, or -1.
+  std::int32_t PageStartedAt(std::int32_t line) const;
+  // What the pages add above the slot top of `line`.
+  std::int64_t PageGapBefore(std::int32_t line) const;
 
   RPRowShape shape_;
   Measure measure_;
@@ -125,6 +152,16 @@ class RPRowGeometry {
   std::vector<std::unique_ptr<Block>> blocks_;
   std::vector<std::int64_t> fenwick_;  // 1-based, over the blocks' sums
   std::int64_t measuredLines_ = 0;
+  std::uint32_t version_ = 0;
+  // The page starts, ascending by line.
+  struct PageStart {
+    std::int32_t line = 0;
+    std::int32_t empty = 0;     // the rest of the page before, left empty above the line's slot
+    std::int32_t repeated = 0;  // the heights of the repeated headers beyond those of the levels starting here
+    std::int64_t gapAfter = 0;  // what this start and all before it add to the slots below it
+  };
+  std::vector<PageStart> pages_;
+  std::uint32_t repeatedLevels_ = 0;
 };
 
 }  // namespace rp

@@ -129,8 +129,6 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     const RPBackgroundValues background = EvaluateBackground(detail->background);
     if (!rpIsTransparentColour(background.colour)) bandColour = rpResolveColour(background.colour);
   }
-  const auto absolutePage = [&](std::int32_t r) { return table.primary->View(r, 0).firstPageOfGroup; };
-  std::int32_t previousPage = screenPages ? absolutePage(table.firstRowOnScreen) : 0;
   bool firstRow = true;
   std::int32_t row = table.firstRowOnScreen;
   for (std::int32_t next = row; row <= last; row = next) {
@@ -152,11 +150,11 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     const std::uint32_t hidden = rows.HiddenBands(row);
     const auto shown = [hidden](std::size_t g) { return g >= 32 || (hidden & (1u << g)) == 0; };
 
-    // A row whose page differs from the row painted before it begins a page: its first group header, or else its
-    // detail row, carries the separator.
-    const bool newPage = screenPages && !firstRow && absolutePage(row) != previousPage;
-    if (screenPages) previousPage = absolutePage(row);
-    bool separatorPending = newPage && separatorAllowed;
+    // A row that begins a page stands at the page's top, below the empty rest of the page before: its first group
+    // header, or else its detail row, carries the separator. Its headers are those the page repeats.
+    const bool pageStart = screenPages && placement.pageStart;
+    bool separatorPending = pageStart && separatorAllowed;
+    const std::uint32_t pageHeaders = pageStart ? rows.HeaderLevels(row) : 0;
 
     // Group headers: those that start at the row. The first row painted also repeats the headers of the groups it
     // stands in, so that a screen starts with its context; a suppressed header repeats only on row 0.
@@ -167,6 +165,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
     firstRow = false;
     const auto paints = [&](std::size_t g) {
       if (!shown(g)) return false;
+      if (pageStart) return g < 32 && (pageHeaders & (1u << g)) != 0;
       return breaks(g) || (repeat && (row == 0 || !groups[g]->Record().headerSuppress));
     };
     // The headers stand right above the detail row.
@@ -175,7 +174,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       if (paints(g)) above += rpUnitsToPixelsY(instance, groups[g]->HeaderHeightForRow(row));
     }
     std::int64_t bandY = placement.detailTop - above;
-    if (repeat || placement.firstHeaderGroup >= 0) {
+    if (repeat || pageStart || placement.firstHeaderGroup >= 0) {
       for (std::size_t g = 0; g < groups.size(); ++g) {
         if (!paints(g)) continue;
         RPBand* header = groups[g]->HeaderBand();
@@ -187,8 +186,10 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
           // The separator stands on the two pixel rows above the header.
           const bool separator = separatorPending;
           separatorPending = false;
-          const Rect painted{rect.left, separator && rect.top < detailRect.bottom ? rect.top - 2 : rect.top, rect.right,
-                             rect.bottom};
+          // The separator stays inside the detail area.
+          const Rect painted{
+              rect.left, separator && rect.top < detailRect.bottom ? std::max(rect.top - 2, detailRect.top) : rect.top,
+              rect.right, rect.bottom};
           if (OffScreen() || context.NeedsPaint(painted)) {
             clipTo(painted);
             context.bandY = Clamp32(bandY);
@@ -252,7 +253,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
 
     // Group trailers, innermost first.
     if (placement.firstTrailerGroup >= 0 && !Aborted()) {
-      std::int64_t trailerY = placement.detailTop + placement.height;
+      std::int64_t trailerY = placement.trailerTop;
       for (std::size_t g = groups.size(); g-- > static_cast<std::size_t>(placement.firstTrailerGroup);) {
         if (!shown(g)) continue;
         RPBand* trailer = groups[g]->TrailerBand();
@@ -281,8 +282,9 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
   const RPPageTable* pages = printing || preview ? instance.pages.get() : nullptr;
   const bool lastPage = pages == nullptr || pages->entries.empty() ||
                         pages->current + 1 >= static_cast<std::int32_t>(pages->entries.size());
+  // A summary without objects still shows its colour.
   if (row + across - 1 >= rowCount && lastPage && summary != nullptr && summary->Record() != nullptr &&
-      !summary->Gobs().empty() && !Aborted()) {
+      (!summary->Gobs().empty() || summary->Record()->background.colour) && !Aborted()) {
     std::optional<ScopedValue<std::int32_t>> column;
     if (inColumns) column.emplace(instance.nestedLink->windowX, columnX(rowCount - 1));
     const RPRowPlacement lastRow = rpPaintRowPlacement(instance, rowCount - 1);
@@ -293,7 +295,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       for (std::size_t g = static_cast<std::size_t>(lastRow.firstTrailerGroup); g < groups.size(); ++g)
         trailers += rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(rowCount - 1));
     }
-    const std::int64_t summaryY = lastRow.detailTop + lastRow.height + trailers;
+    const std::int64_t summaryY = lastRow.trailerTop + trailers;
     // Its nested reports laid out over the pages, the summary is as tall as the pages it goes on over.
     const std::int32_t pagedSummary = paged ? rpPagedSummaryHeight(instance) : -1;
     const std::int32_t height =
@@ -307,9 +309,7 @@ int RPPaintService::VisitDetailBand(RPBand& band) {
       clipTo({rect.left, rect.top == 0 ? 0 : rect.top - 1, rect.right, rect.bottom});
       context.currentBand = &record;
       context.bandY = Clamp32(summaryY);
-      if (!printing || instance.state3.Has(State3::PrintBackground)) {
-        PaintSummaryBackground(*summary, {rect.left, rect.top - 1, rect.right, rect.bottom + 1});
-      }
+      PaintSummaryBackground(*summary, {rect.left, rect.top - 1, rect.right, rect.bottom + 1});
       // Summary objects stand in the detail area below the last row.
       PaintBandObjectsForRow(*summary, rowCount - 1);
       context.currentBand = detail;

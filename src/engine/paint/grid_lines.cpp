@@ -190,7 +190,7 @@ void rpPaintGridLines(RPPaintService& service) {
         Line(dc, {left, rect.bottom - 1}, {right, rect.bottom - 1});
       }
       if (placement.firstTrailerGroup >= 0) {
-        std::int64_t trailerY = placement.detailTop + placement.height;
+        std::int64_t trailerY = placement.trailerTop;
         for (std::size_t g = groups.size(); g-- > static_cast<std::size_t>(placement.firstTrailerGroup);) {
           const std::int32_t height = rpUnitsToPixelsY(instance, groups[g]->TrailerHeightForRow(row));
           bandLine(trailerY, height);
@@ -206,7 +206,7 @@ void rpPaintGridLines(RPPaintService& service) {
   const std::int32_t rowCount = instance.table && instance.table->primary ? instance.table->primary->RowCount() : 0;
   if (summary != nullptr && summary->Record() != nullptr && rowCount > 0 && lastDrawn >= rowCount - 1) {
     const RPRowPlacement last = rpPaintRowPlacement(instance, rowCount - 1);
-    bandLine(last.detailTop + last.height + last.trailers, rpUnitsToPixelsY(instance, summary->EffectiveHeight()));
+    bandLine(last.trailerTop + last.trailers, rpUnitsToPixelsY(instance, summary->EffectiveHeight()));
   }
 
   // Columns and the header line, over the update region.

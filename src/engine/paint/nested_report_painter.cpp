@@ -264,10 +264,14 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
       if (childX > reportX) rect = rect.Offset(childX - reportX, 0);
     }
   }
-  // A crosstab child is as wide as its widest object.
-  std::int32_t width = child->presentationStyle == PresentationStyle::Crosstab
-                           ? rpUnitsToPixelsX(*child, child->view.maxObjectRight)
-                           : std::max(rect.right - rect.left, 0);
+  // A crosstab child is as wide as its widest object; another (but a graph or an OLE object) is at least that wide.
+  std::int32_t width = std::max(rect.right - rect.left, 0);
+  if (child->presentationStyle == PresentationStyle::Crosstab) {
+    width = rpUnitsToPixelsX(*child, child->view.maxObjectRight);
+  } else if (child->presentationStyle != PresentationStyle::Graph &&
+             child->presentationStyle != PresentationStyle::Ole) {
+    width = std::max(width, rpUnitsToPixelsX(*child, child->widestObjectExtent));
+  }
   // Newspaper columns of a child laid out in its parent's pages stand side by side.
   if (child->print.columns > 1 && child->print.columnWidth > 0 && rpRowsPaginated(*child))
     width = std::max<std::int32_t>(width, child->print.columns * rpUnitsToPixelsX(*child, child->print.columnWidth));

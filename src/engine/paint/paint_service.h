@@ -246,6 +246,7 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   int PaintBandObjectsForRow(RPBand& band, std::int32_t row);
   // The background of a band (or row) over the context's clip region; `highlight` paints the selection colour.
   void PaintRowBackground(RPBand& band, bool highlight);
+  // The summary's background over `rect`, on the targets where the other bands show theirs.
   void PaintSummaryBackground(RPBand& band, const platform::Rect& rect);
   // Lets window messages in while printing. 0 go on, 1 stop (cancelled, or WM_QUIT seen and posted again).
   int PumpMessages();

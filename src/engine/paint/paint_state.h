@@ -16,6 +16,7 @@
 #include "platform/draw/device_context.h"
 #include "platform/draw/region.h"
 #include "platform/text/font.h"
+#include "platform/window/window_types.h"
 
 namespace rp {
 
@@ -69,6 +70,27 @@ struct RPRowIndicator {
   std::int32_t width = 0, height = 0;
 };
 
+// A screen context held for a while: the control window's (released to it) or, without a window, a measuring
+// context at the screen's resolution.
+class RPScreenContext {
+ public:
+  RPScreenContext() = default;
+  RPScreenContext(const RPScreenContext&) = delete;
+  RPScreenContext& operator=(const RPScreenContext&) = delete;
+  ~RPScreenContext();
+
+  // Releases the context held, then takes the window's (or a measuring one at `screenDpi`).
+  void Take(platform::Hwnd window, int screenDpi);
+  void Release();
+  // Null when none is held.
+  const platform::DeviceContext* Get() const;
+
+ private:
+  platform::Hwnd window_{};
+  platform::DeviceContext* windowDc_ = nullptr;
+  std::unique_ptr<platform::DeviceContext> measure_;
+};
+
 struct RPPaintState {
   std::list<RPFontEntry> fonts;  // entries keep their address for the life of the instance
   std::list<RPPenEntry> pens;
@@ -87,6 +109,8 @@ struct RPPaintState {
   bool printerMonochrome = false;
   // The print preview's ruler font (7 points of the screen), made by the first preview paint; null until then.
   std::shared_ptr<const platform::Font> rulerFont;
+  // The screen context that printed text breaks its lines against (screen_context.h); empty otherwise.
+  RPScreenContext screenContext;
 };
 
 // The instance's paint state, made on first use.

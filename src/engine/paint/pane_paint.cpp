@@ -241,15 +241,24 @@ int RPPaintService::PaintBandObjectsForRow(RPBand& band, std::int32_t row) {
   return Aborted() ? 0 : 1;
 }
 
+namespace {
+
+// Whether band backgrounds show on this target: on paper only with print.background, in print preview only with
+// print.preview.background, in a nested child only when its report shows the child's background.
+bool BandBackgroundsShown(const RPInstance& instance, bool nestedChild) {
+  return !(instance.state.Has(State::Printing) && !instance.state3.Has(State3::PrintBackground)) &&
+         !(instance.state.Has(State::PrintPreview) && !instance.state3.Has(State3::PrintPreviewBackground)) &&
+         !(nestedChild && !instance.state3.Has(State3::NestedChildBackground));
+}
+
+}  // namespace
+
 void RPPaintService::PaintRowBackground(RPBand& band, bool highlight) {
   RPInstance& instance = Instance();
   RPPaintContext& context = Context();
   RPBandRecord* record = band.Record();
   const bool preview = instance.state.Has(State::PrintPreview);
-  if (record == nullptr || context.dc == nullptr ||
-      (instance.state.Has(State::Printing) && !instance.state3.Has(State3::PrintBackground)) ||
-      (preview && !instance.state3.Has(State3::PrintPreviewBackground)) ||
-      (NestedChild() && !instance.state3.Has(State3::NestedChildBackground))) {
+  if (record == nullptr || context.dc == nullptr || !BandBackgroundsShown(instance, NestedChild())) {
     return;
   }
   RPBackgroundValues background = EvaluateBackground(record->background);
@@ -275,7 +284,8 @@ void RPPaintService::PaintRowBackground(RPBand& band, bool highlight) {
 void RPPaintService::PaintSummaryBackground(RPBand& band, const Rect& rect) {
   RPPaintContext& context = Context();
   RPBandRecord* record = band.Record();
-  if (record == nullptr || !record->background.colour || context.dc == nullptr) {
+  if (record == nullptr || !record->background.colour || context.dc == nullptr ||
+      !BandBackgroundsShown(Instance(), NestedChild())) {
     return;
   }
   const RPBackgroundValues background = EvaluateBackground(record->background);

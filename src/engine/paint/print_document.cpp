@@ -13,6 +13,7 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/pointer.h"
+#include "engine/paint/nested_report_sync.h"
 #include "engine/paint/page_range.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
@@ -22,6 +23,7 @@
 #include "engine/paint/print_preview.h"
 #include "engine/paint/printer_setup.h"
 #include "engine/paint/row_placement.h"
+#include "engine/paint/screen_context.h"
 #include "platform/controls/button_control.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/print_dialog.h"
@@ -79,6 +81,7 @@ class PrintingScope {
     RPPaintState& paint = rpPaintState(instance_);
     paint.printSnapshot.reset();
     paint.printerMonochrome = false;
+    paint.screenContext.Release();
     instance_.print.flags.Clear(PrintFlag::CancelRequested);
     if (preview_) instance_.state.Set(State::PrintPreview);
     instance_.view = view_;
@@ -378,12 +381,22 @@ JobLayout LayOut(RPInstance& instance, platform::Size paper) {
   job.width = std::max(paper.cx - margins.left - margins.right, 1);
   job.height = std::max(paper.cy - margins.top - margins.bottom, 1);
   presentation.EnsureHelperObjects();
+  // The rows fill what the header and footer bands leave of the page, as tall as they are for these rows.
+  rpRefreshAutoSizingBands(instance);
   presentation.PaintSetClientSize(ClientWidth(job.width), job.height);
   instance.view.vScrollPos = 0;
   instance.view.hScrollPos = 0;
   instance.view.pageHeight = instance.view.detailAreaHeight;
   instance.view.pageWidth = job.width;
   rpPaginate(instance);
+  // The job's text breaks its lines against the screen's context when the print switch asks for it.
+  if (rpForcesScreenLineBreaks(instance)) rpRetakeScreenContext(instance);
+  // The nested children take the job's layout: the sheets across reach as far right as the widest of them.
+  if (instance.state2.Has(State2::NestedReportsToSync) && rpFindNestedPrintState(instance) != nullptr &&
+      !instance.nestedChildren.empty()) {
+    rpSyncNestedReports(instance);
+    instance.state2.Clear(State2::NestedReportsToSync);
+  }
   job.pages = instance.pages.get();
   job.laidOut = job.pages != nullptr ? job.pages->PageTotal() : 0;
   job.plan = PlanSheets(instance, job.width, std::max(job.laidOut, 1));

@@ -118,6 +118,8 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
     // The rows of a page are laid out in printer pixels: the preview is printing in disguise. The height they fill
     // is kept: every later layout in preview paginates with it.
     const ScopedPrinterPixels printer(instance);
+    // What the header and footer bands leave of the page, as tall as they are for these rows.
+    rpRefreshAutoSizingBands(instance);
     const std::int32_t printerColumn = instance.print.columnWidth > 0
                                            ? rpUnitsToPixelsX(instance, instance.print.columnWidth)
                                            : std::max((paper.cx - m.left - m.right) / columns, 1);

@@ -33,18 +33,21 @@ std::int32_t FirstBreakingLevel(const std::vector<RPRowGroupLevel>& levels, std:
 RPRowPlacement rpPaintRowPlacement(RPInstance& instance, std::int32_t row) {
   RPRowGeometry& rows = rpRowGeometry(instance);
   RPRowSpan span = rows.Span(row);
+  RPRowPlacement placement;
+  placement.trailerTop = span.detailTop + span.height;
   // Printed and previewed pages place the rows where pagination put them.
   if (RPPagedRow placed; rpPagedRow(instance, row, placed)) {
     span.detailTop = placed.detailTop;
     span.height = placed.height;
     span.top = span.detailTop - span.headers;
+    placement.trailerTop = placed.trailerTop;
   }
-  RPRowPlacement placement;
   placement.slotTop = span.top;
   placement.detailTop = span.detailTop;
   placement.headers = span.headers;
   placement.height = span.height;
   placement.trailers = span.trailers;
+  placement.pageStart = span.pageStart;
   placement.firstHeaderGroup = FirstBreakingLevel(rows.Shape().groups, span.headers, true);
   placement.firstTrailerGroup = FirstBreakingLevel(rows.Shape().groups, span.trailers, false);
   return placement;

@@ -17,9 +17,13 @@ struct RPRowPlacement {
   std::int32_t headers = 0;
   std::int32_t height = 0;
   std::int32_t trailers = 0;
+  std::int64_t trailerTop = 0;  // where the trailers start: below the row, or on pages below its line of rows
   // The outermost group (index from 0) whose header starts at the row, and whose trailer ends with it; -1 none.
   std::int32_t firstHeaderGroup = -1;
   std::int32_t firstTrailerGroup = -1;
+  // The line starts a page of the screen: the slot's top is the page's, and its headers are those the page repeats
+  // at its top (RPRowGeometry::HeaderLevels).
+  bool pageStart = false;
 };
 
 RPRowPlacement rpPaintRowPlacement(RPInstance& instance, std::int32_t row);

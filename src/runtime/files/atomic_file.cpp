@@ -149,6 +149,11 @@ std::optional<std::string> ReadWholeFile(std::string_view path) {
     return std::nullopt;
   }
   std::string content;
+  // A regular file is read into room for its size at once; the read still goes on to the end, wherever that is.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    content.reserve(static_cast<std::size_t>(info.st_size));
+  }
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

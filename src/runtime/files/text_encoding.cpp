@@ -1,6 +1,9 @@
 #include "runtime/files/text_encoding.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include "runtime/text/code_point.h"
 
 namespace rp::runtime {
@@ -20,6 +23,23 @@ void AppendCodePoint(std::u16string& out, char32_t cp) {
     out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
     out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
   }
+}
+
+// The length of the run of ASCII bytes that starts at `from`.
+std::size_t AsciiRun(std::string_view bytes, std::size_t from) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t i = from;
+  // Eight bytes at a time while none has its high bit set.
+  for (std::uint64_t word = 0; i + sizeof word <= bytes.size(); i += sizeof word) {
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) {
+      break;
+    }
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+    ++i;
+  }
+  return i - from;
 }
 
 // Length of a UTF-8 sequence from its lead byte, 0 for a byte that cannot lead.
@@ -75,8 +95,13 @@ std::size_t DecodeUtf8(std::string_view bytes, std::u16string& out, bool final) 
       continue;
     }
     if (length == 1) {
-      out.push_back(lead);
-      ++i;
+      // A run of ASCII bytes is each its own unit.
+      const std::size_t run = AsciiRun(bytes, i);
+      const std::size_t at = out.size();
+      out.resize(at + run);
+      std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.begin() + static_cast<std::ptrdiff_t>(i + run),
+                out.begin() + static_cast<std::ptrdiff_t>(at));
+      i += run;
       continue;
     }
     int valid = 1;
@@ -240,6 +265,10 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    i += AsciiRun(bytes, i);
+    if (i == bytes.size()) {
+      break;
+    }
     const auto lead = static_cast<unsigned char>(bytes[i]);
     const int length = Utf8SequenceLength(lead);
     if (length == 0 || i + length > bytes.size()) {

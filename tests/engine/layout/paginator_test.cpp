@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/windowless_rows.h"
+#include "runtime/settings/environment_switches.h"
 
 namespace rp {
 namespace {
@@ -221,6 +223,95 @@ column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
     EXPECT_EQ(instance->pages->PartTop(second, 0),
               static_cast<std::int64_t>(static_cast<double>(second.top) * instance->pages->scale));
   }
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+enum class Output { Screen, Printer, UnpagedPrinter };
+
+// The row height of a detail band sized by one text of `width` pixels, on the screen or printed at 600 dots per
+// inch (unpaged: into a caller's context, which never takes the screen's context).
+std::int32_t TextRowHeight(const std::u16string& text, int width, Output output) {
+  const std::string digits = std::to_string(width);
+  const std::u16string definition =
+      u"release 11.5;\nrecordpane(units=1)\ndetail(height=10 height.autosize=yes)\n"
+      u"table(column=(type=long name=id dbname=\"t.id\"))\n"
+      u"text(name=t band=detail x=\"0\" y=\"0\" width=\"" +
+      std::u16string(digits.begin(), digits.end()) +
+      u"\" height=\"10\" height.autosize=yes font.face=\"Liberation Sans\" "
+      u"font.height=\"-10\" text=\"" +
+      text + u"\")\n";
+  auto instance = testing::WindowlessRows(definition.c_str(), 1, 900, 600);
+  if (instance == nullptr) return -1;
+  instance->resolution.printerDpiX = instance->resolution.printerDpiY = 600;
+  if (output != Output::Screen) instance->state.Set(State::Printing);
+  if (output == Output::UnpagedPrinter) instance->state2.Set(State2::OwnResolution);
+  instance->view.pageHeight = 100000;
+  rpPaginate(*instance);
+  return View(*instance, 0).height;
+}
+
+// The lines a text of `width` pixels breaks into, from the heights of one and of two lines.
+int Lines(const std::u16string& text, int width, Output output) {
+  const std::int32_t one = TextRowHeight(u"x", width, output);
+  const std::int32_t two = TextRowHeight(u"x~r~nx", width, output);
+  const std::int32_t height = TextRowHeight(text, width, output);
+  return two > one ? 1 + (height - one + (two - one) / 2) / (two - one) : 0;
+}
+
+TEST(Paginator, WithTheSwitchSetPrintedTextBreaksItsLinesWhereTheScreenBreaksThem) {
+  // The switch is read once per process: this test needs a process of its own (as ctest runs each test).
+  ::setenv("KF_ForcePrintLineBreakSame", "1", 1);
+  if (runtime::ForcePrintLineBreakSame() != 1) GTEST_SKIP() << "the switch was read before this test";
+  const std::u16string text =
+      u"Printed text measured against the printer's metrics can break its lines elsewhere than the screen "
+      u"does, which moves every row after it";
+  int differing = 0;
+  for (int width = 40; width <= 400; width += 5) {
+    const int screen = Lines(text, width, Output::Screen);
+    ASSERT_GT(screen, 0) << width;
+    EXPECT_EQ(Lines(text, width, Output::Printer), screen) << width;
+    if (Lines(text, width, Output::UnpagedPrinter) != screen) ++differing;
+  }
+  // The printer's own metrics break some of these widths differently (else the test shows nothing here).
+  if (differing == 0) GTEST_SKIP() << "the printer's and the screen's metrics break every width alike";
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(Paginator, TrailersStartBelowTheLineOfRowsAcrossThatTheirRowEnds) {
+  // Two rows a line; the odd rows are four lines of text high, the even ones one line. The group's last row is
+  // short and shares its line with a tall one: its trailer stands below the line, not below the short row.
+  constexpr char16_t kAcross[] =
+      uR"def(release 11.5;
+recordpane(units=1 rows_per_detail=2)
+detail(height=20 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+group(level=1 header.height=0 trailer.height=20 by=("1"))
+compute(name=lines band=detail x="4" y="0" width="120" height="18" height.autosize=yes
+ expression="if(mod(id, 2) = 1, 'one~r~ntwo~r~nthree~r~nfour', 'x')")
+)def";
+  auto instance = testing::WindowlessRows(kAcross, 4, 400, 300);
+  instance->state.Set(State::Printing);
+  instance->view.pageHeight = 10000;
+  rpPaginate(*instance);
+  const RPRowView& tall = View(*instance, 2);
+  const RPRowView& last = View(*instance, 3);
+  ASSERT_EQ(last.y, tall.y) << "one line";
+  ASSERT_LT(last.height, tall.height);
+  ASSERT_NE(last.groupBreak, nullptr);
+  EXPECT_EQ(last.groupBreak->trailerY, tall.y + tall.height);
+  RPPagedRow placed;
+  ASSERT_TRUE(rpPagedRow(*instance, 3, placed));
+  EXPECT_EQ(placed.trailerTop, tall.y + tall.height) << "painting places the trailer there too";
 }
 
 }  // namespace

@@ -188,7 +188,8 @@ column(name=a band=detail id=1 x="0" y="0" width="100" height="18")
     }
     rpInstanceAggregates(*instance).MarkDirty();
     instance->view.vScrollPos = 58;
-    Layout(200, 60);
+    // The screen's pages are as high as the area: one of 100 pixels holds rows 0 .. 2.
+    Layout(200, 100);
     ASSERT_EQ(instance->table->firstRowOnScreen, 2);
     Paint();
     std::vector<Visit> first;

@@ -491,6 +491,36 @@ std::unique_ptr<platform::DeviceContext> PaintPreview(const char16_t* definition
   return raster;
 }
 
+// The summary keeps to the rule of every band: its colour shows in preview only with print.preview.background, and
+// it shows without objects in it.
+TEST(PrintPreview, TheSummaryShowsItsColourOnlyWhenBandBackgroundsShow) {
+  constexpr char16_t kColoured[] =
+      uR"(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40 %)
+header(height=30 color="65280")
+detail(height=20)
+summary(height=30 color="255")
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+)";
+  for (const bool shown : {false, true}) {
+    std::u16string definition = kColoured;
+    definition.replace(definition.find(u'%'), 1, shown ? u"print.preview.background=yes" : u"");
+    const auto raster = PaintPreview(definition.c_str(), 100);
+    ASSERT_NE(raster, nullptr);
+    int red = 0, green = 0;
+    for (int y = 0; y < 1200; y += 2) {
+      for (int x = 0; x < 900; x += 10) {
+        const std::uint32_t pixel = raster->GetPixel({x, y}) & 0xFFFFFF;
+        red += pixel == platform::Rgb(255, 0, 0);
+        green += pixel == platform::Rgb(0, 255, 0);
+      }
+    }
+    EXPECT_EQ(red > 0, shown) << "summary, print.preview.background " << shown;
+    EXPECT_EQ(green > 0, shown) << "header, print.preview.background " << shown;
+  }
+}
+
 // An object wider than its newspaper column is cut at the column's right edge, in preview as on the printed sheet:
 // it never reaches into the next column (here empty: the rows fill one column).
 TEST(PrintPreview, ANewspaperColumnKeepsItsObjectsInsideItsStrip) {

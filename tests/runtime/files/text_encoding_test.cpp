@@ -41,6 +41,14 @@ TEST(Utf8, DecodesAndRejectsMalformedInput) {
       {"\xE2\x82", u"\uFFFD"},                            // truncated at the end
       {"\xE2\x82x", u"\uFFFDx"},
       {"\xFF", u"\uFFFD"},
+      // Long ASCII runs around the other forms, and a malformed byte right after eight ASCII bytes.
+      {"abcdefghijk\xC3\xA9lmnopqrstuvwxyz", u"abcdefghijk\u00E9lmnopqrstuvwxyz"},
+      {"abc\xE2\x82\xAC"
+       "defghijklmnopq\xFF",
+       u"abc\u20ACdefghijklmnopq\uFFFD"},
+      {"01234567\x80"
+       "89",
+       u"01234567\uFFFD89"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToUtf16(c.bytes), c.text);

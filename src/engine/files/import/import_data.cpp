@@ -239,35 +239,52 @@ int RPImportData::NextField(std::optional<std::u16string>* text) {
     }
     return 0;
   }
-  std::u16string field;
+  // The field is written into the caller's text, which keeps its room from one field to the next.
+  std::u16string* field = nullptr;
+  if (text != nullptr) {
+    if (!text->has_value()) {
+      text->emplace();
+    }
+    field = &**text;
+    field->clear();
+  }
   std::size_t at = position_;
   if (text_[at] == u'"' && (format_ == import_flag::kTab || format_ == import_flag::kCsv)) {
     ++at;
     while (at < text_.size()) {
-      if (text_[at] == u'"') {
-        if (at + 1 < text_.size() && text_[at + 1] == u'"') {
-          field += u'"';
-          at += 2;
-          continue;
-        }
-        ++at;
+      // The run up to the next quote is the field's as it stands; a doubled quote is one quote of it.
+      const std::size_t quote = std::min(text_.find(u'"', at), text_.size());
+      if (field != nullptr) {
+        field->append(text_, at, quote - at);
+      }
+      at = quote;
+      if (at == text_.size()) {
         break;
       }
-      field += text_[at++];
+      if (at + 1 < text_.size() && text_[at + 1] == u'"') {
+        if (field != nullptr) {
+          *field += u'"';
+        }
+        at += 2;
+        continue;
+      }
+      ++at;
+      break;
     }
     // What follows the closing quote up to the separator or the line end is dropped.
     while (at < text_.size() && text_[at] != separator_ && !IsLineEnd(text_[at])) {
       ++at;
     }
   } else {
+    const std::size_t start = at;
     while (at < text_.size() && text_[at] != separator_ && !IsLineEnd(text_[at])) {
-      field += text_[at++];
+      ++at;
+    }
+    if (field != nullptr) {
+      field->assign(text_, start, at - start);
     }
   }
   position_ = at < text_.size() && text_[at] == separator_ ? at + 1 : at;
-  if (text != nullptr) {
-    *text = std::move(field);
-  }
   return 0;
 }
 
@@ -325,6 +342,8 @@ int RPImportData::ImportRows() {
     }
     std::int16_t column = 0;
     bool stop = false;
+    // Every field read answers its text here (the readers set it, or null, whenever they answer 0).
+    std::optional<std::u16string> text;
     for (int field = startColumn_; field <= endColumn_ && !stop; ++field) {
       const int answer = NextColumn(column);
       if (answer == import_code::kNewRow && field != startColumn_) {
@@ -336,7 +355,6 @@ int RPImportData::ImportRows() {
       if (column < 1 || column >= columns) {
         break;
       }
-      std::optional<std::u16string> text;
       const int code = NextField(&text);
       if (code == import_code::kEndOfRow) {
         break;
@@ -357,7 +375,9 @@ int RPImportData::ImportRows() {
         continue;
       }
       if (text) {
-        if (const RPCodeTable* codes = rpColumnCodeTable(*instance, column)) {
+        // A code table without entries gives every text back as it stands.
+        if (const RPCodeTable* codes = rpColumnCodeTable(*instance, column);
+            codes != nullptr && !codes->entries.empty()) {
           if (std::optional<std::u16string> data = rpCodeTableDisplayToData(codes, *text)) {
             *text = std::move(*data);
           }

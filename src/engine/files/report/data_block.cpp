@@ -43,29 +43,43 @@ T Swapped(T value) {
 
 class BlockWriter {
  public:
+  // Room for `bytes` more bytes, so that a large block is laid out without moving it as it grows.
+  void Reserve(std::size_t bytes) { bytes_.reserve(bytes_.size() + bytes); }
   void U8(std::uint8_t v) { bytes_.push_back(v); }
   void U16(std::uint16_t v) {
-    U8(static_cast<std::uint8_t>(v));
-    U8(static_cast<std::uint8_t>(v >> 8));
+    std::uint8_t* at = Grow(2);
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
   }
   void U32(std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) U8(static_cast<std::uint8_t>(v >> shift));
+    std::uint8_t* at = Grow(4);
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
   }
   void Bytes(std::span<const std::uint8_t> b) {
     if (b.empty()) return;
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + b.size());
-    std::memcpy(bytes_.data() + at, b.data(), b.size());
+    std::memcpy(Grow(b.size()), b.data(), b.size());
   }
-  // A value: its length and bytes, or the no-value length.
-  void Value(const std::optional<std::vector<std::uint8_t>>& value) {
-    if (!value) {
-      U32(kNoValue);
-      return;
+  // A value whose bytes are those of `value` as it is held in memory.
+  template <class T>
+  void Raw(const T& value) {
+    U32(static_cast<std::uint32_t>(sizeof value));
+    std::memcpy(Grow(sizeof value), &value, sizeof value);
+  }
+  // A text value: its units low byte first and a terminator.
+  void Text(std::u16string_view text) {
+    U32(static_cast<std::uint32_t>(2 * text.size() + 2));
+    Units(text, text.size() + 1);
+  }
+  // The units of `text` in a field of `units` units, the rest of it zero.
+  void Units(std::u16string_view text, std::size_t units) {
+    std::uint8_t* at = Grow(2 * units);
+    std::memset(at, 0, 2 * units);
+    for (std::size_t i = 0; i < std::min(text.size(), units); ++i) {
+      at[2 * i] = static_cast<std::uint8_t>(text[i]);
+      at[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
     }
-    U32(static_cast<std::uint32_t>(value->size()));
-    Bytes(*value);
   }
+  void NoValue() { U32(kNoValue); }
   void Header(bool hasArguments, std::uint32_t columns) {
     Bytes(std::span(reinterpret_cast<const std::uint8_t*>("DAT110"), 6));
     U8(0);
@@ -80,70 +94,102 @@ class BlockWriter {
   }
 
  private:
+  // `n` more bytes at the end; where they begin.
+  std::uint8_t* Grow(std::size_t n) {
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    return bytes_.data() + at;
+  }
   std::vector<std::uint8_t> bytes_;
 };
 
-template <class T>
-std::vector<std::uint8_t> RawBytes(const T& value) {
-  std::vector<std::uint8_t> bytes(sizeof value);
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
-}
-
-std::vector<std::uint8_t> TextBytes(std::u16string_view text) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(2 * text.size() + 2);
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+// Writes the stored form of an item of a column of type `type` (docs/report-files.md): its length and bytes, or
+// the no-value length for null and for a type that stores no value.
+void WriteItem(BlockWriter& block, const RPItemValue& value, ColumnType type) {
+  if (IsNullItem(value)) {
+    block.NoValue();
+    return;
   }
-  bytes.push_back(0);
-  bytes.push_back(0);
-  return bytes;
-}
-
-// The stored bytes of an item of a column of type `type` (docs/report-files.md); nothing for no value.
-std::optional<std::vector<std::uint8_t>> ItemBytes(const RPItemValue& value, ColumnType type) {
-  if (IsNullItem(value)) return std::nullopt;
   switch (type) {
     case ColumnType::Char:
-      return TextBytes(std::get<TextRef>(value).View());
-    case ColumnType::Timestamp: {
-      std::vector<std::uint8_t> bytes(kTimestampBytes, 0);
-      const std::u16string_view text = std::get<TextRef>(value).View();
-      const std::size_t units = std::min(text.size(), kTimestampBytes / 2 - 1);
-      for (std::size_t i = 0; i < units; ++i) {
-        bytes[2 * i] = static_cast<std::uint8_t>(text[i]);
-        bytes[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
-      }
-      return bytes;
-    }
+      block.Text(std::get<TextRef>(value).View());
+      return;
+    case ColumnType::Timestamp:
+      // A fixed field: the text cut to leave room for its terminator.
+      block.U32(static_cast<std::uint32_t>(kTimestampBytes));
+      block.Units(std::get<TextRef>(value).View().substr(0, kTimestampBytes / 2 - 1), kTimestampBytes / 2);
+      return;
     case ColumnType::Number:
-      return RawBytes(std::get<double>(value));
+      block.Raw(std::get<double>(value));
+      return;
     case ColumnType::DateTime:
     case ColumnType::Date:
     case ColumnType::Time:
-      return RawBytes(std::get<runtime::DateTime>(value));
+      block.Raw(std::get<runtime::DateTime>(value));
+      return;
     case ColumnType::Decimal:
-      return RawBytes(std::get<runtime::Decimal>(value));
+      block.Raw(std::get<runtime::Decimal>(value));
+      return;
     case ColumnType::Real:
-      return RawBytes(std::get<float>(value));
+      block.Raw(std::get<float>(value));
+      return;
     case ColumnType::Long:
-      return RawBytes(std::get<std::int32_t>(value));
+      block.Raw(std::get<std::int32_t>(value));
+      return;
     case ColumnType::ULong:
-      return RawBytes(std::get<std::uint32_t>(value));
+      block.Raw(std::get<std::uint32_t>(value));
+      return;
     case ColumnType::Blob:
     case ColumnType::Blob2: {
       // The blob record: its size, then the bytes.
       const auto& blob = std::get<std::shared_ptr<RPBlobValue>>(value);
-      if (blob == nullptr) return std::nullopt;
-      std::vector<std::uint8_t> bytes = RawBytes(static_cast<std::uint32_t>(blob->bytes.size()));
-      bytes.insert(bytes.end(), blob->bytes.begin(), blob->bytes.end());
-      return bytes;
+      if (blob == nullptr) {
+        block.NoValue();
+        return;
+      }
+      const auto size = static_cast<std::uint32_t>(blob->bytes.size());
+      block.U32(static_cast<std::uint32_t>(sizeof size + blob->bytes.size()));
+      block.Bytes(std::span(reinterpret_cast<const std::uint8_t*>(&size), sizeof size));
+      block.Bytes(blob->bytes);
+      return;
     }
     default:
-      return std::nullopt;
+      block.NoValue();
+      return;
   }
+}
+
+// The bytes a row's items are expected to take in a block, beyond their lengths: what the block reserves ahead.
+// Texts are reckoned at a few units, however wide their column; column 0 holds no value.
+std::size_t ExpectedItemBytes(const RPTableRecord& table, std::span<const int> columns) {
+  constexpr std::size_t kExpectedTextUnits = 16;
+  std::size_t bytes = 0;
+  for (const int c : columns) {
+    if (c == 0) continue;
+    switch (table.columns[static_cast<std::size_t>(c)].type) {
+      case ColumnType::Char:
+        bytes += 2 * kExpectedTextUnits + 2;
+        break;
+      case ColumnType::Timestamp:
+        bytes += kTimestampBytes;
+        break;
+      case ColumnType::Number:
+        bytes += sizeof(double);
+        break;
+      case ColumnType::DateTime:
+      case ColumnType::Date:
+      case ColumnType::Time:
+        bytes += sizeof(runtime::DateTime);
+        break;
+      case ColumnType::Decimal:
+        bytes += sizeof(runtime::Decimal);
+        break;
+      default:
+        bytes += 4;
+        break;
+    }
+  }
+  return bytes;
 }
 
 // ---- Reading ----
@@ -351,27 +397,29 @@ const RPRetrieveArgValues* KeptArguments(RPInstance& instance) {
   return values.empty() ? nullptr : &values;
 }
 
-std::optional<std::vector<std::uint8_t>> ArgumentBytes(const RPArgValue& argument) {
-  if (argument.isList || argument.elements.size() != 1) return std::nullopt;
+// Writes the stored form of a retrieval-argument value: the no-value length for a list, a missing value or one of
+// another type.
+void WriteArgumentValue(BlockWriter& block, const RPArgValue& argument) {
+  if (argument.isList || argument.elements.size() != 1) return block.NoValue();
   const runtime::DbValue& value = argument.elements.front();
   switch (argument.type) {
     case ArgumentType::String:
-      if (const auto* text = std::get_if<std::u16string>(&value)) return TextBytes(*text);
-      return std::nullopt;
+      if (const auto* text = std::get_if<std::u16string>(&value)) return block.Text(*text);
+      break;
     case ArgumentType::Number:
-      if (const auto* number = std::get_if<double>(&value)) return RawBytes(*number);
-      if (const auto* whole = std::get_if<std::int64_t>(&value)) return RawBytes(static_cast<double>(*whole));
-      return std::nullopt;
+      if (const auto* number = std::get_if<double>(&value)) return block.Raw(*number);
+      if (const auto* whole = std::get_if<std::int64_t>(&value)) return block.Raw(static_cast<double>(*whole));
+      break;
     case ArgumentType::DateTime:
     case ArgumentType::Date:
     case ArgumentType::Time:
-      if (const auto* moment = std::get_if<runtime::DateTime>(&value)) return RawBytes(*moment);
-      return std::nullopt;
+      if (const auto* moment = std::get_if<runtime::DateTime>(&value)) return block.Raw(*moment);
+      break;
     case ArgumentType::Decimal:
-      if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) return RawBytes(*decimal);
-      return std::nullopt;
+      if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) return block.Raw(*decimal);
+      break;
   }
-  return std::nullopt;
+  block.NoValue();
 }
 
 void WriteArguments(BlockWriter& block, const RPRetrieveArgValues& values) {
@@ -379,7 +427,7 @@ void WriteArguments(BlockWriter& block, const RPRetrieveArgValues& values) {
   for (const RPArgValue& argument : values.values) {
     block.U8(static_cast<std::uint8_t>(argument.type));
     block.U16(argument.isList ? static_cast<std::uint16_t>(argument.elements.size()) : kSingleValue);
-    block.Value(ArgumentBytes(argument));
+    WriteArgumentValue(block, argument);
   }
 }
 
@@ -455,14 +503,8 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
   if (kind == BufferId::Primary) {
     for (const int c : live) {
       const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
-      std::u16string_view name = c == 0 ? std::u16string_view() : std::u16string_view(column.name);
-      name = name.substr(0, kDescriptionNameUnits - 1);
-      std::vector<std::uint8_t> field(2 * kDescriptionNameUnits, 0);
-      for (std::size_t i = 0; i < name.size(); ++i) {
-        field[2 * i] = static_cast<std::uint8_t>(name[i]);
-        field[2 * i + 1] = static_cast<std::uint8_t>(name[i] >> 8);
-      }
-      block.Bytes(field);
+      const std::u16string_view name = c == 0 ? std::u16string_view() : std::u16string_view(column.name);
+      block.Units(name.substr(0, kDescriptionNameUnits - 1), kDescriptionNameUnits);
       block.U32(static_cast<std::uint32_t>(c == 0 ? kRowColumnSize : column.size));
       block.U8(static_cast<std::uint8_t>(c == 0 ? ColumnType::Row : column.type));
       block.U8(c == 0 ? 0 : column.decimals);
@@ -470,6 +512,8 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
   }
   const std::int32_t rows = buffer->RowCount();
   block.U32(static_cast<std::uint32_t>(rows));
+  const std::size_t rowBytes = (rowState ? 18 : 0) + 4 * live.size() + ExpectedItemBytes(table, live);
+  block.Reserve(static_cast<std::size_t>(rows) * rowBytes);
   for (std::int32_t r = 0; r < rows; ++r) {
     const RPRowHeader& header = buffer->Row(r)->header;
     if (rowState) {
@@ -484,7 +528,7 @@ std::int16_t rpWriteDataBlock(runtime::RPStream& stream, RPInstance& instance, B
       const int c = live[static_cast<std::size_t>(i)];
       RPItemValue value;
       if (buffer->GetItem(r, c, value) != ItemAccess::Done) return kReportFailed;
-      block.Value(ItemBytes(value, table.columns[static_cast<std::size_t>(c)].type));
+      WriteItem(block, value, table.columns[static_cast<std::size_t>(c)].type);
     }
   }
   if (arguments != nullptr) WriteArguments(block, *arguments);
@@ -602,6 +646,7 @@ std::int16_t rpWriteOriginalValues(runtime::RPStream& stream, RPInstance& instan
   block.Header(false, static_cast<std::uint32_t>(columns));
   const std::int32_t rows = buffer->RowCount();
   block.U32(static_cast<std::uint32_t>(rows));
+  block.Reserve(static_cast<std::size_t>(rows) * 4 * live.size());
   for (std::int32_t r = 0; r < rows; ++r) {
     const auto& originals = buffer->Row(r)->header.originals;
     for (const int c : live) {
@@ -613,7 +658,7 @@ std::int16_t rpWriteOriginalValues(runtime::RPStream& stream, RPInstance& instan
       } else if (IsNullItem(original->value)) {
         block.U32(kNullOriginal);
       } else {
-        block.Value(ItemBytes(original->value, type));
+        WriteItem(block, original->value, type);
       }
     }
   }

@@ -65,6 +65,7 @@ std::int16_t WriteRowsOf(RPStorage& storage, RPInstance& parent, bool rowIdKeys,
   }
   const std::int32_t rows = parent.table->primary->RowCount();
   for (std::int32_t row = 0; row < rows; ++row) {
+    if (!rpRowHasNestedEntries(parent, row)) continue;
     for (std::size_t slot = 0; slot < kNestedBandSlots; ++slot) {
       const RPNestedEntryList* list = rpNestedEntryList(parent, static_cast<NestedBand>(slot), row, false);
       if (list == nullptr) continue;

@@ -16,6 +16,7 @@
 #include "engine/paint/objects/object_text_rules.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/paint_service.h"
+#include "engine/paint/screen_context.h"
 
 namespace rp {
 
@@ -94,7 +95,9 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
   const platform::Rect padding = rpFramedTextPadding(*service, measured.frame, {0, 0, width, 0}, 0);
   width -= padding.left + padding.right;
   platform::Rect rect{0, 0, width, 0};
-  dc->DrawText(measured.text, rect, (measured.flags | dt::kCalcRect) & ~dt::kVCenter & ~dt::kBottom);
+  // The lines break as they will be painted: where the screen breaks them, when printing asks for that.
+  dc->DrawText(measured.text, rect, (measured.flags | dt::kCalcRect) & ~dt::kVCenter & ~dt::kBottom,
+               rpLineBreakContext(instance));
   return std::max(rect.Height(), 0);
 }
 

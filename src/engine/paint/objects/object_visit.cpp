@@ -10,6 +10,7 @@
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
+#include "engine/paint/screen_context.h"
 #include "engine/paint/screen_renderer.h"
 #include "engine/paint/stored_colour.h"
 
@@ -141,10 +142,11 @@ void rpDrawObjectText(RPPaintService& service, RPPaintContext& context, const RP
     engine->DrawTextRotated(dc, out.text, rect, out.flags, out.escapement);
   } else if (out.fitted && !out.rightToLeft) {
     RPEffectsScope effects(dc, out.blur, out.transparency);
-    dc.DrawText(out.text, rect, out.flags, out.useReference ? context.referenceDc : nullptr);
+    const platform::DeviceContext* layout = out.useReference ? context.referenceDc : nullptr;
+    dc.DrawText(out.text, rect, out.flags, layout != nullptr ? layout : rpLineBreakContext(instance));
   } else {
     RPEffectsScope effects(dc, out.blur, out.transparency);
-    dc.DrawText(out.text, rect, out.flags | (out.rightToLeft ? dt::kRtlReading : 0));
+    dc.DrawText(out.text, rect, out.flags | (out.rightToLeft ? dt::kRtlReading : 0), rpLineBreakContext(instance));
   }
   if (opaque) {
     dc.SetBackgroundMode(platform::BackgroundMode::Opaque);

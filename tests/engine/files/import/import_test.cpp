@@ -99,6 +99,8 @@ TEST_F(Import, ReadsTextAndCsvAsTheFieldsStand) {
        RP_IMPORT_CSV | RP_IMPORT_TEXT,
        3,
        {"1|x\"y|1.00|~", "2|ab|2.00|~", "3|a\r\nb|3.00|~"}},
+      // A quote left open runs to the end of the text.
+      {"1,\"op \"\"en", RP_IMPORT_CSV | RP_IMPORT_TEXT, 1, {"1|op \"en|~|~"}},
       // A final line end makes no row; an empty line in the middle makes one of initial values.
       {"1\tone\r\n\r\n3\tthree\r\n", RP_IMPORT_TAB | RP_IMPORT_TEXT, 3, {"1|one|~|~", "~|none|~|~", "3|three|~|~"}},
       // Only a source bit: tab-separated text.
