@@ -56,6 +56,20 @@ void CopyFlag(const RPInstance& from, RPInstance& to, State flag) {
   to.state.Set(flag, from.state.Has(flag));
 }
 
+// Whether a pagination run lays out the instance or one of its nested parents: their children are placed where
+// the run stands, so a height measured before does not hold.
+bool NestedLayoutInProgress(RPInstance& instance) {
+  RPInstance* level = &instance;
+  for (int depth = 0; level != nullptr && depth <= kMaxNestedDepth; ++depth) {
+    if (const RPNestedPrintState* state = rpFindNestedPrintState(*level);
+        state != nullptr && state->flags.Has(NestedPrintFlag::Paginating)) {
+      return true;
+    }
+    level = level->nestedLink != nullptr ? level->nestedLink->parent : nullptr;
+  }
+  return false;
+}
+
 std::int32_t RowCount(const RPInstance& instance) {
   return instance.table != nullptr && instance.table->primary != nullptr ? instance.table->primary->RowCount() : 0;
 }
@@ -203,8 +217,41 @@ std::int32_t rpNestedBorderAllowance(RPInstance& parent, const RPObjectRecord& r
   return std::max(service->GetBorderMargins(static_cast<std::int16_t>(border), nullptr).bottom, 0);
 }
 
+bool rpNestedRetrievalCancelled(RPInstance& instance) {
+  const auto cancelled = [](const RPInstance& level) {
+    return level.nestedLink != nullptr && level.nestedLink->flags.Has(NestedLinkFlag::RootCancelled);
+  };
+  return cancelled(instance) || cancelled(rpNestedRoot(instance));
+}
+
+std::int32_t rpNestedReportAutoHeight(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
+  if (report.kind != ObjectKind::Report || report.part == nullptr) return -1;
+  if (rpNestedRetrievalCancelled(parent)) return 0;
+  const auto& part = report.KindPart<RPReportPart>();
+  const int number0 = static_cast<int>(part.nestedNumber) - 1;
+  const NestedBand band = rpNestedBandOf(parent, report.band);
+  {
+    // A stale entry, or one a pagination places, is laid out afresh: what the pass kept does not hold.
+    RPNestedReport holder(true);
+    RPInstance* child = number0 >= 0 ? holder.Attach(parent, number0, row, band) : nullptr;
+    const RPNestedRowEntry* entry = child != nullptr ? rpInstalledNestedEntry(*child) : nullptr;
+    if (entry == nullptr || entry->flags.Has(NestedEntryFlag::Stale) || NestedLayoutInProgress(parent)) {
+      rpForgetPassHeight(report, row);
+    }
+  }
+  const std::int32_t height = rpMeasureNestedRow(parent, report, row);
+  if (height < 0) return -1;
+  if (RPNestedRowEntry* entry = number0 >= 0 ? rpGetNestedRowEntry(parent, number0, row, band) : nullptr)
+    entry->flags.Clear(NestedEntryFlag::Stale);
+  return height;
+}
+
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
   if (report.kind != ObjectKind::Report || report.part == nullptr) return -1;
+  const bool placing = NestedLayoutInProgress(parent);
+  if (!placing) {
+    if (const std::optional<std::int32_t> kept = rpPassHeight(report, row)) return *kept;
+  }
   RPNestedReport holder(true);
   RPInstance* child = AttachInParentState(holder, parent, report, row);
   if (child == nullptr) return -1;
@@ -244,6 +291,7 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
   }
   const std::int32_t height = ChildExtent(*child) + rpNestedBorderAllowance(parent, report, *child);
   if (entry != nullptr) entry->height = height;
+  if (!placing) rpKeepPassHeight(report, row, height);
   return height;
 }
 
