@@ -19,6 +19,7 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/paginator.h"
+#include "engine/paint/nested_entry_placement.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
@@ -256,6 +257,7 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
   RPInstance* child = AttachInParentState(holder, parent, report, row);
   if (child == nullptr) return -1;
   RPNestedRowEntry* entry = rpInstalledNestedEntry(*child);
+  if (entry != nullptr) rpPlaceNestedEntry(parent, *child, report, *entry, row);
   // While the parent paginates the row, a child in its detail band is laid out in the parent's pages, from where
   // the report object stands in the row.
   if (RPNestedPrintState* state = rpFindNestedPrintState(parent);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "engine/core/band_record.h"
 #include "engine/core/host_events.h"
@@ -25,6 +26,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/object_geometry.h"
+#include "engine/paint/nested_entry_placement.h"
 #include "engine/paint/nested_report_painter.h"
 #include "platform/window/messages.h"
 #include "runtime/files/text_encoding.h"
@@ -236,6 +238,36 @@ TEST_F(NestedChildFactory, WithinOnePassAChangedChildIsMeasuredAgain) {
   }
   EXPECT_EQ(rpNestedReportAutoHeight(*parent_, report, 0), 61);
   EXPECT_EQ(rpNestedReportAutoHeight(*parent_, report, 1), 21);
+}
+
+// Each measure places the row's child where its report object stands; the root's index tells which report
+// objects of the same band stand above another's.
+TEST_F(NestedChildFactory, AMeasuredChildStandsWhereItsReportObjectDoesAndKnowsTheSiblingsAbove) {
+  rpSetTableTransaction(*parent_, transaction_.get());
+  RPObjectRecord& lines = Report(u"lines");
+  RPObjectRecord& kept = Report(u"kept");
+  const auto place = [&](RPObjectRecord& report) {
+    EXPECT_GT(rpNestedReportAutoHeight(*parent_, report, 1), 0);
+    RPNestedReport held(true);
+    RPInstance* child = held.AttachOrCreate(*parent_, report, 1);
+    EXPECT_NE(child, nullptr);
+    const RPNestedRowEntry* entry = child != nullptr ? rpInstalledNestedEntry(*child) : nullptr;
+    EXPECT_NE(entry, nullptr);
+    return std::make_tuple(child, entry != nullptr ? entry->x : -1, entry != nullptr ? entry->y : -1);
+  };
+  auto [linesChild, linesX, linesY] = place(lines);
+  auto [keptChild, keptX, keptY] = place(kept);
+  EXPECT_EQ(std::make_pair(linesX, linesY), std::make_pair(0, 20));
+  EXPECT_EQ(std::make_pair(keptX, keptY), std::make_pair(200, 20));
+  ASSERT_NE(linesChild, nullptr);
+  ASSERT_NE(keptChild, nullptr);
+  EXPECT_FALSE(rpHasNestedSiblingAbove(*linesChild)) << "side by side, neither stands above";
+  EXPECT_FALSE(rpHasNestedSiblingAbove(*keptChild));
+  ASSERT_FALSE(parent_->presentation->ModifyRequest(u"kept.y=5").has_value());
+  std::tie(keptChild, keptX, keptY) = place(kept);
+  EXPECT_EQ(keptY, 5);
+  EXPECT_TRUE(rpHasNestedSiblingAbove(*linesChild));
+  EXPECT_FALSE(rpHasNestedSiblingAbove(*keptChild));
 }
 
 }  // namespace
