@@ -656,6 +656,54 @@ TEST(RecordpaneProgram, ANestedChildLongerThanAPageBreaksBetweenItsRows) {
   EXPECT_EQ(rows, 204) << "every order once";
 }
 
+// With KF_NoPageBreakForNestedReport set, a parent row that does not fit its page stays there and its child goes on
+// over the next page, unless the child's first row would not fit: then the row moves to the next page, so that no
+// customer is left at a page's bottom without its orders.
+TEST(RecordpaneProgram, WithoutPageBreaksForNestedReportsAParentRowMovesOnlyWhenItsChildsFirstRowDoesNotFit) {
+  const std::string name = "cli_nested_nobreak";
+  const std::string paths = NestedReport(8, name);
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  std::string text;
+  {
+    std::ifstream in(definition);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // The report lower in a taller row: some rows reach the page end with room for the child's header only.
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"detail(height=50", "detail(height=168"},
+                                 {"x=\"30\" y=\"22\"", "x=\"30\" y=\"140\""}}) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  std::ofstream(definition) << text;
+  ::setenv("KF_NoPageBreakForNestedReport", "1", 1);
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ::unsetenv("KF_NoPageBreakForNestedReport");
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  int firstOrder = 1;
+  bool cut = false;
+  for (int c = 1; c <= 8; ++c) {
+    const std::string customer = "cust" + std::to_string(c);
+    const std::string first = "order" + std::to_string(firstOrder),
+                      last = "order" + std::to_string(firstOrder + c * c - 1);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      if (Occurrences(pages[p], customer) == 0) continue;
+      EXPECT_EQ(Occurrences(pages[p], first), 1u) << customer << " without its first order on page " << p + 1 << "\n"
+                                                  << pages[p];
+      cut = cut || Occurrences(pages[p], last) == 0;
+    }
+    firstOrder += c * c;
+  }
+  EXPECT_TRUE(cut) << "some parent row stays on its page and its child goes on over the next";
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
+    EXPECT_NE(pages[p].find(footer), std::string::npos) << "page " << p + 1;
+  }
+  for (int order = 1; order < firstOrder; ++order)
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << "order" << order;
+}
+
 // A child in an auto-sizing summary, group trailer or group header band starts where its band does and goes on
 // over the pages it needs: every order once, each page headed by the child's header bands and numbered among the
 // parent's.
