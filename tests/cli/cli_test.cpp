@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -549,7 +550,7 @@ std::string NestedReport(int customers, const std::string& name) {
          "arguments=((\"c\", number)))\n"
          "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
          "compute(name=p band=header x=\"200\" y=\"2\" width=\"150\" height=\"16\" "
-         "expression=\"'on page ' + string(page())\")\n"
+         "expression=\"'on page ' + string(page()) + ' rows ' + string(count(id for page))\")\n"
          "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
          "compute(name=t band=summary x=\"0\" y=\"2\" width=\"300\" height=\"16\" "
          "expression=\"'Subtotal ' + string(sum(amount for all))\")\n";
@@ -585,11 +586,17 @@ TEST(RecordpaneProgram, PrintsNestedReportsWithEveryChildRowOnce) {
       const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
       EXPECT_NE(pages[p].find(footer), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
       // A child continued from the page before is headed by its header bands again, which count the parent's
-      // pages.
+      // pages and the child's rows on the page.
       if (pages[p].find("order") != std::string::npos) {
         EXPECT_NE(pages[p].find("Item"), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
         EXPECT_NE(pages[p].find("on page " + std::to_string(p + 1)), std::string::npos)
             << customers << " page " << p + 1;
+        std::size_t counted = 0, shown = 0;
+        for (std::size_t at = pages[p].find(" rows "); at != std::string::npos; at = pages[p].find(" rows ", at + 1))
+          counted += std::stoul(pages[p].substr(at + 6));
+        for (std::size_t at = pages[p].find("order"); at != std::string::npos; at = pages[p].find("order", at + 1))
+          shown += at + 5 < pages[p].size() && std::isdigit(static_cast<unsigned char>(pages[p][at + 5])) ? 1 : 0;
+        EXPECT_EQ(counted, shown) << customers << " page " << p + 1 << "\n" << pages[p];
       }
     }
     int order = 0;

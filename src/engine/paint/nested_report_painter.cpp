@@ -13,6 +13,7 @@
 #include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/view_metrics.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
@@ -158,6 +159,26 @@ platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObject
   rect.top = std::max(rect.top, top);
   rect.bottom = std::min(rect.bottom, std::max(bottom, top));
   return rect;
+}
+
+// The child's page aggregates count the rows whose detail starts within child y [top, bottom): the rows of the
+// page shown, in the child's own coordinates. A child not laid out in its parent's pages is on one page whole.
+void SetChildPageRows(RPInstance& child, std::int64_t top, std::int64_t bottom) {
+  if (child.pageAggregates == nullptr || child.detail == nullptr) return;
+  if (!rpRowsPaginated(child)) {
+    top = INT64_MIN;
+    bottom = INT64_MAX;
+  }
+  std::int32_t first = -1, last = -2;
+  const std::int32_t rows = RowCount(child);
+  for (std::int32_t row = 0; row < rows; ++row) {
+    const std::int64_t y = rpSectionWindowTop(child, child.detail.get(), row);
+    if (y >= bottom) break;
+    if (y < top) continue;
+    if (first < 0) first = row;
+    last = row;
+  }
+  rpInstanceAggregates(child).SetPageRows(first, last);
 }
 
 }  // namespace
@@ -392,6 +413,11 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     presentation.PaintWithContext(own);
     dc.Restore(saved);
   };
+  // The child's page aggregates are those of its rows on this page.
+  {
+    const std::int64_t from = std::int64_t{visible.top} + (repeat ? headers : 0) - rect.top + skip;
+    SetChildPageRows(*child, from, from + (visible.bottom - visible.top) - (repeat ? headers : 0));
+  }
   if (repeat) {
     draw({visible.left, visible.top, visible.right, visible.top + headers}, 0, {0, 0, width, headers});
     visible.top += headers;
