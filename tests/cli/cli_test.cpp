@@ -663,6 +663,39 @@ TEST(RecordpaneProgram, ANestedChildLongerThanAPageBreaksBetweenItsRows) {
   EXPECT_EQ(rows, 204) << "every order once";
 }
 
+// A child's footer closes each part of it on a page: at the bottom of the page the child goes on from, and below
+// its last rows on its last page, as its header bands head each part.
+TEST(RecordpaneProgram, ANestedChildsFooterClosesEachPageItIsOn) {
+  const std::string name = "cli_nested_footer";
+  const std::string paths = NestedReport(8, name);
+  const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+  std::string child;
+  {
+    std::ifstream in(lines);
+    child.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_NE(child.find("footer(height=0)"), std::string::npos);
+  child.replace(child.find("footer(height=0)"), 16, "footer(height=20)");
+  child +=
+      "compute(name=f band=footer x=\"0\" y=\"2\" width=\"300\" height=\"16\" "
+      "expression=\"'Lines end ' + string(page())\")\n";
+  std::ofstream(lines) << child;
+  const std::vector<std::string> pages =
+      PrintPages(paths.substr(0, paths.find('\n')), paths.substr(paths.find('\n') + 1), name);
+  ASSERT_GE(pages.size(), 4u);
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    EXPECT_EQ(Occurrences(pages[p], "Lines end " + std::to_string(p + 1)), Occurrences(pages[p], "Item"))
+        << "page " << p + 1 << "\n"
+        << pages[p];
+    EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size())),
+              std::string::npos);
+  }
+  for (int order = 1; order <= 204; ++order)
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << "order" << order;
+}
+
 // With KF_NoPageBreakForNestedReport set, a parent row that does not fit its page stays there and its child goes on
 // over the next page, unless the child's first row would not fit: then the row moves to the next page, so that no
 // customer is left at a page's bottom without its orders.

@@ -181,6 +181,20 @@ void SetChildPageRows(RPInstance& child, std::int64_t top, std::int64_t bottom) 
   rpInstanceAggregates(child).SetPageRows(first, last);
 }
 
+// The footers of the instance and of its nested parents, when the instance is itself a nested child: they keep
+// their room at the bottom of every page its children go on over.
+std::int32_t NestedAncestorsFooters(const RPInstance& instance) {
+  std::int64_t footers = 0;
+  const RPInstance* level = &instance;
+  for (int depth = 0; depth <= kMaxNestedDepth && level->state2.Has(State2::NestedChildInstance) &&
+                      level->nestedLink != nullptr && level->nestedLink->parent != nullptr;
+       ++depth) {
+    footers += rpBandHeightPixels(*level, level->footer.get());
+    level = level->nestedLink->parent;
+  }
+  return static_cast<std::int32_t>(std::min<std::int64_t>(footers, INT32_MAX));
+}
+
 }  // namespace
 
 RPInstance& rpNestedRoot(RPInstance& child) {
@@ -376,18 +390,29 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   const std::int32_t headers = rpSumHeaderHeights(*child);
   std::int32_t pageBottom = rect.bottom;
   platform::Rect visible = VisiblePart(parent, *child, report, rect, continued, pageBottom);
-  // A footer at the page bottom is not drawn after the rows: the rows end above it.
-  const std::int32_t footer =
-      rpReportFooterAtPageBottom(parent, report) ? rpBandHeightPixels(*child, child->footer.get()) : 0;
-  if (footer > 0) {
+  // A footer at the page bottom is not drawn after the rows: the rows end above it. So is the footer of a child
+  // that goes on over a later page, on each page before its last, at the bottom of the room the pages leave it
+  // (above the footers of its nested parents).
+  const std::int32_t childFooter = rpBandHeightPixels(*child, child->footer.get());
+  std::int32_t footer = 0;
+  std::int32_t footerBottom = pageBottom;
+  if (rpReportFooterAtPageBottom(parent, report)) {
+    footer = childFooter;
     visible.bottom = static_cast<std::int32_t>(
         std::min<std::int64_t>(visible.bottom, std::int64_t{rect.top} - skip + extent - footer));
+  } else if (childFooter > 0 && rpRowsPaginated(*child)) {
+    footerBottom = static_cast<std::int32_t>(std::max<std::int64_t>(
+        std::int64_t{pageBottom} - NestedAncestorsFooters(parent), std::int64_t{visible.top} + childFooter));
+    if (std::int64_t{rect.top} - skip + extent > footerBottom) {
+      footer = childFooter;
+      visible.bottom = std::min(visible.bottom, footerBottom - footer);
+    }
   }
   if (visible.bottom <= visible.top || visible.right <= visible.left) return 0;
   // With showbackground the child's own background lies under all of it that shows here.
   if (report.KindPart<RPReportPart>().showBackground != 0) {
     platform::Rect under = visible;
-    if (footer > 0 && pageBottom - footer >= visible.top) under.bottom = std::max(under.bottom, pageBottom);
+    if (footer > 0 && footerBottom - footer >= visible.top) under.bottom = std::max(under.bottom, footerBottom);
     rpPaintInstanceBackground(*child, dc, under);
   }
   // Continued on this page, the child shows its header bands first, in the room the page left above its rows.
@@ -423,8 +448,8 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     visible.top += headers;
   }
   draw(visible, visible.top - rect.top + skip, {0, skip, width, skip + rect.Height()});
-  if (footer > 0 && pageBottom - footer >= visible.top) {
-    draw({visible.left, pageBottom - footer, visible.right, pageBottom}, extent - footer,
+  if (footer > 0 && footerBottom - footer >= visible.top) {
+    draw({visible.left, footerBottom - footer, visible.right, footerBottom}, extent - footer,
          {0, extent - footer, width, extent});
   }
   child->nestedLink->visible = rect;
