@@ -1009,14 +1009,16 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
   }
   std::ofstream(dir + name + "-parts.rps")
       << "release 11.5;\nrecordpane(units=1)\nheader(height=18)\ndetail(height=16)\nsummary(height=0)\n"
-         "footer(height=0)\n"
+         "footer(height=18)\n"
          "table(column=(type=long name=id dbname=\"part.id\") column=(type=char(20) name=label dbname=\"part.label\") "
          "retrieve=\"select id, label from part where orderid = :o order by id\" arguments=((\"o\", number)))\n"
          "text(name=h band=header x=\"0\" y=\"1\" width=\"100\" height=\"16\" text=\"Part\")\n"
-         "column(name=label band=detail id=2 x=\"0\" y=\"0\" width=\"200\" height=\"16\")\n";
+         "column(name=label band=detail id=2 x=\"0\" y=\"0\" width=\"200\" height=\"16\")\n"
+         "compute(name=f band=footer x=\"0\" y=\"1\" width=\"200\" height=\"16\" "
+         "expression=\"'Parts end ' + string(page())\")\n";
   std::ofstream(dir + name + "-orders.rps")
       << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=40 height.autosize=yes)\n"
-         "summary(height=0)\nfooter(height=0)\n"
+         "summary(height=0)\nfooter(height=18)\n"
          "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(20) name=item "
          "dbname=\"orders.item\") retrieve=\"select id, item from orders where customer = :c order by id\" "
          "arguments=((\"c\", number)))\n"
@@ -1024,7 +1026,10 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
          "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
          "report(name=parts band=detail x=\"30\" y=\"20\" width=\"300\" height=\"18\" height.autosize=yes "
          "dataobject=\""
-      << name << "-parts\" nest_arguments=((\"id\")))\n";
+      << name
+      << "-parts\" nest_arguments=((\"id\")))\n"
+         "compute(name=f band=footer x=\"0\" y=\"1\" width=\"200\" height=\"16\" "
+         "expression=\"'Items end ' + string(page())\")\n";
   const std::string definition = CustomersWithOrders(dir, name);
   const std::vector<std::string> pages = PrintPages(definition, script, name);
   ASSERT_GE(pages.size(), 3u);
@@ -1037,6 +1042,11 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
     EXPECT_LT(pages[p].find("Part"), firstPart) << "page " << p + 1 << "\n" << pages[p];
     EXPECT_LT(pages[p].find("Item"), pages[p].find("Part")) << "page " << p + 1 << "\n" << pages[p];
     continued = continued || pages[p].find("order") > firstPart;
+    // Each part of a child or a grandchild on the page is closed by its footer, the grandchild's above the child's.
+    const std::string number = std::to_string(p + 1);
+    EXPECT_EQ(Occurrences(pages[p], "Parts end " + number), Occurrences(pages[p], "Part\n")) << "page " << number;
+    EXPECT_EQ(Occurrences(pages[p], "Items end " + number), Occurrences(pages[p], "Item\n")) << "page " << number;
+    EXPECT_LT(pages[p].rfind("Parts end"), pages[p].rfind("Items end")) << "page " << number;
   }
   EXPECT_TRUE(continued) << "some page starts with the parts of an order from the page before";
   for (int part = 1; part <= parts; ++part) EXPECT_EQ(Occurrences(all, "part" + std::to_string(part)), 1u) << part;

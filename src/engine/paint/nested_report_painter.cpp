@@ -1,6 +1,7 @@
 #include "engine/paint/nested_report_painter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
@@ -100,11 +101,13 @@ std::int32_t ChildExtent(RPInstance& child) {
 // bands: the child began on a page before.
 // A page the child is cut at ends at the cut: the next page repeats the child's `headers` above it.
 // `pageBottom` is the bottom of the detail area of the page shown (window pixels), or the rectangle's bottom for a
-// report outside the detail area.
+// report outside the detail area. `pageEnd` is the bottom of the rows of the outermost instance's page shown, for a
+// child laid out in its parent's pages; none otherwise.
 platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObjectRecord& report, platform::Rect rect,
-                           bool& continued, std::int32_t& pageBottom) {
+                           bool& continued, std::int32_t& pageBottom, std::optional<std::int32_t>& pageEnd) {
   continued = false;
   pageBottom = rect.bottom;
+  pageEnd.reset();
   // The summary and group bands stand in the detail area too, between the rows.
   const auto& groups = parent.groups;
   const bool inDetailArea =
@@ -154,7 +157,8 @@ platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObject
     const std::int32_t start = window.Y(entry->pagedStart - parentTop);
     continued = pageTop > rect.top;
     top = std::max({top, pageTop, start});
-    bottom = std::min(bottom, window.Y(shown + pages->ScaledPageHeight()));
+    pageEnd = window.Y(shown + pages->ScaledPageHeight());
+    bottom = std::min(bottom, *pageEnd);
   }
   rect.top = std::max(rect.top, top);
   rect.bottom = std::min(rect.bottom, std::max(bottom, top));
@@ -389,7 +393,8 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   bool continued = false;
   const std::int32_t headers = rpSumHeaderHeights(*child);
   std::int32_t pageBottom = rect.bottom;
-  platform::Rect visible = VisiblePart(parent, *child, report, rect, continued, pageBottom);
+  std::optional<std::int32_t> pageEnd;
+  platform::Rect visible = VisiblePart(parent, *child, report, rect, continued, pageBottom, pageEnd);
   // A footer at the page bottom is not drawn after the rows: the rows end above it. So is the footer of a child
   // that goes on over a later page, on each page before its last, at the bottom of the room the pages leave it
   // (above the footers of its nested parents).
@@ -400,9 +405,10 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     footer = childFooter;
     visible.bottom = static_cast<std::int32_t>(
         std::min<std::int64_t>(visible.bottom, std::int64_t{rect.top} - skip + extent - footer));
-  } else if (childFooter > 0 && rpRowsPaginated(*child)) {
+  } else if (childFooter > 0 && pageEnd.has_value()) {
     footerBottom = static_cast<std::int32_t>(std::max<std::int64_t>(
-        std::int64_t{pageBottom} - NestedAncestorsFooters(parent), std::int64_t{visible.top} + childFooter));
+        std::min<std::int64_t>(pageBottom, std::int64_t{*pageEnd} - NestedAncestorsFooters(parent)),
+        std::int64_t{visible.top} + childFooter));
     if (std::int64_t{rect.top} - skip + extent > footerBottom) {
       footer = childFooter;
       visible.bottom = std::min(visible.bottom, footerBottom - footer);
