@@ -12,7 +12,9 @@ const std::vector<StepForm>& Steps() {
       {StepKind::Arg, "--arg", "VALUE", 1, "the next retrieval argument, converted to its declared type"},
       {StepKind::Retrieve, "--retrieve", "", 0, "retrieves the rows"},
       {StepKind::Import, "--import", "FILE", 1, "imports rows from a file"},
-      {StepKind::Describe, "--describe", "REQUEST", 1, "prints the answer as it stands and a line feed"},
+      {StepKind::Describe, "--describe", "REQUEST", 1,
+       "prints the answer as it stands and a line feed; an item that cannot be answered (the engine's \"!\") is a "
+       "failure"},
       {StepKind::Modify, "--modify", "REQUEST", 1, "applies a modify request; an error text is a failure"},
       {StepKind::Sort, "--sort", "TEXT", 1, "sets and applies the sort"},
       {StepKind::Filter, "--filter", "TEXT", 1, "sets and applies the filter"},
@@ -157,6 +159,7 @@ std::string HelpText() {
       "  recordpane.print.preview=yes         shows the pages as printed (--snapshot paints the first)\n"
       "  recordpane.print.preview.zoom=N      in percent; a negative zoom fits the page into the window\n"
       "  recordpane.print.preview.rulers=yes  rulers around the page, with the margin markers\n"
+      "  recordpane.print.buttons=yes         buttons on paper too; print.preview.buttons=yes in the preview\n"
       "  recordpane.print.margin.left=N       also .right, .top and .bottom, in the definition's units\n"
       "  recordpane.print.page.range='1,3-5'  the pages to print; recordpane.print.copies=N with .collate=yes\n"
       "  recordpane.print.columns=N           newspaper columns, recordpane.print.columns.width=N wide\n"

@@ -236,6 +236,18 @@ std::string DatabaseReason(RPHwnd control) {
   return line.empty() ? line : ": " + line;
 }
 
+// Whether a describe answer reports an item that cannot be answered: the engine stops there and appends "!" to the
+// answers before it. An answered text can end in "!" too (an evaluated string), so an answer ending in "!" is asked
+// once more with an item after it that always has an answer: a request that stopped still ends in "!".
+bool DescribeFailed(RPHwnd control, const std::u16string& request, const std::u16string& answer) {
+  if (answer.empty() || answer.back() != u'!') {
+    return false;
+  }
+  EngineText again(rpDescribe(control, Units(request + u" recordpane.units")));
+  const std::u16string extended = FromUnits(again.text);
+  return extended.empty() || extended.back() == u'!';
+}
+
 }  // namespace
 
 Session::~Session() {
@@ -272,13 +284,12 @@ bool Session::Open(const CommandLine& line, std::string& error) {
     RPChar generationMessage[RP_SYNTAX_ERROR_CAPACITY] = {0};
     EngineText made(
         rpSyntaxFromSQL(nullptr, nullptr, transaction_, Units(*sql), nullptr, Units(*style), generationMessage));
-    if (made.text == nullptr) {
-      error = Utf16ToUtf8(FromUnits(generationMessage));
+    // A style text that cannot be read whole still gives a definition, made with what was read before the fault:
+    // it is not the one asked for, so the run stops with the message.
+    if (made.text == nullptr || generationMessage[0] != 0) {
+      error = generationMessage[0] != 0 ? Utf16ToUtf8(FromUnits(generationMessage))
+                                        : std::string("no definition could be generated from the statement");
       return false;
-    }
-    if (generationMessage[0] != 0) {
-      // The style text could not be read whole: the definition holds what was read before the fault.
-      std::fprintf(stderr, "recordpane: %s\n", Utf16ToUtf8(FromUnits(generationMessage)).c_str());
     }
     definition = FromUnits(made.text);
   } else if (IsReportFile(line.definition)) {
@@ -391,7 +402,12 @@ bool Session::Describe(const std::string& request, std::string& error) {
     error = "the describe could not be run";
     return false;
   }
-  Print(Utf16ToUtf8(FromUnits(answer.text)) + "\n");
+  const std::u16string answered = FromUnits(answer.text);
+  if (DescribeFailed(control_, *text, answered)) {
+    error = "an item of \"" + request + "\" cannot be answered; the engine answered: " + Utf16ToUtf8(answered);
+    return false;
+  }
+  Print(Utf16ToUtf8(answered) + "\n");
   return true;
 }
 

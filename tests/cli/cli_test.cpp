@@ -125,8 +125,13 @@ TEST(RecordpaneProgram, OperandsAreTakenAsTheyStand) {
 
 TEST(RecordpaneProgram, AFailedStepOrDefinitionExitsWithOneAndAMessage) {
   const std::string missing = ::testing::TempDir() + "no_such_definition.rps";
+  const std::string shop = std::string(RECORDPANE_SOURCE_DIR) + "/examples/shop.sql";
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{missing, "--describe", "x"}, {Definition(), "--retrieve"}, {::testing::TempDir()}}) {
+       {std::vector<std::string>{missing, "--describe", "x"},
+        {Definition(), "--retrieve"},
+        {::testing::TempDir()},
+        // a style that cannot be read whole gives a definition other than the one asked for
+        {"--db", shop, "--from-sql", "select * from product", "style(type=gird)", "--count"}}) {
     const ProgramRun run = RunProgram(args);
     EXPECT_EQ(run.exitCode, 1) << testing::PrintToString(args);
     EXPECT_TRUE(run.out.empty());
@@ -196,6 +201,35 @@ TEST(RecordpaneProgram, ABadDefinitionNamesItsLineAndColumn) {
   EXPECT_NE(run.err.find("Line "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Column "), std::string::npos) << run.err;
   EXPECT_TRUE(run.out.empty());
+}
+
+TEST(RecordpaneProgram, ADescribeThatStopsAtAnItemFailsWithTheAnswer) {
+  const std::string path = ::testing::TempDir() + "cli_describe.rps";
+  std::ofstream(path) << "release 11.5;\nrecordpane(units=1)\nheader(height=40)\ndetail(height=20)\n"
+                         "table(column=(type=char(40) name=title dbname=\"books.title\"))\n"
+                         "text(name=t band=header x=\"8\" y=\"8\" width=\"300\" height=\"24\" text=\"Wow!\")\n";
+  struct Case {
+    std::string request, answer;  // an empty answer: the request fails
+  };
+  const Case cases[] = {
+      {"t.x t.text", "8\n\"Wow!\""},
+      {"evaluate('~'wow!~'', 1)", "wow!"},  // an answer of its own that ends in "!"
+      {"t.nosuch", ""},
+      {"t.x nosuch.x", ""},
+      {"t.x evaluate('nosuch', 1)", ""},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunProgram({path, "--describe", c.request});
+    if (c.answer.empty()) {
+      EXPECT_EQ(run.exitCode, 1) << c.request;
+      EXPECT_TRUE(run.out.empty()) << c.request;
+      EXPECT_NE(run.err.find("cannot be answered"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("!"), std::string::npos) << run.err;
+    } else {
+      EXPECT_EQ(run.exitCode, 0) << c.request << ": " << run.err;
+      EXPECT_EQ(run.out, c.answer + "\n") << c.request;
+    }
+  }
 }
 
 TEST(RecordpaneProgram, SnapshotPaintsTheControlIntoAPngFile) {
@@ -1467,6 +1501,59 @@ TEST(RecordpaneProgram, PrintsLabelsOneRowPerCell) {
   }
   EXPECT_EQ(Occurrences(all, "TENTH"), 5u) << all;
   EXPECT_EQ(Occurrences(pages[2], "number"), 2u) << pages[2];
+}
+
+// A button is left off the paper unless print.buttons asks for it.
+TEST(RecordpaneProgram, PrintsButtonsOnlyWhenAsked) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  for (const bool asked : {false, true}) {
+    const std::string pdf = ::testing::TempDir() + "cli_print_buttons_" + std::to_string(asked) + ".pdf";
+    std::remove(pdf.c_str());
+    const ProgramRun run =
+        RunProgram({examples + "stock.rps", "--db", examples + "shop.sql", "--retrieve", "--modify",
+                    std::string("recordpane.print.buttons=") + (asked ? "yes" : "no"), "--print", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> pages = PdfPages(pdf);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages[0].find("Green tea"), std::string::npos) << pages[0];
+    EXPECT_EQ(pages[0].find("Update") != std::string::npos, asked) << pages[0];
+  }
+}
+
+// Labels generated from a statement show every row, with or without label sizes in the style text; a style text
+// that is not valid stops the run before anything is printed.
+TEST(RecordpaneProgram, PrintsLabelsGeneratedFromAStatement) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_generated_labels.sql";
+  {
+    std::ofstream sql(script);
+    sql << "create table customer (id integer primary key, name varchar(20), city varchar(20));\n";
+    for (int c = 1; c <= 7; ++c) {
+      sql << "insert into customer values (" << c << ", 'cust" << c << "', 'town" << c << "');\n";
+    }
+  }
+  const std::string pdf = dir + "cli_generated_labels.pdf";
+  const std::string select = "select id, name, city from customer order by id";
+  for (const std::string style :
+       {"style(type=label)", "style(type=label) recordpane(units=2 label.columns=2 label.rows=2)",
+        "style(type=label) recordpane(units=2 label.width=2000 label.height=800 label.columns=3)"}) {
+    std::remove(pdf.c_str());
+    const ProgramRun run = RunProgram({"--db", script, "--from-sql", select, style, "--retrieve", "--print", pdf});
+    ASSERT_EQ(run.exitCode, 0) << style << ": " << run.err;
+    std::string all;
+    for (const std::string& page : PdfPages(pdf)) all += page;
+    for (int c = 1; c <= 7; ++c) {
+      EXPECT_EQ(Occurrences(all, "cust" + std::to_string(c)), 1u) << style << ": cust" << c << "\n" << all;
+      EXPECT_EQ(Occurrences(all, "town" + std::to_string(c)), 1u) << style << ": town" << c;
+    }
+  }
+  for (const std::string style : {"style(type=bogus)", "style(type=label) recordpane(units=5)"}) {
+    std::remove(pdf.c_str());
+    const ProgramRun run = RunProgram({"--db", script, "--from-sql", select, style, "--retrieve", "--print", pdf});
+    EXPECT_EQ(run.exitCode, 1) << style;
+    EXPECT_NE(run.err.find("Style string '" + style + "' is not valid."), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << style;
+  }
 }
 
 TEST(RecordpaneProgram, APrintThatCannotBeWrittenFails) {

@@ -486,8 +486,12 @@ void RPGridLayout::RenumberTabOrder() {
   table.tabOrder = std::move(order);
   if (current != nullptr) {
     const auto at = std::find(table.tabOrder.begin(), table.tabOrder.end(), current);
+    const std::uint16_t previous = table.currentEntry;
     table.currentEntry = at == table.tabOrder.end() ? 65535 : static_cast<std::uint16_t>(at - table.tabOrder.begin());
-    // TODO: the control moves its in-place editor to the new position once the edit control exists.
+    if (table.currentEntry != previous && instance.presentation != nullptr) {
+      instance.presentation->RefreshEditControl(table.currentRow, static_cast<std::int16_t>(table.currentEntry), true,
+                                                true, -1, false);
+    }
   }
 }
 

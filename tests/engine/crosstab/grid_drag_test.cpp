@@ -162,6 +162,26 @@ TEST_F(GridDrag, AHeadingDragSelectsTheColumnAndMovesIt) {
   EXPECT_TRUE(fired.empty());
 }
 
+TEST_F(GridDrag, TheEditorFollowsItsColumnToItsNewPlace) {
+  Open();
+  instance->state2.Set(State2::GridColumnMove);
+  Drag(160, 160, 30);  // the first row's c cell becomes current, with its editor
+  ASSERT_EQ(instance->table->tabOrder[instance->table->currentEntry], &Object(u"c"));
+  const platform::Hwnd editor = instance->edit.currentEditor;
+  ASSERT_TRUE(platform::IsWindow(editor));
+  const auto left = [&] { return platform::MapWindowRect(editor, control, platform::GetClientRect(editor)).left; };
+  EXPECT_GE(left(), 136);
+  Drag(160, 10);
+  ASSERT_EQ(Order(), "cab");
+  EXPECT_EQ(instance->table->currentEntry, 0);
+  EXPECT_LT(left(), 54) << "the editor stands over c's new place";
+  // A modify that sorts the columns again moves it as well, without a paint.
+  EXPECT_EQ(instance->presentation->ModifyRequest(u"c.x=400"), std::nullopt);
+  ASSERT_EQ(Order(), "abc");
+  EXPECT_EQ(instance->table->currentEntry, 2);
+  EXPECT_GE(left(), 136) << "the editor stands over c's new place";
+}
+
 TEST_F(GridDrag, ShiftOnAHeadingSelectsFromTheFirstRangesColumn) {
   Open();
   instance->state2.Set(State2::GridColumnMove);

@@ -103,7 +103,7 @@ class LostConnection : public ::testing::TestWithParam<Backend> {
   }
 
   // Ends the server session of the engine's connection, as a server restart or a network failure would, and
-  // waits until it is gone.
+  // waits until it is gone (a loaded server can take seconds to reap it).
   void CutConnection() {
     auto& db = transaction_->Db();
     ASSERT_TRUE(db.Prepare(u"select pg_backend_pid()"));
@@ -114,7 +114,7 @@ class LostConnection : public ::testing::TestWithParam<Backend> {
     db.Close();
     auto other = Connect();
     ASSERT_TRUE(other->Db().ExecSql(Utf8ToUtf16(fmt::format("select pg_terminate_backend({})", pid))));
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1500; ++i) {
       auto& check = other->Db();
       ASSERT_TRUE(check.Prepare(Utf8ToUtf16(fmt::format("select count(*) from pg_stat_activity where pid = {}", pid))));
       ASSERT_TRUE(check.Execute());

@@ -36,6 +36,13 @@ std::int32_t FormAlignment(const RPGenColumn& column) {
   return column.alignment == runtime::kAlignLeft ? 0 : column.alignment == runtime::kAlignRight ? 1 : 2;
 }
 
+// Keeps the extent of the stacked label for the label sizes the style text left out: as wide as its widest column
+// with the left margin on both sides, as high as its detail band or its lowest column.
+void NoteLabelExtent(RPSynGenContext& context, std::int32_t right, std::int32_t height) {
+  context.labelContentWidth = right + context.options.leftMargin.value;
+  context.labelContentHeight = height;
+}
+
 }  // namespace
 
 bool rpSynGenForm(RPSynGenContext& context) {
@@ -199,14 +206,15 @@ bool rpSynGenLabel(RPSynGenContext& context) {
   rpSynGenResolveFonts(context, 1);
   const RPGenOptions& o = context.options;
   std::int32_t offset = 0;
+  std::int32_t right = 0, bottom = 0;
   for (std::size_t i = 0; i < context.columns.size(); ++i) {
     const RPGenColumn& column = context.columns[i];
     const auto id = static_cast<std::int32_t>(i) + 1;
     const std::int32_t height = context.ColumnHeight(column);
+    const std::int32_t width = rpSynGenColumnWidth(context, column);
     context.Append(u"\r\ncolumn(band=detail ");
-    context.AppendF(
-        u"id=%d x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ",
-        {id, o.leftMargin.value, o.detailTopMargin.value + offset, height, rpSynGenColumnWidth(context, column)});
+    context.AppendF(u"id=%d x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ",
+                    {id, o.leftMargin.value, o.detailTopMargin.value + offset, height, width});
     rpSynGenBitmapAndFormat(context, column);
     rpSynGenEditStyle(context, column.editStyle);
     context.AppendF(u"alignment=\"%d\" ", {FormAlignment(column)});
@@ -214,8 +222,11 @@ bool rpSynGenLabel(RPSynGenContext& context) {
     rpSynGenColumnName(context, column, false, -1, id, false);
     context.Append(u")");
     offset += o.verticalSpread.value + height;
+    right = std::max(right, o.leftMargin.value + width);
+    bottom = std::max(bottom, o.detailTopMargin.value + offset - o.verticalSpread.value);
   }
   context.AppendF(u"\r\ndetail(height=%ld)", {offset});
+  NoteLabelExtent(context, right, std::max(offset, bottom));
   return true;
 }
 
@@ -227,18 +238,22 @@ bool rpSynGenLabelFromDesc(RPSynGenContext& context) {
   const RPGenOptions& o = context.options;
   const RPGenDescription& description = *context.description;
   std::int32_t offset = 0;
+  std::int32_t right = 0, bottom = 0;
   for (std::size_t i = 0; i < description.entries.size(); ++i) {
     const RPGenDescEntry& entry = description.entries[i];
+    const std::int32_t width = rpSynGenEntryWidth(context, entry, false);
     rpSynGenOpenEntry(context, i, u"\r\n", u"detail");
     context.AppendF(u"x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ",
-                    {o.leftMargin.value, o.detailTopMargin.value + offset, context.DefaultRowHeight(),
-                     rpSynGenEntryWidth(context, entry, false)});
+                    {o.leftMargin.value, o.detailTopMargin.value + offset, context.DefaultRowHeight(), width});
     context.AppendF(u"alignment=\"%d\" ", {entry.type == 2 ? 1 : 0});
     rpSynGenColumnAttributes(context, nullptr, !entry.expression);
     context.AppendF(u"name=%s )", {std::u16string_view(context.tableNames[i])});
     offset += o.verticalSpread.value + context.DefaultRowHeight();
+    right = std::max(right, o.leftMargin.value + width);
+    bottom = std::max(bottom, o.detailTopMargin.value + offset - o.verticalSpread.value);
   }
   context.AppendF(u"\r\ndetail(height=%ld)", {offset});
+  NoteLabelExtent(context, right, std::max(offset, bottom));
   return true;
 }
 

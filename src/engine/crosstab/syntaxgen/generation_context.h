@@ -263,6 +263,8 @@ struct RPSynGenContext {
   // Output.
   std::u16string out;
   std::u16string error;
+  // Where the settings clause ends in the output.
+  std::size_t headerEnd = 0;
 
   // Working fields.
   std::set<std::u16string> names;
@@ -282,6 +284,8 @@ struct RPSynGenContext {
   std::vector<std::u16string> tableNames;
   std::optional<std::u16string> columnAttributeCache;
   std::optional<std::u16string> textAttributeCache;
+  // The extent of one label as the label builders stacked its columns, in generation units; 0 until they ran.
+  std::int32_t labelContentWidth = 0, labelContentHeight = 0;
 
   RPGenOptions options;
 

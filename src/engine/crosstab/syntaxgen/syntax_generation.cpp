@@ -168,11 +168,34 @@ Builder DescriptionBuilder(const RPGenOptions& options) {
   return rpSynGenTabularFromDesc;
 }
 
+// A label width or height of 0 makes a sheet on which no label shows: the sizes that the style text left out take
+// the extent of the label that the builder stacked, and the settings clause at the start is written again.
+void SizeUngivenLabels(RPSynGenContext& context) {
+  RPGenOptions::Label& label = context.options.label;
+  if (context.options.processing != 2 || (label.width != 0 && label.height != 0) || context.labelContentWidth <= 0 ||
+      context.labelContentHeight <= 0) {
+    return;
+  }
+  // The largest size that a definition may declare.
+  auto fit = [](std::int32_t extent) { return static_cast<std::int16_t>(std::min<std::int32_t>(extent, 32000)); };
+  if (label.width == 0) {
+    label.width = fit(context.labelContentWidth);
+  }
+  if (label.height == 0) {
+    label.height = fit(context.labelContentHeight);
+  }
+  const std::u16string body = context.out.substr(context.headerEnd);
+  context.out.clear();
+  rpSynGenHeader(context);
+  context.out += body;
+}
+
 std::optional<std::u16string> Finish(RPSynGenContext& context, bool built, std::u16string& error) {
   error = context.error;
   if (!built) {
     return std::nullopt;
   }
+  SizeUngivenLabels(context);
   rpSynGenHtmlTable(context);
   return std::move(context.out);
 }
@@ -500,6 +523,7 @@ std::optional<std::u16string> rpSynGenerateFromSQL(runtime::DbTransaction* trans
   PrepareContext(context, style);
   rpParseGenerationStyle(context, style);  // a fault keeps message 98 and goes on with what was read
   rpSynGenHeader(context);
+  context.headerEnd = context.out.size();
   if (sql != nullptr && sql->empty()) {
     context.SetError(runtime::MessageText(runtime::string_id::kEmptyStringIsNotAValidSQL).value_or(u""));
     return Finish(context, false, error);
@@ -522,6 +546,7 @@ std::optional<std::u16string> rpSynGenerateFromDescription(const RPGenDescriptio
     return Finish(context, false, error);
   }
   rpSynGenHeader(context);
+  context.headerEnd = context.out.size();
   const bool built = DescriptionBuilder(context.options)(context);
   return Finish(context, built, error);
 }

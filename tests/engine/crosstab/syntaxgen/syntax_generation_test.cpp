@@ -2,12 +2,15 @@
 // compile, and that the faults of the input are reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "engine/core/label_settings.h"
 #include "engine/crosstab/syntaxgen/generation_writers.h"
 #include "engine/crosstab/syntaxgen/syntax_generation.h"
 #include "engine/data/view_metrics.h"
@@ -207,6 +210,73 @@ TEST_F(SyntaxGeneration, ReadsTheStyleText) {
       EXPECT_EQ(made->find(text), std::string::npos) << c.style << " has " << text;
     }
   }
+}
+
+// Every column of a generated label stands inside the label that its definition declares, and a size that was
+// fitted leaves no more room than the margins: as wide as the columns with the left margin again on the right, as
+// high as the detail band.
+void ExpectLabelHoldsItsColumns(const std::string& made, const std::string& style, bool fittedWidth,
+                                bool fittedHeight) {
+  const testing::Compiled compiled = testing::Compile(made);
+  ASSERT_TRUE(compiled.instance && compiled.instance->label) << style << ": " << compiled.error;
+  const RPLabelSettings& label = *compiled.instance->label;
+  const std::regex geometry(R"re(column\(band=detail (?:id=\d+ )?x="(\d+)" y="(\d+)" height="(\d+)" width="(\d+)")re");
+  int columns = 0, right = 0, left = 0;
+  for (auto at = std::sregex_iterator(made.begin(), made.end(), geometry); at != std::sregex_iterator(); ++at) {
+    const auto number = [&](int i) { return std::stoi((*at)[i].str()); };
+    EXPECT_LE(number(1) + number(4), label.width) << style;
+    EXPECT_LE(number(2) + number(3), label.height) << style;
+    right = std::max(right, number(1) + number(4));
+    left = number(1);
+    ++columns;
+  }
+  EXPECT_GT(columns, 0) << style;
+  if (fittedWidth) {
+    EXPECT_EQ(label.width, right + left) << style;
+  }
+  if (fittedHeight) {
+    std::smatch detail;
+    ASSERT_TRUE(std::regex_search(made, detail, std::regex(R"re(detail\(height=(\d+)\))re"))) << style;
+    EXPECT_EQ(label.height, std::stoi(detail[1].str())) << style;
+  }
+}
+
+TEST_F(SyntaxGeneration, GivesLabelsASize) {
+  struct Case {
+    const char* style;
+    std::int16_t units, width, height;  // a size of 0: fitted to the stacked columns
+  } cases[] = {
+      {"style(type=label)", 2, 0, 0},
+      {"style(type=label) recordpane(units=2 label.width=2500 label.height=1000)", 2, 2500, 1000},
+      // A RECORDPANE group without UNITS sets units 0, in which the sizes given then count.
+      {"style(type=label) recordpane(label.height=1000 label.columns=2)", 0, 0, 1000},
+  };
+  for (const Case& c : cases) {
+    const std::string made = Compiles("select id, name, price from product", c.style);
+    const testing::Compiled compiled = testing::Compile(made);
+    ASSERT_TRUE(compiled.instance && compiled.instance->label) << c.style;
+    EXPECT_EQ(static_cast<std::int16_t>(compiled.instance->units), c.units) << c.style;
+    const RPLabelSettings& label = *compiled.instance->label;
+    if (c.width != 0) {
+      EXPECT_EQ(label.width, c.width) << c.style;
+    }
+    if (c.height != 0) {
+      EXPECT_EQ(label.height, c.height) << c.style;
+    }
+    ExpectLabelHoldsItsColumns(made, c.style, c.width == 0, c.height == 0);
+  }
+  // From a description too.
+  RPGenDescription description;
+  description.entries.resize(2);
+  description.entries[0].dbname = u"city";
+  description.entries[0].length = 20;
+  description.entries[1].dbname = u"zip";
+  description.entries[1].length = 5;
+  const std::u16string style = u"style(type=label)";
+  std::u16string error;
+  const std::optional<std::u16string> made = rpSynGenerateFromDescription(description, nullptr, {}, &style, error);
+  ASSERT_TRUE(made) << A(error);
+  ExpectLabelHoldsItsColumns(A(*made), "a description", true, true);
 }
 
 TEST(GenerationUnits, ConvertPixelsBothWays) {
