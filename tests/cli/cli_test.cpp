@@ -583,8 +583,9 @@ std::string NestedReport(int customers, const std::string& name) {
          "retrieve=\"select id, item, amount from orders where customer = :c order by id\" "
          "arguments=((\"c\", number)))\n"
          "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
-         "compute(name=p band=header x=\"200\" y=\"2\" width=\"150\" height=\"16\" "
-         "expression=\"'on page ' + string(page()) + ' rows ' + string(count(id for page))\")\n"
+         "compute(name=p band=header x=\"100\" y=\"2\" width=\"300\" height=\"16\" "
+         "expression=\"'on page ' + string(page()) + ' rows ' + string(count(id for page)) + ' first ' + "
+         "string(id)\")\n"
          "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
          "compute(name=t band=summary x=\"0\" y=\"2\" width=\"300\" height=\"16\" "
          "expression=\"'Subtotal ' + string(sum(amount for all))\")\n";
@@ -631,6 +632,21 @@ TEST(RecordpaneProgram, PrintsNestedReportsWithEveryChildRowOnce) {
         for (std::size_t at = pages[p].find("order"); at != std::string::npos; at = pages[p].find("order", at + 1))
           shown += at + 5 < pages[p].size() && std::isdigit(static_cast<unsigned char>(pages[p][at + 5])) ? 1 : 0;
         EXPECT_EQ(counted, shown) << customers << " page " << p + 1 << "\n" << pages[p];
+        // The header evaluates for the first row of the child on the page: the order right below it.
+        for (std::size_t at = pages[p].find(" first "); at != std::string::npos;
+             at = pages[p].find(" first ", at + 1)) {
+          const std::string first = "order" + std::to_string(std::stoul(pages[p].substr(at + 7)));
+          std::size_t next = pages[p].find("order", at);
+          while (next != std::string::npos &&
+                 (next + 5 >= pages[p].size() || !std::isdigit(static_cast<unsigned char>(pages[p][next + 5]))))
+            next = pages[p].find("order", next + 1);
+          ASSERT_NE(next, std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
+          const std::size_t end = next + first.size();
+          EXPECT_TRUE(pages[p].compare(next, first.size(), first) == 0 &&
+                      (end >= pages[p].size() || !std::isdigit(static_cast<unsigned char>(pages[p][end]))))
+              << customers << " page " << p + 1 << ": " << first << "\n"
+              << pages[p];
+        }
       }
     }
     int order = 0;
@@ -1084,6 +1100,55 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
   }
   EXPECT_TRUE(continued) << "some page starts with the parts of an order from the page before";
   for (int part = 1; part <= parts; ++part) EXPECT_EQ(Occurrences(all, "part" + std::to_string(part)), 1u) << part;
+}
+
+// A grouped child continued on the next page repeats the header of the group its first row there stands in, in
+// the room its layout left above that row.
+TEST(RecordpaneProgram, AContinuedChildRepeatsItsGroupHeaderOnTheNextPage) {
+  const std::string dir = ::testing::TempDir();
+  const std::string name = "cli_nested_group_repeat";
+  const std::string script = dir + name + ".sql";
+  {
+    std::ofstream sql(script);
+    sql << "create table customer (id integer primary key, name varchar(20));\n"
+           "create table orders (id integer primary key, customer integer, grp integer, item varchar(20));\n";
+    for (int c = 1, order = 0; c <= 2; ++c) {
+      sql << "insert into customer values (" << c << ", 'cust" << c << "');\n";
+      for (int i = 0; i < 70; ++i, ++order)
+        sql << "insert into orders values (" << order + 1 << ", " << c << ", " << i / 25 << ", 'order" << order + 1
+            << "');\n";
+    }
+  }
+  std::ofstream(dir + name + "-orders.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=18)\nsummary(height=0)\n"
+         "footer(height=0)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=long name=grp dbname=\"orders.grp\") "
+         "column=(type=char(20) name=item dbname=\"orders.item\") "
+         "retrieve=\"select id, grp, item from orders where customer = :c order by grp, id\" "
+         "arguments=((\"c\", number)))\n"
+         "group(level=1 header.height=18 trailer.height=18 by=(\"grp\"))\n"
+         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
+         "compute(name=g band=header.1 x=\"0\" y=\"1\" width=\"200\" height=\"16\" expression=\"'Group ' + "
+         "string(grp)\")\n"
+         "column(name=item band=detail id=3 x=\"20\" y=\"1\" width=\"200\" height=\"16\")\n";
+  const std::string definition = CustomersWithOrders(dir, name);
+  const std::vector<std::string> pages = PrintPages(definition, script, name);
+  ASSERT_GE(pages.size(), 4u) << "each customer's 70 orders take two pages";
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    const std::size_t first = pages[p].find("order");
+    if (first == std::string::npos) continue;
+    const int order = std::stoi(pages[p].substr(first + 5));
+    const std::string group = "Group " + std::to_string((order - 1) % 70 / 25);
+    const std::size_t header = pages[p].rfind(group, first);
+    EXPECT_NE(header, std::string::npos) << "page " << p + 1 << "\n" << pages[p];
+    if (header != std::string::npos) {
+      EXPECT_EQ(pages[p].find("order", header), first) << "page " << p + 1 << "\n" << pages[p];
+      EXPECT_LT(pages[p].find("Item"), header) << "page " << p + 1 << "\n" << pages[p];
+    }
+  }
+  for (int order = 1; order <= 140; ++order) EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << order;
 }
 
 // A grandchild in the auto-sizing summary of a child goes on over the pages from where that summary starts: each

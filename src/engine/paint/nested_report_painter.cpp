@@ -26,6 +26,7 @@
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/print_preview.h"
+#include "engine/paint/row_placement.h"
 #include "platform/draw/device_context.h"
 
 namespace rp {
@@ -165,24 +166,44 @@ platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObject
   return rect;
 }
 
-// The child's page aggregates count the rows whose detail starts within child y [top, bottom): the rows of the
-// page shown, in the child's own coordinates. A child not laid out in its parent's pages is on one page whole.
+// The rows of the page shown, in the child's own coordinates [top, bottom): its page aggregates count the rows whose
+// detail starts there, and its rows on screen are those whose slot (group headers, detail, trailers) reaches into
+// it, so that its header bands evaluate for the page's first row and its footer for its last. A page below the last
+// row's slot keeps the last row on screen: the summary follows it. A child not laid out in its parent's pages is
+// on one page whole.
 void SetChildPageRows(RPInstance& child, std::int64_t top, std::int64_t bottom) {
-  if (child.pageAggregates == nullptr || child.detail == nullptr) return;
-  if (!rpRowsPaginated(child)) {
-    top = INT64_MIN;
-    bottom = INT64_MAX;
-  }
-  std::int32_t first = -1, last = -2;
+  if (child.table == nullptr || child.detail == nullptr) return;
   const std::int32_t rows = RowCount(child);
+  child.table->firstRowOnScreen = rows > 0 ? 0 : -1;
+  child.table->lastRowOnScreen = rows - 1;
+  const bool paged = rpRowsPaginated(child);
+  if (!paged) {
+    if (child.pageAggregates != nullptr) rpInstanceAggregates(child).SetPageRows(0, rows - 1);
+    return;
+  }
+  std::int32_t first = -1, last = -2, firstShown = -1, lastShown = -1;
   for (std::int32_t row = 0; row < rows; ++row) {
     const std::int64_t y = rpSectionWindowTop(child, child.detail.get(), row);
-    if (y >= bottom) break;
+    const RPRowPlacement placement = rpPaintRowPlacement(child, row);
+    const std::int64_t offset = y - placement.detailTop;
+    const std::int64_t slotTop = offset + std::min(placement.slotTop, placement.detailTop);
+    const std::int64_t slotBottom =
+        offset + std::max(placement.detailTop + placement.height, placement.trailerTop + placement.trailers);
+    if (slotTop >= bottom) break;
+    if (slotBottom > top) {
+      if (firstShown < 0) firstShown = row;
+      lastShown = row;
+    }
     if (y < top) continue;
     if (first < 0) first = row;
     last = row;
   }
-  rpInstanceAggregates(child).SetPageRows(first, last);
+  if (rows > 0) {
+    if (firstShown < 0) firstShown = lastShown = rows - 1;
+    child.table->firstRowOnScreen = firstShown;
+    child.table->lastRowOnScreen = std::max(lastShown, firstShown);
+  }
+  if (child.pageAggregates != nullptr) rpInstanceAggregates(child).SetPageRows(first, last);
 }
 
 // The footers of the instance and of its nested parents, when the instance is itself a nested child: they keep
@@ -385,9 +406,6 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   view.pageHeight = extent;
   view.detailAreaHeight =
       std::max(extent - rpSumHeaderHeights(*child) - rpBandHeightPixels(*child, child->footer.get()), 0);
-  const std::int32_t rows = RowCount(*child);
-  child->table->firstRowOnScreen = rows > 0 ? 0 : -1;
-  child->table->lastRowOnScreen = rows - 1;
 
   platform::DeviceContext& dc = *context.dc;
   bool continued = false;
@@ -444,7 +462,7 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     presentation.PaintWithContext(own);
     dc.Restore(saved);
   };
-  // The child's page aggregates are those of its rows on this page.
+  // The child's rows on screen and its page aggregates are those of its rows on this page.
   {
     const std::int64_t from = std::int64_t{visible.top} + (repeat ? headers : 0) - rect.top + skip;
     SetChildPageRows(*child, from, from + (visible.bottom - visible.top) - (repeat ? headers : 0));
