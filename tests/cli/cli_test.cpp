@@ -746,6 +746,50 @@ TEST(RecordpaneProgram, ANestedChildsFooterClosesEachPageItIsOn) {
     EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << "order" << order;
 }
 
+// A report object that keeps its height frames its child: the child's footer stands at the bottom of the object,
+// however many rows the child has, and the rows that do not fit are cut above it.
+TEST(RecordpaneProgram, AFixedHeightReportShowsItsChildsFooterAtItsBottom) {
+  const std::string name = "cli_nested_fixed_footer";
+  const std::string paths = NestedReport(3, name);
+  const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const auto edit = [](const std::string& path, const std::string& from, const std::string& to,
+                       const std::string& add) {
+    std::string text;
+    {
+      std::ifstream in(path);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_NE(text.find(from), std::string::npos) << path;
+    text.replace(text.find(from), from.size(), to);
+    std::ofstream(path) << text << add;
+  };
+  edit(lines, "footer(height=0)", "footer(height=18)",
+       "compute(name=f band=footer x=\"0\" y=\"1\" width=\"300\" height=\"16\" expression=\"'Closing'\")\n");
+  // 120 pixels: the child's header, its footer and 82 pixels of rows and summary between them.
+  edit(definition, "height=\"26\" height.autosize=yes", "height=\"120\"", "");
+  const std::string pdf = ::testing::TempDir() + name + ".pdf";
+  const ProgramRun run =
+      RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const ProgramRun boxes = RunCommand("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+  ASSERT_EQ(boxes.exitCode, 0) << boxes.err;
+  std::vector<double> customers, footers;
+  std::istringstream words(boxes.out);
+  for (std::string line; std::getline(words, line);) {
+    const std::size_t y = line.find("yMin=\""), open = line.find('>'), close = line.find("</word>");
+    if (y == std::string::npos || close == std::string::npos) continue;
+    const std::string word = line.substr(open + 1, close - open - 1);
+    if (word.rfind("cust", 0) == 0) customers.push_back(std::stod(line.substr(y + 6)));
+    if (word == "Closing") footers.push_back(std::stod(line.substr(y + 6)));
+  }
+  ASSERT_EQ(customers.size(), 3u);
+  ASSERT_EQ(footers.size(), 3u) << "one order, four and nine: every child closed by its footer";
+  // The name stands 2 pixels into the row, the object 22 pixels; the footer's text 1 pixel into its band, which
+  // ends with the object: 22 + 120 - 18 + 1 - 2 = 123 pixels, 92.25 points, below the name.
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(footers[c] - customers[c], 92.25, 1.0) << "cust" << c + 1;
+}
+
 // With KF_NoPageBreakForNestedReport set, a parent row that does not fit its page stays there and its child goes on
 // over the next page, unless the child's first row would not fit: then the row moves to the next page, so that no
 // customer is left at a page's bottom without its orders.

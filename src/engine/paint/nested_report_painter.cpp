@@ -423,6 +423,15 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     footer = childFooter;
     visible.bottom = static_cast<std::int32_t>(
         std::min<std::int64_t>(visible.bottom, std::int64_t{rect.top} - skip + extent - footer));
+  } else if (!report.flags.Has(ObjectFlag::HeightAutosize)) {
+    // A report object that keeps its height frames its child: the footer stands at the bottom of the rectangle,
+    // the rows are cut above it. (Its part on a page that the rectangle goes on past has no footer.)
+    if (childFooter > 0 && rect.bottom <= pageBottom) {
+      footer = childFooter;
+      footerBottom = rect.bottom;
+      visible.bottom = static_cast<std::int32_t>(std::min<std::int64_t>(
+          {visible.bottom, footerBottom - footer, std::int64_t{rect.top} - skip + extent - footer}));
+    }
   } else if (childFooter > 0 && pageEnd.has_value()) {
     footerBottom = static_cast<std::int32_t>(std::max<std::int64_t>(
         std::min<std::int64_t>(pageBottom, std::int64_t{*pageEnd} - NestedAncestorsFooters(parent)),
