@@ -220,6 +220,15 @@ std::int32_t NestedAncestorsFooters(const RPInstance& instance) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(footers, INT32_MAX));
 }
 
+// The parent's header or footer band that holds the report object, when it keeps its height: it frames the child.
+const RPBandRecord* FramingBand(const RPInstance& parent, const RPObjectRecord& report) {
+  const RPBandRecord* band = report.band;
+  if (band == nullptr || band->heightAutosize) return nullptr;
+  const bool header = std::any_of(parent.headers.begin(), parent.headers.end(),
+                                  [band](const auto& each) { return each.get() == band; });
+  return header || band == parent.footer.get() ? band : nullptr;
+}
+
 }  // namespace
 
 RPInstance& rpNestedRoot(RPInstance& child) {
@@ -429,6 +438,14 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     if (childFooter > 0 && rect.bottom <= pageBottom) {
       footer = childFooter;
       footerBottom = rect.bottom;
+      visible.bottom = static_cast<std::int32_t>(std::min<std::int64_t>(
+          {visible.bottom, footerBottom - footer, std::int64_t{rect.top} - skip + extent - footer}));
+    }
+  } else if (const RPBandRecord* frame = FramingBand(parent, report); frame != nullptr) {
+    // In a header or footer band of fixed height the child fills the band: its footer stands at the band's bottom.
+    if (childFooter > 0) {
+      footer = childFooter;
+      footerBottom = rpBandYToWindow(parent, frame, rpBandHeightPixels(parent, frame), false);
       visible.bottom = static_cast<std::int32_t>(std::min<std::int64_t>(
           {visible.bottom, footerBottom - footer, std::int64_t{rect.top} - skip + extent - footer}));
     }
