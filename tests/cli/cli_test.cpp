@@ -1055,46 +1055,47 @@ TEST(RecordpaneProgram, ANestedReportsBorderTakesItsRoomBelowTheChild) {
   EXPECT_NEAR(gap["1"] - gap["0"], 3.0, 1.0);
 }
 
-// A child sized to its rows in a header band of fixed height fills the band: its footer stands at the band's bottom,
-// right above the first row, whether the child has one row or more than the band holds.
-TEST(RecordpaneProgram, AChildInAFixedHeaderBandShowsItsFooterAtTheBandsBottom) {
-  std::vector<double> gaps;
-  for (const std::string customer : {"1", "3"}) {
-    const std::string name = "cli_nested_header_footer_" + customer;
-    const std::string paths = NestedReport(3, name);
-    const std::string lines = ::testing::TempDir() + name + "-lines.rps";
-    std::string child;
-    {
-      std::ifstream in(lines);
-      child.assign(std::istreambuf_iterator<char>(in), {});
+// A child sized to its rows in a band of fixed height fills the band: its footer stands at the band's bottom, level
+// with a mark there, whether the child has one row or more than the band holds.
+TEST(RecordpaneProgram, AChildInABandOfFixedHeightShowsItsFooterAtTheBandsBottom) {
+  for (const std::string band : {"header", "trailer.1", "summary"}) {
+    for (const std::string customer : {"1", "3"}) {
+      const std::string name = "cli_nested_framed_" + band.substr(0, band.find('.')) + "_" + customer;
+      const std::string paths = NestedReport(3, name);
+      const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+      std::string child;
+      {
+        std::ifstream in(lines);
+        child.assign(std::istreambuf_iterator<char>(in), {});
+      }
+      ASSERT_NE(child.find("footer(height=0)"), std::string::npos);
+      child.replace(child.find("footer(height=0)"), 16, "footer(height=18)");
+      std::ofstream(lines) << child
+                           << "compute(name=f band=footer x=\"0\" y=\"1\" width=\"300\" height=\"16\" "
+                              "expression=\"'Closing'\")\n";
+      const auto height = [&band](const std::string& which) { return band == which ? "150" : "30"; };
+      const std::string definition = ::testing::TempDir() + name + "-framed.rps";
+      std::ofstream(definition)
+          << "release 11.5;\nrecordpane(units=1)\nheader(height=" << height("header")
+          << ")\ndetail(height=20)\nsummary(height=" << height("summary") << ")\nfooter(height=0)\n"
+          << "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+             "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+          << "group(level=1 header.height=0 trailer.height=" << height("trailer.1") << " by=(\"id\"))\n"
+          << "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+             "report(name=framed band="
+          << band << " x=\"30\" y=\"4\" width=\"400\" height=\"30\" height.autosize=yes dataobject=\"" << name
+          << "-lines\" nest_arguments=((\"" << customer << "\")))\n"
+          << "text(name=mark band=" << band << " x=\"500\" y=\"133\" width=\"100\" height=\"16\" text=\"Mark\")\n";
+      const std::string pdf = ::testing::TempDir() + name + ".pdf";
+      const ProgramRun run =
+          RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--retrieve", "--print", pdf});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const double closing = WordTop(pdf, "Closing"), mark = WordTop(pdf, "Mark");
+      ASSERT_GT(mark, 0) << band << " " << customer;
+      EXPECT_NEAR(closing, mark, 0.5) << band << ", customer " << customer
+                                      << ": one order or nine, the footer stands at the band's bottom";
     }
-    ASSERT_NE(child.find("footer(height=0)"), std::string::npos);
-    child.replace(child.find("footer(height=0)"), 16, "footer(height=18)");
-    std::ofstream(lines) << child
-                         << "compute(name=f band=footer x=\"0\" y=\"1\" width=\"300\" height=\"16\" "
-                            "expression=\"'Closing'\")\n";
-    const std::string definition = ::testing::TempDir() + name + "-head.rps";
-    std::ofstream(definition)
-        << "release 11.5;\nrecordpane(units=1)\nheader(height=150)\ndetail(height=20)\nsummary(height=0)\n"
-           "footer(height=0)\n"
-           "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
-           "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
-           "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
-           "report(name=head band=header x=\"30\" y=\"4\" width=\"400\" height=\"30\" height.autosize=yes "
-           "dataobject=\""
-        << name << "-lines\" nest_arguments=((\"" << customer << "\")))\n";
-    const std::string pdf = ::testing::TempDir() + name + ".pdf";
-    const ProgramRun run =
-        RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--retrieve", "--print", pdf});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const double closing = WordTop(pdf, "Closing"), first = WordTop(pdf, "cust1");
-    ASSERT_GT(closing, 0) << "customer " << customer << ": the footer shows";
-    ASSERT_GT(first, closing) << customer;
-    gaps.push_back(first - closing);
   }
-  // The footer's text 1 pixel into its band, the name 1 pixel into the row below the band: about 18 pixels.
-  EXPECT_NEAR(gaps[0], 13.5, 1.5);
-  EXPECT_NEAR(gaps[1], gaps[0], 0.5) << "one order or nine, the footer stands at the band's bottom";
 }
 
 // Writes the definition DIR/NAME.rps of customers, each with the nested report NAME-orders of its orders (argument:

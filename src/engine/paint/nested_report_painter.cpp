@@ -220,13 +220,17 @@ std::int32_t NestedAncestorsFooters(const RPInstance& instance) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(footers, INT32_MAX));
 }
 
-// The parent's header or footer band that holds the report object, when it keeps its height: it frames the child.
+// The parent's band that holds the report object when it keeps its height and frames the child: a header band, the
+// footer, the summary or a group's header or trailer band (not the detail band, whose rows the child goes on over).
 const RPBandRecord* FramingBand(const RPInstance& parent, const RPObjectRecord& report) {
   const RPBandRecord* band = report.band;
   if (band == nullptr || band->heightAutosize) return nullptr;
   const bool header = std::any_of(parent.headers.begin(), parent.headers.end(),
                                   [band](const auto& each) { return each.get() == band; });
-  return header || band == parent.footer.get() ? band : nullptr;
+  const bool group = std::any_of(parent.groups.begin(), parent.groups.end(), [band](const auto& g) {
+    return g != nullptr && (g->header.get() == band || g->trailer.get() == band);
+  });
+  return header || group || band == parent.footer.get() || band == parent.summary.get() ? band : nullptr;
 }
 
 }  // namespace
@@ -442,10 +446,15 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
           {visible.bottom, footerBottom - footer, std::int64_t{rect.top} - skip + extent - footer}));
     }
   } else if (const RPBandRecord* frame = FramingBand(parent, report); frame != nullptr) {
-    // In a header or footer band of fixed height the child fills the band: its footer stands at the band's bottom.
+    // In a band of fixed height the child fills the band: its footer stands at the band's bottom (the band stands
+    // where the paint context places it for the row).
     if (childFooter > 0) {
       footer = childFooter;
-      footerBottom = rpBandYToWindow(parent, frame, rpBandHeightPixels(parent, frame), false);
+      footerBottom =
+          rpBandYToWindow(parent, context.currentBand,
+                          static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                              std::int64_t{context.bandY} + rpBandHeightPixels(parent, frame), INT32_MIN, INT32_MAX)),
+                          false);
       visible.bottom = static_cast<std::int32_t>(std::min<std::int64_t>(
           {visible.bottom, footerBottom - footer, std::int64_t{rect.top} - skip + extent - footer}));
     }
