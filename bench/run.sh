@@ -10,7 +10,7 @@ trap 'rm -f "$times"' EXIT
 # Each Google Benchmark program's CSV rows become "program/name real_time" lines
 # (CSV columns: name,iterations,real_time,cpu_time,time_unit,...).
 for program in text_cells_bench db_fetch_bench save_rows_bench report_file_bench layout_bench paint_bench \
-  print_bench compiled_form_bench; do
+  print_bench compiled_form_bench insert_rows_bench; do
   "$build/bin/$program" --benchmark_format=csv 2>/dev/null |
     awk -F, -v program="$program" 'NR > 1 { gsub(/"/, "", $1); print program "/" $1, $3 }' >>"$times"
 done
@@ -55,6 +55,9 @@ awk '
     for (e = 0; e <= 1; e++)
       row(sprintf("screenful paint, %s: 1,000,000 / 1,000", e ? "end" : "top"),
           ratio("paint_bench/Screenful/rows:1000000/end:" e, "paint_bench/Screenful/rows:1000/end:" e), "<= 1.50")
+
+    row("grouped shown control, rows inserted: 20,000 / 2,000",
+        ratio("insert_rows_bench/Inserts/rows:20000/iterations:3", "insert_rows_bench/Inserts/rows:2000/iterations:3"), "<= 13")
 
     print20 = "print_bench/EnginePrint/rows:20000/iterations:1"
     row("20,000 rows to PDF: engine / bare Cairo loop", ratio(print20, "print_bench/BareCairo/rows:20000/iterations:1"), "<= 2.00")

@@ -245,7 +245,7 @@ RP_API int32_t rpRetrieveRows(RPObject object, int redraw, const RPRetrieveArgum
     if (!values) {
       return -1;
     }
-    return RunAtRecoveryPoint(
+    return RunHostCall(
         *instance, [&] { return rpTableRetrieve(*instance, redraw != 0, count > 0 ? &*values : nullptr); },
         std::int32_t{-1});
   });
@@ -257,7 +257,7 @@ RP_API int rpDbCancel(RPObject object) {
     if (entry.Instance() == nullptr) {
       return kNoInstance;
     }
-    return RunAtRecoveryPoint(
+    return RunHostCall(
         *entry.Instance(), [&] { return rpDbCancel(*entry.Instance()); }, 0);
   });
 }

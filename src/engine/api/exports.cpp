@@ -152,7 +152,7 @@ RP_API RPChar* rpDescribe(RPHwnd window, const RPChar* request) {
     if (entry.Instance() == nullptr) {
       return nullptr;
     }
-    const auto answer = RunAtRecoveryPoint(
+    const auto answer = RunHostCall(
         *entry.Instance(), [&] { return DescribeRequest(*entry.Instance(), HostText(request)); },
         std::optional<std::u16string>());
     return answer ? HandOut(*answer) : nullptr;
@@ -166,7 +166,7 @@ RP_API RPChar* rpModify(RPHwnd window, const RPChar* request) {
     if (entry.Instance() == nullptr) {
       return HandOut(kNoObject);
     }
-    const std::u16string error = RunAtRecoveryPoint(
+    const std::u16string error = RunHostCall(
         *entry.Instance(), [&] { return ModifyRequest(*entry.Instance(), HostText(request)); },
         std::u16string(u"The modify was abandoned: the object was destroyed."));
     return error.empty() ? nullptr : HandOut(error);

@@ -54,6 +54,23 @@ auto RunAtRecoveryPoint(RPInstance& instance, Work&& work, decltype(work()) aban
   }
 }
 
+// Brings up to date what the control window left for its next caller (the rows after inserts by message,
+// RPRecordpaneCtrl::CatchUpInsertedRows), unless redraw is off. Nothing for an instance without a control object.
+void rpCatchUpControl(RPInstance& instance);
+
+// The door of an export: as RunAtRecoveryPoint, with the control caught up first, so that the host's call finds
+// the control as a message would.
+template <class Work>
+auto RunHostCall(RPInstance& instance, Work&& work, decltype(work()) abandoned) -> decltype(work()) {
+  return RunAtRecoveryPoint(
+      instance,
+      [&]() -> decltype(work()) {
+        rpCatchUpControl(instance);
+        return std::forward<Work>(work)();
+      },
+      abandoned);
+}
+
 // rpValidateInstance: the instance is live, and a windowed instance (or a window-less one that has a window) has
 // `window` alive. The window tested is the argument; callers pass the instance's own.
 bool InstanceAlive(const RPInstance* instance, platform::Hwnd window);

@@ -34,7 +34,7 @@ Result OnObject(::RPObject object, Work&& work) {
     InstanceEntry entry(ResolveInstance(reinterpret_cast<InstanceHandle>(object)));
     RPInstance* instance = entry.Instance();
     if (instance == nullptr) return kReportMissing;
-    return RunAtRecoveryPoint(
+    return RunHostCall(
         *instance, [&]() -> Result { return work(*instance); }, Result{-1});
   });
 }

@@ -31,7 +31,7 @@ Result OnControl(RPHwnd window, Work&& work) {
     if (instance == nullptr || instance->presentation == nullptr) {
       return kNoInstance;
     }
-    return RunAtRecoveryPoint(
+    return RunHostCall(
         *instance, [&]() -> Result { return work(*instance, *instance->presentation); }, Result{kAbandoned});
   });
 }

@@ -55,7 +55,7 @@ RP_API int rpPrintObject(RPObject object, int showCancelDialog) {
     RPInstance* instance = entry.Instance();
     if (instance == nullptr) return kNoInstance;
     if (instance->presentation == nullptr) return 0;
-    return RunAtRecoveryPoint(
+    return RunHostCall(
         *instance, [&] { return instance->presentation->Print(showCancelDialog != 0, nullptr); }, -1);
   });
 }

@@ -17,7 +17,7 @@ RP_API int32_t rpUpdateRows(RPObject object, int keepStatus) {
     RPInstance* instance = entry.Instance();
     if (instance == nullptr) return kDoorNoObject;
     if (instance->table == nullptr || instance->presentation == nullptr) return -1;
-    return RunAtRecoveryPoint(
+    return RunHostCall(
         *instance, [&] { return instance->presentation->Update(false, keepStatus == 0); }, std::int32_t{-1});
   } catch (...) {
     return -1;

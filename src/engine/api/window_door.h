@@ -38,7 +38,7 @@ Result WindowDoor(RPHwnd window, Result failure, Result abandoned, Work&& work) 
     if (instance == nullptr) {
       return failure;
     }
-    return RunAtRecoveryPoint(
+    return RunHostCall(
         *instance, [&]() -> Result { return work(*instance, *instance->presentation); }, abandoned);
   } catch (...) {
     return abandoned;

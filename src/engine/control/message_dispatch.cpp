@@ -142,7 +142,13 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
       return presentation.Filter();
     case RPM_INSERTROW: {
       const std::int32_t row = presentation.InsertRow(static_cast<std::int32_t>(lParam), 0, 0);
-      RowsReshaped();
+      // Inside another operation (a host event's insert) the rows are laid out at once: that operation goes on
+      // reading them.
+      if (instance_->recoveryDepth > 1) {
+        RowsReshaped();
+      } else {
+        rowsReshapePending_ = true;
+      }
       return row;
     }
     case RPM_GETROW:
@@ -190,6 +196,12 @@ void RPRecordpaneCtrl::RowsReshaped() {
     rpComputeVisibleRows(*instance_);
     RPScrollService(*instance_).UpdateScrollBars();
   }
+}
+
+void RPRecordpaneCtrl::CatchUpInsertedRows() {
+  if (!rowsReshapePending_) return;
+  rowsReshapePending_ = false;
+  RowsReshaped();
 }
 
 LResult RPRecordpaneCtrl::Default(unsigned message, WParam wParam, LParam lParam) {
@@ -397,6 +409,7 @@ LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
 
 LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam lParam) {
   using namespace platform;
+  if (message != RPM_INSERTROW && message != WM_DESTROY) CatchUpInsertedRows();
   if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE) {
     RelayToTooltip(message, wParam, lParam);
   }

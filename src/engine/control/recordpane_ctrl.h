@@ -77,6 +77,11 @@ class RPRecordpaneCtrl {
   // Whether an instance owns this control object.
   bool Linked() const { return instance_ != nullptr; }
 
+  // Rows that a host inserted by message are laid out (the rows on screen, the scroll model) once, before the next
+  // message of another kind or the next export (while redraw is on) reaches the control: a host that adds rows one
+  // by one pays for one layout, not one after every row. Does nothing when no insert waits.
+  void CatchUpInsertedRows();
+
   // The dispatcher of the control window (called inside the window procedure's recovery point).
   platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam);
   // The second-level dispatcher of ten custom messages; 0 for any other.
@@ -324,6 +329,7 @@ class RPRecordpaneCtrl {
   std::uintptr_t autoScrollTimer_ = 0;  // drag mode's timer while the button is held; 0 when none
   std::uint32_t clockRedrawTick_ = 0;   // when timer 1 last redrew the objects that show the clock
   bool hoverPending_ = false;
+  bool rowsReshapePending_ = false;  // rows were inserted by message since the rows were last laid out
   std::uintptr_t hoverTimerId_ = 0;
   std::int16_t wheelRemainder_ = 0;
   struct RowResizeDrag {

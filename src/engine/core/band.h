@@ -63,8 +63,9 @@ class RPBand : public RPVisualObject {
   void MakeClipRegions(RPRecordpane& presentation);
   void FreeClipRegions();
   // After a row was inserted: when the band has objects and the Primary buffer rows, invalidates (with erasing)
-  // the window from the last row's top down to the bottom of the visible area, so that the new row shows. Defined
-  // with the paint service.
+  // the window from the last row's top down to the bottom of the visible area, so that the new row shows; with
+  // groups the whole visible area of the band, since the last row's place is only known once every row is laid
+  // out again. Defined with the paint service.
   void InvalidateBelowLastRow(RPInstance& instance);
   // The background attribute object over the band record's background (null without a record).
   RPBandBackgroundObject* Background();

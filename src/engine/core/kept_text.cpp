@@ -8,6 +8,7 @@
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/expr/link_arguments.h"
 
 namespace rp {
 
@@ -113,6 +114,19 @@ std::size_t rpSyntaxRetryLiterals(RPCompileContext& context) {
     }
   }
   return resolved;
+}
+
+void rpSyntaxReadNameValueList(RPCompileContext& context, bool& error, std::u16string_view arguments,
+                               RPHtmlLink& link) {
+  if (context.exprContext != nullptr) {
+    RPAttrReader reader{*context.tokenizer, *context.exprContext, context.instance->state, &context.attrLists};
+    rpSyntaxParseNameValueList(reader, error, arguments, link);
+    return;
+  }
+  // Read before the table clause: the values wait as kept texts, which the finishing pass compiles.
+  rpSyntaxKeepNameValueList(error, arguments, link, [&](std::u16string value) {
+    return rpSyntaxRegisterReferences(context, rpSyntaxKeepText(context, std::move(value), attr_kind::kAny));
+  });
 }
 
 }  // namespace rp

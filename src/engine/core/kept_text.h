@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/compile_context.h"
 #include "engine/expr/expr_node.h"
+#include "engine/gobs/object_record.h"
 
 namespace rp {
 
@@ -37,6 +39,9 @@ AttrRef rpSyntaxKeepSortText(RPCompileContext& context, std::u16string text);
 // quoted string follows. The value is not yet shared: the caller sets what it adds (a unit kind) and then passes it
 // through rpSyntaxRegisterReferences.
 AttrRef rpSyntaxReadAttrExpr(RPCompileContext& context, std::int16_t kind);
+// Parses a link's argument text into `link`'s pairs: compiled now when the instance has an expression compile
+// context, else kept as texts that the finishing pass compiles. A malformed text sets `error`.
+void rpSyntaxReadNameValueList(RPCompileContext& context, bool& error, std::u16string_view arguments, RPHtmlLink& link);
 // The value to keep for an attribute: the given one, now registered, or an equal value already registered in this
 // compile (then marked shared).
 AttrRef rpSyntaxRegisterReferences(RPCompileContext& context, AttrRef holder);

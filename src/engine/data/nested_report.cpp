@@ -91,6 +91,14 @@ bool AutoAcquires(const RPInstance& instance) {
          instance.nestedLink->parent != nullptr;
 }
 
+// Whether an entry point given a sharing client works on its master's rows. A nested child shares them for one
+// parent row only: an auto-acquiring child stands for its master when it shares for parent row 0, the row the
+// entry point works on; one the host holds for a row, when it shares for that row.
+bool WorksOnSharedRows(const RPInstance& client) {
+  if (!rpSharesForNestedRow(*client.table)) return true;
+  return AutoAcquires(client) ? rpSharesForParentRow(client, 0) : rpShowsSharedRows(*client.table);
+}
+
 bool IsNestedLevel(const RPInstance& instance) {
   return instance.style.Has(InstanceStyle::NestedChild) && instance.nestedLink != nullptr &&
          instance.nestedLink->parent != nullptr;
@@ -490,7 +498,7 @@ int RPNestedReport::ClearChildData() {
 
 RPInstanceScope::RPInstanceScope(RPInstance* instance, bool useShareMaster) : instance_(instance) {
   if (instance_ == nullptr) return;
-  if (useShareMaster && instance_->table && instance_->table->shareMaster != nullptr) {
+  if (useShareMaster && instance_->table && instance_->table->shareMaster != nullptr && WorksOnSharedRows(*instance_)) {
     instance_ = instance_->table->shareMaster;
   }
   if (AutoAcquires(*instance_)) {

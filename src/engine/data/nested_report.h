@@ -140,8 +140,9 @@ class RPNestedReport {
   bool counted_ = false;  // the held child's acquire counted, so it is released
 };
 
-// The instance that a host entry point works on: with `useShareMaster`, the share master of a sharing table; a
-// nested child (while it auto-acquires) acquired for parent row 0, or null when it is held for another row.
+// The instance that a host entry point works on: with `useShareMaster`, the share master of a sharing table (of a
+// nested child only when it shares for the parent row worked on); a nested child (while it auto-acquires) acquired
+// for parent row 0, or null when it is held for another row.
 class RPInstanceScope {
  public:
   RPInstanceScope(RPInstance* instance, bool useShareMaster);

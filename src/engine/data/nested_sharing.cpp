@@ -87,6 +87,13 @@ bool rpSharesForNestedRow(const RPTableRecord& client) {
   return client.masterTable != nullptr && link != nullptr && link->sharingEntry != nullptr;
 }
 
+bool rpSharesForParentRow(const RPInstance& child, std::int32_t row) {
+  const RPNestedLink* link = child.nestedLink.get();
+  if (link == nullptr || link->parent == nullptr || link->sharingEntry == nullptr) return false;
+  return rpGetNestedRowEntry(*link->parent, link->nestedNumber - 1, row, static_cast<NestedBand>(link->band)) ==
+         link->sharingEntry;
+}
+
 void rpInstallNestedRows(RPInstance& child, const RPNestedRowEntry& entry) {
   RPTableRecord& table = *child.table;
   rpMakeBuffers(table);

@@ -9,6 +9,8 @@
 // ShareDataOff of either side, when the master's table goes, when the child's table goes, and when the entry goes
 // (the parent's rows are discarded or freed).
 
+#include <cstdint>
+
 namespace rp {
 
 struct RPInstance;
@@ -25,6 +27,8 @@ int rpShareRowsWithNestedChild(RPTableRecord& master, RPInstance& child);
 bool rpShowsSharedRows(const RPTableRecord& client);
 // Whether the table is a nested child's that shares a master's rows for a parent row.
 bool rpSharesForNestedRow(const RPTableRecord& client);
+// Whether the nested child shares a master's rows for parent row `row` (0-based), installed or not.
+bool rpSharesForParentRow(const RPInstance& child, std::int32_t row);
 
 // The child's buffers take the rows it shows for `entry` (it is being installed from it): the master's when it
 // shares for the entry, else the entry's own.

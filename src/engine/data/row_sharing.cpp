@@ -42,6 +42,14 @@ void ForEachMasterRow(RPTableRecord& master, Visit visit) {
   }
 }
 
+// The table's storage mode, with the copies its buffers keep.
+void SetStorageModeOf(RPTableRecord& table, StorageMode mode) {
+  table.storageMode = mode;
+  for (int number : {0, 1, 2}) {
+    if (RPDataBuffer* buffer = rpBufferByNumber(table, number)) buffer->storageMode = mode;
+  }
+}
+
 void CopyBuffer(RPTableRecord& client, RPTableRecord& master, int number) {
   RPDataBuffer* from = rpBufferByNumber(master, number);
   // A nested child installed for a parent row it does not share for shows that row's own rows.
@@ -104,7 +112,8 @@ void rpJoinShareMaster(RPTableRecord& master, RPTableRecord& client) {
 }
 
 void rpAddShareClient(RPTableRecord& master, RPTableRecord& client) {
-  client.storageMode = master.storageMode;
+  client.storageModeBeforeSharing = client.storageMode;
+  SetStorageModeOf(client, master.storageMode);
   client.masterTable = &master;
   client.shareMaster = master.instance;
   master.clientTables.push_back(&client);
@@ -155,6 +164,8 @@ void rpStopSharing(RPTableRecord& master, RPTableRecord& target) {
     target.viewNumber = 0;
     target.masterTable = nullptr;
     target.shareMaster = nullptr;
+    // The rows it keeps of its own from now on (a nested child's entries hold some) are stored as it stored them.
+    SetStorageModeOf(target, target.storageModeBeforeSharing);
     rpNestedSharingEnded(target);
   }
   master.nextViewNumber = static_cast<std::uint16_t>(master.clientTables.size() + 1);

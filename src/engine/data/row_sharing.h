@@ -25,7 +25,8 @@ void rpRemoveClientViews(RPTableRecord& master, int slot);
 // The client's buffers take the master's rows (and the filter).
 void rpCopySharedBuffers(RPTableRecord& client, RPTableRecord& master);
 
-// Stops sharing with `target`, or with every client when it is the master. The remaining clients keep slots 1 .. n.
+// Stops sharing with `target`, or with every client when it is the master: a client that leaves has its own storage
+// mode again. The remaining clients keep slots 1 .. n.
 void rpStopSharing(RPTableRecord& master, RPTableRecord& target);
 // Brings every client up to date with a new row in the buffer.
 void rpShareNewRow(RPTableRecord& master, std::int32_t row, BufferId buffer);

@@ -177,6 +177,7 @@ struct RPTableRecord {
   std::int32_t lastDbErrorCode = 0;
   std::u16string lastDbErrorText;
   StorageMode storageMode = StorageMode::Memory;
+  StorageMode storageModeBeforeSharing = StorageMode::Memory;  // a client's own mode, given back when it leaves
   std::unique_ptr<RPSwapFile> swapFile;
   std::vector<RPObjectRecord*> objectReferences;
   std::unique_ptr<RPQueryCriteria> queryCriteria;

@@ -473,15 +473,7 @@ int rpParseGobClause(RPCompileContext& context, const GobKindTable& table) {
         }
         rpHtmlLinkSlot(*record, true);
         RPHtmlLink& link = **parts.htmlLink;
-        if (context.exprContext != nullptr) {
-          RPAttrReader reader{*context.tokenizer, *context.exprContext, context.instance->state, &context.attrLists};
-          rpSyntaxParseNameValueList(reader, failed, *text, link);
-        } else {
-          // Read before the table clause: the values wait as kept texts, which the finishing pass compiles.
-          rpSyntaxKeepNameValueList(failed, *text, link, [&](std::u16string value) {
-            return rpSyntaxRegisterReferences(context, rpSyntaxKeepText(context, std::move(value), attr_kind::kAny));
-          });
-        }
+        rpSyntaxReadNameValueList(context, failed, *text, link);
         link.arguments = std::move(*text);
         link.hasArguments = true;
         linkGiven = true;

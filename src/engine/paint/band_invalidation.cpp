@@ -16,9 +16,18 @@ void RPBand::InvalidateBelowLastRow(RPInstance& instance) {
       !instance.table->primary || instance.table->primary->RowCount() == 0) {
     return;
   }
+  const std::int64_t bottom = static_cast<std::int64_t>(record_->bottom) + 1;
+  // With groups, where the last row stands is known only once every row is laid out again (runs, their sums, the
+  // screen's pages), which a run of inserts would pay for after each row. The band's visible area is painted again
+  // instead, from the rows as they stand when the window next paints: the same picture.
+  if (!instance.groups.empty()) {
+    const platform::Rect area{0, rpClampWindowCoordinate(record_->top), instance.view.clientWidth,
+                              rpClampWindowCoordinate(bottom)};
+    if (area.top < area.bottom) rpRenderer(instance)->Invalidate(instance.window, &area, true);
+    return;
+  }
   const std::int32_t last = instance.table->primary->RowCount() - 1;
   const std::int64_t top = rpSectionWindowTop(instance, instance.detail.get(), last);
-  const std::int64_t bottom = static_cast<std::int64_t>(record_->bottom) + 1;
   if (top >= bottom) {
     return;  // the last row lies below the visible area
   }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/clause_parsers.h"
+#include "engine/core/kept_text.h"
 #include "engine/expr/link_arguments.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/generator_records.h"
@@ -324,13 +325,10 @@ int rpParseHtmlGenClause(RPCompileContext& context) {
   if (selfLinkGiven) {
     auto list = std::make_unique<RPNameValueList>();
     list->link = std::move(selfLink);
-    if (selfLinkArgs && context.exprContext != nullptr) {
-      // TODO: a clause read before the table clause keeps its argument text without pairs until the finishing
-      // pass parses kept texts.
-      RPAttrReader reader{*context.tokenizer, *context.exprContext, context.instance->state, &context.attrLists};
+    if (selfLinkArgs) {
       RPHtmlLink parsed;
       bool failed = false;
-      rpSyntaxParseNameValueList(reader, failed, *selfLinkArgs, parsed);
+      rpSyntaxReadNameValueList(context, failed, *selfLinkArgs, parsed);
       if (failed) {
         return 1;
       }

@@ -5,14 +5,18 @@
 #include "engine/api/engine_fixture.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/recordpane_ctrl.h"
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/control/shown_control_fixture.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/host_events.h"
 #include "engine/data/table_record.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/rows_on_screen.h"
 #include "platform/window/clock.h"
 #include "platform/window/paint.h"
 #include "platform/window/window_system.h"
+#include "recordpane/control.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
 
@@ -176,6 +180,92 @@ class ClockTimer : public ShownControlFixture {
     platform::SetClock(nullptr);
   }
 };
+
+class InsertMessages : public ShownControlFixture {
+ protected:
+  static constexpr std::string_view kGrouped = R"def(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=a dbname="t.a" initial="1") column=(type=long name=b dbname="t.b" initial="3"))
+group(level=1 header.height=20 trailer.height=20 by=("a"))
+column(band=detail id=1 x="0" y="0" width="100" height="20" name=a)
+compute(name=total band=trailer.1 x="0" y="0" width="100" height="20" expression="sum(b for group 1)")
+)def";
+
+  std::string Describe(std::u16string_view request) {
+    const std::u16string text(request);
+    RPChar* answer = ::rpDescribe(H(control), reinterpret_cast<const RPChar*>(text.c_str()));
+    std::string out;
+    for (const RPChar* c = answer; c != nullptr && *c != 0; ++c) out.push_back(static_cast<char>(*c));
+    rpStgFree(answer);
+    return out;
+  }
+  // The rows on screen and the scroll range as a layout from scratch gives them.
+  struct Shown {
+    std::int32_t first, last, scrollMax;
+  };
+  Shown Afresh() {
+    rpComputeVisibleRows(*instance);
+    RPScrollService(*instance).UpdateScrollBars();
+    return {instance->table->firstRowOnScreen, instance->table->lastRowOnScreen, instance->view.vScrollMax};
+  }
+};
+
+// Rows inserted by message are laid out once, before the next message of another kind or the next export: what
+// that finds (the rows on screen, the scroll range, the area to paint, the groups' sums) stands as after every
+// insert.
+TEST_F(InsertMessages, TheNextMessageFindsTheRowsAsInserted) {
+  OpenShown(kGrouped, 300, 100, 0);
+  platform::ValidateRect(control, nullptr);
+  for (int i = 0; i < 12; ++i) ASSERT_EQ(platform::SendMessage(control, RPM_INSERTROW, 0, 0), i + 1);
+  platform::Rect stale;
+  EXPECT_TRUE(platform::GetUpdateRect(control, stale)) << "the new rows are painted";
+  EXPECT_EQ(platform::SendMessage(control, RPM_ROWCOUNT), 12);
+  const RPTableRecord& table = *instance->table;
+  const Shown seen{table.firstRowOnScreen, table.lastRowOnScreen, instance->view.vScrollMax};
+  EXPECT_EQ(seen.first, 0);
+  EXPECT_GE(seen.last, 1);
+  EXPECT_LT(seen.last, 11);
+  EXPECT_GT(seen.scrollMax, 0) << "twelve rows do not fit";
+  const Shown fresh = Afresh();
+  EXPECT_EQ(seen.first, fresh.first);
+  EXPECT_EQ(seen.last, fresh.last);
+  EXPECT_EQ(seen.scrollMax, fresh.scrollMax);
+  EXPECT_EQ(instance->presentation->DescribeRequest(u"evaluate('sum(b for group 1)', 12)"), u"36");
+}
+
+TEST_F(InsertMessages, AnExportAfterInsertsFindsTheRowsLaidOut) {
+  OpenShown(kGrouped, 300, 100, 0);
+  for (int i = 0; i < 12; ++i) ASSERT_EQ(platform::SendMessage(control, RPM_INSERTROW, 0, 0), i + 1);
+  const std::string last = Describe(u"recordpane.lastrowonpage");
+  const Shown fresh = Afresh();
+  ASSERT_GE(fresh.last, 1);
+  EXPECT_EQ(last, std::to_string(fresh.last + 1));
+  EXPECT_EQ(Describe(u"recordpane.firstrowonpage"), "1");
+}
+
+// While redraw is off a host's inserts and item exports are a burst: nothing is laid out or summed row by row;
+// switching redraw on brings the rows and the sums up to date at once.
+TEST_F(InsertMessages, WithRedrawOffABurstWaitsForRedraw) {
+  OpenShown(kGrouped, 300, 100, 0);
+  const RPAggregateCache& sums = rpInstanceAggregates(*instance);
+  platform::SendMessage(control, platform::WM_SETREDRAW, 0, 0);
+  const std::int64_t before = sums.Recomputes();
+  for (std::int32_t i = 0; i < 12; ++i) {
+    ASSERT_EQ(platform::SendMessage(control, RPM_INSERTROW, 0, 0), i + 1);
+    const std::int32_t group = i / 4;
+    ASSERT_EQ(rpSetItemLong(H(control), i + 1, 1, &group), 0);
+  }
+  EXPECT_EQ(sums.Recomputes(), before);
+  platform::SendMessage(control, platform::WM_SETREDRAW, 1, 0);
+  const RPTableRecord& table = *instance->table;
+  const Shown seen{table.firstRowOnScreen, table.lastRowOnScreen, instance->view.vScrollMax};
+  const Shown fresh = Afresh();
+  EXPECT_EQ(seen.last, fresh.last);
+  EXPECT_EQ(seen.scrollMax, fresh.scrollMax);
+  EXPECT_GT(fresh.scrollMax, 0);
+  EXPECT_EQ(instance->presentation->DescribeRequest(u"evaluate('sum(b for group 1)', 12)"), u"12");
+}
 
 TEST_F(ClockTimer, ObjectsThatShowTheClockAreRedrawnAtMostOncePerInterval) {
   auto clock = std::make_shared<platform::ManualClock>(5000);

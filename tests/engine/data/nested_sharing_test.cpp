@@ -16,6 +16,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/storage_mode.h"
 #include "engine/data/stored_rows.h"
 #include "support/compile_fixture.h"
 
@@ -149,6 +150,61 @@ TEST_F(NestedSharing, AChildThatCannotStandForTheCurrentRowIsRefused) {
   EXPECT_EQ(child_->presentation->ShareData(*master_), -5);  // a nested child shares nothing of its own
   EXPECT_FALSE(Shares());
   EXPECT_EQ(ChildIds(0), (IdList{11}));
+}
+
+// An entry point works on parent row 0 of a child that acquires for itself, and on the row the host holds it for
+// otherwise: only when the child shares for that row does it work on the master's rows.
+TEST_F(NestedSharing, EntryPointsWorkOnTheMasterOnlyForTheRowTheChildSharesFor) {
+  struct Case {
+    std::int32_t sharedRow;
+    std::int32_t hostHolds;  // -1: the child acquires for itself
+    bool onMaster;
+  };
+  for (const Case c : {Case{0, -1, true}, Case{1, -1, false}, Case{1, 1, true}, Case{1, 0, false}, Case{0, 1, false}}) {
+    SCOPED_TRACE(::testing::Message() << "shared for row " << c.sharedRow << ", held for " << c.hostHolds);
+    Trio setUp;
+    setUp.parent_->table->currentRow = c.sharedRow;
+    ASSERT_EQ(setUp.Share(), 0);
+    RPInstance* child = setUp.child_;
+    if (c.hostHolds >= 0) {
+      child->state2.Clear(State2::NestedChildInstance);  // as the host's own acquire does
+      ASSERT_EQ(setUp.Acquire(c.hostHolds), child);
+    }
+    {
+      RPInstanceScope scope(child, true);
+      EXPECT_EQ(scope.Get(), c.onMaster ? setUp.master_.get() : child);
+      const IdList own = (c.hostHolds >= 0 ? c.hostHolds : 0) == 0 ? IdList{11} : IdList{21, 22};
+      if (!c.onMaster && scope.Get() != nullptr) {
+        EXPECT_EQ(Ids(*scope.Get()), own);
+      }
+    }
+    if (c.hostHolds >= 0) {
+      rpReleaseNestedChild(*child);
+      child->state2.Set(State2::NestedChildInstance);
+    }
+    EXPECT_EQ(setUp.ChildIds(c.sharedRow), (IdList{1, 2}));
+  }
+}
+
+// A client takes the master's storage while it shares and its own again when it leaves, from either side: the
+// rows it keeps of its own, and the definition it writes, stay as they were.
+TEST_F(NestedSharing, AClientThatLeavesHasItsOwnStorageModeAgain) {
+  ASSERT_TRUE(rpSetStorageMode(*master_->table, StorageMode::Disk));
+  auto plain = Make("data(3)");
+  for (RPInstance* client : {child_, plain.get()}) {
+    for (RPInstance* side : {client, master_.get()}) {
+      SCOPED_TRACE(::testing::Message() << (client == child_ ? "nested child" : "plain client")
+                                        << (side == client ? ", off from the client" : ", off from the master"));
+      ASSERT_EQ(master_->presentation->ShareData(*client), 0);
+      EXPECT_EQ(client->table->storageMode, StorageMode::Disk);
+      EXPECT_EQ(side->presentation->ShareDataOff(), 0);
+      EXPECT_EQ(client->table->storageMode, StorageMode::Memory);
+      EXPECT_EQ(client->table->primary->storageMode, StorageMode::Memory);
+      EXPECT_EQ(master_->table->storageMode, StorageMode::Disk);
+    }
+  }
+  EXPECT_EQ(ChildIds(0), (IdList{11}));
+  EXPECT_EQ(Ids(*master_), (IdList{1, 2}));
 }
 
 // Whatever goes first, the others stay sound: the master keeps its rows, the entries theirs.

@@ -13,6 +13,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/settings/generator_records.h"
+#include "engine/settings/settings_object.h"
 #include "engine/settings/settings_objects.h"
 #include "engine/settings/template_lists.h"
 #include "runtime/syntax/tokenizer.h"
@@ -243,6 +244,23 @@ TEST_F(Settings, HostileTextsSurviveTheWrittenForm) {
   EXPECT_EQ(Describe("recordpane.htmlgen.objectname"), plain);
   EXPECT_EQ(Describe("recordpane.htmlgen.selflinkargs"), "a='\"x\"'");
   EXPECT_EQ(Describe("recordpane.export.xhtml.template[1].xhtml"), "~");
+}
+
+// A "htmlgen(" clause may stand before the table clause: its self-link arguments are parsed into pairs all the same,
+// their values waiting for the finishing pass, and a malformed text is refused as it is behind the table clause.
+TEST(SettingsClauses, ParseSelfLinkArgumentsReadBeforeTheTable) {
+  const std::string head(kHead.substr(0, kHead.find("table(")));
+  const std::string table(kHead.substr(kHead.find("table(")));
+  auto compiled = Compile(head + "htmlgen(selfLink=\"page.html\" selfLinkArgs=\"a='1'|b='string(2)'\")\n" + table);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  const RPHTMLGenSettings* gen = rpGeneratorSettingsOf(*compiled.instance).htmlGen.get();
+  ASSERT_TRUE(gen != nullptr && gen->selfLink != nullptr);
+  ASSERT_EQ(gen->selfLink->pairs.size(), 2u);
+  EXPECT_EQ(gen->selfLink->pairs[0].first, u"a");
+  EXPECT_EQ(gen->selfLink->pairs[1].first, u"b");
+  ASSERT_TRUE(gen->selfLink->pairs[1].second != nullptr);
+  EXPECT_FALSE(gen->selfLink->pairs[1].second->flags.Has(ExprNodeFlag::LiteralPlaceholder)) << "compiled at the end";
+  EXPECT_FALSE(Compile(head + "htmlgen(selfLinkArgs=\"a=\")\n" + table).instance);
 }
 
 TEST(SettingsClauses, RefuseWhatTheyDoNotHold) {
