@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -582,8 +583,9 @@ std::string NestedReport(int customers, const std::string& name) {
          "retrieve=\"select id, item, amount from orders where customer = :c order by id\" "
          "arguments=((\"c\", number)))\n"
          "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
-         "compute(name=p band=header x=\"200\" y=\"2\" width=\"150\" height=\"16\" "
-         "expression=\"'on page ' + string(page())\")\n"
+         "compute(name=p band=header x=\"100\" y=\"2\" width=\"300\" height=\"16\" "
+         "expression=\"'on page ' + string(page()) + ' rows ' + string(count(id for page)) + ' first ' + "
+         "string(id)\")\n"
          "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
          "compute(name=t band=summary x=\"0\" y=\"2\" width=\"300\" height=\"16\" "
          "expression=\"'Subtotal ' + string(sum(amount for all))\")\n";
@@ -619,11 +621,32 @@ TEST(RecordpaneProgram, PrintsNestedReportsWithEveryChildRowOnce) {
       const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
       EXPECT_NE(pages[p].find(footer), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
       // A child continued from the page before is headed by its header bands again, which count the parent's
-      // pages.
+      // pages and the child's rows on the page.
       if (pages[p].find("order") != std::string::npos) {
         EXPECT_NE(pages[p].find("Item"), std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
         EXPECT_NE(pages[p].find("on page " + std::to_string(p + 1)), std::string::npos)
             << customers << " page " << p + 1;
+        std::size_t counted = 0, shown = 0;
+        for (std::size_t at = pages[p].find(" rows "); at != std::string::npos; at = pages[p].find(" rows ", at + 1))
+          counted += std::stoul(pages[p].substr(at + 6));
+        for (std::size_t at = pages[p].find("order"); at != std::string::npos; at = pages[p].find("order", at + 1))
+          shown += at + 5 < pages[p].size() && std::isdigit(static_cast<unsigned char>(pages[p][at + 5])) ? 1 : 0;
+        EXPECT_EQ(counted, shown) << customers << " page " << p + 1 << "\n" << pages[p];
+        // The header evaluates for the first row of the child on the page: the order right below it.
+        for (std::size_t at = pages[p].find(" first "); at != std::string::npos;
+             at = pages[p].find(" first ", at + 1)) {
+          const std::string first = "order" + std::to_string(std::stoul(pages[p].substr(at + 7)));
+          std::size_t next = pages[p].find("order", at);
+          while (next != std::string::npos &&
+                 (next + 5 >= pages[p].size() || !std::isdigit(static_cast<unsigned char>(pages[p][next + 5]))))
+            next = pages[p].find("order", next + 1);
+          ASSERT_NE(next, std::string::npos) << customers << " page " << p + 1 << "\n" << pages[p];
+          const std::size_t end = next + first.size();
+          EXPECT_TRUE(pages[p].compare(next, first.size(), first) == 0 &&
+                      (end >= pages[p].size() || !std::isdigit(static_cast<unsigned char>(pages[p][end]))))
+              << customers << " page " << p + 1 << ": " << first << "\n"
+              << pages[p];
+        }
       }
     }
     int order = 0;
@@ -688,6 +711,131 @@ TEST(RecordpaneProgram, ANestedChildLongerThanAPageBreaksBetweenItsRows) {
     }
   }
   EXPECT_EQ(rows, 204) << "every order once";
+}
+
+// A child's footer closes each part of it on a page: at the bottom of the page the child goes on from, and below
+// its last rows on its last page, as its header bands head each part.
+TEST(RecordpaneProgram, ANestedChildsFooterClosesEachPageItIsOn) {
+  const std::string name = "cli_nested_footer";
+  const std::string paths = NestedReport(8, name);
+  const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+  std::string child;
+  {
+    std::ifstream in(lines);
+    child.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_NE(child.find("footer(height=0)"), std::string::npos);
+  child.replace(child.find("footer(height=0)"), 16, "footer(height=20)");
+  child +=
+      "compute(name=f band=footer x=\"0\" y=\"2\" width=\"300\" height=\"16\" "
+      "expression=\"'Lines end ' + string(page())\")\n";
+  std::ofstream(lines) << child;
+  const std::vector<std::string> pages =
+      PrintPages(paths.substr(0, paths.find('\n')), paths.substr(paths.find('\n') + 1), name);
+  ASSERT_GE(pages.size(), 4u);
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    EXPECT_EQ(Occurrences(pages[p], "Lines end " + std::to_string(p + 1)), Occurrences(pages[p], "Item"))
+        << "page " << p + 1 << "\n"
+        << pages[p];
+    EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size())),
+              std::string::npos);
+  }
+  for (int order = 1; order <= 204; ++order)
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << "order" << order;
+}
+
+// A report object that keeps its height frames its child: the child's footer stands at the bottom of the object,
+// however many rows the child has, and the rows that do not fit are cut above it.
+TEST(RecordpaneProgram, AFixedHeightReportShowsItsChildsFooterAtItsBottom) {
+  const std::string name = "cli_nested_fixed_footer";
+  const std::string paths = NestedReport(3, name);
+  const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const auto edit = [](const std::string& path, const std::string& from, const std::string& to,
+                       const std::string& add) {
+    std::string text;
+    {
+      std::ifstream in(path);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_NE(text.find(from), std::string::npos) << path;
+    text.replace(text.find(from), from.size(), to);
+    std::ofstream(path) << text << add;
+  };
+  edit(lines, "footer(height=0)", "footer(height=18)",
+       "compute(name=f band=footer x=\"0\" y=\"1\" width=\"300\" height=\"16\" expression=\"'Closing'\")\n");
+  // 120 pixels: the child's header, its footer and 82 pixels of rows and summary between them.
+  edit(definition, "height=\"26\" height.autosize=yes", "height=\"120\"", "");
+  const std::string pdf = ::testing::TempDir() + name + ".pdf";
+  const ProgramRun run =
+      RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--retrieve", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const ProgramRun boxes = RunCommand("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+  ASSERT_EQ(boxes.exitCode, 0) << boxes.err;
+  std::vector<double> customers, footers;
+  std::istringstream words(boxes.out);
+  for (std::string line; std::getline(words, line);) {
+    const std::size_t y = line.find("yMin=\""), open = line.find('>'), close = line.find("</word>");
+    if (y == std::string::npos || close == std::string::npos) continue;
+    const std::string word = line.substr(open + 1, close - open - 1);
+    if (word.rfind("cust", 0) == 0) customers.push_back(std::stod(line.substr(y + 6)));
+    if (word == "Closing") footers.push_back(std::stod(line.substr(y + 6)));
+  }
+  ASSERT_EQ(customers.size(), 3u);
+  ASSERT_EQ(footers.size(), 3u) << "one order, four and nine: every child closed by its footer";
+  // The name stands 2 pixels into the row, the object 22 pixels; the footer's text 1 pixel into its band, which
+  // ends with the object: 22 + 120 - 18 + 1 - 2 = 123 pixels, 92.25 points, below the name.
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(footers[c] - customers[c], 92.25, 1.0) << "cust" << c + 1;
+}
+
+// With KF_NoPageBreakForNestedReport set, a parent row that does not fit its page stays there and its child goes on
+// over the next page, unless the child's first row would not fit: then the row moves to the next page, so that no
+// customer is left at a page's bottom without its orders.
+TEST(RecordpaneProgram, WithoutPageBreaksForNestedReportsAParentRowMovesOnlyWhenItsChildsFirstRowDoesNotFit) {
+  const std::string name = "cli_nested_nobreak";
+  const std::string paths = NestedReport(8, name);
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  std::string text;
+  {
+    std::ifstream in(definition);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // The report lower in a taller row: some rows reach the page end with room for the child's header only.
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"detail(height=50", "detail(height=168"},
+                                 {"x=\"30\" y=\"22\"", "x=\"30\" y=\"140\""}}) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  std::ofstream(definition) << text;
+  ::setenv("KF_NoPageBreakForNestedReport", "1", 1);
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ::unsetenv("KF_NoPageBreakForNestedReport");
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  int firstOrder = 1;
+  bool cut = false;
+  for (int c = 1; c <= 8; ++c) {
+    const std::string customer = "cust" + std::to_string(c);
+    const std::string first = "order" + std::to_string(firstOrder),
+                      last = "order" + std::to_string(firstOrder + c * c - 1);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      if (Occurrences(pages[p], customer) == 0) continue;
+      EXPECT_EQ(Occurrences(pages[p], first), 1u) << customer << " without its first order on page " << p + 1 << "\n"
+                                                  << pages[p];
+      cut = cut || Occurrences(pages[p], last) == 0;
+    }
+    firstOrder += c * c;
+  }
+  EXPECT_TRUE(cut) << "some parent row stays on its page and its child goes on over the next";
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    const std::string footer = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
+    EXPECT_NE(pages[p].find(footer), std::string::npos) << "page " << p + 1;
+  }
+  for (int order = 1; order < firstOrder; ++order)
+    EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << "order" << order;
 }
 
 // A child in an auto-sizing summary, group trailer or group header band starts where its band does and goes on
@@ -907,6 +1055,49 @@ TEST(RecordpaneProgram, ANestedReportsBorderTakesItsRoomBelowTheChild) {
   EXPECT_NEAR(gap["1"] - gap["0"], 3.0, 1.0);
 }
 
+// A child sized to its rows in a band of fixed height fills the band: its footer stands at the band's bottom, level
+// with a mark there, whether the child has one row or more than the band holds.
+TEST(RecordpaneProgram, AChildInABandOfFixedHeightShowsItsFooterAtTheBandsBottom) {
+  for (const std::string band : {"header", "trailer.1", "summary"}) {
+    for (const std::string customer : {"1", "3"}) {
+      const std::string name = "cli_nested_framed_" + band.substr(0, band.find('.')) + "_" + customer;
+      const std::string paths = NestedReport(3, name);
+      const std::string lines = ::testing::TempDir() + name + "-lines.rps";
+      std::string child;
+      {
+        std::ifstream in(lines);
+        child.assign(std::istreambuf_iterator<char>(in), {});
+      }
+      ASSERT_NE(child.find("footer(height=0)"), std::string::npos);
+      child.replace(child.find("footer(height=0)"), 16, "footer(height=18)");
+      std::ofstream(lines) << child
+                           << "compute(name=f band=footer x=\"0\" y=\"1\" width=\"300\" height=\"16\" "
+                              "expression=\"'Closing'\")\n";
+      const auto height = [&band](const std::string& which) { return band == which ? "150" : "30"; };
+      const std::string definition = ::testing::TempDir() + name + "-framed.rps";
+      std::ofstream(definition)
+          << "release 11.5;\nrecordpane(units=1)\nheader(height=" << height("header")
+          << ")\ndetail(height=20)\nsummary(height=" << height("summary") << ")\nfooter(height=0)\n"
+          << "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+             "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+          << "group(level=1 header.height=0 trailer.height=" << height("trailer.1") << " by=(\"id\"))\n"
+          << "column(name=name band=detail id=2 x=\"10\" y=\"1\" width=\"200\" height=\"18\")\n"
+             "report(name=framed band="
+          << band << " x=\"30\" y=\"4\" width=\"400\" height=\"30\" height.autosize=yes dataobject=\"" << name
+          << "-lines\" nest_arguments=((\"" << customer << "\")))\n"
+          << "text(name=mark band=" << band << " x=\"500\" y=\"133\" width=\"100\" height=\"16\" text=\"Mark\")\n";
+      const std::string pdf = ::testing::TempDir() + name + ".pdf";
+      const ProgramRun run =
+          RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--retrieve", "--print", pdf});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const double closing = WordTop(pdf, "Closing"), mark = WordTop(pdf, "Mark");
+      ASSERT_GT(mark, 0) << band << " " << customer;
+      EXPECT_NEAR(closing, mark, 0.5) << band << ", customer " << customer
+                                      << ": one order or nine, the footer stands at the band's bottom";
+    }
+  }
+}
+
 // Writes the definition DIR/NAME.rps of customers, each with the nested report NAME-orders of its orders (argument:
 // the customer's id), and answers its path.
 std::string CustomersWithOrders(const std::string& dir, const std::string& name) {
@@ -955,14 +1146,16 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
   }
   std::ofstream(dir + name + "-parts.rps")
       << "release 11.5;\nrecordpane(units=1)\nheader(height=18)\ndetail(height=16)\nsummary(height=0)\n"
-         "footer(height=0)\n"
+         "footer(height=18)\n"
          "table(column=(type=long name=id dbname=\"part.id\") column=(type=char(20) name=label dbname=\"part.label\") "
          "retrieve=\"select id, label from part where orderid = :o order by id\" arguments=((\"o\", number)))\n"
          "text(name=h band=header x=\"0\" y=\"1\" width=\"100\" height=\"16\" text=\"Part\")\n"
-         "column(name=label band=detail id=2 x=\"0\" y=\"0\" width=\"200\" height=\"16\")\n";
+         "column(name=label band=detail id=2 x=\"0\" y=\"0\" width=\"200\" height=\"16\")\n"
+         "compute(name=f band=footer x=\"0\" y=\"1\" width=\"200\" height=\"16\" "
+         "expression=\"'Parts end ' + string(page())\")\n";
   std::ofstream(dir + name + "-orders.rps")
       << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=40 height.autosize=yes)\n"
-         "summary(height=0)\nfooter(height=0)\n"
+         "summary(height=0)\nfooter(height=18)\n"
          "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(20) name=item "
          "dbname=\"orders.item\") retrieve=\"select id, item from orders where customer = :c order by id\" "
          "arguments=((\"c\", number)))\n"
@@ -970,7 +1163,10 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
          "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
          "report(name=parts band=detail x=\"30\" y=\"20\" width=\"300\" height=\"18\" height.autosize=yes "
          "dataobject=\""
-      << name << "-parts\" nest_arguments=((\"id\")))\n";
+      << name
+      << "-parts\" nest_arguments=((\"id\")))\n"
+         "compute(name=f band=footer x=\"0\" y=\"1\" width=\"200\" height=\"16\" "
+         "expression=\"'Items end ' + string(page())\")\n";
   const std::string definition = CustomersWithOrders(dir, name);
   const std::vector<std::string> pages = PrintPages(definition, script, name);
   ASSERT_GE(pages.size(), 3u);
@@ -983,9 +1179,63 @@ TEST(RecordpaneProgram, AContinuedGrandchildRepeatsItsHeaderBelowItsParents) {
     EXPECT_LT(pages[p].find("Part"), firstPart) << "page " << p + 1 << "\n" << pages[p];
     EXPECT_LT(pages[p].find("Item"), pages[p].find("Part")) << "page " << p + 1 << "\n" << pages[p];
     continued = continued || pages[p].find("order") > firstPart;
+    // Each part of a child or a grandchild on the page is closed by its footer, the grandchild's above the child's.
+    const std::string number = std::to_string(p + 1);
+    EXPECT_EQ(Occurrences(pages[p], "Parts end " + number), Occurrences(pages[p], "Part\n")) << "page " << number;
+    EXPECT_EQ(Occurrences(pages[p], "Items end " + number), Occurrences(pages[p], "Item\n")) << "page " << number;
+    EXPECT_LT(pages[p].rfind("Parts end"), pages[p].rfind("Items end")) << "page " << number;
   }
   EXPECT_TRUE(continued) << "some page starts with the parts of an order from the page before";
   for (int part = 1; part <= parts; ++part) EXPECT_EQ(Occurrences(all, "part" + std::to_string(part)), 1u) << part;
+}
+
+// A grouped child continued on the next page repeats the header of the group its first row there stands in, in
+// the room its layout left above that row.
+TEST(RecordpaneProgram, AContinuedChildRepeatsItsGroupHeaderOnTheNextPage) {
+  const std::string dir = ::testing::TempDir();
+  const std::string name = "cli_nested_group_repeat";
+  const std::string script = dir + name + ".sql";
+  {
+    std::ofstream sql(script);
+    sql << "create table customer (id integer primary key, name varchar(20));\n"
+           "create table orders (id integer primary key, customer integer, grp integer, item varchar(20));\n";
+    for (int c = 1, order = 0; c <= 2; ++c) {
+      sql << "insert into customer values (" << c << ", 'cust" << c << "');\n";
+      for (int i = 0; i < 70; ++i, ++order)
+        sql << "insert into orders values (" << order + 1 << ", " << c << ", " << i / 25 << ", 'order" << order + 1
+            << "');\n";
+    }
+  }
+  std::ofstream(dir + name + "-orders.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=18)\nsummary(height=0)\n"
+         "footer(height=0)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=long name=grp dbname=\"orders.grp\") "
+         "column=(type=char(20) name=item dbname=\"orders.item\") "
+         "retrieve=\"select id, grp, item from orders where customer = :c order by grp, id\" "
+         "arguments=((\"c\", number)))\n"
+         "group(level=1 header.height=18 trailer.height=18 by=(\"grp\"))\n"
+         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Item\")\n"
+         "compute(name=g band=header.1 x=\"0\" y=\"1\" width=\"200\" height=\"16\" expression=\"'Group ' + "
+         "string(grp)\")\n"
+         "column(name=item band=detail id=3 x=\"20\" y=\"1\" width=\"200\" height=\"16\")\n";
+  const std::string definition = CustomersWithOrders(dir, name);
+  const std::vector<std::string> pages = PrintPages(definition, script, name);
+  ASSERT_GE(pages.size(), 4u) << "each customer's 70 orders take two pages";
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    const std::size_t first = pages[p].find("order");
+    if (first == std::string::npos) continue;
+    const int order = std::stoi(pages[p].substr(first + 5));
+    const std::string group = "Group " + std::to_string((order - 1) % 70 / 25);
+    const std::size_t header = pages[p].rfind(group, first);
+    EXPECT_NE(header, std::string::npos) << "page " << p + 1 << "\n" << pages[p];
+    if (header != std::string::npos) {
+      EXPECT_EQ(pages[p].find("order", header), first) << "page " << p + 1 << "\n" << pages[p];
+      EXPECT_LT(pages[p].find("Item"), header) << "page " << p + 1 << "\n" << pages[p];
+    }
+  }
+  for (int order = 1; order <= 140; ++order) EXPECT_EQ(Occurrences(all, "order" + std::to_string(order)), 1u) << order;
 }
 
 // A grandchild in the auto-sizing summary of a child goes on over the pages from where that summary starts: each

@@ -217,6 +217,7 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
       part.refusal = static_cast<std::uint16_t>(NestedEntryFlag::Refused);
       pending = runtime::string_id::kCrosstabNestedReportHasArguments;
     }
+    RootLink(root).index.insert_or_assign(&record, RPNestedIndexRecord{record.band, rpNestedDepth(child, 0), 0});
     part.child = &child;
     part.creatingRow = row;
     parent.state2.Set(State2::HasNestedReports);

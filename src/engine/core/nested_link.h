@@ -3,6 +3,7 @@
 // how often it is held, and where the child stands for that row.
 
 #include <cstdint>
+#include <map>
 
 #include "engine/core/flag_word.h"
 #include "platform/draw/geometry.h"
@@ -23,6 +24,13 @@ enum class NestedLinkFlag : std::uint16_t {
   PrinterMetrics = 0x8000,
 };
 
+// Where the child of a report object made under a root stands, as the root's index keeps it.
+struct RPNestedIndexRecord {
+  const void* band = nullptr;  // the report object's band in its parent: compared, never read
+  int depth = 0;               // the child's nesting level below the root, from 1
+  std::int32_t y = 0;          // the report object's top for the parent row last placed, parent pixels
+};
+
 struct RPNestedLink {
   std::int32_t windowX = 0;     // the child's window x origin
   std::int32_t parentRowY = 0;  // window y of the parent's detail row that holds the child
@@ -41,6 +49,8 @@ struct RPNestedLink {
   // The parent row's entry for which the child shows a share master's rows (engine/data/nested_sharing.h); null
   // when it shares none.
   RPNestedRowEntry* sharingEntry = nullptr;
+  // The root's only: the report objects whose children were made under it, by record.
+  std::map<const RPObjectRecord*, RPNestedIndexRecord> index;
 };
 
 }  // namespace rp

@@ -11,6 +11,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/database_error_box.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
 #include "engine/data/row_removal.h"
@@ -534,6 +535,12 @@ void RPRetrieveDbiSql::EndOfRetrieve(int code) {
     // A cancelled nested retrieve cancels the relation: no more children of the root are retrieved, and a child
     // that borrowed its parent's transaction lets go of it.
     Instance().nestedLink->flags.Set(NestedLinkFlag::RootCancelled);
+    RPInstance* root = parent;
+    for (int depth = 0; depth < kMaxNestedDepth && rpNestedParent(*root) != nullptr; ++depth) {
+      root = rpNestedParent(*root);
+    }
+    if (root->nestedLink == nullptr) root->nestedLink = std::make_unique<RPNestedLink>();
+    root->nestedLink->flags.Set(NestedLinkFlag::RootCancelled);
     if (parent->table != nullptr && table.hostTransaction == parent->table->hostTransaction) {
       table.hostTransaction = nullptr;
     }

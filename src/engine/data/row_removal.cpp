@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
@@ -152,9 +153,13 @@ void rpResetRows(RPTableRecord& table) {
       if (RPDataBuffer* buffer = rpBufferByNumber(client, number)) buffer->Forget();
     }
   }
-  // The nested-report children of the Primary rows go first: they name their parent rows.
+  // The nested-report children of the Primary rows go first: they name their parent rows. The rows that come
+  // next retrieve their children again, even after a cancelled retrieval.
   if (owner.instance != nullptr && owner.instance->state2.Has(State2::HasNestedReports)) {
     rpDiscardRowObjects(*owner.instance);
+    if (RPNestedLink* link = owner.instance->nestedLink.get(); link != nullptr && link->parent == nullptr) {
+      link->flags.Clear(NestedLinkFlag::RootCancelled);
+    }
   }
   for (int number : {1, 2, 0}) {
     if (RPDataBuffer* buffer = rpBufferByNumber(owner, number)) {

@@ -68,21 +68,30 @@ int RPLayout::VisitDetailBand(RPBand& /*band*/) {
 
 std::int32_t RPLayout::MeasureBand(RPBandRecord& band, std::int32_t row, std::int32_t available, bool* doesNotFit) {
   row_ = row;
+  // A nested child laid out for the row tells its parent's state when its first row does not fit where it stands:
+  // the mark is this measurement's, and is not left for the next one.
+  RPNestedPrintState* state = rpFindNestedPrintState(instance_);
+  if (state != nullptr) state->flags.Clear(NestedPrintFlag::DoesNotFit);
   const std::int32_t height =
       &band == instance_.detail.get() ? rpDetailRowHeight(instance_, row) : rpMeasureBand(instance_, band, row);
+  const bool childDoesNotFit = state != nullptr && state->flags.Has(NestedPrintFlag::DoesNotFit);
+  if (state != nullptr) state->flags.Clear(NestedPrintFlag::DoesNotFit);
   if (doesNotFit != nullptr) {
-    // Whether an object ends below the available height: empty band space below the objects may overflow.
+    // Whether an object ends below the available height: empty band space below the objects may overflow. A
+    // nested report goes on over the pages its child needs: it does not fit only when its child says so.
     std::int64_t lowest = 0;
     if (height > available) {
       const RPSlidingObject slides;
       for (const auto& each : band.objects) {
         RPObjectRecord& object = *each;
-        if (object.kind == ObjectKind::Crosstab || !rpObjectVisible(instance_, object, row)) continue;
+        if (object.kind == ObjectKind::Crosstab || object.kind == ObjectKind::Report ||
+            !rpObjectVisible(instance_, object, row))
+          continue;
         const RPObjectBox box = rpObjectBox(instance_, object, row);
         lowest = std::max(lowest, std::max(box.y, box.Bottom()) + rpBorderAllowance(instance_, object));
       }
     }
-    *doesNotFit = available < 0 || (height > available && lowest > available);
+    *doesNotFit = available < 0 || (height > available && lowest > available) || childDoesNotFit;
   }
   return height;
 }

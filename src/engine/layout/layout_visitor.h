@@ -46,7 +46,8 @@ class RPLayout : public IRPVisitor {
   int VisitText(RPGob& gob) override;
 
   // The height in pixels of a band for a row; `doesNotFit`, when given, tells whether an object ends below
-  // `available` (a negative available height never fits).
+  // `available` (a negative available height never fits), or a nested child laid out for the row found that its
+  // first row does not fit where the child stands.
   std::int32_t MeasureBand(RPBandRecord& band, std::int32_t row, std::int32_t available, bool* doesNotFit);
   // The same in the definition's units, without an available height.
   std::int32_t BandHeightForRow(RPBandRecord& band, std::int32_t row);

@@ -49,6 +49,7 @@ class EvaluationRowScope {
 struct SlidePass {
   int depth = 0;
   std::map<std::pair<const RPObjectRecord*, std::int32_t>, std::int64_t> x, y;
+  std::map<std::pair<const RPObjectRecord*, std::int32_t>, std::int32_t> height;
   std::vector<const RPObjectRecord*> onTheWay;
 };
 SlidePass& Pass() {
@@ -70,6 +71,7 @@ class PassScope {
     if (--Pass().depth == 0) {
       Pass().x.clear();
       Pass().y.clear();
+      Pass().height.clear();
     }
   }
   PassScope(const PassScope&) = delete;
@@ -136,6 +138,20 @@ RPSlidingObject::RPSlidingObject() {
 
 RPSlidingObject::~RPSlidingObject() {
   PassScope::Leave();
+}
+
+std::optional<std::int32_t> rpPassHeight(const RPObjectRecord& object, std::int32_t row) {
+  if (Pass().depth == 0) return std::nullopt;
+  const auto found = Pass().height.find({&object, row});
+  return found != Pass().height.end() ? std::optional<std::int32_t>(found->second) : std::nullopt;
+}
+
+void rpKeepPassHeight(const RPObjectRecord& object, std::int32_t row, std::int32_t height) {
+  if (Pass().depth > 0) Pass().height[{&object, row}] = height;
+}
+
+void rpForgetPassHeight(const RPObjectRecord& object, std::int32_t row) {
+  Pass().height.erase({&object, row});
 }
 
 AttrRef* rpGeometrySlot(RPObjectRecord& object, GobGeometry role) {

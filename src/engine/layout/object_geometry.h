@@ -7,6 +7,7 @@
 // through rpObjXToWindow and the band's window top and are clamped to -32767 .. 32767.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/gobs/gob.h"
 #include "platform/draw/geometry.h"
@@ -48,6 +49,12 @@ class RPSlidingObject {
   RPSlidingObject(const RPSlidingObject&) = delete;
   RPSlidingObject& operator=(const RPSlidingObject&) = delete;
 };
+
+// The height of an auto-sizing object that a measure kept for the row in the open slide pass (a walk measures it
+// once); none outside a pass or when none was kept. Keeping does nothing outside a pass.
+std::optional<std::int32_t> rpPassHeight(const RPObjectRecord& object, std::int32_t row);
+void rpKeepPassHeight(const RPObjectRecord& object, std::int32_t row, std::int32_t height);
+void rpForgetPassHeight(const RPObjectRecord& object, std::int32_t row);
 
 // The laid-out box: slid left and up (rpSlideX, rpSlideY) and, with height.autosize, as high as the measured
 // content for the row. What every painter, the hit test and the band measurement use.

@@ -477,22 +477,31 @@ void RPPaginator::NestedChildSetup() {
   if (instance.presentation != nullptr) instance.presentation->InvalidateAllAttributes();
   RPObjectRecord* report = hosting_;
   const RPInstance& parent = *state_->parent;
-  // 2. A child in the parent's detail band may take a whole page, but no more than its declared detail height when
-  // its detail band keeps its height.
-  if (report != nullptr && report->band == parent.detail.get() && pageHeight_ > 0) {
-    detailHeight_ = std::min(detailHeight_, std::max(parentState_->parentPageHeight, 0));
+  // 2. A child in the parent's detail band has rows no taller than the room its parent gives them.
+  if (report != nullptr && report->band == parent.detail.get()) {
+    const std::int32_t available = NestedAvailableHeight(preview_);
+    if (available > 0) detailHeight_ = std::min(detailHeight_, available);
   }
-  // 3. A report object that keeps its height limits the child's rows.
+  // 3. A report object that keeps its height limits the child's rows, and so does a child's detail band that
+  // keeps its own.
   if (report != nullptr && !report->flags.Has(ObjectFlag::HeightAutosize)) {
     RPInstance& mutableParent = *state_->parent;
     const std::int32_t height =
         rpGeometryValue(mutableParent, const_cast<RPObjectRecord&>(*report), GobGeometry::Height);
     if (height > 0) detailHeight_ = std::min(detailHeight_, height);
+    if (instance.detail != nullptr && !instance.detail->heightAutosize)
+      detailHeight_ = std::min(detailHeight_, Pixels(instance.detail->height));
   }
   // 4. The header area heads each page of the child; the footer keeps its room at each page's bottom.
   topOffset_ = rpSumHeaderHeights(instance);
   state_->topOffset = topOffset_;
   footerHeight_ = rpBandHeightPixels(instance, instance.footer.get());
+}
+
+std::int32_t RPPaginator::NestedAvailableHeight(bool preview) const {
+  // The parent's run lays out in printer pixels in print preview: its page height is the printer's.
+  if (preview && parentState_ != nullptr && parentState_->parentPageHeight > 0) return parentState_->parentPageHeight;
+  return instance_.detail != nullptr ? Pixels(instance_.detail->height) : 0;
 }
 
 void RPPaginator::PlaceNestedChild() {

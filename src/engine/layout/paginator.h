@@ -127,6 +127,9 @@ class RPPaginator {
 
   // Nested reports.
   void NestedChildSetup();
+  // The tallest a detail row of a child in its parent's detail band may be: in print preview the parent's page
+  // height (printer pixels), else the child's declared detail height.
+  std::int32_t NestedAvailableHeight(bool preview) const;
   void PlaceNestedChild();
   void CloseNestedChild();
   void StorePosition();

@@ -1,6 +1,7 @@
 #include "engine/paint/nested_report_painter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/band_record.h"
 #include "engine/core/group_record.h"
@@ -10,18 +11,22 @@
 #include "engine/core/units.h"
 #include "engine/crosstab/grid_columns.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/view_metrics.h"
+#include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/paginator.h"
+#include "engine/paint/nested_entry_placement.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
 #include "engine/paint/print_preview.h"
+#include "engine/paint/row_placement.h"
 #include "platform/draw/device_context.h"
 
 namespace rp {
@@ -41,25 +46,32 @@ class RPDetailWindow {
   const RPInstance& parent_;
 };
 
-// The child takes the parent's output: screen or printer, preview, resolution and zoom.
-void TakeParentState(const RPInstance& parent, RPInstance& child) {
-  for (const State state : {State::Printing, State::PrintPreview}) {
-    if (parent.state.Has(state)) {
-      child.state.Set(state);
-    } else {
-      child.state.Clear(state);
-    }
-  }
-  child.resolution = parent.resolution;
-  child.zoom = parent.zoom;
-  child.previewZoom = parent.previewZoom;
-}
-
-// The child of the report for the row, made when the row has none yet, in the parent's output state.
+// The child of the report for the row, made when the row has none yet, in the root's output state: printing,
+// print preview and their metrics as the root has them, and in print preview the root's display.
 RPInstance* AttachInParentState(RPNestedReport& holder, RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
   RPInstance* child = holder.AttachOrCreate(parent, report, row);
-  if (child != nullptr) TakeParentState(parent, *child);
+  if (child == nullptr) return nullptr;
+  rpCopyParentPrintState(*child);
+  if (child->state.Has(State::PrintPreview)) rpCopyParentDisplayState(*child);
   return child;
+}
+
+void CopyFlag(const RPInstance& from, RPInstance& to, State flag) {
+  to.state.Set(flag, from.state.Has(flag));
+}
+
+// Whether a pagination run lays out the instance or one of its nested parents: their children are placed where
+// the run stands, so a height measured before does not hold.
+bool NestedLayoutInProgress(RPInstance& instance) {
+  RPInstance* level = &instance;
+  for (int depth = 0; level != nullptr && depth <= kMaxNestedDepth; ++depth) {
+    if (const RPNestedPrintState* state = rpFindNestedPrintState(*level);
+        state != nullptr && state->flags.Has(NestedPrintFlag::Paginating)) {
+      return true;
+    }
+    level = level->nestedLink != nullptr ? level->nestedLink->parent : nullptr;
+  }
+  return false;
 }
 
 std::int32_t RowCount(const RPInstance& instance) {
@@ -90,11 +102,13 @@ std::int32_t ChildExtent(RPInstance& child) {
 // bands: the child began on a page before.
 // A page the child is cut at ends at the cut: the next page repeats the child's `headers` above it.
 // `pageBottom` is the bottom of the detail area of the page shown (window pixels), or the rectangle's bottom for a
-// report outside the detail area.
+// report outside the detail area. `pageEnd` is the bottom of the rows of the outermost instance's page shown, for a
+// child laid out in its parent's pages; none otherwise.
 platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObjectRecord& report, platform::Rect rect,
-                           bool& continued, std::int32_t& pageBottom) {
+                           bool& continued, std::int32_t& pageBottom, std::optional<std::int32_t>& pageEnd) {
   continued = false;
   pageBottom = rect.bottom;
+  pageEnd.reset();
   // The summary and group bands stand in the detail area too, between the rows.
   const auto& groups = parent.groups;
   const bool inDetailArea =
@@ -144,14 +158,128 @@ platform::Rect VisiblePart(RPInstance& parent, RPInstance& child, const RPObject
     const std::int32_t start = window.Y(entry->pagedStart - parentTop);
     continued = pageTop > rect.top;
     top = std::max({top, pageTop, start});
-    bottom = std::min(bottom, window.Y(shown + pages->ScaledPageHeight()));
+    pageEnd = window.Y(shown + pages->ScaledPageHeight());
+    bottom = std::min(bottom, *pageEnd);
   }
   rect.top = std::max(rect.top, top);
   rect.bottom = std::min(rect.bottom, std::max(bottom, top));
   return rect;
 }
 
+// The rows of the page shown, in the child's own coordinates [top, bottom): its page aggregates count the rows whose
+// detail starts there, and its rows on screen are those whose slot (group headers, detail, trailers) reaches into
+// it, so that its header bands evaluate for the page's first row and its footer for its last. A page below the last
+// row's slot keeps the last row on screen: the summary follows it. A child not laid out in its parent's pages is
+// on one page whole.
+void SetChildPageRows(RPInstance& child, std::int64_t top, std::int64_t bottom) {
+  if (child.table == nullptr || child.detail == nullptr) return;
+  const std::int32_t rows = RowCount(child);
+  child.table->firstRowOnScreen = rows > 0 ? 0 : -1;
+  child.table->lastRowOnScreen = rows - 1;
+  const bool paged = rpRowsPaginated(child);
+  if (!paged) {
+    if (child.pageAggregates != nullptr) rpInstanceAggregates(child).SetPageRows(0, rows - 1);
+    return;
+  }
+  std::int32_t first = -1, last = -2, firstShown = -1, lastShown = -1;
+  for (std::int32_t row = 0; row < rows; ++row) {
+    const std::int64_t y = rpSectionWindowTop(child, child.detail.get(), row);
+    const RPRowPlacement placement = rpPaintRowPlacement(child, row);
+    const std::int64_t offset = y - placement.detailTop;
+    const std::int64_t slotTop = offset + std::min(placement.slotTop, placement.detailTop);
+    const std::int64_t slotBottom =
+        offset + std::max(placement.detailTop + placement.height, placement.trailerTop + placement.trailers);
+    if (slotTop >= bottom) break;
+    if (slotBottom > top) {
+      if (firstShown < 0) firstShown = row;
+      lastShown = row;
+    }
+    if (y < top) continue;
+    if (first < 0) first = row;
+    last = row;
+  }
+  if (rows > 0) {
+    if (firstShown < 0) firstShown = lastShown = rows - 1;
+    child.table->firstRowOnScreen = firstShown;
+    child.table->lastRowOnScreen = std::max(lastShown, firstShown);
+  }
+  if (child.pageAggregates != nullptr) rpInstanceAggregates(child).SetPageRows(first, last);
+}
+
+// The footers of the instance and of its nested parents, when the instance is itself a nested child: they keep
+// their room at the bottom of every page its children go on over.
+std::int32_t NestedAncestorsFooters(const RPInstance& instance) {
+  std::int64_t footers = 0;
+  const RPInstance* level = &instance;
+  for (int depth = 0; depth <= kMaxNestedDepth && level->state2.Has(State2::NestedChildInstance) &&
+                      level->nestedLink != nullptr && level->nestedLink->parent != nullptr;
+       ++depth) {
+    footers += rpBandHeightPixels(*level, level->footer.get());
+    level = level->nestedLink->parent;
+  }
+  return static_cast<std::int32_t>(std::min<std::int64_t>(footers, INT32_MAX));
+}
+
+// The parent's band that holds the report object when it keeps its height and frames the child: a header band, the
+// footer, the summary or a group's header or trailer band (not the detail band, whose rows the child goes on over).
+const RPBandRecord* FramingBand(const RPInstance& parent, const RPObjectRecord& report) {
+  const RPBandRecord* band = report.band;
+  if (band == nullptr || band->heightAutosize) return nullptr;
+  const bool header = std::any_of(parent.headers.begin(), parent.headers.end(),
+                                  [band](const auto& each) { return each.get() == band; });
+  const bool group = std::any_of(parent.groups.begin(), parent.groups.end(), [band](const auto& g) {
+    return g != nullptr && (g->header.get() == band || g->trailer.get() == band);
+  });
+  return header || group || band == parent.footer.get() || band == parent.summary.get() ? band : nullptr;
+}
+
 }  // namespace
+
+RPInstance& rpNestedRoot(RPInstance& child) {
+  RPInstance* root = &child;
+  // The links go up to the outermost instance; the bound only guards a broken chain.
+  for (int depth = 0; depth <= kMaxNestedDepth && root->nestedLink != nullptr && root->nestedLink->parent != nullptr;
+       ++depth) {
+    root = root->nestedLink->parent;
+  }
+  return *root;
+}
+
+void rpCopyParentDisplayState(RPInstance& child) {
+  const RPInstance& root = rpNestedRoot(child);
+  if (&root == &child) return;
+  child.resolution = root.resolution;
+  RPViewOffsets& view = child.view;
+  const RPViewOffsets& from = root.view;
+  view.marginLeft = from.marginLeft;
+  view.marginTop = from.marginTop;
+  view.marginRight = from.marginRight;
+  view.marginBottom = from.marginBottom;
+  view.pageWidth = from.pageWidth;
+  view.pageHeight = from.pageHeight;
+  view.previewScrollX = from.previewScrollX;
+  view.previewScrollY = from.previewScrollY;
+  view.pageOffsetY = from.pageOffsetY;
+  view.clientWidth = from.clientWidth;
+  view.clientHeight = from.clientHeight;
+  child.zoom = root.zoom;
+  view.hScrollPos = view.hScrollPos2 = 0;
+  view.vScrollPos = view.vScrollPos2 = 0;
+  child.state2.Clear(State2::OwnResolution);
+}
+
+void rpCopyParentPrintState(RPInstance& child) {
+  const RPInstance& root = rpNestedRoot(child);
+  if (&root == &child) return;
+  CopyFlag(root, child, State::Printing);
+  CopyFlag(root, child, State::PrintPreview);
+  child.state2.Set(State2::OwnResolution, root.state2.Has(State2::OwnResolution));
+  child.resolution = root.resolution;
+  child.view.pageWidth = root.view.pageWidth;
+  child.view.pageHeight = root.view.pageHeight;
+  child.zoom = root.zoom;
+  child.previewZoom = root.previewZoom;
+}
 
 std::int32_t rpNestedBorderAllowance(RPInstance& parent, const RPObjectRecord& report, const RPInstance& child) {
   if (report.kind != ObjectKind::Report || report.part == nullptr) return 0;
@@ -163,12 +291,46 @@ std::int32_t rpNestedBorderAllowance(RPInstance& parent, const RPObjectRecord& r
   return std::max(service->GetBorderMargins(static_cast<std::int16_t>(border), nullptr).bottom, 0);
 }
 
+bool rpNestedRetrievalCancelled(RPInstance& instance) {
+  const auto cancelled = [](const RPInstance& level) {
+    return level.nestedLink != nullptr && level.nestedLink->flags.Has(NestedLinkFlag::RootCancelled);
+  };
+  return cancelled(instance) || cancelled(rpNestedRoot(instance));
+}
+
+std::int32_t rpNestedReportAutoHeight(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
+  if (report.kind != ObjectKind::Report || report.part == nullptr) return -1;
+  if (rpNestedRetrievalCancelled(parent)) return 0;
+  const auto& part = report.KindPart<RPReportPart>();
+  const int number0 = static_cast<int>(part.nestedNumber) - 1;
+  const NestedBand band = rpNestedBandOf(parent, report.band);
+  {
+    // A stale entry, or one a pagination places, is laid out afresh: what the pass kept does not hold.
+    RPNestedReport holder(true);
+    RPInstance* child = number0 >= 0 ? holder.Attach(parent, number0, row, band) : nullptr;
+    const RPNestedRowEntry* entry = child != nullptr ? rpInstalledNestedEntry(*child) : nullptr;
+    if (entry == nullptr || entry->flags.Has(NestedEntryFlag::Stale) || NestedLayoutInProgress(parent)) {
+      rpForgetPassHeight(report, row);
+    }
+  }
+  const std::int32_t height = rpMeasureNestedRow(parent, report, row);
+  if (height < 0) return -1;
+  if (RPNestedRowEntry* entry = number0 >= 0 ? rpGetNestedRowEntry(parent, number0, row, band) : nullptr)
+    entry->flags.Clear(NestedEntryFlag::Stale);
+  return height;
+}
+
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
   if (report.kind != ObjectKind::Report || report.part == nullptr) return -1;
+  const bool placing = NestedLayoutInProgress(parent);
+  if (!placing) {
+    if (const std::optional<std::int32_t> kept = rpPassHeight(report, row)) return *kept;
+  }
   RPNestedReport holder(true);
   RPInstance* child = AttachInParentState(holder, parent, report, row);
   if (child == nullptr) return -1;
   RPNestedRowEntry* entry = rpInstalledNestedEntry(*child);
+  if (entry != nullptr) rpPlaceNestedEntry(parent, *child, report, *entry, row);
   // While the parent paginates the row, a child in its detail band is laid out in the parent's pages, from where
   // the report object stands in the row.
   if (RPNestedPrintState* state = rpFindNestedPrintState(parent);
@@ -204,6 +366,7 @@ std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std:
   }
   const std::int32_t height = ChildExtent(*child) + rpNestedBorderAllowance(parent, report, *child);
   if (entry != nullptr) entry->height = height;
+  if (!placing) rpKeepPassHeight(report, row, height);
   return height;
 }
 
@@ -250,31 +413,65 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   view.vScrollPos = 0;
   view.hScrollPos = 0;
   view.marginLeft = view.marginTop = view.marginRight = view.marginBottom = 0;
+  view.previewScrollX = view.previewScrollY = 0;
+  view.pageOffsetY = 0;
   view.pageWidth = width;
   view.pageHeight = extent;
   view.detailAreaHeight =
       std::max(extent - rpSumHeaderHeights(*child) - rpBandHeightPixels(*child, child->footer.get()), 0);
-  const std::int32_t rows = RowCount(*child);
-  child->table->firstRowOnScreen = rows > 0 ? 0 : -1;
-  child->table->lastRowOnScreen = rows - 1;
 
   platform::DeviceContext& dc = *context.dc;
   bool continued = false;
   const std::int32_t headers = rpSumHeaderHeights(*child);
   std::int32_t pageBottom = rect.bottom;
-  platform::Rect visible = VisiblePart(parent, *child, report, rect, continued, pageBottom);
-  // A footer at the page bottom is not drawn after the rows: the rows end above it.
-  const std::int32_t footer =
-      rpReportFooterAtPageBottom(parent, report) ? rpBandHeightPixels(*child, child->footer.get()) : 0;
-  if (footer > 0) {
+  std::optional<std::int32_t> pageEnd;
+  platform::Rect visible = VisiblePart(parent, *child, report, rect, continued, pageBottom, pageEnd);
+  // A footer at the page bottom is not drawn after the rows: the rows end above it. So is the footer of a child
+  // that goes on over a later page, on each page before its last, at the bottom of the room the pages leave it
+  // (above the footers of its nested parents).
+  const std::int32_t childFooter = rpBandHeightPixels(*child, child->footer.get());
+  std::int32_t footer = 0;
+  std::int32_t footerBottom = pageBottom;
+  if (rpReportFooterAtPageBottom(parent, report)) {
+    footer = childFooter;
     visible.bottom = static_cast<std::int32_t>(
         std::min<std::int64_t>(visible.bottom, std::int64_t{rect.top} - skip + extent - footer));
+  } else if (!report.flags.Has(ObjectFlag::HeightAutosize)) {
+    // A report object that keeps its height frames its child: the footer stands at the bottom of the rectangle,
+    // the rows are cut above it. (Its part on a page that the rectangle goes on past has no footer.)
+    if (childFooter > 0 && rect.bottom <= pageBottom) {
+      footer = childFooter;
+      footerBottom = rect.bottom;
+      visible.bottom = static_cast<std::int32_t>(std::min<std::int64_t>(
+          {visible.bottom, footerBottom - footer, std::int64_t{rect.top} - skip + extent - footer}));
+    }
+  } else if (const RPBandRecord* frame = FramingBand(parent, report); frame != nullptr) {
+    // In a band of fixed height the child fills the band: its footer stands at the band's bottom (the band stands
+    // where the paint context places it for the row).
+    if (childFooter > 0) {
+      footer = childFooter;
+      footerBottom =
+          rpBandYToWindow(parent, context.currentBand,
+                          static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                              std::int64_t{context.bandY} + rpBandHeightPixels(parent, frame), INT32_MIN, INT32_MAX)),
+                          false);
+      visible.bottom = static_cast<std::int32_t>(std::min<std::int64_t>(
+          {visible.bottom, footerBottom - footer, std::int64_t{rect.top} - skip + extent - footer}));
+    }
+  } else if (childFooter > 0 && pageEnd.has_value()) {
+    footerBottom = static_cast<std::int32_t>(std::max<std::int64_t>(
+        std::min<std::int64_t>(pageBottom, std::int64_t{*pageEnd} - NestedAncestorsFooters(parent)),
+        std::int64_t{visible.top} + childFooter));
+    if (std::int64_t{rect.top} - skip + extent > footerBottom) {
+      footer = childFooter;
+      visible.bottom = std::min(visible.bottom, footerBottom - footer);
+    }
   }
   if (visible.bottom <= visible.top || visible.right <= visible.left) return 0;
   // With showbackground the child's own background lies under all of it that shows here.
   if (report.KindPart<RPReportPart>().showBackground != 0) {
     platform::Rect under = visible;
-    if (footer > 0 && pageBottom - footer >= visible.top) under.bottom = std::max(under.bottom, pageBottom);
+    if (footer > 0 && footerBottom - footer >= visible.top) under.bottom = std::max(under.bottom, footerBottom);
     rpPaintInstanceBackground(*child, dc, under);
   }
   // Continued on this page, the child shows its header bands first, in the room the page left above its rows.
@@ -300,13 +497,18 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
     presentation.PaintWithContext(own);
     dc.Restore(saved);
   };
+  // The child's rows on screen and its page aggregates are those of its rows on this page.
+  {
+    const std::int64_t from = std::int64_t{visible.top} + (repeat ? headers : 0) - rect.top + skip;
+    SetChildPageRows(*child, from, from + (visible.bottom - visible.top) - (repeat ? headers : 0));
+  }
   if (repeat) {
     draw({visible.left, visible.top, visible.right, visible.top + headers}, 0, {0, 0, width, headers});
     visible.top += headers;
   }
   draw(visible, visible.top - rect.top + skip, {0, skip, width, skip + rect.Height()});
-  if (footer > 0 && pageBottom - footer >= visible.top) {
-    draw({visible.left, pageBottom - footer, visible.right, pageBottom}, extent - footer,
+  if (footer > 0 && footerBottom - footer >= visible.top) {
+    draw({visible.left, footerBottom - footer, visible.right, footerBottom}, extent - footer,
          {0, extent - footer, width, extent});
   }
   child->nestedLink->visible = rect;

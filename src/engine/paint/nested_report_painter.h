@@ -33,9 +33,26 @@ class RPNestedReportPainter final : public RPNestedReport {
 // row when it has none yet; -1 when it cannot be.
 // With trail_footer and one row across, the height of the object's border below its rectangle is added, so that the
 // border closes the child inside the parent row.
+// While a slide pass is open and no pagination places the row, the height measured is kept for the pass
+// (rpPassHeight), and asked again it is given back without laying the child out again.
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
+// The height that layout gives the auto-sized report object for parent row `row`: 0 once the retrieval of the
+// nesting was cancelled (no child is retrieved any more); else the row's child measured (rpMeasureNestedRow), laid
+// out afresh when its row's entry is stale or a pagination places the row; -1 when no child can be made.
+std::int32_t rpNestedReportAutoHeight(RPInstance& parent, RPObjectRecord& report, std::int32_t row);
+// Whether the retrieval of the instance's nesting was cancelled: its own link or its root's carries the mark.
+bool rpNestedRetrievalCancelled(RPInstance& instance);
 // That allowance: the bottom margin of the object's border style in the parent's pixels (at its zoom); 0 without
 // trail_footer, with rows across in the child, or without a border.
 std::int32_t rpNestedBorderAllowance(RPInstance& parent, const RPObjectRecord& report, const RPInstance& child);
+
+// The outermost instance of the child's nesting (the child itself when it is not nested).
+RPInstance& rpNestedRoot(RPInstance& child);
+// The child takes the root's display: its resolutions, print margins and page size, page positions, client area
+// and zoom; its own scroll positions return to 0 and it no longer draws at a resolution of its own.
+void rpCopyParentDisplayState(RPInstance& child);
+// The child takes the root's output: printing, drawing at a resolution of its own and print preview as the root
+// has them, with the root's resolutions, page geometry, zoom and print preview zoom.
+void rpCopyParentPrintState(RPInstance& child);
 
 }  // namespace rp

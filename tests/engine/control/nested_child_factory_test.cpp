@@ -9,19 +9,25 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "engine/core/band_record.h"
 #include "engine/core/host_events.h"
 #include "engine/core/instance_table.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/new_row.h"
 #include "engine/data/own_connection.h"
+#include "engine/data/row_removal.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
+#include "engine/layout/object_geometry.h"
+#include "engine/paint/nested_entry_placement.h"
+#include "engine/paint/nested_report_painter.h"
 #include "platform/window/messages.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
@@ -196,6 +202,72 @@ TEST_F(NestedChildFactory, ADefinitionsOwnRowsOutliveTheEntriesThatKeptThem) {
   for (const std::int32_t row : {0, 1}) EXPECT_EQ(ChildRows(row, u"kept"), 2) << "row " << row;
   rpDiscardRowObjects(*parent_);
   for (const std::int32_t row : {1, 0}) EXPECT_EQ(ChildRows(row, u"kept"), 2) << "row " << row << " again";
+}
+
+// The height of a report object follows its row's child: 2 and 1 lines of 20 pixels (and one pixel below them).
+// Once the retrieval of the nesting was cancelled, no child is retrieved and every report takes no room, until the
+// parent's rows are reset.
+TEST_F(NestedChildFactory, AReportTakesNoHeightAfterACancelledRetrievalUntilTheRowsAreReset) {
+  rpSetTableTransaction(*parent_, transaction_.get());
+  RPObjectRecord& report = Report(u"lines");
+  const auto heights = [&] {
+    return std::vector<std::int32_t>{rpNestedReportAutoHeight(*parent_, report, 0),
+                                     rpNestedReportAutoHeight(*parent_, report, 1)};
+  };
+  EXPECT_EQ(heights(), (std::vector<std::int32_t>{41, 21}));
+  ASSERT_NE(parent_->nestedLink, nullptr);
+  parent_->nestedLink->flags.Set(NestedLinkFlag::RootCancelled);  // what a cancel during a child's fetch leaves
+  EXPECT_EQ(heights(), (std::vector<std::int32_t>{0, 0}));
+  rpResetRows(*parent_->table);
+  for (const int id : {2, 1}) parent_->table->primary->StoreItemAt(rpAppendNewRow(*parent_->table, 0), 1, id);
+  EXPECT_EQ(heights(), (std::vector<std::int32_t>{21, 41})) << "the new rows retrieve their children";
+}
+
+// Within one slide pass a report is measured once for its row, unless its child's rows changed meanwhile.
+TEST_F(NestedChildFactory, WithinOnePassAChangedChildIsMeasuredAgain) {
+  rpSetTableTransaction(*parent_, transaction_.get());
+  RPObjectRecord& report = Report(u"lines");
+  const RPSlidingObject pass;
+  EXPECT_EQ(rpNestedReportAutoHeight(*parent_, report, 0), 41);
+  EXPECT_EQ(rpPassHeight(report, 0), 41);
+  {
+    RPNestedReport held(true);
+    RPInstance* child = held.Attach(*parent_, 0, 0, NestedBand::Detail);
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->presentation->InsertRow(0, 0, 0), 3);
+  }
+  EXPECT_EQ(rpNestedReportAutoHeight(*parent_, report, 0), 61);
+  EXPECT_EQ(rpNestedReportAutoHeight(*parent_, report, 1), 21);
+}
+
+// Each measure places the row's child where its report object stands; the root's index tells which report
+// objects of the same band stand above another's.
+TEST_F(NestedChildFactory, AMeasuredChildStandsWhereItsReportObjectDoesAndKnowsTheSiblingsAbove) {
+  rpSetTableTransaction(*parent_, transaction_.get());
+  RPObjectRecord& lines = Report(u"lines");
+  RPObjectRecord& kept = Report(u"kept");
+  const auto place = [&](RPObjectRecord& report) {
+    EXPECT_GT(rpNestedReportAutoHeight(*parent_, report, 1), 0);
+    RPNestedReport held(true);
+    RPInstance* child = held.AttachOrCreate(*parent_, report, 1);
+    EXPECT_NE(child, nullptr);
+    const RPNestedRowEntry* entry = child != nullptr ? rpInstalledNestedEntry(*child) : nullptr;
+    EXPECT_NE(entry, nullptr);
+    return std::make_tuple(child, entry != nullptr ? entry->x : -1, entry != nullptr ? entry->y : -1);
+  };
+  auto [linesChild, linesX, linesY] = place(lines);
+  auto [keptChild, keptX, keptY] = place(kept);
+  EXPECT_EQ(std::make_pair(linesX, linesY), std::make_pair(0, 20));
+  EXPECT_EQ(std::make_pair(keptX, keptY), std::make_pair(200, 20));
+  ASSERT_NE(linesChild, nullptr);
+  ASSERT_NE(keptChild, nullptr);
+  EXPECT_FALSE(rpHasNestedSiblingAbove(*linesChild)) << "side by side, neither stands above";
+  EXPECT_FALSE(rpHasNestedSiblingAbove(*keptChild));
+  ASSERT_FALSE(parent_->presentation->ModifyRequest(u"kept.y=5").has_value());
+  std::tie(keptChild, keptX, keptY) = place(kept);
+  EXPECT_EQ(keptY, 5);
+  EXPECT_TRUE(rpHasNestedSiblingAbove(*linesChild));
+  EXPECT_FALSE(rpHasNestedSiblingAbove(*keptChild));
 }
 
 }  // namespace

@@ -650,6 +650,8 @@ TEST_P(Retrieve, NestedChildRetrievesTheRowsOfItsParentRow) {
   EXPECT_EQ(retrieveFor(0, 2.0), 1) << Error();
   g_cancelOnRow = nullptr;
   EXPECT_TRUE(child->nestedLink->flags.Has(NestedLinkFlag::RootCancelled));
+  ASSERT_NE(instance_->nestedLink, nullptr);
+  EXPECT_TRUE(instance_->nestedLink->flags.Has(NestedLinkFlag::RootCancelled)) << "no later row retrieves its child";
   EXPECT_EQ(child->table->activeTransaction, nullptr);
   EXPECT_EQ(idsOf(0), std::vector<std::int32_t>{2});
   EXPECT_FALSE(instance_->table->flags.Has(TableFlag::CancelRequested));  // the cancel was used up

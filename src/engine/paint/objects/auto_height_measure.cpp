@@ -76,7 +76,7 @@ bool TextOf(RPInstance& instance, RPObjectRecord& object, std::int32_t row, Meas
 }  // namespace
 
 std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
-  if (object.kind == ObjectKind::Report) return rpMeasureNestedRow(instance, object, row);
+  if (object.kind == ObjectKind::Report) return rpNestedReportAutoHeight(instance, object, row);
   RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
   MeasuredText measured;
   if (service == nullptr || !TextOf(instance, object, row, measured)) return -1;
