@@ -38,6 +38,12 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // Runs a program with the arguments as given (no shell), collecting both outputs.
 ProgramRun RunCommand(std::string program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -239,8 +245,7 @@ TEST(RecordpaneProgram, SnapshotPaintsTheControlIntoAPngFile) {
   const ProgramRun run =
       RunProgram({examples + "grid.rps", "--db", examples + "shop.sql", "--retrieve", "--snapshot", png});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  std::ifstream file(png, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadFile(png);
   ASSERT_GT(bytes.size(), 1000u) << "a painted window, not an empty picture";
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
 
@@ -400,11 +405,7 @@ TEST(RecordpaneProgram, AnAutoSizingFooterStandsWholeOnEveryPage) {
   const std::string paths = PagedReport(150, "cli_print_tall_footer", "");
   const std::string definition = paths.substr(0, paths.find('\n'));
   const std::string script = paths.substr(paths.find('\n') + 1);
-  std::string text;
-  {
-    std::ifstream file(definition);
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string text = ReadFile(definition);
   const std::string fixed = "footer(height=30)";
   ASSERT_NE(text.find(fixed), std::string::npos);
   text.replace(text.find(fixed), fixed.size(), "footer(height=30 height.autosize=yes)");
@@ -719,11 +720,7 @@ TEST(RecordpaneProgram, ANestedChildsFooterClosesEachPageItIsOn) {
   const std::string name = "cli_nested_footer";
   const std::string paths = NestedReport(8, name);
   const std::string lines = ::testing::TempDir() + name + "-lines.rps";
-  std::string child;
-  {
-    std::ifstream in(lines);
-    child.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string child = ReadFile(lines);
   ASSERT_NE(child.find("footer(height=0)"), std::string::npos);
   child.replace(child.find("footer(height=0)"), 16, "footer(height=20)");
   child +=
@@ -755,11 +752,7 @@ TEST(RecordpaneProgram, AFixedHeightReportShowsItsChildsFooterAtItsBottom) {
   const std::string definition = paths.substr(0, paths.find('\n'));
   const auto edit = [](const std::string& path, const std::string& from, const std::string& to,
                        const std::string& add) {
-    std::string text;
-    {
-      std::ifstream in(path);
-      text.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string text = ReadFile(path);
     ASSERT_NE(text.find(from), std::string::npos) << path;
     text.replace(text.find(from), from.size(), to);
     std::ofstream(path) << text << add;
@@ -797,11 +790,7 @@ TEST(RecordpaneProgram, WithoutPageBreaksForNestedReportsAParentRowMovesOnlyWhen
   const std::string name = "cli_nested_nobreak";
   const std::string paths = NestedReport(8, name);
   const std::string definition = paths.substr(0, paths.find('\n'));
-  std::string text;
-  {
-    std::ifstream in(definition);
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string text = ReadFile(definition);
   // The report lower in a taller row: some rows reach the page end with room for the child's header only.
   for (const auto& [from, to] : {std::pair<std::string, std::string>{"detail(height=50", "detail(height=168"},
                                  {"x=\"30\" y=\"22\"", "x=\"30\" y=\"140\""}}) {
@@ -903,11 +892,7 @@ TEST(RecordpaneProgram, ANestedChildWithANewpageGroupStartsOnAFreshPage) {
   const std::string name = "cli_nested_newpage";
   const std::string paths = NestedReport(8, name);
   const std::string lines = ::testing::TempDir() + name + "-lines.rps";
-  std::string text;
-  {
-    std::ifstream file(lines);
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string text = ReadFile(lines);
   const std::string table = "number)))\n";
   const std::size_t at = text.find(table);
   ASSERT_NE(at, std::string::npos);
@@ -1033,11 +1018,7 @@ TEST(RecordpaneProgram, ANestedReportsBorderTakesItsRoomBelowTheChild) {
     const std::string name = "cli_nested_border_" + border;
     const std::string paths = NestedReport(3, name);
     const std::string definition = paths.substr(0, paths.find('\n'));
-    std::string text;
-    {
-      std::ifstream file(definition);
-      text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    std::string text = ReadFile(definition);
     const std::size_t at = text.find("height.autosize=yes dataobject");
     ASSERT_NE(at, std::string::npos);
     text.insert(at, "border=\"" + border + "\" ");
@@ -1063,11 +1044,7 @@ TEST(RecordpaneProgram, AChildInABandOfFixedHeightShowsItsFooterAtTheBandsBottom
       const std::string name = "cli_nested_framed_" + band.substr(0, band.find('.')) + "_" + customer;
       const std::string paths = NestedReport(3, name);
       const std::string lines = ::testing::TempDir() + name + "-lines.rps";
-      std::string child;
-      {
-        std::ifstream in(lines);
-        child.assign(std::istreambuf_iterator<char>(in), {});
-      }
+      std::string child = ReadFile(lines);
       ASSERT_NE(child.find("footer(height=0)"), std::string::npos);
       child.replace(child.find("footer(height=0)"), 16, "footer(height=18)");
       std::ofstream(lines) << child
@@ -1296,11 +1273,7 @@ TEST(RecordpaneProgram, ANestedChildWithPrintColumnsFillsThemBeforeTheNextPage) 
   const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
   const std::size_t oneColumn = PrintPages(definition, script, name).size();
   const std::string child = ::testing::TempDir() + name + "-lines.rps";
-  std::string text;
-  {
-    std::ifstream file(child);
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string text = ReadFile(child);
   const std::string head = "recordpane(units=1)";
   ASSERT_NE(text.find(head), std::string::npos);
   text.replace(text.find(head), head.size(), "recordpane(units=1 print.columns=2 print.columns.width=220)");
@@ -1348,11 +1321,7 @@ TEST(RecordpaneProgram, ANestedChildPastThePrintableWidthKeepsToTheSheetsMargins
   const std::string name = "cli_nested_margins";
   const std::string paths = NestedReport(3, name);
   const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
-  std::string text;
-  {
-    std::ifstream file(definition);
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string text = ReadFile(definition);
   // The child starts left of the right margin and ends right of it.
   for (const auto& [from, to] : {std::pair<std::string, std::string>{"recordpane(units=1)",
                                                                      "recordpane(units=1 print.margin.left=48 "
@@ -1383,11 +1352,7 @@ TEST(RecordpaneProgram, ANestedChildWiderThanItsObjectIsPrintedOnTheSheetsAcross
   const std::string paths = NestedReport(3, name);
   const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
   const std::string lines = ::testing::TempDir() + name + "-lines.rps";
-  std::string child;
-  {
-    std::ifstream file(lines);
-    child.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string child = ReadFile(lines);
   for (const bool wide : {false, true}) {
     std::ofstream(lines) << child
                          << (wide ? "compute(name=far band=detail x=\"1000\" y=\"1\" width=\"150\" height=\"16\" "
@@ -1411,11 +1376,7 @@ TEST(RecordpaneProgram, ANestedReportShowsItsChildsBackgroundWhenAsked) {
     const std::string paths = NestedReport(2, name);
     const std::string definition = paths.substr(0, paths.find('\n')), script = paths.substr(paths.find('\n') + 1);
     const auto edit = [](const std::string& file, const std::string& from, const std::string& to) {
-      std::string text;
-      {
-        std::ifstream in(file);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
+      std::string text = ReadFile(file);
       ASSERT_NE(text.find(from), std::string::npos) << from;
       text.replace(text.find(from), from.size(), to);
       std::ofstream(file) << text;
@@ -1449,11 +1410,7 @@ TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
   const std::string name = "cli_nested_criteria";
   const std::string paths = NestedReport(3, name);
   const std::string definition = paths.substr(0, paths.find('\n'));
-  std::string text;
-  {
-    std::ifstream file(definition);
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string text = ReadFile(definition);
   const std::size_t at = text.find("nest_arguments=");
   ASSERT_NE(at, std::string::npos);
   text.insert(at, "criteria=\"~torder3\" ");  // on the item column
@@ -1581,11 +1538,7 @@ TEST(RecordpaneProgram, ANestedDefinitionWithRowsOfItsOwnShowsThemUnderEveryPare
          "column(name=item band=detail id=1 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
          "data(\"kept alpha\" \"kept beta\")\n";
   const std::string definition = paths.substr(0, paths.find('\n'));
-  std::string text;
-  {
-    std::ifstream file(definition);
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string text = ReadFile(definition);
   const std::string from = name + "-lines\" nest_arguments=((\"id\"))";
   const std::size_t at = text.find(from);
   ASSERT_NE(at, std::string::npos);
@@ -1920,15 +1873,6 @@ TEST(RecordpaneProgram, EchoesStatementsAndQueriesTheConnection) {
   EXPECT_NE(bad.err.find("nowhere"), std::string::npos) << bad.err;
 }
 
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 TEST(RecordpaneProgram, SaveAsWritesTheRowsOrFailsAndKeepsTheEarlierFile) {
   const std::string file = RowsDefinition("cli_save.rps");
   const std::string out = ::testing::TempDir() + "cli_saved.csv";
@@ -2113,11 +2057,6 @@ TEST(RecordpaneProgram, OpensAReportFileWithItsRows) {
   EXPECT_NE(refused.err.find("report file"), std::string::npos) << refused.err;
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {
   first.insert(first.end(), second.begin(), second.end());
   return first;
@@ -2146,9 +2085,9 @@ void ExpectSameObject(const std::string& source, const std::string& copy, bool c
   const ProgramRun paintedAfter = RunProgram(Joined(Joined({copy}, afterRows), {"--snapshot", pngAfter}));
   ASSERT_EQ(paintedBefore.exitCode, 0) << paintedBefore.err;
   EXPECT_EQ(paintedAfter.exitCode, 0) << paintedAfter.err;
-  const std::string bytes = FileBytes(pngBefore);
+  const std::string bytes = ReadFile(pngBefore);
   EXPECT_GT(bytes.size(), 1000u);
-  EXPECT_TRUE(bytes == FileBytes(pngAfter)) << "the copy paints differently: " << pngAfter;
+  EXPECT_TRUE(bytes == ReadFile(pngAfter)) << "the copy paints differently: " << pngAfter;
 }
 
 // Runs `check` on the source and the name of every example definition, traced by the name; answers how many there
