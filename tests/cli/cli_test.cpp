@@ -783,6 +783,44 @@ TEST(RecordpaneProgram, AFixedHeightReportShowsItsChildsFooterAtItsBottom) {
   for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(footers[c] - customers[c], 92.25, 1.0) << "cust" << c + 1;
 }
 
+// A report object that keeps its height frames the nesting below it too: a grandchild in an auto-sizing summary of
+// the child, cut by that frame, still ends with its footer at the bottom of what shows of it (above the child's own
+// footer).
+TEST(RecordpaneProgram, AGrandchildCutByItsParentsFrameShowsItsFooter) {
+  const std::string dir = ::testing::TempDir() + "cli_nested_framed/";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "root.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=140)\nfooter(height=20)\n"
+         "table(column=(type=long name=id dbname=\"id\"))\n"
+         "column(name=id band=detail id=1 x=\"10\" y=\"2\" width=\"50\" height=\"16\")\n"
+         "report(name=c band=detail x=\"10\" y=\"20\" width=\"400\" height=\"110\" dataobject=\"child\")\n"
+         "data(1 2)\n";
+  std::ofstream(dir + "child.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=18)\n"
+         "summary(height=30 height.autosize=yes)\nfooter(height=20)\n"
+         "table(column=(type=char(20) name=item dbname=\"item\"))\n"
+         "column(name=item band=detail id=1 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
+         "report(name=g band=summary x=\"20\" y=\"2\" width=\"300\" height=\"20\" height.autosize=yes "
+         "dataobject=\"grand\")\n"
+         "text(name=f band=footer x=\"0\" y=\"2\" width=\"200\" height=\"16\" text=\"Parted\")\n"
+         "data(\"c1\" \"c2\")\n";
+  std::ofstream(dir + "grand.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=18)\ndetail(height=18)\nfooter(height=18)\n"
+         "table(column=(type=char(20) name=item dbname=\"item\"))\n"
+         "column(name=item band=detail id=1 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
+         "text(name=f band=footer x=\"0\" y=\"1\" width=\"200\" height=\"16\" text=\"Closing\")\n"
+         "data(\"g1\" \"g2\" \"g3\" \"g4\" \"g5\" \"g6\" \"g7\" \"g8\")\n";
+  const std::string pdf = dir + "framed.pdf";
+  const ProgramRun run = RunProgram({dir + "root.rps", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(Occurrences(pages[0], "Closing"), 2u) << pages[0];
+  EXPECT_EQ(Occurrences(pages[0], "Parted"), 2u) << pages[0];
+  EXPECT_EQ(Occurrences(pages[0], "g8"), 0u) << "the grandchild's rows are cut above its footer\n" << pages[0];
+  std::filesystem::remove_all(dir);
+}
+
 // With KF_NoPageBreakForNestedReport set, a parent row that does not fit its page stays there and its child goes on
 // over the next page, unless the child's first row would not fit: then the row moves to the next page, so that no
 // customer is left at a page's bottom without its orders.

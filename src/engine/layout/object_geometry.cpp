@@ -22,6 +22,7 @@
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/row_geometry.h"
+#include "engine/paint/nested_report_painter.h"
 #include "engine/paint/page_table.h"
 #include "runtime/settings/environment_switches.h"
 
@@ -272,7 +273,10 @@ std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32
       const RPObjectBox nd = rpObjectDesignBox(instance, n, row);
       if (!(nd.Right() < d && nd.Right() >= 0 && right >= nd.x && nd.Bottom() >= top && bottom >= nd.y)) continue;
       const RPObjectBox laid = rpObjectBox(instance, n, row);
-      const std::int64_t reach = laid.x + std::min(laid.width, nd.width);
+      // A report that slides left is as wide as its row's grid-like child.
+      const std::int64_t width = n.kind == ObjectKind::Report ? std::int64_t{rpNestedReportAutoWidth(instance, n, row)}
+                                                              : std::min(laid.width, nd.width);
+      const std::int64_t reach = laid.x + width;
       if (leader == nullptr || reach > best) {
         best = reach;
         leader = &n;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/band_record.h"
+#include "engine/core/flag_word.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
@@ -220,17 +221,62 @@ std::int32_t NestedAncestorsFooters(const RPInstance& instance) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(footers, INT32_MAX));
 }
 
+// Where a report object stands in its parent when its band is one that frames it (a header band, the footer, the
+// summary or a group band); None for the detail band and the others.
+enum class Frame { None, Header, Footer, Summary, Group };
+Frame FrameOf(const RPInstance& parent, const RPBandRecord* band) {
+  if (band == nullptr) return Frame::None;
+  if (std::any_of(parent.headers.begin(), parent.headers.end(),
+                  [band](const auto& each) { return each.get() == band; }))
+    return Frame::Header;
+  if (band == parent.footer.get()) return Frame::Footer;
+  if (band == parent.summary.get()) return Frame::Summary;
+  const bool group = std::any_of(parent.groups.begin(), parent.groups.end(), [band](const auto& g) {
+    return g != nullptr && (g->header.get() == band || g->trailer.get() == band);
+  });
+  return group ? Frame::Group : Frame::None;
+}
+
 // The parent's band that holds the report object when it keeps its height and frames the child: a header band, the
 // footer, the summary or a group's header or trailer band (not the detail band, whose rows the child goes on over).
 const RPBandRecord* FramingBand(const RPInstance& parent, const RPObjectRecord& report) {
   const RPBandRecord* band = report.band;
-  if (band == nullptr || band->heightAutosize) return nullptr;
-  const bool header = std::any_of(parent.headers.begin(), parent.headers.end(),
-                                  [band](const auto& each) { return each.get() == band; });
-  const bool group = std::any_of(parent.groups.begin(), parent.groups.end(), [band](const auto& g) {
-    return g != nullptr && (g->header.get() == band || g->trailer.get() == band);
-  });
-  return header || group || band == parent.footer.get() || band == parent.summary.get() ? band : nullptr;
+  return band != nullptr && !band->heightAutosize && FrameOf(parent, band) != Frame::None ? band : nullptr;
+}
+
+// Whether the nested parents frame an auto-sized report object in an auto-sizing band of its parent: one of them
+// is shown by a report object that keeps its height, or, for a report in a header or footer band, one above the
+// parent has that band with a fixed height. The child is cut at the frame like one in a band of fixed height.
+bool FramedByNestedParents(const RPInstance& parent, const RPObjectRecord& report) {
+  const Frame frame = FrameOf(parent, report.band);
+  if (frame == Frame::None) return false;
+  const RPInstance* level = &parent;
+  for (int depth = 0; depth <= kMaxNestedDepth && level->state2.Has(State2::NestedChildInstance) &&
+                      level->nestedLink != nullptr && level->nestedLink->parent != nullptr;
+       ++depth) {
+    const RPObjectRecord* shownBy = level->nestedLink->report;
+    if (shownBy != nullptr && !shownBy->flags.Has(ObjectFlag::HeightAutosize)) return true;
+    const RPInstance& above = *level->nestedLink->parent;
+    if (frame == Frame::Header && !above.headers.empty() && above.headers.front() != nullptr &&
+        !above.headers.front()->heightAutosize)
+      return true;
+    if (frame == Frame::Footer && above.footer != nullptr && !above.footer->heightAutosize) return true;
+    level = &above;
+  }
+  return false;
+}
+
+// In print preview and while printing, whether a child of the outermost instance reaches into the part of the
+// layout that the sheet shown holds across: from the sheet's horizontal position (the preview's page offset, the
+// print's scroll position) over the usable display width, which in window pixels starts at the left margin. A
+// child that starts at or past the sheet's right end, or ends before its left, is not painted there (nor framed by
+// its border). `left` is where the child is painted (window pixels), `width` how wide. On screen, and for a child
+// of a nested child (painted in its parent's own coordinates and clipped there), every child counts as shown.
+bool OnSheetShown(const RPInstance& parent, RPInstance& child, std::int32_t left, std::int32_t width) {
+  if (&rpNestedRoot(child) != &parent) return true;
+  if (!parent.state.Has(State::PrintPreview) && !parent.state.Has(State::Printing)) return true;
+  const std::int64_t x = std::int64_t{left} - parent.view.marginLeft;
+  return x < rpDisplayWidth(parent) && x + width >= 0;
 }
 
 }  // namespace
@@ -320,6 +366,22 @@ std::int32_t rpNestedReportAutoHeight(RPInstance& parent, RPObjectRecord& report
   return height;
 }
 
+std::int32_t rpNestedReportAutoWidth(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
+  const std::int32_t design = rpGeometryValue(parent, report, GobGeometry::Width);
+  if (report.kind != ObjectKind::Report || report.part == nullptr || !report.flags.Has(ObjectFlag::SlideLeft) ||
+      parent.table == nullptr) {
+    return design;
+  }
+  const int number0 = static_cast<int>(report.KindPart<RPReportPart>().nestedNumber) - 1;
+  RPNestedReport holder(true);
+  RPInstance* child = number0 >= 0 ? holder.Attach(parent, number0, row, rpNestedBandOf(parent, report.band)) : nullptr;
+  if (child == nullptr || !IsGridStyle(child->presentationStyle)) return design;
+  // The child's columns are arranged for the row where the object stands, which sets its widest extent.
+  const ScopedValue<std::int32_t> current(parent.table->currentRow, row);
+  rpGridMeasureNestedRow(parent, report, rpGeometryValue(parent, report, GobGeometry::X));
+  return rpUnitsToPixelsX(*child, child->widestObjectExtent);
+}
+
 std::int32_t rpMeasureNestedRow(RPInstance& parent, RPObjectRecord& report, std::int32_t row) {
   if (report.kind != ObjectKind::Report || report.part == nullptr) return -1;
   const bool placing = NestedLayoutInProgress(parent);
@@ -402,6 +464,7 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
   if (std::int64_t{rect.left} + width > rect.right) {
     rect.right = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{rect.left} + width + 20, INT32_MAX));
   }
+  if (!OnSheetShown(parent, *child, rect.left, width)) return 0;
   const std::int32_t extent = ChildExtent(*child);
   // The child is laid out whole, from its top, in a client area as tall as its extent: its footer ends it (or, for
   // a footer at the page bottom, is drawn there on every page the child is on).
@@ -457,6 +520,13 @@ int RPNestedReportPainter::Paint(RPInstance& parent, RPObjectRecord& report, std
                           false);
       visible.bottom = static_cast<std::int32_t>(std::min<std::int64_t>(
           {visible.bottom, footerBottom - footer, std::int64_t{rect.top} - skip + extent - footer}));
+    }
+  } else if (childFooter > 0 && FramedByNestedParents(parent, report)) {
+    // Framed by a nested parent: a child cut by the frame (what the paint shows of it) ends with its footer there.
+    footerBottom = std::min(rect.bottom, dc.ClipBox().bottom);
+    if (std::int64_t{rect.top} - skip + extent > footerBottom) {
+      footer = childFooter;
+      visible.bottom = std::min(visible.bottom, footerBottom - footer);
     }
   } else if (childFooter > 0 && pageEnd.has_value()) {
     footerBottom = static_cast<std::int32_t>(std::max<std::int64_t>(

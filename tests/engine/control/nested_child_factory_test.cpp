@@ -28,6 +28,8 @@
 #include "engine/layout/object_geometry.h"
 #include "engine/paint/nested_entry_placement.h"
 #include "engine/paint/nested_report_painter.h"
+#include "engine/paint/paint_context.h"
+#include "platform/draw/device_context.h"
 #include "platform/window/messages.h"
 #include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
@@ -66,6 +68,14 @@ constexpr const char* kAllLines =
     "table(column=(type=char(20) name=item dbname=\"item\") retrieve=\"select item from line order by item\")\n"
     "column(name=item band=detail id=1 x=\"0\" y=\"0\" width=\"200\" height=\"18\")\n";
 
+// A grid of two columns of 100 pixels, with rows of its own.
+constexpr const char* kNarrowGrid =
+    "release 11.5;\nrecordpane(units=1 processing=1)\nheader(height=20)\ndetail(height=20)\n"
+    "table(column=(type=char(20) name=a dbname=\"a\") column=(type=char(20) name=b dbname=\"b\"))\n"
+    "column(name=a band=detail id=1 x=\"0\" y=\"0\" width=\"100\" height=\"18\")\n"
+    "column(name=b band=detail id=2 x=\"100\" y=\"0\" width=\"100\" height=\"18\")\n"
+    "data(\"x\" \"y\")\n";
+
 // What the host does on being told that the root's table has no transaction.
 struct Host {
   RPInstance* root = nullptr;
@@ -88,6 +98,7 @@ class NestedChildFactory : public ::testing::Test {
     std::ofstream(folder_ + "/lines.rps") << kChild;
     std::ofstream(folder_ + "/kept.rps") << kKept;
     std::ofstream(folder_ + "/all.rps") << kAllLines;
+    std::ofstream(folder_ + "/narrow.rps") << kNarrowGrid;
     std::remove(Database().c_str());
     transaction_ = rpOpenHostTransaction(runtime::Utf8ToUtf16(Database()));
     auto& db = transaction_->Db();
@@ -268,6 +279,72 @@ TEST_F(NestedChildFactory, AMeasuredChildStandsWhereItsReportObjectDoesAndKnowsT
   EXPECT_EQ(keptY, 5);
   EXPECT_TRUE(rpHasNestedSiblingAbove(*linesChild));
   EXPECT_FALSE(rpHasNestedSiblingAbove(*keptChild));
+}
+
+// Printed or previewed, a child is painted only on the sheets across that it reaches into: a sheet holds the
+// usable display width from its horizontal position on (the print's scroll position, the preview's page offset).
+// Elsewhere the painter answers 0, so no border is drawn for it either.
+TEST_F(NestedChildFactory, APrintedChildIsPaintedOnlyOnTheSheetsItReaches) {
+  rpSetTableTransaction(*parent_, transaction_.get());
+  auto dc = platform::DeviceContext::CreateRecorder();
+  RPPaintContext context;
+  context.dc = dc.get();
+  ASSERT_FALSE(parent_->presentation->ModifyRequest(u"kept.x=600").has_value());
+  RPViewOffsets& view = parent_->view;
+  const auto painted = [&](State output, std::u16string_view name, std::int32_t sheetX) {
+    parent_->state.Clear(State::Printing);
+    parent_->state.Clear(State::PrintPreview);
+    parent_->state.Set(output);
+    view.marginLeft = 20;
+    view.marginRight = 20;
+    view.clientWidth = 300;  // printing: 280 pixels a sheet
+    view.pageWidth = 320;    // preview: 280 too
+    view.clientHeight = 1000;
+    view.pageHeight = 1000;
+    if (parent_->footer != nullptr) parent_->footer->top = 1000;  // the rows' area ends where a page layout puts it
+    (output == State::Printing ? view.hScrollPos : view.previewScrollX) = sheetX;
+    RPObjectRecord& report = Report(name);
+    const std::int32_t x = rpGeometryValue(*parent_, report, GobGeometry::X);
+    const platform::Rect rect{x - sheetX + 20, 20, x - sheetX + 220, 40};
+    RPNestedReportPainter painter;
+    const int answer = painter.Paint(*parent_, report, 0, rect, context);
+    view.hScrollPos = view.previewScrollX = 0;
+    return answer;
+  };
+  for (const State output : {State::Printing, State::PrintPreview}) {
+    const char* label = output == State::Printing ? "printing" : "preview";
+    EXPECT_EQ(painted(output, u"lines", 0), 1) << label;
+    EXPECT_EQ(painted(output, u"kept", 0), 0) << label << ": starts past the first sheet";
+    EXPECT_EQ(painted(output, u"lines", 280), 0) << label << ": ends before the second sheet";
+    EXPECT_EQ(painted(output, u"kept", 560), 1) << label << ": on the third sheet";
+    EXPECT_EQ(painted(output, u"kept", 420), 1) << label << ": reaching into the second";
+  }
+}
+
+// An object that slides left closes up to a report that slides left as far as the report's grid child reaches for
+// the row, not as far as the report's own width: the grid's two columns end 200 pixels in, 200 short of the
+// report's 400. A report that does not slide left keeps its width.
+TEST_F(NestedChildFactory, AnObjectSlidesUpToTheGridChildOfAReportThatSlidesLeft) {
+  ASSERT_FALSE(parent_->presentation
+                   ->ModifyRequest(u"create report(name=grid band=detail x=\"0\" y=\"0\" width=\"400\" "
+                                   u"height=\"20\" dataobject=\"narrow\" slideleft=yes)")
+                   .has_value());
+  ASSERT_FALSE(parent_->presentation
+                   ->ModifyRequest(u"create text(name=after band=detail x=\"410\" y=\"0\" width=\"50\" "
+                                   u"height=\"18\" text=\"after\" slideleft=yes)")
+                   .has_value());
+  RPObjectRecord& grid = Report(u"grid");
+  ASSERT_EQ(parent_->presentation->CreateNestedChildren(grid, 0, true), 1);
+  auto& objects = parent_->detail->objects;
+  const auto after = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o->name == u"after"; });
+  ASSERT_NE(after, objects.end());
+  const std::int64_t slid = rpObjectBox(*parent_, **after, 0).x;
+  EXPECT_LT(slid, 410 - 150) << "closes up to the grid's columns";
+  EXPECT_GE(slid, 200);
+  EXPECT_LT(rpNestedReportAutoWidth(*parent_, grid, 0), 300);
+  ASSERT_FALSE(parent_->presentation->ModifyRequest(u"grid.slideleft=no").has_value());
+  EXPECT_EQ(rpNestedReportAutoWidth(*parent_, grid, 0), 400);
+  EXPECT_EQ(rpObjectBox(*parent_, **after, 0).x, 410);
 }
 
 }  // namespace
