@@ -27,6 +27,7 @@
 #include "engine/layout/layout_visitor.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/tree_nodes.h"
+#include "engine/paint/nested_entry_placement.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/screen_context.h"
 #include "runtime/settings/environment_switches.h"
@@ -556,8 +557,17 @@ void RPPaginator::PlaceNestedChild() {
   } else {
     pageY_ = parentPageY + reportY + topOffset_;
   }
-  // 4. and 5. The page top: where a page's content starts.
-  pageTop_ = std::int64_t{reportY} + topOffset_ + ancestorsHeaders_;
+  // 4. and 5. The page top: the page y where the child's first row counts as the first on its page. The root's
+  // index of placed children tells whether another report object of the same band stands above this one: then the
+  // child follows that one down the page and its first row may start the next page, as a row below others does.
+  // Without one the child starts at its object's top, which a row of the parent that cannot move holds to the page.
+  placedBelowSibling_ = rpHasNestedSiblingAbove(instance_);
+  pageTop_ = topOffset_ + (placedBelowSibling_ ? 0 : std::int64_t{reportY});
+  if (parent.presentationStyle == PresentationStyle::Composite && parentIsNested_) {
+    pageTop_ += pageY_;
+  } else {
+    pageTop_ += ancestorsHeaders_;
+  }
   if (pageHeight_ > 0 && pageHeight_ != kUnpagedHeight) pageTop_ %= pageHeight_;
   // 6. The child's positions are the parent's.
   totalY_ = parentTotalY + reportY + topOffset_;
@@ -848,12 +858,16 @@ bool RPPaginator::MakePageBreak(bool nestedChildTest) {
     if (RPPageEntry* entry = AddPageEntry(row_, pageIndex_ + 1, Clamp32(totalY_))) entry->startedByBreak = true;
     ++pageIndex_;
   } else if (table_ != nullptr && !table_->entries.empty()) {
-    // A child whose first row does not fit where it starts begins on the next page.
+    // A child whose first row does not fit where it starts begins on the next page: its first page entry starts
+    // there, one page on (counted once, among the pages before the child's or as its page offset).
     RPPageEntry& entry = table_->entries.back();
     entry.top = Clamp32(totalY_);
     entry.startedByBreak = true;
-    ++pageIndex_;
-    pageOffset_ = 1;
+    if (nestedChild_ && placedBelowSibling_) {
+      if (pageY_ < pageHeight_) ++pagesBefore_;
+    } else {
+      pageOffset_ = 1;
+    }
     if (nestedChild_) startY_ = totalY_;
   } else {
     if (RPPageEntry* entry = AddPageEntry(row_, pageIndex_ + 1, Clamp32(totalY_))) entry->startedByBreak = true;

@@ -219,6 +219,7 @@ class RPPaginator {
   std::int64_t parentTotalY_ = 0;
   std::int64_t parentPageY_ = 0;
   bool parentIsNested_ = false;
+  bool placedBelowSibling_ = false;  // the root's index holds a report object of the same band above the child's
   std::int32_t ancestorsHeaders_ = 0;
   std::int32_t ancestorsFooters_ = 0;
   std::int32_t ancestorsSummaries_ = 0;
