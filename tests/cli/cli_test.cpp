@@ -1426,21 +1426,22 @@ TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
   EXPECT_EQ(Occurrences(all, "Subtotal 1"), 1u) << all;
 }
 
-// In a composite report a report object with newpage starts its child on a page of its own.
+// A composite report with newpage starts its child on a page of its own, below the report before it; the first
+// report starts the composite's first page.
 TEST(RecordpaneProgram, ACompositeReportWithNewpageStartsOnItsOwnPage) {
   const std::string name = "cli_composite";
   const std::string paths = NestedReport(2, name);
   const std::string dir = ::testing::TempDir();
   const std::string definition = dir + name + "-all.rps";
   const auto report = [&](const char* object, const char* customer, const char* more) {
-    return std::string("report(name=") + object + " band=detail x=\"10\" y=\"" + (more[0] ? "80" : "10") +
+    return std::string("report(name=") + object + " band=detail x=\"10\" y=\"" + (object[1] == '2' ? "80" : "10") +
            "\" width=\"400\" height=\"60\" height.autosize=yes dataobject=\"" + name + "-lines\" nest_arguments=((\"" +
            customer + "\")) " + more + ")\n";
   };
   std::ofstream(definition)
       << "release 11.5;\nrecordpane(units=1 processing=5)\nheader(height=30)\n"
          "detail(height=200)\nfooter(height=20)\ntable(column=(type=char(10) name=a dbname=\"a\"))\n"
-      << report("r1", "1", "") << report("r2", "2", "newpage=yes slideup=allabove");
+      << report("r1", "1", "newpage=yes") << report("r2", "2", "newpage=yes slideup=allabove");
   const std::string pdf = dir + name + ".pdf";
   const ProgramRun run =
       RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--insert", "0", "--print", pdf});

@@ -572,10 +572,11 @@ void RPPaginator::PlaceNestedChild() {
   // 6. The child's positions are the parent's.
   totalY_ = parentTotalY + reportY + topOffset_;
   startY_ = parentTotalY + reportY;
-  // 7. A composite's report object with newpage starts its child on the next whole page.
+  // 7. A composite's report object with newpage below another one starts its child on the next whole page (the
+  // first one starts the composite's page already).
   RPObjectRecord* report = hosting_;
   if (report != nullptr && report->part != nullptr && parent.presentationStyle == PresentationStyle::Composite &&
-      !parentIsNested_ && report->KindPart<RPReportPart>().newPage != 0 && pageHeight_ > 0 &&
+      !parentIsNested_ && placedBelowSibling_ && report->KindPart<RPReportPart>().newPage != 0 && pageHeight_ > 0 &&
       pageHeight_ != kUnpagedHeight) {
     std::int64_t start = parentTotalY + reportY;
     if (start % pageHeight_ != 0) start = (start / pageHeight_ + 1) * pageHeight_;
