@@ -1565,6 +1565,47 @@ TEST(RecordpaneProgram, ACompositeChildBelowAnotherStartsItsFirstRowOnTheNextPag
   EXPECT_EQ(Occurrences(all, "tail of 3"), 1u) << all;
 }
 
+// A parent row at the top of its page holds its report object low in the row: the child's first row, which does not
+// fit below it but fits a page, starts the next page whole rather than being cut at this one's end.
+TEST(RecordpaneProgram, AChildsFirstRowThatDoesNotFitBelowItsObjectStartsTheNextPageWhole) {
+  const std::string name = "cli_nested_low";
+  const std::string paths = NestedReport(3, name);
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + name + "-tall.rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=300)\nfooter(height=0)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(20) name=item "
+         "dbname=\"orders.item\") retrieve=\"select id, item from orders where customer = :c order by id\" "
+         "arguments=((\"c\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Tall\")\n"
+         "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
+         "compute(name=e band=detail x=\"0\" y=\"280\" width=\"200\" height=\"16\" "
+         "expression=\"'tail of ' + string(id)\")\n";
+  const std::string definition = dir + name + "-low.rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=730 height.autosize=yes)\n"
+         "footer(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer where id > 1 order by id\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
+         "report(name=lines band=detail x=\"30\" y=\"700\" width=\"400\" height=\"26\" height.autosize=yes "
+         "dataobject=\""
+      << name << "-tall\" nest_arguments=((\"id\")))\n";
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    for (int order = 2; order <= 14; ++order) {
+      const std::string id = std::to_string(order);
+      EXPECT_EQ(Occurrences(pages[p], "order" + id + "\n"), Occurrences(pages[p], "tail of " + id + "\n"))
+          << "order" << id << " and its row's end on one page: page " << p + 1 << "\n"
+          << pages[p];
+    }
+  }
+  for (int order = 2; order <= 14; ++order)
+    EXPECT_EQ(Occurrences(all, "tail of " + std::to_string(order) + "\n"), 1u) << order << "\n" << all;
+}
+
 // A definition with nested reports is shown in print preview: its pages are laid out for the rows retrieved, by
 // the first paint.
 TEST(RecordpaneProgram, APreviewShownAfterARetrieveHasThePagesOfItsRows) {

@@ -903,13 +903,24 @@ void RPPaginator::MakeSplitEntry() {
   }
 }
 
+bool RPPaginator::FirstRowMovesWhole(std::int64_t needed) const {
+  // The child's first row stands at its object's top, below the top of the page's content: when it does not fit
+  // the rest of the page but fits a page of its own, it starts the next page rather than being cut at this one's
+  // end.
+  if (!nestedChild_ || row_ != 0 || pageHeight_ < 1 || pageHeight_ == kUnpagedHeight) return false;
+  if (parentIsNested_ && state_->parent->presentationStyle == PresentationStyle::Composite) return false;
+  const std::int64_t contentTop = std::int64_t{topOffset_} + ancestorsHeaders_;
+  return pageY_ > contentTop && needed > pageHeight_ && needed - pageY_ + contentTop <= pageHeight_;
+}
+
 void RPPaginator::BreakAtRow() {
   const bool hidden = TreeRowHidden();
   // 1. What the row needs of the page.
   const std::int64_t needed = std::int64_t{after_} + ancestorsFooters_ + footerHeight_ + pageY_ +
                               (hidden ? 0 : rowHeight_) + (lastLine_ ? ancestorsSummaries_ : 0);
-  // 2. A row at the top of its page never breaks.
-  if (pageY_ <= pageTop_ || needed <= pageHeight_ || pageHeight_ < 1) return;
+  // 2. A row at the top of its page never breaks (a child's first row that would stand whole on the next page
+  // aside).
+  if ((pageY_ <= pageTop_ && !FirstRowMovesWhole(needed)) || needed <= pageHeight_ || pageHeight_ < 1) return;
   // 3. Kept on the page and cut at its edge instead, when the switch says so and only empty band space overflows.
   if (noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_) return;
   if (!breaksActive_) return;
@@ -935,8 +946,8 @@ void RPPaginator::BreakAtGroup() {
   const RPGroupRecord* group =
       level >= 0 && static_cast<std::size_t>(level) < instance_.groups.size() ? instance_.groups[level].get() : nullptr;
   const bool newPage = group != nullptr && group->newPage;
-  // 3. Whether the page breaks.
-  bool breaks = pageY_ > pageTop_ && breaksActive_;
+  // 3. Whether the page breaks. A child's first group breaks for newpage only below the top of its object.
+  bool breaks = (pageY_ > pageTop_ || (!newPage && FirstRowMovesWhole(needed))) && breaksActive_;
   if (breaks) {
     const bool fits = needed <= pageHeight_;
     const bool cut = noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_;

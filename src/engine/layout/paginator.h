@@ -113,6 +113,9 @@ class RPPaginator {
   void AddGroupBands();
   void MeasureDetailRow();
   void RemeasureDetailRow();
+  // Whether a nested child's first row, at the top of its object below the top of the page's content, goes to
+  // the next page: it does not fit the rest of this page (`needed`, as the break computes it) but fits a fresh one.
+  bool FirstRowMovesWhole(std::int64_t needed) const;
   void BreakAtRow();
   void BreakAtGroup();
   // True when the row went to the next newspaper column of the page instead.
