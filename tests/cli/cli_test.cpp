@@ -1516,15 +1516,10 @@ TEST(RecordpaneProgram, ACompositeReportWithoutTrailFooterEndsEachPageWithItsFoo
   for (std::size_t p = 0; p + 1 < tops.size(); ++p) EXPECT_GT(tops[p], 700) << "page " << p + 1;
 }
 
-// In a composite report a child that follows another one down the page starts its first row on the next page when
-// the row does not fit below the child before it: the row is not cut at the page end. The first child's first row
-// stays at its object's top, as the composite's only row cannot move.
-TEST(RecordpaneProgram, ACompositeChildBelowAnotherStartsItsFirstRowOnTheNextPageWhenItDoesNotFit) {
-  const std::string name = "cli_composite_follow";
-  const std::string paths = NestedReport(6, name);
-  const std::string dir = ::testing::TempDir();
-  // A row 300 pixels tall, its first and last words far apart.
-  std::ofstream(dir + name + "-tall.rps")
+// Writes a child over a customer's orders whose row is 300 pixels tall, its first and last words far apart: "orderN"
+// at its top, "tail of N" at its bottom.
+void WriteTallOrders(const std::string& path) {
+  std::ofstream(path)
       << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=300)\nfooter(height=0)\n"
          "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(20) name=item "
          "dbname=\"orders.item\") retrieve=\"select id, item from orders where customer = :c order by id\" "
@@ -1533,6 +1528,16 @@ TEST(RecordpaneProgram, ACompositeChildBelowAnotherStartsItsFirstRowOnTheNextPag
          "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
          "compute(name=e band=detail x=\"0\" y=\"280\" width=\"200\" height=\"16\" "
          "expression=\"'tail of ' + string(id)\")\n";
+}
+
+// In a composite report a child that follows another one down the page starts its first row on the next page when
+// the row does not fit below the child before it: the row is not cut at the page end. The first child's first row
+// stays at its object's top, as the composite's only row cannot move.
+TEST(RecordpaneProgram, ACompositeChildBelowAnotherStartsItsFirstRowOnTheNextPageWhenItDoesNotFit) {
+  const std::string name = "cli_composite_follow";
+  const std::string paths = NestedReport(6, name);
+  const std::string dir = ::testing::TempDir();
+  WriteTallOrders(dir + name + "-tall.rps");
   const std::string definition = dir + name + "-all.rps";
   const auto report = [&](const char* object, const char* child, const char* customer, const char* more) {
     return std::string("report(name=") + object + " band=detail x=\"10\" y=\"" + (more[0] ? "80" : "10") +
@@ -1571,15 +1576,7 @@ TEST(RecordpaneProgram, AChildsFirstRowThatDoesNotFitBelowItsObjectStartsTheNext
   const std::string name = "cli_nested_low";
   const std::string paths = NestedReport(3, name);
   const std::string dir = ::testing::TempDir();
-  std::ofstream(dir + name + "-tall.rps")
-      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=300)\nfooter(height=0)\n"
-         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(20) name=item "
-         "dbname=\"orders.item\") retrieve=\"select id, item from orders where customer = :c order by id\" "
-         "arguments=((\"c\", number)))\n"
-         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Tall\")\n"
-         "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
-         "compute(name=e band=detail x=\"0\" y=\"280\" width=\"200\" height=\"16\" "
-         "expression=\"'tail of ' + string(id)\")\n";
+  WriteTallOrders(dir + name + "-tall.rps");
   const std::string definition = dir + name + "-low.rps";
   std::ofstream(definition)
       << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=730 height.autosize=yes)\n"
