@@ -1464,21 +1464,22 @@ TEST(RecordpaneProgram, NestedReportCriteriaSelectTheChildRows) {
   EXPECT_EQ(Occurrences(all, "Subtotal 1"), 1u) << all;
 }
 
-// In a composite report a report object with newpage starts its child on a page of its own.
+// A composite report with newpage starts its child on a page of its own, below the report before it; the first
+// report starts the composite's first page.
 TEST(RecordpaneProgram, ACompositeReportWithNewpageStartsOnItsOwnPage) {
   const std::string name = "cli_composite";
   const std::string paths = NestedReport(2, name);
   const std::string dir = ::testing::TempDir();
   const std::string definition = dir + name + "-all.rps";
   const auto report = [&](const char* object, const char* customer, const char* more) {
-    return std::string("report(name=") + object + " band=detail x=\"10\" y=\"" + (more[0] ? "80" : "10") +
+    return std::string("report(name=") + object + " band=detail x=\"10\" y=\"" + (object[1] == '2' ? "80" : "10") +
            "\" width=\"400\" height=\"60\" height.autosize=yes dataobject=\"" + name + "-lines\" nest_arguments=((\"" +
            customer + "\")) " + more + ")\n";
   };
   std::ofstream(definition)
       << "release 11.5;\nrecordpane(units=1 processing=5)\nheader(height=30)\n"
          "detail(height=200)\nfooter(height=20)\ntable(column=(type=char(10) name=a dbname=\"a\"))\n"
-      << report("r1", "1", "") << report("r2", "2", "newpage=yes slideup=allabove");
+      << report("r1", "1", "newpage=yes") << report("r2", "2", "newpage=yes slideup=allabove");
   const std::string pdf = dir + name + ".pdf";
   const ProgramRun run =
       RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--insert", "0", "--print", pdf});
@@ -1551,6 +1552,93 @@ TEST(RecordpaneProgram, ACompositeReportWithoutTrailFooterEndsEachPageWithItsFoo
   const std::vector<double> tops = WordTops(pdf, "footer");
   ASSERT_EQ(tops.size(), pages.size());
   for (std::size_t p = 0; p + 1 < tops.size(); ++p) EXPECT_GT(tops[p], 700) << "page " << p + 1;
+}
+
+// Writes a child over a customer's orders whose row is 300 pixels tall, its first and last words far apart: "orderN"
+// at its top, "tail of N" at its bottom.
+void WriteTallOrders(const std::string& path) {
+  std::ofstream(path)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=300)\nfooter(height=0)\n"
+         "table(column=(type=long name=id dbname=\"orders.id\") column=(type=char(20) name=item "
+         "dbname=\"orders.item\") retrieve=\"select id, item from orders where customer = :c order by id\" "
+         "arguments=((\"c\", number)))\n"
+         "text(name=h band=header x=\"0\" y=\"2\" width=\"100\" height=\"16\" text=\"Tall\")\n"
+         "column(name=item band=detail id=2 x=\"0\" y=\"1\" width=\"200\" height=\"16\")\n"
+         "compute(name=e band=detail x=\"0\" y=\"280\" width=\"200\" height=\"16\" "
+         "expression=\"'tail of ' + string(id)\")\n";
+}
+
+// In a composite report a child that follows another one down the page starts its first row on the next page when
+// the row does not fit below the child before it: the row is not cut at the page end. The first child's first row
+// stays at its object's top, as the composite's only row cannot move.
+TEST(RecordpaneProgram, ACompositeChildBelowAnotherStartsItsFirstRowOnTheNextPageWhenItDoesNotFit) {
+  const std::string name = "cli_composite_follow";
+  const std::string paths = NestedReport(6, name);
+  const std::string dir = ::testing::TempDir();
+  WriteTallOrders(dir + name + "-tall.rps");
+  const std::string definition = dir + name + "-all.rps";
+  const auto report = [&](const char* object, const char* child, const char* customer, const char* more) {
+    return std::string("report(name=") + object + " band=detail x=\"10\" y=\"" + (more[0] ? "80" : "10") +
+           "\" width=\"400\" height=\"60\" height.autosize=yes dataobject=\"" + name + child +
+           "\" nest_arguments=((\"" + customer + "\")) " + more + ")\n";
+  };
+  std::ofstream(definition) << "release 11.5;\nrecordpane(units=1 processing=5)\nheader(height=30)\n"
+                               "detail(height=200 height.autosize=yes)\nfooter(height=20)\n"
+                               "table(column=(type=char(10) name=a dbname=\"a\"))\n"
+                            << report("r1", "-lines", "6", "") << report("r2", "-tall", "2", "slideup=allabove");
+  const std::string pdf = dir + name + ".pdf";
+  const ProgramRun run =
+      RunProgram({definition, "--db", paths.substr(paths.find('\n') + 1), "--insert", "0", "--print", pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_GE(pages.size(), 2u);
+  // Customer 6's 36 orders fill most of the first page; customer 2's orders 2 and 3 follow, one row a page.
+  EXPECT_EQ(Occurrences(pages[0], "order56"), 1u) << pages[0];
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    for (const char* order : {"2", "3"}) {
+      EXPECT_EQ(Occurrences(pages[p], std::string("order") + order),
+                Occurrences(pages[p], std::string("tail of ") + order))
+          << order << " and its row's end on one page: page " << p + 1 << "\n"
+          << pages[p];
+    }
+  }
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  EXPECT_EQ(Occurrences(all, "tail of 2"), 1u) << all;
+  EXPECT_EQ(Occurrences(all, "tail of 3"), 1u) << all;
+}
+
+// A parent row at the top of its page holds its report object low in the row: the child's first row, which does not
+// fit below it but fits a page, starts the next page whole rather than being cut at this one's end.
+TEST(RecordpaneProgram, AChildsFirstRowThatDoesNotFitBelowItsObjectStartsTheNextPageWhole) {
+  const std::string name = "cli_nested_low";
+  const std::string paths = NestedReport(3, name);
+  const std::string dir = ::testing::TempDir();
+  WriteTallOrders(dir + name + "-tall.rps");
+  const std::string definition = dir + name + "-low.rps";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=730 height.autosize=yes)\n"
+         "footer(height=30)\n"
+         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+         "dbname=\"customer.name\") retrieve=\"select id, name from customer where id > 1 order by id\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"18\")\n"
+         "report(name=lines band=detail x=\"30\" y=\"700\" width=\"400\" height=\"26\" height.autosize=yes "
+         "dataobject=\""
+      << name << "-tall\" nest_arguments=((\"id\")))\n";
+  const std::vector<std::string> pages = PrintPages(definition, paths.substr(paths.find('\n') + 1), name);
+  ASSERT_FALSE(pages.empty());
+  std::string all;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    all += pages[p];
+    for (int order = 2; order <= 14; ++order) {
+      const std::string id = std::to_string(order);
+      EXPECT_EQ(Occurrences(pages[p], "order" + id + "\n"), Occurrences(pages[p], "tail of " + id + "\n"))
+          << "order" << id << " and its row's end on one page: page " << p + 1 << "\n"
+          << pages[p];
+    }
+  }
+  for (int order = 2; order <= 14; ++order)
+    EXPECT_EQ(Occurrences(all, "tail of " + std::to_string(order) + "\n"), 1u) << order << "\n" << all;
 }
 
 // A definition with nested reports is shown in print preview: its pages are laid out for the rows retrieved, by

@@ -27,6 +27,7 @@
 #include "engine/layout/layout_visitor.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/tree_nodes.h"
+#include "engine/paint/nested_entry_placement.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/screen_context.h"
 #include "runtime/settings/environment_switches.h"
@@ -556,16 +557,26 @@ void RPPaginator::PlaceNestedChild() {
   } else {
     pageY_ = parentPageY + reportY + topOffset_;
   }
-  // 4. and 5. The page top: where a page's content starts.
-  pageTop_ = std::int64_t{reportY} + topOffset_ + ancestorsHeaders_;
+  // 4. and 5. The page top: the page y where the child's first row counts as the first on its page. The root's
+  // index of placed children tells whether another report object of the same band stands above this one: then the
+  // child follows that one down the page and its first row may start the next page, as a row below others does.
+  // Without one the child starts at its object's top, which a row of the parent that cannot move holds to the page.
+  placedBelowSibling_ = rpHasNestedSiblingAbove(instance_);
+  pageTop_ = topOffset_ + (placedBelowSibling_ ? 0 : std::int64_t{reportY});
+  if (parent.presentationStyle == PresentationStyle::Composite && parentIsNested_) {
+    pageTop_ += pageY_;
+  } else {
+    pageTop_ += ancestorsHeaders_;
+  }
   if (pageHeight_ > 0 && pageHeight_ != kUnpagedHeight) pageTop_ %= pageHeight_;
   // 6. The child's positions are the parent's.
   totalY_ = parentTotalY + reportY + topOffset_;
   startY_ = parentTotalY + reportY;
-  // 7. A composite's report object with newpage starts its child on the next whole page.
+  // 7. A composite's report object with newpage below another one starts its child on the next whole page (the
+  // first one starts the composite's page already).
   RPObjectRecord* report = hosting_;
   if (report != nullptr && report->part != nullptr && parent.presentationStyle == PresentationStyle::Composite &&
-      !parentIsNested_ && report->KindPart<RPReportPart>().newPage != 0 && pageHeight_ > 0 &&
+      !parentIsNested_ && placedBelowSibling_ && report->KindPart<RPReportPart>().newPage != 0 && pageHeight_ > 0 &&
       pageHeight_ != kUnpagedHeight) {
     std::int64_t start = parentTotalY + reportY;
     if (start % pageHeight_ != 0) start = (start / pageHeight_ + 1) * pageHeight_;
@@ -848,12 +859,16 @@ bool RPPaginator::MakePageBreak(bool nestedChildTest) {
     if (RPPageEntry* entry = AddPageEntry(row_, pageIndex_ + 1, Clamp32(totalY_))) entry->startedByBreak = true;
     ++pageIndex_;
   } else if (table_ != nullptr && !table_->entries.empty()) {
-    // A child whose first row does not fit where it starts begins on the next page.
+    // A child whose first row does not fit where it starts begins on the next page: its first page entry starts
+    // there, one page on (counted once, among the pages before the child's or as its page offset).
     RPPageEntry& entry = table_->entries.back();
     entry.top = Clamp32(totalY_);
     entry.startedByBreak = true;
-    ++pageIndex_;
-    pageOffset_ = 1;
+    if (nestedChild_ && placedBelowSibling_) {
+      if (pageY_ < pageHeight_) ++pagesBefore_;
+    } else {
+      pageOffset_ = 1;
+    }
     if (nestedChild_) startY_ = totalY_;
   } else {
     if (RPPageEntry* entry = AddPageEntry(row_, pageIndex_ + 1, Clamp32(totalY_))) entry->startedByBreak = true;
@@ -888,13 +903,24 @@ void RPPaginator::MakeSplitEntry() {
   }
 }
 
+bool RPPaginator::FirstRowMovesWhole(std::int64_t needed) const {
+  // The child's first row stands at its object's top, below the top of the page's content: when it does not fit
+  // the rest of the page but fits a page of its own, it starts the next page rather than being cut at this one's
+  // end.
+  if (!nestedChild_ || row_ != 0 || pageHeight_ < 1 || pageHeight_ == kUnpagedHeight) return false;
+  if (parentIsNested_ && state_->parent->presentationStyle == PresentationStyle::Composite) return false;
+  const std::int64_t contentTop = std::int64_t{topOffset_} + ancestorsHeaders_;
+  return pageY_ > contentTop && needed > pageHeight_ && needed - pageY_ + contentTop <= pageHeight_;
+}
+
 void RPPaginator::BreakAtRow() {
   const bool hidden = TreeRowHidden();
   // 1. What the row needs of the page.
   const std::int64_t needed = std::int64_t{after_} + ancestorsFooters_ + footerHeight_ + pageY_ +
                               (hidden ? 0 : rowHeight_) + (lastLine_ ? ancestorsSummaries_ : 0);
-  // 2. A row at the top of its page never breaks.
-  if (pageY_ <= pageTop_ || needed <= pageHeight_ || pageHeight_ < 1) return;
+  // 2. A row at the top of its page never breaks (a child's first row that would stand whole on the next page
+  // aside).
+  if ((pageY_ <= pageTop_ && !FirstRowMovesWhole(needed)) || needed <= pageHeight_ || pageHeight_ < 1) return;
   // 3. Kept on the page and cut at its edge instead, when the switch says so and only empty band space overflows.
   if (noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_) return;
   if (!breaksActive_) return;
@@ -920,8 +946,8 @@ void RPPaginator::BreakAtGroup() {
   const RPGroupRecord* group =
       level >= 0 && static_cast<std::size_t>(level) < instance_.groups.size() ? instance_.groups[level].get() : nullptr;
   const bool newPage = group != nullptr && group->newPage;
-  // 3. Whether the page breaks.
-  bool breaks = pageY_ > pageTop_ && breaksActive_;
+  // 3. Whether the page breaks. A child's first group breaks for newpage only below the top of its object.
+  bool breaks = (pageY_ > pageTop_ || (!newPage && FirstRowMovesWhole(needed))) && breaksActive_;
   if (breaks) {
     const bool fits = needed <= pageHeight_;
     const bool cut = noPageBreakSwitch_ && !doesNotFit_ && needed - rowHeight_ <= pageHeight_;

@@ -113,6 +113,9 @@ class RPPaginator {
   void AddGroupBands();
   void MeasureDetailRow();
   void RemeasureDetailRow();
+  // Whether a nested child's first row, at the top of its object below the top of the page's content, goes to
+  // the next page: it does not fit the rest of this page (`needed`, as the break computes it) but fits a fresh one.
+  bool FirstRowMovesWhole(std::int64_t needed) const;
   void BreakAtRow();
   void BreakAtGroup();
   // True when the row went to the next newspaper column of the page instead.
@@ -219,6 +222,7 @@ class RPPaginator {
   std::int64_t parentTotalY_ = 0;
   std::int64_t parentPageY_ = 0;
   bool parentIsNested_ = false;
+  bool placedBelowSibling_ = false;  // the root's index holds a report object of the same band above the child's
   std::int32_t ancestorsHeaders_ = 0;
   std::int32_t ancestorsFooters_ = 0;
   std::int32_t ancestorsSummaries_ = 0;

@@ -92,7 +92,9 @@ std::int32_t ChildExtent(RPInstance& child) {
   RPRowGeometry& rows = rpRowGeometry(child);
   const std::int64_t lines = rows.LineCount();
   for (std::int64_t line = 0; line < lines; ++line) rows.Span(static_cast<std::int32_t>(line * rows.RowsAcross()));
-  const std::int64_t height = std::int64_t{rpSumHeaderHeights(child)} + rows.TotalHeight() + SummaryHeight(child) +
+  // The summary follows the last line: without rows there is none (as the child's pagination lays it out).
+  const std::int32_t summary = lines > 0 ? SummaryHeight(child) : 0;
+  const std::int64_t height = std::int64_t{rpSumHeaderHeights(child)} + rows.TotalHeight() + summary +
                               rpBandHeightPixels(child, child.footer.get());
   return static_cast<std::int32_t>(std::min<std::int64_t>(height, INT32_MAX));
 }

@@ -234,6 +234,20 @@ TEST_F(NestedChildFactory, AReportTakesNoHeightAfterACancelledRetrievalUntilTheR
   EXPECT_EQ(heights(), (std::vector<std::int32_t>{21, 41})) << "the new rows retrieve their children";
 }
 
+// A child's summary follows its last row: a child without rows keeps no room for it, as it is not shown.
+TEST_F(NestedChildFactory, AChildWithoutRowsKeepsNoRoomForItsSummary) {
+  std::string child = kChild;
+  child.insert(child.find("table("), "summary(height=30)\n");
+  child += "text(name=end band=summary x=\"0\" y=\"0\" width=\"100\" height=\"18\" text=\"End\")\n";
+  std::ofstream(folder_ + "/lines.rps") << child;
+  rpSetTableTransaction(*parent_, transaction_.get());
+  parent_->table->primary->StoreItemAt(rpAppendNewRow(*parent_->table, 0), 1, 3);
+  RPObjectRecord& report = Report(u"lines");
+  std::vector<std::int32_t> heights;
+  for (const std::int32_t row : {0, 1, 2}) heights.push_back(rpNestedReportAutoHeight(*parent_, report, row));
+  EXPECT_EQ(heights, (std::vector<std::int32_t>{71, 51, 1})) << "two lines, one, none";
+}
+
 // Within one slide pass a report is measured once for its row, unless its child's rows changed meanwhile.
 TEST_F(NestedChildFactory, WithinOnePassAChangedChildIsMeasuredAgain) {
   rpSetTableTransaction(*parent_, transaction_.get());

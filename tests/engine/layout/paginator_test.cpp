@@ -13,6 +13,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/row.h"
@@ -360,6 +361,41 @@ TEST(Paginator, TheRunLeavesWhatItLaidOutAndClearsAStalePrintJobWord) {
   EXPECT_EQ(rpPaginate(*instance), 3 * 50 + 20);
   EXPECT_EQ(instance->laidOutHeight, 3 * 50 + 20);
   EXPECT_EQ(instance->printJobActive, 0) << "a layout since the job's own is not the job's";
+}
+
+// A nested child laid out where its parent's row stands, near the end of the parent's page: a first row that does
+// not fit there starts the next page, which is the parent's next page, counted once.
+TEST(Paginator, AChildsFirstRowThatDoesNotFitWhereItStandsIsOnTheParentsNextPage) {
+  for (const std::int32_t parentPageY : {0, 900, 2900}) {
+    auto parent = testing::WindowlessRows(kPlain, 1, 400, 300);
+    auto child = testing::WindowlessRows(kPlain, 3, 400, 300);
+    child->state2.Set(State2::VariableRowHeight);
+    for (std::int32_t row = 0; row < 3; ++row) {
+      RPRowView& view = View(*child, row);
+      view.flags.Set(RowViewFlag::FixedHeight);
+      view.fixedHeight = 200;
+    }
+    child->state2.Set(State2::NestedChildInstance);
+    child->nestedLink = std::make_unique<RPNestedLink>();
+    child->nestedLink->parent = parent.get();
+    // The parent paginates its row at page y 900 of its page (total y as far down as the pages before).
+    RPNestedPrintState& placing = rpNestedPrintState(*parent);
+    placing.flags.Set(NestedPrintFlag::Paginating);
+    placing.flags.Set(NestedPrintFlag::Positioned);
+    placing.parentPageHeight = 1000;
+    placing.parentPageY = parentPageY % 1000;
+    placing.parentTotalY = parentPageY;
+    child->state.Set(State::Printing);
+    RPPaginator(*child, nullptr).Run(0);
+    const std::int32_t page = parentPageY / 1000 + 1;
+    // At the page top the first row stays; further down it goes to the next page with the rows after it.
+    const std::vector<std::int32_t> expected = parentPageY % 1000 == 0
+                                                   ? std::vector<std::int32_t>{page, page, page, page}
+                                                   : std::vector<std::int32_t>{page + 1, page + 1, page + 1, page + 1};
+    std::vector<std::int32_t> pages = AbsolutePages(*child);
+    pages.push_back(View(*child, 2).y / 1000 + 1);
+    EXPECT_EQ(pages, expected) << parentPageY;
+  }
 }
 
 }  // namespace
