@@ -8,6 +8,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/nested_link.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
@@ -78,6 +79,58 @@ TEST(PageFunctions, PagesOfRowsOnTheScreenAndInPrintPreview) {
     EXPECT_EQ(rpEvalPage(context, false), c.page);
     EXPECT_EQ(rpEvalPage(context, true), c.pageAbs);
     EXPECT_EQ(rpEvalPageCount(context), c.pageCount);
+  }
+}
+
+// No page height yet (no printer metrics, no detail area): every state that numbers pages by dividing by it
+// answers page 1 instead.
+TEST(PageFunctions, APageHeightOf0GivesPage1) {
+  struct Case {
+    const char* what;
+    bool printing, nestedReports, nestedChild;
+  };
+  const Case cases[] = {
+      {"on the screen, the last row while the current row is past it", false, false, false},
+      {"printing a report with nested reports", true, true, false},
+      {"a nested report printed inside its parent", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto parent = testing::WindowlessRows(kRows, 3, 400, 300);
+    auto child = testing::WindowlessRows(kRows, 3, 400, 300);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(child, nullptr);
+    for (RPInstance* instance : {parent.get(), child.get()}) {
+      instance->view.pageHeight = 0;
+      instance->view.previewRowsHeight = 0;
+      instance->table->currentRow = 3;
+      for (int r = 0; r < 3; ++r) {
+        RPRowView& view = instance->table->primary->View(r, 0);
+        view.y = 700 + r * 100;  // past where a page would end, were there a page height
+        view.height = 100;
+        view.pageNumber = 0;
+      }
+      if (c.printing) {
+        instance->state.Set(State::Printing);
+        instance->pages = std::make_unique<RPPageTable>();
+        instance->pages->AddPage(0, 0, 0);
+        instance->pages->Close(0);
+      }
+      if (c.nestedReports) instance->state2.Set(State2::HasNestedReports);
+    }
+    RPInstance* evaluated = parent.get();
+    if (c.nestedChild) {
+      parent->state2.Set(State2::HasNestedReports);
+      child->state2.Set(State2::NestedChildInstance);
+      child->nestedLink = std::make_unique<RPNestedLink>();
+      child->nestedLink->parent = parent.get();
+      child->nestedLink->parentRow = 2;
+      evaluated = child.get();
+    }
+    const RPEvalContext context = ContextOf(*evaluated, 2);
+    EXPECT_EQ(rpEvalPage(context, false), 1);
+    EXPECT_EQ(rpEvalPage(context, true), 1);
+    EXPECT_EQ(rpEvalPageCount(context), 1);
   }
 }
 
