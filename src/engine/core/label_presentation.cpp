@@ -7,6 +7,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/modify_context.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/units.h"
@@ -217,12 +218,16 @@ RPObjectRecord* RPLabelRP::RemoveLabelCopies() {
     return nullptr;
   }
   auto& objects = instance.detail->objects;
+  // Each copy goes as a destroyed object goes: the tab order, the column bindings, the computed-field ids, the kept
+  // pictures and the dependencies keep nothing of it.
+  RPModifyContext context;
+  context.instance = &instance;
+  context.resultOwner = &instance;
   while (!objects.empty() && objects.back()->flags.Has(ObjectFlag::LabelCopy)) {
     RPObjectRecord* copy = objects.back().get();
-    if (RPBand* band = DetailBand()) {
-      while (RPGob* gob = band->FindGob(copy)) band->DeleteGob(gob);
-    }
-    objects.pop_back();
+    if (instance.hitObject == copy) instance.hitObject = nullptr;
+    DestroyObject(copy, context);
+    if (!objects.empty() && objects.back().get() == copy) objects.pop_back();
   }
   // The sources show again with their own visibility, unless a modify gave them a new one meanwhile.
   for (const HiddenSource& hidden : hiddenSources_) {
