@@ -220,15 +220,22 @@ RPObjectRecord* RPLabelRP::RemoveLabelCopies() {
   auto& objects = instance.detail->objects;
   // Each copy goes as a destroyed object goes: the tab order, the column bindings, the computed-field ids, the kept
   // pictures and the dependencies keep nothing of it.
+  // The sheet is repainted once at the end, not copy by copy.
   RPModifyContext context;
   context.instance = &instance;
   context.resultOwner = &instance;
-  while (!objects.empty() && objects.back()->flags.Has(ObjectFlag::LabelCopy)) {
-    RPObjectRecord* copy = objects.back().get();
-    if (instance.hitObject == copy) instance.hitObject = nullptr;
-    DestroyObject(copy, context);
-    if (!objects.empty() && objects.back().get() == copy) objects.pop_back();
+  bool removed = false;
+  {
+    const ScopedFlag quiet(instance.state, State::RedrawOff);
+    while (!objects.empty() && objects.back()->flags.Has(ObjectFlag::LabelCopy)) {
+      RPObjectRecord* copy = objects.back().get();
+      if (instance.hitObject == copy) instance.hitObject = nullptr;
+      DestroyObject(copy, context);
+      if (!objects.empty() && objects.back().get() == copy) objects.pop_back();
+      removed = true;
+    }
   }
+  if (removed) rpInvalidate(instance, nullptr, true);
   // The sources show again with their own visibility, unless a modify gave them a new one meanwhile.
   for (const HiddenSource& hidden : hiddenSources_) {
     const bool present =
