@@ -1700,6 +1700,20 @@ TEST(RecordpaneProgram, ADefinitionThatNestsItselfStopsAtTheDepthBound) {
   EXPECT_LE(levels, 17u);
 }
 
+// The customer numbers of the first line of a page that shows any, left to right.
+std::vector<int> FirstLineOfLabels(const std::string& page) {
+  std::istringstream lines(page);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<int> numbers;
+    for (std::size_t at = line.find("cust"); at != std::string::npos; at = line.find("cust", at + 4)) {
+      numbers.push_back(std::atoi(line.c_str() + at + 4));
+    }
+    if (!numbers.empty()) return numbers;
+  }
+  return {};
+}
+
 TEST(RecordpaneProgram, PrintsLabelsOneRowPerCell) {
   const std::string dir = ::testing::TempDir();
   const std::string script = dir + "cli_labels.sql";
@@ -1708,30 +1722,54 @@ TEST(RecordpaneProgram, PrintsLabelsOneRowPerCell) {
     sql << "create table customer (id integer primary key, name varchar(20));\n";
     for (int c = 1; c <= 50; ++c) sql << "insert into customer values (" << c << ", 'cust" << c << "');\n";
   }
-  const std::string definition = dir + "cli_labels.rps";
-  // 3 x 8 labels a sheet: 50 rows fill two sheets and two labels of a third. Every tenth label shows a mark of
-  // its own visibility.
-  std::ofstream(definition)
-      << "release 11.5;\nrecordpane(units=1 processing=2 label.width=220 label.height=100 label.rows=8 "
-         "label.rows.spacing=10 label.columns=3 label.columns.spacing=10)\n"
-         "header(height=0)\ndetail(height=100)\nsummary(height=0)\nfooter(height=0)\n"
-         "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
-         "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
-         "column(name=name band=detail id=2 x=\"10\" y=\"10\" width=\"200\" height=\"18\")\n"
-         "compute(name=no band=detail x=\"10\" y=\"40\" width=\"200\" height=\"18\" "
-         "expression=\"'number ' + string(id)\")\n"
-         "text(name=mark band=detail x=\"10\" y=\"70\" width=\"100\" height=\"18\" text=\"TENTH\" "
-         "visible=\"0~tif(mod(id, 10) = 0, 1, 0)\")\n";
-  const std::vector<std::string> pages = PrintPages(definition, script, "cli_labels");
-  ASSERT_EQ(pages.size(), 3u);
-  std::string all;
-  for (const std::string& page : pages) all += page;
-  for (int c = 1; c <= 50; ++c) {
-    EXPECT_EQ(Occurrences(all, "cust" + std::to_string(c)), 1u) << "cust" << c;
-    EXPECT_EQ(Occurrences(all, "number " + std::to_string(c)), 1u) << "number " << c;
+  struct Case {
+    const char* sheet;
+    std::size_t pages;  // 0: not counted
+    std::vector<int> firstLine;
+  };
+  // 3 x 8 labels a sheet: 50 rows fill two sheets and two labels of a third, along the rows or down the columns.
+  // A sheet of no rows or no columns holds one label.
+  const Case cases[] = {
+      {"label.rows=8 label.columns=3", 3, {1, 2, 3}},
+      {"label.rows=8 label.columns=3 label.topdown=yes", 3, {1, 9, 17}},
+      {"label.rows=0 label.columns=3 label.topdown=yes", 0, {1}},
+      {"label.rows=8 label.columns=0", 0, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const std::string definition = dir + "cli_labels.rps";
+    // Every tenth label shows a mark of its own visibility; an object hidden by its own shows on none.
+    std::ofstream(definition)
+        << "release 11.5;\nrecordpane(units=1 processing=2 label.width=220 label.height=100 " << c.sheet
+        << " label.rows.spacing=10 label.columns.spacing=10)\n"
+           "header(height=0)\ndetail(height=100)\nsummary(height=0)\nfooter(height=0)\n"
+           "table(column=(type=long name=id dbname=\"customer.id\") column=(type=char(20) name=name "
+           "dbname=\"customer.name\") retrieve=\"select id, name from customer order by id\")\n"
+           "column(name=name band=detail id=2 x=\"10\" y=\"10\" width=\"200\" height=\"18\")\n"
+           "compute(name=no band=detail x=\"10\" y=\"40\" width=\"200\" height=\"18\" "
+           "expression=\"'number ' + string(id)\")\n"
+           "text(name=mark band=detail x=\"10\" y=\"70\" width=\"100\" height=\"18\" text=\"TENTH\" "
+           "visible=\"0~tif(mod(id, 10) = 0, 1, 0)\")\n"
+           "text(name=never band=detail x=\"120\" y=\"70\" width=\"90\" height=\"18\" text=\"HIDDEN\" "
+           "visible=\"0\")\n";
+    const std::vector<std::string> pages = PrintPages(definition, script, "cli_labels");
+    ASSERT_FALSE(pages.empty());
+    if (c.pages != 0) {
+      EXPECT_EQ(pages.size(), c.pages);
+    }
+    std::string all;
+    for (const std::string& page : pages) all += page;
+    for (int n = 1; n <= 50; ++n) {
+      EXPECT_EQ(Occurrences(all, "cust" + std::to_string(n)), 1u) << "cust" << n;
+      EXPECT_EQ(Occurrences(all, "number " + std::to_string(n)), 1u) << "number " << n;
+    }
+    EXPECT_EQ(Occurrences(all, "TENTH"), 5u) << all;
+    EXPECT_EQ(Occurrences(all, "HIDDEN"), 0u) << all;
+    EXPECT_EQ(FirstLineOfLabels(pages[0]), c.firstLine) << pages[0];
+    if (c.pages == 3) {
+      EXPECT_EQ(Occurrences(pages[2], "number"), 2u) << pages[2];
+    }
   }
-  EXPECT_EQ(Occurrences(all, "TENTH"), 5u) << all;
-  EXPECT_EQ(Occurrences(pages[2], "number"), 2u) << pages[2];
 }
 
 // A button is left off the paper unless print.buttons asks for it.

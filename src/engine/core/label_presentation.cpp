@@ -7,6 +7,7 @@
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
+#include "engine/core/modify_context.h"
 #include "engine/core/recordpane_variants.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/units.h"
@@ -217,13 +218,24 @@ RPObjectRecord* RPLabelRP::RemoveLabelCopies() {
     return nullptr;
   }
   auto& objects = instance.detail->objects;
-  while (!objects.empty() && objects.back()->flags.Has(ObjectFlag::LabelCopy)) {
-    RPObjectRecord* copy = objects.back().get();
-    if (RPBand* band = DetailBand()) {
-      while (RPGob* gob = band->FindGob(copy)) band->DeleteGob(gob);
+  // Each copy goes as a destroyed object goes: the tab order, the column bindings, the computed-field ids, the kept
+  // pictures and the dependencies keep nothing of it.
+  // The sheet is repainted once at the end, not copy by copy.
+  RPModifyContext context;
+  context.instance = &instance;
+  context.resultOwner = &instance;
+  bool removed = false;
+  {
+    const ScopedFlag quiet(instance.state, State::RedrawOff);
+    while (!objects.empty() && objects.back()->flags.Has(ObjectFlag::LabelCopy)) {
+      RPObjectRecord* copy = objects.back().get();
+      if (instance.hitObject == copy) instance.hitObject = nullptr;
+      DestroyObject(copy, context);
+      if (!objects.empty() && objects.back().get() == copy) objects.pop_back();
+      removed = true;
     }
-    objects.pop_back();
   }
+  if (removed) rpInvalidate(instance, nullptr, true);
   // The sources show again with their own visibility, unless a modify gave them a new one meanwhile.
   for (const HiddenSource& hidden : hiddenSources_) {
     const bool present =

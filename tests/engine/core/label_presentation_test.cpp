@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/recordpane_variants.h"
+#include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/text_gob.h"
 #include "engine/paint/paint_context.h"
@@ -124,6 +127,33 @@ TEST(LabelPresentation, RemovingCopiesKeepsTheSourceObjects) {
   EXPECT_EQ(labels->RemoveLabelCopies(), source);  // nothing more to remove
   instance.detail->objects.clear();
   EXPECT_EQ(labels->RemoveLabelCopies(), nullptr);
+}
+
+// Removing the copies leaves nothing that points at them: the tab order, the table's column bindings and the
+// computed-field ids hold the sources only, however often the sheet is made again.
+TEST(LabelPresentation, RemovedCopiesLeaveNoReferences) {
+  auto compiled = Compile(
+      "release 11.5;\nrecordpane(processing=2 label.width=100 label.height=50 label.rows=2 label.columns=2)\n"
+      "detail(height=50)\ntable(column=(type=long name=a dbname=\"t.a\"))\n"
+      "column(band=detail id=1 x=\"1\" y=\"1\" height=\"10\" width=\"20\" name=a tabsequence=10)\n"
+      "compute(band=detail expression=\"a + 1\" x=\"1\" y=\"20\" height=\"10\" width=\"20\" name=c)\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  auto* labels = dynamic_cast<RPLabelRP*>(instance.presentation.get());
+  ASSERT_NE(labels, nullptr);
+  const auto held = [&](const RPObjectRecord* record) {
+    return record == nullptr || std::any_of(instance.detail->objects.begin(), instance.detail->objects.end(),
+                                            [&](const auto& each) { return each.get() == record; });
+  };
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(labels->SetupLabels(), 4);
+    ASSERT_EQ(instance.detail->objects.size(), 10u);
+    labels->RemoveLabelCopies();
+    ASSERT_EQ(instance.detail->objects.size(), 2u);
+    for (const RPObjectRecord* record : instance.table->tabOrder) EXPECT_TRUE(held(record)) << "tab order";
+    for (const RPColumnDef& column : instance.table->columns) EXPECT_TRUE(held(column.columnObject)) << "column";
+    for (const RPObjectRecord* record : instance.computedFields) EXPECT_TRUE(held(record)) << "computed field";
+  }
 }
 
 // A source hidden behind its copies answers and takes its own visibility; the copies follow it.

@@ -6,8 +6,11 @@
 
 #include <vector>
 
+#include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
+#include "engine/core/nested_link.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
@@ -78,6 +81,100 @@ TEST(PageFunctions, PagesOfRowsOnTheScreenAndInPrintPreview) {
     EXPECT_EQ(rpEvalPage(context, false), c.page);
     EXPECT_EQ(rpEvalPage(context, true), c.pageAbs);
     EXPECT_EQ(rpEvalPageCount(context), c.pageCount);
+  }
+}
+
+// No page height yet (no printer metrics, no detail area): every state that numbers pages by dividing by it
+// answers page 1 instead.
+TEST(PageFunctions, APageHeightOf0GivesPage1) {
+  struct Case {
+    const char* what;
+    bool printing, nestedReports, nestedChild;
+  };
+  const Case cases[] = {
+      {"on the screen, the last row while the current row is past it", false, false, false},
+      {"printing a report with nested reports", true, true, false},
+      {"a nested report printed inside its parent", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto parent = testing::WindowlessRows(kRows, 3, 400, 300);
+    auto child = testing::WindowlessRows(kRows, 3, 400, 300);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(child, nullptr);
+    for (RPInstance* instance : {parent.get(), child.get()}) {
+      instance->view.pageHeight = 0;
+      instance->view.previewRowsHeight = 0;
+      instance->table->currentRow = 3;
+      for (int r = 0; r < 3; ++r) {
+        RPRowView& view = instance->table->primary->View(r, 0);
+        view.y = 700 + r * 100;  // past where a page would end, were there a page height
+        view.height = 100;
+        view.pageNumber = 0;
+      }
+      if (c.printing) {
+        instance->state.Set(State::Printing);
+        instance->pages = std::make_unique<RPPageTable>();
+        instance->pages->AddPage(0, 0, 0);
+        instance->pages->Close(0);
+      }
+      if (c.nestedReports) instance->state2.Set(State2::HasNestedReports);
+    }
+    RPInstance* evaluated = parent.get();
+    if (c.nestedChild) {
+      parent->state2.Set(State2::HasNestedReports);
+      child->state2.Set(State2::NestedChildInstance);
+      child->nestedLink = std::make_unique<RPNestedLink>();
+      child->nestedLink->parent = parent.get();
+      child->nestedLink->parentRow = 2;
+      evaluated = child.get();
+    }
+    const RPEvalContext context = ContextOf(*evaluated, 2);
+    EXPECT_EQ(rpEvalPage(context, false), 1);
+    EXPECT_EQ(rpEvalPage(context, true), 1);
+    EXPECT_EQ(rpEvalPageCount(context), 1);
+  }
+}
+
+// Print preview turned page by page: the rows of the page shown are on that page, of all the pages laid out; in
+// a group that restarts the count, of the group's pages.
+TEST(PageFunctions, PagesTurnedInPrintPreview) {
+  struct Case {
+    const char* what;
+    const char16_t* group;
+    bool restarts;
+  };
+  const Case cases[] = {
+      {"no groups", u"", false},
+      {"every row a group on a new page that restarts the count",
+       u"group(level=1 header.height=0 trailer.height=0 by=(\"id\") newpage=yes resetpagecount=yes)\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string definition =
+        u"release 11.5;\nrecordpane(units=1)\nheader(height=30)\ndetail(height=40)\nfooter(height=30)\n"
+        u"table(column=(type=long name=id dbname=\"t.id\"))\n" +
+        std::u16string(c.group) + u"column(name=id band=detail id=1 x=\"4\" y=\"1\" width=\"80\" height=\"18\")\n";
+    auto instance = testing::WindowlessRows(definition.c_str(), 60, 900, 1200);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_FALSE(instance->presentation->ModifyRequest(u"recordpane.print.preview=yes").has_value());
+    ASSERT_NE(instance->pages, nullptr);
+    const std::int32_t pages = instance->pages->PageTotal();
+    ASSERT_GT(pages, 2);
+    RPScrollService scroll(*instance);
+    for (std::int32_t page = 0; page < pages; ++page) {
+      SCOPED_TRACE(page);
+      ASSERT_EQ(instance->pages->CurrentPage(), page);
+      const std::int32_t first = instance->table->firstRowOnScreen;
+      const std::int32_t last = instance->table->lastRowOnScreen;
+      for (const std::int32_t row : {first, last}) {
+        const RPEvalContext context = ContextOf(*instance, row);
+        EXPECT_EQ(rpEvalPage(context, false), c.restarts ? 1 : page + 1);
+        EXPECT_EQ(rpEvalPage(context, true), page + 1);
+        EXPECT_EQ(rpEvalPageCount(context), c.restarts ? 1 : pages);
+      }
+      scroll.PreviewCommand(ScrollCommand::NextPage, 0);
+    }
   }
 }
 

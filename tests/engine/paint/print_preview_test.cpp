@@ -205,6 +205,10 @@ TEST(PrintPreview, ScrollingPastTheEdgeOfAPageTurnsIt) {
     EXPECT_EQ(g_scrolled - before, page != s.page || scrollY != s.scrollY ? 1 : 0)
         << "event 2318 for a move " << s.code;
   }
+  view.vScrollPos = 300;
+  EXPECT_NE(scroll.GetVertPosition(), 0);
+  instance->pages.reset();
+  EXPECT_EQ(scroll.GetVertPosition(), 0) << "a preview without pages stands nowhere";
 }
 
 TEST(PrintPreview, DraggingTheThumbOverPagesTurnsEachOfThem) {

@@ -501,6 +501,8 @@ bool RPScrollService::HitSplitBox(int x, int y) const {
 
 std::int32_t RPScrollService::GetVertPosition() const {
   const RPInstance& instance = *instance_;
+  // A preview that has laid out no pages yet stands nowhere.
+  if (instance.state.Has(State::PrintPreview) && instance.pages == nullptr) return 0;
   if (instance.state.Has(State::InRowScroll)) return rpPixelsToUnitsY(instance, instance.view.vScrollPos2);
   return rpPixelsToUnitsY(instance, instance.view.vScrollPos);
 }
