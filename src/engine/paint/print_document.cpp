@@ -168,10 +168,6 @@ SheetPlan PlanSheets(const RPInstance& instance, std::int32_t width, std::int32_
   return plan;
 }
 
-const char* ExtensionOf(platform::PagedFormat format) {
-  return format == platform::PagedFormat::Pdf ? ".pdf" : ".ps";
-}
-
 bool PageSelected(const RPInstance& instance, const RPPageRange& range, std::int32_t page) {
   if (!range.Holds(page)) return false;
   if (instance.print.pageRangeInclude == 1 && page % 2 != 0) return false;  // even pages only
@@ -180,20 +176,18 @@ bool PageSelected(const RPInstance& instance, const RPPageRange& range, std::int
 }
 
 // Runs the print dialog over the settings and copies the choices back into them. With "Print to File..." the
-// "Print to file" dialog then asks for the file (`suggestion` first), which answers in `file`, with `extension`
-// when the name has none. False when either dialog was cancelled: nothing is printed then.
-bool AskPrintDialog(RPInstance& instance, std::int32_t pageCount, const std::string& suggestion, std::string& file,
-                    const char* extension) {
+// "Print to file" dialog then asks for the file (`suggestion` first), which answers in `file`. False when either
+// dialog was cancelled: nothing is printed then.
+bool AskPrintDialog(RPInstance& instance, std::int32_t pageCount, const std::string& suggestion, std::string& file) {
   RPPrintDialogRequest request = rpPrintDialogRequest(instance, pageCount);
   if (!rpRunPrintDialog(instance.window, request)) return false;
   rpApplyPrintDialogRequest(instance, request);
   file.clear();
   if (!request.printToFile) return true;
-  std::u16string name = runtime::Utf8ToUtf16(suggestion);
-  if (!platform::ShowPrintToFileDialog(instance.window, name)) return false;  // cancelled: no print at all
-  file = runtime::Utf16ToUtf8(name);
-  const std::size_t slash = file.find_last_of('/');
-  if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) file += extension;
+  platform::PrintToFileChoice choice;
+  choice.fileName = runtime::Utf8ToUtf16(suggestion);
+  if (!platform::ShowPrintToFileDialog(instance.window, choice)) return false;  // cancelled: no print at all
+  file = runtime::Utf16ToUtf8(choice.fileName);
   return true;
 }
 
@@ -546,8 +540,7 @@ int rpPrintToDocument(RPInstance& instance, const std::string& requestedPath, pl
   PrintingScope printing(instance);
   const JobLayout job = LayOut(instance, rpPrintPaperPixels(instance));
   std::string chosen;
-  if (printDialog && !AskPrintDialog(instance, job.plan.sheets, requestedPath, chosen, ExtensionOf(format)))
-    return kFailed;
+  if (printDialog && !AskPrintDialog(instance, job.plan.sheets, requestedPath, chosen)) return kFailed;
   FileOutput output(format, job.paper, chosen.empty() ? requestedPath : chosen);
   return PrintPages(instance, job, output, cancelDialog) ? 1 : kFailed;
 }
@@ -571,12 +564,7 @@ int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* ca
   JobLayout job = LayOut(instance, rpPrintPaperPixels(instance));
   // A print-to-file name chosen in the dialog is the document's file.
   std::string outputFile;
-  if (printDialog) {
-    const std::optional<platform::PrinterInfo> printer = platform::FindPrinter(
-        !instance.print.printerName.empty() ? instance.print.printerName : platform::shGetDefaultPrinter().device);
-    const platform::PagedFormat format = printer ? printer->format : platform::PagedFormat::Pdf;
-    if (!AskPrintDialog(instance, job.plan.sheets, {}, outputFile, ExtensionOf(format))) return kFailed;
-  }
+  if (printDialog && !AskPrintDialog(instance, job.plan.sheets, {}, outputFile)) return kFailed;
   // A file chosen in the dialog is this job's port: it takes one copy, so the engine makes the others.
   if (!outputFile.empty()) instance.print.fileName = runtime::Utf8ToUtf16(outputFile);
   std::unique_ptr<platform::PrinterContext> printer = rpCreatePrinterDC(instance, true);

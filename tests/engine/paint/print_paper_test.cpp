@@ -350,41 +350,56 @@ TEST_F(PaperPrint, ThePrintDialogChoosesQueueOrFileAndItsCancelPrintsNothing) {
     if (modifier) platform::InjectKey(modifier, false);
   };
   const std::string chosen = ::testing::TempDir() + name_ + "_chosen";
+  const std::u16string typed(chosen.begin(), chosen.end());
   struct Case {
     const char* name;
     std::function<void()> input;
     int answer;
     int lpCalls;
-    bool toFile;
+    std::string file;  // the document written in place of the queue; empty: none
   };
   const Case cases[] = {
-      {"cancel", [&] { key(platform::VK_ESCAPE); }, -1, 0, false},
-      {"print", [&] { key(platform::VK_RETURN); }, 0, 1, false},
+      {"cancel", [&] { key(platform::VK_ESCAPE); }, -1, 0, ""},
+      {"print", [&] { key(platform::VK_RETURN); }, 0, 1, ""},
       {"to file, cancelled",
        [&] {
          key('F', platform::VK_MENU);
          key(platform::VK_ESCAPE);
        },
-       -1, 0, false},
-      {"to file",
+       -1, 0, ""},
+      {"to file: a print file",
        [&] {
          key('F', platform::VK_MENU);
-         platform::InjectText(std::u16string(chosen.begin(), chosen.end()));
+         platform::InjectText(typed);
          key(platform::VK_RETURN);
        },
-       0, 0, true},
+       0, 0, chosen + ".prn"},
+      {"to file: all files",
+       [&] {
+         key('F', platform::VK_MENU);
+         platform::InjectText(typed);
+         key(platform::VK_TAB);
+         key(platform::VK_SPACE);
+         key(platform::VK_TAB, platform::VK_SHIFT);
+         key(platform::VK_RETURN);
+       },
+       0, 0, chosen},
   };
   for (const Case& c : cases) {
     lp_.clear();
-    std::remove((chosen + ".pdf").c_str());
+    for (const char* ending : {"", ".prn", ".pdf"}) std::remove((chosen + ending).c_str());
     auto instance = Rows(40);
     c.input();
     EXPECT_EQ(rpPrint(*instance, false, nullptr, true), c.answer) << c.name;
     EXPECT_EQ(static_cast<int>(lp_.size()), c.lpCalls) << c.name;
-    EXPECT_EQ(fs::exists(chosen + ".pdf"), c.toFile) << c.name;
+    for (const char* ending : {"", ".prn", ".pdf"})
+      EXPECT_EQ(fs::exists(chosen + ending), c.file == chosen + ending) << c.name << ": " << ending;
+    if (!c.file.empty()) {
+      EXPECT_GE(PdfPages(c.file), 1) << c.name << ": the default printer's document, a PDF";
+    }
     EXPECT_TRUE(instance->print.fileName.empty()) << c.name << ": the file is the document's, once";
   }
-  std::remove((chosen + ".pdf").c_str());
+  for (const char* ending : {"", ".prn", ".pdf"}) std::remove((chosen + ending).c_str());
 }
 
 // Whether a page of the PDF, rendered, has a pixel that is clearly red.
