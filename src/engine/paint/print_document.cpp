@@ -54,6 +54,7 @@ class PrintingScope {
       : instance_(instance), view_(instance.view), preview_(instance.state.Has(State::PrintPreview)) {
     TakeSnapshot();
     instance_.state.Set(State::Printing);
+    instance_.print.flags.Clear(PrintFlag::CancelRequested);  // only a cancel asked during this job stops it
     instance_.print.jobTime = runtime::shCurrentDateTime();
     focus_ = platform::GetFocus();
     if (instance_.window && platform::IsWindowEnabled(instance_.window)) {

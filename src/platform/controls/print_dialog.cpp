@@ -140,11 +140,15 @@ bool ShowPrintToFileDialog(Hwnd owner, PrintToFileChoice& choice) {
       MessageBox(dialog, name + u"\nThe folder does not exist.", u"Print to file", MB_OK | MB_ICONEXCLAMATION);
       return false;
     }
-    if (std::filesystem::exists(path, error)) {
-      return MessageBox(dialog, name + u" already exists.\nDo you want to replace it?", u"Print to file",
-                        MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+    if (!std::filesystem::exists(path, error)) return true;
+    constexpr auto kWritable = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                               std::filesystem::perms::others_write;
+    if ((std::filesystem::status(path, error).permissions() & kWritable) == std::filesystem::perms::none) {
+      MessageBox(dialog, name + u"\nThe file is read-only.", u"Print to file", MB_OK | MB_ICONEXCLAMATION);
+      return false;
     }
-    return true;
+    return MessageBox(dialog, name + u" already exists.\nDo you want to replace it?", u"Print to file",
+                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
   };
   const auto other = [&](Hwnd dialog, int id) {
     if (id != kPrintToFileTypeId) return;

@@ -36,8 +36,8 @@ struct PrintToFileChoice {
 // The name of a print file of `type` for the name typed.
 std::u16string PrintFileName(std::u16string typed, PrintFileType type);
 
-// Shows the "Print to file" dialog. An empty name keeps the dialog open, as does a folder that does not exist; a
-// file that exists already is replaced only when the user says so. Answers false when cancelled.
+// Shows the "Print to file" dialog. An empty name keeps the dialog open, as do a folder that does not exist and a
+// read-only file; a file that exists already is replaced only when the user says so. Answers false when cancelled.
 bool ShowPrintToFileDialog(Hwnd owner, PrintToFileChoice& choice);
 
 }  // namespace rp::platform

@@ -91,10 +91,12 @@ TEST(PrintFileName, PrintFilesEndInPrnUnlessTheNameHasAnExtension) {
 
 TEST_F(PrintDialogs, ThePrintToFileDialogNamesAFileOfTheChosenType) {
   const std::string folder = ::testing::TempDir() + "print_to_file_dialog";
+  std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::u16string base(folder.begin(), folder.end());
-  std::filesystem::remove(folder + "/out.prn");
   std::ofstream(folder + "/taken.prn") << "earlier";
+  std::ofstream(folder + "/locked.prn") << "kept";
+  std::filesystem::permissions(folder + "/locked.prn", std::filesystem::perms::owner_read);
   struct Case {
     const char* name;
     std::function<void()> input;
@@ -134,6 +136,14 @@ TEST_F(PrintDialogs, ThePrintToFileDialogNamesAFileOfTheChosenType) {
          InjectText(base + u"/taken");
          Key(VK_RETURN);
          InjectText(u"n");
+         Key(VK_ESCAPE);
+       },
+       false, u"suggested", PrintFileType::PrintFiles},
+      {"a read-only file keeps the dialog open",
+       [&] {
+         InjectText(base + u"/locked");
+         Key(VK_RETURN);
+         Key(VK_RETURN);  // the message's OK
          Key(VK_ESCAPE);
        },
        false, u"suggested", PrintFileType::PrintFiles},
