@@ -30,6 +30,7 @@
 #include "platform/controls/static_control.h"
 #include "platform/draw/paged_target.h"
 #include "platform/print/printer.h"
+#include "platform/print/printer_metrics.h"
 #include "platform/print/printers.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
@@ -332,11 +333,18 @@ class PrinterOutput final : public PageOutput {
 };
 
 // The caller's own device context: its document is the caller's, so only pages are started and ended, and the
-// context's state is put back afterwards.
+// context's state is put back afterwards. With `sheet` the job's pages take that sheet, and later pages the
+// caller's again.
 class CallerOutput final : public PageOutput {
  public:
-  explicit CallerOutput(platform::DeviceContext& dc) : dc_(dc), level_(dc.Save()) {}
-  ~CallerOutput() override { dc_.Restore(level_); }
+  CallerOutput(platform::DeviceContext& dc, std::optional<platform::Size> sheet)
+      : dc_(dc), level_(dc.Save()), callersSheet_(dc.DeviceSize()) {
+    if (sheet && *sheet != callersSheet_) resheeted_ = dc_.ResetSheet(*sheet) > 0;
+  }
+  ~CallerOutput() override {
+    if (resheeted_) dc_.ResetSheet(callersSheet_);
+    dc_.Restore(level_);
+  }
   CallerOutput(const CallerOutput&) = delete;
   CallerOutput& operator=(const CallerOutput&) = delete;
   platform::DeviceContext& Dc() override { return dc_; }
@@ -348,7 +356,33 @@ class CallerOutput final : public PageOutput {
  private:
   platform::DeviceContext& dc_;
   int level_;
+  platform::Size callersSheet_;
+  bool resheeted_ = false;
 };
+
+// "PRINT.OVERRIDEPRINTJOB": the sheet, in print pixels, of the default printer's device mode with the print
+// settings applied, which the job's pages in a caller's context take. Nothing when the setting is off, or when no
+// setting departs from the printer's defaults.
+std::optional<platform::Size> OverridingSheet(RPInstance& instance) {
+  if (!instance.print.flags.Has(PrintFlag::OverridePrintJob)) return std::nullopt;
+  RPPrintSettings& print = instance.print;
+  const platform::PrinterIdentity printer = platform::shGetDefaultPrinter();
+  print.driver = printer.driver;
+  print.device = printer.device;
+  print.port = printer.port;
+  const std::optional<platform::DeviceMode> mode = rpBuildDevMode(instance, false);
+  const std::optional<platform::PrinterInfo> info = platform::FindPrinter(printer.device);
+  print.driver.clear();
+  print.device.clear();
+  print.port.clear();
+  if (!mode || !info) return std::nullopt;
+  const std::optional<platform::PrinterMetrics> metrics = platform::ComputePrinterMetrics(*info, *mode);
+  if (!metrics || metrics->dpiX <= 0 || metrics->dpiY <= 0) return std::nullopt;
+  const auto pixels = [](int dots, int dpi) {
+    return static_cast<int>((std::int64_t{dots} * kPrintDpi + dpi / 2) / dpi);
+  };
+  return platform::Size{pixels(metrics->physical.cx, metrics->dpiX), pixels(metrics->physical.cy, metrics->dpiY)};
+}
 
 }  // namespace
 
@@ -557,7 +591,7 @@ int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* ca
         callerDc->DpiY() != kPrintDpi)
       return kFailed;
     PrintingScope printing(instance);
-    CallerOutput output(*callerDc);
+    CallerOutput output(*callerDc, OverridingSheet(instance));
     const JobLayout job = LayOut(instance, callerDc->DeviceSize());
     return PrintPages(instance, job, output, false) ? 0 : kFailed;
   }

@@ -341,6 +341,41 @@ TEST_F(PaperPrint, TheCallersContextGetsThePagesOfItsOwnDocument) {
   std::remove(pdf.c_str());
 }
 
+// The sheet of every page of a PDF, as pdfinfo gives it ("612 x 792").
+std::vector<std::string> PageSizes(const std::string& pdf) {
+  std::istringstream lines(Output("pdfinfo -f 1 -l 9999 '" + pdf + "' 2>/dev/null"));
+  std::vector<std::string> sizes;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find(" size: "), end = line.find(" pts");
+    if (!line.starts_with("Page ") || at == std::string::npos || end == std::string::npos) continue;
+    const std::size_t from = line.find_first_not_of(' ', at + 7);
+    sizes.push_back(line.substr(from, end - from));
+  }
+  return sizes;
+}
+
+// "PRINT.OVERRIDEPRINTJOB": the job's pages in the caller's document take the paper of the print settings; the
+// caller's later pages have the caller's sheet again. Without it the caller's sheet stands.
+TEST_F(PaperPrint, OverridingThePrintJobGivesTheCallersPagesTheSettingsPaper) {
+  const std::string pdf = ::testing::TempDir() + name_ + "_override.pdf";
+  auto dc = platform::CreatePagedContext(platform::PagedFormat::Pdf, 96, 96, {816, 1056});
+  ASSERT_GT(dc->StartDocument(u"caller", pdf), 0);
+  const char16_t* settings[] = {u"recordpane.print.orientation=1",
+                                u"recordpane.print.orientation=1 recordpane.print.overrideprintjob=yes",
+                                u"recordpane.print.overrideprintjob=yes"};
+  for (const char16_t* s : settings) {
+    auto instance = Rows(3);
+    ASSERT_FALSE(instance->presentation->ModifyRequest(s).has_value());
+    EXPECT_EQ(rpPrint(*instance, false, dc.get()), 0);
+    EXPECT_EQ(dc->DeviceSize(), (platform::Size{816, 1056})) << "the caller's sheet again";
+  }
+  ASSERT_GT(dc->StartPage(), 0);
+  ASSERT_GT(dc->EndPage(), 0);
+  ASSERT_GT(dc->EndDocument(), 0);
+  EXPECT_EQ(PageSizes(pdf), (std::vector<std::string>{"612 x 792", "792 x 612", "612 x 792", "612 x 792"}));
+  std::remove(pdf.c_str());
+}
+
 TEST_F(PaperPrint, ThePrintDialogChoosesQueueOrFileAndItsCancelPrintsNothing) {
   platform::SetPromptsEnabled(true);
   const auto key = [](unsigned vk, unsigned modifier = 0) {
