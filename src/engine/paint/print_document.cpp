@@ -30,6 +30,7 @@
 #include "platform/controls/static_control.h"
 #include "platform/draw/paged_target.h"
 #include "platform/print/printer.h"
+#include "platform/print/printer_metrics.h"
 #include "platform/print/printers.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
@@ -54,6 +55,7 @@ class PrintingScope {
       : instance_(instance), view_(instance.view), preview_(instance.state.Has(State::PrintPreview)) {
     TakeSnapshot();
     instance_.state.Set(State::Printing);
+    instance_.print.flags.Clear(PrintFlag::CancelRequested);  // only a cancel asked during this job stops it
     instance_.print.jobTime = runtime::shCurrentDateTime();
     focus_ = platform::GetFocus();
     if (instance_.window && platform::IsWindowEnabled(instance_.window)) {
@@ -168,10 +170,6 @@ SheetPlan PlanSheets(const RPInstance& instance, std::int32_t width, std::int32_
   return plan;
 }
 
-const char* ExtensionOf(platform::PagedFormat format) {
-  return format == platform::PagedFormat::Pdf ? ".pdf" : ".ps";
-}
-
 bool PageSelected(const RPInstance& instance, const RPPageRange& range, std::int32_t page) {
   if (!range.Holds(page)) return false;
   if (instance.print.pageRangeInclude == 1 && page % 2 != 0) return false;  // even pages only
@@ -180,20 +178,18 @@ bool PageSelected(const RPInstance& instance, const RPPageRange& range, std::int
 }
 
 // Runs the print dialog over the settings and copies the choices back into them. With "Print to File..." the
-// "Print to file" dialog then asks for the file (`suggestion` first), which answers in `file`, with `extension`
-// when the name has none. False when either dialog was cancelled: nothing is printed then.
-bool AskPrintDialog(RPInstance& instance, std::int32_t pageCount, const std::string& suggestion, std::string& file,
-                    const char* extension) {
+// "Print to file" dialog then asks for the file (`suggestion` first), which answers in `file`. False when either
+// dialog was cancelled: nothing is printed then.
+bool AskPrintDialog(RPInstance& instance, std::int32_t pageCount, const std::string& suggestion, std::string& file) {
   RPPrintDialogRequest request = rpPrintDialogRequest(instance, pageCount);
   if (!rpRunPrintDialog(instance.window, request)) return false;
   rpApplyPrintDialogRequest(instance, request);
   file.clear();
   if (!request.printToFile) return true;
-  std::u16string name = runtime::Utf8ToUtf16(suggestion);
-  if (!platform::ShowPrintToFileDialog(instance.window, name)) return false;  // cancelled: no print at all
-  file = runtime::Utf16ToUtf8(name);
-  const std::size_t slash = file.find_last_of('/');
-  if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) file += extension;
+  platform::PrintToFileChoice choice;
+  choice.fileName = runtime::Utf8ToUtf16(suggestion);
+  if (!platform::ShowPrintToFileDialog(instance.window, choice)) return false;  // cancelled: no print at all
+  file = runtime::Utf16ToUtf8(choice.fileName);
   return true;
 }
 
@@ -337,11 +333,18 @@ class PrinterOutput final : public PageOutput {
 };
 
 // The caller's own device context: its document is the caller's, so only pages are started and ended, and the
-// context's state is put back afterwards.
+// context's state is put back afterwards. With `sheet` the job's pages take that sheet, and later pages the
+// caller's again.
 class CallerOutput final : public PageOutput {
  public:
-  explicit CallerOutput(platform::DeviceContext& dc) : dc_(dc), level_(dc.Save()) {}
-  ~CallerOutput() override { dc_.Restore(level_); }
+  CallerOutput(platform::DeviceContext& dc, std::optional<platform::Size> sheet)
+      : dc_(dc), level_(dc.Save()), callersSheet_(dc.DeviceSize()) {
+    if (sheet && *sheet != callersSheet_) resheeted_ = dc_.ResetSheet(*sheet) > 0;
+  }
+  ~CallerOutput() override {
+    if (resheeted_) dc_.ResetSheet(callersSheet_);
+    dc_.Restore(level_);
+  }
   CallerOutput(const CallerOutput&) = delete;
   CallerOutput& operator=(const CallerOutput&) = delete;
   platform::DeviceContext& Dc() override { return dc_; }
@@ -353,7 +356,33 @@ class CallerOutput final : public PageOutput {
  private:
   platform::DeviceContext& dc_;
   int level_;
+  platform::Size callersSheet_;
+  bool resheeted_ = false;
 };
+
+// "PRINT.OVERRIDEPRINTJOB": the sheet, in print pixels, of the default printer's device mode with the print
+// settings applied, which the job's pages in a caller's context take. Nothing when the setting is off, or when no
+// setting departs from the printer's defaults.
+std::optional<platform::Size> OverridingSheet(RPInstance& instance) {
+  if (!instance.print.flags.Has(PrintFlag::OverridePrintJob)) return std::nullopt;
+  RPPrintSettings& print = instance.print;
+  const platform::PrinterIdentity printer = platform::shGetDefaultPrinter();
+  print.driver = printer.driver;
+  print.device = printer.device;
+  print.port = printer.port;
+  const std::optional<platform::DeviceMode> mode = rpBuildDevMode(instance, false);
+  const std::optional<platform::PrinterInfo> info = platform::FindPrinter(printer.device);
+  print.driver.clear();
+  print.device.clear();
+  print.port.clear();
+  if (!mode || !info) return std::nullopt;
+  const std::optional<platform::PrinterMetrics> metrics = platform::ComputePrinterMetrics(*info, *mode);
+  if (!metrics || metrics->dpiX <= 0 || metrics->dpiY <= 0) return std::nullopt;
+  const auto pixels = [](int dots, int dpi) {
+    return static_cast<int>((std::int64_t{dots} * kPrintDpi + dpi / 2) / dpi);
+  };
+  return platform::Size{pixels(metrics->physical.cx, metrics->dpiX), pixels(metrics->physical.cy, metrics->dpiY)};
+}
 
 }  // namespace
 
@@ -546,8 +575,7 @@ int rpPrintToDocument(RPInstance& instance, const std::string& requestedPath, pl
   PrintingScope printing(instance);
   const JobLayout job = LayOut(instance, rpPrintPaperPixels(instance));
   std::string chosen;
-  if (printDialog && !AskPrintDialog(instance, job.plan.sheets, requestedPath, chosen, ExtensionOf(format)))
-    return kFailed;
+  if (printDialog && !AskPrintDialog(instance, job.plan.sheets, requestedPath, chosen)) return kFailed;
   FileOutput output(format, job.paper, chosen.empty() ? requestedPath : chosen);
   return PrintPages(instance, job, output, cancelDialog) ? 1 : kFailed;
 }
@@ -563,7 +591,7 @@ int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* ca
         callerDc->DpiY() != kPrintDpi)
       return kFailed;
     PrintingScope printing(instance);
-    CallerOutput output(*callerDc);
+    CallerOutput output(*callerDc, OverridingSheet(instance));
     const JobLayout job = LayOut(instance, callerDc->DeviceSize());
     return PrintPages(instance, job, output, false) ? 0 : kFailed;
   }
@@ -571,12 +599,7 @@ int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* ca
   JobLayout job = LayOut(instance, rpPrintPaperPixels(instance));
   // A print-to-file name chosen in the dialog is the document's file.
   std::string outputFile;
-  if (printDialog) {
-    const std::optional<platform::PrinterInfo> printer = platform::FindPrinter(
-        !instance.print.printerName.empty() ? instance.print.printerName : platform::shGetDefaultPrinter().device);
-    const platform::PagedFormat format = printer ? printer->format : platform::PagedFormat::Pdf;
-    if (!AskPrintDialog(instance, job.plan.sheets, {}, outputFile, ExtensionOf(format))) return kFailed;
-  }
+  if (printDialog && !AskPrintDialog(instance, job.plan.sheets, {}, outputFile)) return kFailed;
   // A file chosen in the dialog is this job's port: it takes one copy, so the engine makes the others.
   if (!outputFile.empty()) instance.print.fileName = runtime::Utf8ToUtf16(outputFile);
   std::unique_ptr<platform::PrinterContext> printer = rpCreatePrinterDC(instance, true);

@@ -33,10 +33,11 @@ int rpPrintToDocument(RPInstance& instance, const std::string& path, platform::P
 
 // Prints the instance to paper: to the printer of its print settings (platform/print/printers.h), whose port
 // takes the document to a print queue or a file, or, with `callerDc`, into the caller's paged context at print
-// resolution (the caller's document: only pages are started). With `printDialog` the print dialog comes first;
-// its "Print to File..." names the document's file. `cancelDialog` shows the abort dialog as rpPrintToDocument
-// does. Events, page range, copies and the refusals are those of rpPrintToDocument. Answers 0 when the job
-// completed, -1 when it could not start (no printer, a cancelled dialog), was cancelled or failed.
+// resolution (the caller's document: only pages are started; with "PRINT.OVERRIDEPRINTJOB" they take the paper and
+// orientation of the print settings, and the caller's later pages the caller's sheet). With `printDialog` the print
+// dialog comes first; its "Print to File..." names the document's file. `cancelDialog` shows the abort dialog as
+// rpPrintToDocument does. Events, page range, copies and the refusals are those of rpPrintToDocument. Answers 0 when
+// the job completed, -1 when it could not start (no printer, a cancelled dialog), was cancelled or failed.
 int rpPrint(RPInstance& instance, bool cancelDialog, platform::DeviceContext* callerDc = nullptr,
             bool printDialog = false);
 

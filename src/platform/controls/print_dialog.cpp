@@ -1,6 +1,8 @@
 #include "platform/controls/print_dialog.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/controls/button_control.h"
@@ -10,6 +12,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp::platform {
 namespace {
@@ -29,10 +32,12 @@ DialogItem Button(std::u16string text, int id, Rect rect, bool isDefault = false
           WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), rect};
 }
 
-// Runs `dialogTemplate` modal; on OK or `otherOk` the procedure's `accept` reads the controls before the dialog
-// goes. Answers the id that ended it, or 0 when cancelled or not run.
+// Runs `dialogTemplate` modal; on OK or `otherOk` the procedure's `accept` reads the controls and answers whether
+// the dialog may end (false keeps it open). `other` gets every other command of a control. Answers the id that
+// ended it, or 0 when cancelled or not run.
 template <class Accept>
-int RunModal(const DialogTemplate& dialogTemplate, Hwnd owner, int otherOk, Accept accept) {
+int RunModal(const DialogTemplate& dialogTemplate, Hwnd owner, int otherOk, Accept accept,
+             const std::function<void(Hwnd dialog, int id)>& other = {}) {
   const std::intptr_t answer = DialogBoxIndirectParam(
       dialogTemplate, owner, [&](Hwnd dialog, unsigned message, WParam wParam, LParam) -> LResult {
         if (message == WM_INITDIALOG) {
@@ -45,10 +50,11 @@ int RunModal(const DialogTemplate& dialogTemplate, Hwnd owner, int otherOk, Acce
         if (message == WM_COMMAND) {
           const int id = static_cast<int>(LoWord(wParam));
           if (id == IDOK || (otherOk != 0 && id == otherOk)) {
-            accept(dialog);
-            EndDialog(dialog, id);
+            if (accept(dialog)) EndDialog(dialog, id);
           } else if (id == IDCANCEL) {
             EndDialog(dialog, 0);
+          } else if (other) {
+            other(dialog, id);
           }
           return 1;
         }
@@ -90,6 +96,7 @@ bool ShowPrintDialog(Hwnd owner, PrintDialogChoice& choice) {
       value = std::min(value * 10 + (c - u'0'), 32767);
     }
     read.copies = std::max(value, 1);
+    return true;
   });
   if (answer == 0) return false;
   read.printToFile = answer == kPrintDialogToFileId;
@@ -97,22 +104,60 @@ bool ShowPrintDialog(Hwnd owner, PrintDialogChoice& choice) {
   return true;
 }
 
-bool ShowPrintToFileDialog(Hwnd owner, std::u16string& fileName) {
+std::u16string PrintFileName(std::u16string typed, PrintFileType type) {
+  constexpr std::size_t kLongestExtended = 250;  // the name and ".prn" fit the dialog's 260 characters
+  if (type != PrintFileType::PrintFiles || typed.empty() || typed.size() > kLongestExtended) return typed;
+  const std::size_t slash = typed.find_last_of(u'/');
+  const std::size_t base = slash == std::u16string::npos ? 0 : slash + 1;
+  const std::size_t dot = typed.find_last_of(u'.');
+  // A dot that starts the name (".report") begins no extension.
+  if (dot == std::u16string::npos || dot <= base) typed += u".prn";
+  return typed;
+}
+
+bool ShowPrintToFileDialog(Hwnd owner, PrintToFileChoice& choice) {
+  const auto typeText = [](PrintFileType type) {
+    return std::u16string(type == PrintFileType::AllFiles ? u"All Files(*.*)" : u"Print files(*.prn)");
+  };
+  PrintFileType type = choice.type == PrintFileType::AllFiles ? PrintFileType::AllFiles : PrintFileType::PrintFiles;
   DialogTemplate t;
   t.caption = u"Print to file";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-  t.rect = {0, 0, 236, 62};
+  t.rect = {0, 0, 236, 82};
   t.items = {
-      Label(u"File name:", {8, 10, 60, 20}),
-      Edit(fileName, kPrintToFileNameId, {62, 8, 228, 21}),
-      Button(u"OK", IDOK, {116, 38, 168, 52}, true),
-      Button(u"Cancel", IDCANCEL, {176, 38, 228, 52}),
+      Label(u"File name:", {8, 10, 66, 20}),         Edit(choice.fileName, kPrintToFileNameId, {68, 8, 228, 21}),
+      Label(u"Save as type:", {8, 30, 66, 40}),      Button(typeText(type), kPrintToFileTypeId, {68, 28, 228, 41}),
+      Button(u"OK", IDOK, {116, 58, 168, 72}, true), Button(u"Cancel", IDCANCEL, {176, 58, 228, 72}),
   };
-  std::u16string typed;
-  const int answer =
-      RunModal(t, owner, 0, [&](Hwnd dialog) { typed = GetWindowText(GetDlgItem(dialog, kPrintToFileNameId)); });
-  if (answer == 0 || typed.empty()) return false;
-  fileName = typed;
+  std::u16string name;
+  const auto accept = [&](Hwnd dialog) {
+    const std::u16string typed = GetWindowText(GetDlgItem(dialog, kPrintToFileNameId));
+    if (typed.empty()) return false;
+    name = PrintFileName(typed, type);
+    const std::filesystem::path path(runtime::Utf16ToUtf8(name));
+    std::error_code error;
+    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), error)) {
+      MessageBox(dialog, name + u"\nThe folder does not exist.", u"Print to file", MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+    if (!std::filesystem::exists(path, error)) return true;
+    constexpr auto kWritable = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                               std::filesystem::perms::others_write;
+    if ((std::filesystem::status(path, error).permissions() & kWritable) == std::filesystem::perms::none) {
+      MessageBox(dialog, name + u"\nThe file is read-only.", u"Print to file", MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+    return MessageBox(dialog, name + u" already exists.\nDo you want to replace it?", u"Print to file",
+                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+  };
+  const auto other = [&](Hwnd dialog, int id) {
+    if (id != kPrintToFileTypeId) return;
+    type = type == PrintFileType::PrintFiles ? PrintFileType::AllFiles : PrintFileType::PrintFiles;
+    SetWindowText(GetDlgItem(dialog, kPrintToFileTypeId), typeText(type));
+  };
+  if (RunModal(t, owner, 0, accept, other) == 0) return false;
+  choice.fileName = name;
+  choice.type = type;
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The modal print dialog and the "Print to file" dialog. The print dialog shows the pages to print (empty: all of
 // them, else a list such as "1,3-5"), the number of copies, and three buttons: Print (the default, Enter),
-// Print to File... and Cancel (Escape). The "Print to file" dialog asks for the name of the file.
+// Print to File... and Cancel (Escape). The "Print to file" dialog asks for the name of the file and its type.
 // Both answer false when cancelled, while prompts are off, or when no input can ever arrive (headless).
 
 #include <string>
@@ -11,7 +11,7 @@
 namespace rp::platform {
 
 inline constexpr int kPrintDialogRangeId = 1001, kPrintDialogCopiesId = 1002, kPrintDialogToFileId = 1003;
-inline constexpr int kPrintToFileNameId = 1101;
+inline constexpr int kPrintToFileNameId = 1101, kPrintToFileTypeId = 1102;
 
 struct PrintDialogChoice {
   int pageCount = 0;         // in: the pages of the document, shown in the dialog (0: not known)
@@ -23,7 +23,21 @@ struct PrintDialogChoice {
 DialogTemplate PrintDialogTemplate(const PrintDialogChoice& choice);
 bool ShowPrintDialog(Hwnd owner, PrintDialogChoice& choice);
 
-// `fileName` holds the suggestion on entry and the name typed on return; an empty name counts as cancelled.
-bool ShowPrintToFileDialog(Hwnd owner, std::u16string& fileName);
+// The types the "Print to file" dialog offers: "All Files(*.*)" keeps the name as typed; "Print files(*.prn)", the
+// first choice, gives a name without an extension the ending ".prn" (while the name is shorter than 251
+// characters).
+enum class PrintFileType { AllFiles = 1, PrintFiles = 2 };
+
+struct PrintToFileChoice {
+  std::u16string fileName;                         // in: the suggestion; out: the file, with its ending
+  PrintFileType type = PrintFileType::PrintFiles;  // in/out; the type button switches between the two
+};
+
+// The name of a print file of `type` for the name typed.
+std::u16string PrintFileName(std::u16string typed, PrintFileType type);
+
+// Shows the "Print to file" dialog. An empty name keeps the dialog open, as do a folder that does not exist and a
+// read-only file; a file that exists already is replaced only when the user says so. Answers false when cancelled.
+bool ShowPrintToFileDialog(Hwnd owner, PrintToFileChoice& choice);
 
 }  // namespace rp::platform

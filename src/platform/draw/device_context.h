@@ -253,6 +253,9 @@ class DeviceContext {
   int EndPage();
   int EndDocument();
   int AbortDocument();
+  // Paged targets: the sheet, in device pixels, of the pages started from now on (before the document or between
+  // its pages). Answers > 0, or <= 0 while a page is open and for other targets.
+  int ResetSheet(Size pagePixels);
 
   struct Impl;
   Impl& impl() { return *impl_; }

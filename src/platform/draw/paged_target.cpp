@@ -118,6 +118,21 @@ int DeviceContext::EndDocument() {
   return committed ? 1 : -1;
 }
 
+int DeviceContext::ResetSheet(Size pagePixels) {
+  Impl& impl = *impl_;
+  if (impl.kind != TargetKind::Paged || impl.pageOpen || pagePixels.cx <= 0 || pagePixels.cy <= 0) return -1;
+  impl.size = pagePixels;
+  if (!impl.documentOpen) return 1;
+  const double widthPoints = impl.size.cx * 72.0 / impl.dpiX;
+  const double heightPoints = impl.size.cy * 72.0 / impl.dpiY;
+  if (impl.pagedFormat == PagedFormat::Pdf) {
+    cairo_pdf_surface_set_size(impl.surface, widthPoints, heightPoints);
+  } else {
+    cairo_ps_surface_set_size(impl.surface, widthPoints, heightPoints);
+  }
+  return cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS ? 1 : -1;
+}
+
 int DeviceContext::AbortDocument() {
   Impl& impl = *impl_;
   if (!impl.documentOpen) return -1;

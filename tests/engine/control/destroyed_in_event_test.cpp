@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/control/shown_control_fixture.h"
@@ -358,6 +360,52 @@ TEST_F(DestroyedInEvent, EveryEventLetsTheHostDestroyTheControl) {
       instance = nullptr;
     }
   }
+}
+
+// A message that the print job's pumps dispatch destroys the control (its window, or the object): the job stops
+// there, writes nothing, and the instance is freed once the host's call returns. An object without rows or objects
+// paints nothing, so only the pump between pages sees the message.
+TEST_F(DestroyedInEvent, AMessagePumpedWhilePrintingLetsTheHostDestroyTheControl) {
+  constexpr std::string_view kBare = R"(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=a dbname="a"))
+)";
+  constexpr unsigned kDestroy = platform::WM_USER + 7;
+  bool byFree = false;
+  platform::WindowClass host{
+      u"destroys_the_control",
+      [&](platform::Hwnd h, unsigned m, platform::WParam w, platform::LParam l) -> platform::LResult {
+        if (m != kDestroy) return platform::DefWindowProc(h, m, w, l);
+        if (byFree) {
+          rpFree(O(handle));
+        } else {
+          rpwDestroyWindow(H(control));
+        }
+        return 0;
+      }};
+  ASSERT_TRUE(platform::RegisterClass(host));
+  const platform::Hwnd destroyer =
+      platform::CreateWindowEx(0, u"destroys_the_control", u"", platform::WS_POPUP, 0, 0, 10, 10, platform::Hwnd());
+  ASSERT_TRUE(destroyer);
+  for (const auto& [definition, free] :
+       {std::pair{kDefinition, false}, std::pair{kDefinition, true}, std::pair{kBare, false}, std::pair{kBare, true}}) {
+    SCOPED_TRACE(std::string(free ? "object freed" : "window destroyed") +
+                 (definition == kBare ? ", nothing painted" : ""));
+    byFree = free;
+    Open(definition);
+    if (instance == nullptr) return;
+    const std::string pdf = directory->Path() + "/pumped.pdf";
+    platform::PostMessage(destroyer, kDestroy, 0, 0);
+    EXPECT_EQ(rpPrintToPdf(H(control), pdf.c_str()), -1);
+    EXPECT_FALSE(std::ifstream(pdf).good()) << "the job stopped at the pump";
+    EXPECT_EQ(ResolveInstance(handle), nullptr) << "the instance is gone";
+    EXPECT_EQ(InstanceCount(), instancesBefore) << "and freed once the outermost call returned";
+    handles.pop_back();
+    Close();
+    instance = nullptr;
+  }
+  platform::DestroyWindow(destroyer);
 }
 
 }  // namespace

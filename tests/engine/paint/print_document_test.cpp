@@ -208,6 +208,10 @@ TEST(PrintDocument, CancelStopsTheJobAfterThePageAndLeavesNoDocument) {
   EXPECT_EQ(g_events, (std::vector<PrintEvent>{{2324, 1, 1}, {2324, 2, 1}})) << "no page after the cancel";
   EXPECT_EQ(g_nestedAnswer, 1);
   EXPECT_FALSE(instance->print.flags.Has(PrintFlag::CancelRequested)) << "the next job starts afresh";
+  instance->events.callback = nullptr;
+  instance->print.flags.Set(PrintFlag::CancelRequested);
+  EXPECT_EQ(rpPrintToDocument(*instance, pdf, platform::PagedFormat::Pdf), 1) << "a cancel from before the job";
+  std::remove(pdf.c_str());
   g_printing = nullptr;
 }
 

@@ -341,6 +341,41 @@ TEST_F(PaperPrint, TheCallersContextGetsThePagesOfItsOwnDocument) {
   std::remove(pdf.c_str());
 }
 
+// The sheet of every page of a PDF, as pdfinfo gives it ("612 x 792").
+std::vector<std::string> PageSizes(const std::string& pdf) {
+  std::istringstream lines(Output("pdfinfo -f 1 -l 9999 '" + pdf + "' 2>/dev/null"));
+  std::vector<std::string> sizes;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find(" size: "), end = line.find(" pts");
+    if (!line.starts_with("Page ") || at == std::string::npos || end == std::string::npos) continue;
+    const std::size_t from = line.find_first_not_of(' ', at + 7);
+    sizes.push_back(line.substr(from, end - from));
+  }
+  return sizes;
+}
+
+// "PRINT.OVERRIDEPRINTJOB": the job's pages in the caller's document take the paper of the print settings; the
+// caller's later pages have the caller's sheet again. Without it the caller's sheet stands.
+TEST_F(PaperPrint, OverridingThePrintJobGivesTheCallersPagesTheSettingsPaper) {
+  const std::string pdf = ::testing::TempDir() + name_ + "_override.pdf";
+  auto dc = platform::CreatePagedContext(platform::PagedFormat::Pdf, 96, 96, {816, 1056});
+  ASSERT_GT(dc->StartDocument(u"caller", pdf), 0);
+  const char16_t* settings[] = {u"recordpane.print.orientation=1",
+                                u"recordpane.print.orientation=1 recordpane.print.overrideprintjob=yes",
+                                u"recordpane.print.overrideprintjob=yes"};
+  for (const char16_t* s : settings) {
+    auto instance = Rows(3);
+    ASSERT_FALSE(instance->presentation->ModifyRequest(s).has_value());
+    EXPECT_EQ(rpPrint(*instance, false, dc.get()), 0);
+    EXPECT_EQ(dc->DeviceSize(), (platform::Size{816, 1056})) << "the caller's sheet again";
+  }
+  ASSERT_GT(dc->StartPage(), 0);
+  ASSERT_GT(dc->EndPage(), 0);
+  ASSERT_GT(dc->EndDocument(), 0);
+  EXPECT_EQ(PageSizes(pdf), (std::vector<std::string>{"612 x 792", "792 x 612", "612 x 792", "612 x 792"}));
+  std::remove(pdf.c_str());
+}
+
 TEST_F(PaperPrint, ThePrintDialogChoosesQueueOrFileAndItsCancelPrintsNothing) {
   platform::SetPromptsEnabled(true);
   const auto key = [](unsigned vk, unsigned modifier = 0) {
@@ -350,41 +385,56 @@ TEST_F(PaperPrint, ThePrintDialogChoosesQueueOrFileAndItsCancelPrintsNothing) {
     if (modifier) platform::InjectKey(modifier, false);
   };
   const std::string chosen = ::testing::TempDir() + name_ + "_chosen";
+  const std::u16string typed(chosen.begin(), chosen.end());
   struct Case {
     const char* name;
     std::function<void()> input;
     int answer;
     int lpCalls;
-    bool toFile;
+    std::string file;  // the document written in place of the queue; empty: none
   };
   const Case cases[] = {
-      {"cancel", [&] { key(platform::VK_ESCAPE); }, -1, 0, false},
-      {"print", [&] { key(platform::VK_RETURN); }, 0, 1, false},
+      {"cancel", [&] { key(platform::VK_ESCAPE); }, -1, 0, ""},
+      {"print", [&] { key(platform::VK_RETURN); }, 0, 1, ""},
       {"to file, cancelled",
        [&] {
          key('F', platform::VK_MENU);
          key(platform::VK_ESCAPE);
        },
-       -1, 0, false},
-      {"to file",
+       -1, 0, ""},
+      {"to file: a print file",
        [&] {
          key('F', platform::VK_MENU);
-         platform::InjectText(std::u16string(chosen.begin(), chosen.end()));
+         platform::InjectText(typed);
          key(platform::VK_RETURN);
        },
-       0, 0, true},
+       0, 0, chosen + ".prn"},
+      {"to file: all files",
+       [&] {
+         key('F', platform::VK_MENU);
+         platform::InjectText(typed);
+         key(platform::VK_TAB);
+         key(platform::VK_SPACE);
+         key(platform::VK_TAB, platform::VK_SHIFT);
+         key(platform::VK_RETURN);
+       },
+       0, 0, chosen},
   };
   for (const Case& c : cases) {
     lp_.clear();
-    std::remove((chosen + ".pdf").c_str());
+    for (const char* ending : {"", ".prn", ".pdf"}) std::remove((chosen + ending).c_str());
     auto instance = Rows(40);
     c.input();
     EXPECT_EQ(rpPrint(*instance, false, nullptr, true), c.answer) << c.name;
     EXPECT_EQ(static_cast<int>(lp_.size()), c.lpCalls) << c.name;
-    EXPECT_EQ(fs::exists(chosen + ".pdf"), c.toFile) << c.name;
+    for (const char* ending : {"", ".prn", ".pdf"})
+      EXPECT_EQ(fs::exists(chosen + ending), c.file == chosen + ending) << c.name << ": " << ending;
+    if (!c.file.empty()) {
+      EXPECT_GE(PdfPages(c.file), 1) << c.name << ": the default printer's document, a PDF";
+    }
     EXPECT_TRUE(instance->print.fileName.empty()) << c.name << ": the file is the document's, once";
   }
-  std::remove((chosen + ".pdf").c_str());
+  for (const char* ending : {"", ".prn", ".pdf"}) std::remove((chosen + ending).c_str());
 }
 
 // Whether a page of the PDF, rendered, has a pixel that is clearly red.

@@ -633,20 +633,20 @@ TEST(PrintDialog, CancellingThePrintOrThePrintToFileDialogPrintsNothing) {
          platform::InjectText(std::u16string(chosen.begin(), chosen.end()));
          key(platform::VK_RETURN);
        },
-       1, chosen + ".pdf"},
+       1, chosen + ".prn"},
   };
   for (const Case& c : cases) {
     auto instance = Rows(20);
     std::remove(pdf.c_str());
-    std::remove((chosen + ".pdf").c_str());
+    std::remove((chosen + ".prn").c_str());
     c.input();
     EXPECT_EQ(rpPrintToPdf(*instance, pdf, true), c.answer) << c.name;
     EXPECT_EQ(std::ifstream(pdf).good(), c.written == pdf) << c.name;
-    EXPECT_EQ(std::ifstream(chosen + ".pdf").good(), c.written == chosen + ".pdf") << c.name;
+    EXPECT_EQ(std::ifstream(chosen + ".prn").good(), c.written == chosen + ".prn") << c.name;
     EXPECT_FALSE(instance->state.Has(State::Printing)) << c.name;
   }
   std::remove(pdf.c_str());
-  std::remove((chosen + ".pdf").c_str());
+  std::remove((chosen + ".prn").c_str());
   platform::SetPromptsEnabled(false);
 }
 

@@ -2,6 +2,12 @@
 
 #include "platform/controls/print_dialog.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
 #include "control_test_fixture.h"
 #include "platform/window/message_box.h"
 
@@ -61,17 +67,108 @@ TEST_F(PrintDialogs, ChoicesComeBackOnlyWhenTheDialogIsNotCancelled) {
   }
 }
 
-TEST_F(PrintDialogs, CancellingThePrintToFileDialogAnswersFalse) {
-  std::u16string name = u"out";
-  Key(VK_ESCAPE);
-  EXPECT_FALSE(ShowPrintToFileDialog(host_, name));
-  EXPECT_EQ(name, u"out");
-  InjectText(u"report.pdf");
-  Key(VK_RETURN);
-  EXPECT_TRUE(ShowPrintToFileDialog(host_, name));
-  EXPECT_EQ(name, u"report.pdf");
+TEST(PrintFileName, PrintFilesEndInPrnUnlessTheNameHasAnExtension) {
+  struct Case {
+    std::u16string typed;
+    PrintFileType type;
+    std::u16string name;
+  };
+  const std::u16string longest(250, u'x');
+  const Case cases[] = {
+      {u"out", PrintFileType::PrintFiles, u"out.prn"},
+      {u"out", PrintFileType::AllFiles, u"out"},
+      {u"/tmp/a.b/out", PrintFileType::PrintFiles, u"/tmp/a.b/out.prn"},
+      {u"report.pdf", PrintFileType::PrintFiles, u"report.pdf"},
+      {u"out.prn", PrintFileType::PrintFiles, u"out.prn"},
+      {u"/tmp/.hidden", PrintFileType::PrintFiles, u"/tmp/.hidden.prn"},
+      {longest, PrintFileType::PrintFiles, longest + u".prn"},
+      {longest + u"x", PrintFileType::PrintFiles, longest + u"x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintFileName(c.typed, c.type), c.name) << std::string(c.typed.begin(), c.typed.end());
+  }
+}
+
+TEST_F(PrintDialogs, ThePrintToFileDialogNamesAFileOfTheChosenType) {
+  const std::string folder = ::testing::TempDir() + "print_to_file_dialog";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::u16string base(folder.begin(), folder.end());
+  std::ofstream(folder + "/taken.prn") << "earlier";
+  std::ofstream(folder + "/locked.prn") << "kept";
+  std::filesystem::permissions(folder + "/locked.prn", std::filesystem::perms::owner_read);
+  struct Case {
+    const char* name;
+    std::function<void()> input;
+    bool answer;
+    std::u16string file;  // the name on return
+    PrintFileType type;
+  };
+  const Case cases[] = {
+      {"cancel", [] { Key(VK_ESCAPE); }, false, u"suggested", PrintFileType::PrintFiles},
+      {"print files by default",
+       [&] {
+         InjectText(base + u"/out");
+         Key(VK_RETURN);
+       },
+       true, base + u"/out.prn", PrintFileType::PrintFiles},
+      {"all files: the name as typed",
+       [&] {
+         InjectText(base + u"/out");
+         Key(VK_TAB);
+         Key(VK_SPACE);  // the type button switches to the other type
+         Key(VK_TAB, VK_SHIFT);
+         Key(VK_RETURN);
+       },
+       true, base + u"/out", PrintFileType::AllFiles},
+      {"an empty name and a missing folder keep the dialog open",
+       [&] {
+         Key(VK_BACK);  // the suggestion, selected, goes
+         Key(VK_RETURN);
+         InjectText(base + u"/none/out");
+         Key(VK_RETURN);
+         Key(VK_RETURN);  // the message's OK
+         Key(VK_ESCAPE);
+       },
+       false, u"suggested", PrintFileType::PrintFiles},
+      {"a file that exists, not replaced",
+       [&] {
+         InjectText(base + u"/taken");
+         Key(VK_RETURN);
+         InjectText(u"n");
+         Key(VK_ESCAPE);
+       },
+       false, u"suggested", PrintFileType::PrintFiles},
+      {"a read-only file keeps the dialog open",
+       [&] {
+         InjectText(base + u"/locked");
+         Key(VK_RETURN);
+         Key(VK_RETURN);  // the message's OK
+         Key(VK_ESCAPE);
+       },
+       false, u"suggested", PrintFileType::PrintFiles},
+      {"a file that exists, replaced",
+       [&] {
+         InjectText(base + u"/taken");
+         Key(VK_RETURN);
+         InjectText(u"y");
+       },
+       true, base + u"/taken.prn", PrintFileType::PrintFiles},
+  };
+  for (const Case& c : cases) {
+    c.input();
+    PrintToFileChoice choice;
+    choice.fileName = u"suggested";
+    EXPECT_EQ(ShowPrintToFileDialog(host_, choice), c.answer) << c.name;
+    EXPECT_EQ(choice.fileName, c.file) << c.name;
+    EXPECT_EQ(choice.type, c.type) << c.name;
+  }
+  std::ifstream kept(folder + "/taken.prn");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier") << "the dialog only names the file";
   SetPromptsEnabled(false);
-  EXPECT_FALSE(ShowPrintToFileDialog(host_, name)) << "nothing is asked while prompts are off";
+  PrintToFileChoice choice;
+  EXPECT_FALSE(ShowPrintToFileDialog(host_, choice)) << "nothing is asked while prompts are off";
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

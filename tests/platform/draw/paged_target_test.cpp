@@ -106,6 +106,30 @@ TEST_F(PagedDocuments, PdfIsWrittenBesideAndRenamedWhenTheDocumentEnds) {
   EXPECT_TRUE(fs::exists(folder_ + "/page-2.png"));
 }
 
+TEST_F(PagedDocuments, TheSheetCanChangeBetweenPages) {
+  auto dc = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
+  const std::string path = folder_ + "/sheets.pdf";
+  ASSERT_EQ(dc->StartDocument(u"Sheets", path), 1);
+  ASSERT_EQ(dc->StartPage(), 1);
+  EXPECT_EQ(dc->ResetSheet({3300, 2550}), -1) << "not while a page is open";
+  ASSERT_EQ(dc->EndPage(), 1);
+  ASSERT_EQ(dc->ResetSheet({3300, 2550}), 1);
+  EXPECT_EQ(dc->DeviceSize(), (Size{3300, 2550}));
+  ASSERT_EQ(dc->StartPage(), 1);
+  ASSERT_EQ(dc->EndPage(), 1);
+  ASSERT_EQ(dc->ResetSheet({2550, 3300}), 1);
+  ASSERT_EQ(dc->StartPage(), 1);
+  ASSERT_EQ(dc->EndDocument(), 1);
+  ASSERT_EQ(Run({"pdftoppm", "-r", "30", "-png", path, folder_ + "/page"}), 0);
+  const Size expected[] = {{255, 330}, {330, 255}, {255, 330}};
+  for (int page = 1; page <= 3; ++page) {
+    auto picture = Picture::LoadFile(folder_ + "/page-" + std::to_string(page) + ".png");
+    ASSERT_TRUE(picture) << page;
+    EXPECT_EQ(picture->SourceSize(), expected[page - 1]) << page;
+  }
+  EXPECT_EQ(DeviceContext::CreateRaster(10, 10)->ResetSheet({20, 20}), -1) << "only paged targets have sheets";
+}
+
 TEST_F(PagedDocuments, PostScriptAbortAndFailure) {
   auto ps = CreatePagedContext(PagedFormat::PostScript, 600, 600, {5100, 6600});
   const std::string path = folder_ + "/job.ps";
