@@ -2,13 +2,17 @@
 JOBS ?= $(shell nproc)
 BUILD_PACKAGES := scripts/packages-build.txt
 TEST_PACKAGES := scripts/packages-test.txt
+DEMO_PACKAGES := scripts/packages-demo.txt
 
-.PHONY: all build demo test bench fuzz format format-check clean packages-build packages-test
+.PHONY: all build demo test bench fuzz format format-check clean packages-build packages-test packages-demo
 
 all: build
 
 packages-build:
 	@sh scripts/install-packages.sh $(BUILD_PACKAGES)
+
+packages-demo:
+	@sh scripts/install-packages.sh $(BUILD_PACKAGES) $(DEMO_PACKAGES)
 
 packages-test:
 	@sh scripts/install-packages.sh $(BUILD_PACKAGES) $(TEST_PACKAGES)
@@ -18,7 +22,7 @@ build: packages-build
 	cmake --build --preset release -j $(JOBS)
 
 # Builds, then prints and paints the grouped example report and opens it when there is a display.
-demo: build
+demo: packages-demo build
 	@sh scripts/demo.sh
 
 test: packages-test

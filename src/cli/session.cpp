@@ -423,6 +423,55 @@ std::u16string DescribedValue(RPHwnd control, const std::u16string& request) {
   return value == u"?" || value == u"!" ? std::u16string() : value;
 }
 
+// Why the page range set for printing cannot be printed, empty when it can: a range is page numbers from 1 and
+// spans of two ascending numbers joined by "-", separated by commas ("1-3,5"); empty means every page. The engine
+// would print what it read before a fault, or a blank document for a span that holds no page.
+std::string PageRangeFault(RPHwnd control) {
+  const std::string range = Utf16ToUtf8(DescribedValue(control, u"recordpane.print.page.range"));
+  std::size_t at = 0;
+  const auto blanks = [&] {
+    while (at < range.size() && (range[at] == ' ' || range[at] == '\t')) ++at;
+  };
+  const auto number = [&](long& value) {
+    blanks();
+    const char* end = range.data() + range.size();
+    const auto [stop, fault] = std::from_chars(range.data() + at, end, value);
+    if (fault != std::errc() || stop == range.data() + at) return false;
+    at = static_cast<std::size_t>(stop - range.data());
+    return true;
+  };
+  blanks();
+  if (at == range.size()) return {};
+  const std::string said = "the page range '" + range + "' ";
+  const std::string malformed = said + "is not valid: give pages and spans such as 1-3,5";
+  for (;;) {
+    long from = 0, to = 0;
+    if (!number(from)) return malformed;
+    to = from;
+    blanks();
+    if (at < range.size() && range[at] == '-') {
+      ++at;
+      if (!number(to)) return malformed;
+      blanks();
+    }
+    if (from < 1 || to < from) return said + "holds no page: pages count from 1 and a span goes up";
+    if (at == range.size()) return {};
+    if (range[at] != ',') return malformed;
+    ++at;
+  }
+}
+
+// Why a file cannot be written at `path`, as far as its folder tells; empty when nothing there explains it.
+std::string UnwritableReason(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::path target(path);
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  if (path.empty()) return ": no file name was given";
+  if (std::filesystem::is_directory(target, ignored)) return ": it is a folder";
+  if (!std::filesystem::is_directory(folder, ignored)) return ": the folder " + folder.string() + " does not exist";
+  return {};
+}
+
 // The child objects the object of a control names, each once, in object order: the data objects of its nested
 // reports and the drop-down Recordpanes of its columns.
 std::vector<std::u16string> ChildNames(RPHwnd control) {
@@ -938,8 +987,10 @@ bool Session::Run(const Step& step, std::string& error) {
     case StepKind::Show:
       return Show(error);
     case StepKind::Print:
+      // A range the engine would print wrongly or as a blank document stops the run before the file is touched.
+      if (error = PageRangeFault(control_); !error.empty()) return false;
       if (rpPrintToPdf(control_, step.operands[0].c_str()) != 1) {
-        error = "cannot print to " + step.operands[0];
+        error = "cannot print to " + step.operands[0] + UnwritableReason(step.operands[0]);
         return false;
       }
       return true;

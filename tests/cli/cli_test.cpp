@@ -477,7 +477,6 @@ TEST(RecordpaneProgram, PrintsThePageRangeTheCopiesAndTheNewspaperColumnsAsked) 
   const Case cases[] = {
       {"recordpane.print.page.range='2-3'", {2, 3}},
       {"recordpane.print.page.range='1,3-4'", {1, 3, 4}},
-      {"recordpane.print.page.range='2,3-'", {2}},  // malformed: the spans before the fault
       {"recordpane.print.page.rangeinclude=1", evenPages},
       {"recordpane.print.copies=2 recordpane.print.collate=yes", twiceCollated},
       {"recordpane.print.copies=2 recordpane.print.collate=no", twiceUncollated},
@@ -1829,11 +1828,173 @@ TEST(RecordpaneProgram, APrintThatCannotBeWrittenFails) {
   const std::string paths = PagedReport(3, "cli_print_refused", "");
   const std::string definition = paths.substr(0, paths.find('\n'));
   const std::string script = paths.substr(paths.find('\n') + 1);
-  for (const std::string& target : {std::string("/no/such/folder/x.pdf"), std::string()}) {
+  const std::string folder = ::testing::TempDir() + "cli_print_refused_folder";
+  std::filesystem::create_directories(folder);
+  for (const auto& [target, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"/no/such/folder/x.pdf", "the folder /no/such/folder does not exist"},
+           {"", "no file name was given"},
+           {folder, "it is a folder"}}) {
     const ProgramRun run = RunProgram({definition, "--db", script, "--retrieve", "--print", target});
     EXPECT_EQ(run.exitCode, 1) << target;
-    EXPECT_NE(run.err.find("print"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot print to " + target + ": " + reason), std::string::npos) << run.err;
   }
+  EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the folder is left as it was";
+}
+
+// A page range that is malformed or holds no page stops the print with the reason, and the file printed before at
+// the same path stays as it was; a good range still prints its pages only.
+TEST(RecordpaneProgram, APageRangeThatCannotBePrintedFailsAndKeepsTheEarlierFile) {
+  const std::string paths = PagedReport(150, "cli_print_range", "");
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  const std::string pdf = ::testing::TempDir() + "cli_print_range.pdf";
+  const auto print = [&](const std::string& range) {
+    return RunProgram({definition, "--db", script, "--retrieve", "--modify",
+                       "recordpane.print.page.range='" + range + "'", "--print", pdf});
+  };
+  std::remove(pdf.c_str());
+  ASSERT_EQ(print("2-3, 1").exitCode, 0);
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[0].find("Page 1 of"), std::string::npos) << pages[0];
+  const std::string before = ReadFile(pdf);
+  struct Case {
+    std::string range, reason;
+  };
+  for (const Case& c : {Case{"3-1", "holds no page"}, Case{"0", "holds no page"}, Case{"x", "is not valid"},
+                        Case{"2-", "is not valid"}, Case{"1,", "is not valid"}, Case{"1 2", "is not valid"}}) {
+    const ProgramRun run = print(c.range);
+    EXPECT_EQ(run.exitCode, 1) << c.range;
+    EXPECT_NE(run.err.find("the page range '" + c.range + "' " + c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(pdf), before) << c.range;
+  }
+}
+
+// The example reports over the example database with enough rows added to run over several pages: the grouped,
+// nested, composite and label examples show every row once, the totals the database computes and, where they
+// number their pages, "Page n of m" right on every page.
+TEST(RecordpaneProgram, TheExampleReportsPrintEveryRowOnceWithTheirTotalsAndPageNumbers) {
+  const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+  const std::string script = ::testing::TempDir() + "cli_examples_shop.sql";
+  {
+    std::ofstream sql(script);
+    sql << ReadFile(examples + "shop.sql") << "\n";
+    for (int p = 1; p <= 60; ++p) {
+      sql << "insert into product values (" << 100 + p << ", " << 1 + p % 4 << ", 'Extra " << p << "', 'each', " << p
+          << ".25, " << 3 * p << ", 0);\n";
+    }
+    for (int c = 1; c <= 40; ++c) {
+      sql << "insert into customer values (" << 100 + c << ", 'Guest " << c << "', 'Town " << c << "');\n";
+      for (int o = 0; o < 1 + c % 3; ++o) {
+        sql << "insert into orders values (" << 1000 + 10 * c + o << ", " << 100 + c << ", " << 1 + (c + o) % 15 << ", "
+            << 1 + o << ", '2026-12-02', 0);\n";
+      }
+    }
+  }
+  // The database's own answers, one row a line, tab-separated.
+  const auto query = [&](const std::string& sql) {
+    const ProgramRun run = RunProgram({examples + "tabular.rps", "--db", script, "--query", sql});
+    EXPECT_EQ(run.exitCode, 0) << sql << ": " << run.err;
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+      rows.emplace_back();
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) rows.back().push_back(cell);
+    }
+    return rows;
+  };
+  const auto print = [&](const std::string& example) {
+    const std::string pdf = ::testing::TempDir() + "cli_examples_" + example + ".pdf";
+    std::remove(pdf.c_str());
+    const ProgramRun run = RunProgram({examples + example + ".rps", "--db", script, "--retrieve", "--print", pdf});
+    EXPECT_EQ(run.exitCode, 0) << example << ": " << run.err;
+    return PdfPages(pdf);
+  };
+  const auto numbered = [](const std::vector<std::string>& pages, const std::string& words) {
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const std::string footer = words + std::to_string(p + 1) + " of " + std::to_string(pages.size());
+      EXPECT_EQ(Occurrences(pages[p], footer), 1u) << footer << "\n" << pages[p];
+    }
+  };
+  const auto joined = [](const std::vector<std::string>& pages) {
+    std::string all;
+    for (const std::string& page : pages) all += page;
+    return all;
+  };
+  // The lines of the text, trimmed, blank ones left out.
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> kept;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos) kept.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
+    }
+    return kept;
+  };
+  const auto products = query("select p.name, c.name from product p join category c on c.id = p.category");
+  const auto categories = query(
+      "select c.name, sum(p.stock), (select sum(stock) from product) from category c join product p on p.category = "
+      "c.id group by c.name order by c.name");
+  const auto customers = query("select name, city from customer");
+  const auto orders = query(
+      "select c.name, printf('%.2f', sum(o.qty * p.price)), count(*) from orders o join customer c on c.id = "
+      "o.customer join product p on p.id = o.product group by c.name");
+  ASSERT_EQ(products.size(), 75u);
+  ASSERT_EQ(categories.size(), 4u);
+  ASSERT_EQ(customers.size(), 45u);
+
+  // The grouped report: each category's total on the line below its last product, the grand total after the last.
+  const std::vector<std::string> group = print("group");
+  ASSERT_GE(group.size(), 2u);
+  numbered(group, "Page ");
+  const std::string groupText = joined(group);
+  for (const auto& product : products) EXPECT_EQ(Occurrences(groupText, product[0]), 1u) << product[0];
+  const std::vector<std::string> groupLines = lines(groupText);
+  std::size_t at = 0;
+  for (const auto& category : categories) {
+    const auto header = std::find(groupLines.begin() + static_cast<std::ptrdiff_t>(at), groupLines.end(), category[0]);
+    ASSERT_NE(header, groupLines.end()) << category[0];
+    at = static_cast<std::size_t>(header - groupLines.begin());
+    const auto total = std::find(groupLines.begin() + static_cast<std::ptrdiff_t>(at), groupLines.end(), category[1]);
+    EXPECT_NE(total, groupLines.end()) << category[0] << " totals " << category[1];
+  }
+  EXPECT_EQ(std::count(groupLines.begin(), groupLines.end(), categories[0][2]), 1) << categories[0][2];
+
+  // The nested report: every customer once, each with the total of their orders.
+  const std::vector<std::string> nested = print("customer-orders");
+  ASSERT_GE(nested.size(), 2u);
+  numbered(nested, "Page ");
+  const std::string nestedText = joined(nested);
+  for (const auto& customer : customers) EXPECT_EQ(Occurrences(nestedText, customer[0]), 1u) << customer[0];
+  for (const auto& order : orders) EXPECT_GE(Occurrences(nestedText, order[1]), 1u) << order[0] << " " << order[1];
+  EXPECT_EQ(Occurrences(nestedText, "Customers: 45"), 1u);
+
+  // The composite report numbers its own pages; each of its reports shows every row once.
+  const std::vector<std::string> composite = print("composite");
+  ASSERT_GE(composite.size(), group.size() + 1);
+  numbered(composite, "Report page ");
+  const std::string compositeText = joined(composite);
+  // Its order lines name the first fifteen products too; the others stand only in the stock report.
+  for (const auto& product : products) {
+    if (product[0].starts_with("Extra ")) {
+      EXPECT_EQ(Occurrences(compositeText, product[0]), 1u) << product[0];
+    }
+  }
+  for (const auto& customer : customers) EXPECT_EQ(Occurrences(compositeText, customer[0]), 1u) << customer[0];
+  EXPECT_EQ(Occurrences(compositeText, "Customers: 45"), 1u);
+
+  // Labels: 24 a sheet, every customer on one, the mark only on those of Basel.
+  const std::vector<std::string> labels = print("labels");
+  ASSERT_EQ(labels.size(), 2u);
+  const std::string labelText = joined(labels);
+  std::size_t basel = 0;
+  for (const auto& customer : customers) {
+    EXPECT_EQ(Occurrences(labelText, customer[0]), 1u) << customer[0];
+    basel += customer[1] == "Basel" ? 1 : 0;
+  }
+  EXPECT_EQ(Occurrences(labelText, "(Basel)"), basel);
+  EXPECT_EQ(Occurrences(labels[1], "Customer no."), 45u - 24u) << labels[1];
 }
 
 }  // namespace

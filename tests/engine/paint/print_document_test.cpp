@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/compile.h"
@@ -183,6 +184,31 @@ TEST(PrintDocument, TellsTheHostAboutThePagesAndSkipsThoseItRefuses) {
   EXPECT_EQ(instance->printJobActive, 0) << "and no longer after it";
   EXPECT_EQ(g_nestedAnswer, -1) << "a print from inside the job is refused";
   EXPECT_FALSE(std::ifstream(::testing::TempDir() + "print_document_inner.pdf").good());
+  std::remove(pdf.c_str());
+  g_printing = nullptr;
+}
+
+// Records the pages the job prints (those of the page range).
+void RecordPrintedPage(std::uint64_t, unsigned, std::uintptr_t wParam, std::intptr_t, void*, std::uintptr_t) {
+  const int code = static_cast<int>(wParam >> 16);
+  if (code == 2324) g_events.push_back({code, g_printing->events.args[0], g_printing->events.args[1]});
+}
+
+// The engine prints the spans of a page range read before a fault (a host's own front end may refuse the range).
+TEST(PrintDocument, AMalformedPageRangePrintsTheSpansReadBeforeItsFault) {
+  auto instance = Rows(120);
+  g_printing = instance.get();
+  instance->events.callback = &RecordPrintedPage;
+  const std::string pdf = ::testing::TempDir() + "print_document_range.pdf";
+  for (const auto& [range, printed] :
+       std::vector<std::pair<std::u16string, std::vector<std::intptr_t>>>{{u"2,3-", {2}}, {u"3, 1", {1, 3}}}) {
+    g_events.clear();
+    instance->print.pageRange = range;
+    ASSERT_EQ(rpPrintToPdf(*instance, pdf), 1);
+    std::vector<std::intptr_t> pages;
+    for (const PrintEvent& e : g_events) pages.push_back(e.first);
+    EXPECT_EQ(pages, printed);
+  }
   std::remove(pdf.c_str());
   g_printing = nullptr;
 }
