@@ -43,6 +43,42 @@ std::int16_t Coordinate(std::int32_t value) {
 
 bool ShowPreviewPart(RPInstance& instance, std::int32_t target, std::int32_t part);
 
+std::int32_t PartsOf(const RPPageTable& pages, std::int32_t entry) {
+  return std::max(pages.entries[static_cast<std::size_t>(entry)].pageCount, 1);
+}
+
+// Walks `steps` printed pages (back when negative) from page `part` of `entry`: through the pages of an entry
+// holding a row taller than a page, on into the entries after it (or before it). False, with both left as they
+// were, when the walk would leave the table.
+bool WalkPreviewParts(const RPPageTable& pages, std::int32_t& entry, std::int32_t& part, std::int32_t steps) {
+  const auto count = static_cast<std::int32_t>(pages.entries.size());
+  if (entry < 0 || entry >= count) return false;
+  std::int32_t e = entry, p = std::clamp(part, 0, PartsOf(pages, entry) - 1);
+  for (; steps > 0; --steps) {
+    if (++p < PartsOf(pages, e)) continue;
+    if (++e >= count) return false;
+    p = 0;
+  }
+  for (; steps < 0; ++steps) {
+    if (--p >= 0) continue;
+    if (--e < 0) return false;
+    p = PartsOf(pages, e) - 1;
+  }
+  entry = e;
+  part = p;
+  return true;
+}
+
+// Moves `entry` and `part` back to the first column of the sheet that shows them: a sheet holds `columns` printed
+// pages, counted from the first page, as the print driver puts them on paper.
+void MoveToSheetStart(const RPPageTable& pages, std::int32_t columns, std::int32_t& entry, std::int32_t& part) {
+  if (columns < 2 || entry < 0 || entry >= static_cast<std::int32_t>(pages.entries.size())) return;
+  part = std::clamp(part, 0, PartsOf(pages, entry) - 1);
+  std::int64_t page = part;
+  for (std::int32_t i = 0; i < entry; ++i) page += PartsOf(pages, i);
+  WalkPreviewParts(pages, entry, part, -static_cast<std::int32_t>(page % columns));
+}
+
 // Switches a print preview into device output for a while: units convert with the printer's resolution, unzoomed.
 class ScopedPrinterPixels {
  public:
@@ -152,9 +188,8 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   if (RPPageTable* pages = instance.pages.get()) {
     const auto count = static_cast<std::int32_t>(pages->entries.size());
     if (pages->current < 0 || pages->current >= count) pages->current = 0;
-    pages->current -= pages->current % columns;  // a sheet starts with its first column
-    const std::int32_t parts = std::max(pages->entries[static_cast<std::size_t>(pages->current)].pageCount, 1);
-    if (columns > 1 || pages->currentPart < 0 || pages->currentPart >= parts) pages->currentPart = 0;
+    if (pages->currentPart < 0 || pages->currentPart >= PartsOf(*pages, pages->current)) pages->currentPart = 0;
+    MoveToSheetStart(*pages, columns, pages->current, pages->currentPart);  // a sheet starts with its first column
   }
   rpPaintUpdateVisibleRows(instance);
 }
@@ -431,16 +466,19 @@ void rpForEachPreviewColumn(RPInstance& instance,
   }
   RPViewOffsets& view = instance.view;
   const RPViewOffsets saved = view;
-  const std::int32_t current = pages->current, first = instance.table->firstRowOnScreen,
-                     last = instance.table->lastRowOnScreen;
+  const std::int32_t current = pages->current, currentPart = pages->currentPart,
+                     first = instance.table->firstRowOnScreen, last = instance.table->lastRowOnScreen;
   const std::int32_t width = rpPreviewColumnWidth(instance);
   const RPPreviewRulers rulers = rpPreviewRulers(instance);
   const auto count = static_cast<std::int32_t>(pages->entries.size());
-  const std::int32_t sheetStart = std::max(current, 0) - std::max(current, 0) % columns;
-  for (std::int32_t c = 1; c <= columns && sheetStart + c - 1 < count; ++c) {
+  // The columns show the printed pages from the sheet's first on: the later pages of a row taller than a page,
+  // then the entries after it.
+  std::int32_t entry = std::clamp(current, 0, count - 1), part = currentPart;
+  MoveToSheetStart(*pages, columns, entry, part);
+  for (std::int32_t c = 1; c <= columns && (c == 1 || WalkPreviewParts(*pages, entry, part, 1)); ++c) {
     instance.currentPrintColumn = static_cast<std::int16_t>(c);
-    pages->current = sheetStart + c - 1;
-    pages->currentPart = 0;
+    pages->current = entry;
+    pages->currentPart = part;
     view.marginLeft = Coordinate(saved.marginLeft + (c - 1) * width);
     rpPaintUpdateVisibleRows(instance);
     // The strip of the column on the sheet, the whole height of the paper, as the print driver clips it.
@@ -450,7 +488,7 @@ void rpForEachPreviewColumn(RPInstance& instance,
   }
   instance.currentPrintColumn = 0;
   pages->current = current;
-  pages->currentPart = 0;
+  pages->currentPart = currentPart;
   view = saved;
   instance.table->firstRowOnScreen = first;
   instance.table->lastRowOnScreen = last;
@@ -484,22 +522,21 @@ bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page) {
       // A report wider than the page: the part of the page to the left first, then the prior page's rightmost.
       if (wide && view.previewScrollX >= across.usableWidth)
         return showAcross(view.previewScrollX - across.usableWidth);
-      // A row taller than a page: the entry's page before first.
-      if (!(pages->currentPart > 0 ? ShowPreviewPart(instance, pages->current, pages->currentPart - 1)
-                                   : ShowPreviewPart(instance, pages->current - columns, INT32_MAX)))
-        return false;
-      if (wide) view.previewScrollX = (across.pages - 1) * across.usableWidth;
-      return true;
-    case PreviewPage::Next:
-      if (wide && across.totalWidth - view.previewScrollX > across.usableWidth)
+      [[fallthrough]];
+    case PreviewPage::Next: {
+      if (page == PreviewPage::Next && wide && across.totalWidth - view.previewScrollX > across.usableWidth)
         return showAcross(view.previewScrollX + across.usableWidth);
-      if (columns == 1 &&
-          pages->currentPart + 1 < std::max(pages->entries[static_cast<std::size_t>(pages->current)].pageCount, 1))
-        return ShowPreviewPart(instance, pages->current, pages->currentPart + 1);
-      target = pages->current + columns;
-      break;
+      // As many printed pages as the sheet has columns: the entry's later or earlier pages when it holds a row
+      // taller than a page, then the entries after or before it.
+      std::int32_t part = pages->currentPart;
+      if (!WalkPreviewParts(*pages, target, part, page == PreviewPage::Next ? columns : -columns) ||
+          !ShowPreviewPart(instance, target, part))
+        return false;
+      if (page == PreviewPage::Prior && wide) view.previewScrollX = (across.pages - 1) * across.usableWidth;
+      return true;
+    }
   }
-  return rpPreviewShowPage(instance, target);
+  return false;
 }
 
 bool rpPreviewShowAcross(RPInstance& instance, bool rightmost) {
@@ -527,16 +564,14 @@ void rpPreviewScrollBy(RPInstance& instance, std::int32_t delta) {
 
 namespace {
 
-// Shows page `part` of entry `target` (columns: the sheet that starts with the entry). False when that is shown.
+// Shows page `part` of entry `target` (columns: the sheet that holds that page). False when that is shown.
 bool ShowPreviewPart(RPInstance& instance, std::int32_t target, std::int32_t part) {
   RPPageTable* pages = instance.pages.get();
   if (!instance.state.Has(State::PrintPreview) || pages == nullptr) return false;
   const auto count = static_cast<std::int32_t>(pages->entries.size());
-  const std::int32_t columns = std::max<std::int32_t>(instance.view.printColumns, 1);
   if (target < 0 || target >= count) return false;
-  target -= target % columns;
-  const std::int32_t parts = columns > 1 ? 1 : std::max(pages->entries[static_cast<std::size_t>(target)].pageCount, 1);
-  part = std::clamp(part, 0, parts - 1);
+  part = std::clamp(part, 0, PartsOf(*pages, target) - 1);
+  MoveToSheetStart(*pages, std::max<std::int32_t>(instance.view.printColumns, 1), target, part);
   if (target == pages->current && part == pages->currentPart) return false;
   pages->current = target;
   pages->currentPart = part;

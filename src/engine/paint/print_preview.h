@@ -51,8 +51,9 @@ void rpPaintPreviewFrame(RPInstance& instance, platform::DeviceContext& dc, bool
 std::int32_t rpPreviewColumnWidth(const RPInstance& instance);
 
 // Paints the sheet shown in print preview: with newspaper columns, `paint` runs once per column that has a page,
-// with the view switched to that laid-out page (the current print column its number, the page origin moved right
-// by the columns before it) and put back afterwards, and gets the column's strip in window pixels: as on the
+// with the view switched to that printed page (the columns go on through the pages of a row taller than a page
+// before the next laid-out page; the current print column its number, the page origin moved right by the columns
+// before it) and put back afterwards, and gets the column's strip in window pixels: as on the
 // printed sheet, what a column draws stays inside its strip. With one column `paint` runs once as the view stands,
 // with no strip.
 void rpForEachPreviewColumn(RPInstance& instance,

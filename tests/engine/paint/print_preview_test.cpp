@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/control/control_paint.h"
@@ -481,6 +482,83 @@ TEST(PrintPreview, NewspaperColumnsShowTheirPagesSideBySide) {
             (Painted{{1, 40, entries[2].firstRowArgument}, {2, 40 + width, entries[3].firstRowArgument}}));
   ASSERT_TRUE(rpPreviewTurnPage(*instance, PreviewPage::Prior));
   EXPECT_EQ(instance->pages->current, 0);
+}
+
+// A row taller than a page goes on in the next newspaper column: the columns of a sheet show the printed pages in
+// order, and turning the sheets forward and back shows each of them once.
+TEST(PrintPreview, NewspaperColumnsGoThroughThePagesOfATallRow) {
+  constexpr char16_t kTall[] =
+      uR"(release 11.5;
+recordpane(units=1 print.columns=2 print.margin.left=40 print.margin.top=40 print.margin.right=40
+ print.margin.bottom=40)
+detail(height=2500)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+)";
+  auto instance = testing::WindowlessRows(kTall, 3, 900, 1200);
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  RPPageTable* pages = instance->pages.get();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->entries.size(), 3u);
+  ASSERT_EQ(pages->PageTotal(), 9) << "each row takes three pages";
+  using Shown = std::vector<std::pair<std::int32_t, std::int32_t>>;  // entry, part
+  const auto sheet = [&] {
+    Shown shown;
+    rpForEachPreviewColumn(*instance, [&](const std::optional<platform::Rect>&) {
+      const std::int32_t entry = pages->current, part = pages->currentPart;
+      shown.emplace_back(entry, part);
+      EXPECT_EQ(instance->table->firstRowOnScreen, entry);
+      EXPECT_EQ(instance->view.vScrollPos, pages->PartTop(*pages->Current(), part))
+          << "column " << instance->currentPrintColumn << " shows page " << part + 1 << " of its row";
+    });
+    return shown;
+  };
+  Shown every;
+  for (std::int32_t entry = 0; entry < 3; ++entry) {
+    for (std::int32_t part = 0; part < 3; ++part) every.emplace_back(entry, part);
+  }
+  Shown forward, back;
+  int sheets = 0;
+  do {
+    const Shown shown = sheet();
+    forward.insert(forward.end(), shown.begin(), shown.end());
+    ++sheets;
+  } while (rpPreviewTurnPage(*instance, PreviewPage::Next));
+  EXPECT_EQ(forward, every);
+  EXPECT_EQ(sheets, 5) << "nine pages on sheets of two columns";
+  do {
+    const Shown shown = sheet();
+    back.insert(back.begin(), shown.begin(), shown.end());
+  } while (rpPreviewTurnPage(*instance, PreviewPage::Prior));
+  EXPECT_EQ(back, every);
+  ASSERT_TRUE(rpPreviewTurnPage(*instance, PreviewPage::Last));
+  EXPECT_EQ(sheet(), (Shown{{2, 2}})) << "the last sheet holds the last page alone";
+  // The thumb and a row's page find the sheet that holds the page.
+  ASSERT_TRUE(rpPreviewShowPrintedPage(*instance, 3));
+  EXPECT_EQ(sheet(), (Shown{{0, 2}, {1, 0}}));
+  EXPECT_FALSE(rpPreviewShowPage(*instance, 1)) << "the second row starts on the sheet shown";
+  ASSERT_TRUE(rpPreviewShowPage(*instance, 2));
+  EXPECT_EQ(sheet(), (Shown{{2, 0}, {2, 1}}));
+}
+
+// "Last column" shows the rightmost part of the sheet and, with newspaper columns, goes on to the next sheet.
+TEST(PrintPreview, LastColumnGoesOnToTheNextSheetOfNewspaperColumns) {
+  for (const int columns : {1, 2}) {
+    auto instance = Rows(100);
+    const std::string digits = std::to_string(columns);
+    ASSERT_TRUE(Modify(*instance, u"recordpane.print.columns=" + std::u16string(digits.begin(), digits.end())));
+    ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+    ASSERT_NE(instance->pages, nullptr);
+    const auto count = static_cast<std::int32_t>(instance->pages->entries.size());
+    RPScrollService scroll(*instance);
+    EXPECT_EQ(scroll.PreviewCommand(ScrollCommand::LastColumn, 0), 0);
+    EXPECT_EQ(instance->pages->current, columns == 1 ? 0 : 2) << columns << " columns";
+    ASSERT_TRUE(rpPreviewTurnPage(*instance, PreviewPage::Last));
+    const std::int32_t last = instance->pages->current;
+    EXPECT_EQ(last, (count - 1) / columns * columns);
+    scroll.PreviewCommand(ScrollCommand::LastColumn, 0);
+    EXPECT_EQ(instance->pages->current, last) << "nothing after the last sheet";
+  }
 }
 
 // Three rows of `definition` in print preview at `zoom` percent, painted into a 900 x 1200 raster; null when the

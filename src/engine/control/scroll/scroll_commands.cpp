@@ -695,6 +695,15 @@ int RPScrollService::PreviewCommand(ScrollCommand command, std::int32_t argument
       const bool right = command == ScrollCommand::LastColumn;
       OnHScroll(platform::Hwnd(), 0, right ? platform::SB_RIGHT : platform::SB_LEFT);
       rpPreviewShowAcross(instance, right);
+      // With newspaper columns the last column goes on to the next sheet, at the same height and again at its
+      // rightmost part.
+      if (right && view.printColumns > 1) {
+        const std::int32_t y = view.previewScrollY;
+        if (rpPreviewTurnPage(instance, PreviewPage::Next)) {
+          rpPreviewShowAcross(instance, true);
+          view.previewScrollY = y;
+        }
+      }
       break;
     }
     case ScrollCommand::PriorPage:
