@@ -76,6 +76,10 @@ class PrintingScope {
       first_ = instance_.table->firstRowOnScreen;
       last_ = instance_.table->lastRowOnScreen;
     }
+    if (instance_.pages != nullptr) {
+      shownEntry_ = instance_.pages->current;
+      shownPart_ = instance_.pages->currentPart;
+    }
   }
   ~PrintingScope() {
     instance_.state.Clear(State::Printing);
@@ -94,6 +98,10 @@ class PrintingScope {
     ReleaseResources();  // the screen's fonts again
     if (instance_.presentation != nullptr) {
       instance_.presentation->PaintSetClientSize(view_.clientWidth, view_.clientHeight);
+      if (preview_ && instance_.pages != nullptr) {  // the page the preview showed before the job
+        instance_.pages->current = shownEntry_;
+        instance_.pages->currentPart = shownPart_;
+      }
       instance_.presentation->RecalcPrintMetrics();  // the preview's pages again
     }
     instance_.printJobActive = 0;
@@ -129,6 +137,7 @@ class PrintingScope {
   platform::Hwnd focus_;
   bool disabled_ = false;
   std::int32_t first_ = -1, last_ = -1;
+  std::int32_t shownEntry_ = 0, shownPart_ = 0;  // the preview's page shown when the job began
 };
 
 // How the pages of a job are spread over sheets: newspaper columns side by side on a sheet, and sheets across for

@@ -169,7 +169,14 @@ void rpRecalcPrintMetrics(RPInstance& instance) {
   view.pageHeight = view.detailAreaHeight;  // the band geometry of the page while the rows are laid out
   view.pageWidth = view.clientWidth;
   view.vScrollPos = 0;
+  // The page shown stays shown in the new layout (the entries' count is checked below).
+  const std::int32_t shownEntry = instance.pages != nullptr ? instance.pages->current : 0;
+  const std::int32_t shownPart = instance.pages != nullptr ? instance.pages->currentPart : 0;
   rpPaginate(instance);
+  if (instance.pages != nullptr) {
+    instance.pages->current = shownEntry;
+    instance.pages->currentPart = shownPart;
+  }
   presentation.PaintSetClientSize(clientWidth, clientHeight);
 
   view.pageWidth = Scaled(paper.cx, zoom) + 2 * rulers.width;
@@ -605,6 +612,8 @@ void RPRecordpane::RecalcPrintMetrics() {
     rpRecalcPrintMetrics(instance);
     return;
   }
+  // A preview shown again starts at its first page.
+  if (instance.pages != nullptr) instance.pages->current = instance.pages->currentPart = 0;
   RPViewOffsets& view = instance.view;
   if (view.marginLeft == 0 && view.marginTop == 0 && view.marginRight == 0 && view.marginBottom == 0 &&
       view.previewScrollY == 0)

@@ -94,8 +94,15 @@ TEST(PrintPreview, ShowsOnePageOnPaperAndTurnsPages) {
   rpPreviewTurnPage(*instance, PreviewPage::Next);
   EXPECT_EQ(instance->table->firstRowOnScreen, perPage) << "the second page starts after the rows of the first";
 
+  // Printing from the preview comes back to the page it showed.
+  const std::string pdf = ::testing::TempDir() + "/preview_page_kept.pdf";
+  ASSERT_EQ(rpPrintToPdf(*instance, pdf), 1);
+  std::remove(pdf.c_str());
+  EXPECT_EQ(instance->pages->current, 1);
   // A zoom of 50 halves the paper and everything on it: the pages stay those that print.
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview.zoom=50"));
+  EXPECT_EQ(instance->pages->current, 1) << "a new zoom keeps the page shown";
+  EXPECT_EQ(instance->table->firstRowOnScreen, perPage);
   EXPECT_EQ(instance->view.pageWidth, 408);
   EXPECT_EQ(instance->view.marginLeft, 20);
   EXPECT_EQ(static_cast<std::int32_t>(instance->pages->entries.size()), count);
@@ -107,6 +114,8 @@ TEST(PrintPreview, ShowsOnePageOnPaperAndTurnsPages) {
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=no"));
   EXPECT_EQ(instance->view.marginLeft, 0) << "the window gets its unpaged view back";
   EXPECT_FALSE(rpPreviewTurnPage(*instance, PreviewPage::Next)) << "no pages are turned outside preview";
+  ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
+  EXPECT_EQ(instance->pages->current, 0) << "a preview shown again starts at its first page";
 }
 
 TEST(PrintPreview, OrientationOneIsLandscape) {
