@@ -41,6 +41,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp {
 namespace {
@@ -57,6 +58,18 @@ column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
 
 std::unique_ptr<RPInstance> Rows(int count) {
   return testing::WindowlessRows(kDefinition, count, 900, 1200);
+}
+
+// Three rows of `rowHeight` pixels, each taller than a page, with the settings `extra` besides the margins.
+std::unique_ptr<RPInstance> TallRows(const std::u16string& extra, int rowHeight, int windowHeight) {
+  const std::u16string definition =
+      u"release 11.5;\n"
+      u"recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40" +
+      extra + u")\ndetail(height=" + runtime::Utf8ToUtf16(std::to_string(rowHeight)) +
+      u")\n"
+      u"table(column=(type=long name=id dbname=\"t.id\"))\n"
+      u"column(name=id band=detail id=1 x=\"4\" y=\"1\" width=\"80\" height=\"18\")\n";
+  return testing::WindowlessRows(definition.c_str(), 3, 900, static_cast<std::int32_t>(windowHeight));
 }
 
 bool Modify(RPInstance& instance, const std::u16string& request) {
@@ -252,14 +265,7 @@ TEST(PrintPreview, DraggingTheThumbOverPagesTurnsEachOfThem) {
 
 // A row taller than a page prints on several pages; the preview's scroll position and its thumb count each of them.
 TEST(PrintPreview, ThePagesOfARowTallerThanAPageEachTakeTheirPlaceOnTheBar) {
-  constexpr char16_t kTall[] =
-      uR"(release 11.5;
-recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
-detail(height=1500)
-table(column=(type=long name=id dbname="t.id"))
-column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
-)";
-  auto instance = testing::WindowlessRows(kTall, 3, 900, 500);
+  auto instance = TallRows(u"", 1500, 500);
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
   ASSERT_NE(instance->pages, nullptr);
   ASSERT_EQ(instance->pages->entries.size(), 3u);
@@ -496,15 +502,7 @@ TEST(PrintPreview, NewspaperColumnsShowTheirPagesSideBySide) {
 // A row taller than a page goes on in the next newspaper column: the columns of a sheet show the printed pages in
 // order, and turning the sheets forward and back shows each of them once.
 TEST(PrintPreview, NewspaperColumnsGoThroughThePagesOfATallRow) {
-  constexpr char16_t kTall[] =
-      uR"(release 11.5;
-recordpane(units=1 print.columns=2 print.margin.left=40 print.margin.top=40 print.margin.right=40
- print.margin.bottom=40)
-detail(height=2500)
-table(column=(type=long name=id dbname="t.id"))
-column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
-)";
-  auto instance = testing::WindowlessRows(kTall, 3, 900, 1200);
+  auto instance = TallRows(u" print.columns=2", 2500, 1200);
   ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes"));
   RPPageTable* pages = instance->pages.get();
   ASSERT_NE(pages, nullptr);
