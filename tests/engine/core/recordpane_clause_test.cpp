@@ -3,8 +3,11 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/api/engine_fixture.h"
+#include "platform/window/message_box.h"
 #include "recordpane/recordpane.h"
 #include "recordpane/window.h"
 
@@ -16,6 +19,9 @@ std::u16string U16(std::string_view text) {
 }
 const RPChar* R(const std::u16string& text) {
   return reinterpret_cast<const RPChar*>(text.c_str());
+}
+std::string Ascii(std::u16string_view text) {
+  return std::string(text.begin(), text.end());
 }
 
 class RecordpaneClause : public EngineFixture {
@@ -71,6 +77,33 @@ TEST_F(RecordpaneClause, ADynamicCrosstabIsWrittenBackDynamic) {
       "release 11.5;\nrecordpane(processing=0 crosstab.dynamic=yes)\n"
       "table(column=(type=long name=qty dbname=\"t.qty\"))\n");
   EXPECT_EQ(tabular.find("crosstab.dynamic"), std::string::npos) << tabular;
+}
+
+// A host that gives no buffer for the error text sees it in a message box, unless the definition asks for quiet; with
+// a buffer no box is shown.
+TEST_F(RecordpaneClause, AFailedCompileWithoutABufferShowsItsMessage) {
+  std::vector<std::pair<std::string, std::string>> shown;
+  platform::SetMessageSink([&](const platform::MessageBoxRequest& box) {
+    EXPECT_EQ(box.type, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
+    shown.emplace_back(Ascii(box.caption), Ascii(box.text));
+    return platform::IDOK;
+  });
+  const std::u16string wrongRelease = u"release 12;\ntable(column=(type=long name=a dbname=\"a\"))\n";
+  const std::u16string badClause = u"release 11.5;\ndetail(height=4 colour=3)\n";
+  const std::u16string quiet = u"release 11.5;\nrecordpane(nouserprompt=yes)\ndetail(colour=3)\n";
+  RPChar error[256] = {0};
+  EXPECT_EQ(rpCompile(R(wrongRelease), error, 256, nullptr), nullptr);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(rpCompile(R(wrongRelease), nullptr, 0, nullptr), nullptr);
+  EXPECT_EQ(rpCompile(R(badClause), nullptr, 0, nullptr), nullptr);
+  EXPECT_EQ(rpCompile(R(quiet), nullptr, 0, nullptr), nullptr);
+  EXPECT_EQ(rpCompile(R(std::u16string()), nullptr, 0, nullptr), nullptr);
+  platform::SetMessageSink(nullptr);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Recordpane Error", "Recordpane syntax has incorrect release number."},
+      {"Recordpane Error", "Line 2  Column 23: incorrect syntax."},
+  };
+  EXPECT_EQ(shown, expected);
 }
 
 }  // namespace
