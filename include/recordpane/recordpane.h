@@ -23,8 +23,10 @@ extern "C" {
 /* ---- Compiled objects ---- */
 
 /* Compiles a definition. Answers the new object, or null: then errorText (when not null) receives the message,
- * cut to errorCapacity - 1 units and terminated; a syntax error names its line and column. scriptContext is the
- * host's script context, or null. */
+ * cut to errorCapacity - 1 units and terminated; a syntax error names its line and column. Without a buffer
+ * (errorText null or errorCapacity 0) the message is shown in a message box titled "Recordpane Error", unless the
+ * definition says nouserprompt=yes or the script context asks for no dialogs. scriptContext is the host's script
+ * context, or null. */
 RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorCapacity, void* scriptContext);
 
 /* Frees a compiled object. A control window that shows it loses its link first and stays a window without object.

@@ -11,6 +11,7 @@
 #include "engine/api/recovery.h"
 #include "engine/control/engine_startup.h"
 #include "engine/control/win_proc.h"
+#include "engine/core/compile.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "platform/window/window_system.h"
@@ -67,8 +68,10 @@ RP_API RPObject rpCompile(const RPChar* syntax, RPChar* errorText, size_t errorC
       CopyMessage(u"", errorText, errorCapacity);
       return RPObject{nullptr};
     }
+    // Without a buffer for the error text, the engine shows it in a message box unless the object is quiet.
+    const bool hasBuffer = errorText != nullptr && errorCapacity > 0;
     std::u16string error;
-    auto instance = CompileDefinition(text, error, static_cast<runtime::ScriptContext*>(scriptContext));
+    auto instance = rpCompile(text, hasBuffer ? &error : nullptr, static_cast<runtime::ScriptContext*>(scriptContext));
     if (!instance) {
       CopyMessage(error, errorText, errorCapacity);
       return RPObject{nullptr};

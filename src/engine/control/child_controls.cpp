@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -560,13 +561,19 @@ LResult rpWinProcListbox(Hwnd window, unsigned message, WParam wParam, LParam lP
 }
 
 void rpRegisterChildControlClasses() {
-  for (const auto& [name, proc] :
-       {std::pair{kStaticClass, &rpWinProcStatic}, std::pair{kListBoxClass, &rpWinProcListbox}}) {
+  // Both as the control's class; the pop-up list also saves what it covers.
+  constexpr std::uint32_t kStyle =
+      platform::CS_GLOBALCLASS | platform::CS_DBLCLKS | platform::CS_HREDRAW | platform::CS_VREDRAW;
+  for (const auto& [name, proc, style] :
+       {std::tuple{kStaticClass, &rpWinProcStatic, kStyle},
+        std::tuple{kListBoxClass, &rpWinProcListbox, kStyle | platform::CS_SAVEBITS}}) {
     if (platform::GetClassInfo(name)) continue;
     platform::WindowClass windowClass;
     windowClass.name = name;
     windowClass.proc = proc;
-    windowClass.style = platform::CS_GLOBALCLASS;
+    windowClass.style = style;
+    windowClass.background = platform::kSystemColourFlag | 5;  // the window colour
+    windowClass.cursor = platform::SystemCursor::Arrow;
     platform::RegisterClass(windowClass);
   }
 }

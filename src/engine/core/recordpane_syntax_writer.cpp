@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/instance.h"
 #include "engine/core/label_settings.h"
 #include "engine/core/recordpane.h"
@@ -8,6 +10,7 @@
 #include "engine/core/tree_settings.h"
 #include "engine/data/table.h"
 #include "engine/gobs/band_objects_writer.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/gob.h"
 
 namespace rp {
@@ -98,8 +101,14 @@ void RPRecordpane::WriteRecordpaneClause(RPSyntaxOutput& output) const {
   if (in.rowResize != 0) {
     output.Format(" row.resize={}", in.rowResize);
   }
-  // TODO: a crosstab presentation writes " crosstab.dynamic=yes" when its crosstab object is dynamic; crosstab
-  // objects arrive with the crosstab.
+  if (in.presentationStyle == PresentationStyle::Crosstab && in.foreground) {
+    // The first crosstab object of the foreground band says whether the crosstab is dynamic.
+    const auto crosstab = std::ranges::find_if(in.foreground->objects,
+                                               [](const auto& record) { return record->kind == ObjectKind::Crosstab; });
+    if (crosstab != in.foreground->objects.end() && (*crosstab)->template KindPart<RPCrosstabPart>().dynamic) {
+      output.AppendAscii(" crosstab.dynamic=yes");
+    }
+  }
   if (in.presentationStyle == PresentationStyle::Label) {
     const RPLabelSettings label = in.label ? *in.label : RPLabelSettings{};
     output.AppendAscii(" label.name=\"");

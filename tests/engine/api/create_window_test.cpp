@@ -106,5 +106,21 @@ TEST_F(CreateWindow, SettingTextsAreTrueOnlyForTheirWords) {
   }
 }
 
+// The control and its two child classes double-click, repaint whole on a resize and erase with the window colour;
+// the pop-up list also saves what it covers.
+TEST_F(CreateWindow, TheEngineClassesAreRegisteredAsTheControlIs) {
+  RPInstance& instance = NewInstance();
+  ASSERT_TRUE(NewControl(instance));
+  const std::pair<const char16_t*, std::uint32_t> cases[] = {
+      {kControlClass, 0x400B}, {kStaticClass, 0x400B}, {kListBoxClass, 0x480B}};
+  for (const auto& [name, style] : cases) {
+    const auto info = platform::GetClassInfo(name);
+    ASSERT_TRUE(info.has_value()) << A(name);
+    EXPECT_EQ(info->style, style) << A(name);
+    EXPECT_EQ(info->background, platform::kSystemColourFlag | 5) << A(name);
+    EXPECT_EQ(info->cursor, platform::SystemCursor::Arrow) << A(name);
+  }
+}
+
 }  // namespace
 }  // namespace rp::testing

@@ -114,6 +114,30 @@ TEST_F(LibraryExports, SavesTheCompiledFormAndLoadsItFromTheLibraryOrFromMemory)
   EXPECT_EQ(rpFree(object), 1);
 }
 
+// A definition may give a band a negative height; the compiled form loads it as 0.
+TEST_F(LibraryExports, ABandOfNegativeHeightLoadsWithHeightZero) {
+  const std::u16string definition =
+      u"release 11.5;\nheader(height=12)\ndetail(height=-4)\ntable(column=(type=long name=id dbname=\"id\"))\n";
+  RPChar error[256] = {0};
+  RPObject object = rpCompile(Units(definition.c_str()), error, 256, nullptr);
+  ASSERT_NE(object, nullptr);
+  const std::u16string compiled = Library("Compiled");
+  ASSERT_EQ(rpSaveLibrary(object, Units(compiled.c_str()), Units(u"bands")), 1);
+  RPObject loaded = Load({compiled}, u"bands");
+  ASSERT_NE(loaded, nullptr);
+  auto heights = [](RPObject from) {
+    const RPHwnd window = rpCreateWindow(nullptr, nullptr, RP_WS_POPUP, 0, 0, 200, 100, 0, 0, nullptr, from);
+    RPChar* answer = rpDescribe(window, Units(u"recordpane.detail.height recordpane.header.height"));
+    std::string text;
+    for (const RPChar* c = answer; c != nullptr && *c != 0; ++c) text.push_back(static_cast<char>(*c));
+    rpStgFree(answer);
+    rpwDestroyWindow(window);
+    return text;
+  };
+  EXPECT_EQ(heights(object), "-4\n12") << "the clause keeps what it was given";
+  EXPECT_EQ(heights(loaded), "0\n12");  // each object ended with its window
+}
+
 // A control whose window text is "library(entry)" shows the object of that entry, and its window ends it.
 TEST_F(LibraryExports, AControlNamedByItsWindowTextLoadsItsObject) {
   Write("Reports/orders.rps", kDefinition);

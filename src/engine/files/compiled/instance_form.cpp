@@ -1,6 +1,7 @@
 // The instance block and the blocks of the instance's own records: bands, groups, tree, rich-text, label,
 // generation and template settings.
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/band_record.h"
@@ -165,6 +166,8 @@ void rpBandField(RPFieldReader& a, std::size_t at, std::unique_ptr<RPBandRecord>
   RPFieldReader block(reader, number, kBandBlockSize);
   band = std::make_unique<RPBandRecord>();
   BandFields(block, *band);
+  // A definition may declare a negative height; a loaded form never has one.
+  band->height = std::max(band->height, 0);
   reader.bands[number] = band.get();
   rpReadObjectChain(block, *band);
 }
