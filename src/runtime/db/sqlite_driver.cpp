@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -155,9 +156,13 @@ class SqliteStatement final : public DriverStatement {
             continue;
           }
           switch (sqlite3_column_type(statement_, i)) {
-            case SQLITE_INTEGER:
-              columns[static_cast<std::size_t>(i)].type = DbType::Long;
+            case SQLITE_INTEGER: {
+              // A whole number beyond 32 bits (a sum, a byte count) is a decimal of scale 0, which holds it.
+              const sqlite3_int64 value = sqlite3_column_int64(statement_, i);
+              const bool wide = value < INT32_MIN || value > INT32_MAX;
+              columns[static_cast<std::size_t>(i)].type = wide ? DbType::Decimal : DbType::Long;
               break;
+            }
             case SQLITE_FLOAT:
               columns[static_cast<std::size_t>(i)].type = DbType::Number;
               break;

@@ -186,7 +186,8 @@ TEST_P(DbDrivers, WideIntegersAndFloatingNumbersAreDescribedAsTheyAreKept) {
                                     : u"insert into wide values (9223372036854775807, -2147483649, 7, 3.25, 0.5, 1, "
                                       u"3.25, 3.25)"))
       << Utf16ToUtf8(db_->ErrorText());
-  ASSERT_TRUE(db_->Prepare(u"select * from wide"));
+  // An expression beyond 32 bits, whose type SQLite's first row tells.
+  ASSERT_TRUE(db_->Prepare(postgres ? u"select * from wide" : u"select *, \"Key\" - 1 as wider from wide"));
   ASSERT_TRUE(db_->Describe()) << Utf16ToUtf8(db_->ErrorText());
   std::vector<std::string> types;
   std::vector<bool> floats;
@@ -199,8 +200,8 @@ TEST_P(DbDrivers, WideIntegersAndFloatingNumbersAreDescribedAsTheyAreKept) {
   std::vector<bool> expectedFloats = {false, false, false, !postgres, true, true};
   if (!postgres) {
     expected.back() = "number";  // SQLite's REAL is a double
-    expected.insert(expected.end(), {"number", "number"});
-    expectedFloats.insert(expectedFloats.end(), {true, true});
+    expected.insert(expected.end(), {"number", "number", "decimal(0)"});
+    expectedFloats.insert(expectedFloats.end(), {true, true, false});
   }
   EXPECT_EQ(types, expected);
   EXPECT_EQ(floats, expectedFloats);
@@ -213,6 +214,7 @@ TEST_P(DbDrivers, WideIntegersAndFloatingNumbersAreDescribedAsTheyAreKept) {
   if (!postgres) {
     EXPECT_EQ(std::get<double>(row[6]), 3.25);
     EXPECT_EQ(std::get<double>(row[7]), 3.25);
+    EXPECT_EQ(shDecToText(std::get<Decimal>(row[8])), u"9223372036854775806");
   }
   db_->Reset();
   db_->Rollback();
