@@ -651,7 +651,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     return 0;
   }
   runtime::DbTransaction& transaction = db_.transaction->Db();
-  mismatch_ = false;
+  fetchError_.clear();
 
   bool criteriaDialog = false;
   for (const RPColumnDef& column : table.columns) {
@@ -759,8 +759,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     return 1;
   }
   if (code != runtime::kDbOk && code != runtime::kDbEndOfData) {
-    const int result = ReportError(mismatch_ ? runtime::string_id::kSelectErrorColumnListsDoNotMatch
-                                             : runtime::string_id::kSelectError);
+    const int result = ReportError(runtime::string_id::kSelectError);
     EndOfRetrieve();
     return result;
   }
@@ -782,8 +781,7 @@ int RPRetrieveDbiSql::FetchMore(RPInstance& instance, bool allRows) {
   }
   int result = 1;
   if (code != runtime::kDbEndOfData) {
-    result = ReportError(mismatch_ ? runtime::string_id::kSelectErrorColumnListsDoNotMatch
-                                   : runtime::string_id::kSelectError);
+    result = ReportError(runtime::string_id::kSelectError);
   }
   rpShareDropDownConnection(instance, table.activeTransaction);
   EndOfRetrieve(code);

@@ -94,7 +94,6 @@ class RPRetrieveDbiSql : public RPRetrieveBase {
   std::unique_ptr<runtime::DbWork> cursor_;        // the retrieve-as-needed cursor
   std::vector<int> boundColumns_;                  // table columns that take result columns, in order
   std::vector<runtime::DbValue> fetched_;
-  bool mismatch_ = false;      // the result columns do not fit the table's
   std::u16string fetchError_;  // why the last fetch failed, when the database did not say: a value that does not fit
 };
 
