@@ -13,6 +13,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/tab_order.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"
@@ -188,6 +189,7 @@ int RPRecordpane::CreateNestedChildren(RPObjectRecord& record, std::int32_t row,
     child.style.Set(InstanceStyle::NestedChild);
     rpSetUpWindowless(child);
     child.state2.Set(State2::NestedChildInstance);
+    rpBuildColumnTabOrder(child);  // a nested report's objects take no tab stops
     if (parent.state2.Has(State2::NoMessageBoxes)) child.state2.Set(State2::NoMessageBoxes);
     child.nestedLink = std::make_unique<RPNestedLink>();
     RPNestedLink& link = *child.nestedLink;

@@ -37,10 +37,16 @@ void rpBuildColumnTabOrder(RPInstance& instance) {
   const RPObjectRecord* current =
       table.currentEntry < table.tabOrder.size() ? table.tabOrder[table.currentEntry] : nullptr;
   table.tabOrder.clear();
+  // An object that can take no tab stop here loses its tab sequence: it reads as 0 and is written so.
   auto collect = [&](const RPBandRecord* band) {
     if (band == nullptr) return;
     for (const auto& record : band->objects) {
-      if (record->kind == ObjectKind::Column) table.tabOrder.push_back(record.get());
+      if (record->kind != ObjectKind::Column) continue;
+      table.tabOrder.push_back(record.get());
+      if (record->part != nullptr && rpEffectiveTabSequence(instance, *record) == kNoTabStop) {
+        std::int16_t& sequence = static_cast<RPColumnPart&>(*record->part).tabSequence;
+        if (sequence >= 0) sequence = kNoTabStop;
+      }
     }
   };
   collect(instance.background.get());

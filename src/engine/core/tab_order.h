@@ -21,7 +21,9 @@ std::int16_t rpEffectiveTabSequence(const RPInstance& instance, const RPObjectRe
 void rpBuildColumnTabList(RPInstance& instance);
 
 // Collects the column objects of every band (in band order) into the table's tab order and orders it as
-// rpBuildColumnTabList does. The current entry follows its column object, or becomes none when that is gone.
+// rpBuildColumnTabList does; an object without a tab stop there gets the tab sequence kNoTabStop, which describe
+// answers and the syntax writes as 0. The current entry follows its column object, or becomes none when that is
+// gone.
 void rpBuildColumnTabOrder(RPInstance& instance);
 
 }  // namespace rp

@@ -1,8 +1,11 @@
 #include "engine/data/retrieve_dbi_sql.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/host_events.h"
 #include "engine/core/instance.h"
@@ -74,6 +77,23 @@ bool Fits(runtime::DbType described, ColumnType column) {
   }
 }
 
+// The database type that a numeric column of the type is fetched as.
+runtime::DbType FetchTypeOf(ColumnType column) {
+  using runtime::DbType;
+  switch (column) {
+    case ColumnType::Decimal:
+      return DbType::Decimal;
+    case ColumnType::Real:
+      return DbType::Real;
+    case ColumnType::Long:
+      return DbType::Long;
+    case ColumnType::ULong:
+      return DbType::ULong;
+    default:
+      return DbType::Number;
+  }
+}
+
 std::u16string Ascii(const std::string& text) {
   return std::u16string(text.begin(), text.end());
 }
@@ -137,7 +157,7 @@ class SharedTexts {
 
 }  // namespace
 
-std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, ColumnType type) {
+std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, ColumnType type, int places) {
   if (runtime::IsNull(value)) {
     return RPItemValue{};
   }
@@ -199,15 +219,28 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
       } else {
         return std::nullopt;
       }
+      if (places >= 0 && !result.IsNull() && result.Scale() != places) {
+        const runtime::Decimal exact = result;
+        runtime::shDecRound(result, exact, places);
+      }
+      if (result.IsNull()) {
+        return std::nullopt;  // no decimal of the column's places holds it
+      }
       return RPItemValue{result};
     }
     case ColumnType::Long:
     case ColumnType::ULong: {
       std::int64_t number = 0;
+      runtime::Decimal truncated;
       if (whole != nullptr) {
         number = *whole;
-      } else if (real != nullptr && *real == static_cast<double>(static_cast<std::int64_t>(*real))) {
+      } else if (real != nullptr && *real >= -0x1p63 && *real < 0x1p63 &&
+                 *real == static_cast<double>(static_cast<std::int64_t>(*real))) {
         number = static_cast<std::int64_t>(*real);
+      } else if (decimal != nullptr && !decimal->IsNull() &&
+                 (runtime::shDecTruncate(truncated, *decimal, 0), runtime::shDecCompare(truncated, *decimal) == 0) &&
+                 runtime::shDecToInt64(*decimal, number) == 0) {
+        // a whole decimal
       } else {
         return std::nullopt;
       }
@@ -232,6 +265,31 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
     default:
       return std::nullopt;
   }
+}
+
+std::u16string rpDbValueText(const runtime::DbValue& value) {
+  constexpr std::size_t kShownLength = 80;
+  if (const auto* text = std::get_if<std::u16string>(&value)) {
+    return text->size() > kShownLength ? text->substr(0, kShownLength) + u"..." : *text;
+  }
+  if (const auto* whole = std::get_if<std::int64_t>(&value)) {
+    return Ascii(std::to_string(*whole));
+  }
+  if (const auto* decimal = std::get_if<runtime::Decimal>(&value)) {
+    return runtime::shDecToText(*decimal);
+  }
+  if (const auto* real = std::get_if<double>(&value)) {
+    runtime::Decimal shortest;
+    runtime::shDecFromDouble(shortest, *real);
+    return shortest.IsNull() ? Ascii(fmt::format("{}", *real)) : runtime::shDecToText(shortest);
+  }
+  if (std::holds_alternative<runtime::DbBytes>(value)) {
+    return u"(bytes)";
+  }
+  if (std::holds_alternative<runtime::DateTime>(value)) {
+    return u"(a date and time)";
+  }
+  return u"null!";
 }
 
 std::int32_t rpRowsForFirstFetch(RPInstance& instance, RPTableRecord& table) {
@@ -363,7 +421,10 @@ int RPRetrieveDbiSql::Disconnect(RPInstance& /*instance*/) {
 int RPRetrieveDbiSql::ReportError(int messageId) {
   RPTableRecord& table = Table();
   runtime::DbWork* work = db_.WorkRecord();
-  const std::u16string reason = work != nullptr ? work->ErrorText() : std::u16string();
+  // A fetched value that its column cannot hold is the reason of the failed fetch.
+  const std::u16string reason = !fetchError_.empty() ? std::exchange(fetchError_, std::u16string())
+                                : work != nullptr    ? work->ErrorText()
+                                                     : std::u16string();
   table.lastDbErrorCode = work != nullptr && work->ErrorCode() != runtime::kDbOk ? work->ErrorCode() : -1;
   table.lastDbErrorText =
       runtime::MessageText(messageId, {std::u16string_view(reason)}).value_or(std::u16string(reason));
@@ -399,17 +460,30 @@ bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescri
       boundColumns_.push_back(column);
     }
   }
+  runtime::DbWork* work = db_.WorkRecord();
   const bool fromDefinition = db_.transaction != nullptr &&
                               rpDbCapability(*db_.transaction, runtime::DbCapability::ResultTypesFromDefinition) != 0;
-  if (fromDefinition) {
-    // Values are read as the table's columns declare them: every bound column needs a database form.
-    return rpBindResultColumns(table, 1, table.ColumnCount()).has_value();
+  // Values are read as the table's columns declare them: every bound column needs a database form. The layer
+  // reads a value as described (a text stays a text), so a value that its column cannot hold is refused by the
+  // fetch, with its row.
+  if (fromDefinition && !rpBindResultColumns(table, 1, table.ColumnCount()).has_value()) {
+    return false;
   }
+  std::vector<runtime::ColumnDescription> fetch = result;
   for (std::size_t i = 0; i < boundColumns_.size() && i < result.size(); ++i) {
-    const ColumnType type = table.columns[static_cast<std::size_t>(boundColumns_[i])].type;
-    if (!Fits(result[i].type, type)) {
+    const RPColumnDef& column = table.columns[static_cast<std::size_t>(boundColumns_[i])];
+    if (!fromDefinition && !Fits(result[i].type, column.type)) {
       return false;
     }
+    // A number is fetched as its column holds it: a decimal with the column's places, whatever the database
+    // describes.
+    if (IsNumberDescription(result[i].type) && IsNumericType(column.type)) {
+      fetch[i].type = FetchTypeOf(column.type);
+      fetch[i].scale = column.type == ColumnType::Decimal ? column.decimals : 0;
+    }
+  }
+  if (work != nullptr) {
+    work->SetFetchColumns(std::move(fetch));
   }
   return true;
 }
@@ -449,13 +523,18 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
     const std::int32_t row = table.primary->RowCount();
     for (std::size_t i = 0; i < boundColumns_.size(); ++i) {
       const int column = boundColumns_[i];
-      const ColumnType type = table.columns[static_cast<std::size_t>(column)].type;
+      const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
+      const ColumnType type = def.type;
       const runtime::DbValue none;
       const runtime::DbValue& value = i < fetched_.size() ? fetched_[i] : none;
       const auto* text = type == ColumnType::Char ? std::get_if<std::u16string>(&value) : nullptr;
       std::optional<RPItemValue> item =
-          text != nullptr ? RPItemValue{shared[i].Text(*text)} : rpItemFromDbValue(value, type);
+          text != nullptr ? RPItemValue{shared[i].Text(*text)}
+                          : rpItemFromDbValue(value, type, type == ColumnType::Decimal ? def.decimals : -1);
       if (!item) {
+        const std::string rowNumber = std::to_string(row + 1);
+        fetchError_ = u"Row " + Ascii(rowNumber) + u": the value " + rpDbValueText(value) + u" does not fit column " +
+                      def.name + u".";
         code = runtime::kDbFailed;
         break;
       }
@@ -501,13 +580,9 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       break;
     }
   }
-  if (code == runtime::kDbFailed && work->ErrorCode() == runtime::kDbOk) {
-    // A value that the column cannot hold: reported like a mismatch of the column lists.
-    const std::u16string text =
-        runtime::MessageText(runtime::string_id::kSelectErrorColumnListsDoNotMatch).value_or(u"");
-    table.lastDbErrorCode = runtime::kDbFailed;
-    table.lastDbErrorText = text;
-    mismatch_ = true;
+  if (code == runtime::kDbFailed && work->ErrorCode() == runtime::kDbOk && fetchError_.empty()) {
+    // The row could not be stored.
+    fetchError_ = u"Row " + Ascii(std::to_string(table.primary->RowCount() + 1)) + u" cannot be stored.";
   }
   if (code != runtime::kDbOk) {
     work->Reset();
@@ -576,7 +651,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     return 0;
   }
   runtime::DbTransaction& transaction = db_.transaction->Db();
-  mismatch_ = false;
+  fetchError_.clear();
 
   bool criteriaDialog = false;
   for (const RPColumnDef& column : table.columns) {
@@ -684,8 +759,7 @@ int RPRetrieveDbiSql::Retrieve(RPInstance& instance, const RPRetrieveArgValues* 
     return 1;
   }
   if (code != runtime::kDbOk && code != runtime::kDbEndOfData) {
-    const int result = ReportError(mismatch_ ? runtime::string_id::kSelectErrorColumnListsDoNotMatch
-                                             : runtime::string_id::kSelectError);
+    const int result = ReportError(runtime::string_id::kSelectError);
     EndOfRetrieve();
     return result;
   }
@@ -707,8 +781,7 @@ int RPRetrieveDbiSql::FetchMore(RPInstance& instance, bool allRows) {
   }
   int result = 1;
   if (code != runtime::kDbEndOfData) {
-    result = ReportError(mismatch_ ? runtime::string_id::kSelectErrorColumnListsDoNotMatch
-                                   : runtime::string_id::kSelectError);
+    result = ReportError(runtime::string_id::kSelectError);
   }
   rpShareDropDownConnection(instance, table.activeTransaction);
   EndOfRetrieve(code);

@@ -94,7 +94,7 @@ class RPRetrieveDbiSql : public RPRetrieveBase {
   std::unique_ptr<runtime::DbWork> cursor_;        // the retrieve-as-needed cursor
   std::vector<int> boundColumns_;                  // table columns that take result columns, in order
   std::vector<runtime::DbValue> fetched_;
-  bool mismatch_ = false;  // a fetched value that its column cannot hold
+  std::u16string fetchError_;  // why the last fetch failed, when the database did not say: a value that does not fit
 };
 
 // The stored-procedure driver: every operation is the SQL driver's.
@@ -104,8 +104,13 @@ class RPRetrieveDbiSP : public RPRetrieveDbiSql {
   RetrieveDriverKind GetKind() const override { return RetrieveDriverKind::Procedure; }
 };
 
-// Converts a fetched value to an item of the column type; nothing when the type cannot hold the value.
-std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, ColumnType type);
+// Converts a fetched value to an item of the column type; nothing when the type cannot hold the value. A decimal
+// with `places` of 0 or more is rounded to exactly that many places, as its column holds it.
+std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, ColumnType type, int places = -1);
+
+// The text of a fetched value for a message: a text as it stands (cut after 80 characters), a number in its
+// shortest form.
+std::u16string rpDbValueText(const runtime::DbValue& value);
 
 // The row count of the first fetch of retrieve-as-needed: all rows (0x7FFFFFFF) when the table must see every row
 // at once (sort criteria, aggregates) or has no row height, else one screenful plus one row.

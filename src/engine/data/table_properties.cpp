@@ -299,7 +299,11 @@ int RPTable::Describe(RPSyntaxOutput& output, std::u16string_view attribute) {
         rpSyntaxWriteText(output, u"!");
         return 1;
       }
-      // TODO: the web-service text (RPTable::DescribeWebService) arrives with the web-service source.
+      // The source's name; settings that name no assembly give none, and the answer cannot be given.
+      if (std::optional<std::u16string> name = DescribeWebService(record.webService.get())) {
+        rpSyntaxWriteText(output, *name);
+        return 1;
+      }
       return 0;
     default:
       return 0;
@@ -321,8 +325,7 @@ bool ModifyRetrieveSource(RPTableRecord& record, const std::u16string& text, Sou
     return false;
   }
   record.sourceKind = kind;
-  // TODO: the retrieve driver for the new kind is made, and a crosstab's stored source data dropped, once the
-  // retrieval drivers and the crosstab presentation exist.
+  // TODO: a crosstab's stored source data is dropped once the crosstab presentation exists.
   return true;
 }
 
@@ -399,9 +402,22 @@ int RPTable::Modify(RPModifyContext& context, std::u16string_view attribute) {
       if (!text) {
         return 0;  // a source without its quoted statement changes nothing, and that is an error
       }
-      return ModifyRetrieveSource(record, *text, word == TableWord::Select ? SourceKind::Sql : SourceKind::Procedure)
-                 ? 1
-                 : 0;
+      const SourceKind kind = word == TableWord::Select ? SourceKind::Sql : SourceKind::Procedure;
+      if (!ModifyRetrieveSource(record, *text, kind)) {
+        return 0;
+      }
+      // The source's own driver retrieves from now on. A driver of that kind stays, with the arguments of its last
+      // retrieve; one that is fetching rows (the host changes the source from a row event) is not destroyed under
+      // its own feet: it is of the same family and serves until the next retrieve.
+      const RetrieveDriverKind wanted =
+          kind == SourceKind::Sql ? RetrieveDriverKind::Sql : RetrieveDriverKind::Procedure;
+      if ((driver_ == nullptr || driver_->GetKind() != wanted) && !record.flags.Has(TableFlag::RetrievingMore)) {
+        if (driver_ != nullptr && record.flags.Has(TableFlag::Retrieving)) {
+          driver_->CloseCursor(instance_);
+        }
+        ReplaceDriver();
+      }
+      return 1;
     }
     case TableWord::DeleteMethod:
     case TableWord::InsertMethod:

@@ -127,7 +127,7 @@ std::optional<RPItemValue> rpDbValueToItem(const DbValue& value, const RPColumnD
     return RPItemValue{std::move(blob)};
   }
   // The same conversion as the retrieve's, so that a re-selected or fetched value equals a retrieved one.
-  return rpItemFromDbValue(value, column.type);
+  return rpItemFromDbValue(value, column.type, column.type == ColumnType::Decimal ? column.decimals : -1);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/syntax_reader.h"
+#include "engine/core/tab_order.h"
 #include "engine/core/visitor.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_report.h"
@@ -337,6 +338,7 @@ void rpReportObjectCreated(RPInstance& instance, RPObjectRecord& created) {
   created.KindPart<P>().nestedNumber = 0;  // the newest object of its counter
   rpRenumberReportObjects(instance);
   instance.state2.Set(State2::HasNestedReports);
+  rpBuildColumnTabOrder(instance);  // an instance that holds nested reports has no tab stops
   rpShowNestedReportsInPreview(instance);
   if (instance.state.Has(State::PrintPreview) && instance.presentation != nullptr) {
     instance.presentation->RecalcPrintMetrics();

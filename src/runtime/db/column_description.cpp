@@ -48,6 +48,9 @@ std::array<int, 2> Arguments(std::string_view rest) {
   return values;
 }
 
+// The digits of the largest 64-bit whole number.
+constexpr int kBigIntDigits = 19;
+
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -73,13 +76,15 @@ DeclaredType ReadDeclaredType(std::u16string_view declared) {
       {"char", DbType::Char},
       {"text", DbType::Char},
       {"clob", DbType::Char},
-      {"bigint", DbType::Long},
+      {"bigint", DbType::Decimal},
+      {"bigserial", DbType::Decimal},
+      {"serial8", DbType::Decimal},
+      {"int8", DbType::Decimal},
       {"smallint", DbType::Long},
       {"tinyint", DbType::Long},
       {"integer", DbType::Long},
       {"int", DbType::Long},
       {"serial", DbType::Long},
-      {"bigserial", DbType::Long},
       {"double", DbType::Number},
       {"float", DbType::Number},
       {"real", DbType::Number},
@@ -99,7 +104,11 @@ DeclaredType ReadDeclaredType(std::u16string_view declared) {
       DeclaredType result{entry.type, 0, 0};
       if (entry.type == DbType::Char) {
         result.length = std::max(args[0], 0);
+      } else if (entry.type == DbType::Decimal && entry.prefix != "decimal" && entry.prefix != "numeric") {
+        result.length = kBigIntDigits;  // a 64-bit whole number
+        result.scaleGiven = true;
       } else if (entry.type == DbType::Decimal) {
+        result.scaleGiven = name.find(',') != std::string_view::npos;
         result.length = std::max(args[0], 0);
         result.scale = std::clamp(args[1], 0, kDecimalMaxScale);
       }

@@ -18,6 +18,10 @@ struct ColumnDescription {
   bool nullable = true;
   bool identity = false;    // the database assigns its value on insert
   bool expression = false;  // computed in the select list, not a table column
+  // The database keeps the column's numbers as binary floating values (SQLite's REAL and NUMERIC affinities,
+  // ODBC's float, real and double types): a decimal read from it may differ from the stored value beyond the
+  // places of the column that reads it.
+  bool binaryFloat = false;
 };
 
 // A column type as a declaration names it: length and places where the type has them.
@@ -25,11 +29,13 @@ struct DeclaredType {
   DbType type = DbType::Char;
   int length = 0;
   int scale = 0;
+  bool scaleGiven = false;  // a decimal declared with its places: "numeric(8,2)", not "numeric" or "numeric(8)"
 };
 
-// Reads a declared SQL type, case ignored: char/varchar/text(n) -> Char with length n; int/integer/smallint/bigint
-// -> Long; double/float/real -> Number; decimal/numeric(p,s) -> Decimal with scale s; date, time,
-// datetime/timestamp -> Date, Time, DateTime; blob/bytea/binary -> Binary. Anything else is text of no length.
+// Reads a declared SQL type, case ignored: char/varchar/text(n) -> Char with length n; int/integer/smallint -> Long;
+// bigint/int8 (64 bits) -> Decimal of 19 digits and scale 0; double/float/real -> Number; decimal/numeric(p,s) ->
+// Decimal with scale s; date, time, datetime/timestamp -> Date, Time, DateTime; blob/bytea/binary -> Binary. Anything
+// else is text of no length.
 DeclaredType ReadDeclaredType(std::u16string_view declared);
 
 // The engine's name of a described type: "char(20)", "long", "number", "decimal(2)", "date", "time", "datetime",

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/db/column_description.h"
@@ -94,6 +95,10 @@ class DbWork {
   // The prepared statement's result columns; also kept as Columns().
   bool Describe();
   const std::vector<ColumnDescription>& Columns() const { return columns_; }
+  // The types the next fetches read the result columns as, in place of the described ones (a decimal at its
+  // column's places, a number as a whole number ...); fewer columns than described leave the rest unread. Kept
+  // until the next prepare.
+  void SetFetchColumns(std::vector<ColumnDescription> columns) { columns_ = std::move(columns); }
   bool Execute();
   // The next row, one value per described column (Execute describes when Describe was not called). At the end
   // the error code is kDbEndOfData and the row is left as it was.

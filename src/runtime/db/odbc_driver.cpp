@@ -164,16 +164,23 @@ class OdbcStatement final : public DriverStatement {
         case SQL_SMALLINT:
         case SQL_INTEGER:
         case SQL_TINYINT:
-        case SQL_BIGINT:
         case SQL_BIT:
           column.type = DbType::Long;
           break;
+        case SQL_BIGINT:
+          // 64 bits: a decimal of scale 0 holds every value, where a long holds 32.
+          column.type = DbType::Decimal;
+          column.length = 19;
+          column.scale = 0;
+          break;
         case SQL_REAL:
           column.type = DbType::Real;
+          column.binaryFloat = true;
           break;
         case SQL_FLOAT:
         case SQL_DOUBLE:
           column.type = DbType::Number;
+          column.binaryFloat = true;
           break;
         case SQL_DECIMAL:
         case SQL_NUMERIC:

@@ -1,10 +1,12 @@
-// The SQLite driver: the embedded default. Dates and times are stored as ISO text, decimals as their exact text
-// (or the number SQLite made of it), bytes as blobs.
+// The SQLite driver: the embedded default. Dates and times are stored as ISO text, decimals as their text, which
+// a column of NUMERIC or REAL affinity turns into a double (15 significant digits) when it can, bytes as blobs.
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "runtime/db/db_driver.h"
 #include "runtime/files/text_encoding.h"
@@ -23,6 +25,18 @@ DbFailure FailureOf(sqlite3* db, int code) {
 
 [[noreturn]] void Throw(sqlite3* db, int code) {
   throw FailureOf(db, code);
+}
+
+// Whether a column of the declared type keeps a number that is not whole as a double: SQLite's REAL and NUMERIC
+// affinities, decided by its rules (INT makes INTEGER; CHAR, CLOB and TEXT make TEXT; BLOB makes BLOB; REAL, FLOA
+// and DOUB make REAL; anything else NUMERIC).
+bool KeepsBinaryFloats(const char* declared) {
+  std::string type(declared);
+  for (char& c : type) {
+    c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  const auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
+  return !has("INT") && !has("CHAR") && !has("CLOB") && !has("TEXT") && !has("BLOB") && !type.empty();
 }
 
 const SqlDialect& SqliteDialect() {
@@ -105,6 +119,14 @@ class SqliteStatement final : public DriverStatement {
         column.type = type.type;
         column.length = type.length;
         column.scale = type.scale;
+        if (type.type == DbType::Decimal && !type.scaleGiven) {
+          // Such a column keeps what it is given, mostly as a double: a number loses nothing of it.
+          column.type = DbType::Number;
+          column.length = 0;
+        }
+        column.binaryFloat =
+            KeepsBinaryFloats(declared) &&
+            (column.type == DbType::Number || column.type == DbType::Decimal || column.type == DbType::Real);
       } else {
         untyped = true;
       }
@@ -134,9 +156,13 @@ class SqliteStatement final : public DriverStatement {
             continue;
           }
           switch (sqlite3_column_type(statement_, i)) {
-            case SQLITE_INTEGER:
-              columns[static_cast<std::size_t>(i)].type = DbType::Long;
+            case SQLITE_INTEGER: {
+              // A whole number beyond 32 bits (a sum, a byte count) is a decimal of scale 0, which holds it.
+              const sqlite3_int64 value = sqlite3_column_int64(statement_, i);
+              const bool wide = value < INT32_MIN || value > INT32_MAX;
+              columns[static_cast<std::size_t>(i)].type = wide ? DbType::Decimal : DbType::Long;
               break;
+            }
             case SQLITE_FLOAT:
               columns[static_cast<std::size_t>(i)].type = DbType::Number;
               break;
@@ -273,11 +299,18 @@ class SqliteStatement final : public DriverStatement {
           slot = static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
           return;
         }
+        if (storage == SQLITE_FLOAT) {
+          slot = sqlite3_column_double(statement_, i);  // whole or not, the reader tells
+          return;
+        }
         break;  // a value SQLite could not store as a number: given as text
       case DbType::Number:
       case DbType::Real:
-        slot = sqlite3_column_double(statement_, i);
-        return;
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+          slot = sqlite3_column_double(statement_, i);
+          return;
+        }
+        break;  // a text that is no number is not read as 0
       case DbType::Decimal: {
         Decimal value;
         char16_t buffer[64];

@@ -157,6 +157,22 @@ TEST_F(NestedChildFactory, EachRowRetrievesItsChildRowsOnTheRootsTransaction) {
   EXPECT_EQ(g_host.told, 0);
 }
 
+// A nested report's objects take no tab stops: a child's column answers the tab sequence 0, whatever its
+// definition gave it.
+TEST_F(NestedChildFactory, AChildsColumnsTakeNoTabStops) {
+  std::string tabbed = kChild;
+  tabbed.insert(tabbed.rfind(")"), " tabsequence=10");
+  std::ofstream(folder_ + "/lines.rps") << tabbed;
+  rpSetTableTransaction(*parent_, transaction_.get());
+  ASSERT_EQ(ChildRows(0), 2);
+  RPObjectRecord& report = Report(u"lines");
+  RPNestedReport held(true);
+  RPInstance* child = held.Attach(*parent_, report.KindPart<RPReportPart>().nestedNumber - 1, 0, NestedBand::Detail);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->table->tabOrderedCount, 0);
+  EXPECT_EQ(testing::A(child->presentation->DescribeRequest(u"item.tabsequence").value_or(u"<none>")), "0");
+}
+
 TEST_F(NestedChildFactory, WithoutATransactionTheHostIsAskedForOne) {
   g_host.attach = transaction_.get();
   EXPECT_EQ(ChildRows(0), 2);

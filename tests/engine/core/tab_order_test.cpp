@@ -60,5 +60,50 @@ TEST(TabOrder, OnlyDetailColumnsWithASequenceTakeATabStop) {
   }
 }
 
+// An object that takes no tab stop where it stands (a label, an instance that holds a nested report, a band other
+// than the detail) loses its sequence: describe answers 0 and the definition is written with 0, as for an object
+// outside the tab order; a detail column of a plain grid keeps its own.
+TEST(TabOrder, AnObjectWithoutATabStopAnswersAndWritesZero) {
+  const std::string columns =
+      "table(column=(type=long name=a dbname=\"t.a\") column=(type=long name=b dbname=\"t.b\"))\n"
+      "column(band=detail id=1 x=\"1\" y=\"1\" height=\"10\" width=\"20\" name=a tabsequence=10)\n"
+      "column(band=header id=2 x=\"1\" y=\"1\" height=\"10\" width=\"20\" name=b tabsequence=20)\n";
+  const std::string report =
+      "report(band=detail dataobject=\"child\" x=\"1\" y=\"12\" height=\"10\" width=\"20\" name=r)\n";
+  const struct {
+    const char* label;
+    std::string definition;
+    const char* a;  // the answer for the detail column
+  } cases[] = {
+      {"grid", "release 11.5;\nheader(height=20)\ndetail(height=50)\n" + columns, "10"},
+      {"label",
+       "release 11.5;\nrecordpane(processing=2 label.width=100 label.height=50)\ndetail(height=50)\n" + columns, "0"},
+      {"holds a nested report", "release 11.5;\nheader(height=20)\ndetail(height=50)\n" + columns + report, "0"},
+  };
+  for (const auto& c : cases) {
+    testing::Compiled compiled = testing::Compile(c.definition);
+    ASSERT_TRUE(compiled.instance) << c.label << ": " << compiled.error;
+    RPInstance& instance = *compiled.instance;
+    instance.presentation->Rebuild();  // as when the host takes the object
+    const auto describe = [&](std::string_view request) {
+      auto answer = instance.presentation->DescribeRequest(testing::U(request));
+      return answer ? testing::A(*answer) : std::string("<none>");
+    };
+    EXPECT_EQ(describe("a.tabsequence b.tabsequence"), std::string(c.a) + "\n0") << c.label;
+    const std::string written = testing::Write(instance);
+    EXPECT_NE(written.find("tabsequence=" + std::string(c.a) + " "), std::string::npos) << c.label;
+    EXPECT_EQ(written.find("tabsequence=20"), std::string::npos) << c.label;
+  }
+  // A report object created later takes the tab stops away as well.
+  testing::Compiled compiled = testing::Compile("release 11.5;\nheader(height=20)\ndetail(height=50)\n" + columns);
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  instance.presentation->Rebuild();
+  EXPECT_EQ(instance.table->tabOrderedCount, 1);
+  ASSERT_FALSE(instance.presentation->ModifyRequest(testing::U("create " + report)).has_value());
+  EXPECT_EQ(instance.table->tabOrderedCount, 0);
+  EXPECT_EQ(testing::A(*instance.presentation->DescribeRequest(u"a.tabsequence")), "0");
+}
+
 }  // namespace
 }  // namespace rp

@@ -116,7 +116,8 @@ class LostConnection : public ::testing::TestWithParam<Backend> {
     ASSERT_TRUE(other->Db().ExecSql(Utf8ToUtf16(fmt::format("select pg_terminate_backend({})", pid))));
     for (int i = 0; i < 1500; ++i) {
       auto& check = other->Db();
-      ASSERT_TRUE(check.Prepare(Utf8ToUtf16(fmt::format("select count(*) from pg_stat_activity where pid = {}", pid))));
+      ASSERT_TRUE(check.Prepare(
+          Utf8ToUtf16(fmt::format("select cast(count(*) as integer) from pg_stat_activity where pid = {}", pid))));
       ASSERT_TRUE(check.Execute());
       ASSERT_TRUE(check.Fetch(row));
       check.Close();

@@ -103,5 +103,37 @@ TEST_F(ReselectRow, TheHostPreviewsTheStatementAndMayReplaceIt) {
   }
 }
 
+// A re-selected decimal holds its column's places, as a retrieved one does, over a column that SQLite keeps as a
+// double.
+TEST_F(ReselectRow, ADecimalComesBackAtItsColumnsPlaces) {
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(db.ExecSql(u"create table price (id integer primary key, amount real, plain numeric)"));
+  ASSERT_TRUE(db.ExecSql(u"insert into price values (1, 1, 1)"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  auto compiled = testing::Compile(
+      "release 11.5;\ntable(column=(type=long name=id dbname=\"price.id\" key=yes) column=(type=decimal(2) "
+      "name=amount dbname=\"price.amount\" update=yes) column=(type=decimal(1) name=plain dbname=\"price.plain\" "
+      "update=yes) retrieve=\"select id, amount, plain from price\" update=\"price\" updatewhere=0)");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance* instance = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
+  instance->state2.Set(State2::NoMessageBoxes);
+  instance->style.Set(InstanceStyle::Windowless);
+  rpSetTableTransaction(*instance, transaction_.get());
+  ASSERT_EQ(instance->presentation->Retrieve(false, nullptr), 1);
+  ASSERT_TRUE(db.ExecSql(u"update price set amount = 37.620000000000005, plain = 3.25"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  EXPECT_EQ(instance->presentation->RowBufferOp(1), 1);
+  const auto text = [&](int column) {
+    RPItemValue value;
+    instance->table->primary->GetItem(0, column, value);
+    return std::holds_alternative<runtime::Decimal>(value)
+               ? Utf16ToUtf8(runtime::shDecToText(std::get<runtime::Decimal>(value)))
+               : std::string("<not a decimal>");
+  };
+  EXPECT_EQ(text(2), "37.62");
+  EXPECT_EQ(text(3), "3.3");
+  RetireInstance(instance);
+}
+
 }  // namespace
 }  // namespace rp

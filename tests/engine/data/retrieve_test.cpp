@@ -146,7 +146,11 @@ class Retrieve : public ::testing::TestWithParam<Backend> {
 
   // Compiles a definition with the sale columns and attaches the transaction.
   RPTableRecord& Define(const std::string& rest, const std::string& bands = "") {
-    auto compiled = testing::Compile("release 11.5;\n" + bands + "table(" + std::string(kColumns) + rest + ")");
+    return DefineTable(std::string(kColumns) + rest, bands);
+  }
+  // Compiles a definition whose table clause holds `table` and attaches the transaction.
+  RPTableRecord& DefineTable(const std::string& table, const std::string& bands = "") {
+    auto compiled = testing::Compile("release 11.5;\n" + bands + "table(" + table + ")");
     EXPECT_TRUE(compiled.instance) << compiled.error;
     Drop();
     // A live instance, as a host holds it, so that its events reach their (absent) host.
@@ -683,6 +687,50 @@ TEST_P(Retrieve, WithoutTransactionOrSettingsTheHostIsAskedForOne) {
   g_attach = nullptr;
 }
 
+// A decimal item holds exactly its column's places, whatever the database keeps (SQLite a double for a NUMERIC,
+// binary floats for REAL and double columns); a 64-bit key fits a decimal of scale 0; a value that its column
+// cannot hold fails the retrieve with the row, the value and the column.
+TEST_P(Retrieve, DecimalsHoldTheirColumnsPlacesAndAValueThatDoesNotFitIsNamed) {
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(db.ExecSql(u"drop table if exists wide")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(db.ExecSql(GetParam().postgres
+                             ? u"create table wide (\"Key\" bigint primary key, price numeric(8,2), plain numeric, "
+                               u"ratio real, twice double precision)"
+                             : u"create table wide (\"Key\" bigint primary key, price numeric(8,2), plain numeric, "
+                               u"ratio real, twice double)"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(db.ExecSql(u"insert into wide values (3000000000, 3.25, 3.25, 37.620000000000005, 3.9600000000000004)"));
+  ASSERT_TRUE(db.ExecSql(u"insert into wide values (9223372036854775807, 3.9600000000000004, null, 0.1, -0.005)"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  const std::string columns =
+      "column=(type=decimal(0) key=yes name=key dbname=\"wide.Key\") column=(type=decimal(2) name=price "
+      "dbname=\"wide.price\") column=(type=decimal(2) name=plain dbname=\"wide.plain\") column=(type=decimal(2) "
+      "name=ratio dbname=\"wide.ratio\") column=(type=decimal(2) name=twice dbname=\"wide.twice\") ";
+  const std::string select = "retrieve=\"select ~\"Key~\", price, plain, ratio, twice from wide order by 1\"";
+  DefineTable(columns + select);
+  ASSERT_EQ(Run(), 2) << Error();
+  const auto text = [&](std::int32_t row, int column) {
+    const RPItemValue item = Item(row, column);
+    if (std::holds_alternative<std::monostate>(item)) return std::string();
+    return std::holds_alternative<Decimal>(item) ? Utf16ToUtf8(runtime::shDecToText(std::get<Decimal>(item)))
+                                                 : std::string("<not a decimal>");
+  };
+  const std::vector<std::vector<std::string>> expected = {{"3000000000", "3.25", "3.25", "37.62", "3.96"},
+                                                          {"9223372036854775807", "3.96", "", "0.10", "-0.01"}};
+  for (std::int32_t row = 0; row < 2; ++row) {
+    for (int column = 1; column <= 5; ++column) {
+      EXPECT_EQ(text(row, column), expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)])
+          << row << ", " << column;
+    }
+  }
+  // A long column over the 64-bit key: the first value over 32 bits stops the retrieve, and says where.
+  std::string narrow = columns;
+  narrow.replace(narrow.find("decimal(0)"), 10, "long");
+  DefineTable(narrow + select);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Error(), "Select Error: Row 1: the value 3000000000 does not fit column key.");
+}
+
 TEST(ResultColumns, AreDescribedFromTheDefinition) {
   RPTableRecord table;
   const auto add = [&](ColumnType type, std::int32_t size = 0, std::uint8_t decimals = 0) {
@@ -875,6 +923,13 @@ TEST(FetchedValues, BecomeItemsOfTheColumnTypeOrAreRefused) {
   EXPECT_EQ(std::get<std::int32_t>(*rpItemFromDbValue(std::int64_t{-2147483648LL}, ColumnType::Long)), INT32_MIN);
   EXPECT_EQ(std::get<float>(*rpItemFromDbValue(0.25, ColumnType::Real)), 0.25f);
   EXPECT_EQ(std::get<TextRef>(*rpItemFromDbValue(std::int64_t{-12}, ColumnType::Char)).View(), u"-12");
+  // A decimal takes its column's places, from any number; a whole decimal fits a long.
+  EXPECT_EQ(runtime::shDecToText(std::get<Decimal>(*rpItemFromDbValue(37.620000000000005, ColumnType::Decimal, 2))),
+            u"37.62");
+  EXPECT_EQ(runtime::shDecToText(std::get<Decimal>(*rpItemFromDbValue(std::int64_t{3}, ColumnType::Decimal, 2))),
+            u"3.00");
+  EXPECT_EQ(std::get<std::int32_t>(*rpItemFromDbValue(Dec(u"12.00"), ColumnType::Long)), 12);
+  EXPECT_FALSE(rpItemFromDbValue(Dec(u"12.50"), ColumnType::Long));
 }
 
 TEST(ProcedureCallText, StripsTheResultSetAndTheExecuteWord) {

@@ -1,15 +1,23 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <string_view>
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
 #include "engine/data/host_database.h"
+#include "engine/data/retrieve_driver.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
+#include "engine/data/table_retrieve.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/object_record.h"
+#include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -245,6 +253,48 @@ TEST_F(TableProperties, UpdateArgumentsFindTheirColumnsWithoutRegardToCaseOnTheH
 
 namespace rp {
 namespace {
+
+// A source given by modify is retrieved by its own driver, also on a table that was defined without one.
+TEST(TablePropertiesSource, AModifiedSourceGetsTheDriverOfItsKind) {
+  const std::string path = fmt::format("{}/rp-table-source-{}.db", ::testing::TempDir(), getpid());
+  std::remove(path.c_str());
+  auto transaction = rpOpenHostTransaction(runtime::Utf8ToUtf16(path));
+  ASSERT_TRUE(transaction->Db().ExecSql(u"create table t (a varchar(10))"));
+  ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values ('one')"));
+  ASSERT_TRUE(transaction->Db().ExecSql(u"insert into t values ('two')"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction));
+  auto compiled = testing::Compile("release 11.5;\ntable(column=(type=char(10) name=a dbname=\"t.a\"))");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  EXPECT_EQ(instance.table->table->Driver(), nullptr);
+  rpSetTableTransaction(instance, transaction.get());
+  ASSERT_FALSE(instance.presentation->ModifyRequest(u"recordpane.table.select=\"select a from t\"").has_value());
+  ASSERT_NE(instance.table->table->Driver(), nullptr);
+  EXPECT_EQ(instance.table->table->Driver()->GetKind(), RetrieveDriverKind::Sql);
+  EXPECT_EQ(rpTableRetrieve(instance, false, nullptr), 2);
+  ASSERT_FALSE(instance.presentation->ModifyRequest(u"recordpane.table.procedure=\"p\"").has_value());
+  EXPECT_EQ(instance.table->table->Driver()->GetKind(), RetrieveDriverKind::Procedure);
+  transaction.reset();
+  std::remove(path.c_str());
+}
+
+// A web-service source answers with its name: namespace, ".", class, a backslash and "t", and the method.
+TEST(TablePropertiesSource, AWebServiceSourceAnswersItsName) {
+  const struct {
+    const char* settings;
+    const char* answer;
+  } cases[] = {
+      {"webservice=(assembly=\"a.dll\" namespace=\"Shop\" classname=\"Stock\" method=\"Items\")", "Shop.Stock\\tItems"},
+      {"webservice=(namespace=\"Shop\" method=\"Items\")", "!"},  // no assembly: no name
+      {"retrieve=\"select a from t\"", "!"},
+  };
+  for (const auto& c : cases) {
+    auto compiled = testing::Compile("release 11.5;\ntable(column=(type=long name=a dbname=\"t.a\") " +
+                                     std::string(c.settings) + ")");
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    EXPECT_EQ(A(*compiled.instance->presentation->DescribeRequest(u"recordpane.table.webservice")), c.answer);
+  }
+}
 
 TEST(TablePropertiesNames, AColumnWithoutANameIsListedUnderOneMadeForIt) {
   auto compiled = testing::Compile(

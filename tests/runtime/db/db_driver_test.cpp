@@ -120,7 +120,17 @@ class DbDrivers : public ::testing::TestWithParam<Backend> {
   }
   std::int64_t Count() {
     auto rows = Rows(*db_, u"select count(*) from item");
-    return rows.size() == 1 ? std::get<std::int64_t>(rows[0][0]) : -1;
+    return rows.size() == 1 ? Whole(rows[0][0]) : -1;
+  }
+  // A whole number as a database gives it: 64 bits wide (a server's count) come as a decimal of scale 0.
+  static std::int64_t Whole(const DbValue& value) {
+    if (const auto* decimal = std::get_if<Decimal>(&value)) {
+      std::int64_t whole = 0;
+      EXPECT_EQ(decimal->Scale(), 0);
+      EXPECT_EQ(shDecToInt64(*decimal, whole), 0);
+      return whole;
+    }
+    return std::get<std::int64_t>(value);
   }
   void Insert(std::u16string name, std::int64_t qty) {
     ASSERT_TRUE(db_->PrepareWithArgs(u"insert into item (name, qty) values (?, ?)", {name, qty}));
@@ -159,6 +169,55 @@ TEST_P(DbDrivers, DescribesTypesNullabilityIdentityAndKeys) {
   EXPECT_FALSE(columns[2].expression);
   EXPECT_TRUE(columns[10].expression);
   EXPECT_EQ(db_->TableKeys(u"item"), std::vector<std::u16string>{u"id"});
+}
+
+// A 64-bit column is described as a decimal of scale 0, so that every value fits what is generated over it;
+// SQLite's NUMERIC without places as a number, which is what it keeps; columns whose numbers the database keeps
+// as doubles say so.
+TEST_P(DbDrivers, WideIntegersAndFloatingNumbersAreDescribedAsTheyAreKept) {
+  const bool postgres = GetParam().postgres;
+  ASSERT_TRUE(db_->ExecSql(u"drop table if exists wide")) << Utf16ToUtf8(db_->ErrorText());
+  ASSERT_TRUE(db_->ExecSql(postgres ? u"create table wide (\"Key\" bigint, n int8, i integer, d numeric(8,2), "
+                                      u"f double precision, r real)"
+                                    : u"create table wide (\"Key\" bigint, n int8, i integer, d numeric(8,2), "
+                                      u"f double, r real, plain numeric, p numeric(10))"))
+      << Utf16ToUtf8(db_->ErrorText());
+  ASSERT_TRUE(db_->ExecSql(postgres ? u"insert into wide values (9223372036854775807, -2147483649, 7, 3.25, 0.5, 1)"
+                                    : u"insert into wide values (9223372036854775807, -2147483649, 7, 3.25, 0.5, 1, "
+                                      u"3.25, 3.25)"))
+      << Utf16ToUtf8(db_->ErrorText());
+  // An expression beyond 32 bits, whose type SQLite's first row tells.
+  ASSERT_TRUE(db_->Prepare(postgres ? u"select * from wide" : u"select *, \"Key\" - 1 as wider from wide"));
+  ASSERT_TRUE(db_->Describe()) << Utf16ToUtf8(db_->ErrorText());
+  std::vector<std::string> types;
+  std::vector<bool> floats;
+  for (const ColumnDescription& column : db_->Columns()) {
+    types.push_back(Utf16ToUtf8(TypeText(column)));
+    floats.push_back(column.binaryFloat);
+  }
+  std::vector<std::string> expected = {"decimal(0)", "decimal(0)", "long", "decimal(2)", "number", "real"};
+  // SQLite keeps a numeric(8,2) as a double as well; a server keeps it exact.
+  std::vector<bool> expectedFloats = {false, false, false, !postgres, true, true};
+  if (!postgres) {
+    expected.back() = "number";  // SQLite's REAL is a double
+    expected.insert(expected.end(), {"number", "number", "decimal(0)"});
+    expectedFloats.insert(expectedFloats.end(), {true, true, false});
+  }
+  EXPECT_EQ(types, expected);
+  EXPECT_EQ(floats, expectedFloats);
+  ASSERT_TRUE(db_->Execute());
+  std::vector<DbValue> row;
+  ASSERT_TRUE(db_->Fetch(row)) << Utf16ToUtf8(db_->ErrorText());
+  EXPECT_EQ(shDecToText(std::get<Decimal>(row[0])), u"9223372036854775807");
+  EXPECT_EQ(shDecToText(std::get<Decimal>(row[1])), u"-2147483649");
+  EXPECT_EQ(Whole(row[2]), 7);
+  if (!postgres) {
+    EXPECT_EQ(std::get<double>(row[6]), 3.25);
+    EXPECT_EQ(std::get<double>(row[7]), 3.25);
+    EXPECT_EQ(shDecToText(std::get<Decimal>(row[8])), u"9223372036854775806");
+  }
+  db_->Reset();
+  db_->Rollback();
 }
 
 // Every type, and the values that break careless code, go in and come back unchanged: bound and as literals.
@@ -288,7 +347,7 @@ TEST_P(DbDrivers, CommitKeepsAndRollbackUndoes) {
   ASSERT_TRUE(other->Connected());
   auto rows = Rows(*other, u"select count(*) from item");
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(std::get<std::int64_t>(rows[0][0]), 1);
+  EXPECT_EQ(Whole(rows[0][0]), 1);
   other.reset();
   db_->Rollback();
 }

@@ -92,7 +92,7 @@ TEST(ColumnTypes, DeclaredTypesGiveTheEngineTypes) {
   };
   for (const Case& c :
        {Case{u"varchar(20)", "char(20)"}, Case{u"CHARACTER VARYING(5)", "char(5)"}, Case{u"text", "char(0)"},
-        Case{u"INTEGER", "long"}, Case{u"bigint", "long"}, Case{u"DOUBLE", "number"},
+        Case{u"INTEGER", "long"}, Case{u"bigint", "decimal(0)"}, Case{u"INT8", "decimal(0)"}, Case{u"DOUBLE", "number"},
         Case{u"double precision", "number"}, Case{u"real", "number"}, Case{u"DECIMAL(12,2)", "decimal(2)"},
         Case{u"numeric( 9 , 4 )", "decimal(4)"}, Case{u"decimal", "decimal(0)"}, Case{u"DATE", "date"},
         Case{u"TIME", "time"}, Case{u"DATETIME", "datetime"}, Case{u"timestamp", "datetime"}, Case{u"blob", "blob"},
