@@ -694,8 +694,10 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
     instance.state.Clear(State::EditTextModified);
   }
   if (windowless) return;
+  // An editor over a row that is not on screen would stand over another row with this row's text, and take typing
+  // that the user cannot see: it hides until a paint finds its row shown.
   if (newRow < table.firstRowOnScreen || (table.lastRowOnScreen >= 0 && newRow > table.lastRowOnScreen)) {
-    SetEditorHidden(instance);
+    HideCurrent();
   } else if (instance.state.Has(State::Focus) && instance.edit.currentEditor) {
     platform::SetFocus(instance.edit.currentEditor);
   }
@@ -811,7 +813,8 @@ void RPEditService::PlaceEditControl(RPPaintContext& context) {
   if (!shown || clipped.IsEmpty()) {
     // An editor whose calendar is open is busy: it stays.
     const Hwnd editor = instance.edit.currentEditor;
-    if (!instance.state.Has(State::EditorHidden) && !platform::IsWindow(platform::MaskEditCalendar(editor))) {
+    const bool hidden = instance.state.Has(State::EditorHidden) && !platform::IsWindowVisible(editor);
+    if (!hidden && !platform::IsWindow(platform::MaskEditCalendar(editor))) {
       HideCurrent();
     }
     return;
