@@ -32,6 +32,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/dependencies.h"
+#include "engine/layout/layout_state.h"
 #include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/focus_frame.h"
@@ -615,9 +616,15 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
     std::int32_t r = row;
     std::int16_t c = column;
     bool found = false;
+    // A line that its height hides is passed over whole.
+    const bool variableHeights = rpDetailHasVariableHeight(instance);
     while (r < rows) {
       if (c >= tabStops) {
         c = 0;
+        r += across;
+        continue;
+      }
+      if (variableHeights && rpRowGeometry(instance).Span(r).height <= 0) {
         r += across;
         continue;
       }
