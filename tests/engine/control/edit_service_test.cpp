@@ -506,5 +506,39 @@ TEST_F(Editing, AnEditorWhoseRowIsNotOnScreenHidesUntilTheRowIsShown) {
   EXPECT_EQ(Item(1, 2), "n1");
 }
 
+TEST_F(Editing, AModifiedCaseReachesTheEditorThatExists) {
+  Open(Definition());
+  const platform::Hwnd control = platform::Hwnd::FromParam(window);
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::ShowWindow(control, platform::SW_SHOW);
+  const struct {
+    const char* request;
+    std::u16string typed;
+    std::string stored;
+  } cases[] = {
+      {"name.edit.case=upper", u"Ab", "AB"},
+      {"name.edit.case=lower", u"Ab", "ab"},
+      {"name.edit.case=any", u"Ab", "Ab"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+    platform::SetFocus(Editor());
+    platform::InvalidateRect(control, nullptr, true);
+    platform::UpdateWindow(control);
+    ASSERT_TRUE(platform::IsWindowVisible(Editor())) << c.request;
+    const std::u16string request = U(c.request);
+    RPChar* error = ::rpModify(window, R(request));
+    ASSERT_TRUE(error == nullptr || *error == 0) << c.request;
+    platform::InvalidateRect(control, nullptr, true);
+    platform::UpdateWindow(control);
+    const platform::Hwnd editor = Editor();
+    ASSERT_TRUE(platform::IsWindowVisible(editor)) << c.request;
+    platform::SendMessage(editor, platform::EM_SETSEL, 0, -1);
+    for (char16_t ch : c.typed) platform::SendMessage(editor, platform::WM_CHAR, ch, 0);
+    EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1) << c.request;
+    EXPECT_EQ(Item(1, 2), c.stored) << c.request;
+  }
+}
+
 }  // namespace
 }  // namespace rp::testing
