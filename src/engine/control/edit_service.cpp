@@ -942,8 +942,18 @@ bool RPEditService::CellFocusFrame(std::int32_t row, std::int16_t column, platfo
     const int placed = paint == nullptr         ? 0
                        : style == eo::kCheckBox ? paint->GetCheckBoxTextRect(itemRow, part->column, text)
                                                 : paint->GetRadioButtonRect(itemRow, part->column, text);
-    if (placed != 1) return false;
-    rect = {text.left - 1, text.top - 1, text.right + 2, text.bottom + 1};
+    if (placed == 1) {
+      rect = {text.left - 1, text.top - 1, text.right + 2, text.bottom + 1};
+      return true;
+    }
+    // A check box without a label shows the frame around its box.
+    if (style != eo::kCheckBox || paint == nullptr || paint->GetCheckBoxRect(itemRow, part->column, text) != 1) {
+      return false;
+    }
+    // One pixel clear of the box, and no further out than the frame of a plain cell.
+    platform::Rect cell;
+    rect = text.Inflate(2, 2);
+    if (rpGetEditCellRect(instance, cell, row, column, true)) rect = rect.Intersect(cell.Inflate(1, 1));
     return true;
   }
   platform::Rect cell;

@@ -108,6 +108,31 @@ TEST_F(EditorPlacement, TheCurrentCellShowsItsFocusFrameWhileTheControlHasTheFoc
   }
 }
 
+TEST_F(EditorPlacement, ACheckBoxWithoutTextShowsItsFocusAroundTheBox) {
+  Open();
+  const struct {
+    const char* alignment;
+    bool centred;
+  } cases[] = {{"0", false}, {"2", true}};
+  for (const auto& c : cases) {
+    const std::string request = std::string("b.checkbox.text=\"\" b.alignment=\"") + c.alignment + "\"";
+    ASSERT_EQ(instance->presentation->ModifyRequest(std::u16string(request.begin(), request.end())), std::nullopt);
+    Current(2);
+    Rect frame;
+    ASSERT_EQ(instance->presentation->GetCurrentCellFocusRect(frame), 1) << c.alignment;
+    Rect cell;
+    ASSERT_TRUE(rpGetEditCellRect(*instance, cell, 0, static_cast<std::int16_t>(instance->table->currentEntry), true));
+    EXPECT_TRUE(cell.Inflate(1, 1).Contains({frame.left, frame.top})) << c.alignment;
+    EXPECT_LT(frame.Width(), 30) << "the frame stands around the box";
+    if (c.centred) {
+      EXPECT_NEAR((frame.left + frame.right) / 2, (cell.left + cell.right) / 2, 2) << "around the centred box";
+    } else {
+      EXPECT_LE(frame.left, cell.left + 1);
+    }
+    EXPECT_GT(DarkPixelsOn(frame.top, frame.left + 1, frame.right - 1), frame.Width() / 3) << c.alignment;
+  }
+}
+
 TEST_F(EditorPlacement, ADropDownListsTextStandsBesideItsButtonAndItsListUnderTheCell) {
   Open();
   Current(3);
