@@ -229,6 +229,8 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     return -1;
   }
   const BackToQueryMode backToQueryMode(instance, fromQueryMode, redraw);
+  // The data rows are not shown while they arrive: the criteria come back over them.
+  const bool drawn = redraw && !fromQueryMode;
   const RunningRetrieve running(*table);
   const NestedChildRetrieve nested(instance);
   if (values != nullptr && !driver->SetRetrieveArgs(instance, *values)) {
@@ -253,7 +255,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   if (table->sourceKind == SourceKind::Unbound) {
     result = RetrieveUnbound(instance, *table, *driver, redraw);
   } else {
-    result = driver->Retrieve(instance, nullptr, redraw, redraw, false);
+    result = driver->Retrieve(instance, nullptr, drawn, redraw, false);
   }
   if (result >= 1) rpArrangeRetrievedRows(instance, *table);
   rpPushRowsToClients(*table);

@@ -266,8 +266,14 @@ TEST_F(ScrollView, TabFromTheLastCellOfAShortLastLineIsAnEdgeAndTheCellStays) {
   EXPECT_EQ(fired, std::vector<unsigned>{2304}) << "an edge, as past the last row";
   EXPECT_TRUE(platform::IsWindow(instance->edit.currentEditor)) << "with its editor";
   EXPECT_EQ(platform::SendMessage(control, RPM_GETROW, 0, 0), 8);
+  // Down from the third slot of a full line does not go into the short line below, where that slot holds no row.
+  platform::SendMessage(control, RPM_SCROLLTOROW, 0, 6);
+  ASSERT_EQ(currentName(), u"b_3");
+  key(platform::VK_DOWN);
+  EXPECT_EQ(table.currentRow, 3);
+  EXPECT_EQ(currentName(), u"b_3");
   // End and Ctrl+End take the last column of a slot that holds a row.
-  table.currentEntry = 0;
+  platform::SendMessage(control, RPM_SCROLLTOROW, 0, 7);
   key(platform::VK_END);
   EXPECT_EQ(currentName(), u"b_2");
   platform::SendMessage(control, RPM_SCROLLTOROW, 0, 1);

@@ -314,6 +314,8 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
         return 0;
       }
     }
+    // A cell in a slot of the last line that holds no row is no cell: the command stops where it is.
+    if (r < 0 || (k >= 0 && r + SlotOf(table, k) >= count)) return edge;
     // The column walk: skip columns that cannot take the focus, wrapping across lines. With heights of their own,
     // a row of height 0 is out of sight and is passed over whole, in the direction of the move.
     const bool ownHeights = instance.state2.Has(State2::VariableRowHeight);
