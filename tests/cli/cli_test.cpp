@@ -2250,7 +2250,8 @@ TEST(RecordpaneProgram, QueriesByTheCriteriaTypedInQueryMode) {
                                "name=name)\n"
                                "column(band=detail id=3 x=\"230\" y=\"3\" width=\"60\" height=\"16\" tabsequence=30 "
                                "name=stock)\n";
-  // Criteria of one row are joined by "and", rows by "or"; a typed quote stays inside its literal.
+  // Criteria of one row are joined by "and", rows by "or"; a typed quote stays inside its literal. The retrieve
+  // comes back to query mode; its rows show when query mode is switched off.
   const ProgramRun run = RunProgram({definition,
                                      "--db",
                                      script,
@@ -2280,6 +2281,8 @@ TEST(RecordpaneProgram, QueriesByTheCriteriaTypedInQueryMode) {
                                      "--retrieve",
                                      "--describe",
                                      "recordpane.querymode",
+                                     "--modify",
+                                     "recordpane.querymode=no",
                                      "--count",
                                      "--get",
                                      "1",
@@ -2295,7 +2298,7 @@ TEST(RecordpaneProgram, QueriesByTheCriteriaTypedInQueryMode) {
             "it's\n"
             "select id, name, stock from item  where (((name like 's%') and (stock >  10)) or "
             "((name = ''' or 1=1 --')) or ((id in  (2,4)))) order by id\n"
-            "no\n"
+            "yes\n"
             "3 0 0\n"
             "it's\n"
             "salt\n")

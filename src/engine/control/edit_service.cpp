@@ -32,6 +32,7 @@
 #include "engine/gobs/object_record.h"
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/dependencies.h"
+#include "engine/layout/layout_state.h"
 #include "engine/layout/pointer.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/focus_frame.h"
@@ -615,9 +616,15 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
     std::int32_t r = row;
     std::int16_t c = column;
     bool found = false;
+    // A line that its height hides is passed over whole.
+    const bool variableHeights = rpDetailHasVariableHeight(instance);
     while (r < rows) {
       if (c >= tabStops) {
         c = 0;
+        r += across;
+        continue;
+      }
+      if (variableHeights && rpRowGeometry(instance).Span(r).height <= 0) {
         r += across;
         continue;
       }
@@ -694,8 +701,10 @@ void RPEditService::RefreshEditControl(std::int32_t row, std::int16_t column, bo
     instance.state.Clear(State::EditTextModified);
   }
   if (windowless) return;
+  // An editor over a row that is not on screen would stand over another row with this row's text, and take typing
+  // that the user cannot see: it hides until a paint finds its row shown.
   if (newRow < table.firstRowOnScreen || (table.lastRowOnScreen >= 0 && newRow > table.lastRowOnScreen)) {
-    SetEditorHidden(instance);
+    HideCurrent();
   } else if (instance.state.Has(State::Focus) && instance.edit.currentEditor) {
     platform::SetFocus(instance.edit.currentEditor);
   }
@@ -811,7 +820,8 @@ void RPEditService::PlaceEditControl(RPPaintContext& context) {
   if (!shown || clipped.IsEmpty()) {
     // An editor whose calendar is open is busy: it stays.
     const Hwnd editor = instance.edit.currentEditor;
-    if (!instance.state.Has(State::EditorHidden) && !platform::IsWindow(platform::MaskEditCalendar(editor))) {
+    const bool hidden = instance.state.Has(State::EditorHidden) && !platform::IsWindowVisible(editor);
+    if (!hidden && !platform::IsWindow(platform::MaskEditCalendar(editor))) {
       HideCurrent();
     }
     return;
@@ -932,8 +942,18 @@ bool RPEditService::CellFocusFrame(std::int32_t row, std::int16_t column, platfo
     const int placed = paint == nullptr         ? 0
                        : style == eo::kCheckBox ? paint->GetCheckBoxTextRect(itemRow, part->column, text)
                                                 : paint->GetRadioButtonRect(itemRow, part->column, text);
-    if (placed != 1) return false;
-    rect = {text.left - 1, text.top - 1, text.right + 2, text.bottom + 1};
+    if (placed == 1) {
+      rect = {text.left - 1, text.top - 1, text.right + 2, text.bottom + 1};
+      return true;
+    }
+    // A check box without a label shows the frame around its box.
+    if (style != eo::kCheckBox || paint == nullptr || paint->GetCheckBoxRect(itemRow, part->column, text) != 1) {
+      return false;
+    }
+    // One pixel clear of the box, and no further out than the frame of a plain cell.
+    platform::Rect cell;
+    rect = text.Inflate(2, 2);
+    if (rpGetEditCellRect(instance, cell, row, column, true)) rect = rect.Intersect(cell.Inflate(1, 1));
     return true;
   }
   platform::Rect cell;

@@ -93,9 +93,9 @@ class RPEditService {
   int OpenCalendarAtPoint(int x, int y);
   // Draws the focus frame of the current cell (see RPRecordpane::GetCurrentCellFocusRect) on the screen.
   void DrawCurrentCellFocus(platform::DeviceContext& dc);
-  // Where the focus frame of a cell goes: around the label of a check box or the chosen radio button, on the text
-  // part of a drop-down, one pixel outside any other cell (at least the column font's height high). False when
-  // the cell has none (not shown, no such column).
+  // Where the focus frame of a cell goes: around the label of a check box (around its box without a label) or the
+  // chosen radio button, on the text part of a drop-down, one pixel outside any other cell (at least the column font's
+  // height high). False when the cell has none (not shown, no such column).
   bool CellFocusFrame(std::int32_t row, std::int16_t column, platform::Rect& rect);
   // The pixel height of a line of the column's font, measured at the screen's resolution; the font itself.
   std::shared_ptr<const platform::Font> ColumnFont(RPObjectRecord& column, int& height);

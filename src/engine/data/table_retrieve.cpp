@@ -1,6 +1,7 @@
 #include "engine/data/table_retrieve.h"
 
 #include "engine/core/instance.h"
+#include "engine/core/instance_table.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
@@ -161,6 +162,24 @@ int RetrieveUnbound(RPInstance& instance, RPTableRecord& table, RPRetrieveBase& 
   return 1;
 }
 
+// Switches query mode back on when the retrieve started in it (the instance still live and still out of it).
+class BackToQueryMode {
+ public:
+  BackToQueryMode(RPInstance& instance, bool on, bool redraw) : instance_(instance), on_(on), redraw_(redraw) {}
+  BackToQueryMode(const BackToQueryMode&) = delete;
+  BackToQueryMode& operator=(const BackToQueryMode&) = delete;
+  ~BackToQueryMode() {
+    if (on_ && IsLiveInstance(&instance_) && instance_.table != nullptr && !rpInQueryMode(&instance_)) {
+      rpToggleQueryMode(instance_, redraw_ && rpNestedParent(instance_) == nullptr);
+    }
+  }
+
+ private:
+  RPInstance& instance_;
+  bool on_;
+  bool redraw_;
+};
+
 void Repaint(RPInstance& instance) {
   if (instance.window) platform::InvalidateRect(instance.window, nullptr, true);
 }
@@ -203,11 +222,15 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   if (table->retrieveRunning) {
     return -2;
   }
-  // A retrieve from query mode fetches the rows that the criteria select and shows them: the data rows come back
-  // first, and query mode stays off.
-  if (rpInQueryMode(&instance) && rpSetQueryMode(instance, false) != 0) {
+  // A retrieve from query mode fetches the rows that the criteria select into the data rows, which come back for
+  // it; on every way out query mode comes back on, with the criteria rows on screen and the retrieved rows aside.
+  const bool fromQueryMode = rpInQueryMode(&instance);
+  if (fromQueryMode && rpSetQueryMode(instance, false) != 0) {
     return -1;
   }
+  const BackToQueryMode backToQueryMode(instance, fromQueryMode, redraw);
+  // The data rows are not shown while they arrive: the criteria come back over them.
+  const bool drawn = redraw && !fromQueryMode;
   const RunningRetrieve running(*table);
   const NestedChildRetrieve nested(instance);
   if (values != nullptr && !driver->SetRetrieveArgs(instance, *values)) {
@@ -232,7 +255,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
   if (table->sourceKind == SourceKind::Unbound) {
     result = RetrieveUnbound(instance, *table, *driver, redraw);
   } else {
-    result = driver->Retrieve(instance, nullptr, redraw, redraw, false);
+    result = driver->Retrieve(instance, nullptr, drawn, redraw, false);
   }
   if (result >= 1) rpArrangeRetrievedRows(instance, *table);
   rpPushRowsToClients(*table);

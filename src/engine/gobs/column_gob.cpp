@@ -363,6 +363,8 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
       }
       ensure();
       part.editStyle = (part.editStyle & ~(row.bit | row.bit >> 1)) | CaseBits(row.bit, code);
+      // An editor that exists takes the new case.
+      context.QueueEditorUpdate(&record);
       return 0;
     }
     case V::Limit:
@@ -414,6 +416,7 @@ int RPColumnGob::ModifyStyle(RPModifyContext& context, const ColumnStyleRow& row
       ensure();
       std::int32_t& flags = *row.number(part.styleRecord);
       flags = on ? (flags | static_cast<std::int32_t>(row.bit)) : (flags & ~static_cast<std::int32_t>(row.bit));
+      context.QueueEditorUpdate(&record);
       return 0;
     }
     case V::SubText:

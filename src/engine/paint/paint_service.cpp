@@ -124,6 +124,9 @@ int RPPaintService::ToggleCheckBox(int x, int y) {
 int RPPaintService::GetCheckBoxTextRect(std::int32_t row, int column, platform::Rect& rect) {
   return kit_.editStyles ? kit_.editStyles->GetCheckBoxTextRect(row, column, rect) : kNoEditStyles;
 }
+int RPPaintService::GetCheckBoxRect(std::int32_t row, int column, platform::Rect& rect) {
+  return kit_.editStyles ? kit_.editStyles->GetCheckBoxRect(row, column, rect) : kNoEditStyles;
+}
 int RPPaintService::InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) {
   return kit_.editStyles ? kit_.editStyles->InvalidateCheckBox(cell, column, withText) : kNoEditStyles;
 }

@@ -96,6 +96,8 @@ class IRPEditStylePainter {
   virtual ~IRPEditStylePainter() = default;
   virtual int ToggleCheckBox(int x, int y) = 0;
   virtual int GetCheckBoxTextRect(std::int32_t row, int column, platform::Rect& rect) = 0;
+  // The box of a check-box cell itself: 1 when placed.
+  virtual int GetCheckBoxRect(std::int32_t row, int column, platform::Rect& rect) = 0;
   virtual int InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) = 0;
   virtual int ToggleDropDown(int x, int y) = 0;
   virtual int GetDropDownTextRect(std::int32_t row, int column, platform::Rect& rect, int minimumHeight) = 0;
@@ -142,6 +144,8 @@ class IRPPaintService {
   // Edit styles (answers of the painters; -1 without them).
   virtual int ToggleCheckBox(int x, int y) = 0;
   virtual int GetCheckBoxTextRect(std::int32_t row, int column, platform::Rect& rect) = 0;
+  // The box of a check-box cell itself: 1 when placed.
+  virtual int GetCheckBoxRect(std::int32_t row, int column, platform::Rect& rect) = 0;
   virtual int InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) = 0;
   virtual int ToggleDropDown(int x, int y) = 0;
   virtual int GetDropDownTextRect(std::int32_t row, int column, platform::Rect& rect, int minimumHeight) = 0;
@@ -192,6 +196,7 @@ class RPPaintService final : public IRPPaintService, public IRPVisitor {
   void SetClientSize(std::int16_t width, std::int32_t height) override;
   int ToggleCheckBox(int x, int y) override;
   int GetCheckBoxTextRect(std::int32_t row, int column, platform::Rect& rect) override;
+  int GetCheckBoxRect(std::int32_t row, int column, platform::Rect& rect) override;
   int InvalidateCheckBox(const platform::Rect& cell, RPGob& column, bool withText) override;
   int ToggleDropDown(int x, int y) override;
   int GetDropDownTextRect(std::int32_t row, int column, platform::Rect& rect, int minimumHeight) override;

@@ -15,6 +15,7 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/paint.h"
+#include "platform/window/scroll_bar.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
 #include "runtime/mask/edit_mask.h"
@@ -62,6 +63,25 @@ Rect ButtonRect(Hwnd hwnd, const MaskEdit& state) {
   const Rect client = GetClientRect(hwnd);
   const int width = std::min(ButtonWidth(state), client.Width());
   return {client.right - width, client.top, client.right, client.bottom};
+}
+
+// The spin buttons at the right edge, one above the other, while spin is on: as wide as a scroll bar, at most half
+// the field. Empty without spin.
+Rect SpinRect(Hwnd hwnd, const MaskEdit& state) {
+  const Rect client = GetClientRect(hwnd);
+  if (state.mask == nullptr || !state.mask->SpinOn() || client.IsEmpty()) return {client.right, 0, client.right, 0};
+  const int width = std::min(std::max(1, GetSystemMetrics(SM_CXVSCROLL)), client.Width() / 2);
+  return {client.right - width, client.top, client.right, client.bottom};
+}
+
+ScrollBarLayout SpinLayout(const Rect& buttons) {
+  const int middle = buttons.top + buttons.Height() / 2;
+  ScrollBarLayout layout;
+  layout.bar = buttons;
+  layout.lineUp = {buttons.left, buttons.top, buttons.right, middle};
+  layout.lineDown = {buttons.left, middle, buttons.right, buttons.bottom};
+  layout.track = layout.thumb = {buttons.left, middle, buttons.left, middle};
+  return layout;
 }
 
 void CloseCalendar(MaskEdit& state) {
@@ -145,10 +165,12 @@ void Paint(Hwnd hwnd, const MaskEdit& state) {
       if (alignment & 0x200) flags |= draw_text::kRight;
       if (alignment & 0x100) flags |= draw_text::kCenter;
       const Rect button = ButtonRect(hwnd, state);
+      const Rect spin = SpinRect(hwnd, state);
       Rect r = client;
-      r.right = button.left;
+      r.right = std::min(button.left, spin.left);
       dc->DrawText(Shown(state), r, flags);
       PaintButton(*dc, button, IsWindow(state.calendar));
+      if (!spin.IsEmpty()) PaintScrollBar(*dc, SpinLayout(spin), true, 0);
     }
   }
   EndPaint(hwnd, paint);
@@ -299,6 +321,12 @@ LResult MaskEditProc(Hwnd hwnd, unsigned message, WParam wParam, LParam lParam) 
       SetFocus(hwnd);
       if (!IsWindow(hwnd)) return 0;
       const Point p{static_cast<std::int16_t>(lParam & 0xFFFF), static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
+      if (const Rect spin = SpinRect(hwnd, *state); spin.Contains(p)) {
+        // The upper button counts up, the lower one down, as Up and Down do.
+        const bool up = p.y < spin.top + spin.Height() / 2;
+        if (state->mask->Spin(up ? 1 : -1) != runtime::EditResult::Refused) Changed(hwnd);
+        return 0;
+      }
       if (ButtonWidth(*state) > 0 && ButtonRect(hwnd, *state).Contains(p)) {
         if (IsWindow(state->calendar)) {
           CloseCalendar(*state);

@@ -8,8 +8,9 @@
 // the model's modified flag, EM_GETSEL answers the caret as an empty selection. Every change of the text is
 // reported to the parent as WM_COMMAND with EN_CHANGE.
 //
-// A date mask with the calendar option (and without spin) shows a drop-down button at its right edge; a click on
-// it, F4 or Alt+Down opens a month calendar under the field (platform/controls/calendar_popup.h) while the field
+// With spin on the field shows two buttons at its right edge, one above the other, that count up and down as Up and
+// Down do. A date mask with the calendar option (and without spin) shows a drop-down button at its right edge; a click
+// on it, F4 or Alt+Down opens a month calendar under the field (platform/controls/calendar_popup.h) while the field
 // keeps the focus and hands the calendar its arrows, Page Up, Page Down and Enter; Escape, the same keys again,
 // losing the focus, hiding the field or kMaskEditClosePopup close it. A picked day becomes the field's date (a
 // datetime keeps its time of day), marked modified and reported as a change.

@@ -464,5 +464,81 @@ TEST_F(Editing, TheMaskedFieldTypesThroughItsMask) {
   EXPECT_EQ(platform::MaskEditOf(parent), nullptr);
 }
 
+TEST_F(Editing, AnEditorWhoseRowIsNotOnScreenHidesUntilTheRowIsShown) {
+  std::string definition = Definition();
+  definition.erase(definition.find("data("));
+  definition += "data(";
+  for (int i = 1; i <= 30; ++i) {
+    definition += (i > 1 ? ", " : "") + std::to_string(i) + ", \"n" + std::to_string(i) + "\", 1, null";
+  }
+  definition += ")\n";
+  Open(definition);
+  const platform::Hwnd control = platform::Hwnd::FromParam(window);
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::ShowWindow(control, platform::SW_SHOW);
+  ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+  const platform::Hwnd editor = Editor();
+  platform::SetFocus(editor);
+  platform::InvalidateRect(control, nullptr, true);
+  platform::UpdateWindow(control);
+  ASSERT_TRUE(platform::IsWindowVisible(editor));
+  const RPInstance* instance = ResolveInstance(handles.back());
+  ASSERT_LT(instance->table->lastRowOnScreen, 19) << "row 20 lies below the view";
+  // The host makes row 20 current: its editor must not stand over row 1 with row 20's text.
+  ASSERT_EQ(rpSetCurrentRowCol(window, 20, 2), 0);
+  EXPECT_FALSE(platform::IsWindowVisible(editor));
+  EXPECT_NE(platform::GetFocus(), editor) << "typing must not reach a row the user cannot see";
+  platform::InvalidateRect(control, nullptr, true);
+  platform::UpdateWindow(control);
+  EXPECT_FALSE(platform::IsWindowVisible(editor)) << "a paint keeps it hidden while the row is not shown";
+  // A key typed now scrolls the row into view and goes into its editor, over its own cell.
+  platform::SendMessage(platform::GetFocus(), platform::WM_CHAR, u'z', 0);
+  platform::UpdateWindow(control);
+  ASSERT_TRUE(platform::IsWindowVisible(editor));
+  EXPECT_GE(19, instance->table->firstRowOnScreen);
+  EXPECT_LE(19, instance->table->lastRowOnScreen);
+  platform::Rect cell;
+  ASSERT_TRUE(rpGetEditCellRect(*ResolveInstance(handles.back()), cell, 19,
+                                static_cast<std::int16_t>(instance->table->currentEntry), true));
+  EXPECT_EQ(platform::MapWindowRect(editor, control, platform::GetClientRect(editor)).top, cell.top);
+  EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1);
+  EXPECT_EQ(Item(20, 2), "z");
+  EXPECT_EQ(Item(1, 2), "n1");
+}
+
+TEST_F(Editing, AModifiedCaseReachesTheEditorThatExists) {
+  Open(Definition());
+  const platform::Hwnd control = platform::Hwnd::FromParam(window);
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::ShowWindow(control, platform::SW_SHOW);
+  const struct {
+    const char* request;
+    std::u16string typed;
+    std::string stored;
+  } cases[] = {
+      {"name.edit.case=upper", u"Ab", "AB"},
+      {"name.edit.case=lower", u"Ab", "ab"},
+      {"name.edit.case=any", u"Ab", "Ab"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(rpSetCurrentRowCol(window, 1, 2), 0);
+    platform::SetFocus(Editor());
+    platform::InvalidateRect(control, nullptr, true);
+    platform::UpdateWindow(control);
+    ASSERT_TRUE(platform::IsWindowVisible(Editor())) << c.request;
+    const std::u16string request = U(c.request);
+    RPChar* error = ::rpModify(window, R(request));
+    ASSERT_TRUE(error == nullptr || *error == 0) << c.request;
+    platform::InvalidateRect(control, nullptr, true);
+    platform::UpdateWindow(control);
+    const platform::Hwnd editor = Editor();
+    ASSERT_TRUE(platform::IsWindowVisible(editor)) << c.request;
+    platform::SendMessage(editor, platform::EM_SETSEL, 0, -1);
+    for (char16_t ch : c.typed) platform::SendMessage(editor, platform::WM_CHAR, ch, 0);
+    EXPECT_EQ(Send(RPM_ACCEPTTEXT), 1) << c.request;
+    EXPECT_EQ(Item(1, 2), c.stored) << c.request;
+  }
+}
+
 }  // namespace
 }  // namespace rp::testing

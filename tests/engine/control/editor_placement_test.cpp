@@ -19,11 +19,15 @@
 #include "platform/controls/control_font.h"
 #include "platform/controls/mask_edit_control.h"
 #include "platform/draw/device_context.h"
+#include "platform/window/input.h"
 #include "platform/window/keys.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
+#include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
+#include "recordpane/rows.h"
 
 namespace rp::testing {
 namespace {
@@ -101,6 +105,31 @@ TEST_F(EditorPlacement, TheCurrentCellShowsItsFocusFrameWhileTheControlHasTheFoc
     EXPECT_EQ(instance->presentation->GetCurrentCellFocusRect(frame), 0) << c.style;
     EXPECT_EQ(DarkPixelsOn(cell.top - 1, cell.left + 2, cell.right - 2), 0) << c.style;
     instance->state.Set(State::Focus);
+  }
+}
+
+TEST_F(EditorPlacement, ACheckBoxWithoutTextShowsItsFocusAroundTheBox) {
+  Open();
+  const struct {
+    const char* alignment;
+    bool centred;
+  } cases[] = {{"0", false}, {"2", true}};
+  for (const auto& c : cases) {
+    const std::string request = std::string("b.checkbox.text=\"\" b.alignment=\"") + c.alignment + "\"";
+    ASSERT_EQ(instance->presentation->ModifyRequest(std::u16string(request.begin(), request.end())), std::nullopt);
+    Current(2);
+    Rect frame;
+    ASSERT_EQ(instance->presentation->GetCurrentCellFocusRect(frame), 1) << c.alignment;
+    Rect cell;
+    ASSERT_TRUE(rpGetEditCellRect(*instance, cell, 0, static_cast<std::int16_t>(instance->table->currentEntry), true));
+    EXPECT_TRUE(cell.Inflate(1, 1).Contains({frame.left, frame.top})) << c.alignment;
+    EXPECT_LT(frame.Width(), 30) << "the frame stands around the box";
+    if (c.centred) {
+      EXPECT_NEAR((frame.left + frame.right) / 2, (cell.left + cell.right) / 2, 2) << "around the centred box";
+    } else {
+      EXPECT_LE(frame.left, cell.left + 1);
+    }
+    EXPECT_GT(DarkPixelsOn(frame.top, frame.left + 1, frame.right - 1), frame.Width() / 3) << c.alignment;
   }
 }
 
@@ -226,6 +255,54 @@ TEST_F(EditorPlacement, ModifiedEditSettingsReachTheColumnsEditor) {
                 u"column=(type=long name=c dbname=\"c\" values=\"x~t1/\") column=(type=date name=d dbname=\"d\"))"),
             std::nullopt);
   EXPECT_FALSE(platform::IsWindow(editor));
+}
+
+// Rows of 24 pixels: a text column (x 0..100) and a number typed through a spin mask (100..200).
+constexpr std::string_view kSpinDefinition = R"(release 11.5;
+recordpane(units=1)
+detail(height=24)
+table(column=(type=char(20) name=a dbname="a") column=(type=long name=n dbname="n"))
+column(band=detail id=1 x="0" y="2" height="20" width="100" tabsequence=10 name=a)
+column(band=detail id=2 x="100" y="2" height="20" width="100" tabsequence=20 name=n
+ editmask.mask="###" editmask.spin=yes editmask.spinincr=5 editmask.spinrange="0~~100")
+)";
+
+TEST_F(EditorPlacement, TheSpinButtonsOfAMaskStayOnTheCurrentCellAndSpinIt) {
+  OpenShown(kSpinDefinition, 300, 120, 2);
+  ASSERT_NE(instance, nullptr);
+  platform::SetFocus(control);
+  for (std::int32_t row : {1, 2}) {
+    ASSERT_EQ(rpSetItemFromText(H(control), row, 2, reinterpret_cast<const RPChar*>(u"10"), 0), 0);
+  }
+  ASSERT_EQ(instance->presentation->SetCurrentRowCol(1, 2), 0);
+  platform::InvalidateRect(control, nullptr, true);
+  platform::UpdateWindow(control);
+  const platform::Hwnd editor = instance->edit.currentEditor;
+  ASSERT_EQ(platform::GetClassName(editor), platform::kMaskEditClassName);
+  ASSERT_TRUE(platform::IsWindowVisible(editor));
+  // On the screen the current cell shows its buttons where the cell of the row below shows them.
+  platform::DeviceContext* screen = platform::BackBuffer(parent);
+  ASSERT_NE(screen, nullptr);
+  const platform::Colour face = platform::GetSysColor(platform::COLOR_BTNFACE);
+  const int x = 200 - 4;
+  EXPECT_EQ(screen->GetPixel({x, 24 + 8}), face) << "the painted cell's button";
+  EXPECT_EQ(screen->GetPixel({x, 8}), face) << "the editor's button";
+  EXPECT_EQ(screen->GetPixel({x, 18}), face);
+  // A press on the upper button counts up by the increment, on the lower one down.
+  const auto press = [&](int y) {
+    const platform::Point at = platform::ClientToScreen(control, {x, y});
+    for (bool down : {true, false}) {
+      platform::InjectMouseButton(platform::MouseButton::Left, down, at);
+      platform::PumpMessages();
+    }
+  };
+  press(6);
+  EXPECT_EQ(platform::GetWindowText(editor), u"15");
+  press(19);
+  press(19);
+  EXPECT_EQ(platform::GetWindowText(editor), u"5");
+  ASSERT_EQ(platform::SendMessage(control, RPM_ACCEPTTEXT), 1);
+  EXPECT_EQ(instance->presentation->DescribeRequest(u"evaluate('n', 1)"), u"5");
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/pointer.h"
+#include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
 
@@ -241,6 +244,76 @@ TEST_F(ScrollView, ScrollingToARowOfALineTakesTheSameColumnInTheRowsSlot) {
     EXPECT_EQ(currentName(), c.column) << c.row;
     EXPECT_EQ(platform::SendMessage(control, RPM_GETROW, 0, 0), c.row) << "the row of the current column's item";
   }
+}
+
+TEST_F(ScrollView, TabFromTheLastCellOfAShortLastLineIsAnEdgeAndTheCellStays) {
+  Open(kThreeAcross, 8);  // lines of rows 0-2, 3-5 and 6-7: the last line has no row in its third slot
+  RPTableRecord& table = *instance->table;
+  platform::SetFocus(control);
+  const auto currentName = [&] { return table.tabOrder[table.currentEntry]->name; };
+  const auto key = [&](unsigned virtualKey) { platform::SendMessage(control, platform::WM_KEYDOWN, virtualKey, 0); };
+  table.currentEntry = 0;
+  platform::SendMessage(control, RPM_SCROLLTOROW, 0, 8);
+  ASSERT_EQ(table.currentRow, 6);
+  ASSERT_EQ(currentName(), u"a_2");
+  key(platform::VK_TAB);
+  EXPECT_EQ(currentName(), u"b_2");
+  EXPECT_TRUE(fired.empty());
+  key(platform::VK_TAB);
+  EXPECT_EQ(table.currentRow, 6);
+  ASSERT_NE(table.currentEntry, 65535) << "the cell stays current";
+  EXPECT_EQ(currentName(), u"b_2");
+  EXPECT_EQ(fired, std::vector<unsigned>{2304}) << "an edge, as past the last row";
+  EXPECT_TRUE(platform::IsWindow(instance->edit.currentEditor)) << "with its editor";
+  EXPECT_EQ(platform::SendMessage(control, RPM_GETROW, 0, 0), 8);
+  // Down from the third slot of a full line does not go into the short line below, where that slot holds no row.
+  platform::SendMessage(control, RPM_SCROLLTOROW, 0, 6);
+  ASSERT_EQ(currentName(), u"b_3");
+  key(platform::VK_DOWN);
+  EXPECT_EQ(table.currentRow, 3);
+  EXPECT_EQ(currentName(), u"b_3");
+  // End and Ctrl+End take the last column of a slot that holds a row.
+  platform::SendMessage(control, RPM_SCROLLTOROW, 0, 7);
+  key(platform::VK_END);
+  EXPECT_EQ(currentName(), u"b_2");
+  platform::SendMessage(control, RPM_SCROLLTOROW, 0, 1);
+  ASSERT_EQ(table.currentRow, 0);
+  platform::SendMessage(control, RPM_SCROLLBY + 2, 0, 0);  // last row, last column
+  EXPECT_EQ(table.currentRow, 6) << "the last line's first row";
+  EXPECT_EQ(currentName(), u"b_2");
+  EXPECT_EQ(platform::SendMessage(control, RPM_GETROW, 0, 0), 8);
+}
+
+TEST_F(ScrollView, TheColumnWalkPassesOverARowWhoseOwnHeightIsZero) {
+  Open(kRows, 10);
+  platform::SetFocus(control);
+  ASSERT_EQ(instance->presentation->SetDetailHeight(4, 5, 0), 0);  // rows 3 and 4 (0-based) out of sight
+  RPTableRecord& table = *instance->table;
+  const auto Shift = [](bool down) {
+    platform::InjectKey(platform::VK_SHIFT, down);
+    platform::PumpMessages();
+  };
+  const struct {
+    unsigned key;
+    bool shift;
+    std::int32_t from, to;
+  } cases[] = {
+      {platform::VK_TAB, false, 2, 5},
+      {platform::VK_TAB, true, 5, 2},
+      {platform::VK_RETURN, false, 2, 5},
+      {platform::VK_RETURN, true, 5, 2},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(instance->presentation->SetCurrentRowCol(c.from + 1, 1), 0);
+    ASSERT_EQ(table.currentRow, c.from);
+    Shift(c.shift);
+    platform::SendMessage(control, platform::WM_KEYDOWN, c.key, 0);
+    Shift(false);
+    EXPECT_EQ(table.currentRow, c.to) << c.key << (c.shift ? " with Shift" : "");
+  }
+  // A host that makes a hidden row current gets the next row shown.
+  ASSERT_EQ(instance->presentation->SetCurrentRowCol(4, 1), 0);
+  EXPECT_EQ(table.currentRow, 5);
 }
 
 }  // namespace

@@ -263,9 +263,13 @@ TEST_F(QueryMode, SwitchingSwapsTheDataRowsWithTheCriteriaRows) {
   EXPECT_EQ(Item(1, 2), u"Smith") << "and so do the criteria";
   EXPECT_EQ(Item(2, 1), u"> 2");
 
-  // Smith, or any id above 2: rows 2 and 3.
+  // Smith, or any id above 2: rows 2 and 3, which stand aside while query mode, back on, shows the criteria.
   EXPECT_EQ(Retrieve(), 2);
-  EXPECT_EQ(Describe("recordpane.querymode"), "no") << "the retrieve shows what the criteria select";
+  EXPECT_EQ(Describe("recordpane.querymode"), "yes") << "query mode comes back on after the retrieve";
+  EXPECT_EQ(Rows(), kCriteriaRows);
+  EXPECT_EQ(Item(1, 2), u"Smith") << "with its criteria";
+  ASSERT_EQ(Modify("recordpane.querymode=no"), "");
+  EXPECT_EQ(Rows(), 2);
   EXPECT_EQ(Item(1, 2), u"Smith");
   EXPECT_EQ(Item(2, 2), u"Jones");
   EXPECT_EQ(Retrieve(), 2) << "the criteria hold until they are cleared";
@@ -275,6 +279,17 @@ TEST_F(QueryMode, SwitchingSwapsTheDataRowsWithTheCriteriaRows) {
   ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
   EXPECT_EQ(Item(1, 2), u"") << "cleared criteria rows are empty";
   EXPECT_EQ(Rows(), kCriteriaRows);
+}
+
+TEST_F(QueryMode, ARetrieveThatFailsFromQueryModeComesBackToItWithTheCriteria) {
+  ASSERT_EQ(Retrieve(), 3);
+  ASSERT_EQ(Modify("recordpane.querymode=yes"), "");
+  EXPECT_EQ(Type(1, 2, u"Smith"), 1);
+  Instance().table->retrieveStatement = u"select id, name from no_such_table";
+  EXPECT_EQ(Retrieve(), -1);
+  EXPECT_EQ(Describe("recordpane.querymode"), "yes");
+  EXPECT_EQ(Rows(), kCriteriaRows);
+  EXPECT_EQ(Item(1, 2), u"Smith");
 }
 
 TEST_F(QueryMode, TheFilterWorksOnTheDataRows) {
@@ -325,6 +340,7 @@ TEST_F(QueryMode, AStructuredStatementTakesTheCriteriaInItsSql) {
   EXPECT_EQ(Type(2, 1, u"> 1"), 1);
   EXPECT_EQ(Instance().presentation->AddQueryCriterion(2, 0, kAscendingText), 0);
   EXPECT_EQ(Retrieve(), 2);
+  ASSERT_EQ(Modify("recordpane.querymode=no"), "");
   EXPECT_EQ(Item(1, 2), u"Jones");
   EXPECT_EQ(Item(2, 2), u"Smith");
 }
@@ -339,6 +355,7 @@ TEST_F(QueryMode, TheStatementsOwnExpressionsNameTheColumns) {
   EXPECT_EQ(rpQueryWhereText(Instance()), u"(((e.id >  1) and (upper(e.name) <> 'SMITH')))");
   EXPECT_EQ(rpQueryOrderText(Instance()), u"upper(e.name) desc ");
   EXPECT_EQ(Retrieve(), 1);
+  ASSERT_EQ(Modify("recordpane.querymode=no"), "");
   EXPECT_EQ(Item(1, 2), u"JONES");
 }
 
@@ -431,6 +448,7 @@ TEST_F(QueryMode, QuerySortOrdersTheRetrieve) {
   EXPECT_EQ(Instance().presentation->AddQueryCriterion(2, 0, kDescendingText), 0);
   EXPECT_EQ(Type(2, 1, u"< 3"), 1);
   EXPECT_EQ(Retrieve(), 2);
+  ASSERT_EQ(Modify("recordpane.querymode=no"), "");
   EXPECT_EQ(Item(1, 2), u"Smith");
   EXPECT_EQ(Item(2, 2), u"O'Brien");
   EXPECT_NE(Modify("recordpane.querysort=maybe"), "");

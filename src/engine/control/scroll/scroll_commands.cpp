@@ -86,6 +86,12 @@ bool FetchUntil(RPInstance& instance, std::int32_t row) {
   return IsLiveInstance(&instance);
 }
 
+// The row offset of a tab-order entry within its line (rows across); 0 for anything but a column.
+std::int32_t SlotOf(const RPTableRecord& table, std::int32_t entry) {
+  const RPColumnPart* column = ColumnPart(table.tabOrder[static_cast<std::size_t>(entry)]);
+  return column != nullptr ? column->rowInDetail : 0;
+}
+
 }  // namespace
 
 std::int32_t RPScrollService::FirstVisibleRowPlusOne() const {
@@ -184,6 +190,11 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
     case ScrollCommand::NextColumn:
       if (k >= 0) {
         k = entry + 1;
+        // In the last line, which may hold fewer rows than a line has slots, the columns of the slots without a
+        // row are passed over; with none left the move goes on as past the last column.
+        if (!inRow && across >= 2) {
+          while (k < tabbable && current + SlotOf(table, k) >= count) ++k;
+        }
         if (k >= tabbable) {
           r = current + across;
           if (!inRow && r >= count) {
@@ -211,13 +222,17 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
       break;
     case ScrollCommand::LastColumn:
       k = tabbable - 1;
+      // The last column of a line whose last slots hold no row is the last one in a slot that does.
+      while (across >= 2 && k > 0 && current + SlotOf(table, k) >= count) --k;
       break;
     case ScrollCommand::LastRowLastColumn:
       if (!FetchUntil(instance, INT32_MAX)) return 0;
       count = RowCount(instance);
       rows = &rpRowGeometry(instance);
-      r = count - 1;
+      // With several rows across the current row is a line's first.
+      r = (count - 1) / across * across;
       k = tabbable - 1;
+      while (across >= 2 && k > 0 && r + SlotOf(table, k) >= count) --k;
       break;
     case ScrollCommand::PriorPage: {
       instance.state3.Set(State3::LineCommandRunning);
@@ -299,12 +314,32 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
         return 0;
       }
     }
-    // The column walk: skip columns that cannot take the focus, wrapping across lines.
-    if (k >= 0 && !Eligible(instance, table.tabOrder[static_cast<std::size_t>(k)], r)) {
+    // A cell in a slot of the last line that holds no row is no cell: the command stops where it is.
+    if (r < 0 || (k >= 0 && r + SlotOf(table, k) >= count)) return edge;
+    // The column walk: skip columns that cannot take the focus, wrapping across lines. With heights of their own,
+    // a row of height 0 is out of sight and is passed over whole, in the direction of the move.
+    const bool ownHeights = instance.state2.Has(State2::VariableRowHeight);
+    const auto hiddenRow = [&](std::int32_t row) {
+      const RPObjectRecord* object = table.tabOrder[static_cast<std::size_t>(k)];
+      return ownHeights && object->band != nullptr && object->band == instance.detail.get() &&
+             rows->Span(row).height <= 0;
+    };
+    if (k >= 0 &&
+        (ownHeights || !Eligible(instance, table.tabOrder[static_cast<std::size_t>(k)], r + SlotOf(table, k)))) {
       // At most two rounds over the columns: a line without any eligible column ends the walk.
       int steps = 2 * tabbable + 2;
       bool found = false;
-      while (steps-- > 0) {
+      while (steps > 0) {
+        if (hiddenRow(r)) {
+          r += r < current ? -across : across;
+          if (r < 0 || r >= count) return command == ScrollCommand::NextColumn ? 1 : 0;
+          continue;
+        }
+        if (Eligible(instance, table.tabOrder[static_cast<std::size_t>(k)], r + SlotOf(table, k))) {
+          found = true;
+          break;
+        }
+        --steps;
         if (command == ScrollCommand::NextColumn) {
           ++k;
         } else if (command == ScrollCommand::NextLine) {
@@ -330,10 +365,6 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
           k = tabbable - 1;
           if (command != ScrollCommand::PriorPage && command != ScrollCommand::NextPage) r -= across;
           if (r < 0) return 1;
-        }
-        if (Eligible(instance, table.tabOrder[static_cast<std::size_t>(k)], r)) {
-          found = true;
-          break;
         }
       }
       if (!found) return 0;

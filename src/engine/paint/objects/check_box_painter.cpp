@@ -97,6 +97,11 @@ std::optional<Rect> rpCheckBoxTextRect(const Rect& cell, std::u16string_view lab
   return text;
 }
 
+Rect rpCheckBoxGlyphRect(const Rect& cell, int boxSize, std::uint32_t flags, bool hasLabel, bool centred) {
+  const int x = BoxLeft(cell, boxSize, flags, hasLabel, centred);
+  return {x, cell.top, x + boxSize, cell.top + boxSize};
+}
+
 void rpDrawCheckBoxFlat(platform::DeviceContext& dc, Point at, int width, int height, int penWidth,
                         RPCheckState state) {
   RPGdiStateScope keep(dc);

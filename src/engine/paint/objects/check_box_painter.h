@@ -36,6 +36,11 @@ std::optional<std::u16string> rpCheckBoxNextValue(const RPColumnCheckBoxRecord& 
 std::optional<platform::Rect> rpCheckBoxTextRect(const platform::Rect& cell, std::u16string_view label, int textHeight,
                                                  int labelWidth, int boxSize, std::uint32_t flags, bool rightToLeft);
 
+// The box's own rectangle in the cell, where the drawing puts it: at the left edge, at the right edge with
+// lefttext, centred without a label when `centred`.
+platform::Rect rpCheckBoxGlyphRect(const platform::Rect& cell, int boxSize, std::uint32_t flags, bool hasLabel,
+                                   bool centred);
+
 // Draws one box of `size` in `rect`, positioned as the style says (right edge with lefttext, centred without a
 // label when centred). Themed or the engine's glyph on the screen; the printer forms (flat or 3-D, scaled by
 // printerDpi / screenDpi) while printing; the classic box with an X otherwise.

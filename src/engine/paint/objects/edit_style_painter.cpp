@@ -182,6 +182,19 @@ class RPEditStyles final : public IRPEditStylePainter {
     return 1;
   }
 
+  int GetCheckBoxRect(std::int32_t row, int column, Rect& rect) override {
+    Cell cell;
+    if (!Find(row, column, EditStyle::CheckBox, cell) || !cell.part->styleRecord.checkBox) {
+      return 0;
+    }
+    const auto& style = *cell.part->styleRecord.checkBox;
+    auto dc = MeasuringContext(*cell.part);
+    const int size = rpEditGlyphSize(*dc, false, false, (cell.part->editStyle & check_flags::kScale) != 0);
+    rect = rpCheckBoxGlyphRect(cell.rect, size, cell.part->editStyle, style.text && !style.text->empty(),
+                               rpNumber(Instance(), cell.part->alignment) == 2);
+    return 1;
+  }
+
   int GetDropDownTextRect(std::int32_t row, int column, Rect& rect, int minimumHeight) override {
     Cell cell;
     if (!Find(row, column, EditStyle::Ddlb, cell) && !Find(row, column, EditStyle::Ddrp, cell)) {
