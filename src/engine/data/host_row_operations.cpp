@@ -454,26 +454,7 @@ int RPRecordpane::ClearOriginalValues() {
   if (!instance_.table) {
     return 0;
   }
-  RPTableRecord& owner = rpRowOwner(*instance_.table);
-  if (RPDataBuffer* deleted = owner.deleted.get(); deleted != nullptr && deleted->RowCount() > 0) {
-    // Every Deleted row goes: no load leaves a state block behind that would keep the rows from the first one the
-    // last update wrote.
-    deleted->FreeAllRows();
-    deleted->SetRowCount(0);
-  }
-  for (RPDataBuffer* rows : {owner.primary.get(), static_cast<RPDataBuffer*>(owner.filter.get())}) {
-    for (std::int32_t r = 0; rows != nullptr && r < rows->RowCount(); ++r) {
-      rows->FreeOriginals(r);
-      auto& status = rows->Row(r)->header.status;
-      if (status.Has(RowStatus::Modified)) {
-        status.Clear(RowStatus::New);
-        status.Clear(RowStatus::Modified);
-        status.Clear(RowStatus::KeyChanged);
-        owner.flags.Set(TableFlag::RowStatesChanged);
-      }
-    }
-  }
-  rpSyncShareClients(owner);
+  rpClearOriginalValues(rpRowOwner(*instance_.table));
   return 0;
 }
 

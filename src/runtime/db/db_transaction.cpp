@@ -371,6 +371,12 @@ DbValue DbTransaction::IdentityValue(std::u16string_view table, std::u16string_v
   return value;
 }
 
+DecimalStorage DbTransaction::ColumnDecimalStorage(std::u16string_view table, std::u16string_view column) {
+  DecimalStorage storage = DecimalStorage::Exact;
+  Run([&] { storage = Connection().ColumnDecimalStorage(table, column); });
+  return storage;
+}
+
 std::optional<std::u16string> DbTransaction::KfSelectToSql(std::u16string_view statement) {
   std::optional<std::u16string> sql;
   Run([&] {

@@ -166,6 +166,9 @@ class DbTransaction : public DbWork {
   bool HasTable(std::u16string_view table);
   // After an insert: the identity column's new value.
   DbValue IdentityValue(std::u16string_view table, std::u16string_view column);
+  // How a column of a table (its name and the column's as the database keeps them, the table "owner.name" or
+  // "name") keeps a decimal number; Exact when the database cannot tell.
+  DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column);
   // A statement in the structured query syntax, written as this connection's SQL.
   std::optional<std::u16string> KfSelectToSql(std::u16string_view statement);
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstring>
 #include <optional>
 
@@ -478,6 +479,40 @@ class SqliteConnection final : public DriverConnection {
 
   DbValue IdentityValue(std::u16string_view, std::u16string_view) override {
     return static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
+  }
+
+  // The column's affinity, from its declared type, decides. A REAL column keeps every number as a double; an
+  // INTEGER or NUMERIC column (DECIMAL(8,2) among them) and one of no declared type keep a whole number of 64 bits
+  // as an integer and any other as a double, a number's text as well (15 significant digits of it). A TEXT
+  // column keeps numbers as text and is taken as exact.
+  DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column) override {
+    std::string schema;
+    std::string name = Utf16ToUtf8(table);
+    if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
+      schema = name.substr(0, dot);
+      name = name.substr(dot + 1);
+    }
+    const std::string field = Utf16ToUtf8(column);
+    const char* declared = nullptr;
+    if (sqlite3_table_column_metadata(db_, schema.empty() ? nullptr : schema.c_str(), name.c_str(), field.c_str(),
+                                      &declared, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      return DecimalStorage::Exact;  // a view or an unknown column: nothing is known of it
+    }
+    std::string type = declared != nullptr ? declared : "";
+    for (char& c : type) {
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
+    if (has("int")) {
+      return DecimalStorage::IntegerOrFloat;
+    }
+    if (has("char") || has("clob") || has("text")) {
+      return DecimalStorage::Exact;
+    }
+    if (has("real") || has("floa") || has("doub")) {
+      return DecimalStorage::BinaryFloat;
+    }
+    return DecimalStorage::IntegerOrFloat;  // NUMERIC affinity, and a column of no declared type
   }
 
   std::u16string ServerName() const override { return u"SQLite"; }
