@@ -268,8 +268,9 @@ class UpdateRun {
 
   // The value writer: the item of the row (its original when asked for and saved) as a literal or a bound
   // parameter. False when the value has no database form; the reason is then in failure_.
+  // `places` 0 or more rounds a decimal to that many places.
   bool AppendValue(Statement& statement, RPDataBuffer& buffer, std::int32_t row, int column, bool original,
-                   bool allowPlaceholder = true);
+                   bool allowPlaceholder = true, int places = -1);
   void PrepareNames();
   std::u16string_view UpdateName(int column) const { return names_[static_cast<std::size_t>(column)]; }
   const std::u16string& TableName() const { return tableName_; }
@@ -419,7 +420,7 @@ int UpdateRun::TableBlobColumns() const {
 }
 
 bool UpdateRun::AppendValue(Statement& statement, RPDataBuffer& buffer, std::int32_t row, int column, bool original,
-                            bool allowPlaceholder) {
+                            bool allowPlaceholder, int places) {
   const RPColumnDef& def = table_.columns[static_cast<std::size_t>(column)];
   RPItemValue item;
   if (buffer.GetItemOrOriginal(row, column, original, item) != ItemAccess::Done) {
@@ -430,6 +431,11 @@ bool UpdateRun::AppendValue(Statement& statement, RPDataBuffer& buffer, std::int
   if (!value) {
     Fail(u"The value of column " + def.name + u" cannot be written to the database.");
     return false;
+  }
+  if (auto* decimal = std::get_if<runtime::Decimal>(&*value); decimal != nullptr && places >= 0) {
+    runtime::Decimal rounded;
+    runtime::shDecRound(rounded, *decimal, places);
+    *decimal = rounded;
   }
   // A real compares with a 4-byte column only as a real of the database.
   const std::u16string_view realType = def.type == ColumnType::Real ? db_.Dialect().realType : u"";
@@ -495,10 +501,11 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
     if (!first) statement.sql += u"AND ";
     first = false;
     const RPColumnDef& def = table_.columns[static_cast<std::size_t>(column)];
-    if (def.type == ColumnType::Decimal &&
-        storage_[static_cast<std::size_t>(column)] != runtime::DecimalStorage::Exact) {
-      // The database may hold digits beyond the item's places (3.9600000000000004 for 3.96): compared at the
-      // item's places, the row that nobody changed is found.
+    // The database may hold digits beyond the item's places (3.9600000000000004 for 3.96): compared at the
+    // item's places on both sides, the row that nobody changed is found.
+    const bool rounded =
+        def.type == ColumnType::Decimal && storage_[static_cast<std::size_t>(column)] != runtime::DecimalStorage::Exact;
+    if (rounded) {
       statement.sql += db_.Dialect().RoundedColumn(UpdateName(column), def.decimals);
     } else {
       statement.sql += UpdateName(column);
@@ -511,7 +518,7 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
       return true;
     }
     statement.sql += u" = ";
-    if (!AppendValue(statement, buffer, row, column, true)) return false;
+    if (!AppendValue(statement, buffer, row, column, true, true, rounded ? def.decimals : -1)) return false;
     statement.sql += u' ';
     return true;
   };

@@ -341,18 +341,6 @@ std::optional<std::u16string> DbTransaction::Literal(const DbValue& value) {
   return literal;
 }
 
-std::optional<std::u16string> DbTransaction::TimestampLiteral(std::u16string_view text) {
-  std::optional<std::u16string> literal;
-  Run([&] {
-    DateTime value;
-    if (shParseDateTime(value, text, DateTimeKind::DateTime) != 0) {
-      throw DbFailure{0, u"A timestamp is not a date and time."};
-    }
-    literal = Dialect().DateTimeLiteral(value);
-  });
-  return literal;
-}
-
 std::vector<std::u16string> DbTransaction::TableKeys(std::u16string_view table) {
   std::vector<std::u16string> keys;
   Run([&] { keys = Connection().PrimaryKey(table); });

@@ -157,9 +157,6 @@ class DbTransaction : public DbWork {
   // A failed literal (a character the dialect cannot hold) sets the error and gives nothing.
   std::optional<std::u16string> Literal(const DbValue& value);
   std::u16string IdentifierForm(std::u16string_view name) const { return Dialect().IdentifierForm(name); }
-  // The literal of a timestamp item's text for a where clause: only a text that reads as a date and time (ISO
-  // form) is accepted, and it is written as this database's literal; anything else fails and gives nothing.
-  std::optional<std::u16string> TimestampLiteral(std::u16string_view text);
 
   std::vector<std::u16string> TableKeys(std::u16string_view table);
   // Whether a table or view of that name exists; false (with the error set) when the database cannot tell.
