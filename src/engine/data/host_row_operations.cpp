@@ -454,6 +454,7 @@ int RPRecordpane::ClearOriginalValues() {
   if (!instance_.table) {
     return 0;
   }
+  const RPNestedChildStore store(instance_);
   rpClearOriginalValues(rpRowOwner(*instance_.table));
   return 0;
 }
@@ -622,7 +623,9 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
   }
   RPTableRecord& table = *instance_.table;
   std::optional<std::uint16_t> entry;
-  if (column != 0) {
+  // With no column in the tab order only the row moves, whatever the column.
+  const bool anyInTabOrder = !table.tabOrder.empty() && table.tabOrderedCount > 0;
+  if (column != 0 && anyInTabOrder) {
     if (column < 1 || column >= table.ColumnCount()) {
       return kBadColumn;
     }
