@@ -712,12 +712,13 @@ TEST_P(UpdateDriver, UpdateTableNamingItsOwnerIsQuotedPartByPart) {
 }
 
 // A table of the music store with a mixed-case name: an identity key, a REAL, a decimal(2) over a column that the
-// database may keep as a binary floating value, a row version written with milliseconds, and a plain blob.
+// database may keep as a binary floating value, a row version written with milliseconds (a text on SQLite, a
+// timestamp on PostgreSQL), and a plain blob.
 class TrackTable : public UpdateDriver {
  protected:
   enum TrackCol { kTrackId = 1, kTrackName, kRatio, kUnitPrice, kVersion, kCover, kTrackColumns };
   static constexpr const char16_t* kTrackSelect =
-      u"select \"TrackId\", \"Name\", \"Ratio\", \"UnitPrice\", \"Version\", \"Cover\" from \"Track\" order by 1";
+      u"select \"TrackId\", \"Name\", \"Ratio\", \"UnitPrice\", null, \"Cover\" from \"Track\" order by 1";
 
   void SetUp() override {
     UpdateDriver::SetUp();
@@ -726,8 +727,8 @@ class TrackTable : public UpdateDriver {
     ASSERT_TRUE(db_->ExecSql(u"drop table if exists \"Track\""));
     ASSERT_TRUE(db_->ExecSql(
         pg ? u"create table \"Track\" (\"TrackId\" serial primary key, \"Name\" varchar(40), \"Ratio\" real, "
-             u"\"UnitPrice\" double precision, \"Version\" text default to_char(clock_timestamp(), "
-             u"'YYYY-MM-DD HH24:MI:SS.MS'), \"Cover\" bytea)"
+             u"\"UnitPrice\" double precision, \"Version\" timestamp(3) default clock_timestamp(), "
+             u"\"Cover\" bytea)"
            : u"create table \"Track\" (\"TrackId\" integer primary key autoincrement, \"Name\" varchar(40), "
              u"\"Ratio\" real, \"UnitPrice\" numeric(8,2), \"Version\" text default "
              u"(strftime('%Y-%m-%d %H:%M:%f', 'now')), \"Cover\" blob)"))
