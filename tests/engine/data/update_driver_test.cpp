@@ -746,7 +746,6 @@ class TrackTable : public UpdateDriver {
       std::tie(def.name, def.dbName, def.type) = columns[c - 1];
       def.decimals = c == kUnitPrice ? 2 : 0;
       if (c != kVersion) def.flagsB.Set(ColumnFlagB::Updatable);
-      if (IsBlobType(def.type)) ++track_->blobColumns;
     }
     track_->columns[kTrackId].flagsB.Set(ColumnFlagB::Key);
     track_->columns[kTrackId].flagsB.Set(ColumnFlagB::Identity);
@@ -891,6 +890,7 @@ TEST_P(TrackTable, InsertedRowTakesTheDatabasesIdentityAndVersionAndUpdatesAgain
 }
 
 TEST_P(TrackTable, PlainBlobColumnsStayOutOfTheStatementsTableBlobColumnsWait) {
+  table_->blobColumns = 1;  // as the definition's compile counts the cover
   const std::int32_t r = NewRow({{kTrackName, TextRef(u"with cover")}});
   ASSERT_EQ(Update(), 0) << FirstFailure();
   table_->primary->ModifyItem(r, kTrackName, TextRef(u"renamed"));
