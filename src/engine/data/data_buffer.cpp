@@ -532,6 +532,29 @@ RPTableRecord& rpRowOwner(RPTableRecord& table) {
   return rpShowsSharedRows(table) ? *table.masterTable : table;
 }
 
+void rpClearOriginalValues(RPTableRecord& owner) {
+  if (RPDataBuffer* deleted = owner.deleted.get(); deleted != nullptr && deleted->RowCount() > 0) {
+    // Every Deleted row goes: no load leaves a state block behind that would keep the rows from the first one the
+    // last update wrote.
+    deleted->FreeAllRows();
+    deleted->SetRowCount(0);
+  }
+  for (RPDataBuffer* rows : {owner.primary.get(), static_cast<RPDataBuffer*>(owner.filter.get())}) {
+    for (std::int32_t r = 0; rows != nullptr && r < rows->RowCount(); ++r) {
+      rows->FreeOriginals(r);
+      auto& status = rows->Row(r)->header.status;
+      status.Clear(RowStatus::Written);
+      if (status.Has(RowStatus::Modified)) {
+        status.Clear(RowStatus::New);
+        status.Clear(RowStatus::Modified);
+        status.Clear(RowStatus::KeyChanged);
+        owner.flags.Set(TableFlag::RowStatesChanged);
+      }
+    }
+  }
+  rpSyncShareClients(owner);
+}
+
 const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {
   RPRowLayout& layout = table.rowLayout;
   const bool sameCount = layout.ColumnCount() == table.ColumnCount();

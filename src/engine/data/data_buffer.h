@@ -172,6 +172,11 @@ RPDataBuffer* rpBufferOfRowArray(RPTableRecord& table, const void* rowArray);
 void rpMakeBuffers(RPTableRecord& table);
 // The table whose rows and swap file a table uses: its share master's, or its own.
 RPTableRecord& rpRowOwner(RPTableRecord& table);
+// Makes the current values of the rows of `owner` (a table that owns its rows) their original values: the Deleted
+// buffer is emptied, every Primary and Filter row loses its saved originals and the mark of the update that wrote
+// it, and a modified row is then neither new, modified nor key-changed. A new row that was never modified stays
+// new. The tables that share the rows follow.
+void rpClearOriginalValues(RPTableRecord& owner);
 // The row layout of the table, made for its columns while it holds no row. Columns must not change type while
 // rows exist; columns added then have no item in the existing rows.
 const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table);

@@ -454,26 +454,8 @@ int RPRecordpane::ClearOriginalValues() {
   if (!instance_.table) {
     return 0;
   }
-  RPTableRecord& owner = rpRowOwner(*instance_.table);
-  if (RPDataBuffer* deleted = owner.deleted.get(); deleted != nullptr && deleted->RowCount() > 0) {
-    // Every Deleted row goes: no load leaves a state block behind that would keep the rows from the first one the
-    // last update wrote.
-    deleted->FreeAllRows();
-    deleted->SetRowCount(0);
-  }
-  for (RPDataBuffer* rows : {owner.primary.get(), static_cast<RPDataBuffer*>(owner.filter.get())}) {
-    for (std::int32_t r = 0; rows != nullptr && r < rows->RowCount(); ++r) {
-      rows->FreeOriginals(r);
-      auto& status = rows->Row(r)->header.status;
-      if (status.Has(RowStatus::Modified)) {
-        status.Clear(RowStatus::New);
-        status.Clear(RowStatus::Modified);
-        status.Clear(RowStatus::KeyChanged);
-        owner.flags.Set(TableFlag::RowStatesChanged);
-      }
-    }
-  }
-  rpSyncShareClients(owner);
+  const RPNestedChildStore store(instance_);
+  rpClearOriginalValues(rpRowOwner(*instance_.table));
   return 0;
 }
 
@@ -641,7 +623,9 @@ int RPRecordpane::SetCurrentRowCol(std::int32_t row, int column) {
   }
   RPTableRecord& table = *instance_.table;
   std::optional<std::uint16_t> entry;
-  if (column != 0) {
+  // With no column in the tab order only the row moves, whatever the column.
+  const bool anyInTabOrder = !table.tabOrder.empty() && table.tabOrderedCount > 0;
+  if (column != 0 && anyInTabOrder) {
     if (column < 1 || column >= table.ColumnCount()) {
       return kBadColumn;
     }

@@ -188,6 +188,11 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
       if (decimal != nullptr) {
         return RPItemValue{TextRef(runtime::SqlDialect{}.DecimalLiteral(*decimal))};
       }
+      if (moment != nullptr && type == ColumnType::Timestamp) {
+        // A row version that the database keeps as a date and time: its ISO text, which it reads back as the same.
+        const std::u16string literal = runtime::SqlDialect{}.DateTimeLiteral(*moment);
+        return RPItemValue{TextRef(std::u16string_view(literal).substr(1, literal.size() - 2))};
+      }
       return std::nullopt;
     case ColumnType::Number:
     case ColumnType::Real: {

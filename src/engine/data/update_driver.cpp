@@ -1,6 +1,9 @@
 #include "engine/data/update_driver.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -15,8 +18,10 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/eval_context.h"
 #include "engine/expr/evaluator.h"
+#include "engine/gobs/object_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "platform/window/window_system.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp {
 
@@ -42,15 +47,53 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-// The part of a database name after its last ".".
-std::u16string_view LastPart(std::u16string_view name) {
-  const auto dot = name.rfind(u'.');
-  return dot == std::u16string_view::npos ? name : name.substr(dot + 1);
+// The part of a database name after its last "." (outside identifier quotes).
+std::u16string_view LastPart(const DbTransaction& db, std::u16string_view name) {
+  return db.Dialect().LastNamePart(name);
 }
 
 std::u16string NameIn(const DbTransaction& db, std::u16string_view name) {
   std::u16string form = db.IdentifierForm(name);
   return form.empty() ? std::u16string(name) : form;
+}
+
+// The number that a 4-byte real stands for: the shortest decimal that reads back as the same real, so that 0.1 is
+// written as 0.1 and not as the double that the real widens to (0.10000000149011612).
+double RealAsWritten(float value) {
+  if (!std::isfinite(value)) return value;
+  char text[32];
+  const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+  double number = value;
+  std::from_chars(std::begin(text), end, number);
+  return number;
+}
+
+// The significant digits of a decimal, leading and trailing zeros left out.
+int SignificantDigits(const runtime::Decimal& value) {
+  const std::u16string text = runtime::shDecToText(value);
+  std::u16string digits;
+  for (char16_t c : text) {
+    if (c >= u'0' && c <= u'9') digits.push_back(c);
+  }
+  const auto first = digits.find_first_not_of(u'0');
+  if (first == std::u16string::npos) return 0;
+  return static_cast<int>(digits.find_last_not_of(u'0') - first + 1);
+}
+
+// Whether a column that keeps decimals as the database does holds the value exactly: a binary floating value
+// keeps 15 significant digits; a whole number of 64 bits is exact where the column keeps whole numbers as
+// integers.
+bool HoldsExactly(runtime::DecimalStorage storage, const runtime::Decimal& value) {
+  if (storage == runtime::DecimalStorage::Exact || SignificantDigits(value) <= 15) return true;
+  if (storage != runtime::DecimalStorage::IntegerOrFloat) return false;
+  const std::u16string text = runtime::shDecToText(value);
+  if (text.find(u'.') != std::u16string::npos && text.find_first_not_of(u'0', text.find(u'.') + 1) != text.npos) {
+    return false;
+  }
+  const std::string whole = runtime::Utf16ToUtf8(text.substr(0, text.find(u'.')));
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), number);
+  return error == std::errc() && end == whole.data() + whole.size();
 }
 
 std::optional<DbBytes> HexBytes(std::u16string_view text) {
@@ -91,7 +134,7 @@ std::optional<DbValue> rpItemToDbValue(const RPItemValue& value, const RPColumnD
       if (const auto* d = std::get_if<double>(&value)) return DbValue{*d};
       return std::nullopt;
     case ColumnType::Real:
-      if (const auto* f = std::get_if<float>(&value)) return DbValue{static_cast<double>(*f)};
+      if (const auto* f = std::get_if<float>(&value)) return DbValue{RealAsWritten(*f)};
       return std::nullopt;
     case ColumnType::Long:
       if (const auto* l = std::get_if<std::int32_t>(&value)) return DbValue{static_cast<std::int64_t>(*l)};
@@ -225,8 +268,9 @@ class UpdateRun {
 
   // The value writer: the item of the row (its original when asked for and saved) as a literal or a bound
   // parameter. False when the value has no database form; the reason is then in failure_.
+  // `places` 0 or more rounds a decimal to that many places.
   bool AppendValue(Statement& statement, RPDataBuffer& buffer, std::int32_t row, int column, bool original,
-                   bool allowPlaceholder = true);
+                   bool allowPlaceholder = true, int places = -1);
   void PrepareNames();
   std::u16string_view UpdateName(int column) const { return names_[static_cast<std::size_t>(column)]; }
   const std::u16string& TableName() const { return tableName_; }
@@ -241,6 +285,11 @@ class UpdateRun {
 
  private:
   bool Prepare();
+  // Refuses a decimal value of SET or VALUES that the column would keep with fewer digits.
+  bool CheckHeldExactly(RPDataBuffer& buffer, std::int32_t row, int column);
+  void PrepareDecimalStorage();
+  // Columns bound to a table-blob or ink-picture object, whose data the presentation writes after the row.
+  int TableBlobColumns() const;
   bool DeleteRows(RPDataBuffer& buffer, bool keyChangedOnly, RPUpdateCounts& counts);
   bool WriteRows(RPDataBuffer& buffer, RPUpdateCounts& counts);
   bool DeleteRow(RPDataBuffer& buffer, std::int32_t row);
@@ -283,6 +332,9 @@ class UpdateRun {
   bool keyInPlace_ = false;
   std::u16string tableName_;
   std::vector<std::u16string> names_;
+  // How the update table keeps each decimal column; Exact for every other column.
+  std::vector<runtime::DecimalStorage> storage_;
+  int tableBlobColumns_ = 0;
   int timestampColumn_ = 0;
   std::u16string timestampName_;
   int identityColumn_ = 0;
@@ -312,12 +364,12 @@ void UpdateRun::PrepareNames() {
           dot != std::u16string_view::npos && EqualsNoCase(dbName.substr(0, dot), table_.updateTable);
       if (timestampColumn_ == 0 || namesTable) {
         timestampColumn_ = c;
-        timestampName_ = NameIn(db_, column.dbName.empty() ? std::u16string_view(u"timestamp") : LastPart(dbName));
+        timestampName_ = NameIn(db_, column.dbName.empty() ? std::u16string_view(u"timestamp") : LastPart(db_, dbName));
       }
     }
     if (column.flagsB.Has(ColumnFlagB::Identity) && !IsBlobType(column.type)) identityColumn_ = c;
     if (column.compute || IsBlobType(column.type)) continue;
-    names_[static_cast<std::size_t>(c)] = NameIn(db_, LastPart(dbName));
+    names_[static_cast<std::size_t>(c)] = NameIn(db_, LastPart(db_, dbName));
   }
 }
 
@@ -329,11 +381,46 @@ bool UpdateRun::Prepare() {
   bound_ = db_.Capability(DbCapability::PlaceholderStyle) != 0;
   timestampByValue_ = db_.Capability(DbCapability::TimestampComparedByValue) != 0;
   PrepareNames();
+  PrepareDecimalStorage();
+  tableBlobColumns_ = TableBlobColumns();
   return true;
 }
 
+// Asks the database how each decimal column of the update table keeps its numbers: the table's own columns
+// decide, whatever the select made of them, and only they tell an integer column from a floating one.
+void UpdateRun::PrepareDecimalStorage() {
+  storage_.assign(names_.size(), runtime::DecimalStorage::Exact);
+  const runtime::SqlDialect& dialect = db_.Dialect();
+  // The catalog knows the names as the database keeps them, without quotes.
+  const std::u16string_view last = dialect.LastNamePart(table_.updateTable);
+  std::u16string plainTable;
+  if (last.size() < table_.updateTable.size()) {
+    plainTable = dialect.UnquotedName(
+        std::u16string_view(table_.updateTable).substr(0, table_.updateTable.size() - last.size() - 1));
+    plainTable += u'.';
+  }
+  plainTable += dialect.UnquotedName(last);
+  for (int c = 1; c < table_.ColumnCount(); ++c) {
+    const RPColumnDef& def = table_.columns[static_cast<std::size_t>(c)];
+    if (def.type != ColumnType::Decimal || names_[static_cast<std::size_t>(c)].empty()) continue;
+    const std::u16string_view dbName = def.dbName.empty() ? std::u16string_view(def.name) : def.dbName;
+    storage_[static_cast<std::size_t>(c)] =
+        db_.ColumnDecimalStorage(plainTable, dialect.UnquotedName(LastPart(db_, dbName)));
+  }
+  db_.Begin();  // a failed catalog question is no failure of the update
+}
+
+int UpdateRun::TableBlobColumns() const {
+  int count = 0;
+  for (const RPColumnDef& def : table_.columns) {
+    if (!IsBlobType(def.type) || def.IsDropped() || def.columnObject == nullptr) continue;
+    if (def.columnObject->kind == ObjectKind::TableBlob || def.columnObject->kind == ObjectKind::InkPicture) ++count;
+  }
+  return count;
+}
+
 bool UpdateRun::AppendValue(Statement& statement, RPDataBuffer& buffer, std::int32_t row, int column, bool original,
-                            bool allowPlaceholder) {
+                            bool allowPlaceholder, int places) {
   const RPColumnDef& def = table_.columns[static_cast<std::size_t>(column)];
   RPItemValue item;
   if (buffer.GetItemOrOriginal(row, column, original, item) != ItemAccess::Done) {
@@ -345,18 +432,44 @@ bool UpdateRun::AppendValue(Statement& statement, RPDataBuffer& buffer, std::int
     Fail(u"The value of column " + def.name + u" cannot be written to the database.");
     return false;
   }
+  if (auto* decimal = std::get_if<runtime::Decimal>(&*value); decimal != nullptr && places >= 0) {
+    runtime::Decimal rounded;
+    runtime::shDecRound(rounded, *decimal, places);
+    *decimal = rounded;
+  }
+  // A real compares with a 4-byte column only as a real of the database.
+  const std::u16string_view realType = def.type == ColumnType::Real ? db_.Dialect().realType : u"";
+  if (!realType.empty()) statement.sql += u"CAST(";
   if (bound_ && allowPlaceholder) {
     statement.sql += u'?';
     statement.parameters.push_back(std::move(*value));
-    return true;
+  } else {
+    auto literal = db_.Literal(*value);
+    if (!literal) {
+      Fail(db_.ErrorText().empty() ? u"The value of column " + def.name + u" has no literal." : db_.ErrorText());
+      return false;
+    }
+    statement.sql += *literal;
   }
-  auto literal = db_.Literal(*value);
-  if (!literal) {
-    Fail(db_.ErrorText().empty() ? u"The value of column " + def.name + u" has no literal." : db_.ErrorText());
-    return false;
+  if (!realType.empty()) {
+    statement.sql += u" AS ";
+    statement.sql += realType;
+    statement.sql += u')';
   }
-  statement.sql += *literal;
   return true;
+}
+
+bool UpdateRun::CheckHeldExactly(RPDataBuffer& buffer, std::int32_t row, int column) {
+  const runtime::DecimalStorage storage = storage_[static_cast<std::size_t>(column)];
+  if (storage == runtime::DecimalStorage::Exact) return true;
+  RPItemValue item;
+  buffer.GetItem(row, column, item);
+  const auto* value = std::get_if<runtime::Decimal>(&item);
+  if (value == nullptr || value->IsNull() || HoldsExactly(storage, *value)) return true;
+  Fail(u"The value " + runtime::shDecToText(*value) + u" of column " +
+       table_.columns[static_cast<std::size_t>(column)].name +
+       u" cannot be held exactly by the database, which keeps 15 significant digits of it.");
+  return false;
 }
 
 bool UpdateRun::AppendKeyCondition(Statement& statement, RPDataBuffer& buffer, std::int32_t row, bool original,
@@ -387,7 +500,16 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
   const auto condition = [&](int column) {
     if (!first) statement.sql += u"AND ";
     first = false;
-    statement.sql += UpdateName(column);
+    const RPColumnDef& def = table_.columns[static_cast<std::size_t>(column)];
+    // The database may hold digits beyond the item's places (3.9600000000000004 for 3.96): compared at the
+    // item's places on both sides, the row that nobody changed is found.
+    const bool rounded =
+        def.type == ColumnType::Decimal && storage_[static_cast<std::size_t>(column)] != runtime::DecimalStorage::Exact;
+    if (rounded) {
+      statement.sql += db_.Dialect().RoundedColumn(UpdateName(column), def.decimals);
+    } else {
+      statement.sql += UpdateName(column);
+    }
     RPItemValue value;
     buffer.GetItemOrOriginal(row, column, true, value);
     if (IsNullItem(value)) {
@@ -396,7 +518,7 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
       return true;
     }
     statement.sql += u" = ";
-    if (!AppendValue(statement, buffer, row, column, true)) return false;
+    if (!AppendValue(statement, buffer, row, column, true, true, rounded ? def.decimals : -1)) return false;
     statement.sql += u' ';
     return true;
   };
@@ -407,13 +529,11 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
     if (timestampColumn_ != 0) {
       RPItemValue value;
       buffer.GetItem(row, timestampColumn_, value);
+      // The row version is compared as the text the database gave, never re-read as a date and time.
       std::optional<std::u16string> literal;
       if (const auto* text = std::get_if<TextRef>(&value)) {
-        literal = db_.TimestampLiteral(text->View());
-        if (!literal) {
-          Fail(u"The timestamp of the row is not a date and time.");
-          return false;
-        }
+        literal = db_.Literal(DbValue{std::u16string(text->View())});
+        if (!literal) return DbFailed();
       }
       if (!timestampByValue_) {
         statement.sql +=
@@ -547,13 +667,13 @@ void UpdateRun::RedrawFetched(RPDataBuffer& buffer, std::int32_t row, int column
   rpRowChanged(table_, instance, row, column);
 }
 
+// The INSERT leaves the identity column out, so the row takes the value that the database made, also over a
+// value that the user gave.
 bool UpdateRun::FetchIdentity(RPDataBuffer& buffer, std::int32_t row) {
-  RPItemValue current;
-  buffer.GetItem(row, identityColumn_, current);
-  if (!IsNullItem(current)) return true;
-  const DbValue value = db_.IdentityValue(table_.updateTable, LastPart(table_.columns[identityColumn_].dbName.empty()
-                                                                           ? table_.columns[identityColumn_].name
-                                                                           : table_.columns[identityColumn_].dbName));
+  const RPColumnDef& identity = table_.columns[static_cast<std::size_t>(identityColumn_)];
+  const std::u16string_view dbName = identity.dbName.empty() ? std::u16string_view(identity.name) : identity.dbName;
+  // The table as a statement names it, the column as the database keeps it.
+  const DbValue value = db_.IdentityValue(tableName_, db_.Dialect().UnquotedName(LastPart(db_, dbName)));
   if (!db_.Ok()) return DbFailed();
   if (runtime::IsNull(value)) return true;
   auto item = rpDbValueToItem(value, table_.columns[static_cast<std::size_t>(identityColumn_)]);
@@ -618,7 +738,7 @@ bool UpdateRun::SqlInsert(RPDataBuffer& buffer, std::int32_t row) {
       values.sql += u", ";
     }
     columns += UpdateName(c);
-    if (!AppendValue(values, buffer, row, c, false)) return false;
+    if (!CheckHeldExactly(buffer, row, c) || !AppendValue(values, buffer, row, c, false)) return false;
   }
   if (columns.empty()) return true;
   statement.sql = u"INSERT INTO " + tableName_ + u" ( " + columns + u" ) VALUES ( " + values.sql + u" )";
@@ -647,7 +767,7 @@ bool UpdateRun::SqlUpdate(RPDataBuffer& buffer, std::int32_t row) {
     any = true;
     statement.sql += UpdateName(c);
     statement.sql += u" = ";
-    if (!AppendValue(statement, buffer, row, c, false)) return false;
+    if (!CheckHeldExactly(buffer, row, c) || !AppendValue(statement, buffer, row, c, false)) return false;
   }
   if (!any) return true;
   int nulls = 0;
@@ -820,10 +940,10 @@ bool UpdateRun::WriteRows(RPDataBuffer& buffer, RPUpdateCounts& counts) {
     currentRow_ = r + 1;
     lastSql_.clear();  // a failure report names this row's statement or none
     // TODO: table-blob and ink-picture columns are written after the row once the blob update of the
-    // presentation object exists; until then a row of a table with blob columns fails before anything is sent
-    // rather than lose its blobs.
-    if (table_.blobColumns > 0) {
-      Fail(u"Blob columns cannot be updated yet.");
+    // presentation object exists; until then a row of a table with such columns fails before anything is sent
+    // rather than lose their data. Plain blob columns are never in SET or INSERT.
+    if (tableBlobColumns_ > 0) {
+      Fail(u"Table-blob columns cannot be updated yet.");
       return false;
     }
     const bool isNew = record->header.status.Has(RowStatus::New);
@@ -849,20 +969,7 @@ void UpdateRun::ForEachBuffer(const std::function<void(RPDataBuffer&)>& visit) {
 }
 
 void UpdateRun::ResetStatuses() {
-  const auto reset = [](RPDataBuffer& buffer) {
-    for (std::int32_t r = 0; r < buffer.RowCount(); ++r) {
-      if (RPRowRecord* record = buffer.Row(r)) {
-        buffer.FreeOriginals(r);
-        record->header.status.SetBits(0);
-      }
-    }
-  };
-  if (table_.primary) reset(*table_.primary);
-  if (table_.filter) reset(*table_.filter);
-  if (table_.deleted) {
-    table_.deleted->FreeAllRows();
-    table_.deleted->Reset();
-  }
+  rpClearOriginalValues(rpRowOwner(table_));
 }
 
 void UpdateRun::ReportFailure() {
@@ -964,7 +1071,7 @@ std::int32_t rpReselectRow(RPTableRecord& table, runtime::DbTransaction& db, std
   for (std::size_t i = 0; i < selected.size(); ++i) {
     if (i > 0) statement.sql += u", ";
     const RPColumnDef& def = table.columns[static_cast<std::size_t>(selected[i])];
-    statement.sql += NameIn(db, LastPart(def.dbName.empty() ? def.name : def.dbName));
+    statement.sql += NameIn(db, LastPart(db, def.dbName.empty() ? def.name : def.dbName));
   }
   statement.sql += u" FROM " + names.TableName();
   // Key values through the update's value writer, as literals of the connection's dialect.

@@ -56,6 +56,8 @@ class DriverConnection {
   virtual bool HasTable(std::u16string_view table) = 0;
   // The value the database gave the identity column of the row inserted last on this connection.
   virtual DbValue IdentityValue(std::u16string_view table, std::u16string_view column) = 0;
+  // How a column of a table keeps a decimal number written to it; Exact when the database cannot tell.
+  virtual DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column) = 0;
   // The DBMS name, for messages.
   virtual std::u16string ServerName() const = 0;
 };

@@ -341,18 +341,6 @@ std::optional<std::u16string> DbTransaction::Literal(const DbValue& value) {
   return literal;
 }
 
-std::optional<std::u16string> DbTransaction::TimestampLiteral(std::u16string_view text) {
-  std::optional<std::u16string> literal;
-  Run([&] {
-    DateTime value;
-    if (shParseDateTime(value, text, DateTimeKind::DateTime) != 0) {
-      throw DbFailure{0, u"A timestamp is not a date and time."};
-    }
-    literal = Dialect().DateTimeLiteral(value);
-  });
-  return literal;
-}
-
 std::vector<std::u16string> DbTransaction::TableKeys(std::u16string_view table) {
   std::vector<std::u16string> keys;
   Run([&] { keys = Connection().PrimaryKey(table); });
@@ -369,6 +357,12 @@ DbValue DbTransaction::IdentityValue(std::u16string_view table, std::u16string_v
   DbValue value;
   Run([&] { value = Connection().IdentityValue(table, column); });
   return value;
+}
+
+DecimalStorage DbTransaction::ColumnDecimalStorage(std::u16string_view table, std::u16string_view column) {
+  DecimalStorage storage = DecimalStorage::Exact;
+  Run([&] { storage = Connection().ColumnDecimalStorage(table, column); });
+  return storage;
 }
 
 std::optional<std::u16string> DbTransaction::KfSelectToSql(std::u16string_view statement) {

@@ -162,15 +162,15 @@ class DbTransaction : public DbWork {
   // A failed literal (a character the dialect cannot hold) sets the error and gives nothing.
   std::optional<std::u16string> Literal(const DbValue& value);
   std::u16string IdentifierForm(std::u16string_view name) const { return Dialect().IdentifierForm(name); }
-  // The literal of a timestamp item's text for a where clause: only a text that reads as a date and time (ISO
-  // form) is accepted, and it is written as this database's literal; anything else fails and gives nothing.
-  std::optional<std::u16string> TimestampLiteral(std::u16string_view text);
 
   std::vector<std::u16string> TableKeys(std::u16string_view table);
   // Whether a table or view of that name exists; false (with the error set) when the database cannot tell.
   bool HasTable(std::u16string_view table);
   // After an insert: the identity column's new value.
   DbValue IdentityValue(std::u16string_view table, std::u16string_view column);
+  // How a column of a table (its name and the column's as the database keeps them, the table "owner.name" or
+  // "name") keeps a decimal number; Exact when the database cannot tell.
+  DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column);
   // A statement in the structured query syntax, written as this connection's SQL.
   std::optional<std::u16string> KfSelectToSql(std::u16string_view statement);
 

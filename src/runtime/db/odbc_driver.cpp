@@ -615,6 +615,19 @@ class OdbcConnection final : public DriverConnection {
     } else {
       dialect_ = {StringEscaping::DoubledQuote, BinaryForm::HexLiteral, u'"', u"", u""};
     }
+    if (postgres_) {
+      // ROUND takes no double precision argument there.
+      dialect_.roundForm = u"ROUND(CAST({} AS NUMERIC), {places})";
+    }
+    if (dialect_.identifierQuote == u'"') {
+      dialect_.realType = u"REAL";
+    }
+    SQLUSMALLINT folding = SQL_IC_MIXED;
+    if (SQL_SUCCEEDED(SQLGetInfoW(dbc_, SQL_IDENTIFIER_CASE, &folding, sizeof folding, nullptr))) {
+      dialect_.unquotedCase = folding == SQL_IC_LOWER   ? IdentifierCase::Lower
+                              : folding == SQL_IC_UPPER ? IdentifierCase::Upper
+                                                        : IdentifierCase::Insensitive;
+    }
     SQLUSMALLINT exists = SQL_FALSE;
     SQLGetFunctions(dbc_, SQL_API_SQLBINDPARAMETER, &exists);
     binds_ = exists == SQL_TRUE;
@@ -702,6 +715,30 @@ class OdbcConnection final : public DriverConnection {
                                   {std::u16string(table), std::u16string(column)}, DbType::Long);
     }
     return statement.QueryValue(u"select @@identity", {}, DbType::Long);
+  }
+
+  // The column's type as the catalog tells it: the float, real and double types are binary floating values.
+  DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column) override {
+    OdbcStatement statement(dbc_, false);
+    std::u16string name(table);
+    std::u16string schema;
+    if (std::size_t dot = name.rfind(u'.'); dot != std::u16string::npos) {
+      schema = name.substr(0, dot);
+      name = name.substr(dot + 1);
+    }
+    std::u16string field(column);
+    Check(SQLColumnsW(statement.Handle(), nullptr, 0, schema.empty() ? nullptr : Wide(schema),
+                      static_cast<SQLSMALLINT>(schema.size()), Wide(name), static_cast<SQLSMALLINT>(name.size()),
+                      Wide(field), static_cast<SQLSMALLINT>(field.size())),
+          SQL_HANDLE_STMT, statement.Handle());
+    if (!SQL_SUCCEEDED(SQLFetch(statement.Handle()))) {
+      return DecimalStorage::Exact;
+    }
+    SQLSMALLINT type = 0;
+    SQLLEN length = 0;
+    SQLGetData(statement.Handle(), 5, SQL_C_SSHORT, &type, 0, &length);
+    return type == SQL_FLOAT || type == SQL_REAL || type == SQL_DOUBLE ? DecimalStorage::BinaryFloat
+                                                                       : DecimalStorage::Exact;
   }
 
   std::u16string ServerName() const override { return server_; }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <vector>
 
 #include "runtime/db/joined_text.h"
 #include "runtime/files/text_encoding.h"
@@ -142,12 +143,59 @@ bool IsReservedWord(std::u16string_view name) {
 
 }  // namespace
 
+namespace {
+
+// A name between identifier quotes, every quote inside it doubled.
+bool IsQuotedName(std::u16string_view name, char16_t quote) {
+  if (name.size() < 3 || name.front() != quote || name.back() != quote) {
+    return false;
+  }
+  for (std::size_t i = 1; i + 1 < name.size(); ++i) {
+    if (name[i] == quote) {
+      if (i + 2 >= name.size() || name[i + 1] != quote) {
+        return false;
+      }
+      ++i;
+    }
+  }
+  return true;
+}
+
+// The positions of the dots of a dotted name that stand outside identifier quotes.
+std::vector<std::size_t> NameDots(std::u16string_view name, char16_t quote) {
+  std::vector<std::size_t> dots;
+  bool quoted = false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == quote) {
+      quoted = !quoted;  // a doubled quote inside a quoted part turns this twice
+    } else if (name[i] == u'.' && !quoted) {
+      dots.push_back(i);
+    }
+  }
+  return dots;
+}
+
+bool KeepsItsCase(std::u16string_view name, IdentifierCase folding) {
+  for (char16_t c : name) {
+    if ((folding == IdentifierCase::Lower && c >= u'A' && c <= u'Z') ||
+        (folding == IdentifierCase::Upper && c >= u'a' && c <= u'z')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::u16string SqlDialect::IdentifierForm(std::u16string_view name) const {
+  if (IsQuotedName(name, identifierQuote)) {
+    return {};
+  }
   bool plain = !name.empty();
   for (std::size_t i = 0; i < name.size() && plain; ++i) {
     plain = IsPlainNameChar(name[i], i == 0);
   }
-  if (plain && !IsReservedWord(name)) {
+  if (plain && !IsReservedWord(name) && KeepsItsCase(name, unquotedCase)) {
     return {};
   }
   std::u16string out(1, identifierQuote);
@@ -164,17 +212,49 @@ std::u16string SqlDialect::IdentifierForm(std::u16string_view name) const {
 std::u16string SqlDialect::QualifiedNameForm(std::u16string_view name) const {
   std::u16string out;
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t dot = name.find(u'.', start);
-    const std::u16string_view part = name.substr(start, dot == std::u16string_view::npos ? name.npos : dot - start);
+  std::vector<std::size_t> dots = NameDots(name, identifierQuote);
+  dots.push_back(name.size());
+  for (const std::size_t dot : dots) {
+    const std::u16string_view part = name.substr(start, dot - start);
     const std::u16string form = IdentifierForm(part);
-    out += form.empty() ? std::u16string(part) : form;
-    if (dot == std::u16string_view::npos) {
-      return out;
+    if (!out.empty() || start > 0) {
+      out.push_back(u'.');
     }
-    out.push_back(u'.');
+    out += form.empty() ? std::u16string(part) : form;
     start = dot + 1;
   }
+  return out;
+}
+
+std::u16string_view SqlDialect::LastNamePart(std::u16string_view name) const {
+  const std::vector<std::size_t> dots = NameDots(name, identifierQuote);
+  return dots.empty() ? name : name.substr(dots.back() + 1);
+}
+
+std::u16string SqlDialect::UnquotedName(std::u16string_view part) const {
+  if (!IsQuotedName(part, identifierQuote)) {
+    return std::u16string(part);
+  }
+  std::u16string out;
+  for (std::size_t i = 1; i + 1 < part.size(); ++i) {
+    out.push_back(part[i]);
+    if (part[i] == identifierQuote) {
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::u16string SqlDialect::RoundedColumn(std::u16string_view column, int places) const {
+  std::u16string out(roundForm);
+  const std::u16string placesText = Utf8ToUtf16(fmt::format("{}", places));
+  for (const auto& [mark, text] : {std::pair<std::u16string_view, std::u16string_view>{u"{places}", placesText},
+                                   std::pair<std::u16string_view, std::u16string_view>{u"{}", column}}) {
+    if (const std::size_t at = out.find(mark); at != std::u16string::npos) {
+      out.replace(at, mark.size(), text);
+    }
+  }
+  return out;
 }
 
 }  // namespace rp::runtime

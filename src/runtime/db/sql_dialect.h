@@ -21,6 +21,21 @@ enum class BinaryForm {
   HexDecode    // decode('00FF', 'hex')
 };
 
+// What a database does with the letters of a name that is not quoted.
+enum class IdentifierCase {
+  Insensitive,  // compared without regard to case: a name stands as it is
+  Lower,        // folded to lower case: a name with a capital letter must be quoted
+  Upper,        // folded to upper case: a name with a small letter must be quoted
+};
+
+// How a table column keeps a decimal number that a statement writes to it.
+enum class DecimalStorage {
+  Exact,           // as the decimal it is, or as its text
+  BinaryFloat,     // as a binary floating value: 15 significant digits are kept, and a value may read back with
+                   // digits beyond the places it was written with (3.9600000000000004)
+  IntegerOrFloat,  // a whole number of 64 bits as an integer, any other number as a binary floating value
+};
+
 struct SqlDialect {
   StringEscaping strings = StringEscaping::DoubledQuote;
   BinaryForm binary = BinaryForm::HexLiteral;
@@ -28,6 +43,13 @@ struct SqlDialect {
   // The expression that writes a NUL character inside a text, joined with "||"; empty when texts cannot hold one.
   std::u16string_view nulCharacter = u"char(0)";
   std::u16string_view infinity = u"9e999";  // the literal of +infinity, empty when there is none
+  IdentifierCase unquotedCase = IdentifierCase::Insensitive;
+  // The type that a 4-byte real value is cast to, so that it compares with a 4-byte column as that column holds
+  // it; empty where a real column holds 8 bytes and takes the number as it stands.
+  std::u16string_view realType = u"";
+  // Rounding a binary floating column to a number of places: "{}" stands for the column, "{places}" for the
+  // places. Where ROUND takes no binary floating argument, the column is cast to a decimal first.
+  std::u16string_view roundForm = u"ROUND({}, {places})";
 
   // A literal of the whole text. Fails (nothing) when the text holds a character this dialect cannot write.
   std::optional<std::u16string> StringLiteral(std::u16string_view text) const;
@@ -39,12 +61,20 @@ struct SqlDialect {
   std::u16string DecimalLiteral(const Decimal& value) const;
   // Any value; a null is NULL.
   std::optional<std::u16string> Literal(const DbValue& value) const;
-  // The form a name takes in a statement: empty when it is a plain name that stands as it is (letters, digits and
-  // "_", not starting with a digit, and not a reserved word of SQL), otherwise the name quoted with the identifier
-  // quote.
+  // The form a name takes in a statement: empty when it stands as it is (letters, digits and "_", not starting
+  // with a digit, not a reserved word of SQL, and in the case that the database folds unquoted names to), or when
+  // it is quoted already (between identifier quotes, any quote inside doubled); otherwise the name quoted with the
+  // identifier quote. A name is so quoted once, whether or not its writer quoted it.
   std::u16string IdentifierForm(std::u16string_view name) const;
-  // A name of dotted parts (owner.table) as the statement needs it: each part in its identifier form.
+  // A name of dotted parts (owner.table) as the statement needs it: each part in its identifier form. A dot
+  // between identifier quotes belongs to its part.
   std::u16string QualifiedNameForm(std::u16string_view name) const;
+  // The part of a dotted name after its last dot outside identifier quotes; the whole name when it has none.
+  std::u16string_view LastNamePart(std::u16string_view name) const;
+  // The name that a part stands for: a quoted part without its quotes (doubled quotes single), else the part.
+  std::u16string UnquotedName(std::u16string_view part) const;
+  // Expression of a column compared at a number of places (roundForm).
+  std::u16string RoundedColumn(std::u16string_view column, int places) const;
 };
 
 }  // namespace rp::runtime

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/db/db_driver.h"
 #include "runtime/files/text_encoding.h"
@@ -27,16 +29,27 @@ DbFailure FailureOf(sqlite3* db, int code) {
   throw FailureOf(db, code);
 }
 
-// Whether a column of the declared type keeps a number that is not whole as a double: SQLite's REAL and NUMERIC
-// affinities, decided by its rules (INT makes INTEGER; CHAR, CLOB and TEXT make TEXT; BLOB makes BLOB; REAL, FLOA
-// and DOUB make REAL; anything else NUMERIC).
-bool KeepsBinaryFloats(const char* declared) {
+// SQLite's affinity of a declared column type, by its rules in their order: INT makes INTEGER; CHAR, CLOB and TEXT
+// make TEXT; BLOB or no type makes BLOB; REAL, FLOA and DOUB make REAL; anything else NUMERIC.
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+Affinity AffinityOf(std::string_view declared) {
   std::string type(declared);
   for (char& c : type) {
-    c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   const auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
-  return !has("INT") && !has("CHAR") && !has("CLOB") && !has("TEXT") && !has("BLOB") && !type.empty();
+  if (has("INT")) return Affinity::Integer;
+  if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::Text;
+  if (has("BLOB") || type.empty()) return Affinity::Blob;
+  if (has("REAL") || has("FLOA") || has("DOUB")) return Affinity::Real;
+  return Affinity::Numeric;
+}
+
+// Whether a column of the declared type keeps a number that is not whole as a double: REAL and NUMERIC affinity.
+bool KeepsBinaryFloats(const char* declared) {
+  const Affinity affinity = AffinityOf(declared);
+  return affinity == Affinity::Real || affinity == Affinity::Numeric;
 }
 
 const SqlDialect& SqliteDialect() {
@@ -511,6 +524,36 @@ class SqliteConnection final : public DriverConnection {
 
   DbValue IdentityValue(std::u16string_view, std::u16string_view) override {
     return static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
+  }
+
+  // The column's affinity, from its declared type, decides. A REAL column keeps every number as a double; an
+  // INTEGER or NUMERIC column (DECIMAL(8,2) among them) and one of no declared type keep a whole number of 64 bits
+  // as an integer and any other as a double, a number's text as well (15 significant digits of it). A TEXT
+  // column keeps numbers as text and is taken as exact.
+  DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column) override {
+    std::string schema;
+    std::string name = Utf16ToUtf8(table);
+    if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
+      schema = name.substr(0, dot);
+      name = name.substr(dot + 1);
+    }
+    const std::string field = Utf16ToUtf8(column);
+    const char* declared = nullptr;
+    if (sqlite3_table_column_metadata(db_, schema.empty() ? nullptr : schema.c_str(), name.c_str(), field.c_str(),
+                                      &declared, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      return DecimalStorage::Exact;  // a view or an unknown column: nothing is known of it
+    }
+    switch (AffinityOf(declared != nullptr ? declared : "")) {
+      case Affinity::Text:
+        return DecimalStorage::Exact;
+      case Affinity::Real:
+        return DecimalStorage::BinaryFloat;
+      case Affinity::Integer:
+      case Affinity::Numeric:
+      case Affinity::Blob:
+        break;
+    }
+    return DecimalStorage::IntegerOrFloat;
   }
 
   std::u16string ServerName() const override { return u"SQLite"; }

@@ -233,6 +233,17 @@ TEST_F(RowDoors, TheCurrentCellMovesAfterTheHostAgreed) {
   EXPECT_EQ(Item(2, 2), "b") << "the text waits for its acceptance";
 }
 
+TEST_F(RowDoors, WithNoColumnInTheTabOrderOnlyTheRowMoves) {
+  std::string definition = Definition("", "data(1, \"a\", 1, 2, \"b\", 2)");
+  definition.replace(definition.find("tabsequence=10"), 14, "tabsequence=0");
+  Open(definition);
+  EXPECT_EQ(rpSetCurrentRowCol(window, 2, 2), 0);
+  EXPECT_EQ(Send(RPM_GETROW), 2);
+  EXPECT_EQ(rpSetCurrentRowCol(window, 1, 9), 0);
+  EXPECT_EQ(Send(RPM_GETROW), 1);
+  EXPECT_EQ(rpSetCurrentRowCol(window, 3, 2), -1);
+}
+
 TEST_F(RowDoors, RowMessagesRefuseWhatDoesNotExist) {
   Open(Definition("", "data(1, \"a\", 5)"));
   EXPECT_EQ(Send(RPM_DELETEROW, 5), -1);

@@ -20,6 +20,7 @@
 #include "engine/data/table_record.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/object_record.h"
 #include "runtime/db/postgres_server.h"
 #include "runtime/files/text_encoding.h"
 
@@ -534,11 +535,16 @@ TEST_P(UpdateDriver, TimestampGuardsTheRowAndIsReplacedAfterAnUpdate) {
   table_->columns[kNote].type = ColumnType::Timestamp;  // the row version lives in "note"
   table_->columns[kNote].dbName = u"item.note";
   Retrieve(*table_, *db_);
-  // A timestamp item whose text is not a date and time never enters the statement.
+  // A timestamp's text enters the statement as one literal: a hostile one finds no row and changes nothing.
   table_->primary->PutItem(0, kNote, TextRef(u"1' or '1'='1"));
   table_->primary->ModifyItem(0, kName, TextRef(u"changed"));
   EXPECT_EQ(Update(), -1);
-  EXPECT_TRUE(sent_.empty());
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_NE(sent_[0].find("note = " + std::string(GetParam().postgres ? "E" : "") + "'1'' or ''1''=''1' "),
+            std::string::npos)
+      << sent_[0];
+  ASSERT_EQ(Stored().size(), 1u);
+  EXPECT_EQ(Text(std::get<TextRef>(Stored()[0][kName]).View()), "ts");
   // Another connection moved the version on: reported, their row kept.
   table_->primary->PutItem(0, kNote, TextRef(u"2024-01-02 03:04:05"));
   {
@@ -704,6 +710,226 @@ TEST_P(UpdateDriver, UpdateTableNamingItsOwnerIsQuotedPartByPart) {
       << sent_[0];
   EXPECT_EQ(Stored().size(), 1u);
 }
+
+// A table of the music store with a mixed-case name: an identity key, a REAL, a decimal(2) over a column that the
+// database may keep as a binary floating value, a row version written with milliseconds (a text on SQLite, a
+// timestamp on PostgreSQL), and a plain blob.
+class TrackTable : public UpdateDriver {
+ protected:
+  enum TrackCol { kTrackId = 1, kTrackName, kRatio, kUnitPrice, kVersion, kCover, kTrackColumns };
+  static constexpr const char16_t* kTrackSelect =
+      u"select \"TrackId\", \"Name\", \"Ratio\", \"UnitPrice\", null, \"Cover\" from \"Track\" order by 1";
+
+  void SetUp() override {
+    UpdateDriver::SetUp();
+    if (IsSkipped()) return;
+    const bool pg = GetParam().postgres;
+    ASSERT_TRUE(db_->ExecSql(u"drop table if exists \"Track\""));
+    ASSERT_TRUE(db_->ExecSql(
+        pg ? u"create table \"Track\" (\"TrackId\" serial primary key, \"Name\" varchar(40), \"Ratio\" real, "
+             u"\"UnitPrice\" double precision, \"Version\" timestamp(3) default clock_timestamp(), "
+             u"\"Cover\" bytea)"
+           : u"create table \"Track\" (\"TrackId\" integer primary key autoincrement, \"Name\" varchar(40), "
+             u"\"Ratio\" real, \"UnitPrice\" numeric(8,2), \"Version\" text default "
+             u"(strftime('%Y-%m-%d %H:%M:%f', 'now')), \"Cover\" blob)"))
+        << Text(db_->ErrorText());
+    ASSERT_TRUE(db_->Commit());
+    track_ = std::make_unique<RPTableRecord>();
+    const std::tuple<const char16_t*, const char16_t*, ColumnType> columns[] = {
+        {u"trackid", u"Track.TrackId", ColumnType::Long}, {u"name", u"Track.Name", ColumnType::Char},
+        {u"ratio", u"Track.Ratio", ColumnType::Real},     {u"unitprice", u"Track.UnitPrice", ColumnType::Decimal},
+        {u"version", u"Track.Version", ColumnType::Char}, {u"cover", u"Track.Cover", ColumnType::Blob}};
+    track_->columns.resize(kTrackColumns);
+    track_->columns[0].type = ColumnType::Row;
+    for (int c = 1; c < kTrackColumns; ++c) {
+      RPColumnDef& def = track_->columns[static_cast<std::size_t>(c)];
+      std::tie(def.name, def.dbName, def.type) = columns[c - 1];
+      def.decimals = c == kUnitPrice ? 2 : 0;
+      if (c != kVersion) def.flagsB.Set(ColumnFlagB::Updatable);
+    }
+    track_->columns[kTrackId].flagsB.Set(ColumnFlagB::Key);
+    track_->columns[kTrackId].flagsB.Set(ColumnFlagB::Identity);
+    track_->keyColumns = {kTrackId};
+    track_->updateTable = u"Track";
+    track_->sourceKind = SourceKind::Sql;
+    rpMakeBuffers(*track_);
+    std::swap(table_, track_);  // Update() writes table_
+  }
+
+  void RetrieveTracks() {
+    rpResetRows(*table_);
+    ASSERT_TRUE(db_->Prepare(kTrackSelect)) << Text(db_->ErrorText());
+    ASSERT_TRUE(db_->Execute()) << Text(db_->ErrorText());
+    std::vector<DbValue> row;
+    while (db_->Fetch(row)) {
+      const std::int32_t r = table_->primary->AppendNewRow();
+      for (int c = 1; c < kTrackColumns; ++c) {
+        auto item = rpDbValueToItem(row[static_cast<std::size_t>(c - 1)], table_->columns[static_cast<std::size_t>(c)]);
+        ASSERT_TRUE(item) << "column " << c;
+        // A decimal item holds its column's places, as a retrieve reads it.
+        const RPColumnDef& def = table_->columns[static_cast<std::size_t>(c)];
+        if (auto* decimal = std::get_if<Decimal>(&*item); decimal != nullptr && def.type == ColumnType::Decimal) {
+          Decimal rounded;
+          runtime::shDecRound(rounded, *decimal, def.decimals);
+          *decimal = rounded;
+        }
+        table_->primary->PutItem(r, c, std::move(*item));
+      }
+      table_->primary->Row(r)->header.status.SetBits(0);
+    }
+    db_->Reset();
+    db_->Commit();
+  }
+
+  void Theirs(std::u16string_view sql) {
+    auto other = Open();
+    ASSERT_TRUE(other->ExecSql(sql)) << Text(other->ErrorText());
+    ASSERT_TRUE(other->Commit());
+  }
+
+  std::string FirstFailure() const { return failures_.empty() ? "" : failures_[0]; }
+
+  std::unique_ptr<RPTableRecord> track_;
+};
+
+TEST_P(TrackTable, MixedCaseNamesAreQuotedOnceAsTheDatabaseNeedsThem) {
+  const bool pg = GetParam().postgres;
+  for (const char16_t* name : {u"Track", u"\"Track\""}) {
+    SCOPED_TRACE(Text(name));
+    table_->updateTable = name;
+    const std::int32_t r = NewRow({{kTrackName, TextRef(u"Balls to the Wall")}});
+    ASSERT_EQ(Update(), 0) << FirstFailure();
+    ASSERT_EQ(sent_.size(), 1u);
+    // PostgreSQL folds a name that is not quoted to lower case; SQLite takes it as it stands.
+    const std::string table = pg || name[0] == u'"' ? "\"Track\"" : "Track";
+    const std::string column = pg ? "\"Name\"" : "Name";
+    EXPECT_TRUE(sent_[0].starts_with("I:INSERT INTO " + table + " ( " + column)) << sent_[0];
+    // The identity value came back for the mixed-case table and column, so the row is found again.
+    RPItemValue id;
+    table_->primary->GetItem(r, kTrackId, id);
+    ASSERT_FALSE(IsNullItem(id));
+    table_->primary->ModifyItem(r, kTrackName, TextRef(u"Fast as a Shark"));
+    ASSERT_EQ(Update(), 0) << FirstFailure();
+    EXPECT_TRUE(sent_[0].starts_with("U:UPDATE " + table + " SET " + column + " = ")) << sent_[0];
+    ASSERT_EQ(rpRemoveRow(*table_, r + 1, 0), 0);
+    ASSERT_EQ(Update(), 0) << FirstFailure();
+    EXPECT_EQ(ends_.back(), std::make_tuple(0, 0, 1));
+  }
+}
+
+TEST_P(TrackTable, ValuesReadBackAsTheyWereWrittenKeepTheRowUpdatable) {
+  ASSERT_NO_FATAL_FAILURE(
+      Theirs(u"insert into \"Track\" (\"Name\", \"Ratio\", \"UnitPrice\") values ('a', 0.1, 3.6), ('b', 0.3, 2)"));
+  // The price of the first becomes 3.9600000000000004 where the column keeps a binary floating value.
+  ASSERT_NO_FATAL_FAILURE(Theirs(u"update \"Track\" set \"UnitPrice\" = \"UnitPrice\" * 1.1"));
+  RetrieveTracks();
+  ASSERT_EQ(table_->primary->RowCount(), 2);
+  EXPECT_EQ(Text(runtime::shDecToText(std::get<Decimal>([&] {
+              RPItemValue v;
+              table_->primary->GetItem(0, kUnitPrice, v);
+              return v;
+            }()))),
+            "3.96");
+  // Every updatable column in the where clause: the real as the real it is, the price at its places.
+  table_->updateWhere = UpdateWhere::KeyAndUpdatable;
+  table_->primary->ModifyItem(0, kTrackName, TextRef(u"a2"));
+  table_->primary->ModifyItem(1, kTrackName, TextRef(u"b2"));
+  ASSERT_EQ(Update(), 0) << FirstFailure();
+  EXPECT_EQ(ends_.back(), std::make_tuple(0, 2, 0));
+  // Again after the update, from the values the rows hold now.
+  table_->primary->ModifyItem(0, kRatio, 0.25f);
+  ASSERT_EQ(Update(), 0) << FirstFailure();
+  table_->primary->ModifyItem(0, kTrackName, TextRef(u"a3"));
+  ASSERT_EQ(Update(), 0) << FirstFailure();
+  // A price that another user changed is still a changed row.
+  ASSERT_NO_FATAL_FAILURE(Theirs(u"update \"Track\" set \"UnitPrice\" = 4.5 where \"Name\" = 'a3'"));
+  table_->primary->ModifyItem(0, kTrackName, TextRef(u"a4"));
+  EXPECT_EQ(Update(), -1);
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_NE(failures_[0].find("Row changed between retrieve and update."), std::string::npos) << failures_[0];
+}
+
+TEST_P(TrackTable, DecimalTheColumnWouldRoundIsRefusedBeforeSending) {
+  const std::int32_t r = NewRow({{kTrackName, TextRef(u"x")}, {kUnitPrice, Dec(u"12345678901234.5678")}});
+  table_->columns[kUnitPrice].decimals = 4;
+  EXPECT_EQ(Update(), -1);
+  EXPECT_TRUE(sent_.empty());
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_NE(failures_[0].find("12345678901234.5678"), std::string::npos) << failures_[0];
+  EXPECT_NE(failures_[0].find("unitprice"), std::string::npos) << failures_[0];
+  // Fifteen significant digits are kept, and so sent.
+  table_->primary->ModifyItem(r, kUnitPrice, Dec(u"1234567890123.45"));
+  ASSERT_EQ(Update(), 0) << FirstFailure();
+  RetrieveTracks();
+  RPItemValue price;
+  table_->primary->GetItem(0, kUnitPrice, price);
+  EXPECT_EQ(Text(runtime::shDecToText(std::get<Decimal>(price))), "1234567890123.4500");
+}
+
+TEST_P(TrackTable, InsertedRowTakesTheDatabasesIdentityAndVersionAndUpdatesAgain) {
+  // The row version is written by the database with milliseconds; the update guards the row with it.
+  table_->columns[kVersion].type = ColumnType::Timestamp;
+  table_->columns[kVersion].flagsB.Clear(ColumnFlagB::Updatable);
+  const std::int32_t r = NewRow({{kTrackId, std::int32_t{77}}, {kTrackName, TextRef(u"new")}});
+  ASSERT_EQ(Update(), 0) << FirstFailure();
+  RPItemValue id;
+  table_->primary->GetItem(r, kTrackId, id);
+  auto other = Open();
+  ASSERT_TRUE(other->Prepare(u"select \"TrackId\", \"Version\" from \"Track\""));
+  ASSERT_TRUE(other->Execute());
+  std::vector<DbValue> stored;
+  ASSERT_TRUE(other->Fetch(stored));
+  other->Reset();
+  other->Commit();
+  EXPECT_EQ(std::get<std::int32_t>(id), std::get<std::int64_t>(stored[0]));  // not the 77 the user gave
+  EXPECT_NE(std::get<std::int32_t>(id), 77);
+  for (const char16_t* name : {u"once", u"twice"}) {
+    table_->primary->ModifyItem(r, kTrackName, TextRef(name));
+    ASSERT_EQ(Update(), 0) << FirstFailure();
+  }
+}
+
+TEST_P(TrackTable, PlainBlobColumnsStayOutOfTheStatementsTableBlobColumnsWait) {
+  table_->blobColumns = 1;  // as the definition's compile counts the cover
+  const std::int32_t r = NewRow({{kTrackName, TextRef(u"with cover")}});
+  ASSERT_EQ(Update(), 0) << FirstFailure();
+  table_->primary->ModifyItem(r, kTrackName, TextRef(u"renamed"));
+  ASSERT_EQ(Update(), 0) << FirstFailure();
+  for (const std::string& sql : sent_) EXPECT_EQ(sql.find("Cover"), std::string::npos) << sql;
+  // A column shown by a table-blob object is written by the presentation after the row, which does not exist
+  // yet: such a table fails before sending anything, and its row stays modified.
+  RPObjectRecord blob;
+  blob.kind = ObjectKind::TableBlob;
+  table_->columns[kCover].columnObject = &blob;
+  table_->primary->ModifyItem(r, kTrackName, TextRef(u"again"));
+  EXPECT_EQ(Update(), -1);
+  EXPECT_TRUE(sent_.empty());
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_NE(failures_[0].find("Table-blob columns cannot be updated yet."), std::string::npos);
+  EXPECT_TRUE(table_->primary->Row(r)->header.status.Has(RowStatus::Modified));
+  table_->columns[kCover].columnObject = nullptr;
+}
+
+TEST_P(TrackTable, StatusResetKeepsAnUntouchedNewRowNew) {
+  const std::int32_t typed = NewRow({{kTrackName, TextRef(u"typed")}});
+  const std::int32_t untouched = rpNewRowInitialValues(*table_, 0);
+  ASSERT_FALSE(table_->primary->Row(untouched)->header.status.Has(RowStatus::Modified));
+  ASSERT_EQ(Update(), 0) << FirstFailure();
+  EXPECT_EQ(ends_.back(), std::make_tuple(1, 0, 0));
+  EXPECT_EQ(table_->primary->Row(typed)->header.status.Bits(), 0);
+  EXPECT_TRUE(table_->primary->Row(untouched)->header.status.Has(RowStatus::New));
+  // Typed into later, it is inserted, not updated as a row that was never written.
+  table_->primary->ModifyItem(untouched, kTrackName, TextRef(u"later"));
+  ASSERT_EQ(Update(), 0) << FirstFailure();
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_TRUE(sent_[0].starts_with("I:")) << sent_[0];
+  EXPECT_EQ(ends_.back(), std::make_tuple(1, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TrackTable,
+                         ::testing::Values(Backend{"Sqlite", false, true}, Backend{"PostgresBatched", true, true},
+                                           Backend{"PostgresLiterals", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Drivers, UpdateDriver,
                          ::testing::Values(Backend{"Sqlite", false, true}, Backend{"PostgresBatched", true, true},

@@ -513,14 +513,6 @@ TEST_P(DbDrivers, AutoCommitMakesEachStatementVisible) {
   db_->Rollback();
 }
 
-TEST_P(DbDrivers, TimestampTextsBecomeLiteralsOrFail) {
-  EXPECT_EQ(db_->TimestampLiteral(u"2026-12-28 17:05:09.000120"), u"'2026-12-28 17:05:09.000120'");
-  for (const char16_t* hostile : {u"1' or '1'='1", u"2026-12-28 17:05:09' --", u"now()", u""}) {
-    EXPECT_EQ(db_->TimestampLiteral(hostile), std::nullopt) << Utf16ToUtf8(hostile);
-    EXPECT_EQ(db_->ErrorCode(), kDbFailed);
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Drivers, DbDrivers, ::testing::Values(Backend{"Sqlite", false}, Backend{"Postgres", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

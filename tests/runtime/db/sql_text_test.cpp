@@ -85,6 +85,42 @@ TEST(SqlDialect, PlainNamesStayUnquoted) {
   EXPECT_EQ(kStandard.QualifiedNameForm(u"orders"), u"orders");
 }
 
+TEST(SqlDialect, NamesAreQuotedOnceAsTheFoldingOfTheDatabaseNeeds) {
+  SqlDialect lower = kEscapeString;
+  lower.unquotedCase = IdentifierCase::Lower;
+  SqlDialect upper = kStandard;
+  upper.unquotedCase = IdentifierCase::Upper;
+  struct Case {
+    const SqlDialect* dialect;
+    const char16_t* name;
+    const char16_t* form;  // as QualifiedNameForm writes it
+  };
+  const Case cases[] = {
+      {&lower, u"Track", u"\"Track\""},
+      {&lower, u"track", u"track"},
+      {&lower, u"\"Track\"", u"\"Track\""},  // quoted by its writer: once, not again
+      {&lower, u"public.Track", u"public.\"Track\""},
+      {&lower, u"\"My.Schema\".\"Track\"", u"\"My.Schema\".\"Track\""},  // a quoted dot stays in its part
+      {&lower, u"\"a\"\"b\"", u"\"a\"\"b\""},
+      {&lower, u"\"a\"b\"", u"\"\"\"a\"\"b\"\"\""},  // not a quoted name: a lone quote inside
+      {&upper, u"TRACK", u"TRACK"},
+      {&upper, u"Track", u"\"Track\""},
+      {&kStandard, u"Track", u"Track"},
+      {&kStandard, u"\"Track\"", u"\"Track\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.dialect->QualifiedNameForm(c.name), c.form) << Utf16ToUtf8(c.name);
+  }
+  EXPECT_EQ(lower.LastNamePart(u"\"My.Schema\".\"Track.Id\""), u"\"Track.Id\"");
+  EXPECT_EQ(lower.LastNamePart(u"Track.TrackId"), u"TrackId");
+  EXPECT_EQ(lower.UnquotedName(u"\"a\"\"b\""), u"a\"b");
+  EXPECT_EQ(lower.UnquotedName(u"TrackId"), u"TrackId");
+  SqlDialect rounding = kStandard;
+  EXPECT_EQ(rounding.RoundedColumn(u"\"UnitPrice\"", 2), u"ROUND(\"UnitPrice\", 2)");
+  rounding.roundForm = u"ROUND(CAST({} AS NUMERIC), {places})";
+  EXPECT_EQ(rounding.RoundedColumn(u"price", 0), u"ROUND(CAST(price AS NUMERIC), 0)");
+}
+
 TEST(ColumnTypes, DeclaredTypesGiveTheEngineTypes) {
   struct Case {
     const char16_t* declared;
