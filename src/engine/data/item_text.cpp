@@ -226,7 +226,7 @@ std::u16string rpItemValueToNeutralText(const RPItemValue& value, ColumnType typ
     return runtime::shDoubleToText(*d);
   }
   if (const auto* f = std::get_if<float>(&value)) {
-    return runtime::shDoubleToText(static_cast<double>(*f));
+    return runtime::shRealToText(*f);
   }
   if (const auto* l = std::get_if<std::int32_t>(&value)) {
     return Utf16(fmt::format("{}", *l));

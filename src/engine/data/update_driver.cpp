@@ -22,6 +22,7 @@
 #include "engine/layout/rows_on_screen.h"
 #include "platform/window/window_system.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/value/number_text.h"
 
 namespace rp {
 
@@ -55,17 +56,6 @@ std::u16string_view LastPart(const DbTransaction& db, std::u16string_view name) 
 std::u16string NameIn(const DbTransaction& db, std::u16string_view name) {
   std::u16string form = db.IdentifierForm(name);
   return form.empty() ? std::u16string(name) : form;
-}
-
-// The number that a 4-byte real stands for: the shortest decimal that reads back as the same real, so that 0.1 is
-// written as 0.1 and not as the double that the real widens to (0.10000000149011612).
-double RealAsWritten(float value) {
-  if (!std::isfinite(value)) return value;
-  char text[32];
-  const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
-  double number = value;
-  std::from_chars(std::begin(text), end, number);
-  return number;
 }
 
 // The significant digits of a decimal, leading and trailing zeros left out.
@@ -134,7 +124,7 @@ std::optional<DbValue> rpItemToDbValue(const RPItemValue& value, const RPColumnD
       if (const auto* d = std::get_if<double>(&value)) return DbValue{*d};
       return std::nullopt;
     case ColumnType::Real:
-      if (const auto* f = std::get_if<float>(&value)) return DbValue{RealAsWritten(*f)};
+      if (const auto* f = std::get_if<float>(&value)) return DbValue{runtime::shRealAsDouble(*f)};
       return std::nullopt;
     case ColumnType::Long:
       if (const auto* l = std::get_if<std::int32_t>(&value)) return DbValue{static_cast<std::int64_t>(*l)};

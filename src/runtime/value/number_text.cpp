@@ -234,7 +234,11 @@ int shTextToULong(std::u16string_view text, std::uint32_t& value) {
   return 0;
 }
 
-std::u16string shDoubleToText(double value, char16_t decimalSeparator) {
+namespace {
+
+// The shortest text that reads back as the same value of its own width.
+template <class Floating>
+std::u16string ShortestText(Floating value, char16_t decimalSeparator) {
   if (std::isnan(value)) {
     return u"nan";
   }
@@ -242,7 +246,7 @@ std::u16string shDoubleToText(double value, char16_t decimalSeparator) {
     return value < 0 ? u"-inf" : u"inf";
   }
   std::array<char, 400> buffer{};
-  const bool plainWhole = std::fabs(value) < 1e21 && std::trunc(value) == value;
+  const bool plainWhole = std::fabs(value) < Floating(1e21) && std::trunc(value) == value;
   const auto [last, error] =
       plainWhole ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed)
                  : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
@@ -254,6 +258,23 @@ std::u16string shDoubleToText(double value, char16_t decimalSeparator) {
     out.push_back(*p == '.' ? decimalSeparator : char16_t(*p));
   }
   return out;
+}
+
+}  // namespace
+
+std::u16string shDoubleToText(double value, char16_t decimalSeparator) {
+  return ShortestText(value, decimalSeparator);
+}
+
+std::u16string shRealToText(float value, char16_t decimalSeparator) {
+  return ShortestText(value, decimalSeparator);
+}
+
+double shRealAsDouble(float value) {
+  if (!std::isfinite(value)) {
+    return value;
+  }
+  return shStrToDouble(shRealToText(value));
 }
 
 }  // namespace rp::runtime

@@ -67,5 +67,11 @@ int shTextToULong(std::u16string_view text, std::uint32_t& value);
 // ("100000000000000000000"); other values in the shorter of plain and exponent form ("0.1", "1e+300", "1.5e-07").
 // Infinities are "inf" and "-inf", NaN "nan"; a negative zero is "-0".
 std::u16string shDoubleToText(double value, char16_t decimalSeparator = u'.');
+// The same for a 4-byte real: the shortest text that reads back as the same real, so the real nearest 0.1 is "0.1"
+// and not the digits of the double it widens to.
+std::u16string shRealToText(float value, char16_t decimalSeparator = u'.');
+// The double that a real stands for where doubles are written: the one nearest its shortest text (0.1 for the real
+// nearest 0.1, not 0.10000000149011612). Infinities and NaN stay as they are.
+double shRealAsDouble(float value);
 
 }  // namespace rp::runtime

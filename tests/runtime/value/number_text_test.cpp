@@ -186,6 +186,19 @@ TEST(NumberText, WritesTheShortestDoubleThatReadsBack) {
   }
 }
 
+TEST(NumberText, RealsAreWrittenInTheirOwnShortestForm) {
+  const std::pair<float, std::u16string_view> cases[] = {
+      {0.1f, u"0.1"}, {37.62f, u"37.62"}, {3.96f, u"3.96"}, {-2.5f, u"-2.5"}, {16777216.0f, u"16777216"},
+      {3.4e38f, u"3.4e+38"}, {1e-40f, u"1e-40"}, {HUGE_VALF, u"inf"}};
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(Narrow(shRealToText(value)), Narrow(text));
+    EXPECT_EQ(static_cast<float>(shRealAsDouble(value)), value) << Narrow(text);
+  }
+  EXPECT_EQ(shRealAsDouble(0.1f), 0.1);
+  EXPECT_EQ(shRealAsDouble(37.62f), 37.62);
+  EXPECT_EQ(shRealToText(0.5f, u','), u"0,5");
+}
+
 TEST(ByteOrder, SwapsInPlace) {
   std::uint16_t a = 0x1234;
   std::uint32_t b = 0x12345678;

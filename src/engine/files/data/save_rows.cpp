@@ -8,6 +8,7 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "runtime/text/case_mapping.h"
+#include "runtime/value/number_text.h"
 #include "runtime/writers/row_writer.h"
 
 namespace rp {
@@ -98,8 +99,9 @@ CellValue CellOf(const RPItemValue& item) {
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, TextRef>) {
           return value.View();
-        } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, std::int32_t> ||
-                             std::is_same_v<T, std::uint32_t>) {
+        } else if constexpr (std::is_same_v<T, float>) {
+          return runtime::shRealAsDouble(value);  // 37.62, not the digits of the double it widens to
+        } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>) {
           return static_cast<double>(value);
         } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, runtime::DateTime> ||
                              std::is_same_v<T, runtime::Decimal>) {
