@@ -20,6 +20,7 @@
 #include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
+#include "engine/data/row_sort.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/screen_renderer.h"
@@ -378,9 +379,8 @@ int RPImportData::ImportRows() {
         // A code table without entries gives every text back as it stands.
         if (const RPCodeTable* codes = rpColumnCodeTable(*instance, column);
             codes != nullptr && !codes->entries.empty()) {
-          if (std::optional<std::u16string> data = rpCodeTableDisplayToData(codes, *text)) {
-            *text = std::move(*data);
-          }
+          // A display value whose data value is "null!" stands for null.
+          text = rpCodeTableDisplayToData(codes, *text);
         }
       }
       RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
@@ -416,6 +416,9 @@ int RPImportData::ImportRows() {
     // A nested child installed for a parent row gives the rows back to that row.
     rpStoreInstalledNestedChild(*instance);
     if (!instance->groups.empty()) {
+      // The new rows join their runs only once they stand in the sort order.
+      rpSortPrimary(*instance);
+      rpRecomputeAggregatesDeferred(*instance);
       rpRegroupNow(*instance);
     }
   }

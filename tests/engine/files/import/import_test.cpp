@@ -19,6 +19,7 @@
 #include "engine/settings/settings_object.h"
 #include "recordpane/import.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/settings/settings.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -170,6 +171,21 @@ TEST_F(Import, ChecksEachColumnsValidationRule) {
   EXPECT_EQ(tblGetRowStatus(*instance_->table, 0, 2), 3) << "the stopped row is marked new and modified";
 }
 
+TEST_F(Import, SortsBeforeRegroupingAndMapsCodeTableNulls) {
+  // A grouped object sorted by its group column: the imported rows join their runs in the sort order. The name's
+  // code table shows "Nobody" for null.
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"id\") "
+      "column=(type=char(8) name=name dbname=\"name\" values=\"Tea\tT/Nobody\tnull!/\") "
+      "column=(type=decimal(2) name=price dbname=\"price\") column=(type=date name=day dbname=\"day\") "
+      "sort=\"id A\")\ngroup(level=1 header.height=10 trailer.height=10 by=(\"id\"))\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  instance_ = compiled_.instance.get();
+  instance_->state2.Set(State2::NoMessageBoxes);
+  EXPECT_EQ(Run(u"4,Tea\n1,Nobody\n3,Rye\n2,Tea", RP_IMPORT_CSV | RP_IMPORT_TEXT), 4);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|~|~|~", "2|T|~|~", "3|Rye|~|~", "4|T|~|~"}));
+}
+
 TEST_F(Import, FindsFilesByExtensionInAnyCase) {
   const std::string csv = File("rp-import-DATA.CSV", "1,a\n2,b\n");
   std::u16string name = runtime::Utf8ToUtf16(csv);
@@ -193,16 +209,20 @@ TEST_F(Import, FindsFilesByExtensionInAnyCase) {
 }
 
 // A dBASE III file: header, descriptors, records (one deleted), and the end mark.
+struct DbfField {
+  const char* name;
+  char type;
+  unsigned char length;
+};
+const std::vector<DbfField> kDbfFields = {
+    {"ID", 'N', 4}, {"NAME", 'C', 8}, {"PRICE", 'N', 6}, {"MEMO", 'M', 10}, {"DAY", 'D', 8}};
+
 std::string DbfFile(const std::vector<std::string>& records, std::optional<std::uint16_t> recordLengthOverride = {},
-                    std::uint16_t extraHeader = 0) {
-  struct Field {
-    const char* name;
-    char type;
-    unsigned char length;
-  } fields[] = {{"ID", 'N', 4}, {"NAME", 'C', 8}, {"PRICE", 'N', 6}, {"MEMO", 'M', 10}, {"DAY", 'D', 8}};
+                    std::uint16_t extraHeader = 0, const std::vector<DbfField>& fields = kDbfFields) {
+  using Field = DbfField;
   std::uint16_t recordLength = 1;
   for (const Field& f : fields) recordLength += f.length;
-  const std::uint16_t headerLength = static_cast<std::uint16_t>(32 + 32 * std::size(fields) + 1 + extraHeader);
+  const std::uint16_t headerLength = static_cast<std::uint16_t>(32 + 32 * fields.size() + 1 + extraHeader);
   if (recordLengthOverride) recordLength = *recordLengthOverride;
   std::string bytes(32, '\0');
   bytes[0] = 0x03;
@@ -256,6 +276,25 @@ TEST_F(Import, ReadsDbaseRecords) {
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(cutFile), RP_IMPORT_BY_EXTENSION), -7);
   EXPECT_EQ(Rows().size(), 1u);
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(File("rp-import-v.dbf", "\x05rest")), RP_IMPORT_BY_EXTENSION), -10);
+}
+
+TEST_F(Import, ReadsDbaseDatesInTheRegionalOrder) {
+  const std::vector<DbfField> fields = {{"ID", 'N', 4}, {"NAME", 'C', 8}, {"PRICE", 'N', 6}, {"DAY", 'D', 8}};
+  const std::string dbf =
+      File("rp-import-dates.dbf",
+           DbfFile({"    1Tea       3.4019991231", "    2Rye       1.252024  02", "    3Oat       0.00        "},
+                   std::nullopt, 0, fields));
+  // The default order (month first), then a profile that writes the day first.
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_BY_EXTENSION), 3);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea|3.40|1999-12-31", "2|Rye|1.25|2024-01-02", "3|Oat|0.00|~"}));
+  const std::string settings = File("rp-import-settings.ini", "[intl]\niDate=1\nsShortDate=dd/mm/yyyy\n");
+  ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
+  runtime::ReloadSettings();
+  SetUp();
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_BY_EXTENSION), 3);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea|3.40|1999-12-31", "2|Rye|1.25|2024-01-02", "3|Oat|0.00|~"}));
+  ::unsetenv(runtime::kSettingsFileVariable);
+  runtime::ReloadSettings();
 }
 
 TEST_F(Import, ReadsXmlByPositionOrByTemplate) {
