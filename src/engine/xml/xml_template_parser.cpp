@@ -181,7 +181,10 @@ std::int32_t RPXMLRPTemplateParser::CreateOutputDocument(const XmlNode& template
       std::unique_ptr<XmlNode> dataRoot = RPXML::CreateElement(ElementName(rootName));
       dataRoot->SetAttribute(rpXmlName(XmlName::XmlnsXsi), rpXmlName(XmlName::SchemaInstanceNamespace));
       if (!IsEmpty(args_->namespaceUri)) {
-        dataRoot->SetAttribute(*rpXmlQualifiedName(Name(XmlName::Xmlns), args_->namespacePrefix), *args_->namespaceUri);
+        // Without a prefix the namespace is the default one: "xmlns" alone.
+        const std::optional<std::u16string> prefix =
+            IsEmpty(args_->namespacePrefix) ? std::nullopt : args_->namespacePrefix;
+        dataRoot->SetAttribute(*rpXmlQualifiedName(Name(XmlName::Xmlns), prefix), *args_->namespaceUri);
       }
       output_.contentParent = root->AppendChild(std::move(dataRoot));
     }

@@ -602,6 +602,45 @@ XmlNode* XmlDocument::DocumentType() const {
 
 namespace {
 
+// The encoding named by the XML declaration at the start of `text`, or nothing.
+std::optional<std::u16string> DeclaredEncoding(std::u16string_view text) {
+  if (text.starts_with(u"\uFEFF")) {
+    text.remove_prefix(1);
+  }
+  const std::u16string_view declaration = text.substr(0, text.find(u"?>"));
+  std::size_t at = declaration.find(u"encoding");
+  if (at == std::u16string_view::npos) {
+    return std::nullopt;
+  }
+  at += 8;
+  while (at < declaration.size() && (declaration[at] == u' ' || declaration[at] == u'\t' || declaration[at] == u'\r' ||
+                                     declaration[at] == u'\n' || declaration[at] == u'=')) {
+    ++at;
+  }
+  if (at >= declaration.size() || (declaration[at] != u'"' && declaration[at] != u'\'')) {
+    return std::nullopt;
+  }
+  const std::size_t end = declaration.find(declaration[at], at + 1);
+  if (end == std::u16string_view::npos) {
+    return std::nullopt;
+  }
+  return std::u16string(declaration.substr(at + 1, end - at - 1));
+}
+
+// Each CDATA section becomes a node of its own: the parser's own handler would join it to a section right before
+// it, and a template's sections mean each its own item.
+void SeparateCDataBlock(void* context, const xmlChar* value, int length) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  if (parser == nullptr || parser->node == nullptr) {
+    return;
+  }
+  if (xmlNodePtr node = xmlNewCDataBlock(parser->myDoc, value, length); node != nullptr) {
+    if (xmlAddChild(parser->node, node) == nullptr) {
+      xmlFreeNode(node);
+    }
+  }
+}
+
 // Parses UTF-8 bytes (or bytes in a declared encoding when `forceUtf8` is off) into `document`.
 bool ParseInto(XmlNode& root, std::string_view bytes, bool forceUtf8, std::u16string_view sourceText,
                const XmlParseOptions& options, XmlParseError* error) {
@@ -615,6 +654,9 @@ bool ParseInto(XmlNode& root, std::string_view bytes, bool forceUtf8, std::u16st
   // No network, no external DTD, no entity substitution (internal entities are replaced below, external ones never
   // read), and the parser's own limits against huge or deeply nested input stay on.
   const int flags = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+  if (context->sax != nullptr) {
+    context->sax->cdataBlock = SeparateCDataBlock;
+  }
   xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                     forceUtf8 ? "UTF-8" : nullptr, flags);
   if (doc == nullptr) {
@@ -644,7 +686,11 @@ bool ParseInto(XmlNode& root, std::string_view bytes, bool forceUtf8, std::u16st
   if (sourceText.starts_with(u"<?xml") || sourceText.starts_with(u"\uFEFF<?xml")) {
     auto declaration = std::make_unique<XmlNode>(XmlNodeType::XmlDeclaration);
     declaration->version = FromXmlChars(doc->version);
-    if (doc->encoding != nullptr) {
+    // The parser reports the encoding it read the bytes in, which for text is the one forced on it: the
+    // declaration's own is taken from the text.
+    if (forceUtf8) {
+      declaration->encoding = DeclaredEncoding(sourceText);
+    } else if (doc->encoding != nullptr) {
       declaration->encoding = FromXmlChars(doc->encoding);
     }
     if (doc->standalone >= 0) {
