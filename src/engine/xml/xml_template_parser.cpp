@@ -381,9 +381,16 @@ void RPXMLRPTemplateParser::BuildAttributeItems(RPXMLElementItem& item, const Xm
 
 void RPXMLRPTemplateParser::WriteRows(const RPXMLItemList& items, XmlNode& outputParent) {
   const std::int32_t count = RowCount();
+  RPXML* document = args_->Document();
   for (std::int32_t row = 1; row <= count; ++row) {
+    const std::size_t before = outputParent.Children().size();
     for (const auto& item : items) {
       WriteItem(*item, outputParent, row);
+    }
+    // A finished row goes to the document's spool, so that the document does not hold all rows a second time;
+    // where it cannot, the row stays in memory.
+    if (document != nullptr) {
+      document->Document().SpoolChildren(outputParent, before);
     }
   }
 }

@@ -74,7 +74,7 @@ std::int32_t rpSaveXml(RPInstance& instance, const std::u16string& fileName) {
     auto metadataArgs = std::make_unique<RPXMLGenArgs>(instance);
     metadataArgs->metadataType = kind;
     if (!metadataArgs->templateName || metadataArgs->templateName->empty()) {
-      metadataArgs->templateName = args->templateName;
+      metadataArgs->templateName = renderer.Args().templateName;
     }
     std::unique_ptr<RPXMLRendererBase> metadataRenderer;
     if (kind == static_cast<std::int32_t>(XMLMetadataType::Schema)) {
