@@ -22,6 +22,7 @@
 #include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
+#include "engine/data/row_removal.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/rows_on_screen.h"
@@ -414,6 +415,10 @@ int RPImportData::ImportRows() {
         break;
       }
       if (code != 0) {
+        // A source that breaks off inside the row: the row holds only part of it and is not kept.
+        if (!criteria) {
+          rpRemoveRow(*table, row + 1, 0);
+        }
         result = code;
         stop = true;
         break;

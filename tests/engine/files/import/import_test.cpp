@@ -128,7 +128,7 @@ TEST_F(Import, ReadsTextAndCsvAsTheFieldsStand) {
 TEST_F(Import, RefusesDamagedTextWithItsLine) {
   EXPECT_EQ(Run(u"1,a\r\n2,\"Gr,\"\"ee", RP_IMPORT_CSV | RP_IMPORT_TEXT), -7);
   EXPECT_EQ(A(instance_->messageText), "line 2: the quoted field that begins there is not closed");
-  EXPECT_EQ(Rows().front(), "1|a|~|~");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|a|~|~"}));  // the row cut short is not kept
   const struct {
     const char* what;
     std::string bytes;
