@@ -110,6 +110,12 @@ std::string ItemFailure(int code, const std::string& row, const std::string& col
   }
 }
 
+// The reason that the object's last file step left (a refused cell of a save, the line of an import), or empty.
+std::string FileStepReason(RPHwnd control) {
+  const RPChar* text = rpGetMessageText(control);
+  return text != nullptr ? Utf16ToUtf8(FromUnits(text)) : std::string();
+}
+
 // The reason of a failed import's code.
 std::string ImportFailure(RPLResult code) {
   switch (code) {
@@ -582,7 +588,8 @@ bool Session::Import(const std::string& path, std::string& error) {
   RPImportRequest request = {Units(*name), RP_IMPORT_BY_EXTENSION, 1, 0, 1, 0, 1};
   const RPLResult imported = rpwSendMessage(control_, RPM_IMPORTFILE, 0, reinterpret_cast<RPLParam>(&request));
   if (imported < 0) {
-    error = "cannot import " + path + ": " + ImportFailure(imported);
+    const std::string reason = FileStepReason(control_);
+    error = "cannot import " + path + ": " + (reason.empty() ? ImportFailure(imported) : reason);
     return false;
   }
   std::printf("%ld\n", static_cast<long>(imported));
@@ -892,7 +899,8 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
   block.type = *saveType;
   block.encoding = kUtf8;
   if (static_cast<std::int32_t>(rpwSendMessage(control_, RPM_SAVEAS, 0, reinterpret_cast<RPLParam>(&block))) < 0) {
-    error = "cannot save the rows as " + type + " into " + path;
+    const std::string reason = FileStepReason(control_);
+    error = "cannot save the rows as " + type + " into " + path + (reason.empty() ? "" : ": " + reason);
     return false;
   }
   return true;

@@ -180,7 +180,9 @@ std::int32_t RPXMLRenderer::WriteToFile(const std::string& path, std::u16string_
   if (const std::int32_t status = AttachInternalSubset(); status < 0) {
     return status;
   }
-  return document->SaveToFile(path, encoding, args_->includeWhitespace != 0);
+  // Without an encoding asked for, the file is written in the one its declaration names.
+  return document->SaveToFile(path, encoding.empty() ? args_->encoding.value_or(u"") : encoding,
+                              args_->includeWhitespace != 0);
 }
 
 std::int32_t RPXMLRenderer::WriteToText(std::u16string& text) {
@@ -213,7 +215,9 @@ std::int32_t RPXMLMetadataRenderer::RunTemplate() {
 
 std::int32_t RPXSDRenderer::WriteToFile(const std::string& path, std::u16string_view encoding) {
   RPXML* document = args_->ownDocument.get();
-  return document != nullptr ? document->SaveToFile(path, encoding, args_->includeWhitespace != 0) : kXmlOk;
+  return document != nullptr ? document->SaveToFile(path, encoding.empty() ? args_->encoding.value_or(u"") : encoding,
+                                                    args_->includeWhitespace != 0)
+                             : kXmlOk;
 }
 
 std::int32_t RPXSDRenderer::WriteToText(std::u16string& text) {

@@ -1,6 +1,7 @@
 #include "engine/xml/xml_template_items.h"
 
 #include "engine/core/instance.h"
+#include "engine/data/drop_down_child_index.h"
 #include "engine/data/nested_report.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
@@ -102,14 +103,24 @@ RPXMLRPExprItem::RPXMLRPExprItem(XmlItemKind kind, RPInstance& instance, std::u1
       text_(std::move(text)),
       compiled_(rpXmlCompileQuietly(instance, text_)),
       separatorT_(separatorT),
-      attributeName_(std::move(attributeName)) {}
+      attributeName_(std::move(attributeName)) {
+  if (compiled_ == nullptr && instance.table != nullptr) {
+    std::u16string_view name = text_;
+    while (!name.empty() && name.front() == u' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == u' ') name.remove_suffix(1);
+    column_ = rpTableColumnByName(*instance.table, name);
+  }
+}
 
 std::int32_t RPXMLRPExprItem::Write(RPXML&, XmlNode*, std::int32_t* row, std::unique_ptr<XmlNode>& out) {
   if (row != nullptr) {
     row_ = *row;
   }
   std::u16string text;
-  if (compiled_ == nullptr) {
+  if (compiled_ == nullptr && column_ > 0) {
+    text = rpXmlColumnValueText(*instance_, column_, row_, separatorT_);
+    ++row_;
+  } else if (compiled_ == nullptr) {
     text = text_;
   } else {
     text = rpXmlHolderText(*instance_, compiled_.get(), row_, separatorT_);

@@ -98,7 +98,8 @@ class RPXMLRPControlItem : public RPXMLItem {
 };
 
 // The value of an expression: a text node, an attribute or a CDATA section. A text that does not compile is
-// written as it stands.
+// written as it stands, unless it names a table column that expressions cannot read (a timestamp column): that
+// column's value is written.
 class RPXMLRPExprItem : public RPXMLItem {
  public:
   RPXMLRPExprItem(XmlItemKind kind, RPInstance& instance, std::u16string text, bool separatorT,
@@ -112,6 +113,7 @@ class RPXMLRPExprItem : public RPXMLItem {
   RPInstance* instance_;
   std::u16string text_;
   AttrRef compiled_;
+  int column_ = 0;  // the table column the text names, when it does not compile (a timestamp column, say)
   std::int32_t row_ = 1;
   bool separatorT_;
   std::u16string attributeName_;

@@ -181,7 +181,10 @@ std::int32_t RPXMLRPTemplateParser::CreateOutputDocument(const XmlNode& template
       std::unique_ptr<XmlNode> dataRoot = RPXML::CreateElement(ElementName(rootName));
       dataRoot->SetAttribute(rpXmlName(XmlName::XmlnsXsi), rpXmlName(XmlName::SchemaInstanceNamespace));
       if (!IsEmpty(args_->namespaceUri)) {
-        dataRoot->SetAttribute(*rpXmlQualifiedName(Name(XmlName::Xmlns), args_->namespacePrefix), *args_->namespaceUri);
+        // Without a prefix the namespace is the default one: "xmlns" alone.
+        const std::optional<std::u16string> prefix =
+            IsEmpty(args_->namespacePrefix) ? std::nullopt : args_->namespacePrefix;
+        dataRoot->SetAttribute(*rpXmlQualifiedName(Name(XmlName::Xmlns), prefix), *args_->namespaceUri);
       }
       output_.contentParent = root->AppendChild(std::move(dataRoot));
     }
@@ -378,9 +381,16 @@ void RPXMLRPTemplateParser::BuildAttributeItems(RPXMLElementItem& item, const Xm
 
 void RPXMLRPTemplateParser::WriteRows(const RPXMLItemList& items, XmlNode& outputParent) {
   const std::int32_t count = RowCount();
+  RPXML* document = args_->Document();
   for (std::int32_t row = 1; row <= count; ++row) {
+    const std::size_t before = outputParent.Children().size();
     for (const auto& item : items) {
       WriteItem(*item, outputParent, row);
+    }
+    // A finished row goes to the document's spool, so that the document does not hold all rows a second time;
+    // where it cannot, the row stays in memory.
+    if (document != nullptr) {
+      document->Document().SpoolChildren(outputParent, before);
     }
   }
 }

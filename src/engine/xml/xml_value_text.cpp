@@ -159,6 +159,10 @@ bool rpXmlObjectAdvancesRow(const RPObjectRecord& object) {
   }
 }
 
+std::u16string rpXmlColumnValueText(RPInstance& instance, int column, std::int32_t row, bool separatorT) {
+  return instance.table != nullptr ? ColumnValueText(*instance.table, column, row, separatorT) : std::u16string();
+}
+
 std::u16string rpXmlObjectValueText(RPInstance& instance, RPObjectRecord& object, std::int32_t row, bool separatorT) {
   if (object.part == nullptr) {
     return {};

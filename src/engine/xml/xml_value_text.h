@@ -32,6 +32,8 @@ std::u16string rpXmlHolderText(RPInstance& instance, RPAttrValue* holder, std::i
 // The value of a column, computed field, text or bitmap object for a 1-based row, as XML output writes it; empty
 // for kinds that have no value.
 std::u16string rpXmlObjectValueText(RPInstance& instance, RPObjectRecord& object, std::int32_t row, bool separatorT);
+// The value of table column `column` (1-based) for a 1-based row, as XML output writes it; empty for null.
+std::u16string rpXmlColumnValueText(RPInstance& instance, int column, std::int32_t row, bool separatorT);
 // Whether writing the object's value moves on to the next row (columns, computed fields, blobs, nested reports).
 bool rpXmlObjectAdvancesRow(const RPObjectRecord& object);
 

@@ -262,7 +262,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+Utf8Scan ScanUtf8(std::string_view bytes) {
+  Utf8Scan scan;
   std::size_t i = 0;
   while (i < bytes.size()) {
     i += AsciiRun(bytes, i);
@@ -271,17 +272,26 @@ bool IsValidUtf8(std::string_view bytes) {
     }
     const auto lead = static_cast<unsigned char>(bytes[i]);
     const int length = Utf8SequenceLength(lead);
-    if (length == 0 || i + length > bytes.size()) {
-      return false;
+    int valid = length == 0 ? 0 : 1;
+    while (valid > 0 && valid < length && i + valid < bytes.size() &&
+           Utf8ContinuationAllowed(lead, valid, static_cast<unsigned char>(bytes[i + valid]))) {
+      ++valid;
     }
-    for (int k = 1; k < length; ++k) {
-      if (!Utf8ContinuationAllowed(lead, k, static_cast<unsigned char>(bytes[i + k]))) {
-        return false;
+    if (valid == 0 || valid < length) {
+      if (scan.firstBad == std::string_view::npos) {
+        scan.firstBad = i;
       }
+      i += std::max(valid, 1);
+      continue;
     }
-    i += length;
+    scan.sequences = true;
+    i += static_cast<std::size_t>(length);
   }
-  return true;
+  return scan;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  return ScanUtf8(bytes).firstBad == std::string_view::npos;
 }
 
 std::u16string Utf16BytesToText(std::string_view bytes, TextEncoding byteOrder) {

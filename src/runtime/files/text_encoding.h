@@ -32,6 +32,13 @@ std::u16string Utf8ToUtf16(std::string_view bytes);
 std::string Utf16ToUtf8(std::u16string_view text);
 // Whether `bytes` are well-formed UTF-8 throughout.
 bool IsValidUtf8(std::string_view bytes);
+// What a look through `bytes` as UTF-8 finds: whether they hold any well-formed sequence of two or more bytes, and
+// the offset of the first byte that begins no well-formed sequence (npos when there is none).
+struct Utf8Scan {
+  bool sequences = false;
+  std::size_t firstBad = std::string_view::npos;
+};
+Utf8Scan ScanUtf8(std::string_view bytes);
 
 // UTF-16 as bytes; an odd last byte is malformed.
 std::u16string Utf16BytesToText(std::string_view bytes, TextEncoding byteOrder);

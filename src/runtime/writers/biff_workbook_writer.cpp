@@ -16,6 +16,8 @@
 // page 1252; a BIFF8 sheet 65,536 rows, 256 columns and texts of 32,767 characters. The header row counts as a row.
 // A larger table is refused before the file is made, and a text the format cannot hold fails its value.
 
+#include <fmt/format.h>
+
 #include <optional>
 
 #include "runtime/writers/byte_output.h"
@@ -121,8 +123,14 @@ class BiffWorkbookWriter final : public RowWriter {
     return data;
   }
 
-  bool Text(std::uint32_t row, int column, std::u16string_view text, std::uint16_t xf) {
+  // A text at worksheet row `row` of the cell of data row `dataRow` (-1 for a heading).
+  bool Text(std::uint32_t row, int column, std::u16string_view text, std::uint16_t xf, std::int64_t dataRow) {
     if (text.size() > version_.maxText) {
+      return Refuse(
+          dataRow, Column(column).heading,
+          fmt::format("a text of {} characters is longer than the {} a cell holds", text.size(), version_.maxText));
+    }
+    if (!version_.biff8 && !FitsCodePage(dataRow, Column(column).heading, text, false, "an Excel 5 workbook")) {
       return false;
     }
     std::string data = CellHead(row, column, xf);
@@ -207,7 +215,7 @@ class BiffWorkbookWriter final : public RowWriter {
     AppendRecord(sheet_, kWindow2, data);
     if (FirstDataRow() == 1) {
       for (int c = 0; c < ColumnCount(); ++c) {
-        if (!Text(0, c, Column(c).heading, kHeadingXf)) {
+        if (!Text(0, c, Column(c).heading, kHeadingXf, -1)) {
           return false;
         }
       }
@@ -222,7 +230,7 @@ class BiffWorkbookWriter final : public RowWriter {
       return true;
     }
     if (cell.kind == WorkbookCell::Kind::Text) {
-      return Text(y, column, cell.text, kPlainXf);
+      return Text(y, column, cell.text, kPlainXf, row);
     }
     Number(y, column, cell.number, static_cast<std::uint16_t>(kXfs.Of(cell.format)));
     return true;

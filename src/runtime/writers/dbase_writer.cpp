@@ -9,13 +9,16 @@
 // the used ones, one byte 0x0D; 521 bytes in all. dBASE II has no date type, so dates are ISO text there.
 //
 // Each record is a space (not deleted) and the fields, all text: a text left-aligned and padded with spaces, a
-// number right-aligned (20 characters with 6 places, a decimal with its own places up to 15), a date as YYYYMMDD,
+// number right-aligned (20 characters, or as many as its widest value needs, with the places its values need at 15
+// significant digits, up to 15, or 6 when they were not counted; a decimal with its own places up to 15), a date
+// as YYYYMMDD,
 // a time or date-time as ISO text; a null is all spaces. Field names are the headings in upper-case ASCII letters,
 // digits and "_", cut to 10 characters and made unique. A text longer than its field, a number too wide for its
 // field, or a table of more records, fields or bytes per record than the version holds, fails.
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <optional>
 #include <set>
 
@@ -73,7 +76,11 @@ class DBaseWriter final : public RowWriter {
         field.length = std::max(column.width, 1);
         break;
       case ColumnKind::Number:
-        field = {field.name, 'N', kNumberLength, kNumberPlaces};
+        field = {field.name, 'N', std::max(kNumberLength, column.numberWidth),
+                 column.places >= 0 ? std::min(column.places, kMaxDecimalPlaces) : kNumberPlaces};
+        if (field.length > kMaxTextLength) {
+          return false;
+        }
         break;
       case ColumnKind::Decimal:
         field = {field.name, 'N', kNumberLength, std::min(column.width, kMaxDecimalPlaces)};
@@ -179,7 +186,7 @@ class DBaseWriter final : public RowWriter {
     return true;
   }
 
-  bool WriteCell(std::int64_t /*row*/, int column, const CellValue& value) override {
+  bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
     const Field& field = fields_[static_cast<std::size_t>(column)];
     if (column == 0) {
       record_.assign(1, ' ');
@@ -187,18 +194,37 @@ class DBaseWriter final : public RowWriter {
     if (std::holds_alternative<std::monostate>(value)) {
       record_.append(static_cast<std::size_t>(field.length), ' ');
     } else if (const auto* text = std::get_if<std::u16string_view>(&value)) {
-      if (!AppendPadded(Utf16ToCp1252(*text), field.length, false)) {
+      if (!FitsCodePage(row, Column(column).heading, *text, false, version_.three ? "dBASE III" : "dBASE II")) {
         return false;
       }
+      const std::string bytes = Utf16ToCp1252(*text);
+      if (!AppendPadded(bytes, field.length, false)) {
+        return Refuse(
+            row, Column(column).heading,
+            fmt::format("a text of {} characters is longer than its field of {}", bytes.size(), field.length));
+      }
     } else if (const auto* number = std::get_if<double>(&value); number && field.type == 'N') {
-      if (!AppendPadded(fmt::format("{:.{}f}", *number, field.places), field.length, true)) {
-        return false;
+      // The field keeps a fixed number of places: a number that needs more for its 15 significant digits is
+      // refused, never rounded.
+      const std::string written = fmt::format("{:.{}f}", *number, field.places);
+      double back = 0;
+      std::from_chars(written.data(), written.data() + written.size(), back);
+      if (fmt::format("{:.15g}", back) != fmt::format("{:.15g}", *number)) {
+        return Refuse(
+            row, Column(column).heading,
+            fmt::format("the number {} needs more than the {} decimal places its field keeps", *number, field.places));
+      }
+      if (!AppendPadded(written, field.length, true)) {
+        return Refuse(row, Column(column).heading,
+                      fmt::format("the number {} is wider than its field of {}", *number, field.length));
       }
     } else if (const auto* decimal = std::get_if<Decimal>(&value)) {
       Decimal rounded;
       shDecRound(rounded, *decimal, field.places);
       if (!AppendPadded(Utf16ToUtf8(shDecToText(rounded)), field.length, true)) {
-        return false;
+        return Refuse(row, Column(column).heading,
+                      fmt::format("the number {} is wider than its field of {}", Utf16ToUtf8(shDecToText(rounded)),
+                                  field.length));
       }
     } else if (const auto* date = std::get_if<DateTime>(&value); date && field.type == 'D') {
       if (!AppendPadded(fmt::format("{:04d}{:02d}{:02d}", date->year + 1900, date->month + 1, date->day), 8, false)) {

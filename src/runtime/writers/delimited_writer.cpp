@@ -26,7 +26,13 @@ class DelimitedWriter final : public RowWriter {
   }
 
  private:
-  bool AcceptColumn(int /*index*/, WriterColumn& /*column*/) override { return true; }
+  // A file in code page 1252 holds only its characters.
+  bool AcceptColumn(int /*index*/, WriterColumn& column) override { return FitsEncoding(-1, column.heading, column); }
+
+  bool FitsEncoding(std::int64_t row, std::u16string_view text, const WriterColumn& column) {
+    return format_ == DataFormat::Clipboard || Setup().encoding != TextEncoding::Ansi ||
+           FitsCodePage(row, column.heading, text, false, "a code page 1252 file");
+  }
 
   bool BeginRows() override {
     if (Setup().Has(WriterOption::HeaderRow) && ColumnCount() > 0) {
@@ -39,8 +45,11 @@ class DelimitedWriter final : public RowWriter {
     return Drain();
   }
 
-  bool WriteCell(std::int64_t /*row*/, int column, const CellValue& value) override {
+  bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
     if (const auto* text = std::get_if<std::u16string_view>(&value)) {
+      if (!FitsEncoding(row, *text, Column(column))) {
+        return false;
+      }
       AppendField(*text);
     } else {
       AppendCellText(line_, value, Column(column).kind);

@@ -21,7 +21,9 @@ class DifWriter final : public RowWriter {
       : RowWriter(std::move(setup)), bytes_(std::move(bytes)), text_(*bytes_, TextEncoding::Ansi) {}
 
  private:
-  bool AcceptColumn(int /*index*/, WriterColumn& column) override { return IsOneLineText(column.heading); }
+  bool AcceptColumn(int /*index*/, WriterColumn& column) override {
+    return FitsCodePage(-1, column.heading, column.heading, true, "DIF");
+  }
 
   bool BeginRows() override {
     const bool header = Setup().Has(WriterOption::HeaderRow);
@@ -49,12 +51,12 @@ class DifWriter final : public RowWriter {
     text_.WriteAscii("\"\r\n");
   }
 
-  bool WriteCell(std::int64_t /*row*/, int column, const CellValue& value) override {
+  bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
     if (column == 0) {
       text_.WriteAscii("-1,0\r\nBOT\r\n");
     }
     if (const auto* text = std::get_if<std::u16string_view>(&value)) {
-      if (!IsOneLineText(*text)) {
+      if (!FitsCodePage(row, Column(column).heading, *text, true, "DIF")) {
         return false;
       }
       WriteText(*text);

@@ -50,7 +50,13 @@ class Excel2Writer final : public RowWriter {
     return data;
   }
 
-  void Label(std::uint32_t row, int column, std::u16string_view text, const char (&attributes)[3]) {
+  // A label at worksheet row `row` of the cell of data row `dataRow` (-1 for a heading); a text is cut at 255
+  // bytes, and a character outside the code page refuses it.
+  bool Label(std::uint32_t row, int column, std::u16string_view text, const char (&attributes)[3],
+             std::int64_t dataRow) {
+    if (!FitsCodePage(dataRow, Column(column).heading, text, false, "an Excel 2 worksheet")) {
+      return false;
+    }
     std::string bytes = Utf16ToCp1252(text);
     if (bytes.size() > kMaxLabelBytes) {
       bytes.resize(kMaxLabelBytes);
@@ -59,6 +65,7 @@ class Excel2Writer final : public RowWriter {
     data.push_back(static_cast<char>(bytes.size()));
     data.append(bytes);
     Record(kLabel, data);
+    return true;
   }
 
   bool AcceptColumn(int /*index*/, WriterColumn& /*column*/) override { return true; }
@@ -96,8 +103,8 @@ class Excel2Writer final : public RowWriter {
       data.push_back(static_cast<char>(c));
       AppendU16(data, static_cast<std::uint32_t>(width) * 256);
       Record(kColWidth, data);
-      if (FirstDataRow() == 1) {
-        Label(0, c, column.heading, kHeaderAttributes);
+      if (FirstDataRow() == 1 && !Label(0, c, column.heading, kHeaderAttributes, -1)) {
+        return false;
       }
     }
     return records_.Drain();
@@ -109,8 +116,7 @@ class Excel2Writer final : public RowWriter {
       return true;
     }
     if (const auto* text = std::get_if<std::u16string_view>(&value)) {
-      Label(y, column, *text, kDataAttributes);
-      return true;
+      return Label(y, column, *text, kDataAttributes, row);
     }
     double number = 0;
     if (const auto* d = std::get_if<double>(&value)) {
@@ -120,8 +126,7 @@ class Excel2Writer final : public RowWriter {
     } else {
       cell_.clear();
       AppendCellText(cell_, value, Column(column).kind);
-      Label(y, column, cell_, kDataAttributes);
-      return true;
+      return Label(y, column, cell_, kDataAttributes, row);
     }
     std::string data = CellHead(y, column, kDataAttributes);
     AppendDouble(data, number);

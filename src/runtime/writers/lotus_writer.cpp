@@ -3,7 +3,10 @@
 // and last column and row of the active area), then per non-null cell a NUMBER (0x000E: format, column, row,
 // IEEE double) or a LABEL (0x000F: format, column, row, the prefix "'" and at most 239 bytes of code page 1252 text,
 // NUL-terminated), and EOF (0x0001). Dates and times are labels in ISO form. A worksheet holds 256 columns and
-// 2,048 (WKS) or 8,192 (WK1) rows, header row included; a longer label or a line break in a text fails its value.
+// 2,048 (WKS) or 8,192 (WK1) rows, header row included; a longer label, a line break in a text or a character
+// outside the code page fails its value.
+
+#include <fmt/format.h>
 
 #include <optional>
 
@@ -43,13 +46,17 @@ class LotusWriter final : public RowWriter {
     return body;
   }
 
-  bool Label(int column, std::uint32_t row, std::u16string_view text) {
-    if (!IsOneLineText(text)) {
+  // A label at worksheet row `row` of the cell of data row `dataRow` (-1 for a heading) headed `heading`.
+  bool Label(int column, std::uint32_t row, std::u16string_view text, std::int64_t dataRow,
+             std::u16string_view heading) {
+    if (!FitsCodePage(dataRow, heading, text, true, release2_ ? "WK1" : "WKS")) {
       return false;
     }
     const std::string bytes = Utf16ToCp1252(text);
     if (bytes.size() > kMaxLabelBytes) {
-      return false;
+      return Refuse(
+          dataRow, heading,
+          fmt::format("a text of {} characters is longer than the {} a label holds", bytes.size(), kMaxLabelBytes));
     }
     std::string body = CellHead(column, row);
     body.push_back('\'');
@@ -74,7 +81,7 @@ class LotusWriter final : public RowWriter {
     Record(kRange, range);
     if (FirstDataRow() == 1) {
       for (int c = 0; c < ColumnCount(); ++c) {
-        if (!Label(c, 0, Column(c).heading)) {
+        if (!Label(c, 0, Column(c).heading, -1, Column(c).heading)) {
           return false;
         }
       }
@@ -88,7 +95,7 @@ class LotusWriter final : public RowWriter {
       return true;
     }
     if (const auto* text = std::get_if<std::u16string_view>(&value)) {
-      return Label(column, y, *text);
+      return Label(column, y, *text, row, Column(column).heading);
     }
     double number = 0;
     if (const auto* d = std::get_if<double>(&value)) {
@@ -98,7 +105,7 @@ class LotusWriter final : public RowWriter {
     } else {
       cell_.clear();
       AppendCellText(cell_, value, Column(column).kind);
-      return Label(column, y, cell_);
+      return Label(column, y, cell_, row, Column(column).heading);
     }
     std::string body = CellHead(column, y);
     AppendDouble(body, number);

@@ -1,9 +1,45 @@
 #include "runtime/writers/row_writer.h"
 
+#include <fmt/format.h>
+
 #include "runtime/writers/cell_text.h"
 #include "runtime/writers/format_writers.h"
 
 namespace rp::runtime {
+
+bool RowWriter::Refuse(std::int64_t row, std::u16string_view heading, std::string_view what) {
+  if (failure_.empty()) {
+    const std::string where = row < 0 ? fmt::format("the heading of column \"{}\"", Utf16ToUtf8(heading))
+                                      : fmt::format("row {}, column \"{}\"", row + 1, Utf16ToUtf8(heading));
+    failure_ = Utf8ToUtf16(where + ": " + std::string(what));
+  }
+  return false;
+}
+
+bool RowWriter::FitsCodePage(std::int64_t row, std::u16string_view heading, std::u16string_view text, bool oneLine,
+                             std::string_view format) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (oneLine && ((c < 0x20 && c != u'\t') || c == 0x7F)) {
+      const char* kind = c == u'\r' || c == u'\n' ? "a line break" : "a control character";
+      return Refuse(row, heading,
+                    fmt::format("{} (U+{:04X}) cannot stand in a one-line cell of {}", kind, unsigned{c}, format));
+    }
+    if (!UnicodeToCp1252(c) || (c >= 0xD800 && c <= 0xDFFF)) {
+      // A pair of surrogates is one character.
+      std::size_t length = 1;
+      char32_t code = c;
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        code = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        length = 2;
+      }
+      return Refuse(row, heading,
+                    fmt::format("the character {} (U+{:04X}) is not in code page 1252, which {} holds",
+                                Utf16ToUtf8(text.substr(i, length)), static_cast<std::uint32_t>(code), format));
+    }
+  }
+  return true;
+}
 
 bool RowWriter::DefineColumn(WriterColumn column) {
   const int index = static_cast<int>(columns_.size());

@@ -5,7 +5,9 @@
 // that fails at any step leaves an earlier file whole.
 //
 // Data that a format cannot hold (too many rows or columns, a text too long for its field, a number too wide for
-// its field, a line break in a one-line cell) fails the value or the definition, never a corrupt file.
+// its field or with more places than its field keeps, a line break in a one-line cell, a character outside the
+// format's code page) fails the value or the definition, never a corrupt file and never a text written other than
+// it stands; the refusal of a cell or heading leaves its reason (FailureReason).
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +72,11 @@ struct WriterColumn {
   std::u16string heading;
   int width = 0;  // characters for a string, decimal places for a decimal
   ColumnKind kind = ColumnKind::String;
+  // For a number column, the most decimal places its values need at 15 significant digits, and the characters the
+  // widest of them then takes, when the caller has counted them (a format of fixed places needs them before the
+  // rows); -1 and 0 when not counted.
+  int places = -1;
+  int numberWidth = 0;
 };
 
 class RowWriter {
@@ -88,6 +95,9 @@ class RowWriter {
   bool End();
 
   const WriterSetup& Setup() const { return setup_; }
+  // Why the save failed, when a cell or heading was refused: the row (or the heading), the column and what the
+  // format cannot hold. Empty otherwise.
+  const std::u16string& FailureReason() const { return failure_; }
 
  protected:
   explicit RowWriter(WriterSetup setup) : setup_(std::move(setup)) {}
@@ -104,6 +114,14 @@ class RowWriter {
   virtual bool Finish() = 0;
 
   const WriterColumn& Column(int index) const { return columns_[static_cast<std::size_t>(index)]; }
+
+  // Refuses what a cell holds, in data row `row` (0 for the first; -1 for the heading row) of the column headed
+  // `heading`: records the reason and answers false.
+  bool Refuse(std::int64_t row, std::u16string_view heading, std::string_view what);
+  // Whether `text` can be written in code page 1252 and, with `oneLine`, in a one-line cell (no line break or other
+  // control character but TAB); refuses it otherwise, naming the first character that cannot.
+  bool FitsCodePage(std::int64_t row, std::u16string_view heading, std::u16string_view text, bool oneLine,
+                    std::string_view format);
   int ColumnCount() const { return setup_.columnCount; }
 
  private:
@@ -114,6 +132,7 @@ class RowWriter {
   bool begun_ = false;
   bool failed_ = false;
   bool ended_ = false;
+  std::u16string failure_;
 };
 
 // Begins a writer of `format`; nothing when the format is unknown, the shape is negative or the format cannot hold

@@ -62,7 +62,9 @@ class SqlWriter final : public RowWriter {
 
  private:
   bool AcceptColumn(int /*index*/, WriterColumn& column) override {
-    return !column.heading.empty() && column.heading.find(u'\0') == std::u16string::npos;
+    return !column.heading.empty() && column.heading.find(u'\0') == std::u16string::npos &&
+           (Setup().encoding != TextEncoding::Ansi ||
+            FitsCodePage(-1, column.heading, column.heading, false, "a code page 1252 file"));
   }
 
   bool BeginRows() override {
@@ -81,12 +83,16 @@ class SqlWriter final : public RowWriter {
     return true;
   }
 
-  bool WriteCell(std::int64_t /*row*/, int column, const CellValue& value) override {
+  bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
     line_.append(column == 0 ? u"INSERT INTO " + table_ + u" VALUES (" : u", ");
     if (std::holds_alternative<std::monostate>(value)) {
       line_.append(u"NULL");
     } else if (const auto* text = std::get_if<std::u16string_view>(&value)) {
       if (text->find(u'\0') != std::u16string_view::npos) {
+        return Refuse(row, Column(column).heading, "a NUL character (U+0000) cannot stand in a string literal");
+      }
+      if (Setup().encoding == TextEncoding::Ansi &&
+          !FitsCodePage(row, Column(column).heading, *text, false, "a code page 1252 file")) {
         return false;
       }
       AppendQuoted(line_, *text, u'\'');

@@ -22,7 +22,9 @@ class SylkWriter final : public RowWriter {
  private:
   std::int64_t FirstDataRow() const { return Setup().Has(WriterOption::HeaderRow) ? 2 : 1; }
 
-  bool AcceptColumn(int /*index*/, WriterColumn& column) override { return IsOneLineText(column.heading); }
+  bool AcceptColumn(int /*index*/, WriterColumn& column) override {
+    return FitsCodePage(-1, column.heading, column.heading, true, "SYLK");
+  }
 
   bool BeginRows() override {
     const std::int64_t rows = Setup().rowCount + FirstDataRow() - 1;
@@ -52,7 +54,7 @@ class SylkWriter final : public RowWriter {
       return true;
     }
     if (const auto* text = std::get_if<std::u16string_view>(&value)) {
-      if (!IsOneLineText(*text)) {
+      if (!FitsCodePage(row, Column(column).heading, *text, true, "SYLK")) {
         return false;
       }
       WriteText(y, column, *text);

@@ -8,12 +8,174 @@
 #include <functional>
 #include <iterator>
 
+#include <unistd.h>
+
+#include <cstring>
+
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/temp_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/text/case_mapping.h"
 
 namespace rp::runtime {
+
+// The spool of a document: finished nodes, each frozen into a record (its byte length, then the node), in an
+// anonymous temporary file.
+class XmlDocument::Spool {
+ public:
+  static std::shared_ptr<Spool> Create() {
+    std::optional<TempFile> file = TempFile::CreateAnonymous();
+    return file ? std::shared_ptr<Spool>(new Spool(std::move(*file))) : nullptr;
+  }
+
+  std::uint64_t Size() const { return size_; }
+
+  bool Append(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t wrote =
+          ::pwrite(file_.Descriptor(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(size_ + done));
+      if (wrote <= 0) {
+        return false;
+      }
+      done += static_cast<std::size_t>(wrote);
+    }
+    size_ += bytes.size();
+    return true;
+  }
+
+  bool Read(std::uint64_t offset, std::size_t length, std::string& into) const {
+    into.resize(length);
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t got =
+          ::pread(file_.Descriptor(), into.data() + done, length - done, static_cast<off_t>(offset + done));
+      if (got <= 0) {
+        return false;
+      }
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+ private:
+  explicit Spool(TempFile file) : file_(std::move(file)) {}
+  TempFile file_;
+  std::uint64_t size_ = 0;
+};
+
 namespace {
+
+// Frozen nodes: the type byte; for a spooled node its range; else the name, the value, the attributes and the
+// children. Numbers are 32 or 64 bits in the machine's order: the file never leaves the process.
+template <class T>
+void Put(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void PutText(std::string& out, const std::u16string& text) {
+  Put(out, static_cast<std::uint32_t>(text.size()));
+  out.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+}
+
+bool IsSpoolable(const XmlNode& node) {
+  switch (node.Type()) {
+    case XmlNodeType::Element:
+    case XmlNodeType::Text:
+    case XmlNodeType::CData:
+    case XmlNodeType::Comment:
+    case XmlNodeType::ProcessingInstruction:
+    case XmlNodeType::Spooled:
+      return std::all_of(node.Children().begin(), node.Children().end(),
+                         [](const std::unique_ptr<XmlNode>& child) { return IsSpoolable(*child); });
+    default:
+      return false;
+  }
+}
+
+void Freeze(const XmlNode& node, std::string& out) {
+  out.push_back(static_cast<char>(node.Type()));
+  if (node.Type() == XmlNodeType::Spooled) {
+    Put(out, node.spooled.offset);
+    Put(out, node.spooled.length);
+    out.push_back(node.spooled.holdsText ? 1 : 0);
+    return;
+  }
+  PutText(out, node.Name());
+  PutText(out, node.Value());
+  Put(out, static_cast<std::uint32_t>(node.Attributes().size()));
+  for (const auto& attribute : node.Attributes()) {
+    PutText(out, attribute->Name());
+    PutText(out, attribute->Value());
+  }
+  Put(out, static_cast<std::uint32_t>(node.Children().size()));
+  for (const auto& child : node.Children()) {
+    Freeze(*child, out);
+  }
+}
+
+template <class T>
+bool Take(std::string_view& in, T& value) {
+  if (in.size() < sizeof value) {
+    return false;
+  }
+  std::memcpy(&value, in.data(), sizeof value);
+  in.remove_prefix(sizeof value);
+  return true;
+}
+
+bool TakeText(std::string_view& in, std::u16string& text) {
+  std::uint32_t length = 0;
+  if (!Take(in, length) || in.size() < std::size_t{length} * sizeof(char16_t)) {
+    return false;
+  }
+  text.resize(length);
+  std::memcpy(text.data(), in.data(), std::size_t{length} * sizeof(char16_t));
+  in.remove_prefix(std::size_t{length} * sizeof(char16_t));
+  return true;
+}
+
+std::unique_ptr<XmlNode> Thaw(std::string_view& in) {
+  if (in.empty()) {
+    return nullptr;
+  }
+  const auto type = static_cast<XmlNodeType>(static_cast<unsigned char>(in.front()));
+  in.remove_prefix(1);
+  auto node = std::make_unique<XmlNode>(type);
+  if (type == XmlNodeType::Spooled) {
+    char holdsText = 0;
+    if (!Take(in, node->spooled.offset) || !Take(in, node->spooled.length) || !Take(in, holdsText)) {
+      return nullptr;
+    }
+    node->spooled.holdsText = holdsText != 0;
+    return node;
+  }
+  std::u16string name, value;
+  std::uint32_t count = 0;
+  if (!TakeText(in, name) || !TakeText(in, value) || !Take(in, count)) {
+    return nullptr;
+  }
+  node->SetName(std::move(name));
+  node->SetValue(std::move(value));
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::u16string attributeName, attributeValue;
+    if (!TakeText(in, attributeName) || !TakeText(in, attributeValue)) {
+      return nullptr;
+    }
+    node->SetAttribute(attributeName, attributeValue);
+  }
+  if (!Take(in, count)) {
+    return nullptr;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::unique_ptr<XmlNode> child = Thaw(in);
+    if (child == nullptr) {
+      return nullptr;
+    }
+    node->AppendChild(std::move(child));
+  }
+  return node;
+}
 
 // Deeper documents are refused rather than walked.
 constexpr int kMaxDepth = 256;
@@ -231,9 +393,13 @@ struct Converter {
 };
 
 // Writes nodes as text; `encodable` tells which characters the target encoding holds.
+// Spooled nodes are read back one at a time from `spool`. With a `sink`, the text goes to it in pieces as it is
+// written, so that the whole text is never held.
 class Writer {
  public:
-  Writer(bool indent, std::function<bool(char32_t)> encodable) : indent_(indent), encodable_(std::move(encodable)) {}
+  Writer(bool indent, std::function<bool(char32_t)> encodable, const XmlDocument::Spool* spool = nullptr,
+         std::function<bool(std::u16string_view)> sink = {})
+      : indent_(indent), encodable_(std::move(encodable)), spool_(spool), sink_(std::move(sink)) {}
 
   bool failed = false;
   std::u16string out;
@@ -245,9 +411,60 @@ class Writer {
         out += u'\n';
       }
     }
+    Drain(true);
   }
 
  private:
+  static constexpr std::size_t kChunk = 64 * 1024;
+
+  // Hands what is written to the sink once enough has gathered (all of it at the end); a surrogate pair stays whole.
+  void Drain(bool all) {
+    if (!sink_ || (!all && out.size() < kChunk)) {
+      return;
+    }
+    const std::size_t keep = !all && !out.empty() && out.back() >= 0xD800 && out.back() < 0xDC00 ? 1 : 0;
+    if (!failed && !sink_(std::u16string_view(out).substr(0, out.size() - keep))) {
+      failed = true;
+    }
+    out.erase(0, out.size() - keep);
+  }
+
+  // Calls `each` with every node that a spooled node stands for, in order.
+  template <class Each>
+  void EachSpooled(const XmlNode& node, Each&& each) {
+    if (spool_ == nullptr) {
+      failed = true;
+      return;
+    }
+    std::string record;
+    std::uint64_t at = node.spooled.offset;
+    const std::uint64_t end = node.spooled.offset + node.spooled.length;
+    while (at < end && !failed) {
+      std::uint64_t length = 0;
+      if (!spool_->Read(at, sizeof length, record)) {
+        failed = true;
+        return;
+      }
+      std::memcpy(&length, record.data(), sizeof length);
+      if (!spool_->Read(at + sizeof length, static_cast<std::size_t>(length), record)) {
+        failed = true;
+        return;
+      }
+      at += sizeof length + length;
+      std::string_view in = record;
+      const std::unique_ptr<XmlNode> thawed = Thaw(in);
+      if (thawed == nullptr) {
+        failed = true;
+        return;
+      }
+      if (thawed->Type() == XmlNodeType::Spooled) {
+        EachSpooled(*thawed, each);
+      } else {
+        each(*thawed);
+      }
+    }
+  }
+
   // A text that must stand as it is (a name, a comment): every character must be encodable.
   void Raw(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -323,7 +540,8 @@ class Writer {
 
   static bool HoldsOnlyElements(const XmlNode& node) {
     return std::none_of(node.Children().begin(), node.Children().end(), [](const std::unique_ptr<XmlNode>& child) {
-      return child->Type() == XmlNodeType::Text || child->Type() == XmlNodeType::CData;
+      return child->Type() == XmlNodeType::Text || child->Type() == XmlNodeType::CData ||
+             (child->Type() == XmlNodeType::Spooled && child->spooled.holdsText);
     });
   }
 
@@ -377,6 +595,16 @@ class Writer {
         out += u'>';
         const bool lines = indent_ && HoldsOnlyElements(node);
         for (const auto& child : node.Children()) {
+          if (child->Type() == XmlNodeType::Spooled) {
+            EachSpooled(*child, [&](const XmlNode& thawed) {
+              if (lines) {
+                Newline(depth + 1);
+              }
+              Node(thawed, depth + 1);
+              Drain(false);
+            });
+            continue;
+          }
           if (lines) {
             Newline(depth + 1);
           }
@@ -423,6 +651,9 @@ class Writer {
       case XmlNodeType::Document:
         Document(node);
         break;
+      case XmlNodeType::Spooled:
+        EachSpooled(node, [&](const XmlNode& thawed) { Node(thawed, depth); });
+        break;
       case XmlNodeType::Attribute:
         break;
     }
@@ -430,6 +661,8 @@ class Writer {
 
   bool indent_;
   std::function<bool(char32_t)> encodable_;
+  const XmlDocument::Spool* spool_;
+  std::function<bool(std::u16string_view)> sink_;
 };
 
 enum class Target { Utf8, Utf16LE, Utf16BE, Latin1, Cp1252, Ascii };
@@ -602,6 +835,45 @@ XmlNode* XmlDocument::DocumentType() const {
 
 namespace {
 
+// The encoding named by the XML declaration at the start of `text`, or nothing.
+std::optional<std::u16string> DeclaredEncoding(std::u16string_view text) {
+  if (text.starts_with(u"\uFEFF")) {
+    text.remove_prefix(1);
+  }
+  const std::u16string_view declaration = text.substr(0, text.find(u"?>"));
+  std::size_t at = declaration.find(u"encoding");
+  if (at == std::u16string_view::npos) {
+    return std::nullopt;
+  }
+  at += 8;
+  while (at < declaration.size() && (declaration[at] == u' ' || declaration[at] == u'\t' || declaration[at] == u'\r' ||
+                                     declaration[at] == u'\n' || declaration[at] == u'=')) {
+    ++at;
+  }
+  if (at >= declaration.size() || (declaration[at] != u'"' && declaration[at] != u'\'')) {
+    return std::nullopt;
+  }
+  const std::size_t end = declaration.find(declaration[at], at + 1);
+  if (end == std::u16string_view::npos) {
+    return std::nullopt;
+  }
+  return std::u16string(declaration.substr(at + 1, end - at - 1));
+}
+
+// Each CDATA section becomes a node of its own: the parser's own handler would join it to a section right before
+// it, and a template's sections mean each its own item.
+void SeparateCDataBlock(void* context, const xmlChar* value, int length) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  if (parser == nullptr || parser->node == nullptr) {
+    return;
+  }
+  if (xmlNodePtr node = xmlNewCDataBlock(parser->myDoc, value, length); node != nullptr) {
+    if (xmlAddChild(parser->node, node) == nullptr) {
+      xmlFreeNode(node);
+    }
+  }
+}
+
 // Parses UTF-8 bytes (or bytes in a declared encoding when `forceUtf8` is off) into `document`.
 bool ParseInto(XmlNode& root, std::string_view bytes, bool forceUtf8, std::u16string_view sourceText,
                const XmlParseOptions& options, XmlParseError* error) {
@@ -615,6 +887,9 @@ bool ParseInto(XmlNode& root, std::string_view bytes, bool forceUtf8, std::u16st
   // No network, no external DTD, no entity substitution (internal entities are replaced below, external ones never
   // read), and the parser's own limits against huge or deeply nested input stay on.
   const int flags = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+  if (context->sax != nullptr) {
+    context->sax->cdataBlock = SeparateCDataBlock;
+  }
   xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                     forceUtf8 ? "UTF-8" : nullptr, flags);
   if (doc == nullptr) {
@@ -644,7 +919,11 @@ bool ParseInto(XmlNode& root, std::string_view bytes, bool forceUtf8, std::u16st
   if (sourceText.starts_with(u"<?xml") || sourceText.starts_with(u"\uFEFF<?xml")) {
     auto declaration = std::make_unique<XmlNode>(XmlNodeType::XmlDeclaration);
     declaration->version = FromXmlChars(doc->version);
-    if (doc->encoding != nullptr) {
+    // The parser reports the encoding it read the bytes in, which for text is the one forced on it: the
+    // declaration's own is taken from the text.
+    if (forceUtf8) {
+      declaration->encoding = DeclaredEncoding(sourceText);
+    } else if (doc->encoding != nullptr) {
       declaration->encoding = FromXmlChars(doc->encoding);
     }
     if (doc->standalone >= 0) {
@@ -674,6 +953,7 @@ bool ParseInto(XmlNode& root, std::string_view bytes, bool forceUtf8, std::u16st
 
 bool XmlDocument::Parse(std::u16string_view text, const XmlParseOptions& options, XmlParseError* error) {
   root_ = std::make_unique<XmlNode>(XmlNodeType::Document);
+  spool_.reset();
   if (text.starts_with(u"\uFEFF")) {
     text.remove_prefix(1);
   }
@@ -714,61 +994,147 @@ bool XmlDocument::ParseFile(const std::string& path, const XmlParseOptions& opti
 }
 
 std::u16string XmlDocument::Serialize(bool indent) const {
-  Writer writer(indent, [](char32_t) { return true; });
+  Writer writer(
+      indent, [](char32_t) { return true; }, spool_.get());
   writer.Document(*root_);
   return std::move(writer.out);
 }
+
+namespace {
+
+// The characters an encoding holds, and the bytes of a piece of text in it (the byte-order mark is not written
+// here).
+std::function<bool(char32_t)> EncodableIn(Target target) {
+  switch (target) {
+    case Target::Latin1:
+      return [](char32_t c) { return c <= 0xFF; };
+    case Target::Ascii:
+      return [](char32_t c) { return c <= 0x7F; };
+    case Target::Cp1252:
+      return [](char32_t c) { return c <= 0xFFFF && UnicodeToCp1252(static_cast<char16_t>(c)).has_value(); };
+    default:
+      return [](char32_t) { return true; };
+  }
+}
+
+std::string BytesIn(Target target, std::u16string_view text) {
+  switch (target) {
+    case Target::Utf8:
+      return Utf16ToUtf8(text);
+    case Target::Utf16LE:
+      return TextToUtf16Bytes(text, TextEncoding::Utf16LE);
+    case Target::Utf16BE:
+      return TextToUtf16Bytes(text, TextEncoding::Utf16BE);
+    case Target::Cp1252:
+      return Utf16ToCp1252(text);
+    case Target::Latin1:
+    case Target::Ascii: {
+      std::string bytes;
+      bytes.reserve(text.size());
+      for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c));
+      }
+      return bytes;
+    }
+  }
+  return {};
+}
+
+std::string MarkOf(Target target, bool wanted) {
+  if (!wanted) {
+    return {};
+  }
+  switch (target) {
+    case Target::Utf8:
+      return std::string(ByteOrderMark(TextEncoding::Utf8));
+    case Target::Utf16LE:
+      return std::string(ByteOrderMark(TextEncoding::Utf16LE));
+    case Target::Utf16BE:
+      return std::string(ByteOrderMark(TextEncoding::Utf16BE));
+    default:
+      return {};
+  }
+}
+
+}  // namespace
 
 std::optional<std::string> XmlDocument::Encode(const XmlWriteOptions& options) const {
   const std::optional<Target> target = TargetOf(options.encoding);
   if (!target) {
     return std::nullopt;
   }
-  std::function<bool(char32_t)> encodable = [](char32_t) { return true; };
-  if (*target == Target::Latin1) {
-    encodable = [](char32_t c) { return c <= 0xFF; };
-  } else if (*target == Target::Ascii) {
-    encodable = [](char32_t c) { return c <= 0x7F; };
-  } else if (*target == Target::Cp1252) {
-    encodable = [](char32_t c) { return c <= 0xFFFF && UnicodeToCp1252(static_cast<char16_t>(c)).has_value(); };
-  }
-  Writer writer(options.indent, encodable);
+  std::string bytes = MarkOf(*target, options.byteOrderMark);
+  Writer writer(options.indent, EncodableIn(*target), spool_.get(), [&](std::u16string_view piece) {
+    bytes += BytesIn(*target, piece);
+    return true;
+  });
   writer.Document(*root_);
   if (writer.failed) {
     return std::nullopt;
   }
-  switch (*target) {
-    case Target::Utf8:
-      return (options.byteOrderMark ? std::string(ByteOrderMark(TextEncoding::Utf8)) : std::string()) +
-             Utf16ToUtf8(writer.out);
-    case Target::Utf16LE:
-    case Target::Utf16BE: {
-      const TextEncoding order = *target == Target::Utf16LE ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
-      return (options.byteOrderMark ? std::string(ByteOrderMark(order)) : std::string()) +
-             TextToUtf16Bytes(writer.out, order);
-    }
-    case Target::Cp1252:
-      return Utf16ToCp1252(writer.out);
-    case Target::Latin1:
-    case Target::Ascii: {
-      std::string bytes;
-      bytes.reserve(writer.out.size());
-      for (const char16_t c : writer.out) {
-        bytes.push_back(static_cast<char>(c));
-      }
-      return bytes;
-    }
-  }
-  return std::nullopt;
+  return bytes;
 }
 
 bool XmlDocument::SaveToFile(const std::string& path, const XmlWriteOptions& options) const {
-  const std::optional<std::string> bytes = Encode(options);
-  if (!bytes) {
+  const std::optional<Target> target = TargetOf(options.encoding);
+  if (!target) {
     return false;
   }
   std::optional<AtomicFile> file = AtomicFile::Begin(path);
-  return file && file->Write(*bytes) && file->Commit();
+  if (!file || !file->Write(MarkOf(*target, options.byteOrderMark))) {
+    return false;
+  }
+  // The text goes to the file piece by piece as it is written.
+  Writer writer(options.indent, EncodableIn(*target), spool_.get(),
+                [&](std::u16string_view piece) { return file->Write(BytesIn(*target, piece)); });
+  writer.Document(*root_);
+  return !writer.failed && file->Commit();
+}
+
+bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
+  std::vector<std::unique_ptr<XmlNode>>& children = parent.children_;
+  if (first >= children.size()) {
+    return true;
+  }
+  for (std::size_t i = first; i < children.size(); ++i) {
+    if (!IsSpoolable(*children[i])) {
+      return false;
+    }
+  }
+  if (spool_ == nullptr) {
+    spool_ = Spool::Create();
+    if (spool_ == nullptr) {
+      return false;
+    }
+  }
+  const std::uint64_t start = spool_->Size();
+  std::string bytes;
+  std::string record;
+  bool holdsText = false;
+  for (std::size_t i = first; i < children.size(); ++i) {
+    const XmlNode& child = *children[i];
+    record.clear();
+    Freeze(child, record);
+    Put(bytes, static_cast<std::uint64_t>(record.size()));
+    bytes += record;
+    holdsText = holdsText || child.Type() == XmlNodeType::Text || child.Type() == XmlNodeType::CData ||
+                (child.Type() == XmlNodeType::Spooled && child.spooled.holdsText);
+  }
+  if (!spool_->Append(bytes)) {
+    return false;
+  }
+  children.erase(children.begin() + static_cast<std::ptrdiff_t>(first), children.end());
+  XmlNode* before = first > 0 ? children[first - 1].get() : nullptr;
+  if (before != nullptr && before->Type() == XmlNodeType::Spooled &&
+      before->spooled.offset + before->spooled.length == start) {
+    before->spooled.length += bytes.size();
+    before->spooled.holdsText = before->spooled.holdsText || holdsText;
+    return true;
+  }
+  auto spooled = std::make_unique<XmlNode>(XmlNodeType::Spooled);
+  spooled->spooled = {start, bytes.size(), holdsText};
+  parent.AppendChild(std::move(spooled));
+  return true;
 }
 
 bool XmlDocument::IsEncodingSupported(std::u16string_view encoding) {

@@ -27,6 +27,8 @@ enum class XmlNodeType : int {
   Document = 9,
   DocumentType = 10,
   XmlDeclaration = 17,
+  // Nodes moved out to the document's spool file (XmlDocument::SpoolChildren), standing in their place.
+  Spooled = 100,
 };
 
 class XmlNode {
@@ -47,6 +49,14 @@ class XmlNode {
   // XML declaration: version, encoding, standalone; document type: public id, system id, internal subset.
   std::optional<std::u16string> version, encoding, standalone;
   std::optional<std::u16string> publicId, systemId, internalSubset;
+
+  // A spooled node: where its nodes stand in the spool, and whether any of them is a text or CDATA section.
+  struct SpoolRange {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    bool holdsText = false;
+  };
+  SpoolRange spooled;
 
   XmlNode* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<XmlNode>>& Children() const { return children_; }
@@ -82,6 +92,7 @@ class XmlNode {
   XmlNode* parent_ = nullptr;
   std::vector<std::unique_ptr<XmlNode>> children_;
   std::vector<std::unique_ptr<XmlNode>> attributes_;
+  friend class XmlDocument;
 };
 
 // Where and why a text did not parse.
@@ -133,8 +144,19 @@ class XmlDocument {
   // Whether a text is an XML name (a prefixed name included).
   static bool IsValidName(std::u16string_view name);
 
+  // Moves the children of `parent` from index `first` on into a private temporary file, leaving one spooled node
+  // in their place (the spooled node right before them, when it ends where they begin, grows instead). Serializing
+  // and encoding write them as they were; nothing else sees them any more. For documents that grow with many
+  // finished parts (the rows of an export), so that they need not be held in memory. False, with the children
+  // left as they were, when a child is of a kind that is not spooled (declaration, document type) or the file
+  // cannot be written.
+  bool SpoolChildren(XmlNode& parent, std::size_t first);
+
+  class Spool;
+
  private:
   std::unique_ptr<XmlNode> root_;
+  std::shared_ptr<Spool> spool_;
 };
 
 // Escapes a text for element content (&, <, >) or for a double-quoted attribute value (also ", tab, line breaks).

@@ -18,6 +18,7 @@
 #include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
 #include "engine/expr/opcode.h"
+#include "engine/files/render/xml_output.h"
 #include "engine/files/xml/xml_utilities.h"
 #include "engine/gobs/object_record.h"
 #include "engine/gobs/report_gob.h"
@@ -388,6 +389,90 @@ int Shell(const std::string& command) {
   return std::system(command.c_str());
 }
 
+// Each saved file is written in the encoding it declares: the default template's UTF-16LE, a template's own
+// encoding, UTF-8 where nothing is declared; an external DTD, which declares none of its own, in the document's.
+TEST(XmlExport, SavedFilesAreInTheEncodingTheyDeclare) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("rp_xml_encoding_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::u16string declared = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><x __kfband=\"detail\">name</x></r>";
+  const struct {
+    const char* what;
+    bool withTemplate;
+    std::optional<std::u16string> encoding;
+    int metadataType;
+    std::string start;  // the first bytes of the document
+    std::string dtdStart;
+  } cases[] = {
+      {"default template", false, std::nullopt, 0, std::string("\xff\xfe<\0?\0x\0m\0l\0", 12), ""},
+      {"template's UTF-8", true, u"UTF-8", 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><x>Ann &amp; &lt;Bo&gt;",
+       ""},
+      {"template's ISO-8859-1", true, u"ISO-8859-1", 0, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", ""},
+      {"template's UTF-16BE", true, u"UTF-16BE", 0, std::string("\xfe\xff\0<\0?", 6), ""},
+      {"DTD beside UTF-8", true, u"UTF-8", 2,
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE r SYSTEM \"data.dtd\">",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!ELEMENT r"},
+  };
+  for (const auto& c : cases) {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    if (c.withTemplate) {
+      UseTemplate(*instance, declared, c.metadataType, 1, c.encoding);
+    }
+    const std::filesystem::path data = dir / "data.xml";
+    ASSERT_EQ(rpSaveXml(*instance, (dir / "data.xml").u16string()), 1) << c.what;
+    const std::string bytes = ReadFile(data);
+    EXPECT_EQ(bytes.substr(0, c.start.size()), c.start) << c.what;
+    if (!c.dtdStart.empty()) {
+      EXPECT_EQ(ReadFile(dir / "data.dtd").substr(0, c.dtdStart.size()), c.dtdStart) << c.what;
+    }
+    if (Shell("xmllint --version >/dev/null 2>&1") == 0) {
+      const std::string check = c.metadataType == 2 ? "xmllint --noout --nonet --valid " : "xmllint --noout --nonet ";
+      EXPECT_EQ(Shell(check + data.string() + " 2>/dev/null"), 0) << c.what;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// An inline schema with a namespace and no prefix makes it the default namespace.
+TEST(XmlExport, InlineSchemaWithoutAPrefixDeclaresTheDefaultNamespace) {
+  auto instance = Make();
+  ASSERT_NE(instance, nullptr);
+  UseTemplate(*instance, u"<rows><row __kfband=\"detail\"><price>price</price></row></rows>", 1, 0);
+  instance->templates->exportChain->Ensure<RPXMLExportList>(TemplateListKind::XMLExport).templates.front().options =
+      u"<o><schema><uri>urn:u</uri><prefix></prefix></schema></o>";
+  const Output output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text.find("xmlns:="), std::string::npos) << output.text;
+  EXPECT_NE(output.text.find("<rows xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns=\"urn:u\">"),
+            std::string::npos)
+      << output.text;
+}
+
+// Neighbouring CDATA sections of a template stay apart: a literal one and one with an expression.
+TEST(XmlExport, NeighbouringCdataSectionsAreItemsOfTheirOwn) {
+  auto instance = Make();
+  ASSERT_NE(instance, nullptr);
+  UseTemplate(*instance, u"<r><x __kfband=\"detail\"><![CDATA[Title: ]]><![CDATA[~tname]]></x></r>");
+  const Output output = Render<RPXMLRenderer>(*instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_NE(output.text.find("<x><![CDATA[Title: ]]><![CDATA[Ann & <Bo>]]></x>"), std::string::npos) << output.text;
+}
+
+// A timestamp column, which no object shows, exports its value in each row, never its own name.
+TEST(XmlExport, TimestampColumnsExportTheirValues) {
+  Compiled compiled = Compile(
+      "release 11.5;\ndetail(height=80)\ntable(column=(type=long name=id dbname=\"t.id\") "
+      "column=(type=timestamp name=stamp dbname=\"t.stamp\"))\n"
+      "column(band=detail id=1 x=\"0\" y=\"4\" height=\"64\" width=\"100\" name=id)\ndata(1, null, 2, null)\n");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  ASSERT_EQ(rpBringUpRows(*compiled.instance), 2);
+  const Output output = Render<RPXMLRenderer>(*compiled.instance);
+  ASSERT_EQ(output.status, 0);
+  EXPECT_EQ(output.text.find(">stamp<"), std::string::npos) << output.text;
+  EXPECT_NE(output.text.find("<data_row><id>1</id><stamp></stamp></data_row>"), std::string::npos) << output.text;
+}
+
 TEST(XmlExport, ValidatingReaderAcceptsOurDataAgainstOurSchemaAndDtd) {
   if (Shell("xmllint --version >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
@@ -439,15 +524,16 @@ TEST(XmlExport, ValidatingReaderAcceptsOurDataAgainstOurSchemaAndDtd) {
     auto schemaArgs = std::make_unique<RPXMLGenArgs>(*instance);
     schemaArgs->metadataType = 1;
     RPXSDRenderer schemaRenderer(std::move(schemaArgs));
+    // Each in the encoding it declares (the default template's UTF-16LE).
     ASSERT_EQ(RPXMLRenderJob(schemaRenderer, *instance).Run(), 0);
-    ASSERT_EQ(schemaRenderer.WriteToFile(schema, u"UTF-8"), 0);
+    ASSERT_EQ(schemaRenderer.WriteToFile(schema, u""), 0);
     auto args = std::make_unique<RPXMLGenArgs>(*instance);
     args->metadataType = 1;
     args->saveMetadata = 1;
     args->metadataLocation = std::u16string(schema.begin(), schema.end());
     RPXMLRenderer renderer(std::move(args));
     ASSERT_EQ(RPXMLRenderJob(renderer, *instance).Run(), 0);
-    ASSERT_EQ(renderer.WriteToFile(data, u"UTF-8"), 0);
+    ASSERT_EQ(renderer.WriteToFile(data, u""), 0);
     EXPECT_EQ(Shell("xmllint --noout --nonet --schema " + schema + " " + data + " 2>" + (dir / "err.txt").string()), 0)
         << ReadFile(dir / "err.txt") << ReadFile(data) << ReadFile(schema);
   }

@@ -101,6 +101,7 @@ class RowWriters : public ::testing::Test {
       }
     }
     const bool ended = writer->End();
+    failure_ = writer->FailureReason();
     return ok && ended;
   }
 
@@ -113,6 +114,7 @@ class RowWriters : public ::testing::Test {
 
   std::optional<TempDirectory> directory_;
   std::u16string clipboard_;
+  std::u16string failure_;
 };
 
 constexpr std::uint32_t kHeader = static_cast<std::uint32_t>(WriterOption::HeaderRow);
@@ -386,6 +388,53 @@ TEST_F(RowWriters, DataAFormatCannotHoldFailsAndKeepsTheEarlierFile) {
                    Table{manyRows.columns, std::vector<std::vector<CellValue>>(2047, std::vector<CellValue>{1.0})},
                    kHeader))
       << "2,048 rows fit";
+}
+
+// Every format of code page 1252 refuses a character outside it, and every one-line format a line break, naming
+// the row, the column and the character; the Unicode formats keep both.
+TEST_F(RowWriters, TextAFormatCannotHoldIsRefusedWithItsReason) {
+  const Table outside{{{u"qty", 8, ColumnKind::Number}, {u"name", 20, ColumnKind::String}},
+                      {{1.0, std::u16string_view(u"Espé")}, {2.0, std::u16string_view(u"Esp \u2713 \U0001F600")}}};
+  const Table emoji{{{u"name", 20, ColumnKind::String}}, {{std::u16string_view(u"\U0001F600")}}};
+  const Table lineBreak{{{u"note", 20, ColumnKind::String}}, {{std::u16string_view(u"a\r\nb")}}};
+  const Table heading{{{u"pri\u2713", 20, ColumnKind::String}}, {{std::u16string_view(u"a")}}};
+  const std::string path = PathOf("refused.dat");
+  const struct {
+    DataFormat format;
+    const Table& table;
+    TextEncoding encoding;
+    std::uint32_t options;
+    const char* reason;  // empty: saved
+  } cases[] = {
+      {DataFormat::DBase2, outside, TextEncoding::Utf8, 0,
+       "row 2, column \"name\": the character \u2713 (U+2713) is not in code page 1252, which dBASE II holds"},
+      {DataFormat::DBase3, emoji, TextEncoding::Utf8, 0,
+       "row 1, column \"name\": the character \U0001F600 (U+1F600) is not in code page 1252, which dBASE III holds"},
+      {DataFormat::Sylk, outside, TextEncoding::Utf8, 0, "row 2, column \"name\": the character \u2713"},
+      {DataFormat::Dif, outside, TextEncoding::Utf8, 0, "row 2, column \"name\": the character \u2713"},
+      {DataFormat::Wks, outside, TextEncoding::Utf8, 0, "row 2, column \"name\": the character \u2713"},
+      {DataFormat::Wk1, outside, TextEncoding::Utf8, 0, "row 2, column \"name\": the character \u2713"},
+      {DataFormat::Excel2, outside, TextEncoding::Utf8, 0, "row 2, column \"name\": the character \u2713"},
+      {DataFormat::Excel5, outside, TextEncoding::Utf8, 0, "row 2, column \"name\": the character \u2713"},
+      {DataFormat::Csv, outside, TextEncoding::Ansi, 0, "row 2, column \"name\": the character \u2713"},
+      {DataFormat::Sql, outside, TextEncoding::Ansi, 0, "row 2, column \"name\": the character \u2713"},
+      {DataFormat::Excel2, heading, TextEncoding::Utf8, kHeader, "the heading of column \"pri\u2713\": the character"},
+      {DataFormat::Sylk, lineBreak, TextEncoding::Utf8, 0,
+       "row 1, column \"note\": a line break (U+000D) cannot stand in a one-line cell of SYLK"},
+      {DataFormat::Dif, lineBreak, TextEncoding::Utf8, 0, "row 1, column \"note\": a line break (U+000D)"},
+      {DataFormat::Wks, lineBreak, TextEncoding::Utf8, 0, "row 1, column \"note\": a line break (U+000D)"},
+      {DataFormat::Wk1, lineBreak, TextEncoding::Utf8, 0, "row 1, column \"note\": a line break (U+000D)"},
+      {DataFormat::DBase3, lineBreak, TextEncoding::Utf8, 0, ""},
+      {DataFormat::Excel8, outside, TextEncoding::Utf8, 0, ""},
+      {DataFormat::Xlsx, outside, TextEncoding::Utf8, 0, ""},
+      {DataFormat::Csv, outside, TextEncoding::Utf8, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const bool saved = Save(c.format, path, c.table, c.options, c.encoding);
+    const std::string reason = Utf16ToUtf8(failure_);
+    EXPECT_EQ(saved, *c.reason == 0) << static_cast<int>(c.format) << " " << reason;
+    EXPECT_EQ(reason.substr(0, std::strlen(c.reason)), c.reason) << static_cast<int>(c.format);
+  }
 }
 
 TEST_F(RowWriters, AFileThatCannotGrowFailsAtTheEndAndKeepsTheEarlierFile) {

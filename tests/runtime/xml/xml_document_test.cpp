@@ -137,6 +137,55 @@ TEST(XmlDocument, EncodesWhatTheEncodingHoldsAndRefusesNamesItCannot) {
   }
 }
 
+// Spooled parts are written exactly as they were, in every form and encoding, while the document holds one node
+// in their place; a spooled text keeps its parent on one line when indenting.
+TEST(XmlDocument, SpooledPartsWriteAsTheyWere) {
+  const auto build = [](XmlDocument& document, bool spool) {
+    XmlNode& root = *document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"rows"));
+    root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Comment, u"", u" head "));
+    for (int r = 0; r < 3; ++r) {
+      const std::size_t before = root.Children().size();
+      XmlNode& row = *root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"row"));
+      row.SetAttribute(u"n", r == 1 ? u"a\"b\u00e9" : u"1");
+      XmlNode& name = *row.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"name"));
+      name.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"Esp \u2713 & <x>"));
+      row.AppendChild(std::make_unique<XmlNode>(XmlNodeType::CData, u"", u"c]]>d"));
+      row.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"empty"));
+      if (spool) {
+        EXPECT_TRUE(document.SpoolChildren(root, before));
+      }
+    }
+    XmlNode& tail = *root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"tail"));
+    const std::size_t before = tail.Children().size();
+    tail.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", u"end"));
+    if (spool) {
+      EXPECT_TRUE(document.SpoolChildren(tail, before));
+    }
+    return &root;
+  };
+  XmlDocument plain;
+  build(plain, false);
+  XmlDocument spooled;
+  const XmlNode* root = build(spooled, true);
+  ASSERT_EQ(root->Children().size(), 3u);  // the comment, one node for the three rows, the tail
+  EXPECT_EQ(root->Children()[1]->Type(), XmlNodeType::Spooled);
+  for (const bool indent : {false, true}) {
+    EXPECT_EQ(spooled.Serialize(indent), plain.Serialize(indent)) << indent;
+    for (const char16_t* encoding : {u"UTF-8", u"UTF-16LE", u"ISO-8859-1", u"US-ASCII"}) {
+      XmlWriteOptions options;
+      options.indent = indent;
+      options.encoding = encoding;
+      options.byteOrderMark = true;
+      EXPECT_EQ(spooled.Encode(options), plain.Encode(options)) << indent;
+    }
+  }
+  // A part that is not spooled (a declaration) leaves the children as they are.
+  XmlDocument other;
+  other.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::XmlDeclaration));
+  EXPECT_FALSE(other.SpoolChildren(other.Root(), 0));
+  EXPECT_EQ(other.Root().Children().size(), 1u);
+}
+
 TEST(XmlDocument, SavesBesideTheTarget) {
   const std::string path = ::testing::TempDir() + "rp-xml-save.xml";
   std::ofstream(path) << "old";

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -113,6 +114,25 @@ CellValue CellOf(const RPItemValue& item) {
       item);
 }
 
+// The places a number needs in fixed notation at 15 significant digits, and the characters before its point.
+struct NumberShape {
+  int places = 0;
+  int whole = 0;
+};
+NumberShape ShapeOf(double value) {
+  const std::string rounded = fmt::format("{:.15g}", value);
+  double back = 0;
+  std::from_chars(rounded.data(), rounded.data() + rounded.size(), back);
+  char buffer[512];
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, back, std::chars_format::fixed);
+  if (written.ec != std::errc()) {
+    return {};
+  }
+  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+  const std::size_t point = std::min(text.find('.'), text.size());
+  return {point == text.size() ? 0 : static_cast<int>(text.size() - point - 1), static_cast<int>(point)};
+}
+
 bool SqlSourceOfTheSameDbms(const RPTableRecord& table) {
   return (table.sourceKind == SourceKind::Sql || table.sourceKind == SourceKind::Procedure) &&
          runtime::shFoldText(table.connection.dbms) == runtime::shFoldText(u"zelvix");
@@ -124,7 +144,7 @@ bool rpIsRowSaveType(int type) {
   return FormatOf(type).has_value();
 }
 
-std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request) {
+std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, std::u16string* failure) {
   const std::optional<DataFormat> format = FormatOf(request.type);
   if (!format || !table.primary) {
     return -1;
@@ -162,17 +182,36 @@ std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request) 
   if (!writer) {
     return -1;
   }
+  RPItemValue item;
   for (int c : columns) {
-    if (!writer->DefineColumn(DescribeColumn(table.columns[static_cast<std::size_t>(c)], c))) {
+    WriterColumn described = DescribeColumn(table.columns[static_cast<std::size_t>(c)], c);
+    if (described.kind == ColumnKind::Number && (*format == DataFormat::DBase2 || *format == DataFormat::DBase3)) {
+      // A dBASE number field keeps a fixed number of places: as many as the column's values need.
+      described.places = 0;
+      int whole = 0;
+      for (std::int32_t r = 0; r < rows; ++r) {
+        if (table.primary->GetItem(r, c, item) == ItemAccess::Done) {
+          const CellValue cell = CellOf(item);
+          if (const auto* number = std::get_if<double>(&cell)) {
+            const NumberShape shape = ShapeOf(*number);
+            described.places = std::max(described.places, shape.places);
+            whole = std::max(whole, shape.whole);
+          }
+        }
+      }
+      described.numberWidth = whole + (described.places > 0 ? described.places + 1 : 0);
+    }
+    if (!writer->DefineColumn(std::move(described))) {
       writer->End();
+      if (failure != nullptr) *failure = writer->FailureReason();
       return -1;
     }
   }
-  RPItemValue item;
   for (std::int32_t r = 0; r < rows; ++r) {
     for (int c : columns) {
       if (table.primary->GetItem(r, c, item) != ItemAccess::Done || !writer->PutValue(CellOf(item))) {
         writer->End();
+        if (failure != nullptr) *failure = writer->FailureReason();
         return -1;
       }
     }

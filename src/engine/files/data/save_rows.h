@@ -56,7 +56,7 @@ bool rpIsRowSaveType(int type);
 // Saves the primary buffer's rows. The row count; -1 when the type is not a row type, the table has no exportable
 // column, the format cannot hold the rows (an Excel 2 sheet holds 65,535 rows, header included; an Excel 2007
 // workbook 999,999 rows), an item cannot be read, or the file cannot be written. A failed save leaves an earlier
-// file whole.
-std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request);
+// file whole. A cell or heading that the format cannot hold leaves its reason in `failure` (when given).
+std::int32_t rpSaveRows(RPTableRecord& table, const RPSaveRowsRequest& request, std::u16string* failure = nullptr);
 
 }  // namespace rp

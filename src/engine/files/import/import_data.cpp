@@ -1,5 +1,7 @@
 #include "engine/files/import/import_data.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -20,6 +22,8 @@
 #include "engine/data/query_mode.h"
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
+#include "engine/data/row_removal.h"
+#include "engine/data/row_sort.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/screen_renderer.h"
@@ -39,6 +43,18 @@ constexpr std::uint16_t kNoEntry = 65535;
 
 bool IsLineEnd(char16_t c) {
   return c == u'\r' || c == u'\n';
+}
+
+// The line (from 1) of the character at `offset`: CR, LF and CR LF each end a line.
+template <class Text>
+std::size_t LineOf(const Text& text, std::size_t offset) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+      ++line;
+    }
+  }
+  return line;
 }
 
 // Switches the table's current row and column for the time of a conversion.
@@ -184,7 +200,11 @@ int RPImportData::LoadSourceText() {
     if (!bytes) {
       return import_code::kNoSource;
     }
-    text_ = runtime::DecodeTextFile(*bytes, runtime::TextEncoding::Ansi);
+    std::optional<std::u16string> text = DecodeFileText(*bytes);
+    if (!text) {
+      return import_code::kBadFile;
+    }
+    text_ = std::move(*text);
   } else {
     return import_code::kBadRequest;
   }
@@ -192,9 +212,37 @@ int RPImportData::LoadSourceText() {
   return 0;
 }
 
+std::optional<std::u16string> RPImportData::DecodeFileText(std::string_view bytes) {
+  // UTF-8 (marked, or unmarked and well formed) or code page 1252 (no UTF-8 sequence at all); a file with UTF-8
+  // sequences and a byte that is no UTF-8 is neither, and reading it as either would change its text.
+  const std::optional<runtime::DetectedMark> mark = runtime::DetectByteOrderMark(bytes);
+  if (mark && mark->encoding != runtime::TextEncoding::Utf8) {
+    return runtime::DecodeText(bytes.substr(mark->length), mark->encoding);
+  }
+  const std::string_view body = mark ? bytes.substr(mark->length) : bytes;
+  const runtime::Utf8Scan scan = runtime::ScanUtf8(body);
+  if (scan.firstBad == std::string_view::npos) {
+    return runtime::DecodeText(body, runtime::TextEncoding::Utf8);
+  }
+  if (!mark && !scan.sequences) {
+    return runtime::DecodeText(body, runtime::TextEncoding::Ansi);
+  }
+  Fail(fmt::format("line {}: the byte 0x{:02X} is no UTF-8, though the file holds UTF-8 text",
+                   LineOf(body, scan.firstBad), static_cast<unsigned char>(body[scan.firstBad])));
+  return std::nullopt;
+}
+
+void RPImportData::Fail(const std::string& reason) {
+  if (instance_ != nullptr) {
+    instance_->messageText = runtime::Utf8ToUtf16(reason);
+  }
+}
+
 int RPImportData::SkipToStartRow() {
   for (std::int32_t line = 1; line < startRow_ && position_ != std::u16string::npos; ++line) {
-    NextRow();
+    if (const int code = NextRow(); code != 0 && code != import_code::kEndOfRows) {
+      return code;
+    }
   }
   if (position_ == std::u16string::npos || position_ >= text_.size()) {
     position_ = std::u16string::npos;
@@ -212,7 +260,9 @@ int RPImportData::NextRow() {
   }
   // The row may hold quoted fields across line ends: they are walked field by field.
   while (position_ < text_.size() && !IsLineEnd(text_[position_])) {
-    NextField(nullptr);
+    if (const int code = NextField(nullptr); code != 0) {
+      return code;
+    }
   }
   if (position_ >= text_.size()) {
     position_ = std::u16string::npos;
@@ -259,7 +309,9 @@ int RPImportData::NextField(std::optional<std::u16string>* text) {
       }
       at = quote;
       if (at == text_.size()) {
-        break;
+        // A text that ends inside a quoted field was cut short: what it holds is not the field.
+        Fail(fmt::format("line {}: the quoted field that begins there is not closed", LineOf(text_, position_)));
+        return import_code::kBadFile;
       }
       if (at + 1 < text_.size() && text_[at + 1] == u'"') {
         if (field != nullptr) {
@@ -302,6 +354,9 @@ int RPImportData::SkipToStartColumn() {
 }
 
 int RPImportData::ImportRows() {
+  if (instance_ != nullptr) {
+    instance_->messageText.clear();  // a failure of this import leaves its own
+  }
   if (const int code = Open(); code != 0) {
     return code;
   }
@@ -360,6 +415,10 @@ int RPImportData::ImportRows() {
         break;
       }
       if (code != 0) {
+        // A source that breaks off inside the row: the row holds only part of it and is not kept.
+        if (!criteria) {
+          rpRemoveRow(*table, row + 1, 0);
+        }
         result = code;
         stop = true;
         break;
@@ -378,9 +437,8 @@ int RPImportData::ImportRows() {
         // A code table without entries gives every text back as it stands.
         if (const RPCodeTable* codes = rpColumnCodeTable(*instance, column);
             codes != nullptr && !codes->entries.empty()) {
-          if (std::optional<std::u16string> data = rpCodeTableDisplayToData(codes, *text)) {
-            *text = std::move(*data);
-          }
+          // A display value whose data value is "null!" stands for null.
+          text = rpCodeTableDisplayToData(codes, *text);
         }
       }
       RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
@@ -416,6 +474,9 @@ int RPImportData::ImportRows() {
     // A nested child installed for a parent row gives the rows back to that row.
     rpStoreInstalledNestedChild(*instance);
     if (!instance->groups.empty()) {
+      // The new rows join their runs only once they stand in the sort order.
+      rpSortPrimary(*instance);
+      rpRecomputeAggregatesDeferred(*instance);
       rpRegroupNow(*instance);
     }
   }

@@ -78,6 +78,12 @@ class RPImportData {
 
   // Loads the whole source text (file or clipboard) for the text form.
   int LoadSourceText();
+  // A file's text: UTF-16 or UTF-8 by its byte-order mark, else UTF-8 when well formed, else code page 1252 when it
+  // holds no UTF-8 sequence at all. Nothing for a file that holds UTF-8 sequences and a byte that is no UTF-8,
+  // with the line of that byte as the failure's reason.
+  std::optional<std::u16string> DecodeFileText(std::string_view bytes);
+  // Leaves the reason of a failure as the instance's message text.
+  void Fail(const std::string& reason);
   // The format's number notation for the driver.
   virtual NumberMode Numbers() const { return NumberMode::Regional; }
 

@@ -4,6 +4,7 @@
 
 #include "engine/files/import/import_readers.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/settings/settings.h"
 
 namespace rp {
 namespace {
@@ -27,8 +28,8 @@ int RPImportDataDBF::Open() {
   if (startColumn_ > endColumn_ || startRow_ > endRow_) {
     return import_code::kBadRequest;
   }
-  // Dates are handed on year first, the order every notation reads.
-  dateOrder_ = 2;
+  // Dates are handed on in the regional order, which the conversion reads.
+  dateOrder_ = runtime::shReadProfileInt(u"intl", u"iDate", 0);
   file_.open(runtime::Utf16ToUtf8(source_), std::ios::binary);
   if (!file_) {
     return import_code::kCannotOpen;

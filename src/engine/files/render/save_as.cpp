@@ -61,7 +61,12 @@ std::int32_t SaveRowsOfType(RPInstance& instance, const SaveAsState& state) {
   if (state.type == static_cast<std::int32_t>(SaveType::Clipboard)) {
     request.clipboard = [](std::u16string text) { return platform::SetClipboardText(text); };
   }
-  return rpSaveRows(*instance.table, request);
+  std::u16string failure;
+  const std::int32_t saved = rpSaveRows(*instance.table, request, &failure);
+  if (saved < 0 && !failure.empty()) {
+    instance.messageText = failure;
+  }
+  return saved;
 }
 
 // "distill.customPostScript": the value as it stands, or its expression's value for the current row.
@@ -117,6 +122,7 @@ std::int32_t rpExportPdf(RPInstance& instance, const std::string& target) {
 std::int32_t rpSaveAs(RPInstance& instance, RPSaveAsRequest& request) {
   const bool onlyAsk = (request.encoding & kOnlyAskBit) != 0;
   request.encoding &= ~kOnlyAskBit;
+  instance.messageText.clear();  // a failure of this save leaves its own
   SaveAsState state;
   state.fileName = request.fileName;
   state.headerRow = request.type < 0;

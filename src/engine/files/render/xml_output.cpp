@@ -61,26 +61,37 @@ std::int32_t rpSaveXml(RPInstance& instance, const std::u16string& fileName) {
     const std::size_t slash = metadataFile.rfind(u'/');
     args->metadataLocation = slash == std::u16string::npos ? metadataFile : metadataFile.substr(slash + 1);
   }
-  // The schema goes first: a save that fails on it, or on the document after it, leaves the old document whole.
+  // The document is made first: its declared encoding is the DTD's. The schema is written first: a save that
+  // fails on it, or on the document after it, leaves the old document whole.
+  RPXMLRenderer renderer(std::move(args));
+  if (RPXMLRenderJob(renderer, instance).Run() < 0) {
+    return kFailed;
+  }
+  // A document without a declared encoding is UTF-8.
+  const std::u16string documentEncoding =
+      HasText(renderer.Args().encoding) ? *renderer.Args().encoding : std::u16string(u"UTF-8");
   if (external) {
     auto metadataArgs = std::make_unique<RPXMLGenArgs>(instance);
     metadataArgs->metadataType = kind;
     if (!metadataArgs->templateName || metadataArgs->templateName->empty()) {
-      metadataArgs->templateName = args->templateName;
+      metadataArgs->templateName = renderer.Args().templateName;
     }
-    std::unique_ptr<RPXMLRendererBase> renderer;
+    std::unique_ptr<RPXMLRendererBase> metadataRenderer;
     if (kind == static_cast<std::int32_t>(XMLMetadataType::Schema)) {
-      renderer = std::make_unique<RPXSDRenderer>(std::move(metadataArgs));
+      metadataRenderer = std::make_unique<RPXSDRenderer>(std::move(metadataArgs));
     } else {
-      renderer = std::make_unique<RPDTDRenderer>(std::move(metadataArgs));
+      metadataRenderer = std::make_unique<RPDTDRenderer>(std::move(metadataArgs));
     }
-    if (RPXMLRenderJob(*renderer, instance).Run() < 0 ||
-        renderer->WriteToFile(runtime::Utf16ToUtf8(metadataFile), u"") < 0) {
+    // A schema is written in the encoding it declares; a DTD, which has no declaration of its own, in the
+    // document's.
+    const std::u16string metadataEncoding =
+        kind == static_cast<std::int32_t>(XMLMetadataType::DTD) ? documentEncoding : u"";
+    if (RPXMLRenderJob(*metadataRenderer, instance).Run() < 0 ||
+        metadataRenderer->WriteToFile(runtime::Utf16ToUtf8(metadataFile), metadataEncoding) < 0) {
       return kFailed;
     }
   }
-  RPXMLRenderer renderer(std::move(args));
-  if (RPXMLRenderJob(renderer, instance).Run() < 0 || renderer.WriteToFile(path, u"") < 0) {
+  if (renderer.WriteToFile(path, u"") < 0) {
     return kFailed;
   }
   return 1;

@@ -225,6 +225,12 @@ std::int32_t RPXML::SaveToFile(const std::string& path, std::u16string_view enco
   runtime::XmlWriteOptions options;
   options.indent = includeWhitespace;
   options.encoding = std::u16string(encoding.empty() ? u"UTF-8" : encoding);
+  // A UTF-16 file begins with its byte-order mark, by which readers know it.
+  std::u16string name = options.encoding;
+  for (char16_t& c : name) {
+    c = runtime::shUpperChar(c);
+  }
+  options.byteOrderMark = name.starts_with(u"UTF-16");
   return document_.SaveToFile(path, options) ? kXmlOk : kXmlFail;
 }
 

@@ -14,11 +14,15 @@
 #include "engine/data/item_primitives.h"
 #include "engine/data/new_row.h"
 #include "engine/data/query_criteria.h"
+#include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
+#include "engine/files/data/save_rows.h"
 #include "engine/files/render/import_file.h"
+#include "engine/files/render/save_as.h"
 #include "engine/settings/settings_object.h"
 #include "recordpane/import.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/settings/settings.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -58,7 +62,7 @@ class Import : public ::testing::Test {
       tblIsItemNull(*instance_->table, 0, row + 1, c, false, isNull);
       std::u16string text;
       tblGetItemText(*instance_->table, 0, row + 1, c, text, false);
-      out += (c > 1 ? "|" : "") + (isNull ? std::string("~") : A(text));
+      out += (c > 1 ? "|" : "") + (isNull ? std::string("~") : runtime::Utf16ToUtf8(text));
     }
     return out;
   }
@@ -99,8 +103,6 @@ TEST_F(Import, ReadsTextAndCsvAsTheFieldsStand) {
        RP_IMPORT_CSV | RP_IMPORT_TEXT,
        3,
        {"1|x\"y|1.00|~", "2|ab|2.00|~", "3|a\r\nb|3.00|~"}},
-      // A quote left open runs to the end of the text.
-      {"1,\"op \"\"en", RP_IMPORT_CSV | RP_IMPORT_TEXT, 1, {"1|op \"en|~|~"}},
       // A final line end makes no row; an empty line in the middle makes one of initial values.
       {"1\tone\r\n\r\n3\tthree\r\n", RP_IMPORT_TAB | RP_IMPORT_TEXT, 3, {"1|one|~|~", "~|none|~|~", "3|three|~|~"}},
       // Only a source bit: tab-separated text.
@@ -118,6 +120,42 @@ TEST_F(Import, ReadsTextAndCsvAsTheFieldsStand) {
     for (std::int32_t r = 0; r < c.rows; ++r) {
       EXPECT_EQ(tblGetRowStatus(*instance_->table, 0, r + 1), 3);  // new and modified
     }
+  }
+}
+
+// A text cut short inside a quoted field, and a file of UTF-8 with a byte that is no UTF-8, are refused with the
+// line where they go wrong; a file without any UTF-8 sequence reads as code page 1252.
+TEST_F(Import, RefusesDamagedTextWithItsLine) {
+  EXPECT_EQ(Run(u"1,a\r\n2,\"Gr,\"\"ee", RP_IMPORT_CSV | RP_IMPORT_TEXT), -7);
+  EXPECT_EQ(A(instance_->messageText), "line 2: the quoted field that begins there is not closed");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|a|~|~"}));  // the row cut short is not kept
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::int32_t result;
+    std::vector<std::string> rows;
+    const char* reason;
+  } cases[] = {
+      {"UTF-8", "1,Espr\xc3\xa9\n", 1, {"1|Espr\xc3\xa9|~|~"}, ""},
+      {"code page 1252", "1,Espr\xe9\n2,\x80\n", 2, {"1|Espr\xc3\xa9|~|~", "2|\xe2\x82\xac|~|~"}, ""},
+      {"mixed",
+       "1,Espr\xc3\xa9\r\n2,ok\r\n3,Espr\xe9\n",
+       -7,
+       {},
+       "line 3: the byte 0xE9 is no UTF-8, though the file holds UTF-8 text"},
+      {"marked UTF-8 with a bad byte",
+       "\xef\xbb\xbf"
+       "1,a\n2,\xff\n",
+       -7,
+       {},
+       "line 2: the byte 0xFF is no UTF-8, though the file holds UTF-8 text"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    const std::string path = File("rp-import-bytes.csv", c.bytes);
+    EXPECT_EQ(Run(runtime::Utf8ToUtf16(path), RP_IMPORT_CSV | RP_IMPORT_FILE), c.result) << c.what;
+    EXPECT_EQ(Rows(), c.rows) << c.what;
+    EXPECT_EQ(A(instance_->messageText), c.reason) << c.what;
   }
 }
 
@@ -170,6 +208,21 @@ TEST_F(Import, ChecksEachColumnsValidationRule) {
   EXPECT_EQ(tblGetRowStatus(*instance_->table, 0, 2), 3) << "the stopped row is marked new and modified";
 }
 
+TEST_F(Import, SortsBeforeRegroupingAndMapsCodeTableNulls) {
+  // A grouped object sorted by its group column: the imported rows join their runs in the sort order. The name's
+  // code table shows "Nobody" for null.
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"id\") "
+      "column=(type=char(8) name=name dbname=\"name\" values=\"Tea\tT/Nobody\tnull!/\") "
+      "column=(type=decimal(2) name=price dbname=\"price\") column=(type=date name=day dbname=\"day\") "
+      "sort=\"id A\")\ngroup(level=1 header.height=10 trailer.height=10 by=(\"id\"))\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  instance_ = compiled_.instance.get();
+  instance_->state2.Set(State2::NoMessageBoxes);
+  EXPECT_EQ(Run(u"4,Tea\n1,Nobody\n3,Rye\n2,Tea", RP_IMPORT_CSV | RP_IMPORT_TEXT), 4);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|~|~|~", "2|T|~|~", "3|Rye|~|~", "4|T|~|~"}));
+}
+
 TEST_F(Import, FindsFilesByExtensionInAnyCase) {
   const std::string csv = File("rp-import-DATA.CSV", "1,a\n2,b\n");
   std::u16string name = runtime::Utf8ToUtf16(csv);
@@ -193,16 +246,20 @@ TEST_F(Import, FindsFilesByExtensionInAnyCase) {
 }
 
 // A dBASE III file: header, descriptors, records (one deleted), and the end mark.
+struct DbfField {
+  const char* name;
+  char type;
+  unsigned char length;
+};
+const std::vector<DbfField> kDbfFields = {
+    {"ID", 'N', 4}, {"NAME", 'C', 8}, {"PRICE", 'N', 6}, {"MEMO", 'M', 10}, {"DAY", 'D', 8}};
+
 std::string DbfFile(const std::vector<std::string>& records, std::optional<std::uint16_t> recordLengthOverride = {},
-                    std::uint16_t extraHeader = 0) {
-  struct Field {
-    const char* name;
-    char type;
-    unsigned char length;
-  } fields[] = {{"ID", 'N', 4}, {"NAME", 'C', 8}, {"PRICE", 'N', 6}, {"MEMO", 'M', 10}, {"DAY", 'D', 8}};
+                    std::uint16_t extraHeader = 0, const std::vector<DbfField>& fields = kDbfFields) {
+  using Field = DbfField;
   std::uint16_t recordLength = 1;
   for (const Field& f : fields) recordLength += f.length;
-  const std::uint16_t headerLength = static_cast<std::uint16_t>(32 + 32 * std::size(fields) + 1 + extraHeader);
+  const std::uint16_t headerLength = static_cast<std::uint16_t>(32 + 32 * fields.size() + 1 + extraHeader);
   if (recordLengthOverride) recordLength = *recordLengthOverride;
   std::string bytes(32, '\0');
   bytes[0] = 0x03;
@@ -256,6 +313,67 @@ TEST_F(Import, ReadsDbaseRecords) {
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(cutFile), RP_IMPORT_BY_EXTENSION), -7);
   EXPECT_EQ(Rows().size(), 1u);
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(File("rp-import-v.dbf", "\x05rest")), RP_IMPORT_BY_EXTENSION), -10);
+}
+
+TEST_F(Import, ReadsDbaseDatesInTheRegionalOrder) {
+  const std::vector<DbfField> fields = {{"ID", 'N', 4}, {"NAME", 'C', 8}, {"PRICE", 'N', 6}, {"DAY", 'D', 8}};
+  const std::string dbf =
+      File("rp-import-dates.dbf",
+           DbfFile({"    1Tea       3.4019991231", "    2Rye       1.252024  02", "    3Oat       0.00        "},
+                   std::nullopt, 0, fields));
+  // The default order (month first), then a profile that writes the day first.
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_BY_EXTENSION), 3);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea|3.40|1999-12-31", "2|Rye|1.25|2024-01-02", "3|Oat|0.00|~"}));
+  const std::string settings = File("rp-import-settings.ini", "[intl]\niDate=1\nsShortDate=dd/mm/yyyy\n");
+  ::setenv(runtime::kSettingsFileVariable, settings.c_str(), 1);
+  runtime::ReloadSettings();
+  SetUp();
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_BY_EXTENSION), 3);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea|3.40|1999-12-31", "2|Rye|1.25|2024-01-02", "3|Oat|0.00|~"}));
+  ::unsetenv(runtime::kSettingsFileVariable);
+  runtime::ReloadSettings();
+}
+
+// Our own dBASE file reads back as it was saved: every number with the places it needs, texts of the code page,
+// dates. A text outside the code page is refused with its reason, and the earlier file stays.
+TEST_F(Import, OwnDbaseFilesReadBackAsSaved) {
+  constexpr const char* kNumbers =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"id\") column=(type=char(20) name=name dbname=\"name\") "
+      "column=(type=number name=x dbname=\"x\") column=(type=date name=day dbname=\"day\"))\n";
+  compiled_ = testing::Compile(std::string(kNumbers) +
+                               "data(1, \"x\", 3.14159265358979, 2024-02-29, 2, null, -0.0000001, null, "
+                               "3, \"x\", 123456789012, 1999-12-31)");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  instance_ = compiled_.instance.get();
+  instance_->table->primary->Attach(instance_, instance_->table.get());
+  ASSERT_EQ(rpLoadStoredRows(*instance_->table), 3);
+  tblSetItem(*instance_->table, 0, 1, 2, static_cast<int>(ColumnType::Char),
+             RPItemValue{TextRef(u"Espr\u00e9 \u20ac")});
+  const std::vector<std::string> saved = Rows();
+  EXPECT_EQ(saved[0], "1|Espr\u00e9 \u20ac|3.14159265358979|2024-02-29");
+  EXPECT_EQ(saved[1], "2|~|-1e-07|~");
+  const std::string dbf = ::testing::TempDir() + "rp-own.dbf";
+  files_.push_back(dbf);
+  for (const int type : {8, 9}) {
+    std::u16string why;
+    ASSERT_EQ(rpSaveRows(*instance_->table, {dbf, type, false}, &why), 3) << type << runtime::Utf16ToUtf8(why);
+    testing::Compiled fresh = testing::Compile(kNumbers);
+    std::swap(compiled_, fresh);
+    instance_ = compiled_.instance.get();
+    instance_->state2.Set(State2::NoMessageBoxes);
+    EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_DBF | RP_IMPORT_FILE), 3) << type;
+    // dBASE II keeps dates as ISO text, which reads back the same.
+    EXPECT_EQ(Rows(), saved) << type;
+    std::swap(compiled_, fresh);
+    instance_ = compiled_.instance.get();
+  }
+  tblSetItem(*instance_->table, 0, 3, 2, static_cast<int>(ColumnType::Char),
+             RPItemValue{TextRef(u"Esp \u2713 \U0001F600")});
+  RPSaveAsRequest request{runtime::Utf8ToUtf16(dbf), 9, 4};
+  EXPECT_EQ(rpSaveAs(*instance_, request), -1);
+  EXPECT_EQ(runtime::Utf16ToUtf8(instance_->messageText),
+            "row 3, column \"name\": the character \u2713 (U+2713) is not in code page 1252, which dBASE III holds");
 }
 
 TEST_F(Import, ReadsXmlByPositionOrByTemplate) {
