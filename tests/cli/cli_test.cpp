@@ -209,6 +209,17 @@ TEST(RecordpaneProgram, ABadDefinitionNamesItsLineAndColumn) {
   EXPECT_TRUE(run.out.empty());
 }
 
+// The program's own settings (prompts off) do not count as a change of the definition; a user's modify does.
+TEST(RecordpaneProgram, OnlyTheUsersModifyMarksTheDefinitionChanged) {
+  const std::string path = ::testing::TempDir() + "cli_modified.rps";
+  std::ofstream(path) << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                         "table(column=(type=long name=id dbname=\"t.id\") sort=\"1d\")\n";
+  const ProgramRun run = RunProgram({path, "--describe", "recordpane.table.sort recordpane.syntax.modified", "--modify",
+                                     "recordpane.color=5", "--describe", "recordpane.syntax.modified"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "id D\nno\nyes\n");
+}
+
 TEST(RecordpaneProgram, ADescribeThatStopsAtAnItemFailsWithTheAnswer) {
   const std::string path = ::testing::TempDir() + "cli_describe.rps";
   std::ofstream(path) << "release 11.5;\nrecordpane(units=1)\nheader(height=40)\ndetail(height=20)\n"
