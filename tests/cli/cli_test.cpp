@@ -220,6 +220,22 @@ TEST(RecordpaneProgram, OnlyTheUsersModifyMarksTheDefinitionChanged) {
   EXPECT_EQ(run.out, "id D\nno\nyes\n");
 }
 
+// A new table definition brings the retrieve of its own source, also where the old one had none.
+TEST(RecordpaneProgram, ANewTableDefinitionRetrievesFromItsOwnSource) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_new_table.sql", definition = dir + "cli_new_table.rps";
+  std::ofstream(script) << "create table Track(id integer, Name text);\n"
+                           "insert into Track values (1, 'Überall'), (2, 'Two');\n";
+  std::ofstream(definition) << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                               "table(column=(type=long name=id dbname=\"Track.id\"))\n";
+  const ProgramRun run = RunProgram({definition, "--db", script, "--modify",
+                                     "table(column=(type=long name=id dbname=\"Track.id\") column=(type=char(20) "
+                                     "name=name dbname=\"Track.Name\") retrieve=\"select id, Name from Track\")",
+                                     "--retrieve", "--count", "--get", "1", "name"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "2 0 0\nÜberall\n");
+}
+
 TEST(RecordpaneProgram, ADescribeThatStopsAtAnItemFailsWithTheAnswer) {
   const std::string path = ::testing::TempDir() + "cli_describe.rps";
   std::ofstream(path) << "release 11.5;\nrecordpane(units=1)\nheader(height=40)\ndetail(height=20)\n"

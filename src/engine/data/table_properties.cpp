@@ -530,6 +530,8 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   fresh.instance = &instance;
   fresh.table = this;
   record_ = &fresh;
+  // The old driver read the old source: the new record gets the driver of its own source kind.
+  ReplaceDriver();
 
   // Columns of the same name keep their objects; the objects of columns that are gone are destroyed.
   std::vector<RPObjectRecord*> orphans;
