@@ -57,8 +57,9 @@ constexpr std::string_view kNull = "null!";
 RPChar* ModifyKeepingSyntaxState(RPHwnd control, const std::u16string& request) {
   const EngineText modified(rpDescribe(control, Units(u"recordpane.syntax.modified")));
   RPChar* refused = rpModify(control, Units(request));
-  if (modified.text != nullptr && modified.text[0] != 0) {
-    const EngineText restored(rpModify(control, Units(u"recordpane.syntax.modified=" + FromUnits(modified.text))));
+  const std::u16string state = modified.text != nullptr ? FromUnits(modified.text) : std::u16string();
+  if (state == u"yes" || state == u"no") {
+    const EngineText restored(rpModify(control, Units(u"recordpane.syntax.modified=" + state)));
   }
   return refused;
 }
