@@ -52,6 +52,18 @@ struct EngineText {
 
 constexpr std::string_view kNull = "null!";
 
+// Applies one of the program's own settings; whether the definition counts as changed stays as it was, since no
+// user asked for the change.
+RPChar* ModifyKeepingSyntaxState(RPHwnd control, const std::u16string& request) {
+  const EngineText modified(rpDescribe(control, Units(u"recordpane.syntax.modified")));
+  RPChar* refused = rpModify(control, Units(request));
+  const std::u16string state = modified.text != nullptr ? FromUnits(modified.text) : std::u16string();
+  if (state == u"yes" || state == u"no") {
+    const EngineText restored(rpModify(control, Units(u"recordpane.syntax.modified=" + state)));
+  }
+  return refused;
+}
+
 // Set by --echo-sql: the statement of every preview event is printed from then on.
 bool echoStatements = false;
 
@@ -381,7 +393,7 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   hostedControl = control_;
   // The run has no one to answer prompts.
   const std::u16string quiet = u"recordpane.nouserprompt=yes";
-  EngineText refused(rpModify(control_, Units(quiet)));
+  EngineText refused(ModifyKeepingSyntaxState(control_, quiet));
   if (refused.text != nullptr) {
     error = "cannot turn prompts off: " + Utf16ToUtf8(FromUnits(refused.text));
     return false;
@@ -909,7 +921,7 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
 bool Session::Show(std::string& error) {
   constexpr uint32_t kScrollBars = 0x00300000u;  // WS_HSCROLL and WS_VSCROLL
   const std::u16string prompts = u"recordpane.nouserprompt=no";
-  EngineText refused(rpModify(control_, Units(prompts)));
+  EngineText refused(ModifyKeepingSyntaxState(control_, prompts));
   if (refused.text != nullptr && refused.text[0] != 0) {
     error = "cannot turn prompts on: " + Utf16ToUtf8(FromUnits(refused.text));
     return false;

@@ -209,6 +209,70 @@ TEST(RecordpaneProgram, ABadDefinitionNamesItsLineAndColumn) {
   EXPECT_TRUE(run.out.empty());
 }
 
+// The program's own settings (prompts off) do not count as a change of the definition; a user's modify does.
+TEST(RecordpaneProgram, OnlyTheUsersModifyMarksTheDefinitionChanged) {
+  const std::string path = ::testing::TempDir() + "cli_modified.rps";
+  std::ofstream(path) << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                         "table(column=(type=long name=id dbname=\"t.id\") sort=\"1d\")\n";
+  const ProgramRun run = RunProgram({path, "--describe", "recordpane.table.sort recordpane.syntax.modified", "--modify",
+                                     "recordpane.color=5", "--describe", "recordpane.syntax.modified"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "id D\nno\nyes\n");
+}
+
+// A new table definition brings the retrieve of its own source, also where the old one had none.
+TEST(RecordpaneProgram, ANewTableDefinitionRetrievesFromItsOwnSource) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_new_table.sql", definition = dir + "cli_new_table.rps";
+  std::ofstream(script) << "create table Track(id integer, Name text);\n"
+                           "insert into Track values (1, 'Überall'), (2, 'Two');\n";
+  std::ofstream(definition) << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                               "table(column=(type=long name=id dbname=\"Track.id\"))\n";
+  const ProgramRun run = RunProgram({definition, "--db", script, "--modify",
+                                     "table(column=(type=long name=id dbname=\"Track.id\") column=(type=char(20) "
+                                     "name=name dbname=\"Track.Name\") retrieve=\"select id, Name from Track\")",
+                                     "--retrieve", "--count", "--get", "1", "name"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "2 0 0\nÜberall\n");
+}
+
+// After a new table definition the computed fields and group sorts work on the new columns: their aggregates are
+// bound again, their column references follow the columns' new numbers, and a computed field whose column is gone
+// goes with it, so that the definition written back compiles.
+TEST(RecordpaneProgram, ANewTableDefinitionCarriesComputedFieldsAndGroupSortsOver) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_redefined.sql", definition = dir + "cli_redefined.rps";
+  std::ofstream(script) << "create table t(id integer, name text);\n"
+                           "insert into t values (1, 'Apple'), (2, 'banana'), (3, null);\n";
+  std::ofstream(definition)
+      << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+         "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=name dbname=\"t.name\")\n"
+         " retrieve=\"select id, name from t\")\n"
+         "group(level=1 header.height=10 trailer.height=5 by=(\"id\") sort=\"name d\")\n"
+         "compute(name=total band=detail x=\"50\" y=\"3\" width=\"80\" height=\"16\" expression=\"sum(id)\")\n"
+         "compute(name=shout band=detail x=\"150\" y=\"3\" width=\"80\" height=\"16\" "
+         "expression=\"upper(name)\")\n";
+  const std::string swapped =
+      "table(column=(type=char(20) name=name dbname=\"t.name\") column=(type=long name=id dbname=\"t.id\")"
+      " retrieve=\"select name, id from t\")";
+  const ProgramRun run =
+      RunProgram({definition, "--db", script, "--modify", swapped, "--retrieve", "--group-calc", "--describe",
+                  "evaluate('total', 1) evaluate('shout', 3)", "--get", "1", "id", "--get", "3", "id"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "6\nAPPLE\n3\n1\n");  // groups by name descending: null, banana, Apple
+
+  const std::string idOnly = "table(column=(type=long name=id dbname=\"t.id\") retrieve=\"select id from t\")";
+  const ProgramRun narrowed = RunProgram({definition, "--modify", idOnly, "--describe", "recordpane.syntax"});
+  ASSERT_EQ(narrowed.exitCode, 0) << narrowed.err;
+  EXPECT_EQ(narrowed.out.find("name=shout"), std::string::npos) << narrowed.out;
+  EXPECT_NE(narrowed.out.find("name=total"), std::string::npos) << narrowed.out;
+  const std::string written = dir + "cli_redefined_written.rps";
+  std::ofstream(written) << narrowed.out;
+  const ProgramRun again = RunProgram({written, "--db", script, "--retrieve", "--describe", "evaluate('total', 1)"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, "6\n");
+}
+
 TEST(RecordpaneProgram, ADescribeThatStopsAtAnItemFailsWithTheAnswer) {
   const std::string path = ::testing::TempDir() + "cli_describe.rps";
   std::ofstream(path) << "release 11.5;\nrecordpane(units=1)\nheader(height=40)\ndetail(height=20)\n"

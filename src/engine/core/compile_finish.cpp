@@ -10,6 +10,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/screen_metrics.h"
+#include "engine/data/sort_filter.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table.h"
 #include "engine/data/web_service_helper.h"
@@ -76,19 +77,15 @@ void CompileColumnCompute(RPCompileContext& context, RPColumnDef& column) {
   }
 }
 
-// A sort list that is still the one placeholder key of its clause, parsed into keys now that every column and
-// computed field is known. A text of which no key can be used stays the placeholder and is written back as it
-// stands; otherwise the keys before the first unusable element are kept. Every key's aggregates are bound.
+// A sort list that is still the one placeholder key of its clause, read as a column list now that every column and
+// computed field is known: "1d" is column 1 descending, and a text of another form goes to the sort compiler. A text
+// that gives no list stays the placeholder and is written back as it stands. Every key's aggregates are bound.
 void ParseSortText(RPCompileContext& context, RPSortList& keys) {
   RPInstance& instance = *context.instance;
   if (keys.size() == 1 && keys.front().key && keys.front().key->flags.Has(ExprNodeFlag::LiteralPlaceholder) &&
       context.exprContext != nullptr) {
-    context.exprContext->currentText = keys.front().key->source;
-    RPSortListResult parsed = rpCompileSortList(*context.exprContext);
-    context.exprContext->currentText.reset();
-    if (!parsed.keys.empty()) {
-      keys = std::move(parsed.keys);
-    }
+    const std::u16string text = keys.front().key->source;
+    rpParseColumnList(instance, *context.exprContext, text, keys, true);
   }
   for (RPSortKey& key : keys) {
     if (key.key && key.key->expression) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/band_walk.h"
 #include "engine/core/compile_context.h"
 #include "engine/core/grid_column_order.h"
 #include "engine/core/group_record.h"
@@ -24,11 +25,13 @@
 #include "engine/data/table.h"
 #include "engine/data/table_clause.h"
 #include "engine/data/table_keywords.h"
+#include "engine/expr/aggregate_list.h"
 #include "engine/expr/attr_expr.h"
 #include "engine/expr/compile_expression.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 #include "runtime/syntax/tokenizer.h"
 
@@ -546,6 +549,8 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
   fresh.instance = &instance;
   fresh.table = this;
   record_ = &fresh;
+  // The old driver read the old source: the new record gets the driver of its own source kind.
+  ReplaceDriver();
 
   // Columns of the same name keep their objects; the objects of columns that are gone are destroyed.
   std::vector<RPObjectRecord*> orphans;
@@ -635,9 +640,48 @@ int RPTable::ModifyDefinition(RPModifyContext& context) {
       return !by.expression;
     });
   }
+  // So were the groups' sort keys: a kept sort text is read as a column list now, compiled keys are compiled again
+  // (a key that names a column that is gone is passed over by the sort), and their aggregates are bound.
+  for (const auto& group : instance.groups) {
+    RPSortList& keys = group->sortKeys;
+    if (keys.size() == 1 && keys.front().key && keys.front().key->flags.Has(ExprNodeFlag::LiteralPlaceholder)) {
+      const std::u16string text = keys.front().key->source;
+      rpParseColumnList(instance, *instance.exprContext, text, keys, true);
+    } else {
+      for (RPSortKey& key : keys) {
+        rpAttrExprRecompile(*instance.exprContext, key.key, false);
+      }
+    }
+    for (RPSortKey& key : keys) {
+      if (key.key && key.key->expression) {
+        rpExprRebind(instance, key.key->expression);
+      }
+    }
+  }
   if (instance.presentation) {
-    // The objects' values were compiled against the old columns' numbers.
+    // The objects' values were compiled against the old columns' numbers. Compiled again, their aggregates are bound
+    // as a compile binds them: the computed fields' values first, then every other value.
     instance.presentation->RebindObjectExpressions();
+    // A computed field whose expression names what the new columns no longer hold cannot be kept.
+    std::vector<RPObjectRecord*> lost;
+    rpForEachBandRecord(instance, [&](RPBandRecord& band) {
+      for (const auto& record : band.objects) {
+        if (record->kind == ObjectKind::Compute && record->part != nullptr &&
+            !record->KindPart<RPComputePart>().expression) {
+          lost.push_back(record.get());
+        }
+      }
+    });
+    for (RPObjectRecord* record : lost) {
+      instance.presentation->DestroyObject(record, context);
+    }
+    for (const AggregateBinding which : {AggregateBinding::ComputedValue, AggregateBinding::Attributes}) {
+      rpForEachBandRecord(instance, [&](RPBandRecord& band) {
+        for (const auto& record : band.objects) {
+          rpBindObjectAggregates(instance, *record, which);
+        }
+      });
+    }
     instance.presentation->Rebuild();
   }
   rpQueryAdoptCriteria(instance, std::move(criteria));

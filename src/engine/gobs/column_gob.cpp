@@ -609,6 +609,10 @@ int RPColumnGob::DescribeTableColumn(RPSyntaxOutput& output, std::u16string_view
       rpSyntaxWriteExpression(output, def->validationMessage.get());
       return 0;
     case Own::Values: {
+      // A values text that nothing has read yet (a check box's, made by its clause) is the code table too.
+      if (output.instance != nullptr) {
+        rpColumnCodeTable(*output.instance, column);
+      }
       RPSyntaxOutput codes;
       codes.instance = output.instance;
       const auto text = rpSyntaxWriteCodeTable(codes, column);

@@ -5,6 +5,8 @@
 #include "engine/core/compile.h"
 #include "engine/core/group_record.h"
 #include "engine/core/instance.h"
+#include "engine/core/instance_flags.h"
+#include "engine/core/recordpane.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/stored_rows.h"
 #include "engine/expr/opcode.h"
@@ -133,18 +135,45 @@ TEST(CompileFinish, SortTextsBecomeKeys) {
   const std::string written = Write(*compiled.instance);
   EXPECT_NE(written.find("sort=\"upper(a) D, n + l A\""), std::string::npos) << written;
 
-  // A sort text of which nothing can be used stays one placeholder key, written back as it stands; otherwise the
-  // keys before the first unusable element are kept.
-  const std::string table = "release 11.5;\ntable(column=(type=long name=a dbname=\"a\") sort=\"";
-  auto unusable = CompileRoundTrip(table + "nosuch D\")");
-  ASSERT_TRUE(unusable.instance);
-  ASSERT_EQ(unusable.instance->table->sortKeys.size(), 1u);
-  EXPECT_TRUE(IsPlaceholder(unusable.instance->table->sortKeys[0].key));
-  EXPECT_NE(Write(*unusable.instance).find("sort=\"nosuch D\""), std::string::npos);
-  auto partly = CompileRoundTrip(table + "a D, bitmap('x.bmp')\")");
-  ASSERT_TRUE(partly.instance);
-  ASSERT_EQ(partly.instance->table->sortKeys.size(), 1u);
-  EXPECT_NE(Write(*partly.instance).find("sort=\"a D\""), std::string::npos);
+  // A sort text that gives no list stays one placeholder key, written back as it stands.
+  const std::string table = "release 11.5;\ntable(column=(type=long name=id dbname=\"id\") sort=\"";
+  for (const char* text : {"nosuch D", "id D, bitmap('x.bmp')"}) {
+    auto unusable = CompileRoundTrip(table + text + "\")");
+    ASSERT_TRUE(unusable.instance);
+    ASSERT_EQ(unusable.instance->table->sortKeys.size(), 1u);
+    EXPECT_TRUE(IsPlaceholder(unusable.instance->table->sortKeys[0].key));
+    EXPECT_NE(Write(*unusable.instance).find("sort=\"" + std::string(text) + "\""), std::string::npos);
+    EXPECT_FALSE(unusable.instance->state.Has(State::SyntaxModified)) << text;
+  }
+}
+
+// A sort text is read as a column list first: "1d" is column 1 descending, not the number 1. Only a sort text that
+// gives a list marks the definition as changed.
+TEST(CompileFinish, SortTextsAreColumnListsFirst) {
+  const std::string head =
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+      "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(20) name=Name dbname=\"t.name\")\n"
+      " retrieve=\"select id, name from t\"";
+  const struct {
+    std::string_view clause, answer, modified;
+  } cases[] = {
+      {" sort=\"1d\")\ngroup(level=1 header.height=5 by=(\"id\") sort=\"2a\")", "id D", "yes"},
+      {" sort=\"NAME a, 1d\")", "name A,id D", "yes"},
+      {" sort=\"upper(Name) d\")", "upper(Name) D", "yes"},
+      {")", "?", "no"},
+  };
+  for (const auto& c : cases) {
+    auto compiled = Compile(head + std::string(c.clause) + "\n");
+    ASSERT_TRUE(compiled.instance) << compiled.error;
+    auto answer = compiled.instance->presentation->DescribeRequest(u"recordpane.table.sort recordpane.syntax.modified");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(A(*answer), std::string(c.answer) + "\n" + std::string(c.modified)) << c.clause;
+    if (!compiled.instance->groups.empty()) {
+      const RPSortList& group = compiled.instance->groups[0]->sortKeys;
+      ASSERT_EQ(group.size(), 1u);
+      EXPECT_EQ(A(group[0].key->source), "name");
+    }
+  }
 }
 
 TEST(CompileFinish, EqualValuesWithinACompileAreOneObject) {

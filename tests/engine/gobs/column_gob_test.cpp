@@ -607,6 +607,27 @@ TEST(Columns, ModifyReachesTheTableColumnAndTheColumnFlags) {
   }
 }
 
+TEST(Columns, ACheckBoxDescribesTheCodeTableOfItsTextAndValues) {
+  Compiled compiled =
+      CompileColumns(Column(1, "name=box checkbox.text=\"Sh/ip\" checkbox.on=\"Y\" checkbox.off=\"N\"") +
+                     Column(2,
+                            "name=tri checkbox.text=\"t\" checkbox.on=\"1\" checkbox.off=\"0\" "
+                            "checkbox.other=\"2\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  auto describe = [&](std::string_view request) {
+    auto answer = instance.presentation->DescribeRequest(U(request));
+    return answer ? A(*answer) : std::string("<none>");
+  };
+  EXPECT_EQ(describe("box.values"), "Sh//ip\tY/Sh//ip\tN/");
+  EXPECT_EQ(describe("#1.values"), "Sh//ip\tY/Sh//ip\tN/");
+  EXPECT_EQ(describe("tri.values"), "t\t1/t\t0/t\t2/");
+  EXPECT_EQ(describe("#3.values"), "?");  // no code table
+  const auto error = instance.presentation->ModifyRequest(u"box.checkbox.on=\"yes\"");
+  ASSERT_TRUE(!error || error->empty()) << A(*error);
+  EXPECT_EQ(describe("box.values"), "Sh//ip\tyes/Sh//ip\tN/");
+}
+
 TEST(Columns, ModifyChangesTheTableColumnsRulesKeysAndValues) {
   Compiled compiled = CompileColumns(Column(2, ""));
   ASSERT_TRUE(compiled.instance) << compiled.error;
