@@ -627,4 +627,34 @@ TEST(GenerationExports, HostGeneratesRetrievesAndUpdates) {
   std::remove(script.c_str());
 }
 
+// The default Tahoma of a generated definition is measured as the face itself is: a cell of 13 pixels is an 8-point
+// font with a line of 13 pixels and characters of 5, so the bands and a 12-character number column have the sizes
+// that those measures give (units 0 at 96 dots per inch).
+TEST(GenerationExports, MeasuresTheDefaultFaceAsItsOwnCell) {
+  const std::string script = ::testing::TempDir() + "rp-generation-measures.sql";
+  std::ofstream(script) << "create table \"Track\" (\"TrackId\" integer primary key, \"Milliseconds\" integer, "
+                           "\"Name\" varchar(20));\n";
+  const std::u16string target = rp::testing::U(script);
+  RPChar error[RP_SYNTAX_ERROR_CAPACITY] = {0};
+  RPDbTransaction transaction = rpOpenTransaction(reinterpret_cast<const RPChar*>(target.c_str()), error, 256);
+  ASSERT_NE(transaction, nullptr);
+  const std::u16string sql = u"select \"TrackId\", \"Milliseconds\", \"Name\" from \"Track\"";
+  for (const auto& [style, bands] : {std::pair{u"style(type=grid)", "\r\nheader(height=68)\r\ndetail(height=80)"},
+                                     {u"style(type=tabular)", "\r\nheader(height=60)\r\ndetail(height=72)"}}) {
+    RPChar* made = rpSyntaxFromSQL(nullptr, nullptr, transaction, reinterpret_cast<const RPChar*>(sql.c_str()), nullptr,
+                                   reinterpret_cast<const RPChar*>(style), error);
+    ASSERT_NE(made, nullptr);
+    const std::string text = rp::testing::A(std::u16string(reinterpret_cast<const char16_t*>(made)));
+    rpSyntaxFree(nullptr, made);
+    EXPECT_NE(text.find(bands), std::string::npos) << text;
+    EXPECT_NE(text.find("font.face=\"Tahoma\" font.height=\"-8\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("font.height=\"-9\""), std::string::npos);
+    // 12 characters of 5 pixels: 60 pixels are 274 units.
+    EXPECT_NE(text.find("id=2 x=\""), std::string::npos);
+    EXPECT_NE(text.find("height=\"64\" width=\"274\""), std::string::npos) << text;
+  }
+  rpCloseTransaction(transaction);
+  std::remove(script.c_str());
+}
+
 }  // namespace
