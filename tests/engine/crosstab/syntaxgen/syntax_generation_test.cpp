@@ -657,4 +657,43 @@ TEST(GenerationExports, MeasuresTheDefaultFaceAsItsOwnCell) {
   std::remove(script.c_str());
 }
 
+// A crosstab rebuilt from a description: the width that an entry's former object gives it is the width of its
+// totals too, through the host's export.
+TEST(GenerationExports, CrosstabTotalsTakeTheWidthOfTheFormerObject) {
+  auto copy = [](RPChar* to, std::u16string_view from) {
+    std::copy(from.begin(), from.end(), to);
+    to[from.size()] = 0;
+  };
+  const std::u16string width = u"300";
+  RPSyntaxSourceAttributes former{};
+  former.width = reinterpret_cast<const RPChar*>(width.c_str());
+  std::vector<RPSyntaxDescColumn> columns(2);
+  copy(columns[0].dbname, u"region");
+  columns[0].type = 1;
+  columns[0].length = 10;
+  copy(columns[1].dbname, u"sales");
+  columns[1].type = 2;
+  columns[1].sourceSettings = &former;
+  RPSyntaxDesc description{};
+  description.count = 2;
+  description.columns = columns.data();
+  const std::u16string style = u"style(type=crosstab) crosstab(numrows=1 numvalues=1 computations=\"sum\")";
+  RPChar error[RP_SYNTAX_ERROR_CAPACITY] = {0};
+  RPChar* made = rpSyntaxFromDesc(nullptr, nullptr, &description, nullptr, nullptr,
+                                  reinterpret_cast<const RPChar*>(style.c_str()), error);
+  ASSERT_NE(made, nullptr) << rp::testing::A(std::u16string(reinterpret_cast<const char16_t*>(error)));
+  const std::string text = rp::testing::A(std::u16string(reinterpret_cast<const char16_t*>(made)));
+  rpSyntaxFree(nullptr, made);
+  const std::size_t column = text.find("column(band=detail id=2 ");
+  ASSERT_NE(column, std::string::npos) << text;
+  EXPECT_NE(text.find("width=\"300\"", column), std::string::npos) << text;
+  const std::size_t total = text.find("compute(band=summary x=");
+  const std::size_t sum = text.find("expression=\"sum(sales for all )\"");
+  ASSERT_NE(sum, std::string::npos) << text;
+  const std::size_t start = text.rfind("compute(band=summary ", sum);
+  ASSERT_NE(total, std::string::npos);
+  EXPECT_NE(text.substr(start, sum - start).find("width=\"300\" alignment=\"1\""), std::string::npos)
+      << text.substr(start, sum - start);
+}
+
 }  // namespace
