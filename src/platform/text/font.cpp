@@ -284,6 +284,10 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
     m.height = height;
     m.ascent = cell > 0 ? static_cast<int>(std::lround(height * ascent / cell)) : m.height;
     m.descent = m.height - m.ascent;
+  } else if (ownCell) {
+    m.ascent = static_cast<int>(std::lround(impl->em * ownCell->ascent));
+    m.descent = static_cast<int>(std::lround(impl->em * ownCell->descent));
+    m.height = m.ascent + m.descent;
   } else {
     m.ascent = CeilPixels(loaded.ascent);
     m.descent = CeilPixels(loaded.descent);
@@ -308,7 +312,9 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
     const double lineHeight = static_cast<double>(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
     naturalAverage = static_cast<double>(pango_font_metrics_get_approximate_char_width(metrics)) / PANGO_SCALE;
     pango_font_metrics_unref(metrics);
-    m.externalLeading = std::max(0, static_cast<int>(std::lround(lineHeight - loaded.ascent - loaded.descent)));
+    // The faces with a cell of their own have no line gap beyond it.
+    m.externalLeading =
+        ownCell ? 0 : std::max(0, static_cast<int>(std::lround(lineHeight - loaded.ascent - loaded.descent)));
 
     cairo_scaled_font_t* natural = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(impl->primary));
     if (const double average = WeightedAverageWidth(natural); average > 0) {

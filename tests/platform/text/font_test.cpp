@@ -96,9 +96,22 @@ TEST(Font, AStandInKeepsTheCellOfTheFaceItDraws) {
     EXPECT_EQ(m.ascent + m.descent, c.height);
     EXPECT_EQ(m.internalLeading, c.internalLeading) << c.height;
   }
-  // An em given as such is the em, whatever the face.
-  EXPECT_EQ(Font::Create({.face = u"Tahoma", .height = -11})->EmPixels(), 11);
-  EXPECT_EQ(Font::Create({.face = u"Tahoma", .height = -11})->Metrics().height, 13);
+  // An em given as such is the em, whatever the face, with the face's own ascent and descent around it: 8-point
+  // Tahoma is 13 pixels high, 10-point 16 and 12-point 19, without a line gap.
+  struct EmCase {
+    const char16_t* face;
+    int em, ascent, descent;
+  } ems[] = {{u"Tahoma", 11, 11, 2}, {u"Tahoma", 13, 13, 3}, {u"Tahoma", 16, 16, 3}, {u"Verdana", 13, 13, 3}};
+  for (const EmCase& c : ems) {
+    const auto font = Font::Create({.face = c.face, .height = -c.em});
+    const TextMetrics& m = font->Metrics();
+    EXPECT_EQ(font->EmPixels(), c.em);
+    EXPECT_EQ(m.ascent, c.ascent) << c.em;
+    EXPECT_EQ(m.descent, c.descent) << c.em;
+    EXPECT_EQ(m.height, c.ascent + c.descent);
+    EXPECT_EQ(m.internalLeading, m.height - c.em);
+    EXPECT_EQ(m.externalLeading, 0);
+  }
 }
 
 TEST(Font, MetricsScaleWithTheEm) {

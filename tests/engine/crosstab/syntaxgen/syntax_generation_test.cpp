@@ -653,6 +653,15 @@ TEST(GenerationExports, MeasuresTheDefaultFaceAsItsOwnCell) {
     EXPECT_NE(text.find("id=2 x=\""), std::string::npos);
     EXPECT_NE(text.find("height=\"64\" width=\"274\""), std::string::npos) << text;
   }
+  // A 10-point Tahoma has the face's own line of 16 pixels: a row of 19 pixels is 76 units.
+  const std::u16string tenPoints = u"column(font.face=\"Tahoma\" font.height=-10)";
+  RPChar* made = rpSyntaxFromSQL(nullptr, nullptr, transaction, reinterpret_cast<const RPChar*>(sql.c_str()), nullptr,
+                                 reinterpret_cast<const RPChar*>(tenPoints.c_str()), error);
+  ASSERT_NE(made, nullptr);
+  const std::string text = rp::testing::A(std::u16string(reinterpret_cast<const char16_t*>(made)));
+  rpSyntaxFree(nullptr, made);
+  EXPECT_NE(text.find("id=1 x=\"5\" y=\"4\" height=\"76\" "), std::string::npos) << text;
+  EXPECT_NE(text.find("font.face=\"Tahoma\" font.height=\"-10\""), std::string::npos) << text;
   rpCloseTransaction(transaction);
   std::remove(script.c_str());
 }
