@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/text/font_alias.h"
 #include "platform/text/font_impl.h"
 #include "platform/text/shaped_text.h"
 #include "platform/text/utf8_conversion.h"
@@ -256,7 +257,11 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
   const int height = std::clamp(description.height, -kLargestSize, kLargestSize);
   const int width = std::clamp(description.width, 0, kLargestSize);
   double em = height < 0 ? -static_cast<double>(height) : kDefaultEm;
-  if (height > 0) {
+  // A face drawn by a stand-in of other proportions turns a cell height into the em that the face itself has there.
+  const std::optional<FaceCell> ownCell = AliasedFaceCell(description.face);
+  if (height > 0 && ownCell) {
+    em = height / (ownCell->ascent + ownCell->descent);
+  } else if (height > 0) {
     constexpr double kProbeEm = 1000;
     LoadedFont probe = Load(description, family, kProbeEm);
     const double cell = probe.ascent + probe.descent;
@@ -274,10 +279,15 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
   m.underline = description.underline;
   m.strikeOut = description.strikeOut;
   if (height > 0) {
-    const double cell = loaded.ascent + loaded.descent;
+    const double ascent = ownCell ? ownCell->ascent : loaded.ascent;
+    const double cell = ownCell ? ownCell->ascent + ownCell->descent : loaded.ascent + loaded.descent;
     m.height = height;
-    m.ascent = cell > 0 ? static_cast<int>(std::lround(height * loaded.ascent / cell)) : m.height;
+    m.ascent = cell > 0 ? static_cast<int>(std::lround(height * ascent / cell)) : m.height;
     m.descent = m.height - m.ascent;
+  } else if (ownCell) {
+    m.ascent = static_cast<int>(std::lround(impl->em * ownCell->ascent));
+    m.descent = static_cast<int>(std::lround(impl->em * ownCell->descent));
+    m.height = m.ascent + m.descent;
   } else {
     m.ascent = CeilPixels(loaded.ascent);
     m.descent = CeilPixels(loaded.descent);
@@ -302,7 +312,9 @@ std::shared_ptr<const Font> Font::Create(const FontDescription& description) {
     const double lineHeight = static_cast<double>(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
     naturalAverage = static_cast<double>(pango_font_metrics_get_approximate_char_width(metrics)) / PANGO_SCALE;
     pango_font_metrics_unref(metrics);
-    m.externalLeading = std::max(0, static_cast<int>(std::lround(lineHeight - loaded.ascent - loaded.descent)));
+    // The faces with a cell of their own have no line gap beyond it.
+    m.externalLeading =
+        ownCell ? 0 : std::max(0, static_cast<int>(std::lround(lineHeight - loaded.ascent - loaded.descent)));
 
     cairo_scaled_font_t* natural = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(impl->primary));
     if (const double average = WeightedAverageWidth(natural); average > 0) {

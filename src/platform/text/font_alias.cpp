@@ -16,19 +16,27 @@ constexpr std::string_view kNarrow = "Liberation Sans Narrow";
 struct FaceAlias {
   std::u16string_view face;  // lower case
   std::string_view family;
+  // The face's own ascent and descent per em where they differ from the stand-in's; 0 when the two agree.
+  double ascent = 0, descent = 0;
 };
+
+// Ascent and descent of the faces' cells, in 2048ths of their em.
+constexpr double kTahomaAscent = 2049.0 / 2048, kTahomaDescent = 423.0 / 2048;
+constexpr double kVerdanaAscent = 2059.0 / 2048, kVerdanaDescent = 430.0 / 2048;
+constexpr double kSegoeAscent = 2210.0 / 2048, kSegoeDescent = 514.0 / 2048;
+constexpr double kCalibriAscent = 1950.0 / 2048, kCalibriDescent = 550.0 / 2048;
 
 constexpr FaceAlias kAliases[] = {
     {u"arial", kSans},
     {u"helvetica", kSans},
-    {u"tahoma", kSans},
+    {u"tahoma", kSans, kTahomaAscent, kTahomaDescent},
     {u"ms sans serif", kSans},
     {u"microsoft sans serif", kSans},
     {u"ms shell dlg", kSans},
-    {u"ms shell dlg 2", kSans},
-    {u"verdana", kSans},
-    {u"segoe ui", kSans},
-    {u"calibri", kSans},
+    {u"ms shell dlg 2", kSans, kTahomaAscent, kTahomaDescent},
+    {u"verdana", kSans, kVerdanaAscent, kVerdanaDescent},
+    {u"segoe ui", kSans, kSegoeAscent, kSegoeDescent},
+    {u"calibri", kSans, kCalibriAscent, kCalibriDescent},
     {u"trebuchet ms", kSans},
     {u"lucida sans unicode", kSans},
     {u"system", kSans},
@@ -103,6 +111,14 @@ std::string ResolveFontFamily(std::u16string_view face, int pitchAndFamily) {
 
 bool IsAliasedFace(std::u16string_view face) {
   return FindAlias(face) != nullptr;
+}
+
+std::optional<FaceCell> AliasedFaceCell(std::u16string_view face) {
+  const FaceAlias* alias = FindAlias(face);
+  if (alias == nullptr || alias->ascent <= 0) {
+    return std::nullopt;
+  }
+  return FaceCell{alias->ascent, alias->descent};
 }
 
 }  // namespace rp::platform

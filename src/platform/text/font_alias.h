@@ -2,6 +2,7 @@
 // The face names that object definitions use, mapped to the metric-compatible Liberation faces, so that text
 // measures the same on every machine.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,18 @@ std::string ResolveFontFamily(std::u16string_view face, int pitchAndFamily = fon
 
 // True when `face` is in the alias table.
 bool IsAliasedFace(std::u16string_view face);
+
+// The vertical proportions of a face that its stand-in does not share: its ascent and descent in units of its em
+// (the faces that have them keep no line gap beyond their cell).
+struct FaceCell {
+  double ascent = 0;
+  double descent = 0;
+};
+
+// The cell of an aliased face whose stand-in is not metric-compatible with it (Tahoma, Verdana and the like are
+// drawn by a face with other proportions), or none. A cell height of such a face gives the em and the internal
+// leading that the face itself would have, so that a definition measured by it keeps its point size; an em gives
+// the face's own ascent and descent, each rounded to the nearest pixel.
+std::optional<FaceCell> AliasedFaceCell(std::u16string_view face);
 
 }  // namespace rp::platform

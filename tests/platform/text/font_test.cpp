@@ -74,6 +74,46 @@ TEST(Font, MetricsKeepTheirInvariants) {
   EXPECT_DOUBLE_EQ(mono->Advance(u"iiii"), mono->Advance(u"WWWW"));
 }
 
+TEST(Font, AStandInKeepsTheCellOfTheFaceItDraws) {
+  // Tahoma and Verdana are drawn by a face of smaller cell: a cell height keeps their own em, so that 13 pixels of
+  // Tahoma stay an 8-point font with two pixels of internal leading. Metric-compatible faces keep their stand-in's.
+  struct Case {
+    const char16_t* face;
+    int height;
+    double em;
+    int internalLeading;
+  } cases[] = {
+      {u"Tahoma", 13, 13 * 2048.0 / 2472, 2},
+      {u"tahoma ", 16, 16 * 2048.0 / 2472, 3},
+      {u"Verdana", 13, 13 * 2048.0 / 2489, 2},
+      {u"Arial", 13, 13 * 2048.0 / 2288, 1},
+  };
+  for (const Case& c : cases) {
+    const auto font = Font::Create({.face = c.face, .height = c.height});
+    const TextMetrics& m = font->Metrics();
+    EXPECT_NEAR(font->EmPixels(), c.em, 0.01) << c.height;
+    EXPECT_EQ(m.height, c.height);
+    EXPECT_EQ(m.ascent + m.descent, c.height);
+    EXPECT_EQ(m.internalLeading, c.internalLeading) << c.height;
+  }
+  // An em given as such is the em, whatever the face, with the face's own ascent and descent around it: 8-point
+  // Tahoma is 13 pixels high, 10-point 16 and 12-point 19, without a line gap.
+  struct EmCase {
+    const char16_t* face;
+    int em, ascent, descent;
+  } ems[] = {{u"Tahoma", 11, 11, 2}, {u"Tahoma", 13, 13, 3}, {u"Tahoma", 16, 16, 3}, {u"Verdana", 13, 13, 3}};
+  for (const EmCase& c : ems) {
+    const auto font = Font::Create({.face = c.face, .height = -c.em});
+    const TextMetrics& m = font->Metrics();
+    EXPECT_EQ(font->EmPixels(), c.em);
+    EXPECT_EQ(m.ascent, c.ascent) << c.em;
+    EXPECT_EQ(m.descent, c.descent) << c.em;
+    EXPECT_EQ(m.height, c.ascent + c.descent);
+    EXPECT_EQ(m.internalLeading, m.height - c.em);
+    EXPECT_EQ(m.externalLeading, 0);
+  }
+}
+
 TEST(Font, MetricsScaleWithTheEm) {
   // Unhinted metrics: a font twice the size is twice as wide, so layouts at two resolutions break alike.
   const auto small = Font::Create({.face = u"Arial", .height = -13});

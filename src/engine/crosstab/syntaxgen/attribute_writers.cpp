@@ -608,6 +608,14 @@ void rpSynGenTabOrder(RPSynGenContext& context, const RPGenColumn& column, std::
 
 std::int32_t rpSynGenEntryWidth(const RPSynGenContext& context, const RPGenDescEntry& entry, bool defaultLength) {
   std::int32_t width = entry.width;
+  if (context.description != nullptr) {
+    const std::vector<RPGenDescEntry>& entries = context.description->entries;
+    const auto index = static_cast<std::size_t>(&entry - entries.data());
+    if (&entry >= entries.data() && index < entries.size() && index < context.storedEntryWidths.size() &&
+        context.storedEntryWidths[index] != 0) {
+      width = context.storedEntryWidths[index];
+    }
+  }
   if (width == 0) {
     const std::int32_t length = entry.length == 0 && defaultLength ? 8 : entry.length;
     width = context.PixelsToUnitsX(length * context.options.columnMetrics.averageCharWidth);

@@ -282,6 +282,9 @@ struct RPSynGenContext {
   // The names the table clause gave the columns (from SQL) or the entries (from a description), by position;
   // sorts, group lists and totals name columns by them.
   std::vector<std::u16string> tableNames;
+  // The widths, in units, that the source-attribute writers gave the entries, by position; 0 where none did. They
+  // stand for the entries' own widths from then on (the crosstab totals are as wide as the objects above them).
+  std::vector<std::int32_t> storedEntryWidths;
   std::optional<std::u16string> columnAttributeCache;
   std::optional<std::u16string> textAttributeCache;
   // The extent of one label as the label builders stacked its columns, in generation units; 0 until they ran.

@@ -171,6 +171,8 @@ bool rpSynGenTabularFromDesc(RPSynGenContext& context) {
       if (entry.source) {
         width = compute ? rpSynGenSourceCompute(context, i, x, width, entry.source->bold)
                         : rpSynGenSourceColumn(context, i, counter, x);
+        context.storedEntryWidths.resize(description.entries.size());
+        context.storedEntryWidths[i] = width;
       } else {
         if (compute) {
           context.AppendF(u"x=\"%ld\" y=\"%ld\" height=\"%ld\" width=\"%ld\" ", {x, dt, rowHeight, width});

@@ -627,4 +627,82 @@ TEST(GenerationExports, HostGeneratesRetrievesAndUpdates) {
   std::remove(script.c_str());
 }
 
+// The default Tahoma of a generated definition is measured as the face itself is: a cell of 13 pixels is an 8-point
+// font with a line of 13 pixels and characters of 5, so the bands and a 12-character number column have the sizes
+// that those measures give (units 0 at 96 dots per inch).
+TEST(GenerationExports, MeasuresTheDefaultFaceAsItsOwnCell) {
+  const std::string script = ::testing::TempDir() + "rp-generation-measures.sql";
+  std::ofstream(script) << "create table \"Track\" (\"TrackId\" integer primary key, \"Milliseconds\" integer, "
+                           "\"Name\" varchar(20));\n";
+  const std::u16string target = rp::testing::U(script);
+  RPChar error[RP_SYNTAX_ERROR_CAPACITY] = {0};
+  RPDbTransaction transaction = rpOpenTransaction(reinterpret_cast<const RPChar*>(target.c_str()), error, 256);
+  ASSERT_NE(transaction, nullptr);
+  const std::u16string sql = u"select \"TrackId\", \"Milliseconds\", \"Name\" from \"Track\"";
+  for (const auto& [style, bands] : {std::pair{u"style(type=grid)", "\r\nheader(height=68)\r\ndetail(height=80)"},
+                                     {u"style(type=tabular)", "\r\nheader(height=60)\r\ndetail(height=72)"}}) {
+    RPChar* made = rpSyntaxFromSQL(nullptr, nullptr, transaction, reinterpret_cast<const RPChar*>(sql.c_str()), nullptr,
+                                   reinterpret_cast<const RPChar*>(style), error);
+    ASSERT_NE(made, nullptr);
+    const std::string text = rp::testing::A(std::u16string(reinterpret_cast<const char16_t*>(made)));
+    rpSyntaxFree(nullptr, made);
+    EXPECT_NE(text.find(bands), std::string::npos) << text;
+    EXPECT_NE(text.find("font.face=\"Tahoma\" font.height=\"-8\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("font.height=\"-9\""), std::string::npos);
+    // 12 characters of 5 pixels: 60 pixels are 274 units.
+    EXPECT_NE(text.find("id=2 x=\""), std::string::npos);
+    EXPECT_NE(text.find("height=\"64\" width=\"274\""), std::string::npos) << text;
+  }
+  // A 10-point Tahoma has the face's own line of 16 pixels: a row of 19 pixels is 76 units.
+  const std::u16string tenPoints = u"column(font.face=\"Tahoma\" font.height=-10)";
+  RPChar* made = rpSyntaxFromSQL(nullptr, nullptr, transaction, reinterpret_cast<const RPChar*>(sql.c_str()), nullptr,
+                                 reinterpret_cast<const RPChar*>(tenPoints.c_str()), error);
+  ASSERT_NE(made, nullptr);
+  const std::string text = rp::testing::A(std::u16string(reinterpret_cast<const char16_t*>(made)));
+  rpSyntaxFree(nullptr, made);
+  EXPECT_NE(text.find("id=1 x=\"5\" y=\"4\" height=\"76\" "), std::string::npos) << text;
+  EXPECT_NE(text.find("font.face=\"Tahoma\" font.height=\"-10\""), std::string::npos) << text;
+  rpCloseTransaction(transaction);
+  std::remove(script.c_str());
+}
+
+// A crosstab rebuilt from a description: the width that an entry's former object gives it is the width of its
+// totals too, through the host's export.
+TEST(GenerationExports, CrosstabTotalsTakeTheWidthOfTheFormerObject) {
+  auto copy = [](RPChar* to, std::u16string_view from) {
+    std::copy(from.begin(), from.end(), to);
+    to[from.size()] = 0;
+  };
+  const std::u16string width = u"300";
+  RPSyntaxSourceAttributes former{};
+  former.width = reinterpret_cast<const RPChar*>(width.c_str());
+  std::vector<RPSyntaxDescColumn> columns(2);
+  copy(columns[0].dbname, u"region");
+  columns[0].type = 1;
+  columns[0].length = 10;
+  copy(columns[1].dbname, u"sales");
+  columns[1].type = 2;
+  columns[1].sourceSettings = &former;
+  RPSyntaxDesc description{};
+  description.count = 2;
+  description.columns = columns.data();
+  const std::u16string style = u"style(type=crosstab) crosstab(numrows=1 numvalues=1 computations=\"sum\")";
+  RPChar error[RP_SYNTAX_ERROR_CAPACITY] = {0};
+  RPChar* made = rpSyntaxFromDesc(nullptr, nullptr, &description, nullptr, nullptr,
+                                  reinterpret_cast<const RPChar*>(style.c_str()), error);
+  ASSERT_NE(made, nullptr) << rp::testing::A(std::u16string(reinterpret_cast<const char16_t*>(error)));
+  const std::string text = rp::testing::A(std::u16string(reinterpret_cast<const char16_t*>(made)));
+  rpSyntaxFree(nullptr, made);
+  const std::size_t column = text.find("column(band=detail id=2 ");
+  ASSERT_NE(column, std::string::npos) << text;
+  EXPECT_NE(text.find("width=\"300\"", column), std::string::npos) << text;
+  const std::size_t total = text.find("compute(band=summary x=");
+  const std::size_t sum = text.find("expression=\"sum(sales for all )\"");
+  ASSERT_NE(sum, std::string::npos) << text;
+  const std::size_t start = text.rfind("compute(band=summary ", sum);
+  ASSERT_NE(total, std::string::npos);
+  EXPECT_NE(text.substr(start, sum - start).find("width=\"300\" alignment=\"1\""), std::string::npos)
+      << text.substr(start, sum - start);
+}
+
 }  // namespace
