@@ -248,6 +248,51 @@ bool DescribeFailed(RPHwnd control, const std::u16string& request, const std::u1
   return extended.empty() || extended.back() == u'!';
 }
 
+// The number after `word` in a message ("Line 4  Column 36: ..."); 0 when there is none.
+long NumberAfter(const std::string& message, std::string_view word) {
+  const std::size_t at = message.find(word);
+  if (at == std::string::npos) return 0;
+  std::size_t start = at + word.size();
+  while (start < message.size() && message[start] == ' ') ++start;
+  long number = 0;
+  const auto [end, fault] = std::from_chars(message.data() + start, message.data() + message.size(), number);
+  return fault == std::errc() && end != message.data() + start ? number : 0;
+}
+
+// The line of the definition that a compile message names, with a mark under its column, on lines of their own
+// after the message; empty when the message names no line of the text. A long line is shown around the column.
+std::string MarkedLine(const std::u16string& definition, const std::string& message) {
+  constexpr std::size_t kShownAround = 60;
+  const long lineNumber = NumberAfter(message, "Line ");
+  const long column = NumberAfter(message, "Column ");
+  if (lineNumber <= 0 || column <= 0) return {};
+  std::size_t start = 0;
+  for (long line = 1; line < lineNumber; ++line) {
+    start = definition.find(u'\n', start);
+    if (start == std::u16string::npos) return {};
+    ++start;
+  }
+  std::size_t end = std::min(definition.find(u'\n', start), definition.size());
+  if (end > start && definition[end - 1] == u'\r') --end;
+  // The column counts the units of the line from 1; one past its end marks the end of the line.
+  const std::u16string_view line(definition.data() + start, end - start);
+  const std::size_t at = std::min(static_cast<std::size_t>(column - 1), line.size());
+  const std::size_t from = at > kShownAround ? at - kShownAround : 0;
+  const std::size_t to = std::min(line.size(), at + kShownAround);
+  const std::string before = (from > 0 ? "..." : "") + Utf16ToUtf8(line.substr(from, at - from));
+  const std::string shown = before + Utf16ToUtf8(line.substr(at, to - at)) + (to < line.size() ? "..." : "");
+  // The mark stands under the column: a tab for each tab before it, a blank for each other character.
+  std::string mark;
+  for (const char c : before) {
+    if (c == '\t') {
+      mark += '\t';
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      mark += ' ';
+    }
+  }
+  return "\n  " + shown + "\n  " + mark + "^";
+}
+
 }  // namespace
 
 Session::~Session() {
@@ -350,6 +395,7 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   }
   if (object_ == nullptr) {
     error = message[0] != 0 ? Utf16ToUtf8(FromUnits(message)) : "the definition does not compile";
+    error += MarkedLine(definition, error);
     return false;
   }
   const auto libraries = Utf8ToUtf16(line.definition.empty() ? std::string(".") : DirectoryOf(line.definition));
@@ -361,7 +407,9 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   // The window is titled with the definition's file name, so that a person (or a window tool) can tell it.
   const std::string shownName = line.definition.empty() ? std::string("recordpane") : BaseNameOf(line.definition);
   const std::u16string title = Utf8ToUtf16(shownName).value_or(u"recordpane");
-  parent_ = rpwCreateWindow(0, kHostClass, Units(title), RP_WS_POPUP, 0, 0, kWidth, kHeight, 0, 0, 0);
+  // An overlapped top-level window (style 0, without a frame of the engine's own): shown, it is a window of the
+  // desktop, which frames it, gives it the keyboard and closes it.
+  parent_ = rpwCreateWindow(0, kHostClass, Units(title), 0, 0, 0, kWidth, kHeight, 0, 0, 0);
   if (parent_ == 0) {
     error = "cannot create the host window";
     return false;
@@ -469,6 +517,20 @@ std::string UnwritableReason(const std::string& path) {
   if (path.empty()) return ": no file name was given";
   if (std::filesystem::is_directory(target, ignored)) return ": it is a folder";
   if (!std::filesystem::is_directory(folder, ignored)) return ": the folder " + folder.string() + " does not exist";
+  return {};
+}
+
+// Why the engine could not write `path`: what its folder tells, else the system's reason for the file that failed
+// ("No space left on device", and that file when it is another); empty when nothing explains it.
+std::string WriteFailure(const std::string& path) {
+  if (std::string reason = UnwritableReason(path); !reason.empty()) return reason;
+  std::string said(static_cast<std::size_t>(std::max(rpGetLastFileError(nullptr, 0), 0)), '\0');
+  if (!said.empty()) {
+    rpGetLastFileError(said.data(), static_cast<int>(said.size()) + 1);
+    const std::string own = ": " + path;
+    if (said.ends_with(own)) said.erase(said.size() - own.size());
+    return ": " + said;
+  }
   return {};
 }
 
@@ -585,7 +647,6 @@ bool Session::Import(const std::string& path, std::string& error) {
     error = "cannot import " + path + ": " + ImportFailure(imported);
     return false;
   }
-  std::printf("%ld\n", static_cast<long>(imported));
   return true;
 }
 
@@ -776,7 +837,12 @@ bool Session::Get(const Step& step, std::string& error) {
     std::vector<RPChar> text(static_cast<std::size_t>(std::max<int32_t>(length, 64)) + 1, 0);
     code = rpGetItemStringLong(control_, number, column, text.data(), static_cast<int32_t>(text.size()),
                                RP_BUFFER_PRIMARY, 0);
-    out = Utf16ToUtf8(FromUnits(text.data()));
+    // A text is as long as its length says, whatever units it holds (a NUL among them); the other values end at
+    // their terminator.
+    const std::size_t shown = type == RP_TYPE_CHAR && length > 0 && static_cast<std::size_t>(length) < text.size()
+                                  ? static_cast<std::size_t>(length)
+                                  : std::u16string_view(reinterpret_cast<const char16_t*>(text.data())).size();
+    out = Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), shown));
     if (type == RP_TYPE_DECIMAL) {
       out = ShortestDecimal(std::move(out));
     }
@@ -854,14 +920,9 @@ namespace {
 // The save type of a --save-as operand: a name, or a number (negative: with a header row). The named types save a
 // header row; nothing for an unknown name.
 std::optional<int> SaveTypeOf(const std::string& operand) {
-  static const std::pair<std::string_view, int> kNames[] = {
-      {"excel", 1}, {"text", 2},   {"csv", 3},     {"sylk", 4},  {"wks", 5},   {"wk1", 6},
-      {"dif", 7},   {"dbase2", 8}, {"dbase3", 9},  {"sql", 10},  {"tqr", 12},  {"excel5", 15},
-      {"xml", 17},  {"pdf", 19},   {"excel8", 20}, {"xlsx", 22}, {"xlsb", 23},
-  };
-  for (const auto& [name, type] : kNames) {
-    if (operand == name) {
-      return type == 8 || type == 9 || type == 10 || type == 12 || type == 17 || type == 19 ? type : -type;
+  for (const SaveTypeName& named : SaveTypeNames()) {
+    if (operand == named.name) {
+      return named.withHeader ? -named.type : named.type;
     }
   }
   int number = 0;
@@ -892,7 +953,7 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
   block.type = *saveType;
   block.encoding = kUtf8;
   if (static_cast<std::int32_t>(rpwSendMessage(control_, RPM_SAVEAS, 0, reinterpret_cast<RPLParam>(&block))) < 0) {
-    error = "cannot save the rows as " + type + " into " + path;
+    error = "cannot save the rows as " + type + " into " + path + WriteFailure(path);
     return false;
   }
   return true;
@@ -990,7 +1051,7 @@ bool Session::Run(const Step& step, std::string& error) {
       // A range the engine would print wrongly or as a blank document stops the run before the file is touched.
       if (error = PageRangeFault(control_); !error.empty()) return false;
       if (rpPrintToPdf(control_, step.operands[0].c_str()) != 1) {
-        error = "cannot print to " + step.operands[0] + UnwritableReason(step.operands[0]);
+        error = "cannot print to " + step.operands[0] + WriteFailure(step.operands[0]);
         return false;
       }
       return true;
