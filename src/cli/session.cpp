@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "progress.h"
 #include "recordpane/control.h"
 #include "recordpane/generation.h"
 #include "recordpane/import.h"
@@ -66,13 +67,63 @@ RPHwnd hostedControl = 0;
 // once the event is over, so the host keeps it to name the reason of the failure.
 std::string lastDatabaseError;
 
+// Whether the shown window may close: the text in the editor is accepted first, and the window stays when it is
+// refused (the control has said why) or when the user, asked about rows that are changed and not saved, keeps it.
+bool MayClose(RPHwnd window) {
+  if (hostedControl != 0 && rpwIsWindow(hostedControl)) {
+    if (rpwSendMessage(hostedControl, RPM_ACCEPTTEXT, 0, 0) == 0) {
+      return false;
+    }
+    const RPLResult changed =
+        rpwSendMessage(hostedControl, RPM_MODIFIEDCOUNT, 0, 0) + rpwSendMessage(hostedControl, RPM_DELETEDCOUNT, 0, 0);
+    if (changed > 0) {
+      const std::u16string question =
+          u"Some rows are changed and not saved. Close the window all the same? The steps after --show still see "
+          u"the changes.";
+      const std::u16string caption = u"recordpane";
+      if (rpwMessageBox(window, Units(question), Units(caption), RP_MB_YESNO | RP_MB_ICONQUESTION | RP_MB_DEFBUTTON2) !=
+          RP_IDYES) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// A request to close the shown window (its close box, or the desktop's). Closed, the window is hidden, not
+// destroyed: the steps after --show go on with the rows as they were edited.
+void CloseShown(RPHwnd window) {
+  // One request at a time: another that comes while the question is open is the same one.
+  static bool asking = false;
+  if (asking) return;
+  asking = true;
+  const bool close = MayClose(window);
+  asking = false;
+  if (close) rpwShowWindow(window, 0);
+}
+
 // The parent window of the control: it takes the control's events (WM_COMMAND) and answers none of them, so the
 // engine does what it does by itself. It prints the statement of a preview event (its third argument) when asked.
 // The focus it is given goes on to the control, so that keys and the wheel reach the rows.
 RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
+  if (message == RP_WM_CLOSE) {
+    CloseShown(window);
+    return 0;
+  }
   if (message == RP_WM_SETFOCUS && hostedControl != 0 && rpwIsWindow(hostedControl) &&
       rpwGetParent(hostedControl) == window) {
     rpwSetFocus(hostedControl);
+    return 0;
+  }
+  // The rows retrieved so far and the page being printed, for the progress of a long step.
+  constexpr unsigned kPrintingPage = 2324;
+  if (message == RP_WM_COMMAND &&
+      (((wParam >> 16) & 0xFFFF) == RP_EVENT_RETRIEVE_ROW || ((wParam >> 16) & 0xFFFF) == kPrintingPage)) {
+    const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr);
+    if (args != nullptr) {
+      (((wParam >> 16) & 0xFFFF) == kPrintingPage ? CurrentProgress().page : CurrentProgress().rows) =
+          static_cast<long>(args[0]);
+    }
     return 0;
   }
   if (message == RP_WM_COMMAND && ((wParam >> 16) & 0xFFFF) == RP_EVENT_DB_ERROR) {
@@ -973,12 +1024,21 @@ bool Session::Show(std::string& error) {
   }
   switch (rpwRunShown(parent_)) {
     case 1:
-      // Closing the window destroyed the control with it.
-      parent_ = 0;
-      control_ = 0;
+      // Closed, the window is hidden and the control goes on with the rows as edited; with nobody to answer
+      // prompts again.
+      if (!rpwIsWindow(parent_) || !rpwIsWindow(control_)) {
+        parent_ = 0;
+        control_ = 0;
+        error = "the window was destroyed";
+        return false;
+      }
+      if (EngineText off(rpModify(control_, Units(std::u16string(u"recordpane.nouserprompt=yes")))); off.text) {
+        error = "cannot turn prompts off: " + Utf16ToUtf8(FromUnits(off.text));
+        return false;
+      }
       return true;
     case -1:
-      error = "cannot open a window on the screen (is a display available?)";
+      error = "no display to open the window on: DISPLAY (X11) or WAYLAND_DISPLAY names none that can be opened";
       return false;
     default:
       error = "the host window is gone";
@@ -987,6 +1047,20 @@ bool Session::Show(std::string& error) {
 }
 
 bool Session::Run(const Step& step, std::string& error) {
+  // The long steps show their progress on a terminal.
+  std::optional<Progress> progress;
+  switch (step.form->kind) {
+    case StepKind::Retrieve:
+    case StepKind::Import:
+    case StepKind::SaveAs:
+    case StepKind::Print:
+    case StepKind::PrintPaper:
+    case StepKind::Update:
+      progress.emplace(step.form->name);
+      break;
+    default:
+      break;
+  }
   switch (step.form->kind) {
     case StepKind::Db:
       return OpenDatabase(step.operands[0], error);

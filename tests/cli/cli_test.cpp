@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -2695,4 +2696,64 @@ TEST(RecordpaneProgram, GetPrintsATextThatHoldsANulWhole) {
       RunProgram({dir + "cli_nul.rps", "--db", dir + "cli_nul.sql", "--retrieve", "--get", "1", "name"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, std::string("ab\0cd\n", 6));
+}
+
+// On a terminal, a long step shows its progress on standard error, and clears it when it ends; elsewhere nothing.
+TEST(RecordpaneProgram, ALongStepShowsItsProgressOnATerminal) {
+  const std::string paths = ManyProducts(150000, "cli_progress");
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  const std::string saved = ::testing::TempDir() + "cli_progress.csv";
+  std::vector<std::string> args = {RECORDPANE_PROGRAM, definition, "--db", script,   "--retrieve",
+                                   "--save-as",        "csv",      saved,  "--count"};
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string side = ptsname(terminal);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, terminal);
+  posix_spawn_file_actions_addopen(&actions, 2, side.c_str(), O_RDWR | O_NOCTTY, 0);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  const std::string printed = ReadAll(out[0]);
+  close(out[0]);
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_EQ(printed, "150000 0 0\n") << "the progress is no output";
+  EXPECT_NE(shown.find("\rrecordpane: --retrieve: "), std::string::npos) << shown;
+  const std::size_t last = shown.rfind("\rrecordpane: --");
+  EXPECT_NE(shown.find("\r\033[K", last == std::string::npos ? 0 : last + 1), std::string::npos)
+      << "the last line is cleared: " << shown;
+
+  const ProgramRun piped = RunProgram({definition, "--db", script, "--retrieve", "--count"});
+  EXPECT_EQ(piped.exitCode, 0);
+  EXPECT_EQ(piped.err.find("--retrieve:"), std::string::npos) << piped.err;
+}
+
+// Without a display --show fails at once with the reason, and the steps before it have run.
+TEST(RecordpaneProgram, ShowWithoutADisplayFailsAtOnce) {
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramRun run =
+      RunCommand("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", RECORDPANE_PROGRAM,
+                         RowsDefinition("cli_no_display.rps"), "--count", "--show", "--count"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "3 0 0\n");
+  EXPECT_NE(run.err.find("recordpane: --show: no display to open the window on"), std::string::npos) << run.err;
 }
