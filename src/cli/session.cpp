@@ -115,14 +115,13 @@ RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLPa
     rpwSetFocus(hostedControl);
     return 0;
   }
-  // The rows retrieved so far and the page being printed, for the progress of a long step.
+  // The rows retrieved so far and the page being printed (the first argument of each event), for the progress of a
+  // long step.
   constexpr unsigned kPrintingPage = 2324;
-  if (message == RP_WM_COMMAND &&
-      (((wParam >> 16) & 0xFFFF) == RP_EVENT_RETRIEVE_ROW || ((wParam >> 16) & 0xFFFF) == kPrintingPage)) {
-    const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr);
-    if (args != nullptr) {
-      (((wParam >> 16) & 0xFFFF) == kPrintingPage ? CurrentProgress().page : CurrentProgress().rows) =
-          static_cast<long>(args[0]);
+  const auto event = message == RP_WM_COMMAND ? static_cast<unsigned>((wParam >> 16) & 0xFFFF) : 0u;
+  if (event == RP_EVENT_RETRIEVE_ROW || event == kPrintingPage) {
+    if (const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr); args != nullptr) {
+      (event == kPrintingPage ? CurrentProgress().page : CurrentProgress().rows) = static_cast<long>(args[0]);
     }
     return 0;
   }
