@@ -22,3 +22,19 @@ libs=$(dirname "$(find "$work/prefix" -name 'libkfrpe115.so' | head -n 1)")
 "$work/prefix/bin/recordpane" examples/tabular.rps --db "$work/shop.db" --retrieve --count >/dev/null
 LD_LIBRARY_PATH="$libs" "$work/embed/embed" "$work/shop.db"
 LD_LIBRARY_PATH="$libs" "$work/embed-pc" "$work/shop.db"
+
+# The README's embedding example, as it stands there (installed into the private prefix), run twice: each run
+# works, and the source tree is as clean afterwards as before.
+example=$(sed -n '/^## Embedding/,/^## /p' README.md | grep '^    .*embed' | sed 's/^    //; s|/usr/local|$work/prefix|g')
+before=$(git status --porcelain 2>/dev/null || true)
+for run in 1 2; do
+  LD_LIBRARY_PATH="$libs" work="$work" sh -eu -c "$example" >/dev/null || {
+    echo "check-install: the README's embedding example failed on run $run" >&2
+    exit 1
+  }
+done
+if [ "$(git status --porcelain 2>/dev/null || true)" != "$before" ]; then
+  echo "check-install: the README's embedding example left files in the tree:" >&2
+  git status --porcelain >&2
+  exit 1
+fi

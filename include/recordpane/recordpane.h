@@ -116,6 +116,18 @@ RP_API const intptr_t* rpGetNotifyArgs(RPHwnd window, RPObject object);
 /* Enables events: one bit per event in each of the two masks (all set at creation). Answers 0, or -5. */
 RP_API int rpSetEventFlags(RPHwnd window, uint32_t firstMask, uint32_t secondMask, RPObject object);
 
+/* ---- Files ---- */
+
+/* Why the last save of a file on this thread failed (a save of rows, a report file, a print into a file), as the
+ * system says it, with the file: "No space left on device: /data/out.pdf", in UTF-8. Copies at most `capacity`
+ * bytes with the terminator and answers the length of the whole text; 0, with an empty text, when the last save
+ * that began did not fail on its file. */
+RP_API int rpGetLastFileError(char* text, int capacity);
+
+/* Removes the private files that saves in progress are writing beside their targets; the targets keep their old
+ * content. For a host that ends on a signal: it is async-signal-safe, to be called from the handler. */
+RP_API void rpRemovePendingFiles(void);
+
 #ifdef __cplusplus
 }
 #endif

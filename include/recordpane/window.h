@@ -32,8 +32,23 @@ RP_API RPHwnd rpwGetParent(RPHwnd window);
  * that had the focus, 0 when none did or the handle is dead. */
 RP_API RPHwnd rpwSetFocus(RPHwnd window);
 /* Shows a top-level window on the screen and runs the messages of every window until it is destroyed (closing it
- * destroys it). Answers 1 once it is gone; -1 when no screen can be opened; 0 for a dead handle. */
+ * destroys it, unless its procedure takes RP_WM_CLOSE) or hidden. Message boxes are shown to the user meanwhile.
+ * Answers 1 once it is gone or hidden; -1 when no screen can be opened; 0 for a dead handle. */
 RP_API int rpwRunShown(RPHwnd window);
+/* Shows (`show` nonzero) or hides a window. Answers 1, or 0 for a dead handle. */
+RP_API int rpwShowWindow(RPHwnd window, int show);
+
+/* Buttons, icon and answers of rpwMessageBox. */
+#define RP_MB_OK 0x0u
+#define RP_MB_YESNO 0x4u
+#define RP_MB_ICONQUESTION 0x20u
+#define RP_MB_DEFBUTTON2 0x100u
+#define RP_IDOK 1
+#define RP_IDYES 6
+#define RP_IDNO 7
+/* A message box owned by a window (0 for none): modal while a window is shown by rpwRunShown; at other times it is
+ * not shown and answers its default button. Answers the button chosen, 0 when it could not be shown. */
+RP_API int rpwMessageBox(RPHwnd owner, const RPChar* text, const RPChar* caption, unsigned type);
 
 /* Paints a control window, as laid out for its client size, into a PNG file (a UTF-8 path), whether or not the
  * window is shown. Answers 1; -5 when the window is no control with an object; -1 when the file cannot be

@@ -46,6 +46,16 @@ const std::vector<StepForm>& Steps() {
   return steps;
 }
 
+const std::vector<SaveTypeName>& SaveTypeNames() {
+  static const std::vector<SaveTypeName> names = {
+      {"excel", 1, true}, {"text", 2, true},    {"csv", 3, true},     {"sylk", 4, true},    {"wks", 5, true},
+      {"wk1", 6, true},   {"dif", 7, true},     {"dbase2", 8, false}, {"dbase3", 9, false}, {"sql", 10, false},
+      {"tqr", 12, false}, {"excel5", 15, true}, {"xml", 17, false},   {"pdf", 19, false},   {"excel8", 20, true},
+      {"xlsx", 22, true}, {"xlsb", 23, true},
+  };
+  return names;
+}
+
 namespace {
 
 const StepForm* FindStep(std::string_view name) {
@@ -144,17 +154,39 @@ std::string HelpText() {
     const std::string help(form.help);
     app.add_option(std::string(form.name), help)->type_name(std::string(form.operands));
   }
+  // The named save types, filled into lines of at most 110 characters.
+  std::string types = "The save types of --save-as, by name (number):";
+  std::size_t lineStart = 0;
+  const std::vector<SaveTypeName>& names = SaveTypeNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string word =
+        std::string(names[i].name) + " (" + std::to_string(names[i].type) + ")" + (i + 1 < names.size() ? "," : ".");
+    if (types.size() - lineStart + 1 + word.size() > 110) {
+      types += "\n";
+      lineStart = types.size();
+    } else {
+      types += " ";
+    }
+    types += word;
+  }
+  types +=
+      "\nA named row type saves a header row; a number saves none, its negative one; another number saves text.\n\n";
   app.footer(
-      "DEFINITION is a source file (.rps) in UTF-8 or UTF-16, a report file (.tqr), which brings its rows along\n"
-      "(--save-as tqr FILE writes one), or a compiled entry LIBRARY/ENTRY.rpo of a library (a directory), as\n"
-      "--save-library writes it. Only --describe, --get, --status, --count, --find, --query and the statements\n"
-      "of --echo-sql print on standard output. ROW counts from 1; COLUMN is a column\n"
-      "name. --get prints a text as it is, numbers and decimals in their shortest form with \".\", dates and times\n"
-      "in ISO form (\"2024-01-31 08:05:09\") and null! for null; --set takes the same forms, null! setting null.\n"
-      "--status prints 1 for a modified item; for COLUMN 0, the row's status: 0 not modified, 1 modified, 2 new,\n"
-      "3 new and modified. A failed step prints the engine's message on standard error and exits with 1; bad\n"
-      "usage exits with 2.\n"
-      "\n"
+      std::string(
+          "DEFINITION is a source file (.rps) in UTF-8 or UTF-16, a report file (.tqr), which brings its rows along\n"
+          "(--save-as tqr FILE writes one), or a compiled entry LIBRARY/ENTRY.rpo of a library (a directory), as\n"
+          "--save-library writes it. Only --describe, --get, --status, --count, --find, --query and the statements\n"
+          "of --echo-sql print on standard output. ROW counts from 1; COLUMN is a column\n"
+          "name. --get prints a text as it is, numbers and decimals in their shortest form with \".\", dates and "
+          "times\n"
+          "in ISO form (\"2024-01-31 08:05:09\") and null! for null; --set takes the same forms, null! setting null.\n"
+          "--status prints 1 for a modified item; for COLUMN 0, the row's status: 0 not modified, 1 modified, 2 new,\n"
+          "3 new and modified. A failed step prints the engine's message on standard error and exits with 1; bad\n"
+          "usage exits with 2. On a terminal, --retrieve, --import, --save-as, --print, --print-paper and --update\n"
+          "show their progress on standard error. SIGINT or SIGTERM ends the program at once, by that signal; a save\n"
+          "or print it stops leaves the earlier file as it was, and nothing beside it.\n"
+          "\n") +
+      types +
       "Printing and print preview are set with --modify, before --print or --snapshot:\n"
       "  recordpane.print.preview=yes         shows the pages as printed (--snapshot paints the first)\n"
       "  recordpane.print.preview.zoom=N      in percent; a negative zoom fits the page into the window\n"

@@ -67,6 +67,14 @@ struct CommandLine {
   std::vector<Step> steps;
 };
 
+// A save type that --save-as takes by name; the named row types save a header row.
+struct SaveTypeName {
+  std::string_view name;
+  int type;
+  bool withHeader;
+};
+const std::vector<SaveTypeName>& SaveTypeNames();
+
 // Parses the arguments after the program name. Nothing, with the reason in `error`, for bad usage.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 

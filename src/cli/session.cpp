@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "progress.h"
 #include "recordpane/control.h"
 #include "recordpane/generation.h"
 #include "recordpane/import.h"
@@ -78,13 +79,62 @@ RPHwnd hostedControl = 0;
 // once the event is over, so the host keeps it to name the reason of the failure.
 std::string lastDatabaseError;
 
+// Whether the shown window may close: the text in the editor is accepted first, and the window stays when it is
+// refused (the control has said why) or when the user, asked about rows that are changed and not saved, keeps it.
+bool MayClose(RPHwnd window) {
+  if (hostedControl != 0 && rpwIsWindow(hostedControl)) {
+    if (rpwSendMessage(hostedControl, RPM_ACCEPTTEXT, 0, 0) == 0) {
+      return false;
+    }
+    const RPLResult changed =
+        rpwSendMessage(hostedControl, RPM_MODIFIEDCOUNT, 0, 0) + rpwSendMessage(hostedControl, RPM_DELETEDCOUNT, 0, 0);
+    if (changed > 0) {
+      const std::u16string question =
+          u"Some rows are changed and not saved. Close the window all the same? The steps after --show still see "
+          u"the changes.";
+      const std::u16string caption = u"recordpane";
+      if (rpwMessageBox(window, Units(question), Units(caption), RP_MB_YESNO | RP_MB_ICONQUESTION | RP_MB_DEFBUTTON2) !=
+          RP_IDYES) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// A request to close the shown window (its close box, or the desktop's). Closed, the window is hidden, not
+// destroyed: the steps after --show go on with the rows as they were edited.
+void CloseShown(RPHwnd window) {
+  // One request at a time: another that comes while the question is open is the same one.
+  static bool asking = false;
+  if (asking) return;
+  asking = true;
+  const bool close = MayClose(window);
+  asking = false;
+  if (close) rpwShowWindow(window, 0);
+}
+
 // The parent window of the control: it takes the control's events (WM_COMMAND) and answers none of them, so the
 // engine does what it does by itself. It prints the statement of a preview event (its third argument) when asked.
 // The focus it is given goes on to the control, so that keys and the wheel reach the rows.
 RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLParam lParam) {
+  if (message == RP_WM_CLOSE) {
+    CloseShown(window);
+    return 0;
+  }
   if (message == RP_WM_SETFOCUS && hostedControl != 0 && rpwIsWindow(hostedControl) &&
       rpwGetParent(hostedControl) == window) {
     rpwSetFocus(hostedControl);
+    return 0;
+  }
+  // The rows retrieved so far and the page being printed (the first argument of each event), for the progress of a
+  // long step.
+  constexpr unsigned kPrintingPage = 2324;
+  const auto event = message == RP_WM_COMMAND ? static_cast<unsigned>((wParam >> 16) & 0xFFFF) : 0u;
+  if (event == RP_EVENT_RETRIEVE_ROW || event == kPrintingPage) {
+    if (const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr); args != nullptr) {
+      (event == kPrintingPage ? CurrentProgress().page : CurrentProgress().rows) = static_cast<long>(args[0]);
+    }
     return 0;
   }
   if (message == RP_WM_COMMAND && ((wParam >> 16) & 0xFFFF) == RP_EVENT_DB_ERROR) {
@@ -266,6 +316,51 @@ bool DescribeFailed(RPHwnd control, const std::u16string& request, const std::u1
   return extended.empty() || extended.back() == u'!';
 }
 
+// The number after `word` in a message ("Line 4  Column 36: ..."); 0 when there is none.
+long NumberAfter(const std::string& message, std::string_view word) {
+  const std::size_t at = message.find(word);
+  if (at == std::string::npos) return 0;
+  std::size_t start = at + word.size();
+  while (start < message.size() && message[start] == ' ') ++start;
+  long number = 0;
+  const auto [end, fault] = std::from_chars(message.data() + start, message.data() + message.size(), number);
+  return fault == std::errc() && end != message.data() + start ? number : 0;
+}
+
+// The line of the definition that a compile message names, with a mark under its column, on lines of their own
+// after the message; empty when the message names no line of the text. A long line is shown around the column.
+std::string MarkedLine(const std::u16string& definition, const std::string& message) {
+  constexpr std::size_t kShownAround = 60;
+  const long lineNumber = NumberAfter(message, "Line ");
+  const long column = NumberAfter(message, "Column ");
+  if (lineNumber <= 0 || column <= 0) return {};
+  std::size_t start = 0;
+  for (long line = 1; line < lineNumber; ++line) {
+    start = definition.find(u'\n', start);
+    if (start == std::u16string::npos) return {};
+    ++start;
+  }
+  std::size_t end = std::min(definition.find(u'\n', start), definition.size());
+  if (end > start && definition[end - 1] == u'\r') --end;
+  // The column counts the units of the line from 1; one past its end marks the end of the line.
+  const std::u16string_view line(definition.data() + start, end - start);
+  const std::size_t at = std::min(static_cast<std::size_t>(column - 1), line.size());
+  const std::size_t from = at > kShownAround ? at - kShownAround : 0;
+  const std::size_t to = std::min(line.size(), at + kShownAround);
+  const std::string before = (from > 0 ? "..." : "") + Utf16ToUtf8(line.substr(from, at - from));
+  const std::string shown = before + Utf16ToUtf8(line.substr(at, to - at)) + (to < line.size() ? "..." : "");
+  // The mark stands under the column: a tab for each tab before it, a blank for each other character.
+  std::string mark;
+  for (const char c : before) {
+    if (c == '\t') {
+      mark += '\t';
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      mark += ' ';
+    }
+  }
+  return "\n  " + shown + "\n  " + mark + "^";
+}
+
 }  // namespace
 
 Session::~Session() {
@@ -368,6 +463,7 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   }
   if (object_ == nullptr) {
     error = message[0] != 0 ? Utf16ToUtf8(FromUnits(message)) : "the definition does not compile";
+    error += MarkedLine(definition, error);
     return false;
   }
   const auto libraries = Utf8ToUtf16(line.definition.empty() ? std::string(".") : DirectoryOf(line.definition));
@@ -379,7 +475,9 @@ bool Session::Open(const CommandLine& line, std::string& error) {
   // The window is titled with the definition's file name, so that a person (or a window tool) can tell it.
   const std::string shownName = line.definition.empty() ? std::string("recordpane") : BaseNameOf(line.definition);
   const std::u16string title = Utf8ToUtf16(shownName).value_or(u"recordpane");
-  parent_ = rpwCreateWindow(0, kHostClass, Units(title), RP_WS_POPUP, 0, 0, kWidth, kHeight, 0, 0, 0);
+  // An overlapped top-level window (style 0, without a frame of the engine's own): shown, it is a window of the
+  // desktop, which frames it, gives it the keyboard and closes it.
+  parent_ = rpwCreateWindow(0, kHostClass, Units(title), 0, 0, 0, kWidth, kHeight, 0, 0, 0);
   if (parent_ == 0) {
     error = "cannot create the host window";
     return false;
@@ -487,6 +585,20 @@ std::string UnwritableReason(const std::string& path) {
   if (path.empty()) return ": no file name was given";
   if (std::filesystem::is_directory(target, ignored)) return ": it is a folder";
   if (!std::filesystem::is_directory(folder, ignored)) return ": the folder " + folder.string() + " does not exist";
+  return {};
+}
+
+// Why the engine could not write `path`: what its folder tells, else the system's reason for the file that failed
+// ("No space left on device", and that file when it is another); empty when nothing explains it.
+std::string WriteFailure(const std::string& path) {
+  if (std::string reason = UnwritableReason(path); !reason.empty()) return reason;
+  std::string said(static_cast<std::size_t>(std::max(rpGetLastFileError(nullptr, 0), 0)), '\0');
+  if (!said.empty()) {
+    rpGetLastFileError(said.data(), static_cast<int>(said.size()) + 1);
+    const std::string own = ": " + path;
+    if (said.ends_with(own)) said.erase(said.size() - own.size());
+    return ": " + said;
+  }
   return {};
 }
 
@@ -604,7 +716,6 @@ bool Session::Import(const std::string& path, std::string& error) {
     error = "cannot import " + path + ": " + (reason.empty() ? ImportFailure(imported) : reason);
     return false;
   }
-  std::printf("%ld\n", static_cast<long>(imported));
   return true;
 }
 
@@ -795,7 +906,12 @@ bool Session::Get(const Step& step, std::string& error) {
     std::vector<RPChar> text(static_cast<std::size_t>(std::max<int32_t>(length, 64)) + 1, 0);
     code = rpGetItemStringLong(control_, number, column, text.data(), static_cast<int32_t>(text.size()),
                                RP_BUFFER_PRIMARY, 0);
-    out = Utf16ToUtf8(FromUnits(text.data()));
+    // A text is as long as its length says, whatever units it holds (a NUL among them); the other values end at
+    // their terminator.
+    const std::size_t shown = type == RP_TYPE_CHAR && length > 0 && static_cast<std::size_t>(length) < text.size()
+                                  ? static_cast<std::size_t>(length)
+                                  : std::u16string_view(reinterpret_cast<const char16_t*>(text.data())).size();
+    out = Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), shown));
     if (type == RP_TYPE_DECIMAL) {
       out = ShortestDecimal(std::move(out));
     }
@@ -873,14 +989,9 @@ namespace {
 // The save type of a --save-as operand: a name, or a number (negative: with a header row). The named types save a
 // header row; nothing for an unknown name.
 std::optional<int> SaveTypeOf(const std::string& operand) {
-  static const std::pair<std::string_view, int> kNames[] = {
-      {"excel", 1}, {"text", 2},   {"csv", 3},     {"sylk", 4},  {"wks", 5},   {"wk1", 6},
-      {"dif", 7},   {"dbase2", 8}, {"dbase3", 9},  {"sql", 10},  {"tqr", 12},  {"excel5", 15},
-      {"xml", 17},  {"pdf", 19},   {"excel8", 20}, {"xlsx", 22}, {"xlsb", 23},
-  };
-  for (const auto& [name, type] : kNames) {
-    if (operand == name) {
-      return type == 8 || type == 9 || type == 10 || type == 12 || type == 17 || type == 19 ? type : -type;
+  for (const SaveTypeName& named : SaveTypeNames()) {
+    if (operand == named.name) {
+      return named.withHeader ? -named.type : named.type;
     }
   }
   int number = 0;
@@ -911,8 +1022,9 @@ bool Session::SaveAs(const std::string& type, const std::string& path, std::stri
   block.type = *saveType;
   block.encoding = kUtf8;
   if (static_cast<std::int32_t>(rpwSendMessage(control_, RPM_SAVEAS, 0, reinterpret_cast<RPLParam>(&block))) < 0) {
+    // A refused cell is the engine's reason; a file the system refused is the system's.
     const std::string reason = FileStepReason(control_);
-    error = "cannot save the rows as " + type + " into " + path + (reason.empty() ? "" : ": " + reason);
+    error = "cannot save the rows as " + type + " into " + path + (reason.empty() ? WriteFailure(path) : ": " + reason);
     return false;
   }
   return true;
@@ -932,12 +1044,21 @@ bool Session::Show(std::string& error) {
   }
   switch (rpwRunShown(parent_)) {
     case 1:
-      // Closing the window destroyed the control with it.
-      parent_ = 0;
-      control_ = 0;
+      // Closed, the window is hidden and the control goes on with the rows as edited; with nobody to answer
+      // prompts again.
+      if (!rpwIsWindow(parent_) || !rpwIsWindow(control_)) {
+        parent_ = 0;
+        control_ = 0;
+        error = "the window was destroyed";
+        return false;
+      }
+      if (EngineText off(rpModify(control_, Units(std::u16string(u"recordpane.nouserprompt=yes")))); off.text) {
+        error = "cannot turn prompts off: " + Utf16ToUtf8(FromUnits(off.text));
+        return false;
+      }
       return true;
     case -1:
-      error = "cannot open a window on the screen (is a display available?)";
+      error = "no display to open the window on: DISPLAY (X11) or WAYLAND_DISPLAY names none that can be opened";
       return false;
     default:
       error = "the host window is gone";
@@ -946,6 +1067,20 @@ bool Session::Show(std::string& error) {
 }
 
 bool Session::Run(const Step& step, std::string& error) {
+  // The long steps show their progress on a terminal.
+  std::optional<Progress> progress;
+  switch (step.form->kind) {
+    case StepKind::Retrieve:
+    case StepKind::Import:
+    case StepKind::SaveAs:
+    case StepKind::Print:
+    case StepKind::PrintPaper:
+    case StepKind::Update:
+      progress.emplace(step.form->name);
+      break;
+    default:
+      break;
+  }
   switch (step.form->kind) {
     case StepKind::Db:
       return OpenDatabase(step.operands[0], error);
@@ -1010,7 +1145,7 @@ bool Session::Run(const Step& step, std::string& error) {
       // A range the engine would print wrongly or as a blank document stops the run before the file is touched.
       if (error = PageRangeFault(control_); !error.empty()) return false;
       if (rpPrintToPdf(control_, step.operands[0].c_str()) != 1) {
-        error = "cannot print to " + step.operands[0] + UnwritableReason(step.operands[0]);
+        error = "cannot print to " + step.operands[0] + WriteFailure(step.operands[0]);
         return false;
       }
       return true;

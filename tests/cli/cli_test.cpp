@@ -1,12 +1,15 @@
 // The recordpane program, run as a host runs it: its exit codes, its help and what it prints.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -116,8 +119,12 @@ TEST(RecordpaneProgram, HelpExplainsWithExamples) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("Usage: recordpane DEFINITION STEP..."), std::string::npos);
     EXPECT_NE(run.out.find("Examples:"), std::string::npos);
-    for (const char* step : {"--describe REQUEST", "--set ROW COLUMN VALUE", "--type ROW COLUMN TEXT", "--echo-sql",
-                             "--query SQL", "--save-as TYPE FILE", "--show", "print.preview.zoom", "print.columns"}) {
+    for (const char* step :
+         {"--describe REQUEST", "--set ROW COLUMN VALUE", "--type ROW COLUMN TEXT", "--echo-sql", "--query SQL",
+          "--save-as TYPE FILE", "--show", "print.preview.zoom", "print.columns",
+          // every save type by name
+          "excel (1)", "text (2)", "csv (3)", "sylk (4)", "wks (5)", "wk1 (6)", "dif (7)", "dbase2 (8)", "dbase3 (9)",
+          "sql (10)", "tqr (12)", "excel5 (15)", "xml (17)", "pdf (19)", "excel8 (20)", "xlsx (22)", "xlsb (23)"}) {
       EXPECT_NE(run.out.find(step), std::string::npos) << step;
     }
   }
@@ -207,6 +214,17 @@ TEST(RecordpaneProgram, ABadDefinitionNamesItsLineAndColumn) {
   EXPECT_NE(run.err.find("Line "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Column "), std::string::npos) << run.err;
   EXPECT_TRUE(run.out.empty());
+  // The line named is shown below the message, with a mark under the column (a tab before it stays a tab, a
+  // character outside ASCII takes one place).
+  std::ofstream(path, std::ios::trunc) << "release 11.5;\r\nrecordpane(units=1)\r\n"
+                                          "table(column=(type=long name=id dbname=\"t.id\")\r\n"
+                                          "\tretrieve=\"select 'é' from t\" updatewherr=0)\r\n";
+  const ProgramRun marked = RunProgram({path, "--describe", "recordpane.units"});
+  EXPECT_EQ(marked.exitCode, 1);
+  EXPECT_NE(marked.err.find("Line 4"), std::string::npos) << marked.err;
+  EXPECT_NE(marked.err.find("\n  \tretrieve=\"select 'é' from t\" updatewherr=0)\n  \t" + std::string(40, ' ') + "^\n"),
+            std::string::npos)
+      << marked.err;
 }
 
 // The program's own settings (prompts off) do not count as a change of the definition; a user's modify does.
@@ -2611,3 +2629,198 @@ TEST(RecordpaneProgram, ANestedGraphIsAsTallAsItsReportObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// A definition over a table `product` and a script that fills it with `rows` rows, for work long enough to be
+// interrupted: answers the definition's path and the script's, on two lines.
+std::string ManyProducts(int rows, const std::string& name) {
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + name + ".sql") << "create table product(id integer primary key, name text, stock integer);\n"
+                                        "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                                     << rows << ") insert into product select i, 'Product ' || i, i % 300 from n;\n";
+  std::ofstream(dir + name + ".rps")
+      << "release 11.5;\nrecordpane(units=1)\nheader(height=20)\ndetail(height=20)\n"
+         "table(column=(type=long name=id dbname=\"product.id\") column=(type=char(30) name=name "
+         "dbname=\"product.name\") column=(type=long name=stock dbname=\"product.stock\") "
+         "retrieve=\"select id, name, stock from product order by id\")\n"
+         "column(name=name band=detail id=2 x=\"10\" y=\"2\" width=\"200\" height=\"16\")\n"
+         "column(name=stock band=detail id=3 x=\"220\" y=\"2\" width=\"60\" height=\"16\")\n";
+  return dir + name + ".rps\n" + dir + name + ".sql";
+}
+
+// The hidden files beside `target` that a save writes before it renames its work over the target.
+std::vector<std::string> HiddenFilesBeside(const std::string& target) {
+  const std::filesystem::path path(target);
+  std::vector<std::string> found;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ignored)) {
+    if (entry.path().filename().string().starts_with("." + path.filename().string() + ".")) {
+      found.push_back(entry.path().string());
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+// A signal in the middle of a save, a report-file save or a print ends the program by that signal: the old file is
+// whole and the hidden file of the save is gone with it.
+TEST(RecordpaneProgram, ASignalDuringASaveOrAPrintLeavesTheOldFileAndNothingBesideIt) {
+  const std::string paths = ManyProducts(150000, "cli_interrupted");
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  const std::string dir = ::testing::TempDir() + "cli_interrupted/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const struct {
+    std::vector<std::string> steps;
+    int signal;
+  } cases[] = {
+      {{"--save-as", "tqr", dir + "rows.tqr"}, SIGTERM},
+      {{"--save-as", "csv", dir + "rows.csv"}, SIGINT},
+      {{"--print", dir + "rows.pdf"}, SIGTERM},
+  };
+  for (const auto& c : cases) {
+    const std::string target = c.steps.back();
+    std::ofstream(target) << "earlier";
+    std::vector<std::string> args = {RECORDPANE_PROGRAM, definition, "--db", script, "--retrieve"};
+    args.insert(args.end(), c.steps.begin(), c.steps.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The signal comes once the save is under way: its hidden file stands beside the target.
+    bool underWay = false;
+    int status = 0;
+    for (int wait = 0; wait < 12000 && !underWay; ++wait) {
+      if (waitpid(pid, &status, WNOHANG) == pid) break;
+      underWay = !HiddenFilesBeside(target).empty();
+      if (!underWay) usleep(5000);
+    }
+    if (underWay) {
+      kill(pid, c.signal);
+      waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(underWay) << target << ": the save ended before it could be interrupted";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << target << ": status " << status;
+    EXPECT_EQ(ReadFile(target), "earlier") << target;
+    EXPECT_EQ(HiddenFilesBeside(target), std::vector<std::string>()) << target;
+  }
+}
+
+// A file that the system refuses to take whole (here the file-size limit, as a full disk would) fails the save or
+// print with the system's reason, and leaves the earlier file and nothing beside it.
+TEST(RecordpaneProgram, ASaveOrPrintTheSystemRefusesGivesTheSystemsReason) {
+  const std::string file = RowsDefinition("cli_refused_save.rps");
+  const std::string dir = ::testing::TempDir() + "cli_refused_save/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const auto& [steps, said] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--print", dir + "rows.pdf"}, "cannot print to " + dir + "rows.pdf: File too large"},
+           {{"--save-as", "tqr", dir + "rows.tqr"},
+            "cannot save the rows as tqr into " + dir + "rows.tqr: File too large"},
+       }) {
+    const std::string target = steps.back();
+    std::ofstream(target) << "earlier";
+    // Files of more than 512 bytes are refused; the signal of a file too large is ignored, so that the write fails.
+    std::vector<std::string> args = {"-c", "ulimit -f 1 && trap '' XFSZ && exec \"$0\" \"$@\"", RECORDPANE_PROGRAM,
+                                     file};
+    args.insert(args.end(), steps.begin(), steps.end());
+    const ProgramRun run = RunCommand("sh", args);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(target), "earlier");
+    EXPECT_EQ(HiddenFilesBeside(target), std::vector<std::string>());
+  }
+}
+
+// Only the steps that the help names print on standard output: an import prints nothing.
+TEST(RecordpaneProgram, AnImportPrintsNothing) {
+  const std::string file = RowsDefinition("cli_import.rps");
+  const std::string csv = ::testing::TempDir() + "cli_import.csv";
+  std::ofstream(csv) << "7,seven,7.5,2021-05-06,1.25\n";
+  const ProgramRun run = RunProgram({file, "--import", csv, "--count", "--get", "4", "name"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "4 0 0\nseven\n");
+}
+
+// A text that holds a NUL is printed whole.
+TEST(RecordpaneProgram, GetPrintsATextThatHoldsANulWhole) {
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "cli_nul.sql") << "create table t(id integer, name text);\n"
+                                        "insert into t values (1, 'ab' || char(0) || 'cd');\n";
+  std::ofstream(dir + "cli_nul.rps") << "release 11.5;\ndetail(height=20)\n"
+                                        "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) "
+                                        "name=name dbname=\"t.name\") retrieve=\"select id, name from t\")\n";
+  const ProgramRun run =
+      RunProgram({dir + "cli_nul.rps", "--db", dir + "cli_nul.sql", "--retrieve", "--get", "1", "name"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, std::string("ab\0cd\n", 6));
+}
+
+// On a terminal, a long step shows its progress on standard error, and clears it when it ends; elsewhere nothing.
+TEST(RecordpaneProgram, ALongStepShowsItsProgressOnATerminal) {
+  const std::string paths = ManyProducts(150000, "cli_progress");
+  const std::string definition = paths.substr(0, paths.find('\n'));
+  const std::string script = paths.substr(paths.find('\n') + 1);
+  const std::string saved = ::testing::TempDir() + "cli_progress.csv";
+  std::vector<std::string> args = {RECORDPANE_PROGRAM, definition, "--db", script,   "--retrieve",
+                                   "--save-as",        "csv",      saved,  "--count"};
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string side = ptsname(terminal);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, terminal);
+  posix_spawn_file_actions_addopen(&actions, 2, side.c_str(), O_RDWR | O_NOCTTY, 0);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  const std::string printed = ReadAll(out[0]);
+  close(out[0]);
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_EQ(printed, "150000 0 0\n") << "the progress is no output";
+  EXPECT_NE(shown.find("\rrecordpane: --retrieve: "), std::string::npos) << shown;
+  const std::size_t last = shown.rfind("\rrecordpane: --");
+  EXPECT_NE(shown.find("\r\033[K", last == std::string::npos ? 0 : last + 1), std::string::npos)
+      << "the last line is cleared: " << shown;
+
+  const ProgramRun piped = RunProgram({definition, "--db", script, "--retrieve", "--count"});
+  EXPECT_EQ(piped.exitCode, 0);
+  EXPECT_EQ(piped.err.find("--retrieve:"), std::string::npos) << piped.err;
+}
+
+// Without a display --show fails at once with the reason, and the steps before it have run.
+TEST(RecordpaneProgram, ShowWithoutADisplayFailsAtOnce) {
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramRun run =
+      RunCommand("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", RECORDPANE_PROGRAM,
+                         RowsDefinition("cli_no_display.rps"), "--count", "--show", "--count"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "3 0 0\n");
+  EXPECT_NE(run.err.find("recordpane: --show: no display to open the window on"), std::string::npos) << run.err;
+}

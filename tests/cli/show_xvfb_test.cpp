@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +21,22 @@
 
 namespace rp::testing {
 namespace {
+
+// Waits up to `timeout` for the process: the signal that ended it, 0 when it exited by itself, -1 when it did not
+// end in time (it is killed then).
+int EndedBy(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
 
 // What the database holds for product 1, as "name|stock|category"; empty when it cannot be read.
 std::string ProductOne(const std::string& database, const std::string& scratch) {
@@ -78,14 +95,13 @@ TEST(ShowUnderXvfb, TypedCellsReachTheDatabaseThroughTheUpdateButton) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     found = ProductOne(database, scratch);
   }
-  // SIGTERM is a request to quit: the window closes and the program ends by itself.
+  // SIGTERM ends the program at once, by that signal.
   kill(shown, SIGTERM);
-  // It ends by itself (a status of its own, whatever the leak checker adds), not by the kill after the wait.
-  const int ended = Finish(shown, std::chrono::seconds(20));
+  const int ended = EndedBy(shown, std::chrono::seconds(20));
   std::filesystem::remove_all(scratch);
   EXPECT_EQ(played, 0) << "xdotool did not play the session";
   EXPECT_EQ(found, "Green tea Extra|77|3");
-  EXPECT_GE(ended, 0) << "the program did not end on SIGTERM";
+  EXPECT_EQ(ended, SIGTERM) << "the program did not end on SIGTERM";
 }
 
 // The whole screen as an X window dump; empty when it cannot be taken.
@@ -144,14 +160,211 @@ TEST(ShowUnderXvfb, TheWheelAndPageDownScrollAReportWithoutEditableCells) {
   played |= play({"key", "Next"});
   const std::string paged = settled();
   kill(shown, SIGTERM);
-  const int ended = Finish(shown, std::chrono::seconds(20));
+  const int ended = EndedBy(shown, std::chrono::seconds(20));
   std::filesystem::remove_all(scratch);
   EXPECT_EQ(played, 0) << "xdotool did not play the session";
   ASSERT_FALSE(top.empty());
   EXPECT_NE(wheeled, top) << "the wheel did not scroll";
   EXPECT_NE(back, wheeled) << "the paging keys did not scroll back";
   EXPECT_NE(paged, back) << "PageDown did not scroll";
-  EXPECT_GE(ended, 0);
+  EXPECT_EQ(ended, SIGTERM);
+}
+
+// The standard output of a command (run without a shell); empty when it fails or takes longer than `timeout`.
+std::string Output(const std::vector<std::string>& argv, const std::string& scratch, std::chrono::seconds timeout) {
+  const std::string out = scratch + "/output.txt";
+  std::filesystem::remove(out);
+  std::vector<std::string> redirected = {"sh", "-c", "exec \"$0\" \"$@\" > " + out};
+  redirected.insert(redirected.end(), argv.begin(), argv.end());
+  if (Finish(Start(redirected), timeout) != 0) return {};
+  std::ifstream in(out);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The first window whose name matches `pattern` and that is shown, waiting up to `timeout` for it; empty for none.
+std::string ShownWindow(const std::string& pattern, const std::string& scratch, std::chrono::seconds timeout) {
+  const std::string found =
+      Output({"xdotool", "search", "--sync", "--onlyvisible", "--name", pattern}, scratch, timeout);
+  return found.substr(0, found.find('\n'));
+}
+
+// A number that xwininfo tells of a window ("Absolute upper-left X"); -1 when it tells none.
+int WindowFact(const std::string& window, const std::string& fact, const std::string& scratch) {
+  const std::string info = Output({"xwininfo", "-id", window}, scratch, std::chrono::seconds(10));
+  const std::size_t at = info.find(fact + ":");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + fact.size() + 1);
+}
+
+// The stock list of the shop, with a rule that refuses a negative stock with a message of its own.
+std::string StockWithRule(const std::string& scratch) {
+  std::ifstream in(std::string(RECORDPANE_SOURCE_DIR) + "/examples/stock.rps");
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string definition = text.str();
+  const std::string stock = "name=stock dbname=\"product.stock\"";
+  definition.replace(definition.find(stock), stock.size(),
+                     stock + " validation=\"long(gettext()) >= 0\" validationmsg=\"'Stock cannot be negative'\"");
+  const std::string path = scratch + "/stock.rps";
+  std::ofstream(path) << definition;
+  return path;
+}
+
+// A private X server with a window manager, as a person's desktop has: it frames, focuses and closes windows.
+struct Desktop {
+  VirtualScreen server;
+  pid_t manager = -1;
+  std::string scratch;
+  std::string database;
+
+  bool Start() {
+    char pattern[] = "/tmp/recordpane-desktop-XXXXXX";
+    if (server.Name().empty() || mkdtemp(pattern) == nullptr) return false;
+    scratch = pattern;
+    database = scratch + "/shop.sqlite";
+    const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+    if (Finish(testing::Start({"sqlite3", database, ".read " + examples + "shop.sql"}), std::chrono::seconds(20)) !=
+        0) {
+      return false;
+    }
+    setenv("DISPLAY", server.Name().c_str(), 1);
+    manager = testing::Start({"openbox"});
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return manager > 0;
+  }
+  ~Desktop() {
+    if (manager > 0) {
+      kill(manager, SIGTERM);
+      Finish(manager, std::chrono::seconds(5));
+    }
+    if (!scratch.empty()) std::filesystem::remove_all(scratch);
+  }
+};
+
+bool DesktopToolsThere() {
+  return OnPath("Xvfb") && OnPath("xdotool") && OnPath("sqlite3") && OnPath("openbox") && OnPath("xwininfo");
+}
+
+// A session under a window manager: the window is framed and takes the focus; typing goes on after a drop-down
+// list closes; a refused value shows its rule's message; closing with a change not saved asks first, and a "no"
+// keeps the window; after a "yes" the steps after --show see the rows as they were edited.
+TEST(ShowUnderXvfb, AWindowManagerFramesFocusesAndClosesTheWindowAndTheStepsAfterItSeeTheEdits) {
+  if (!DesktopToolsThere()) GTEST_SKIP() << "Xvfb, xdotool, sqlite3, openbox and xwininfo are needed";
+  Desktop desktop;
+  ASSERT_TRUE(desktop.Start());
+  const std::string& scratch = desktop.scratch;
+  const std::string out = scratch + "/out.txt";
+  // The program ends by itself here: the X libraries that SDL unloads as it closes leave allocations that the leak
+  // checker can no longer name, so it does not look for leaks in this run.
+  const pid_t shown = Start(
+      {"sh",
+       "-c",
+       "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" exec \"$0\" \"$@\" > " + out + " 2> " + scratch + "/err.txt",
+       RECORDPANE_PROGRAM,
+       StockWithRule(scratch),
+       "--db",
+       desktop.database,
+       "--retrieve",
+       "--show",
+       "--get",
+       "1",
+       "name",
+       "--get",
+       "1",
+       "stock",
+       "--get",
+       "1",
+       "category",
+       "--status",
+       "1",
+       "0"});
+  const std::string window = ShownWindow("^stock\\.rps$", scratch, std::chrono::seconds(60));
+  ASSERT_FALSE(window.empty()) << "no window titled stock.rps";
+  // Framed: the window manager took it into a frame of its own.
+  EXPECT_GT(WindowFact(window, "Relative upper-left Y", scratch), 0) << "the window has no frame";
+  const int left = WindowFact(window, "Absolute upper-left X", scratch);
+  const int top = WindowFact(window, "Absolute upper-left Y", scratch);
+  ASSERT_GE(left, 0);
+  int played = Finish(Start({"xdotool", "windowactivate", "--sync", window}), std::chrono::seconds(20));
+  const auto play = [&](std::vector<std::string> step) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), step.begin(), step.end());
+    const int status = Finish(Start(argv), std::chrono::seconds(30));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return status;
+  };
+  const auto at = [&](int x, int y) {
+    return std::vector<std::string>{"mousemove", std::to_string(left + x), std::to_string(top + y), "click", "1"};
+  };
+  // As in the session above: the name of row 1 at x 12 to 232, its category at 240 to 360, its stock at 370 to
+  // 440; the category's list opens below the cell, Dairy its third entry.
+  std::vector<std::string> name = at(100, 52);
+  name.insert(name.end(), {"sleep", "0.5", "key", "End", "sleep", "0.3", "type", "--delay", "80", " Extra"});
+  played |= play(name);
+  played |= play(at(300, 52));
+  played |= play(at(300, 95));
+  // The list is closed: the keyboard takes the cell after it, where a negative stock is refused with the message.
+  played |= play({"key", "Tab", "sleep", "0.5", "key", "End", "BackSpace", "BackSpace", "BackSpace", "sleep", "0.3",
+                  "type", "--delay", "80", "--", "-5"});
+  played |= play({"key", "Return"});
+  const std::string refused = ShownWindow("^Recordpane Error$", scratch, std::chrono::seconds(20));
+  EXPECT_FALSE(refused.empty()) << "the refused value showed no message";
+  played |= play({"key", "Return"});
+  EXPECT_TRUE(ShownWindow("^Recordpane Error$", scratch, std::chrono::seconds(3)).empty()) << "the message stays";
+  played |= play({"key", "BackSpace", "BackSpace", "sleep", "0.3", "type", "--delay", "80", "77"});
+  // Closed by the window manager with a row changed: asked first; "no" (the default) keeps the window.
+  played |= play({"key", "alt+F4"});
+  EXPECT_FALSE(ShownWindow("^recordpane$", scratch, std::chrono::seconds(20)).empty()) << "closing did not ask";
+  played |= play({"key", "Return"});
+  int status = 0;
+  EXPECT_EQ(waitpid(shown, &status, WNOHANG), 0) << "the window closed though the user kept it";
+  played |= play({"windowactivate", "--sync", window, "key", "alt+F4"});
+  EXPECT_FALSE(ShownWindow("^recordpane$", scratch, std::chrono::seconds(20)).empty()) << "closing did not ask";
+  played |= play({"key", "y"});
+  const int ended = Finish(shown, std::chrono::seconds(30));
+  EXPECT_EQ(played, 0) << "xdotool did not play the session";
+  std::ifstream errors(scratch + "/err.txt");
+  std::ostringstream said;
+  said << errors.rdbuf();
+  EXPECT_EQ(ended, 0) << said.str();
+  std::ifstream printed(out);
+  std::ostringstream text;
+  text << printed.rdbuf();
+  EXPECT_EQ(text.str(), "Green tea Extra\n77\n3\n1\n") << "the steps after --show see the edited row";
+}
+
+// A signal ends the program at once, also with a question open; a display that goes away ends it with an error.
+TEST(ShowUnderXvfb, ASignalOrALostDisplayEndsTheProgramPromptly) {
+  if (!DesktopToolsThere()) GTEST_SKIP() << "Xvfb, xdotool, sqlite3, openbox and xwininfo are needed";
+  {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.Start());
+    const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
+    const pid_t shown = Start({RECORDPANE_PROGRAM, examples + "stock.rps", "--db", desktop.database, "--retrieve",
+                               "--delete", "1", "--show"});
+    const std::string window = ShownWindow("^stock\\.rps$", desktop.scratch, std::chrono::seconds(60));
+    ASSERT_FALSE(window.empty());
+    Finish(Start({"xdotool", "windowactivate", "--sync", window, "key", "alt+F4"}), std::chrono::seconds(20));
+    EXPECT_FALSE(ShownWindow("^recordpane$", desktop.scratch, std::chrono::seconds(20)).empty())
+        << "a deleted row is a change: closing asks";
+    kill(shown, SIGTERM);
+    EXPECT_EQ(EndedBy(shown, std::chrono::seconds(10)), SIGTERM);
+  }
+  auto server = std::make_unique<VirtualScreen>();
+  ASSERT_FALSE(server->Name().empty());
+  setenv("DISPLAY", server->Name().c_str(), 1);
+  char pattern[] = "/tmp/recordpane-lost-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string scratch = pattern;
+  const pid_t shown = Start({RECORDPANE_PROGRAM, std::string(RECORDPANE_SOURCE_DIR) + "/examples/group.rps", "--show"});
+  EXPECT_FALSE(ShownWindow("^group\\.rps$", scratch, std::chrono::seconds(60)).empty());
+  server.reset();
+  const auto lost = std::chrono::steady_clock::now();
+  const int status = Finish(shown, std::chrono::seconds(15));
+  std::filesystem::remove_all(scratch);
+  EXPECT_EQ(status, 1) << "the program went on without its display, or did not end with an error";
+  EXPECT_LT(std::chrono::steady_clock::now() - lost, std::chrono::seconds(15));
 }
 
 }  // namespace

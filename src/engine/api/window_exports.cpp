@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/control/engine_startup.h"
+#include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/sdl_display.h"
+#include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
@@ -106,18 +108,40 @@ RP_API int rpwRunShown(RPHwnd window) {
     }
     platform::Display& screen = *display;
     std::unique_ptr<platform::Display> previous = platform::SetDisplay(std::move(display));
+    // A person is there to answer: message boxes are shown while the window is, as dialogs of the standard
+    // controls (registered here: a control that is never shown needs only those the engine registers).
+    platform::RegisterControlClasses();
+    const bool prompted = platform::ArePromptsEnabled();
+    platform::SetPromptsEnabled(true);
     platform::ShowWindow(shown, platform::SW_SHOW);
     platform::UpdateWindow(shown);
-    while (platform::IsWindow(shown)) {
+    const auto showing = [&] { return platform::IsWindow(shown) && platform::IsWindowVisible(shown); };
+    while (showing()) {
       screen.PumpEvents();
       platform::PumpMessages();
-      if (platform::IsWindow(shown)) {
+      if (showing()) {
         screen.WaitForEvents(15);
       }
     }
+    platform::SetPromptsEnabled(prompted);
     platform::SetDisplay(std::move(previous));
     return 1;
   });
+}
+
+RP_API int rpwShowWindow(RPHwnd window, int show) {
+  return Guarded(0, [&] {
+    const Hwnd target = Window(window);
+    if (!rp::platform::IsWindow(target)) {
+      return 0;
+    }
+    rp::platform::ShowWindow(target, show != 0 ? rp::platform::SW_SHOW : rp::platform::SW_HIDE);
+    return 1;
+  });
+}
+
+RP_API int rpwMessageBox(RPHwnd owner, const RPChar* text, const RPChar* caption, unsigned type) {
+  return Guarded(0, [&] { return rp::platform::MessageBox(Window(owner), View(text), View(caption), type); });
 }
 
 }  // extern "C"

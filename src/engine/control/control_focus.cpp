@@ -46,7 +46,7 @@ platform::LResult RPRecordpaneCtrl::OnKillFocus(platform::Hwnd gaining) {
   instance.state.Clear(State::Focus);
   // What was typed is kept: the item takes the editor's text before the focus is gone. A refusal keeps the text
   // in the editor, as a refused accept does anywhere.
-  if (presentation_ != nullptr && instance.state.Has(State::EditTextModified)) {
+  if (presentation_ != nullptr && instance.state.Has(State::EditTextModified) && !instance.edit.reportingItemError) {
     if (RPTable* table = presentation_->Table()) table->AcceptText(std::nullopt, 0);
     if (rpCtrlFromWindow(window) != this) return 0;
   }

@@ -53,6 +53,9 @@ struct RPEditState {
   platform::Rect cachedCell{-1, -1, -1, -1};  // where the editor was placed; left and top -1 while invalid
   // The three windows of query mode, made by the control object.
   platform::Hwnd queryEditor, querySortList, querySortText;
+  // An item's error message is on the screen: the focus it takes from the editor accepts nothing (the text was
+  // just refused; accepting it again would only show the message once more).
+  bool reportingItemError = false;
 
   void InvalidateCache() { cachedCell = {-1, -1, -1, -1}; }
 };

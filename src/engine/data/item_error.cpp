@@ -67,8 +67,11 @@ ItemErrorAnswer rpReportItemError(RPInstance& instance, const std::optional<std:
   // The message box runs a message loop that may enter the engine again, or destroy the instance: the caller's
   // recovery point takes it then, as NotifyHost does for the event. Without one the caller finds the answer 0 and
   // must not touch the instance: callers test it before going on.
+  // While the box is up, the focus it takes from the editor accepts nothing. The flag is cleared only once the
+  // instance is known to live on.
+  instance.edit.reportingItemError = true;
   platform::MessageBox(platform::Hwnd{}, message, caption, platform::MB_TASKMODAL | platform::MB_ICONEXCLAMATION);
-  rpSurvivedMessagePump(instance);
+  if (rpSurvivedMessagePump(instance)) instance.edit.reportingItemError = false;
   return ItemErrorAnswer::Shown;
 }
 

@@ -1,7 +1,10 @@
 #include "platform/display/sdl_display.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -123,6 +126,24 @@ SDL_SystemCursor SdlCursorOf(SystemCursor cursor) {
   }
 }
 
+// The connection to the X server is lost (the server ended): Xlib's own handler ends the process through exit(),
+// whose handlers then wait on the lost connection for ever. The process ends at once instead, with the reason.
+int EndOnLostConnection(void* /*display*/) {
+  static constexpr char kReason[] = "the connection to the X display was lost\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kReason, sizeof kReason - 1);
+  ::_exit(1);
+}
+
+// Installs that handler in the X library that SDL loaded (it is loaded by name, not linked).
+void HandleLostConnection() {
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  void* library = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (library == nullptr) return;
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(library, "XSetIOErrorHandler"))) set(&EndOnLostConnection);
+  ::dlclose(library);
+}
+
 class SdlDisplay : public Display {
  public:
   ~SdlDisplay() override {
@@ -140,7 +161,12 @@ class SdlDisplay : public Display {
     auto it = surfaces_.find(hwnd);
     if (it == surfaces_.end()) {
       Uint32 flags = SDL_WINDOW_SHOWN;
-      if (kind == SurfaceKind::Popup) {
+      // A pop-up with a caption of its own (a dialog, a message box) is a window of the desktop without its frame,
+      // which the desktop gives the keyboard to; the other pop-ups (lists, tips, menus) stay outside its care.
+      const bool dialog = kind == SurfaceKind::Popup && (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+      if (dialog) {
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+      } else if (kind == SurfaceKind::Popup) {
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
       }
       SDL_Window* window = SDL_CreateWindow(ToUtf8(title).c_str(), screenRect.left, screenRect.top,
@@ -148,7 +174,17 @@ class SdlDisplay : public Display {
       if (!window) {
         return;
       }
-      it = surfaces_.emplace(hwnd, Surface{window, screenRect}).first;
+      // A dialog stays above the window that owns it.
+      if (const auto owner = dialog ? surfaces_.find(GetWindow(hwnd, GW_OWNER)) : surfaces_.end();
+          owner != surfaces_.end()) {
+        SDL_SetWindowModalFor(window, owner->second.window);
+      }
+      // It takes the keyboard as it opens: its owner waits for it.
+      if (dialog) {
+        SDL_RaiseWindow(window);
+        SDL_SetWindowInputFocus(window);
+      }
+      it = surfaces_.emplace(hwnd, Surface{window, screenRect, dialog}).first;
       byId_[SDL_GetWindowID(window)] = hwnd;
       SDL_StartTextInput();
     } else {
@@ -263,7 +299,18 @@ class SdlDisplay : public Display {
   struct Surface {
     SDL_Window* window = nullptr;
     Rect rect;
+    bool dialog = false;  // a pop-up with a caption: a dialog or a message box
   };
+
+  // A dialog on the screen, which the keyboard belongs to while it is open (they run modal); none when none is.
+  SDL_Window* OpenDialog(Hwnd except) const {
+    for (const auto& [hwnd, surface] : surfaces_) {
+      if (surface.dialog && hwnd != except && IsWindow(hwnd) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+        return surface.window;
+      }
+    }
+    return nullptr;
+  }
 
   // The screen point of a point in an SDL window, through the window system's own rectangle of that window.
   std::optional<std::pair<Hwnd, Point>> ScreenPoint(Uint32 windowId, int x, int y) {
@@ -355,6 +402,14 @@ class SdlDisplay : public Display {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         // The desktop gives the keyboard to a pop-up menu surface as it is mapped; an owned list, tip or menu
         // never becomes the active window that way, or its owner would lose the focus and close it.
+        // While a dialog is open, the desktop's focus on another window of ours goes back to the dialog.
+        if (const auto found = surfaces_.find(hwnd); found != surfaces_.end() && !found->second.dialog) {
+          if (SDL_Window* dialog = OpenDialog(hwnd)) {
+            SDL_RaiseWindow(dialog);
+            SDL_SetWindowInputFocus(dialog);
+            return true;
+          }
+        }
         if (!(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) && !TakesNoActivation(hwnd)) {
           SetActiveWindow(hwnd);
         }
@@ -382,8 +437,29 @@ class SdlDisplay : public Display {
 }  // namespace
 
 std::unique_ptr<Display> CreateSdlDisplay() {
+  // Without a desktop to show on, SDL would open its off-screen driver, where nobody sees the window or closes it.
+  // A driver named in SDL_VIDEODRIVER is taken as asked.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool driverAsked = asked != nullptr && *asked != 0;
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+  };
+  if (!driverAsked && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    return nullptr;
+  }
+  // Closing the last window is a request to close it, not to quit as well.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return nullptr;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (!driverAsked && (driver == "offscreen" || driver == "dummy" || driver.empty())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  if (driver == "x11") {
+    HandleLostConnection();
   }
   return std::make_unique<SdlDisplay>();
 }

@@ -10,10 +10,13 @@
 #include <utility>
 
 #include "runtime/files/file.h"
+#include "runtime/files/pending_files.h"
 #include "runtime/files/write_budget.h"
 
 namespace rp::runtime {
 namespace {
+
+thread_local std::optional<FileFailure> lastFailure;
 
 std::string BaseName(std::string_view path) {
   const auto slash = path.rfind('/');
@@ -53,8 +56,10 @@ void SyncDirectory(const std::string& directory) {
 }  // namespace
 
 std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
+  lastFailure.reset();
   const std::string name = BaseName(target);
   if (name.empty() || name == "." || name == "..") {
+    lastFailure = FileFailure{EISDIR, std::string(target)};
     return std::nullopt;
   }
   const std::string directory = shPathDirectory(target);
@@ -62,15 +67,27 @@ std::optional<AtomicFile> AtomicFile::Begin(std::string_view target) {
   temporary += "." + name + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
+    lastFailure = FileFailure{errno, std::string(target)};
     return std::nullopt;
   }
-  return AtomicFile(std::string(target), std::move(temporary), fd);
+  const int pending = RegisterPendingFile(temporary);
+  return AtomicFile(std::string(target), std::move(temporary), fd, pending);
+}
+
+std::optional<FileFailure> LastFileFailure() {
+  return lastFailure;
+}
+
+void AtomicFile::Failed(int code) {
+  failed_ = true;
+  lastFailure = FileFailure{code, target_};
 }
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::exchange(other.temporary_, {})),
       fd_(std::exchange(other.fd_, -1)),
+      pending_(std::exchange(other.pending_, -1)),
       failed_(other.failed_) {}
 
 AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
@@ -79,6 +96,7 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     target_ = std::move(other.target_);
     temporary_ = std::exchange(other.temporary_, {});
     fd_ = std::exchange(other.fd_, -1);
+    pending_ = std::exchange(other.pending_, -1);
     failed_ = other.failed_;
   }
   return *this;
@@ -99,7 +117,8 @@ bool AtomicFile::Write(std::string_view bytes) {
       continue;
     }
     if (n <= 0) {
-      failed_ = true;
+      // No room, or a write that took nothing, is a full disk.
+      Failed(n < 0 && room != 0 ? errno : ENOSPC);
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -114,15 +133,22 @@ bool AtomicFile::Commit() {
   }
   struct stat old {};
   const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-  bool ok = ::fchmod(fd_, mode) == 0;
-  ok = ::fsync(fd_) == 0 && ok;
-  ok = ::close(fd_) == 0 && ok;
+  int code = 0;
+  const auto check = [&code](int result) {
+    if (result != 0 && code == 0) code = errno;
+  };
+  check(::fchmod(fd_, mode));
+  check(::fsync(fd_));
+  check(::close(fd_));
   fd_ = -1;
-  if (!ok || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (code == 0) check(::rename(temporary_.c_str(), target_.c_str()));
+  if (code != 0) {
+    Failed(code);
     Abandon();
     return false;
   }
   temporary_.clear();
+  ReleasePendingFile(std::exchange(pending_, -1));
   SyncDirectory(shPathDirectory(target_));
   return true;
 }
@@ -136,6 +162,7 @@ void AtomicFile::Abandon() {
     ::unlink(temporary_.c_str());
   }
   temporary_.clear();
+  ReleasePendingFile(std::exchange(pending_, -1));
 }
 
 bool WriteFileAtomically(std::string_view target, std::string_view bytes) {

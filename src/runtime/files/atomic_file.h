@@ -31,13 +31,24 @@ class AtomicFile {
   const std::string& Target() const { return target_; }
 
  private:
-  AtomicFile(std::string target, std::string temporary, int fd)
-      : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+  AtomicFile(std::string target, std::string temporary, int fd, int pending)
+      : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd), pending_(pending) {}
+  // Records why the save failed (an errno value) as the thread's last file failure.
+  void Failed(int code);
   std::string target_;
   std::string temporary_;
   int fd_ = -1;
+  int pending_ = -1;  // the slot of the private file among the pending files (pending_files.h)
   bool failed_ = false;
 };
+
+// Why the last save of this thread failed: the system's error code (ENOSPC for a full disk) and the target. None
+// when the last save that began has not failed.
+struct FileFailure {
+  int code = 0;
+  std::string target;
+};
+std::optional<FileFailure> LastFileFailure();
 
 // Replaces the content of `target` with `bytes` through an AtomicFile.
 bool WriteFileAtomically(std::string_view target, std::string_view bytes);

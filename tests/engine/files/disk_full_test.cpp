@@ -214,11 +214,20 @@ TEST_F(DiskFull, EverySaveAndPrintFailsWholeAndKeepsTheOldFileAndTheRows) {
         const runtime::ScopedDiskFull full(room);
         EXPECT_EQ(c.save(*instance_, handle_, directory_->Path(), path), c.failure);
       }
+      // A host learns why: the system's reason, with the file (for a PDF save, the one of its work in the
+      // temporary folder that the disk refused, or the PDF).
+      char reason[512];
+      EXPECT_GT(rpGetLastFileError(reason, sizeof reason), 0);
+      const std::string said(reason);
+      EXPECT_TRUE(said == "No space left on device: " + path ||
+                  (c.file == std::string("rows.pdf") && said.starts_with("No space left on device: ")))
+          << said;
       EXPECT_EQ(runtime::ReadWholeFile(path), old) << "the old file stays whole";
       EXPECT_EQ(Names(directory_->Path()), before) << "no file is left beside it";
       EXPECT_EQ(Rows(), rows);
     }
     ASSERT_EQ(c.save(*instance_, handle_, directory_->Path(), path), c.success) << "and it works again";
+    EXPECT_EQ(rpGetLastFileError(nullptr, 0), 0) << "a save that works leaves no reason behind";
     const std::optional<std::string> again = runtime::ReadWholeFile(path);
     EXPECT_TRUE(again && again->substr(0, 8) == whole->substr(0, 8)) << "a file of the same kind";
   }
@@ -247,6 +256,25 @@ TEST_F(DiskFull, AnXmlSaveWithAnExternalSchemaKeepsTheOldDocument) {
     EXPECT_EQ(runtime::ReadWholeFile(path), std::string(kOldContent));
     EXPECT_EQ(Rows(), rows);
   }
+}
+
+// A save in progress when the host ends on a signal: the host's handler removes its hidden file beside the target,
+// which keeps its old content.
+TEST_F(DiskFull, TheFilesOfSavesInProgressAreRemovedForAHostThatEnds) {
+  const std::string path = Path("rows.csv");
+  ASSERT_TRUE(runtime::WriteFileAtomically(path, kOldContent));
+  std::optional<runtime::AtomicFile> first = runtime::AtomicFile::Begin(path);
+  std::optional<runtime::AtomicFile> second = runtime::AtomicFile::Begin(Path("other.csv"));
+  ASSERT_TRUE(first && second && first->Write("new rows"));
+  EXPECT_EQ(Names(directory_->Path()).size(), 3u);
+  rpRemovePendingFiles();
+  EXPECT_EQ(Names(directory_->Path()), std::vector<std::string>{"rows.csv"});
+  EXPECT_EQ(runtime::ReadWholeFile(path), std::string(kOldContent));
+  // A save that ends after that removes nothing more, and the next one works.
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(runtime::WriteFileAtomically(path, "rows"));
+  EXPECT_EQ(runtime::ReadWholeFile(path), std::string("rows"));
 }
 
 // The swap file of disk storage: records that the disk does not take stay in memory and are read from there, and
