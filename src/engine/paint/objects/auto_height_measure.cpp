@@ -95,16 +95,31 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
   const platform::Rect padding = rpFramedTextPadding(*service, measured.frame, {0, 0, width, 0}, 0);
   width -= padding.left + padding.right;
   platform::Rect rect{0, 0, width, 0};
+  const platform::TextMetrics metrics = dc->GetTextMetrics();
+  const double correction = rpPreviewPitchCorrection(
+      instance, object, metrics.height + ((measured.flags & dt::kExternalLeading) != 0 ? metrics.externalLeading : 0));
   // The lines break as they will be painted: where the screen breaks them, when printing asks for that.
   // In a zoomed preview that asks for it, the unzoomed font on the screen's context decides them; the context gets
   // back the font the painter selected.
   std::shared_ptr<const platform::Font> painted;
   if (measured.font != nullptr) painted = service->SelectUnzoomedReferenceFont(*measured.font, *dc);
   dc->DrawText(measured.text, rect, (measured.flags | dt::kCalcRect) & ~dt::kVCenter & ~dt::kBottom,
-               rpLineBreakContext(instance));
+               rpLineBreakContext(instance), 8, correction);
   if (platform::DeviceContext* reference = painted != nullptr ? rpPreviewReferenceContext(instance) : nullptr)
     reference->SelectFont(painted);
   return std::max(rect.Height(), 0);
+}
+
+double rpPreviewPitchCorrection(RPInstance& instance, const RPObjectRecord& object, int lineHeight) {
+  if (!object.flags.Has(ObjectFlag::HeightAutosize) || instance.presentation == nullptr) return 0.0;
+  RPGob* gob = instance.presentation->FindObjectRecord(&object);
+  if (gob == nullptr) return 0.0;
+  if (instance.state.Has(State::Printing)) {
+    gob->SetDesignExtent(lineHeight);
+    return 0.0;
+  }
+  if (rpLineBreakContext(instance) != nullptr) return 0.0;
+  return gob->GetZoomedExtentDelta(&instance, lineHeight);
 }
 
 void rpInstallAutoHeightMeasure() {

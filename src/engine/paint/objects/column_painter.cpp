@@ -495,7 +495,8 @@ class RPColumnPainter final : public IRPObjectPainter {
                       .transparency = selected ? 0 : transparency,
                       .fitted = fitted,
                       .rightToLeft = rightToLeft,
-                      .frame = themedFrame ? std::int16_t{0} : border});
+                      .frame = themedFrame ? std::int16_t{0} : border,
+                      .object = record});
     return 1;
   }
 };
