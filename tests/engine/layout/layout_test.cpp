@@ -204,6 +204,43 @@ TEST_F(Layout, SlideUpClosesTheGapOfAnEmptyAutoSizedObject) {
   rpSetAutoHeightMeasure(nullptr);
 }
 
+// An object that slides left moves by as much as the neighbour reaching furthest right falls short of its stored
+// right edge: a neighbour hidden in the row reaches no further than its x, one whose width expression narrows it
+// by its narrower width. The stored geometry finds the neighbours and measures the slide.
+TEST(SlideLeft, MovesByWhatTheNeighbourFallsShortOfItsStoredRightEdge) {
+  auto compiled = Compile(R"def(release 11.5;
+recordpane(units=1)
+detail(height=22)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="2" width="40" height="18" visible="1~tif(mod(id, 2) = 0, 0, 1)")
+column(name=next band=detail id=1 x="50" y="2" width="120" height="18" slideleft=yes)
+compute(name=box band=detail x="200" y="2" width="100~tif(id > 2, 40, 100)" height="18" expression="'w'")
+text(name=after band=detail x="310" y="2" width="60" height="18" text="after" slideleft=yes)
+text(name=below band=detail x="320" y="40" width="60" height="18" text="below" slideleft=yes)
+)def");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  for (int id = 1; id <= 4; ++id) {
+    const std::int32_t row = rpAppendNewRow(*instance.table, 0);
+    instance.table->primary->StoreItemAt(row, 1, std::int32_t{id});
+  }
+  const auto x = [&](std::u16string_view name, std::int32_t row) {
+    const RPSlidingObject slides;
+    return rpObjectBox(instance, *instance.presentation->LookupRecord(name), row).x;
+  };
+  struct Case {
+    std::int32_t row;
+    std::int64_t next, after;
+  };
+  // Row 2 and 4 hide id (x 4, 40 wide): next moves 40 to the left, to 10. From row 3 the box is 60 narrower.
+  const Case cases[] = {{0, 50, 310}, {1, 10, 310}, {2, 50, 250}, {3, 10, 250}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(x(u"next", c.row), c.next) << "row " << c.row;
+    EXPECT_EQ(x(u"after", c.row), c.after) << "row " << c.row;
+    EXPECT_EQ(x(u"below", c.row), 320) << "no neighbour beside it, row " << c.row;
+  }
+}
+
 TEST_F(Layout, BandRegionsOfASplitWindowLeaveOutTheSplitBar) {
   instance_->view.splitX = 200;
   const RPBandRegions detail = rpSetBandRegions(*instance_, BandArea::Detail);
