@@ -75,7 +75,7 @@ RPRowGeometry& rpBuiltRowGeometry(RPInstance& instance) {
   if (!instance.groups.empty() && key.rowCount > 0) {
     RPAggregateCache& cache = rpInstanceAggregates(instance);
     if (cache.Pending()) cache.RecomputeNow();
-    key.groupStamp = cache.Recomputes();
+    key.groupStamp = cache.GroupStamp();
     groups = &cache;
   }
   rpSyncTreeNodes(instance, key.rowCount, groups, key.groupStamp);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -345,7 +346,8 @@ column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
 }
 
 // Every sheet's page aggregates count the rows of its own page: printed from the window, to paper, in newspaper
-// columns and from the preview. The footers' ranges, read back from the PDF, cover the rows once, in order.
+// columns and from the preview. The footers' ranges, read back from the PDF, cover the rows once, in order, and
+// every row is printed once: recomputing a page's aggregates leaves the grouped rows where the pages put them.
 TEST(PrintDocument, PageAggregatesCountTheRowsOfEachPage) {
   if (Output("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils are needed";
   constexpr char16_t kPageTotals[] =
@@ -355,6 +357,7 @@ header(height=20)
 detail(height=20)
 footer(height=20)
 table(column=(type=long name=id dbname="t.id"))
+group(level=1 header.height=16 trailer.height=16 by=("int((id - 1) / 20)"))
 column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
 compute(name=totals band=footer x="4" y="1" width="300" height="18"
  expression="'rows ' + string(first(id for page)) + '-' + string(last(id for page)) + ' n' + string(count(id for page)) + ' s' + string(sum(id for page))")
@@ -386,7 +389,9 @@ compute(name=totals band=footer x="4" y="1" width="300" height="18"
     }
     std::istringstream words(Output("pdftotext '" + pdf + "' -"));
     int next = 1, footers = 0;
+    std::map<std::string, int> shown;
     for (std::string word; words >> word;) {
+      ++shown[word];
       if (word != "rows") continue;
       int first = 0, last = 0, count = 0;
       long sum = 0;
@@ -403,6 +408,7 @@ compute(name=totals band=footer x="4" y="1" width="300" height="18"
     }
     EXPECT_GE(footers, 2) << c.name;
     EXPECT_EQ(next, kRows + 1) << c.name << ": every row is counted on its page";
+    for (int id = 1; id <= kRows; ++id) EXPECT_EQ(shown[std::to_string(id)], 1) << c.name << ": row " << id;
   }
   std::remove(pdf.c_str());
 }
