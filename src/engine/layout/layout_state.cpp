@@ -27,6 +27,11 @@ RPAutoHeightMeasure& AutoHeightHook() {
   return measure;
 }
 
+RPAutoWidthMeasure& AutoWidthHook() {
+  static RPAutoWidthMeasure measure;
+  return measure;
+}
+
 // What the conversions depend on besides the definition: the device and the zooms.
 std::uint32_t DeviceStamp(const RPInstance& instance) {
   std::uint32_t stamp = static_cast<std::uint16_t>(instance.zoom);
@@ -50,6 +55,14 @@ void rpSetAutoHeightMeasure(RPAutoHeightMeasure measure) {
 
 const RPAutoHeightMeasure& rpAutoHeightMeasure() {
   return AutoHeightHook();
+}
+
+void rpSetAutoWidthMeasure(RPAutoWidthMeasure measure) {
+  AutoWidthHook() = std::move(measure);
+}
+
+const RPAutoWidthMeasure& rpAutoWidthMeasure() {
+  return AutoWidthHook();
 }
 
 RPLayoutState::RPLayoutState() = default;

@@ -275,8 +275,8 @@ bool StoredVisible(const RPObjectRecord& object) {
 
 // Every object of a band can be another's slide neighbour: no attribute puts objects into slide groups of their own.
 // The neighbours are found, and the slide measured, by the stored geometry: the object moves left by as much as the
-// neighbour reaching furthest right in the row falls short of its stored right edge (a neighbour hidden in the row
-// reaches no further than its x).
+// neighbour reaching furthest right in the row falls short of its stored right edge. A neighbour reaches as far as
+// its text on one line (aligned left) or its width for the row; a hidden one no further than its x.
 std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design) {
   const auto key = std::make_pair(static_cast<const RPObjectRecord*>(&object), row);
   if (auto it = Pass().x.find(key); it != Pass().x.end()) return it->second;
@@ -308,10 +308,15 @@ std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32
       } else if (n.kind == ObjectKind::Report) {
         // A report that slides left is as wide as its row's grid-like child.
         width = rpNestedReportAutoWidth(instance, n, row);
-      } else if (n.kind == ObjectKind::Column || n.kind == ObjectKind::Compute) {
-        width = std::min(laid.width, nd.width);
       } else {
+        // Its width for the row: what its text takes on one line, or its width attribute; a column or computed
+        // field reaches no further than its stored width.
         width = laid.width;
+        if (const RPAutoWidthMeasure& measure = rpAutoWidthMeasure(); measure) {
+          const std::int32_t measured = measure(instance, n, row);
+          if (measured >= 0) width = measured;
+        }
+        if (n.kind == ObjectKind::Column || n.kind == ObjectKind::Compute) width = std::min(width, nd.width);
       }
       const std::int64_t reach = laid.x + width;
       if (leader == nullptr || reach > best) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
@@ -122,7 +123,52 @@ double rpPreviewPitchCorrection(RPInstance& instance, const RPObjectRecord& obje
   return gob->GetZoomedExtentDelta(&instance, lineHeight);
 }
 
+std::int32_t rpMeasureAutoWidth(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  if (object.part == nullptr) return -1;
+  const AttrRef* alignment = nullptr;
+  switch (object.kind) {
+    case ObjectKind::Column: {
+      auto& part = object.KindPart<RPColumnPart>();
+      if (part.HasStyle(EditStyle::CheckBox) || part.HasStyle(EditStyle::RadioButtons)) return -1;
+      row += part.rowInDetail;
+      if (instance.table == nullptr || instance.table->primary == nullptr || row >= instance.table->primary->RowCount())
+        return -1;
+      alignment = &part.alignment;
+      break;
+    }
+    case ObjectKind::Compute:
+      alignment = &object.KindPart<RPComputePart>().alignment;
+      break;
+    case ObjectKind::Text:
+      alignment = &object.KindPart<RPTextPart>().alignment;
+      break;
+    default:
+      return -1;
+  }
+  RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
+  if (service == nullptr) return -1;
+  const std::int32_t saved = instance.evaluationRow;
+  instance.evaluationRow = std::max(row, 0);
+  MeasuredText measured;
+  const bool left = rpNumber(instance, *alignment) == 0;
+  const bool text = left && TextOf(instance, object, row, measured);
+  instance.evaluationRow = saved;
+  if (!text) return -1;
+  const bool printer = instance.state.Has(State::Printing);
+  const int dpi = printer ? instance.resolution.printerDpiY : instance.resolution.screenDpiY;
+  auto dc = platform::DeviceContext::CreateMeasure(dpi > 0 ? dpi : 96);
+  if (measured.font != nullptr) {
+    platform::FontDescription description;
+    service->DescribeFont(*measured.font, description, *dc);
+    dc->SelectFont(platform::Font::Create(description));
+  }
+  platform::Rect rect{0, 0, 0, 0};
+  dc->DrawText(measured.text, rect, dt::kCalcRect | dt::kSingleLine | dt::kNoPrefix, rpLineBreakContext(instance));
+  return std::max(rect.Width(), 0);
+}
+
 void rpInstallAutoHeightMeasure() {
+  if (!rpAutoWidthMeasure()) rpSetAutoWidthMeasure(rpMeasureAutoWidth);
   if (!rpAutoHeightMeasure()) rpSetAutoHeightMeasure(rpMeasureAutoHeight);
 }
 

@@ -22,7 +22,13 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
 // preview, for objects not measured yet, and where the screen's line breaks are asked for (they space the lines).
 double rpPreviewPitchCorrection(RPInstance& instance, const RPObjectRecord& object, int lineHeight);
 
-// Makes layout measure auto-sized objects with rpMeasureAutoHeight; called when painters are made.
+// The width in pixels of the object's text for the row on one line in its font: what a neighbour that slides left
+// closes up to. -1 when its width attribute answers: a kind without text of its own, an alignment other than left,
+// a check box or radio buttons, a column whose row is past the last.
+std::int32_t rpMeasureAutoWidth(RPInstance& instance, RPObjectRecord& object, std::int32_t row);
+
+// Makes layout measure auto-sized objects with rpMeasureAutoHeight and text widths with rpMeasureAutoWidth; called
+// when painters are made.
 void rpInstallAutoHeightMeasure();
 
 }  // namespace rp
