@@ -544,14 +544,14 @@ TEST(RecordpaneProgram, PrintsThePageRangeTheCopiesAndTheNewspaperColumnsAsked) 
   const std::vector<std::vector<int>> all = FooterPages(print("", "all"), &pages);
   if (all.empty()) GTEST_SKIP() << "the program did not print";
   ASSERT_GE(pages, 4);
-  std::vector<int> everyPage, twiceCollated, twiceUncollated, evenPages;
+  std::vector<int> everyPage, evenPages;
   for (int p = 1; p <= pages; ++p) {
     everyPage.push_back(p);
-    twiceUncollated.insert(twiceUncollated.end(), {p, p});
     if (p % 2 == 0) evenPages.push_back(p);
   }
-  twiceCollated = everyPage;
-  twiceCollated.insert(twiceCollated.end(), everyPage.begin(), everyPage.end());
+  // A file takes one copy, so the engine makes both, collated or not, as the whole document twice.
+  std::vector<int> twice = everyPage;
+  twice.insert(twice.end(), everyPage.begin(), everyPage.end());
   struct Case {
     std::string request;
     std::vector<int> sheets;  // the page number on each sheet
@@ -560,8 +560,8 @@ TEST(RecordpaneProgram, PrintsThePageRangeTheCopiesAndTheNewspaperColumnsAsked) 
       {"recordpane.print.page.range='2-3'", {2, 3}},
       {"recordpane.print.page.range='1,3-4'", {1, 3, 4}},
       {"recordpane.print.page.rangeinclude=1", evenPages},
-      {"recordpane.print.copies=2 recordpane.print.collate=yes", twiceCollated},
-      {"recordpane.print.copies=2 recordpane.print.collate=no", twiceUncollated},
+      {"recordpane.print.copies=2 recordpane.print.collate=yes", twice},
+      {"recordpane.print.copies=2 recordpane.print.collate=no", twice},
   };
   int tag = 0;
   for (const Case& c : cases) {

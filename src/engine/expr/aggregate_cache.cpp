@@ -163,6 +163,8 @@ void RPAggregateCache::RecomputeNow() const {
   EvaluatePage(rows);
 
   // Runs break where any by-expression of this level or an outer one changes between neighbouring rows.
+  std::vector<std::vector<std::int32_t>> before;
+  for (const Level& level : levels_) before.push_back(level.starts);
   levels_.assign(groupKeys_.size(), Level{});
   std::vector<bool> breaks(static_cast<std::size_t>(std::max(rows, 0)), false);
   for (std::size_t level = 0; level < groupKeys_.size(); ++level) {
@@ -186,6 +188,10 @@ void RPAggregateCache::RecomputeNow() const {
     }
   }
   ++recomputes_;
+  bool sameRuns = recomputes_ > 1 && before.size() == levels_.size();
+  for (std::size_t level = 0; sameRuns && level < levels_.size(); ++level)
+    sameRuns = before[level] == levels_[level].starts;
+  if (!sameRuns) ++groupStamp_;
   // Cleared only now that the table-wide, page and group results are all current.
   pending_ = false;
   if (base_.instance != nullptr) base_.instance->state.Clear(State::RecomputePending);

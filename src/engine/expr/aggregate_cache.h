@@ -45,6 +45,9 @@ class RPAggregateCache : public RPAggregateCells {
   void RecomputeNow() const;
   // How many recomputes have run.
   std::int64_t Recomputes() const { return recomputes_; }
+  // Changes only when a recompute finds group runs other than the last one found: what the row layout follows.
+  // The page's rows, or a changed value that breaks no run anew, leave it as it is.
+  std::int64_t GroupStamp() const { return groupStamp_; }
 
   // The start rows of the group runs of a level, as of the last recompute.
   const std::vector<std::int32_t>& GroupStarts(std::size_t level) const;
@@ -84,6 +87,7 @@ class RPAggregateCache : public RPAggregateCells {
   mutable bool pending_ = true;
   mutable bool recomputing_ = false;
   mutable std::int64_t recomputes_ = 0;
+  mutable std::int64_t groupStamp_ = 0;
   mutable Results table_, page_;
   mutable std::vector<Level> levels_;
 };

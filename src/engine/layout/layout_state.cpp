@@ -27,6 +27,11 @@ RPAutoHeightMeasure& AutoHeightHook() {
   return measure;
 }
 
+RPAutoWidthMeasure& AutoWidthHook() {
+  static RPAutoWidthMeasure measure;
+  return measure;
+}
+
 // What the conversions depend on besides the definition: the device and the zooms.
 std::uint32_t DeviceStamp(const RPInstance& instance) {
   std::uint32_t stamp = static_cast<std::uint16_t>(instance.zoom);
@@ -52,6 +57,14 @@ const RPAutoHeightMeasure& rpAutoHeightMeasure() {
   return AutoHeightHook();
 }
 
+void rpSetAutoWidthMeasure(RPAutoWidthMeasure measure) {
+  AutoWidthHook() = std::move(measure);
+}
+
+const RPAutoWidthMeasure& rpAutoWidthMeasure() {
+  return AutoWidthHook();
+}
+
 RPLayoutState::RPLayoutState() = default;
 RPLayoutState::~RPLayoutState() = default;
 
@@ -75,7 +88,7 @@ RPRowGeometry& rpBuiltRowGeometry(RPInstance& instance) {
   if (!instance.groups.empty() && key.rowCount > 0) {
     RPAggregateCache& cache = rpInstanceAggregates(instance);
     if (cache.Pending()) cache.RecomputeNow();
-    key.groupStamp = cache.Recomputes();
+    key.groupStamp = cache.GroupStamp();
     groups = &cache;
   }
   rpSyncTreeNodes(instance, key.rowCount, groups, key.groupStamp);

@@ -28,6 +28,11 @@ struct RPNestedPrintState;
 using RPAutoHeightMeasure = std::function<std::int32_t(RPInstance& instance, RPObjectRecord& object, std::int32_t row)>;
 void rpSetAutoHeightMeasure(RPAutoHeightMeasure measure);
 const RPAutoHeightMeasure& rpAutoHeightMeasure();
+// The width in pixels that an object's text takes in a row, on one line in its font, or -1 when the object's width
+// for the row is its width attribute (no text of its own, or aligned other than left). Installed by the painters.
+using RPAutoWidthMeasure = RPAutoHeightMeasure;
+void rpSetAutoWidthMeasure(RPAutoWidthMeasure measure);
+const RPAutoWidthMeasure& rpAutoWidthMeasure();
 
 struct RPLayoutState {
   RPRowGeometry rows;

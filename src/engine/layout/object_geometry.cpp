@@ -253,37 +253,79 @@ RPObjectBox rpObjectBox(RPInstance& instance, RPObjectRecord& object, std::int32
 
 namespace {
 
+// The object's box as its definition stores it: the constants of its geometry, in pixels, whatever expressions
+// give for a row. A line's box runs from its first end to its second.
+RPObjectBox StoredBox(const RPInstance& instance, RPObjectRecord& object) {
+  const auto value = [&](GobGeometry role) -> std::int64_t {
+    const AttrRef* slot = rpGeometrySlot(object, role);
+    return slot != nullptr && *slot != nullptr ? rpAttrUnits(instance, **slot) : 0;
+  };
+  RPObjectBox box{value(GobGeometry::X), value(GobGeometry::Y), value(GobGeometry::Width), value(GobGeometry::Height)};
+  if (object.kind == ObjectKind::Line) {
+    box.width -= box.x;
+    box.height -= box.y;
+  }
+  return box;
+}
+
+// Whether the object's stored visibility lets it be a slide neighbour (its expression is asked row by row).
+bool StoredVisible(const RPObjectRecord& object) {
+  return object.visible == nullptr || rpAttrConstant(object.visible) != 0;
+}
+
 // Every object of a band can be another's slide neighbour: no attribute puts objects into slide groups of their own.
+// The neighbours are found, and the slide measured, by the stored geometry: the object moves left by as much as the
+// neighbour reaching furthest right in the row falls short of its stored right edge. A neighbour reaches as far as
+// its text on one line (aligned left) or its width for the row; a hidden one no further than its x.
 std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design) {
   const auto key = std::make_pair(static_cast<const RPObjectRecord*>(&object), row);
   if (auto it = Pass().x.find(key); it != Pass().x.end()) return it->second;
-  const std::int64_t d = design.x;
-  std::int64_t result = d;
+  const RPObjectBox stored = StoredBox(instance, object);
+  const std::int64_t d = stored.x;
+  std::int64_t result = design.x;
   if (object.band != nullptr && Pass().depth <= kMaxSlideDepth) {
-    // The object's box reaches left to 0: every object that ends left of its design x and overlaps it vertically
+    // The object's box reaches left to 0: every object that ends left of its stored x and overlaps it vertically
     // can make it slide.
-    const std::int64_t top = design.y, bottom = design.Bottom(), right = design.Right();
+    const std::int64_t top = stored.y, bottom = stored.Bottom(), right = stored.Right();
+    const std::int32_t rows = rpRowGeometry(instance).RowCount();
     std::int64_t best = 0;
     const RPObjectRecord* leader = nullptr;
-    RPObjectBox leaderDesign;
+    RPObjectBox leaderStored;
     for (const auto& each : object.band->objects) {
       RPObjectRecord& n = *each;
-      if (&n == &object || PassScope::OnTheWay(n)) continue;
-      if (!rpObjectVisible(instance, n, row)) continue;
-      const RPObjectBox nd = rpObjectDesignBox(instance, n, row);
+      if (&n == &object || PassScope::OnTheWay(n) || !StoredVisible(n)) continue;
+      const RPObjectBox nd = StoredBox(instance, n);
       if (!(nd.Right() < d && nd.Right() >= 0 && right >= nd.x && nd.Bottom() >= top && bottom >= nd.y)) continue;
+      // A column of a later slot of a rows-across line past the last row ends the neighbours.
+      if (n.kind == ObjectKind::Column && n.part != nullptr && row + n.KindPart<RPColumnPart>().rowInDetail >= rows)
+        break;
       const RPObjectBox laid = rpObjectBox(instance, n, row);
-      // A report that slides left is as wide as its row's grid-like child.
-      const std::int64_t width = n.kind == ObjectKind::Report ? std::int64_t{rpNestedReportAutoWidth(instance, n, row)}
-                                                              : std::min(laid.width, nd.width);
+      const std::int32_t shown =
+          n.kind == ObjectKind::Column && n.part != nullptr ? row + n.KindPart<RPColumnPart>().rowInDetail : row;
+      std::int64_t width = 0;
+      if (!rpObjectVisible(instance, n, shown)) {
+        width = 0;
+      } else if (n.kind == ObjectKind::Report) {
+        // A report that slides left is as wide as its row's grid-like child.
+        width = rpNestedReportAutoWidth(instance, n, row);
+      } else {
+        // Its width for the row: what its text takes on one line, or its width attribute; a column or computed
+        // field reaches no further than its stored width.
+        width = laid.width;
+        if (const RPAutoWidthMeasure& measure = rpAutoWidthMeasure(); measure) {
+          const std::int32_t measured = measure(instance, n, row);
+          if (measured >= 0) width = measured;
+        }
+        if (n.kind == ObjectKind::Column || n.kind == ObjectKind::Compute) width = std::min(width, nd.width);
+      }
       const std::int64_t reach = laid.x + width;
       if (leader == nullptr || reach > best) {
         best = reach;
         leader = &n;
-        leaderDesign = nd;
+        leaderStored = nd;
       }
     }
-    if (leader != nullptr) result = d - (leaderDesign.Right() - best);
+    if (leader != nullptr) result = d - (leaderStored.Right() - best);
   }
   Pass().x[key] = result;
   return result;

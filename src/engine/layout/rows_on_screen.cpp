@@ -107,11 +107,19 @@ void rpComputeVisibleRows(RPInstance& instance) {
     table.firstRowOnScreen = first;
     table.lastRowOnScreen = std::min(last + across - 1, count - 1);
   }
-  if ((table.firstRowOnScreen != oldFirst || table.lastRowOnScreen != oldLast) && instance.pageAggregates != nullptr) {
-    RPAggregateCache& cache = rpInstanceAggregates(instance);
-    cache.SetPageRows(table.firstRowOnScreen, table.lastRowOnScreen);
-    cache.MarkDirty();
-  }
+  const std::int32_t first = table.firstRowOnScreen, last = table.lastRowOnScreen;
+  table.firstRowOnScreen = oldFirst;
+  table.lastRowOnScreen = oldLast;
+  rpSetRowsOnScreen(instance, first, last);
+}
+
+void rpSetRowsOnScreen(RPInstance& instance, std::int32_t first, std::int32_t last) {
+  if (instance.table == nullptr) return;
+  RPTableRecord& table = *instance.table;
+  if (table.firstRowOnScreen == first && table.lastRowOnScreen == last) return;
+  table.firstRowOnScreen = first;
+  table.lastRowOnScreen = last;
+  if (instance.pageAggregates != nullptr) rpInstanceAggregates(instance).SetPageRows(first, last);
 }
 
 bool rpRowIsShown(const RPInstance& instance, std::int32_t row) {

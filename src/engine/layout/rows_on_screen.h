@@ -18,6 +18,8 @@ struct RPObjectRecord;
 // and the visible height of the detail area. A row only partly visible at the bottom does not count as on screen.
 // When either changed, the page aggregates are marked for recomputing. A nested child keeps its values.
 void rpComputeVisibleRows(RPInstance& instance);
+// Sets the table's first and last row on screen; when either changes, the page aggregates follow those rows.
+void rpSetRowsOnScreen(RPInstance& instance, std::int32_t first, std::int32_t last);
 // The first row of the line whose slot holds detail-area y (negative counts as 0); -1 without rows.
 std::int32_t rpRowFromY(RPInstance& instance, std::int64_t y);
 // The first row whose slot starts below y; the row count when there is none.

@@ -57,6 +57,8 @@ void rpApplyPrintDialogRequest(RPInstance& instance, const RPPrintDialogRequest&
   print.paperSource = request.paperSource;
   print.scale = request.scale;
   print.quality = request.quality;
+  // The printer chosen is the one the job prints on.
+  print.printerName = request.printerName;
   if (const auto identity = platform::FindPrinterIdentity(request.printerName)) {
     print.driver = identity->driver;
     print.device = identity->device;
@@ -74,7 +76,10 @@ bool rpRunPrintDialog(platform::Hwnd owner, RPPrintDialogRequest& request) {
   choice.pageCount = request.maxPage;
   choice.pageRange = request.selection == RPPageSelection::Range ? request.pages : std::u16string();
   choice.copies = request.copies;
+  choice.printer = request.printerName;
+  for (const platform::PrinterInfo& printer : platform::EnumeratePrinters()) choice.printers.push_back(printer.name);
   if (!platform::ShowPrintDialog(owner, choice)) return false;
+  request.printerName = choice.printer;
   request.pages = choice.pageRange;
   request.selection = choice.pageRange.empty() ? RPPageSelection::All : RPPageSelection::Range;
   request.copies = choice.copies;

@@ -30,12 +30,13 @@ struct RPPrintDialogRequest {
 // The request for `instance` with `pageCount` pages.
 RPPrintDialogRequest rpPrintDialogRequest(const RPInstance& instance, std::int32_t pageCount);
 
-// Copies the choices back: the page range (unless rich text), collate on, copies and the device-mode settings, and
-// the printer's driver, device and port (empty texts when the table has no such printer). Clears
-// "PRINT.FILENAME".
+// Copies the choices back: the page range (unless rich text), collate on, copies and the device-mode settings, the
+// printer chosen ("PRINT.PRINTERNAME") and its driver, device and port (empty texts when the table has no such
+// printer). Clears "PRINT.FILENAME".
 void rpApplyPrintDialogRequest(RPInstance& instance, const RPPrintDialogRequest& request);
 
-// Shows the print dialog for `request` over `owner`; false when it was cancelled or cannot be shown.
+// Shows the print dialog for `request` over `owner`, with the printers of the printer table to choose from; false
+// when it was cancelled or cannot be shown.
 bool rpRunPrintDialog(platform::Hwnd owner, RPPrintDialogRequest& request);
 
 }  // namespace rp

@@ -13,6 +13,7 @@
 #include "engine/layout/band_geometry.h"
 #include "engine/layout/paginator.h"
 #include "engine/layout/pointer.h"
+#include "engine/layout/rows_on_screen.h"
 #include "engine/paint/nested_report_sync.h"
 #include "engine/paint/page_range.h"
 #include "engine/paint/page_table.h"
@@ -91,11 +92,8 @@ class PrintingScope {
     instance_.print.flags.Clear(PrintFlag::CancelRequested);
     if (preview_) instance_.state.Set(State::PrintPreview);
     instance_.view = view_;
-    if (instance_.table != nullptr) {
-      instance_.table->firstRowOnScreen = first_;
-      instance_.table->lastRowOnScreen = last_;
-    }
-    ReleaseResources();  // the screen's fonts again
+    rpSetRowsOnScreen(instance_, first_, last_);  // with the screen's page aggregates
+    ReleaseResources();                           // the screen's fonts again
     if (instance_.presentation != nullptr) {
       instance_.presentation->PaintSetClientSize(view_.clientWidth, view_.clientHeight);
       if (preview_ && instance_.pages != nullptr) {  // the page the preview showed before the job
@@ -479,16 +477,12 @@ bool PrintPages(RPInstance& instance, const JobLayout& job, PageOutput& output, 
     if (pages != nullptr && job.laidOut > 0) {
       std::int32_t at = 0, part = 0;
       if (!pages->Locate(index, at, part)) return false;
-      const RPPageEntry& entry = pages->entries[static_cast<std::size_t>(at)];
       pages->current = at;
       pages->currentPart = part;
-      if (instance.table != nullptr) {
-        instance.table->firstRowOnScreen = entry.firstRowArgument;
-        instance.table->lastRowOnScreen = entry.lastRow;
-      }
     } else if (index > 0) {
       return false;
     }
+    // The page's rows are on screen: its page aggregates count them.
     rpPaintUpdateVisibleRows(instance);
     dc.SetViewportOrigin({0, 0});
     rpPaintPrintedPageBackground(
@@ -544,15 +538,10 @@ bool PrintPages(RPInstance& instance, const JobLayout& job, PageOutput& output, 
     }
     return !instance.print.flags.Has(PrintFlag::CancelRequested);  // a cancel stops the job after the page
   };
-  // Collated copies print the document again for each copy (1 2 3, 1 2 3); otherwise each page is repeated
-  // (1 1, 2 2), or printed once when the output makes the copies.
-  const std::int32_t outerCopies = collate ? copies : 1;
-  const std::int32_t innerCopies = collate || !engineCopies ? 1 : copies;
-  for (std::int32_t outer = 1; outer <= outerCopies && !aborted; ++outer) {
-    for (std::int32_t page = 1; page <= plan.sheets && !aborted; ++page) {
-      for (std::int32_t inner = 1; inner <= innerCopies && !aborted; ++inner)
-        aborted = !printPage(page, collate ? outer : (engineCopies ? inner : copies));
-    }
+  // Whenever the engine makes the copies it prints the whole document once per copy (1 2 3, 1 2 3), collated or
+  // not; when the output makes them, the pages go once, as the last copy.
+  for (std::int32_t copy = engineCopies ? 1 : copies; copy <= copies && !aborted; ++copy) {
+    for (std::int32_t page = 1; page <= plan.sheets && !aborted; ++page) aborted = !printPage(page, copy);
   }
   instance.currentPrintPage = 0;
   instance.currentPageAcross = 0;

@@ -12,10 +12,11 @@ namespace rp {
 struct RPInstance;
 
 // Prints the instance into the PDF file `path`. The pages are those of "PRINT.PAGE.RANGE" ("1,3-5"; empty: all)
-// and "PRINT.PAGE.RANGEINCLUDE" (1 even pages only, 2 odd pages only), "PRINT.COPIES" times, collated with
-// "PRINT.COLLATE" (1 2 3, 1 2 3), else each sheet repeated (1 1, 2 2, 3 3). With `printDialog` the print dialog
-// comes first (its choices of pages and copies become the settings), and with its "Print to File..." the
-// "Print to file" dialog names the output file; cancelling either cancels the print.
+// and "PRINT.PAGE.RANGEINCLUDE" (1 even pages only, 2 odd pages only), "PRINT.COPIES" times: the engine prints
+// the whole document once per copy (1 2 3, 1 2 3), collated ("PRINT.COLLATE") or not, unless the output makes the
+// uncollated copies itself. With `printDialog` the print dialog comes first (its choices of printer, pages and
+// copies become the settings), and with its "Print to File..." the "Print to file" dialog names the output file;
+// cancelling either cancels the print.
 // Raises 2323 (pages) before the first page, 2324 (page, copy) before each page (a non-zero answer skips it) and
 // 2325 (sheets printed) at the end, as the first event mask enables them.
 // Answers 1 on success; -1 when the instance has no presentation, while the instance is already printing, when a

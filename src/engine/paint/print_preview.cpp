@@ -12,6 +12,7 @@
 #include "engine/core/units.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/paginator.h"
+#include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_state.h"
@@ -497,8 +498,7 @@ void rpForEachPreviewColumn(RPInstance& instance,
   pages->current = current;
   pages->currentPart = currentPart;
   view = saved;
-  instance.table->firstRowOnScreen = first;
-  instance.table->lastRowOnScreen = last;
+  rpSetRowsOnScreen(instance, first, last);  // the page aggregates of the page shown again
 }
 
 bool rpPreviewTurnPage(RPInstance& instance, PreviewPage page) {

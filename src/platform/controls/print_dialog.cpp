@@ -69,7 +69,7 @@ DialogTemplate PrintDialogTemplate(const PrintDialogChoice& choice) {
   DialogTemplate t;
   t.caption = u"Print";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-  t.rect = {0, 0, 236, 82};
+  t.rect = {0, 0, 236, 102};
   const std::u16string pages = choice.pageCount > 0
                                    ? u"Pages (1-" + Ascii(std::to_string(choice.pageCount)) + u", empty: all):"
                                    : std::u16string(u"Pages (empty: all):");
@@ -78,26 +78,42 @@ DialogTemplate PrintDialogTemplate(const PrintDialogChoice& choice) {
       Edit(choice.pageRange, kPrintDialogRangeId, {116, 8, 228, 21}),
       Label(u"Copies:", {8, 30, 112, 40}),
       Edit(Ascii(std::to_string(std::max(choice.copies, 1))), kPrintDialogCopiesId, {116, 28, 156, 41}, ES_NUMBER),
-      Button(u"Print", IDOK, {8, 58, 72, 72}, true),
-      Button(u"Print to &File...", kPrintDialogToFileId, {80, 58, 164, 72}),
-      Button(u"Cancel", IDCANCEL, {172, 58, 228, 72}),
+      Label(u"Printer:", {8, 50, 112, 60}),
+      Button(choice.printer, kPrintDialogPrinterId, {116, 48, 228, 61}),
+      Button(u"Print", IDOK, {8, 78, 72, 92}, true),
+      Button(u"Print to &File...", kPrintDialogToFileId, {80, 78, 164, 92}),
+      Button(u"Cancel", IDCANCEL, {172, 78, 228, 92}),
   };
   return t;
 }
 
 bool ShowPrintDialog(Hwnd owner, PrintDialogChoice& choice) {
   PrintDialogChoice read = choice;
-  const int answer = RunModal(PrintDialogTemplate(choice), owner, kPrintDialogToFileId, [&](Hwnd dialog) {
-    read.pageRange = GetWindowText(GetDlgItem(dialog, kPrintDialogRangeId));
-    const std::u16string copies = GetWindowText(GetDlgItem(dialog, kPrintDialogCopiesId));
-    int value = 0;
-    for (char16_t c : copies) {
-      if (c < u'0' || c > u'9') break;
-      value = std::min(value * 10 + (c - u'0'), 32767);
-    }
-    read.copies = std::max(value, 1);
-    return true;
-  });
+  // The printers the button turns through: the chosen one first when the list does not hold it.
+  std::vector<std::u16string> printers = choice.printers;
+  auto at = std::find(printers.begin(), printers.end(), choice.printer);
+  if (at == printers.end() && !choice.printer.empty()) at = printers.insert(printers.begin(), choice.printer);
+  std::size_t shown = at == printers.end() ? 0 : static_cast<std::size_t>(at - printers.begin());
+  const auto nextPrinter = [&](Hwnd dialog, int id) {
+    if (id != kPrintDialogPrinterId || printers.empty()) return;
+    shown = (shown + 1) % printers.size();
+    read.printer = printers[shown];
+    SetWindowText(GetDlgItem(dialog, kPrintDialogPrinterId), read.printer);
+  };
+  const int answer = RunModal(
+      PrintDialogTemplate(choice), owner, kPrintDialogToFileId,
+      [&](Hwnd dialog) {
+        read.pageRange = GetWindowText(GetDlgItem(dialog, kPrintDialogRangeId));
+        const std::u16string copies = GetWindowText(GetDlgItem(dialog, kPrintDialogCopiesId));
+        int value = 0;
+        for (char16_t c : copies) {
+          if (c < u'0' || c > u'9') break;
+          value = std::min(value * 10 + (c - u'0'), 32767);
+        }
+        read.copies = std::max(value, 1);
+        return true;
+      },
+      nextPrinter);
   if (answer == 0) return false;
   read.printToFile = answer == kPrintDialogToFileId;
   choice = read;

@@ -1,23 +1,28 @@
 #pragma once
 // The modal print dialog and the "Print to file" dialog. The print dialog shows the pages to print (empty: all of
-// them, else a list such as "1,3-5"), the number of copies, and three buttons: Print (the default, Enter),
-// Print to File... and Cancel (Escape). The "Print to file" dialog asks for the name of the file and its type.
+// them, else a list such as "1,3-5"), the number of copies, the printer (a button that shows it and turns to the
+// next printer of the list when pressed), and three buttons: Print (the default, Enter), Print to File... and
+// Cancel (Escape). The "Print to file" dialog asks for the name of the file and its type.
 // Both answer false when cancelled, while prompts are off, or when no input can ever arrive (headless).
 
 #include <string>
+#include <vector>
 
 #include "platform/controls/dialog.h"
 
 namespace rp::platform {
 
 inline constexpr int kPrintDialogRangeId = 1001, kPrintDialogCopiesId = 1002, kPrintDialogToFileId = 1003;
+inline constexpr int kPrintDialogPrinterId = 1004;
 inline constexpr int kPrintToFileNameId = 1101, kPrintToFileTypeId = 1102;
 
 struct PrintDialogChoice {
-  int pageCount = 0;         // in: the pages of the document, shown in the dialog (0: not known)
-  std::u16string pageRange;  // in/out
-  int copies = 1;            // in/out, at least 1
-  bool printToFile = false;  // out: Print to File... was chosen
+  int pageCount = 0;                     // in: the pages of the document, shown in the dialog (0: not known)
+  std::u16string pageRange;              // in/out
+  int copies = 1;                        // in/out, at least 1
+  bool printToFile = false;              // out: Print to File... was chosen
+  std::vector<std::u16string> printers;  // in: the printers to choose from, in order
+  std::u16string printer;                // in/out: the printer chosen (one of `printers`, else shown first)
 };
 
 DialogTemplate PrintDialogTemplate(const PrintDialogChoice& choice);

@@ -228,9 +228,11 @@ class DeviceContext {
   // Lays out and draws (or with kCalcRect only measures, updating rect) with the flags of draw_text.
   // `layoutDevice`, when given, is the context whose metrics decide the line breaks and, when its resolution is
   // another, the spacing of the lines, scaled to this one (print preview lays out at printer resolution and paints
-  // at screen resolution). Answers the height of the text drawn.
+  // at screen resolution). `pitchCorrection`, in device pixels, is added to the spacing of the lines when no layout
+  // device of another resolution decides it (a zoomed print preview spaces them as the printed page, scaled).
+  // Answers the height of the text drawn.
   int DrawText(std::u16string_view text, Rect& rect, unsigned flags, const DeviceContext* layoutDevice = nullptr,
-               int tabWidth = 8);
+               int tabWidth = 8, double pitchCorrection = 0.0);
   Size GetTextExtent(std::u16string_view text) const;
   TextMetrics GetTextMetrics() const;
   // Text rotated about its start by tenths of a degree, counter-clockwise.

@@ -93,7 +93,7 @@ void DeviceContext::ExtTextOut(Point p, unsigned options, const Rect* rect, std:
 }
 
 int DeviceContext::DrawText(std::u16string_view text, Rect& rect, unsigned flags, const DeviceContext* layoutDevice,
-                            int tabWidth) {
+                            int tabWidth, double pitchCorrection) {
   Impl& impl = *impl_;
   const bool measureOnly = flags & draw_text::kCalcRect;
   TextCanvas canvas = CanvasOf(impl, measureOnly ? nullptr : impl.PrepareDraw());
@@ -106,7 +106,8 @@ int DeviceContext::DrawText(std::u16string_view text, Rect& rect, unsigned flags
   }
 
   Rect device = impl.ToDevice(rect);
-  const int height = TextPainter(canvas).DrawText(text, device, flags, layout ? &*layout : nullptr, tabWidth);
+  const int height =
+      TextPainter(canvas).DrawText(text, device, flags, layout ? &*layout : nullptr, tabWidth, pitchCorrection);
   if (measureOnly) {
     rect.right = rect.left + device.Width();
     rect.bottom = rect.top + device.Height();

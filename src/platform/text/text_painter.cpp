@@ -176,11 +176,11 @@ void TextPainter::DrawDecorations(double x, double width, double baseline) const
 }
 
 int TextPainter::DrawText(std::u16string_view text, Rect& target, unsigned flags, const TextCanvas* layout,
-                          int tabChars) const {
+                          int tabChars, double pitchCorrection) const {
   namespace dt = draw_text;
   auto cut = [](int v) { return std::clamp(v, -kReach, kReach); };
   Rect rect{cut(target.left), cut(target.top), cut(target.right), cut(target.bottom)};
-  const int answer = Lay(text, rect, flags, layout, tabChars);
+  const int answer = Lay(text, rect, flags, layout, tabChars, pitchCorrection);
   if (flags & dt::kCalcRect) {
     target.right = Saturated(static_cast<long long>(target.left) + rect.Width());
     target.bottom = Saturated(static_cast<long long>(target.top) + rect.Height());
@@ -188,8 +188,8 @@ int TextPainter::DrawText(std::u16string_view text, Rect& target, unsigned flags
   return answer;
 }
 
-int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout,
-                     int tabChars) const {
+int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout, int tabChars,
+                     double pitchCorrection) const {
   namespace dt = draw_text;
   const TextMetrics& metrics = Metrics();
   const bool singleLine = flags & dt::kSingleLine;
@@ -210,7 +210,7 @@ int TextPainter::Lay(std::u16string_view text, Rect& rect, unsigned flags, const
   // The lines break where the layout device breaks them, in its own units. On a device of another resolution they
   // also stand as far apart as there, scaled: the text fills the height it was measured for there.
   std::vector<TextLine> lines;
-  double linePitch = pitch;
+  double linePitch = std::max(pitch + pitchCorrection, 1.0);
   if (layout && (layout->dpiX != canvas_.dpiX || layout->dpiY != canvas_.dpiY || layout->font != canvas_.font)) {
     const std::shared_ptr<const Font> layoutFont =
         layout->font ? layout->font : FontForResolution(font_, canvas_.dpiX, canvas_.dpiY, layout->dpiX, layout->dpiY);

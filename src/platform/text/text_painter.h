@@ -42,9 +42,10 @@ class TextPainter {
   explicit TextPainter(const TextCanvas& canvas);
 
   // DrawText in device pixels (see DeviceContext::DrawText). `layout`, when given, is the canvas whose font and
-  // resolution decide the line breaks; the lines are placed and drawn with this canvas's font.
+  // resolution decide the line breaks; the lines are placed and drawn with this canvas's font. `pitchCorrection`
+  // is added to the line spacing when no layout canvas of another resolution decides it.
   int DrawText(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout = nullptr,
-               int tabChars = 8) const;
+               int tabChars = 8, double pitchCorrection = 0.0) const;
   // ExtTextOut at `p` with the style's alignment, rotated by `tenthsOfDegree` counter-clockwise about p. Answers
   // the advance of the text (what an update of the current position moves by).
   int TextOut(Point p, unsigned options, const Rect* rect, std::u16string_view text,
@@ -55,7 +56,8 @@ class TextPainter {
   const Font& CurrentFont() const { return *font_; }
 
  private:
-  int Lay(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout, int tabChars) const;
+  int Lay(std::u16string_view text, Rect& rect, unsigned flags, const TextCanvas* layout, int tabChars,
+          double pitchCorrection) const;
   void DrawRun(std::u16string_view text, double x, double baseline, bool rightToLeft) const;
   void DrawDecorations(double x, double width, double baseline) const;
   void FillBackground(double left, double top, double right, double bottom) const;

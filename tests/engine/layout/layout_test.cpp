@@ -204,6 +204,55 @@ TEST_F(Layout, SlideUpClosesTheGapOfAnEmptyAutoSizedObject) {
   rpSetAutoHeightMeasure(nullptr);
 }
 
+// An object that slides left moves by as much as the neighbour reaching furthest right falls short of its stored
+// right edge: a neighbour hidden in the row reaches no further than its x, a right-aligned one whose width
+// expression narrows it by its narrower width, a left-aligned text by the end of its text. The stored geometry
+// finds the neighbours and measures the slide.
+TEST(SlideLeft, MovesByWhatTheNeighbourFallsShortOfItsStoredRightEdge) {
+  auto compiled = Compile(R"def(release 11.5;
+recordpane(units=1)
+detail(height=22)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="2" width="40" height="18" visible="1~tif(mod(id, 2) = 0, 0, 1)")
+column(name=next band=detail id=1 x="50" y="2" width="120" height="18" slideleft=yes)
+compute(name=box band=detail x="200" y="2" width="100~tif(id > 2, 40, 100)" height="18" expression="'w'" alignment="1")
+text(name=after band=detail x="310" y="2" width="60" height="18" text="after" slideleft=yes)
+text(name=label band=detail x="4" y="40" width="200" height="18" text="Name:" font.face="Liberation Sans" font.height="-10")
+text(name=below band=detail x="210" y="40" width="60" height="18" text="below" slideleft=yes)
+)def");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  instance.presentation->EnsureHelperObjects();  // the painters measure the texts
+  for (int id = 1; id <= 4; ++id) {
+    const std::int32_t row = rpAppendNewRow(*instance.table, 0);
+    instance.table->primary->StoreItemAt(row, 1, std::int32_t{id});
+  }
+  const auto x = [&](std::u16string_view name, std::int32_t row) {
+    const RPSlidingObject slides;
+    return rpObjectBox(instance, *instance.presentation->LookupRecord(name), row).x;
+  };
+  struct Case {
+    std::int32_t row;
+    std::int64_t next, after;
+  };
+  // Row 2 and 4 hide id (x 4, 40 wide): next moves 40 to the left, to 10, and in the other rows closes up to the
+  // end of id's text ("1", "3": narrower than 40) with the gap of 6 it had. From row 3 the right-aligned box,
+  // whose width for the row is its width, is 60 narrower.
+  const std::int64_t one = x(u"next", 0), three = x(u"next", 2);
+  EXPECT_LT(one, 50);
+  EXPECT_GT(one, 10);
+  EXPECT_EQ(three, one) << "one digit as wide as another";
+  const Case cases[] = {{0, one, 310}, {1, 10, 310}, {2, three, 250}, {3, 10, 250}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(x(u"next", c.row), c.next) << "row " << c.row;
+    EXPECT_EQ(x(u"after", c.row), c.after) << "row " << c.row;
+  }
+  // "Name:" takes far less than the label's 200 pixels: below follows it with the gap of 6 it had.
+  const std::int64_t below = x(u"below", 0);
+  EXPECT_GT(below, 4 + 6 + 20);
+  EXPECT_LT(below, 4 + 6 + 80);
+}
+
 TEST_F(Layout, BandRegionsOfASplitWindowLeaveOutTheSplitBar) {
   instance_->view.splitX = 200;
   const RPBandRegions detail = rpSetBandRegions(*instance_, BandArea::Detail);

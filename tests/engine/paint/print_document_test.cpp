@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -341,6 +342,74 @@ column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
   EXPECT_NE(fromWindow.find("<word xMin=\"39.000000\""), std::string::npos) << "half an inch and the object's x";
   EXPECT_EQ(print(u"recordpane.print.preview=yes recordpane.print.preview.zoom=50 recordpane.print.preview.rulers=yes"),
             fromWindow);
+  std::remove(pdf.c_str());
+}
+
+// Every sheet's page aggregates count the rows of its own page: printed from the window, to paper, in newspaper
+// columns and from the preview. The footers' ranges, read back from the PDF, cover the rows once, in order, and
+// every row is printed once: recomputing a page's aggregates leaves the grouped rows where the pages put them.
+TEST(PrintDocument, PageAggregatesCountTheRowsOfEachPage) {
+  if (Output("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils are needed";
+  constexpr char16_t kPageTotals[] =
+      uR"def(release 11.5;
+recordpane(units=1)
+header(height=20)
+detail(height=20)
+footer(height=20)
+table(column=(type=long name=id dbname="t.id"))
+group(level=1 header.height=16 trailer.height=16 by=("int((id - 1) / 20)"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18")
+compute(name=totals band=footer x="4" y="1" width="300" height="18"
+ expression="'rows ' + string(first(id for page)) + '-' + string(last(id for page)) + ' n' + string(count(id for page)) + ' s' + string(sum(id for page))")
+)def";
+  constexpr int kRows = 150;
+  const std::string pdf = ::testing::TempDir() + "print_document_page_totals.pdf";
+  struct Case {
+    const char* name;
+    const char16_t* modify;
+    bool paper;
+  };
+  const Case cases[] = {
+      {"from the window", u"", false},
+      {"to paper", u"", true},
+      {"in newspaper columns", u"recordpane.print.columns=2 recordpane.print.columns.width=300", false},
+      {"from the preview", u"recordpane.print.preview=yes recordpane.print.preview.zoom=75", false},
+      {"from the preview in columns",
+       u"recordpane.print.preview=yes recordpane.print.columns=2 recordpane.print.columns.width=300", false},
+  };
+  for (const Case& c : cases) {
+    auto instance = testing::WindowlessRows(kPageTotals, kRows, 400, 300);
+    ASSERT_FALSE(instance->presentation->ModifyRequest(c.modify).has_value()) << c.name;
+    std::remove(pdf.c_str());
+    if (c.paper) {
+      instance->print.fileName = std::u16string(pdf.begin(), pdf.end());
+      ASSERT_EQ(rpPrint(*instance, false), 0) << c.name;
+    } else {
+      ASSERT_EQ(rpPrintToPdf(*instance, pdf), 1) << c.name;
+    }
+    std::istringstream words(Output("pdftotext '" + pdf + "' -"));
+    int next = 1, footers = 0;
+    std::map<std::string, int> shown;
+    for (std::string word; words >> word;) {
+      ++shown[word];
+      if (word != "rows") continue;
+      int first = 0, last = 0, count = 0;
+      long sum = 0;
+      std::string range, n, total;
+      words >> range >> n >> total;
+      ASSERT_EQ(std::sscanf(range.c_str(), "%d-%d", &first, &last), 2) << c.name << ": " << range;
+      ASSERT_EQ(std::sscanf(n.c_str(), "n%d", &count), 1) << c.name;
+      ASSERT_EQ(std::sscanf(total.c_str(), "s%ld", &sum), 1) << c.name;
+      ++footers;
+      EXPECT_EQ(first, next) << c.name << ", footer " << footers;
+      EXPECT_EQ(count, last - first + 1) << c.name << ", footer " << footers;
+      EXPECT_EQ(sum, (long{first} + last) * (last - first + 1) / 2) << c.name << ", footer " << footers;
+      next = last + 1;
+    }
+    EXPECT_GE(footers, 2) << c.name;
+    EXPECT_EQ(next, kRows + 1) << c.name << ": every row is counted on its page";
+    for (int id = 1; id <= kRows; ++id) EXPECT_EQ(shown[std::to_string(id)], 1) << c.name << ": row " << id;
+  }
   std::remove(pdf.c_str());
 }
 

@@ -391,7 +391,8 @@ TEST_F(PaperPrint, ThePrintDialogChoosesQueueOrFileAndItsCancelPrintsNothing) {
     std::function<void()> input;
     int answer;
     int lpCalls;
-    std::string file;  // the document written in place of the queue; empty: none
+    std::string file;         // the document written in place of the queue; empty: none
+    bool postScript = false;  // the file comes from the PostScript printer chosen in the dialog
   };
   const Case cases[] = {
       {"cancel", [&] { key(platform::VK_ESCAPE); }, -1, 0, ""},
@@ -419,6 +420,16 @@ TEST_F(PaperPrint, ThePrintDialogChoosesQueueOrFileAndItsCancelPrintsNothing) {
          key(platform::VK_RETURN);
        },
        0, 0, chosen},
+      {"to file on the printer chosen",
+       [&] {
+         key(platform::VK_TAB);
+         key(platform::VK_TAB);
+         key(platform::VK_SPACE);  // the printer button turns to the next printer: the PostScript one
+         key('F', platform::VK_MENU);
+         platform::InjectText(typed);
+         key(platform::VK_RETURN);
+       },
+       0, 0, chosen + ".prn", true},
   };
   for (const Case& c : cases) {
     lp_.clear();
@@ -429,7 +440,13 @@ TEST_F(PaperPrint, ThePrintDialogChoosesQueueOrFileAndItsCancelPrintsNothing) {
     EXPECT_EQ(static_cast<int>(lp_.size()), c.lpCalls) << c.name;
     for (const char* ending : {"", ".prn", ".pdf"})
       EXPECT_EQ(fs::exists(chosen + ending), c.file == chosen + ending) << c.name << ": " << ending;
-    if (!c.file.empty()) {
+    if (c.postScript) {
+      std::ifstream document(c.file);
+      std::string head(4, ' ');
+      document.read(head.data(), 4);
+      EXPECT_EQ(head, "%!PS") << c.name << ": the PostScript printer's document";
+      EXPECT_EQ(instance->print.printerName, platform::kPostScriptPrinterName) << c.name;
+    } else if (!c.file.empty()) {
       EXPECT_GE(PdfPages(c.file), 1) << c.name << ": the default printer's document, a PDF";
     }
     EXPECT_TRUE(instance->print.fileName.empty()) << c.name << ": the file is the document's, once";

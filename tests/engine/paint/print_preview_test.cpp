@@ -27,11 +27,13 @@
 #include "engine/data/row_removal.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/layout_state.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/layout/paginator.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/print_document.h"
 #include "engine/paint/print_page.h"
+#include "engine/paint/row_placement.h"
 #include "engine/paint/screen_context.h"
 #include "engine/paint/windowless_rows.h"
 #include "platform/controls/controls.h"
@@ -898,6 +900,46 @@ compute(name=note band=detail x="30" y="2" width="400" height="18" height.autosi
   const int oneLine = inkRows(0), asLaidOut = inkRows(1);
   EXPECT_GT(oneLine, 0);
   EXPECT_GT(asLaidOut, oneLine * 3 / 2) << "two lines in each of the three rows, as the rows were laid out";
+}
+
+// The rows of a zoomed preview are laid out as the printed page and scaled to the zoom: an auto-sized column and the
+// text that slides up under it keep the printed line spacing, scaled, so the text ends inside its row at every zoom
+// (with the zoomed font's own line height, whole pixels, the rows of many lines ran out of room and the last line
+// of the sliding text was cut).
+TEST(PrintPreview, AZoomedPreviewKeepsTheTextThatSlidesUpUnderAnAutoSizedColumnInItsRow) {
+  constexpr char16_t kSliding[] =
+      uR"def(release 11.5;
+recordpane(units=1 print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40)
+detail(height=40 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id") column=(type=char(300) name=note dbname="t.note"))
+column(name=above band=detail id=2 x="40" y="2" width="150" height="14" height.autosize=yes font.face="Liberation Sans" font.height="-10")
+text(name=below band=detail x="40" y="20" width="120" height="14" height.autosize=yes slideup=directlyabove font.face="Liberation Sans" font.height="-10"
+ text="Under it, a text that slides up and wraps over a second and a third line")
+compute(name=last band=detail x="200" y="20" width="120" height="14" height.autosize=yes slideup=allabove font.face="Liberation Serif" font.height="-9"
+ expression="'Row ' + string(id) + ' slides up under both and wraps over lines'")
+)def";
+  constexpr int kRows = 12;
+  for (const int zoom : {50, 55, 60, 65, 70, 75, 80, 85, 90, 100}) {
+    auto instance = testing::WindowlessRows(kSliding, kRows, 900, 1200);
+    for (int r = 0; r < kRows; ++r) {
+      std::u16string note = u"Row";
+      for (int k = 0; k < r * 3; ++k) note += u" wording";
+      instance->table->primary->StoreItemAt(r, 2, TextRef(note));
+    }
+    ASSERT_TRUE(Modify(*instance, u"recordpane.print.preview=yes recordpane.print.preview.zoom=" +
+                                      runtime::Utf8ToUtf16(std::to_string(zoom))));
+    rpPaintPrepareView(*instance, 900, 1200);
+    for (const char16_t* name : {u"above", u"below", u"last"}) {
+      RPObjectRecord* object = instance->presentation->LookupRecord(name);
+      ASSERT_NE(object, nullptr);
+      for (int row = 0; row < kRows; ++row) {
+        const RPSlidingObject slides;
+        const RPRowPlacement placement = rpPaintRowPlacement(*instance, row);
+        EXPECT_LE(rpObjectBox(*instance, *object, row).Bottom(), placement.height)
+            << runtime::Utf16ToUtf8(name) << ", row " << row << " at " << zoom << "%";
+      }
+    }
+  }
 }
 
 }  // namespace

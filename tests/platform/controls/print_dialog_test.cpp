@@ -67,6 +67,32 @@ TEST_F(PrintDialogs, ChoicesComeBackOnlyWhenTheDialogIsNotCancelled) {
   }
 }
 
+TEST_F(PrintDialogs, ThePrinterButtonTurnsThroughThePrinters) {
+  struct Case {
+    const char* name;
+    int presses;  // of the printer button, reached by two tabs from the page range
+    bool cancel;
+    std::u16string printer;
+  };
+  const Case cases[] = {
+      {"kept", 0, false, u"B"},
+      {"the next", 1, false, u"C"},
+      {"round to the first", 2, false, u"A"},
+      {"cancelled", 1, true, u"B"},
+  };
+  for (const Case& c : cases) {
+    Key(VK_TAB);
+    Key(VK_TAB);
+    for (int i = 0; i < c.presses; ++i) Key(VK_SPACE);
+    Key(c.cancel ? VK_ESCAPE : 'F', c.cancel ? 0 : VK_MENU);
+    PrintDialogChoice choice;
+    choice.printers = {u"A", u"B", u"C"};
+    choice.printer = u"B";
+    EXPECT_EQ(ShowPrintDialog(host_, choice), !c.cancel) << c.name;
+    EXPECT_EQ(choice.printer, c.printer) << c.name;
+  }
+}
+
 TEST(PrintFileName, PrintFilesEndInPrnUnlessTheNameHasAnExtension) {
   struct Case {
     std::u16string typed;

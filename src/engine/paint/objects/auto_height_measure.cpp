@@ -5,6 +5,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/data/data_buffer.h"
 #include "engine/expr/attr_eval.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
@@ -95,19 +96,79 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
   const platform::Rect padding = rpFramedTextPadding(*service, measured.frame, {0, 0, width, 0}, 0);
   width -= padding.left + padding.right;
   platform::Rect rect{0, 0, width, 0};
+  const platform::TextMetrics metrics = dc->GetTextMetrics();
+  const double correction = rpPreviewPitchCorrection(
+      instance, object, metrics.height + ((measured.flags & dt::kExternalLeading) != 0 ? metrics.externalLeading : 0));
   // The lines break as they will be painted: where the screen breaks them, when printing asks for that.
   // In a zoomed preview that asks for it, the unzoomed font on the screen's context decides them; the context gets
   // back the font the painter selected.
   std::shared_ptr<const platform::Font> painted;
   if (measured.font != nullptr) painted = service->SelectUnzoomedReferenceFont(*measured.font, *dc);
   dc->DrawText(measured.text, rect, (measured.flags | dt::kCalcRect) & ~dt::kVCenter & ~dt::kBottom,
-               rpLineBreakContext(instance));
+               rpLineBreakContext(instance), 8, correction);
   if (platform::DeviceContext* reference = painted != nullptr ? rpPreviewReferenceContext(instance) : nullptr)
     reference->SelectFont(painted);
   return std::max(rect.Height(), 0);
 }
 
+double rpPreviewPitchCorrection(RPInstance& instance, const RPObjectRecord& object, int lineHeight) {
+  if (!object.flags.Has(ObjectFlag::HeightAutosize) || instance.presentation == nullptr) return 0.0;
+  RPGob* gob = instance.presentation->FindObjectRecord(&object);
+  if (gob == nullptr) return 0.0;
+  if (instance.state.Has(State::Printing)) {
+    gob->SetDesignExtent(lineHeight);
+    return 0.0;
+  }
+  if (rpLineBreakContext(instance) != nullptr) return 0.0;
+  return gob->GetZoomedExtentDelta(&instance, lineHeight);
+}
+
+std::int32_t rpMeasureAutoWidth(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
+  if (object.part == nullptr) return -1;
+  const AttrRef* alignment = nullptr;
+  switch (object.kind) {
+    case ObjectKind::Column: {
+      auto& part = object.KindPart<RPColumnPart>();
+      if (part.HasStyle(EditStyle::CheckBox) || part.HasStyle(EditStyle::RadioButtons)) return -1;
+      row += part.rowInDetail;
+      if (instance.table == nullptr || instance.table->primary == nullptr || row >= instance.table->primary->RowCount())
+        return -1;
+      alignment = &part.alignment;
+      break;
+    }
+    case ObjectKind::Compute:
+      alignment = &object.KindPart<RPComputePart>().alignment;
+      break;
+    case ObjectKind::Text:
+      alignment = &object.KindPart<RPTextPart>().alignment;
+      break;
+    default:
+      return -1;
+  }
+  RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
+  if (service == nullptr) return -1;
+  const std::int32_t saved = instance.evaluationRow;
+  instance.evaluationRow = std::max(row, 0);
+  MeasuredText measured;
+  const bool left = rpNumber(instance, *alignment) == 0;
+  const bool text = left && TextOf(instance, object, row, measured);
+  instance.evaluationRow = saved;
+  if (!text) return -1;
+  const bool printer = instance.state.Has(State::Printing);
+  const int dpi = printer ? instance.resolution.printerDpiY : instance.resolution.screenDpiY;
+  auto dc = platform::DeviceContext::CreateMeasure(dpi > 0 ? dpi : 96);
+  if (measured.font != nullptr) {
+    platform::FontDescription description;
+    service->DescribeFont(*measured.font, description, *dc);
+    dc->SelectFont(platform::Font::Create(description));
+  }
+  platform::Rect rect{0, 0, 0, 0};
+  dc->DrawText(measured.text, rect, dt::kCalcRect | dt::kSingleLine | dt::kNoPrefix, rpLineBreakContext(instance));
+  return std::max(rect.Width(), 0);
+}
+
 void rpInstallAutoHeightMeasure() {
+  if (!rpAutoWidthMeasure()) rpSetAutoWidthMeasure(rpMeasureAutoWidth);
   if (!rpAutoHeightMeasure()) rpSetAutoHeightMeasure(rpMeasureAutoHeight);
 }
 

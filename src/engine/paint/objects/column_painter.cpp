@@ -251,6 +251,9 @@ class RPColumnPainter final : public IRPObjectPainter {
     if (rpIsSuppressedOnRow(instance, *record, row)) {
       return 1;  // the value repeats the row before
     }
+    // The cell stands where the layout put it, in its line: its box is the line's row's, which measures the height
+    // of an auto-sized cell for the row of its slot.
+    Rect rect = service.ObjectWindowRect(gob);
     RPEvaluationRowScope rowScope(instance, row);
     RPPaintContext& context = service.Context();
     platform::DeviceContext& dc = *context.dc;
@@ -260,8 +263,7 @@ class RPColumnPainter final : public IRPObjectPainter {
     const bool names = rpShowsNames(instance);
     const RPCtrlDrawService* theme = rpActiveTheme(instance);
 
-    // 2, 3. Rectangle, border, edit style and the clip test.
-    Rect rect = service.ObjectWindowRect(gob);
+    // 2, 3. Border, edit style and the clip test.
     const auto border = static_cast<std::int16_t>(rpNumber(instance, part.border));
     // Query mode: the sort row's current cell is a drop-down list of orders, its other cells and protected
     // criteria cells plain texts.
@@ -493,7 +495,8 @@ class RPColumnPainter final : public IRPObjectPainter {
                       .transparency = selected ? 0 : transparency,
                       .fitted = fitted,
                       .rightToLeft = rightToLeft,
-                      .frame = themedFrame ? std::int16_t{0} : border});
+                      .frame = themedFrame ? std::int16_t{0} : border,
+                      .object = record});
     return 1;
   }
 };

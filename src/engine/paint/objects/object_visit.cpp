@@ -7,6 +7,7 @@
 #include "engine/data/row.h"
 #include "engine/data/sparse_values.h"
 #include "engine/expr/attr_eval.h"
+#include "engine/paint/objects/auto_height_measure.h"
 #include "engine/paint/objects/ctrl_draw_service.h"
 #include "engine/paint/paint_context.h"
 #include "engine/paint/paint_service.h"
@@ -143,7 +144,14 @@ void rpDrawObjectText(RPPaintService& service, RPPaintContext& context, const RP
   } else if (out.fitted && !out.rightToLeft) {
     RPEffectsScope effects(dc, out.blur, out.transparency);
     const platform::DeviceContext* layout = out.useReference ? context.referenceDc : nullptr;
-    dc.DrawText(out.text, rect, out.flags, layout != nullptr ? layout : rpLineBreakContext(instance));
+    double correction = 0.0;
+    if (out.object != nullptr) {
+      const platform::TextMetrics metrics = dc.GetTextMetrics();
+      correction = rpPreviewPitchCorrection(
+          instance, *out.object,
+          metrics.height + ((out.flags & dt::kExternalLeading) != 0 ? metrics.externalLeading : 0));
+    }
+    dc.DrawText(out.text, rect, out.flags, layout != nullptr ? layout : rpLineBreakContext(instance), 8, correction);
   } else {
     RPEffectsScope effects(dc, out.blur, out.transparency);
     dc.DrawText(out.text, rect, out.flags | (out.rightToLeft ? dt::kRtlReading : 0), rpLineBreakContext(instance));

@@ -94,6 +94,7 @@ struct RPObjectText {
   bool rightToLeft = false;  // adds right-to-left reading to the plain output
   bool useReference = true;  // the fitted output measures on the context's reference device
   std::int16_t frame = 0;    // the border code drawn around the rectangle: a framed text keeps off the frame
+  const RPObjectRecord* object = nullptr;  // an auto-sized object's text keeps its printed line spacing in preview
 };
 // Draws an object's text. In opaque background mode the rectangle is first filled with the device context's
 // background colour, the text drawn transparently and the mode set back to opaque; in transparent mode it is

@@ -143,7 +143,8 @@ class RPComputePainter final : public IRPObjectPainter {
                       .transparency = transparency,
                       .fitted = fitted,
                       .useReference = false,
-                      .frame = themedFrame ? std::int16_t{0} : static_cast<std::int16_t>(border)});
+                      .frame = themedFrame ? std::int16_t{0} : static_cast<std::int16_t>(border),
+                      .object = record});
     return 1;
   }
 };
@@ -199,7 +200,8 @@ class RPTextPainter final : public IRPObjectPainter {
                       .transparency = transparency,
                       .fitted = fitted,
                       .useReference = false,
-                      .frame = static_cast<std::int16_t>(border)});
+                      .frame = static_cast<std::int16_t>(border),
+                      .object = record});
     service.DrawBorder(context, record, rect, border, nullptr);
     return 1;
   }

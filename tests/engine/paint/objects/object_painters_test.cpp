@@ -13,6 +13,7 @@
 #include "engine/data/row_record.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/layout/object_geometry.h"
 #include "engine/paint/objects/column_painter.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/objects/picture_store.h"
@@ -274,6 +275,42 @@ text(name=label band=detail x="100" y="4" width="60" height="20" border="{0}" te
     EXPECT_EQ(boxes[1], (std::array{100 + inset.left, top + inset.top, 160 - inset.right, top + 20 - inset.bottom}))
         << border;
   }
+}
+
+// With two rows across, an auto-sized column of the second slot is as tall as its own row's text: the text of
+// row 2 is not cut to the height of row 3's, and the last row, in the second slot of the last line, is drawn.
+TEST_F(ObjectPainters, AutoSizedCellsOfRowsAcrossTakeTheirOwnRowsHeight) {
+  Load(R"(release 11.5;
+recordpane(units=1 color=16777215 rows_per_detail=2)
+detail(height=20 height.autosize=yes)
+table(column=(type=char(200) name=name dbname="name"))
+column(name=left band=detail id=1 x="0" y="0" width="90" height="18" row_in_detail=1 height.autosize=yes font.face="Liberation Sans" font.height="-10")
+column(name=right band=detail id=1 x="100" y="0" width="90" height="18" row_in_detail=2 height.autosize=yes font.face="Liberation Sans" font.height="-10")
+)",
+       false);
+  const std::u16string texts[] = {u"One",
+                                  u"Two is long enough to wrap over four or five lines of this column",
+                                  u"Three wraps to two lines",
+                                  u"Four",
+                                  u"Five",
+                                  u"Six wraps onto a second line"};
+  for (int r = 0; r < 6; ++r) instance->table->primary->StoreItemAt(r, 1, TextRef(texts[r]));
+  instance->presentation->PaintService()->SetClientSize(520, 400);
+  rpPaintUpdateVisibleRows(*instance);
+  std::map<std::string, int> heights;
+  for (const auto& call : PaintRecorded()) {
+    if (call.name == "DrawText" && !call.arguments.back().empty())
+      heights[call.arguments.back()] = std::stoi(call.arguments[3]) - std::stoi(call.arguments[1]);
+  }
+  RPObjectRecord* left = instance->presentation->LookupRecord(u"left");
+  ASSERT_NE(left, nullptr);
+  for (int r = 0; r < 6; ++r) {
+    const std::string text(texts[r].begin(), texts[r].end());
+    ASSERT_TRUE(heights.contains(text)) << text;
+    // The text measured in a cell of its own row (the left slot shows row r for line r).
+    EXPECT_EQ(heights[text], rpObjectHeightInRow(*instance, *left, r)) << text;
+  }
+  EXPECT_GT(heights["Two is long enough to wrap over four or five lines of this column"], 3 * heights["One"]);
 }
 
 TEST_F(ObjectPainters, EditMaskButtonsTakeTheRightEdgeOfTheCell) {
