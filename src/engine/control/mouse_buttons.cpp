@@ -16,7 +16,7 @@
 #include "engine/core/instance_table.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/tree.h"
-#include "engine/crosstab/grid_layout.h"
+#include "engine/layout/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/attr_eval.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/units.h"
-#include "engine/crosstab/grid_layout.h"
+#include "engine/layout/grid_layout.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/band_geometry.h"

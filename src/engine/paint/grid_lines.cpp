@@ -8,7 +8,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
-#include "engine/crosstab/grid_layout.h"
+#include "engine/layout/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/sparse_values.h"
 #include "engine/expr/attr_eval.h"

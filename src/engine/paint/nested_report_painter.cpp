@@ -10,7 +10,7 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
-#include "engine/crosstab/grid_columns.h"
+#include "engine/layout/grid_columns.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/nested_children.h"
 #include "engine/data/nested_report.h"

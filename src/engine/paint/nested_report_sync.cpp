@@ -7,7 +7,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/units.h"
-#include "engine/crosstab/grid_columns.h"
+#include "engine/layout/grid_columns.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/object_geometry.h"

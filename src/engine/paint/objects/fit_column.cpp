@@ -6,7 +6,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
-#include "engine/crosstab/grid_layout.h"
+#include "engine/layout/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/table_record.h"

@@ -1,11 +1,11 @@
-#include "engine/crosstab/syntaxgen/syntax_generation.h"
+#include "engine/generate/syntax_generation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/core/instance.h"
-#include "engine/crosstab/syntaxgen/generation_writers.h"
+#include "engine/generate/generation_writers.h"
 #include "platform/controls/control_font.h"
 #include "platform/text/font.h"
 #include "platform/window/system_metrics.h"

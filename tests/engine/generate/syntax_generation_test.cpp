@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/label_settings.h"
-#include "engine/crosstab/syntaxgen/generation_writers.h"
-#include "engine/crosstab/syntaxgen/syntax_generation.h"
+#include "engine/generate/generation_writers.h"
+#include "engine/generate/syntax_generation.h"
 #include "engine/data/view_metrics.h"
 #include "recordpane/database.h"
 #include "recordpane/generation.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/crosstab/grid_layout.h"
+#include "engine/layout/grid_layout.h"
 
 namespace rp {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
-#include "engine/crosstab/syntaxgen/generation_writers.h"
+#include "engine/generate/generation_writers.h"
 #include "runtime/syntax/tokenizer.h"
 #include "runtime/text/case_mapping.h"
 #include "runtime/text/message_text.h"

@@ -1,12 +1,12 @@
-#include "engine/crosstab/syntaxgen/grid_from_columns.h"
+#include "engine/generate/grid_from_columns.h"
 
 #include <fmt/format.h>
 
 #include <string>
 
 #include "engine/core/instance.h"
-#include "engine/crosstab/syntaxgen/generation_context.h"
-#include "engine/crosstab/syntaxgen/syntax_generation.h"
+#include "engine/generate/generation_context.h"
+#include "engine/generate/syntax_generation.h"
 #include "engine/data/table_record.h"
 #include "platform/text/font.h"
 #include "platform/window/system_metrics.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/crosstab/syntaxgen/generation_writers.h"
+#include "engine/generate/generation_writers.h"
 #include "runtime/text/label_from_name.h"
 
 namespace rp {

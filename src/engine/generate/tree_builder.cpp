@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/crosstab/syntaxgen/generation_writers.h"
+#include "engine/generate/generation_writers.h"
 
 namespace rp {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/band_record.h"
 #include "engine/core/instance.h"
-#include "engine/crosstab/syntaxgen/generation_writers.h"
+#include "engine/generate/generation_writers.h"
 #include "runtime/text/label_from_name.h"
 
 namespace rp {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/crosstab/syntaxgen/generation_context.h"
+#include "engine/generate/generation_context.h"
 
 namespace rp {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/crosstab/syntaxgen/generation_writers.h"
+#include "engine/generate/generation_writers.h"
 #include "runtime/db/db_transaction.h"
 #include "runtime/text/label_from_name.h"
 #include "runtime/text/message_text.h"

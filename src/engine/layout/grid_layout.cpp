@@ -1,4 +1,4 @@
-#include "engine/crosstab/grid_layout.h"
+#include "engine/layout/grid_layout.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +10,7 @@
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
-#include "engine/crosstab/grid_columns.h"
+#include "engine/layout/grid_columns.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/tree_nodes.h"

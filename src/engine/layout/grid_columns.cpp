@@ -1,4 +1,4 @@
-#include "engine/crosstab/grid_columns.h"
+#include "engine/layout/grid_columns.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,7 +9,7 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
-#include "engine/crosstab/grid_layout.h"
+#include "engine/layout/grid_layout.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/nested_row_state.h"
 #include "engine/data/table_record.h"

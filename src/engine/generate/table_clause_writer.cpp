@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/name_generation.h"
-#include "engine/crosstab/syntaxgen/generation_writers.h"
+#include "engine/generate/generation_writers.h"
 #include "engine/data/retrieve_dbi_sql.h"
 #include "runtime/db/db_transaction.h"
 #include "runtime/db/statement_tables.h"

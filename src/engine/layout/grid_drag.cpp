@@ -1,4 +1,4 @@
-#include "engine/crosstab/grid_drag.h"
+#include "engine/layout/grid_drag.h"
 
 #include <fmt/format.h>
 
@@ -14,7 +14,7 @@
 #include "engine/core/object_pictures.h"
 #include "engine/core/recordpane.h"
 #include "engine/core/units.h"
-#include "engine/crosstab/grid_layout.h"
+#include "engine/layout/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"

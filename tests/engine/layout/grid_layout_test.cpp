@@ -1,4 +1,4 @@
-#include "engine/crosstab/grid_layout.h"
+#include "engine/layout/grid_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/crosstab/syntaxgen/generation_context.h"
+#include "engine/generate/generation_context.h"
 
 namespace rp {
 

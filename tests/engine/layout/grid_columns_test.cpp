@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/api/engine_fixture.h"
-#include "engine/crosstab/grid_columns.h"
-#include "engine/crosstab/grid_layout.h"
+#include "engine/layout/grid_columns.h"
+#include "engine/layout/grid_layout.h"
 #include "engine/gobs/object_record.h"
 #include "recordpane/control.h"
 #include "recordpane/window.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/crosstab/syntaxgen/generation_writers.h"
+#include "engine/generate/generation_writers.h"
 #include "runtime/text/message_text.h"
 #include "runtime/text/string_table.h"
 

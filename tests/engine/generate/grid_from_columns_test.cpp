@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/crosstab/syntaxgen/grid_from_columns.h"
+#include "engine/generate/grid_from_columns.h"
 #include "engine/data/table_record.h"
 #include "platform/text/font.h"
 #include "support/compile_fixture.h"
