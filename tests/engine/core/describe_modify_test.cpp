@@ -188,6 +188,33 @@ TEST_F(DescribeModify, SyntaxAnswerIsTheWholeDefinitionAndCompilesAgain) {
   ASSERT_TRUE(again.instance) << again.error;
 }
 
+// A crosstab presentation answers its definition's lists and source names; another style, or a crosstab without
+// a definition, has none to answer.
+TEST(DescribeCrosstab, AnswersTheDefinitionOfACrosstabPresentation) {
+  const auto definition = [](int style, bool withDefinition) {
+    return "release 11.5;\nrecordpane(units=1 processing=" + std::to_string(style) +
+           ")\ndetail(height=20)\ntable(column=(type=char(10) name=c1 dbname=\"t.a\") column=(type=long name=c2 "
+           "dbname=\"t.b\") retrieve=\"select a, b from t\")\n" +
+           (withDefinition ? "crosstab(band=foreground columns=\"c1\" rows=\"c2\" values=\"count(c2 for crosstab)\" "
+                             "sourcenames=\"a,b\")\n"
+                           : "");
+  };
+  auto crosstab = Compile(definition(4, true));
+  ASSERT_TRUE(crosstab.instance) << crosstab.error;
+  auto answer = crosstab.instance->presentation->DescribeRequest(
+      U("recordpane.crosstab.columns recordpane.crosstab.rows recordpane.crosstab.values "
+        "recordpane.crosstab.sourcenames recordpane.crosstab.staticmode"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(A(*answer), "c1\nc2\ncount(c2 for crosstab)\na,b!");
+  for (const auto& [style, withDefinition] : {std::pair{0, true}, std::pair{4, false}}) {
+    auto other = Compile(definition(style, withDefinition));
+    ASSERT_TRUE(other.instance) << other.error;
+    auto refused = other.instance->presentation->DescribeRequest(U("recordpane.units recordpane.crosstab.columns"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(A(*refused), "1!") << style;
+  }
+}
+
 // The definition's own rows as a "data(" clause, which reads back as the same rows.
 TEST(DescribeDataSyntax, AnswersTheRowsAsADataClause) {
   constexpr std::string_view kRows = R"(release 11.5;
