@@ -445,6 +445,8 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       if (ReadNumber(context, number) && number <= 32000 && instance.presentationStyle != PresentationStyle::Graph &&
           instance.presentationStyle != PresentationStyle::Ole) {
         instance.zoom = static_cast<std::int16_t>(number);
+        // The rows are laid out anew at the new scale, from the top.
+        instance.view.vScrollPos = 0;
         context.after.relayout = true;
       }
       return 0;
