@@ -320,6 +320,21 @@ TEST(RecordpaneProgram, ADescribeThatStopsAtAnItemFailsWithTheAnswer) {
   }
 }
 
+// A new zoom lays the rows out again from the first row, wherever the view stood.
+TEST(RecordpaneProgram, AZoomShowsTheRowsFromTheTop) {
+  const std::string path = ::testing::TempDir() + "cli_zoom.rps";
+  std::string rows;
+  for (int row = 1; row <= 200; ++row) rows += (row > 1 ? ", " : "") + std::to_string(row);
+  std::ofstream(path) << "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+                         "table(column=(type=long name=n dbname=\"t.n\"))\ndata("
+                      << rows << ")\n";
+  const ProgramRun run = RunProgram({path, "--modify", "recordpane.verticalscrollposition=1000", "--describe",
+                                     "recordpane.firstrowonpage", "--modify", "recordpane.zoom=150", "--describe",
+                                     "recordpane.firstrowonpage recordpane.verticalscrollposition recordpane.zoom"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "51\n1\n0\n150\n");
+}
+
 TEST(RecordpaneProgram, SnapshotPaintsTheControlIntoAPngFile) {
   const std::string examples = std::string(RECORDPANE_SOURCE_DIR) + "/examples/";
   const std::string png = ::testing::TempDir() + "cli_snapshot.png";

@@ -10,6 +10,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/kept_text.h"
 #include "engine/core/screen_metrics.h"
+#include "engine/data/column_name_list.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table.h"
@@ -21,6 +22,7 @@
 #include "engine/gobs/attribute_slots.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
 
@@ -272,7 +274,18 @@ void rpSyntaxMoveComputedColumns(RPCompileContext& context) {
 
 int rpCompileFinish(RPCompileContext& context) {
   RPInstance& instance = *context.instance;
-  // TODO: a crosstab presentation takes its column names from the crosstab definition once crosstabs exist.
+  // A crosstab names its table's columns after the source columns its definition was made over, unless it shows
+  // only the crosstab; the texts kept until now compile against those names.
+  RPObjectRecord* crosstab =
+      instance.presentationStyle == PresentationStyle::Crosstab ? rpFindCrosstabRecord(instance) : nullptr;
+  if (crosstab != nullptr && crosstab->KindPart<RPCrosstabPart>().crosstabOnly == 0 && instance.table) {
+    if (auto names = rpCrosstabSourceNames(instance);
+        names && rpApplyColumnNameList(instance.table->columns, std::move(*names))) {
+      rpBuildExprContext(instance);
+      context.exprContext = instance.exprContext.get();
+      context.exprContext->objectNames = &context.objectNames;
+    }
+  }
   std::int16_t position = 0;
   for (const auto& group : instance.groups) {
     group->level = position++;
@@ -286,6 +299,7 @@ int rpCompileFinish(RPCompileContext& context) {
     rpStampComputeType(*record);
   }
   context.computesAwaitingType.clear();
+  // TODO: a dynamic crosstab binds no band here once its builder binds its objects over the source.
   BindObjectAggregates(instance);
   for (const auto& group : instance.groups) {
     ParseSortText(context, group->sortKeys);

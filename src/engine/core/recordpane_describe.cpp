@@ -20,6 +20,7 @@
 #include "engine/data/table_keywords.h"
 #include "engine/expr/expr_context.h"
 #include "engine/gobs/band_background.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/settings/settings_objects.h"
 #include "runtime/syntax/tokenizer.h"
@@ -714,12 +715,28 @@ int RPRecordpane::DescribeProperty(RPSyntaxOutput& output, std::u16string_view p
       rpSyntaxWriteText(output, text);
       return 0;
     }
-    case K(u"CROSSTAB.STATICMODE"):
     case K(u"CROSSTAB.COLUMNS"):
     case K(u"CROSSTAB.ROWS"):
     case K(u"CROSSTAB.SOURCENAMES"):
-    case K(u"CROSSTAB.VALUES"):
-      // TODO: the crosstab object and its definition copy arrive with the crosstab presentation.
+    case K(u"CROSSTAB.VALUES"): {
+      RPObjectRecord* record =
+          instance.presentationStyle == PresentationStyle::Crosstab ? rpFindCrosstabRecord(instance) : nullptr;
+      if (record == nullptr) {
+        return 1;
+      }
+      const RPCrosstabPart& crosstab = record->KindPart<RPCrosstabPart>();
+      if (code == K(u"CROSSTAB.SOURCENAMES")) {
+        rpSyntaxWriteText(output, crosstab.sourceNames);
+      } else {
+        rpSyntaxWriteExpression(output, (code == K(u"CROSSTAB.COLUMNS") ? crosstab.columns
+                                         : code == K(u"CROSSTAB.ROWS")  ? crosstab.rows
+                                                                        : crosstab.values)
+                                            .get());
+      }
+      return 0;
+    }
+    case K(u"CROSSTAB.STATICMODE"):
+      // TODO: answered from the crosstab's compiled definition copy, which the crosstab presentation makes.
       return 1;
     default:
       break;

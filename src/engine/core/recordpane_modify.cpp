@@ -20,6 +20,7 @@
 #include "engine/data/table_record.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/expr/expr_context.h"
+#include "engine/gobs/crosstab_gob.h"
 #include "engine/layout/object_walk.h"
 #include "engine/layout/pointer.h"
 #include "engine/settings/settings_objects.h"
@@ -77,7 +78,14 @@ bool QueryPropertiesAllowed(const RPInstance& instance, bool labelAllowed) {
 }  // namespace
 
 int RPRecordpane::Modify(RPModifyContext& context, std::u16string_view attribute) {
-  return ModifyProperty(context, attribute) == 0 ? 1 : 0;
+  if (ModifyProperty(context, attribute) != 0) {
+    return 0;
+  }
+  // A band or group that changed its height or sizing is laid out again.
+  if (context.after.bandChanged && !instance_.state2.Has(State2::BuildInProgress)) {
+    context.after.relayout = true;
+  }
+  return 1;
 }
 
 int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view path) {
@@ -176,10 +184,11 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     }
     return true;
   };
+  // A flag from a yes/no word; any other value fails the item and changes nothing.
   auto setFlag = [&](auto& word, auto flag) {
     const bool on = rpSyntaxReadBoolWord(context, error);
     if (error) {
-      return true;  // an unreadable value changes nothing
+      return false;
     }
     word.Set(flag, on);
     return true;
@@ -271,6 +280,9 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     case K(u"PRINT.CANUSEDEFAULTPRINTER"): {
       // The flag changes only while a printer is named; otherwise the value is read and nothing changes.
       const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) {
+        return 1;
+      }
       if (!print.printerName.empty()) {
         on ? print.flags.Set(PrintFlag::CanUseDefaultPrinter) : print.flags.Clear(PrintFlag::CanUseDefaultPrinter);
       }
@@ -393,9 +405,10 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       return 0;
     }
     case K(u"PUSHCUTCONTROLTONEXTPAGE"): {
+      // An unreadable value clears the flag and fails the item.
       const bool on = rpSyntaxReadBoolWord(context, error);
       instance.state3.Set(State3::PushCutObjects, on && !error);
-      return 0;
+      return error ? 1 : 0;
     }
     case K(u"PRINT.PREVIEW.RULERS"): {
       const bool on = rpSyntaxReadBoolWord(context, error);
@@ -404,9 +417,23 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       context.after.relayout = true;
       return 0;
     }
-    case K(u"PRINT.PREVIEW"):
+    case K(u"PRINT.PREVIEW"): {
+      const bool on = rpSyntaxReadBoolWord(context, error);
+      if (error) {
+        return 1;
+      }
+      // Nested reports and labels are shown only as pages: their preview stays on.
+      if (!on &&
+          (instance.state2.Has(State2::HasNestedReports) || instance.presentationStyle == PresentationStyle::Label)) {
+        return 1;
+      }
+      instance.state.Set(State::PrintPreview, on);
       context.after.relayout = true;
-      return done(setFlag(instance.state, State::PrintPreview));
+      if (instance.gridLayout) {
+        context.after.arrangeGridColumns = true;
+      }
+      return 0;
+    }
     case K(u"PRINT.PREVIEW.ZOOM"):
       if (ReadNumber(context, number) && number <= 32000) {
         instance.previewZoom = static_cast<std::int16_t>(number);
@@ -418,6 +445,8 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       if (ReadNumber(context, number) && number <= 32000 && instance.presentationStyle != PresentationStyle::Graph &&
           instance.presentationStyle != PresentationStyle::Ole) {
         instance.zoom = static_cast<std::int16_t>(number);
+        // The rows are laid out anew at the new scale, from the top.
+        instance.view.vScrollPos = 0;
         context.after.relayout = true;
       }
       return 0;
@@ -529,7 +558,10 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
     }
     case K(u"RETRIEVE.ASNEEDED"): {
       const bool on = rpSyntaxReadBoolWord(context, error);
-      if (!error && instance.table) {
+      if (error) {
+        return 1;
+      }
+      if (instance.table) {
         // Clearing it fetches the rows still pending first, so that none is left behind in the open cursor.
         if (!on && instance.table->flags.Has(TableFlag::RetrieveAsNeeded)) rpRetrieveFetchMore(instance, true);
         if (instance.table) instance.table->flags.Set(TableFlag::RetrieveAsNeeded, on);
@@ -604,9 +636,10 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
         case K(u"LABEL.SHEET"):
         case K(u"LABEL.TOPDOWN"): {
           const bool on = rpSyntaxReadBoolWord(context, error);
-          if (!error) {
-            (code == K(u"LABEL.SHEET") ? label.sheet : label.topDown) = on;
+          if (error) {
+            return 1;
           }
+          (code == K(u"LABEL.SHEET") ? label.sheet : label.topDown) = on;
           return 0;
         }
         default:
@@ -641,12 +674,23 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
       if (error || !yes || !QueryPropertiesAllowed(instance, true)) return 1;
       return rpQueryClearCriteria(instance) == 0 ? 0 : 1;
     }
+    case K(u"CROSSTAB.SOURCENAMES"): {
+      RPObjectRecord* record =
+          instance.presentationStyle == PresentationStyle::Crosstab ? rpFindCrosstabRecord(instance) : nullptr;
+      auto text = record != nullptr ? rpSyntaxModifyReadString(context) : std::nullopt;
+      if (!text) {
+        return 1;
+      }
+      record->KindPart<RPCrosstabPart>().sourceNames = std::move(*text);
+      context.after.handledInPlace = true;
+      return 0;
+    }
     default:
       break;
   }
   // The keywords that a modify refuses, and those that are not listed, fail the item.
-  // TODO: the crosstab definition (CROSSTAB.*) and the rich-text properties (RICHTEXT.*) wait with crosstabs and
-  // rich text.
+  // TODO: the other crosstab properties (CROSSTAB.*) wait with the crosstab presentation, which builds the crosstab
+  // and its compiled definition copy; the rich-text properties (RICHTEXT.*) wait with rich text.
   return 1;
 }
 

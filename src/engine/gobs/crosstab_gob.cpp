@@ -4,6 +4,8 @@
 
 #include "engine/core/clause_parsers.h"
 #include "engine/core/compile_context.h"
+#include "engine/core/instance.h"
+#include "engine/core/keyword_table.h"
 #include "engine/core/syntax_output.h"
 #include "engine/core/visitor.h"
 
@@ -39,7 +41,47 @@ std::int32_t NoExtent(RPCompileContext& /*context*/, RPObjectRecord& /*record*/)
   return 0;
 }
 
+bool IsLetter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0x80;
+}
+
+bool IsSourceName(std::u16string_view name) {
+  if (name.empty() || name.size() >= 391 || !IsLetter(name.front())) return false;
+  for (const char16_t c : name) {
+    if (!IsLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_') return false;
+  }
+  for (const std::u16string_view word : {u"column", u"recordpane", u"data"}) {
+    if (rpCompareKeyword(name, word) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+RPObjectRecord* rpFindCrosstabRecord(const RPInstance& instance) {
+  if (instance.foreground == nullptr) return nullptr;
+  for (const auto& record : instance.foreground->objects) {
+    if (record->kind == ObjectKind::Crosstab && record->part != nullptr) return record.get();
+  }
+  return nullptr;
+}
+
+std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPInstance& instance) {
+  const RPObjectRecord* record = rpFindCrosstabRecord(instance);
+  if (record == nullptr) return std::nullopt;
+  const std::u16string_view text = static_cast<const P&>(*record->part).sourceNames;
+  if (text.empty()) return std::nullopt;
+  std::vector<std::u16string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(u',', start);
+    const std::u16string_view name = text.substr(start, comma == std::u16string_view::npos ? comma : comma - start);
+    if (!IsSourceName(name)) return std::nullopt;
+    names.emplace_back(name);
+    if (comma == std::u16string_view::npos) break;
+    start = comma + 1;
+  }
+  return names;
+}
 
 const GobKindTable kCrosstabKind = {
     .kind = ObjectKind::Crosstab,

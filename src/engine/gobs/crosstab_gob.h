@@ -4,7 +4,9 @@
 // crosstab is shown. It is never drawn and has no position; of the common attributes it has only the band.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/gobs/gob.h"
 
@@ -24,6 +26,13 @@ struct RPCrosstabPart final : RPGobKindPart {
 };
 
 extern const GobKindTable kCrosstabKind;
+
+// The crosstab definition of an instance: the crosstab object of its foreground band; null when there is none.
+RPObjectRecord* rpFindCrosstabRecord(const RPInstance& instance);
+// The source names of the instance's crosstab definition, split at commas. Nothing without a crosstab definition or
+// source names, or when one of the names cannot name a column: it must begin with a letter, hold only letters,
+// digits and underscores, be shorter than 391 characters and be none of the words column, recordpane and data.
+std::optional<std::vector<std::u16string>> rpCrosstabSourceNames(const RPInstance& instance);
 
 class RPCrosstabGob final : public RPGob {
  public:

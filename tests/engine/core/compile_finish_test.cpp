@@ -312,5 +312,41 @@ data(1 "a" 2 "b")
   }
 }
 
+// A crosstab's table takes the source names of its definition as column names before the kept texts compile; a
+// list that does not fit the columns, or a crosstab that shows only itself, leaves the names as they are.
+TEST(CompileFinish, ACrosstabNamesItsColumnsAfterItsSourceNames) {
+  const auto definition = [](std::string_view crosstab) {
+    return "release 11.5;\nrecordpane(units=1 processing=4 pointer=\"Arrow!~\tif(amount > 1, 'Cross!', 'Arrow!')\")\n"
+           "detail(height=20)\ntable(column=(type=char(10) name=c1 dbname=\"t.a\") column=(type=long name=c2 "
+           "dbname=\"t.b\") retrieve=\"select a, b from t\")\ncrosstab(band=foreground columns=\"c1\" rows=\"c2\" "
+           "values=\"count(c2 for crosstab)\" " +
+           std::string(crosstab) + ")\n";
+  };
+  struct Case {
+    const char* crosstab;
+    const char* objects;
+  };
+  const Case cases[] = {
+      {"sourcenames=\"region,amount\"", "region\tamount"},
+      {"sourcenames=\"Region,amount_2\"", "Region\tamount_2"},
+      {"sourcenames=\"region,amount,extra\"", "c1\tc2"},
+      {"sourcenames=\"region,2nd\"", "c1\tc2"},
+      {"sourcenames=\"region,data\"", "c1\tc2"},
+      {"sourcenames=\"region, amount\"", "c1\tc2"},
+      {"sourcenames=\"region,amount\" crosstabonly=yes", "c1\tc2"},
+  };
+  for (const Case& c : cases) {
+    auto compiled = Compile(definition(c.crosstab));
+    ASSERT_TRUE(compiled.instance) << c.crosstab << ": " << compiled.error;
+    auto answer = compiled.instance->presentation->DescribeRequest(u"recordpane.objects");
+    ASSERT_TRUE(answer) << c.crosstab;
+    EXPECT_EQ(A(*answer), c.objects) << c.crosstab;
+  }
+  // The pointer text, kept until the end of the compile, refers to a column by its new name.
+  auto compiled = Compile(definition("sourcenames=\"region,amount\""));
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  EXPECT_FALSE(IsPlaceholder(compiled.instance->mousePointer));
+}
+
 }  // namespace
 }  // namespace rp

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/control/control_paint.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_flags.h"
 #include "engine/core/nested_link.h"
@@ -13,10 +14,12 @@
 #include "engine/data/item_operations.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/new_row.h"
+#include "engine/data/stored_rows.h"
 #include "engine/data/table.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/aggregate_list.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/rows_on_screen.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -188,6 +191,39 @@ TEST_F(DescribeModify, SyntaxAnswerIsTheWholeDefinitionAndCompilesAgain) {
   ASSERT_TRUE(again.instance) << again.error;
 }
 
+// A crosstab presentation answers its definition's lists and source names, and takes new source names; another
+// style, or a crosstab without a definition, has none.
+TEST(DescribeCrosstab, AnswersTheDefinitionOfACrosstabPresentation) {
+  const auto definition = [](int style, bool withDefinition) {
+    return "release 11.5;\nrecordpane(units=1 processing=" + std::to_string(style) +
+           ")\ndetail(height=20)\ntable(column=(type=char(10) name=c1 dbname=\"t.a\") column=(type=long name=c2 "
+           "dbname=\"t.b\") retrieve=\"select a, b from t\")\n" +
+           (withDefinition ? "crosstab(band=foreground columns=\"c1\" rows=\"c2\" values=\"count(c2 for crosstab)\" "
+                             "sourcenames=\"a,b\")\n"
+                           : "");
+  };
+  auto crosstab = Compile(definition(4, true));
+  ASSERT_TRUE(crosstab.instance) << crosstab.error;
+  auto answer = crosstab.instance->presentation->DescribeRequest(
+      U("recordpane.crosstab.columns recordpane.crosstab.rows recordpane.crosstab.values "
+        "recordpane.crosstab.sourcenames recordpane.crosstab.staticmode"));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(A(*answer), "c1\nc2\ncount(c2 for crosstab)\na,b!");
+  // The source names are replaced by a quoted text; the lists wait for the crosstab to be built.
+  EXPECT_FALSE(crosstab.instance->presentation->ModifyRequest(u"recordpane.crosstab.sourcenames=\"region,amount\""));
+  EXPECT_TRUE(crosstab.instance->presentation->ModifyRequest(u"recordpane.crosstab.sourcenames=region"));
+  answer = crosstab.instance->presentation->DescribeRequest(u"recordpane.crosstab.sourcenames");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(A(*answer), "region,amount");
+  for (const auto& [style, withDefinition] : {std::pair{0, true}, std::pair{4, false}}) {
+    auto other = Compile(definition(style, withDefinition));
+    ASSERT_TRUE(other.instance) << other.error;
+    auto refused = other.instance->presentation->DescribeRequest(U("recordpane.units recordpane.crosstab.columns"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(A(*refused), "1!") << style;
+  }
+}
+
 // The definition's own rows as a "data(" clause, which reads back as the same rows.
 TEST(DescribeDataSyntax, AnswersTheRowsAsADataClause) {
   constexpr std::string_view kRows = R"(release 11.5;
@@ -267,28 +303,32 @@ TEST_F(DescribeModify, ChangesThePresentationsProperties) {
 }
 
 TEST_F(DescribeModify, RefusesBadPropertyChanges) {
+  const std::string_view flags =
+      "recordpane.readonly recordpane.print.collate recordpane.print.preview recordpane.label.topdown";
+  const std::string flagsBefore = Describe(flags);
+  EXPECT_EQ(flagsBefore, "no\nyes\nno\nno");
   const std::string_view cases[] = {
       "recordpane.units",                     // no "="
       "recordpane.color=",                    // no value
       "recordpane.pointer=\"Arrow!\tif(\"",   // the expression does not compile
       "recordpane.processing=12",             // no such style
       "recordpane.print.custompage.width=0",  // must be above 0
-      "recordpane.label.shape=triangle",
-      "recordpane.storagepagesize=huge",
+      "recordpane.label.shape=triangle", "recordpane.storagepagesize=huge",
       "recordpane.help.file=plain",  // a text must be quoted
-      "recordpane.storagepagesize=",
-      "recordpane.header[9].height=3",
-      "recordpane.trailer.5.height=3",
-      "nosuch.x=1",
+      "recordpane.storagepagesize=", "recordpane.header[9].height=3", "recordpane.trailer.5.height=3", "nosuch.x=1",
       "n.width=1",  // a column without a column object cannot take attributes yet
-      "#9.width=1",
-      "* recordpane.units=1",
-      "= 1",
+      "#9.width=1", "* recordpane.units=1", "= 1",
+      // A flag takes a yes/no word and nothing else.
+      "recordpane.readonly=maybe", "recordpane.print.collate=2", "recordpane.print.canusedefaultprinter=maybe",
+      "recordpane.retrieve.asneeded=maybe", "recordpane.label.topdown=maybe",
+      "recordpane.pushcutcontroltonextpage=maybe", "recordpane.print.preview=maybe",
+      "recordpane.crosstab.sourcenames=\"a,b\"",  // not a crosstab
   };
   for (std::string_view request : cases) {
     EXPECT_NE(Modify(request), "") << request;
   }
   EXPECT_EQ(Describe("recordpane.processing recordpane.units"), "1\n1");
+  EXPECT_EQ(Describe(flags), flagsBefore);
 }
 
 TEST_F(DescribeModify, AnEmptyRequestAppliesNothingAndSucceeds) {
@@ -344,6 +384,67 @@ TEST_F(DescribeModify, ChangesBandAndGroupAttributes) {
     EXPECT_NE(Modify(refused), "") << refused;
   }
   EXPECT_EQ(Describe("recordpane.detail.height recordpane.header.1.height"), "50\n33");
+}
+
+// Nested reports and labels are shown only as pages: their print preview cannot be turned off.
+TEST(ModifyPreview, StaysOnForNestedReportsAndLabels) {
+  const std::string table = "detail(height=50)\ntable(column=(type=long name=a dbname=\"t.a\"))\n";
+  const struct {
+    const char* label;
+    std::string definition;
+    bool turnsOff;
+  } cases[] = {
+      {"tabular", "release 11.5;\n" + table, true},
+      {"label", "release 11.5;\nrecordpane(processing=2 label.width=100 label.height=50)\n" + table, false},
+      {"holds a nested report",
+       "release 11.5;\n" + table +
+           "report(band=detail dataobject=\"child\" x=\"1\" y=\"12\" height=\"10\" width=\"20\" name=r)\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    auto compiled = Compile(c.definition);
+    ASSERT_TRUE(compiled.instance) << c.label << ": " << compiled.error;
+    RPRecordpane& presentation = *compiled.instance->presentation;
+    EXPECT_FALSE(presentation.ModifyRequest(u"recordpane.print.preview=yes")) << c.label;
+    EXPECT_EQ(presentation.ModifyRequest(u"recordpane.print.preview=no").has_value(), !c.turnsOff) << c.label;
+    auto answer = presentation.DescribeRequest(u"recordpane.print.preview");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(A(*answer), c.turnsOff ? "no" : "yes") << c.label;
+  }
+}
+
+// A group band whose height changes is laid out again: the rows below it move as if the definition had said so.
+TEST(ModifyLayout, AChangedGroupHeaderHeightIsLaidOutAgain) {
+  const auto definition = [](int height) {
+    return "release 11.5;\nheader(height=20)\ndetail(height=20)\ntable(column=(type=char(10) name=a dbname=\"t.a\") "
+           "column=(type=long name=n dbname=\"t.n\"))\ndata(\"x\", 1, \"x\", 2, \"y\", 3)\n"
+           "group(level=1 header.height=" +
+           std::to_string(height) + " trailer.height=5 by=(\"a\"))\n";
+  };
+  const auto rowTops = [](RPInstance& instance) {
+    rpPaintPrepareView(instance, 400, 300);
+    std::vector<int> tops;
+    for (std::int32_t row = 0; row < 3; ++row) {
+      platform::Rect rect;
+      EXPECT_TRUE(rpGetRowRect(instance, rect, row)) << row;
+      tops.push_back(rect.top);
+    }
+    return tops;
+  };
+  auto expected = Compile(definition(60));
+  auto changed = Compile(definition(10));
+  ASSERT_TRUE(expected.instance && changed.instance) << expected.error << changed.error;
+  for (RPInstance* instance : {expected.instance.get(), changed.instance.get()}) {
+    ASSERT_EQ(rpBringUpRows(*instance), 3);
+  }
+  const std::vector<int> before = rowTops(*changed.instance);
+  for (const char* request : {"recordpane.header.1.height=60", "recordpane.trailer.1.height=5"}) {
+    auto error = changed.instance->presentation->ModifyRequest(U(request));
+    EXPECT_FALSE(error) << A(*error);
+  }
+  const std::vector<int> after = rowTops(*changed.instance);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, rowTops(*expected.instance));
 }
 
 // An object created on a band that the definition never named makes that band, and the written definition keeps
