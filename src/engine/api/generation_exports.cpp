@@ -8,8 +8,8 @@
 #include "engine/api/recovery.h"
 #include "engine/api/transaction_table.h"
 #include "engine/core/instance_table.h"
-#include "engine/generate/syntax_generation.h"
 #include "engine/data/host_database.h"
+#include "engine/generate/syntax_generation.h"
 #include "recordpane/generation.h"
 
 namespace rp {

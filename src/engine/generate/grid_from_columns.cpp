@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/instance.h"
+#include "engine/data/table_record.h"
 #include "engine/generate/generation_context.h"
 #include "engine/generate/syntax_generation.h"
-#include "engine/data/table_record.h"
 #include "platform/text/font.h"
 #include "platform/window/system_metrics.h"
 #include "runtime/files/text_encoding.h"

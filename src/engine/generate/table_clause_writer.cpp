@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/name_generation.h"
-#include "engine/generate/generation_writers.h"
 #include "engine/data/retrieve_dbi_sql.h"
+#include "engine/generate/generation_writers.h"
 #include "runtime/db/db_transaction.h"
 #include "runtime/db/statement_tables.h"
 #include "runtime/text/case_mapping.h"

@@ -10,8 +10,8 @@
 #include "engine/core/tree.h"
 #include "engine/core/tree_settings.h"
 #include "engine/core/units.h"
-#include "engine/layout/grid_columns.h"
 #include "engine/gobs/column_gob.h"
+#include "engine/layout/grid_columns.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/tree_nodes.h"
 

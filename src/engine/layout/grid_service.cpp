@@ -4,10 +4,10 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/units.h"
-#include "engine/layout/grid_layout.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/column_gob.h"
 #include "engine/layout/band_geometry.h"
+#include "engine/layout/grid_layout.h"
 #include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/object_walk.h"

@@ -7,9 +7,9 @@
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/units.h"
-#include "engine/layout/grid_columns.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/grid_columns.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/layout/object_walk.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/generate/grid_from_columns.h"
 #include "engine/data/table_record.h"
+#include "engine/generate/grid_from_columns.h"
 #include "platform/text/font.h"
 #include "support/compile_fixture.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/label_settings.h"
+#include "engine/data/view_metrics.h"
 #include "engine/generate/generation_writers.h"
 #include "engine/generate/syntax_generation.h"
-#include "engine/data/view_metrics.h"
 #include "recordpane/database.h"
 #include "recordpane/generation.h"
 #include "recordpane/recordpane.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/api/engine_fixture.h"
+#include "engine/gobs/object_record.h"
 #include "engine/layout/grid_columns.h"
 #include "engine/layout/grid_layout.h"
-#include "engine/gobs/object_record.h"
 #include "recordpane/control.h"
 #include "recordpane/window.h"
 #include "support/host_text.h"

@@ -188,7 +188,7 @@ TEST(NumberText, WritesTheShortestDoubleThatReadsBack) {
 
 TEST(NumberText, RealsAreWrittenInTheirOwnShortestForm) {
   const std::pair<float, std::u16string_view> cases[] = {
-      {0.1f, u"0.1"}, {37.62f, u"37.62"}, {3.96f, u"3.96"}, {-2.5f, u"-2.5"}, {16777216.0f, u"16777216"},
+      {0.1f, u"0.1"},        {37.62f, u"37.62"}, {3.96f, u"3.96"},   {-2.5f, u"-2.5"}, {16777216.0f, u"16777216"},
       {3.4e38f, u"3.4e+38"}, {1e-40f, u"1e-40"}, {HUGE_VALF, u"inf"}};
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(Narrow(shRealToText(value)), Narrow(text));

@@ -6,7 +6,6 @@
 
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
-#include "engine/layout/grid_layout.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/item_operations.h"
 #include "engine/data/table_record.h"
@@ -14,6 +13,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/compute_gob.h"
 #include "engine/gobs/text_gob.h"
+#include "engine/layout/grid_layout.h"
 #include "engine/paint/objects/object_visit.h"
 #include "engine/paint/paint_service.h"
 #include "platform/draw/device_context.h"
