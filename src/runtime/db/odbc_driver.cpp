@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "runtime/db/db_driver.h"
 #include "runtime/db/joined_text.h"
@@ -59,6 +60,17 @@ std::u16string Lower(std::u16string text) {
     }
   }
   return text;
+}
+
+// A table name "owner.name" as the catalog functions take it: the owner (empty when none) and the name.
+std::pair<std::u16string, std::u16string> SplitTableName(std::u16string_view table) {
+  std::u16string name(table);
+  std::u16string schema;
+  if (std::size_t dot = name.rfind(u'.'); dot != std::u16string::npos) {
+    schema = name.substr(0, dot);
+    name = name.substr(dot + 1);
+  }
+  return {schema, name};
 }
 
 class OdbcConnection;
@@ -667,12 +679,7 @@ class OdbcConnection final : public DriverConnection {
 
   std::vector<std::u16string> PrimaryKey(std::u16string_view table) override {
     OdbcStatement statement(dbc_, false);
-    std::u16string name(table);
-    std::u16string schema;
-    if (std::size_t dot = name.rfind(u'.'); dot != std::u16string::npos) {
-      schema = name.substr(0, dot);
-      name = name.substr(dot + 1);
-    }
+    auto [schema, name] = SplitTableName(table);
     Check(SQLPrimaryKeysW(statement.Handle(), nullptr, 0, schema.empty() ? nullptr : Wide(schema),
                           static_cast<SQLSMALLINT>(schema.size()), Wide(name), static_cast<SQLSMALLINT>(name.size())),
           SQL_HANDLE_STMT, statement.Handle());
@@ -695,12 +702,7 @@ class OdbcConnection final : public DriverConnection {
 
   bool HasTable(std::u16string_view table) override {
     OdbcStatement statement(dbc_, false);
-    std::u16string name(table);
-    std::u16string schema;
-    if (std::size_t dot = name.rfind(u'.'); dot != std::u16string::npos) {
-      schema = name.substr(0, dot);
-      name = name.substr(dot + 1);
-    }
+    auto [schema, name] = SplitTableName(table);
     Check(SQLTablesW(statement.Handle(), nullptr, 0, schema.empty() ? nullptr : Wide(schema),
                      static_cast<SQLSMALLINT>(schema.size()), Wide(name), static_cast<SQLSMALLINT>(name.size()),
                      nullptr, 0),
@@ -720,12 +722,7 @@ class OdbcConnection final : public DriverConnection {
   // The column's type as the catalog tells it: the float, real and double types are binary floating values.
   DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column) override {
     OdbcStatement statement(dbc_, false);
-    std::u16string name(table);
-    std::u16string schema;
-    if (std::size_t dot = name.rfind(u'.'); dot != std::u16string::npos) {
-      schema = name.substr(0, dot);
-      name = name.substr(dot + 1);
-    }
+    auto [schema, name] = SplitTableName(table);
     std::u16string field(column);
     Check(SQLColumnsW(statement.Handle(), nullptr, 0, schema.empty() ? nullptr : Wide(schema),
                       static_cast<SQLSMALLINT>(schema.size()), Wide(name), static_cast<SQLSMALLINT>(name.size()),

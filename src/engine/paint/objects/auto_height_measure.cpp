@@ -74,6 +74,21 @@ bool TextOf(RPInstance& instance, RPObjectRecord& object, std::int32_t row, Meas
   return true;
 }
 
+// A measuring context at the resolution the object is laid out for (the printer's while printing), with the
+// text's font selected.
+std::unique_ptr<platform::DeviceContext> MeasureContext(const RPInstance& instance, RPPaintService& service,
+                                                        const MeasuredText& measured) {
+  const bool printer = instance.state.Has(State::Printing);
+  const int dpi = printer ? instance.resolution.printerDpiY : instance.resolution.screenDpiY;
+  auto dc = platform::DeviceContext::CreateMeasure(dpi > 0 ? dpi : 96);
+  if (measured.font != nullptr) {
+    platform::FontDescription description;
+    service.DescribeFont(*measured.font, description, *dc);
+    dc->SelectFont(platform::Font::Create(description));
+  }
+  return dc;
+}
+
 }  // namespace
 
 std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, std::int32_t row) {
@@ -81,14 +96,7 @@ std::int32_t rpMeasureAutoHeight(RPInstance& instance, RPObjectRecord& object, s
   RPPaintService* service = instance.presentation != nullptr ? instance.presentation->PaintService() : nullptr;
   MeasuredText measured;
   if (service == nullptr || !TextOf(instance, object, row, measured)) return -1;
-  const bool printer = instance.state.Has(State::Printing);
-  const int dpi = printer ? instance.resolution.printerDpiY : instance.resolution.screenDpiY;
-  auto dc = platform::DeviceContext::CreateMeasure(dpi > 0 ? dpi : 96);
-  if (measured.font != nullptr) {
-    platform::FontDescription description;
-    service->DescribeFont(*measured.font, description, *dc);
-    dc->SelectFont(platform::Font::Create(description));
-  }
+  auto dc = MeasureContext(instance, *service, measured);
   // A cell with nothing to show but blanks takes no height.
   if (rpIsBlankText(measured.text)) return 0;
   // The width that the painter lays the text out in (an auto-sized text keeps its whole height).
@@ -154,14 +162,7 @@ std::int32_t rpMeasureAutoWidth(RPInstance& instance, RPObjectRecord& object, st
   const bool text = left && TextOf(instance, object, row, measured);
   instance.evaluationRow = saved;
   if (!text) return -1;
-  const bool printer = instance.state.Has(State::Printing);
-  const int dpi = printer ? instance.resolution.printerDpiY : instance.resolution.screenDpiY;
-  auto dc = platform::DeviceContext::CreateMeasure(dpi > 0 ? dpi : 96);
-  if (measured.font != nullptr) {
-    platform::FontDescription description;
-    service->DescribeFont(*measured.font, description, *dc);
-    dc->SelectFont(platform::Font::Create(description));
-  }
+  auto dc = MeasureContext(instance, *service, measured);
   platform::Rect rect{0, 0, 0, 0};
   dc->DrawText(measured.text, rect, dt::kCalcRect | dt::kSingleLine | dt::kNoPrefix, rpLineBreakContext(instance));
   return std::max(rect.Width(), 0);
