@@ -272,6 +272,17 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
   }
 }
 
+std::u16string rpBinaryHexText(const runtime::DbBytes& bytes) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string text = u"0x";
+  text.reserve(2 + bytes.size() * 2);
+  for (const std::uint8_t byte : bytes) {
+    text.push_back(kDigits[byte >> 4]);
+    text.push_back(kDigits[byte & 0x0F]);
+  }
+  return text;
+}
+
 std::u16string rpDbValueText(const runtime::DbValue& value) {
   constexpr std::size_t kShownLength = 80;
   if (const auto* text = std::get_if<std::u16string>(&value)) {
@@ -533,9 +544,12 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       const runtime::DbValue none;
       const runtime::DbValue& value = i < fetched_.size() ? fetched_[i] : none;
       const auto* text = type == ColumnType::Char ? std::get_if<std::u16string>(&value) : nullptr;
+      const auto* bytes = std::get_if<runtime::DbBytes>(&value);
       std::optional<RPItemValue> item =
           text != nullptr ? RPItemValue{shared[i].Text(*text)}
-                          : rpItemFromDbValue(value, type, type == ColumnType::Decimal ? def.decimals : -1);
+          : bytes != nullptr && type == ColumnType::Char && def.flagsA.Has(ColumnFlagA::BinaryHex)
+              ? RPItemValue{TextRef(rpBinaryHexText(*bytes))}
+              : rpItemFromDbValue(value, type, type == ColumnType::Decimal ? def.decimals : -1);
       if (!item) {
         const std::string rowNumber = std::to_string(row + 1);
         fetchError_ = u"Row " + Ascii(rowNumber) + u": the value " + rpDbValueText(value) + u" does not fit column " +

@@ -86,7 +86,9 @@ bool HoldsExactly(runtime::DecimalStorage storage, const runtime::Decimal& value
   return error == std::errc() && end == whole.data() + whole.size();
 }
 
+// The bytes of a binary column's hexadecimal text, with or without its "0x".
 std::optional<DbBytes> HexBytes(std::u16string_view text) {
+  if (text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) text.remove_prefix(2);
   if (text.size() % 2 != 0) return std::nullopt;
   auto digit = [](char16_t c) -> int {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -152,6 +154,10 @@ std::optional<DbValue> rpItemToDbValue(const RPItemValue& value, const RPColumnD
 }
 
 std::optional<RPItemValue> rpDbValueToItem(const DbValue& value, const RPColumnDef& column) {
+  if (const auto* bytes = std::get_if<DbBytes>(&value);
+      bytes != nullptr && column.type == ColumnType::Char && column.flagsA.Has(ColumnFlagA::BinaryHex)) {
+    return RPItemValue{TextRef(rpBinaryHexText(*bytes))};
+  }
   if (IsBlobType(column.type) && !runtime::IsNull(value)) {
     const auto* bytes = std::get_if<DbBytes>(&value);
     if (bytes == nullptr) return std::nullopt;

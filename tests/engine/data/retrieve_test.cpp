@@ -731,6 +731,43 @@ TEST_P(Retrieve, DecimalsHoldTheirColumnsPlacesAndAValueThatDoesNotFitIsNamed) {
   EXPECT_EQ(Error(), "Select Error: Row 1: the value 3000000000 does not fit column key.");
 }
 
+TEST_P(Retrieve, ABinaryColumnShownAsHexadecimalIsRetrievedAndWrittenBack) {
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(db.ExecSql(u"drop table if exists cover")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(db.ExecSql(GetParam().postgres ? u"create table cover (id integer primary key, art bytea, name text)"
+                                             : u"create table cover (id integer primary key, art blob, name text)"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(
+      db.PrepareWithArgs(u"insert into cover values (1, ?, 'a'), (2, null, 'b')", {runtime::DbBytes{0x01, 0x02, 0xFF}}))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(db.Execute()) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  // As a definition generated over the table has it: the bytes as text, compared in the where clause.
+  DefineTable(
+      "column=(type=long key=yes update=yes name=id dbname=\"cover.id\") column=(type=char(510) update=yes "
+      "binaryhex=yes name=art dbname=\"cover.art\") column=(type=char(20) update=yes name=name "
+      "dbname=\"cover.name\") retrieve=\"select id, art, name from cover order by id\" update=\"cover\" "
+      "updatewhere=1");
+  ASSERT_EQ(Run(), 2) << Error();
+  EXPECT_EQ(Text(0, 2), u"0x0102FF");
+  EXPECT_EQ(Text(1, 2), u"<null>");
+  ASSERT_EQ(instance_->table->primary->ModifyItem(0, 3, TextRef(u"renamed")), ItemAccess::Done);
+  ASSERT_EQ(instance_->table->primary->ModifyItem(1, 2, TextRef(u"0x0a0B")), ItemAccess::Done);
+  ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  ASSERT_EQ(Run(), 2) << Error();
+  EXPECT_EQ(Text(0, 2), u"0x0102FF");
+  EXPECT_EQ(Text(0, 3), u"renamed");
+  EXPECT_EQ(Text(1, 2), u"0x0A0B");
+  // A row whose bytes another user changed is refused.
+  ASSERT_TRUE(db.ExecSql(GetParam().postgres ? u"update cover set art = '\\x0102fe' where id = 1"
+                                             : u"update cover set art = x'0102fe' where id = 1"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  ASSERT_EQ(instance_->table->primary->ModifyItem(0, 3, TextRef(u"again")), ItemAccess::Done);
+  EXPECT_EQ(rpTableUpdate(*instance_, true, true), -1);
+  rpDbRollbackChanges(*transaction_);
+}
+
 TEST(ResultColumns, AreDescribedFromTheDefinition) {
   RPTableRecord table;
   const auto add = [&](ColumnType type, std::int32_t size = 0, std::uint8_t decimals = 0) {
