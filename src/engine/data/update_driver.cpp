@@ -501,20 +501,33 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
     // item's places on both sides, the row that nobody changed is found.
     const bool rounded =
         def.type == ColumnType::Decimal && storage_[static_cast<std::size_t>(column)] != runtime::DecimalStorage::Exact;
-    if (rounded) {
-      statement.sql += db_.Dialect().RoundedColumn(UpdateName(column), def.decimals);
-    } else {
-      statement.sql += UpdateName(column);
-    }
+    // A date and time kept as text may stand in another form than the one the value writer gives: compared as
+    // moments on both sides.
+    const bool moment = IsDateTimeType(def.type) && !db_.Dialect().momentForm.empty();
     RPItemValue value;
     buffer.GetItemOrOriginal(row, column, true, value);
     if (IsNullItem(value)) {
+      statement.sql += UpdateName(column);
       statement.sql += u" IS NULL ";
       ++nulls;
       return true;
     }
+    if (rounded) {
+      statement.sql += db_.Dialect().RoundedColumn(UpdateName(column), def.decimals);
+    } else if (moment) {
+      statement.sql += db_.Dialect().MomentOf(UpdateName(column));
+    } else {
+      statement.sql += UpdateName(column);
+    }
     statement.sql += u" = ";
-    if (!AppendValue(statement, buffer, row, column, true, true, rounded ? def.decimals : -1)) return false;
+    if (moment) {
+      Statement literal;
+      if (!AppendValue(literal, buffer, row, column, true, true)) return false;
+      statement.sql += db_.Dialect().MomentOf(literal.sql);
+      std::move(literal.parameters.begin(), literal.parameters.end(), std::back_inserter(statement.parameters));
+    } else if (!AppendValue(statement, buffer, row, column, true, true, rounded ? def.decimals : -1)) {
+      return false;
+    }
     statement.sql += u' ';
     return true;
   };
