@@ -477,18 +477,20 @@ bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescri
     }
   }
   runtime::DbWork* work = db_.WorkRecord();
+  // Values are read as the table's columns declare them when the database lets the definition describe the result
+  // and every bound column has a database form. The layer reads a value as described (a text stays a text), so a
+  // value that its column cannot hold is refused by the fetch, with its row. Otherwise each described result column
+  // must suit its column.
   const bool fromDefinition = db_.transaction != nullptr &&
-                              rpDbCapability(*db_.transaction, runtime::DbCapability::ResultTypesFromDefinition) != 0;
-  // Values are read as the table's columns declare them: every bound column needs a database form. The layer
-  // reads a value as described (a text stays a text), so a value that its column cannot hold is refused by the
-  // fetch, with its row.
-  if (fromDefinition && !rpBindResultColumns(table, 1, table.ColumnCount()).has_value()) {
-    return false;
-  }
+                              rpDbCapability(*db_.transaction, runtime::DbCapability::ResultTypesFromDefinition) != 0 &&
+                              rpBindResultColumns(table, 1, table.ColumnCount()).has_value();
   std::vector<runtime::ColumnDescription> fetch = result;
   for (std::size_t i = 0; i < boundColumns_.size() && i < result.size(); ++i) {
     const RPColumnDef& column = table.columns[static_cast<std::size_t>(boundColumns_[i])];
-    if (!fromDefinition && !Fits(result[i].type, column.type)) {
+    // A binary value goes into a text column that shows it as hexadecimal.
+    const bool hexText = result[i].type == runtime::DbType::Binary && column.type == ColumnType::Char &&
+                         column.flagsA.Has(ColumnFlagA::BinaryHex);
+    if (!fromDefinition && !hexText && !Fits(result[i].type, column.type)) {
       return false;
     }
     // A number is fetched as its column holds it: a decimal with the column's places, whatever the database

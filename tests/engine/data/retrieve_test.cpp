@@ -792,8 +792,25 @@ TEST(ResultColumns, AreDescribedFromTheDefinition) {
   EXPECT_EQ((*described)[1].scale, 2);
   EXPECT_EQ((*described)[2].type, runtime::DbType::Timestamp);
   EXPECT_EQ(rpBindResultColumns(table, 2, 3)->size(), 1u);  // a range of columns
-  add(ColumnType::Row);                                     // a type that no result column can have
+  add(ColumnType::Blob2);                                   // a blob of the second kind ends the walk
   EXPECT_FALSE(rpBindResultColumns(table, 1, table.ColumnCount()));
+  EXPECT_EQ(rpBindResultColumns(table, 1, table.ColumnCount() - 1)->size(), 3u);
+}
+
+TEST_P(Retrieve, ATableThatTheDefinitionCannotDescribeHasItsResultDescribedByTheDatabase) {
+  // A blob of the second kind (as a stored form brings it) has no binding: the database describes the result, and
+  // each described column must suit its column.
+  RPTableRecord& table = Define("retrieve=\"select id, name, amount, born, starts, seen from sale order by id\"");
+  table.columns[3].type = ColumnType::Blob2;
+  ASSERT_EQ(Run(), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes))) << Error();
+  EXPECT_EQ(Text(0, 2), kHostile[0]);
+  EXPECT_EQ(std::get<Decimal>(Item(0, 4)).Scale(), 2);
+  EXPECT_EQ(std::get<DateTime>(Item(0, 7)).microseconds, 120u);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(Item(0, 3)));
+  RPTableRecord& swapped = Define("retrieve=\"select name, id, amount, born, starts, seen from sale\"");
+  swapped.columns[3].type = ColumnType::Blob2;
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Error(), "Select Error: Column lists do not match.");
 }
 
 // The host answers event g_answered of g_answering with g_answer.
