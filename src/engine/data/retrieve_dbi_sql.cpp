@@ -62,14 +62,15 @@ bool IsNumberDescription(runtime::DbType type) {
 bool Fits(runtime::DbType described, ColumnType column) {
   using runtime::DbType;
   switch (described) {
+    // The layer describes a row version as the text or the date and time that the database keeps it as.
     case DbType::Char:
-      return column == ColumnType::Char;
+      return column == ColumnType::Char || column == ColumnType::Timestamp;
     case DbType::Date:
       return column == ColumnType::Date || column == ColumnType::DateTime;
     case DbType::Time:
       return column == ColumnType::Time || column == ColumnType::DateTime;
     case DbType::DateTime:
-      return IsDateTimeType(column);
+      return IsDateTimeType(column) || column == ColumnType::Timestamp;
     case DbType::Timestamp:
       return column == ColumnType::Timestamp;
     default:
