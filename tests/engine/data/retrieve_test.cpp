@@ -807,6 +807,14 @@ TEST_P(Retrieve, ATableThatTheDefinitionCannotDescribeHasItsResultDescribedByThe
   EXPECT_EQ(std::get<Decimal>(Item(0, 4)).Scale(), 2);
   EXPECT_EQ(std::get<DateTime>(Item(0, 7)).microseconds, 120u);
   EXPECT_TRUE(std::holds_alternative<std::monostate>(Item(0, 3)));
+  // A row version is described as the text or the date and time that the database keeps it as.
+  for (const int version : {2, 7}) {
+    RPTableRecord& versioned = Define("retrieve=\"select id, name, amount, born, starts, seen from sale order by id\"");
+    versioned.columns[3].type = ColumnType::Blob2;
+    versioned.columns[static_cast<std::size_t>(version)].type = ColumnType::Timestamp;
+    ASSERT_EQ(Run(), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes))) << Error();
+    EXPECT_EQ(Text(0, version), version == 2 ? kHostile[0] : u"1999-12-31 23:59:58.000120");
+  }
   RPTableRecord& swapped = Define("retrieve=\"select name, id, amount, born, starts, seen from sale\"");
   swapped.columns[3].type = ColumnType::Blob2;
   EXPECT_EQ(Run(), -1);
