@@ -112,6 +112,10 @@ std::optional<std::vector<RPColumnBinding>> rpColumnBindings(const RPTableRecord
   std::vector<RPColumnBinding> bindings;
   for (int c = std::max(first, 1); c < end && c < table.ColumnCount(); ++c) {
     const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
+    // A blob of the second kind has no binding: the walk ends there.
+    if (column.type == ColumnType::Blob2 && column.compute == nullptr && !column.IsDropped()) {
+      return std::nullopt;
+    }
     // Dropped columns stay out of the fetch as they stay out of the table clause; blobs are read apart.
     if (column.compute != nullptr || IsBlobType(column.type) || column.IsDropped()) {
       continue;

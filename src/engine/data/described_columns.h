@@ -35,7 +35,7 @@ struct RPColumnBinding {
 };
 
 // Bindings for the columns first .. end - 1, without computed, blob and dropped columns; nothing when a column of a
-// type that cannot be bound is met.
+// type that cannot be bound is met, a blob of the second kind (type 8) among them.
 std::optional<std::vector<RPColumnBinding>> rpColumnBindings(const RPTableRecord& table, int first, int end);
 
 // A new table with one column per described column, taking the transactions and retrieval settings of `current`

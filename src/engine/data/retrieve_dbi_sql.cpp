@@ -62,14 +62,15 @@ bool IsNumberDescription(runtime::DbType type) {
 bool Fits(runtime::DbType described, ColumnType column) {
   using runtime::DbType;
   switch (described) {
+    // The layer describes a row version as the text or the date and time that the database keeps it as.
     case DbType::Char:
-      return column == ColumnType::Char;
+      return column == ColumnType::Char || column == ColumnType::Timestamp;
     case DbType::Date:
       return column == ColumnType::Date || column == ColumnType::DateTime;
     case DbType::Time:
       return column == ColumnType::Time || column == ColumnType::DateTime;
     case DbType::DateTime:
-      return IsDateTimeType(column);
+      return IsDateTimeType(column) || column == ColumnType::Timestamp;
     case DbType::Timestamp:
       return column == ColumnType::Timestamp;
     default:
@@ -272,6 +273,17 @@ std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, Colu
   }
 }
 
+std::u16string rpBinaryHexText(const runtime::DbBytes& bytes) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string text = u"0x";
+  text.reserve(2 + bytes.size() * 2);
+  for (const std::uint8_t byte : bytes) {
+    text.push_back(kDigits[byte >> 4]);
+    text.push_back(kDigits[byte & 0x0F]);
+  }
+  return text;
+}
+
 std::u16string rpDbValueText(const runtime::DbValue& value) {
   constexpr std::size_t kShownLength = 80;
   if (const auto* text = std::get_if<std::u16string>(&value)) {
@@ -466,18 +478,20 @@ bool RPRetrieveDbiSql::BindResultColumns(const std::vector<runtime::ColumnDescri
     }
   }
   runtime::DbWork* work = db_.WorkRecord();
+  // Values are read as the table's columns declare them when the database lets the definition describe the result
+  // and every bound column has a database form. The layer reads a value as described (a text stays a text), so a
+  // value that its column cannot hold is refused by the fetch, with its row. Otherwise each described result column
+  // must suit its column.
   const bool fromDefinition = db_.transaction != nullptr &&
-                              rpDbCapability(*db_.transaction, runtime::DbCapability::ResultTypesFromDefinition) != 0;
-  // Values are read as the table's columns declare them: every bound column needs a database form. The layer
-  // reads a value as described (a text stays a text), so a value that its column cannot hold is refused by the
-  // fetch, with its row.
-  if (fromDefinition && !rpBindResultColumns(table, 1, table.ColumnCount()).has_value()) {
-    return false;
-  }
+                              rpDbCapability(*db_.transaction, runtime::DbCapability::ResultTypesFromDefinition) != 0 &&
+                              rpBindResultColumns(table, 1, table.ColumnCount()).has_value();
   std::vector<runtime::ColumnDescription> fetch = result;
   for (std::size_t i = 0; i < boundColumns_.size() && i < result.size(); ++i) {
     const RPColumnDef& column = table.columns[static_cast<std::size_t>(boundColumns_[i])];
-    if (!fromDefinition && !Fits(result[i].type, column.type)) {
+    // A binary value goes into a text column that shows it as hexadecimal.
+    const bool hexText = result[i].type == runtime::DbType::Binary && column.type == ColumnType::Char &&
+                         column.flagsA.Has(ColumnFlagA::BinaryHex);
+    if (!fromDefinition && !hexText && !Fits(result[i].type, column.type)) {
       return false;
     }
     // A number is fetched as its column holds it: a decimal with the column's places, whatever the database
@@ -533,9 +547,12 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
       const runtime::DbValue none;
       const runtime::DbValue& value = i < fetched_.size() ? fetched_[i] : none;
       const auto* text = type == ColumnType::Char ? std::get_if<std::u16string>(&value) : nullptr;
+      const auto* bytes = std::get_if<runtime::DbBytes>(&value);
       std::optional<RPItemValue> item =
           text != nullptr ? RPItemValue{shared[i].Text(*text)}
-                          : rpItemFromDbValue(value, type, type == ColumnType::Decimal ? def.decimals : -1);
+          : bytes != nullptr && type == ColumnType::Char && def.flagsA.Has(ColumnFlagA::BinaryHex)
+              ? RPItemValue{TextRef(rpBinaryHexText(*bytes))}
+              : rpItemFromDbValue(value, type, type == ColumnType::Decimal ? def.decimals : -1);
       if (!item) {
         const std::string rowNumber = std::to_string(row + 1);
         fetchError_ = u"Row " + Ascii(rowNumber) + u": the value " + rpDbValueText(value) + u" does not fit column " +

@@ -108,6 +108,10 @@ class RPRetrieveDbiSP : public RPRetrieveDbiSql {
 // with `places` of 0 or more is rounded to exactly that many places, as its column holds it.
 std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, ColumnType type, int places = -1);
 
+// The text of a binary value in a column shown as hexadecimal ("binaryhex"): "0x" and two digits per byte, as the
+// column's validation asks for it.
+std::u16string rpBinaryHexText(const runtime::DbBytes& bytes);
+
 // The text of a fetched value for a message: a text as it stands (cut after 80 characters), a number in its
 // shortest form.
 std::u16string rpDbValueText(const runtime::DbValue& value);

@@ -86,7 +86,9 @@ bool HoldsExactly(runtime::DecimalStorage storage, const runtime::Decimal& value
   return error == std::errc() && end == whole.data() + whole.size();
 }
 
+// The bytes of a binary column's hexadecimal text, with or without its "0x".
 std::optional<DbBytes> HexBytes(std::u16string_view text) {
+  if (text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) text.remove_prefix(2);
   if (text.size() % 2 != 0) return std::nullopt;
   auto digit = [](char16_t c) -> int {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -152,6 +154,10 @@ std::optional<DbValue> rpItemToDbValue(const RPItemValue& value, const RPColumnD
 }
 
 std::optional<RPItemValue> rpDbValueToItem(const DbValue& value, const RPColumnDef& column) {
+  if (const auto* bytes = std::get_if<DbBytes>(&value);
+      bytes != nullptr && column.type == ColumnType::Char && column.flagsA.Has(ColumnFlagA::BinaryHex)) {
+    return RPItemValue{TextRef(rpBinaryHexText(*bytes))};
+  }
   if (IsBlobType(column.type) && !runtime::IsNull(value)) {
     const auto* bytes = std::get_if<DbBytes>(&value);
     if (bytes == nullptr) return std::nullopt;
@@ -495,20 +501,33 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
     // item's places on both sides, the row that nobody changed is found.
     const bool rounded =
         def.type == ColumnType::Decimal && storage_[static_cast<std::size_t>(column)] != runtime::DecimalStorage::Exact;
-    if (rounded) {
-      statement.sql += db_.Dialect().RoundedColumn(UpdateName(column), def.decimals);
-    } else {
-      statement.sql += UpdateName(column);
-    }
+    // A date and time kept as text may stand in another form than the one the value writer gives: compared as
+    // moments on both sides.
+    const bool moment = IsDateTimeType(def.type) && !db_.Dialect().momentForm.empty();
     RPItemValue value;
     buffer.GetItemOrOriginal(row, column, true, value);
     if (IsNullItem(value)) {
+      statement.sql += UpdateName(column);
       statement.sql += u" IS NULL ";
       ++nulls;
       return true;
     }
+    if (rounded) {
+      statement.sql += db_.Dialect().RoundedColumn(UpdateName(column), def.decimals);
+    } else if (moment) {
+      statement.sql += db_.Dialect().MomentOf(UpdateName(column));
+    } else {
+      statement.sql += UpdateName(column);
+    }
     statement.sql += u" = ";
-    if (!AppendValue(statement, buffer, row, column, true, true, rounded ? def.decimals : -1)) return false;
+    if (moment) {
+      Statement literal;
+      if (!AppendValue(literal, buffer, row, column, true, true)) return false;
+      statement.sql += db_.Dialect().MomentOf(literal.sql);
+      std::move(literal.parameters.begin(), literal.parameters.end(), std::back_inserter(statement.parameters));
+    } else if (!AppendValue(statement, buffer, row, column, true, true, rounded ? def.decimals : -1)) {
+      return false;
+    }
     statement.sql += u' ';
     return true;
   };

@@ -386,6 +386,14 @@ class OdbcStatement final : public DriverStatement {
         p.sqlType = SQL_TYPE_DATE;
         p.date = {static_cast<SQLSMALLINT>(when.year + 1900), static_cast<SQLUSMALLINT>(when.month + 1), when.day};
         p.size = 10;
+      } else if (!when.HasDate() && when.microseconds != 0) {
+        // ODBC's time structure has no fraction: such a time goes as its text, which the driver converts.
+        p.cType = SQL_C_CHAR;
+        p.sqlType = SQL_TYPE_TIME;
+        p.bytes = fmt::format("{:02}:{:02}:{:02}.{:06}", when.hour, when.minute, when.second, when.microseconds);
+        p.size = p.bytes.size();
+        p.digits = 6;
+        p.indicator = static_cast<SQLLEN>(p.bytes.size());
       } else if (!when.HasDate()) {
         p.cType = SQL_C_TYPE_TIME;
         p.sqlType = SQL_TYPE_TIME;
@@ -552,9 +560,13 @@ class OdbcStatement final : public DriverStatement {
         }
         return std::monostate{};
       case DbType::Time:
-        if (auto v = ReadFixed<SQL_TIME_STRUCT>(i, SQL_C_TYPE_TIME)) {
+        // ODBC's time structure has no fraction: the time is read as its text ("13:05:07.5"), which keeps it.
+        if (auto text = ReadPieces<char>(i, SQL_C_CHAR)) {
           DateTime value;
-          shDateTimeBuild(value, kNoDate + 1900, 1, 1, v->hour, v->minute, v->second, 0);
+          std::u16string wide = Utf8ToUtf16(*text);
+          if (shParseDateTime(value, wide, DateTimeKind::Time) != 0) {
+            return wide;
+          }
           return value;
         }
         return std::monostate{};

@@ -257,4 +257,13 @@ std::u16string SqlDialect::RoundedColumn(std::u16string_view column, int places)
   return out;
 }
 
+std::u16string SqlDialect::MomentOf(std::u16string_view expression) const {
+  std::u16string out(momentForm);
+  if (const std::size_t at = out.find(u"{}"); at != std::u16string::npos) {
+    out.replace(at, 2, expression);
+    return out;
+  }
+  return std::u16string(expression);
+}
+
 }  // namespace rp::runtime

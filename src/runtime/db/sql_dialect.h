@@ -50,6 +50,10 @@ struct SqlDialect {
   // Rounding a binary floating column to a number of places: "{}" stands for the column, "{places}" for the
   // places. Where ROUND takes no binary floating argument, the column is cast to a decimal first.
   std::u16string_view roundForm = u"ROUND({}, {places})";
+  // Where a database keeps dates and times as texts of several forms ('2024-01-31 08:05:09.5',
+  // '2024-01-31T08:05:09.500'), the expression that reads one as its moment, "{}" standing for the column or the
+  // value; a where clause compares both sides through it. Empty where a date and time compares as a value.
+  std::u16string_view momentForm = u"";
 
   // A literal of the whole text. Fails (nothing) when the text holds a character this dialect cannot write.
   std::optional<std::u16string> StringLiteral(std::u16string_view text) const;
@@ -75,6 +79,8 @@ struct SqlDialect {
   std::u16string UnquotedName(std::u16string_view part) const;
   // Expression of a column compared at a number of places (roundForm).
   std::u16string RoundedColumn(std::u16string_view column, int places) const;
+  // An expression (a column, a literal or a placeholder) read as its moment (momentForm); as it stands without one.
+  std::u16string MomentOf(std::u16string_view expression) const;
 };
 
 }  // namespace rp::runtime

@@ -53,7 +53,13 @@ bool KeepsBinaryFloats(const char* declared) {
 }
 
 const SqlDialect& SqliteDialect() {
-  static const SqlDialect kDialect{StringEscaping::DoubledQuote, BinaryForm::HexLiteral, u'"', u"char(0)", u"9e999"};
+  static const SqlDialect kDialect = [] {
+    SqlDialect dialect{StringEscaping::DoubledQuote, BinaryForm::HexLiteral, u'"', u"char(0)", u"9e999"};
+    // A date and time is the text its writer gave; julianday reads every form of it as the same moment (to the
+    // millisecond).
+    dialect.momentForm = u"julianday({})";
+    return dialect;
+  }();
   return kDialect;
 }
 

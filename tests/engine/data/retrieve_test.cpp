@@ -731,6 +731,43 @@ TEST_P(Retrieve, DecimalsHoldTheirColumnsPlacesAndAValueThatDoesNotFitIsNamed) {
   EXPECT_EQ(Error(), "Select Error: Row 1: the value 3000000000 does not fit column key.");
 }
 
+TEST_P(Retrieve, ABinaryColumnShownAsHexadecimalIsRetrievedAndWrittenBack) {
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(db.ExecSql(u"drop table if exists cover")) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(db.ExecSql(GetParam().postgres ? u"create table cover (id integer primary key, art bytea, name text)"
+                                             : u"create table cover (id integer primary key, art blob, name text)"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(
+      db.PrepareWithArgs(u"insert into cover values (1, ?, 'a'), (2, null, 'b')", {runtime::DbBytes{0x01, 0x02, 0xFF}}))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(db.Execute()) << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  // As a definition generated over the table has it: the bytes as text, compared in the where clause.
+  DefineTable(
+      "column=(type=long key=yes update=yes name=id dbname=\"cover.id\") column=(type=char(510) update=yes "
+      "binaryhex=yes name=art dbname=\"cover.art\") column=(type=char(20) update=yes name=name "
+      "dbname=\"cover.name\") retrieve=\"select id, art, name from cover order by id\" update=\"cover\" "
+      "updatewhere=1");
+  ASSERT_EQ(Run(), 2) << Error();
+  EXPECT_EQ(Text(0, 2), u"0x0102FF");
+  EXPECT_EQ(Text(1, 2), u"<null>");
+  ASSERT_EQ(instance_->table->primary->ModifyItem(0, 3, TextRef(u"renamed")), ItemAccess::Done);
+  ASSERT_EQ(instance_->table->primary->ModifyItem(1, 2, TextRef(u"0x0a0B")), ItemAccess::Done);
+  ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  ASSERT_EQ(Run(), 2) << Error();
+  EXPECT_EQ(Text(0, 2), u"0x0102FF");
+  EXPECT_EQ(Text(0, 3), u"renamed");
+  EXPECT_EQ(Text(1, 2), u"0x0A0B");
+  // A row whose bytes another user changed is refused.
+  ASSERT_TRUE(db.ExecSql(GetParam().postgres ? u"update cover set art = '\\x0102fe' where id = 1"
+                                             : u"update cover set art = x'0102fe' where id = 1"));
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  ASSERT_EQ(instance_->table->primary->ModifyItem(0, 3, TextRef(u"again")), ItemAccess::Done);
+  EXPECT_EQ(rpTableUpdate(*instance_, true, true), -1);
+  rpDbRollbackChanges(*transaction_);
+}
+
 TEST(ResultColumns, AreDescribedFromTheDefinition) {
   RPTableRecord table;
   const auto add = [&](ColumnType type, std::int32_t size = 0, std::uint8_t decimals = 0) {
@@ -755,8 +792,33 @@ TEST(ResultColumns, AreDescribedFromTheDefinition) {
   EXPECT_EQ((*described)[1].scale, 2);
   EXPECT_EQ((*described)[2].type, runtime::DbType::Timestamp);
   EXPECT_EQ(rpBindResultColumns(table, 2, 3)->size(), 1u);  // a range of columns
-  add(ColumnType::Row);                                     // a type that no result column can have
+  add(ColumnType::Blob2);                                   // a blob of the second kind ends the walk
   EXPECT_FALSE(rpBindResultColumns(table, 1, table.ColumnCount()));
+  EXPECT_EQ(rpBindResultColumns(table, 1, table.ColumnCount() - 1)->size(), 3u);
+}
+
+TEST_P(Retrieve, ATableThatTheDefinitionCannotDescribeHasItsResultDescribedByTheDatabase) {
+  // A blob of the second kind (as a stored form brings it) has no binding: the database describes the result, and
+  // each described column must suit its column.
+  RPTableRecord& table = Define("retrieve=\"select id, name, amount, born, starts, seen from sale order by id\"");
+  table.columns[3].type = ColumnType::Blob2;
+  ASSERT_EQ(Run(), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes))) << Error();
+  EXPECT_EQ(Text(0, 2), kHostile[0]);
+  EXPECT_EQ(std::get<Decimal>(Item(0, 4)).Scale(), 2);
+  EXPECT_EQ(std::get<DateTime>(Item(0, 7)).microseconds, 120u);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(Item(0, 3)));
+  // A row version is described as the text or the date and time that the database keeps it as.
+  for (const int version : {2, 7}) {
+    RPTableRecord& versioned = Define("retrieve=\"select id, name, amount, born, starts, seen from sale order by id\"");
+    versioned.columns[3].type = ColumnType::Blob2;
+    versioned.columns[static_cast<std::size_t>(version)].type = ColumnType::Timestamp;
+    ASSERT_EQ(Run(), static_cast<std::int32_t>(std::size(kHostile) + std::size(kExtremes))) << Error();
+    EXPECT_EQ(Text(0, version), version == 2 ? kHostile[0] : u"1999-12-31 23:59:58.000120");
+  }
+  RPTableRecord& swapped = Define("retrieve=\"select name, id, amount, born, starts, seen from sale\"");
+  swapped.columns[3].type = ColumnType::Blob2;
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Error(), "Select Error: Column lists do not match.");
 }
 
 // The host answers event g_answered of g_answering with g_answer.

@@ -701,6 +701,30 @@ TEST_P(UpdateDriver, TableWithoutUpdateTableIsNotUpdatable) {
   rpResetRows(*table_);
 }
 
+TEST_P(UpdateDriver, DatesAndTimesThatAnotherProgramWroteInItsOwnFormKeepTheRowUpdatable) {
+  // Forms that other programs write: a short fraction, milliseconds, the ISO "T" between date and time.
+  auto other = Open();
+  ASSERT_TRUE(
+      other->ExecSql(u"insert into item (name, born, starts, seen) values ('short', '2024-01-31', "
+                     u"'13:05:07.5', '2024-01-31 08:05:09.5'), ('iso', '2024-02-29', '23:59:59', "
+                     u"'2024-02-29T23:59:59.250')"))
+      << Text(other->ErrorText());
+  ASSERT_TRUE(other->Commit());
+  Retrieve(*table_, *db_);
+  ASSERT_EQ(table_->primary->RowCount(), 2);
+  table_->updateWhere = UpdateWhere::KeyAndUpdatable;
+  for (std::int32_t r = 0; r < 2; ++r) table_->primary->ModifyItem(r, kNote, TextRef(u"seen again"));
+  ASSERT_EQ(Update(), 0) << (failures_.empty() ? "" : failures_[0]);
+  EXPECT_EQ(ends_.back(), std::make_tuple(0, 2, 0));
+  // A moment that another user changed is still a changed row.
+  ASSERT_TRUE(other->ExecSql(u"update item set seen = '2024-01-31 08:05:10.5' where name = 'short'"));
+  ASSERT_TRUE(other->Commit());
+  table_->primary->ModifyItem(0, kNote, TextRef(u"once more"));
+  EXPECT_EQ(Update(), -1);
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_NE(failures_[0].find("Row changed between retrieve and update."), std::string::npos) << failures_[0];
+}
+
 TEST_P(UpdateDriver, UpdateTableNamingItsOwnerIsQuotedPartByPart) {
   table_->updateTable = GetParam().postgres ? u"public.item" : u"main.item";
   NewRow({{kName, TextRef(u"owned")}});
