@@ -58,20 +58,32 @@ int Finish(pid_t pid, std::chrono::milliseconds timeout) {
 }
 
 VirtualScreen::VirtualScreen() {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    return;
+  // Two servers that start at the same moment may both reach for the same free display, and the one that loses
+  // gives up instead of trying the next: start again a few times before going without a screen.
+  for (int attempt = 0; attempt < 5 && name_.empty(); ++attempt) {
+    if (attempt > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300 * attempt));
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+      return;
+    }
+    pid_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                 fds[1]);
+    close(fds[1]);
+    pollfd wait{fds[0], POLLIN, 0};
+    char buffer[16] = {};
+    if (poll(&wait, 1, 10000) == 1 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
+      const std::string number(buffer);
+      name_ = ":" + number.substr(0, number.find('\n'));
+    }
+    close(fds[0]);
+    if (name_.empty() && pid_ > 0) {
+      kill(pid_, SIGTERM);
+      Finish(pid_, std::chrono::seconds(5));
+      pid_ = -1;
+    }
   }
-  pid_ =
-      Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, fds[1]);
-  close(fds[1]);
-  pollfd wait{fds[0], POLLIN, 0};
-  char buffer[16] = {};
-  if (poll(&wait, 1, 10000) == 1 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
-    const std::string number(buffer);
-    name_ = ":" + number.substr(0, number.find('\n'));
-  }
-  close(fds[0]);
 }
 
 VirtualScreen::~VirtualScreen() {
