@@ -448,6 +448,13 @@ int RPRecordpane::ModifyProperty(RPModifyContext& context, std::u16string_view p
         // The rows are laid out anew at the new scale, from the top.
         instance.view.vScrollPos = 0;
         context.after.relayout = true;
+        // Fonts, pens and their measures were made for the old scale: they are made again for the new one, and the
+        // nested reports are measured again.
+        if (instance.presentation != nullptr) {
+          instance.presentation->ReleasePaintResources(instance.state2.Has(State2::HasNestedReports));
+          instance.presentation->InvalidateAllAttributes();
+        }
+        context.refreshNestedReports = true;
       }
       return 0;
     case K(u"PRINT.PROMPT"):

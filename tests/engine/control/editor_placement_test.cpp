@@ -1,11 +1,14 @@
 // The editor after each paint and the current cell's focus frame, through the control's messages: the frame of
 // each edit style, a drop-down's text beside its button with the list placed under the cell, the mouse opening a
-// drop-down only where the style allows, and the calendar of a masked date opened from its button.
+// drop-down only where the style allows, the calendar of a masked date opened from its button, and the text, border
+// and editor after a zoom.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/api/engine_fixture.h"
 #include "engine/control/child_controls.h"
@@ -14,11 +17,13 @@
 #include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
+#include "engine/core/units.h"
 #include "engine/data/table_record.h"
 #include "platform/controls/calendar_popup.h"
 #include "platform/controls/control_font.h"
 #include "platform/controls/mask_edit_control.h"
 #include "platform/draw/device_context.h"
+#include "platform/text/font.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_queue.h"
@@ -27,6 +32,7 @@
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_system.h"
 #include "recordpane/messages.h"
+#include "recordpane/recordpane.h"
 #include "recordpane/rows.h"
 
 namespace rp::testing {
@@ -303,6 +309,72 @@ TEST_F(EditorPlacement, TheSpinButtonsOfAMaskStayOnTheCurrentCellAndSpinIt) {
   EXPECT_EQ(platform::GetWindowText(editor), u"5");
   ASSERT_EQ(platform::SendMessage(control, RPM_ACCEPTTEXT), 1);
   EXPECT_EQ(instance->presentation->DescribeRequest(u"evaluate('n', 1)"), u"5");
+}
+
+// Rows of 24 pixels with a 10-point text column (x 0..100), boxed, and a second column to make current.
+constexpr std::string_view kZoomDefinition = R"(release 11.5;
+recordpane(units=1)
+detail(height=24)
+table(column=(type=char(20) name=a dbname="a") column=(type=char(20) name=b dbname="b"))
+column(band=detail id=1 x="4" y="2" height="20" width="96" tabsequence=10 name=a border="2"
+ font.face="Liberation Sans" font.height="-10")
+column(band=detail id=2 x="110" y="2" height="20" width="96" tabsequence=20 name=b
+ font.face="Liberation Sans" font.height="-10")
+)";
+
+TEST_F(EditorPlacement, AZoomAfterAPaintScalesTheTextTheBorderAndTheEditor) {
+  OpenShown(kZoomDefinition, 500, 200, 1);
+  ASSERT_NE(instance, nullptr);
+  ASSERT_EQ(rpSetItemFromText(H(control), 1, 1, reinterpret_cast<const RPChar*>(u"HHHH"), 0), 0);
+  ASSERT_EQ(rpSetItemFromText(H(control), 1, 2, reinterpret_cast<const RPChar*>(u"x"), 0), 0);
+  ASSERT_EQ(instance->presentation->SetCurrentRowCol(1, 2), 0);
+  platform::SetFocus(control);
+  // The extent of the ink in the first cell (border and text), left of the second one, as the control paints itself.
+  const auto ink = [&](int right) {
+    auto dc = platform::DeviceContext::CreateRaster(500, 200);
+    platform::SendMessage(control, platform::WM_PRINTCLIENT, reinterpret_cast<platform::WParam>(dc.get()), 0);
+    Rect box{1000, 1000, -1, -1}, text = box;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < right; ++x) {
+        if (dc->GetPixel({x, y}) != platform::Rgb(0, 0, 0)) continue;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+      }
+    }
+    // The text: the dark pixels strictly inside the box.
+    for (int y = box.top + 2; y < box.bottom - 1; ++y) {
+      for (int x = box.left + 2; x < box.right - 1; ++x) {
+        if (dc->GetPixel({x, y}) == platform::Rgb(255, 255, 255)) continue;
+        text = {std::min(text.left, x), std::min(text.top, y), std::max(text.right, x), std::max(text.bottom, y)};
+      }
+    }
+    return std::pair{box, text};
+  };
+  platform::UpdateWindow(control);
+  const auto [box100, text100] = ink(108);
+  ASSERT_GT(text100.Height(), 4);
+  // Through the host's door, after the control has painted at 100 percent.
+  const std::u16string zoom = u"recordpane.zoom=150";
+  RPChar* error = ::rpModify(H(control), reinterpret_cast<const RPChar*>(zoom.c_str()));
+  EXPECT_EQ(error, nullptr);
+  rpStgFree(error);
+  platform::UpdateWindow(control);
+  const auto [box150, text150] = ink(162);
+  // The cell grows by half; the glyphs with it, as a font of 15 points would draw them.
+  EXPECT_NEAR(box150.Width(), box100.Width() * 3 / 2, 2);
+  EXPECT_NEAR(box150.Height(), box100.Height() * 3 / 2, 2);
+  EXPECT_NEAR(text150.Height(), text100.Height() * 3 / 2, 2) << "the text keeps its unzoomed font";
+  EXPECT_NEAR(text150.Width(), text100.Width() * 3 / 2, 3);
+  // The editor of the current cell stands on the zoomed cell, in the zoomed font: -13 * 150 / 100 = -19.
+  const platform::Hwnd editor = instance->edit.currentEditor;
+  ASSERT_TRUE(platform::IsWindowVisible(editor));
+  Rect cell;
+  ASSERT_TRUE(rpGetEditCellRect(*instance, cell, 0, static_cast<std::int16_t>(instance->table->currentEntry), true));
+  EXPECT_EQ(cell.left, rpUnitsToPixelsX(*instance, 110));
+  EXPECT_EQ(cell.Width(), rpUnitsToPixelsX(*instance, 96));
+  EXPECT_EQ(platform::MapWindowRect(editor, control, platform::GetClientRect(editor)), cell);
+  const auto* font = reinterpret_cast<const platform::Font*>(platform::SendMessage(editor, platform::WM_GETFONT));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->Description().height, -19);
 }
 
 }  // namespace
