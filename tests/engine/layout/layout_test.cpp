@@ -91,6 +91,26 @@ TEST_F(Layout, PartlyVisibleRowIsNotOnScreenButHasItsRectangle) {
   EXPECT_EQ(rect.top, 31 + 60 - 50);
 }
 
+// Auto-sized rows are measured from the first row shown down to the bottom of the detail area: the rows on screen,
+// and so the screen's page aggregates, are those that the paint shows, not those that the designed heights fit.
+TEST_F(Layout, RowsOnScreenAreTheRowsThatTheirMeasuredHeightsFit) {
+  AddRows(8);
+  instance_->detail->heightAutosize = true;
+  RPObjectRecord* a = Object(u"a");
+  a->flags.Set(ObjectFlag::HeightAutosize);
+  rpSetAutoHeightMeasure([a](RPInstance&, RPObjectRecord& object, std::int32_t) { return &object == a ? 40 : -1; });
+  rpInvalidateLayout(*instance_);
+  // Rows of 42 pixels in an area of 95: rows 0 and 1 end within it, row 2 at 126.
+  rpComputeVisibleRows(*instance_);
+  EXPECT_EQ(instance_->table->firstRowOnScreen, 0);
+  EXPECT_EQ(instance_->table->lastRowOnScreen, 1);
+  instance_->view.vScrollPos = 42;
+  rpComputeVisibleRows(*instance_);
+  EXPECT_EQ(instance_->table->firstRowOnScreen, 1);
+  EXPECT_EQ(instance_->table->lastRowOnScreen, 2);
+  rpSetAutoHeightMeasure(nullptr);
+}
+
 TEST_F(Layout, HitTestFindsBandsRowsAndObjects) {
   AddRows(8);
   rpComputeVisibleRows(*instance_);
