@@ -331,6 +331,9 @@ std::int64_t SlideLeftX(RPInstance& instance, RPObjectRecord& object, std::int32
   return result;
 }
 
+// The neighbours above are found, and the slide measured, by the stored geometry as for sliding left: the object
+// moves up by as much as the neighbour reaching furthest down in the row falls short of its stored bottom, and takes
+// the place of one that takes no room in the row.
 std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t row, const RPObjectBox& design) {
   const auto key = std::make_pair(static_cast<const RPObjectRecord*>(&object), row);
   if (auto it = Pass().y.find(key); it != Pass().y.end()) return it->second;
@@ -338,26 +341,33 @@ std::int64_t SlideUpY(RPInstance& instance, RPObjectRecord& object, std::int32_t
   std::int64_t result = y;
   if (object.band != nullptr && Pass().depth <= kMaxSlideDepth) {
     const bool directly = object.flags.Has(ObjectFlag::SlideUpDirectlyAbove);
-    const std::int64_t left = std::min(design.x, design.Right()), right = std::max(design.x, design.Right());
-    const std::int64_t bottom = design.Bottom();
+    const RPObjectBox stored = StoredBox(instance, object);
+    const std::int64_t limit = stored.y;
+    const std::int64_t left = std::min(stored.x, stored.Right()), right = std::max(stored.x, stored.Right());
+    const std::int64_t bottom = stored.Bottom();
     std::vector<std::pair<RPObjectRecord*, RPObjectBox>> above;
     bool anyAutosized = false;
     for (const auto& each : object.band->objects) {
       RPObjectRecord& n = *each;
       if (&n == &object || PassScope::OnTheWay(n)) continue;
-      const RPObjectBox nd = rpObjectDesignBox(instance, n, row);
-      if (nd.Bottom() > y) continue;
+      const RPObjectBox nd = StoredBox(instance, n);
+      if (nd.Bottom() > limit) continue;
       if (directly && !(nd.Right() >= left && right >= nd.x && nd.Bottom() >= 0 && bottom >= nd.y)) continue;
       anyAutosized = anyAutosized || n.flags.Has(ObjectFlag::HeightAutosize);
       above.emplace_back(&n, nd);
     }
     // Without an auto-sized neighbour no neighbour can change its height, so nothing slides.
     if (anyAutosized) {
+      const std::int32_t rows = rpRowGeometry(instance).RowCount();
       std::int64_t best = 0;
       const RPObjectBox* leader = nullptr;
       std::int64_t leaderHeight = 0;
       for (const auto& [n, nd] : above) {
         if (!rpObjectVisible(instance, *n, row)) continue;
+        // A column of a later slot of a rows-across line past the last row ends the neighbours.
+        if (n->kind == ObjectKind::Column && n->part != nullptr &&
+            row + n->KindPart<RPColumnPart>().rowInDetail >= rows)
+          break;
         const RPObjectBox laid = rpObjectBox(instance, *n, row);
         const std::int64_t reach = laid.y + laid.height;
         if (leader == nullptr || reach > best) {

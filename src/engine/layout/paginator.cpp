@@ -1071,10 +1071,14 @@ void RPPaginator::RowSteps(std::int32_t row) {
   if (TreeType() == 1 && groupBreak_ != nullptr) SetTreeGroupHeights(preview_ ? scale_ : 1.0f);
   // 11. The row's height.
   MeasureDetailRow();
+  // A later row of a rows-across line was measured with the line: the line's first row measures the columns of
+  // every slot, and the line is painted from that row. Measured as a line of its own it would take the columns of
+  // the slots after it, from the next line, so it neither grows its line nor breaks the page inside it.
+  const bool continuesLine = across_ > 1 && lineOpen_ && row % across_ != 0 && groupBreak_ == nullptr;
   // 12. Does the row stay on its page?
   if (groupBreak_ != nullptr) {
     BreakAtGroup();
-  } else {
+  } else if (!continuesLine) {
     BreakAtRow();
   }
   // 13. Auto-sizing group headers with nested reports are measured again where the page now starts.
@@ -1116,7 +1120,7 @@ void RPPaginator::RowSteps(std::int32_t row) {
   // 20. The row's height.
   view_->height = Scaled(std::int64_t{totalY_} + rowHeight_) - Scaled(totalY_);
   // 21. The tallest row of the line.
-  if (across_ > 1) tallestOfLine_ = std::max(tallestOfLine_, rowHeight_);
+  if (across_ > 1 && !continuesLine) tallestOfLine_ = std::max(tallestOfLine_, rowHeight_);
   // 22. The tree's leaf node.
   if (instance.treeNodes != nullptr) {
     SetTreeNode(instance.treeNodes->LeafLevel(), view_->height, view_->y);
@@ -1133,7 +1137,8 @@ void RPPaginator::RowSteps(std::int32_t row) {
   std::int64_t advance = rowHeight_;
   if (across_ > 1) {
     if (instance.detail != nullptr && instance.detail->heightAutosize) rowHeight_ = tallestOfLine_;
-    advance = ((row + 1) % across_ == 0 || groupBreak_ != nullptr || row == rowCount_ - 1) ? rowHeight_ : 0;
+    lineOpen_ = !((row + 1) % across_ == 0 || groupBreak_ != nullptr || row == rowCount_ - 1);
+    advance = lineOpen_ ? 0 : rowHeight_;
   }
   totalY_ += advance;
   pageY_ += advance;

@@ -203,6 +203,7 @@ class RPPaginator {
   bool lastLine_ = false;
   bool doesNotFit_ = false;
   std::int32_t tallestOfLine_ = 0;
+  bool lineOpen_ = false;  // rows across: the row before left its line open for this one
   std::int32_t across_ = 1;
   std::int32_t lastLineRows_ = 0;
 

@@ -37,10 +37,11 @@ std::int64_t DetailAreaHeight(const RPInstance& instance) {
   return std::max<std::int64_t>(rest, 0);
 }
 
-// The last row of a tree whose detail row ends within `bottom`, walking the rows from `first` and measuring them
-// on the way: rows under a collapsed node take no room, so the design heights say nothing about where the screen
-// ends. A run of rows already measured empty is passed in one step.
-std::int32_t TreeLastRowOnScreen(RPRowGeometry& rows, std::int32_t first, std::int64_t bottom) {
+// The first row of the last line whose detail row ends within `bottom` (the first line always counts), walking the
+// lines from `first` and measuring them on the way: lines of auto-sized rows and rows under a collapsed tree node
+// are not as high as designed, so the design heights say nothing about where the screen ends. A run of rows
+// already measured empty is passed in one step.
+std::int32_t LastRowOnScreen(RPRowGeometry& rows, std::int32_t first, std::int64_t bottom) {
   const std::int32_t count = rows.RowCount(), across = rows.RowsAcross();
   std::int32_t last = first;
   for (std::int32_t row = first; row < count;) {
@@ -96,14 +97,8 @@ void rpComputeVisibleRows(RPInstance& instance) {
     const std::int64_t bottom = top + DetailAreaHeight(instance);
     const std::int32_t across = rows.RowsAcross();
     const std::int32_t first = rows.RowAt(top);
-    std::int32_t last = 0;
-    if (instance.treeNodes != nullptr) {
-      last = TreeLastRowOnScreen(rows, first, bottom);
-    } else {
-      last = rows.RowAt(bottom);
-      // A line only partly visible at the bottom is not on screen, unless it is the first.
-      while (last > first && rows.Span(last).DetailBottom() > bottom) last -= across;
-    }
+    // A line only partly visible at the bottom is not on screen, unless it is the first.
+    const std::int32_t last = LastRowOnScreen(rows, first, bottom);
     table.firstRowOnScreen = first;
     table.lastRowOnScreen = std::min(last + across - 1, count - 1);
   }

@@ -91,6 +91,26 @@ TEST_F(Layout, PartlyVisibleRowIsNotOnScreenButHasItsRectangle) {
   EXPECT_EQ(rect.top, 31 + 60 - 50);
 }
 
+// Auto-sized rows are measured from the first row shown down to the bottom of the detail area: the rows on screen,
+// and so the screen's page aggregates, are those that the paint shows, not those that the designed heights fit.
+TEST_F(Layout, RowsOnScreenAreTheRowsThatTheirMeasuredHeightsFit) {
+  AddRows(8);
+  instance_->detail->heightAutosize = true;
+  RPObjectRecord* a = Object(u"a");
+  a->flags.Set(ObjectFlag::HeightAutosize);
+  rpSetAutoHeightMeasure([a](RPInstance&, RPObjectRecord& object, std::int32_t) { return &object == a ? 40 : -1; });
+  rpInvalidateLayout(*instance_);
+  // Rows of 42 pixels in an area of 95: rows 0 and 1 end within it, row 2 at 126.
+  rpComputeVisibleRows(*instance_);
+  EXPECT_EQ(instance_->table->firstRowOnScreen, 0);
+  EXPECT_EQ(instance_->table->lastRowOnScreen, 1);
+  instance_->view.vScrollPos = 42;
+  rpComputeVisibleRows(*instance_);
+  EXPECT_EQ(instance_->table->firstRowOnScreen, 1);
+  EXPECT_EQ(instance_->table->lastRowOnScreen, 2);
+  rpSetAutoHeightMeasure(nullptr);
+}
+
 TEST_F(Layout, HitTestFindsBandsRowsAndObjects) {
   AddRows(8);
   rpComputeVisibleRows(*instance_);
@@ -251,6 +271,63 @@ text(name=below band=detail x="210" y="40" width="60" height="18" text="below" s
   const std::int64_t below = x(u"below", 0);
   EXPECT_GT(below, 4 + 6 + 20);
   EXPECT_LT(below, 4 + 6 + 80);
+}
+
+// Sliding up measures by the stored geometry too: a neighbour whose height expression shortens it in a row lets
+// the object below close the gap, as an auto-sized one that shrank does. The neighbours are found by their stored
+// boxes, whatever their expressions give for the row.
+TEST(SlideUp, MovesByWhatTheNeighbourFallsShortOfItsStoredBottom) {
+  auto compiled = Compile(R"def(release 11.5;
+recordpane(units=1)
+detail(height=120)
+table(column=(type=long name=id dbname="t.id"))
+compute(name=note band=detail x="4" y="2" width="100" height="18" expression="'n'" height.autosize=yes)
+text(name=mid band=detail x="4" y="30" width="100" height="40~tif(id > 2, 10, 40)" text="mid")
+text(name=low band=detail x="4" y="80" width="100" height="18" text="low" slideup=directlyabove)
+)def");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  for (int id = 1; id <= 4; ++id) {
+    const std::int32_t row = rpAppendNewRow(*instance.table, 0);
+    instance.table->primary->StoreItemAt(row, 1, std::int32_t{id});
+  }
+  RPObjectRecord* note = instance.presentation->LookupRecord(u"note");
+  rpSetAutoHeightMeasure(
+      [note](RPInstance&, RPObjectRecord& object, std::int32_t) { return &object == note ? 18 : -1; });
+  const auto y = [&](std::int32_t row) {
+    const RPSlidingObject slides;
+    return rpObjectBox(instance, *instance.presentation->LookupRecord(u"low"), row).y;
+  };
+  // Rows 3 and 4 give mid 10 of its stored 40 pixels: low moves up by 30.
+  EXPECT_EQ(y(0), 80);
+  EXPECT_EQ(y(1), 80);
+  EXPECT_EQ(y(2), 50);
+  EXPECT_EQ(y(3), 50);
+  rpSetAutoHeightMeasure(nullptr);
+}
+
+// In the last line of rows across, a column of a slot past the last row ends the neighbours above: the object
+// below keeps its place instead of taking the empty slot's.
+TEST(SlideUp, ASlotPastTheLastRowEndsTheNeighbours) {
+  auto compiled = Compile(R"def(release 11.5;
+recordpane(units=1 rows_per_detail=2)
+detail(height=60)
+table(column=(type=char(20) name=a dbname="t.a"))
+column(name=a_2 band=detail id=1 row_in_detail=2 x="200" y="2" width="100" height="18" height.autosize=yes)
+column(name=a band=detail id=1 x="4" y="2" width="100" height="18" height.autosize=yes)
+text(name=low band=detail x="200" y="30" width="100" height="18" text="low" slideup=directlyabove)
+)def");
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  for (int i = 0; i < 3; ++i) ASSERT_GE(rpAppendNewRow(*instance.table, 0), 0);
+  rpSetAutoHeightMeasure([](RPInstance&, RPObjectRecord&, std::int32_t) { return 18; });
+  const auto y = [&](std::int32_t row) {
+    const RPSlidingObject slides;
+    return rpObjectBox(instance, *instance.presentation->LookupRecord(u"low"), row).y;
+  };
+  EXPECT_EQ(y(0), 30);  // rows 0 and 1 fill both slots
+  EXPECT_EQ(y(2), 30);  // the second slot of the line of row 2 is empty: low does not move up to its top
+  rpSetAutoHeightMeasure(nullptr);
 }
 
 TEST_F(Layout, BandRegionsOfASplitWindowLeaveOutTheSplitBar) {

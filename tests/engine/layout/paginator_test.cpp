@@ -19,6 +19,7 @@
 #include "engine/data/row.h"
 #include "engine/data/table_record.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/layout_state.h"
 #include "engine/layout/object_geometry.h"
 #include "engine/paint/page_table.h"
 #include "engine/paint/windowless_rows.h"
@@ -313,6 +314,34 @@ compute(name=lines band=detail x="4" y="0" width="120" height="18" height.autosi
   RPPagedRow placed;
   ASSERT_TRUE(rpPagedRow(*instance, 3, placed));
   EXPECT_EQ(placed.trailerTop, tall.y + tall.height) << "painting places the trailer there too";
+}
+
+// A later row of a rows-across line stands in its line: the line's first row measured the columns of every slot.
+// Measured as a line of its own it took the second slot's column from the next line: a short line grew by that
+// text, and the page broke inside the line, so that every later line paired other rows (and one printed twice).
+TEST(Paginator, ALaterRowOfALineAcrossNeitherGrowsItNorBreaksThePageInsideIt) {
+  constexpr char16_t kSlots[] =
+      uR"def(release 11.5;
+recordpane(units=1 rows_per_detail=2)
+detail(height=20 height.autosize=yes)
+table(column=(type=long name=id dbname="t.id"))
+column(name=id band=detail id=1 x="4" y="1" width="80" height="18" height.autosize=yes)
+column(name=id_2 band=detail id=1 row_in_detail=2 x="100" y="1" width="80" height="18" height.autosize=yes)
+)def";
+  auto instance = testing::WindowlessRows(kSlots, 6, 400, 300);
+  // Row 4 (the first of the third line) is 140 pixels high, every other row 18.
+  rpSetAutoHeightMeasure([](RPInstance&, RPObjectRecord&, std::int32_t row) { return row == 4 ? 140 : 18; });
+  instance->state.Set(State::Printing);
+  instance->view.pageHeight = 150;
+  rpPaginate(*instance);
+  rpSetAutoHeightMeasure(nullptr);
+  const std::int32_t line = View(*instance, 0).height;
+  EXPECT_LT(line, 40);
+  EXPECT_EQ(View(*instance, 1).y, View(*instance, 0).y);
+  EXPECT_EQ(View(*instance, 2).y, View(*instance, 0).y + line) << "row 1 did not grow the first line";
+  EXPECT_EQ(View(*instance, 3).y, View(*instance, 2).y) << "rows 2 and 3 share their line";
+  // The third line does not fit below the second: the page breaks before it, and only there.
+  EXPECT_EQ(AbsolutePages(*instance), (std::vector<std::int32_t>{1, 1, 1, 1, 2, 2}));
 }
 
 }  // namespace
