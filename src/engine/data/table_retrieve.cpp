@@ -1,5 +1,6 @@
 #include "engine/data/table_retrieve.h"
 
+#include "engine/core/edit_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/instance_table.h"
 #include "engine/core/nested_link.h"
@@ -21,8 +22,11 @@
 #include "engine/data/table.h"
 #include "engine/data/view_catch_up.h"
 #include "engine/data/view_metrics.h"
+#include "engine/gobs/column_gob.h"
+#include "engine/gobs/edit_style_options.h"
 #include "engine/gobs/gob.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/dependencies.h"
 #include "platform/window/window_system.h"
 
 namespace rp {
@@ -191,6 +195,37 @@ void ShowFromTheTop(RPInstance& instance) {
   rpViewFollowsRows(&instance, true);
 }
 
+// The owner's drop-down child column whose editor holds `child`: the first such column of the owner's objects.
+struct OwnerColumnSearch {
+  const RPInstance* child = nullptr;
+  RPObjectRecord* found = nullptr;
+};
+
+int MatchOwnerColumn(RPRecordpane& presentation, RPGob& gob, void* argument) {
+  auto& search = *static_cast<OwnerColumnSearch*>(argument);
+  RPObjectRecord* object = gob.Record();
+  if (object == nullptr || object->kind != ObjectKind::Column || object->part == nullptr) return 0;
+  const RPColumnPart& part = object->KindPart<RPColumnPart>();
+  if ((part.editStyle & edit_options::kStyleMask) != edit_options::kDdrp || part.editRecord < 0) return 0;
+  const std::vector<RPEditRecord>& records = presentation.Instance().editRecords;
+  if (static_cast<std::size_t>(part.editRecord) >= records.size() ||
+      records[static_cast<std::size_t>(part.editRecord)].dropDownChild.get() != search.child) {
+    return 0;
+  }
+  search.found = object;
+  return 1;
+}
+
+// A drop-down child's new rows change the display values of the owner's column: it is drawn again in every row.
+void RedrawDropDownOwner(RPInstance& child) {
+  if (!child.style.Has(InstanceStyle::DropDownChild) || child.style.Has(InstanceStyle::Windowless)) return;
+  RPInstance* owner = child.dropDownParent;
+  if (owner == nullptr || !IsLiveInstance(owner) || !owner->presentation || !owner->window) return;
+  OwnerColumnSearch search{.child = &child};
+  owner->presentation->ForEachGobOfKind(&MatchOwnerColumn, &search, static_cast<int>(ObjectKind::Column));
+  if (search.found != nullptr) rpRedrawObject(*owner, search.found, -1, true);
+}
+
 }  // namespace
 
 void rpArrangeRetrievedRows(RPInstance& instance, RPTableRecord& table) {
@@ -267,6 +302,7 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     }
   }
   // TODO: the graphs are rebuilt and the OLE objects refreshed once graphs and OLE objects exist.
+  RedrawDropDownOwner(instance);
   if (!table->flags.Has(TableFlag::Retrieving)) {
     rpRaiseRetrieveEnd(instance, *table);
     table->flags.Set(TableFlag::Interactive, false);

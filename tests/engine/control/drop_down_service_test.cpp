@@ -299,6 +299,31 @@ TEST_F(DropDownChildren, UpAndDownStepThroughTheChildsRowsAndTheCellTakesEachRow
   EXPECT_EQ(Parent().table->currentRow, 0) << "the keys stayed in the drop-down";
 }
 
+TEST_F(DropDownChildren, AChildsRetrieveRedrawsTheColumnThatShowsIt) {
+  Open(ParentDefinition());
+  const auto control = platform::Hwnd::FromParam(window);
+  platform::ShowWindow(parent, platform::SW_SHOW);
+  platform::ShowWindow(control, platform::SW_SHOW);
+  platform::UpdateWindow(control);
+  ASSERT_EQ(Shown(1), "Greek yoghurt");
+  ASSERT_GE(rpQueryTransaction(transaction, R(u"update product set name = 'Greek yogurt' where id = 3"), nullptr,
+                               nullptr, nullptr, 0),
+            0);
+  ASSERT_NE(Child(), nullptr);
+  ASSERT_TRUE(platform::IsWindow(Child()->window));
+  platform::Rect update{};
+  ASSERT_FALSE(platform::GetUpdateRect(control, update)) << "painted";
+  // The host retrieves the child again: the product column shows the new names where it shows on screen.
+  Child()->table->hostTransaction = Parent().table->hostTransaction;
+  ASSERT_EQ(platform::SendMessage(Child()->window, RPM_RETRIEVE, 1, 0), 4);
+  ASSERT_TRUE(platform::GetUpdateRect(control, update));
+  EXPECT_LE(update.left, 50);
+  EXPECT_GE(update.right, 200);
+  EXPECT_LE(update.top, 2);
+  EXPECT_GE(update.bottom, 4 * 22);
+  EXPECT_EQ(Shown(1), "Greek yogurt");
+}
+
 TEST_F(DropDownChildren, TheChildOpensUnderTheCellOrAboveItWhenItDoesNotFit) {
   const platform::Rect screen = platform::GetWorkArea();
   const struct {

@@ -316,5 +316,92 @@ TEST_F(ScrollView, TheColumnWalkPassesOverARowWhoseOwnHeightIsZero) {
   EXPECT_EQ(table.currentRow, 5);
 }
 
+TEST_F(ScrollView, UpOverAProtectedRowAboveTheWindowShowsTheRowItTakes) {
+  std::string definition(kRows);
+  const std::string column = "tabsequence=10 name=a";
+  definition.replace(definition.find(column), column.size(), column + " protect=\"0~tif(getrow() = 5, 1, 0)\"");
+  Open(definition, 20);
+  platform::SetFocus(control);
+  RPTableRecord& table = *instance->table;
+  ASSERT_EQ(instance->presentation->SetCurrentRowCol(1, 1), 0);
+  platform::SendMessage(control, RPM_SCROLLTOROW, 0, 6);
+  platform::UpdateWindow(control);
+  ASSERT_EQ(table.currentRow, 5);
+  ASSERT_EQ(table.firstRowOnScreen, 5);
+  // Row 4 cannot take the cell: Up goes on to row 3, which comes into sight with its editor.
+  platform::SendMessage(control, platform::WM_KEYDOWN, platform::VK_UP, 0);
+  platform::UpdateWindow(control);
+  EXPECT_EQ(table.currentRow, 3);
+  EXPECT_EQ(table.firstRowOnScreen, 3);
+  EXPECT_TRUE(platform::IsWindowVisible(instance->edit.currentEditor));
+}
+
+TEST_F(ScrollView, CtrlEndInARowTallerThanTheWindowShowsTheRowsBottom) {
+  // A detail band of 200 pixels under a 20-pixel header in a window 100 high: the rows scroll within the row.
+  constexpr std::string_view kTall = R"(release 11.5;
+recordpane(units=1 color=16777215)
+header(height=20)
+detail(height=200)
+table(column=(type=long name=a dbname="a") column=(type=long name=b dbname="b"))
+column(band=detail id=1 x="0" y="10" height="20" width="80" tabsequence=10 name=a)
+column(band=detail id=2 x="0" y="170" height="20" width="80" tabsequence=20 name=b)
+)";
+  Open(kTall, 5);
+  platform::SetFocus(control);
+  RPTableRecord& table = *instance->table;
+  RPViewOffsets& view = instance->view;
+  ASSERT_TRUE(instance->state.Has(State::InRowScroll));
+  ASSERT_EQ(instance->presentation->SetCurrentRowCol(1, 1), 0);
+  ASSERT_EQ(view.vScrollPos2, 0);
+  platform::InjectKey(platform::VK_CONTROL, true);
+  platform::PumpMessages();
+  platform::SendMessage(control, platform::WM_KEYDOWN, platform::VK_END, 0);
+  platform::InjectKey(platform::VK_CONTROL, false);
+  platform::PumpMessages();
+  EXPECT_EQ(table.currentRow, 4);
+  EXPECT_EQ(table.tabOrder[table.currentEntry]->name, u"b");
+  EXPECT_EQ(view.vScrollPos2, 200 - view.detailAreaHeight) << "the bottom of the last row";
+  EXPECT_LE(view.vScrollPos2, 170) << "the last cell shows";
+  // Ctrl+Home goes back to the top of the first row.
+  platform::InjectKey(platform::VK_CONTROL, true);
+  platform::PumpMessages();
+  platform::SendMessage(control, platform::WM_KEYDOWN, platform::VK_HOME, 0);
+  platform::InjectKey(platform::VK_CONTROL, false);
+  platform::PumpMessages();
+  EXPECT_EQ(table.currentRow, 0);
+  EXPECT_EQ(view.vScrollPos2, 0);
+}
+
+TEST_F(ScrollView, PageUpOverRowsOfTheirOwnHeightsTakesTheRowsThatFitAbove) {
+  std::string definition(kRows);
+  definition.replace(definition.find("detail(height=20)"), 17, "detail(height=30)");
+  Open(definition, 20);
+  platform::SetFocus(control);
+  ASSERT_EQ(instance->presentation->SetDetailHeight(1, 20, 30), 0);  // 600 pixels of rows of their own, 30 each
+  RPTableRecord& table = *instance->table;
+  RPViewOffsets& view = instance->view;
+  platform::UpdateWindow(control);
+  ASSERT_GT(view.detailAreaHeight, 60);
+  ASSERT_LT(view.detailAreaHeight, 90);
+  platform::SendMessage(control, RPM_SCROLLBY + 2, 0, 0);  // the last row
+  platform::UpdateWindow(control);
+  ASSERT_EQ(view.vScrollPos, 540);
+  ASSERT_EQ(table.firstRowOnScreen, 18);
+  // The rows that fit the window above row 18 are 17 and 16; row 15 would push row 18 out of it.
+  platform::SendMessage(control, platform::WM_KEYDOWN, platform::VK_PRIOR, 0);
+  platform::UpdateWindow(control);
+  EXPECT_EQ(table.currentRow, 16);
+  EXPECT_EQ(view.vScrollPos, 480);
+  EXPECT_EQ(table.firstRowOnScreen, 16);
+  platform::SendMessage(control, platform::WM_KEYDOWN, platform::VK_PRIOR, 0);
+  platform::UpdateWindow(control);
+  EXPECT_EQ(table.currentRow, 14);
+  EXPECT_EQ(view.vScrollPos, 420);
+  // At the top Page Up goes to the first row.
+  for (int i = 0; i < 8; ++i) platform::SendMessage(control, platform::WM_KEYDOWN, platform::VK_PRIOR, 0);
+  EXPECT_EQ(table.currentRow, 0);
+  EXPECT_EQ(view.vScrollPos, 0);
+}
+
 }  // namespace
 }  // namespace rp::testing

@@ -233,12 +233,33 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
       r = (count - 1) / across * across;
       k = tabbable - 1;
       while (across >= 2 && k > 0 && r + SlotOf(table, k) >= count) --k;
+      // A row taller than the window shows its bottom, where its last cells lie.
+      if (inRow) di = std::int64_t{rowHeight} - view.vScrollPos2 - view.detailAreaHeight;
       break;
     case ScrollCommand::PriorPage: {
       instance.state3.Set(State3::LineCommandRunning);
       const std::int64_t page = inRow ? rowHeight : view.detailAreaHeight;
-      r = rows->RowAt(position - page);
-      dv = position < page ? -position : top(r) - position;
+      if (variable && !groups && first >= 0) {
+        // Rows of their own heights: the page above is the lines that fit above the first one shown, together
+        // with the part of it that is scrolled away; a line taller than the window still counts as a page.
+        std::int64_t above = position - top(first);
+        r = 0;
+        for (std::int32_t row = first - across; row >= 0; row -= across) {
+          above += rows->Span(row).Bottom() - rows->Span(row).top;
+          if (above > view.detailAreaHeight) {
+            r = row + across < first && row + across < count ? row + across : row;
+            break;
+          }
+        }
+        dv = top(r) - position;
+      } else {
+        r = rows->RowAt(position - page);
+        dv = position < page ? -position : top(r) - position;
+      }
+      if (r >= count) {
+        r = count - 1;
+        dv = top(r) - position;
+      }
       if (r < 0) {
         r = 0;
         dv = -position;
@@ -346,7 +367,9 @@ int RPScrollService::Command(ScrollCommand command, std::int32_t argument) {
           r += across;
           if (r >= count) return 1;
         } else if (command == ScrollCommand::PriorLine) {
+          // The delta that showed the row above no longer holds: the row the walk takes is shown anew below.
           r -= across;
+          if (!inRow) dv = 0;
           if (r < 0) return 0;
         } else {
           --k;
