@@ -138,6 +138,38 @@ TEST_F(LibraryExports, ABandOfNegativeHeightLoadsWithHeightZero) {
   EXPECT_EQ(heights(loaded), "0\n12");  // each object ended with its window
 }
 
+// What the object is doing when it is saved does not travel: an object saved in query mode loads out of it and
+// retrieves its rows, as one compiled from its definition does.
+TEST_F(LibraryExports, AnObjectSavedInQueryModeLoadsOutOfIt) {
+  const std::u16string definition =
+      u"release 11.5;\ndetail(height=20)\ntable(column=(type=long name=id dbname=\"id\")"
+      u" retrieve=\"select id from orders\")\ncolumn(name=id band=detail id=1 x=\"4\" y=\"2\" height=\"16\""
+      u" width=\"60\")\n";
+  RPChar error[256] = {0};
+  RPObject object = rpCompile(Units(definition.c_str()), error, 256, nullptr);
+  ASSERT_NE(object, nullptr);
+  auto ask = [](RPHwnd window, const char16_t* request, bool modify = false) {
+    RPChar* answer = modify ? rpModify(window, Units(request)) : rpDescribe(window, Units(request));
+    std::string text;
+    for (const RPChar* c = answer; c != nullptr && *c != 0; ++c) text.push_back(static_cast<char>(*c));
+    rpStgFree(answer);
+    return text;
+  };
+  const RPHwnd window = rpCreateWindow(nullptr, nullptr, RP_WS_POPUP, 0, 0, 200, 100, 0, 0, nullptr, object);
+  ASSERT_EQ(ask(window, u"recordpane.querymode=yes", true), "");
+  ASSERT_EQ(ask(window, u"recordpane.querymode"), "yes");
+  const std::u16string compiled = Library("Compiled");
+  ASSERT_EQ(rpSaveLibrary(object, Units(compiled.c_str()), Units(u"query")), 1);
+  EXPECT_EQ(ask(window, u"recordpane.querymode"), "yes") << "saving leaves the object as it is";
+  rpwDestroyWindow(window);
+
+  RPObject loaded = Load({compiled}, u"query");
+  ASSERT_NE(loaded, nullptr);
+  const RPHwnd again = rpCreateWindow(nullptr, nullptr, RP_WS_POPUP, 0, 0, 200, 100, 0, 0, nullptr, loaded);
+  EXPECT_EQ(ask(again, u"recordpane.querymode"), "no");
+  rpwDestroyWindow(again);
+}
+
 // A control whose window text is "library(entry)" shows the object of that entry, and its window ends it.
 TEST_F(LibraryExports, AControlNamedByItsWindowTextLoadsItsObject) {
   Write("Reports/orders.rps", kDefinition);

@@ -11,6 +11,8 @@
 #include "engine/core/instance.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/stored_rows.h"
+#include "engine/expr/expr_tree.h"
+#include "engine/expr/opcode_table.h"
 #include "engine/files/compiled/block_stream.h"
 #include "engine/files/compiled/compiled_blocks.h"
 #include "engine/files/compiled/compiled_object.h"
@@ -288,6 +290,117 @@ TEST(CompiledForm, SharedAttributesAreStoredOnceAndSharedAgain) {
   const auto& objects = read->headers.front()->objects;
   EXPECT_EQ(objects[0]->KindPart<RPTextPart>().y, objects[1]->KindPart<RPTextPart>().y);
   EXPECT_NE(objects[0]->KindPart<RPTextPart>().y, nullptr);
+}
+
+// A node of every opcode that the compiler may store, with every field of its layout set, comes back as it was
+// written, and writing what was read gives the same blocks.
+std::unique_ptr<RPExprNode> SampleNode(std::int16_t opcode) {
+  auto node = std::make_unique<RPExprNode>(opcode);
+  auto column = [](std::int16_t number) {
+    auto reference = std::make_unique<RPExprNode>(std::int16_t{24});
+    reference->column = number;
+    return reference;
+  };
+  auto children = [&](std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) node->children.push_back(column(static_cast<std::int16_t>(1 + i % 3)));
+  };
+  switch (rpExprLayout(opcode)) {
+    case ExprLayout::Reserved:
+    case ExprLayout::Holder:
+    case ExprLayout::SortKey:
+      return nullptr;  // holders stand at the roots of attributes, which the other tests carry
+    case ExprLayout::NoOperand:
+      break;
+    case ExprLayout::RowField:
+      node->rowOffset = -2;
+      break;
+    case ExprLayout::ColumnReference:
+      node->column = 3, node->original = 1, node->rowOffset = -1;
+      break;
+    case ExprLayout::AggregateReference:
+      node->rangeCode = -1, node->aggregateIndex = 7;
+      break;
+    case ExprLayout::CrosstabShort:
+      node->column = 2, node->rowOffset = 5;
+      break;
+    case ExprLayout::CrosstabLong:
+      node->column = 2, node->original = 1, node->text = u"Größe", node->rowOffset = -3;
+      break;
+    case ExprLayout::NumberLiteral:
+      node->number = -3.25e300;
+      break;
+    case ExprLayout::DecimalLiteral:
+      node->decimal.magnitude = {0x1234, 0xFFFF, 1, 0, 0, 0, 0x8001};
+      node->decimal.flags = runtime::kDecimalNegative, node->decimal.scale = 4;
+      break;
+    case ExprLayout::DateTimeLiteral:
+      node->dateTime = runtime::DateTime{999999, 124, 11, 31, 23, 59, 58, 0};
+      break;
+    case ExprLayout::ComputeReference:
+      node->text = u"lead", node->column = 1001;
+      break;
+    case ExprLayout::OneChild:
+      if (opcode == op::kLiteralString) {
+        node->literal = TextRef(u"Espr\u00e9 \u2713");
+        break;
+      }
+      children(1);
+      break;
+    case ExprLayout::TwoChildren:
+      children(2);
+      break;
+    case ExprLayout::ThreeChildren:
+      children(3);
+      break;
+    case ExprLayout::FourChildren:
+      children(4);
+      break;
+    case ExprLayout::Aggregate:
+    case ExprLayout::RankedAggregate:
+      children(rpExprLayout(opcode) == ExprLayout::Aggregate ? 1 : 3);
+      node->distinct = std::make_unique<RPDistinctList>();
+      node->distinct->keys.push_back(column(2));
+      node->distinct->keys.push_back(column(1));
+      node->rangeCode = -4;
+      break;
+    case ExprLayout::ValueList:
+    case ExprLayout::Call:
+      if (opcode != op::kValueList) node->text = u"myfunc";
+      children(3);
+      node->valueKind = ValueKind::Decimal;
+      break;
+    case ExprLayout::Case:
+      children(6);  // selector, else and two pairs
+      node->valueKind = ValueKind::String;
+      break;
+  }
+  return node;
+}
+
+TEST(CompiledForm, ANodeOfEveryStoredOpcodeComesBackAsItWasWritten) {
+  testing::Compiled compiled = Compile(kOrders);
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  int stored = 0;
+  for (std::int16_t opcode = 0; opcode < op::kOpcodeCount; ++opcode) {
+    std::unique_ptr<RPExprNode> node = SampleNode(opcode);
+    if (node == nullptr || !rpExprEqual(node.get(), node.get())) continue;
+    SCOPED_TRACE(opcode);
+    ++stored;
+    auto holder = std::make_shared<RPAttrValue>(op::kHolderName);
+    holder->source = u"pointer";
+    holder->expression = std::move(node);
+    instance.mousePointer = holder;
+    std::optional<std::vector<std::string>> blocks = rpWriteInstanceBlocks(instance);
+    ASSERT_TRUE(blocks.has_value());
+    std::unique_ptr<RPInstance> read = Read(*blocks);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->mousePointer, nullptr);
+    EXPECT_TRUE(rpExprEqual(read->mousePointer->expression.get(), holder->expression.get()));
+    EXPECT_EQ(read->mousePointer->expression->flags.Bits(), 0);
+    EXPECT_EQ(rpWriteInstanceBlocks(*read), blocks);
+  }
+  EXPECT_GE(stored, 290) << "every row of the opcode table is walked";
 }
 
 // Every block of the form of every object kind, cut by one byte, refuses the whole form.

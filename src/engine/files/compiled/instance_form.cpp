@@ -552,6 +552,37 @@ void PrintFields(Archive& a, RPPrintSettings& p) {
   a.Int32(kCustomPageLengthAt, p.customPageLength);
 }
 
+// Bits of the three flag words that tell what the live object is doing (query mode over buffers that are not
+// stored, focus and capture, an edit, a print, a scroll or a build under way). They are neither written nor
+// taken from a form: a read object starts without them, as a compiled one does.
+template <class Flag>
+constexpr std::uint32_t MaskOf(std::initializer_list<Flag> flags) {
+  std::uint32_t mask = 0;
+  for (const Flag flag : flags) mask |= static_cast<std::uint32_t>(flag);
+  return mask;
+}
+constexpr std::uint32_t kLiveState =
+    MaskOf({State::QueryModeSwitching, State::QueryMode, State::QueryCriteriaKept, State::AggregateMet,
+            State::RegisteringColumn, State::SettingEditText, State::DropDownOpenedByKey, State::LastLine, State::Focus,
+            State::MouseCaptured, State::Printing, State::EditTextModified, State::InRowScroll});
+constexpr std::uint32_t kLiveState2 =
+    MaskOf({State2::ThumbTracking, State2::InRowFocusChanged, State2::InItemChanged, State2::NestedReportsToSync,
+            State2::BuildInProgress, State2::HScrollRangeSet, State2::VScrollShown});
+constexpr std::uint32_t kLiveState3 =
+    MaskOf({State3::NestedChildRetrieving, State3::RetrievePromptCancelled, State3::SwitchingLayout, State3::PageFilled,
+            State3::LineCommandRunning, State3::GeneratingXslFo, State3::ScrollBarsUpdating});
+
+template <class Archive, class Flag>
+void StoredFlags(Archive& a, std::size_t at, FlagWord<Flag>& word, std::uint32_t live) {
+  if constexpr (Archive::kReading) {
+    a.Flags(at, word);
+    word.SetBits(word.Bits() & ~live);
+  } else {
+    FlagWord<Flag> stored(word.Bits() & ~live);
+    a.Flags(at, stored);
+  }
+}
+
 // The fields of the instance block that are plain values, in both directions.
 template <class Archive>
 void InstanceValues(Archive& a, RPInstance& instance) {
@@ -574,9 +605,9 @@ void InstanceValues(Archive& a, RPInstance& instance) {
   a.Int16(kGridLinesAt, instance.gridLines);
   a.Int16(kFontBiasAt, instance.fontBias);
   a.Int16(kRowResizeAt, instance.rowResize);
-  a.Flags(kStateAt, instance.state);
-  a.Flags(kState2At, instance.state2);
-  a.Flags(kState3At, instance.state3);
+  StoredFlags(a, kStateAt, instance.state, kLiveState);
+  StoredFlags(a, kState2At, instance.state2, kLiveState2);
+  StoredFlags(a, kState3At, instance.state3, kLiveState3);
   a.Int16(kHelpCommandAt, instance.helpCommand);
   a.Int16(kZoomAt, instance.zoom);
   a.Int16(kPreviewZoomAt, instance.previewZoom);
