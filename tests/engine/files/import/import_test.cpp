@@ -338,6 +338,14 @@ TEST_F(Import, ReadsDbaseDatesInTheRegionalOrder) {
   SetUp();
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_BY_EXTENSION), 3);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea|3.40|1999-12-31", "2|Rye|1.25|2024-01-02", "3|Oat|0.00|~"}));
+  // Settings whose dates are written with another separator.
+  const std::string dotted =
+      File("rp-import-dotted.ini", "[intl]\niDate=1\nsDate=.\nsShortDate=dd.MM.yyyy\nsDecimal=,\nsThousand=.\n");
+  ::setenv(runtime::kSettingsFileVariable, dotted.c_str(), 1);
+  runtime::ReloadSettings();
+  SetUp();
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_BY_EXTENSION), 3) << runtime::Utf16ToUtf8(instance_->messageText);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea|3.40|1999-12-31", "2|Rye|1.25|2024-01-02", "3|Oat|0.00|~"}));
   ::unsetenv(runtime::kSettingsFileVariable);
   runtime::ReloadSettings();
 }
