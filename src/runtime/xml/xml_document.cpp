@@ -465,15 +465,22 @@ class Writer {
     }
   }
 
-  // A text that must stand as it is (a name, a comment): every character must be encodable.
+  // A text that must stand as it is (a name, a comment, a CDATA section): every character must be encodable.
   void Raw(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char32_t c = CodePoint(text, i);
-      if (!encodable_(c)) {
+      if (!encodable_(c) || !IsXmlChar(c)) {
         failed = true;
       }
     }
     out += text;
+  }
+
+  // Whether XML can hold `c` at all, as itself or as a reference: no control character but TAB, LF and CR, no
+  // surrogate standing alone, neither U+FFFE nor U+FFFF.
+  static bool IsXmlChar(char32_t c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
   }
 
   // Escaped text: characters the encoding lacks become character references.
@@ -503,7 +510,9 @@ class Writer {
       }
       const std::size_t start = i;
       const char32_t point = CodePoint(text, i);
-      if (encodable_(point)) {
+      if (!IsXmlChar(point)) {
+        failed = true;  // a document that holds it is no XML: no reader takes it
+      } else if (encodable_(point)) {
         out += text.substr(start, i - start + 1);
       } else {
         out += Reference(point);
