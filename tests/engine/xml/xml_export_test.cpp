@@ -459,6 +459,7 @@ TEST(XmlExport, ACharacterNoXmlHoldsFailsTheSave) {
     std::ofstream(data, std::ios::binary) << "earlier";
     EXPECT_EQ(rpSaveXml(*instance, data.u16string()), -1) << A(value);
     EXPECT_EQ(ReadFile(data), "earlier") << A(value);
+    EXPECT_TRUE(instance->messageText.starts_with(u"the element \"name\" holds the character U+")) << A(value);
   }
   // TAB, line breaks and characters beyond the basic plane are kept.
   auto instance = Make();
