@@ -11,11 +11,10 @@
 // Each record is a space (not deleted) and the fields, all text: a text left-aligned and padded with spaces, a
 // number right-aligned (20 characters, or as many as its widest value needs, with the places its values need at 15
 // significant digits, up to 15, or 6 when they were not counted; a decimal with its own places up to 15), a date
-// as YYYYMMDD,
-// a time or date-time as ISO text; a null is all spaces. Field names are the headings in upper-case ASCII letters,
-// digits and "_", cut to 10 characters and made unique. A text field is at most 254 characters wide. A text longer than
-// its field, a number too wide for its field, or a table of more records, fields or bytes per record than the version
-// holds, fails.
+// as YYYYMMDD, a time or date-time as ISO text; a null is all spaces. A text field is as wide as its column, at
+// most 254 characters. Field names are the headings in upper-case ASCII letters, digits and "_", cut to 10
+// characters and made unique. A text longer than its field, a number too wide for its field, or a table of more
+// records, fields or bytes per record than the version holds, fails with its reason.
 
 #include <fmt/format.h>
 
