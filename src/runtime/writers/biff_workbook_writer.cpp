@@ -225,6 +225,9 @@ class BiffWorkbookWriter final : public RowWriter {
 
   bool WriteCell(std::int64_t row, int column, const CellValue& value) override {
     const auto y = static_cast<std::uint32_t>(row) + FirstDataRow();
+    if (!FitsNumberCell(row, column, value, version_.biff8 ? "an Excel 97 workbook" : "an Excel 5 workbook")) {
+      return false;
+    }
     const WorkbookCell cell = WorkbookCellOf(value, Column(column).kind, cell_);
     if (cell.kind == WorkbookCell::Kind::Empty) {
       return true;

@@ -11,13 +11,14 @@
 // Each record is a space (not deleted) and the fields, all text: a text left-aligned and padded with spaces, a
 // number right-aligned (20 characters, or as many as its widest value needs, with the places its values need at 15
 // significant digits, up to 15, or 6 when they were not counted; a decimal with its own places up to 15), a date
-// as YYYYMMDD,
-// a time or date-time as ISO text; a null is all spaces. Field names are the headings in upper-case ASCII letters,
-// digits and "_", cut to 10 characters and made unique. A text longer than its field, a number too wide for its
-// field, or a table of more records, fields or bytes per record than the version holds, fails.
+// as YYYYMMDD, a time or date-time as ISO text; a null is all spaces. A text field is as wide as its column, at
+// most 254 characters. Field names are the headings in upper-case ASCII letters, digits and "_", cut to 10
+// characters and made unique. A text longer than its field, a number too wide for its field, or a table of more
+// records, fields or bytes per record than the version holds, fails with its reason.
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <set>
@@ -70,16 +71,16 @@ class DBaseWriter final : public RowWriter {
     field.name = UniqueName(column.heading);
     switch (column.kind) {
       case ColumnKind::String:
-        if (column.width > kMaxTextLength) {
-          return false;
-        }
-        field.length = std::max(column.width, 1);
+        // A wider column gets the widest field; only a value longer than that is refused.
+        field.length = std::clamp(column.width, 1, kMaxTextLength);
         break;
       case ColumnKind::Number:
         field = {field.name, 'N', std::max(kNumberLength, column.numberWidth),
                  column.places >= 0 ? std::min(column.places, kMaxDecimalPlaces) : kNumberPlaces};
         if (field.length > kMaxTextLength) {
-          return false;
+          return Refuse(-1, column.heading,
+                        fmt::format("its widest number takes {} characters, more than the {} of a field", field.length,
+                                    kMaxTextLength));
         }
         break;
       case ColumnKind::Decimal:
@@ -98,7 +99,12 @@ class DBaseWriter final : public RowWriter {
     }
     recordLength_ += field.length;
     fields_.push_back(std::move(field));
-    return recordLength_ <= version_.maxRecordLength;
+    if (recordLength_ > version_.maxRecordLength) {
+      return Refuse(-1, column.heading,
+                    fmt::format("with it a record takes {} bytes, more than the {} of {}", recordLength_,
+                                version_.maxRecordLength, version_.three ? "dBASE III" : "dBASE II"));
+    }
+    return true;
   }
 
   std::string UniqueName(std::u16string_view heading) {

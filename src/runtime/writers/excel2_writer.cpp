@@ -118,6 +118,9 @@ class Excel2Writer final : public RowWriter {
     if (const auto* text = std::get_if<std::u16string_view>(&value)) {
       return Label(y, column, *text, kDataAttributes, row);
     }
+    if (!FitsNumberCell(row, column, value, "an Excel 2 worksheet")) {
+      return false;
+    }
     double number = 0;
     if (const auto* d = std::get_if<double>(&value)) {
       number = *d;

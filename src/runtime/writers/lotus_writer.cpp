@@ -97,6 +97,9 @@ class LotusWriter final : public RowWriter {
     if (const auto* text = std::get_if<std::u16string_view>(&value)) {
       return Label(column, y, *text, row, Column(column).heading);
     }
+    if (!FitsNumberCell(row, column, value, release2_ ? "WK1" : "WKS")) {
+      return false;
+    }
     double number = 0;
     if (const auto* d = std::get_if<double>(&value)) {
       number = *d;

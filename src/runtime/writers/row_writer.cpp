@@ -41,6 +41,21 @@ bool RowWriter::FitsCodePage(std::int64_t row, std::u16string_view heading, std:
   return true;
 }
 
+bool RowWriter::FitsNumberCell(std::int64_t row, int column, const CellValue& value, std::string_view format) {
+  const auto* decimal = std::get_if<Decimal>(&value);
+  if (decimal == nullptr) {
+    return true;
+  }
+  Decimal back;
+  shDecFromDouble(back, shDecToDouble(*decimal));
+  if (shDecCompare(back, *decimal) == 0) {
+    return true;
+  }
+  return Refuse(row, Column(column).heading,
+                fmt::format("the number {} has more digits than a number cell of {} keeps",
+                            Utf16ToUtf8(shDecToText(*decimal)), format));
+}
+
 bool RowWriter::DefineColumn(WriterColumn column) {
   const int index = static_cast<int>(columns_.size());
   if (failed_ || ended_ || index >= setup_.columnCount || column.width < 0 || !AcceptColumn(index, column)) {

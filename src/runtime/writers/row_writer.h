@@ -122,6 +122,9 @@ class RowWriter {
   // control character but TAB); refuses it otherwise, naming the first character that cannot.
   bool FitsCodePage(std::int64_t row, std::u16string_view heading, std::u16string_view text, bool oneLine,
                     std::string_view format);
+  // Whether a decimal in `value` survives as the double of a number cell of `format`: the double must give the
+  // decimal back (a 64-bit key of 19 digits does not); refuses it otherwise. True for every other value.
+  bool FitsNumberCell(std::int64_t row, int column, const CellValue& value, std::string_view format);
   int ColumnCount() const { return setup_.columnCount; }
 
  private:

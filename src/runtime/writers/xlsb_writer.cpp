@@ -353,6 +353,9 @@ class XlsbWriter final : public RowWriter {
     if (column == 0) {
       RowHeader(static_cast<std::uint32_t>(row) + FirstDataRow());
     }
+    if (!FitsNumberCell(row, column, value, "an Excel 2007 binary workbook")) {
+      return false;
+    }
     const WorkbookCell cell = WorkbookCellOf(value, Column(column).kind, cell_);
     if (cell.kind == WorkbookCell::Kind::Empty) {
       return true;

@@ -97,6 +97,9 @@ class XlsxWriter final : public RowWriter {
       return worksheet_write_number(sheet_, y, x, *number, nullptr) == LXW_NO_ERROR;
     }
     if (const auto* decimal = std::get_if<Decimal>(&value)) {
+      if (!FitsNumberCell(row, column, value, "an Excel 2007 workbook")) {
+        return false;
+      }
       return worksheet_write_number(sheet_, y, x, shDecToDouble(*decimal), nullptr) == LXW_NO_ERROR;
     }
     const DateTime& moment = std::get<DateTime>(value);

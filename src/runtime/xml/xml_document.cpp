@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "runtime/files/atomic_file.h"
@@ -402,6 +404,8 @@ class Writer {
       : indent_(indent), encodable_(std::move(encodable)), spool_(spool), sink_(std::move(sink)) {}
 
   bool failed = false;
+  // Why the text cannot be written, when a character no XML holds made it fail.
+  std::u16string failure;
   std::u16string out;
 
   void Document(const XmlNode& document) {
@@ -465,15 +469,34 @@ class Writer {
     }
   }
 
-  // A text that must stand as it is (a name, a comment): every character must be encodable.
+  // A text that must stand as it is (a name, a comment, a CDATA section): every character must be encodable.
   void Raw(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char32_t c = CodePoint(text, i);
-      if (!encodable_(c)) {
+      if (!IsXmlChar(c)) {
+        NoXml(c);
+      } else if (!encodable_(c)) {
         failed = true;
       }
     }
     out += text;
+  }
+
+  void NoXml(char32_t c) {
+    failed = true;
+    if (failure.empty()) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      failure = u"the element \"" + element_ + u"\" holds the character " + Utf8ToUtf16(code) +
+                u", which no XML document can hold";
+    }
+  }
+
+  // Whether XML can hold `c` at all, as itself or as a reference: no control character but TAB, LF and CR, no
+  // surrogate standing alone, neither U+FFFE nor U+FFFF.
+  static bool IsXmlChar(char32_t c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
   }
 
   // Escaped text: characters the encoding lacks become character references.
@@ -503,7 +526,9 @@ class Writer {
       }
       const std::size_t start = i;
       const char32_t point = CodePoint(text, i);
-      if (encodable_(point)) {
+      if (!IsXmlChar(point)) {
+        NoXml(point);  // a document that holds it is no XML: no reader takes it
+      } else if (encodable_(point)) {
         out += text.substr(start, i - start + 1);
       } else {
         out += Reference(point);
@@ -580,6 +605,7 @@ class Writer {
         out += u'>';
         break;
       case XmlNodeType::Element: {
+        const std::u16string outer = std::exchange(element_, node.Name());
         out += u'<';
         Raw(node.Name());
         for (const auto& attribute : node.Attributes()) {
@@ -590,6 +616,7 @@ class Writer {
         }
         if (node.Children().empty()) {
           out += u"/>";
+          element_ = outer;
           break;
         }
         out += u'>';
@@ -613,6 +640,7 @@ class Writer {
         if (lines) {
           Newline(depth);
         }
+        element_ = outer;
         out += u"</";
         Raw(node.Name());
         out += u'>';
@@ -663,6 +691,7 @@ class Writer {
   std::function<bool(char32_t)> encodable_;
   const XmlDocument::Spool* spool_;
   std::function<bool(std::u16string_view)> sink_;
+  std::u16string element_;  // the element being written
 };
 
 enum class Target { Utf8, Utf16LE, Utf16BE, Latin1, Cp1252, Ascii };
@@ -1069,6 +1098,7 @@ std::optional<std::string> XmlDocument::Encode(const XmlWriteOptions& options) c
     return true;
   });
   writer.Document(*root_);
+  writeFailure_ = writer.failure;
   if (writer.failed) {
     return std::nullopt;
   }
@@ -1088,6 +1118,7 @@ bool XmlDocument::SaveToFile(const std::string& path, const XmlWriteOptions& opt
   Writer writer(options.indent, EncodableIn(*target), spool_.get(),
                 [&](std::u16string_view piece) { return file->Write(BytesIn(*target, piece)); });
   writer.Document(*root_);
+  writeFailure_ = writer.failure;
   return !writer.failed && file->Commit();
 }
 

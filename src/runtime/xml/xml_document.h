@@ -137,6 +137,8 @@ class XmlDocument {
   std::optional<std::string> Encode(const XmlWriteOptions& options) const;
   // Writes beside the file and renames, so that a failed save leaves the old file whole.
   bool SaveToFile(const std::string& path, const XmlWriteOptions& options) const;
+  // Why the last `Encode` or `SaveToFile` failed, when a character that no XML holds stood in a text; else empty.
+  const std::u16string& WriteFailure() const { return writeFailure_; }
 
   // Whether an encoding name (case ignored) can be written: UTF-8, UTF-16, UTF-16LE, UTF-16BE, ISO-8859-1,
   // windows-1252, US-ASCII.
@@ -157,6 +159,7 @@ class XmlDocument {
  private:
   std::unique_ptr<XmlNode> root_;
   std::shared_ptr<Spool> spool_;
+  mutable std::u16string writeFailure_;
 };
 
 // Escapes a text for element content (&, <, >) or for a double-quoted attribute value (also ", tab, line breaks).

@@ -14,6 +14,8 @@
 #include "engine/core/nested_link.h"
 #include "engine/core/template_lists.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/item_primitives.h"
+#include "engine/data/item_text.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/regroup.h"
 #include "engine/data/stored_rows.h"
@@ -431,6 +433,39 @@ TEST(XmlExport, SavedFilesAreInTheEncodingTheyDeclare) {
       EXPECT_EQ(Shell(check + data.string() + " 2>/dev/null"), 0) << c.what;
     }
   }
+  std::filesystem::remove_all(dir);
+}
+
+// Sets the name of the second row.
+void SetName(RPInstance& instance, std::u16string_view name) {
+  const RPColumnDef& column = instance.table->columns[2];
+  const std::optional<RPItemValue> value = rpTextToItemValue(column, name, RPNotation{});
+  ASSERT_TRUE(value.has_value());
+  ASSERT_EQ(tblSetItem(*instance.table, 0, 2, 2, static_cast<int>(column.type), *value), 0);
+}
+
+// A value that XML cannot hold at all (a control character, a surrogate standing alone) fails the save, which
+// leaves the earlier file whole: no reader would take the document, our own import included.
+TEST(XmlExport, ACharacterNoXmlHoldsFailsTheSave) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("rp_xml_control_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path data = dir / "data.xml";
+  const std::u16string loneSurrogate = {u'a', char16_t{0xD800}, u'b'};
+  for (const std::u16string& value : {std::u16string(u"a\u000Bb"), std::u16string(u"a\u0001b"), loneSurrogate}) {
+    auto instance = Make();
+    ASSERT_NE(instance, nullptr);
+    SetName(*instance, value);
+    std::ofstream(data, std::ios::binary) << "earlier";
+    EXPECT_EQ(rpSaveXml(*instance, data.u16string()), -1) << A(value);
+    EXPECT_EQ(ReadFile(data), "earlier") << A(value);
+    EXPECT_TRUE(instance->messageText.starts_with(u"the element \"name\" holds the character U+")) << A(value);
+  }
+  // TAB, line breaks and characters beyond the basic plane are kept.
+  auto instance = Make();
+  ASSERT_NE(instance, nullptr);
+  SetName(*instance, u"a\tb\n\U0001F600");
+  EXPECT_EQ(rpSaveXml(*instance, data.u16string()), 1);
   std::filesystem::remove_all(dir);
 }
 

@@ -398,6 +398,18 @@ TEST_F(RowWriters, TextAFormatCannotHoldIsRefusedWithItsReason) {
   const Table emoji{{{u"name", 20, ColumnKind::String}}, {{std::u16string_view(u"\U0001F600")}}};
   const Table lineBreak{{{u"note", 20, ColumnKind::String}}, {{std::u16string_view(u"a\r\nb")}}};
   const Table heading{{{u"pri\u2713", 20, ColumnKind::String}}, {{std::u16string_view(u"a")}}};
+  // A text column wider than a dBASE field holds what fits the widest field and refuses only a longer value.
+  const std::u16string longText(300, u'x');
+  const Table wideText{{{u"note", 300, ColumnKind::String}}, {{std::u16string_view(u"short")}}};
+  const Table wideTextLongValue{{{u"note", 300, ColumnKind::String}}, {{std::u16string_view(longText)}}};
+  Table wideRecord;
+  for (int c = 0; c < 4; ++c) {
+    wideRecord.columns.push_back({c < 3 ? u"t" : u"last", 254, ColumnKind::String});
+  }
+  wideRecord.rows.push_back(std::vector<CellValue>(4, std::u16string_view(u"a")));
+  // A 64-bit key that no double gives back, after one that a double holds.
+  const Table bigKey{{{u"id", 0, ColumnKind::Decimal}},
+                     {{MakeDecimal(u"4294967296")}, {MakeDecimal(u"9223372036854775807")}}};
   const std::string path = PathOf("refused.dat");
   const struct {
     DataFormat format;
@@ -425,9 +437,27 @@ TEST_F(RowWriters, TextAFormatCannotHoldIsRefusedWithItsReason) {
       {DataFormat::Wks, lineBreak, TextEncoding::Utf8, 0, "row 1, column \"note\": a line break (U+000D)"},
       {DataFormat::Wk1, lineBreak, TextEncoding::Utf8, 0, "row 1, column \"note\": a line break (U+000D)"},
       {DataFormat::DBase3, lineBreak, TextEncoding::Utf8, 0, ""},
+      {DataFormat::DBase3, wideText, TextEncoding::Utf8, 0, ""},
+      {DataFormat::DBase3, wideTextLongValue, TextEncoding::Utf8, 0,
+       "row 1, column \"note\": a text of 300 characters is longer than its field of 254"},
+      {DataFormat::DBase2, wideRecord, TextEncoding::Utf8, 0,
+       "the heading of column \"last\": with it a record takes 1017 bytes, more than the 1000 of dBASE II"},
       {DataFormat::Excel8, outside, TextEncoding::Utf8, 0, ""},
       {DataFormat::Xlsx, outside, TextEncoding::Utf8, 0, ""},
       {DataFormat::Csv, outside, TextEncoding::Utf8, 0, ""},
+      {DataFormat::Xlsx, bigKey, TextEncoding::Utf8, 0,
+       "row 2, column \"id\": the number 9223372036854775807 has more digits than a number cell of an Excel 2007 "
+       "workbook keeps"},
+      {DataFormat::Xlsb, bigKey, TextEncoding::Utf8, 0, "row 2, column \"id\": the number 9223372036854775807"},
+      {DataFormat::Excel8, bigKey, TextEncoding::Utf8, 0, "row 2, column \"id\": the number 9223372036854775807"},
+      {DataFormat::Excel5, bigKey, TextEncoding::Utf8, 0, "row 2, column \"id\": the number 9223372036854775807"},
+      {DataFormat::Excel2, bigKey, TextEncoding::Utf8, 0, "row 2, column \"id\": the number 9223372036854775807"},
+      {DataFormat::Wk1, bigKey, TextEncoding::Utf8, 0, "row 2, column \"id\": the number 9223372036854775807"},
+      {DataFormat::Wks, bigKey, TextEncoding::Utf8, 0, "row 2, column \"id\": the number 9223372036854775807"},
+      {DataFormat::Csv, bigKey, TextEncoding::Utf8, 0, ""},
+      {DataFormat::DBase3, bigKey, TextEncoding::Utf8, 0, ""},
+      {DataFormat::Sylk, bigKey, TextEncoding::Utf8, 0, ""},
+      {DataFormat::Dif, bigKey, TextEncoding::Utf8, 0, ""},
   };
   for (const auto& c : cases) {
     const bool saved = Save(c.format, path, c.table, c.options, c.encoding);

@@ -120,6 +120,23 @@ void CatchUpView(RPInstance& instance, bool wasEmpty) {
   }
 }
 
+// Why a field was refused: the source row, the column and the value (cut when long).
+std::string RefusalReason(std::int32_t sourceRow, const RPColumnDef& column, const std::optional<std::u16string>& text,
+                          bool converted) {
+  constexpr std::size_t kShown = 40;
+  std::string value = "null";
+  if (text) {
+    const bool cut = text->size() > kShown;
+    std::size_t length = std::min(text->size(), kShown);
+    if (cut && length > 0 && (*text)[length - 1] >= 0xD800 && (*text)[length - 1] <= 0xDBFF) {
+      --length;  // not half a character
+    }
+    value = "\"" + runtime::Utf16ToUtf8(text->substr(0, length)) + (cut ? "..." : "") + "\"";
+  }
+  return fmt::format("row {}, column \"{}\": the value {} {}", sourceRow, runtime::Utf16ToUtf8(column.name), value,
+                     converted ? "fails the column's validation" : "does not fit the column");
+}
+
 }  // namespace
 
 bool rpIsImportableColumn(const RPInstance& instance, int column) {
@@ -451,6 +468,7 @@ int RPImportData::ImportRows() {
       if (messagesOn_ && AskToContinue(*instance)) {
         continue;
       }
+      Fail(RefusalReason(current, def, text, value.has_value()));
       tblSetRowStatus(*table, 0, row + 1, static_cast<int>(HostRowStatus::NewModified));
       ++imported;
       result = import_code::kRejected;

@@ -4,6 +4,7 @@
 
 #include "engine/files/import/import_readers.h"
 #include "runtime/files/text_encoding.h"
+#include "runtime/settings/regional_settings.h"
 #include "runtime/settings/settings.h"
 
 namespace rp {
@@ -30,6 +31,10 @@ int RPImportDataDBF::Open() {
   }
   // Dates are handed on in the regional order, which the conversion reads.
   dateOrder_ = runtime::shReadProfileInt(u"intl", u"iDate", 0);
+  dateSeparator_ = runtime::CurrentRegionalSettings().dateSeparator;
+  if (dateSeparator_.empty()) {
+    dateSeparator_ = u"/";
+  }
   file_.open(runtime::Utf16ToUtf8(source_), std::ios::binary);
   if (!file_) {
     return import_code::kCannotOpen;
@@ -214,9 +219,11 @@ int RPImportDataDBF::NextField(std::optional<std::u16string>* text) {
       const std::u16string year = runtime::Cp1252ToUtf16(bytes.substr(0, 4));
       const std::u16string month = bytes.substr(4, 2) == "  " ? u"01" : runtime::Cp1252ToUtf16(bytes.substr(4, 2));
       const std::u16string day = bytes.substr(6, 2) == "  " ? u"01" : runtime::Cp1252ToUtf16(bytes.substr(6, 2));
-      *text = dateOrder_ == 1   ? day + u"/" + month + u"/" + year
-              : dateOrder_ == 2 ? year + u"/" + month + u"/" + day
-                                : month + u"/" + day + u"/" + year;
+      // Joined by the regional date separator, which the conversion reads between the parts.
+      const std::u16string& separator = dateSeparator_;
+      *text = dateOrder_ == 1   ? day + separator + month + separator + year
+              : dateOrder_ == 2 ? year + separator + month + separator + day
+                                : month + separator + day + separator + year;
       return 0;
     }
     default:

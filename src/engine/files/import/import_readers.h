@@ -53,6 +53,7 @@ class RPImportDataDBF final : public RPImportData {
   std::size_t currentField_ = 0;
   std::vector<unsigned char> record_;
   int dateOrder_ = 0;  // 1 day/month/year, 2 year/month/day, otherwise month/day/year
+  std::u16string dateSeparator_;
 };
 
 // XML documents: by default each child element of the root is a row and its child elements are the values in

@@ -92,6 +92,9 @@ std::int32_t rpSaveXml(RPInstance& instance, const std::u16string& fileName) {
     }
   }
   if (renderer.WriteToFile(path, u"") < 0) {
+    if (const RPXML* document = renderer.Args().ownDocument.get(); document != nullptr) {
+      instance.messageText = document->WriteFailure();
+    }
     return kFailed;
   }
   return 1;

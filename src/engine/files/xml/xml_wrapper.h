@@ -89,6 +89,8 @@ class RPXML {
 
   // Serialises the document; `includeWhitespace` lays elements that hold only elements out one per line.
   std::int32_t SaveToFile(const std::string& path, std::u16string_view encoding, bool includeWhitespace) const;
+  // Why the last save failed on a character that no XML holds; else empty.
+  const std::u16string& WriteFailure() const { return document_.WriteFailure(); }
   std::int32_t SaveToText(bool includeWhitespace, std::u16string_view encoding, std::u16string& text) const;
   // Writes a plain text file in an encoding, beside the target and renamed.
   static std::int32_t WriteTextFile(std::u16string_view text, const std::string& path, std::u16string_view encoding);

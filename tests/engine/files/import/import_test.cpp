@@ -185,8 +185,15 @@ TEST_F(Import, RefusesWhatAColumnCannotHold) {
   // Too long a text for char(8), and a text that is no number: the import stops and keeps the rows before it.
   EXPECT_EQ(Run(u"1,ok\n2,much too long\n3,c", RP_IMPORT_CSV | RP_IMPORT_TEXT), -4);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1|ok|~|~", "2|none|~|~"}));
+  // The refusal names the source row, the column and the value, a long one cut.
+  EXPECT_EQ(instance_->messageText, u"row 2, column \"name\": the value \"much too long\" does not fit the column");
   SetUp();
   EXPECT_EQ(Run(u"x", RP_IMPORT_CSV | RP_IMPORT_TEXT), -4);
+  EXPECT_EQ(instance_->messageText, u"row 1, column \"id\": the value \"x\" does not fit the column");
+  SetUp();
+  EXPECT_EQ(Run(u"head\n1,ok\n2," + std::u16string(50, u'\u00e9'), RP_IMPORT_CSV | RP_IMPORT_TEXT, 2), -4);
+  EXPECT_EQ(instance_->messageText,
+            u"row 3, column \"name\": the value \"" + std::u16string(40, u'\u00e9') + u"...\" does not fit the column");
 }
 
 TEST_F(Import, ChecksEachColumnsValidationRule) {
@@ -206,6 +213,7 @@ TEST_F(Import, ChecksEachColumnsValidationRule) {
   tblIsItemNull(*instance_->table, 0, 2, 2, false, isNull);
   EXPECT_TRUE(isNull);
   EXPECT_EQ(tblGetRowStatus(*instance_->table, 0, 2), 3) << "the stopped row is marked new and modified";
+  EXPECT_EQ(instance_->messageText, u"row 2, column \"name\": the value \"bad\" fails the column's validation");
 }
 
 TEST_F(Import, SortsBeforeRegroupingAndMapsCodeTableNulls) {
@@ -329,6 +337,14 @@ TEST_F(Import, ReadsDbaseDatesInTheRegionalOrder) {
   runtime::ReloadSettings();
   SetUp();
   EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_BY_EXTENSION), 3);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea|3.40|1999-12-31", "2|Rye|1.25|2024-01-02", "3|Oat|0.00|~"}));
+  // Settings whose dates are written with another separator.
+  const std::string dotted =
+      File("rp-import-dotted.ini", "[intl]\niDate=1\nsDate=.\nsShortDate=dd.MM.yyyy\nsDecimal=,\nsThousand=.\n");
+  ::setenv(runtime::kSettingsFileVariable, dotted.c_str(), 1);
+  runtime::ReloadSettings();
+  SetUp();
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(dbf), RP_IMPORT_BY_EXTENSION), 3) << runtime::Utf16ToUtf8(instance_->messageText);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Tea|3.40|1999-12-31", "2|Rye|1.25|2024-01-02", "3|Oat|0.00|~"}));
   ::unsetenv(runtime::kSettingsFileVariable);
   runtime::ReloadSettings();
