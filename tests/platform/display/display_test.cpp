@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/window/clipboard.h"
+#include "platform/window/clock.h"
 #include "platform/window/input.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
@@ -58,6 +61,9 @@ class FakeDisplay : public Display {
 
 TEST(Display, ShowsMovesPresentsAndFeedsTopLevelWindows) {
   ResetWindowSystem();
+  // Time stands still, so the display is pumped once, whatever the machine's load: its click then comes in before
+  // the first present.
+  SetClock(std::make_shared<ManualClock>());
   int clicks = 0;
   ASSERT_TRUE(RegisterClass({u"shown", [&](Hwnd h, unsigned m, WParam w, LParam l) -> LResult {
                                clicks += m == WM_LBUTTONDOWN ? 1 : 0;
@@ -83,6 +89,7 @@ TEST(Display, ShowsMovesPresentsAndFeedsTopLevelWindows) {
   SetDisplay(nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"show 10,10 Early", "show popup 300,200 ", "move 5,6", "title Renamed",
                                            "present 50x50", "present 100x100", "hide", "destroy", "hide", "destroy"}));
+  SetClock(nullptr);
   ResetWindowSystem();
 }
 
