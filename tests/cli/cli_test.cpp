@@ -254,6 +254,25 @@ TEST(RecordpaneProgram, ANewTableDefinitionRetrievesFromItsOwnSource) {
   EXPECT_EQ(run.out, "2 0 0\nÜberall\n");
 }
 
+// A 64-bit integer that a double cannot hold (2^53 + 1) stays in the where clause as it stands, so its row stays
+// updatable; a generated definition compares every updatable column.
+TEST(RecordpaneProgram, AWideIntegerKeepsItsRowUpdatable) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_wide_integer.sql";
+  std::ofstream(script) << "create table \"Track\"(\"TrackId\" integer primary key, \"Bytes\" bigint, "
+                           "\"Name\" text);\n"
+                           "insert into \"Track\" values (1, 9007199254740993, 'Intro');\n";
+  const ProgramRun run =
+      RunProgram({"--db", script, "--from-sql", "select \"TrackId\", \"Bytes\", \"Name\" from \"Track\"",
+                  "style(type=grid)", "--retrieve", "--get", "1", "Bytes", "--set", "1", "Name", "Outro", "--echo-sql",
+                  "--update", "--query", "select \"Bytes\", \"Name\" from \"Track\""});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "9007199254740993\n"
+            "UPDATE Track SET Name = 'Outro' WHERE TrackId = 1 AND Bytes = 9007199254740993 AND Name = 'Intro' \n"
+            "9007199254740993\tOutro\n");
+}
+
 // After a new table definition the computed fields and group sorts work on the new columns: their aggregates are
 // bound again, their column references follow the columns' new numbers, and a computed field whose column is gone
 // goes with it, so that the definition written back compiles.

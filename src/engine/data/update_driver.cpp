@@ -498,9 +498,13 @@ bool UpdateRun::AppendWhere(Statement& statement, RPDataBuffer& buffer, std::int
     first = false;
     const RPColumnDef& def = table_.columns[static_cast<std::size_t>(column)];
     // The database may hold digits beyond the item's places (3.9600000000000004 for 3.96): compared at the
-    // item's places on both sides, the row that nobody changed is found.
+    // item's places on both sides, the row that nobody changed is found. A whole number in a column that keeps
+    // whole numbers as integers is compared as it stands: rounding would pass it through a double, which cannot
+    // hold every 64-bit integer.
+    const runtime::DecimalStorage storage = storage_[static_cast<std::size_t>(column)];
     const bool rounded =
-        def.type == ColumnType::Decimal && storage_[static_cast<std::size_t>(column)] != runtime::DecimalStorage::Exact;
+        def.type == ColumnType::Decimal && (storage == runtime::DecimalStorage::BinaryFloat ||
+                                            (storage == runtime::DecimalStorage::IntegerOrFloat && def.decimals > 0));
     // A date and time kept as text may stand in another form than the one the value writer gives: compared as
     // moments on both sides.
     const bool moment = IsDateTimeType(def.type) && !db_.Dialect().momentForm.empty();
