@@ -9,7 +9,8 @@
 # Usage: sh bench/run.sh [-b BUILD] [-d DATA] [-r ROUNDS] [-R ROUNDS] [-s ROWS] [-l ROWS] [-p ROWS] [MEASURE...]
 #   -b BUILD  the optimised build tree (build/bench)
 #   -d DATA   where the sales databases are made once and kept (BUILD/bench-data)
-#   -r, -R    rounds of the small and of the large measures (5 and 2)
+#   -r ROUNDS rounds of the small table's measures and of PostgreSQL's (5)
+#   -R ROUNDS rounds of the large table's measures, of the XML and of the PDF (2)
 #   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
 #   -p ROWS   rows of the XML and PDF measures (500000)
 # MEASURE is any of retrieve sort filter sum save import grow odbc xml pdf edits programs (default: all). grow
@@ -26,6 +27,7 @@ while getopts b:d:r:R:s:l:p:h option; do
     s) small=$OPTARG ;;
     l) large=$OPTARG ;;
     p) part=$OPTARG ;;
+    h) sed -n '/^# Usage/,/^set -eu/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) sed -n '/^# Usage/,/^set -eu/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
@@ -294,11 +296,11 @@ awk -v small="$small" -v large="$large" -v part="$part" '
   function row(label, value, target, limit) {
     if (value == NONE) return
     verdict = limit == "" ? "" : value <= limit ? "  ok" : "  OVER"
-    printf "%-70s | %8.2f | %s%s\n", label, value, target, verdict
+    printf "%-74s | %8.2f | %s%s\n", label, value, target, verdict
   }
   END {
     NONE = -1e300
-    printf "%-70s | %8s | %s\n", "measure", "figure", "target"
+    printf "%-74s | %8s | %s\n", "measure", "figure", "target"
     s = group(small); l = group(large)
     dump = "dump." small
     row(s " sales: retrieve / sqlite3 -csv dump", ratio("retrieve." small, dump), "<= 0.8", 0.8)
