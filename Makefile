@@ -30,10 +30,13 @@ test: packages-test
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# BENCH holds run.sh's options and measures, e.g. BENCH='-r 3 sort filter' (sh bench/run.sh -h lists them).
+BENCH ?=
+
 bench: packages-test
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
-	sh bench/run.sh build/bench
+	sh bench/run.sh -b build/bench $(BENCH)
 
 # Each fuzz target runs FUZZ_SECONDS in turn over its seeds and kept findings. New inputs and crashes go to
 # FUZZ_SCRATCH, never into the tree: a finding worth keeping is copied to fuzz/regressions/TARGET by hand.

@@ -1,79 +1,353 @@
 #!/bin/sh
-# Runs the benchmarks built in the given build tree and prints one table: every measure as a ratio against its
-# baseline, beside its target.
-# Usage: sh bench/run.sh build/bench
+# The benchmarks, as a user meets them: whole `recordpane` processes taking turns with their baseline (the SQLite
+# shell's CSV dump of the same rows into a file, psql's for PostgreSQL) over several rounds, each figure the best
+# of its rounds, and every run checked for the right answer against what sqlite3 or psql computes for the same
+# question: a wrong answer stops the run with a message and exit status 1. Then the in-process Google Benchmark
+# programs that measure what no whole process shows (layout, paint, text cells, report files, compiled forms,
+# edits on a shown control). Prints one table: each figure beside its target.
+#
+# Usage: sh bench/run.sh [-b BUILD] [-d DATA] [-r ROUNDS] [-R ROUNDS] [-s ROWS] [-l ROWS] [-p ROWS] [MEASURE...]
+#   -b BUILD  the optimised build tree (build/bench)
+#   -d DATA   where the sales databases are made once and kept (BUILD/bench-data)
+#   -r ROUNDS rounds of the small table's measures and of PostgreSQL's (5)
+#   -R ROUNDS rounds of the large table's measures, of the XML and of the PDF (2)
+#   -s, -l    rows of the small and the large sales table (1000000 and 10000000)
+#   -p ROWS   rows of the XML and PDF measures (500000)
+# MEASURE is any of retrieve sort filter sum save import grow odbc xml pdf edits programs (default: all). grow
+# runs the chosen ones of retrieve, sort, filter, sum and save (all five when none is chosen) at both sizes.
 set -eu
-build=${1:-build/bench}
-times=$(mktemp)
-trap 'rm -f "$times"' EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+build=build/bench data='' rounds=5 large_rounds=2 small=1000000 large=10000000 part=500000
+while getopts b:d:r:R:s:l:p:h option; do
+  case $option in
+    b) build=$OPTARG ;;
+    d) data=$OPTARG ;;
+    r) rounds=$OPTARG ;;
+    R) large_rounds=$OPTARG ;;
+    s) small=$OPTARG ;;
+    l) large=$OPTARG ;;
+    p) part=$OPTARG ;;
+    h) sed -n '/^# Usage/,/^set -eu/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    *) sed -n '/^# Usage/,/^set -eu/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+all="retrieve sort filter sum save import grow odbc xml pdf edits programs"
+chosen=${*:-$all}
+for measure in $chosen; do
+  case " $all " in *" $measure "*) ;; *) echo "bench: unknown measure \"$measure\" (one of: $all)" >&2; exit 2 ;; esac
+done
+wanted() { case " $chosen " in *" $1 "*) return 0 ;; esac; return 1; }
+sized=''
+for measure in retrieve sort filter sum save; do wanted "$measure" && sized="$sized $measure"; done
+[ -z "$sized" ] && wanted grow && sized=' retrieve sort filter sum save'
 
-# Each Google Benchmark program's CSV rows become "program/name real_time" lines
+recordpane=$build/bin/recordpane
+clock=$build/bin/process_clock
+[ -x "$recordpane" ] && [ -x "$clock" ] || { echo "bench: build $build first (cmake --preset bench)" >&2; exit 2; }
+data=${data:-$build/bench-data}
+mkdir -p "$data"
+work=$(mktemp -d "${TMPDIR:-/tmp}/rp-bench.XXXXXX")
+times=$work/times
+: >"$times"
+pg_dir=''
+cleanup() {
+  if [ -n "$pg_dir" ] && [ -f "$pg_dir/data/postmaster.pid" ]; then
+    as_pg "$pg_bin/pg_ctl" stop -m immediate -D "$pg_dir/data" >/dev/null 2>&1 || true
+  fi
+  [ -n "$pg_dir" ] && rm -rf "$pg_dir"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "bench: WRONG ANSWER: $*" >&2
+  exit 1
+}
+
+# The sales table of ROWS rows, made once from sales.sql with its bound changed, and kept under a name that
+# changes with the script.
+database() {
+  db=$data/sales-$1-$(cksum <"$here/sales.sql" | cut -d' ' -f1).db
+  if [ ! -f "$db" ]; then
+    echo "bench: making the sales table of $1 rows" >&2
+    rm -f "$db.part"
+    sed "s/WHERE i < 1000000)/WHERE i < $1)/" "$here/sales.sql" | sqlite3 "$db.part"
+    mv "$db.part" "$db"
+  fi
+  echo "$db"
+}
+
+# clocked NAME PROGRAM [ARGUMENT...]: runs the program as a process of its own, its standard output into
+# $work/NAME.out, and keeps "NAME SECONDS PEAK-KB"; a failing program stops the bench.
+clocked() {
+  name=$1
+  shift
+  figure=$("$clock" "$work/$name.out" "$@") || { echo "bench: $name failed: $*" >&2; exit 1; }
+  echo "$name $figure" >>"$times"
+}
+
+# expect NAME TEXT: the output of NAME, its lines joined by spaces, must be TEXT.
+expect() {
+  got=$(paste -sd' ' "$work/$2.out")
+  [ "$got" = "$3" ] || fail "$1: got \"$got\", sqlite3 or psql says \"$3\""
+}
+
+# The dumped rows in the form recordpane saves them: the SQLite shell quotes texts (these hold no quote) and writes
+# a price without its trailing zeros and a zero discount as 0.0, the engine a price with its two decimals and a
+# number in its shortest form.
+unquoted() { tr -d '"' <"$1" | awk -F, -v OFS=, '{ $6 = sprintf("%.2f", $6); $7 += 0; print }'; }
+
+# One round of the sized measures over the table of ROWS rows: the dump, the retrieve alone, then each work after
+# the retrieve, every answer checked.
+sized_round() {
+  rows=$1 db=$2
+  clocked "dump.$rows" sqlite3 -csv "$db" "select * from sales"
+  [ "$(wc -l <"$work/dump.$rows.out")" -eq "$rows" ] || fail "the dump of $rows rows has $(wc -l <"$work/dump.$rows.out") lines"
+  definition=$here/sales.rps
+  if [ -n "$sized" ]; then
+    clocked "retrieve.$rows" "$recordpane" "$definition" --db "$db" --retrieve --count
+    expect "retrieve of $rows" "retrieve.$rows" "$rows 0 0"
+  fi
+  if wanted_sized sort; then
+    clocked "sort.$rows" "$recordpane" "$definition" --db "$db" --retrieve --sort 'customer A, price D' \
+      --get 1 id --get 1 customer --get 1 price --count
+    expect "sort of $rows" "sort.$rows" "$(cat "$work/first.$rows") $rows 0 0"
+  fi
+  if wanted_sized filter; then
+    clocked "filter.$rows" "$recordpane" "$definition" --db "$db" --retrieve --filter 'qty > 25 and price < 500' --count
+    expect "filter of $rows" "filter.$rows" "$(cat "$work/kept.$rows") 0 $((rows - $(cat "$work/kept.$rows")))"
+  fi
+  if wanted_sized sum; then
+    clocked "sum.$rows" "$recordpane" "$definition" --db "$db" --retrieve \
+      --describe "evaluate('sum(qty * price for all)', 1)"
+    awk -v got="$(cat "$work/sum.$rows.out")" -v want="$(cat "$work/sum.$rows")" \
+      'BEGIN { d = got - want; exit !(got != "" && (d < 0 ? -d : d) <= 1e-9 * (want < 0 ? -want : want)) }' ||
+      fail "sum of $rows: got \"$(cat "$work/sum.$rows.out")\", sqlite3 says $(cat "$work/sum.$rows")"
+  fi
+  if wanted_sized save || { wanted import && [ "$rows" = "$small" ]; }; then
+    rm -f "$work/saved.csv"
+    clocked "save.$rows" "$recordpane" "$definition" --db "$db" --retrieve --save-as csv "$work/saved.csv"
+    # Its lines end in CR LF; the dump's in LF.
+    [ "$(head -n 1 "$work/saved.csv" | tr -d '\r')" = "id,region,customer,product,qty,price,discount,sold" ] ||
+      fail "save of $rows: the header is \"$(head -n 1 "$work/saved.csv")\""
+    tail -n +2 "$work/saved.csv" >"$work/import.csv"
+    tr -d '\r' <"$work/import.csv" >"$work/got.csv"
+    unquoted "$work/dump.$rows.out" >"$work/expected.csv"
+    cmp -s "$work/got.csv" "$work/expected.csv" ||
+      fail "save of $rows: the saved rows differ from the dump: $(diff "$work/got.csv" "$work/expected.csv" | head -n 3)"
+    rm -f "$work/got.csv" "$work/expected.csv"
+  fi
+  if wanted import && [ "$rows" = "$small" ]; then
+    clocked "import.$rows" "$recordpane" "$definition" --import "$work/import.csv" --count --get "$rows" id
+    expect "import of $rows" "import.$rows" "$rows 0 0 $rows"
+  fi
+}
+wanted_sized() { case " $sized " in *" $1 "*) return 0 ;; esac; return 1; }
+
+# The answers sqlite3 gives for the table of ROWS rows. The engine sorts texts in the root locale's linguistic
+# order; these customer names differ only in their digits, where that order and SQLite's byte order agree.
+answers() {
+  rows=$1 db=$2
+  sqlite3 -separator ' ' "$db" "select id, customer, price from sales order by customer, price desc limit 1" \
+    >"$work/first.$rows"
+  sqlite3 "$db" "select count(*) from sales where qty > 25 and price < 500" >"$work/kept.$rows"
+  sqlite3 "$db" "select printf('%.17g', sum(qty * price)) from sales" >"$work/sum.$rows"
+  [ "$(sqlite3 "$db" "select count(*) from sales")" -eq "$rows" ] || fail "the table of $rows rows has another count"
+}
+
+sized_measures() {
+  rows=$1 count=$2
+  db=$(database "$rows")
+  answers "$rows" "$db"
+  round=1
+  while [ "$round" -le "$count" ]; do
+    echo "bench: $rows rows, round $round of $count:$sized$(wanted import && [ "$rows" = "$small" ] && echo ' import')" >&2
+    sized_round "$rows" "$db"
+    round=$((round + 1))
+  done
+}
+
+if [ -n "$sized" ] || wanted import; then
+  sized_measures "$small" "$rounds"
+fi
+if wanted grow; then
+  sized_measures "$large" "$large_rounds"
+fi
+
+# PostgreSQL through ODBC against psql: a private cluster in a temporary directory, listening on the loopback
+# only, run as nobody when the bench runs as root, with a password made for this run; the same rows loaded.
+as_pg() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u nobody -- "$@"; else "$@"; fi
+}
+if wanted odbc; then
+  pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  driver=$(ls /usr/lib/*/odbc/psqlodbcw.so 2>/dev/null | head -n 1)
+  [ -n "$pg_bin" ] && [ -x "$pg_bin/initdb" ] && [ -n "$driver" ] ||
+    { echo "bench: PostgreSQL or its ODBC driver is not installed (make packages-test)" >&2; exit 2; }
+  pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/rp-bench-pg.XXXXXX")
+  chmod 755 "$pg_dir"
+  [ "$(id -u)" -eq 0 ] && chown nobody "$pg_dir"
+  password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+  echo "$password" >"$pg_dir/password"
+  [ "$(id -u)" -eq 0 ] && chown nobody "$pg_dir/password"
+  as_pg "$pg_bin/initdb" -D "$pg_dir/data" -U bench -A scram-sha-256 --pwfile "$pg_dir/password" -E UTF8 \
+    --no-locale --no-sync >"$pg_dir/setup.log" 2>&1 || { cat "$pg_dir/setup.log" >&2; exit 1; }
+  # A port at random in a range seldom used, another one when it is taken.
+  tries=0
+  until
+    port=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 20000))
+    as_pg "$pg_bin/pg_ctl" start -w -t 30 -D "$pg_dir/data" -l "$pg_dir/server.log" \
+      -o "-h 127.0.0.1 -p $port -k $pg_dir -c fsync=off -c synchronous_commit=off" >/dev/null 2>&1
+  do
+    tries=$((tries + 1))
+    [ "$tries" -lt 5 ] || { cat "$pg_dir/server.log" >&2; echo "bench: PostgreSQL did not start" >&2; exit 1; }
+  done
+  db=$(database "$small")
+  sqlite3 -csv "$db" "select * from sales" >"$work/load.csv"
+  PGPASSWORD=$password psql -q -X -h 127.0.0.1 -p "$port" -U bench -d postgres -v ON_ERROR_STOP=1 \
+    -c "create table sales(id integer primary key, region varchar(12), customer varchar(24), product varchar(24),
+        qty integer, price decimal(10,2), discount double precision, sold date)" \
+    -c "\\copy sales from '$work/load.csv' with (format csv)" -c "vacuum analyze sales" >/dev/null
+  rm -f "$work/load.csv"
+  query="select id, region, customer, product, qty, price, discount, sold from sales"
+  connection="odbc:Driver=$driver;Server=127.0.0.1;Port=$port;Database=postgres;Uid=bench;Pwd={$password};"
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    echo "bench: PostgreSQL, $small rows, round $round of $rounds" >&2
+    PGPASSWORD=$password clocked psql psql -X --csv -h 127.0.0.1 -p "$port" -U bench -d postgres -c "$query"
+    [ "$(wc -l <"$work/psql.out")" -eq $((small + 1)) ] || fail "psql printed $(wc -l <"$work/psql.out") lines"
+    clocked odbc "$recordpane" "$here/sales.rps" --db "$connection" --retrieve --count --get "$small" id
+    expect "ODBC retrieve" odbc "$small 0 0 $(tail -n 1 "$work/psql.out" | cut -d, -f1)"
+    round=$((round + 1))
+  done
+fi
+
+# The XML export of PART rows: its peak memory, and the rows it wrote.
+if wanted xml; then
+  db=$(database "$part")
+  round=1
+  while [ "$round" -le "$large_rounds" ]; do
+    echo "bench: XML export of $part rows, round $round of $large_rounds" >&2
+    rm -f "$work/rows.xml"
+    clocked xml "$recordpane" "$here/sales.rps" --db "$db" --retrieve --save-as xml "$work/rows.xml"
+    written=$(iconv -f UTF-16 -t UTF-8 "$work/rows.xml" | grep -o '<rows_row>' | wc -l)
+    [ "$written" -eq "$part" ] || fail "the XML export of $part rows holds $written"
+    round=$((round + 1))
+  done
+  rm -f "$work/rows.xml"
+fi
+
+# PART rows of a tabular report, saved as PDF (through PostScript) and printed to PDF: the same pages, the same
+# last page.
+if wanted pdf; then
+  db=$(database "$part")
+  report=$here/sales-report.rps
+  round=1
+  while [ "$round" -le "$large_rounds" ]; do
+    echo "bench: $part rows to PDF, round $round of $large_rounds" >&2
+    rm -f "$work/saved.pdf" "$work/printed.pdf"
+    clocked printpdf "$recordpane" "$report" --db "$db" --retrieve --print "$work/printed.pdf"
+    clocked savepdf "$recordpane" "$report" --db "$db" --retrieve --save-as pdf "$work/saved.pdf"
+    printed=$(pdfinfo "$work/printed.pdf" | awk '/^Pages:/ { print $2 }')
+    saved=$(pdfinfo "$work/saved.pdf" | awk '/^Pages:/ { print $2 }')
+    [ "$printed" = "$saved" ] && [ "$printed" -gt 0 ] || fail "the saved PDF has $saved pages, the printed $printed"
+    for pdf in saved printed; do
+      pdftotext -f "$printed" -l "$printed" "$work/$pdf.pdf" - | grep -q "^$part sales$" ||
+        fail "the last page of the $pdf PDF does not say \"$part sales\""
+    done
+    round=$((round + 1))
+  done
+  rm -f "$work/saved.pdf" "$work/printed.pdf"
+fi
+
+# The in-process programs: each one's CSV rows become "program/name real_time" lines
 # (CSV columns: name,iterations,real_time,cpu_time,time_unit,...).
-for program in text_cells_bench db_fetch_bench save_rows_bench report_file_bench layout_bench paint_bench \
-  print_bench compiled_form_bench insert_rows_bench; do
+programs=''
+wanted programs && programs="text_cells_bench report_file_bench layout_bench paint_bench print_bench compiled_form_bench"
+wanted edits && programs="$programs insert_rows_bench"
+for program in $programs; do
+  echo "bench: $program" >&2
   "$build/bin/$program" --benchmark_format=csv 2>/dev/null |
     awk -F, -v program="$program" 'NR > 1 { gsub(/"/, "", $1); print program "/" $1, $3 }' >>"$times"
 done
-# The retrieve benchmark writes "measure rows seconds dump_seconds peak_kb" lines of its own.
-"$build/bin/retrieve_bench" 1000000 10000000 | awk '{ print "retrieve/" $1 "/" $2, $3; print "dump/" $2, $4; print "peak/" $1 "/" $2, $5 }' >>"$times"
 
-awk '
+awk -v small="$small" -v large="$large" -v part="$part" '
+  # A count with its thousands grouped: 1000000 is "1,000,000".
+  function group(n,   digits, grouped) {
+    digits = sprintf("%d", n); grouped = ""
+    while (length(digits) > 3) { grouped = "," substr(digits, length(digits) - 2) grouped; digits = substr(digits, 1, length(digits) - 3) }
+    return digits grouped
+  }
+  # Whole-process lines are "name seconds peak-kB": each figure is the best of its rounds.
+  NF == 3 {
+    if (!($1 in time) || $2 < time[$1]) time[$1] = $2
+    if (!($1 in peak) || $3 < peak[$1]) peak[$1] = $3
+    next
+  }
   { time[$1] = $2 }
-  # ratio(a, b) is time a over time b, or -1 when either measure is missing (printed as "n/a").
-  function ratio(a, b) { return (a in time) && (b in time) && time[b] > 0 ? time[a] / time[b] : -1 }
-  function row(label, value, target) {
-    if (value < 0) printf "%-58s | %7s | %s\n", label, "n/a", target
-    else printf "%-58s | %7.2f | %s\n", label, value, target
+  function has(a) { return a in time }
+  # ratio(a, b) is time a over time b; beyond(a, n) is the time of a at n rows less the retrieve alone. A figure
+  # whose measures did not run is NONE, and its row is left out.
+  function ratio(a, b) { return has(a) && has(b) && time[b] > 0 ? time[a] / time[b] : NONE }
+  function beyond(a, n) { return has(a "." n) && has("retrieve." n) ? time[a "." n] - time["retrieve." n] : NONE }
+  function over(a, b) { return a != NONE && b != NONE && b != 0 ? a / b : NONE }
+  function row(label, value, target, limit) {
+    if (value == NONE) return
+    verdict = limit == "" ? "" : value <= limit ? "  ok" : "  OVER"
+    printf "%-74s | %8.2f | %s%s\n", label, value, target, verdict
   }
   END {
-    printf "%-58s | %7s | %s\n", "measure", "ratio", "target"
-    cells = "text_cells_bench/BareCairo/iterations:5"
-    row("160,000 PDF cells: text painter / cairo_show_text", ratio("text_cells_bench/Recordpane/iterations:5", cells), "<= 1.30")
-    row("160,000 PDF cells: device context / cairo_show_text", ratio("text_cells_bench/DeviceContextCells/iterations:5", cells), "<= 1.30")
-    row("160,000 PDF cells: Pango layout / cairo_show_text", ratio("text_cells_bench/PangoLayoutPerCell/iterations:5", cells), "(reference)")
-
-    small = 1000000; large = 10000000
-    dump = "dump/" small
-    row("1,000,000 sales: fetch through the db layer / dump", ratio("db_fetch_bench/Fetch/iterations:3", "db_fetch_bench/Dump/iterations:3"), "(part of retrieve)")
-    split("retrieve sort filter sum", measures, " ")
-    split("1.5 1.0 0.3 0.3", targets, " ")
+    NONE = -1e300
+    printf "%-74s | %8s | %s\n", "measure", "figure", "target"
+    s = group(small); l = group(large)
+    dump = "dump." small
+    row(s " sales: retrieve / sqlite3 -csv dump", ratio("retrieve." small, dump), "<= 0.8", 0.8)
+    if (("retrieve." small) in peak) row(s " sales: peak memory of that retrieve (MB)", peak["retrieve." small] / 1024, "<= 250", 250)
+    row(s " sales: sort by customer A, price D, beyond the retrieve / dump", over(beyond("sort", small), has(dump) ? time[dump] : NONE), "<= 0.5", 0.5)
+    row(s " sales: filter, beyond the retrieve / dump", over(beyond("filter", small), has(dump) ? time[dump] : NONE), "<= 0.15", 0.15)
+    row(s " sales: sum of an expression, beyond the retrieve / dump", over(beyond("sum", small), has(dump) ? time[dump] : NONE), "<= 0.1", 0.1)
+    row(s " sales: save as CSV, beyond the retrieve / dump", over(beyond("save", small), has(dump) ? time[dump] : NONE), "<= 0.5", 0.5)
+    row(s " sales: import that CSV / dump", ratio("import." small, dump), "<= 1.0", 1.0)
+    row(l " / " s " sales: retrieve", ratio("retrieve." large, "retrieve." small), "<= 11", 11)
+    split("sort filter sum save", grown, " ")
     for (i = 1; i <= 4; i++)
-      row("1,000,000 sales: " measures[i] " / dump", ratio("retrieve/" measures[i] "/" small, dump), "<= " targets[i])
-    time["kb/MB"] = 1024
-    row("1,000,000 sales: retrieve peak memory (MB)", ratio("peak/retrieve/" small, "kb/MB"), "<= 400")
-    split("retrieve sort filter sum insert set", grown, " ")
-    for (i = 1; i <= 6; i++)
-      row("10,000,000 / 1,000,000 sales: " grown[i], ratio("retrieve/" grown[i] "/" large, "retrieve/" grown[i] "/" small), "<= 13")
-    row("10,000,000 / 1,000,000 sales: the dump", ratio("dump/" large, dump), "(reference)")
+      row(l " / " s " sales: " grown[i] ", beyond the retrieve", over(beyond(grown[i], large), beyond(grown[i], small)), "<= 11", 11)
+    row(l " / " s " sales: the dump", ratio("dump." large, dump), "(reference)", "")
+    row(s " sales from PostgreSQL: retrieve over ODBC / psql --csv", ratio("odbc", "psql"), "<= 1.2", 1.2)
+    if ("xml" in peak) row(group(part) " sales: XML export, peak memory (MB)", peak["xml"] / 1024, "<= 300", 300)
+    row(group(part) " sales as a tabular report: save as PDF / print to PDF", ratio("savepdf", "printpdf"), "<= 2.0", 2.0)
+    if ("printpdf" in time) row(group(part) " sales as a tabular report: print to PDF (seconds)", time["printpdf"], "(reference)", "")
 
+    # Edits on a shown grouped control: every measure the program has at 20,000 rows against 2,000.
+    for (name in time)
+      if (name ~ /^insert_rows_bench\/.*rows:20000/) {
+        base = name; sub(/rows:20000/, "rows:2000", base)
+        label = name; sub(/^insert_rows_bench\//, "", label); sub(/\/rows:20000.*/, "", label)
+        row("shown grouped control, " label ": 20,000 / 2,000", ratio(name, base), "<= 13", 13)
+      }
+
+    cells = "text_cells_bench/BareCairo/iterations:5"
+    row("160,000 PDF cells: text painter / cairo_show_text", ratio("text_cells_bench/Recordpane/iterations:5", cells), "<= 1.30", 1.3)
+    row("160,000 PDF cells: device context / cairo_show_text", ratio("text_cells_bench/DeviceContextCells/iterations:5", cells), "<= 1.30", 1.3)
+    row("160,000 PDF cells: Pango layout / cairo_show_text", ratio("text_cells_bench/PangoLayoutPerCell/iterations:5", cells), "(reference)", "")
     for (a = 0; a <= 1; a++) for (e = 0; e <= 1; e++)
       row(sprintf("screenful layout, %s rows, %s: 1,000,000 / 1,000", a ? "auto-sized" : "fixed", e ? "end" : "top"),
-          ratio("layout_bench/Screenful/rows:1000000/end:" e "/autosize:" a, "layout_bench/Screenful/rows:1000/end:" e "/autosize:" a), "<= 1.50")
+          ratio("layout_bench/Screenful/rows:1000000/end:" e "/autosize:" a, "layout_bench/Screenful/rows:1000/end:" e "/autosize:" a), "<= 1.50", 1.5)
     for (c = 0; c <= 1; c++) for (e = 0; e <= 1; e++)
       row(sprintf("screenful layout, grouped pages, %s, %s: 1,000,000 / 1,000", c ? "after a change" : "kept", e ? "end" : "top"),
-          ratio("layout_bench/GroupedScreenful/rows:1000000/end:" e "/changed:" c, "layout_bench/GroupedScreenful/rows:1000/end:" e "/changed:" c), "(reference)")
+          ratio("layout_bench/GroupedScreenful/rows:1000000/end:" e "/changed:" c, "layout_bench/GroupedScreenful/rows:1000/end:" e "/changed:" c), "(reference)", "")
     for (e = 0; e <= 1; e++)
       row(sprintf("screenful paint, %s: 1,000,000 / 1,000", e ? "end" : "top"),
-          ratio("paint_bench/Screenful/rows:1000000/end:" e, "paint_bench/Screenful/rows:1000/end:" e), "<= 1.50")
-
-    row("grouped shown control, rows inserted: 20,000 / 2,000",
-        ratio("insert_rows_bench/Inserts/rows:20000/iterations:3", "insert_rows_bench/Inserts/rows:2000/iterations:3"), "<= 13")
-
+          ratio("paint_bench/Screenful/rows:1000000/end:" e, "paint_bench/Screenful/rows:1000/end:" e), "<= 1.50", 1.5)
     print20 = "print_bench/EnginePrint/rows:20000/iterations:1"
-    row("20,000 rows to PDF: engine / bare Cairo loop", ratio(print20, "print_bench/BareCairo/rows:20000/iterations:1"), "<= 2.00")
-    row("rows to PDF: 200,000 / 20,000", ratio("print_bench/EnginePrint/rows:200000/iterations:1", print20), "<= 13.00")
-
-    row("1,000,000 sales: save CSV from the table / dump", ratio("retrieve/savecsv/" small, dump), "<= 1.0")
-    row("1,000,000 sales: save text from the table / dump", ratio("retrieve/savetext/" small, dump), "<= 1.0")
-    row("1,000,000 sales: import the CSV / dump", ratio("retrieve/importcsv/" small, dump), "<= 2.0")
-    rowsDump = "save_rows_bench/Dump/iterations:3"
-    row("1,000,000 sales: save as CSV through the rows / dump", ratio("save_rows_bench/SaveCsv/iterations:3", rowsDump), "<= 1.0")
-    row("1,000,000 sales: save as text through the rows / dump", ratio("save_rows_bench/SaveText/iterations:3", rowsDump), "<= 1.0")
-
+    row("20,000 rows to PDF: engine / bare Cairo loop", ratio(print20, "print_bench/BareCairo/rows:20000/iterations:1"), "<= 2.00", 2)
+    row("rows to PDF: 200,000 / 20,000", ratio("print_bench/EnginePrint/rows:200000/iterations:1", print20), "<= 13.00", 13)
     csv = "report_file_bench/SaveCsv/iterations:3"
-    row("200,000 rows: save as report file / save as CSV", ratio("report_file_bench/SaveReportFile/iterations:3", csv), "<= 1.2")
-    row("200,000 rows: load a report file / save as CSV", ratio("report_file_bench/LoadReportFile/iterations:3", csv), "<= 1.5")
+    row("200,000 rows: save as report file / save as CSV", ratio("report_file_bench/SaveReportFile/iterations:3", csv), "<= 1.2", 1.2)
+    row("200,000 rows: load a report file / save as CSV", ratio("report_file_bench/LoadReportFile/iterations:3", csv), "<= 1.5", 1.5)
     compile = "compiled_form_bench/Compile/iterations:200"
-    row("every object kind: read compiled form / compile", ratio("compiled_form_bench/ReadCompiled/iterations:200", compile), "< 1.0")
-    row("every object kind: write compiled form / compile", ratio("compiled_form_bench/WriteCompiled/iterations:200", compile), "(reference)")
+    row("every object kind: read compiled form / compile", ratio("compiled_form_bench/ReadCompiled/iterations:200", compile), "< 1.0", 0.999)
+    row("every object kind: write compiled form / compile", ratio("compiled_form_bench/WriteCompiled/iterations:200", compile), "(reference)", "")
   }' "$times"
