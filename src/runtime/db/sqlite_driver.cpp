@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -333,8 +334,16 @@ class SqliteStatement final : public DriverStatement {
       case DbType::Decimal: {
         Decimal value;
         char16_t buffer[64];
-        if (std::optional<std::u16string_view> text = ShortAscii(i, buffer);
-            text && shDecFromTextWithScale(value, *text, column.scale) == 0) {
+        std::optional<std::u16string_view> text;
+        if (storage == SQLITE_FLOAT) {
+          text = RealText(sqlite3_column_double(statement_, i), buffer);
+        } else if (storage == SQLITE_INTEGER) {
+          text = WholeText(sqlite3_column_int64(statement_, i), buffer);
+        }
+        if (!text) {
+          text = ShortAscii(i, buffer);
+        }
+        if (text && shDecFromTextWithScale(value, *text, column.scale) == 0) {
           slot = value;
           return;
         }
@@ -394,6 +403,69 @@ class SqliteStatement final : public DriverStatement {
     out.resize(units);
   }
 
+  // The text SQLite gives a stored double ("%!.15g": 15 significant digits, no trailing zeros but one after the
+  // point, an exponent below 1e-4 and from 1e15), made here without asking SQLite to format it. Only where the
+  // shortest digits that read back as the double are at most 15 and no exponent is written: those digits are then
+  // the double rounded to 15 digits, so the text is SQLite's. Nothing otherwise: SQLite's own text is read then.
+  static std::optional<std::u16string_view> RealText(double number, char16_t (&buffer)[64]) {
+    if (number == 0) {
+      buffer[0] = u'0';
+      buffer[1] = u'.';
+      buffer[2] = u'0';
+      return std::u16string_view(buffer, 3);  // -0.0 as well
+    }
+    char scientific[40];
+    const std::to_chars_result made =
+        std::to_chars(scientific, scientific + sizeof scientific, number, std::chars_format::scientific);
+    if (made.ec != std::errc{}) {
+      return std::nullopt;
+    }
+    // "-d.ddde+XX": the sign, the digits and the power of ten of the first one.
+    const char* at = scientific;
+    const bool negative = *at == '-';
+    at += negative ? 1 : 0;
+    char digits[20];
+    int count = 0;
+    for (; at < made.ptr && *at != 'e'; ++at) {
+      if (*at != '.') {
+        if (count == 17) return std::nullopt;
+        digits[count++] = *at;
+      }
+    }
+    int exponent = 0;
+    if (at == made.ptr || std::from_chars(at + 1 + (at[1] == '+' ? 1 : 0), made.ptr, exponent).ec != std::errc{}) {
+      return std::nullopt;
+    }
+    if (count > 15 || exponent < -4 || exponent >= 15) {
+      return std::nullopt;
+    }
+    std::size_t size = 0;
+    if (negative) buffer[size++] = u'-';
+    if (exponent < 0) {
+      buffer[size++] = u'0';
+      buffer[size++] = u'.';
+      for (int zero = -1; zero > exponent; --zero) buffer[size++] = u'0';
+      for (int k = 0; k < count; ++k) buffer[size++] = static_cast<char16_t>(digits[k]);
+      return std::u16string_view(buffer, size);
+    }
+    for (int k = 0; k <= exponent; ++k) buffer[size++] = k < count ? static_cast<char16_t>(digits[k]) : u'0';
+    buffer[size++] = u'.';
+    if (count <= exponent + 1) {
+      buffer[size++] = u'0';
+    }
+    for (int k = exponent + 1; k < count; ++k) buffer[size++] = static_cast<char16_t>(digits[k]);
+    return std::u16string_view(buffer, size);
+  }
+
+  // The text SQLite gives a stored whole number: its decimal digits.
+  static std::u16string_view WholeText(std::int64_t number, char16_t (&buffer)[64]) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    std::size_t size = 0;
+    for (const char* at = digits; at < end; ++at) buffer[size++] = static_cast<char16_t>(*at);
+    return std::u16string_view(buffer, size);
+  }
+
   // Column i as a short ASCII text widened into the buffer; nothing when it is longer or not ASCII.
   std::optional<std::u16string_view> ShortAscii(int i, char16_t (&buffer)[64]) {
     const auto* bytes = sqlite3_column_text(statement_, i);
@@ -449,8 +521,13 @@ class SqliteStatement final : public DriverStatement {
 class SqliteConnection final : public DriverConnection {
  public:
   explicit SqliteConnection(const std::string& name) {
+    // The connection is this object's alone: it is opened here, never handed in by a host nor handed out, and
+    // the engine calls it from the user-interface thread only. SQLite's own lock
+    // on the connection, taken and released on every call (each column of each row), buys nothing then, so the
+    // connection is opened without it.
     int code =
-        sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+        sqlite3_open_v2(name.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
       std::u16string text = Utf8ToUtf16(sqlite3_errmsg(db_));
       sqlite3_close(db_);
