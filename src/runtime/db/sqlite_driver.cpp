@@ -305,9 +305,13 @@ class SqliteStatement final : public DriverStatement {
     return width;
   }
 
-  // Stores column i of the current row into the slot, reusing the slot's text buffer.
+  // Stores column i of the current row into the slot, reusing the slot's text buffer. The column's value is read
+  // through its value object: the column calls would each look up the column again and check the connection's
+  // state after the read. The object is the statement's own (not a copy), read before the next step; on a
+  // connection opened without its lock a value taken so is as safe to read as any other.
   void Read(int i, const ColumnDescription& column, DbValue& slot) {
-    int storage = sqlite3_column_type(statement_, i);
+    sqlite3_value* cell = sqlite3_column_value(statement_, i);
+    int storage = sqlite3_value_type(cell);
     if (storage == SQLITE_NULL) {
       slot = std::monostate{};
       return;
@@ -316,18 +320,18 @@ class SqliteStatement final : public DriverStatement {
       case DbType::Long:
       case DbType::ULong:
         if (storage == SQLITE_INTEGER) {
-          slot = static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
+          slot = static_cast<std::int64_t>(sqlite3_value_int64(cell));
           return;
         }
         if (storage == SQLITE_FLOAT) {
-          slot = sqlite3_column_double(statement_, i);  // whole or not, the reader tells
+          slot = sqlite3_value_double(cell);  // whole or not, the reader tells
           return;
         }
         break;  // a value SQLite could not store as a number: given as text
       case DbType::Number:
       case DbType::Real:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-          slot = sqlite3_column_double(statement_, i);
+          slot = sqlite3_value_double(cell);
           return;
         }
         break;  // a text that is no number is not read as 0
@@ -336,12 +340,12 @@ class SqliteStatement final : public DriverStatement {
         char16_t buffer[64];
         std::optional<std::u16string_view> text;
         if (storage == SQLITE_FLOAT) {
-          text = RealText(sqlite3_column_double(statement_, i), buffer);
+          text = RealText(sqlite3_value_double(cell), buffer);
         } else if (storage == SQLITE_INTEGER) {
-          text = WholeText(sqlite3_column_int64(statement_, i), buffer);
+          text = WholeText(sqlite3_value_int64(cell), buffer);
         }
         if (!text) {
-          text = ShortAscii(i, buffer);
+          text = ShortAscii(cell, buffer);
         }
         if (text && shDecFromTextWithScale(value, *text, column.scale) == 0) {
           slot = value;
@@ -353,7 +357,7 @@ class SqliteStatement final : public DriverStatement {
       case DbType::Time:
       case DbType::DateTime: {
         char16_t buffer[64];
-        std::optional<std::u16string_view> text = ShortAscii(i, buffer);
+        std::optional<std::u16string_view> text = ShortAscii(cell, buffer);
         DateTime value;
         DateTimeKind kind = column.type == DbType::Date   ? DateTimeKind::Date
                             : column.type == DbType::Time ? DateTimeKind::Time
@@ -366,8 +370,8 @@ class SqliteStatement final : public DriverStatement {
         break;
       }
       case DbType::Binary: {
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, i));
-        int size = sqlite3_column_bytes(statement_, i);
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(cell));
+        int size = sqlite3_value_bytes(cell);
         slot = DbBytes(data, data + size);
         return;
       }
@@ -378,13 +382,13 @@ class SqliteStatement final : public DriverStatement {
     if (!std::holds_alternative<std::u16string>(slot)) {
       slot.emplace<std::u16string>();
     }
-    ReadText(i, std::get<std::u16string>(slot));
+    ReadText(cell, std::get<std::u16string>(slot));
   }
 
-  // The text of column i decoded from SQLite's UTF-8 into `out`, whose buffer is reused.
-  void ReadText(int i, std::u16string& out) {
-    const auto* bytes = sqlite3_column_text(statement_, i);
-    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, i));
+  // The text of the value decoded from SQLite's UTF-8 into `out`, whose buffer is reused.
+  static void ReadText(sqlite3_value* cell, std::u16string& out) {
+    const auto* bytes = sqlite3_value_text(cell);
+    std::size_t size = static_cast<std::size_t>(sqlite3_value_bytes(cell));
     out.resize(size);
     std::size_t units = 0;
     for (std::size_t at = 0; at < size;) {
@@ -466,10 +470,10 @@ class SqliteStatement final : public DriverStatement {
     return std::u16string_view(buffer, size);
   }
 
-  // Column i as a short ASCII text widened into the buffer; nothing when it is longer or not ASCII.
-  std::optional<std::u16string_view> ShortAscii(int i, char16_t (&buffer)[64]) {
-    const auto* bytes = sqlite3_column_text(statement_, i);
-    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, i));
+  // The value as a short ASCII text widened into the buffer; nothing when it is longer or not ASCII.
+  static std::optional<std::u16string_view> ShortAscii(sqlite3_value* cell, char16_t (&buffer)[64]) {
+    const auto* bytes = sqlite3_value_text(cell);
+    std::size_t size = static_cast<std::size_t>(sqlite3_value_bytes(cell));
     if (!bytes || size > 64) {
       return std::nullopt;
     }
