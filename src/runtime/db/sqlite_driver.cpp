@@ -387,24 +387,26 @@ class SqliteStatement final : public DriverStatement {
 
   // The text of the value decoded from SQLite's UTF-8 into `out`, whose buffer is reused.
   static void ReadText(sqlite3_value* cell, std::u16string& out) {
-    const auto* bytes = sqlite3_value_text(cell);
-    std::size_t size = static_cast<std::size_t>(sqlite3_value_bytes(cell));
-    out.resize(size);
-    std::size_t units = 0;
-    for (std::size_t at = 0; at < size;) {
-      std::uint8_t b = bytes[at];
-      if (b < 0x80) {
-        out[units++] = b;
-        ++at;
-        continue;
-      }
-      // Anything beyond ASCII goes through the full decoder, which also handles malformed bytes.
-      std::u16string rest = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes) + at, size - at));
-      out.resize(units);
-      out += rest;
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_text(cell));
+    const std::size_t size = static_cast<std::size_t>(sqlite3_value_bytes(cell));
+    if (bytes == nullptr) {
+      out.clear();
       return;
     }
-    out.resize(units);
+    // The ASCII bytes in front, widened at once; anything after goes through the full decoder, which also
+    // handles malformed bytes.
+    std::size_t ascii = 0;
+    for (std::uint64_t word = 0; ascii + sizeof word <= size; ascii += sizeof word) {
+      std::memcpy(&word, bytes + ascii, sizeof word);
+      if ((word & 0x8080808080808080u) != 0) break;
+    }
+    while (ascii < size && bytes[ascii] < 0x80) ++ascii;
+    out.resize(ascii);
+    char16_t* units = out.data();
+    for (std::size_t k = 0; k < ascii; ++k) units[k] = bytes[k];
+    if (ascii < size) {
+      AppendUtf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes) + ascii, size - ascii), out);
+    }
   }
 
   // The text SQLite gives a stored double ("%!.15g": 15 significant digits, no trailing zeros but one after the
