@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -339,10 +340,24 @@ class SqliteStatement final : public DriverStatement {
         Decimal value;
         char16_t buffer[64];
         std::optional<std::u16string_view> text;
+        // A stored number is read as its text would be: at once where that rounds nothing off.
         if (storage == SQLITE_FLOAT) {
-          text = RealText(sqlite3_value_double(cell), buffer);
+          if (const std::optional<FifteenDigits> digits = FifteenDigitsOf(sqlite3_value_double(cell))) {
+            if (ExactDecimal(*digits, column.scale, value)) {
+              slot = value;
+              return;
+            }
+            text = RealText(*digits, buffer);
+          }
         } else if (storage == SQLITE_INTEGER) {
-          text = WholeText(sqlite3_value_int64(cell), buffer);
+          const std::int64_t whole = sqlite3_value_int64(cell);
+          const std::uint64_t magnitude =
+              whole < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+          if (ExactDecimal(whole < 0, magnitude, 0, column.scale, value)) {
+            slot = value;
+            return;
+          }
+          text = WholeText(whole, buffer);
         }
         if (!text) {
           text = ShortAscii(cell, buffer);
@@ -409,16 +424,20 @@ class SqliteStatement final : public DriverStatement {
     }
   }
 
-  // The text SQLite gives a stored double ("%!.15g": 15 significant digits, no trailing zeros but one after the
-  // point, an exponent below 1e-4 and from 1e15), made here without asking SQLite to format it. Only where the
-  // shortest digits that read back as the double are at most 15 and no exponent is written: those digits are then
-  // the double rounded to 15 digits, so the text is SQLite's. Nothing otherwise: SQLite's own text is read then.
-  static std::optional<std::u16string_view> RealText(double number, char16_t (&buffer)[64]) {
+  // A double as at most 15 significant digits that read back as it, and the power of ten of the first, where that
+  // power is from -4 to 14: nothing for any other double. Such digits are then the double rounded to 15 digits.
+  struct FifteenDigits {
+    bool negative = false;
+    char digits[16] = {};
+    int count = 0;
+    int exponent = 0;
+  };
+  static std::optional<FifteenDigits> FifteenDigitsOf(double number) {
+    FifteenDigits result;
     if (number == 0) {
-      buffer[0] = u'0';
-      buffer[1] = u'.';
-      buffer[2] = u'0';
-      return std::u16string_view(buffer, 3);  // -0.0 as well
+      result.digits[0] = '0';
+      result.count = 1;
+      return result;  // -0.0 as well
     }
     char scientific[40];
     const std::to_chars_result made =
@@ -428,39 +447,72 @@ class SqliteStatement final : public DriverStatement {
     }
     // "-d.ddde+XX": the sign, the digits and the power of ten of the first one.
     const char* at = scientific;
-    const bool negative = *at == '-';
-    at += negative ? 1 : 0;
-    char digits[20];
-    int count = 0;
+    result.negative = *at == '-';
+    at += result.negative ? 1 : 0;
     for (; at < made.ptr && *at != 'e'; ++at) {
       if (*at != '.') {
-        if (count == 17) return std::nullopt;
-        digits[count++] = *at;
+        if (result.count == 15) return std::nullopt;
+        result.digits[result.count++] = *at;
       }
     }
-    int exponent = 0;
-    if (at == made.ptr || std::from_chars(at + 1 + (at[1] == '+' ? 1 : 0), made.ptr, exponent).ec != std::errc{}) {
+    if (at == made.ptr ||
+        std::from_chars(at + 1 + (at[1] == '+' ? 1 : 0), made.ptr, result.exponent).ec != std::errc{}) {
       return std::nullopt;
     }
-    if (count > 15 || exponent < -4 || exponent >= 15) {
+    if (result.exponent < -4 || result.exponent >= 15) {
       return std::nullopt;
     }
+    return result;
+  }
+
+  // The text SQLite gives a stored double ("%!.15g": 15 significant digits, no trailing zeros but one after the
+  // point, an exponent below 1e-4 and from 1e15), made from the double's fifteen digits: where it has such, they
+  // are the digits SQLite writes, so the text is SQLite's, made here without asking SQLite to format it.
+  static std::u16string_view RealText(const FifteenDigits& number, char16_t (&buffer)[64]) {
     std::size_t size = 0;
-    if (negative) buffer[size++] = u'-';
-    if (exponent < 0) {
+    if (number.negative) buffer[size++] = u'-';
+    if (number.exponent < 0) {
       buffer[size++] = u'0';
       buffer[size++] = u'.';
-      for (int zero = -1; zero > exponent; --zero) buffer[size++] = u'0';
-      for (int k = 0; k < count; ++k) buffer[size++] = static_cast<char16_t>(digits[k]);
+      for (int zero = -1; zero > number.exponent; --zero) buffer[size++] = u'0';
+      for (int k = 0; k < number.count; ++k) buffer[size++] = static_cast<char16_t>(number.digits[k]);
       return std::u16string_view(buffer, size);
     }
-    for (int k = 0; k <= exponent; ++k) buffer[size++] = k < count ? static_cast<char16_t>(digits[k]) : u'0';
+    for (int k = 0; k <= number.exponent; ++k) {
+      buffer[size++] = k < number.count ? static_cast<char16_t>(number.digits[k]) : u'0';
+    }
     buffer[size++] = u'.';
-    if (count <= exponent + 1) {
+    if (number.count <= number.exponent + 1) {
       buffer[size++] = u'0';
     }
-    for (int k = exponent + 1; k < count; ++k) buffer[size++] = static_cast<char16_t>(digits[k]);
+    for (int k = number.exponent + 1; k < number.count; ++k) buffer[size++] = static_cast<char16_t>(number.digits[k]);
     return std::u16string_view(buffer, size);
+  }
+
+  // The decimal of `places` places that a text of the digits (a whole number and `fractional` places) reads as,
+  // made at once where no place is rounded off and the value stays below 2^64; false otherwise.
+  static bool ExactDecimal(bool negative, std::uint64_t digits, int fractional, int places, Decimal& value) {
+    places = std::clamp(places, 0, kDecimalMaxScale);
+    if (fractional > places) {
+      return false;
+    }
+    for (int k = fractional; k < places; ++k) {
+      if (__builtin_mul_overflow(digits, std::uint64_t{10}, &digits)) return false;
+    }
+    value = Decimal{};
+    for (std::size_t word = 0; word < 4; ++word) {
+      value.magnitude[word] = static_cast<std::uint16_t>(digits >> (16 * word));
+    }
+    value.flags = negative && digits != 0 ? kDecimalNegative : 0;
+    value.scale = static_cast<std::uint8_t>(places);
+    return true;
+  }
+  static bool ExactDecimal(const FifteenDigits& number, int places, Decimal& value) {
+    std::uint64_t digits = 0;
+    for (int k = 0; k < number.count; ++k) digits = digits * 10 + static_cast<std::uint64_t>(number.digits[k] - '0');
+    // Fifteen digits and a power of ten below 15 stay below 10^15 when whole.
+    for (int k = number.count - 1; k < number.exponent; ++k) digits *= 10;
+    return ExactDecimal(number.negative, digits, std::max(0, number.count - 1 - number.exponent), places, value);
   }
 
   // The text SQLite gives a stored whole number: its decimal digits.

@@ -593,7 +593,8 @@ TEST(SqliteNumbers, ADecimalReadsAStoredNumberAsTheDatabaseWritesItsText) {
         Decimal expected;
         const bool parses = shDecFromTextWithScale(expected, text, places) == 0;
         const bool same =
-            parses ? std::holds_alternative<Decimal>(row[0]) && SameValue(row[0], DbValue{expected})
+            parses ? std::holds_alternative<Decimal>(row[0]) &&
+                         std::memcmp(&std::get<Decimal>(row[0]), &expected, sizeof expected) == 0  // the same bytes
                    : std::holds_alternative<std::u16string>(row[0]) && std::get<std::u16string>(row[0]) == text;
         if (!same && ++differ <= 5) {
           ADD_FAILURE() << "stored as " << Utf16ToUtf8(text);
