@@ -549,6 +549,7 @@ TEST(SqliteNumbers, ADecimalReadsAStoredNumberAsTheDatabaseWritesItsText) {
                                  999999999999999.9,
                                  std::int64_t{42},
                                  std::int64_t{-9223372036854775807},
+                                 std::numeric_limits<std::int64_t>::min(),
                                  std::u16string(u"abc"),
                                  std::u16string(u" 12.5"),
                                  std::u16string(u"1,5"),
