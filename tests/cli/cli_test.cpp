@@ -179,6 +179,50 @@ TEST(RecordpaneProgram, AnUpdateTheDatabaseRefusesGivesItsReason) {
   EXPECT_NE(run.err.find("the update failed: n may not be negative"), std::string::npos) << run.err;
 }
 
+// A decimal column reads a number the database keeps as a double as the database's own text of it (15 significant
+// digits) rounded to the column's places: half away from zero from that text, an exponent read, a whole number and
+// a number's text in a numeric column read as well; a text that is no number stops the retrieve and is named.
+TEST(RecordpaneProgram, ADecimalColumnReadsStoredNumbersAsTheDatabaseWritesThem) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "cli_stored_numbers.sql";
+  std::ofstream(script)
+      << "create table n (id integer primary key, amount decimal(12,2), kept real, loose);\n"
+         "insert into n values (1, 2.675, 2.675, 2.675), (2, 0.125, 0.125, -0.125), (3, 1e-7, 1e-7, 1e-7),\n"
+         "  (4, 1e20, 1e20, -1e20), (5, 42, 42, 42), (6, -9007199254740993, 9007199254740993, 12345678901234.56),\n"
+         "  (7, 0.1 + 0.2, 1.0 / 3, 2.0 / 3), (8, '12.345', ' 7.5', '0.00499999999999999'),\n"
+         "  (9, null, -0.0, 999999999999999.9);\n";
+  const std::string path = dir + "cli_stored_numbers.rps";
+  std::ofstream(path) << "release 11.5;\ntable(column=(type=long name=id dbname=\"n.id\" key=yes)\n"
+                         " column=(type=decimal(2) name=amount dbname=\"n.amount\")\n"
+                         " column=(type=decimal(4) name=kept dbname=\"n.kept\")\n"
+                         " column=(type=decimal(2) name=loose dbname=\"n.loose\")\n"
+                         " retrieve=\"select id, amount, kept, loose from n order by id\")\n";
+  std::vector<std::string> args = {path, "--db", script, "--retrieve"};
+  for (int row = 1; row <= 9; ++row) {
+    for (const char* column : {"amount", "kept", "loose"}) {
+      args.insert(args.end(), {"--get", std::to_string(row), column});
+    }
+  }
+  const ProgramRun run = RunProgram(args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "2.68\n2.675\n2.68\n"
+            "0.13\n0.125\n-0.13\n"
+            "0\n0\n0\n"
+            "100000000000000000000\n100000000000000000000\n-100000000000000000000\n"
+            "42\n42\n42\n"
+            "-9007199254740993\n9007199254740990\n12345678901234.6\n"
+            "0.3\n0.3333\n0.67\n"
+            "12.35\n7.5\n0\n"
+            "null!\n0\n1000000000000000\n");
+
+  std::ofstream(script) << "create table n (id integer primary key, amount decimal(12,2), kept real, loose);\n"
+                           "insert into n values (1, 2.5, 1, 1), (2, 'abc', 2, 2);\n";
+  const ProgramRun refused = RunProgram({path, "--db", script, "--retrieve", "--count"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("Row 2: the value abc does not fit column amount."), std::string::npos) << refused.err;
+}
+
 TEST(RecordpaneProgram, ADefinitionThatIsNeitherUtf8NorUtf16IsRefused) {
   const std::string path = ::testing::TempDir() + "cli_latin1.rps";
   std::ofstream(path, std::ios::binary) << "release 10;\xE9\xFF\n";

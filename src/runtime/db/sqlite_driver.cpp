@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -304,9 +306,13 @@ class SqliteStatement final : public DriverStatement {
     return width;
   }
 
-  // Stores column i of the current row into the slot, reusing the slot's text buffer.
+  // Stores column i of the current row into the slot, reusing the slot's text buffer. The column's value is read
+  // through its value object: the column calls would each look up the column again and check the connection's
+  // state after the read. The object is the statement's own (not a copy), read before the next step; on a
+  // connection opened without its lock a value taken so is as safe to read as any other.
   void Read(int i, const ColumnDescription& column, DbValue& slot) {
-    int storage = sqlite3_column_type(statement_, i);
+    sqlite3_value* cell = sqlite3_column_value(statement_, i);
+    int storage = sqlite3_value_type(cell);
     if (storage == SQLITE_NULL) {
       slot = std::monostate{};
       return;
@@ -315,26 +321,48 @@ class SqliteStatement final : public DriverStatement {
       case DbType::Long:
       case DbType::ULong:
         if (storage == SQLITE_INTEGER) {
-          slot = static_cast<std::int64_t>(sqlite3_column_int64(statement_, i));
+          slot = static_cast<std::int64_t>(sqlite3_value_int64(cell));
           return;
         }
         if (storage == SQLITE_FLOAT) {
-          slot = sqlite3_column_double(statement_, i);  // whole or not, the reader tells
+          slot = sqlite3_value_double(cell);  // whole or not, the reader tells
           return;
         }
         break;  // a value SQLite could not store as a number: given as text
       case DbType::Number:
       case DbType::Real:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-          slot = sqlite3_column_double(statement_, i);
+          slot = sqlite3_value_double(cell);
           return;
         }
         break;  // a text that is no number is not read as 0
       case DbType::Decimal: {
         Decimal value;
         char16_t buffer[64];
-        if (std::optional<std::u16string_view> text = ShortAscii(i, buffer);
-            text && shDecFromTextWithScale(value, *text, column.scale) == 0) {
+        std::optional<std::u16string_view> text;
+        // A stored number is read as its text would be: at once where that rounds nothing off.
+        if (storage == SQLITE_FLOAT) {
+          if (const std::optional<FifteenDigits> digits = FifteenDigitsOf(sqlite3_value_double(cell))) {
+            if (ExactDecimal(*digits, column.scale, value)) {
+              slot = value;
+              return;
+            }
+            text = RealText(*digits, buffer);
+          }
+        } else if (storage == SQLITE_INTEGER) {
+          const std::int64_t whole = sqlite3_value_int64(cell);
+          const std::uint64_t magnitude =
+              whole < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+          if (ExactDecimal(whole < 0, magnitude, 0, column.scale, value)) {
+            slot = value;
+            return;
+          }
+          text = WholeText(whole, buffer);
+        }
+        if (!text) {
+          text = ShortAscii(cell, buffer);
+        }
+        if (text && shDecFromTextWithScale(value, *text, column.scale) == 0) {
           slot = value;
           return;
         }
@@ -344,7 +372,7 @@ class SqliteStatement final : public DriverStatement {
       case DbType::Time:
       case DbType::DateTime: {
         char16_t buffer[64];
-        std::optional<std::u16string_view> text = ShortAscii(i, buffer);
+        std::optional<std::u16string_view> text = ShortAscii(cell, buffer);
         DateTime value;
         DateTimeKind kind = column.type == DbType::Date   ? DateTimeKind::Date
                             : column.type == DbType::Time ? DateTimeKind::Time
@@ -357,8 +385,8 @@ class SqliteStatement final : public DriverStatement {
         break;
       }
       case DbType::Binary: {
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, i));
-        int size = sqlite3_column_bytes(statement_, i);
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(cell));
+        int size = sqlite3_value_bytes(cell);
         slot = DbBytes(data, data + size);
         return;
       }
@@ -369,35 +397,137 @@ class SqliteStatement final : public DriverStatement {
     if (!std::holds_alternative<std::u16string>(slot)) {
       slot.emplace<std::u16string>();
     }
-    ReadText(i, std::get<std::u16string>(slot));
+    ReadText(cell, std::get<std::u16string>(slot));
   }
 
-  // The text of column i decoded from SQLite's UTF-8 into `out`, whose buffer is reused.
-  void ReadText(int i, std::u16string& out) {
-    const auto* bytes = sqlite3_column_text(statement_, i);
-    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, i));
-    out.resize(size);
-    std::size_t units = 0;
-    for (std::size_t at = 0; at < size;) {
-      std::uint8_t b = bytes[at];
-      if (b < 0x80) {
-        out[units++] = b;
-        ++at;
-        continue;
-      }
-      // Anything beyond ASCII goes through the full decoder, which also handles malformed bytes.
-      std::u16string rest = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes) + at, size - at));
-      out.resize(units);
-      out += rest;
+  // The text of the value decoded from SQLite's UTF-8 into `out`, whose buffer is reused.
+  static void ReadText(sqlite3_value* cell, std::u16string& out) {
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_text(cell));
+    const std::size_t size = static_cast<std::size_t>(sqlite3_value_bytes(cell));
+    if (bytes == nullptr) {
+      out.clear();
       return;
     }
-    out.resize(units);
+    // The ASCII bytes in front, widened at once; anything after goes through the full decoder, which also
+    // handles malformed bytes.
+    std::size_t ascii = 0;
+    for (std::uint64_t word = 0; ascii + sizeof word <= size; ascii += sizeof word) {
+      std::memcpy(&word, bytes + ascii, sizeof word);
+      if ((word & 0x8080808080808080u) != 0) break;
+    }
+    while (ascii < size && bytes[ascii] < 0x80) ++ascii;
+    out.resize(ascii);
+    char16_t* units = out.data();
+    for (std::size_t k = 0; k < ascii; ++k) units[k] = bytes[k];
+    if (ascii < size) {
+      AppendUtf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes) + ascii, size - ascii), out);
+    }
   }
 
-  // Column i as a short ASCII text widened into the buffer; nothing when it is longer or not ASCII.
-  std::optional<std::u16string_view> ShortAscii(int i, char16_t (&buffer)[64]) {
-    const auto* bytes = sqlite3_column_text(statement_, i);
-    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, i));
+  // A double as at most 15 significant digits that read back as it, and the power of ten of the first, where that
+  // power is from -4 to 14: nothing for any other double. Such digits are then the double rounded to 15 digits.
+  struct FifteenDigits {
+    bool negative = false;
+    char digits[16] = {};
+    int count = 0;
+    int exponent = 0;
+  };
+  static std::optional<FifteenDigits> FifteenDigitsOf(double number) {
+    FifteenDigits result;
+    if (number == 0) {
+      result.digits[0] = '0';
+      result.count = 1;
+      return result;  // -0.0 as well
+    }
+    char scientific[40];
+    const std::to_chars_result made =
+        std::to_chars(scientific, scientific + sizeof scientific, number, std::chars_format::scientific);
+    if (made.ec != std::errc{}) {
+      return std::nullopt;
+    }
+    // "-d.ddde+XX": the sign, the digits and the power of ten of the first one.
+    const char* at = scientific;
+    result.negative = *at == '-';
+    at += result.negative ? 1 : 0;
+    for (; at < made.ptr && *at != 'e'; ++at) {
+      if (*at != '.') {
+        if (result.count == 15) return std::nullopt;
+        result.digits[result.count++] = *at;
+      }
+    }
+    if (at == made.ptr ||
+        std::from_chars(at + 1 + (at[1] == '+' ? 1 : 0), made.ptr, result.exponent).ec != std::errc{}) {
+      return std::nullopt;
+    }
+    if (result.exponent < -4 || result.exponent >= 15) {
+      return std::nullopt;
+    }
+    return result;
+  }
+
+  // The text SQLite gives a stored double ("%!.15g": 15 significant digits, no trailing zeros but one after the
+  // point, an exponent below 1e-4 and from 1e15), made from the double's fifteen digits: where it has such, they
+  // are the digits SQLite writes, so the text is SQLite's, made here without asking SQLite to format it.
+  static std::u16string_view RealText(const FifteenDigits& number, char16_t (&buffer)[64]) {
+    std::size_t size = 0;
+    if (number.negative) buffer[size++] = u'-';
+    if (number.exponent < 0) {
+      buffer[size++] = u'0';
+      buffer[size++] = u'.';
+      for (int zero = -1; zero > number.exponent; --zero) buffer[size++] = u'0';
+      for (int k = 0; k < number.count; ++k) buffer[size++] = static_cast<char16_t>(number.digits[k]);
+      return std::u16string_view(buffer, size);
+    }
+    for (int k = 0; k <= number.exponent; ++k) {
+      buffer[size++] = k < number.count ? static_cast<char16_t>(number.digits[k]) : u'0';
+    }
+    buffer[size++] = u'.';
+    if (number.count <= number.exponent + 1) {
+      buffer[size++] = u'0';
+    }
+    for (int k = number.exponent + 1; k < number.count; ++k) buffer[size++] = static_cast<char16_t>(number.digits[k]);
+    return std::u16string_view(buffer, size);
+  }
+
+  // The decimal of `places` places that a text of the digits (a whole number and `fractional` places) reads as,
+  // made at once where no place is rounded off and the value stays below 2^64; false otherwise.
+  static bool ExactDecimal(bool negative, std::uint64_t digits, int fractional, int places, Decimal& value) {
+    places = std::clamp(places, 0, kDecimalMaxScale);
+    if (fractional > places) {
+      return false;
+    }
+    for (int k = fractional; k < places; ++k) {
+      if (__builtin_mul_overflow(digits, std::uint64_t{10}, &digits)) return false;
+    }
+    value = Decimal{};
+    for (std::size_t word = 0; word < 4; ++word) {
+      value.magnitude[word] = static_cast<std::uint16_t>(digits >> (16 * word));
+    }
+    value.flags = negative && digits != 0 ? kDecimalNegative : 0;
+    value.scale = static_cast<std::uint8_t>(places);
+    return true;
+  }
+  static bool ExactDecimal(const FifteenDigits& number, int places, Decimal& value) {
+    std::uint64_t digits = 0;
+    for (int k = 0; k < number.count; ++k) digits = digits * 10 + static_cast<std::uint64_t>(number.digits[k] - '0');
+    // Fifteen digits and a power of ten below 15 stay below 10^15 when whole.
+    for (int k = number.count - 1; k < number.exponent; ++k) digits *= 10;
+    return ExactDecimal(number.negative, digits, std::max(0, number.count - 1 - number.exponent), places, value);
+  }
+
+  // The text SQLite gives a stored whole number: its decimal digits.
+  static std::u16string_view WholeText(std::int64_t number, char16_t (&buffer)[64]) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    std::size_t size = 0;
+    for (const char* at = digits; at < end; ++at) buffer[size++] = static_cast<char16_t>(*at);
+    return std::u16string_view(buffer, size);
+  }
+
+  // The value as a short ASCII text widened into the buffer; nothing when it is longer or not ASCII.
+  static std::optional<std::u16string_view> ShortAscii(sqlite3_value* cell, char16_t (&buffer)[64]) {
+    const auto* bytes = sqlite3_value_text(cell);
+    std::size_t size = static_cast<std::size_t>(sqlite3_value_bytes(cell));
     if (!bytes || size > 64) {
       return std::nullopt;
     }
@@ -449,8 +579,13 @@ class SqliteStatement final : public DriverStatement {
 class SqliteConnection final : public DriverConnection {
  public:
   explicit SqliteConnection(const std::string& name) {
+    // The connection is this object's alone: it is opened here, never handed in by a host nor handed out, and
+    // the engine calls it from the user-interface thread only. SQLite's own lock
+    // on the connection, taken and released on every call (each column of each row), buys nothing then, so the
+    // connection is opened without it.
     int code =
-        sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+        sqlite3_open_v2(name.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
       std::u16string text = Utf8ToUtf16(sqlite3_errmsg(db_));
       sqlite3_close(db_);

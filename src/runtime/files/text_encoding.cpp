@@ -232,6 +232,10 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
   return out;
 }
 
+void AppendUtf8ToUtf16(std::string_view bytes, std::u16string& out) {
+  DecodeUtf8(bytes, out, true);
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -29,6 +29,8 @@ std::string Utf16ToCp1252(std::u16string_view text);
 
 // UTF-8. Overlong forms, encoded surrogates and values above U+10FFFF are malformed.
 std::u16string Utf8ToUtf16(std::string_view bytes);
+// As Utf8ToUtf16, the text appended to `out` (whose buffer is reused).
+void AppendUtf8ToUtf16(std::string_view bytes, std::u16string& out);
 std::string Utf16ToUtf8(std::u16string_view text);
 // Whether `bytes` are well-formed UTF-8 throughout.
 bool IsValidUtf8(std::string_view bytes);

@@ -15,6 +15,7 @@
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
 #include "engine/data/host_database.h"
+#include "engine/data/item_operations.h"
 #include "engine/data/nested_report.h"
 #include "engine/data/own_connection.h"
 #include "engine/data/query_criteria.h"
@@ -22,6 +23,8 @@
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/retrieve_driver.h"
 #include "engine/data/row_removal.h"
+#include "engine/data/row_sort.h"
+#include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/table_update.h"
@@ -729,6 +732,48 @@ TEST_P(Retrieve, DecimalsHoldTheirColumnsPlacesAndAValueThatDoesNotFitIsNamed) {
   DefineTable(narrow + select);
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(Error(), "Select Error: Row 1: the value 3000000000 does not fit column key.");
+}
+
+// Rows whose texts repeat share their items: each row still reads its own text, and an edit, a sort after it and
+// a filter see each row's value. Texts of 2, 3 and 4 UTF-8 bytes a character, empty, long, and texts that differ
+// in their last unit or their case only.
+TEST_P(Retrieve, RowsThatShareATextKeepTheirOwnThroughAnEditASortAndAFilter) {
+  const std::u16string texts[] = {u"Z\u00fcrich", u"\u4e2d\u6587", u"\U0001F600x", u"",    std::u16string(59, u'w'),
+                                  u"abcdefgh",    u"abcdefgi",     u"Abcdefgh",    u"abcd"};
+  constexpr int kRows = 3000;
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(db.Prepare(u"insert into sale (id, name) values (?, ?)"));
+  for (int k = 0; k < kRows; ++k) {
+    ASSERT_TRUE(db.Bind({std::int64_t{2000 + k}, texts[k % std::size(texts)]}) && db.Execute())
+        << Utf16ToUtf8(db.ErrorText());
+  }
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  RPTableRecord& table = Define(fmt::format("retrieve=\"{} where id >= 2000 order by id\"", kAll));
+  ASSERT_EQ(Run(), kRows) << Error();
+  const auto expected = [&](std::int32_t id) {
+    return id == 2000 ? std::u16string(u"changed") : texts[static_cast<std::size_t>(id - 2000) % std::size(texts)];
+  };
+  for (std::int32_t row = 0; row < kRows; ++row) {
+    if (GetParam().postgres && texts[static_cast<std::size_t>(row) % std::size(texts)].empty()) continue;
+    ASSERT_EQ(Text(row, 2), texts[static_cast<std::size_t>(row) % std::size(texts)]) << row;
+  }
+  const std::u16string changed = u"changed";
+  ASSERT_EQ(rpSetItemFromText(table, 1, 2, &changed, 0), 0);
+  EXPECT_EQ(Text(0, 2), u"changed");
+  EXPECT_EQ(Text(std::size(texts), 2), texts[0]);
+  ASSERT_EQ(rpSetSort(*instance_, u"name D, id A"), 1);
+  ASSERT_EQ(rpSortPrimary(*instance_), 1);
+  for (std::int32_t row = 0; row < kRows; ++row) {
+    const std::int32_t id = std::get<std::int32_t>(Item(row, 1));
+    if (GetParam().postgres && expected(id).empty()) continue;
+    ASSERT_EQ(Text(row, 2), expected(id)) << "id " << id;
+  }
+  ASSERT_EQ(rpSetFilter(*instance_, u"name = 'abcdefgi'"), 0);
+  ASSERT_EQ(rpFilter(*instance_), kRows - kRows / static_cast<std::int32_t>(std::size(texts)));
+  ASSERT_EQ(table.primary->RowCount(), kRows / static_cast<std::int32_t>(std::size(texts)));
+  for (std::int32_t row = 0; row < table.primary->RowCount(); ++row) {
+    EXPECT_EQ(Text(row, 2), u"abcdefgi");
+  }
 }
 
 TEST_P(Retrieve, ABinaryColumnShownAsHexadecimalIsRetrievedAndWrittenBack) {

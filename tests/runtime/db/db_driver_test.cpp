@@ -516,6 +516,97 @@ TEST_P(DbDrivers, AutoCommitMakesEachStatementVisible) {
 INSTANTIATE_TEST_SUITE_P(Drivers, DbDrivers, ::testing::Values(Backend{"Sqlite", false}, Backend{"Postgres", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A decimal column read from a stored number is the number's text as the database writes it, parsed at the
+// column's places: cases where rounding that text differs from rounding the double, exponents, whole numbers
+// and texts, in a column of each affinity that keeps numbers.
+TEST(SqliteNumbers, ADecimalReadsAStoredNumberAsTheDatabaseWritesItsText) {
+  auto db = DbTransaction::Open(u":memory:");
+  ASSERT_TRUE(db->Connected()) << Utf16ToUtf8(db->ErrorText());
+  ASSERT_TRUE(db->ExecSql(u"create table n (d decimal(18,2), r real, u)"));
+  std::vector<DbValue> values = {0.125,
+                                 2.675,
+                                 -2.675,
+                                 1e-7,
+                                 1e20,
+                                 -1e20,
+                                 0.0,
+                                 -0.0,
+                                 1e-4,
+                                 1e-5,
+                                 1e14,
+                                 1e15,
+                                 9.995,
+                                 0.005,
+                                 -0.005,
+                                 1.005,
+                                 0.1 + 0.2,
+                                 1.0 / 3,
+                                 5.0,
+                                 -12.0,
+                                 123456789012345.0,
+                                 12345678901234.5,
+                                 99999999999999.99,
+                                 999999999999999.9,
+                                 std::int64_t{42},
+                                 std::int64_t{-9223372036854775807},
+                                 std::numeric_limits<std::int64_t>::min(),
+                                 std::u16string(u"abc"),
+                                 std::u16string(u" 12.5"),
+                                 std::u16string(u"1,5"),
+                                 4.9999999999999996e-3};
+  // Prices of two places as a double holds them, and doubles of every size from a fixed seed.
+  for (int cents = -20000; cents <= 20000; cents += 7) {
+    values.emplace_back(cents / 100.0);
+  }
+  std::uint64_t seed = 0x9E3779B97F4A7C15u;
+  for (int k = 0; k < 20000; ++k) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    double number = 0;
+    std::uint64_t bits = seed;
+    std::memcpy(&number, &bits, sizeof number);
+    if (std::isfinite(number)) {
+      values.emplace_back(number);
+    }
+    // And numbers of few digits at every scale, where the 15th digit decides.
+    values.emplace_back(static_cast<double>(seed % 1000000007u) * std::pow(10.0, static_cast<int>(seed % 37) - 22));
+  }
+  ASSERT_TRUE(db->Prepare(u"insert into n values (?, ?, ?)"));
+  for (const DbValue& value : values) {
+    ASSERT_TRUE(db->Bind({value, value, value}) && db->Execute()) << Utf16ToUtf8(db->ErrorText());
+  }
+  for (const char* column : {"d", "r", "u"}) {
+    for (const int places : {0, 2, 4, 6}) {
+      SCOPED_TRACE(std::string(column) + " at " + std::to_string(places));
+      ASSERT_TRUE(db->Prepare(Utf8ToUtf16(fmt::format("select {0}, cast({0} as text) from n order by rowid", column))));
+      ASSERT_TRUE(db->Describe());
+      std::vector<ColumnDescription> fetch = db->Columns();
+      fetch[0].type = DbType::Decimal;
+      fetch[0].scale = places;
+      fetch[1].type = DbType::Char;
+      db->SetFetchColumns(fetch);
+      ASSERT_TRUE(db->Execute());
+      std::vector<DbValue> row;
+      int rows = 0;
+      int differ = 0;
+      while (db->Fetch(row)) {
+        ++rows;
+        const std::u16string& text = std::get<std::u16string>(row[1]);
+        Decimal expected;
+        const bool parses = shDecFromTextWithScale(expected, text, places) == 0;
+        const bool same =
+            parses ? std::holds_alternative<Decimal>(row[0]) &&
+                         std::memcmp(&std::get<Decimal>(row[0]), &expected, sizeof expected) == 0  // the same bytes
+                   : std::holds_alternative<std::u16string>(row[0]) && std::get<std::u16string>(row[0]) == text;
+        if (!same && ++differ <= 5) {
+          ADD_FAILURE() << "stored as " << Utf16ToUtf8(text);
+        }
+      }
+      EXPECT_EQ(db->ErrorCode(), kDbEndOfData);
+      EXPECT_EQ(rows, static_cast<int>(values.size()));
+    }
+  }
+}
+
 TEST(DbTargets, ScriptsRunIntoAPrivateDatabaseAndSettingsConnect) {
   std::string script = fmt::format("{}/rp-script-{}.sql", ::testing::TempDir(), getpid());
   {
