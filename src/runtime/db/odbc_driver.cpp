@@ -1,5 +1,6 @@
 // The ODBC driver, for database servers and stored procedures. Text travels as UTF-16 (SQLWCHAR is 16 bits with
-// unixODBC), values are bound by type, and long values are read in pieces so that nothing is cut.
+// unixODBC), values are bound by type, and long values are read in pieces so that nothing is cut. Results come a
+// block of rows at a time into columns bound by type: one driver call per block instead of one per item.
 #include <fmt/format.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -77,7 +78,8 @@ class OdbcConnection;
 
 class OdbcStatement final : public DriverStatement {
  public:
-  OdbcStatement(SQLHDBC dbc, bool textHoldsNul) : textHoldsNul_(textHoldsNul) {
+  OdbcStatement(SQLHDBC dbc, bool textHoldsNul, bool readsBlocks = false)
+      : textHoldsNul_(textHoldsNul), readsBlocks_(readsBlocks) {
     Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_), SQL_HANDLE_DBC, dbc);
   }
   ~OdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
@@ -85,6 +87,7 @@ class OdbcStatement final : public DriverStatement {
   void Prepare(std::u16string_view sql) override {
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+    Unbind();
     std::u16string text(sql);
     prepared_ = false;
     executed_ = false;
@@ -232,6 +235,7 @@ class OdbcStatement final : public DriverStatement {
   void Execute() override {
     Need();
     SQLFreeStmt(stmt_, SQL_CLOSE);
+    EndBlock();
     SQLRETURN rc = SQLExecute(stmt_);
     Check(rc, SQL_HANDLE_STMT, stmt_);
     changes_ = 0;
@@ -256,15 +260,31 @@ class OdbcStatement final : public DriverStatement {
     if (!open_) {
       return false;
     }
-    SQLRETURN rc = SQLFetch(stmt_);
-    if (rc == SQL_NO_DATA) {
+    if (!readsBlocks_) {
+      SQLRETURN rc = SQLFetch(stmt_);
+      if (rc == SQL_NO_DATA) {
+        open_ = false;
+        return false;
+      }
+      Check(rc, SQL_HANDLE_STMT, stmt_);
+      row.resize(columns.size());
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        row[i] = Read(static_cast<SQLUSMALLINT>(i + 1), columns[i]);
+      }
+      return true;
+    }
+    if (next_ >= fetched_ && !FetchBlock(columns)) {
       open_ = false;
       return false;
     }
-    Check(rc, SQL_HANDLE_STMT, stmt_);
+    SQLULEN at = next_++;
+    if (rowStatus_[at] == SQL_ROW_ERROR) {
+      EndBlock();
+      throw DbFailure{rowFailure_.nativeCode, rowFailure_.text};
+    }
     row.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      row[i] = Read(static_cast<SQLUSMALLINT>(i + 1), columns[i]);
+      row[i] = BlockValue(at, static_cast<SQLUSMALLINT>(i + 1), columns[i]);
     }
     return true;
   }
@@ -273,6 +293,7 @@ class OdbcStatement final : public DriverStatement {
 
   void Reset() override {
     SQLFreeStmt(stmt_, SQL_CLOSE);
+    EndBlock();
     open_ = false;
     executed_ = false;
   }
@@ -528,6 +549,47 @@ class OdbcStatement final : public DriverStatement {
     return value;
   }
 
+  static DbValue FromDate(const SQL_DATE_STRUCT& date) {
+    DateTime value;
+    shDateTimeBuild(value, date.year, date.month, date.day, kNoTime, 0, 0, 0);
+    return value;
+  }
+
+  static DbValue FromTimestamp(const SQL_TIMESTAMP_STRUCT& stamp) {
+    DateTime value;
+    shDateTimeBuild(value, stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second,
+                    stamp.fraction / 1000);
+    return value;
+  }
+
+  // A decimal or a time read as its text; the text itself when it is neither. ODBC's time structure has no
+  // fraction: the text ("13:05:07.5") keeps it.
+  static DbValue FromText(std::string_view text, const ColumnDescription& column) {
+    char16_t units[kNumberTextRoom];
+    std::u16string_view wide;
+    std::u16string converted;
+    if (text.size() <= std::size(units) &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      std::copy(text.begin(), text.end(), units);
+      wide = std::u16string_view(units, text.size());
+    } else {
+      converted = Utf8ToUtf16(text);
+      wide = converted;
+    }
+    if (column.type == DbType::Decimal) {
+      Decimal value;
+      if (shDecFromTextWithScale(value, wide, column.scale) != 0) {
+        return std::u16string(wide);
+      }
+      return value;
+    }
+    DateTime value;
+    if (shParseDateTime(value, wide, DateTimeKind::Time) != 0) {
+      return std::u16string(wide);
+    }
+    return value;
+  }
+
   DbValue Read(SQLUSMALLINT i, const ColumnDescription& column) {
     switch (column.type) {
       case DbType::Long:
@@ -543,39 +605,20 @@ class OdbcStatement final : public DriverStatement {
         }
         return std::monostate{};
       case DbType::Decimal:
+      case DbType::Time:
         if (auto text = ReadPieces<char>(i, SQL_C_CHAR)) {
-          Decimal value;
-          std::u16string wide = Utf8ToUtf16(*text);
-          if (shDecFromTextWithScale(value, wide, column.scale) != 0) {
-            return wide;
-          }
-          return value;
+          return FromText(*text, column);
         }
         return std::monostate{};
       case DbType::Date:
         if (auto v = ReadFixed<SQL_DATE_STRUCT>(i, SQL_C_TYPE_DATE)) {
-          DateTime value;
-          shDateTimeBuild(value, v->year, v->month, v->day, kNoTime, 0, 0, 0);
-          return value;
-        }
-        return std::monostate{};
-      case DbType::Time:
-        // ODBC's time structure has no fraction: the time is read as its text ("13:05:07.5"), which keeps it.
-        if (auto text = ReadPieces<char>(i, SQL_C_CHAR)) {
-          DateTime value;
-          std::u16string wide = Utf8ToUtf16(*text);
-          if (shParseDateTime(value, wide, DateTimeKind::Time) != 0) {
-            return wide;
-          }
-          return value;
+          return FromDate(*v);
         }
         return std::monostate{};
       case DbType::DateTime:
       case DbType::Timestamp:
         if (auto v = ReadFixed<SQL_TIMESTAMP_STRUCT>(i, SQL_C_TYPE_TIMESTAMP)) {
-          DateTime value;
-          shDateTimeBuild(value, v->year, v->month, v->day, v->hour, v->minute, v->second, v->fraction / 1000);
-          return value;
+          return FromTimestamp(*v);
         }
         return std::monostate{};
       case DbType::Binary:
@@ -592,6 +635,198 @@ class OdbcStatement final : public DriverStatement {
     return std::monostate{};
   }
 
+  // A result column bound for block reads: its C type, the bytes each row takes, and one buffer and one indicator per
+  // row. Binary values and texts of no known length stay unbound and are read in pieces, row by row.
+  struct BoundColumn {
+    SQLSMALLINT cType = 0;  // 0: not bound
+    SQLLEN width = 0;
+    std::unique_ptr<unsigned char[]> data;
+    std::unique_ptr<SQLLEN[]> indicators;
+
+    bool operator==(const BoundColumn& other) const { return cType == other.cType && width == other.width; }
+  };
+
+  // How a column is bound: fixed types as themselves, decimals and times as their text (which keeps every digit and
+  // the fraction of a second), texts of a declared length with room for that many characters in UTF-16.
+  static BoundColumn Binding(const ColumnDescription& column) {
+    BoundColumn bound;
+    switch (column.type) {
+      case DbType::Long:
+      case DbType::ULong:
+        return {SQL_C_SBIGINT, sizeof(std::int64_t), nullptr, nullptr};
+      case DbType::Number:
+      case DbType::Real:
+        return {SQL_C_DOUBLE, sizeof(double), nullptr, nullptr};
+      case DbType::Date:
+        return {SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT), nullptr, nullptr};
+      case DbType::DateTime:
+      case DbType::Timestamp:
+        return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT), nullptr, nullptr};
+      case DbType::Decimal:
+        return {SQL_C_CHAR, kNumberTextRoom, nullptr, nullptr};
+      case DbType::Time:
+        return {SQL_C_CHAR, kNumberTextRoom, nullptr, nullptr};
+      case DbType::Char:
+        if (column.length > 0 && column.length <= kBoundTextLength) {
+          // A character may take two UTF-16 units; one more for the terminator.
+          return {SQL_C_WCHAR, static_cast<SQLLEN>((2 * column.length + 1) * sizeof(char16_t)), nullptr, nullptr};
+        }
+        return bound;
+      case DbType::Binary:
+        return bound;
+    }
+    return bound;
+  }
+
+  // Reads the next block of rows into the bound columns; false after the last row. The first block is small, so that
+  // a query of a few rows takes little memory; later ones grow up to a bounded size.
+  bool FetchBlock(const std::vector<ColumnDescription>& columns) {
+    if (!blockReady_) {
+      std::vector<BoundColumn> layout;
+      layout.reserve(columns.size());
+      for (const ColumnDescription& column : columns) {
+        layout.push_back(Binding(column));
+      }
+      if (layout != bound_) {
+        SQLFreeStmt(stmt_, SQL_UNBIND);
+        bound_ = std::move(layout);
+        capacity_ = 0;
+      }
+      blockRows_ = kFirstBlockRows;
+      blockReady_ = true;
+    } else if (fetched_ == blockRows_ && blockRows_ < MaxBlockRows()) {
+      blockRows_ = std::min(blockRows_ * kBlockGrowth, MaxBlockRows());
+    }
+    if (blockRows_ > capacity_) {
+      Allocate(blockRows_);
+    }
+    Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows_), 0), SQL_HANDLE_STMT,
+          stmt_);
+    next_ = 0;
+    fetched_ = 0;
+    SQLRETURN rc = SQLFetch(stmt_);
+    if (rc == SQL_NO_DATA) {
+      return false;
+    }
+    Check(rc, SQL_HANDLE_STMT, stmt_);
+    if (rc == SQL_SUCCESS_WITH_INFO) {
+      // A row the driver could not convert fails when it is reached; the rows before it are still good.
+      for (SQLULEN r = 0; r < fetched_; ++r) {
+        if (rowStatus_[r] == SQL_ROW_ERROR) {
+          rowFailure_.text = Diagnostics(SQL_HANDLE_STMT, stmt_, rowFailure_.nativeCode);
+          break;
+        }
+      }
+    }
+    return fetched_ > 0;
+  }
+
+  SQLULEN MaxBlockRows() const {
+    SQLLEN width = sizeof(SQLUSMALLINT);
+    for (const BoundColumn& column : bound_) {
+      width += column.width + static_cast<SQLLEN>(sizeof(SQLLEN));
+    }
+    return std::clamp<SQLULEN>(kBlockBytes / static_cast<SQLULEN>(width), kFirstBlockRows, kMaxBlockRows);
+  }
+
+  // Gives every bound column room for `rows` rows and binds it there; unbound columns get indicators only.
+  void Allocate(SQLULEN rows) {
+    for (std::size_t i = 0; i < bound_.size(); ++i) {
+      BoundColumn& column = bound_[i];
+      if (column.cType == 0) {
+        continue;
+      }
+      column.data = std::make_unique_for_overwrite<unsigned char[]>(rows * static_cast<SQLULEN>(column.width));
+      column.indicators = std::make_unique_for_overwrite<SQLLEN[]>(rows);
+      Check(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), column.cType, column.data.get(), column.width,
+                       column.indicators.get()),
+            SQL_HANDLE_STMT, stmt_);
+    }
+    rowStatus_ = std::make_unique_for_overwrite<SQLUSMALLINT[]>(rows);
+    Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_STATUS_PTR, rowStatus_.get(), 0), SQL_HANDLE_STMT, stmt_);
+    Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0), SQL_HANDLE_STMT, stmt_);
+    capacity_ = rows;
+  }
+
+  // The value of a column in row `at` of the block: from its bound buffer, or, when it is unbound or longer than
+  // its room, read whole from the driver with the cursor on that row.
+  DbValue BlockValue(SQLULEN at, SQLUSMALLINT i, const ColumnDescription& column) {
+    const BoundColumn& bound = bound_[i - 1];
+    if (bound.cType != 0) {
+      SQLLEN indicator = bound.indicators[at];
+      if (indicator == SQL_NULL_DATA) {
+        return std::monostate{};
+      }
+      const unsigned char* data = bound.data.get() + at * static_cast<SQLULEN>(bound.width);
+      switch (bound.cType) {
+        case SQL_C_SBIGINT: {
+          std::int64_t value;
+          std::memcpy(&value, data, sizeof value);
+          return value;
+        }
+        case SQL_C_DOUBLE: {
+          double value;
+          std::memcpy(&value, data, sizeof value);
+          return value;
+        }
+        case SQL_C_TYPE_DATE: {
+          SQL_DATE_STRUCT date;
+          std::memcpy(&date, data, sizeof date);
+          return FromDate(date);
+        }
+        case SQL_C_TYPE_TIMESTAMP: {
+          SQL_TIMESTAMP_STRUCT stamp;
+          std::memcpy(&stamp, data, sizeof stamp);
+          return FromTimestamp(stamp);
+        }
+        case SQL_C_CHAR:
+          if (indicator != SQL_NO_TOTAL && indicator < bound.width) {
+            return FromText(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator)),
+                            column);
+          }
+          break;
+        case SQL_C_WCHAR:
+          if (indicator != SQL_NO_TOTAL && indicator < bound.width - static_cast<SQLLEN>(sizeof(char16_t))) {
+            return std::u16string(reinterpret_cast<const char16_t*>(data),
+                                  static_cast<std::size_t>(indicator) / sizeof(char16_t));
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    if (fetched_ > 1 || blockRows_ > 1) {
+      Check(SQLSetPos(stmt_, static_cast<SQLSETPOSIROW>(at + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), SQL_HANDLE_STMT,
+            stmt_);
+    }
+    return Read(i, column);
+  }
+
+  // Ends the block reads of a result; the bindings stay for the next execution of the same statement.
+  void EndBlock() {
+    blockReady_ = false;
+    next_ = 0;
+    fetched_ = 0;
+    rowFailure_ = {};
+  }
+
+  // Drops the bindings, for a statement whose result may have other columns.
+  void Unbind() {
+    EndBlock();
+    if (!bound_.empty()) {
+      SQLFreeStmt(stmt_, SQL_UNBIND);
+      bound_.clear();
+      capacity_ = 0;
+    }
+  }
+
+  static constexpr SQLLEN kNumberTextRoom = 48;
+  static constexpr int kBoundTextLength = 2000;
+  static constexpr SQLULEN kFirstBlockRows = 16;
+  static constexpr SQLULEN kBlockGrowth = 8;
+  static constexpr SQLULEN kMaxBlockRows = 1024;
+  static constexpr SQLULEN kBlockBytes = 1 << 20;
+
   void Need() const {
     if (!prepared_) {
       throw DbFailure{0, u"No statement is prepared."};
@@ -600,6 +835,15 @@ class OdbcStatement final : public DriverStatement {
 
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
   bool textHoldsNul_ = false;
+  bool readsBlocks_ = false;
+  std::vector<BoundColumn> bound_;
+  std::unique_ptr<SQLUSMALLINT[]> rowStatus_;
+  SQLULEN capacity_ = 0;
+  SQLULEN blockRows_ = 0;
+  SQLULEN fetched_ = 0;
+  SQLULEN next_ = 0;
+  bool blockReady_ = false;
+  DbFailure rowFailure_;
   std::vector<Param> params_;
   bool prepared_ = false;
   bool open_ = false;
@@ -655,12 +899,17 @@ class OdbcConnection final : public DriverConnection {
     SQLUSMALLINT exists = SQL_FALSE;
     SQLGetFunctions(dbc_, SQL_API_SQLBINDPARAMETER, &exists);
     binds_ = exists == SQL_TRUE;
+    // Block reads need a value of any column, bound or not, of any row of the block.
+    SQLUINTEGER getData = 0;
+    constexpr SQLUINTEGER kBlockReads = SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BLOCK | SQL_GD_BOUND;
+    readsBlocks_ = SQL_SUCCEEDED(SQLGetInfoW(dbc_, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) &&
+                   (getData & kBlockReads) == kBlockReads;
     procedures_ = Lower(InfoText(SQL_PROCEDURES)) == u"y";
   }
   ~OdbcConnection() override { Release(); }
 
   std::unique_ptr<DriverStatement> NewStatement() override {
-    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty());
+    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty(), readsBlocks_);
   }
   const SqlDialect& Dialect() const override { return dialect_; }
 
@@ -783,6 +1032,7 @@ class OdbcConnection final : public DriverConnection {
   bool postgres_ = false;
   bool binds_ = false;
   bool procedures_ = false;
+  bool readsBlocks_ = false;
   std::u16string server_;
   SqlDialect dialect_;
 };
