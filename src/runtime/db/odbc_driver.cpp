@@ -6,7 +6,12 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "runtime/db/db_driver.h"
@@ -74,17 +79,37 @@ std::pair<std::u16string, std::u16string> SplitTableName(std::u16string_view tab
   return {schema, name};
 }
 
-class OdbcConnection;
+class OdbcStatement;
+
+// The statements of one connection that may read ahead on a thread of their own. The connection's handles are used
+// by one thread at a time: before any other call on the connection, every reader is paused.
+struct ReadAheads {
+  std::vector<OdbcStatement*> statements;
+  void PauseAll();
+};
 
 class OdbcStatement final : public DriverStatement {
+  friend struct ReadAheads;
+
  public:
-  OdbcStatement(SQLHDBC dbc, bool textHoldsNul, bool readsBlocks = false)
-      : textHoldsNul_(textHoldsNul), readsBlocks_(readsBlocks) {
+  OdbcStatement(SQLHDBC dbc, bool textHoldsNul, std::shared_ptr<ReadAheads> readers = nullptr)
+      : textHoldsNul_(textHoldsNul), readsBlocks_(readers != nullptr), readers_(std::move(readers)) {
     Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_), SQL_HANDLE_DBC, dbc);
+    if (readers_) {
+      readers_->statements.push_back(this);
+    }
   }
-  ~OdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
+  ~OdbcStatement() override {
+    EndResult();
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+    if (readers_) {
+      std::erase(readers_->statements, this);
+    }
+  }
 
   void Prepare(std::u16string_view sql) override {
+    PauseReaders();
+    EndResult();
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     Unbind();
@@ -100,6 +125,8 @@ class OdbcStatement final : public DriverStatement {
 
   void Bind(const std::vector<DbValue>& values) override {
     Need();
+    PauseReaders();
+    EndResult();
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     params_.assign(values.size(), Param{});
@@ -149,6 +176,7 @@ class OdbcStatement final : public DriverStatement {
 
   std::vector<ColumnDescription> Describe() override {
     Need();
+    PauseReaders();
     SQLSMALLINT count = 0;
     Check(SQLNumResultCols(stmt_, &count), SQL_HANDLE_STMT, stmt_);
     std::vector<ColumnDescription> columns(static_cast<std::size_t>(count));
@@ -234,8 +262,9 @@ class OdbcStatement final : public DriverStatement {
 
   void Execute() override {
     Need();
+    PauseReaders();
+    EndResult();
     SQLFreeStmt(stmt_, SQL_CLOSE);
-    EndBlock();
     SQLRETURN rc = SQLExecute(stmt_);
     Check(rc, SQL_HANDLE_STMT, stmt_);
     changes_ = 0;
@@ -261,6 +290,7 @@ class OdbcStatement final : public DriverStatement {
       return false;
     }
     if (!readsBlocks_) {
+      PauseReaders();
       SQLRETURN rc = SQLFetch(stmt_);
       if (rc == SQL_NO_DATA) {
         open_ = false;
@@ -273,27 +303,36 @@ class OdbcStatement final : public DriverStatement {
       }
       return true;
     }
-    if (next_ >= fetched_ && !FetchBlock(columns)) {
-      open_ = false;
-      return false;
+    while (taken_ >= block_.rows) {
+      if (block_.failure) {
+        // The rows before the failure were given; the next call asks the driver again, as a row-by-row read would.
+        std::exception_ptr failure = block_.failure;
+        EndResult();
+        std::rethrow_exception(failure);
+      }
+      if (block_.last) {
+        EndResult();
+        open_ = false;
+        return false;
+      }
+      block_ = NextBlock(columns);
+      taken_ = 0;
     }
-    SQLULEN at = next_++;
-    if (rowStatus_[at] == SQL_ROW_ERROR) {
-      EndBlock();
-      throw DbFailure{rowFailure_.nativeCode, rowFailure_.text};
+    const std::size_t width = block_.columns;
+    row.resize(width);
+    for (std::size_t i = 0; i < width; ++i) {
+      row[i] = std::move(block_.values[taken_ * width + i]);
     }
-    row.resize(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      row[i] = BlockValue(at, static_cast<SQLUSMALLINT>(i + 1), columns[i]);
-    }
+    ++taken_;
     return true;
   }
 
   std::int64_t RowsAffected() override { return changes_; }
 
   void Reset() override {
+    PauseReaders();
+    EndResult();
     SQLFreeStmt(stmt_, SQL_CLOSE);
-    EndBlock();
     open_ = false;
     executed_ = false;
   }
@@ -802,6 +841,117 @@ class OdbcStatement final : public DriverStatement {
     return Read(i, column);
   }
 
+  // The values of a block of rows, row after row, and how the block ends: the last one says there are no more rows;
+  // a failure comes after the rows that were read before it.
+  struct Block {
+    std::vector<DbValue> values;
+    std::size_t columns = 0;
+    std::size_t rows = 0;
+    bool last = false;
+    std::exception_ptr failure;
+  };
+
+  // Reads the next block of rows from the driver and turns it into values.
+  Block ReadBlock(const std::vector<ColumnDescription>& columns) {
+    Block block;
+    block.columns = columns.size();
+    try {
+      if (!FetchBlock(columns)) {
+        block.last = true;
+        return block;
+      }
+      block.values.reserve(fetched_ * columns.size());
+      for (SQLULEN at = 0; at < fetched_; ++at) {
+        if (rowStatus_[at] == SQL_ROW_ERROR) {
+          block.failure = std::make_exception_ptr(rowFailure_);
+          break;
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+          block.values.push_back(BlockValue(at, static_cast<SQLUSMALLINT>(i + 1), columns[i]));
+        }
+        ++block.rows;
+      }
+    } catch (...) {
+      block.failure = std::current_exception();
+    }
+    return block;
+  }
+
+  // The next block for Fetch. A long result is read ahead by a reader thread, a few blocks at most, so that the
+  // driver's work on the next rows overlaps the caller's work on these; a short one is read here.
+  Block NextBlock(const std::vector<ColumnDescription>& columns) {
+    if (!reader_.joinable()) {
+      if (!ahead_.empty()) {
+        Block block = std::move(ahead_.front());
+        ahead_.pop_front();
+        return block;
+      }
+      PauseReaders();
+      if (readerDone_ || blocksRead_ < kBlocksBeforeReader) {
+        ++blocksRead_;
+        return ReadBlock(columns);
+      }
+      readerColumns_ = columns;
+      stopReader_ = false;
+      reader_ = std::thread([this] { ReadAhead(); });
+    }
+    std::unique_lock lock(readerMutex_);
+    readerChanged_.wait(lock, [this] { return !ahead_.empty(); });
+    Block block = std::move(ahead_.front());
+    ahead_.pop_front();
+    readerChanged_.notify_all();
+    return block;
+  }
+
+  // The reader thread: the only user of the statement handle while it runs. It stops after the last block, a
+  // failure, or when asked to.
+  void ReadAhead() {
+    for (;;) {
+      Block block = ReadBlock(readerColumns_);
+      bool done = block.last || block.failure;
+      std::unique_lock lock(readerMutex_);
+      ahead_.push_back(std::move(block));
+      readerChanged_.notify_all();
+      if (done) {
+        readerDone_ = true;
+        return;
+      }
+      readerChanged_.wait(lock, [this] { return stopReader_ || ahead_.size() < kBlocksAhead; });
+      if (stopReader_) {
+        return;
+      }
+    }
+  }
+
+  // Stops the reader thread; the blocks it read stay for Fetch, which starts it again when they are used up.
+  void PauseReading() {
+    if (reader_.joinable()) {
+      {
+        std::lock_guard lock(readerMutex_);
+        stopReader_ = true;
+      }
+      readerChanged_.notify_all();
+      reader_.join();
+    }
+  }
+
+  void PauseReaders() {
+    if (readers_) {
+      readers_->PauseAll();
+    }
+  }
+
+  // Ends the reads of a result: the reader stops and what it read ahead is dropped.
+  void EndResult() {
+    PauseReading();
+    ahead_.clear();
+    block_ = {};
+    taken_ = 0;
+    blocksRead_ = 0;
+    readerDone_ = false;
+    EndBlock();
+  }
+
   // Ends the block reads of a result; the bindings stay for the next execution of the same statement.
   void EndBlock() {
     blockReady_ = false;
@@ -821,6 +971,8 @@ class OdbcStatement final : public DriverStatement {
   }
 
   static constexpr SQLLEN kNumberTextRoom = 48;
+  static constexpr int kBlocksBeforeReader = 2;
+  static constexpr std::size_t kBlocksAhead = 2;
   static constexpr int kBoundTextLength = 2000;
   static constexpr SQLULEN kFirstBlockRows = 16;
   static constexpr SQLULEN kBlockGrowth = 8;
@@ -836,6 +988,7 @@ class OdbcStatement final : public DriverStatement {
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
   bool textHoldsNul_ = false;
   bool readsBlocks_ = false;
+  std::shared_ptr<ReadAheads> readers_;
   std::vector<BoundColumn> bound_;
   std::unique_ptr<SQLUSMALLINT[]> rowStatus_;
   SQLULEN capacity_ = 0;
@@ -844,12 +997,28 @@ class OdbcStatement final : public DriverStatement {
   SQLULEN next_ = 0;
   bool blockReady_ = false;
   DbFailure rowFailure_;
+  Block block_;
+  std::size_t taken_ = 0;
+  int blocksRead_ = 0;
+  std::thread reader_;
+  std::mutex readerMutex_;
+  std::condition_variable readerChanged_;
+  std::deque<Block> ahead_;
+  std::vector<ColumnDescription> readerColumns_;
+  bool stopReader_ = false;
+  bool readerDone_ = false;
   std::vector<Param> params_;
   bool prepared_ = false;
   bool open_ = false;
   bool executed_ = false;
   std::int64_t changes_ = 0;
 };
+
+void ReadAheads::PauseAll() {
+  for (OdbcStatement* statement : statements) {
+    statement->PauseReading();
+  }
+}
 
 class OdbcConnection final : public DriverConnection {
  public:
@@ -909,7 +1078,8 @@ class OdbcConnection final : public DriverConnection {
   ~OdbcConnection() override { Release(); }
 
   std::unique_ptr<DriverStatement> NewStatement() override {
-    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty(), readsBlocks_);
+    readers_->PauseAll();
+    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty(), readsBlocks_ ? readers_ : nullptr);
   }
   const SqlDialect& Dialect() const override { return dialect_; }
 
@@ -932,13 +1102,21 @@ class OdbcConnection final : public DriverConnection {
   }
 
   void SetAutoCommit(bool on) override {
+    readers_->PauseAll();
     SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
     Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0), SQL_HANDLE_DBC, dbc_);
   }
-  void Commit() override { Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_); }
-  void Rollback() override { Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_); }
+  void Commit() override {
+    readers_->PauseAll();
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_);
+  }
+  void Rollback() override {
+    readers_->PauseAll();
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_);
+  }
 
   std::vector<std::u16string> PrimaryKey(std::u16string_view table) override {
+    readers_->PauseAll();
     OdbcStatement statement(dbc_, false);
     auto [schema, name] = SplitTableName(table);
     Check(SQLPrimaryKeysW(statement.Handle(), nullptr, 0, schema.empty() ? nullptr : Wide(schema),
@@ -962,6 +1140,7 @@ class OdbcConnection final : public DriverConnection {
   }
 
   bool HasTable(std::u16string_view table) override {
+    readers_->PauseAll();
     OdbcStatement statement(dbc_, false);
     auto [schema, name] = SplitTableName(table);
     Check(SQLTablesW(statement.Handle(), nullptr, 0, schema.empty() ? nullptr : Wide(schema),
@@ -972,6 +1151,7 @@ class OdbcConnection final : public DriverConnection {
   }
 
   DbValue IdentityValue(std::u16string_view table, std::u16string_view column) override {
+    readers_->PauseAll();
     OdbcStatement statement(dbc_, false);
     if (postgres_) {
       return statement.QueryValue(u"select currval(pg_get_serial_sequence(?, ?))",
@@ -982,6 +1162,7 @@ class OdbcConnection final : public DriverConnection {
 
   // The column's type as the catalog tells it: the float, real and double types are binary floating values.
   DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column) override {
+    readers_->PauseAll();
     OdbcStatement statement(dbc_, false);
     auto [schema, name] = SplitTableName(table);
     std::u16string field(column);
@@ -1012,6 +1193,7 @@ class OdbcConnection final : public DriverConnection {
   }
 
   void Release() {
+    readers_->PauseAll();
     if (dbc_ != SQL_NULL_HDBC) {
       if (connected_) {
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
@@ -1033,6 +1215,7 @@ class OdbcConnection final : public DriverConnection {
   bool binds_ = false;
   bool procedures_ = false;
   bool readsBlocks_ = false;
+  std::shared_ptr<ReadAheads> readers_ = std::make_shared<ReadAheads>();
   std::u16string server_;
   SqlDialect dialect_;
 };

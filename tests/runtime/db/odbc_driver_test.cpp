@@ -153,11 +153,12 @@ TEST_F(OdbcBlocks, EveryValueComesBackWholeAcrossBlocks) {
   }
 }
 
-// The same statement executed again and then another one on the same cursor: the bindings follow the result.
+// The same statement executed again, asked to describe itself in the middle of its result, reset before its end,
+// and then replaced: the rows come in order and the bindings follow the result.
 TEST_F(OdbcBlocks, AStatementRunAgainOrReplacedReadsItsOwnColumns) {
   auto db = Open();
   auto cursor = db->OpenCursor();
-  for (int limit : {3, 40, 1}) {
+  for (int limit : {3, 3000, 1, 3000}) {
     ASSERT_TRUE(cursor->PrepareWithArgs(u"select g, 'r' || g from generate_series(1, ?) g", {std::int64_t{limit}}));
     ASSERT_TRUE(cursor->Execute()) << Utf16ToUtf8(cursor->ErrorText());
     std::vector<DbValue> row;
@@ -165,19 +166,70 @@ TEST_F(OdbcBlocks, AStatementRunAgainOrReplacedReadsItsOwnColumns) {
     while (cursor->Fetch(row)) {
       ++seen;
       ASSERT_EQ(row.size(), 2u);
-      EXPECT_EQ(std::get<std::int64_t>(row[0]), seen);
-      EXPECT_EQ(std::get<std::u16string>(row[1]), u"r" + Utf8ToUtf16(std::to_string(seen)));
+      ASSERT_EQ(std::get<std::int64_t>(row[0]), seen);
+      ASSERT_EQ(std::get<std::u16string>(row[1]), u"r" + Utf8ToUtf16(std::to_string(seen)));
+      if (seen == 700) {
+        ASSERT_TRUE(cursor->Describe()) << Utf16ToUtf8(cursor->ErrorText());
+        ASSERT_EQ(cursor->Columns().size(), 2u);
+      }
     }
     EXPECT_EQ(seen, limit);
   }
-  ASSERT_TRUE(cursor->Prepare(u"select date '2024-02-29', 2.5::float8, null::int") && cursor->Execute());
+  // Stopped in the middle: the next execution starts from its first row.
+  ASSERT_TRUE(cursor->Execute());
   std::vector<DbValue> row;
+  for (int i = 1; i <= 1500; ++i) {
+    ASSERT_TRUE(cursor->Fetch(row));
+  }
+  cursor->Reset();
+  ASSERT_TRUE(cursor->Execute());
+  ASSERT_TRUE(cursor->Fetch(row));
+  EXPECT_EQ(std::get<std::int64_t>(row[0]), 1);
+  ASSERT_TRUE(cursor->Prepare(u"select date '2024-02-29', 2.5::float8, null::int") && cursor->Execute());
   ASSERT_TRUE(cursor->Fetch(row)) << Utf16ToUtf8(cursor->ErrorText());
   ASSERT_EQ(row.size(), 3u);
   EXPECT_EQ(std::get<DateTime>(row[0]).day, 29);
   EXPECT_EQ(std::get<double>(row[1]), 2.5);
   EXPECT_TRUE(IsNull(row[2]));
   EXPECT_FALSE(cursor->Fetch(row));
+}
+
+// While one long result is being read, the same connection runs other statements, commits, and opens and drops
+// another long result: every row of each still comes, in order.
+TEST_F(OdbcBlocks, OtherWorkOnTheConnectionDuringALongResult) {
+  for (std::string_view extra : {"", "UseDeclareFetch=1;Fetch=100;"}) {
+    SCOPED_TRACE(extra);
+    auto db = Open(extra);
+    ASSERT_TRUE(db->ExecSql(u"drop table if exists note")) << Utf16ToUtf8(db->ErrorText());
+    ASSERT_TRUE(db->ExecSql(u"create table note (n integer)")) << Utf16ToUtf8(db->ErrorText());
+    ASSERT_TRUE(db->Commit());
+    auto outer = db->OpenCursor();
+    ASSERT_TRUE(outer->Prepare(u"select g from generate_series(1, 5000) g") && outer->Execute());
+    std::vector<DbValue> row;
+    int seen = 0;
+    while (outer->Fetch(row)) {
+      ASSERT_EQ(std::get<std::int64_t>(row[0]), ++seen);
+      if (seen % 700 == 0) {
+        ASSERT_TRUE(db->PrepareWithArgs(u"insert into note values (?)", {std::int64_t{seen}}) && db->Execute())
+            << Utf16ToUtf8(db->ErrorText());
+        ASSERT_TRUE(db->Commit()) << Utf16ToUtf8(db->ErrorText());
+        auto inner = db->OpenCursor();
+        ASSERT_TRUE(inner->Prepare(u"select g from generate_series(1, 1000) g") && inner->Execute());
+        std::vector<DbValue> innerRow;
+        for (int i = 1; i <= 400; ++i) {
+          ASSERT_TRUE(inner->Fetch(innerRow)) << Utf16ToUtf8(inner->ErrorText());
+          ASSERT_EQ(std::get<std::int64_t>(innerRow[0]), i);
+        }
+      }
+    }
+    EXPECT_EQ(outer->ErrorCode(), kDbEndOfData) << Utf16ToUtf8(outer->ErrorText());
+    EXPECT_EQ(seen, 5000);
+    ASSERT_TRUE(db->Prepare(u"select count(*) from note") && db->Execute() && db->Fetch(row));
+    EXPECT_EQ(shDecToText(std::get<Decimal>(row[0])), u"7");
+    db->Reset();
+    ASSERT_TRUE(db->ExecSql(u"drop table note"));
+    ASSERT_TRUE(db->Commit());
+  }
 }
 
 // A failure in the middle of a result is a failure, never a short result that looks complete.
