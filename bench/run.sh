@@ -16,6 +16,9 @@ for program in text_cells_bench db_fetch_bench save_rows_bench report_file_bench
 done
 # The retrieve benchmark writes "measure rows seconds dump_seconds peak_kb" lines of its own.
 "$build/bin/retrieve_bench" 1000000 10000000 | awk '{ print "retrieve/" $1 "/" $2, $3; print "dump/" $2, $4; print "peak/" $1 "/" $2, $5 }' >>"$times"
+# The retrieve over ODBC from a private PostgreSQL writes "seconds psql-seconds peak-kB" (nothing without a server).
+python3 "$(dirname "$0")/odbc_retrieve.py" "$build/bin/recordpane" 1000000 |
+  awk '{ print "odbc/retrieve", $1; print "odbc/psql", $2; print "peak/odbc", $3 }' >>"$times"
 
 awk '
   { time[$1] = $2 }
@@ -41,6 +44,8 @@ awk '
       row("1,000,000 sales: " measures[i] " / dump", ratio("retrieve/" measures[i] "/" small, dump), "<= " targets[i])
     time["kb/MB"] = 1024
     row("1,000,000 sales: retrieve peak memory (MB)", ratio("peak/retrieve/" small, "kb/MB"), "<= 400")
+    row("1,000,000 sales: retrieve over ODBC from PostgreSQL / psql --csv", ratio("odbc/retrieve", "odbc/psql"), "<= 1.2")
+    row("1,000,000 sales: peak memory of that retrieve over ODBC (MB)", ratio("peak/odbc", "kb/MB"), "(reference)")
     split("retrieve sort filter sum insert set", grown, " ")
     for (i = 1; i <= 6; i++)
       row("10,000,000 / 1,000,000 sales: " grown[i], ratio("retrieve/" grown[i] "/" large, "retrieve/" grown[i] "/" small), "<= 13")
