@@ -11,6 +11,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -893,7 +894,12 @@ class OdbcStatement final : public DriverStatement {
       }
       readerColumns_ = columns;
       stopReader_ = false;
-      reader_ = std::thread([this] { ReadAhead(); });
+      try {
+        reader_ = std::thread([this] { ReadAhead(); });
+      } catch (const std::system_error&) {
+        readerDone_ = true;  // no thread to be had: the rest is read here
+        return ReadBlock(columns);
+      }
     }
     std::unique_lock lock(readerMutex_);
     readerChanged_.wait(lock, [this] { return !ahead_.empty(); });
