@@ -1,11 +1,18 @@
 // The ODBC driver, for database servers and stored procedures. Text travels as UTF-16 (SQLWCHAR is 16 bits with
-// unixODBC), values are bound by type, and long values are read in pieces so that nothing is cut.
+// unixODBC), values are bound by type, and long values are read in pieces so that nothing is cut. Results come a
+// block of rows at a time into columns bound by type: one driver call per block instead of one per item.
 #include <fmt/format.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "runtime/db/db_driver.h"
@@ -73,18 +80,40 @@ std::pair<std::u16string, std::u16string> SplitTableName(std::u16string_view tab
   return {schema, name};
 }
 
-class OdbcConnection;
+class OdbcStatement;
+
+// The statements of one connection that may read ahead on a thread of their own. The connection's handles are used
+// by one thread at a time: before any other call on the connection, every reader is paused.
+struct ReadAheads {
+  std::vector<OdbcStatement*> statements;
+  void PauseAll();
+};
 
 class OdbcStatement final : public DriverStatement {
+  friend struct ReadAheads;
+
  public:
-  OdbcStatement(SQLHDBC dbc, bool textHoldsNul) : textHoldsNul_(textHoldsNul) {
+  OdbcStatement(SQLHDBC dbc, bool textHoldsNul, std::shared_ptr<ReadAheads> readers = nullptr)
+      : textHoldsNul_(textHoldsNul), readsBlocks_(readers != nullptr), readers_(std::move(readers)) {
     Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_), SQL_HANDLE_DBC, dbc);
+    if (readers_) {
+      readers_->statements.push_back(this);
+    }
   }
-  ~OdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
+  ~OdbcStatement() override {
+    EndResult();
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+    if (readers_) {
+      std::erase(readers_->statements, this);
+    }
+  }
 
   void Prepare(std::u16string_view sql) override {
+    PauseReaders();
+    EndResult();
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+    Unbind();
     std::u16string text(sql);
     prepared_ = false;
     executed_ = false;
@@ -97,6 +126,8 @@ class OdbcStatement final : public DriverStatement {
 
   void Bind(const std::vector<DbValue>& values) override {
     Need();
+    PauseReaders();
+    EndResult();
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     params_.assign(values.size(), Param{});
@@ -146,6 +177,7 @@ class OdbcStatement final : public DriverStatement {
 
   std::vector<ColumnDescription> Describe() override {
     Need();
+    PauseReaders();
     SQLSMALLINT count = 0;
     Check(SQLNumResultCols(stmt_, &count), SQL_HANDLE_STMT, stmt_);
     std::vector<ColumnDescription> columns(static_cast<std::size_t>(count));
@@ -231,6 +263,8 @@ class OdbcStatement final : public DriverStatement {
 
   void Execute() override {
     Need();
+    PauseReaders();
+    EndResult();
     SQLFreeStmt(stmt_, SQL_CLOSE);
     SQLRETURN rc = SQLExecute(stmt_);
     Check(rc, SQL_HANDLE_STMT, stmt_);
@@ -256,22 +290,49 @@ class OdbcStatement final : public DriverStatement {
     if (!open_) {
       return false;
     }
-    SQLRETURN rc = SQLFetch(stmt_);
-    if (rc == SQL_NO_DATA) {
-      open_ = false;
-      return false;
+    if (!readsBlocks_) {
+      PauseReaders();
+      SQLRETURN rc = SQLFetch(stmt_);
+      if (rc == SQL_NO_DATA) {
+        open_ = false;
+        return false;
+      }
+      Check(rc, SQL_HANDLE_STMT, stmt_);
+      row.resize(columns.size());
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        row[i] = Read(static_cast<SQLUSMALLINT>(i + 1), columns[i]);
+      }
+      return true;
     }
-    Check(rc, SQL_HANDLE_STMT, stmt_);
-    row.resize(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      row[i] = Read(static_cast<SQLUSMALLINT>(i + 1), columns[i]);
+    while (taken_ >= block_.rows) {
+      if (block_.failure) {
+        // The rows before the failure were given; the next call asks the driver again, as a row-by-row read would.
+        std::exception_ptr failure = block_.failure;
+        EndResult();
+        std::rethrow_exception(failure);
+      }
+      if (block_.last) {
+        EndResult();
+        open_ = false;
+        return false;
+      }
+      block_ = NextBlock(columns);
+      taken_ = 0;
     }
+    const std::size_t width = block_.columns;
+    row.resize(width);
+    for (std::size_t i = 0; i < width; ++i) {
+      row[i] = std::move(block_.values[taken_ * width + i]);
+    }
+    ++taken_;
     return true;
   }
 
   std::int64_t RowsAffected() override { return changes_; }
 
   void Reset() override {
+    PauseReaders();
+    EndResult();
     SQLFreeStmt(stmt_, SQL_CLOSE);
     open_ = false;
     executed_ = false;
@@ -528,6 +589,47 @@ class OdbcStatement final : public DriverStatement {
     return value;
   }
 
+  static DbValue FromDate(const SQL_DATE_STRUCT& date) {
+    DateTime value;
+    shDateTimeBuild(value, date.year, date.month, date.day, kNoTime, 0, 0, 0);
+    return value;
+  }
+
+  static DbValue FromTimestamp(const SQL_TIMESTAMP_STRUCT& stamp) {
+    DateTime value;
+    shDateTimeBuild(value, stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second,
+                    stamp.fraction / 1000);
+    return value;
+  }
+
+  // A decimal or a time read as its text; the text itself when it is neither. ODBC's time structure has no
+  // fraction: the text ("13:05:07.5") keeps it.
+  static DbValue FromText(std::string_view text, const ColumnDescription& column) {
+    char16_t units[kNumberTextRoom];
+    std::u16string_view wide;
+    std::u16string converted;
+    if (text.size() <= std::size(units) &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      std::copy(text.begin(), text.end(), units);
+      wide = std::u16string_view(units, text.size());
+    } else {
+      converted = Utf8ToUtf16(text);
+      wide = converted;
+    }
+    if (column.type == DbType::Decimal) {
+      Decimal value;
+      if (shDecFromTextWithScale(value, wide, column.scale) != 0) {
+        return std::u16string(wide);
+      }
+      return value;
+    }
+    DateTime value;
+    if (shParseDateTime(value, wide, DateTimeKind::Time) != 0) {
+      return std::u16string(wide);
+    }
+    return value;
+  }
+
   DbValue Read(SQLUSMALLINT i, const ColumnDescription& column) {
     switch (column.type) {
       case DbType::Long:
@@ -543,39 +645,20 @@ class OdbcStatement final : public DriverStatement {
         }
         return std::monostate{};
       case DbType::Decimal:
+      case DbType::Time:
         if (auto text = ReadPieces<char>(i, SQL_C_CHAR)) {
-          Decimal value;
-          std::u16string wide = Utf8ToUtf16(*text);
-          if (shDecFromTextWithScale(value, wide, column.scale) != 0) {
-            return wide;
-          }
-          return value;
+          return FromText(*text, column);
         }
         return std::monostate{};
       case DbType::Date:
         if (auto v = ReadFixed<SQL_DATE_STRUCT>(i, SQL_C_TYPE_DATE)) {
-          DateTime value;
-          shDateTimeBuild(value, v->year, v->month, v->day, kNoTime, 0, 0, 0);
-          return value;
-        }
-        return std::monostate{};
-      case DbType::Time:
-        // ODBC's time structure has no fraction: the time is read as its text ("13:05:07.5"), which keeps it.
-        if (auto text = ReadPieces<char>(i, SQL_C_CHAR)) {
-          DateTime value;
-          std::u16string wide = Utf8ToUtf16(*text);
-          if (shParseDateTime(value, wide, DateTimeKind::Time) != 0) {
-            return wide;
-          }
-          return value;
+          return FromDate(*v);
         }
         return std::monostate{};
       case DbType::DateTime:
       case DbType::Timestamp:
         if (auto v = ReadFixed<SQL_TIMESTAMP_STRUCT>(i, SQL_C_TYPE_TIMESTAMP)) {
-          DateTime value;
-          shDateTimeBuild(value, v->year, v->month, v->day, v->hour, v->minute, v->second, v->fraction / 1000);
-          return value;
+          return FromTimestamp(*v);
         }
         return std::monostate{};
       case DbType::Binary:
@@ -592,6 +675,316 @@ class OdbcStatement final : public DriverStatement {
     return std::monostate{};
   }
 
+  // A result column bound for block reads: its C type, the bytes each row takes, and one buffer and one indicator per
+  // row. Binary values and texts of no known length stay unbound and are read in pieces, row by row.
+  struct BoundColumn {
+    SQLSMALLINT cType = 0;  // 0: not bound
+    SQLLEN width = 0;
+    std::unique_ptr<unsigned char[]> data;
+    std::unique_ptr<SQLLEN[]> indicators;
+
+    bool operator==(const BoundColumn& other) const { return cType == other.cType && width == other.width; }
+  };
+
+  // How a column is bound: fixed types as themselves, decimals and times as their text (which keeps every digit and
+  // the fraction of a second), texts of a declared length with room for that many characters in UTF-16.
+  static BoundColumn Binding(const ColumnDescription& column) {
+    BoundColumn bound;
+    switch (column.type) {
+      case DbType::Long:
+      case DbType::ULong:
+        return {SQL_C_SBIGINT, sizeof(std::int64_t), nullptr, nullptr};
+      case DbType::Number:
+      case DbType::Real:
+        return {SQL_C_DOUBLE, sizeof(double), nullptr, nullptr};
+      case DbType::Date:
+        return {SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT), nullptr, nullptr};
+      case DbType::DateTime:
+      case DbType::Timestamp:
+        return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT), nullptr, nullptr};
+      case DbType::Decimal:
+        return {SQL_C_CHAR, kNumberTextRoom, nullptr, nullptr};
+      case DbType::Time:
+        return {SQL_C_CHAR, kNumberTextRoom, nullptr, nullptr};
+      case DbType::Char:
+        if (column.length > 0 && column.length <= kBoundTextLength) {
+          // A character may take two UTF-16 units; one more for the terminator.
+          return {SQL_C_WCHAR, static_cast<SQLLEN>((2 * column.length + 1) * sizeof(char16_t)), nullptr, nullptr};
+        }
+        return bound;
+      case DbType::Binary:
+        return bound;
+    }
+    return bound;
+  }
+
+  // Reads the next block of rows into the bound columns; false after the last row. The first block is small, so that
+  // a query of a few rows takes little memory; later ones grow up to a bounded size.
+  bool FetchBlock(const std::vector<ColumnDescription>& columns) {
+    if (!blockReady_) {
+      std::vector<BoundColumn> layout;
+      layout.reserve(columns.size());
+      for (const ColumnDescription& column : columns) {
+        layout.push_back(Binding(column));
+      }
+      if (layout != bound_) {
+        SQLFreeStmt(stmt_, SQL_UNBIND);
+        bound_ = std::move(layout);
+        capacity_ = 0;
+      }
+      blockRows_ = kFirstBlockRows;
+      blockReady_ = true;
+    } else if (fetched_ == blockRows_ && blockRows_ < MaxBlockRows()) {
+      blockRows_ = std::min(blockRows_ * kBlockGrowth, MaxBlockRows());
+    }
+    if (blockRows_ > capacity_) {
+      Allocate(blockRows_);
+    }
+    Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows_), 0), SQL_HANDLE_STMT,
+          stmt_);
+    next_ = 0;
+    fetched_ = 0;
+    SQLRETURN rc = SQLFetch(stmt_);
+    if (rc == SQL_NO_DATA) {
+      return false;
+    }
+    Check(rc, SQL_HANDLE_STMT, stmt_);
+    if (rc == SQL_SUCCESS_WITH_INFO) {
+      // A row the driver could not convert fails when it is reached; the rows before it are still good.
+      for (SQLULEN r = 0; r < fetched_; ++r) {
+        if (rowStatus_[r] == SQL_ROW_ERROR) {
+          rowFailure_.text = Diagnostics(SQL_HANDLE_STMT, stmt_, rowFailure_.nativeCode);
+          break;
+        }
+      }
+    }
+    return fetched_ > 0;
+  }
+
+  SQLULEN MaxBlockRows() const {
+    SQLLEN width = sizeof(SQLUSMALLINT);
+    for (const BoundColumn& column : bound_) {
+      width += column.width + static_cast<SQLLEN>(sizeof(SQLLEN));
+    }
+    return std::clamp<SQLULEN>(kBlockBytes / static_cast<SQLULEN>(width), kFirstBlockRows, kMaxBlockRows);
+  }
+
+  // Gives every bound column room for `rows` rows and binds it there; unbound columns get indicators only.
+  void Allocate(SQLULEN rows) {
+    for (std::size_t i = 0; i < bound_.size(); ++i) {
+      BoundColumn& column = bound_[i];
+      if (column.cType == 0) {
+        continue;
+      }
+      column.data = std::make_unique_for_overwrite<unsigned char[]>(rows * static_cast<SQLULEN>(column.width));
+      column.indicators = std::make_unique_for_overwrite<SQLLEN[]>(rows);
+      Check(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), column.cType, column.data.get(), column.width,
+                       column.indicators.get()),
+            SQL_HANDLE_STMT, stmt_);
+    }
+    rowStatus_ = std::make_unique_for_overwrite<SQLUSMALLINT[]>(rows);
+    Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_STATUS_PTR, rowStatus_.get(), 0), SQL_HANDLE_STMT, stmt_);
+    Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0), SQL_HANDLE_STMT, stmt_);
+    capacity_ = rows;
+  }
+
+  // The value of a column in row `at` of the block: from its bound buffer, or, when it is unbound or longer than
+  // its room, read whole from the driver with the cursor on that row.
+  DbValue BlockValue(SQLULEN at, SQLUSMALLINT i, const ColumnDescription& column) {
+    const BoundColumn& bound = bound_[i - 1];
+    if (bound.cType != 0) {
+      SQLLEN indicator = bound.indicators[at];
+      if (indicator == SQL_NULL_DATA) {
+        return std::monostate{};
+      }
+      const unsigned char* data = bound.data.get() + at * static_cast<SQLULEN>(bound.width);
+      switch (bound.cType) {
+        case SQL_C_SBIGINT: {
+          std::int64_t value;
+          std::memcpy(&value, data, sizeof value);
+          return value;
+        }
+        case SQL_C_DOUBLE: {
+          double value;
+          std::memcpy(&value, data, sizeof value);
+          return value;
+        }
+        case SQL_C_TYPE_DATE: {
+          SQL_DATE_STRUCT date;
+          std::memcpy(&date, data, sizeof date);
+          return FromDate(date);
+        }
+        case SQL_C_TYPE_TIMESTAMP: {
+          SQL_TIMESTAMP_STRUCT stamp;
+          std::memcpy(&stamp, data, sizeof stamp);
+          return FromTimestamp(stamp);
+        }
+        case SQL_C_CHAR:
+          if (indicator != SQL_NO_TOTAL && indicator < bound.width) {
+            return FromText(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator)),
+                            column);
+          }
+          break;
+        case SQL_C_WCHAR:
+          if (indicator != SQL_NO_TOTAL && indicator < bound.width - static_cast<SQLLEN>(sizeof(char16_t))) {
+            return std::u16string(reinterpret_cast<const char16_t*>(data),
+                                  static_cast<std::size_t>(indicator) / sizeof(char16_t));
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    if (fetched_ > 1 || blockRows_ > 1) {
+      Check(SQLSetPos(stmt_, static_cast<SQLSETPOSIROW>(at + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), SQL_HANDLE_STMT,
+            stmt_);
+    }
+    return Read(i, column);
+  }
+
+  // The values of a block of rows, row after row, and how the block ends: the last one says there are no more rows;
+  // a failure comes after the rows that were read before it.
+  struct Block {
+    std::vector<DbValue> values;
+    std::size_t columns = 0;
+    std::size_t rows = 0;
+    bool last = false;
+    std::exception_ptr failure;
+  };
+
+  // Reads the next block of rows from the driver and turns it into values.
+  Block ReadBlock(const std::vector<ColumnDescription>& columns) {
+    Block block;
+    block.columns = columns.size();
+    try {
+      if (!FetchBlock(columns)) {
+        block.last = true;
+        return block;
+      }
+      block.values.reserve(fetched_ * columns.size());
+      for (SQLULEN at = 0; at < fetched_; ++at) {
+        if (rowStatus_[at] == SQL_ROW_ERROR) {
+          block.failure = std::make_exception_ptr(rowFailure_);
+          break;
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+          block.values.push_back(BlockValue(at, static_cast<SQLUSMALLINT>(i + 1), columns[i]));
+        }
+        ++block.rows;
+      }
+    } catch (...) {
+      block.failure = std::current_exception();
+    }
+    return block;
+  }
+
+  // The next block for Fetch. A long result is read ahead by a reader thread, a few blocks at most, so that the
+  // driver's work on the next rows overlaps the caller's work on these; a short one is read here.
+  Block NextBlock(const std::vector<ColumnDescription>& columns) {
+    if (!reader_.joinable()) {
+      if (!ahead_.empty()) {
+        Block block = std::move(ahead_.front());
+        ahead_.pop_front();
+        return block;
+      }
+      PauseReaders();
+      if (readerDone_ || blocksRead_ < kBlocksBeforeReader) {
+        ++blocksRead_;
+        return ReadBlock(columns);
+      }
+      readerColumns_ = columns;
+      stopReader_ = false;
+      try {
+        reader_ = std::thread([this] { ReadAhead(); });
+      } catch (const std::system_error&) {
+        readerDone_ = true;  // no thread to be had: the rest is read here
+        return ReadBlock(columns);
+      }
+    }
+    std::unique_lock lock(readerMutex_);
+    readerChanged_.wait(lock, [this] { return !ahead_.empty(); });
+    Block block = std::move(ahead_.front());
+    ahead_.pop_front();
+    readerChanged_.notify_all();
+    return block;
+  }
+
+  // The reader thread: the only user of the statement handle while it runs. It stops after the last block, a
+  // failure, or when asked to.
+  void ReadAhead() {
+    for (;;) {
+      Block block = ReadBlock(readerColumns_);
+      bool done = block.last || block.failure;
+      std::unique_lock lock(readerMutex_);
+      ahead_.push_back(std::move(block));
+      readerChanged_.notify_all();
+      if (done) {
+        readerDone_ = true;
+        return;
+      }
+      readerChanged_.wait(lock, [this] { return stopReader_ || ahead_.size() < kBlocksAhead; });
+      if (stopReader_) {
+        return;
+      }
+    }
+  }
+
+  // Stops the reader thread; the blocks it read stay for Fetch, which starts it again when they are used up.
+  void PauseReading() {
+    if (reader_.joinable()) {
+      {
+        std::lock_guard lock(readerMutex_);
+        stopReader_ = true;
+      }
+      readerChanged_.notify_all();
+      reader_.join();
+    }
+  }
+
+  void PauseReaders() {
+    if (readers_) {
+      readers_->PauseAll();
+    }
+  }
+
+  // Ends the reads of a result: the reader stops and what it read ahead is dropped.
+  void EndResult() {
+    PauseReading();
+    ahead_.clear();
+    block_ = {};
+    taken_ = 0;
+    blocksRead_ = 0;
+    readerDone_ = false;
+    EndBlock();
+  }
+
+  // Ends the block reads of a result; the bindings stay for the next execution of the same statement.
+  void EndBlock() {
+    blockReady_ = false;
+    next_ = 0;
+    fetched_ = 0;
+    rowFailure_ = {};
+  }
+
+  // Drops the bindings, for a statement whose result may have other columns.
+  void Unbind() {
+    EndBlock();
+    if (!bound_.empty()) {
+      SQLFreeStmt(stmt_, SQL_UNBIND);
+      bound_.clear();
+      capacity_ = 0;
+    }
+  }
+
+  static constexpr SQLLEN kNumberTextRoom = 48;
+  static constexpr int kBlocksBeforeReader = 2;
+  static constexpr std::size_t kBlocksAhead = 2;
+  static constexpr int kBoundTextLength = 2000;
+  static constexpr SQLULEN kFirstBlockRows = 16;
+  static constexpr SQLULEN kBlockGrowth = 8;
+  static constexpr SQLULEN kMaxBlockRows = 1024;
+  static constexpr SQLULEN kBlockBytes = 1 << 20;
+
   void Need() const {
     if (!prepared_) {
       throw DbFailure{0, u"No statement is prepared."};
@@ -600,12 +993,38 @@ class OdbcStatement final : public DriverStatement {
 
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
   bool textHoldsNul_ = false;
+  bool readsBlocks_ = false;
+  std::shared_ptr<ReadAheads> readers_;
+  std::vector<BoundColumn> bound_;
+  std::unique_ptr<SQLUSMALLINT[]> rowStatus_;
+  SQLULEN capacity_ = 0;
+  SQLULEN blockRows_ = 0;
+  SQLULEN fetched_ = 0;
+  SQLULEN next_ = 0;
+  bool blockReady_ = false;
+  DbFailure rowFailure_;
+  Block block_;
+  std::size_t taken_ = 0;
+  int blocksRead_ = 0;
+  std::thread reader_;
+  std::mutex readerMutex_;
+  std::condition_variable readerChanged_;
+  std::deque<Block> ahead_;
+  std::vector<ColumnDescription> readerColumns_;
+  bool stopReader_ = false;
+  bool readerDone_ = false;
   std::vector<Param> params_;
   bool prepared_ = false;
   bool open_ = false;
   bool executed_ = false;
   std::int64_t changes_ = 0;
 };
+
+void ReadAheads::PauseAll() {
+  for (OdbcStatement* statement : statements) {
+    statement->PauseReading();
+  }
+}
 
 class OdbcConnection final : public DriverConnection {
  public:
@@ -655,12 +1074,18 @@ class OdbcConnection final : public DriverConnection {
     SQLUSMALLINT exists = SQL_FALSE;
     SQLGetFunctions(dbc_, SQL_API_SQLBINDPARAMETER, &exists);
     binds_ = exists == SQL_TRUE;
+    // Block reads need a value of any column, bound or not, of any row of the block.
+    SQLUINTEGER getData = 0;
+    constexpr SQLUINTEGER kBlockReads = SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BLOCK | SQL_GD_BOUND;
+    readsBlocks_ = SQL_SUCCEEDED(SQLGetInfoW(dbc_, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) &&
+                   (getData & kBlockReads) == kBlockReads;
     procedures_ = Lower(InfoText(SQL_PROCEDURES)) == u"y";
   }
   ~OdbcConnection() override { Release(); }
 
   std::unique_ptr<DriverStatement> NewStatement() override {
-    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty());
+    readers_->PauseAll();
+    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty(), readsBlocks_ ? readers_ : nullptr);
   }
   const SqlDialect& Dialect() const override { return dialect_; }
 
@@ -683,13 +1108,21 @@ class OdbcConnection final : public DriverConnection {
   }
 
   void SetAutoCommit(bool on) override {
+    readers_->PauseAll();
     SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
     Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0), SQL_HANDLE_DBC, dbc_);
   }
-  void Commit() override { Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_); }
-  void Rollback() override { Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_); }
+  void Commit() override {
+    readers_->PauseAll();
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_);
+  }
+  void Rollback() override {
+    readers_->PauseAll();
+    Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_);
+  }
 
   std::vector<std::u16string> PrimaryKey(std::u16string_view table) override {
+    readers_->PauseAll();
     OdbcStatement statement(dbc_, false);
     auto [schema, name] = SplitTableName(table);
     Check(SQLPrimaryKeysW(statement.Handle(), nullptr, 0, schema.empty() ? nullptr : Wide(schema),
@@ -713,6 +1146,7 @@ class OdbcConnection final : public DriverConnection {
   }
 
   bool HasTable(std::u16string_view table) override {
+    readers_->PauseAll();
     OdbcStatement statement(dbc_, false);
     auto [schema, name] = SplitTableName(table);
     Check(SQLTablesW(statement.Handle(), nullptr, 0, schema.empty() ? nullptr : Wide(schema),
@@ -723,6 +1157,7 @@ class OdbcConnection final : public DriverConnection {
   }
 
   DbValue IdentityValue(std::u16string_view table, std::u16string_view column) override {
+    readers_->PauseAll();
     OdbcStatement statement(dbc_, false);
     if (postgres_) {
       return statement.QueryValue(u"select currval(pg_get_serial_sequence(?, ?))",
@@ -733,6 +1168,7 @@ class OdbcConnection final : public DriverConnection {
 
   // The column's type as the catalog tells it: the float, real and double types are binary floating values.
   DecimalStorage ColumnDecimalStorage(std::u16string_view table, std::u16string_view column) override {
+    readers_->PauseAll();
     OdbcStatement statement(dbc_, false);
     auto [schema, name] = SplitTableName(table);
     std::u16string field(column);
@@ -763,6 +1199,7 @@ class OdbcConnection final : public DriverConnection {
   }
 
   void Release() {
+    readers_->PauseAll();
     if (dbc_ != SQL_NULL_HDBC) {
       if (connected_) {
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
@@ -783,6 +1220,8 @@ class OdbcConnection final : public DriverConnection {
   bool postgres_ = false;
   bool binds_ = false;
   bool procedures_ = false;
+  bool readsBlocks_ = false;
+  std::shared_ptr<ReadAheads> readers_ = std::make_shared<ReadAheads>();
   std::u16string server_;
   SqlDialect dialect_;
 };

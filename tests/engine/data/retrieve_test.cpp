@@ -366,6 +366,64 @@ TEST_P(Retrieve, RetrieveAsNeededFetchesAScreenfulThenTheRest) {
   instance_->state2.Clear(State2::NestedChildInstance);
 }
 
+// A long result, read ahead while the rows are stored: a screenful first, an edit and a commit while the cursor is
+// open, then the rest; a sort, a filter and an update after it see every row with its values.
+TEST_P(Retrieve, ALongResultKeepsEveryRowThroughAnEditASortAFilterAndAnUpdate) {
+  auto& db = transaction_->Db();
+  ASSERT_TRUE(db.ExecSql(
+      GetParam().postgres
+          ? u"insert into sale (id, name, price, amount, born) select g, 'n' || g, g / 4.0, g / 100.0, "
+            u"date '2024-01-01' + g % 300 from generate_series(1000, 3999) g"
+          : u"with recursive n(g) as (select 1000 union all select g + 1 from n where g < 3999) insert into sale (id, "
+            u"name, price, amount, born) select g, 'n' || g, g / 4.0, g / 100.0, date('2024-01-01', '+' || (g % 300) "
+            u"|| ' days') from n"))
+      << Utf16ToUtf8(db.ErrorText());
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  RPTableRecord& table = DefineTable(
+      "column=(type=long key=yes name=id dbname=\"sale.id\") column=(type=char(60) update=yes name=name "
+      "dbname=\"sale.name\") column=(type=number name=price dbname=\"sale.price\") column=(type=decimal(2) "
+      "name=amount dbname=\"sale.amount\") column=(type=date name=born dbname=\"sale.born\") "
+      "retrieve=\"select id, name, price, amount, born from sale where id >= 1000 order by id\" update=\"sale\" "
+      "updatewhere=0 retrieve.asneeded=yes",
+      "recordpane(units=1)\ndetail(height=80)\n");
+  instance_->view.detailAreaHeight = 5 * rpDetailHeightPixels(instance_) + 1;
+  ASSERT_EQ(Run(), 6) << Error();
+  ASSERT_EQ(table.primary->ModifyItem(2, 2, TextRef(u"Zo\u00eb")), ItemAccess::Done);
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  ASSERT_EQ(rpRetrieveFetchMore(*instance_, true), 1) << Error();
+  ASSERT_EQ(table.primary->RowCount(), 3000);
+  for (std::int32_t row : {0, 143, 144, 145, 1168, 2999}) {
+    const int id = 1000 + row;
+    EXPECT_EQ(std::get<std::int32_t>(Item(row, 1)), id);
+    EXPECT_EQ(Text(row, 2), row == 2 ? u"Zo\u00eb" : u"n" + Utf8ToUtf16(std::to_string(id)));
+    EXPECT_EQ(std::get<double>(Item(row, 3)), id / 4.0);
+    EXPECT_EQ(runtime::shDecCompare(std::get<Decimal>(Item(row, 4)),
+                                    Dec(Utf8ToUtf16(fmt::format("{}.{:02}", id / 100, id % 100)))),
+              0);
+    DateTime born;
+    runtime::shDateAddDays(born, Date(2024, 1, 1), id % 300);
+    const DateTime got = std::get<DateTime>(Item(row, 5));
+    EXPECT_EQ(std::memcmp(&got, &born, sizeof born), 0) << row;
+  }
+  ASSERT_EQ(instance_->presentation->SetSort(u"price D"), 1);
+  ASSERT_EQ(instance_->presentation->Sort(), 1);
+  EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 3999);
+  EXPECT_EQ(Text(2997, 2), u"Zo\u00eb");
+  ASSERT_EQ(instance_->presentation->SetFilter(u"price > 999 or name = 'Zo\u00eb'"), 0);
+  EXPECT_EQ(instance_->presentation->Filter(), 2996);
+  EXPECT_EQ(table.primary->RowCount(), 4);
+  EXPECT_EQ(Text(3, 2), u"Zo\u00eb");
+  ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  instance_->view.detailAreaHeight = 0;
+  ASSERT_EQ(rpRetrieveFetchMore(*instance_, true), 0);
+  ASSERT_TRUE(db.Prepare(u"select name from sale where id = 1002") && db.Execute());
+  std::vector<DbValue> row;
+  ASSERT_TRUE(db.Fetch(row)) << Utf16ToUtf8(db.ErrorText());
+  EXPECT_EQ(std::get<std::u16string>(row[0]), u"Zo\u00eb");
+  db.Reset();
+}
+
 TEST_P(Retrieve, TheFirstFetchCountsTheRowsOfAScreenfulInEveryUnit) {
   ASSERT_NO_FATAL_FAILURE(AddSales());
   for (const char* units : {"0", "1", "2", "3"}) {
