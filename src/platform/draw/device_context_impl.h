@@ -85,6 +85,7 @@ struct DeviceContext::Impl {
   const PostScriptParts* parts = nullptr;  // not owned: it outlives the document
   std::string partsPath;
   int partsWritten = 0;
+  bool partFailed = false;  // a part could not be written or was refused: the document fails
   std::string title;
 
   Impl() = default;

@@ -100,9 +100,9 @@ std::string PartPath(const DeviceContext::Impl& impl) {
 // Ends the part being written and hands it over.
 bool EndPart(DeviceContext::Impl& impl) {
   const std::string path = PartPath(impl);
-  if (!FinishSurface(impl)) return false;
+  impl.partFailed = !FinishSurface(impl) || !impl.parts->Finish(path);
   ++impl.partsWritten;
-  return impl.parts->Finish(path);
+  return !impl.partFailed;
 }
 
 void CloseSurface(DeviceContext::Impl& impl) {
@@ -145,6 +145,7 @@ int DeviceContext::StartDocument(std::u16string_view documentName, const std::st
   impl.parts = impl.pagedFormat == PagedFormat::PostScript ? PartsFor(outputPath) : nullptr;
   impl.partsPath = outputPath;
   impl.partsWritten = 0;
+  impl.partFailed = false;
   if (!OpenSurface(impl, impl.parts != nullptr ? PartPath(impl) : outputPath)) {
     impl.parts = nullptr;
     return -1;
@@ -159,7 +160,9 @@ int DeviceContext::StartPage() {
   Impl& impl = *impl_;
   if (!impl.documentOpen || impl.pageOpen) return -1;
   // The page after a finished part begins the next.
-  if (impl.surface == nullptr && (impl.parts == nullptr || !OpenSurface(impl, PartPath(impl)))) return -1;
+  if (impl.surface == nullptr && (impl.parts == nullptr || impl.partFailed || !OpenSurface(impl, PartPath(impl)))) {
+    return -1;
+  }
   impl.pageOpen = true;
   impl.cr = impl.baseCr;
   return 1;
@@ -187,8 +190,8 @@ int DeviceContext::EndDocument() {
     return -1;
   }
   // A document in parts whose last page ended a part has nothing left to write.
-  bool ended = true;
-  if (impl.surface != nullptr) {
+  bool ended = !impl.partFailed;
+  if (ended && impl.surface != nullptr) {
     ended = impl.parts != nullptr ? EndPart(impl) : FinishSurface(impl);
   }
   CloseSurface(impl);
