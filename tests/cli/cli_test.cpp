@@ -2742,8 +2742,8 @@ std::vector<std::string> HiddenFilesBeside(const std::string& target) {
 
 }  // namespace
 
-// A signal in the middle of a save, a report-file save or a print ends the program by that signal: the old file is
-// whole and the hidden file of the save is gone with it.
+// A signal in the middle of a save, a report-file save, an XML export or a print ends the program by that signal:
+// the old file is whole and the hidden file of the save is gone with it.
 TEST(RecordpaneProgram, ASignalDuringASaveOrAPrintLeavesTheOldFileAndNothingBesideIt) {
   const std::string paths = ManyProducts(150000, "cli_interrupted");
   const std::string definition = paths.substr(0, paths.find('\n'));
@@ -2758,6 +2758,7 @@ TEST(RecordpaneProgram, ASignalDuringASaveOrAPrintLeavesTheOldFileAndNothingBesi
       {{"--save-as", "tqr", dir + "rows.tqr"}, SIGTERM},
       {{"--save-as", "csv", dir + "rows.csv"}, SIGINT},
       {{"--print", dir + "rows.pdf"}, SIGTERM},
+      {{"--save-as", "xml", dir + "rows.xml"}, SIGTERM},
   };
   for (const auto& c : cases) {
     const std::string target = c.steps.back();

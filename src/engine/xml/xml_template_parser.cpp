@@ -381,17 +381,18 @@ void RPXMLRPTemplateParser::BuildAttributeItems(RPXMLElementItem& item, const Xm
 
 void RPXMLRPTemplateParser::WriteRows(const RPXMLItemList& items, XmlNode& outputParent) {
   const std::int32_t count = RowCount();
-  RPXML* document = args_->Document();
   for (std::int32_t row = 1; row <= count; ++row) {
     const std::size_t before = outputParent.Children().size();
     for (const auto& item : items) {
       WriteItem(*item, outputParent, row);
     }
-    // A finished row goes to the document's spool, so that the document does not hold all rows a second time;
-    // where it cannot, the row stays in memory.
-    if (document != nullptr) {
-      document->Document().SpoolChildren(outputParent, before);
-    }
+    Spool(outputParent, before);
+  }
+}
+
+void RPXMLRPTemplateParser::Spool(XmlNode& parent, std::size_t first) {
+  if (RPXML* document = args_->Document(); document != nullptr) {
+    document->Document().SpoolChildren(parent, first);
   }
 }
 
@@ -497,7 +498,9 @@ void RPXMLRPGroupTemplateParser::CopyHeader(const XmlNode& element, XmlNode* out
     groups.push_back(all);  // no rows: the header once, with nothing of the grouped part
   }
   for (const Range& group : groups) {
+    const std::size_t before = outputParent->Children().size();
     WriteUnit(element, nullptr, false, trailing, *outputParent, group, 1);
+    Spool(*outputParent, before);
   }
   if (trailing != nullptr) {
     WriteUnit(element, trailing, false, nullptr, *outputParent, all, 1);
@@ -521,11 +524,15 @@ void RPXMLRPGroupTemplateParser::WriteUnit(const XmlNode& templateParent, const 
         RPXMLItemList items;
         BuildDetailItems(items, nullptr, templateParent, child.get());
         for (std::int32_t row = rows.first; row <= rows.last; ++row) {
+          const std::size_t before = outputParent.Children().size();
           for (const auto& item : items) WriteItem(*item, outputParent, row);
+          Spool(outputParent, before);
         }
       } else {
         for (const Range& group : Groups(rows, depth)) {
+          const std::size_t before = outputParent.Children().size();
           WriteUnit(templateParent, child.get(), true, nullptr, outputParent, group, depth + 1);
+          Spool(outputParent, before);
         }
       }
       return;

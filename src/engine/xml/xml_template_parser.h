@@ -49,6 +49,9 @@ class RPXMLRPTemplateParser {
                         const XmlNode* start);
   void BuildAttributeItems(RPXMLElementItem& item, const XmlNode& element, bool skipGroupMarkers = false);
   void WriteRows(const RPXMLItemList& items, XmlNode& outputParent);
+  // Moves the finished children of `parent` from `first` on to the document's spool, so that the document does
+  // not hold every row until it is written; where they cannot go, they stay in memory.
+  void Spool(XmlNode& parent, std::size_t first);
   void WriteItem(RPXMLItem& item, XmlNode& parent, std::int32_t row);
   void WriteAttributes(RPXMLElementItem& item, XmlNode& node, bool nil, std::int32_t row);
   void CopyAttribute(const XmlNode& attribute, XmlNode& output);

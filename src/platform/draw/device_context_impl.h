@@ -80,6 +80,13 @@ struct DeviceContext::Impl {
   bool documentOpen = false;
   bool pageOpen = false;
   int pagesEnded = 0;
+  // A PostScript document written in parts (PostScriptParts): its path, the parts written, the document's title.
+  // Between two parts no surface is open.
+  const PostScriptParts* parts = nullptr;  // not owned: it outlives the document
+  std::string partsPath;
+  int partsWritten = 0;
+  bool partFailed = false;  // a part could not be written or was refused: the document fails
+  std::string title;
 
   Impl() = default;
   Impl(const Impl&) = delete;

@@ -7,7 +7,10 @@
 #include <cairo-ps.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "platform/draw/device_context_impl.h"
 #include "platform/text/utf8_conversion.h"
@@ -29,6 +32,79 @@ cairo_status_t WriteToOutput(void* closure, const unsigned char* data, unsigned 
                                                                                      : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// The PostScript documents that are written in parts, by path.
+std::mutex& PartsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<const PostScriptParts*>& PartsInForce() {
+  static std::vector<const PostScriptParts*> parts;
+  return parts;
+}
+
+const PostScriptParts* PartsFor(const std::string& path) {
+  std::lock_guard lock(PartsMutex());
+  for (const PostScriptParts* parts : PartsInForce()) {
+    if (parts->Path() == path) return parts;
+  }
+  return nullptr;
+}
+
+// Opens the surface on `path`, which then takes the pages until it is finished.
+bool OpenSurface(DeviceContext::Impl& impl, const std::string& path) {
+  impl.output = runtime::AtomicFile::Begin(path);
+  if (!impl.output) return false;
+  const double widthPoints = impl.size.cx * 72.0 / impl.dpiX;
+  const double heightPoints = impl.size.cy * 72.0 / impl.dpiY;
+  if (impl.pagedFormat == PagedFormat::Pdf) {
+    impl.surface = cairo_pdf_surface_create_for_stream(WriteToOutput, &*impl.output, widthPoints, heightPoints);
+    if (cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS && !impl.title.empty()) {
+      cairo_pdf_surface_set_metadata(impl.surface, CAIRO_PDF_METADATA_TITLE, impl.title.c_str());
+    }
+  } else {
+    impl.surface = cairo_ps_surface_create_for_stream(WriteToOutput, &*impl.output, widthPoints, heightPoints);
+    if (cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS && !impl.title.empty()) {
+      cairo_ps_surface_dsc_comment(impl.surface, fmt::format("%%Title: {}", CommentText(impl.title)).c_str());
+    }
+  }
+  if (cairo_surface_status(impl.surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(impl.surface);
+    impl.surface = nullptr;
+    impl.output.reset();
+    return false;
+  }
+  impl.baseCr = cairo_create(impl.surface);
+  cairo_scale(impl.baseCr, 72.0 / impl.dpiX, 72.0 / impl.dpiY);
+  return true;
+}
+
+// Finishes the surface and puts its file in place; false when either fails.
+bool FinishSurface(DeviceContext::Impl& impl) {
+  cairo_destroy(impl.baseCr);
+  impl.baseCr = nullptr;
+  impl.cr = nullptr;
+  cairo_surface_finish(impl.surface);
+  const bool written = cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(impl.surface);
+  impl.surface = nullptr;
+  const bool committed = written && impl.output->Commit();
+  impl.output.reset();
+  return committed;
+}
+
+std::string PartPath(const DeviceContext::Impl& impl) {
+  return fmt::format("{}.{}", impl.partsPath, impl.partsWritten + 1);
+}
+
+// Ends the part being written and hands it over.
+bool EndPart(DeviceContext::Impl& impl) {
+  const std::string path = PartPath(impl);
+  impl.partFailed = !FinishSurface(impl) || !impl.parts->Finish(path);
+  ++impl.partsWritten;
+  return !impl.partFailed;
+}
+
 void CloseSurface(DeviceContext::Impl& impl) {
   for (auto& layer : impl.layers) layer.grouped = false;
   if (impl.baseCr) cairo_destroy(impl.baseCr);
@@ -38,9 +114,22 @@ void CloseSurface(DeviceContext::Impl& impl) {
   impl.surface = nullptr;
   impl.documentOpen = false;
   impl.pageOpen = false;
+  impl.parts = nullptr;
 }
 
 }  // namespace
+
+PostScriptParts::PostScriptParts(std::string path, int pagesPerPart, Finished finished)
+    : path_(std::move(path)), pagesPerPart_(std::max(pagesPerPart, 1)), finished_(std::move(finished)) {
+  std::lock_guard lock(PartsMutex());
+  PartsInForce().push_back(this);
+}
+
+PostScriptParts::~PostScriptParts() {
+  std::lock_guard lock(PartsMutex());
+  auto& parts = PartsInForce();
+  parts.erase(std::remove(parts.begin(), parts.end(), this), parts.end());
+}
 
 std::unique_ptr<DeviceContext> CreatePagedContext(PagedFormat format, int dpiX, int dpiY, Size pagePixels) {
   auto impl = MakeDeviceContextImpl(TargetKind::Paged, dpiX, dpiY);
@@ -52,29 +141,15 @@ std::unique_ptr<DeviceContext> CreatePagedContext(PagedFormat format, int dpiX, 
 int DeviceContext::StartDocument(std::u16string_view documentName, const std::string& outputPath) {
   Impl& impl = *impl_;
   if (impl.kind != TargetKind::Paged || impl.documentOpen || outputPath.empty()) return -1;
-  impl.output = runtime::AtomicFile::Begin(outputPath);
-  if (!impl.output) return -1;
-  const double widthPoints = impl.size.cx * 72.0 / impl.dpiX;
-  const double heightPoints = impl.size.cy * 72.0 / impl.dpiY;
-  const std::string title = ToUtf8(documentName);
-  if (impl.pagedFormat == PagedFormat::Pdf) {
-    impl.surface = cairo_pdf_surface_create_for_stream(WriteToOutput, &*impl.output, widthPoints, heightPoints);
-    if (cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS && !title.empty()) {
-      cairo_pdf_surface_set_metadata(impl.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    }
-  } else {
-    impl.surface = cairo_ps_surface_create_for_stream(WriteToOutput, &*impl.output, widthPoints, heightPoints);
-    if (cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS && !title.empty()) {
-      cairo_ps_surface_dsc_comment(impl.surface, fmt::format("%%Title: {}", CommentText(title)).c_str());
-    }
-  }
-  if (cairo_surface_status(impl.surface) != CAIRO_STATUS_SUCCESS) {
-    CloseSurface(impl);
-    impl.output.reset();
+  impl.title = ToUtf8(documentName);
+  impl.parts = impl.pagedFormat == PagedFormat::PostScript ? PartsFor(outputPath) : nullptr;
+  impl.partsPath = outputPath;
+  impl.partsWritten = 0;
+  impl.partFailed = false;
+  if (!OpenSurface(impl, impl.parts != nullptr ? PartPath(impl) : outputPath)) {
+    impl.parts = nullptr;
     return -1;
   }
-  impl.baseCr = cairo_create(impl.surface);
-  cairo_scale(impl.baseCr, 72.0 / impl.dpiX, 72.0 / impl.dpiY);
   impl.documentOpen = true;
   impl.pageOpen = false;
   impl.pagesEnded = 0;
@@ -84,6 +159,10 @@ int DeviceContext::StartDocument(std::u16string_view documentName, const std::st
 int DeviceContext::StartPage() {
   Impl& impl = *impl_;
   if (!impl.documentOpen || impl.pageOpen) return -1;
+  // The page after a finished part begins the next.
+  if (impl.surface == nullptr && (impl.parts == nullptr || impl.partFailed || !OpenSurface(impl, PartPath(impl)))) {
+    return -1;
+  }
   impl.pageOpen = true;
   impl.cr = impl.baseCr;
   return 1;
@@ -98,7 +177,9 @@ int DeviceContext::EndPage() {
   impl.pageOpen = false;
   impl.cr = nullptr;
   ++impl.pagesEnded;
-  return cairo_status(impl.baseCr) == CAIRO_STATUS_SUCCESS ? 1 : -1;
+  if (cairo_status(impl.baseCr) != CAIRO_STATUS_SUCCESS) return -1;
+  if (impl.parts != nullptr && impl.pagesEnded % impl.parts->PagesPerPart() == 0 && !EndPart(impl)) return -1;
+  return 1;
 }
 
 int DeviceContext::EndDocument() {
@@ -108,21 +189,21 @@ int DeviceContext::EndDocument() {
     AbortDocument();
     return -1;
   }
-  cairo_destroy(impl.baseCr);
-  impl.baseCr = nullptr;
-  cairo_surface_finish(impl.surface);
-  const bool written = cairo_surface_status(impl.surface) == CAIRO_STATUS_SUCCESS;
+  // A document in parts whose last page ended a part has nothing left to write.
+  bool ended = !impl.partFailed;
+  if (ended && impl.surface != nullptr) {
+    ended = impl.parts != nullptr ? EndPart(impl) : FinishSurface(impl);
+  }
   CloseSurface(impl);
-  const bool committed = written && impl.output->Commit();
   impl.output.reset();
-  return committed ? 1 : -1;
+  return ended ? 1 : -1;
 }
 
 int DeviceContext::ResetSheet(Size pagePixels) {
   Impl& impl = *impl_;
   if (impl.kind != TargetKind::Paged || impl.pageOpen || pagePixels.cx <= 0 || pagePixels.cy <= 0) return -1;
   impl.size = pagePixels;
-  if (!impl.documentOpen) return 1;
+  if (!impl.documentOpen || impl.surface == nullptr) return 1;
   const double widthPoints = impl.size.cx * 72.0 / impl.dpiX;
   const double heightPoints = impl.size.cy * 72.0 / impl.dpiY;
   if (impl.pagedFormat == PagedFormat::Pdf) {

@@ -1,10 +1,13 @@
 #include "platform/print/command_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <mutex>
 #include <utility>
 
@@ -24,12 +27,17 @@ CommandRunner& InstalledRunner() {
 }
 
 // posix_spawn's attribute and file-action objects, destroyed on every path.
+// With an `input` descriptor, the child's standard input is that descriptor instead of /dev/null.
 class SpawnSetup {
  public:
-  SpawnSetup() {
+  explicit SpawnSetup(int input = -1) {
     ready_ = posix_spawn_file_actions_init(&actions_) == 0;
     if (ready_) {
       for (int fd : {0, 1, 2}) {
+        if (fd == 0 && input >= 0) {
+          ready_ = ready_ && posix_spawn_file_actions_adddup2(&actions_, input, 0) == 0;
+          continue;
+        }
         ready_ = ready_ &&
                  posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0) == 0;
       }
@@ -47,19 +55,33 @@ class SpawnSetup {
   bool ready_ = false;
 };
 
-}  // namespace
-
-int RunProcess(const std::vector<std::string>& arguments) {
-  if (arguments.empty() || arguments.front().empty()) {
-    return -1;
-  }
+std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
+  return argv;
+}
 
+int WaitFor(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) {
+      return -1;
+    }
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int RunProcess(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments.front().empty()) {
+    return -1;
+  }
+  std::vector<char*> argv = ArgumentVector(arguments);
   SpawnSetup setup;
   if (!setup.Ready()) {
     return -1;
@@ -68,13 +90,80 @@ int RunProcess(const std::vector<std::string>& arguments) {
   if (posix_spawnp(&child, argv[0], setup.Actions(), nullptr, argv.data(), environ) != 0) {
     return -1;
   }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
-      return -1;
+  return WaitFor(child);
+}
+
+std::unique_ptr<FedProcess> FedProcess::Start(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments.front().empty()) {
+    return nullptr;
+  }
+  // Both ends close on exec: the child gets the reading end as its standard input only.
+  int pipe[2] = {-1, -1};
+  if (::pipe2(pipe, O_CLOEXEC) != 0) {
+    return nullptr;
+  }
+  std::vector<char*> argv = ArgumentVector(arguments);
+  SpawnSetup setup(pipe[0]);
+  pid_t child = 0;
+  const bool started =
+      setup.Ready() && posix_spawnp(&child, argv[0], setup.Actions(), nullptr, argv.data(), environ) == 0;
+  ::close(pipe[0]);
+  if (!started) {
+    ::close(pipe[1]);
+    return nullptr;
+  }
+  return std::unique_ptr<FedProcess>(new FedProcess(child, pipe[1]));
+}
+
+FedProcess::~FedProcess() {
+  if (child_ > 0) {
+    ::kill(child_, SIGKILL);
+    Finish();
+  }
+}
+
+bool FedProcess::Write(std::string_view bytes) {
+  if (input_ < 0) {
+    return false;
+  }
+  // A program that has stopped reading raises SIGPIPE, which would end this process: it is held back while
+  // writing, and one that was raised is taken before it is let through again.
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  bool written = true;
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(input_, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) {
+      continue;
+    }
+    if (wrote <= 0) {
+      written = false;
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  if (!written && sigismember(&previous, SIGPIPE) == 0) {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
     }
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return written;
+}
+
+int FedProcess::Finish() {
+  if (input_ >= 0) {
+    ::close(input_);
+    input_ = -1;
+  }
+  if (child_ <= 0) {
+    return -1;
+  }
+  const int status = WaitFor(child_);
+  child_ = 0;
+  return status;
 }
 
 int RunCommand(const std::vector<std::string>& arguments) {

@@ -1,8 +1,12 @@
 #pragma once
 // Starting the programs that printing runs (lp, gs) by argument vector, never through a shell, and waiting for them.
 
+#include <sys/types.h>
+
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rp::platform {
@@ -17,5 +21,27 @@ int RunCommand(const std::vector<std::string>& arguments);
 CommandRunner SetCommandRunner(CommandRunner runner);
 // Starts the program as a child process with standard input, output and error on /dev/null, and waits for it.
 int RunProcess(const std::vector<std::string>& arguments);
+
+// A program started as a child process that is handed its work while it runs: its standard input is a pipe from
+// this process, its output and error go to /dev/null. The process runner always starts it.
+class FedProcess {
+ public:
+  // Starts arguments[0], looked up in PATH; null when it cannot be started.
+  static std::unique_ptr<FedProcess> Start(const std::vector<std::string>& arguments);
+  // A process that was not finished is killed and reaped.
+  ~FedProcess();
+  FedProcess(const FedProcess&) = delete;
+  FedProcess& operator=(const FedProcess&) = delete;
+
+  // Writes to its standard input; false once the program no longer reads it (this process takes no SIGPIPE).
+  bool Write(std::string_view bytes);
+  // Closes its standard input and waits for it: its exit status, or -1 when it did not exit normally.
+  int Finish();
+
+ private:
+  FedProcess(pid_t child, int input) : child_(child), input_(input) {}
+  pid_t child_;
+  int input_;
+};
 
 }  // namespace rp::platform

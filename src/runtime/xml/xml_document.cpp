@@ -98,8 +98,11 @@ bool IsSpoolable(const XmlNode& node) {
 void Freeze(const XmlNode& node, std::string& out) {
   out.push_back(static_cast<char>(node.Type()));
   if (node.Type() == XmlNodeType::Spooled) {
-    Put(out, node.spooled.offset);
-    Put(out, node.spooled.length);
+    Put(out, static_cast<std::uint64_t>(node.spooled.ranges.size()));
+    for (const XmlNode::SpoolRange& range : node.spooled.ranges) {
+      Put(out, range.offset);
+      Put(out, range.length);
+    }
     out.push_back(node.spooled.holdsText ? 1 : 0);
     return;
   }
@@ -146,7 +149,17 @@ std::unique_ptr<XmlNode> Thaw(std::string_view& in) {
   auto node = std::make_unique<XmlNode>(type);
   if (type == XmlNodeType::Spooled) {
     char holdsText = 0;
-    if (!Take(in, node->spooled.offset) || !Take(in, node->spooled.length) || !Take(in, holdsText)) {
+    std::uint64_t count = 0;
+    if (!Take(in, count) || count > in.size() / (2 * sizeof(std::uint64_t))) {
+      return nullptr;
+    }
+    node->spooled.ranges.resize(static_cast<std::size_t>(count));
+    for (XmlNode::SpoolRange& range : node->spooled.ranges) {
+      if (!Take(in, range.offset) || !Take(in, range.length)) {
+        return nullptr;
+      }
+    }
+    if (!Take(in, holdsText)) {
       return nullptr;
     }
     node->spooled.holdsText = holdsText != 0;
@@ -441,8 +454,18 @@ class Writer {
       return;
     }
     std::string record;
-    std::uint64_t at = node.spooled.offset;
-    const std::uint64_t end = node.spooled.offset + node.spooled.length;
+    for (const XmlNode::SpoolRange& range : node.spooled.ranges) {
+      EachRecord(range, record, each);
+      if (failed) {
+        return;
+      }
+    }
+  }
+
+  template <class Each>
+  void EachRecord(const XmlNode::SpoolRange& range, std::string& record, Each&& each) {
+    std::uint64_t at = range.offset;
+    const std::uint64_t end = range.offset + range.length;
     while (at < end && !failed) {
       std::uint64_t length = 0;
       if (!spool_->Read(at, sizeof length, record)) {
@@ -1156,15 +1179,16 @@ bool XmlDocument::SpoolChildren(XmlNode& parent, std::size_t first) {
   }
   children.erase(children.begin() + static_cast<std::ptrdiff_t>(first), children.end());
   XmlNode* before = first > 0 ? children[first - 1].get() : nullptr;
-  if (before != nullptr && before->Type() == XmlNodeType::Spooled &&
-      before->spooled.offset + before->spooled.length == start) {
-    before->spooled.length += bytes.size();
-    before->spooled.holdsText = before->spooled.holdsText || holdsText;
-    return true;
+  if (before == nullptr || before->Type() != XmlNodeType::Spooled) {
+    before = parent.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Spooled));
   }
-  auto spooled = std::make_unique<XmlNode>(XmlNodeType::Spooled);
-  spooled->spooled = {start, bytes.size(), holdsText};
-  parent.AppendChild(std::move(spooled));
+  std::vector<XmlNode::SpoolRange>& ranges = before->spooled.ranges;
+  if (!ranges.empty() && ranges.back().offset + ranges.back().length == start) {
+    ranges.back().length += bytes.size();
+  } else {
+    ranges.push_back({start, bytes.size()});
+  }
+  before->spooled.holdsText = before->spooled.holdsText || holdsText;
   return true;
 }
 

@@ -50,13 +50,18 @@ class XmlNode {
   std::optional<std::u16string> version, encoding, standalone;
   std::optional<std::u16string> publicId, systemId, internalSubset;
 
-  // A spooled node: where its nodes stand in the spool, and whether any of them is a text or CDATA section.
+  // A spooled node: where its nodes stand in the spool, in order (the parts of one node need not be adjacent in
+  // the file: a part that was spooled in pieces stands between them), and whether any of them is a text or CDATA
+  // section.
   struct SpoolRange {
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
+  };
+  struct Spooled {
+    std::vector<SpoolRange> ranges;
     bool holdsText = false;
   };
-  SpoolRange spooled;
+  Spooled spooled;
 
   XmlNode* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<XmlNode>>& Children() const { return children_; }
@@ -147,7 +152,7 @@ class XmlDocument {
   static bool IsValidName(std::u16string_view name);
 
   // Moves the children of `parent` from index `first` on into a private temporary file, leaving one spooled node
-  // in their place (the spooled node right before them, when it ends where they begin, grows instead). Serializing
+  // in their place (the spooled node right before them, if any, grows instead). Serializing
   // and encoding write them as they were; nothing else sees them any more. For documents that grow with many
   // finished parts (the rows of an export), so that they need not be held in memory. False, with the children
   // left as they were, when a child is of a kind that is not spooled (declaration, document type) or the file

@@ -101,6 +101,42 @@ TEST(PrintDocument, ThePdfSavePrintsThroughPostScriptWithRealText) {
   std::remove(pdf.c_str());
 }
 
+// A document of more pages than the conversion takes at a time is converted part by part while it prints: the PDF
+// has every page of the print, in order.
+TEST(PrintDocument, ALongPdfSaveHasEveryPageOfThePrintInOrder) {
+  if (Output("command -v gs").empty() || Output("command -v pdftotext").empty() ||
+      Output("command -v pdfinfo").empty()) {
+    GTEST_SKIP() << "ghostscript and poppler-utils are needed";
+  }
+  constexpr int kRows = 6000;
+  auto instance = Rows(kRows);
+  const std::string saved = ::testing::TempDir() + "print_document_long_save.pdf";
+  const std::string printed = ::testing::TempDir() + "print_document_long_print.pdf";
+  ASSERT_EQ(rpExportPdf(*instance, saved), kRows);
+  ASSERT_EQ(rpPrintToPdf(*instance, printed), 1);
+  const auto pages = [](const std::string& pdf) {
+    const std::string info = Output("pdfinfo '" + pdf + "'");
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
+  };
+  EXPECT_GT(pages(saved), 100);
+  EXPECT_EQ(pages(saved), pages(printed));
+  // Every line of the text that holds a number only: the rows, as the pages show them.
+  std::istringstream text(Output("pdftotext -layout '" + saved + "' -"));
+  std::vector<int> shown;
+  for (std::string line; std::getline(text, line);) {
+    const std::size_t first = line.find_first_not_of(" \f");
+    if (first == std::string::npos) continue;
+    line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+    if (line.find_first_not_of("0123456789") == std::string::npos) shown.push_back(std::stoi(line));
+  }
+  std::vector<int> expected(kRows);
+  for (int row = 0; row < kRows; ++row) expected[row] = row + 1;
+  EXPECT_EQ(shown, expected);
+  std::remove(saved.c_str());
+  std::remove(printed.c_str());
+}
+
 // With "distill.customPostScript" on, the export prints through the object's own printer, which must be a
 // PostScript printer; its print-to-file name is its own again afterwards, and a refused printer keeps the earlier file.
 TEST(PrintDocument, ThePdfSaveThroughTheObjectsOwnPostScriptPrinter) {

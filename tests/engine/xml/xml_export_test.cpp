@@ -26,6 +26,7 @@
 #include "engine/gobs/report_gob.h"
 #include "engine/xml/xml_renderer.h"
 #include "engine/xml/xml_value_text.h"
+#include "runtime/files/text_encoding.h"
 #include "support/compile_fixture.h"
 
 namespace rp::testing {
@@ -290,6 +291,58 @@ TEST(XmlExport, GroupsRepeatTheirPartsPerGroup) {
   output = Render<RPXMLRenderer>(*empty.instance);
   ASSERT_EQ(output.status, 0);
   EXPECT_EQ(output.text, "<r><b/><z>end</z></r>\n");
+}
+
+// A grouped export of many groups writes each finished row and group to the document's spool as it goes, so the
+// document holds next to nothing of them, and the text is what the groups make: escaped texts, nulls and long
+// texts included, and a part after the groups.
+TEST(XmlExport, GroupedExportsSpoolWhatTheyHaveWritten) {
+  std::string rows = "data(";
+  std::string body;
+  std::string trailing;
+  constexpr int kRows = 60;
+  for (int id = 1; id <= kRows; ++id) {
+    const int group = (id - 1) / 4;
+    const std::string name = group == 3   ? std::string(300, 'w')
+                             : group == 5 ? "Gr & <" + std::to_string(group) + ">"
+                                          : "g" + std::to_string(group);
+    const std::string escaped = group == 5 ? "Gr &amp; &lt;5&gt;" : name;
+    const bool null = id % 7 == 0;
+    rows += (id > 1 ? ", " : "") + std::to_string(id) + ", \"" + name + "\", " +
+            (null ? "null" : std::to_string(id) + ".5");
+    if ((id - 1) % 4 == 0) body += "<h>" + escaped + "</h><g n=\"" + escaped + "\">";
+    body += "<d><i>" + std::to_string(id) + "</i><p>" + (null ? "" : std::to_string(id) + ".5") + "</p></d>";
+    if (id % 4 == 0) body += "</g>";
+    trailing += ((id - 1) % 4 == 0 ? "<b><x>" : "<x>") + std::to_string(id) + (id % 4 == 0 ? "</x></b>" : "</x>");
+  }
+  rows += ")";
+  Compiled compiled = Compile(Definition("group(level=1 header.height=10 trailer.height=10 by=(\"name\"))\n", rows));
+  ASSERT_NE(compiled.instance, nullptr) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  ASSERT_EQ(rpBringUpRows(instance), kRows);
+  rpRegroupNow(instance);
+  const struct {
+    std::u16string xml;
+    std::string expected;
+  } cases[] = {
+      {u"<r><h>name</h><g __kfband=\"group\" n=\"name\"><d __kfband=\"detail\"><i>id</i><p>price</p></d></g></r>",
+       "<r>" + body + "</r>\n"},
+      {u"<r><b><x __kfband=\"detail\">id</x></b><z>end</z></r>", "<r>" + trailing + "<z>end</z></r>\n"},
+  };
+  for (const auto& c : cases) {
+    UseTemplate(instance, c.xml, 0, 0, u"UTF-8");
+    RPXMLRenderer renderer(std::make_unique<RPXMLGenArgs>(instance));
+    ASSERT_EQ(RPXMLRenderJob(renderer, instance).Run(), 0);
+    ASSERT_NE(renderer.Args().ownDocument, nullptr);
+    const XmlNode* root = renderer.Args().ownDocument->Document().DocumentElement();
+    ASSERT_NE(root, nullptr);
+    std::size_t held = 0;
+    for (const auto& child : root->Children()) held += child->Type() == XmlNodeType::Spooled ? 0 : 1;
+    EXPECT_LE(held, 2u) << "groups left in memory";
+    std::u16string text;
+    ASSERT_EQ(renderer.WriteToText(text), 0);
+    EXPECT_EQ(runtime::Utf16ToUtf8(text), c.expected);
+  }
 }
 
 TEST(XmlExport, InlineSchemaPrecedesTheDataAndEmptyNullableValuesAreNil) {

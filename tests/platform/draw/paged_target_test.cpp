@@ -165,6 +165,70 @@ TEST_F(PagedDocuments, PostScriptAbortAndFailure) {
   EXPECT_EQ(raster->StartDocument(u"Doc", folder_ + "/raster.pdf"), -1);
 }
 
+// A PostScript document in parts: each part is a whole document of its pages, handed over as soon as it is in
+// place, in order, the sheet of each page kept; the document's own file is never written. Only PostScript on the
+// path named goes in parts, and a part that is refused fails the page that ended it.
+TEST_F(PagedDocuments, PostScriptInParts) {
+  const std::string path = folder_ + "/job.ps";
+  std::vector<std::string> handed;
+  std::vector<std::string> heads;
+  PostScriptParts parts(path, 2, [&](const std::string& part) {
+    handed.push_back(fs::path(part).filename().string());
+    heads.push_back(Head(part, 4));
+    return true;
+  });
+  auto ps = CreatePagedContext(PagedFormat::PostScript, 300, 300, {2550, 3300});
+  ASSERT_EQ(ps->StartDocument(u"Job", path), 1);
+  for (int page = 1; page <= 5; ++page) {
+    if (page == 4) {
+      ASSERT_EQ(ps->ResetSheet({3300, 2550}), 1);  // between two parts
+    }
+    ASSERT_EQ(ps->StartPage(), 1) << page;
+    ps->Rectangle({100 * page, 100, 100 * page + 50, 150});
+    ASSERT_EQ(ps->EndPage(), 1) << page;
+    EXPECT_EQ(handed.size(), static_cast<std::size_t>(page / 2)) << page;
+  }
+  ASSERT_EQ(ps->EndDocument(), 1);
+  EXPECT_EQ(handed, (std::vector<std::string>{"job.ps.1", "job.ps.2", "job.ps.3"}));
+  EXPECT_EQ(heads, (std::vector<std::string>(3, "%!PS")));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"job.ps.1", "job.ps.2", "job.ps.3"}));
+  if (Run({"sh", "-c", "command -v gs >/dev/null"}) == 0) {
+    const Size expected[] = {{255, 330}, {255, 330}, {255, 330}, {330, 255}, {330, 255}};
+    for (int n = 1; n <= 3; ++n) {
+      ASSERT_EQ(Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r30",
+                     "-sOutputFile=" + folder_ + "/p" + std::to_string(n) + "-%d.png", path + "." + std::to_string(n)}),
+                0);
+    }
+    const std::string pages[] = {"p1-1", "p1-2", "p2-1", "p2-2", "p3-1"};
+    for (int page = 0; page < 5; ++page) {
+      auto picture = Picture::LoadFile(folder_ + "/" + pages[page] + ".png");
+      ASSERT_TRUE(picture) << page;
+      EXPECT_EQ(picture->SourceSize(), expected[page]) << page;
+    }
+  }
+  // A document that ends on a part's last page has no part left to write; a PDF is written whole.
+  handed.clear();
+  ASSERT_EQ(ps->StartDocument(u"Job", path), 1);
+  for (int page = 1; page <= 2; ++page) {
+    ASSERT_EQ(ps->StartPage(), 1);
+    ASSERT_EQ(ps->EndPage(), 1);
+  }
+  ASSERT_EQ(ps->EndDocument(), 1);
+  EXPECT_EQ(handed, (std::vector<std::string>{"job.ps.1"}));
+  auto pdf = CreatePagedContext(PagedFormat::Pdf, 300, 300, {2550, 3300});
+  ASSERT_EQ(pdf->StartDocument(u"Doc", path), 1);
+  ASSERT_EQ(pdf->StartPage(), 1);
+  ASSERT_EQ(pdf->EndDocument(), 1);
+  EXPECT_EQ(Head(path, 4), "%PDF");
+  fs::remove(path);
+
+  PostScriptParts refusing(folder_ + "/refused.ps", 1, [](const std::string&) { return false; });
+  ASSERT_EQ(ps->StartDocument(u"Job", folder_ + "/refused.ps"), 1);
+  ASSERT_EQ(ps->StartPage(), 1);
+  EXPECT_EQ(ps->EndPage(), -1);
+  EXPECT_EQ(ps->EndDocument(), -1);
+}
+
 // A full disk at the first byte, after a short write and at the last byte: the document or picture fails, the file
 // that was there keeps its content, and nothing is left beside it.
 TEST_F(PagedDocuments, AFullDiskFailsTheWriteAndKeepsTheOldFile) {

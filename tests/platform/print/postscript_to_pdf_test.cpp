@@ -133,5 +133,77 @@ TEST_F(PostScriptToPdf, FailuresLeaveTheTargetWhole) {
   EXPECT_EQ(Read(output_), "%PDF-1.3 made");
 }
 
+// Files handed over one by one, each a document of its own, become the pages of one PDF, in order; a file that
+// fails or a conversion that is never finished leaves the target as it was.
+TEST_F(PostScriptToPdf, StreamConvertsFilesHandedOverWhileItRuns) {
+  if (!HaveProgram("gs") || !HaveProgram("pdftotext")) {
+    GTEST_SKIP() << "Ghostscript and poppler-utils are needed";
+  }
+  // A folder whose name PostScript must escape.
+  const std::string folder = directory_->Path() + "/in (parts) \\";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const auto page = [&](int n) {
+    const std::string path = folder + "/part" + std::to_string(n) + ".ps";
+    Write(path, "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont 72 700 moveto (Part " + std::to_string(n) +
+                    ") show showpage\n");
+    return path;
+  };
+  Write(output_, "old");
+  {
+    PostScriptToPdfStream stream(folder, 3);
+    ASSERT_TRUE(stream.Started());
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(stream.Add(page(n)));
+    EXPECT_FALSE(stream.Add(folder + "/missing.ps"));
+    ASSERT_EQ(stream.Finish(output_), 0);
+  }
+  EXPECT_TRUE(Read(output_).starts_with("%PDF-1.3"));
+  const std::string text = directory_->Path() + "/out.txt";
+  ASSERT_EQ(RunProcess({"pdftotext", output_, text}), 0);
+  EXPECT_EQ(Read(text), "Part 1\n\n\fPart 2\n\n\fPart 3\n\n\f");
+
+  const std::string earlier = Read(output_);
+  const std::string broken = folder + "/broken.ps";
+  Write(broken, "%!PS\n(unclosed");
+  {
+    PostScriptToPdfStream stream(folder, 3);
+    EXPECT_TRUE(stream.Add(page(1)));
+    stream.Add(broken);
+    stream.Add(page(2));
+    EXPECT_EQ(stream.Finish(output_), -3);
+  }
+  {
+    PostScriptToPdfStream stream(folder, 3);
+    EXPECT_TRUE(stream.Add(page(1)));
+    EXPECT_EQ(stream.Finish(directory_->Path() + "/no/such/dir/out.pdf"), -4);
+  }
+  {
+    PostScriptToPdfStream stream(folder, 3);
+    EXPECT_TRUE(stream.Add(page(1)));
+  }  // never finished: stopped
+  {
+    PostScriptToPdfStream stream(folder, 3);
+    EXPECT_EQ(stream.Finish(output_), -1);  // nothing handed over
+  }
+  EXPECT_EQ(Read(output_), earlier);
+  EXPECT_FALSE(PostScriptToPdfStream(folder, 9).Started());
+}
+
+// A program that stops reading fails the writes to it, without ending this process by SIGPIPE.
+TEST(FedProcess, WritesToAProgramThatStoppedReadingFail) {
+  EXPECT_EQ(FedProcess::Start({"no-such-program-for-rp"}), nullptr);
+  std::unique_ptr<FedProcess> process = FedProcess::Start({"true"});
+  ASSERT_NE(process, nullptr);
+  const std::string block(1 << 16, 'x');
+  bool failed = false;
+  for (int i = 0; i < 64 && !failed; ++i) failed = !process->Write(block);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(process->Finish(), 0);
+  std::unique_ptr<FedProcess> counting = FedProcess::Start({"sh", "-c", "test \"$(wc -c)\" -eq 5"});
+  ASSERT_NE(counting, nullptr);
+  EXPECT_TRUE(counting->Write("ab"));
+  EXPECT_TRUE(counting->Write("cde"));
+  EXPECT_EQ(counting->Finish(), 0);
+}
+
 }  // namespace
 }  // namespace rp::platform

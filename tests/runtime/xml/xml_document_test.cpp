@@ -186,6 +186,52 @@ TEST(XmlDocument, SpooledPartsWriteAsTheyWere) {
   EXPECT_EQ(other.Root().Children().size(), 1u);
 }
 
+// Groups whose rows were spooled inside them are spooled in turn, as a grouped export writes them: one spooled
+// node of the root stands for several groups whose parts lie apart in the spool, with their rows between them,
+// and everything is written in its order.
+TEST(XmlDocument, SpooledPartsMayHoldSpooledParts) {
+  const auto build = [](XmlDocument& document, bool spool) {
+    XmlNode& root = *document.Root().AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"groups"));
+    for (int g = 0; g < 3; ++g) {
+      const std::size_t beforeGroup = root.Children().size();
+      XmlNode& group = *root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"group"));
+      group.SetAttribute(u"n", std::u16string(1, static_cast<char16_t>(u'a' + g)));
+      for (int r = 0; r <= g; ++r) {
+        const std::size_t beforeRow = group.Children().size();
+        XmlNode& row = *group.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Element, u"row"));
+        row.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Text, u"", g == 1 ? u"\u00e9 & <" : u"x"));
+        if (spool) {
+          EXPECT_TRUE(document.SpoolChildren(group, beforeRow));
+        }
+      }
+      if (spool) {
+        EXPECT_TRUE(document.SpoolChildren(root, beforeGroup));
+      }
+      // A node that is not spooled keeps its place between two spooled runs.
+      if (g == 1) root.AppendChild(std::make_unique<XmlNode>(XmlNodeType::Comment, u"", u" between "));
+    }
+    return &root;
+  };
+  XmlDocument plain;
+  build(plain, false);
+  XmlDocument spooled;
+  const XmlNode* root = build(spooled, true);
+  ASSERT_EQ(root->Children().size(), 3u);
+  EXPECT_EQ(root->Children()[0]->Type(), XmlNodeType::Spooled);
+  EXPECT_EQ(root->Children()[2]->Type(), XmlNodeType::Spooled);
+  for (const bool indent : {false, true}) {
+    EXPECT_EQ(spooled.Serialize(indent), plain.Serialize(indent)) << indent;
+    XmlWriteOptions options;
+    options.indent = indent;
+    options.encoding = u"ISO-8859-1";
+    EXPECT_EQ(spooled.Encode(options), plain.Encode(options)) << indent;
+  }
+  EXPECT_EQ(plain.Serialize(),
+            u"<groups><group n=\"a\"><row>x</row></group><group n=\"b\"><row>\u00e9 &amp; &lt;</row><row>\u00e9 "
+            u"&amp; &lt;</row></group><!-- between --><group n=\"c\"><row>x</row><row>x</row><row>x</row></group>"
+            u"</groups>\n");
+}
+
 TEST(XmlDocument, SavesBesideTheTarget) {
   const std::string path = ::testing::TempDir() + "rp-xml-save.xml";
   std::ofstream(path) << "old";
