@@ -1,6 +1,10 @@
 #include "runtime/writers/cell_text.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
+
+#include <charconv>
+#include <cstdint>
 
 #include <cmath>
 
@@ -8,26 +12,65 @@ namespace rp::runtime {
 
 namespace {
 
+// Appends the `width` last digits of `value`, which has no more.
+void AppendDigits(std::u16string& out, unsigned value, int width) {
+  char16_t digits[8];
+  for (int i = width - 1; i >= 0; --i) {
+    digits[i] = static_cast<char16_t>(u'0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits, static_cast<std::size_t>(width));
+}
+
 void AppendDate(std::u16string& out, const DateTime& value) {
-  AppendAsciiText(out, fmt::format("{:04d}-{:02d}-{:02d}", value.year + 1900, value.month + 1, value.day));
+  const int year = value.year + 1900;
+  if (year < 0 || year > 9999 || value.month > 98 || value.day > 99) {
+    AppendAsciiText(out, fmt::format("{:04d}-{:02d}-{:02d}", year, value.month + 1, value.day));
+    return;
+  }
+  AppendDigits(out, static_cast<unsigned>(year), 4);
+  out.push_back(u'-');
+  AppendDigits(out, value.month + 1u, 2);
+  out.push_back(u'-');
+  AppendDigits(out, value.day, 2);
 }
 
 void AppendTime(std::u16string& out, const DateTime& value) {
-  AppendAsciiText(out, fmt::format("{:02d}:{:02d}:{:02d}", value.hour, value.minute, value.second));
+  if (value.hour > 99 || value.minute > 99 || value.second > 99) {
+    AppendAsciiText(out, fmt::format("{:02d}:{:02d}:{:02d}", value.hour, value.minute, value.second));
+  } else {
+    AppendDigits(out, value.hour, 2);
+    out.push_back(u':');
+    AppendDigits(out, value.minute, 2);
+    out.push_back(u':');
+    AppendDigits(out, value.second, 2);
+  }
   if (value.microseconds != 0) {
-    std::string fraction = fmt::format(".{:06d}", value.microseconds % 1000000);
-    while (fraction.back() == '0') {
-      fraction.pop_back();
+    unsigned fraction = value.microseconds % 1000000;
+    int width = 6;
+    for (; width > 0 && fraction % 10 == 0; --width) {
+      fraction /= 10;  // trailing zeros dropped
     }
-    AppendAsciiText(out, fraction);
+    out.push_back(u'.');
+    AppendDigits(out, fraction, width);
   }
 }
 
 }  // namespace
 
 void AppendNumberText(std::u16string& out, double value) {
+  // A whole number below 10^15 in size is its digits in the shortest form too (no double near it is closer to a
+  // shorter text), and needs no search for them. Negative zero keeps its sign through the general form.
+  constexpr double kWholeLimit = 1e15;
+  if (value > -kWholeLimit && value < kWholeLimit && (value != 0 || !std::signbit(value)) &&
+      value == static_cast<double>(static_cast<std::int64_t>(value))) {
+    char buffer[24];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+    AppendAsciiText(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    return;
+  }
   char buffer[64];
-  const auto end = fmt::format_to_n(buffer, sizeof buffer, "{}", value);
+  const auto end = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{}"), value);
   AppendAsciiText(out, std::string_view(buffer, end.out));
 }
 
