@@ -19,6 +19,7 @@
 #include "engine/data/own_connection.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/row_sharing.h"
+#include "engine/data/shared_texts.h"
 #include "engine/data/table.h"
 #include "engine/data/table_retrieve.h"
 #include "engine/data/view_metrics.h"
@@ -120,43 +121,6 @@ bool RPRetrieveBase::SetRetrieveArgs(RPInstance& instance, const RPRetrieveArgVa
   }
   return true;
 }
-
-namespace {
-
-// The texts of one column fetched so far, so that rows with the same text share one item. Sharing pays only for
-// a column that repeats its texts: one whose first kTrial texts are mostly distinct stops looking them up, and
-// at most kMostShared texts are kept, so that the table stays in the cache.
-class SharedTexts {
- public:
-  TextRef Text(const std::u16string& text) {
-    if (off_) {
-      return TextRef(text);
-    }
-    ++lookups_;
-    if (const auto found = texts_.find(text); found != texts_.end()) {
-      ++hits_;
-      return found->second;
-    }
-    TextRef item(text);
-    if (lookups_ == kTrial && hits_ * 2 < lookups_) {
-      off_ = true;
-      texts_.clear();
-    } else if (texts_.size() < kMostShared) {
-      texts_.emplace(item.View(), item);
-    }
-    return item;
-  }
-
- private:
-  static constexpr std::size_t kTrial = 4096;
-  static constexpr std::size_t kMostShared = 4096;
-  std::unordered_map<std::u16string_view, TextRef> texts_;
-  std::size_t lookups_ = 0;
-  std::size_t hits_ = 0;
-  bool off_ = false;
-};
-
-}  // namespace
 
 std::optional<RPItemValue> rpItemFromDbValue(const runtime::DbValue& value, ColumnType type, int places) {
   if (runtime::IsNull(value)) {

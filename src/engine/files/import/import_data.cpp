@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
@@ -24,6 +25,7 @@
 #include "engine/data/regroup.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/row_sort.h"
+#include "engine/data/shared_texts.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/screen_renderer.h"
@@ -494,6 +496,11 @@ int RPImportData::ImportRows() {
     notation.decimal = decimalSeparator_;
     notation.thousands = thousandsSeparator_;
   }
+  // Rows with the same text in a column share its item, as retrieved rows do.
+  std::vector<SharedTexts> shared(static_cast<std::size_t>(std::max(columns, 0)));
+  // Every field read answers its text here (the readers set it, or null, whenever they answer 0); its room is kept
+  // from one field to the next.
+  std::optional<std::u16string> text;
   while (current < endRow_) {
     ++current;
     if (criteria && nextCriteriaRow >= table->primary->RowCount()) {
@@ -510,8 +517,6 @@ int RPImportData::ImportRows() {
     }
     std::int16_t column = 0;
     bool stop = false;
-    // Every field read answers its text here (the readers set it, or null, whenever they answer 0).
-    std::optional<std::u16string> text;
     for (int field = startColumn_; field <= endColumn_ && !stop; ++field) {
       const int answer = NextColumn(column);
       if (answer == import_code::kNewRow && field != startColumn_) {
@@ -556,7 +561,8 @@ int RPImportData::ImportRows() {
       }
       RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
       CurrentItemScope scope(*table, row, column);
-      std::optional<RPItemValue> value = text ? rpTextToItemValue(def, *text, notation) : RPItemValue{};
+      std::optional<RPItemValue> value =
+          text ? rpTextToItemValue(def, *text, notation, &shared[static_cast<std::size_t>(column)]) : RPItemValue{};
       if (value && rpPassesValidationRule(*instance, def, row, text)) {
         tblSetItem(*table, 0, row + 1, column, static_cast<int>(def.type), *value);
         continue;
