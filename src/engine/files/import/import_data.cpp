@@ -326,6 +326,19 @@ void RPImportData::DropReadText() {
   position_ = 0;
 }
 
+std::size_t RPImportData::FieldEnd(std::size_t at) {
+  for (;;) {
+    const char16_t* const text = text_.data();
+    const std::size_t size = text_.size();
+    while (at < size && text[at] != separator_ && !IsLineEnd(text[at])) {
+      ++at;
+    }
+    if (at < size || !ReadMore(at)) {
+      return at;
+    }
+  }
+}
+
 std::size_t RPImportData::LineAt(std::size_t offset) const {
   // CR, LF and CR LF each end a line.
   const auto end = text_.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text_.size()));
@@ -439,14 +452,10 @@ int RPImportData::NextField(std::optional<std::u16string>* text) {
       break;
     }
     // What follows the closing quote up to the separator or the line end is dropped.
-    while (Has(at) && text_[at] != separator_ && !IsLineEnd(text_[at])) {
-      ++at;
-    }
+    at = FieldEnd(at);
   } else {
     const std::size_t start = at;
-    while (Has(at) && text_[at] != separator_ && !IsLineEnd(text_[at])) {
-      ++at;
-    }
+    at = FieldEnd(at);
     if (field != nullptr) {
       field->assign(text_, start, at - start);
     }

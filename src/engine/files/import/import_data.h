@@ -117,6 +117,8 @@ class RPImportData {
   static constexpr std::size_t kPieceBytes = 1 << 20;
   // Decodes pieces of the file until text_ reaches `at` or the file ends: whether it reached it.
   bool ReadMore(std::size_t at);
+  // Where the text from `at` reaches the separator, a line end or the end of the text.
+  std::size_t FieldEnd(std::size_t at);
   // At the start of a row: drops the text read before it once it is long.
   void DropReadText();
   // The line (from 1) of the file or text of the character at `offset` in text_.
