@@ -3,6 +3,7 @@
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -69,9 +70,54 @@ void AppendNumberText(std::u16string& out, double value) {
     AppendAsciiText(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
     return;
   }
-  char buffer[64];
-  const auto end = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{}"), value);
-  AppendAsciiText(out, std::string_view(buffer, end.out));
+  if (!std::isfinite(value) || value == 0) {
+    char buffer[64];
+    const auto end = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{}"), value);
+    AppendAsciiText(out, std::string_view(buffer, end.out));
+    return;
+  }
+  // The shortest digits that read back as the value, laid out as the general form lays them: fixed notation for
+  // a decimal exponent from -4 to 15, "1.5e+16" or "-1e-07" outside it.
+  char scientific[32];
+  const char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+  const std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
+  const std::size_t e = text.find('e');
+  const std::size_t first = value < 0 ? 1 : 0;
+  char digits[24];
+  std::size_t count = 0;
+  for (std::size_t i = first; i < e; ++i) {
+    if (text[i] != '.') digits[count++] = text[i];
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), end, exponent);
+  char laid[48];
+  std::size_t at = 0;
+  if (value < 0) laid[at++] = '-';
+  if (exponent < -4 || exponent >= 16) {
+    laid[at++] = digits[0];
+    if (count > 1) {
+      laid[at++] = '.';
+      for (std::size_t i = 1; i < count; ++i) laid[at++] = digits[i];
+    }
+    laid[at++] = 'e';
+    laid[at++] = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude >= 100) laid[at++] = static_cast<char>('0' + magnitude / 100);
+    laid[at++] = static_cast<char>('0' + magnitude / 10 % 10);
+    laid[at++] = static_cast<char>('0' + magnitude % 10);
+  } else if (exponent < 0) {
+    laid[at++] = '0';
+    laid[at++] = '.';
+    for (int i = -1; i > exponent; --i) laid[at++] = '0';
+    for (std::size_t i = 0; i < count; ++i) laid[at++] = digits[i];
+  } else {
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    for (std::size_t i = 0; i < std::max(whole, count); ++i) {
+      if (i == whole) laid[at++] = '.';
+      laid[at++] = i < count ? digits[i] : '0';
+    }
+  }
+  AppendAsciiText(out, std::string_view(laid, at));
 }
 
 void AppendCellText(std::u16string& out, const CellValue& value, ColumnKind kind) {
