@@ -7,6 +7,7 @@
 
 #include "engine/core/instance.h"
 #include "engine/data/data_buffer.h"
+#include "engine/data/shared_texts.h"
 #include "runtime/format/display_format.h"
 #include "runtime/format/format_calls.h"
 #include "runtime/settings/regional_settings.h"
@@ -126,7 +127,8 @@ std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& 
   return text;
 }
 
-std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text, RPNotation notation) {
+std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text, RPNotation notation,
+                                             SharedTexts* shared) {
   // The number in neutral reading form; nothing when the text is no number in its notation (whose reading form
   // is empty: a number's never is).
   auto readingForm = [&]() -> std::optional<std::u16string> {
@@ -152,7 +154,7 @@ std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16
       if (column.size >= 2 && text.size() > static_cast<std::size_t>(column.size - 1)) {
         return std::nullopt;
       }
-      return TextRef(text);
+      return shared != nullptr ? shared->Text(text) : TextRef(text);
     case ColumnType::Number: {
       const std::optional<std::u16string> number = readingForm();
       if (!number) {

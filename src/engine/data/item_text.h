@@ -12,6 +12,8 @@
 
 namespace rp {
 
+class SharedTexts;
+
 struct RPInstance;
 namespace runtime {
 class DisplayFormat;
@@ -33,9 +35,10 @@ struct RPNotation {
 };
 
 // Reads a text as a value of the column type: nothing when it is no valid value of the type (a number out of the
-// type's range, a negative number for a ulong, a text longer than a char(n) column takes).
+// type's range, a negative number for a ulong, a text longer than a char(n) column takes). The item of a text
+// column comes from `shared` when given.
 std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text,
-                                             RPNotation notation = {});
+                                             RPNotation notation = {}, SharedTexts* shared = nullptr);
 
 // The neutral text of a value (empty for null).
 std::u16string rpItemValueToNeutralText(const RPItemValue& value, ColumnType type);

@@ -88,7 +88,9 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
       temporary_(std::exchange(other.temporary_, {})),
       fd_(std::exchange(other.fd_, -1)),
       pending_(std::exchange(other.pending_, -1)),
-      failed_(other.failed_) {}
+      failed_(other.failed_),
+      written_(other.written_),
+      started_(other.started_) {}
 
 AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
   if (this != &other) {
@@ -98,6 +100,8 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     pending_ = std::exchange(other.pending_, -1);
     failed_ = other.failed_;
+    written_ = other.written_;
+    started_ = other.started_;
   }
   return *this;
 }
@@ -122,6 +126,15 @@ bool AtomicFile::Write(std::string_view bytes) {
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
+    written_ += static_cast<std::uint64_t>(n);
+  }
+  // The disk is given each few megabytes as they come, without waiting for it, so that the flush of Commit waits
+  // only for the last of them. A failure here shows again at that flush.
+  constexpr std::uint64_t kStartEvery = 8u << 20;
+  if (written_ - started_ >= kStartEvery) {
+    ::sync_file_range(fd_, static_cast<off64_t>(started_), static_cast<off64_t>(written_ - started_),
+                      SYNC_FILE_RANGE_WRITE);
+    started_ = written_;
   }
   return true;
 }

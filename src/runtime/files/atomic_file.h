@@ -2,6 +2,7 @@
 // Files written beside their target and renamed over it: until Commit succeeds the target keeps its old content,
 // so a failed or abandoned save leaves the old file whole.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class AtomicFile {
   int fd_ = -1;
   int pending_ = -1;  // the slot of the private file among the pending files (pending_files.h)
   bool failed_ = false;
+  // The bytes written, and those of them whose writing to the disk has been started.
+  std::uint64_t written_ = 0;
+  std::uint64_t started_ = 0;
 };
 
 // Why the last save of this thread failed: the system's error code (ENOSPC for a full disk) and the target. None

@@ -236,33 +236,78 @@ void AppendUtf8ToUtf16(std::string_view bytes, std::u16string& out) {
   DecodeUtf8(bytes, out, true);
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+namespace {
+
+// Appends the UTF-8 form of a piece that ends on no half of a surrogate pair, or ends the text. Each unit takes at
+// most three bytes (a pair four for two units): the room is made once and written through a pointer, runs of ASCII
+// four units at a time.
+void AppendUtf8Piece(std::string& out, std::u16string_view text) {
+  const std::size_t start = out.size();
+  out.resize(start + text.size() * 3);
+  char* const begin = out.data() + start;
+  char* at = begin;
+  const char16_t* c = text.data();
+  const char16_t* const end = c + text.size();
+  while (c < end) {
+    constexpr std::uint64_t kNonAscii = 0xFF80FF80FF80FF80u;
+    std::uint64_t units = 0;
+    while (end - c >= 4 && (std::memcpy(&units, c, sizeof units), (units & kNonAscii) == 0)) {
+      at[0] = static_cast<char>(c[0]);
+      at[1] = static_cast<char>(c[1]);
+      at[2] = static_cast<char>(c[2]);
+      at[3] = static_cast<char>(c[3]);
+      at += 4;
+      c += 4;
+    }
+    if (c == end) {
+      break;
+    }
+    char32_t cp = *c++;
+    if (cp < 0x80) {
+      *at++ = static_cast<char>(cp);
+      continue;
+    }
+    if (IsHighSurrogate(cp) && c < end && IsLowSurrogate(*c)) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (*c++ - 0xDC00);
+    } else if (IsHighSurrogate(cp) || IsLowSurrogate(cp)) {
       cp = kReplacementCharacter;
     }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    if (cp < 0x800) {
+      *at++ = static_cast<char>(0xC0 | (cp >> 6));
+      *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      *at++ = static_cast<char>(0xE0 | (cp >> 12));
+      *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      *at++ = static_cast<char>(0xF0 | (cp >> 18));
+      *at++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
+  out.resize(start + static_cast<std::size_t>(at - begin));
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+  // In pieces, so that a long text never holds room for three times its bytes.
+  constexpr std::size_t kPiece = 4096;
+  if (text.size() > kPiece) {
+    out.reserve(out.size() + text.size());
+  }
+  while (text.size() > kPiece) {
+    const std::size_t piece = IsHighSurrogate(text[kPiece - 1]) ? kPiece + 1 : kPiece;
+    AppendUtf8Piece(out, text.substr(0, piece));
+    text.remove_prefix(piece);
+  }
+  AppendUtf8Piece(out, text);
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  AppendUtf8(out, text);
   return out;
 }
 
@@ -292,6 +337,41 @@ Utf8Scan ScanUtf8(std::string_view bytes) {
     i += static_cast<std::size_t>(length);
   }
   return scan;
+}
+
+void StreamingUtf8Scan::Take(std::size_t count) {
+  const Utf8Scan piece = ScanUtf8(std::string_view(pending_).substr(0, count));
+  scan_.sequences = scan_.sequences || piece.sequences;
+  if (scan_.firstBad == std::string_view::npos && piece.firstBad != std::string_view::npos) {
+    scan_.firstBad = offset_ + piece.firstBad;
+  }
+  pending_.erase(0, count);
+  offset_ += count;
+}
+
+void StreamingUtf8Scan::Feed(std::string_view bytes) {
+  pending_.append(bytes);
+  // A scan steps on every byte that can lead a sequence, so the bytes before one are looked at alone as they are
+  // in the whole; a sequence that its lead among the last three bytes begins may go on in the next piece.
+  std::size_t cut = pending_.size();
+  for (std::size_t back = 1; back <= 3 && back <= pending_.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(pending_[pending_.size() - back]);
+    if (byte < 0x80) {
+      break;
+    }
+    if (byte >= 0xC0) {
+      if (static_cast<std::size_t>(Utf8SequenceLength(byte)) > back) {
+        cut = pending_.size() - back;
+      }
+      break;
+    }
+  }
+  Take(cut);
+}
+
+Utf8Scan StreamingUtf8Scan::Finish() {
+  Take(pending_.size());
+  return scan_;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -32,6 +32,8 @@ std::u16string Utf8ToUtf16(std::string_view bytes);
 // As Utf8ToUtf16, the text appended to `out` (whose buffer is reused).
 void AppendUtf8ToUtf16(std::string_view bytes, std::u16string& out);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Appends the UTF-8 form of `text` to `out`.
+void AppendUtf8(std::string& out, std::u16string_view text);
 // Whether `bytes` are well-formed UTF-8 throughout.
 bool IsValidUtf8(std::string_view bytes);
 // What a look through `bytes` as UTF-8 finds: whether they hold any well-formed sequence of two or more bytes, and
@@ -41,6 +43,19 @@ struct Utf8Scan {
   std::size_t firstBad = std::string_view::npos;
 };
 Utf8Scan ScanUtf8(std::string_view bytes);
+
+// The same look through bytes that arrive in pieces: Finish answers what ScanUtf8 answers for all of them.
+class StreamingUtf8Scan {
+ public:
+  void Feed(std::string_view bytes);
+  Utf8Scan Finish();
+
+ private:
+  void Take(std::size_t count);
+  std::string pending_;
+  std::size_t offset_ = 0;  // where pending_ begins in the whole
+  Utf8Scan scan_;
+};
 
 // UTF-16 as bytes; an odd last byte is malformed.
 std::u16string Utf16BytesToText(std::string_view bytes, TextEncoding byteOrder);

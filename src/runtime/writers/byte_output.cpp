@@ -41,7 +41,13 @@ TextOutput::TextOutput(ByteOutput& bytes, TextEncoding encoding) : bytes_(bytes)
 
 bool TextOutput::Flush() {
   if (ok_ && !buffer_.empty()) {
-    ok_ = bytes_.Write(EncodeText(buffer_, encoding_));
+    if (encoding_ == TextEncoding::Utf8) {
+      encoded_.clear();
+      AppendUtf8(encoded_, buffer_);
+      ok_ = bytes_.Write(encoded_);
+    } else {
+      ok_ = bytes_.Write(EncodeText(buffer_, encoding_));
+    }
   }
   buffer_.clear();
   return ok_;

@@ -68,6 +68,7 @@ class TextOutput {
   ByteOutput& bytes_;
   TextEncoding encoding_;
   std::u16string buffer_;
+  std::string encoded_;  // the UTF-8 bytes of a flush, its room kept from one to the next
   bool ok_ = true;
 };
 

@@ -1,6 +1,11 @@
 #include "runtime/writers/cell_text.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 
 #include <cmath>
 
@@ -8,27 +13,111 @@ namespace rp::runtime {
 
 namespace {
 
+// Appends the `width` last digits of `value`, which has no more.
+void AppendDigits(std::u16string& out, unsigned value, int width) {
+  char16_t digits[8];
+  for (int i = width - 1; i >= 0; --i) {
+    digits[i] = static_cast<char16_t>(u'0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits, static_cast<std::size_t>(width));
+}
+
 void AppendDate(std::u16string& out, const DateTime& value) {
-  AppendAsciiText(out, fmt::format("{:04d}-{:02d}-{:02d}", value.year + 1900, value.month + 1, value.day));
+  const int year = value.year + 1900;
+  if (year < 0 || year > 9999 || value.month > 98 || value.day > 99) {
+    AppendAsciiText(out, fmt::format("{:04d}-{:02d}-{:02d}", year, value.month + 1, value.day));
+    return;
+  }
+  AppendDigits(out, static_cast<unsigned>(year), 4);
+  out.push_back(u'-');
+  AppendDigits(out, value.month + 1u, 2);
+  out.push_back(u'-');
+  AppendDigits(out, value.day, 2);
 }
 
 void AppendTime(std::u16string& out, const DateTime& value) {
-  AppendAsciiText(out, fmt::format("{:02d}:{:02d}:{:02d}", value.hour, value.minute, value.second));
+  if (value.hour > 99 || value.minute > 99 || value.second > 99) {
+    AppendAsciiText(out, fmt::format("{:02d}:{:02d}:{:02d}", value.hour, value.minute, value.second));
+  } else {
+    AppendDigits(out, value.hour, 2);
+    out.push_back(u':');
+    AppendDigits(out, value.minute, 2);
+    out.push_back(u':');
+    AppendDigits(out, value.second, 2);
+  }
   if (value.microseconds != 0) {
-    std::string fraction = fmt::format(".{:06d}", value.microseconds % 1000000);
-    while (fraction.back() == '0') {
-      fraction.pop_back();
+    unsigned fraction = value.microseconds % 1000000;
+    int width = 6;
+    for (; width > 0 && fraction % 10 == 0; --width) {
+      fraction /= 10;  // trailing zeros dropped
     }
-    AppendAsciiText(out, fraction);
+    out.push_back(u'.');
+    AppendDigits(out, fraction, width);
   }
 }
 
 }  // namespace
 
 void AppendNumberText(std::u16string& out, double value) {
-  char buffer[64];
-  const auto end = fmt::format_to_n(buffer, sizeof buffer, "{}", value);
-  AppendAsciiText(out, std::string_view(buffer, end.out));
+  // A whole number below 10^15 in size is its digits in the shortest form too (no double near it is closer to a
+  // shorter text), and needs no search for them. Negative zero keeps its sign through the general form.
+  constexpr double kWholeLimit = 1e15;
+  if (value > -kWholeLimit && value < kWholeLimit && (value != 0 || !std::signbit(value)) &&
+      value == static_cast<double>(static_cast<std::int64_t>(value))) {
+    char buffer[24];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+    AppendAsciiText(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    return;
+  }
+  if (!std::isfinite(value) || value == 0) {
+    char buffer[64];
+    const auto end = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{}"), value);
+    AppendAsciiText(out, std::string_view(buffer, end.out));
+    return;
+  }
+  // The shortest digits that read back as the value, laid out as the general form lays them: fixed notation for
+  // a decimal exponent from -4 to 15, "1.5e+16" or "-1e-07" outside it.
+  char scientific[32];
+  const char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+  const std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
+  const std::size_t e = text.find('e');
+  const std::size_t first = value < 0 ? 1 : 0;
+  char digits[24];
+  std::size_t count = 0;
+  for (std::size_t i = first; i < e; ++i) {
+    if (text[i] != '.') digits[count++] = text[i];
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), end, exponent);
+  char laid[48];
+  std::size_t at = 0;
+  if (value < 0) laid[at++] = '-';
+  if (exponent < -4 || exponent >= 16) {
+    laid[at++] = digits[0];
+    if (count > 1) {
+      laid[at++] = '.';
+      for (std::size_t i = 1; i < count; ++i) laid[at++] = digits[i];
+    }
+    laid[at++] = 'e';
+    laid[at++] = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude >= 100) laid[at++] = static_cast<char>('0' + magnitude / 100);
+    laid[at++] = static_cast<char>('0' + magnitude / 10 % 10);
+    laid[at++] = static_cast<char>('0' + magnitude % 10);
+  } else if (exponent < 0) {
+    laid[at++] = '0';
+    laid[at++] = '.';
+    for (int i = -1; i > exponent; --i) laid[at++] = '0';
+    for (std::size_t i = 0; i < count; ++i) laid[at++] = digits[i];
+  } else {
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    for (std::size_t i = 0; i < std::max(whole, count); ++i) {
+      if (i == whole) laid[at++] = '.';
+      laid[at++] = i < count ? digits[i] : '0';
+    }
+  }
+  AppendAsciiText(out, std::string_view(laid, at));
 }
 
 void AppendCellText(std::u16string& out, const CellValue& value, ColumnKind kind) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/control/scroll/scroll_service.h"
 #include "engine/core/instance.h"
@@ -24,6 +25,7 @@
 #include "engine/data/regroup.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/row_sort.h"
+#include "engine/data/shared_texts.h"
 #include "engine/data/table_record.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/screen_renderer.h"
@@ -212,16 +214,20 @@ int RPImportData::LoadSourceText() {
   } else if (sourceKind_ == SourceKind::Text) {
     text_ = source_;  // a copy: the caller keeps its own text
   } else if (sourceKind_ == SourceKind::File) {
-    // A read that stops before the end (a read error, a directory) is a failure, never a short import.
-    const std::optional<std::string> bytes = runtime::ReadWholeFile(runtime::Utf16ToUtf8(source_));
-    if (!bytes) {
+    const std::string path = runtime::Utf16ToUtf8(source_);
+    int failure = 0;
+    const std::optional<runtime::DetectedMark> encoding = FileEncoding(path, failure);
+    if (!encoding) {
+      return failure;
+    }
+    text_.clear();
+    sourceFile_.open(path, std::ios::binary);
+    if (!sourceFile_.is_open() || !sourceFile_.seekg(static_cast<std::streamoff>(encoding->length))) {
       return import_code::kNoSource;
     }
-    std::optional<std::u16string> text = DecodeFileText(*bytes);
-    if (!text) {
-      return import_code::kBadFile;
-    }
-    text_ = std::move(*text);
+    decoder_.emplace(encoding->encoding);
+    readFailed_ = false;
+    droppedLines_ = 0;
   } else {
     return import_code::kBadRequest;
   }
@@ -229,24 +235,120 @@ int RPImportData::LoadSourceText() {
   return 0;
 }
 
-std::optional<std::u16string> RPImportData::DecodeFileText(std::string_view bytes) {
-  // UTF-8 (marked, or unmarked and well formed) or code page 1252 (no UTF-8 sequence at all); a file with UTF-8
-  // sequences and a byte that is no UTF-8 is neither, and reading it as either would change its text.
-  const std::optional<runtime::DetectedMark> mark = runtime::DetectByteOrderMark(bytes);
+void RPImportData::EndSourceText() {
+  text_.clear();
+  text_.shrink_to_fit();
+  position_ = std::u16string::npos;
+  decoder_.reset();
+  sourceFile_.close();
+  piece_ = std::string();
+}
+
+std::optional<runtime::DetectedMark> RPImportData::FileEncoding(const std::string& path, int& failure) {
+  // The whole file is read once before any row: a read that stops before the end (a read error, a directory) is a
+  // failure, never a short import, and the encoding is that of all its bytes. UTF-8 (marked, or unmarked and well
+  // formed) or code page 1252 (no UTF-8 sequence at all); a file with UTF-8 sequences and a byte that is no UTF-8
+  // is neither, and reading it as either would change its text.
+  failure = import_code::kNoSource;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return std::nullopt;
+  }
+  piece_.resize(kPieceBytes);
+  std::optional<runtime::DetectedMark> mark;
+  runtime::StreamingUtf8Scan scan;
+  for (bool first = true;; first = false) {
+    file.read(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+    if (file.bad()) {
+      return std::nullopt;
+    }
+    std::string_view bytes(piece_.data(), static_cast<std::size_t>(file.gcount()));
+    if (first) {
+      mark = runtime::DetectByteOrderMark(bytes);
+      bytes.remove_prefix(mark ? mark->length : 0);
+    }
+    if (!mark || mark->encoding == runtime::TextEncoding::Utf8) {
+      scan.Feed(bytes);
+    }
+    if (file.eof()) {
+      break;
+    }
+  }
   if (mark && mark->encoding != runtime::TextEncoding::Utf8) {
-    return runtime::DecodeText(bytes.substr(mark->length), mark->encoding);
+    return mark;
   }
-  const std::string_view body = mark ? bytes.substr(mark->length) : bytes;
-  const runtime::Utf8Scan scan = runtime::ScanUtf8(body);
-  if (scan.firstBad == std::string_view::npos) {
-    return runtime::DecodeText(body, runtime::TextEncoding::Utf8);
+  const runtime::Utf8Scan found = scan.Finish();
+  if (found.firstBad == std::string_view::npos) {
+    return runtime::DetectedMark{runtime::TextEncoding::Utf8, mark ? mark->length : 0};
   }
-  if (!mark && !scan.sequences) {
-    return runtime::DecodeText(body, runtime::TextEncoding::Ansi);
+  if (!mark && !found.sequences) {
+    return runtime::DetectedMark{runtime::TextEncoding::Ansi, 0};
   }
-  Fail(fmt::format("line {}: the byte 0x{:02X} is no UTF-8, though the file holds UTF-8 text",
-                   LineOf(body, scan.firstBad), static_cast<unsigned char>(body[scan.firstBad])));
+  // The line of the byte is counted on the whole text, read again only for this message.
+  const std::optional<std::string> whole = runtime::ReadWholeFile(path);
+  if (whole) {
+    const std::string_view body = std::string_view(*whole).substr(mark ? mark->length : 0);
+    if (found.firstBad < body.size()) {
+      Fail(fmt::format("line {}: the byte 0x{:02X} is no UTF-8, though the file holds UTF-8 text",
+                       LineOf(body, found.firstBad), static_cast<unsigned char>(body[found.firstBad])));
+      failure = import_code::kBadFile;
+    }
+  }
   return std::nullopt;
+}
+
+bool RPImportData::ReadMore(std::size_t at) {
+  while (decoder_ && at >= text_.size()) {
+    sourceFile_.read(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+    if (sourceFile_.bad()) {
+      readFailed_ = true;
+      decoder_.reset();
+      return false;
+    }
+    const auto count = static_cast<std::size_t>(sourceFile_.gcount());
+    decoder_->Feed(std::string_view(piece_.data(), count), text_);
+    if (sourceFile_.eof()) {
+      decoder_->Finish(text_);
+      decoder_.reset();
+    }
+  }
+  return at < text_.size();
+}
+
+void RPImportData::DropReadText() {
+  // Called at a row start: the text before it ends with a whole line end.
+  constexpr std::size_t kKept = 1 << 19;
+  if (sourceKind_ != SourceKind::File || position_ == std::u16string::npos || position_ < kKept) {
+    return;
+  }
+  droppedLines_ = LineAt(position_) - 1;
+  text_.erase(0, position_);
+  position_ = 0;
+}
+
+std::size_t RPImportData::FieldEnd(std::size_t at) {
+  for (;;) {
+    const char16_t* const text = text_.data();
+    const std::size_t size = text_.size();
+    while (at < size && text[at] != separator_ && !IsLineEnd(text[at])) {
+      ++at;
+    }
+    if (at < size || !ReadMore(at)) {
+      return at;
+    }
+  }
+}
+
+std::size_t RPImportData::LineAt(std::size_t offset) const {
+  // CR, LF and CR LF each end a line.
+  const auto end = text_.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text_.size()));
+  std::size_t line = droppedLines_ + 1 + static_cast<std::size_t>(std::count(text_.begin(), end, u'\n'));
+  for (auto cr = std::find(text_.begin(), end, u'\r'); cr != end; cr = std::find(cr + 1, end, u'\r')) {
+    if (cr + 1 == text_.end() || cr[1] != u'\n') {
+      ++line;
+    }
+  }
+  return line;
 }
 
 void RPImportData::Fail(const std::string& reason) {
@@ -261,11 +363,11 @@ int RPImportData::SkipToStartRow() {
       return code;
     }
   }
-  if (position_ == std::u16string::npos || position_ >= text_.size()) {
+  if (position_ == std::u16string::npos || !Has(position_)) {
     position_ = std::u16string::npos;
-    return import_code::kEndOfRows;
+    return readFailed_ ? import_code::kNoSource : import_code::kEndOfRows;
   }
-  if (IsLineEnd(text_[position_]) && position_ + 1 == text_.size()) {
+  if (IsLineEnd(text_[position_]) && !Has(position_ + 1)) {
     return import_code::kEndOfRows;
   }
   return 0;
@@ -276,30 +378,31 @@ int RPImportData::NextRow() {
     return import_code::kEndOfRows;
   }
   // The row may hold quoted fields across line ends: they are walked field by field.
-  while (position_ < text_.size() && !IsLineEnd(text_[position_])) {
+  while (Has(position_) && !IsLineEnd(text_[position_])) {
     if (const int code = NextField(nullptr); code != 0) {
       return code;
     }
   }
-  if (position_ >= text_.size()) {
+  if (!Has(position_)) {
     position_ = std::u16string::npos;
-    return import_code::kEndOfRows;
+    return readFailed_ ? import_code::kNoSource : import_code::kEndOfRows;
   }
   if (text_[position_] == u'\r') {
     ++position_;
   }
-  if (position_ < text_.size() && text_[position_] == u'\n') {
+  if (Has(position_) && text_[position_] == u'\n') {
     ++position_;
   }
-  if (position_ >= text_.size()) {
+  if (!Has(position_)) {
     position_ = std::u16string::npos;
-    return import_code::kEndOfRows;
+    return readFailed_ ? import_code::kNoSource : import_code::kEndOfRows;
   }
+  DropReadText();
   return 0;
 }
 
 int RPImportData::NextField(std::optional<std::u16string>* text) {
-  if (position_ == std::u16string::npos || position_ >= text_.size() || IsLineEnd(text_[position_])) {
+  if (position_ == std::u16string::npos || !Has(position_) || IsLineEnd(text_[position_])) {
     if (text != nullptr) {
       text->reset();
       return import_code::kEndOfRow;
@@ -318,19 +421,27 @@ int RPImportData::NextField(std::optional<std::u16string>* text) {
   std::size_t at = position_;
   if (text_[at] == u'"' && (format_ == import_flag::kTab || format_ == import_flag::kCsv)) {
     ++at;
-    while (at < text_.size()) {
+    while (Has(at)) {
       // The run up to the next quote is the field's as it stands; a doubled quote is one quote of it.
-      const std::size_t quote = std::min(text_.find(u'"', at), text_.size());
+      std::size_t quote = text_.find(u'"', at);
+      for (std::size_t searched = text_.size(); quote == std::u16string::npos && Has(searched);
+           searched = text_.size()) {
+        quote = text_.find(u'"', searched);
+      }
+      quote = std::min(quote, text_.size());
       if (field != nullptr) {
         field->append(text_, at, quote - at);
       }
       at = quote;
       if (at == text_.size()) {
+        if (readFailed_) {
+          return import_code::kNoSource;
+        }
         // A text that ends inside a quoted field was cut short: what it holds is not the field.
-        Fail(fmt::format("line {}: the quoted field that begins there is not closed", LineOf(text_, position_)));
+        Fail(fmt::format("line {}: the quoted field that begins there is not closed", LineAt(position_)));
         return import_code::kBadFile;
       }
-      if (at + 1 < text_.size() && text_[at + 1] == u'"') {
+      if (Has(at + 1) && text_[at + 1] == u'"') {
         if (field != nullptr) {
           *field += u'"';
         }
@@ -341,19 +452,15 @@ int RPImportData::NextField(std::optional<std::u16string>* text) {
       break;
     }
     // What follows the closing quote up to the separator or the line end is dropped.
-    while (at < text_.size() && text_[at] != separator_ && !IsLineEnd(text_[at])) {
-      ++at;
-    }
+    at = FieldEnd(at);
   } else {
     const std::size_t start = at;
-    while (at < text_.size() && text_[at] != separator_ && !IsLineEnd(text_[at])) {
-      ++at;
-    }
+    at = FieldEnd(at);
     if (field != nullptr) {
       field->assign(text_, start, at - start);
     }
   }
-  position_ = at < text_.size() && text_[at] == separator_ ? at + 1 : at;
+  position_ = Has(at) && text_[at] == separator_ ? at + 1 : at;
   return 0;
 }
 
@@ -398,6 +505,11 @@ int RPImportData::ImportRows() {
     notation.decimal = decimalSeparator_;
     notation.thousands = thousandsSeparator_;
   }
+  // Rows with the same text in a column share its item, as retrieved rows do.
+  std::vector<SharedTexts> shared(static_cast<std::size_t>(std::max(columns, 0)));
+  // Every field read answers its text here (the readers set it, or null, whenever they answer 0); its room is kept
+  // from one field to the next.
+  std::optional<std::u16string> text;
   while (current < endRow_) {
     ++current;
     if (criteria && nextCriteriaRow >= table->primary->RowCount()) {
@@ -414,8 +526,6 @@ int RPImportData::ImportRows() {
     }
     std::int16_t column = 0;
     bool stop = false;
-    // Every field read answers its text here (the readers set it, or null, whenever they answer 0).
-    std::optional<std::u16string> text;
     for (int field = startColumn_; field <= endColumn_ && !stop; ++field) {
       const int answer = NextColumn(column);
       if (answer == import_code::kNewRow && field != startColumn_) {
@@ -460,7 +570,8 @@ int RPImportData::ImportRows() {
       }
       RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
       CurrentItemScope scope(*table, row, column);
-      std::optional<RPItemValue> value = text ? rpTextToItemValue(def, *text, notation) : RPItemValue{};
+      std::optional<RPItemValue> value =
+          text ? rpTextToItemValue(def, *text, notation, &shared[static_cast<std::size_t>(column)]) : RPItemValue{};
       if (value && rpPassesValidationRule(*instance, def, row, text)) {
         tblSetItem(*table, 0, row + 1, column, static_cast<int>(def.type), *value);
         continue;

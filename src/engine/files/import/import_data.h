@@ -3,8 +3,11 @@
 // and the driver that turns a reader's field texts into the values of the destination columns.
 
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
+
+#include "runtime/files/text_encoding.h"
 
 namespace rp {
 
@@ -76,12 +79,13 @@ class RPImportData {
   enum class SourceKind { File = 8, Text = 2, Clipboard = 1, None = 0x80 };
   enum class NumberMode { Regional, Neutral };
 
-  // Loads the whole source text (file or clipboard) for the text form.
+  // Makes the source text (file or clipboard) ready for the text form: a clipboard or given text whole, a file's
+  // text piece by piece as reading goes on.
   int LoadSourceText();
-  // A file's text: UTF-16 or UTF-8 by its byte-order mark, else UTF-8 when well formed, else code page 1252 when it
-  // holds no UTF-8 sequence at all. Nothing for a file that holds UTF-8 sequences and a byte that is no UTF-8,
-  // with the line of that byte as the failure's reason.
-  std::optional<std::u16string> DecodeFileText(std::string_view bytes);
+  // Ends the reading of the source text.
+  void EndSourceText();
+  // Whether the text form has a character at `at`, decoding more of a file when reading has come that far.
+  bool Has(std::size_t at) { return at < text_.size() || ReadMore(at); }
   // Leaves the reason of a failure as the instance's message text.
   void Fail(const std::string& reason);
   // The format's number notation for the driver.
@@ -103,9 +107,31 @@ class RPImportData {
   char16_t thousandsSeparator_ = 0;
   std::int32_t currentRow_ = 0;
 
-  // The text form: the loaded text and where reading stands (npos: no position).
+  // The text form: the loaded text and where reading stands (npos: no position). A file's text holds only what
+  // reading has come to: the rows already read are dropped, their lines counted.
   std::u16string text_;
   std::size_t position_ = std::u16string::npos;
+
+ private:
+  // How many bytes a file is read by at a time.
+  static constexpr std::size_t kPieceBytes = 1 << 20;
+  // Decodes pieces of the file until text_ reaches `at` or the file ends: whether it reached it.
+  bool ReadMore(std::size_t at);
+  // Where the text from `at` reaches the separator, a line end or the end of the text.
+  std::size_t FieldEnd(std::size_t at);
+  // At the start of a row: drops the text read before it once it is long.
+  void DropReadText();
+  // The line (from 1) of the file or text of the character at `offset` in text_.
+  std::size_t LineAt(std::size_t offset) const;
+  // The encoding of the file being opened and the length of its byte-order mark; nothing, with the failure's
+  // code, for a file that cannot be read or holds no text of one encoding.
+  std::optional<runtime::DetectedMark> FileEncoding(const std::string& path, int& failure);
+
+  std::ifstream sourceFile_;
+  std::optional<runtime::StreamingTextDecoder> decoder_;
+  std::string piece_;
+  bool readFailed_ = false;
+  std::size_t droppedLines_ = 0;
 };
 
 }  // namespace rp

@@ -13,8 +13,7 @@ int RPImportDataTXT::Open() {
 }
 
 void RPImportDataTXT::Close() {
-  text_.clear();
-  position_ = std::u16string::npos;
+  EndSourceText();
 }
 
 }  // namespace rp

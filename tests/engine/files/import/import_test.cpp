@@ -1,4 +1,5 @@
 // Import of text, CSV, dBASE and XML rows, and rows handed over as typed values, through the control's messages.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include "engine/data/item_primitives.h"
 #include "engine/data/new_row.h"
 #include "engine/data/query_criteria.h"
+#include "engine/data/row_sort.h"
+#include "engine/data/sort_filter.h"
 #include "engine/data/stored_rows.h"
 #include "engine/data/table_record.h"
 #include "engine/files/data/save_rows.h"
@@ -21,6 +24,7 @@
 #include "engine/files/render/save_as.h"
 #include "engine/settings/settings_object.h"
 #include "recordpane/import.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/files/text_encoding.h"
 #include "runtime/settings/settings.h"
 #include "support/compile_fixture.h"
@@ -496,6 +500,134 @@ TEST_F(Import, TakesTypedValueTables) {
   RPValueTable records{4, 1, dated, kinds, RP_VALUES_REPLACE | RP_VALUES_TRANSFER};
   EXPECT_EQ(rpLoadValueTable(*instance_, records), 0);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"5|5|3.75|2024-12-24"}));
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+// Every kind of value a saved CSV holds, for the round trip of save and import.
+constexpr const char* kKinds =
+    "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\n"
+    "table(column=(type=decimal(0) name=key dbname=\"key\") column=(type=char(2000000) name=note dbname=\"note\") "
+    "column=(type=decimal(2) name=price dbname=\"price\") column=(type=number name=x dbname=\"x\") "
+    "column=(type=date name=day dbname=\"day\") column=(type=time name=at dbname=\"at\") "
+    "column=(type=datetime name=stamp dbname=\"stamp\"))\n";
+
+class RoundTrip : public Import {
+ protected:
+  // Loads `data` into a fresh table of kKinds.
+  void Load(const std::string& data) {
+    compiled_ = testing::Compile(std::string(kKinds) + data);
+    ASSERT_TRUE(compiled_.instance) << compiled_.error;
+    instance_ = compiled_.instance.get();
+    instance_->state2.Set(State2::NoMessageBoxes);
+    instance_->table->primary->Attach(instance_, instance_->table.get());
+    ASSERT_GE(rpLoadStoredRows(*instance_->table), 0);
+  }
+  // Every row as "a|b|...", null as "~".
+  std::vector<std::string> AllRows() {
+    std::vector<std::string> rows;
+    for (std::int32_t r = 0; r < instance_->table->primary->RowCount(); ++r) {
+      std::string out;
+      for (int c = 1; c <= 7; ++c) {
+        bool isNull = false;
+        tblIsItemNull(*instance_->table, 0, r + 1, c, false, isNull);
+        std::u16string text;
+        tblGetItemText(*instance_->table, 0, r + 1, c, text, false);
+        out += (c > 1 ? "|" : "") + (isNull ? std::string("~") : runtime::Utf16ToUtf8(text));
+      }
+      rows.push_back(out);
+    }
+    return rows;
+  }
+  // Saves the rows as CSV without a heading and imports the file into a fresh table: the saved bytes.
+  std::string SaveAndImport(std::int32_t rows) {
+    const std::string csv = ::testing::TempDir() + "rp-round-trip.csv";
+    files_.push_back(csv);
+    std::u16string why;
+    EXPECT_EQ(rpSaveRows(*instance_->table, {csv, 3, false}, &why), rows) << runtime::Utf16ToUtf8(why);
+    Load("");
+    EXPECT_EQ(Run(runtime::Utf8ToUtf16(csv), RP_IMPORT_CSV | RP_IMPORT_FILE), rows) << A(instance_->messageText);
+    return runtime::ReadWholeFile(csv).value_or("<missing>");
+  }
+};
+
+// The values come back as they were saved, and the saved text of each stays as it is written.
+TEST_F(RoundTrip, SavedCsvImportsBackToTheSameValues) {
+  Load(
+      "data(9223372036854775807, \"plain\", 12.50, 0.1, 2024-02-29, 13:05:00, 2004-02-09 13:05:00.120000, "
+      "-9223372036854775807, \"a,~\"b~\" \", -0.05, -1e-07, 1900-01-01, 00:00:00, 1999-12-31 23:59:59, "
+      "0, \"line~r~nbreak~nand more\", 0.00, 123456789012, null, 23:59:59.000001, null, "
+      "null, null, null, null, null, null, null, "
+      "42, \"set below\", -1234567.89, 999999999999999, 2000-01-01, 12:00:00, "
+      "2000-01-01 00:00:00, "
+      "7, \"~\"quoted from the start\", 3.00, 1e+16, 2020-12-31, 08:05:09, null, "
+      "8, \"\", 1, -0.0, null, null, null)");
+  tblSetItem(*instance_->table, 0, 5, 2, static_cast<int>(ColumnType::Char),
+             RPItemValue{TextRef(u"Espr\u00e9 \u20ac \u2713 \U0001F600")});
+  const std::vector<std::string> before = AllRows();
+  const std::string bytes = SaveAndImport(7);
+  EXPECT_EQ(bytes,
+            "9223372036854775807,plain,12.50,0.1,2024-02-29,13:05:00,2004-02-09 13:05:00.12\r\n"
+            "-9223372036854775807,\"a,\"\"b\"\" \",-0.05,-1e-07,1900-01-01,00:00:00,1999-12-31 23:59:59\r\n"
+            "0,\"line\r\nbreak\nand more\",0.00,123456789012,,23:59:59.000001,\r\n"
+            ",,,,,,\r\n"
+            "42,Espr\u00e9 \u20ac \u2713 \U0001F600,-1234567.89,999999999999999,2000-01-01,12:00:00,"
+            "2000-01-01 00:00:00\r\n"
+            "7,\"\"\"quoted from the start\",3.00,1e+16,2020-12-31,08:05:09,\r\n"
+            "8,,1.00,-0,,,\r\n");
+  std::vector<std::string> expected = before;
+  expected[6] = "8|~|1.00|-0|~|~|~";  // an empty text is saved as null
+  EXPECT_EQ(AllRows(), expected);
+}
+
+// A file read in pieces: rows, quoted line breaks and a long text across the pieces read the same, the line of
+// a failure counts the rows before it, and imported rows that share a text keep their own values when one is set.
+TEST_F(RoundTrip, LargeFilesReadInPiecesAsAWhole) {
+  std::string data = "data(";
+  for (int r = 0; r < 20000; ++r) {
+    if (r == 10000) {
+      data += "10000, \"" + std::string(1200000, 'x') + "\", 1.00, 1, null, null, null, ";
+      continue;
+    }
+    data += fmt::format("{}, \"{}\", {}.25, {}, 2024-01-{:02d}, null, null, ", r,
+                        r % 3 == 0 ? "same~nline" : "set below", r, r * 0.5, r % 28 + 1);
+  }
+  data += "20000, null, null, null, null, null, null)";
+  Load(data);
+  for (std::int32_t r = 1; r < 20000; r += 3) {
+    tblSetItem(*instance_->table, 0, r + 1, 2, static_cast<int>(ColumnType::Char),
+               RPItemValue{TextRef(r % 2 == 0 ? u"Gr\u00fc\u00df \U0001F600" : u"Gr\u00fc\u00df")});
+  }
+  const std::vector<std::string> before = AllRows();
+  SaveAndImport(20001);
+  EXPECT_EQ(AllRows(), before);
+
+  tblSetItem(*instance_->table, 0, 4, 2, static_cast<int>(ColumnType::Char), RPItemValue{TextRef(u"edited")});
+  EXPECT_EQ(Row(3).substr(0, 9), "3|edited|");
+  EXPECT_EQ(Row(6).substr(0, 12), "6|same\nline|");
+  ASSERT_EQ(rpSetSort(*instance_, u"note a, key a"), 1);
+  rpSortPrimary(*instance_);
+  EXPECT_EQ(Row(0).substr(0, 8), "20000|~|");  // null first
+  EXPECT_EQ(Row(1).substr(0, 9), "3|edited|");
+  EXPECT_EQ(Row(2).substr(0, 9), "1|Gr\u00fc\u00df|");
+  ASSERT_EQ(rpSetFilter(*instance_, u"note = 'same~nline'"), 0);
+  rpFilter(*instance_);
+  EXPECT_EQ(instance_->table->primary->RowCount(), 6666);
+  EXPECT_EQ(Row(0).substr(0, 12), "0|same\nline|");
+
+  // A quoted field left open far into the file fails with its own line.
+  std::string open;
+  for (int r = 0; r < 100000; ++r) open += fmt::format("{},\"two\nlines\"\r\n", r);
+  open += "7,\"never closed\n";
+  const std::string path = File("rp-import-open.csv", open);
+  Load("");
+  EXPECT_EQ(Run(runtime::Utf8ToUtf16(path), RP_IMPORT_CSV | RP_IMPORT_FILE), -7);
+  EXPECT_EQ(A(instance_->messageText), "line 200001: the quoted field that begins there is not closed");
+  EXPECT_EQ(instance_->table->primary->RowCount(), 100000);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// The texts of one column read so far, so that rows with the same text share one item.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/text_ref.h"
+
+namespace rp {
+
+// Sharing pays only for a column that repeats its texts: one whose first kTrial texts are mostly distinct stops
+// looking them up, and at most kMostShared texts are kept, so that the table stays in the cache. The table is open
+// addressing over a fixed array of twice that many slots, each with its text's hash, so that a look-up reads one
+// slot in most cases.
+class SharedTexts {
+ public:
+  // The item of `text`: one shared with an earlier row of the same text, or a new one.
+  TextRef Text(std::u16string_view text) {
+    if (off_) {
+      return TextRef(text);
+    }
+    ++lookups_;
+    if (slots_.empty()) {
+      slots_.resize(kSlots);
+    }
+    const std::uint64_t hash = HashOf(text);
+    std::size_t at = static_cast<std::size_t>(hash) & (kSlots - 1);
+    for (; slots_[at].item; at = (at + 1) & (kSlots - 1)) {
+      if (slots_[at].hash == hash && slots_[at].item.View() == text) {
+        ++hits_;
+        return slots_[at].item;
+      }
+    }
+    TextRef item(text);
+    if (lookups_ == kTrial && hits_ * 2 < lookups_) {
+      off_ = true;
+      slots_.clear();
+      slots_.shrink_to_fit();
+    } else if (kept_ < kMostShared) {
+      slots_[at] = Slot{hash, item};
+      ++kept_;
+    }
+    return item;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    TextRef item;
+  };
+
+  // Eight bytes at a time, each word mixed by a multiplication; the length is mixed in first.
+  static std::uint64_t HashOf(std::u16string_view text) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    std::uint64_t hash = text.size() * kMultiplier;
+    const char16_t* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 4; left -= 4, at += 4) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      hash = (hash ^ word) * kMultiplier;
+      hash ^= hash >> 29;
+    }
+    if (left > 0) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, left * sizeof(char16_t));
+      hash = (hash ^ word) * kMultiplier;
+      hash ^= hash >> 29;
+    }
+    return hash ^ (hash >> 32);
+  }
+
+  static constexpr std::size_t kTrial = 4096;
+  static constexpr std::size_t kMostShared = 4096;
+  static constexpr std::size_t kSlots = 2 * kMostShared;  // a power of two, never more than half full
+  std::vector<Slot> slots_;
+  std::size_t kept_ = 0;
+  std::size_t lookups_ = 0;
+  std::size_t hits_ = 0;
+  bool off_ = false;
+};
+
+}  // namespace rp
