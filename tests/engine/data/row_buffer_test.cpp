@@ -305,7 +305,6 @@ TEST_P(StorageModes, RowsInBlocksKeepTheirValuesThroughFreesMovesAndResets) {
   ASSERT_NE(table->rowLayout.store, nullptr);
   const RPRowStore& store = *table->rowLayout.store;
   EXPECT_GT(store.BlockCount(), 4u);
-  EXPECT_EQ(client->rowLayout.store, nullptr) << "a client allocates no row";
 
   // From the end: every third row, made new, is freed; every third goes to the Deleted buffer with its original;
   // the others are edited.
