@@ -1,6 +1,7 @@
 #include "engine/data/data_buffer.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/core/instance.h"
@@ -17,6 +18,27 @@
 namespace rp {
 
 RPRowView::~RPRowView() = default;
+
+namespace {
+
+bool HoldsRows(const RPTableRecord& table) {
+  for (const RPDataBuffer* buffer :
+       {static_cast<const RPDataBuffer*>(table.primary.get()), static_cast<const RPDataBuffer*>(table.deleted.get()),
+        static_cast<const RPDataBuffer*>(table.filter.get())}) {
+    if (buffer != nullptr && buffer->RowCount() > 0) return true;
+  }
+  return false;
+}
+
+// The y of a row in view 0: its record's, or the one it was made with while that record is still pending.
+std::optional<std::int32_t> ViewZeroY(const RPRowRecord& row) {
+  const RPRowHeader& header = row.header;
+  if (!header.views.empty() && header.views[0] != nullptr) return header.views[0]->y;
+  if (header.viewPending) return header.pendingY;
+  return std::nullopt;
+}
+
+}  // namespace
 
 RPDataBuffer::RPDataBuffer(RPInstance* instance, RPTableRecord* table) : table_(table), instance_(instance) {}
 
@@ -109,20 +131,19 @@ RPRowRecord* RPDataBuffer::CreateRow(std::int32_t index) {
   }
   RPRowRecord* row = rpAllocateRow(Layout());
   rows_[static_cast<std::size_t>(index)] = row;
-  row->header.views.resize(std::max<std::uint16_t>(table_->nextViewNumber, 1));
   if (positioned_) {
+    // The record of view 0 is made on demand (View); the row keeps what it would have been made with.
     RPInstance* viewInstance = instance_ != nullptr ? instance_ : table_->instance;
-    auto view = std::make_unique<RPRowView>();
-    view->height = rpDetailHeightPixels(viewInstance);
-    view->instance = viewInstance;
-    view->groupResults.resize(static_cast<std::size_t>(rpGroupCount(viewInstance)));
+    RPRowHeader& header = row->header;
+    header.viewPending = true;
+    header.pendingHeight = rpDetailHeightPixels(viewInstance);
     if (index > 0 && table_->primary != nullptr) {
-      if (RPRowRecord* previous = table_->primary->Row(index - 1);
-          previous != nullptr && !previous->header.views.empty() && previous->header.views[0] != nullptr) {
-        view->y = previous->header.views[0]->y + (index % rpRowsAcross(viewInstance) == 0 ? view->height : 0);
+      if (const RPRowRecord* previous = table_->primary->Row(index - 1); previous != nullptr) {
+        if (const std::optional<std::int32_t> y = ViewZeroY(*previous)) {
+          header.pendingY = *y + (index % rpRowsAcross(viewInstance) == 0 ? header.pendingHeight : 0);
+        }
       }
     }
-    row->header.views[0] = std::move(view);
   }
   row->header.id = ++table_->nextRowId;
   return row;
@@ -132,13 +153,24 @@ ItemAccess RPDataBuffer::StoreItemAt(std::int32_t row, int column, RPItemValue v
   if (table_ == nullptr || row < 0 || row > count_ || column < 1 || column >= table_->ColumnCount()) {
     return ItemAccess::BadPosition;
   }
-  if (!ItemFitsType(value, TypeOf(column))) {
+  const RPRowLayout* layout = &Layout();
+  if (column >= layout->ColumnCount()) {
+    return ItemAccess::BadPosition;  // a column added after the rows were laid out
+  }
+  const ColumnType type = layout->types[static_cast<std::size_t>(column)];
+  if (!ItemFitsType(value, type)) {
     return ItemAccess::WrongType;
   }
   if (row == count_) {
     AppendNewRow();
+    // Making the first row may lay the table out afresh.
+    layout = LayoutAt(row, column);
+    if (layout == nullptr || layout->types[static_cast<std::size_t>(column)] != type) {
+      return PutItem(row, column, std::move(value));
+    }
   }
-  return PutItem(row, column, std::move(value));
+  ++changes_;
+  return PlaceItem(row, column, type, *layout, std::move(value));
 }
 
 std::int32_t RPDataBuffer::AppendNewRow() {
@@ -472,6 +504,10 @@ RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {
     view->height = rpDetailHeightPixels(viewInstance);
     view->instance = viewInstance;
     view->groupResults.resize(static_cast<std::size_t>(rpGroupCount(viewInstance)));
+    if (at == 0 && record.header.viewPending) {
+      view->y = record.header.pendingY;
+      view->height = record.header.pendingHeight;
+    }
     views[at] = std::move(view);
   }
   return *views[at];
@@ -560,12 +596,8 @@ const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {
   const bool sameCount = layout.ColumnCount() == table.ColumnCount();
   // Rows made for a layout keep it: their items are read as they were laid out, and columns beyond it have no
   // item. A new layout is made only while the table holds no row.
-  for (const RPDataBuffer* buffer :
-       {static_cast<const RPDataBuffer*>(table.primary.get()), static_cast<const RPDataBuffer*>(table.deleted.get()),
-        static_cast<const RPDataBuffer*>(table.filter.get())}) {
-    if (buffer != nullptr && buffer->RowCount() > 0 && layout.ColumnCount() != 0) {
-      return layout;
-    }
+  if (layout.ColumnCount() != 0 && HoldsRows(table)) {
+    return layout;
   }
   bool sameTypes = sameCount;
   for (int c = 1; sameTypes && c < table.ColumnCount(); ++c) {
@@ -573,6 +605,8 @@ const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {
   }
   if (!sameTypes) {
     layout = rpBuildRowLayout(table);
+  } else if (layout.store == nullptr && !HoldsRows(table)) {
+    layout.store = std::make_shared<RPRowStore>();
   }
   return layout;
 }

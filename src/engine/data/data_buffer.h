@@ -80,8 +80,8 @@ class RPDataBuffer {
   void GrowBy(std::uint32_t n);
   // Stores the row at the end; grows once when the new count reached the capacity. Returns its index.
   std::int32_t AppendRow(RPRowRecord* row);
-  // Makes a new row (status 0, a fresh row id, its own view when positioned) in the slot at `index`, which must lie
-  // below the capacity, and returns it. The row count is the caller's.
+  // Makes a new row (status 0, a fresh row id, and when positioned the position its view 0 will be made with) in the
+  // slot at `index`, which must lie below the capacity, and returns it. The row count is the caller's.
   RPRowRecord* CreateRow(std::int32_t index);
   // Makes a new row at the end (CreateRow) and brings the clients up to date. Its index; -1 for a buffer that has
   // no table yet.
