@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/data/delete_buffer.h"
@@ -450,10 +451,15 @@ void RPDataBuffer::FreeAllRows() {
     return;
   }
   const RPRowLayout& layout = Layout();
-  for (std::int32_t i = 0; i < count_; ++i) {
-    // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
-    rpDestroyRow(std::exchange(rows_[static_cast<std::size_t>(i)], nullptr), layout);
+  // The rows are freed in the order of their addresses, not of the slots: after a sort the slots point all over
+  // the heap, and freeing in their order costs a cache miss per row in the allocator.
+  std::vector<RPRowRecord*> byAddress(rows_.get(), rows_.get() + count_);
+  if (!std::is_sorted(byAddress.begin(), byAddress.end(), std::less<>())) {
+    std::sort(byAddress.begin(), byAddress.end(), std::less<>());
   }
+  for (std::int32_t i = 0; i < count_; ++i) rows_[static_cast<std::size_t>(i)] = nullptr;
+  // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
+  for (RPRowRecord* row : byAddress) rpDestroyRow(row, layout);
 }
 
 RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {

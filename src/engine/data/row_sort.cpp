@@ -1,10 +1,10 @@
 #include "engine/data/row_sort.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/instance.h"
@@ -91,12 +91,34 @@ SortKeyKind KindOf(const RPAttrValue& key) {
   }
 }
 
-// A plain column reference (no original, no row offset) of a number or text column: its stored items are read
-// directly instead of evaluating the key for every row.
+// A plain column reference (no original, no row offset) of the key's own type: its stored items are read directly
+// instead of evaluating the key for every row.
 const RPExprNode* PlainColumn(const RPExprNode* value, SortKeyKind kind) {
-  const bool reference = (kind == SortKeyKind::Number && value->opcode == op::kColumnNumber) ||
-                         (kind == SortKeyKind::Text && value->opcode == op::kColumnString);
-  return reference && value->original == 0 && value->rowOffset == 0 ? value : nullptr;
+  op::Opcode column = 0;
+  switch (kind) {
+    case SortKeyKind::Number:
+      column = op::kColumnNumber;
+      break;
+    case SortKeyKind::Text:
+      column = op::kColumnString;
+      break;
+    case SortKeyKind::Decimal:
+      column = op::kColumnDecimal;
+      break;
+    case SortKeyKind::Date:
+      column = op::kColumnDate;
+      break;
+    case SortKeyKind::Time:
+      column = op::kColumnTime;
+      break;
+    case SortKeyKind::DateTime:
+      column = op::kColumnDateTime;
+      break;
+    case SortKeyKind::Boolean:
+    case SortKeyKind::None:
+      return nullptr;
+  }
+  return value->opcode == column && value->original == 0 && value->rowOffset == 0 ? value : nullptr;
 }
 
 double NumberOf(const RPEvalItem& item) {
@@ -107,39 +129,134 @@ double NumberOf(const RPEvalItem& item) {
   return kNullNumber;
 }
 
+// A hash of a text's code units, eight bytes at a time.
+std::uint64_t HashUnits(std::u16string_view text) {
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t left = text.size() * sizeof(char16_t);
+  std::uint64_t hash = kMix ^ left;
+  auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+    hash ^= hash >> 31;
+  };
+  for (; left >= 8; left -= 8, bytes += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    mix(word);
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, bytes, left);
+  mix(tail);
+  return hash * kMix;
+}
+
+// Numbers the distinct texts of a key in the order they are first met: an open-addressed table of hashes and
+// numbers, so that a lookup touches one slot and, on a matching hash, the text it stands for.
+class DistinctTexts {
+ public:
+  explicit DistinctTexts(std::size_t expected) {
+    std::size_t capacity = 64;
+    while (capacity < 2 * expected) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+  }
+
+  std::uint32_t Number(std::u16string_view text) {
+    const std::uint64_t hash = HashUnits(text);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.number == kEmpty) {
+        slot = Slot{hash, static_cast<std::uint32_t>(texts_.size())};
+        texts_.push_back(text);
+        if (2 * texts_.size() > slots_.size()) Grow();
+        return static_cast<std::uint32_t>(texts_.size() - 1);
+      }
+      if (slot.hash == hash && texts_[slot.number] == text) return slot.number;
+    }
+  }
+
+  const std::vector<std::u16string_view>& Texts() const { return texts_; }
+
+ private:
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t number = kEmpty;
+  };
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2, Slot{});
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.number == kEmpty) continue;
+      std::size_t at = slot.hash & mask;
+      while (slots_[at].number != kEmpty) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::u16string_view> texts_;
+};
+
+// The first bytes of an order key as one number that orders as the bytes do.
+std::uint64_t KeyPrefix(std::string_view key) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+  }
+  return prefix;
+}
+
 // Fills the text key's null marks and ranks: each distinct text gets its order key once (linguistic, or its code
-// units), the distinct texts are sorted, and every row takes its text's rank.
+// units), the distinct texts are sorted, and every row takes its text's rank. Only identical texts order equal in
+// either order, so each distinct text has a rank of its own.
 void RankTexts(const std::vector<TextRef>& texts, RPSortKeyValues& values) {
-  std::unordered_map<std::u16string_view, std::uint32_t> distinct;
-  distinct.reserve(std::min<std::size_t>(texts.size(), 1 << 16));
+  DistinctTexts distinct(std::min<std::size_t>(texts.size(), 1 << 16));
   std::vector<std::uint32_t> distinctOf(texts.size());
-  std::vector<std::u16string_view> unique;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (texts[i].IsNull()) {
       values.textNull[i] = 1;
       continue;
     }
-    const auto [at, added] = distinct.try_emplace(texts[i].View(), static_cast<std::uint32_t>(unique.size()));
-    if (added) unique.push_back(texts[i].View());
-    distinctOf[i] = at->second;
+    distinctOf[i] = distinct.Number(texts[i].View());
   }
-  std::vector<std::string> collation;
-  if (!values.codeUnits) {
-    collation.reserve(unique.size());
-    for (const std::u16string_view text : unique) collation.push_back(runtime::LinguisticSortKey(text));
-  }
-  auto order = [&](std::uint32_t a, std::uint32_t b) {
-    return values.codeUnits ? runtime::CompareBinary(unique[a], unique[b]) : collation[a].compare(collation[b]);
+  const std::vector<std::u16string_view>& unique = distinct.Texts();
+  // Each distinct text's order key, all in one string, and its first bytes beside its number for the sort.
+  std::string collation;
+  std::vector<std::size_t> keyEnd;
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint32_t text;
   };
-  std::vector<std::uint32_t> sorted(unique.size());
-  std::iota(sorted.begin(), sorted.end(), 0U);
-  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) { return order(a, b) < 0; });
-  std::vector<std::uint32_t> rankOf(unique.size());
-  std::uint32_t rank = 0;
-  for (std::size_t i = 0; i < sorted.size(); ++i) {
-    if (i > 0 && order(sorted[i - 1], sorted[i]) != 0) ++rank;
-    rankOf[sorted[i]] = rank;
+  std::vector<Entry> sorted(unique.size());
+  if (values.codeUnits) {
+    for (std::uint32_t i = 0; i < unique.size(); ++i) {
+      const std::u16string_view text = unique[i];
+      std::uint64_t prefix = 0;
+      for (std::size_t u = 0; u < 4; ++u) prefix = (prefix << 16) | (u < text.size() ? text[u] : 0U);
+      sorted[i] = Entry{prefix, i};
+    }
+  } else {
+    keyEnd.reserve(unique.size() + 1);
+    keyEnd.push_back(0);
+    for (std::uint32_t i = 0; i < unique.size(); ++i) {
+      collation += runtime::LinguisticSortKey(unique[i]);
+      keyEnd.push_back(collation.size());
+      sorted[i] = Entry{KeyPrefix(std::string_view(collation).substr(keyEnd[i])), i};
+    }
   }
+  auto order = [&](const Entry& a, const Entry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    if (values.codeUnits) return runtime::CompareBinary(unique[a.text], unique[b.text]);
+    const std::string_view all(collation);
+    return all.substr(keyEnd[a.text], keyEnd[a.text + 1] - keyEnd[a.text])
+        .compare(all.substr(keyEnd[b.text], keyEnd[b.text + 1] - keyEnd[b.text]));
+  };
+  std::sort(sorted.begin(), sorted.end(), [&](const Entry& a, const Entry& b) { return order(a, b) < 0; });
+  std::vector<std::uint32_t> rankOf(unique.size());
+  for (std::uint32_t i = 0; i < sorted.size(); ++i) rankOf[sorted[i].text] = i;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (values.textNull[i] == 0) values.ranks[i] = rankOf[distinctOf[i]];
   }
@@ -214,10 +331,24 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
     RPEvalItem item;
     for (std::size_t i = 0; i < n; ++i) {
       rpEvalReadItem(context, column->column, static_cast<std::int32_t>(i), false, item);
-      if (values.kind == SortKeyKind::Number) {
-        values.numbers[i] = NumberOf(item);
-      } else if (auto* text = std::get_if<TextRef>(&item)) {
-        texts[i] = std::move(*text);
+      switch (values.kind) {
+        case SortKeyKind::Number:
+          values.numbers[i] = NumberOf(item);
+          break;
+        case SortKeyKind::Text:
+          if (auto* text = std::get_if<TextRef>(&item)) texts[i] = std::move(*text);
+          break;
+        case SortKeyKind::Decimal:
+          if (const auto* decimal = std::get_if<runtime::Decimal>(&item)) values.decimals[i] = *decimal;
+          break;
+        case SortKeyKind::Date:
+        case SortKeyKind::Time:
+        case SortKeyKind::DateTime:
+          if (const auto* date = std::get_if<runtime::DateTime>(&item)) values.dates[i] = *date;
+          break;
+        case SortKeyKind::Boolean:
+        case SortKeyKind::None:
+          break;
       }
     }
     if (values.kind == SortKeyKind::Text) RankTexts(texts, values);
@@ -313,14 +444,19 @@ int rpSortPrimary(RPInstance& instance) {
       std::uint32_t lead;
       std::uint32_t row;
     };
-    std::vector<Entry> entries(order.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    std::vector<Entry> unsorted(order.size());
+    for (std::uint32_t i = 0; i < unsorted.size(); ++i) {
       const std::uint32_t rank = lead.descending ? highest - lead.ranks[i] : lead.ranks[i];
-      entries[i] = Entry{lead.textNull[i] != 0 ? 0U : rank + 1, i};
+      unsorted[i] = Entry{lead.textNull[i] != 0 ? 0U : rank + 1, i};
     }
-    // By the first key alone, then each run of equal first keys by the others: the rows of a run are few, so their
-    // keys stay in the cache while the run is sorted.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lead < b.lead; });
+    // By the first key alone, counting the rows of each rank (stable, in one pass), then each run of equal first
+    // keys by the others: the rows of a run are few, so their keys stay in the cache while the run is sorted.
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(highest) + 3, 0U);
+    for (const Entry& entry : unsorted) ++start[entry.lead + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<Entry> entries(unsorted.size());
+    for (const Entry& entry : unsorted) entries[start[entry.lead]++] = entry;
+    unsorted = {};
     if (keys.size() > 1) {
       for (auto run = entries.begin(); run != entries.end();) {
         auto end = run + 1;
