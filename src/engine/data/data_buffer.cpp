@@ -446,20 +446,27 @@ std::int32_t RPDataBuffer::CountChangedRows() const {
 }
 
 void RPDataBuffer::FreeAllRows() {
-  ++changes_;
-  if (!rows_) {
-    return;
+  FreeAllRowsOf({this});
+}
+
+void RPDataBuffer::FreeAllRowsOf(std::initializer_list<RPDataBuffer*> buffers) {
+  // The rows are freed in the order of their addresses, all buffers' rows together, not buffer by buffer in the
+  // order of the slots: after a sort or a filter the slots point all over the heap, and freeing in their order costs
+  // the allocator a cache miss per row.
+  std::vector<std::pair<RPRowRecord*, const RPRowLayout*>> byAddress;
+  for (RPDataBuffer* buffer : buffers) {
+    if (buffer == nullptr) continue;
+    ++buffer->changes_;
+    if (!buffer->rows_) continue;
+    const RPRowLayout* layout = &buffer->Layout();
+    for (std::int32_t i = 0; i < buffer->count_; ++i) {
+      byAddress.emplace_back(std::exchange(buffer->rows_[static_cast<std::size_t>(i)], nullptr), layout);
+    }
   }
-  const RPRowLayout& layout = Layout();
-  // The rows are freed in the order of their addresses, not of the slots: after a sort the slots point all over
-  // the heap, and freeing in their order costs a cache miss per row in the allocator.
-  std::vector<RPRowRecord*> byAddress(rows_.get(), rows_.get() + count_);
-  if (!std::is_sorted(byAddress.begin(), byAddress.end(), std::less<>())) {
-    std::sort(byAddress.begin(), byAddress.end(), std::less<>());
-  }
-  for (std::int32_t i = 0; i < count_; ++i) rows_[static_cast<std::size_t>(i)] = nullptr;
+  auto byRow = [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); };
+  if (!std::is_sorted(byAddress.begin(), byAddress.end(), byRow)) std::sort(byAddress.begin(), byAddress.end(), byRow);
   // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
-  for (RPRowRecord* row : byAddress) rpDestroyRow(row, layout);
+  for (const auto& [row, layout] : byAddress) rpDestroyRow(row, *layout);
 }
 
 RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {

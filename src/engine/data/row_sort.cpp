@@ -150,54 +150,63 @@ std::uint64_t HashUnits(std::u16string_view text) {
   return hash * kMix;
 }
 
-// Numbers the distinct texts of a key in the order they are first met: an open-addressed table of hashes and
-// numbers, so that a lookup touches one slot and, on a matching hash, the text it stands for.
+// Numbers the distinct texts of a key in the order they are first met. The table holds a part of each hash and the
+// text's number in eight bytes, and the distinct texts stand one after another in one string: a lookup touches one
+// slot and, on a matching hash, one copy, both in memory small enough to stay in the cache.
 class DistinctTexts {
  public:
   explicit DistinctTexts(std::size_t expected) {
     std::size_t capacity = 64;
     while (capacity < 2 * expected) capacity *= 2;
     slots_.assign(capacity, Slot{});
+    starts_.push_back(0);
   }
 
   std::uint32_t Number(std::u16string_view text) {
     const std::uint64_t hash = HashUnits(text);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.number == kEmpty) {
-        slot = Slot{hash, static_cast<std::uint32_t>(texts_.size())};
-        texts_.push_back(text);
-        if (2 * texts_.size() > slots_.size()) Grow();
-        return static_cast<std::uint32_t>(texts_.size() - 1);
+        const auto number = static_cast<std::uint32_t>(Count());
+        slot = Slot{tag, number};
+        units_.append(text);
+        starts_.push_back(units_.size());
+        if (2 * Count() > slots_.size()) Grow();
+        return number;
       }
-      if (slot.hash == hash && texts_[slot.number] == text) return slot.number;
+      if (slot.tag == tag && Text(slot.number) == text) return slot.number;
     }
   }
 
-  const std::vector<std::u16string_view>& Texts() const { return texts_; }
+  std::size_t Count() const { return starts_.size() - 1; }
+  std::u16string_view Text(std::uint32_t number) const {
+    return std::u16string_view(units_).substr(starts_[number], starts_[number + 1] - starts_[number]);
+  }
 
  private:
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
   struct Slot {
-    std::uint64_t hash = 0;
+    std::uint32_t tag = 0;
     std::uint32_t number = kEmpty;
   };
 
   void Grow() {
-    std::vector<Slot> old(slots_.size() * 2, Slot{});
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
+    std::vector<Slot> grown(slots_.size() * 2, Slot{});
+    const std::size_t mask = grown.size() - 1;
+    for (const Slot& slot : slots_) {
       if (slot.number == kEmpty) continue;
-      std::size_t at = slot.hash & mask;
-      while (slots_[at].number != kEmpty) at = (at + 1) & mask;
-      slots_[at] = slot;
+      std::size_t at = HashUnits(Text(slot.number)) & mask;
+      while (grown[at].number != kEmpty) at = (at + 1) & mask;
+      grown[at] = slot;
     }
+    slots_.swap(grown);
   }
 
   std::vector<Slot> slots_;
-  std::vector<std::u16string_view> texts_;
+  std::u16string units_;
+  std::vector<std::size_t> starts_;
 };
 
 // The first bytes of an order key as one number that orders as the bytes do.
@@ -209,58 +218,87 @@ std::uint64_t KeyPrefix(std::string_view key) {
   return prefix;
 }
 
-// Fills the text key's null marks and ranks: each distinct text gets its order key once (linguistic, or its code
-// units), the distinct texts are sorted, and every row takes its text's rank. Only identical texts order equal in
-// either order, so each distinct text has a rank of its own.
-void RankTexts(const std::vector<TextRef>& texts, RPSortKeyValues& values) {
-  DistinctTexts distinct(std::min<std::size_t>(texts.size(), 1 << 16));
-  std::vector<std::uint32_t> distinctOf(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (texts[i].IsNull()) {
-      values.textNull[i] = 1;
-      continue;
-    }
-    distinctOf[i] = distinct.Number(texts[i].View());
-  }
-  const std::vector<std::u16string_view>& unique = distinct.Texts();
-  // Each distinct text's order key, all in one string, and its first bytes beside its number for the sort.
-  std::string collation;
-  std::vector<std::size_t> keyEnd;
-  struct Entry {
-    std::uint64_t prefix;
-    std::uint32_t text;
-  };
-  std::vector<Entry> sorted(unique.size());
-  if (values.codeUnits) {
-    for (std::uint32_t i = 0; i < unique.size(); ++i) {
-      const std::u16string_view text = unique[i];
-      std::uint64_t prefix = 0;
-      for (std::size_t u = 0; u < 4; ++u) prefix = (prefix << 16) | (u < text.size() ? text[u] : 0U);
-      sorted[i] = Entry{prefix, i};
-    }
-  } else {
-    keyEnd.reserve(unique.size() + 1);
-    keyEnd.push_back(0);
-    for (std::uint32_t i = 0; i < unique.size(); ++i) {
-      collation += runtime::LinguisticSortKey(unique[i]);
-      keyEnd.push_back(collation.size());
-      sorted[i] = Entry{KeyPrefix(std::string_view(collation).substr(keyEnd[i])), i};
+// A text key's values as the rows' texts come: each row's text is numbered among the distinct texts at once, and
+// Finish ranks the distinct texts. Each gets its order key once (linguistic, or its code units) and every row takes
+// its text's rank. Only identical texts order equal in either order, so each distinct text has a rank of its own.
+class TextRanks {
+ public:
+  explicit TextRanks(RPSortKeyValues& values)
+      : values_(values), distinct_(std::min<std::size_t>(values.ranks.size(), 1 << 16)) {}
+
+  void Add(std::size_t row, const RPEvalItem& item) {
+    if (const auto* text = std::get_if<TextRef>(&item)) {
+      Add(row, *text);
+    } else {
+      values_.textNull[row] = 1;
     }
   }
-  auto order = [&](const Entry& a, const Entry& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    if (values.codeUnits) return runtime::CompareBinary(unique[a.text], unique[b.text]);
-    const std::string_view all(collation);
-    return all.substr(keyEnd[a.text], keyEnd[a.text + 1] - keyEnd[a.text])
-        .compare(all.substr(keyEnd[b.text], keyEnd[b.text + 1] - keyEnd[b.text]));
-  };
-  std::sort(sorted.begin(), sorted.end(), [&](const Entry& a, const Entry& b) { return order(a, b) < 0; });
-  std::vector<std::uint32_t> rankOf(unique.size());
-  for (std::uint32_t i = 0; i < sorted.size(); ++i) rankOf[sorted[i].text] = i;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (values.textNull[i] == 0) values.ranks[i] = rankOf[distinctOf[i]];
+  void Add(std::size_t row, const TextRef& text) {
+    if (text.IsNull()) {
+      values_.textNull[row] = 1;
+    } else {
+      values_.ranks[row] = distinct_.Number(text.View());
+    }
   }
-}
+
+  void Finish() {
+    const std::size_t count = distinct_.Count();
+    // Each distinct text's order key, all in one string, and its first bytes beside its number for the sort.
+    std::string collation;
+    std::vector<std::size_t> keyEnd;
+    struct Entry {
+      std::uint64_t prefix;
+      std::uint32_t text;
+    };
+    std::vector<Entry> sorted(count);
+    if (values_.codeUnits) {
+      for (std::uint32_t i = 0; i < count; ++i) {
+        const std::u16string_view text = distinct_.Text(i);
+        std::uint64_t prefix = 0;
+        for (std::size_t u = 0; u < 4; ++u) prefix = (prefix << 16) | (u < text.size() ? text[u] : 0U);
+        sorted[i] = Entry{prefix, i};
+      }
+    } else {
+      keyEnd.reserve(count + 1);
+      keyEnd.push_back(0);
+      for (std::uint32_t i = 0; i < count; ++i) {
+        collation += runtime::LinguisticSortKey(distinct_.Text(i));
+        keyEnd.push_back(collation.size());
+      }
+      // The bytes that every key starts with order nothing: the prefix is taken behind them.
+      const std::string_view all(collation);
+      const std::string_view first = all.substr(0, count > 0 ? keyEnd[1] : 0);
+      std::size_t common = first.size();
+      for (std::uint32_t i = 1; i < count && common > 0; ++i) {
+        const std::string_view key = all.substr(keyEnd[i], keyEnd[i + 1] - keyEnd[i]);
+        common = std::min(common, key.size());
+        common = static_cast<std::size_t>(
+            std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(common), key.begin()).first -
+            first.begin());
+      }
+      for (std::uint32_t i = 0; i < count; ++i) {
+        sorted[i] = Entry{KeyPrefix(all.substr(keyEnd[i] + common, keyEnd[i + 1] - keyEnd[i] - common)), i};
+      }
+    }
+    auto order = [&](const Entry& a, const Entry& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+      if (values_.codeUnits) return runtime::CompareBinary(distinct_.Text(a.text), distinct_.Text(b.text));
+      const std::string_view all(collation);
+      return all.substr(keyEnd[a.text], keyEnd[a.text + 1] - keyEnd[a.text])
+          .compare(all.substr(keyEnd[b.text], keyEnd[b.text + 1] - keyEnd[b.text]));
+    };
+    std::sort(sorted.begin(), sorted.end(), [&](const Entry& a, const Entry& b) { return order(a, b) < 0; });
+    std::vector<std::uint32_t> rankOf(count);
+    for (std::uint32_t i = 0; i < count; ++i) rankOf[sorted[i].text] = i;
+    for (std::size_t i = 0; i < values_.ranks.size(); ++i) {
+      values_.ranks[i] = values_.textNull[i] == 0 ? rankOf[values_.ranks[i]] : 0;
+    }
+  }
+
+ private:
+  RPSortKeyValues& values_;
+  DistinctTexts distinct_;
+};
 
 }  // namespace
 
@@ -326,7 +364,7 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
     case SortKeyKind::None:
       return values;
   }
-  std::vector<TextRef> texts(values.kind == SortKeyKind::Text ? n : 0);
+  TextRanks texts(values);
   if (const RPExprNode* column = PlainColumn(value, values.kind)) {
     RPEvalItem item;
     for (std::size_t i = 0; i < n; ++i) {
@@ -336,7 +374,7 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
           values.numbers[i] = NumberOf(item);
           break;
         case SortKeyKind::Text:
-          if (auto* text = std::get_if<TextRef>(&item)) texts[i] = std::move(*text);
+          texts.Add(i, item);
           break;
         case SortKeyKind::Decimal:
           if (const auto* decimal = std::get_if<runtime::Decimal>(&item)) values.decimals[i] = *decimal;
@@ -351,7 +389,7 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
           break;
       }
     }
-    if (values.kind == SortKeyKind::Text) RankTexts(texts, values);
+    if (values.kind == SortKeyKind::Text) texts.Finish();
     return values;
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -365,7 +403,7 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
         values.numbers[i] = rpEvalNumber(value, single);
         break;
       case SortKeyKind::Text:
-        texts[i] = rpEvalString(value, single);
+        texts.Add(i, rpEvalString(value, single));
         break;
       case SortKeyKind::Date:
       case SortKeyKind::Time:
@@ -379,7 +417,7 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
         break;
     }
   }
-  if (values.kind == SortKeyKind::Text) RankTexts(texts, values);
+  if (values.kind == SortKeyKind::Text) texts.Finish();
   return values;
 }
 

@@ -25,12 +25,10 @@ RPTableRecord::~RPTableRecord() {
   if (!clientTables.empty()) {
     rpStopSharing(*this, *this);
   }
+  RPDataBuffer::FreeAllRowsOf({deleted.get(), filter.get(), primary.get()});
   for (RPDataBuffer* buffer :
        {static_cast<RPDataBuffer*>(deleted.get()), static_cast<RPDataBuffer*>(filter.get()), primary.get()}) {
-    if (buffer != nullptr) {
-      buffer->FreeAllRows();
-      buffer->Reset();
-    }
+    if (buffer != nullptr) buffer->Reset();
   }
 }
 
