@@ -145,7 +145,7 @@ std::uint64_t HashUnits(std::u16string_view text) {
     mix(word);
   }
   std::uint64_t tail = 0;
-  std::memcpy(&tail, bytes, left);
+  if (left > 0) std::memcpy(&tail, bytes, left);
   mix(tail);
   return hash * kMix;
 }

@@ -25,10 +25,13 @@ RPTableRecord::~RPTableRecord() {
   if (!clientTables.empty()) {
     rpStopSharing(*this, *this);
   }
-  RPDataBuffer::FreeAllRowsOf({deleted.get(), filter.get(), primary.get()});
+  const bool freed = RPDataBuffer::FreeAllRowsTogether({deleted.get(), filter.get(), primary.get()});
   for (RPDataBuffer* buffer :
        {static_cast<RPDataBuffer*>(deleted.get()), static_cast<RPDataBuffer*>(filter.get()), primary.get()}) {
-    if (buffer != nullptr) buffer->Reset();
+    if (buffer != nullptr) {
+      if (!freed) buffer->FreeAllRows();
+      buffer->Reset();
+    }
   }
 }
 
