@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/data/delete_buffer.h"
@@ -477,6 +478,7 @@ std::int32_t RPDataBuffer::CountChangedRows() const {
 }
 
 void RPDataBuffer::FreeAllRows() {
+  if (FreeAllRowsTogether({this})) return;
   ++changes_;
   if (!rows_) {
     return;
@@ -486,6 +488,53 @@ void RPDataBuffer::FreeAllRows() {
     // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
     rpDestroyRow(std::exchange(rows_[static_cast<std::size_t>(i)], nullptr), layout);
   }
+}
+
+bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buffers) {
+  // Rows that share their arrays or hold nested reports go one by one in slot order: what they let go of looks at
+  // the buffers while they go.
+  for (const RPDataBuffer* buffer : buffers) {
+    if (buffer == nullptr) continue;
+    const RPTableRecord* table = buffer->table_;
+    const RPInstance* instance = buffer->instance_;
+    if (table == nullptr || instance == nullptr || table->masterTable != nullptr || !table->clientTables.empty() ||
+        !instance->nestedChildren.empty() || instance->nestedLink != nullptr ||
+        instance->state2.Has(State2::HasNestedReports) || instance->state2.Has(State2::NestedChildInstance)) {
+      return false;
+    }
+  }
+  // The rows are freed in the order of their addresses, all buffers' rows together, not buffer by buffer in the
+  // order of the slots: after a sort or a filter the slots point all over the heap, and freeing in their order costs
+  // the allocator a cache miss per row. Each slot array is sorted in place (its slots are cleared anyway), and the
+  // arrays are then merged.
+  struct Source {
+    RPRowRecord** next;
+    RPRowRecord** end;
+    const RPRowLayout* layout;
+  };
+  std::vector<Source> sources;
+  for (RPDataBuffer* buffer : buffers) {
+    if (buffer == nullptr) continue;
+    ++buffer->changes_;
+    if (!buffer->rows_ || buffer->count_ <= 0) continue;
+    RPRowRecord** first = buffer->rows_.get();
+    RPRowRecord** end = first + buffer->count_;
+    const RPRowLayout* layout = &buffer->Layout();
+    if (!std::is_sorted(first, end, std::less<>())) std::sort(first, end, std::less<>());
+    sources.push_back(Source{first, end, layout});
+  }
+  for (;;) {
+    Source* lowest = nullptr;
+    for (Source& source : sources) {
+      if (source.next != source.end && (lowest == nullptr || std::less<>()(*source.next, *lowest->next))) {
+        lowest = &source;
+      }
+    }
+    if (lowest == nullptr) break;
+    // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
+    rpDestroyRow(std::exchange(*lowest->next++, nullptr), *lowest->layout);
+  }
+  return true;
 }
 
 RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {

@@ -9,6 +9,7 @@
 // non-blob column lives in the share master's swap file, and a value that the file cannot take stays in memory.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -135,6 +136,9 @@ class RPDataBuffer {
   std::int32_t CountChangedRows() const;
   // Frees every row and clears the slots; row count, capacity and array are left for Reset.
   void FreeAllRows();
+  // FreeAllRows for several buffers of one table (null ones are passed over) at once, in one pass; false, and
+  // nothing freed, for rows that share their arrays or hold nested reports: those go buffer by buffer.
+  static bool FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buffers);
 
   // The layout record of an existing row in a view slot, made on demand (its height that of the view's detail
   // band).
