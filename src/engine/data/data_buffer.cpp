@@ -1,6 +1,11 @@
 #include "engine/data/data_buffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,6 +26,50 @@ namespace rp {
 RPRowView::~RPRowView() = default;
 
 namespace {
+
+// Puts the row pointers in the order of their addresses in time linear in their count: ascending or descending
+// runs as they stand, otherwise a radix sort over the bits in which the addresses differ, sixteen at a time. A
+// comparison sort of ten million rows would cost more than the freeing it speeds up. Without room for the radix
+// sort's second array the comparison sort does it.
+void SortByAddress(RPRowRecord** first, RPRowRecord** end) {
+  if (std::is_sorted(first, end, std::less<>())) return;
+  if (std::is_sorted(first, end, std::greater<>())) {
+    std::reverse(first, end);
+    return;
+  }
+  const auto count = static_cast<std::size_t>(end - first);
+  constexpr std::size_t kRadixFrom = 1 << 16;
+  std::unique_ptr<RPRowRecord*[]> scratch(count >= kRadixFrom ? new (std::nothrow) RPRowRecord*[count] : nullptr);
+  if (scratch == nullptr) {
+    std::sort(first, end, std::less<>());
+    return;
+  }
+  std::uintptr_t any = 0;
+  std::uintptr_t all = ~std::uintptr_t{0};
+  for (RPRowRecord** at = first; at != end; ++at) {
+    const auto address = reinterpret_cast<std::uintptr_t>(*at);
+    any |= address;
+    all &= address;
+  }
+  const std::uintptr_t differ = any ^ all;
+  const int low = std::countr_zero(differ);
+  const int high = std::numeric_limits<std::uintptr_t>::digits - std::countl_zero(differ);
+  RPRowRecord** from = first;
+  RPRowRecord** to = scratch.get();
+  std::vector<std::size_t> counts(std::size_t{1} << 16);
+  for (int shift = low; shift < high; shift += 16) {
+    std::fill(counts.begin(), counts.end(), 0);
+    const auto digit = [shift](const RPRowRecord* row) {
+      return (reinterpret_cast<std::uintptr_t>(row) >> shift) & 0xFFFF;
+    };
+    for (std::size_t i = 0; i < count; ++i) ++counts[digit(from[i])];
+    std::size_t start = 0;
+    for (std::size_t& slot : counts) start += std::exchange(slot, start);
+    for (std::size_t i = 0; i < count; ++i) to[counts[digit(from[i])]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + count, first);
+}
 
 bool HoldsRows(const RPTableRecord& table) {
   for (const RPDataBuffer* buffer :
@@ -520,7 +569,7 @@ bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buff
     RPRowRecord** first = buffer->rows_.get();
     RPRowRecord** end = first + buffer->count_;
     const RPRowLayout* layout = &buffer->Layout();
-    if (!std::is_sorted(first, end, std::less<>())) std::sort(first, end, std::less<>());
+    SortByAddress(first, end);
     sources.push_back(Source{first, end, layout});
   }
   for (;;) {
