@@ -174,6 +174,60 @@ ItemAccess RPDataBuffer::StoreItemAt(std::int32_t row, int column, RPItemValue v
   return PlaceItem(row, column, type, *layout, std::move(value));
 }
 
+ItemAccess RPDataBuffer::AppendRowWith(std::span<const int> columns, std::span<RPItemValue> items) {
+  // Each item as StoreItemAt stores it: for what the fill below does not handle, and for a row it would refuse.
+  const auto storeEach = [&] {
+    const std::int32_t row = count_;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (const ItemAccess stored = StoreItemAt(row, columns[k], std::move(items[k])); stored != ItemAccess::Done) {
+        return stored;
+      }
+    }
+    return ItemAccess::Done;
+  };
+  if (table_ == nullptr || columns.empty() || columns.size() != items.size() ||
+      (instance_ != nullptr && instance_->table != nullptr && instance_->table.get() != table_) ||
+      !table_->clientTables.empty() || table_->blobColumns != 0 || rpShowsSharedRows(*table_)) {
+    return storeEach();
+  }
+  RPTableRecord& owner = rpRowOwner(*table_);
+  if (owner.storageMode == StorageMode::Disk && owner.swapFile != nullptr) {
+    return storeEach();
+  }
+  const RPRowLayout& layout = Layout();
+  const auto fits = [&] {
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const int column = columns[k];
+      if (column < 1 || column >= table_->ColumnCount() || column >= layout.ColumnCount() ||
+          !ItemFitsType(items[k], layout.types[static_cast<std::size_t>(column)])) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!fits()) {
+    return storeEach();
+  }
+  const std::int32_t row = AppendNewRow();
+  // Making the first row may lay the table out afresh: its items are then stored as into any other row.
+  if (row == 0 && !fits()) {
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (const ItemAccess stored = PutItem(row, columns[k], std::move(items[k])); stored != ItemAccess::Done) {
+        return stored;
+      }
+    }
+    return ItemAccess::Done;
+  }
+  ++changes_;
+  RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    if (!IsNullItem(items[k])) {
+      rpWriteResidentSlot(record, layout, columns[k], std::move(items[k]));
+    }
+  }
+  return ItemAccess::Done;
+}
+
 std::int32_t RPDataBuffer::AppendNewRow() {
   if (table_ == nullptr) {
     return -1;
