@@ -31,6 +31,16 @@ bool HoldsRows(const RPTableRecord& table) {
   return false;
 }
 
+// Whether at most one slot in 64 holds a lower address than the slot before it.
+bool NearlySorted(RPRowRecord* const* first, RPRowRecord* const* end) {
+  const std::size_t allowed = static_cast<std::size_t>(end - first) / 64;
+  std::size_t descents = 0;
+  for (RPRowRecord* const* at = first; at != end && at + 1 != end; ++at) {
+    if (std::less<>()(at[1], at[0]) && ++descents > allowed) return false;
+  }
+  return true;
+}
+
 // The y of a row in view 0: its record's, or the one it was made with while that record is still pending.
 std::optional<std::int32_t> ViewZeroY(const RPRowRecord& row) {
   const RPRowHeader& header = row.header;
@@ -195,10 +205,12 @@ ItemAccess RPDataBuffer::AppendRowWith(std::span<const int> columns, std::span<R
     return storeEach();
   }
   const RPRowLayout& layout = Layout();
+  // The columns rise, so that each slot of the fresh row is written once.
   const auto fits = [&] {
     for (std::size_t k = 0; k < columns.size(); ++k) {
       const int column = columns[k];
-      if (column < 1 || column >= table_->ColumnCount() || column >= layout.ColumnCount() ||
+      if (column < 1 || (k > 0 && column <= columns[k - 1]) || column >= table_->ColumnCount() ||
+          column >= layout.ColumnCount() ||
           !ItemFitsType(items[k], layout.types[static_cast<std::size_t>(column)])) {
         return false;
       }
@@ -222,7 +234,7 @@ ItemAccess RPDataBuffer::AppendRowWith(std::span<const int> columns, std::span<R
   RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
   for (std::size_t k = 0; k < columns.size(); ++k) {
     if (!IsNullItem(items[k])) {
-      rpWriteResidentSlot(record, layout, columns[k], std::move(items[k]));
+      rpFillEmptySlot(record, layout, columns[k], std::move(items[k]));
     }
   }
   return ItemAccess::Done;
@@ -560,7 +572,9 @@ bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buff
   // The rows are freed in the order of their addresses, all buffers' rows together, not buffer by buffer in the
   // order of the slots: after a sort or a filter the slots point all over the heap, and freeing in their order costs
   // the allocator a cache miss per row. Each slot array is sorted in place (its slots are cleared anyway), and the
-  // arrays are then merged.
+  // arrays are then merged. An array whose slots are still nearly in address order (rows as they were retrieved,
+  // a few blocks placed lower than those before them) is taken as it is: sorting it would cost more than the few
+  // jumps back save.
   struct Source {
     RPRowRecord** next;
     RPRowRecord** end;
@@ -574,7 +588,7 @@ bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buff
     RPRowRecord** first = buffer->rows_.get();
     RPRowRecord** end = first + buffer->count_;
     const RPRowLayout* layout = &buffer->Layout();
-    if (!std::is_sorted(first, end, std::less<>())) std::sort(first, end, std::less<>());
+    if (!NearlySorted(first, end)) std::sort(first, end, std::less<>());
     sources.push_back(Source{first, end, layout});
   }
   for (;;) {
