@@ -210,8 +210,7 @@ ItemAccess RPDataBuffer::AppendRowWith(std::span<const int> columns, std::span<R
     for (std::size_t k = 0; k < columns.size(); ++k) {
       const int column = columns[k];
       if (column < 1 || (k > 0 && column <= columns[k - 1]) || column >= table_->ColumnCount() ||
-          column >= layout.ColumnCount() ||
-          !ItemFitsType(items[k], layout.types[static_cast<std::size_t>(column)])) {
+          column >= layout.ColumnCount() || !ItemFitsType(items[k], layout.types[static_cast<std::size_t>(column)])) {
         return false;
       }
     }
