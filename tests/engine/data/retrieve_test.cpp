@@ -458,9 +458,12 @@ TEST_P(Retrieve, TheNullsOfFetchedRowsStayNullThroughAnEditASortAFilterAndAnUpda
   ASSERT_EQ(table.primary->ModifyItem(0, 3, RPItemValue{}), ItemAccess::Done);
   ASSERT_EQ(instance_->presentation->SetSort(u"price D"), 1);
   ASSERT_EQ(instance_->presentation->Sort(), 1);
-  EXPECT_EQ(std::get<std::int32_t>(Item(0, 1)), 2003);
-  EXPECT_EQ(std::get<double>(Item(0, 3)), 9.5);
-  EXPECT_EQ(std::get<std::int32_t>(Item(1, 1)), 2007);
+  // The null comes first.
+  const std::int32_t sorted[] = {2002, 2003, 2007, 2006, 2005, 2004};
+  for (std::int32_t row = 0; row < 6; ++row) {
+    EXPECT_EQ(std::get<std::int32_t>(Item(row, 1)), sorted[row]) << row;
+  }
+  EXPECT_EQ(std::get<double>(Item(1, 3)), 9.5);
   ASSERT_EQ(instance_->presentation->SetFilter(u"isnull(price) or isnull(amount)"), 0);
   instance_->presentation->Filter();
   ASSERT_EQ(table.primary->RowCount(), 2);
