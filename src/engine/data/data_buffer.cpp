@@ -27,12 +27,23 @@ RPRowView::~RPRowView() = default;
 
 namespace {
 
-// Puts the row pointers in the order of their addresses in time linear in their count: ascending or descending
-// runs as they stand, otherwise a radix sort over the bits in which the addresses differ, sixteen at a time. A
-// comparison sort of ten million rows would cost more than the freeing it speeds up. Without room for the radix
-// sort's second array the comparison sort does it.
+// Whether at most one slot in 64 holds a lower address than the slot before it.
+bool NearlySorted(RPRowRecord* const* first, RPRowRecord* const* end) {
+  const std::size_t allowed = static_cast<std::size_t>(end - first) / 64;
+  std::size_t descents = 0;
+  for (RPRowRecord* const* at = first; at != end && at + 1 != end; ++at) {
+    if (std::less<>()(at[1], at[0]) && ++descents > allowed) return false;
+  }
+  return true;
+}
+
+// Puts the row pointers in the order of their addresses, or near enough, in time linear in their count: rows
+// still nearly in the order they were made stand as they are, a descending run is reversed, otherwise a radix
+// sort orders them over the bits in which the addresses differ, sixteen at a time. A comparison sort of ten
+// million rows would cost more than the freeing it speeds up; it serves only when there is no room for the radix
+// sort's second array.
 void SortByAddress(RPRowRecord** first, RPRowRecord** end) {
-  if (std::is_sorted(first, end, std::less<>())) return;
+  if (NearlySorted(first, end)) return;
   if (std::is_sorted(first, end, std::greater<>())) {
     std::reverse(first, end);
     return;
@@ -221,6 +232,61 @@ ItemAccess RPDataBuffer::StoreItemAt(std::int32_t row, int column, RPItemValue v
   }
   ++changes_;
   return PlaceItem(row, column, type, *layout, std::move(value));
+}
+
+ItemAccess RPDataBuffer::AppendRowWith(std::span<const int> columns, std::span<RPItemValue> items) {
+  // Each item as StoreItemAt stores it: for what the fill below does not handle, and for a row it would refuse.
+  const auto storeEach = [&] {
+    const std::int32_t row = count_;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (const ItemAccess stored = StoreItemAt(row, columns[k], std::move(items[k])); stored != ItemAccess::Done) {
+        return stored;
+      }
+    }
+    return ItemAccess::Done;
+  };
+  if (table_ == nullptr || columns.empty() || columns.size() != items.size() ||
+      (instance_ != nullptr && instance_->table != nullptr && instance_->table.get() != table_) ||
+      !table_->clientTables.empty() || table_->blobColumns != 0 || rpShowsSharedRows(*table_)) {
+    return storeEach();
+  }
+  RPTableRecord& owner = rpRowOwner(*table_);
+  if (owner.storageMode == StorageMode::Disk && owner.swapFile != nullptr) {
+    return storeEach();
+  }
+  const RPRowLayout& layout = Layout();
+  // The columns rise, so that each slot of the fresh row is written once.
+  const auto fits = [&] {
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const int column = columns[k];
+      if (column < 1 || (k > 0 && column <= columns[k - 1]) || column >= table_->ColumnCount() ||
+          column >= layout.ColumnCount() || !ItemFitsType(items[k], layout.types[static_cast<std::size_t>(column)])) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!fits()) {
+    return storeEach();
+  }
+  const std::int32_t row = AppendNewRow();
+  // Making the first row may lay the table out afresh: its items are then stored as into any other row.
+  if (row == 0 && !fits()) {
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (const ItemAccess stored = PutItem(row, columns[k], std::move(items[k])); stored != ItemAccess::Done) {
+        return stored;
+      }
+    }
+    return ItemAccess::Done;
+  }
+  ++changes_;
+  RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    if (!IsNullItem(items[k])) {
+      rpFillEmptySlot(record, layout, columns[k], std::move(items[k]));
+    }
+  }
+  return ItemAccess::Done;
 }
 
 std::int32_t RPDataBuffer::AppendNewRow() {
@@ -555,7 +621,9 @@ bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buff
   // The rows are freed in the order of their addresses, all buffers' rows together, not buffer by buffer in the
   // order of the slots: after a sort or a filter the slots point all over the heap, and freeing in their order costs
   // the allocator a cache miss per row. Each slot array is sorted in place (its slots are cleared anyway), and the
-  // arrays are then merged.
+  // arrays are then merged. An array whose slots are still nearly in address order (rows as they were retrieved,
+  // a few blocks placed lower than those before them) is taken as it is: sorting it would cost more than the few
+  // jumps back save.
   struct Source {
     RPRowRecord** next;
     RPRowRecord** end;

@@ -89,6 +89,10 @@ class RPDataBuffer {
   std::int32_t AppendNewRow();
   // Stores a value, creating the row first when `row` equals the row count. A row beyond that is BadPosition.
   ItemAccess StoreItemAt(std::int32_t row, int column, RPItemValue value);
+  // Appends a new row holding items[k] in column columns[k], as StoreItemAt of each at the row count would: the
+  // positions, types, layout and storage are looked at once for the row rather than for each item. The items are
+  // moved from. Done, or the answer for the first item not stored.
+  ItemAccess AppendRowWith(std::span<const int> columns, std::span<RPItemValue> items);
   // Removes the slot; the later rows move down one place. The row record is not freed.
   void RemoveSlot(std::int32_t row);
   // Moves the row just appended at the end to the 1-based position; the rows from there move down a slot and, in a

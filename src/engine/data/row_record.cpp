@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/data/table_record.h"
 
@@ -357,6 +358,10 @@ void rpWriteResidentSlot(RPRowRecord& row, const RPRowLayout& layout, int column
   if (IsNullItem(value)) {
     return;
   }
+  rpFillEmptySlot(row, layout, column, std::move(value));
+}
+
+void rpFillEmptySlot(RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue&& value) {
   void* slot = SlotAt(row, layout, column);
   std::visit(
       [&](auto& v) {

@@ -64,6 +64,8 @@ std::uint32_t rpSlotSwapOffset(const RPRowRecord& row, const RPRowLayout& layout
 
 // Replaces the slot by a value held in memory (null clears it). The value must fit the column's type.
 void rpWriteResidentSlot(RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue value);
+// Writes a value held in memory (not null) into a slot that holds nothing yet, as in a row just made.
+void rpFillEmptySlot(RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue&& value);
 // Replaces the slot by a swap-file offset (never 0).
 void rpWriteSwappedSlot(RPRowRecord& row, const RPRowLayout& layout, int column, std::uint32_t offset);
 // Frees what the slot holds in memory and makes it null.
