@@ -80,6 +80,47 @@ std::pair<std::u16string, std::u16string> SplitTableName(std::u16string_view tab
   return {schema, name};
 }
 
+// The value of the attribute `key` (in lower case) of a connection string, without its braces; nothing when the
+// string does not set it.
+std::optional<std::u16string> AttributeValue(std::u16string_view connection, std::u16string_view key) {
+  std::size_t at = 0;
+  while (at < connection.size()) {
+    std::size_t equals = connection.find(u'=', at);
+    if (equals == std::u16string_view::npos) {
+      break;
+    }
+    std::u16string name(connection.substr(at, equals - at));
+    std::erase(name, u' ');
+    std::u16string value;
+    at = equals + 1;
+    if (at < connection.size() && connection[at] == u'{') {
+      // A braced value ends at the first lone closing brace; "}}" stands for one.
+      for (++at; at < connection.size(); ++at) {
+        if (connection[at] == u'}') {
+          if (at + 1 < connection.size() && connection[at + 1] == u'}') {
+            value += u'}';
+            ++at;
+            continue;
+          }
+          ++at;
+          break;
+        }
+        value += connection[at];
+      }
+      at = std::min(connection.find(u';', at), connection.size());
+    } else {
+      std::size_t end = std::min(connection.find(u';', at), connection.size());
+      value = connection.substr(at, end - at);
+      at = end;
+    }
+    if (Lower(name) == key) {
+      return value;
+    }
+    ++at;
+  }
+  return std::nullopt;
+}
+
 class OdbcStatement;
 
 // The statements of one connection that may read ahead on a thread of their own. The connection's handles are used
@@ -87,14 +128,20 @@ class OdbcStatement;
 struct ReadAheads {
   std::vector<OdbcStatement*> statements;
   void PauseAll();
+  void ReadAllToEnd();
 };
 
 class OdbcStatement final : public DriverStatement {
   friend struct ReadAheads;
 
  public:
-  OdbcStatement(SQLHDBC dbc, bool textHoldsNul, std::shared_ptr<ReadAheads> readers = nullptr)
-      : textHoldsNul_(textHoldsNul), readsBlocks_(readers != nullptr), readers_(std::move(readers)) {
+  OdbcStatement(SQLHDBC dbc, bool textHoldsNul, std::shared_ptr<ReadAheads> readers = nullptr, bool textsAsUtf8 = false,
+                bool inCursors = false)
+      : textHoldsNul_(textHoldsNul),
+        readsBlocks_(readers != nullptr),
+        textsAsUtf8_(textsAsUtf8),
+        inCursors_(inCursors),
+        readers_(std::move(readers)) {
     Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_), SQL_HANDLE_DBC, dbc);
     if (readers_) {
       readers_->statements.push_back(this);
@@ -115,6 +162,10 @@ class OdbcStatement final : public DriverStatement {
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     Unbind();
     std::u16string text(sql);
+    if (inCursors_ && text.find(u"--") != std::u16string::npos && !text.ends_with(u'\n')) {
+      // The driver writes a query into a cursor's declaration, which a closing line comment would swallow.
+      text += u'\n';
+    }
     prepared_ = false;
     executed_ = false;
     open_ = false;
@@ -630,6 +681,18 @@ class OdbcStatement final : public DriverStatement {
     return value;
   }
 
+  // A text the driver gave as UTF-8, in UTF-16; nothing when its bytes are no UTF-8 (a driver that gave them in
+  // another encoding), so that the value is read again as UTF-16.
+  static std::optional<std::u16string> DecodedText(std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      return std::u16string(bytes.begin(), bytes.end());
+    }
+    if (!IsValidUtf8(bytes)) {
+      return std::nullopt;
+    }
+    return Utf8ToUtf16(bytes);
+  }
+
   DbValue Read(SQLUSMALLINT i, const ColumnDescription& column) {
     switch (column.type) {
       case DbType::Long:
@@ -687,8 +750,9 @@ class OdbcStatement final : public DriverStatement {
   };
 
   // How a column is bound: fixed types as themselves, decimals and times as their text (which keeps every digit and
-  // the fraction of a second), texts of a declared length with room for that many characters in UTF-16.
-  static BoundColumn Binding(const ColumnDescription& column) {
+  // the fraction of a second), texts of a declared length with room for that many characters in UTF-16, or in UTF-8
+  // where the driver gives texts as UTF-8 and the engine decodes them.
+  BoundColumn Binding(const ColumnDescription& column) const {
     BoundColumn bound;
     switch (column.type) {
       case DbType::Long:
@@ -707,6 +771,10 @@ class OdbcStatement final : public DriverStatement {
       case DbType::Time:
         return {SQL_C_CHAR, kNumberTextRoom, nullptr, nullptr};
       case DbType::Char:
+        if (column.length > 0 && column.length <= kBoundTextLength && textsAsUtf8_) {
+          // A character may take four bytes; one more for the terminator.
+          return {SQL_C_CHAR, static_cast<SQLLEN>(4 * column.length + 1), nullptr, nullptr};
+        }
         if (column.length > 0 && column.length <= kBoundTextLength) {
           // A character may take two UTF-16 units; one more for the terminator.
           return {SQL_C_WCHAR, static_cast<SQLLEN>((2 * column.length + 1) * sizeof(char16_t)), nullptr, nullptr};
@@ -821,8 +889,13 @@ class OdbcStatement final : public DriverStatement {
         }
         case SQL_C_CHAR:
           if (indicator != SQL_NO_TOTAL && indicator < bound.width) {
-            return FromText(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator)),
-                            column);
+            std::string_view text(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator));
+            if (column.type != DbType::Char) {
+              return FromText(text, column);
+            }
+            if (std::optional<std::u16string> decoded = DecodedText(text)) {
+              return std::move(*decoded);
+            }
           }
           break;
         case SQL_C_WCHAR:
@@ -859,6 +932,7 @@ class OdbcStatement final : public DriverStatement {
     try {
       if (!FetchBlock(columns)) {
         block.last = true;
+        ended_ = true;
         return block;
       }
       block.values.reserve(fetched_ * columns.size());
@@ -875,6 +949,7 @@ class OdbcStatement final : public DriverStatement {
     } catch (...) {
       block.failure = std::current_exception();
     }
+    ended_ = ended_ || block.failure != nullptr;
     return block;
   }
 
@@ -889,6 +964,9 @@ class OdbcStatement final : public DriverStatement {
       }
       PauseReaders();
       if (readerDone_ || blocksRead_ < kBlocksBeforeReader) {
+        if (blocksRead_ == 0) {
+          readerColumns_ = columns;
+        }
         ++blocksRead_;
         return ReadBlock(columns);
       }
@@ -941,6 +1019,19 @@ class OdbcStatement final : public DriverStatement {
     }
   }
 
+  // Reads the rest of a result whose blocks have begun, for a connection whose transaction is about to end and, with
+  // it, the server's cursor from which the driver fetches the result in portions. The blocks wait for Fetch.
+  void ReadToEnd() {
+    PauseReading();
+    if (!open_ || !blockReady_) {
+      return;
+    }
+    while (!ended_) {
+      ahead_.push_back(ReadBlock(readerColumns_));
+    }
+    readerDone_ = true;
+  }
+
   void PauseReaders() {
     if (readers_) {
       readers_->PauseAll();
@@ -961,6 +1052,7 @@ class OdbcStatement final : public DriverStatement {
   // Ends the block reads of a result; the bindings stay for the next execution of the same statement.
   void EndBlock() {
     blockReady_ = false;
+    ended_ = false;
     next_ = 0;
     fetched_ = 0;
     rowFailure_ = {};
@@ -994,6 +1086,8 @@ class OdbcStatement final : public DriverStatement {
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
   bool textHoldsNul_ = false;
   bool readsBlocks_ = false;
+  bool textsAsUtf8_ = false;
+  bool inCursors_ = false;
   std::shared_ptr<ReadAheads> readers_;
   std::vector<BoundColumn> bound_;
   std::unique_ptr<SQLUSMALLINT[]> rowStatus_;
@@ -1002,6 +1096,7 @@ class OdbcStatement final : public DriverStatement {
   SQLULEN fetched_ = 0;
   SQLULEN next_ = 0;
   bool blockReady_ = false;
+  bool ended_ = false;  // the last block or a failure was read
   DbFailure rowFailure_;
   Block block_;
   std::size_t taken_ = 0;
@@ -1026,6 +1121,13 @@ void ReadAheads::PauseAll() {
   }
 }
 
+void ReadAheads::ReadAllToEnd() {
+  PauseAll();
+  for (OdbcStatement* statement : statements) {
+    statement->ReadToEnd();
+  }
+}
+
 class OdbcConnection final : public DriverConnection {
  public:
   explicit OdbcConnection(std::u16string_view connectionString) {
@@ -1034,18 +1136,32 @@ class OdbcConnection final : public DriverConnection {
     }
     SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     Check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_), SQL_HANDLE_ENV, env_);
-    std::u16string text(connectionString);
-    SQLWCHAR out[1024];
-    SQLSMALLINT outLength = 0;
-    SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, Wide(text), static_cast<SQLSMALLINT>(text.size()), out, 1024,
-                                     &outLength, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) {
+    // PostgreSQL's driver keeps a whole result in memory unless it fetches it from a server cursor in portions,
+    // which takes half the memory and lets the caller store one portion while the next is fetched. Unless the
+    // connection string says otherwise, the engine asks for portions: at once when the string names that driver,
+    // else by connecting again once the driver is known.
+    std::optional<std::u16string> portions = AttributeValue(connectionString, u"usedeclarefetch");
+    std::u16string driver = Lower(AttributeValue(connectionString, u"driver").value_or(u""));
+    bool named = driver.find(u"psqlodbc") != std::u16string::npos || driver.find(u"postgres") != std::u16string::npos;
+    bool added = !portions && named && Connect(WithPortions(connectionString));
+    if (!added && !Connect(std::u16string(connectionString))) {
       std::int32_t native = 0;
       std::u16string message = Diagnostics(SQL_HANDLE_DBC, dbc_, native);
       Release();
       throw DbFailure{native, message};
     }
-    connected_ = true;
+    if (!added && !portions && Lower(InfoText(SQL_DRIVER_NAME)).starts_with(u"psqlodbc")) {
+      SQLDisconnect(dbc_);
+      connected_ = false;
+      added = Connect(WithPortions(connectionString));
+      if (!added && !Connect(std::u16string(connectionString))) {
+        std::int32_t native = 0;
+        std::u16string message = Diagnostics(SQL_HANDLE_DBC, dbc_, native);
+        Release();
+        throw DbFailure{native, message};
+      }
+    }
+    portions_ = added || (portions && portions->starts_with(u"1"));
     Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
           SQL_HANDLE_DBC, dbc_);
     server_ = InfoText(SQL_DBMS_NAME);
@@ -1080,12 +1196,26 @@ class OdbcConnection final : public DriverConnection {
     readsBlocks_ = SQL_SUCCEEDED(SQLGetInfoW(dbc_, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) &&
                    (getData & kBlockReads) == kBlockReads;
     procedures_ = Lower(InfoText(SQL_PROCEDURES)) == u"y";
+    if (postgres_) {
+      // The server sends texts in the client encoding. In UTF-8 they are read as their bytes and decoded here, which
+      // costs less than the driver's own conversion to UTF-16.
+      try {
+        OdbcStatement statement(dbc_, false);
+        DbValue encoding = statement.QueryValue(u"show client_encoding", {}, DbType::Char);
+        const auto* name = std::get_if<std::u16string>(&encoding);
+        utf8Client_ = name != nullptr && (Lower(*name) == u"utf8" || Lower(*name) == u"utf-8");
+      } catch (const DbFailure&) {
+        utf8Client_ = false;  // texts come as UTF-16, as from any other server
+      }
+      SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    }
   }
   ~OdbcConnection() override { Release(); }
 
   std::unique_ptr<DriverStatement> NewStatement() override {
     readers_->PauseAll();
-    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty(), readsBlocks_ ? readers_ : nullptr);
+    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty(), readsBlocks_ ? readers_ : nullptr,
+                                           utf8Client_, portions_);
   }
   const SqlDialect& Dialect() const override { return dialect_; }
 
@@ -1117,6 +1247,11 @@ class OdbcConnection final : public DriverConnection {
     Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_);
   }
   void Rollback() override {
+    if (portions_) {
+      // A rollback closes the server's cursors: what is left of an open result is read first, so that it comes
+      // whole as it would from a result held by the driver.
+      readers_->ReadAllToEnd();
+    }
     readers_->PauseAll();
     Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_);
   }
@@ -1189,6 +1324,23 @@ class OdbcConnection final : public DriverConnection {
   std::u16string ServerName() const override { return server_; }
 
  private:
+  static std::u16string WithPortions(std::u16string_view connectionString) {
+    std::u16string text(connectionString);
+    if (!text.empty() && text.back() != u';') {
+      text += u';';
+    }
+    // Portions of 10,000 rows: fewer round trips gain little more, and take more memory.
+    return text + u"UseDeclareFetch=1;Fetch=10000;";
+  }
+
+  bool Connect(std::u16string text) {
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    connected_ = SQL_SUCCEEDED(SQLDriverConnectW(dbc_, nullptr, Wide(text), static_cast<SQLSMALLINT>(text.size()), out,
+                                                 1024, &outLength, SQL_DRIVER_NOPROMPT));
+    return connected_;
+  }
+
   std::u16string InfoText(SQLUSMALLINT what) {
     SQLWCHAR text[256] = {};
     SQLSMALLINT length = 0;
@@ -1221,6 +1373,8 @@ class OdbcConnection final : public DriverConnection {
   bool binds_ = false;
   bool procedures_ = false;
   bool readsBlocks_ = false;
+  bool utf8Client_ = false;
+  bool portions_ = false;  // the driver fetches results from a server cursor
   std::shared_ptr<ReadAheads> readers_ = std::make_shared<ReadAheads>();
   std::u16string server_;
   SqlDialect dialect_;
