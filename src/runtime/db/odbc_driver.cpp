@@ -1,6 +1,7 @@
 // The ODBC driver, for database servers and stored procedures. Text travels as UTF-16 (SQLWCHAR is 16 bits with
-// unixODBC), values are bound by type, and long values are read in pieces so that nothing is cut. Results come a
-// block of rows at a time into columns bound by type: one driver call per block instead of one per item.
+// unixODBC), result texts from a server that sends UTF-8 as their bytes, values are bound by type, and long values
+// are read in pieces so that nothing is cut. Results come a block of rows at a time into columns bound by type: one
+// driver call per block instead of one per item.
 #include <fmt/format.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -369,11 +370,12 @@ class OdbcStatement final : public DriverStatement {
       }
       block_ = NextBlock(columns);
       taken_ = 0;
+      readAt_ = 0;
     }
     const std::size_t width = block_.columns;
     row.resize(width);
     for (std::size_t i = 0; i < width; ++i) {
-      row[i] = std::move(block_.values[taken_ * width + i]);
+      row[i] = TakeValue(taken_, i, columns[i]);
     }
     ++taken_;
     return true;
@@ -681,10 +683,15 @@ class OdbcStatement final : public DriverStatement {
     return value;
   }
 
+  static bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+  static bool IsUtf8(std::string_view bytes) { return IsAscii(bytes) || IsValidUtf8(bytes); }
+
   // A text the driver gave as UTF-8, in UTF-16; nothing when its bytes are no UTF-8 (a driver that gave them in
   // another encoding), so that the value is read again as UTF-16.
   static std::optional<std::u16string> DecodedText(std::string_view bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (IsAscii(bytes)) {
       return std::u16string(bytes.begin(), bytes.end());
     }
     if (!IsValidUtf8(bytes)) {
@@ -856,76 +863,93 @@ class OdbcStatement final : public DriverStatement {
     capacity_ = rows;
   }
 
-  // The value of a column in row `at` of the block: from its bound buffer, or, when it is unbound or longer than
-  // its room, read whole from the driver with the cursor on that row.
-  DbValue BlockValue(SQLULEN at, SQLUSMALLINT i, const ColumnDescription& column) {
-    const BoundColumn& bound = bound_[i - 1];
-    if (bound.cType != 0) {
-      SQLLEN indicator = bound.indicators[at];
-      if (indicator == SQL_NULL_DATA) {
-        return std::monostate{};
-      }
-      const unsigned char* data = bound.data.get() + at * static_cast<SQLULEN>(bound.width);
-      switch (bound.cType) {
-        case SQL_C_SBIGINT: {
-          std::int64_t value;
-          std::memcpy(&value, data, sizeof value);
-          return value;
-        }
-        case SQL_C_DOUBLE: {
-          double value;
-          std::memcpy(&value, data, sizeof value);
-          return value;
-        }
-        case SQL_C_TYPE_DATE: {
-          SQL_DATE_STRUCT date;
-          std::memcpy(&date, data, sizeof date);
-          return FromDate(date);
-        }
-        case SQL_C_TYPE_TIMESTAMP: {
-          SQL_TIMESTAMP_STRUCT stamp;
-          std::memcpy(&stamp, data, sizeof stamp);
-          return FromTimestamp(stamp);
-        }
-        case SQL_C_CHAR:
-          if (indicator != SQL_NO_TOTAL && indicator < bound.width) {
-            std::string_view text(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator));
-            if (column.type != DbType::Char) {
-              return FromText(text, column);
-            }
-            if (std::optional<std::u16string> decoded = DecodedText(text)) {
-              return std::move(*decoded);
-            }
-          }
-          break;
-        case SQL_C_WCHAR:
-          if (indicator != SQL_NO_TOTAL && indicator < bound.width - static_cast<SQLLEN>(sizeof(char16_t))) {
-            return std::u16string(reinterpret_cast<const char16_t*>(data),
-                                  static_cast<std::size_t>(indicator) / sizeof(char16_t));
-          }
-          break;
-        default:
-          break;
-      }
-    }
-    if (fetched_ > 1 || blockRows_ > 1) {
-      Check(SQLSetPos(stmt_, static_cast<SQLSETPOSIROW>(at + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), SQL_HANDLE_STMT,
-            stmt_);
-    }
-    return Read(i, column);
-  }
+  // A column of a block as the driver filled it: the bound buffer and indicators of its rows, or nothing when the
+  // column is not bound.
+  struct BlockColumn {
+    SQLSMALLINT cType = 0;
+    SQLLEN width = 0;
+    std::unique_ptr<unsigned char[]> data;
+    std::unique_ptr<SQLLEN[]> indicators;
+  };
 
-  // The values of a block of rows, row after row, and how the block ends: the last one says there are no more rows;
-  // a failure comes after the rows that were read before it.
+  // A block of rows and how it ends: the last one says there are no more rows; a failure comes after the rows that
+  // were read before it. The values are made by the caller of Fetch from the bound buffers (so that the reader
+  // thread does no more than the driver's work); the values that had to be read from the driver, because their
+  // column is not bound or they are longer than its room, come ready, in the order of their rows and columns.
   struct Block {
-    std::vector<DbValue> values;
+    std::vector<BlockColumn> bound;
+    std::vector<std::pair<std::size_t, DbValue>> read;  // the item's place (row * columns + column) and its value
     std::size_t columns = 0;
     std::size_t rows = 0;
     bool last = false;
     std::exception_ptr failure;
   };
 
-  // Reads the next block of rows from the driver and turns it into values.
+  // The value of an item of a bound column, or nothing when it is to be read from the driver: longer than its
+  // room, or a text whose bytes are no UTF-8. `decode` makes the value; without it only the question is answered.
+  static std::optional<DbValue> BoundValue(SQLSMALLINT cType, SQLLEN width, const unsigned char* data, SQLLEN indicator,
+                                           const ColumnDescription& column, bool decode) {
+    if (indicator == SQL_NULL_DATA) {
+      return DbValue{};
+    }
+    switch (cType) {
+      case SQL_C_SBIGINT: {
+        std::int64_t value;
+        std::memcpy(&value, data, sizeof value);
+        return DbValue{value};
+      }
+      case SQL_C_DOUBLE: {
+        double value;
+        std::memcpy(&value, data, sizeof value);
+        return DbValue{value};
+      }
+      case SQL_C_TYPE_DATE: {
+        if (!decode) {
+          return DbValue{};
+        }
+        SQL_DATE_STRUCT date;
+        std::memcpy(&date, data, sizeof date);
+        return FromDate(date);
+      }
+      case SQL_C_TYPE_TIMESTAMP: {
+        if (!decode) {
+          return DbValue{};
+        }
+        SQL_TIMESTAMP_STRUCT stamp;
+        std::memcpy(&stamp, data, sizeof stamp);
+        return FromTimestamp(stamp);
+      }
+      case SQL_C_CHAR:
+        if (indicator != SQL_NO_TOTAL && indicator < width) {
+          std::string_view text(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator));
+          if (column.type != DbType::Char) {
+            return decode ? FromText(text, column) : DbValue{};
+          }
+          if (!decode) {
+            return IsUtf8(text) ? std::optional<DbValue>(DbValue{}) : std::nullopt;
+          }
+          if (std::optional<std::u16string> decoded = DecodedText(text)) {
+            return DbValue{std::move(*decoded)};
+          }
+        }
+        break;
+      case SQL_C_WCHAR:
+        if (indicator != SQL_NO_TOTAL && indicator < width - static_cast<SQLLEN>(sizeof(char16_t))) {
+          if (!decode) {
+            return DbValue{};
+          }
+          return DbValue{std::u16string(reinterpret_cast<const char16_t*>(data),
+                                        static_cast<std::size_t>(indicator) / sizeof(char16_t))};
+        }
+        break;
+      default:
+        break;
+    }
+    return std::nullopt;
+  }
+
+  // Reads the next block of rows from the driver: the bound buffers are handed over with the block, and the values
+  // that are not in them are read whole, with the cursor on their row.
   Block ReadBlock(const std::vector<ColumnDescription>& columns) {
     Block block;
     block.columns = columns.size();
@@ -935,14 +959,37 @@ class OdbcStatement final : public DriverStatement {
         ended_ = true;
         return block;
       }
-      block.values.reserve(fetched_ * columns.size());
+      block.bound.resize(columns.size());
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const BoundColumn& bound = bound_[i];
+        BlockColumn& copy = block.bound[i];
+        if (bound.cType == 0 || fetched_ == 0) {
+          continue;
+        }
+        copy.cType = bound.cType;
+        copy.width = bound.width;
+        copy.data = std::make_unique_for_overwrite<unsigned char[]>(fetched_ * static_cast<SQLULEN>(bound.width));
+        std::memcpy(copy.data.get(), bound.data.get(), fetched_ * static_cast<SQLULEN>(bound.width));
+        copy.indicators = std::make_unique_for_overwrite<SQLLEN[]>(fetched_);
+        std::memcpy(copy.indicators.get(), bound.indicators.get(), fetched_ * sizeof(SQLLEN));
+      }
       for (SQLULEN at = 0; at < fetched_; ++at) {
         if (rowStatus_[at] == SQL_ROW_ERROR) {
           block.failure = std::make_exception_ptr(rowFailure_);
           break;
         }
         for (std::size_t i = 0; i < columns.size(); ++i) {
-          block.values.push_back(BlockValue(at, static_cast<SQLUSMALLINT>(i + 1), columns[i]));
+          const BoundColumn& bound = bound_[i];
+          if (bound.cType != 0 &&
+              BoundValue(bound.cType, bound.width, bound.data.get() + at * static_cast<SQLULEN>(bound.width),
+                         bound.indicators[at], columns[i], false)) {
+            continue;
+          }
+          if (fetched_ > 1 || blockRows_ > 1) {
+            Check(SQLSetPos(stmt_, static_cast<SQLSETPOSIROW>(at + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE),
+                  SQL_HANDLE_STMT, stmt_);
+          }
+          block.read.emplace_back(at * columns.size() + i, Read(static_cast<SQLUSMALLINT>(i + 1), columns[i]));
         }
         ++block.rows;
       }
@@ -951,6 +998,19 @@ class OdbcStatement final : public DriverStatement {
     }
     ended_ = ended_ || block.failure != nullptr;
     return block;
+  }
+
+  // The value of column `i` of row `row` of the current block.
+  DbValue TakeValue(std::size_t row, std::size_t i, const ColumnDescription& column) {
+    const std::size_t place = row * block_.columns + i;
+    if (readAt_ < block_.read.size() && block_.read[readAt_].first == place) {
+      return std::move(block_.read[readAt_++].second);
+    }
+    const BlockColumn& bound = block_.bound[i];
+    std::optional<DbValue> value =
+        BoundValue(bound.cType, bound.width, bound.data.get() + row * static_cast<SQLULEN>(bound.width),
+                   bound.indicators[row], column, true);
+    return value ? std::move(*value) : DbValue{};
   }
 
   // The next block for Fetch. A long result is read ahead by a reader thread, a few blocks at most, so that the
@@ -1044,6 +1104,7 @@ class OdbcStatement final : public DriverStatement {
     ahead_.clear();
     block_ = {};
     taken_ = 0;
+    readAt_ = 0;
     blocksRead_ = 0;
     readerDone_ = false;
     EndBlock();
@@ -1100,6 +1161,7 @@ class OdbcStatement final : public DriverStatement {
   DbFailure rowFailure_;
   Block block_;
   std::size_t taken_ = 0;
+  std::size_t readAt_ = 0;  // the next of the block's values read from the driver
   int blocksRead_ = 0;
   std::thread reader_;
   std::mutex readerMutex_;
