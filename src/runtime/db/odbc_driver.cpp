@@ -1,6 +1,7 @@
 // The ODBC driver, for database servers and stored procedures. Text travels as UTF-16 (SQLWCHAR is 16 bits with
-// unixODBC), values are bound by type, and long values are read in pieces so that nothing is cut. Results come a
-// block of rows at a time into columns bound by type: one driver call per block instead of one per item.
+// unixODBC), result texts from a server that sends UTF-8 as their bytes, values are bound by type, and long values
+// are read in pieces so that nothing is cut. Results come a block of rows at a time into columns bound by type: one
+// driver call per block instead of one per item.
 #include <fmt/format.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -80,6 +81,47 @@ std::pair<std::u16string, std::u16string> SplitTableName(std::u16string_view tab
   return {schema, name};
 }
 
+// The value of the attribute `key` (in lower case) of a connection string, without its braces; nothing when the
+// string does not set it.
+std::optional<std::u16string> AttributeValue(std::u16string_view connection, std::u16string_view key) {
+  std::size_t at = 0;
+  while (at < connection.size()) {
+    std::size_t equals = connection.find(u'=', at);
+    if (equals == std::u16string_view::npos) {
+      break;
+    }
+    std::u16string name(connection.substr(at, equals - at));
+    std::erase(name, u' ');
+    std::u16string value;
+    at = equals + 1;
+    if (at < connection.size() && connection[at] == u'{') {
+      // A braced value ends at the first lone closing brace; "}}" stands for one.
+      for (++at; at < connection.size(); ++at) {
+        if (connection[at] == u'}') {
+          if (at + 1 < connection.size() && connection[at + 1] == u'}') {
+            value += u'}';
+            ++at;
+            continue;
+          }
+          ++at;
+          break;
+        }
+        value += connection[at];
+      }
+      at = std::min(connection.find(u';', at), connection.size());
+    } else {
+      std::size_t end = std::min(connection.find(u';', at), connection.size());
+      value = connection.substr(at, end - at);
+      at = end;
+    }
+    if (Lower(name) == key) {
+      return value;
+    }
+    ++at;
+  }
+  return std::nullopt;
+}
+
 class OdbcStatement;
 
 // The statements of one connection that may read ahead on a thread of their own. The connection's handles are used
@@ -87,14 +129,20 @@ class OdbcStatement;
 struct ReadAheads {
   std::vector<OdbcStatement*> statements;
   void PauseAll();
+  void ReadAllToEnd();
 };
 
 class OdbcStatement final : public DriverStatement {
   friend struct ReadAheads;
 
  public:
-  OdbcStatement(SQLHDBC dbc, bool textHoldsNul, std::shared_ptr<ReadAheads> readers = nullptr)
-      : textHoldsNul_(textHoldsNul), readsBlocks_(readers != nullptr), readers_(std::move(readers)) {
+  OdbcStatement(SQLHDBC dbc, bool textHoldsNul, std::shared_ptr<ReadAheads> readers = nullptr, bool textsAsUtf8 = false,
+                bool inCursors = false)
+      : textHoldsNul_(textHoldsNul),
+        readsBlocks_(readers != nullptr),
+        textsAsUtf8_(textsAsUtf8),
+        inCursors_(inCursors),
+        readers_(std::move(readers)) {
     Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_), SQL_HANDLE_DBC, dbc);
     if (readers_) {
       readers_->statements.push_back(this);
@@ -115,6 +163,10 @@ class OdbcStatement final : public DriverStatement {
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     Unbind();
     std::u16string text(sql);
+    if (inCursors_ && text.find(u"--") != std::u16string::npos && !text.ends_with(u'\n')) {
+      // The driver writes a query into a cursor's declaration, which a closing line comment would swallow.
+      text += u'\n';
+    }
     prepared_ = false;
     executed_ = false;
     open_ = false;
@@ -318,11 +370,12 @@ class OdbcStatement final : public DriverStatement {
       }
       block_ = NextBlock(columns);
       taken_ = 0;
+      readAt_ = 0;
     }
     const std::size_t width = block_.columns;
     row.resize(width);
     for (std::size_t i = 0; i < width; ++i) {
-      row[i] = std::move(block_.values[taken_ * width + i]);
+      row[i] = TakeValue(taken_, i, columns[i]);
     }
     ++taken_;
     return true;
@@ -630,6 +683,23 @@ class OdbcStatement final : public DriverStatement {
     return value;
   }
 
+  static bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+  static bool IsUtf8(std::string_view bytes) { return IsAscii(bytes) || IsValidUtf8(bytes); }
+
+  // A text the driver gave as UTF-8, in UTF-16; nothing when its bytes are no UTF-8 (a driver that gave them in
+  // another encoding), so that the value is read again as UTF-16.
+  static std::optional<std::u16string> DecodedText(std::string_view bytes) {
+    if (IsAscii(bytes)) {
+      return std::u16string(bytes.begin(), bytes.end());
+    }
+    if (!IsValidUtf8(bytes)) {
+      return std::nullopt;
+    }
+    return Utf8ToUtf16(bytes);
+  }
+
   DbValue Read(SQLUSMALLINT i, const ColumnDescription& column) {
     switch (column.type) {
       case DbType::Long:
@@ -687,8 +757,9 @@ class OdbcStatement final : public DriverStatement {
   };
 
   // How a column is bound: fixed types as themselves, decimals and times as their text (which keeps every digit and
-  // the fraction of a second), texts of a declared length with room for that many characters in UTF-16.
-  static BoundColumn Binding(const ColumnDescription& column) {
+  // the fraction of a second), texts of a declared length with room for that many characters in UTF-16, or in UTF-8
+  // where the driver gives texts as UTF-8 and the engine decodes them.
+  BoundColumn Binding(const ColumnDescription& column) const {
     BoundColumn bound;
     switch (column.type) {
       case DbType::Long:
@@ -707,6 +778,10 @@ class OdbcStatement final : public DriverStatement {
       case DbType::Time:
         return {SQL_C_CHAR, kNumberTextRoom, nullptr, nullptr};
       case DbType::Char:
+        if (column.length > 0 && column.length <= kBoundTextLength && textsAsUtf8_) {
+          // A character may take four bytes; one more for the terminator.
+          return {SQL_C_CHAR, static_cast<SQLLEN>(4 * column.length + 1), nullptr, nullptr};
+        }
         if (column.length > 0 && column.length <= kBoundTextLength) {
           // A character may take two UTF-16 units; one more for the terminator.
           return {SQL_C_WCHAR, static_cast<SQLLEN>((2 * column.length + 1) * sizeof(char16_t)), nullptr, nullptr};
@@ -788,94 +863,154 @@ class OdbcStatement final : public DriverStatement {
     capacity_ = rows;
   }
 
-  // The value of a column in row `at` of the block: from its bound buffer, or, when it is unbound or longer than
-  // its room, read whole from the driver with the cursor on that row.
-  DbValue BlockValue(SQLULEN at, SQLUSMALLINT i, const ColumnDescription& column) {
-    const BoundColumn& bound = bound_[i - 1];
-    if (bound.cType != 0) {
-      SQLLEN indicator = bound.indicators[at];
-      if (indicator == SQL_NULL_DATA) {
-        return std::monostate{};
-      }
-      const unsigned char* data = bound.data.get() + at * static_cast<SQLULEN>(bound.width);
-      switch (bound.cType) {
-        case SQL_C_SBIGINT: {
-          std::int64_t value;
-          std::memcpy(&value, data, sizeof value);
-          return value;
-        }
-        case SQL_C_DOUBLE: {
-          double value;
-          std::memcpy(&value, data, sizeof value);
-          return value;
-        }
-        case SQL_C_TYPE_DATE: {
-          SQL_DATE_STRUCT date;
-          std::memcpy(&date, data, sizeof date);
-          return FromDate(date);
-        }
-        case SQL_C_TYPE_TIMESTAMP: {
-          SQL_TIMESTAMP_STRUCT stamp;
-          std::memcpy(&stamp, data, sizeof stamp);
-          return FromTimestamp(stamp);
-        }
-        case SQL_C_CHAR:
-          if (indicator != SQL_NO_TOTAL && indicator < bound.width) {
-            return FromText(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator)),
-                            column);
-          }
-          break;
-        case SQL_C_WCHAR:
-          if (indicator != SQL_NO_TOTAL && indicator < bound.width - static_cast<SQLLEN>(sizeof(char16_t))) {
-            return std::u16string(reinterpret_cast<const char16_t*>(data),
-                                  static_cast<std::size_t>(indicator) / sizeof(char16_t));
-          }
-          break;
-        default:
-          break;
-      }
-    }
-    if (fetched_ > 1 || blockRows_ > 1) {
-      Check(SQLSetPos(stmt_, static_cast<SQLSETPOSIROW>(at + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), SQL_HANDLE_STMT,
-            stmt_);
-    }
-    return Read(i, column);
-  }
+  // A column of a block as the driver filled it: the bound buffer and indicators of its rows, or nothing when the
+  // column is not bound.
+  struct BlockColumn {
+    SQLSMALLINT cType = 0;
+    SQLLEN width = 0;
+    std::unique_ptr<unsigned char[]> data;
+    std::unique_ptr<SQLLEN[]> indicators;
+  };
 
-  // The values of a block of rows, row after row, and how the block ends: the last one says there are no more rows;
-  // a failure comes after the rows that were read before it.
+  // A block of rows and how it ends: the last one says there are no more rows; a failure comes after the rows that
+  // were read before it. The values are made by the caller of Fetch from the bound buffers (so that the reader
+  // thread does no more than the driver's work); the values that had to be read from the driver, because their
+  // column is not bound or they are longer than its room, come ready, in the order of their rows and columns.
   struct Block {
-    std::vector<DbValue> values;
+    std::vector<BlockColumn> bound;
+    std::vector<std::pair<std::size_t, DbValue>> read;  // the item's place (row * columns + column) and its value
     std::size_t columns = 0;
     std::size_t rows = 0;
     bool last = false;
     std::exception_ptr failure;
   };
 
-  // Reads the next block of rows from the driver and turns it into values.
+  // The value of an item of a bound column, or nothing when it is to be read from the driver: longer than its
+  // room, or a text whose bytes are no UTF-8. `decode` makes the value; without it only the question is answered.
+  static std::optional<DbValue> BoundValue(SQLSMALLINT cType, SQLLEN width, const unsigned char* data, SQLLEN indicator,
+                                           const ColumnDescription& column, bool decode) {
+    if (indicator == SQL_NULL_DATA) {
+      return DbValue{};
+    }
+    switch (cType) {
+      case SQL_C_SBIGINT: {
+        std::int64_t value;
+        std::memcpy(&value, data, sizeof value);
+        return DbValue{value};
+      }
+      case SQL_C_DOUBLE: {
+        double value;
+        std::memcpy(&value, data, sizeof value);
+        return DbValue{value};
+      }
+      case SQL_C_TYPE_DATE: {
+        if (!decode) {
+          return DbValue{};
+        }
+        SQL_DATE_STRUCT date;
+        std::memcpy(&date, data, sizeof date);
+        return FromDate(date);
+      }
+      case SQL_C_TYPE_TIMESTAMP: {
+        if (!decode) {
+          return DbValue{};
+        }
+        SQL_TIMESTAMP_STRUCT stamp;
+        std::memcpy(&stamp, data, sizeof stamp);
+        return FromTimestamp(stamp);
+      }
+      case SQL_C_CHAR:
+        if (indicator != SQL_NO_TOTAL && indicator < width) {
+          std::string_view text(reinterpret_cast<const char*>(data), static_cast<std::size_t>(indicator));
+          if (column.type != DbType::Char) {
+            return decode ? FromText(text, column) : DbValue{};
+          }
+          if (!decode) {
+            return IsUtf8(text) ? std::optional<DbValue>(DbValue{}) : std::nullopt;
+          }
+          if (std::optional<std::u16string> decoded = DecodedText(text)) {
+            return DbValue{std::move(*decoded)};
+          }
+        }
+        break;
+      case SQL_C_WCHAR:
+        if (indicator != SQL_NO_TOTAL && indicator < width - static_cast<SQLLEN>(sizeof(char16_t))) {
+          if (!decode) {
+            return DbValue{};
+          }
+          return DbValue{std::u16string(reinterpret_cast<const char16_t*>(data),
+                                        static_cast<std::size_t>(indicator) / sizeof(char16_t))};
+        }
+        break;
+      default:
+        break;
+    }
+    return std::nullopt;
+  }
+
+  // Reads the next block of rows from the driver: the bound buffers are handed over with the block, and the values
+  // that are not in them are read whole, with the cursor on their row.
   Block ReadBlock(const std::vector<ColumnDescription>& columns) {
     Block block;
     block.columns = columns.size();
     try {
       if (!FetchBlock(columns)) {
         block.last = true;
+        ended_ = true;
         return block;
       }
-      block.values.reserve(fetched_ * columns.size());
+      block.bound.resize(columns.size());
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const BoundColumn& bound = bound_[i];
+        BlockColumn& copy = block.bound[i];
+        if (bound.cType == 0 || fetched_ == 0) {
+          continue;
+        }
+        copy.cType = bound.cType;
+        copy.width = bound.width;
+        copy.data = std::make_unique_for_overwrite<unsigned char[]>(fetched_ * static_cast<SQLULEN>(bound.width));
+        std::memcpy(copy.data.get(), bound.data.get(), fetched_ * static_cast<SQLULEN>(bound.width));
+        copy.indicators = std::make_unique_for_overwrite<SQLLEN[]>(fetched_);
+        std::memcpy(copy.indicators.get(), bound.indicators.get(), fetched_ * sizeof(SQLLEN));
+      }
       for (SQLULEN at = 0; at < fetched_; ++at) {
         if (rowStatus_[at] == SQL_ROW_ERROR) {
           block.failure = std::make_exception_ptr(rowFailure_);
           break;
         }
         for (std::size_t i = 0; i < columns.size(); ++i) {
-          block.values.push_back(BlockValue(at, static_cast<SQLUSMALLINT>(i + 1), columns[i]));
+          const BoundColumn& bound = bound_[i];
+          if (bound.cType != 0 &&
+              BoundValue(bound.cType, bound.width, bound.data.get() + at * static_cast<SQLULEN>(bound.width),
+                         bound.indicators[at], columns[i], false)) {
+            continue;
+          }
+          if (fetched_ > 1 || blockRows_ > 1) {
+            Check(SQLSetPos(stmt_, static_cast<SQLSETPOSIROW>(at + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE),
+                  SQL_HANDLE_STMT, stmt_);
+          }
+          block.read.emplace_back(at * columns.size() + i, Read(static_cast<SQLUSMALLINT>(i + 1), columns[i]));
         }
         ++block.rows;
       }
     } catch (...) {
       block.failure = std::current_exception();
     }
+    ended_ = ended_ || block.failure != nullptr;
     return block;
+  }
+
+  // The value of column `i` of row `row` of the current block.
+  DbValue TakeValue(std::size_t row, std::size_t i, const ColumnDescription& column) {
+    const std::size_t place = row * block_.columns + i;
+    if (readAt_ < block_.read.size() && block_.read[readAt_].first == place) {
+      return std::move(block_.read[readAt_++].second);
+    }
+    const BlockColumn& bound = block_.bound[i];
+    std::optional<DbValue> value =
+        BoundValue(bound.cType, bound.width, bound.data.get() + row * static_cast<SQLULEN>(bound.width),
+                   bound.indicators[row], column, true);
+    return value ? std::move(*value) : DbValue{};
   }
 
   // The next block for Fetch. A long result is read ahead by a reader thread, a few blocks at most, so that the
@@ -889,6 +1024,9 @@ class OdbcStatement final : public DriverStatement {
       }
       PauseReaders();
       if (readerDone_ || blocksRead_ < kBlocksBeforeReader) {
+        if (blocksRead_ == 0) {
+          readerColumns_ = columns;
+        }
         ++blocksRead_;
         return ReadBlock(columns);
       }
@@ -941,6 +1079,19 @@ class OdbcStatement final : public DriverStatement {
     }
   }
 
+  // Reads the rest of a result whose blocks have begun, for a connection whose transaction is about to end and, with
+  // it, the server's cursor from which the driver fetches the result in portions. The blocks wait for Fetch.
+  void ReadToEnd() {
+    PauseReading();
+    if (!open_ || !blockReady_) {
+      return;
+    }
+    while (!ended_) {
+      ahead_.push_back(ReadBlock(readerColumns_));
+    }
+    readerDone_ = true;
+  }
+
   void PauseReaders() {
     if (readers_) {
       readers_->PauseAll();
@@ -953,6 +1104,7 @@ class OdbcStatement final : public DriverStatement {
     ahead_.clear();
     block_ = {};
     taken_ = 0;
+    readAt_ = 0;
     blocksRead_ = 0;
     readerDone_ = false;
     EndBlock();
@@ -961,6 +1113,7 @@ class OdbcStatement final : public DriverStatement {
   // Ends the block reads of a result; the bindings stay for the next execution of the same statement.
   void EndBlock() {
     blockReady_ = false;
+    ended_ = false;
     next_ = 0;
     fetched_ = 0;
     rowFailure_ = {};
@@ -994,6 +1147,8 @@ class OdbcStatement final : public DriverStatement {
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
   bool textHoldsNul_ = false;
   bool readsBlocks_ = false;
+  bool textsAsUtf8_ = false;
+  bool inCursors_ = false;
   std::shared_ptr<ReadAheads> readers_;
   std::vector<BoundColumn> bound_;
   std::unique_ptr<SQLUSMALLINT[]> rowStatus_;
@@ -1002,9 +1157,11 @@ class OdbcStatement final : public DriverStatement {
   SQLULEN fetched_ = 0;
   SQLULEN next_ = 0;
   bool blockReady_ = false;
+  bool ended_ = false;  // the last block or a failure was read
   DbFailure rowFailure_;
   Block block_;
   std::size_t taken_ = 0;
+  std::size_t readAt_ = 0;  // the next of the block's values read from the driver
   int blocksRead_ = 0;
   std::thread reader_;
   std::mutex readerMutex_;
@@ -1026,6 +1183,13 @@ void ReadAheads::PauseAll() {
   }
 }
 
+void ReadAheads::ReadAllToEnd() {
+  PauseAll();
+  for (OdbcStatement* statement : statements) {
+    statement->ReadToEnd();
+  }
+}
+
 class OdbcConnection final : public DriverConnection {
  public:
   explicit OdbcConnection(std::u16string_view connectionString) {
@@ -1034,18 +1198,32 @@ class OdbcConnection final : public DriverConnection {
     }
     SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     Check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_), SQL_HANDLE_ENV, env_);
-    std::u16string text(connectionString);
-    SQLWCHAR out[1024];
-    SQLSMALLINT outLength = 0;
-    SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, Wide(text), static_cast<SQLSMALLINT>(text.size()), out, 1024,
-                                     &outLength, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) {
+    // PostgreSQL's driver keeps a whole result in memory unless it fetches it from a server cursor in portions,
+    // which takes half the memory and lets the caller store one portion while the next is fetched. Unless the
+    // connection string says otherwise, the engine asks for portions: at once when the string names that driver,
+    // else by connecting again once the driver is known.
+    std::optional<std::u16string> portions = AttributeValue(connectionString, u"usedeclarefetch");
+    std::u16string driver = Lower(AttributeValue(connectionString, u"driver").value_or(u""));
+    bool named = driver.find(u"psqlodbc") != std::u16string::npos || driver.find(u"postgres") != std::u16string::npos;
+    bool added = !portions && named && Connect(WithPortions(connectionString));
+    if (!added && !Connect(std::u16string(connectionString))) {
       std::int32_t native = 0;
       std::u16string message = Diagnostics(SQL_HANDLE_DBC, dbc_, native);
       Release();
       throw DbFailure{native, message};
     }
-    connected_ = true;
+    if (!added && !portions && Lower(InfoText(SQL_DRIVER_NAME)).starts_with(u"psqlodbc")) {
+      SQLDisconnect(dbc_);
+      connected_ = false;
+      added = Connect(WithPortions(connectionString));
+      if (!added && !Connect(std::u16string(connectionString))) {
+        std::int32_t native = 0;
+        std::u16string message = Diagnostics(SQL_HANDLE_DBC, dbc_, native);
+        Release();
+        throw DbFailure{native, message};
+      }
+    }
+    portions_ = added || (portions && portions->starts_with(u"1"));
     Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
           SQL_HANDLE_DBC, dbc_);
     server_ = InfoText(SQL_DBMS_NAME);
@@ -1080,12 +1258,26 @@ class OdbcConnection final : public DriverConnection {
     readsBlocks_ = SQL_SUCCEEDED(SQLGetInfoW(dbc_, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) &&
                    (getData & kBlockReads) == kBlockReads;
     procedures_ = Lower(InfoText(SQL_PROCEDURES)) == u"y";
+    if (postgres_) {
+      // The server sends texts in the client encoding. In UTF-8 they are read as their bytes and decoded here, which
+      // costs less than the driver's own conversion to UTF-16.
+      try {
+        OdbcStatement statement(dbc_, false);
+        DbValue encoding = statement.QueryValue(u"show client_encoding", {}, DbType::Char);
+        const auto* name = std::get_if<std::u16string>(&encoding);
+        utf8Client_ = name != nullptr && (Lower(*name) == u"utf8" || Lower(*name) == u"utf-8");
+      } catch (const DbFailure&) {
+        utf8Client_ = false;  // texts come as UTF-16, as from any other server
+      }
+      SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    }
   }
   ~OdbcConnection() override { Release(); }
 
   std::unique_ptr<DriverStatement> NewStatement() override {
     readers_->PauseAll();
-    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty(), readsBlocks_ ? readers_ : nullptr);
+    return std::make_unique<OdbcStatement>(dbc_, !dialect_.nulCharacter.empty(), readsBlocks_ ? readers_ : nullptr,
+                                           utf8Client_, portions_);
   }
   const SqlDialect& Dialect() const override { return dialect_; }
 
@@ -1117,6 +1309,11 @@ class OdbcConnection final : public DriverConnection {
     Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_);
   }
   void Rollback() override {
+    if (portions_) {
+      // A rollback closes the server's cursors: what is left of an open result is read first, so that it comes
+      // whole as it would from a result held by the driver.
+      readers_->ReadAllToEnd();
+    }
     readers_->PauseAll();
     Check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_);
   }
@@ -1189,6 +1386,23 @@ class OdbcConnection final : public DriverConnection {
   std::u16string ServerName() const override { return server_; }
 
  private:
+  static std::u16string WithPortions(std::u16string_view connectionString) {
+    std::u16string text(connectionString);
+    if (!text.empty() && text.back() != u';') {
+      text += u';';
+    }
+    // Portions of 10,000 rows: fewer round trips gain little more, and take more memory.
+    return text + u"UseDeclareFetch=1;Fetch=10000;";
+  }
+
+  bool Connect(std::u16string text) {
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    connected_ = SQL_SUCCEEDED(SQLDriverConnectW(dbc_, nullptr, Wide(text), static_cast<SQLSMALLINT>(text.size()), out,
+                                                 1024, &outLength, SQL_DRIVER_NOPROMPT));
+    return connected_;
+  }
+
   std::u16string InfoText(SQLUSMALLINT what) {
     SQLWCHAR text[256] = {};
     SQLSMALLINT length = 0;
@@ -1221,6 +1435,8 @@ class OdbcConnection final : public DriverConnection {
   bool binds_ = false;
   bool procedures_ = false;
   bool readsBlocks_ = false;
+  bool utf8Client_ = false;
+  bool portions_ = false;  // the driver fetches results from a server cursor
   std::shared_ptr<ReadAheads> readers_ = std::make_shared<ReadAheads>();
   std::u16string server_;
   SqlDialect dialect_;

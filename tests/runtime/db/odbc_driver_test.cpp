@@ -232,6 +232,55 @@ TEST_F(OdbcBlocks, OtherWorkOnTheConnectionDuringALongResult) {
   }
 }
 
+// Unless the connection string says otherwise, a result comes from a server cursor in portions, and a query whose
+// last line is a comment still runs.
+TEST_F(OdbcBlocks, ALongResultComesFromAServerCursorUnlessTheConnectionSaysOtherwise) {
+  for (auto [extra, cursors] : {std::pair{"", "1"}, std::pair{"UseDeclareFetch=0;", "0"}}) {
+    SCOPED_TRACE(extra);
+    auto db = Open(extra);
+    auto outer = db->OpenCursor();
+    ASSERT_TRUE(outer->Prepare(u"select g from generate_series(1, 3000) g -- every row") && outer->Execute())
+        << Utf16ToUtf8(outer->ErrorText());
+    std::vector<DbValue> row;
+    ASSERT_TRUE(outer->Fetch(row)) << Utf16ToUtf8(outer->ErrorText());
+    EXPECT_EQ(std::get<std::int64_t>(row[0]), 1);
+    ASSERT_TRUE(db->Prepare(u"select count(*) from pg_cursors "
+                            u"where position('generate_' || 'series(1, 3000)' in statement) > 0") &&
+                db->Execute() && db->Fetch(row))
+        << Utf16ToUtf8(db->ErrorText());
+    EXPECT_EQ(Utf16ToUtf8(shDecToText(std::get<Decimal>(row[0]))), cursors);
+    db->Reset();
+    int seen = 1;
+    while (outer->Fetch(row)) {
+      ASSERT_EQ(std::get<std::int64_t>(row[0]), ++seen);
+    }
+    EXPECT_EQ(outer->ErrorCode(), kDbEndOfData) << Utf16ToUtf8(outer->ErrorText());
+    EXPECT_EQ(seen, 3000);
+  }
+}
+
+// A rollback in the middle of a long result, which closes the server's cursors, still lets every row come, in order.
+TEST_F(OdbcBlocks, ARollbackDuringALongResultKeepsEveryRow) {
+  for (std::string_view extra : {"", "UseDeclareFetch=1;Fetch=100;", "UseDeclareFetch=0;"}) {
+    SCOPED_TRACE(extra);
+    auto db = Open(extra);
+    auto outer = db->OpenCursor();
+    ASSERT_TRUE(outer->Prepare(u"select g, 'r' || g from generate_series(1, 5000) g") && outer->Execute());
+    std::vector<DbValue> row;
+    int seen = 0;
+    while (outer->Fetch(row)) {
+      ++seen;
+      ASSERT_EQ(std::get<std::int64_t>(row[0]), seen);
+      ASSERT_EQ(std::get<std::u16string>(row[1]), u"r" + Utf8ToUtf16(std::to_string(seen)));
+      if (seen == 1000 || seen == 4990) {
+        ASSERT_TRUE(db->Rollback()) << Utf16ToUtf8(db->ErrorText());
+      }
+    }
+    EXPECT_EQ(outer->ErrorCode(), kDbEndOfData) << Utf16ToUtf8(outer->ErrorText());
+    EXPECT_EQ(seen, 5000);
+  }
+}
+
 // A failure in the middle of a result is a failure, never a short result that looks complete.
 TEST_F(OdbcBlocks, AFailureInTheMiddleOfTheResultIsReported) {
   for (std::string_view extra : {"", "UseDeclareFetch=1;Fetch=100;"}) {
