@@ -1200,28 +1200,17 @@ class OdbcConnection final : public DriverConnection {
     Check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_), SQL_HANDLE_ENV, env_);
     // PostgreSQL's driver keeps a whole result in memory unless it fetches it from a server cursor in portions,
     // which takes half the memory and lets the caller store one portion while the next is fetched. Unless the
-    // connection string says otherwise, the engine asks for portions: at once when the string names that driver,
-    // else by connecting again once the driver is known.
+    // connection string says otherwise, the engine asks for portions when the string names that driver; a string
+    // that reaches it through a data source is taken as it stands (one login, with the data source's own options).
     std::optional<std::u16string> portions = AttributeValue(connectionString, u"usedeclarefetch");
     std::u16string driver = Lower(AttributeValue(connectionString, u"driver").value_or(u""));
     bool named = driver.find(u"psqlodbc") != std::u16string::npos || driver.find(u"postgres") != std::u16string::npos;
-    bool added = !portions && named && Connect(WithPortions(connectionString));
-    if (!added && !Connect(std::u16string(connectionString))) {
+    const bool added = !portions && named;
+    if (!Connect(added ? WithPortions(connectionString) : std::u16string(connectionString))) {
       std::int32_t native = 0;
       std::u16string message = Diagnostics(SQL_HANDLE_DBC, dbc_, native);
       Release();
       throw DbFailure{native, message};
-    }
-    if (!added && !portions && Lower(InfoText(SQL_DRIVER_NAME)).starts_with(u"psqlodbc")) {
-      SQLDisconnect(dbc_);
-      connected_ = false;
-      added = Connect(WithPortions(connectionString));
-      if (!added && !Connect(std::u16string(connectionString))) {
-        std::int32_t native = 0;
-        std::u16string message = Diagnostics(SQL_HANDLE_DBC, dbc_, native);
-        Release();
-        throw DbFailure{native, message};
-      }
     }
     portions_ = added || (portions && portions->starts_with(u"1"));
     Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
