@@ -1,7 +1,9 @@
-// Inserting rows one at a time into a shown control whose rows stand in groups, each group with a trailer that sums
-// it, as a host does through the control's insert message, and then the one paint that shows them: 2,000 and
-// 20,000 rows. An insert must cost the same however many rows stand before it, so ten times the rows should take
-// about ten times as long.
+// Editing rows one at a time on a shown control whose rows stand in groups, each group with a trailer that sums it,
+// with redraw on, as a host does through the control's messages and its item calls, and then the one paint that
+// shows them: 2,000 and 20,000 rows. `Inserts` inserts rows; `InsertsAndSets` follows each insert with a set of the
+// grouping column; `Deletes` deletes every row of a filled control one by one from the end, `DeletesFromTop` from
+// the top; `Edits` is n inserts each followed by a set, then n deletes. A change must cost the same however many
+// rows stand beside it, so ten times the rows should take about ten times as long.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
 #include "platform/window/window_system.h"
+#include "recordpane/control.h"
 #include "recordpane/messages.h"
 
 namespace {
@@ -76,6 +79,16 @@ class ShownControl {
     const auto row = static_cast<std::int32_t>(platform::SendMessage(control_, RPM_INSERTROW, 0, 0));
     if (row > 0 && rows_ != nullptr) rows_->StoreItemAt(row - 1, 1, (row - 1) / 10);
   }
+  // Appends a row through the insert message and sets its group key through the item call, as a host fills a row.
+  void InsertAndSet() {
+    const auto row = static_cast<std::int32_t>(platform::SendMessage(control_, RPM_INSERTROW, 0, 0));
+    const std::int32_t key = (row - 1) / 10;
+    if (row > 0) rpSetItemLong(control_.ToParam(), row, 1, &key);
+  }
+  // Deletes the last of `rows` rows through the delete message.
+  void DeleteLast(std::int32_t rows) { platform::SendMessage(control_, RPM_DELETEROW, 0, rows); }
+  // Deletes the first row through the delete message: every row below it moves up.
+  void DeleteFirst() { platform::SendMessage(control_, RPM_DELETEROW, 0, 1); }
   // The paint that the host's next turn of its message loop brings.
   void Paint() { platform::UpdateWindow(parent_); }
   // The rows the paint showed, and how often the aggregates were computed.
@@ -112,8 +125,65 @@ void Inserts(benchmark::State& state) {
   }
 }
 
+// Each round starts from a shown control without rows; `work` runs timed, followed by the paint that shows it.
+template <class Work>
+void Timed(benchmark::State& state, Work&& work, bool filled = false) {
+  const auto rows = static_cast<std::int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto shown = std::make_unique<ShownControl>();
+    if (filled) {
+      for (std::int32_t r = 0; r < rows; ++r) shown->Insert();
+      shown->Paint();
+    }
+    state.ResumeTiming();
+    work(*shown, rows);
+    shown->Paint();
+    state.PauseTiming();
+    state.counters["shown"] = shown->RowsShown();
+    shown.reset();
+    state.ResumeTiming();
+  }
+}
+
+// The measure: n inserts each followed by a set, then n deletes, and the paint.
+void Edits(benchmark::State& state) {
+  Timed(state, [](ShownControl& shown, std::int32_t rows) {
+    for (std::int32_t r = 0; r < rows; ++r) shown.InsertAndSet();
+    for (std::int32_t r = rows; r > 0; --r) shown.DeleteLast(r);
+  });
+}
+
+void InsertsAndSets(benchmark::State& state) {
+  Timed(state, [](ShownControl& shown, std::int32_t rows) {
+    for (std::int32_t r = 0; r < rows; ++r) shown.InsertAndSet();
+  });
+}
+
+void Deletes(benchmark::State& state) {
+  Timed(
+      state,
+      [](ShownControl& shown, std::int32_t rows) {
+        for (std::int32_t r = rows; r > 0; --r) shown.DeleteLast(r);
+      },
+      true);
+}
+
+void DeletesFromTop(benchmark::State& state) {
+  Timed(
+      state,
+      [](ShownControl& shown, std::int32_t rows) {
+        for (std::int32_t r = 0; r < rows; ++r) shown.DeleteFirst();
+      },
+      true);
+}
+
 }  // namespace
 
 BENCHMARK(Inserts)->ArgName("rows")->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Edits)->ArgName("rows")->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InsertsAndSets)->ArgName("rows")->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Deletes)->ArgName("rows")->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DeletesFromTop)->ArgName("rows")->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -2284,6 +2284,65 @@ TEST(RecordpaneProgram, RowStepsWorkOnTheDefinitionsOwnRows) {
   }
 }
 
+// Sort keys are made once per row for each sort: a sort after an edit, an insert, a delete or a filter orders by the
+// values the rows hold then. Texts order linguistically (case and accents after the letters), a null first in both
+// directions, and rows equal on every key keep their order.
+TEST(RecordpaneProgram, ASortOrdersByTheValuesTheRowsHoldAtThatSort) {
+  const std::string file = ::testing::TempDir() + "cli_sort_keys.rps";
+  std::ofstream(file) << "release 11.5;\ndetail(height=80)\n"
+                         "table(column=(type=long name=id dbname=\"t.id\") column=(type=char(10) name=name "
+                         "dbname=\"t.name\") column=(type=number name=price dbname=\"t.price\") column=(type=date "
+                         "name=born dbname=\"t.born\") column=(type=decimal(2) name=amt dbname=\"t.amt\"))\n"
+                         "data(1, \"\u00c9mile\", 2.0, 2020-01-02, 4.50, 2, \"emile\", 1.0, null 0.25, "
+                         "3, \"Zo\u00eb\", null 1999-03-04, 4.50, 4, null 3.0, 2020-01-02, null "
+                         "5, \"\u00e9clair\", 1.0, 2021-05-06, 1.00, 6, \"emile\", 2.0, 2020-01-02, 0.25, "
+                         "7, \"Adam\", 1.0, 2019-01-01, 9.99, 8, \"zoe\", 2.0, null 4.50)\n";
+  auto ids = [](int rows) {
+    std::vector<std::string> steps;
+    for (int r = 1; r <= rows; ++r) steps.insert(steps.end(), {"--get", std::to_string(r), "id"});
+    return steps;
+  };
+  const struct {
+    std::vector<std::string> steps;
+    int rows;
+    std::string ids;
+  } cases[] = {
+      {{"--sort", "name A, amt D"}, 8, "4 7 5 2 6 1 8 3"},
+      {{"--sort", "name D"}, 8, "4 3 8 1 2 6 5 7"},
+      {{"--sort", "amt D, born A"}, 8, "4 7 8 3 1 5 2 6"},
+      {{"--sort", "born D, name A"}, 8, "2 8 5 4 6 1 7 3"},
+      {{"--sort", "price A, name D"}, 8, "3 2 5 7 8 1 6 4"},
+      // An edited text and an edited decimal sort by their new values.
+      {{"--sort", "name A, amt D", "--set", "1", "name", "zz", "--set", "5", "amt", "0.5", "--sort", "name A, amt D"},
+       8,
+       "7 5 6 2 1 8 3 4"},
+      // An inserted row takes its place by its values; a deleted row is gone.
+      {{"--sort", "name A, amt D", "--insert", "0", "--set", "9", "id",       "9", "--set",  "9",
+        "name",   "Emile",         "--set",    "9", "amt",   "5", "--delete", "2", "--sort", "name A, amt D"},
+       8,
+       "4 5 2 6 9 1 8 3"},
+      // The filter keeps the sorted order; rows coming back are sorted again, with an edit made meanwhile.
+      {{"--sort", "name A, amt D", "--filter", "amt > 1"}, 4, "7 1 8 3"},
+      {{"--sort", "name A, amt D", "--filter", "amt > 1", "--set", "2", "name", "Zed", "--filter", ""},
+       8,
+       "4 7 5 6 2 1 8 3"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {file};
+    args.insert(args.end(), c.steps.begin(), c.steps.end());
+    const std::vector<std::string> gets = ids(c.rows);
+    args.insert(args.end(), gets.begin(), gets.end());
+    const ProgramRun run = RunProgram(args);
+    if (run.err.find("cannot turn prompts off") != std::string::npos) {
+      GTEST_SKIP() << "the program cannot start a run: " << run.err;
+    }
+    EXPECT_EQ(run.exitCode, 0) << testing::PrintToString(c.steps) << run.err;
+    std::string order = run.out;
+    std::replace(order.begin(), order.end(), '\n', ' ');
+    EXPECT_EQ(order, c.ids + " ") << testing::PrintToString(c.steps);
+  }
+}
+
 TEST(RecordpaneProgram, ARowStepThatFailsExitsWithOneAndSaysWhy) {
   const std::string file = RowsDefinition("cli_rows_failing.rps");
   const struct {

@@ -54,9 +54,9 @@ int Short(std::int32_t value) {
   return static_cast<std::int16_t>(value);
 }
 
-template <class Work>
+template <HostCall Call = HostCall::Any, class Work>
 std::int16_t TableDoor(RPHwnd window, Work&& work) {
-  return WindowDoor<std::int16_t>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
+  return WindowDoor<std::int16_t, Call>(window, [&](RPInstance& instance, RPRecordpane&) -> std::int16_t {
     if (instance.table == nullptr) return kNoTable;
     // A host's item operations see the data rows, also in query mode.
     const RPQueryModeOff dataRows(instance);
@@ -76,7 +76,7 @@ std::int16_t GetItemString(RPHwnd window, std::int32_t row, std::int32_t column,
 
 template <class Value>
 std::int16_t SetTyped(RPHwnd window, std::int32_t row, std::int32_t column, int typeCode, const Value* value) {
-  return TableDoor(window, [&](RPTableRecord& table) {
+  return TableDoor<HostCall::LeavesRows>(window, [&](RPTableRecord& table) {
     if (value == nullptr) return rpSetItemNull(table, row, Short(column), typeCode, 0);
     if constexpr (std::is_same_v<Value, RPDateTime> || std::is_same_v<Value, RPDecimal>) {
       return rpSetItemTyped(table, row, Short(column), typeCode, 0, RPItemValue{FromHost(*value)});

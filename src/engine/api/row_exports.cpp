@@ -23,7 +23,8 @@ constexpr int kAbandoned = -1;
 
 // Runs `work` on the live instance behind the window (with its presentation object and table) at a recovery point;
 // -5 when none stands behind it, -1 when the work was abandoned.
-template <class Result, class Work>
+// With `Call` = HostCall::LeavesRows the work runs without the control's catch-up (RunLeavingRows).
+template <class Result, HostCall Call = HostCall::Any, class Work>
 Result OnControl(RPHwnd window, Work&& work) {
   return Guarded(Result{kAbandoned}, [&]() -> Result {
     InstanceEntry entry(rpWindowInstance(WindowOf(window)));
@@ -31,15 +32,19 @@ Result OnControl(RPHwnd window, Work&& work) {
     if (instance == nullptr || instance->presentation == nullptr) {
       return kNoInstance;
     }
-    return RunHostCall(
-        *instance, [&]() -> Result { return work(*instance, *instance->presentation); }, Result{kAbandoned});
+    const auto call = [&]() -> Result { return work(*instance, *instance->presentation); };
+    if constexpr (Call == HostCall::LeavesRows) {
+      return RunLeavingRows(*instance, call, Result{kAbandoned});
+    } else {
+      return RunHostCall(*instance, call, Result{kAbandoned});
+    }
   });
 }
 
 // As OnControl, for item operations: the instance must have a table (else -5, as for a missing buffer).
-template <class Result, class Work>
+template <class Result, HostCall Call = HostCall::Any, class Work>
 Result OnTable(RPHwnd window, Work&& work) {
-  return OnControl<Result>(window, [&](RPInstance& instance, RPRecordpane&) -> Result {
+  return OnControl<Result, Call>(window, [&](RPInstance& instance, RPRecordpane&) -> Result {
     if (instance.table == nullptr) return Result{kNoInstance};
     // A host's item operations see the data rows, also in query mode.
     const RPQueryModeOff dataRows(instance);
@@ -59,18 +64,18 @@ using namespace rp;
 extern "C" {
 
 RP_API int rpGetColumnNumber(RPHwnd window, const RPChar* name) {
-  return OnControl<int>(window, [&](RPInstance&, RPRecordpane& presentation) {
+  return OnControl<int, HostCall::LeavesRows>(window, [&](RPInstance&, RPRecordpane& presentation) {
     return name == nullptr ? kNoInstance : Short(presentation.GetColumnNumber(HostText(name).data()));
   });
 }
 
 RP_API int rpGetColumnType(RPHwnd window, int column) {
-  return OnControl<int>(
+  return OnControl<int, HostCall::LeavesRows>(
       window, [&](RPInstance&, RPRecordpane& presentation) { return Short(presentation.GetColumnType(column)); });
 }
 
 RP_API int rpGetItemType(RPHwnd window, int column) {
-  return OnTable<int>(window, [&](RPTableRecord& table) {
+  return OnTable<int, HostCall::LeavesRows>(window, [&](RPTableRecord& table) {
     const int type = rpItemType(table, static_cast<std::int16_t>(column));
     return type == kBadColumnType ? -2 : Short(type);
   });
@@ -136,21 +141,21 @@ RP_API int rpGetItemStatus(RPHwnd window, int32_t row, int column, int buffer) {
 }
 
 RP_API int rpSetItemString(RPHwnd window, int32_t row, int column, const RPChar* text) {
-  return OnTable<int>(window, [&](RPTableRecord& table) {
+  return OnTable<int, HostCall::LeavesRows>(window, [&](RPTableRecord& table) {
     const RPItemValue value = text == nullptr ? RPItemValue{} : RPItemValue{TextRef(HostText(text))};
     return Short(rpSetItemTyped(table, row, static_cast<std::int16_t>(column), 1, 0, value));
   });
 }
 
 RP_API int rpSetItemDouble(RPHwnd window, int32_t row, int column, const double* value) {
-  return OnTable<int>(window, [&](RPTableRecord& table) {
+  return OnTable<int, HostCall::LeavesRows>(window, [&](RPTableRecord& table) {
     return value == nullptr ? kNoInstance
                             : Short(rpSetItemTyped(table, row, static_cast<std::int16_t>(column), 2, 0, *value));
   });
 }
 
 RP_API int rpSetItemFromText(RPHwnd window, int32_t row, int column, const RPChar* text, int buffer) {
-  return OnTable<int>(window, [&](RPTableRecord& table) {
+  return OnTable<int, HostCall::LeavesRows>(window, [&](RPTableRecord& table) {
     std::optional<std::u16string> value;
     if (text != nullptr) {
       value.emplace(HostText(text));

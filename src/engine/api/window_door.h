@@ -30,7 +30,8 @@ inline RPInstance* DoorInstance(RPHwnd window) {
 
 // Runs work(instance, presentation) for the window's object: `failure` when none stands behind the window,
 // `abandoned` when the object was destroyed during the work or the work failed unexpectedly.
-template <class Result, class Work>
+// With `Call` = HostCall::LeavesRows the work runs without the control's catch-up (RunLeavingRows).
+template <class Result, HostCall Call = HostCall::Any, class Work>
 Result WindowDoor(RPHwnd window, Result failure, Result abandoned, Work&& work) {
   try {
     InstanceEntry entry(DoorInstance(window));
@@ -38,17 +39,22 @@ Result WindowDoor(RPHwnd window, Result failure, Result abandoned, Work&& work) 
     if (instance == nullptr) {
       return failure;
     }
-    return RunHostCall(
-        *instance, [&]() -> Result { return work(*instance, *instance->presentation); }, abandoned);
+    const auto call = [&]() -> Result { return work(*instance, *instance->presentation); };
+    if constexpr (Call == HostCall::LeavesRows) {
+      return RunLeavingRows(*instance, call, abandoned);
+    } else {
+      return RunHostCall(*instance, call, abandoned);
+    }
   } catch (...) {
     return abandoned;
   }
 }
 
 // The common door: -5 without an object, -1 when abandoned.
-template <class Result, class Work>
+template <class Result, HostCall Call = HostCall::Any, class Work>
 Result WindowDoor(RPHwnd window, Work&& work) {
-  return WindowDoor(window, static_cast<Result>(kDoorNoObject), static_cast<Result>(-1), std::forward<Work>(work));
+  return WindowDoor<Result, Call>(window, static_cast<Result>(kDoorNoObject), static_cast<Result>(-1),
+                                  std::forward<Work>(work));
 }
 
 // The door of an operation that does not exist yet: -5 without an object, otherwise `failure`.

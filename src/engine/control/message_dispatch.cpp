@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/api/host_text.h"
 #include "engine/api/instance_lifecycle.h"
@@ -22,6 +23,7 @@
 #include "engine/core/recordpane.h"
 #include "engine/data/data_buffer.h"
 #include "engine/data/recompute_schedule.h"
+#include "engine/data/regroup.h"
 #include "engine/data/row_sort.h"
 #include "engine/data/sort_filter.h"
 #include "engine/data/table.h"
@@ -31,6 +33,7 @@
 #include "engine/gobs/column_gob.h"
 #include "engine/gobs/object_record.h"
 #include "engine/layout/dependencies.h"
+#include "engine/layout/layout_state.h"
 #include "engine/layout/rows_on_screen.h"
 #include "engine/paint/objects/picture_store.h"
 #include "engine/paint/paint_service.h"
@@ -126,8 +129,23 @@ std::optional<LResult> RPRecordpaneCtrl::RowMessage(RPRecordpane& presentation, 
       // wParam: the column of a move to a column.
       return RPScrollService(*instance_).CommandForMessage(message, static_cast<std::int32_t>(wParam));
     case RPM_DELETEROW: {
+      // At the outermost level the rows are laid out when next read, as after an insert; inside another operation
+      // at once: that operation goes on reading them.
+      if (!RowsMayWait()) {
+        const int result = presentation.DeleteRow(static_cast<std::int32_t>(lParam), 0);
+        RowsReshaped();
+        return result;
+      }
+      struct Waiting {
+        bool& flag;
+        explicit Waiting(bool& f) : flag(f) { flag = true; }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+        ~Waiting() { flag = false; }
+      };
+      const Waiting waiting(rowsMayWait_);
       const int result = presentation.DeleteRow(static_cast<std::int32_t>(lParam), 0);
-      RowsReshaped();
+      rowsReshapePending_ = true;
       return result;
     }
     case RPM_SORT:
@@ -198,9 +216,54 @@ void RPRecordpaneCtrl::RowsReshaped() {
   }
 }
 
+bool RPRecordpaneCtrl::RowsMayWait() const {
+  return instance_->recoveryDepth <= 1 && instance_->tree == nullptr && !instance_->state.Has(State::PrintPreview) &&
+         !instance_->state2.Has(State2::HasNestedReports) && !instance_->state2.Has(State2::NestedChildInstance);
+}
+
+bool RPRecordpaneCtrl::LeavesRowsWaiting(unsigned message, WParam wParam) const {
+  switch (message) {
+    case platform::WM_DESTROY:
+    case RPM_INSERTROW:
+      return true;
+    case platform::WM_COMMAND: {
+      // The in-place editor telling of the text that the control itself gives it, which nothing answers.
+      const unsigned code = platform::HiWord(static_cast<std::uintptr_t>(wParam));
+      return instance_->state.Has(State::SettingEditText) &&
+             (code == platform::EN_CHANGE || code == platform::EN_UPDATE || code == platform::EN_MAXTEXT);
+    }
+    case RPM_DELETEROW:
+      // A delete that may leave the rows to the next reader does not read them itself.
+      return RowsMayWait();
+    default:
+      return false;
+  }
+}
+
+bool RPRecordpaneCtrl::RowsWait(bool regroup) {
+  // An operation that a host event started inside the delete goes on reading the rows.
+  if (!rowsMayWait_ || instance_->recoveryDepth > 1) return false;
+  rowsReshapePending_ = true;
+  regroupPending_ = regroupPending_ || regroup;
+  rpInvalidateLayout(*instance_);
+  // Meanwhile the rows on screen stay among the rows that are left.
+  if (RPTableRecord* table = instance_->table.get(); table != nullptr && table->primary != nullptr) {
+    table->lastRowOnScreen = std::min(table->lastRowOnScreen, table->primary->RowCount() - 1);
+    table->firstRowOnScreen = std::min(table->firstRowOnScreen, table->lastRowOnScreen);
+  }
+  if (RPRenderingEngine* engine = rpRenderer(*instance_); engine != nullptr && window_) {
+    engine->Invalidate(window_, nullptr, true);
+  }
+  return true;
+}
+
 void RPRecordpaneCtrl::CatchUpInsertedRows() {
   if (!rowsReshapePending_) return;
   rowsReshapePending_ = false;
+  if (std::exchange(regroupPending_, false)) {
+    rpRegroupNow(*instance_);
+    rpInvalidateLayout(*instance_);
+  }
   RowsReshaped();
 }
 
@@ -410,7 +473,7 @@ LResult RPRecordpaneCtrl::OnTimerMessage(WParam wParam, LParam lParam) {
 
 LResult RPRecordpaneCtrl::HandleMessage(unsigned message, WParam wParam, LParam lParam) {
   using namespace platform;
-  if (message != RPM_INSERTROW && message != WM_DESTROY) CatchUpInsertedRows();
+  if (!LeavesRowsWaiting(message, wParam)) CatchUpInsertedRows();
   if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE) {
     RelayToTooltip(message, wParam, lParam);
   }

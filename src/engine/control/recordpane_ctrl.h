@@ -77,10 +77,15 @@ class RPRecordpaneCtrl {
   // Whether an instance owns this control object.
   bool Linked() const { return instance_ != nullptr; }
 
-  // Rows that a host inserted by message are laid out (the rows on screen, the scroll model) once, before the next
-  // message of another kind or the next export (while redraw is on) reaches the control: a host that adds rows one
-  // by one pays for one layout, not one after every row. Does nothing when no insert waits.
+  // Rows that a host inserted or deleted by message are laid out (the groups, the rows on screen, the scroll model)
+  // once, before the next message of another kind or the next export that may read them (while
+  // redraw is on) reaches the control: a host that adds or removes rows one by one pays for one layout, not one
+  // after every row. Does nothing when no change waits.
   void CatchUpInsertedRows();
+  // While the control handles a host's delete by message at the outermost level: marks the rows (with `regroup`
+  // also the groups) to be caught up by CatchUpInsertedRows, drops what layout measured, invalidates the window and
+  // answers true. False at any other time: the caller catches up at once.
+  bool RowsWait(bool regroup);
 
   // The dispatcher of the control window (called inside the window procedure's recovery point).
   platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam);
@@ -268,6 +273,12 @@ class RPRecordpaneCtrl {
   platform::LResult Default(unsigned message, platform::WParam wParam, platform::LParam lParam);
   // After rows were added or removed: the rows on screen and the scroll model catch up.
   void RowsReshaped();
+  // Whether a host's delete by message may leave the rows to the next reader: at the outermost level, outside print
+  // preview, for an object without a tree, nested reports or a parent.
+  bool RowsMayWait() const;
+  // Whether the message leaves rows that wait to be laid out waiting (CatchUpInsertedRows): the row changes that
+  // may wait, the window's destruction, and what the in-place editor tells of text the control gives it.
+  bool LeavesRowsWaiting(unsigned message, platform::WParam wParam) const;
   // The messages of rows, buffers and the current cell; nothing for any other message.
   std::optional<platform::LResult> RowMessage(RPRecordpane& presentation, unsigned message, platform::WParam wParam,
                                               platform::LParam lParam);
@@ -329,7 +340,9 @@ class RPRecordpaneCtrl {
   std::uintptr_t autoScrollTimer_ = 0;  // drag mode's timer while the button is held; 0 when none
   std::uint32_t clockRedrawTick_ = 0;   // when timer 1 last redrew the objects that show the clock
   bool hoverPending_ = false;
-  bool rowsReshapePending_ = false;  // rows were inserted by message since the rows were last laid out
+  bool rowsReshapePending_ = false;  // rows were inserted or deleted by message since the rows were last laid out
+  bool regroupPending_ = false;      // ... and the groups wait to be found again
+  bool rowsMayWait_ = false;         // a host's delete by message runs at the outermost level
   std::uintptr_t hoverTimerId_ = 0;
   std::int16_t wheelRemainder_ = 0;
   struct RowResizeDrag {

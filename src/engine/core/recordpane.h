@@ -492,6 +492,10 @@ class RPRecordpane : public RPVisualObject {
   // screen and updates the scroll bars. `toTop` returns the view to the first row (the vertical positions cleared,
   // the window scrolled to the top); `repaint` invalidates the window and updates it. Nothing for a nested child.
   void CatchUpRows(bool toTop, bool repaint);
+  // While the control handles a host's delete by message at the outermost level, the rows (with `regroup` also the
+  // groups) wait for the control's next reader to lay them out, the window is invalidated and the answer is true; a
+  // burst of deletes lays out once. False otherwise: the caller catches up at once.
+  bool CatchUpRowsLater(bool regroup);
 
   // Editing (defined with the edit service, engine/control). Each forwarder does nothing (or answers 0 or
   // nothing) without an edit service.

@@ -1,7 +1,14 @@
 #include "engine/data/data_buffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/data/delete_buffer.h"
@@ -17,6 +24,82 @@
 namespace rp {
 
 RPRowView::~RPRowView() = default;
+
+namespace {
+
+// Whether at most one slot in 64 holds a lower address than the slot before it.
+bool NearlySorted(RPRowRecord* const* first, RPRowRecord* const* end) {
+  const std::size_t allowed = static_cast<std::size_t>(end - first) / 64;
+  std::size_t descents = 0;
+  for (RPRowRecord* const* at = first; at != end && at + 1 != end; ++at) {
+    if (std::less<>()(at[1], at[0]) && ++descents > allowed) return false;
+  }
+  return true;
+}
+
+// Puts the row pointers in the order of their addresses, or near enough, in time linear in their count: rows
+// still nearly in the order they were made stand as they are, a descending run is reversed, otherwise a radix
+// sort orders them over the bits in which the addresses differ, sixteen at a time. A comparison sort of ten
+// million rows would cost more than the freeing it speeds up; it serves only when there is no room for the radix
+// sort's second array.
+void SortByAddress(RPRowRecord** first, RPRowRecord** end) {
+  if (NearlySorted(first, end)) return;
+  if (std::is_sorted(first, end, std::greater<>())) {
+    std::reverse(first, end);
+    return;
+  }
+  const auto count = static_cast<std::size_t>(end - first);
+  constexpr std::size_t kRadixFrom = 1 << 16;
+  std::unique_ptr<RPRowRecord*[]> scratch(count >= kRadixFrom ? new (std::nothrow) RPRowRecord*[count] : nullptr);
+  if (scratch == nullptr) {
+    std::sort(first, end, std::less<>());
+    return;
+  }
+  std::uintptr_t any = 0;
+  std::uintptr_t all = ~std::uintptr_t{0};
+  for (RPRowRecord** at = first; at != end; ++at) {
+    const auto address = reinterpret_cast<std::uintptr_t>(*at);
+    any |= address;
+    all &= address;
+  }
+  const std::uintptr_t differ = any ^ all;
+  const int low = std::countr_zero(differ);
+  const int high = std::numeric_limits<std::uintptr_t>::digits - std::countl_zero(differ);
+  RPRowRecord** from = first;
+  RPRowRecord** to = scratch.get();
+  std::vector<std::size_t> counts(std::size_t{1} << 16);
+  for (int shift = low; shift < high; shift += 16) {
+    std::fill(counts.begin(), counts.end(), 0);
+    const auto digit = [shift](const RPRowRecord* row) {
+      return (reinterpret_cast<std::uintptr_t>(row) >> shift) & 0xFFFF;
+    };
+    for (std::size_t i = 0; i < count; ++i) ++counts[digit(from[i])];
+    std::size_t start = 0;
+    for (std::size_t& slot : counts) start += std::exchange(slot, start);
+    for (std::size_t i = 0; i < count; ++i) to[counts[digit(from[i])]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + count, first);
+}
+
+bool HoldsRows(const RPTableRecord& table) {
+  for (const RPDataBuffer* buffer :
+       {static_cast<const RPDataBuffer*>(table.primary.get()), static_cast<const RPDataBuffer*>(table.deleted.get()),
+        static_cast<const RPDataBuffer*>(table.filter.get())}) {
+    if (buffer != nullptr && buffer->RowCount() > 0) return true;
+  }
+  return false;
+}
+
+// The y of a row in view 0: its record's, or the one it was made with while that record is still pending.
+std::optional<std::int32_t> ViewZeroY(const RPRowRecord& row) {
+  const RPRowHeader& header = row.header;
+  if (!header.views.empty() && header.views[0] != nullptr) return header.views[0]->y;
+  if (header.viewPending) return header.pendingY;
+  return std::nullopt;
+}
+
+}  // namespace
 
 RPDataBuffer::RPDataBuffer(RPInstance* instance, RPTableRecord* table) : table_(table), instance_(instance) {}
 
@@ -109,20 +192,19 @@ RPRowRecord* RPDataBuffer::CreateRow(std::int32_t index) {
   }
   RPRowRecord* row = rpAllocateRow(Layout());
   rows_[static_cast<std::size_t>(index)] = row;
-  row->header.views.resize(std::max<std::uint16_t>(table_->nextViewNumber, 1));
   if (positioned_) {
+    // The record of view 0 is made on demand (View); the row keeps what it would have been made with.
     RPInstance* viewInstance = instance_ != nullptr ? instance_ : table_->instance;
-    auto view = std::make_unique<RPRowView>();
-    view->height = rpDetailHeightPixels(viewInstance);
-    view->instance = viewInstance;
-    view->groupResults.resize(static_cast<std::size_t>(rpGroupCount(viewInstance)));
+    RPRowHeader& header = row->header;
+    header.viewPending = true;
+    header.pendingHeight = rpDetailHeightPixels(viewInstance);
     if (index > 0 && table_->primary != nullptr) {
-      if (RPRowRecord* previous = table_->primary->Row(index - 1);
-          previous != nullptr && !previous->header.views.empty() && previous->header.views[0] != nullptr) {
-        view->y = previous->header.views[0]->y + (index % rpRowsAcross(viewInstance) == 0 ? view->height : 0);
+      if (const RPRowRecord* previous = table_->primary->Row(index - 1); previous != nullptr) {
+        if (const std::optional<std::int32_t> y = ViewZeroY(*previous)) {
+          header.pendingY = *y + (index % rpRowsAcross(viewInstance) == 0 ? header.pendingHeight : 0);
+        }
       }
     }
-    row->header.views[0] = std::move(view);
   }
   row->header.id = ++table_->nextRowId;
   return row;
@@ -132,13 +214,79 @@ ItemAccess RPDataBuffer::StoreItemAt(std::int32_t row, int column, RPItemValue v
   if (table_ == nullptr || row < 0 || row > count_ || column < 1 || column >= table_->ColumnCount()) {
     return ItemAccess::BadPosition;
   }
-  if (!ItemFitsType(value, TypeOf(column))) {
+  const RPRowLayout* layout = &Layout();
+  if (column >= layout->ColumnCount()) {
+    return ItemAccess::BadPosition;  // a column added after the rows were laid out
+  }
+  const ColumnType type = layout->types[static_cast<std::size_t>(column)];
+  if (!ItemFitsType(value, type)) {
     return ItemAccess::WrongType;
   }
   if (row == count_) {
     AppendNewRow();
+    // Making the first row may lay the table out afresh.
+    layout = LayoutAt(row, column);
+    if (layout == nullptr || layout->types[static_cast<std::size_t>(column)] != type) {
+      return PutItem(row, column, std::move(value));
+    }
   }
-  return PutItem(row, column, std::move(value));
+  ++changes_;
+  return PlaceItem(row, column, type, *layout, std::move(value));
+}
+
+ItemAccess RPDataBuffer::AppendRowWith(std::span<const int> columns, std::span<RPItemValue> items) {
+  // Each item as StoreItemAt stores it: for what the fill below does not handle, and for a row it would refuse.
+  const auto storeEach = [&] {
+    const std::int32_t row = count_;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (const ItemAccess stored = StoreItemAt(row, columns[k], std::move(items[k])); stored != ItemAccess::Done) {
+        return stored;
+      }
+    }
+    return ItemAccess::Done;
+  };
+  if (table_ == nullptr || columns.empty() || columns.size() != items.size() ||
+      (instance_ != nullptr && instance_->table != nullptr && instance_->table.get() != table_) ||
+      !table_->clientTables.empty() || table_->blobColumns != 0 || rpShowsSharedRows(*table_)) {
+    return storeEach();
+  }
+  RPTableRecord& owner = rpRowOwner(*table_);
+  if (owner.storageMode == StorageMode::Disk && owner.swapFile != nullptr) {
+    return storeEach();
+  }
+  const RPRowLayout& layout = Layout();
+  // The columns rise, so that each slot of the fresh row is written once.
+  const auto fits = [&] {
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const int column = columns[k];
+      if (column < 1 || (k > 0 && column <= columns[k - 1]) || column >= table_->ColumnCount() ||
+          column >= layout.ColumnCount() || !ItemFitsType(items[k], layout.types[static_cast<std::size_t>(column)])) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!fits()) {
+    return storeEach();
+  }
+  const std::int32_t row = AppendNewRow();
+  // Making the first row may lay the table out afresh: its items are then stored as into any other row.
+  if (row == 0 && !fits()) {
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (const ItemAccess stored = PutItem(row, columns[k], std::move(items[k])); stored != ItemAccess::Done) {
+        return stored;
+      }
+    }
+    return ItemAccess::Done;
+  }
+  ++changes_;
+  RPRowRecord& record = *rows_[static_cast<std::size_t>(row)];
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    if (!IsNullItem(items[k])) {
+      rpFillEmptySlot(record, layout, columns[k], std::move(items[k]));
+    }
+  }
+  return ItemAccess::Done;
 }
 
 std::int32_t RPDataBuffer::AppendNewRow() {
@@ -445,6 +593,7 @@ std::int32_t RPDataBuffer::CountChangedRows() const {
 }
 
 void RPDataBuffer::FreeAllRows() {
+  if (FreeAllRowsTogether({this})) return;
   ++changes_;
   if (!rows_) {
     return;
@@ -454,6 +603,55 @@ void RPDataBuffer::FreeAllRows() {
     // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
     rpDestroyRow(std::exchange(rows_[static_cast<std::size_t>(i)], nullptr), layout);
   }
+}
+
+bool RPDataBuffer::FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buffers) {
+  // Rows that share their arrays or hold nested reports go one by one in slot order: what they let go of looks at
+  // the buffers while they go.
+  for (const RPDataBuffer* buffer : buffers) {
+    if (buffer == nullptr) continue;
+    const RPTableRecord* table = buffer->table_;
+    const RPInstance* instance = buffer->instance_;
+    if (table == nullptr || instance == nullptr || table->masterTable != nullptr || !table->clientTables.empty() ||
+        !instance->nestedChildren.empty() || instance->nestedLink != nullptr ||
+        instance->state2.Has(State2::HasNestedReports) || instance->state2.Has(State2::NestedChildInstance)) {
+      return false;
+    }
+  }
+  // The rows are freed in the order of their addresses, all buffers' rows together, not buffer by buffer in the
+  // order of the slots: after a sort or a filter the slots point all over the heap, and freeing in their order costs
+  // the allocator a cache miss per row. Each slot array is sorted in place (its slots are cleared anyway), and the
+  // arrays are then merged. An array whose slots are still nearly in address order (rows as they were retrieved,
+  // a few blocks placed lower than those before them) is taken as it is: sorting it would cost more than the few
+  // jumps back save.
+  struct Source {
+    RPRowRecord** next;
+    RPRowRecord** end;
+    const RPRowLayout* layout;
+  };
+  std::vector<Source> sources;
+  for (RPDataBuffer* buffer : buffers) {
+    if (buffer == nullptr) continue;
+    ++buffer->changes_;
+    if (!buffer->rows_ || buffer->count_ <= 0) continue;
+    RPRowRecord** first = buffer->rows_.get();
+    RPRowRecord** end = first + buffer->count_;
+    const RPRowLayout* layout = &buffer->Layout();
+    SortByAddress(first, end);
+    sources.push_back(Source{first, end, layout});
+  }
+  for (;;) {
+    Source* lowest = nullptr;
+    for (Source& source : sources) {
+      if (source.next != source.end && (lowest == nullptr || std::less<>()(*source.next, *lowest->next))) {
+        lowest = &source;
+      }
+    }
+    if (lowest == nullptr) break;
+    // TODO: the table-blob and ink-picture services drop what they hold for the row's blob items.
+    rpDestroyRow(std::exchange(*lowest->next++, nullptr), *lowest->layout);
+  }
+  return true;
 }
 
 RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {
@@ -472,6 +670,10 @@ RPRowView& RPDataBuffer::View(std::int32_t row, int slot) {
     view->height = rpDetailHeightPixels(viewInstance);
     view->instance = viewInstance;
     view->groupResults.resize(static_cast<std::size_t>(rpGroupCount(viewInstance)));
+    if (at == 0 && record.header.viewPending) {
+      view->y = record.header.pendingY;
+      view->height = record.header.pendingHeight;
+    }
     views[at] = std::move(view);
   }
   return *views[at];
@@ -560,12 +762,8 @@ const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {
   const bool sameCount = layout.ColumnCount() == table.ColumnCount();
   // Rows made for a layout keep it: their items are read as they were laid out, and columns beyond it have no
   // item. A new layout is made only while the table holds no row.
-  for (const RPDataBuffer* buffer :
-       {static_cast<const RPDataBuffer*>(table.primary.get()), static_cast<const RPDataBuffer*>(table.deleted.get()),
-        static_cast<const RPDataBuffer*>(table.filter.get())}) {
-    if (buffer != nullptr && buffer->RowCount() > 0 && layout.ColumnCount() != 0) {
-      return layout;
-    }
+  if (layout.ColumnCount() != 0 && HoldsRows(table)) {
+    return layout;
   }
   bool sameTypes = sameCount;
   for (int c = 1; sameTypes && c < table.ColumnCount(); ++c) {
@@ -573,6 +771,8 @@ const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {
   }
   if (!sameTypes) {
     layout = rpBuildRowLayout(table);
+  } else if (layout.store == nullptr && !HoldsRows(table)) {
+    layout.store = std::make_shared<RPRowStore>();
   }
   return layout;
 }

@@ -9,6 +9,7 @@
 // non-blob column lives in the share master's swap file, and a value that the file cannot take stays in memory.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -80,14 +81,18 @@ class RPDataBuffer {
   void GrowBy(std::uint32_t n);
   // Stores the row at the end; grows once when the new count reached the capacity. Returns its index.
   std::int32_t AppendRow(RPRowRecord* row);
-  // Makes a new row (status 0, a fresh row id, its own view when positioned) in the slot at `index`, which must lie
-  // below the capacity, and returns it. The row count is the caller's.
+  // Makes a new row (status 0, a fresh row id, and when positioned the position its view 0 will be made with) in the
+  // slot at `index`, which must lie below the capacity, and returns it. The row count is the caller's.
   RPRowRecord* CreateRow(std::int32_t index);
   // Makes a new row at the end (CreateRow) and brings the clients up to date. Its index; -1 for a buffer that has
   // no table yet.
   std::int32_t AppendNewRow();
   // Stores a value, creating the row first when `row` equals the row count. A row beyond that is BadPosition.
   ItemAccess StoreItemAt(std::int32_t row, int column, RPItemValue value);
+  // Appends a new row holding items[k] in column columns[k], as StoreItemAt of each at the row count would: the
+  // positions, types, layout and storage are looked at once for the row rather than for each item. The items are
+  // moved from. Done, or the answer for the first item not stored.
+  ItemAccess AppendRowWith(std::span<const int> columns, std::span<RPItemValue> items);
   // Removes the slot; the later rows move down one place. The row record is not freed.
   void RemoveSlot(std::int32_t row);
   // Moves the row just appended at the end to the 1-based position; the rows from there move down a slot and, in a
@@ -135,6 +140,9 @@ class RPDataBuffer {
   std::int32_t CountChangedRows() const;
   // Frees every row and clears the slots; row count, capacity and array are left for Reset.
   void FreeAllRows();
+  // FreeAllRows for several buffers of one table (null ones are passed over) at once, in one pass; false, and
+  // nothing freed, for rows that share their arrays or hold nested reports: those go buffer by buffer.
+  static bool FreeAllRowsTogether(std::initializer_list<RPDataBuffer*> buffers);
 
   // The layout record of an existing row in a view slot, made on demand (its height that of the view's detail
   // band).

@@ -498,23 +498,28 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
   const FetchingScope fetching(table, parent != nullptr ? parent->table.get() : nullptr);
   std::int32_t code = runtime::kDbOk;
   std::vector<SharedTexts> shared(boundColumns_.size());
+  // The row's items, stored together once the row is whole.
+  std::vector<RPItemValue> items(boundColumns_.size());
   for (std::int32_t fetched = 0; fetched < maxRows; ++fetched) {
     if (!work->Fetch(fetched_)) {
       code = work->ErrorCode();
       break;
     }
     const std::int32_t row = table.primary->RowCount();
-    for (std::size_t i = 0; i < boundColumns_.size(); ++i) {
-      const int column = boundColumns_[i];
+    std::size_t made = 0;
+    for (; made < boundColumns_.size(); ++made) {
+      const int column = boundColumns_[made];
       const RPColumnDef& def = table.columns[static_cast<std::size_t>(column)];
       const ColumnType type = def.type;
       const runtime::DbValue none;
-      const runtime::DbValue& value = i < fetched_.size() ? fetched_[i] : none;
-      const auto* text = type == ColumnType::Char ? std::get_if<std::u16string>(&value) : nullptr;
+      const runtime::DbValue& value = made < fetched_.size() ? fetched_[made] : none;
+      if (const auto* text = type == ColumnType::Char ? std::get_if<std::u16string>(&value) : nullptr) {
+        items[made] = shared[made].Text(*text);
+        continue;
+      }
       const auto* bytes = std::get_if<runtime::DbBytes>(&value);
       std::optional<RPItemValue> item =
-          text != nullptr ? RPItemValue{shared[i].Text(*text)}
-          : bytes != nullptr && type == ColumnType::Char && def.flagsA.Has(ColumnFlagA::BinaryHex)
+          bytes != nullptr && type == ColumnType::Char && def.flagsA.Has(ColumnFlagA::BinaryHex)
               ? RPItemValue{TextRef(rpBinaryHexText(*bytes))}
               : rpItemFromDbValue(value, type, type == ColumnType::Decimal ? def.decimals : -1);
       if (!item) {
@@ -524,10 +529,12 @@ int RPRetrieveDbiSql::FetchRows(RPInstance& instance, std::int32_t maxRows, bool
         code = runtime::kDbFailed;
         break;
       }
-      if (table.primary->StoreItemAt(row, column, std::move(*item)) != ItemAccess::Done) {
-        code = runtime::kDbFailed;
-        break;
-      }
+      items[made] = std::move(*item);
+    }
+    // A value that does not fit ends the fetch with the items before it stored.
+    if (made > 0 && table.primary->AppendRowWith(std::span<const int>(boundColumns_).first(made),
+                                                 std::span<RPItemValue>(items).first(made)) != ItemAccess::Done) {
+      code = runtime::kDbFailed;
     }
     if (code != runtime::kDbOk) {
       break;

@@ -2,16 +2,18 @@
 // Rows of the three buffers: the row header with its status word and originals, the per-view layout record, and
 // the row's items.
 //
-// Storage. A row is one allocation: its header, then one null bit per column, then a fixed area whose layout the
-// table decides once (RPRowLayout): numbers, 4-byte values, date-times and decimals stand inside the row, a text
-// is a TextRef, a blob a shared RPBlobValue (item_value.h). Under disk storage every non-blob slot holds the
-// 32-bit offset of the value's record in the swap file instead. Per-row data that is rarely used (originals, the
-// views of sharing clients, group caches) is made on demand.
+// Storage. A row is one slot of a block of its table's row store (or, when too wide for a block, an allocation of its
+// own): its header, then a fixed area whose layout the table decides once (RPRowLayout), then the item bits.
+// Numbers, 4-byte values, date-times and decimals stand inside the fixed area, a text is a TextRef, a blob a shared
+// RPBlobValue (item_value.h). Under disk storage every non-blob slot holds the 32-bit offset of the value's record in
+// the swap file instead. Per-row data that is rarely used (originals, the layout records of the views, group caches)
+// is made on demand.
 //
 // The bits come in two arrays of one bit per column: "present" (the item has a value) and "swapped" (under disk
 // storage the slot holds a swap-file offset; clear when the value stayed in memory because the file could not
 // take it). row_record.h reads and writes slots.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,6 +30,7 @@
 namespace rp {
 
 struct RPInstance;
+class RPRowStore;
 
 enum class RowStatus : std::uint16_t {
   New = 0x8000,         // not retrieved from the database
@@ -71,6 +74,32 @@ struct RPRowView {
   ~RPRowView();
 };
 
+// The layout records of a row, indexed by view number (a null slot: not made yet). One pointer in the row: the
+// array is made with the first record, which most rows of a large table never need.
+class RPRowViews {
+ public:
+  using Slot = std::unique_ptr<RPRowView>;
+
+  std::size_t size() const { return slots_ != nullptr ? slots_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  Slot& operator[](std::size_t at) { return (*slots_)[at]; }
+  const Slot& operator[](std::size_t at) const { return (*slots_)[at]; }
+  Slot* begin() { return slots_ != nullptr ? slots_->data() : nullptr; }
+  Slot* end() { return begin() + size(); }
+  void resize(std::size_t count) {
+    if (slots_ == nullptr) {
+      if (count == 0) return;
+      slots_ = std::make_unique<std::vector<Slot>>();
+    }
+    slots_->resize(count);
+  }
+  // Removes the slot; the later ones move down one place.
+  void erase(Slot* at) { slots_->erase(slots_->begin() + (at - slots_->data())); }
+
+ private:
+  std::unique_ptr<std::vector<Slot>> slots_;
+};
+
 // An original value saved at the first change of an item of a row that is not new; always in memory.
 struct RPOriginalValue {
   RPItemValue value;  // null when the item had no value
@@ -78,11 +107,16 @@ struct RPOriginalValue {
 
 struct RPRowHeader {
   FlagWord<RowStatus, std::uint16_t> status;
+  // A row made in a positioned buffer gets its record of view 0 when something first asks for it: until then the
+  // row takes no memory for it, and pendingY and pendingHeight hold the position and height it was made with.
+  bool viewPending = false;
   std::uint32_t id = 0;           // unique in the table while the row exists
   std::uint32_t exchangedId = 0;  // the id under which the row last went through a change blob
   std::uint32_t changeCount = 0;  // +1 for every stored change and reselect
+  std::int32_t pendingY = 0;
+  std::int32_t pendingHeight = 0;
   std::unique_ptr<std::vector<std::unique_ptr<RPOriginalValue>>> originals;  // per column; null: none saved
-  std::vector<std::unique_ptr<RPRowView>> views;                             // indexed by view number
+  RPRowViews views;                                                          // indexed by view number
 
   HostRowStatus HostStatus() const {
     const bool modified = status.Has(RowStatus::Modified);
@@ -99,7 +133,10 @@ struct RPRowLayout {
   std::uint32_t presentBitsAt = 0;  // byte offsets from the start of the row
   std::uint32_t swappedBitsAt = 0;
   std::uint32_t fixedAt = 0;
-  std::uint32_t rowBytes = 0;  // the whole allocation
+  std::uint32_t rowBytes = 0;  // the whole row
+  // Where the rows are allocated; shared by every copy of the table's layout, so that it stays while rows made for
+  // an earlier layout of the table remain.
+  std::shared_ptr<RPRowStore> store;
 
   int ColumnCount() const { return static_cast<int>(types.size()); }
 };

@@ -1,14 +1,54 @@
 #include "engine/data/row_record.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/data/table_record.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RP_ROW_STORE_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RP_ROW_STORE_POISONS 1
+#endif
+#endif
+#ifdef RP_ROW_STORE_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace rp {
 namespace {
 
 constexpr std::size_t kRowAlignment = alignof(std::max_align_t);
+// Rows are sized and placed in blocks to the alignment of the widest slot and of the header.
+constexpr std::uint32_t kSlotAlignment = 8;
+static_assert(alignof(TextRef) <= kSlotAlignment && alignof(double) <= kSlotAlignment &&
+              alignof(std::shared_ptr<RPBlobValue>) <= kSlotAlignment && alignof(RPRowRecord) <= kSlotAlignment);
+// A block is aligned to its size, so that a row's address gives its block.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+// Rows wider than this get an allocation of their own: a block holds at least 15.
+constexpr std::uint32_t kWidestBlockRow = 4096;
+
+// Under the address sanitizer the room of a block that holds no row cannot be read or written, so that a row used
+// after it was freed is caught as with an allocation of its own.
+void Unreachable(void* room, std::size_t bytes) {
+#ifdef RP_ROW_STORE_POISONS
+  ASAN_POISON_MEMORY_REGION(room, bytes);
+#else
+  (void)room;
+  (void)bytes;
+#endif
+}
+void Reachable(void* room, std::size_t bytes) {
+#ifdef RP_ROW_STORE_POISONS
+  ASAN_UNPOISON_MEMORY_REGION(room, bytes);
+#else
+  (void)room;
+  (void)bytes;
+#endif
+}
 
 std::uint32_t AlignUp(std::uint32_t value, std::uint32_t alignment) {
   return (value + alignment - 1) / alignment * alignment;
@@ -90,8 +130,116 @@ void DestroyResident(RPRowRecord& row, const RPRowLayout& layout, int column) {
 
 }  // namespace
 
+struct RPRowStore::Block {
+  RPRowStore* store = nullptr;  // null once the store went
+  Block* previous = nullptr;    // in the store's list that holds the block
+  Block* next = nullptr;
+  unsigned char* freeSlots = nullptr;  // freed slots, each holding the next one's address in its first bytes
+  std::uint32_t slotBytes = 0;
+  std::uint32_t used = 0;      // slots holding a row
+  std::uint32_t fresh = 0;     // slots from this one on were never handed out
+  std::uint32_t capacity = 0;  // slots in the block
+
+  static constexpr std::size_t kSlotsAt = 64;  // past the fields above, aligned for any row
+  unsigned char* Slot(std::uint32_t index) {
+    return reinterpret_cast<unsigned char*>(this) + kSlotsAt + std::size_t{index} * slotBytes;
+  }
+  bool HasRoom() const { return freeSlots != nullptr || fresh < capacity; }
+};
+
+static_assert(sizeof(RPRowStore::Block) <= RPRowStore::Block::kSlotsAt &&
+              RPRowStore::Block::kSlotsAt % kRowAlignment == 0);
+
+RPRowStore::~RPRowStore() {
+  for (Block* list : {withRoom_, full_}) {
+    for (Block* block = list; block != nullptr; block = block->next) {
+      block->store = nullptr;
+    }
+  }
+}
+
+bool RPRowStore::Holds(std::uint32_t rowBytes) {
+  return rowBytes > 0 && rowBytes <= kWidestBlockRow;
+}
+
+void RPRowStore::Link(Block* block) {
+  Block*& head = block->HasRoom() ? withRoom_ : full_;
+  block->previous = nullptr;
+  block->next = head;
+  if (head != nullptr) head->previous = block;
+  head = block;
+}
+
+void RPRowStore::Unlink(Block* block) {
+  if (block->previous != nullptr) {
+    block->previous->next = block->next;
+  } else if (withRoom_ == block) {
+    withRoom_ = block->next;
+  } else {
+    full_ = block->next;
+  }
+  if (block->next != nullptr) block->next->previous = block->previous;
+  block->previous = block->next = nullptr;
+}
+
+void* RPRowStore::Allocate(std::uint32_t rowBytes) {
+  Block* block = withRoom_;
+  while (block != nullptr && block->slotBytes != rowBytes) block = block->next;
+  if (block == nullptr) {
+    void* room = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (room == nullptr) throw std::bad_alloc();
+    block = new (room) Block();
+    block->store = this;
+    block->slotBytes = rowBytes;
+    block->capacity = static_cast<std::uint32_t>((kBlockBytes - Block::kSlotsAt) / rowBytes);
+    Unreachable(block->Slot(0), kBlockBytes - Block::kSlotsAt);
+    Link(block);
+    ++blocks_;
+  }
+  unsigned char* slot = nullptr;
+  if (block->freeSlots != nullptr) {
+    slot = block->freeSlots;
+    Reachable(slot, rowBytes);
+    std::memcpy(&block->freeSlots, slot, sizeof(slot));
+  } else {
+    slot = block->Slot(block->fresh++);
+    Reachable(slot, rowBytes);
+  }
+  ++block->used;
+  if (!block->HasRoom()) {
+    Unlink(block);
+    Link(block);
+  }
+  return slot;
+}
+
+void RPRowStore::Free(void* row) {
+  auto* slot = static_cast<unsigned char*>(row);
+  auto* block = reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(slot) & ~(std::uintptr_t{kBlockBytes} - 1));
+  const bool hadRoom = block->HasRoom();
+  std::memcpy(slot, &block->freeSlots, sizeof(slot));
+  block->freeSlots = slot;
+  Unreachable(slot, block->slotBytes);
+  --block->used;
+  RPRowStore* store = block->store;
+  if (block->used == 0) {
+    if (store != nullptr) {
+      store->Unlink(block);
+      --store->blocks_;
+    }
+    Reachable(block->Slot(0), kBlockBytes - Block::kSlotsAt);
+    block->~Block();
+    std::free(block);
+  } else if (!hadRoom && store != nullptr) {
+    // Its freed slot is the first to be used again.
+    store->Unlink(block);
+    store->Link(block);
+  }
+}
+
 RPRowLayout rpBuildRowLayout(const RPTableRecord& table) {
   RPRowLayout layout;
+  layout.store = table.rowLayout.store != nullptr ? table.rowLayout.store : std::make_shared<RPRowStore>();
   const auto count = static_cast<std::uint32_t>(table.columns.size());
   layout.types.reserve(count);
   layout.offset.assign(count, 0);
@@ -105,29 +253,45 @@ RPRowLayout rpBuildRowLayout(const RPTableRecord& table) {
     at += shape.size;
   }
   layout.fixedBytes = at;
+  // The bits follow the fixed area, whose slots then need no padding before them.
   const std::uint32_t bitBytes = (count + 7) / 8;
-  layout.presentBitsAt = static_cast<std::uint32_t>(sizeof(RPRowRecord));
+  layout.fixedAt = AlignUp(static_cast<std::uint32_t>(sizeof(RPRowRecord)), kSlotAlignment);
+  layout.presentBitsAt = layout.fixedAt + layout.fixedBytes;
   layout.swappedBitsAt = layout.presentBitsAt + bitBytes;
-  layout.fixedAt = AlignUp(layout.swappedBitsAt + bitBytes, kRowAlignment);
-  layout.rowBytes = AlignUp(layout.fixedAt + layout.fixedBytes, kRowAlignment);
+  layout.rowBytes = AlignUp(layout.swappedBitsAt + bitBytes, kSlotAlignment);
   return layout;
 }
 
+namespace {
+
+bool InStore(const RPRowLayout& layout) {
+  return layout.store != nullptr && RPRowStore::Holds(layout.rowBytes);
+}
+
+}  // namespace
+
 RPRowRecord* rpAllocateRow(const RPRowLayout& layout) {
-  void* block = ::operator new(layout.rowBytes, std::align_val_t(kRowAlignment));
-  std::memset(block, 0, layout.rowBytes);
-  return new (block) RPRowRecord();
+  void* room = InStore(layout) ? layout.store->Allocate(layout.rowBytes)
+                               : ::operator new(layout.rowBytes, std::align_val_t(kRowAlignment));
+  std::memset(room, 0, layout.rowBytes);
+  return new (room) RPRowRecord();
 }
 
 void rpDestroyRow(RPRowRecord* row, const RPRowLayout& layout) {
   if (row == nullptr) {
     return;
   }
+  // Only texts and blobs own memory; the room of every other item goes with the row.
   for (int c = 1; c < layout.ColumnCount(); ++c) {
-    rpClearSlot(*row, layout, c);
+    const ColumnType type = layout.types[static_cast<std::size_t>(c)];
+    if (IsTextType(type) || IsBlobType(type)) rpClearSlot(*row, layout, c);
   }
   row->~RPRowRecord();
-  ::operator delete(static_cast<void*>(row), std::align_val_t(kRowAlignment));
+  if (InStore(layout)) {
+    RPRowStore::Free(row);
+  } else {
+    ::operator delete(static_cast<void*>(row), std::align_val_t(kRowAlignment));
+  }
 }
 
 bool rpSlotPresent(const RPRowRecord& row, const RPRowLayout& layout, int column) {
@@ -194,6 +358,10 @@ void rpWriteResidentSlot(RPRowRecord& row, const RPRowLayout& layout, int column
   if (IsNullItem(value)) {
     return;
   }
+  rpFillEmptySlot(row, layout, column, std::move(value));
+}
+
+void rpFillEmptySlot(RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue&& value) {
   void* slot = SlotAt(row, layout, column);
   std::visit(
       [&](auto& v) {

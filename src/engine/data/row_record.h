@@ -2,6 +2,7 @@
 // Making, reading and freeing the single allocation of a row (see row.h for its storage). Column numbers run from
 // 1 to the layout's column count - 1; column 0 holds no item. These functions check nothing: the buffers do.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/data/item_value.h"
@@ -11,12 +12,45 @@ namespace rp {
 
 struct RPTableRecord;
 
-// The layout of the table's columns as they are now.
+// The rows of one table (the one that owns them: its sharing clients show them). Rows are carved out of blocks that
+// hold rows of one size, so that a retrieve makes one allocation for some hundreds of rows; a freed row's slot is
+// used again, and a block goes back as a whole once its last row is freed (a reset thus frees blocks). A row finds
+// its block from its address, so rows move between the buffers, and stay with saved nested rows, as plain pointers.
+// A block lives on when the store goes before its rows; the last row frees it.
+class RPRowStore {
+ public:
+  RPRowStore() = default;
+  RPRowStore(const RPRowStore&) = delete;
+  RPRowStore& operator=(const RPRowStore&) = delete;
+  ~RPRowStore();
+
+  // Whether rows of that size are kept in blocks; wider rows get an allocation of their own.
+  static bool Holds(std::uint32_t rowBytes);
+  // Uninitialised room for one row of `rowBytes` (Holds), aligned for any row.
+  void* Allocate(std::uint32_t rowBytes);
+  // Gives back the room of a row that Allocate made, of any store.
+  static void Free(void* row);
+  // The blocks the store made that still hold rows.
+  std::size_t BlockCount() const { return blocks_; }
+
+  struct Block;
+
+ private:
+  void Link(Block* block);
+  void Unlink(Block* block);
+
+  Block* withRoom_ = nullptr;  // blocks with a free slot, of every size
+  Block* full_ = nullptr;      // blocks without one
+  std::size_t blocks_ = 0;
+};
+
+// The layout of the table's columns as they are now, allocating in the table's row store.
 RPRowLayout rpBuildRowLayout(const RPTableRecord& table);
 
 // A zeroed row for the layout: every item null, status 0, no originals, no views.
 RPRowRecord* rpAllocateRow(const RPRowLayout& layout);
-// Frees the row with everything it holds in memory (values, originals, views). Swap-file records stay.
+// Frees the row with everything it holds in memory (values, originals, views). Swap-file records stay. The layout
+// must be the one the row was made for.
 void rpDestroyRow(RPRowRecord* row, const RPRowLayout& layout);
 
 // Whether the item has a value, and whether that value lives in the swap file.
@@ -30,6 +64,8 @@ std::uint32_t rpSlotSwapOffset(const RPRowRecord& row, const RPRowLayout& layout
 
 // Replaces the slot by a value held in memory (null clears it). The value must fit the column's type.
 void rpWriteResidentSlot(RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue value);
+// Writes a value held in memory (not null) into a slot that holds nothing yet, as in a row just made.
+void rpFillEmptySlot(RPRowRecord& row, const RPRowLayout& layout, int column, RPItemValue&& value);
 // Replaces the slot by a swap-file offset (never 0).
 void rpWriteSwappedSlot(RPRowRecord& row, const RPRowLayout& layout, int column, std::uint32_t offset);
 // Frees what the slot holds in memory and makes it null.

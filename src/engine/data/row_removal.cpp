@@ -1,7 +1,9 @@
 #include "engine/data/row_removal.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/core/group_record.h"
 #include "engine/core/instance.h"
 #include "engine/core/nested_link.h"
 #include "engine/core/recordpane.h"
@@ -38,10 +40,13 @@ void ShiftRowsUp(RPTableRecord& owner, RPInstance* instance, std::int32_t from) 
                                                  !instance->state.Has(State::PrintPreview));
   const bool filtered = owner.filter != nullptr && owner.filter->filter != nullptr;
   if (!fixedRows || rpRowsAcross(instance) != 1 || filtered) {
-    if (instance != nullptr) {
-      rpRegroupNow(*instance);
-      if (instance->presentation != nullptr) instance->presentation->InvalidateLayout();
-    }
+    if (instance == nullptr) return;
+    // Groups without sort lists keep their rows in place: they may be found again when the rows are next read.
+    const bool sorted = std::any_of(instance->groups.begin(), instance->groups.end(),
+                                    [](const auto& group) { return group != nullptr && !group->sortKeys.empty(); });
+    if (!sorted && instance->presentation != nullptr && instance->presentation->CatchUpRowsLater(true)) return;
+    rpRegroupNow(*instance);
+    if (instance->presentation != nullptr) instance->presentation->InvalidateLayout();
     return;
   }
   const std::int32_t height = rpDetailHeightPixels(instance);

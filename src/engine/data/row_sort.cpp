@@ -1,10 +1,10 @@
 #include "engine/data/row_sort.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/instance.h"
@@ -91,12 +91,34 @@ SortKeyKind KindOf(const RPAttrValue& key) {
   }
 }
 
-// A plain column reference (no original, no row offset) of a number or text column: its stored items are read
-// directly instead of evaluating the key for every row.
+// A plain column reference (no original, no row offset) of the key's own type: its stored items are read directly
+// instead of evaluating the key for every row.
 const RPExprNode* PlainColumn(const RPExprNode* value, SortKeyKind kind) {
-  const bool reference = (kind == SortKeyKind::Number && value->opcode == op::kColumnNumber) ||
-                         (kind == SortKeyKind::Text && value->opcode == op::kColumnString);
-  return reference && value->original == 0 && value->rowOffset == 0 ? value : nullptr;
+  op::Opcode column = 0;
+  switch (kind) {
+    case SortKeyKind::Number:
+      column = op::kColumnNumber;
+      break;
+    case SortKeyKind::Text:
+      column = op::kColumnString;
+      break;
+    case SortKeyKind::Decimal:
+      column = op::kColumnDecimal;
+      break;
+    case SortKeyKind::Date:
+      column = op::kColumnDate;
+      break;
+    case SortKeyKind::Time:
+      column = op::kColumnTime;
+      break;
+    case SortKeyKind::DateTime:
+      column = op::kColumnDateTime;
+      break;
+    case SortKeyKind::Boolean:
+    case SortKeyKind::None:
+      return nullptr;
+  }
+  return value->opcode == column && value->original == 0 && value->rowOffset == 0 ? value : nullptr;
 }
 
 double NumberOf(const RPEvalItem& item) {
@@ -107,43 +129,176 @@ double NumberOf(const RPEvalItem& item) {
   return kNullNumber;
 }
 
-// Fills the text key's null marks and ranks: each distinct text gets its order key once (linguistic, or its code
-// units), the distinct texts are sorted, and every row takes its text's rank.
-void RankTexts(const std::vector<TextRef>& texts, RPSortKeyValues& values) {
-  std::unordered_map<std::u16string_view, std::uint32_t> distinct;
-  distinct.reserve(std::min<std::size_t>(texts.size(), 1 << 16));
-  std::vector<std::uint32_t> distinctOf(texts.size());
-  std::vector<std::u16string_view> unique;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (texts[i].IsNull()) {
-      values.textNull[i] = 1;
-      continue;
-    }
-    const auto [at, added] = distinct.try_emplace(texts[i].View(), static_cast<std::uint32_t>(unique.size()));
-    if (added) unique.push_back(texts[i].View());
-    distinctOf[i] = at->second;
-  }
-  std::vector<std::string> collation;
-  if (!values.codeUnits) {
-    collation.reserve(unique.size());
-    for (const std::u16string_view text : unique) collation.push_back(runtime::LinguisticSortKey(text));
-  }
-  auto order = [&](std::uint32_t a, std::uint32_t b) {
-    return values.codeUnits ? runtime::CompareBinary(unique[a], unique[b]) : collation[a].compare(collation[b]);
+// A hash of a text's code units, eight bytes at a time.
+std::uint64_t HashUnits(std::u16string_view text) {
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t left = text.size() * sizeof(char16_t);
+  std::uint64_t hash = kMix ^ left;
+  auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+    hash ^= hash >> 31;
   };
-  std::vector<std::uint32_t> sorted(unique.size());
-  std::iota(sorted.begin(), sorted.end(), 0U);
-  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) { return order(a, b) < 0; });
-  std::vector<std::uint32_t> rankOf(unique.size());
-  std::uint32_t rank = 0;
-  for (std::size_t i = 0; i < sorted.size(); ++i) {
-    if (i > 0 && order(sorted[i - 1], sorted[i]) != 0) ++rank;
-    rankOf[sorted[i]] = rank;
+  for (; left >= 8; left -= 8, bytes += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    mix(word);
   }
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (values.textNull[i] == 0) values.ranks[i] = rankOf[distinctOf[i]];
-  }
+  std::uint64_t tail = 0;
+  if (left > 0) std::memcpy(&tail, bytes, left);
+  mix(tail);
+  return hash * kMix;
 }
+
+// Numbers the distinct texts of a key in the order they are first met. The table holds a part of each hash and the
+// text's number in eight bytes, and the distinct texts stand one after another in one string: a lookup touches one
+// slot and, on a matching hash, one copy, both in memory small enough to stay in the cache.
+class DistinctTexts {
+ public:
+  explicit DistinctTexts(std::size_t expected) {
+    std::size_t capacity = 64;
+    while (capacity < 2 * expected) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+    starts_.push_back(0);
+  }
+
+  std::uint32_t Number(std::u16string_view text) {
+    const std::uint64_t hash = HashUnits(text);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.number == kEmpty) {
+        const auto number = static_cast<std::uint32_t>(Count());
+        slot = Slot{tag, number};
+        units_.append(text);
+        starts_.push_back(units_.size());
+        if (2 * Count() > slots_.size()) Grow();
+        return number;
+      }
+      if (slot.tag == tag && Text(slot.number) == text) return slot.number;
+    }
+  }
+
+  std::size_t Count() const { return starts_.size() - 1; }
+  std::u16string_view Text(std::uint32_t number) const {
+    return std::u16string_view(units_).substr(starts_[number], starts_[number + 1] - starts_[number]);
+  }
+
+ private:
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::uint32_t number = kEmpty;
+  };
+
+  void Grow() {
+    std::vector<Slot> grown(slots_.size() * 2, Slot{});
+    const std::size_t mask = grown.size() - 1;
+    for (const Slot& slot : slots_) {
+      if (slot.number == kEmpty) continue;
+      std::size_t at = HashUnits(Text(slot.number)) & mask;
+      while (grown[at].number != kEmpty) at = (at + 1) & mask;
+      grown[at] = slot;
+    }
+    slots_.swap(grown);
+  }
+
+  std::vector<Slot> slots_;
+  std::u16string units_;
+  std::vector<std::size_t> starts_;
+};
+
+// The first bytes of an order key as one number that orders as the bytes do.
+std::uint64_t KeyPrefix(std::string_view key) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+  }
+  return prefix;
+}
+
+// A text key's values as the rows' texts come: each row's text is numbered among the distinct texts at once, and
+// Finish ranks the distinct texts. Each gets its order key once (linguistic, or its code units) and every row takes
+// its text's rank. Only identical texts order equal in either order, so each distinct text has a rank of its own.
+class TextRanks {
+ public:
+  explicit TextRanks(RPSortKeyValues& values)
+      : values_(values), distinct_(std::min<std::size_t>(values.ranks.size(), 1 << 16)) {}
+
+  void Add(std::size_t row, const RPEvalItem& item) {
+    if (const auto* text = std::get_if<TextRef>(&item)) {
+      Add(row, *text);
+    } else {
+      values_.textNull[row] = 1;
+    }
+  }
+  void Add(std::size_t row, const TextRef& text) {
+    if (text.IsNull()) {
+      values_.textNull[row] = 1;
+    } else {
+      values_.ranks[row] = distinct_.Number(text.View());
+    }
+  }
+
+  void Finish() {
+    const std::size_t count = distinct_.Count();
+    // Each distinct text's order key, all in one string, and its first bytes beside its number for the sort.
+    std::string collation;
+    std::vector<std::size_t> keyEnd;
+    struct Entry {
+      std::uint64_t prefix;
+      std::uint32_t text;
+    };
+    std::vector<Entry> sorted(count);
+    if (values_.codeUnits) {
+      for (std::uint32_t i = 0; i < count; ++i) {
+        const std::u16string_view text = distinct_.Text(i);
+        std::uint64_t prefix = 0;
+        for (std::size_t u = 0; u < 4; ++u) prefix = (prefix << 16) | (u < text.size() ? text[u] : 0U);
+        sorted[i] = Entry{prefix, i};
+      }
+    } else {
+      keyEnd.reserve(count + 1);
+      keyEnd.push_back(0);
+      for (std::uint32_t i = 0; i < count; ++i) {
+        collation += runtime::LinguisticSortKey(distinct_.Text(i));
+        keyEnd.push_back(collation.size());
+      }
+      // The bytes that every key starts with order nothing: the prefix is taken behind them.
+      const std::string_view all(collation);
+      const std::string_view first = all.substr(0, count > 0 ? keyEnd[1] : 0);
+      std::size_t common = first.size();
+      for (std::uint32_t i = 1; i < count && common > 0; ++i) {
+        const std::string_view key = all.substr(keyEnd[i], keyEnd[i + 1] - keyEnd[i]);
+        common = std::min(common, key.size());
+        common = static_cast<std::size_t>(
+            std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(common), key.begin()).first -
+            first.begin());
+      }
+      for (std::uint32_t i = 0; i < count; ++i) {
+        sorted[i] = Entry{KeyPrefix(all.substr(keyEnd[i] + common, keyEnd[i + 1] - keyEnd[i] - common)), i};
+      }
+    }
+    auto order = [&](const Entry& a, const Entry& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+      if (values_.codeUnits) return runtime::CompareBinary(distinct_.Text(a.text), distinct_.Text(b.text));
+      const std::string_view all(collation);
+      return all.substr(keyEnd[a.text], keyEnd[a.text + 1] - keyEnd[a.text])
+          .compare(all.substr(keyEnd[b.text], keyEnd[b.text + 1] - keyEnd[b.text]));
+    };
+    std::sort(sorted.begin(), sorted.end(), [&](const Entry& a, const Entry& b) { return order(a, b) < 0; });
+    std::vector<std::uint32_t> rankOf(count);
+    for (std::uint32_t i = 0; i < count; ++i) rankOf[sorted[i].text] = i;
+    for (std::size_t i = 0; i < values_.ranks.size(); ++i) {
+      values_.ranks[i] = values_.textNull[i] == 0 ? rankOf[values_.ranks[i]] : 0;
+    }
+  }
+
+ private:
+  RPSortKeyValues& values_;
+  DistinctTexts distinct_;
+};
 
 }  // namespace
 
@@ -209,18 +364,32 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
     case SortKeyKind::None:
       return values;
   }
-  std::vector<TextRef> texts(values.kind == SortKeyKind::Text ? n : 0);
+  TextRanks texts(values);
   if (const RPExprNode* column = PlainColumn(value, values.kind)) {
     RPEvalItem item;
     for (std::size_t i = 0; i < n; ++i) {
       rpEvalReadItem(context, column->column, static_cast<std::int32_t>(i), false, item);
-      if (values.kind == SortKeyKind::Number) {
-        values.numbers[i] = NumberOf(item);
-      } else if (auto* text = std::get_if<TextRef>(&item)) {
-        texts[i] = std::move(*text);
+      switch (values.kind) {
+        case SortKeyKind::Number:
+          values.numbers[i] = NumberOf(item);
+          break;
+        case SortKeyKind::Text:
+          texts.Add(i, item);
+          break;
+        case SortKeyKind::Decimal:
+          if (const auto* decimal = std::get_if<runtime::Decimal>(&item)) values.decimals[i] = *decimal;
+          break;
+        case SortKeyKind::Date:
+        case SortKeyKind::Time:
+        case SortKeyKind::DateTime:
+          if (const auto* date = std::get_if<runtime::DateTime>(&item)) values.dates[i] = *date;
+          break;
+        case SortKeyKind::Boolean:
+        case SortKeyKind::None:
+          break;
       }
     }
-    if (values.kind == SortKeyKind::Text) RankTexts(texts, values);
+    if (values.kind == SortKeyKind::Text) texts.Finish();
     return values;
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -234,7 +403,7 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
         values.numbers[i] = rpEvalNumber(value, single);
         break;
       case SortKeyKind::Text:
-        texts[i] = rpEvalString(value, single);
+        texts.Add(i, rpEvalString(value, single));
         break;
       case SortKeyKind::Date:
       case SortKeyKind::Time:
@@ -248,7 +417,7 @@ RPSortKeyValues rpEvaluateSortKey(const RPEvalContext& context, const RPSortKey&
         break;
     }
   }
-  if (values.kind == SortKeyKind::Text) RankTexts(texts, values);
+  if (values.kind == SortKeyKind::Text) texts.Finish();
   return values;
 }
 
@@ -313,14 +482,19 @@ int rpSortPrimary(RPInstance& instance) {
       std::uint32_t lead;
       std::uint32_t row;
     };
-    std::vector<Entry> entries(order.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    std::vector<Entry> unsorted(order.size());
+    for (std::uint32_t i = 0; i < unsorted.size(); ++i) {
       const std::uint32_t rank = lead.descending ? highest - lead.ranks[i] : lead.ranks[i];
-      entries[i] = Entry{lead.textNull[i] != 0 ? 0U : rank + 1, i};
+      unsorted[i] = Entry{lead.textNull[i] != 0 ? 0U : rank + 1, i};
     }
-    // By the first key alone, then each run of equal first keys by the others: the rows of a run are few, so their
-    // keys stay in the cache while the run is sorted.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lead < b.lead; });
+    // By the first key alone, counting the rows of each rank (stable, in one pass), then each run of equal first
+    // keys by the others: the rows of a run are few, so their keys stay in the cache while the run is sorted.
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(highest) + 3, 0U);
+    for (const Entry& entry : unsorted) ++start[entry.lead + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<Entry> entries(unsorted.size());
+    for (const Entry& entry : unsorted) entries[start[entry.lead]++] = entry;
+    unsorted = {};
     if (keys.size() > 1) {
       for (auto run = entries.begin(); run != entries.end();) {
         auto end = run + 1;

@@ -13,8 +13,9 @@ namespace rp {
 
 // Sharing pays only for a column that repeats its texts: one whose first kTrial texts are mostly distinct stops
 // looking them up, and at most kMostShared texts are kept, so that the table stays in the cache. The table is open
-// addressing over a fixed array of twice that many slots, each with its text's hash, so that a look-up reads one
-// slot in most cases.
+// addressing over an array of slots, each with its text's hash, so that a look-up reads one slot in most cases; the
+// array doubles as the texts kept fill half of it, up to twice kMostShared slots, so that a column of few texts
+// probes a few cache lines only.
 class SharedTexts {
  public:
   // The item of `text`: one shared with an earlier row of the same text, or a new one.
@@ -24,12 +25,13 @@ class SharedTexts {
     }
     ++lookups_;
     if (slots_.empty()) {
-      slots_.resize(kSlots);
+      slots_.resize(kFirstSlots);
     }
     const std::uint64_t hash = HashOf(text);
-    std::size_t at = static_cast<std::size_t>(hash) & (kSlots - 1);
-    for (; slots_[at].item; at = (at + 1) & (kSlots - 1)) {
-      if (slots_[at].hash == hash && slots_[at].item.View() == text) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = static_cast<std::size_t>(hash) & mask;
+    for (; slots_[at].item; at = (at + 1) & mask) {
+      if (slots_[at].hash == hash && Same(slots_[at].item.View(), text)) {
         ++hits_;
         return slots_[at].item;
       }
@@ -42,6 +44,9 @@ class SharedTexts {
     } else if (kept_ < kMostShared) {
       slots_[at] = Slot{hash, item};
       ++kept_;
+      if (kept_ * 2 > slots_.size() && slots_.size() < kSlots) {
+        Grow();
+      }
     }
     return item;
   }
@@ -51,6 +56,24 @@ class SharedTexts {
     std::uint64_t hash = 0;
     TextRef item;
   };
+
+  // Twice the slots, each kept text placed again by its hash.
+  void Grow() {
+    std::vector<Slot> grown(slots_.size() * 2);
+    const std::size_t mask = grown.size() - 1;
+    for (Slot& slot : slots_) {
+      if (!slot.item) continue;
+      std::size_t at = static_cast<std::size_t>(slot.hash) & mask;
+      while (grown[at].item) at = (at + 1) & mask;
+      grown[at] = std::move(slot);
+    }
+    slots_ = std::move(grown);
+  }
+
+  // Equal units, compared as bytes: equality needs no order of the units.
+  static bool Same(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+  }
 
   // Eight bytes at a time, each word mixed by a multiplication; the length is mixed in first.
   static std::uint64_t HashOf(std::u16string_view text) {
@@ -75,7 +98,8 @@ class SharedTexts {
 
   static constexpr std::size_t kTrial = 4096;
   static constexpr std::size_t kMostShared = 4096;
-  static constexpr std::size_t kSlots = 2 * kMostShared;  // a power of two, never more than half full
+  static constexpr std::size_t kSlots = 2 * kMostShared;  // the most slots: a power of two, never more than half full
+  static constexpr std::size_t kFirstSlots = 64;          // a power of two
   std::vector<Slot> slots_;
   std::size_t kept_ = 0;
   std::size_t lookups_ = 0;

@@ -25,10 +25,11 @@ RPTableRecord::~RPTableRecord() {
   if (!clientTables.empty()) {
     rpStopSharing(*this, *this);
   }
+  const bool freed = RPDataBuffer::FreeAllRowsTogether({deleted.get(), filter.get(), primary.get()});
   for (RPDataBuffer* buffer :
        {static_cast<RPDataBuffer*>(deleted.get()), static_cast<RPDataBuffer*>(filter.get()), primary.get()}) {
     if (buffer != nullptr) {
-      buffer->FreeAllRows();
+      if (!freed) buffer->FreeAllRows();
       buffer->Reset();
     }
   }

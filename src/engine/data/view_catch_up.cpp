@@ -24,16 +24,18 @@ void rpViewFollowsRows(RPInstance* instance, bool toTop) {
     return;
   }
   RPRecordpane& pane = *instance->presentation;
-  // A window-less object lays out when it is next read: a host that adds rows one by one pays for one layout.
-  if (instance->window) {
-    pane.CatchUpRows(toTop, false);
-  } else {
+  // A host's delete by message leaves the rows and the paint to the control's next reader; a window-less object
+  // lays out when it is next read: a host that adds rows one by one pays for one layout.
+  const bool waits = instance->window && !toTop && pane.CatchUpRowsLater(false);
+  if (!instance->window) {
     pane.InvalidateLayout();
+  } else if (!waits) {
+    pane.CatchUpRows(toTop, false);
   }
   if (const RPTableRecord* table = instance->table.get(); table != nullptr && table->currentEntry != kNoCurrentEntry) {
     pane.RefreshEditControl(table->currentRow, static_cast<std::int16_t>(table->currentEntry), false, false, -1, false);
   }
-  pane.RepaintNow(true);
+  if (!waits) pane.RepaintNow(true);
 }
 
 }  // namespace rp

@@ -13,8 +13,9 @@ bool rpAcceptPendingEdit(RPInstance* instance);
 
 // After rows moved, appeared or went: the view lays out again, recomputes the rows on screen and updates the scroll
 // bars (`toTop`: from the first row), the in-place editor follows the current cell without events, and the window
-// is repainted; a window-less object only marks its layout stale. Nothing without an instance or a presentation,
-// and for a nested child.
+// is repainted; a window-less object only marks its layout stale, and while the control handles a host's delete by
+// message all but the editor wait for the control's next reader (RPRecordpane::CatchUpRowsLater). Nothing without an
+// instance or a presentation, and for a nested child.
 void rpViewFollowsRows(RPInstance* instance, bool toTop);
 
 }  // namespace rp

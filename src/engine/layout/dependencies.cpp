@@ -223,6 +223,12 @@ void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t r
   }
   std::int32_t first = 0, last = -1;
   if (object->band == instance.detail.get()) {
+    // Rows that moved, came or went since the rows were laid out are laid out by the paint that shows them: until
+    // then no row has a place to redraw, and the whole window is redrawn. A burst of changes lays out once.
+    if (!rpRowGeometryCurrent(instance)) {
+      rpInvalidate(instance, nullptr, true);
+      return;
+    }
     if (row >= 0) {
       first = last = std::min(row, std::max(rpRowGeometry(instance).RowCount() - 1, 0));
     } else {

@@ -46,6 +46,7 @@ RPDependency& rpAddDependency(RPDependencyList& list, RPInstance& instance, RPOb
 // off and nothing forces it. An entry through another row's value invalidates the whole window first.
 void rpRedrawChangedItems(RPInstance& instance, const RPDependencyList& list, std::int32_t row);
 // Invalidates an object's rectangles in `row` (-1: every row on screen), grown by its border with `withBorder`.
+// While the rows wait to be laid out again (rpRowGeometryCurrent), a detail object invalidates the whole window.
 void rpRedrawObject(RPInstance& instance, RPObjectRecord* object, std::int32_t row, bool withBorder);
 // The rectangle grown by the margins of a border code (1 to 8) as the paint service draws them, at the current zoom
 // and resolution; other codes, or an instance without a paint service, leave it.

@@ -80,6 +80,35 @@ RPRowGeometry& rpRowGeometry(RPInstance& instance) {
   return rows;
 }
 
+namespace {
+
+// The parts of the key that neither the groups nor the tree decide.
+void FillShapeKey(RPInstance& instance, const RPLayoutState& state, RPLayoutState::Key& key) {
+  key.detailHeight = instance.detail != nullptr ? rpUnitsToPixelsY(instance, instance.detail->height) : 0;
+  key.variableHeights = rpDetailHasVariableHeight(instance);
+  key.rowsAcross = rpRowsAcross(&instance);
+  key.rowChanges = instance.rowChanges;
+  key.device = DeviceStamp(instance) * 31 + state.generation;
+}
+
+}  // namespace
+
+bool rpRowGeometryCurrent(RPInstance& instance) {
+  if (instance.layout == nullptr) return false;
+  const RPLayoutState& state = *instance.layout;
+  RPLayoutState::Key key;
+  key.rowCount = PrimaryRowCount(instance);
+  if (!instance.groups.empty() && key.rowCount > 0) {
+    const RPAggregateCache& cache = rpInstanceAggregates(instance);
+    if (cache.Pending()) return false;
+    key.groupStamp = cache.GroupStamp();
+  }
+  // A tree's nodes are synchronised by the build itself: its rows are taken as they stood.
+  key.treeRows = state.key.treeRows;
+  FillShapeKey(instance, state, key);
+  return key == state.key;
+}
+
 RPRowGeometry& rpBuiltRowGeometry(RPInstance& instance) {
   RPLayoutState& state = rpLayoutState(instance);
   RPLayoutState::Key key;
@@ -92,11 +121,7 @@ RPRowGeometry& rpBuiltRowGeometry(RPInstance& instance) {
     groups = &cache;
   }
   rpSyncTreeNodes(instance, key.rowCount, groups, key.groupStamp);
-  key.detailHeight = instance.detail != nullptr ? rpUnitsToPixelsY(instance, instance.detail->height) : 0;
-  key.variableHeights = rpDetailHasVariableHeight(instance);
-  key.rowsAcross = rpRowsAcross(&instance);
-  key.rowChanges = instance.rowChanges;
-  key.device = DeviceStamp(instance) * 31 + state.generation;
+  FillShapeKey(instance, state, key);
   key.treeRows = instance.treeNodes != nullptr ? instance.treeNodes->RowCount() : -1;
   if (key == state.key) return state.rows;
 

@@ -110,6 +110,10 @@ RPLayoutState& rpLayoutState(RPInstance& instance);
 RPRowGeometry& rpRowGeometry(RPInstance& instance);
 // The same without catching up the screen's pages: for the pagination of the screen itself.
 RPRowGeometry& rpBuiltRowGeometry(RPInstance& instance);
+// Whether the row geometry stands as it was last built for the rows, the groups and the definition as they are now,
+// without building it: false also while the aggregates that decide the groups wait to be computed, and before the
+// first build. Costs no pass over the rows.
+bool rpRowGeometryCurrent(RPInstance& instance);
 // Drops everything measured: called after a modify of geometry, a zoom, every switch between screen and printer
 // pixels, and after tree nodes were expanded or collapsed.
 void rpInvalidateLayout(RPInstance& instance);

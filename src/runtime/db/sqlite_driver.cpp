@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -342,7 +344,12 @@ class SqliteStatement final : public DriverStatement {
         std::optional<std::u16string_view> text;
         // A stored number is read as its text would be: at once where that rounds nothing off.
         if (storage == SQLITE_FLOAT) {
-          if (const std::optional<FifteenDigits> digits = FifteenDigitsOf(sqlite3_value_double(cell))) {
+          const double number = sqlite3_value_double(cell);
+          if (ScaledDecimal(number, column.scale, value)) {
+            slot = value;
+            return;
+          }
+          if (const std::optional<FifteenDigits> digits = FifteenDigitsOf(number)) {
             if (ExactDecimal(*digits, column.scale, value)) {
               slot = value;
               return;
@@ -506,6 +513,27 @@ class SqliteStatement final : public DriverStatement {
     value.flags = negative && digits != 0 ? kDecimalNegative : 0;
     value.scale = static_cast<std::uint8_t>(places);
     return true;
+  }
+  // The decimal of `places` places that 15 digits of the double spell, found without formatting it: for a double
+  // from 10^-4 that is a whole number of units of the last place, fewer than 10^15 of them. Two decimals of at most
+  // 15 significant digits never read as the same double, so a quotient that reads back as the double is the one
+  // its digits would give. False for any other double, which is then read through its digits.
+  static bool ScaledDecimal(double number, int places, Decimal& value) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    places = std::clamp(places, 0, kDecimalMaxScale);
+    if (static_cast<std::size_t>(places) >= std::size(kPowers)) {
+      return false;
+    }
+    const double magnitude = std::fabs(number);
+    const double scaled = magnitude * kPowers[places];
+    if (!(magnitude >= 1e-4) || !(scaled < 1e15)) {
+      return false;
+    }
+    const double whole = std::nearbyint(scaled);
+    if (whole / kPowers[places] != magnitude) {
+      return false;
+    }
+    return ExactDecimal(number < 0, static_cast<std::uint64_t>(whole), places, places, value);
   }
   static bool ExactDecimal(const FifteenDigits& number, int places, Decimal& value) {
     std::uint64_t digits = 0;

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/api/engine_fixture.h"
 #include "engine/control/engine_startup.h"
@@ -9,16 +12,21 @@
 #include "engine/control/shown_control_fixture.h"
 #include "engine/control/win_proc.h"
 #include "engine/core/host_events.h"
+#include "engine/data/regroup.h"
 #include "engine/data/table_record.h"
 #include "engine/expr/aggregate_cache.h"
 #include "engine/gobs/object_record.h"
+#include "engine/layout/layout_state.h"
 #include "engine/layout/rows_on_screen.h"
+#include "platform/draw/device_context.h"
 #include "platform/window/clock.h"
 #include "platform/window/paint.h"
 #include "platform/window/window_system.h"
 #include "recordpane/control.h"
 #include "recordpane/messages.h"
 #include "recordpane/recordpane.h"
+#include "recordpane/rows.h"
+#include "runtime/files/text_encoding.h"
 
 namespace rp::testing {
 namespace {
@@ -265,6 +273,81 @@ TEST_F(InsertMessages, WithRedrawOffABurstWaitsForRedraw) {
   EXPECT_EQ(seen.scrollMax, fresh.scrollMax);
   EXPECT_GT(fresh.scrollMax, 0);
   EXPECT_EQ(instance->presentation->DescribeRequest(u"evaluate('sum(b for group 1)', 12)"), u"12");
+}
+
+// With redraw on, a host's inserts each followed by stores, and its deletes, are laid out and summed when the rows
+// are next read, not after every change: the paint that follows shows what a layout from scratch shows, with the
+// groups, their sums, the rows on screen, the scroll range and the current cell's editor in the same places.
+TEST_F(InsertMessages, StoresAndDeletesByTheHostAreLaidOutOnceAndPaintedAsAfresh) {
+  OpenShown(R"def(release 11.5;
+recordpane(units=1)
+detail(height=20)
+table(column=(type=long name=a dbname="t.a" initial="1") column=(type=long name=b dbname="t.b" initial="3"))
+group(level=1 header.height=20 trailer.height=20 by=("a"))
+column(band=detail id=1 x="0" y="0" width="100" height="20" name=a tabsequence=10)
+compute(name=total band=trailer.1 x="0" y="0" width="100" height="20" expression="sum(b for group 1)")
+)def",
+            300, 200, 0);
+  platform::SetFocus(control);
+  platform::UpdateWindow(control);
+  const RPAggregateCache& sums = rpInstanceAggregates(*instance);
+  const std::int64_t recomputes = sums.Recomputes();
+  const std::uint32_t layouts = rpLayoutState(*instance).rows.Version();
+  for (std::int32_t i = 0; i < 40; ++i) {
+    ASSERT_EQ(platform::SendMessage(control, RPM_INSERTROW, 0, 0), i + 1);
+    const std::int32_t group = i / 4, value = i;
+    ASSERT_EQ(rpSetItemLong(H(control), i + 1, 1, &group), 0);
+    ASSERT_EQ(rpSetItemLong(H(control), i + 1, 2, &value), 0);
+    // The current cell stays on its data (the value 8), its editor with it.
+    if (i == 8) {
+      ASSERT_EQ(rpSetCurrentRowCol(H(control), 9, 1), 0);
+    }
+  }
+  // From the top, the end and the middle: groups empty, shrink and join.
+  for (const std::int32_t row : {1, 1, 1, 1, 2, 35, 34, 20, 19, 18, 17, 29, 28, 27}) {
+    ASSERT_EQ(platform::SendMessage(control, RPM_DELETEROW, 0, row), 1) << row;
+  }
+  platform::UpdateWindow(control);
+  // Read only by the call that made the cell current and by the paint: a few times, not after each of the 94
+  // changes.
+  EXPECT_LE(sums.Recomputes() - recomputes, 4) << "the sums are computed when read";
+  EXPECT_LE(rpLayoutState(*instance).rows.Version() - layouts, 8u) << "the rows are laid out when read";
+  ASSERT_EQ(platform::SendMessage(control, RPM_ROWCOUNT, 0, 0), 26);
+
+  const RPTableRecord& table = *instance->table;
+  const Shown seen{table.firstRowOnScreen, table.lastRowOnScreen, instance->view.vScrollMax};
+  EXPECT_EQ(table.currentRow, 3);
+  const platform::Hwnd editor = instance->edit.currentEditor;
+  ASSERT_TRUE(editor);
+  const platform::Rect placed = platform::GetWindowRect(editor);
+  const auto picture = [&] {
+    std::vector<platform::Colour> pixels;
+    const platform::DeviceContext* buffer = platform::BackBuffer(parent);
+    for (int y = 0; buffer != nullptr && y < 200; ++y)
+      for (int x = 0; x < 300; ++x) pixels.push_back(buffer->GetPixel({x, y}));
+    return pixels;
+  };
+  const std::vector<platform::Colour> painted = picture();
+  ASSERT_FALSE(painted.empty());
+  EXPECT_NE(std::count(painted.begin(), painted.end(), painted.front()), std::ssize(painted)) << "rows were painted";
+  // Left of the values 0 to 39 in groups of four: 4, 6 to 20, 25 to 34.
+  for (const auto& [row, sum] : {std::pair{1, u"17"}, {16, u"20"}, {17, u"78"}, {26, u"99"}}) {
+    const std::u16string request =
+        u"evaluate('sum(b for group 1)', " + runtime::Utf8ToUtf16(std::to_string(row)) + u")";
+    EXPECT_EQ(instance->presentation->DescribeRequest(request), sum) << row;
+  }
+
+  // The same rows from scratch.
+  rpRegroupNow(*instance);
+  rpInvalidateLayout(*instance);
+  const Shown fresh = Afresh();
+  EXPECT_EQ(seen.first, fresh.first);
+  EXPECT_EQ(seen.last, fresh.last);
+  EXPECT_EQ(seen.scrollMax, fresh.scrollMax);
+  platform::InvalidateRect(control, nullptr, true);
+  platform::UpdateWindow(control);
+  EXPECT_TRUE(picture() == painted) << "the paint after the changes shows what a fresh layout shows";
+  EXPECT_EQ(platform::GetWindowRect(editor), placed);
 }
 
 TEST_F(ClockTimer, ObjectsThatShowTheClockAreRedrawnAtMostOncePerInterval) {

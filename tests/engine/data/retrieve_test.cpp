@@ -424,6 +424,66 @@ TEST_P(Retrieve, ALongResultKeepsEveryRowThroughAnEditASortAFilterAndAnUpdate) {
   db.Reset();
 }
 
+// A fetched row is stored whole with its null items left empty: the row of id 2000 + c has column c null. An edit
+// of a null item and one to null, a sort after them, a filter on nulls and an update see each row's values.
+TEST_P(Retrieve, TheNullsOfFetchedRowsStayNullThroughAnEditASortAFilterAndAnUpdate) {
+  auto& db = transaction_->Db();
+  for (int c = 2; c <= 7; ++c) {
+    std::vector<DbValue> values = {
+        std::int64_t{2000 + c}, u"n" + Utf8ToUtf16(std::to_string(c)), double(c), Dec(u"2.25"), Date(2024, 1, c),
+        Time(1, 2, c),          Stamp(2000, 1, 1, 0, 0, c, 0)};
+    values[static_cast<std::size_t>(c - 1)] = std::monostate{};
+    ASSERT_TRUE(db.PrepareWithArgs(
+        u"insert into sale (id, name, price, amount, born, starts, seen) values (?, ?, ?, ?, ?, ?, ?)", values))
+        << Utf16ToUtf8(db.ErrorText());
+    ASSERT_TRUE(db.Execute()) << Utf16ToUtf8(db.ErrorText());
+  }
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  RPTableRecord& table = DefineTable(
+      "column=(type=long key=yes name=id dbname=\"sale.id\") column=(type=char(60) name=name dbname=\"sale.name\") "
+      "column=(type=number update=yes name=price dbname=\"sale.price\") column=(type=decimal(2) name=amount "
+      "dbname=\"sale.amount\") column=(type=date name=born dbname=\"sale.born\") column=(type=time name=starts "
+      "dbname=\"sale.starts\") column=(type=datetime name=seen dbname=\"sale.seen\") "
+      "retrieve=\"select id, name, price, amount, born, starts, seen from sale where id > 2000 order by id\" "
+      "update=\"sale\" updatewhere=0");
+  ASSERT_EQ(Run(), 6) << Error();
+  for (std::int32_t row = 0; row < 6; ++row) {
+    for (int column = 1; column <= 7; ++column) {
+      EXPECT_EQ(IsNullItem(Item(row, column)), column == row + 2) << row << ", " << column;
+    }
+  }
+  EXPECT_EQ(Text(5, 2), u"n7");
+  EXPECT_EQ(std::get<double>(Item(5, 3)), 7.0);
+  ASSERT_EQ(table.primary->ModifyItem(1, 3, 9.5), ItemAccess::Done);  // price was null
+  ASSERT_EQ(table.primary->ModifyItem(0, 3, RPItemValue{}), ItemAccess::Done);
+  ASSERT_EQ(instance_->presentation->SetSort(u"price D"), 1);
+  ASSERT_EQ(instance_->presentation->Sort(), 1);
+  // The null comes first.
+  const std::int32_t sorted[] = {2002, 2003, 2007, 2006, 2005, 2004};
+  for (std::int32_t row = 0; row < 6; ++row) {
+    EXPECT_EQ(std::get<std::int32_t>(Item(row, 1)), sorted[row]) << row;
+  }
+  EXPECT_EQ(std::get<double>(Item(1, 3)), 9.5);
+  ASSERT_EQ(instance_->presentation->SetFilter(u"isnull(price) or isnull(amount)"), 0);
+  instance_->presentation->Filter();
+  ASSERT_EQ(table.primary->RowCount(), 2);
+  for (std::int32_t row = 0; row < 2; ++row) {
+    const std::int32_t id = std::get<std::int32_t>(Item(row, 1));
+    EXPECT_TRUE(id == 2002 || id == 2004) << id;
+    EXPECT_EQ(IsNullItem(Item(row, 3)), id == 2002);
+    EXPECT_EQ(IsNullItem(Item(row, 4)), id == 2004);
+  }
+  ASSERT_EQ(rpTableUpdate(*instance_, true, true), 0) << Error();
+  ASSERT_TRUE(rpDbCommitChanges(*transaction_));
+  ASSERT_TRUE(db.Prepare(u"select price from sale where id in (2002, 2003) order by id") && db.Execute());
+  std::vector<DbValue> row;
+  ASSERT_TRUE(db.Fetch(row)) << Utf16ToUtf8(db.ErrorText());
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(row[0]));
+  ASSERT_TRUE(db.Fetch(row)) << Utf16ToUtf8(db.ErrorText());
+  EXPECT_EQ(std::get<double>(row[0]), 9.5);
+  db.Reset();
+}
+
 TEST_P(Retrieve, TheFirstFetchCountsTheRowsOfAScreenfulInEveryUnit) {
   ASSERT_NO_FATAL_FAILURE(AddSales());
   for (const char* units : {"0", "1", "2", "3"}) {

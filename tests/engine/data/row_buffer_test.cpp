@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -7,11 +8,15 @@
 #include "engine/data/data_buffer.h"
 #include "engine/data/delete_buffer.h"
 #include "engine/data/filter_buffer.h"
+#include "engine/data/row_record.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/storage_mode.h"
+#include "engine/data/stored_rows.h"
 #include "engine/data/swap_file.h"
 #include "engine/data/table_record.h"
+#include "engine/data/view_metrics.h"
+#include "support/compile_fixture.h"
 
 namespace rp {
 namespace {
@@ -266,6 +271,159 @@ TEST_P(StorageModes, EveryTypeAndHostileTextsRoundTrip) {
   if (GetParam() == StorageMode::Disk) {
     EXPECT_GT(table->swapFile->WritePosition(), 200000u);
   }
+}
+
+// Rows live in blocks of their table's row store. Thousands of rows over many blocks, freed and deleted in a
+// mixed order, edited, moved to another buffer and back, shown by a client: every reader sees its own values, a
+// new row takes the room a freed one left, and a reset gives every block back.
+TEST_P(StorageModes, RowsInBlocksKeepTheirValuesThroughFreesMovesAndResets) {
+  const std::vector<ColumnType> types = {ColumnType::Char, ColumnType::Long, ColumnType::Decimal, ColumnType::Blob};
+  auto table = MakeTable(types, GetParam());
+  auto client = MakeTable(types);
+  ASSERT_EQ(rpShareRows(*table, *client), 0);
+  RPDataBuffer& primary = *table->primary;
+  const auto textOf = [](int r, std::u16string_view what) {
+    return std::u16string(what) + u" Zürich " + std::u16string(static_cast<std::size_t>(r % 70), u'\u00e9') +
+           static_cast<char16_t>(u'0' + r % 10);
+  };
+  const auto decimalOf = [](int r) {
+    Decimal value;
+    runtime::shDecFromText(value, u"-" + std::u16string(1, static_cast<char16_t>(u'1' + r % 9)) + u".25");
+    return value;
+  };
+  constexpr int kRows = 6000;
+  for (int r = 0; r < kRows; ++r) {
+    ASSERT_EQ(primary.StoreItemAt(r, 1, Text(textOf(r, u"row"))), ItemAccess::Done);
+    ASSERT_EQ(primary.StoreItemAt(r, 2, std::int32_t{r}), ItemAccess::Done);
+    if (r % 4 != 0) {
+      ASSERT_EQ(primary.StoreItemAt(r, 3, decimalOf(r)), ItemAccess::Done);
+    }
+    if (r % 500 == 0) {
+      ASSERT_EQ(primary.StoreItemAt(r, 4, std::make_shared<RPBlobValue>()), ItemAccess::Done);
+    }
+  }
+  ASSERT_NE(table->rowLayout.store, nullptr);
+  const RPRowStore& store = *table->rowLayout.store;
+  EXPECT_GT(store.BlockCount(), 4u);
+
+  // From the end: every third row, made new, is freed; every third goes to the Deleted buffer with its original;
+  // the others are edited.
+  for (int r = kRows - 1; r >= 0; --r) {
+    if (r % 3 == 0) {
+      primary.Row(r)->header.status.Set(RowStatus::New);
+      ASSERT_EQ(rpDeleteRowAt(*table, r + 1, 0), 1);
+    } else if (r % 3 == 1) {
+      ASSERT_EQ(primary.ModifyItem(r, 1, Text(textOf(r, u"gone"))), ItemAccess::Done);
+      ASSERT_EQ(rpDeleteRowAt(*table, r + 1, 0), 1);
+    } else {
+      ASSERT_EQ(primary.ModifyItem(r, 1, Text(textOf(r, u"edited"))), ItemAccess::Done);
+    }
+  }
+  const std::size_t blocks = store.BlockCount();
+  const std::int32_t kept = primary.RowCount();
+  ASSERT_EQ(kept, kRows / 3);
+  for (int r = 0; r < kRows / 3; ++r) {
+    ASSERT_EQ(primary.StoreItemAt(kept + r, 1, Text(textOf(r, u"new"))), ItemAccess::Done);
+  }
+  EXPECT_EQ(store.BlockCount(), blocks) << "the new rows take the room of the freed ones";
+
+  // Half the rows go to the Filter buffer by pointer and come back at the end.
+  RPDataBuffer& filtered = *table->filter;
+  filtered.AllocRows();
+  for (std::int32_t r = primary.RowCount() - 1; r >= 0; r -= 2) {
+    filtered.AppendRow(primary.Row(r));
+    primary.RemoveSlot(r);
+  }
+  for (std::int32_t r = 0; r < filtered.RowCount(); ++r) primary.AppendRow(filtered.Row(r));
+  filtered.Forget();
+  rpSyncShareClients(*table);
+
+  std::vector<std::u16string> expected;
+  for (int r = 2; r < kRows; r += 3) expected.push_back(textOf(r, u"edited"));
+  for (int r = 0; r < kRows / 3; ++r) expected.push_back(textOf(r, u"new"));
+  std::vector<std::u16string> seen;
+  for (RPDataBuffer* rows : {&primary, client->primary.get()}) {
+    seen.clear();
+    for (std::int32_t r = 0; r < rows->RowCount(); ++r) {
+      seen.emplace_back(std::get<TextRef>(Get(*rows, r, 1)).View());
+    }
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::u16string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(seen, sorted);
+  }
+  for (std::int32_t r = 0; r < primary.RowCount(); ++r) {
+    if (IsNullItem(Get(primary, r, 2))) continue;  // a row added after the deletions
+    const auto number = std::get<std::int32_t>(Get(primary, r, 2));
+    RPItemValue original;
+    ASSERT_EQ(primary.GetItemOrOriginal(r, 1, true, original), ItemAccess::Done);
+    ASSERT_TRUE(SameItemValue(original, Text(textOf(number, u"row")))) << number;
+    ASSERT_TRUE(number % 4 == 0 ? IsNullItem(Get(primary, r, 3))
+                                : SameItemValue(Get(primary, r, 3), decimalOf(number)));
+  }
+  RPDataBuffer& deleted = *table->deleted;
+  ASSERT_EQ(deleted.RowCount(), kRows / 3);
+  for (std::int32_t r = 0; r < deleted.RowCount(); ++r) {
+    const auto number = std::get<std::int32_t>(Get(deleted, r, 2));
+    ASSERT_EQ(number % 3, 1);
+    ASSERT_TRUE(SameItemValue(Get(deleted, r, 1), Text(textOf(number, u"gone"))));
+    RPItemValue original;
+    ASSERT_EQ(deleted.GetItemOrOriginal(r, 1, true, original), ItemAccess::Done);
+    ASSERT_TRUE(SameItemValue(original, Text(textOf(number, u"row"))));
+  }
+
+  // A reset frees every row and every block; the rows made after it read as written.
+  rpResetRows(*table);
+  EXPECT_EQ(store.BlockCount(), 0u);
+  EXPECT_EQ(client->primary->RowCount(), 0);
+  Fill(*table, 3);
+  EXPECT_TRUE(SameItemValue(Get(primary, 2, 1), Text(u"row2")));
+  EXPECT_EQ(store.BlockCount(), 1u);
+  rpResetRows(*table);
+}
+
+// The store can go before rows that were made in it (rows a nested report keeps outlive their child's table):
+// those rows stay readable and are freed later.
+TEST(RowBlocks, RowsOutliveTheirStore) {
+  auto table = MakeTable({ColumnType::Char});
+  Fill(*table, 3);
+  RPRowLayout layout = table->rowLayout;
+  std::vector<RPRowRecord*> kept;
+  for (std::int32_t r = 0; r < 3; ++r) kept.push_back(table->primary->Row(r));
+  table->primary->Forget();
+  const std::weak_ptr<RPRowStore> store = layout.store;
+  table.reset();
+  layout.store.reset();
+  ASSERT_TRUE(store.expired());
+  for (std::size_t r = 0; r < kept.size(); ++r) {
+    RPItemValue value = rpReadResidentSlot(*kept[r], layout, 1);
+    EXPECT_TRUE(SameItemValue(value, Text(u"row" + std::u16string(1, static_cast<char16_t>(u'0' + r)))));
+  }
+  layout.store = std::make_shared<RPRowStore>();  // a row is given back to its own block, whichever store is named
+  for (RPRowRecord* row : kept) rpDestroyRow(row, layout);
+}
+
+// A row appended to the Primary buffer gets its layout record of view 0 only when something asks for it, at the
+// position it would have had at once: one detail height below the row before it, wherever that one now stands.
+TEST(RowViews, AppendedRowsTakeTheirPositionWhenFirstAsked) {
+  testing::Compiled compiled = testing::Compile(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=long name=a dbname=\"a\"))\n");
+  ASSERT_TRUE(compiled.instance) << compiled.error;
+  RPInstance& instance = *compiled.instance;
+  ASSERT_EQ(rpBringUpRows(instance), 0);
+  RPDataBuffer& primary = *instance.table->primary;
+  for (std::int32_t r = 0; r < 3; ++r) ASSERT_EQ(primary.StoreItemAt(r, 1, r), ItemAccess::Done);
+  EXPECT_TRUE(primary.Row(2)->header.views.empty()) << "no record is made before it is asked for";
+  const std::int32_t height = rpDetailHeightPixels(&instance);
+  ASSERT_GT(height, 0);
+  EXPECT_EQ(primary.View(2, 0).y, 2 * height);
+  EXPECT_EQ(primary.View(2, 0).height, height);
+  primary.View(2, 0).y = 100;
+  ASSERT_EQ(primary.StoreItemAt(3, 1, 3), ItemAccess::Done);
+  EXPECT_EQ(primary.View(3, 0).y, 100 + height) << "placed below the row before it as that one stands";
+  EXPECT_EQ(primary.View(1, 0).y, height);
+  EXPECT_EQ(primary.View(0, 0).y, 0);
+  EXPECT_EQ(primary.View(1, 0).instance, &instance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, StorageModes, ::testing::Values(StorageMode::Memory, StorageMode::Disk));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -476,6 +477,28 @@ TEST(SortFilter, ARandomRunAgreesWithAPlainModel) {
       ASSERT_EQ(Ids(*table.filter), wantFiltered) << "step " << step;
     }
   }
+}
+
+// A table that goes frees its rows in the order of their addresses, however sort and filter left the slots: a
+// shuffled Primary buffer and a Filter buffer large enough for the linear-time ordering, each row freed once
+// (the sanitizers catch a row freed twice or left behind).
+TEST(SortFilter, ATableGoesWithEveryRowFreedOnceAfterASortAndAFilter) {
+  constexpr int kRows = 90000;
+  std::mt19937 random(7);
+  std::vector<Row> rows(kRows);
+  for (Row& row : rows) {
+    row.name = u"n" + std::u16string(1, static_cast<char16_t>(u'a' + random() % 26));
+    row.qty = static_cast<std::int32_t>(random() % 1000);
+  }
+  auto instance = MakeInstance(rows);
+  ASSERT_EQ(rpSetSort(*instance, u"qty d"), 1);
+  ASSERT_EQ(rpSortPrimaryAndRedraw(*instance), 1);
+  ASSERT_EQ(rpSetFilter(*instance, u"qty < 900"), 0);
+  const auto kept = std::count_if(rows.begin(), rows.end(), [](const Row& row) { return *row.qty < 900; });
+  EXPECT_EQ(rpFilter(*instance), kRows - kept);
+  EXPECT_EQ(instance->table->primary->RowCount(), kept);
+  EXPECT_EQ(instance->table->filter->RowCount(), kRows - kept);
+  instance.reset();
 }
 
 }  // namespace

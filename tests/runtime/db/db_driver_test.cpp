@@ -575,7 +575,7 @@ TEST(SqliteNumbers, ADecimalReadsAStoredNumberAsTheDatabaseWritesItsText) {
     ASSERT_TRUE(db->Bind({value, value, value}) && db->Execute()) << Utf16ToUtf8(db->ErrorText());
   }
   for (const char* column : {"d", "r", "u"}) {
-    for (const int places : {0, 2, 4, 6}) {
+    for (const int places : {0, 2, 4, 6, 8}) {
       SCOPED_TRACE(std::string(column) + " at " + std::to_string(places));
       ASSERT_TRUE(db->Prepare(Utf8ToUtf16(fmt::format("select {0}, cast({0} as text) from n order by rowid", column))));
       ASSERT_TRUE(db->Describe());

@@ -68,4 +68,9 @@ void RPRecordpane::CatchUpRows(bool toTop, bool repaint) {
   if (repaint) RepaintNow(true);
 }
 
+bool RPRecordpane::CatchUpRowsLater(bool regroup) {
+  RPRecordpaneCtrl* control = Instance().control.get();
+  return control != nullptr && control->RowsWait(regroup);
+}
+
 }  // namespace rp
