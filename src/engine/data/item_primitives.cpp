@@ -406,4 +406,12 @@ int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, i
   return Store(table, at, column, *converted);
 }
 
+int tblSetFittedItem(RPTableRecord& table, int buffer, std::int32_t row, int column, RPItemValue value) {
+  Located at;
+  if (const int code = Locate(table, buffer, row, column, at); code != 0) {
+    return code;
+  }
+  return Store(table, at, column, std::move(value));
+}
+
 }  // namespace rp

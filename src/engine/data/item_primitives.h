@@ -42,5 +42,9 @@ int tblSetRowStatus(RPTableRecord& table, int buffer, std::int32_t row, int stat
 // Stores a value given as one of the type codes 1 string, 2 double, 3/4/5 date-time, 10 decimal, 11 real, 12 long,
 // 13 ulong, converted into the column's type; null stores null. Type codes 6 to 9: -4.
 int tblSetItem(RPTableRecord& table, int buffer, std::int32_t row, int column, int typeCode, const RPItemValue& value);
+// Stores a value that is already of the column's type and fitted to it, as rpTextToItemValue reads a text (a
+// decimal with the column's places, a date without its time), or null: as tblSetItem, without converting it again.
+// A value of another type: -4.
+int tblSetFittedItem(RPTableRecord& table, int buffer, std::int32_t row, int column, RPItemValue value);
 
 }  // namespace rp

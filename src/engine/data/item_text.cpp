@@ -74,6 +74,25 @@ std::optional<std::int64_t> ReadWholeNumber(std::u16string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
+// The whole number that scanned parts stand for, as ReadWholeNumber reads their reading form: nothing with places or
+// an exponent written, or beyond the 64-bit range ("12." has no places written and is 12).
+std::optional<std::int64_t> WholeNumberOfParts(const runtime::NumberTextParts& parts, char16_t thousandsSeparator) {
+  if (!parts.fractionDigits.empty() || !parts.exponentText.empty() || parts.integerDigits.empty()) {
+    return std::nullopt;
+  }
+  std::int64_t magnitude = 0;
+  for (const char16_t c : parts.integerDigits) {
+    if (c == thousandsSeparator) {
+      continue;
+    }
+    if (magnitude > (INT64_MAX - 9) / 10) {
+      return std::nullopt;
+    }
+    magnitude = magnitude * 10 + (c - u'0');
+  }
+  return parts.negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& value, ColumnType type,
@@ -127,26 +146,23 @@ std::u16string rpFormatItemValue(const RPInstance* instance, const RPItemValue& 
   return text;
 }
 
-std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text, RPNotation notation,
-                                             SharedTexts* shared) {
-  // The number in neutral reading form; nothing when the text is no number in its notation (whose reading form
-  // is empty: a number's never is).
-  auto readingForm = [&]() -> std::optional<std::u16string> {
-    if (notation.neutral) {
-      return runtime::shIsNeutralNumberText(text) ? std::optional<std::u16string>(std::u16string(text)) : std::nullopt;
+std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text,
+                                             const RPNotation& notation, SharedTexts* shared) {
+  // The number's parts, scanned once in its notation; nothing when the text is no number in it. `thousands` is the
+  // notation's thousands separator once scanned.
+  char16_t thousands = runtime::kNoGrouping;
+  auto scanNumber = [&]() {
+    char16_t decimal = u'.';
+    if (!notation.neutral) {
+      decimal = notation.decimal;
+      thousands = notation.thousands;
+      if (decimal == 0 || thousands == 0) {
+        const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
+        decimal = decimal != 0 ? decimal : regional.decimalSeparator;
+        thousands = thousands != 0 ? thousands : regional.thousandSeparator;
+      }
     }
-    char16_t decimal = notation.decimal;
-    char16_t thousands = notation.thousands;
-    if (decimal == 0 || thousands == 0) {
-      const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
-      decimal = decimal != 0 ? decimal : regional.decimalSeparator;
-      thousands = thousands != 0 ? thousands : regional.thousandSeparator;
-    }
-    std::u16string number = runtime::shNormalizeNumberText(text, decimal, thousands);
-    if (number.empty()) {
-      return std::nullopt;
-    }
-    return number;
+    return runtime::ScanNumberText(text, decimal, thousands);
   };
   switch (column.type) {
     case ColumnType::Char:
@@ -156,35 +172,40 @@ std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16
       }
       return shared != nullptr ? shared->Text(text) : TextRef(text);
     case ColumnType::Number: {
-      const std::optional<std::u16string> number = readingForm();
-      if (!number) {
+      const std::optional<runtime::NumberTextParts> parts = scanNumber();
+      if (!parts) {
         return std::nullopt;
       }
-      return runtime::shStrToDouble(*number);
+      return runtime::shNumberPartsToDouble(*parts, thousands);
     }
     case ColumnType::Real: {
-      const std::optional<std::u16string> number = readingForm();
-      if (!number) {
+      const std::optional<runtime::NumberTextParts> parts = scanNumber();
+      if (!parts) {
         return std::nullopt;
       }
-      const double v = runtime::shStrToDouble(*number);
+      const double v = runtime::shNumberPartsToDouble(*parts, thousands);
       if (!(std::fabs(v) - 1.1920928955078125e-07 <= 3.4028234663852886e+38)) {
         return std::nullopt;
       }
       return static_cast<float>(v);
     }
     case ColumnType::Decimal: {
-      const std::optional<std::u16string> number = readingForm();
+      const std::optional<runtime::NumberTextParts> parts = scanNumber();
       runtime::Decimal value;
-      if (!number || runtime::shDecFromTextWithScale(value, *number, column.decimals) != 0) {
+      if (!parts || runtime::shDecFromPartsWithScale(value, *parts, thousands, column.decimals) != 0) {
         return std::nullopt;
       }
       return value;
     }
     case ColumnType::Long:
     case ColumnType::ULong: {
-      const std::optional<std::u16string> number = readingForm();
-      const std::optional<std::int64_t> whole = number ? ReadWholeNumber(*number) : std::nullopt;
+      std::optional<std::int64_t> whole;
+      if (notation.neutral) {
+        // A neutral text is read as it stands: "12." is no whole number.
+        whole = runtime::shIsNeutralNumberText(text) ? ReadWholeNumber(text) : std::nullopt;
+      } else if (const std::optional<runtime::NumberTextParts> parts = scanNumber()) {
+        whole = WholeNumberOfParts(*parts, thousands);
+      }
       if (!whole) {
         return std::nullopt;
       }

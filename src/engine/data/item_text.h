@@ -38,7 +38,7 @@ struct RPNotation {
 // type's range, a negative number for a ulong, a text longer than a char(n) column takes). The item of a text
 // column comes from `shared` when given.
 std::optional<RPItemValue> rpTextToItemValue(const RPColumnDef& column, std::u16string_view text,
-                                             RPNotation notation = {}, SharedTexts* shared = nullptr);
+                                             const RPNotation& notation = {}, SharedTexts* shared = nullptr);
 
 // The neutral text of a value (empty for null).
 std::u16string rpItemValueToNeutralText(const RPItemValue& value, ColumnType type);

@@ -844,16 +844,54 @@ int shDecFromText(Decimal& result, std::u16string_view text, char16_t decimalSep
   return FromText(result, text, decimalSeparator, kDecimalMaxScale);
 }
 
-int shDecFromTextWithScale(Decimal& result, std::u16string_view text, int places, char16_t decimalSeparator) {
-  places = std::clamp(places, 0, kDecimalMaxScale);
-  const int answer = FromText(result, text, decimalSeparator, places);
-  if (answer != 0) {
-    return answer;
-  }
+namespace {
+
+// Pads or rounds a decimal just read with at most `places` places to exactly that many.
+int PadToScale(Decimal& result, int places) {
   Decimal padded;
   Quantize(padded, result, places, true);
   result = padded;
   return result.IsNull() ? 2 : 0;
+}
+
+}  // namespace
+
+int shDecFromTextWithScale(Decimal& result, std::u16string_view text, int places, char16_t decimalSeparator) {
+  places = std::clamp(places, 0, kDecimalMaxScale);
+  const int answer = FromText(result, text, decimalSeparator, places);
+  return answer != 0 ? answer : PadToScale(result, places);
+}
+
+int shDecFromPartsWithScale(Decimal& result, const NumberTextParts& parts, char16_t thousandsSeparator, int places) {
+  places = std::clamp(places, 0, kDecimalMaxScale);
+  // Most texts have no exponent, no more places than the column and few digits: their digits padded to the column's
+  // places are the magnitude as it stands, below 10^33 and so within 112 bits, with nothing to round.
+  if (parts.exponentText.empty() && parts.fractionDigits.size() <= static_cast<std::size_t>(places)) {
+    const int padding = places - static_cast<int>(parts.fractionDigits.size());
+    std::uint64_t digits = 0;
+    int significant = 0;
+    bool small = true;
+    const auto take = [&](char16_t c) {
+      if (significant > 0 || c != u'0') {
+        small = small && ++significant <= 18;
+      }
+      digits = digits * 10 + static_cast<std::uint64_t>(c - u'0');
+    };
+    for (const char16_t c : parts.integerDigits) {
+      if (c != thousandsSeparator) {
+        take(c);
+      }
+    }
+    for (const char16_t c : parts.fractionDigits) {
+      take(c);
+    }
+    if (small && significant + padding <= 33) {
+      Pack(result, u128{digits} * kPow10[static_cast<std::size_t>(padding)], places, parts.negative);
+      return 0;
+    }
+  }
+  const int answer = FromParts(result, parts, thousandsSeparator, places);
+  return answer != 0 ? answer : PadToScale(result, places);
 }
 
 std::u16string shDecToText(const Decimal& value, char16_t decimalSeparator) {

@@ -27,6 +27,8 @@
 
 namespace rp::runtime {
 
+struct NumberTextParts;
+
 inline constexpr std::uint8_t kDecimalNegative = 0x01;
 inline constexpr std::uint8_t kDecimalNull = 0x02;
 inline constexpr std::uint8_t kDecimalScaleMask = 0x1F;
@@ -92,6 +94,9 @@ int shDecFromText(Decimal& result, std::u16string_view text, char16_t decimalSep
 // As shDecFromText, then rounded (once, from the text) to exactly `places` places (0 to kDecimalMaxScale), as a
 // column of that scale stores it.
 int shDecFromTextWithScale(Decimal& result, std::u16string_view text, int places, char16_t decimalSeparator = u'.');
+// As shDecFromTextWithScale, from a text already scanned into its parts (thousands separators in the integer digits
+// skipped), for a caller that has scanned it in its own notation.
+int shDecFromPartsWithScale(Decimal& result, const NumberTextParts& parts, char16_t thousandsSeparator, int places);
 // Plain text with all of its places ("-12.50"); the null decimal gives an empty text.
 std::u16string shDecToText(const Decimal& value, char16_t decimalSeparator = u'.');
 // Makes the zero decimal (fifteen zero bytes and a 16th byte of kDecimalClearedScale: 0.00), or with `null` set the

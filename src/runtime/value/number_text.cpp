@@ -183,6 +183,81 @@ std::u16string shNormalizeDecimalText(std::u16string_view text, char16_t decimal
   return out;
 }
 
+double shNumberPartsToDouble(const NumberTextParts& parts, char16_t thousandsSeparator) {
+  // Most texts have few digits and a small exponent: their digits as a whole number and the power of ten are both
+  // exact doubles, so one multiplication or division rounds once, exactly as the full reading does.
+  constexpr int kExactDigits = 15;  // 10^15 < 2^53
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t digits = 0;
+  int significant = 0;
+  bool exact = true;
+  auto take = [&](char16_t c) {
+    if (significant > 0 || c != u'0') {
+      exact = exact && ++significant <= kExactDigits;
+    }
+    digits = digits * 10 + static_cast<std::uint64_t>(c - u'0');
+  };
+  for (const char16_t c : parts.integerDigits) {
+    if (c != thousandsSeparator) {
+      take(c);
+    }
+  }
+  for (const char16_t c : parts.fractionDigits) {
+    take(c);
+  }
+  const std::int64_t power = parts.exponent - static_cast<std::int64_t>(parts.fractionDigits.size());
+  if (exact && power >= -22 && power <= 22) {
+    const double whole = static_cast<double>(digits);
+    const double value = power < 0 ? whole / kPowers[-power] : whole * kPowers[power];
+    return parts.negative ? -value : value;
+  }
+  std::array<char, 128> small{};
+  std::string large;
+  const char* form = nullptr;
+  // Sign, a leading zero, the point, the exponent mark and the terminating zero, besides the digits.
+  const std::size_t length = 5 + parts.integerDigits.size() + parts.fractionDigits.size() + parts.exponentText.size();
+  if (length <= small.size()) {
+    std::size_t at = 0;
+    const auto put = [&](char16_t c) { small[at++] = static_cast<char>(c); };
+    if (parts.negative) {
+      put(u'-');
+    }
+    if (parts.integerDigits.empty()) {
+      put(u'0');
+    }
+    for (const char16_t c : parts.integerDigits) {
+      if (c != thousandsSeparator) {
+        put(c);
+      }
+    }
+    if (!parts.fractionDigits.empty()) {
+      put(u'.');
+      for (const char16_t c : parts.fractionDigits) {
+        put(c);
+      }
+    }
+    if (!parts.exponentText.empty()) {
+      put(u'e');
+      for (const char16_t c : parts.exponentText) {
+        put(c);
+      }
+    }
+    small[at] = 0;
+    form = small.data();
+  } else {
+    large = ReadingForm<std::string>(parts, thousandsSeparator);
+    form = large.c_str();
+  }
+  const int savedErrno = errno;
+  errno = 0;
+  const double value = strtod_l(form, nullptr, NeutralLocale());
+  if (errno != ERANGE) {
+    errno = savedErrno;
+  }
+  return value;
+}
+
 double shStrToDouble(std::u16string_view text, const char16_t** end) {
   const auto parts = Scan(text, u'.', kNoGrouping, false);
   if (!parts) {
@@ -194,14 +269,7 @@ double shStrToDouble(std::u16string_view text, const char16_t** end) {
   if (end != nullptr) {
     *end = text.data() + parts->end;
   }
-  const std::string form = ReadingForm<std::string>(*parts, kNoGrouping);
-  const int savedErrno = errno;
-  errno = 0;
-  const double value = strtod_l(form.c_str(), nullptr, NeutralLocale());
-  if (errno != ERANGE) {
-    errno = savedErrno;
-  }
-  return value;
+  return shNumberPartsToDouble(*parts, kNoGrouping);
 }
 
 int shTextToULong(std::u16string_view text, std::uint32_t& value) {

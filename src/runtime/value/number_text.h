@@ -57,6 +57,9 @@ std::u16string shNormalizeDecimalText(std::u16string_view text, char16_t decimal
 // result is then 0). Sets errno to ERANGE when the value overflows (the result is then +-HUGE_VAL) or underflows
 // to zero or a subnormal; leaves errno alone otherwise.
 double shStrToDouble(std::u16string_view text, const char16_t** end = nullptr);
+// The nearest double to scanned parts (thousands separators in their integer digits skipped): the value
+// shStrToDouble gives for their reading form, with errno set the same way.
+double shNumberPartsToDouble(const NumberTextParts& parts, char16_t thousandsSeparator);
 
 // Reads an unsigned 32-bit number: optional blanks, an optional "+", decimal digits, optional blanks, nothing else.
 // Answers 0 and sets `value` on success; nonzero for a leading "-", a value above 4294967295 or any other text,

@@ -59,19 +59,25 @@ std::size_t LineOf(const Text& text, std::size_t offset) {
   return line;
 }
 
-// Switches the table's current row and column for the time of a conversion.
+// The current-column value of a column: its place in the tab order (the last one that shows it), or kNoEntry.
+std::uint16_t TabEntryOf(const RPTableRecord& table, std::int16_t column) {
+  std::uint16_t entry = kNoEntry;
+  const RPObjectRecord* object = table.columns[static_cast<std::size_t>(column)].columnObject;
+  for (std::size_t i = 0; i < table.tabOrder.size(); ++i) {
+    if (table.tabOrder[i] == object) {
+      entry = static_cast<std::uint16_t>(i);
+    }
+  }
+  return entry;
+}
+
+// Switches the table's current row and column (its tab entry) for the time of a conversion.
 class CurrentItemScope {
  public:
-  CurrentItemScope(RPTableRecord& table, std::int32_t row, std::int16_t column)
+  CurrentItemScope(RPTableRecord& table, std::int32_t row, std::uint16_t entry)
       : table_(table), row_(table.currentRow), entry_(table.currentEntry) {
     table.currentRow = row;
-    table.currentEntry = kNoEntry;
-    const RPObjectRecord* object = table.columns[static_cast<std::size_t>(column)].columnObject;
-    for (std::size_t i = 0; i < table.tabOrder.size(); ++i) {
-      if (table.tabOrder[i] == object) {
-        table.currentEntry = static_cast<std::uint16_t>(i);
-      }
-    }
+    table.currentEntry = entry;
   }
   ~CurrentItemScope() {
     table_.currentRow = row_;
@@ -340,15 +346,21 @@ std::size_t RPImportData::FieldEnd(std::size_t at) {
 }
 
 std::size_t RPImportData::LineAt(std::size_t offset) const {
-  // CR, LF and CR LF each end a line.
-  const auto end = text_.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text_.size()));
-  std::size_t line = droppedLines_ + 1 + static_cast<std::size_t>(std::count(text_.begin(), end, u'\n'));
-  for (auto cr = std::find(text_.begin(), end, u'\r'); cr != end; cr = std::find(cr + 1, end, u'\r')) {
-    if (cr + 1 == text_.end() || cr[1] != u'\n') {
-      ++line;
-    }
+  // CR, LF and CR LF each end a line: every LF counts, and every CR that no LF follows. Counted without a branch,
+  // in one pass over the text that the compiler can widen.
+  const std::size_t end = std::min(offset, text_.size());
+  const char16_t* const text = text_.data();
+  std::size_t breaks = 0;
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    breaks += static_cast<std::size_t>(text[i] == u'\n') + static_cast<std::size_t>(text[i] == u'\r');
   }
-  return line;
+  // A CR LF pair was counted twice; the character after the last one counted may lie beyond `end`.
+  const std::size_t pairEnd = std::min(end, text_.size() - (text_.empty() ? 0 : 1));
+  for (std::size_t i = 0; i < pairEnd; ++i) {
+    pairs += static_cast<std::size_t>(text[i] == u'\r') & static_cast<std::size_t>(text[i + 1] == u'\n');
+  }
+  return droppedLines_ + 1 + breaks - pairs;
 }
 
 void RPImportData::Fail(const std::string& reason) {
@@ -505,8 +517,23 @@ int RPImportData::ImportRows() {
     notation.decimal = decimalSeparator_;
     notation.thousands = thousandsSeparator_;
   }
+  if (!notation.neutral && (notation.decimal == 0 || notation.thousands == 0)) {
+    // The regional separators, looked up once for the whole import.
+    const runtime::RegionalSettings& regional = runtime::CurrentRegionalSettings();
+    notation.decimal = notation.decimal != 0 ? notation.decimal : regional.decimalSeparator;
+    notation.thousands = notation.thousands != 0 ? notation.thousands : regional.thousandSeparator;
+  }
   // Rows with the same text in a column share its item, as retrieved rows do.
   std::vector<SharedTexts> shared(static_cast<std::size_t>(std::max(columns, 0)));
+  // What every field of a column needs, found at its first field: its tab entry and (at its first field that has a
+  // text) its code table, null when that has no entries. Neither changes while the rows come in.
+  constexpr std::uint32_t kUnknownEntry = UINT32_MAX;
+  struct ColumnReading {
+    std::uint32_t entry = kUnknownEntry;
+    bool codesFound = false;
+    const RPCodeTable* codes = nullptr;
+  };
+  std::vector<ColumnReading> reading(static_cast<std::size_t>(std::max(columns, 0)));
   // Every field read answers its text here (the readers set it, or null, whenever they answer 0); its room is kept
   // from one field to the next.
   std::optional<std::u16string> text;
@@ -560,20 +587,27 @@ int RPImportData::ImportRows() {
                                       rpQuerySetCriterion(*instance, typed, column, row) == 0 ? typed : u"");
         continue;
       }
-      if (text) {
+      ColumnReading& known = reading[static_cast<std::size_t>(column)];
+      if (known.entry == kUnknownEntry) {
+        known.entry = TabEntryOf(*table, column);
+      }
+      if (text && !known.codesFound) {
+        known.codesFound = true;
         // A code table without entries gives every text back as it stands.
-        if (const RPCodeTable* codes = rpColumnCodeTable(*instance, column);
-            codes != nullptr && !codes->entries.empty()) {
-          // A display value whose data value is "null!" stands for null.
-          text = rpCodeTableDisplayToData(codes, *text);
-        }
+        const RPCodeTable* codes = rpColumnCodeTable(*instance, column);
+        known.codes = codes != nullptr && !codes->entries.empty() ? codes : nullptr;
+      }
+      if (text && known.codes != nullptr) {
+        // A display value whose data value is "null!" stands for null.
+        text = rpCodeTableDisplayToData(known.codes, *text);
       }
       RPColumnDef& def = table->columns[static_cast<std::size_t>(column)];
-      CurrentItemScope scope(*table, row, column);
+      CurrentItemScope scope(*table, row, static_cast<std::uint16_t>(known.entry));
       std::optional<RPItemValue> value =
           text ? rpTextToItemValue(def, *text, notation, &shared[static_cast<std::size_t>(column)]) : RPItemValue{};
       if (value && rpPassesValidationRule(*instance, def, row, text)) {
-        tblSetItem(*table, 0, row + 1, column, static_cast<int>(def.type), *value);
+        // The value is read in the column's type already.
+        tblSetFittedItem(*table, 0, row + 1, column, std::move(*value));
         continue;
       }
       if (messagesOn_ && AskToContinue(*instance)) {

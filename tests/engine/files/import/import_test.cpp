@@ -220,6 +220,45 @@ TEST_F(Import, ChecksEachColumnsValidationRule) {
   EXPECT_EQ(instance_->messageText, u"row 2, column \"name\": the value \"bad\" fails the column's validation");
 }
 
+// Every column type keeps the value read from its text, as stored once: a timestamp's text, a decimal rounded to
+// its places, grouped numbers, whole numbers at their limits, a date-time with and without its time. Each column's
+// validation rule sees its own column's text, and its code table maps its own texts.
+TEST_F(Import, KeepsTheValueOfEveryColumnType) {
+  compiled_ = testing::Compile(
+      "release 11.5;\nrecordpane(units=1)\ndetail(height=20)\ntable(column=(type=timestamp name=stamp dbname=\"s\") "
+      "column=(type=decimal(2) name=price dbname=\"p\" validation=\"gettext() <> '9.99'\") "
+      "column=(type=number name=amount dbname=\"a\") column=(type=real name=ratio dbname=\"r\") "
+      "column=(type=ulong name=big dbname=\"b\") column=(type=long name=small dbname=\"l\" "
+      "validation=\"gettext() <> '13'\") column=(type=datetime name=moment dbname=\"m\") "
+      "column=(type=char(8) name=kind dbname=\"k\" values=\"Tea\tT/Rye\tR/\"))\n");
+  ASSERT_TRUE(compiled_.instance) << compiled_.error;
+  instance_ = compiled_.instance.get();
+  instance_->state2.Set(State2::NoMessageBoxes);
+  EXPECT_EQ(Run(u"2026-12-30 10:11:12.123456,12.345,\"1,234.5\",0.1,4294967295,-2147483648,2026-12-30 10:11:12,Tea\n"
+                u",-0.005,-0,3.4e38,0,2147483647,2026-12-30,Rye\n"
+                u"x,1,2,3,4,13,2026-01-01,Tea",
+                RP_IMPORT_CSV | RP_IMPORT_TEXT),
+            -4);
+  const std::vector<std::string> expect[] = {
+      {"2026-12-30 10:11:12.123456", "12.35", "1234.5", "0.1", "4294967295", "-2147483648",
+       "2026-12-30 10:11:12:000000", "T"},
+      {"~", "-0.01", "-0", "3.4e+38", "0", "2147483647", "2026-12-30 00:00:00:000000", "R"}};
+  ASSERT_EQ(instance_->table->primary->RowCount(), 3);
+  for (std::int32_t r = 0; r < 2; ++r) {
+    std::vector<std::string> row;
+    for (int c = 1; c <= 8; ++c) {
+      bool isNull = false;
+      tblIsItemNull(*instance_->table, 0, r + 1, c, false, isNull);
+      std::u16string text;
+      tblGetItemText(*instance_->table, 0, r + 1, c, text, false);
+      row.push_back(isNull ? std::string("~") : runtime::Utf16ToUtf8(text));
+    }
+    EXPECT_EQ(row, expect[r]) << "row " << r + 1;
+  }
+  // The third row passes the price's rule and fails the whole number's own.
+  EXPECT_EQ(instance_->messageText, u"row 3, column \"small\": the value \"13\" fails the column's validation");
+}
+
 TEST_F(Import, SortsBeforeRegroupingAndMapsCodeTableNulls) {
   // A grouped object sorted by its group column: the imported rows join their runs in the sort order. The name's
   // code table shows "Nobody" for null.
