@@ -868,25 +868,9 @@ int shDecFromPartsWithScale(Decimal& result, const NumberTextParts& parts, char1
   // places are the magnitude as it stands, below 10^33 and so within 112 bits, with nothing to round.
   if (parts.exponentText.empty() && parts.fractionDigits.size() <= static_cast<std::size_t>(places)) {
     const int padding = places - static_cast<int>(parts.fractionDigits.size());
-    std::uint64_t digits = 0;
-    int significant = 0;
-    bool small = true;
-    const auto take = [&](char16_t c) {
-      if (significant > 0 || c != u'0') {
-        small = small && ++significant <= 18;
-      }
-      digits = digits * 10 + static_cast<std::uint64_t>(c - u'0');
-    };
-    for (const char16_t c : parts.integerDigits) {
-      if (c != thousandsSeparator) {
-        take(c);
-      }
-    }
-    for (const char16_t c : parts.fractionDigits) {
-      take(c);
-    }
-    if (small && significant + padding <= 33) {
-      Pack(result, u128{digits} * kPow10[static_cast<std::size_t>(padding)], places, parts.negative);
+    const NumberTextDigits number = NumberDigits(parts, thousandsSeparator, 18);
+    if (number.fits && number.significant + padding <= 33) {
+      Pack(result, u128{number.digits} * kPow10[static_cast<std::size_t>(padding)], places, parts.negative);
       return 0;
     }
   }

@@ -189,26 +189,10 @@ double shNumberPartsToDouble(const NumberTextParts& parts, char16_t thousandsSep
   constexpr int kExactDigits = 15;  // 10^15 < 2^53
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  std::uint64_t digits = 0;
-  int significant = 0;
-  bool exact = true;
-  auto take = [&](char16_t c) {
-    if (significant > 0 || c != u'0') {
-      exact = exact && ++significant <= kExactDigits;
-    }
-    digits = digits * 10 + static_cast<std::uint64_t>(c - u'0');
-  };
-  for (const char16_t c : parts.integerDigits) {
-    if (c != thousandsSeparator) {
-      take(c);
-    }
-  }
-  for (const char16_t c : parts.fractionDigits) {
-    take(c);
-  }
+  const NumberTextDigits number = NumberDigits(parts, thousandsSeparator, kExactDigits);
   const std::int64_t power = parts.exponent - static_cast<std::int64_t>(parts.fractionDigits.size());
-  if (exact && power >= -22 && power <= 22) {
-    const double whole = static_cast<double>(digits);
+  if (number.fits && power >= -22 && power <= 22) {
+    const double whole = static_cast<double>(number.digits);
     const double value = power < 0 ? whole / kPowers[-power] : whole * kPowers[power];
     return parts.negative ? -value : value;
   }

@@ -28,6 +28,32 @@ struct NumberTextParts {
 };
 inline constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000;
 
+// The digits of scanned parts (integer and fraction digits, thousands separators skipped) as one whole number, and
+// whether that number holds at most `mostSignificant` significant digits (at most 19, so that it fits 64 bits).
+struct NumberTextDigits {
+  std::uint64_t digits = 0;
+  int significant = 0;  // counted up to the first beyond `mostSignificant`
+  bool fits = true;
+};
+inline NumberTextDigits NumberDigits(const NumberTextParts& parts, char16_t thousandsSeparator, int mostSignificant) {
+  NumberTextDigits result;
+  const auto take = [&](char16_t c) {
+    if (result.significant > 0 || c != u'0') {
+      result.fits = result.fits && ++result.significant <= mostSignificant;
+    }
+    result.digits = result.digits * 10 + static_cast<std::uint64_t>(c - u'0');
+  };
+  for (const char16_t c : parts.integerDigits) {
+    if (c != thousandsSeparator) {
+      take(c);
+    }
+  }
+  for (const char16_t c : parts.fractionDigits) {
+    take(c);
+  }
+  return result;
+}
+
 bool IsNumberBlank(char16_t c);
 
 // Splits a whole number text into its parts; nothing when the text is no number. A thousands separator equal to
