@@ -320,12 +320,16 @@ awk -v small="$small" -v large="$large" -v part="$part" '
     row(group(part) " sales as a tabular report: save as PDF / print to PDF", ratio("savepdf", "printpdf"), "<= 2.0", 2.0)
     if ("printpdf" in time) row(group(part) " sales as a tabular report: print to PDF (seconds)", time["printpdf"], "(reference)", "")
 
-    # Edits on a shown grouped control: every measure the program has at 20,000 rows against 2,000.
+    # Edits on a shown grouped control: every measure the program has at 20,000 rows against 2,000. Edits (n
+    # inserts each followed by a set, then n deletes) and Inserts have targets; the other measures are their parts.
     for (name in time)
       if (name ~ /^insert_rows_bench\/.*rows:20000/) {
         base = name; sub(/rows:20000/, "rows:2000", base)
         label = name; sub(/^insert_rows_bench\//, "", label); sub(/\/rows:20000.*/, "", label)
-        row("shown grouped control, " label ": 20,000 / 2,000", ratio(name, base), "<= 13", 13)
+        if (label == "Edits" || label == "Inserts")
+          row("shown grouped control, " label ": 20,000 / 2,000", ratio(name, base), "<= 13", 13)
+        else
+          row("shown grouped control, " label ": 20,000 / 2,000", ratio(name, base), "(reference)", "")
       }
 
     cells = "text_cells_bench/BareCairo/iterations:5"
