@@ -215,6 +215,10 @@ void FilterPrimary(RPInstance& instance, RPTableRecord& table, RPDataBuffer& pri
   RPEvalContext context = source;
   context.rows = &rows;
   const std::span<RPRowRecord*> slots = primary.Slots();
+  // Room for every row at once: the buffer would otherwise grow by a tenth again and again, copying its slots each
+  // time, while the rows move in.
+  const std::int64_t room = std::int64_t{filtered.RowCount()} + count + 1 - std::int64_t{filtered.Capacity()};
+  if (room > 0) filtered.GrowBy(static_cast<std::uint32_t>(room));
   std::int32_t keptFrom = count;
   for (std::int32_t i = count - 1; i >= 0; --i) {
     rows.Set(i, keptFrom);
