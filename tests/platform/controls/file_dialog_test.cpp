@@ -155,6 +155,9 @@ TEST_F(FileDialogs, TheMouseGoesThroughFoldersAndPicksAFile) {
   std::vector<std::u16string> seen;  // the name box at each selection
   request.hook = [&](Hwnd hook, unsigned message, WParam wParam, LParam lParam) -> LResult {
     const Hwnd dialog = GetParent(hook);
+    if (message == WM_INITDIALOG) {
+      SetCapture(hook);  // as a hook that watches the mouse at its start does
+    }
     if (message == WM_NOTIFY) {
       const auto* notify = reinterpret_cast<const OFNOTIFY*>(lParam);
       if (notify->hdr.code == CDN_INITDONE || notify->hdr.code == CDN_FOLDERCHANGE) {

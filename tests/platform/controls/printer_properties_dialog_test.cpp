@@ -48,14 +48,15 @@ TEST_F(PrinterPrompts, ThePropertiesDialogSetsPaperOrientationAndCopies) {
     return std::find(printer->papers.begin(), printer->papers.end(), code) - printer->papers.begin();
   };
   const std::size_t next = static_cast<std::size_t>(paperIndex(quiet->paperSize) + 1) % printer->papers.size();
-  // The paper combo has the focus: the next paper; Landscape by its mnemonic; copies 0 are refused with a beep and
-  // stay selected, so that 12 replaces them.
+  // The paper combo has the focus: the next paper; Tab to Portrait and the arrow to Landscape; copies 0 are refused
+  // with a beep and stay selected, so that 12 replaces them.
   if (next != 0) {
     Press(VK_DOWN);
   } else {
     Press(VK_HOME);
   }
-  Press('L', VK_MENU);
+  Press(VK_TAB);
+  Press(VK_DOWN);
   Press(VK_TAB);
   InjectText(u"0");
   Press(VK_RETURN);
