@@ -118,15 +118,11 @@ std::optional<RPWSInput> rpWSInputFromDbValue(const runtime::DbValue& value) {
 }
 
 std::u16string rpWSDateTimeText(const runtime::DateTime& value) {
-  std::string text;
-  if (value.HasDate()) {
-    text = fmt::format("{:04}-{:02}-{:02}", value.year + 1900, value.month + 1, value.day);
-  }
-  if (value.HasTime()) {
-    if (!text.empty()) text += 'T';
-    text += fmt::format("{:02}:{:02}:{:02}.{:06}", value.hour, value.minute, value.second, value.microseconds);
-  }
-  return Units(text);
+  // Always the whole form: a service reads a date or a time parameter out of it.
+  const bool date = value.HasDate(), time = value.HasTime();
+  return Units(fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:06}", date ? value.year + 1900 : 1900,
+                           date ? value.month + 1 : 1, date ? value.day : 1, time ? value.hour : 0,
+                           time ? value.minute : 0, time ? value.second : 0, time ? value.microseconds : 0));
 }
 
 std::u16string rpWSInputText(const RPWSInput& value) {
@@ -296,14 +292,9 @@ RPItemValue rpWSItemFromVariant(const WSVariant& value, const RPColumnDef& colum
   const bool integerText = value.kind == WSVariantKind::Int64 || value.kind == WSVariantKind::UInt64;
   if (type == ColumnType::Char && !integerText) return TextRef(value.text);
   if (type == ColumnType::Decimal) {
+    // As the column holds it: rounded to exactly its places, as a fetched decimal is.
     runtime::Decimal decimal;
-    const int places = column.decimals;
-    if (runtime::shDecFromText(decimal, value.text) != 0) return {};
-    if (places > 0 && decimal.Scale() > places) {
-      runtime::Decimal rounded;
-      runtime::shDecRound(rounded, decimal, places);
-      decimal = rounded;
-    }
+    if (runtime::shDecFromTextWithScale(decimal, value.text, column.decimals) != 0) return {};
     return decimal;
   }
   if (IsDateTimeType(type) && !integerText) {

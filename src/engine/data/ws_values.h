@@ -5,8 +5,8 @@
 // A value goes into a parameter as the parameter's own type or not at all: a number into an integer parameter is
 // truncated toward zero and must then lie in the range of the parameter's type (300 is no Byte); a
 // number, a decimal or a date-time into a text parameter is its neutral text; a date-time goes as ISO 8601 with
-// microseconds ("2006-03-04T05:06:07.123456", the date alone for a value without time, the time alone for one
-// without date). A pairing that has no such conversion fails the set; nothing is sent then.
+// microseconds ("2006-03-04T05:06:07.123456"; midnight for a value without time, 1900-01-01 for one without
+// date). A pairing that has no such conversion fails the set; nothing is sent then.
 
 #include <cstdint>
 #include <optional>
