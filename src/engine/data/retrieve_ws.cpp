@@ -87,8 +87,8 @@ void RPRetrieveWS::DropResult() {
   held_ = Held::None;
 }
 
-int RPRetrieveWS::Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh,
-                           bool interactive, bool /*crosstabPass*/) {
+int RPRetrieveWS::Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh, bool interactive,
+                           bool /*crosstabPass*/) {
   RPTableRecord& table = Table();
   const bool discard = discardRows_;
   discardRows_ = false;
@@ -111,8 +111,7 @@ int RPRetrieveWS::Retrieve(RPInstance& instance, const RPRetrieveArgValues* argu
     Disconnect(instance);
     return kReported;
   }
-  if (interactive &&
-      (rpPumpHostMessages(events) || (events.table != nullptr && CancelRequested(*events.table)))) {
+  if (interactive && (rpPumpHostMessages(events) || (events.table != nullptr && CancelRequested(*events.table)))) {
     DropResult();
     Disconnect(instance);
     return 1;

@@ -62,8 +62,7 @@ class RPRetrieveWS : public RPRetrieveBase {
   std::int32_t Report(RPInstance& instance, std::u16string_view operation);
   void DropResult();
 
-  std::u16string assembly_, nameSpace_, className_, method_, methodDefinition_, inputParameters_, structureName_,
-      wsdl_;
+  std::u16string assembly_, nameSpace_, className_, method_, methodDefinition_, inputParameters_, structureName_, wsdl_;
   std::int32_t resultSetParameter_ = -1;
   bool discardRows_ = false;
 

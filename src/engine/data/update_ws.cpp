@@ -45,10 +45,8 @@ class UpdateWS {
   // Sets the arguments, calls the method and stores its outputs: false after a reported failure.
   bool Call(const RPUpdateMethod& method, RPWSConnection& connection, RPDataBuffer& buffer, std::int32_t row,
             std::u16string_view operation);
-  bool SetArguments(const RPUpdateMethod& method, RPWSConnection& connection, RPDataBuffer& buffer,
-                    std::int32_t row);
-  bool StoreOutputs(const RPUpdateMethod& method, RPWSConnection& connection, RPDataBuffer& buffer,
-                    std::int32_t row);
+  bool SetArguments(const RPUpdateMethod& method, RPWSConnection& connection, RPDataBuffer& buffer, std::int32_t row);
+  bool StoreOutputs(const RPUpdateMethod& method, RPWSConnection& connection, RPDataBuffer& buffer, std::int32_t row);
   void Report(std::u16string_view operation, std::int32_t row, const RPDataBuffer& buffer,
               const RPWebServiceSettings& settings, const RPWSConnection* connection);
 
@@ -166,14 +164,15 @@ bool UpdateWS::StoreOutputs(const RPUpdateMethod& method, RPWSConnection& connec
   return true;
 }
 
-bool UpdateWS::Call(const RPUpdateMethod& method, RPWSConnection& connection, RPDataBuffer& buffer,
-                    std::int32_t row, std::u16string_view operation) {
+bool UpdateWS::Call(const RPUpdateMethod& method, RPWSConnection& connection, RPDataBuffer& buffer, std::int32_t row,
+                    std::u16string_view operation) {
   if (SetArguments(method, connection, buffer, row) && connection.Invoke() == 0 &&
       StoreOutputs(method, connection, buffer, row)) {
     return true;
   }
   // Parameters set before a failed set must not go with the next call: a new method choice clears them.
-  if (runtime::ws::IWSEngine* engine = connection.Engine()) engine->SetMethodDefinition(method.service->methodDefinition);
+  if (runtime::ws::IWSEngine* engine = connection.Engine())
+    engine->SetMethodDefinition(method.service->methodDefinition);
   Report(operation, row + 1, buffer, *method.service, &connection);
   return false;
 }
@@ -202,8 +201,7 @@ bool UpdateWS::WriteRows(RPDataBuffer& buffer) {
     const bool isNew = record->header.status.Has(RowStatus::New);
     const RPUpdateMethod* method = isNew ? insert : update;
     if (method == nullptr) continue;
-    RPWSConnection* connection =
-        Connect(isNew ? RPWSRuntime::kInsertSlot : RPWSRuntime::kUpdateSlot, *method, buffer);
+    RPWSConnection* connection = Connect(isNew ? RPWSRuntime::kInsertSlot : RPWSRuntime::kUpdateSlot, *method, buffer);
     if (connection == nullptr || !Call(*method, *connection, buffer, r, isNew ? u"Insert" : u"Update")) return false;
     ++(isNew ? counts_.inserted : counts_.updated);
     record->header.status.Set(RowStatus::Written);

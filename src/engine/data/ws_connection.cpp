@@ -167,13 +167,12 @@ std::int32_t rpWSReportError(RPInstance& instance, const RPWSErrorReport& report
                        runtime::shStartsWithNoCase(report.source, u"http:") ||
                        runtime::shStartsWithNoCase(report.source, u"https:");
   const std::u16string source = located ? std::u16string(report.source) : u"Assembly:" + std::u16string(report.source);
-  const std::u16string operation(report.operation), buffer(report.buffer), method(report.method),
-      error(report.error);
-  const std::int32_t answer = NotifyHost(
-      instance, static_cast<HostEvent>(kEventWebServiceError),
-      {reinterpret_cast<std::intptr_t>(operation.c_str()), report.row, reinterpret_cast<std::intptr_t>(buffer.c_str()),
-       reinterpret_cast<std::intptr_t>(source.c_str()), reinterpret_cast<std::intptr_t>(method.c_str()),
-       reinterpret_cast<std::intptr_t>(error.c_str())});
+  const std::u16string operation(report.operation), buffer(report.buffer), method(report.method), error(report.error);
+  const std::int32_t answer =
+      NotifyHost(instance, static_cast<HostEvent>(kEventWebServiceError),
+                 {reinterpret_cast<std::intptr_t>(operation.c_str()), report.row,
+                  reinterpret_cast<std::intptr_t>(buffer.c_str()), reinterpret_cast<std::intptr_t>(source.c_str()),
+                  reinterpret_cast<std::intptr_t>(method.c_str()), reinterpret_cast<std::intptr_t>(error.c_str())});
   if (answer != 0 || instance.state2.Has(State2::NoMessageBoxes)) return answer;
   std::u16string text = u"Operation: " + operation + u"\r\n";
   if (report.row > 0) text += u"Row: " + Digits(report.row) + u"\r\n";

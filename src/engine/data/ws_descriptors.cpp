@@ -192,8 +192,8 @@ std::optional<std::vector<RPWSField>> rpWSStructureFields(std::u16string_view de
     const std::u16string_view type = entry.substr(0, blank);
     const std::optional<RPWSType> found = rpWSTypeLookup(type);
     if (!found) return std::nullopt;
-    fields.push_back({type, blank == std::u16string_view::npos ? std::u16string_view() : entry.substr(blank + 1),
-                      found->column});
+    fields.push_back(
+        {type, blank == std::u16string_view::npos ? std::u16string_view() : entry.substr(blank + 1), found->column});
   }
   return fields;
 }

@@ -159,8 +159,10 @@ std::optional<WSVariant> rpWSVariantFor(WSTypeCode code, const RPWSInput& value)
         WSVariantKind kind;
         std::int64_t low, high;
       };
-      constexpr Range ranges[] = {{WSVariantKind::Byte, 0, 255},           {WSVariantKind::SByte, -128, 127},
-                                  {WSVariantKind::Int16, -32768, 32767},   {WSVariantKind::UInt16, 0, 65535},
+      constexpr Range ranges[] = {{WSVariantKind::Byte, 0, 255},
+                                  {WSVariantKind::SByte, -128, 127},
+                                  {WSVariantKind::Int16, -32768, 32767},
+                                  {WSVariantKind::UInt16, 0, 65535},
                                   {WSVariantKind::Int32, -2147483648LL, 2147483647LL},
                                   {WSVariantKind::UInt32, 0, 4294967295LL}};
       const Range& range = ranges[static_cast<int>(code)];

@@ -26,8 +26,8 @@
 #include "engine/data/ws_connection.h"
 #include "platform/window/messages.h"
 #include "runtime/files/text_encoding.h"
-#include "support/compile_fixture.h"
 #include "runtime/ws/ws_engine.h"
+#include "support/compile_fixture.h"
 
 namespace rp::testing {
 
@@ -71,14 +71,13 @@ class FakeWSEngine : public runtime::ws::IWSEngine {
   }
   int SetBooleanParameter(int i, bool v) override { return Set("SetBooleanParameter", i, v ? "true" : "false"); }
   int SetDecimalParameter(int i, std::u16string_view v) override { return Set("SetDecimalParameter", i, Text(v)); }
-  int SetDateTimeParameter(int i, std::u16string_view v) override {
-    return Set("SetDateTimeParameter", i, Text(v));
-  }
+  int SetDateTimeParameter(int i, std::u16string_view v) override { return Set("SetDateTimeParameter", i, Text(v)); }
   int SetArrayParameter(int i, std::span<const runtime::ws::WSVariant> elements,
                         runtime::ws::WSTypeCode code) override {
     std::string values;
     for (const auto& e : elements) {
-      values += " " + (e.text.empty() ? fmt::format("{}", e.integer != 0 ? double(e.integer) : e.number) : Text(e.text));
+      values +=
+          " " + (e.text.empty() ? fmt::format("{}", e.integer != 0 ? double(e.integer) : e.number) : Text(e.text));
     }
     return Set("SetArrayParameter", i, fmt::format("{}{}", static_cast<int>(code), values));
   }
@@ -190,9 +189,9 @@ class WSTableTest : public ::testing::Test {
   // A table of the columns with a web-service source of the settings.
   RPInstance& Make(const std::string& columns, const std::string& settings, const std::string& arguments = "") {
     auto compiled = Compile("release 11.5;\ntable(" + columns +
-                                     " webservice=(wsdl=\"http://127.0.0.1/shop?wsdl\" assembly=\"shop.wsdl\" "
-                                     "namespace=\"Shop\" classname=\"ShopService\" method=\"Find\" " +
-                                     settings + ")" + arguments + ")");
+                            " webservice=(wsdl=\"http://127.0.0.1/shop?wsdl\" assembly=\"shop.wsdl\" "
+                            "namespace=\"Shop\" classname=\"ShopService\" method=\"Find\" " +
+                            settings + ")" + arguments + ")");
     EXPECT_TRUE(compiled.instance) << compiled.error;
     instance_ = ResolveInstance(AdoptInstance(std::move(compiled.instance)));
     instance_->state2.Set(State2::NoMessageBoxes);

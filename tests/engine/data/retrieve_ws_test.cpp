@@ -56,10 +56,9 @@ TEST_F(WSRetrieve, ArgumentsFillTheParametersAroundTheResultParameter) {
             2);
   EXPECT_EQ(state_.calls,
             (std::vector<std::string>{"Initialize", "LoadAssembly shop.wsdl", "CreateClassInstance Shop.ShopService",
-                                      state_.calls[3], "SetOptionA -", "SetOptionsDE", "SetOptionsBC - 0",
-                                      "SetOptionF", "SetOptionsGHI - 0", "SetOptionN 0",
-                                      "SetStringParameter 1 Köln", "SetInt16Parameter 2 300",
-                                      "SetDateTimeParameter 3 2006-03-04T05:06:07.120000",
+                                      state_.calls[3], "SetOptionA -", "SetOptionsDE", "SetOptionsBC - 0", "SetOptionF",
+                                      "SetOptionsGHI - 0", "SetOptionN 0", "SetStringParameter 1 Köln",
+                                      "SetInt16Parameter 2 300", "SetDateTimeParameter 3 2006-03-04T05:06:07.120000",
                                       "SetArrayParameter 0 16", "Invoke"}));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"7|Gr??e|12.50", "8|null|null"}));
 }
@@ -80,11 +79,23 @@ TEST_F(WSRetrieve, EachShapeOfResultBecomesRows) {
   } cases[] = {
       {"a single value", one, u"System.Int32", false, five, {}, {}, {"5"}},
       {"a single null value still adds its row", one, u"System.Int32", false, WSVariant::Null(), {}, {}, {"null"}},
-      {"an array of values, all of them", one, u"System.Int32[]", true, {}, std::vector<WSVariant>(25, five), {},
+      {"an array of values, all of them",
+       one,
+       u"System.Int32[]",
+       true,
+       {},
+       std::vector<WSVariant>(25, five),
+       {},
        std::vector<std::string>(25, "5")},
       {"an empty array adds no row", one, u"System.Int32[]", true, five, {}, {}, {}},
-      {"an array of structures, all of them whatever the row limit", kItemColumns, u"Shop.Item", true, {}, {},
-       std::vector<runtime::ws::WSStructure>(25, {five, x}), std::vector<std::string>(25, "5|x|null")},
+      {"an array of structures, all of them whatever the row limit",
+       kItemColumns,
+       u"Shop.Item",
+       true,
+       {},
+       {},
+       std::vector<runtime::ws::WSStructure>(25, {five, x}),
+       std::vector<std::string>(25, "5|x|null")},
       {"an array without structures adds no row", kItemColumns, u"Shop.Item", true, {}, {}, {}, {}},
       {"one structure", kItemColumns, u"Shop.Item", false, {}, {five, x}, {}, {"5|x|null"}},
       {"a structure into one column is read as a value", one, u"Shop.Item", false, five, {}, {}, {"5"}},
@@ -162,8 +173,9 @@ TEST_F(WSRetrieve, AFailureIsReportedAndLeavesTheRowsAsTheyWere) {
   state_.errorText = "The method Find is not an operation of the service ShopService";
   instance_->table->webService->methodDefinition += u" ";
   instance_->table->table->ReplaceDriver();
-  expectFailure("the method", "Connect|0|Primary|http://127.0.0.1/shop?wsdl|Find|The method Find is not an operation "
-                              "of the service ShopService");
+  expectFailure("the method",
+                "Connect|0|Primary|http://127.0.0.1/shop?wsdl|Find|The method Find is not an operation "
+                "of the service ShopService");
 }
 
 TEST_F(WSRetrieve, TheSourceLineNamesADescriptionThatIsNoUrlAsAnAssembly) {
@@ -174,7 +186,8 @@ TEST_F(WSRetrieve, TheSourceLineNamesADescriptionThatIsNoUrlAsAnAssembly) {
   state_.errorText = "The service description cannot be read: no such file";
   EXPECT_EQ(Retrieve(), -17);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], "Connect|0|Primary|Assembly:shop.wsdl|Find|The service description cannot be read: no such file");
+  EXPECT_EQ(reports[0],
+            "Connect|0|Primary|Assembly:shop.wsdl|Find|The service description cannot be read: no such file");
   // The description is sent again on the next retrieve.
   state_.failing.clear();
   state_.calls.clear();
@@ -199,11 +212,12 @@ TEST_F(WSRetrieve, TheHostsOptionsReachTheEngine) {
   later.number2 = 7;
   ASSERT_EQ(instance_->table->table->SetWSConnectionInfo(later), 0);
   ASSERT_EQ(Retrieve(), 1);
-  for (const char* call : {"SetOptionA http://127.0.0.1:8080/shop", "SetOptionsBC anna 0", "SetOptionsGHI proxy.local 0",
-                           "SetOptionN 7"}) {
+  for (const char* call : {"SetOptionA http://127.0.0.1:8080/shop", "SetOptionsBC anna 0",
+                           "SetOptionsGHI proxy.local 0", "SetOptionN 7"}) {
     EXPECT_TRUE(Called(call)) << call;
   }
-  auto sql = testing::Compile("release 11.5;\ntable(column=(type=long name=n dbname=\"n\") retrieve=\"select n from t\")");
+  auto sql =
+      testing::Compile("release 11.5;\ntable(column=(type=long name=n dbname=\"n\") retrieve=\"select n from t\")");
   ASSERT_TRUE(sql.instance);
   EXPECT_EQ(sql.instance->table->table->SetWSConnectionInfo(info), -5);
 }

@@ -85,7 +85,7 @@ TEST(WSDateTimeText, ReadsDatesTimesAndFractionsWithoutApplyingTheZone) {
   } cases[] = {
       {"2006-03-04T05:06:07.1234567+02:00", "106-2-4 5:6:7.123456"},
       {"2006-03-04T05:06:07.123Z", "106-2-4 5:6:7.123000"},  // ".123" is 123 milliseconds
-      {"2006-03-04T05:06:07+02:00", "106-2-4 5:6:7.0"},     // no fraction: the zone is not one
+      {"2006-03-04T05:06:07+02:00", "106-2-4 5:6:7.0"},      // no fraction: the zone is not one
       {"2006-03-04", "106-2-4 0:0:0.0"},
       {"2006-03-04+02:00", "106-2-4 0:0:0.0"},
       {"05:06:07.5", "null-date 5:6:7.500000"},
@@ -95,11 +95,10 @@ TEST(WSDateTimeText, ReadsDatesTimesAndFractionsWithoutApplyingTheZone) {
   };
   for (const auto& c : cases) {
     const runtime::DateTime value = rpWSParseDateTime(U(c.text));
-    std::string read = value.IsNull() ? "null"
-                       : !value.HasDate()
-                           ? "null-date"
-                           : std::to_string(value.year) + "-" + std::to_string(value.month) + "-" +
-                                 std::to_string(value.day);
+    std::string read = value.IsNull()     ? "null"
+                       : !value.HasDate() ? "null-date"
+                                          : std::to_string(value.year) + "-" + std::to_string(value.month) + "-" +
+                                                std::to_string(value.day);
     if (value.HasTime()) {
       read += " " + std::to_string(value.hour) + ":" + std::to_string(value.minute) + ":" +
               std::to_string(value.second) + "." + std::to_string(value.microseconds);
