@@ -99,6 +99,8 @@ class SoapEngine final : public IWSEngine {
 
   int Release() override {
     description_ = {};
+    serviceName_.clear();
+    operationName_.clear();
     service_ = nullptr;
     operation_ = nullptr;
     parameters_.clear();
@@ -120,6 +122,10 @@ class SoapEngine final : public IWSEngine {
         settings.maxResponseBytes = kMaxDocumentBytes;
         HttpResponse response = Get(text, settings);
         read = TransportSucceeded(response, shown, reason);
+        if (read && (response.status < 200 || response.status > 299)) {
+          reason = u"the service answered with HTTP status " + Number(response.status);
+          read = false;
+        }
         if (read) bytes = std::move(response.body);
       }
     } else if (StartsWithNoCase(assembly, u"file:")) {
@@ -135,10 +141,9 @@ class SoapEngine final : public IWSEngine {
     if (read && !ReadWsdl(bytes, description, reason)) read = false;
     if (!read) return Fail(WSError::Description, u"The service description cannot be read: " + reason);
     description_ = std::move(description);
-    service_ = nullptr;
-    operation_ = nullptr;
-    parameters_.clear();
-    ClearResults();
+    // A connection sends again only the texts that changed: the service and method chosen before stay chosen
+    // when the new description has them.
+    ChooseService(description_.FindService(serviceName_));
     return 0;
   }
 
@@ -146,15 +151,14 @@ class SoapEngine final : public IWSEngine {
     std::u16string_view name =
         classText.substr(classText.rfind(u'.') == std::u16string_view::npos ? 0 : classText.rfind(u'.') + 1);
     const WsdlService* service = description_.FindService(Utf16ToUtf8(name));
+    if (!service || service->address.empty()) ChooseService(nullptr);
     if (!service)
       return Fail(WSError::Lookup, u"The service " + std::u16string(name) + u" is not in the service description");
     if (service->address.empty())
       return Fail(WSError::Lookup, u"The service " + std::u16string(name) + u" has no SOAP 1.1 port");
-    service_ = service;
+    serviceName_ = Utf16ToUtf8(name);
     servicePrefix_ = name;
-    operation_ = nullptr;
-    parameters_.clear();
-    ClearResults();
+    ChooseService(service);
     return 0;
   }
 
@@ -163,6 +167,10 @@ class SoapEngine final : public IWSEngine {
     std::u16string_view rest = start == std::u16string_view::npos ? u"" : definition.substr(start);
     constexpr std::u16string_view kOpen = u"<method name='";
     std::size_t end = rest.starts_with(kOpen) ? rest.find(u'\'', kOpen.size()) : std::u16string_view::npos;
+    // Whatever fails below leaves no method chosen, so that a call cannot reach the one chosen before.
+    operation_ = nullptr;
+    parameters_.clear();
+    ClearResults();
     if (end == std::u16string_view::npos) return Fail(WSError::Lookup, u"The method definition names no method");
     std::u16string name(rest.substr(kOpen.size(), end - kOpen.size()));
     if (!service_) return Fail(WSError::Lookup, u"No service has been chosen");
@@ -188,6 +196,7 @@ class SoapEngine final : public IWSEngine {
         return Fail(WSError::Lookup, u"The parameter " + parameter + u" is not one of the parameters of " + name);
     }
     operation_ = found;
+    operationName_ = found->name;
     parameters_.assign(found->parameters.size(), {});
     ClearResults();
     return 0;
@@ -445,6 +454,18 @@ class SoapEngine final : public IWSEngine {
   }
 
  private:
+  // Makes a service the chosen one (none when null or without a SOAP 1.1 port), and in it the operation of the
+  // name chosen last, when it has one that can be called.
+  void ChooseService(const WsdlService* service) {
+    service_ = service && !service->address.empty() ? service : nullptr;
+    operation_ = nullptr;
+    if (service_)
+      for (const auto& operation : service_->operations)
+        if (operation.name == operationName_ && operation.refusal.empty()) operation_ = &operation;
+    parameters_.assign(operation_ ? operation_->parameters.size() : 0, {});
+    ClearResults();
+  }
+
   void ClearResults() {
     response_ = {};
     hasResults_ = false;
@@ -645,6 +666,7 @@ class SoapEngine final : public IWSEngine {
 
   WsdlDescription description_;
   const WsdlService* service_ = nullptr;
+  std::string serviceName_, operationName_;  // as chosen last
   std::u16string servicePrefix_;
   const WsdlOperation* operation_ = nullptr;
   std::vector<ParameterValue> parameters_;

@@ -329,6 +329,8 @@ TEST_F(SoapEngineTest, TheDescriptionComesFromAPathOrAFileUrlAndItsNamesAreCheck
        "The service description cannot be read: cannot open"},
       {[&] { return engine->LoadAssembly(u"file://elsewhere/shop.wsdl"); }, "cannot be read"},
       {[&] { return engine->LoadAssembly(U(service_->BaseUrl() + "?nothing")); }, "cannot be read"},
+      {[&] { return engine->LoadAssembly(U(service_->BaseUrl() + "secure/?wsdl")); },
+       "The service description cannot be read: the service answered with HTTP status 401"},
       {[&] { return engine->CreateClassInstance(u"urn.OtherService"); },
        "The service OtherService is not in the service description"},
       {[&] { return engine->CreateClassInstance(u"ShopService"); }, ""},
@@ -340,6 +342,17 @@ TEST_F(SoapEngineTest, TheDescriptionComesFromAPathOrAFileUrlAndItsNamesAreCheck
   };
   EXPECT_EQ(engine->Invoke(), static_cast<int>(WSError::Parameter));
   EXPECT_EQ(N(engine->GetLastErrorText()), "No method has been chosen");
+
+  // The same description from elsewhere keeps the service and method chosen: a connection sends only the texts
+  // that changed.
+  ASSERT_EQ(engine->SetMethodDefinition(u"<method name='EchoInt'>"), 0);
+  ASSERT_EQ(engine->LoadAssembly(U(service_->WsdlUrl())), 0);
+  ASSERT_EQ(engine->SetInt32Parameter(0, 12), 0) << N(engine->GetLastErrorText());
+  ASSERT_EQ(engine->Invoke(), 0) << N(engine->GetLastErrorText());
+  EXPECT_EQ(engine->GetResultValue(-1), Integer(WSVariantKind::Int32, 12));
+  // A method that cannot be chosen leaves none chosen.
+  EXPECT_EQ(engine->SetMethodDefinition(u"<method name='Fly'>"), static_cast<int>(WSError::Lookup));
+  EXPECT_EQ(engine->Invoke(), static_cast<int>(WSError::Parameter));
   ASSERT_EQ(engine->LoadAssembly(U(path)), 0);
   for (const auto& [call, expected] : failures) {
     if (expected.empty()) {
