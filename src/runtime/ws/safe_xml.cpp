@@ -37,7 +37,8 @@ XmlDocPtr ParseSafeXml(std::string_view bytes, std::string& error) {
   context->sax->internalSubset = RefuseDocumentType;
   context->sax->externalSubset = RefuseDocumentType;
   documentTypeSeen = false;
-  const int flags = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+  // Short texts are kept inside their nodes: an answer holds many of them.
+  const int flags = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT;
   XmlDocPtr doc(
       xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, flags));
   if (documentTypeSeen) {
@@ -102,6 +103,19 @@ std::string TextOf(const xmlNode* node) {
     if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content)
       text += reinterpret_cast<const char*>(child->content);
   return text;
+}
+
+}  // namespace rp::runtime::ws
+
+namespace rp::runtime::ws {
+
+std::string_view TextView(const xmlNode* node, std::string& joined) {
+  const xmlNode* child = node->children;
+  if (!child) return {};
+  if (!child->next && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE))
+    return child->content ? reinterpret_cast<const char*>(child->content) : "";
+  joined = TextOf(node);
+  return joined;
 }
 
 }  // namespace rp::runtime::ws

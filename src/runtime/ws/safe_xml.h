@@ -29,5 +29,7 @@ xmlNode* FirstElement(const xmlNode* node);
 xmlNode* NextElement(const xmlNode* node);
 // The text of the node's text and CDATA children.
 std::string TextOf(const xmlNode* node);
+// The same without a copy when the node holds one text (or none); else joined into `joined`.
+std::string_view TextView(const xmlNode* node, std::string& joined);
 
 }  // namespace rp::runtime::ws

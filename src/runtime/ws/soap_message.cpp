@@ -94,16 +94,11 @@ struct BadValue {
 // surrounding white space as the schema says.
 WSVariant ReadSimple(const xmlNode* node, XsdType type, const std::string& name) {
   if (IsNil(node)) return WSVariant::Null();
-  std::string text = TextOf(node);
-  WSVariantKind kind = VariantKindOf(type);
-  if (kind == WSVariantKind::Text && type == XsdType::String) {
-    WSVariant v{WSVariantKind::Text};
-    AppendUtf8ToUtf16(text, v.text);
-    return v;
-  }
-  std::u16string wide = Utf8ToUtf16(text);
-  std::optional<WSVariant> v = VariantFromLexical(type, wide);
+  std::string joined;
+  std::string_view text = TextView(node, joined);
+  std::optional<WSVariant> v = VariantFromUtf8(type, text);
   if (!v) {
+    std::u16string wide = Utf8ToUtf16(text);
     std::u16string shown = wide.size() > 40 ? wide.substr(0, 40) + u"..." : wide;
     throw BadValue{u"The service's answer holds a value \"" + shown + u"\" for " + Utf8ToUtf16(name) + u" of type " +
                    XsdTypeName(type)};

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "runtime/files/text_encoding.h"
+
 namespace rp::runtime::ws {
 
 namespace {
@@ -173,49 +175,62 @@ std::optional<std::u16string> CheckDecimal(std::u16string_view text) {
 }
 
 // float and double: a decimal with an optional exponent, or INF, -INF, NaN.
-std::optional<double> ReadFloating(std::u16string_view text) {
-  if (text == u"INF" || text == u"+INF") return std::numeric_limits<double>::infinity();
-  if (text == u"-INF") return -std::numeric_limits<double>::infinity();
-  if (text == u"NaN") return std::numeric_limits<double>::quiet_NaN();
-  std::string narrow;
+template <class Char>
+std::optional<double> ReadFloating(std::basic_string_view<Char> text) {
+  auto is = [&](const char* word) {
+    return text.size() == std::char_traits<char>::length(word) && std::equal(text.begin(), text.end(), word);
+  };
+  if (is("INF") || is("+INF")) return std::numeric_limits<double>::infinity();
+  if (is("-INF")) return -std::numeric_limits<double>::infinity();
+  if (is("NaN")) return std::numeric_limits<double>::quiet_NaN();
+  char narrow[64];
+  std::size_t length = 0;
+  auto put = [&](Char c) {
+    if (length == sizeof narrow) return false;
+    narrow[length++] = static_cast<char>(c);
+    return true;
+  };
   std::size_t at = 0;
   auto sign = [&] {
-    if (at < text.size() && (text[at] == u'+' || text[at] == u'-')) {
-      if (text[at] == u'-') narrow += '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+      if (text[at] == '-') put('-');
       ++at;
     }
   };
+  auto digit = [&](Char c) { return c >= '0' && c <= '9'; };
   sign();
   bool digits = false, point = false;
-  for (; at < text.size() && (IsDigit(text[at]) || (text[at] == u'.' && !point)); ++at) {
-    if (text[at] == u'.')
+  for (; at < text.size() && (digit(text[at]) || (text[at] == '.' && !point)); ++at) {
+    if (text[at] == '.')
       point = true;
     else
       digits = true;
-    narrow += static_cast<char>(text[at]);
+    // Digits beyond what a double can tell apart change nothing but the last place: a long mantissa is kept
+    // whole only up to the buffer, and then read through strtod's rules on the rest being zeros.
+    if (!put(text[at])) return std::nullopt;
   }
   if (!digits) return std::nullopt;
-  if (at < text.size() && (text[at] == u'e' || text[at] == u'E')) {
-    narrow += 'e';
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    put('e');
     ++at;
     sign();
     bool exponent = false;
-    for (; at < text.size() && IsDigit(text[at]); ++at) {
+    for (; at < text.size() && digit(text[at]); ++at) {
       exponent = true;
-      narrow += static_cast<char>(text[at]);
+      if (!put(text[at])) return std::nullopt;
     }
     if (!exponent) return std::nullopt;
   }
   if (at != text.size()) return std::nullopt;
   double value = 0;
-  auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+  auto [end, error] = std::from_chars(narrow, narrow + length, value);
   if (error == std::errc::result_out_of_range) {
     // Beyond the range of a double: the schema's rule makes it an infinity or zero.
-    bool tiny = narrow.find("e-") != std::string::npos;
-    if (tiny) return narrow.front() == '-' ? -0.0 : 0.0;
-    return narrow.front() == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    bool tiny = std::string_view(narrow, length).find("e-") != std::string_view::npos;
+    if (tiny) return narrow[0] == '-' ? -0.0 : 0.0;
+    return narrow[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   }
-  if (error != std::errc() || end != narrow.data() + narrow.size()) return std::nullopt;
+  if (error != std::errc() || end != narrow + length) return std::nullopt;
   return value;
 }
 
@@ -436,9 +451,9 @@ std::optional<WSVariant> VariantFromLexical(XsdType type, std::u16string_view te
       return WSVariant::OfInteger(kind, negative ? -value : value);
     }
     case WSVariantKind::Single:
-      return WSVariant::OfNumber(kind, static_cast<float>(*ReadFloating(*lexical)));
+      return WSVariant::OfNumber(kind, static_cast<float>(*ReadFloating(std::u16string_view(*lexical))));
     case WSVariantKind::Double:
-      return WSVariant::OfNumber(kind, *ReadFloating(*lexical));
+      return WSVariant::OfNumber(kind, *ReadFloating(std::u16string_view(*lexical)));
     case WSVariantKind::DateTime:
       if (type == XsdType::Date) {
         // The zone of a date is dropped with it: no time of day to shift.
@@ -452,6 +467,53 @@ std::optional<WSVariant> VariantFromLexical(XsdType type, std::u16string_view te
       return WSVariant::OfText(kind, std::move(*lexical));
     default:
       return WSVariant::OfText(kind, std::move(*lexical));
+  }
+}
+
+std::optional<WSVariant> VariantFromUtf8(XsdType type, std::string_view text) {
+  WSVariantKind kind = VariantKindOf(type);
+  if (type == XsdType::String) {
+    WSVariant v{kind};
+    AppendUtf8ToUtf16(text, v.text);
+    return v;
+  }
+  // Numbers and booleans are read from the bytes themselves: no text of their own is kept.
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+    text.remove_suffix(1);
+  switch (kind) {
+    case WSVariantKind::Boolean:
+      if (text == "true" || text == "1") return WSVariant::OfBoolean(true);
+      if (text == "false" || text == "0") return WSVariant::OfBoolean(false);
+      return std::nullopt;
+    case WSVariantKind::SByte:
+    case WSVariantKind::Byte:
+    case WSVariantKind::Int16:
+    case WSVariantKind::UInt16:
+    case WSVariantKind::Int32:
+    case WSVariantKind::UInt32: {
+      if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) return std::nullopt;
+      }
+      std::int64_t value = 0;
+      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+      static constexpr std::pair<std::int64_t, std::int64_t> kRanges[] = {
+          {-128, 127}, {0, 255}, {-32768, 32767}, {0, 65535}, {-2147483648LL, 2147483647LL}, {0, 4294967295LL}};
+      const auto& [low, high] = kRanges[static_cast<int>(kind) - static_cast<int>(WSVariantKind::SByte)];
+      if (value < low || value > high) return std::nullopt;
+      return WSVariant::OfInteger(kind, value);
+    }
+    case WSVariantKind::Single:
+    case WSVariantKind::Double: {
+      std::optional<double> value = ReadFloating(text);
+      if (!value) return std::nullopt;
+      return WSVariant::OfNumber(kind, kind == WSVariantKind::Single ? static_cast<float>(*value) : *value);
+    }
+    default:
+      return VariantFromLexical(type, Utf8ToUtf16(text));
   }
 }
 

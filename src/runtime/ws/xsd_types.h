@@ -57,6 +57,8 @@ std::optional<std::u16string> DateTimeForType(XsdType type, std::u16string_view 
 // The variant of a value read from a response; nothing when the text is not of that type. Dates and times arrive
 // as the text of a dateTime: a date at midnight, a time on 1900-01-01.
 std::optional<WSVariant> VariantFromLexical(XsdType type, std::u16string_view text);
+// The same from UTF-8 bytes, as a response holds them.
+std::optional<WSVariant> VariantFromUtf8(XsdType type, std::string_view text);
 
 // The lexical form of a number for a type: integers written without fraction (an integer type refuses a number
 // with a fraction), float and double in their shortest exact form, a duration from seconds.
