@@ -9,9 +9,6 @@ namespace rp::runtime::ws {
 
 namespace {
 
-struct EasyFree {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
 struct ListFree {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -60,9 +57,19 @@ std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void*
   return size * count;
 }
 
-HttpResponse Perform(const std::string& url, const HttpSettings& settings, const std::string* post,
-                     std::string_view soapAction) {
+}  // namespace
+
+HttpClient::HttpClient() {
   GlobalInit();
+  easy_ = curl_easy_init();
+}
+
+HttpClient::~HttpClient() {
+  if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
+}
+
+HttpResponse HttpClient::Perform(const std::string& url, const HttpSettings& settings, std::string_view* post,
+                                 std::string_view soapAction) {
   HttpResponse response;
   std::string shown;
   if (!IsHttpUrl(url, &shown)) {
@@ -70,12 +77,13 @@ HttpResponse Perform(const std::string& url, const HttpSettings& settings, const
     response.detail = "not an http or https address";
     return response;
   }
-  std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
-  if (!easy) {
+  if (!easy_) {
     response.detail = "the HTTP library cannot start";
     return response;
   }
-  CURL* e = easy.get();
+  CURL* e = static_cast<CURL*>(easy_);
+  // Nothing of the last request's settings stays; its open connections do.
+  curl_easy_reset(e);
   char errorBuffer[CURL_ERROR_SIZE] = {};
   Receiver receiver{&response.body, settings.maxResponseBytes};
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -121,6 +129,9 @@ HttpResponse Perform(const std::string& url, const HttpSettings& settings, const
     curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->size()));
   }
   CURLcode code = curl_easy_perform(e);
+  // The handle keeps pointers to this call's buffers and lists: they go now.
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, nullptr);
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
   response.statusText = receiver.statusText;
   if (receiver.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -151,15 +162,12 @@ HttpResponse Perform(const std::string& url, const HttpSettings& settings, const
   return response;
 }
 
-}  // namespace
-
-HttpResponse PostSoap(const std::string& url, std::string_view soapAction, std::string_view body,
-                      const HttpSettings& settings) {
-  std::string copy(body);
-  return Perform(url, settings, &copy, soapAction);
+HttpResponse HttpClient::PostSoap(const std::string& url, std::string_view soapAction, std::string_view body,
+                                  const HttpSettings& settings) {
+  return Perform(url, settings, &body, soapAction);
 }
 
-HttpResponse Get(const std::string& url, const HttpSettings& settings) {
+HttpResponse HttpClient::Get(const std::string& url, const HttpSettings& settings) {
   return Perform(url, settings, nullptr, {});
 }
 

@@ -3,6 +3,7 @@
 // proxy unless one is given (the environment's are not used), certificates checked, size and time bounded.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,25 @@ struct HttpResponse {
   std::string detail;  // why it failed, free of user and password
 };
 
-// Posts a SOAP 1.1 request.
-HttpResponse PostSoap(const std::string& url, std::string_view soapAction, std::string_view body,
-                      const HttpSettings& settings);
-// Fetches a document.
-HttpResponse Get(const std::string& url, const HttpSettings& settings);
+// One client's requests: a connection that the server keeps open is used again by the next request.
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Posts a SOAP 1.1 request.
+  HttpResponse PostSoap(const std::string& url, std::string_view soapAction, std::string_view body,
+                        const HttpSettings& settings);
+  // Fetches a document.
+  HttpResponse Get(const std::string& url, const HttpSettings& settings);
+
+ private:
+  HttpResponse Perform(const std::string& url, const HttpSettings& settings, std::string_view* post,
+                       std::string_view soapAction);
+  void* easy_ = nullptr;  // the library's handle; its connections outlive each request
+};
 
 // Whether the text is an http or https URL; `shown` receives it without user and password.
 bool IsHttpUrl(std::string_view url, std::string* shown = nullptr);

@@ -120,7 +120,7 @@ class SoapEngine final : public IWSEngine {
       } else {
         HttpSettings settings = settings_;
         settings.maxResponseBytes = kMaxDocumentBytes;
-        HttpResponse response = Get(text, settings);
+        HttpResponse response = http_.Get(text, settings);
         read = TransportSucceeded(response, shown, reason);
         if (read && (response.status < 200 || response.status > 299)) {
           reason = u"the service answered with HTTP status " + Number(response.status);
@@ -298,7 +298,7 @@ class SoapEngine final : public IWSEngine {
       return Fail(WSError::Transport, u"Cannot connect: the address is not an http or https URL");
     HttpSettings settings = settings_;
     settings.maxResponseBytes = kMaxDocumentBytes;
-    HttpResponse http = PostSoap(address, HeaderSafe(operation_->soapAction), request, settings);
+    HttpResponse http = http_.PostSoap(address, HeaderSafe(operation_->soapAction), request, settings);
     std::u16string reason;
     if (!TransportSucceeded(http, shown, reason)) return LastCode();
     SoapResponse response;
@@ -674,6 +674,7 @@ class SoapEngine final : public IWSEngine {
   bool hasResults_ = false;
   std::string address_;
   HttpSettings settings_;
+  HttpClient http_;
   std::u16string error_;
   int lastCode_ = 0;
 };
