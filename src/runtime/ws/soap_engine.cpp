@@ -263,13 +263,15 @@ class SoapEngine final : public IWSEngine {
       return Fail(WSError::Parameter, u"The parameter " + name + u" is not an array");
     ParameterValue value;
     value.set = true;
-    if (field->shape == ValueShape::StructureArray || elementType == WSTypeCode::Structure) {
-      if (!elements.empty() || elementType != WSTypeCode::Structure || field->shape != ValueShape::StructureArray)
-        return Fail(WSError::Parameter, u"The parameter " + name + u" is an array of " +
-                                            DotNetNameOf(*field, servicePrefix_) + u", not of the values given");
+    // An empty array fits every array, whatever its element type.
+    if (elements.empty()) {
       parameters_[index] = std::move(value);
       return 0;
     }
+    // Structures are passed only empty.
+    if (field->shape == ValueShape::StructureArray || elementType == WSTypeCode::Structure)
+      return Fail(WSError::Parameter, u"The parameter " + name + u" is an array of " +
+                                          DotNetNameOf(*field, servicePrefix_) + u", not of the values given");
     for (const WSVariant& element : elements) {
       if (element.IsNull()) {
         if (!field->itemNillable && field->wrapped)

@@ -220,7 +220,8 @@ TEST_F(SoapEngineTest, ArraysOfValuesGoAndComeBackInOrderWithTheirNulls) {
   EXPECT_EQ(back[0], Text(WSVariantKind::DateTime, u"2020-12-31T23:59:59.500000"));
 
   Method("EchoStringArray", {"values"});
-  ASSERT_EQ(engine_->SetArrayParameter(0, {}, WSTypeCode::String), 0);
+  // An empty array of any element type (structures too, as an in-out result is passed) fits.
+  ASSERT_EQ(engine_->SetArrayParameter(0, {}, WSTypeCode::Structure), 0);
   InvokeOk();
   EXPECT_EQ(engine_->GetResultValues(-1, back), 0);
 
