@@ -169,6 +169,11 @@ class ShopService(ServiceBase):
                 raise Fault("Client.Missing", f"no customer {Id}")
             return count
 
+    @rpc(Integer32, _returns=(Integer32, Integer32), _out_variable_names=("count", "BumpResult"))
+    def Bump(ctx, count):
+        """count in and out: one more; the return value twice what came in."""
+        return (count or 0) + 1, (count or 0) * 2
+
     @rpc(Unicode, _returns=Unicode)
     def Refuse(ctx, reason):
         raise Fault("Client.Refused", reason or "refused")

@@ -302,6 +302,17 @@ TEST_F(SoapEngineTest, InsertsUpdatesAndDeletesReachTheServicesDatabase) {
   EXPECT_EQ(service_->Query("SELECT count(*) FROM customer WHERE id = 4611686018427387904"), "0");
 }
 
+TEST_F(SoapEngineTest, AnInOutParameterComesBackBesideTheReturnValue) {
+  Method("Bump", {"count"});
+  EXPECT_EQ(N(engine_->GetParameterTypeName(0)), "System.Int32");
+  EXPECT_EQ(N(engine_->GetParameterTypeName(-1)), "System.Int32");
+  ASSERT_EQ(engine_->SetInt32Parameter(0, 20), 0);
+  InvokeOk();
+  EXPECT_EQ(engine_->GetResultValue(0), Integer(WSVariantKind::Int32, 21));
+  EXPECT_EQ(engine_->GetResultValue(-1), Integer(WSVariantKind::Int32, 40));
+  EXPECT_EQ(engine_->GetResultValue(1).kind, WSVariantKind::Empty);  // no such parameter
+}
+
 TEST_F(SoapEngineTest, AFaultBecomesTheErrorText) {
   Method("Refuse", {"reason"});
   ASSERT_EQ(engine_->SetStringParameter(0, u"Nein, danke – später"), 0);
