@@ -4,7 +4,7 @@
 # of its rounds, and every run checked for the right answer against what sqlite3 or psql computes for the same
 # question: a wrong answer stops the run with a message and exit status 1. Then the in-process Google Benchmark
 # programs that measure what no whole process shows (layout, paint, text cells, report files, compiled forms,
-# edits on a shown control). Prints one table: each figure beside its target.
+# web-service responses, edits on a shown control). Prints one table: each figure beside its target.
 #
 # Usage: sh bench/run.sh [-b BUILD] [-d DATA] [-r ROUNDS] [-R ROUNDS] [-s ROWS] [-l ROWS] [-p ROWS] [MEASURE...]
 #   -b BUILD  the optimised build tree (build/bench)
@@ -265,7 +265,7 @@ fi
 # The in-process programs: each one's CSV rows become "program/name real_time" lines
 # (CSV columns: name,iterations,real_time,cpu_time,time_unit,...).
 programs=''
-wanted programs && programs="text_cells_bench report_file_bench layout_bench paint_bench print_bench compiled_form_bench"
+wanted programs && programs="text_cells_bench report_file_bench layout_bench paint_bench print_bench compiled_form_bench ws_response_bench"
 wanted edits && programs="$programs insert_rows_bench"
 for program in $programs; do
   echo "bench: $program" >&2
@@ -354,4 +354,5 @@ awk -v small="$small" -v large="$large" -v part="$part" '
     compile = "compiled_form_bench/Compile/iterations:200"
     row("every object kind: read compiled form / compile", ratio("compiled_form_bench/ReadCompiled/iterations:200", compile), "< 1.0", 0.999)
     row("every object kind: write compiled form / compile", ratio("compiled_form_bench/WriteCompiled/iterations:200", compile), "(reference)", "")
+    row("100,000 structures: read a SOAP response / bare libxml2 parse", ratio("ws_response_bench/ReadResponse/iterations:5", "ws_response_bench/BareLibxml2Parse/iterations:5"), "<= 2.00", 2)
   }' "$times"

@@ -86,6 +86,11 @@ enum {
   RP_EVENT_DOUBLE_CLICKED = 1280,
   RP_EVENT_CLICKED = 1281,
   RP_EVENT_DB_ERROR = 1536,
+  /* A web-service call failed. Arguments: the operation ("Connect", "Retrieve", "Insert", "Update", "Delete"), the
+   * 1-based row (0 for none), the buffer's name, the service ("Assembly:" and the description when it is no URL),
+   * the method and the error text, each text valid while the event runs. Answer 0 lets the "Web Service Error"
+   * box show the same. */
+  RP_EVENT_WS_ERROR = 1537,
   RP_EVENT_ITEM_FOCUS_CHANGED = 1792,
   RP_EVENT_ROW_FOCUS_CHANGED = 2048,
   RP_EVENT_ROW_FOCUS_CHANGING = 2050,

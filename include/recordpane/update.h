@@ -17,7 +17,9 @@ extern "C" {
  * (1024; a nonzero answer refuses the update), the statement preview (2319) of every statement, the database
  * error (1536) and the update end (1025, after a failure with zero counts). Answers 0 success, -1 failure (no
  * update table, no connection, or a row failed; nothing of the update is kept then), -9 refused at update start,
- * -5 no such object. */
+ * -5 no such object. A table whose changes go to web-service methods calls them row by row instead, with no
+ * transaction: a failed call is reported through the web-service error event (1537) and answers -17; the rows
+ * written before it are saved and the others stay as they were. */
 RP_API int32_t rpUpdateRows(RPObject object, int keepStatus);
 
 #ifdef __cplusplus

@@ -144,6 +144,16 @@ RPLResult HostWindowProc(RPHwnd window, unsigned message, RPWParam wParam, RPLPa
     }
     return 0;
   }
+  // A web-service error: the operation, its row when there is one, and the service's text.
+  if (message == RP_WM_COMMAND && ((wParam >> 16) & 0xFFFF) == RP_EVENT_WS_ERROR) {
+    const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr);
+    if (args != nullptr && args[0] != 0 && args[5] != 0) {
+      const auto text = [&](int i) { return Utf16ToUtf8(FromUnits(reinterpret_cast<const RPChar*>(args[i]))); };
+      lastDatabaseError = text(0) + (args[1] > 0 ? " of row " + std::to_string(args[1]) : std::string()) + " (" +
+                          text(4) + "): " + text(5);
+    }
+    return 0;
+  }
   if (message == RP_WM_COMMAND && echoStatements && ((wParam >> 16) & 0xFFFF) == RP_EVENT_SQL_PREVIEW) {
     const intptr_t* args = rpGetNotifyArgs(static_cast<RPHwnd>(lParam), nullptr);
     if (args != nullptr && args[2] != 0) {

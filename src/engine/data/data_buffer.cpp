@@ -757,6 +757,37 @@ void rpClearOriginalValues(RPTableRecord& owner) {
   rpSyncShareClients(owner);
 }
 
+void rpSaveWrittenRows(RPTableRecord& owner) {
+  if (RPDataBuffer* deleted = owner.deleted.get(); deleted != nullptr && deleted->RowCount() > 0) {
+    const RPRowLayout& layout = rpEnsureRowLayout(owner);
+    std::int32_t kept = 0;
+    std::span<RPRowRecord*> slots = deleted->Slots();
+    for (std::int32_t r = 0; r < deleted->RowCount(); ++r) {
+      RPRowRecord* row = slots[static_cast<std::size_t>(r)];
+      if (row != nullptr && row->header.status.Has(RowStatus::Written)) {
+        rpDestroyRow(row, layout);
+      } else {
+        slots[static_cast<std::size_t>(kept++)] = row;
+      }
+    }
+    for (std::int32_t r = kept; r < deleted->RowCount(); ++r) slots[static_cast<std::size_t>(r)] = nullptr;
+    deleted->SetRowCount(kept);
+  }
+  for (RPDataBuffer* rows : {owner.primary.get(), static_cast<RPDataBuffer*>(owner.filter.get())}) {
+    for (std::int32_t r = 0; rows != nullptr && r < rows->RowCount(); ++r) {
+      auto& status = rows->Row(r)->header.status;
+      if (!status.Has(RowStatus::Written)) continue;
+      rows->FreeOriginals(r);
+      status.Clear(RowStatus::Written);
+      status.Clear(RowStatus::New);
+      status.Clear(RowStatus::Modified);
+      status.Clear(RowStatus::KeyChanged);
+      owner.flags.Set(TableFlag::RowStatesChanged);
+    }
+  }
+  rpSyncShareClients(owner);
+}
+
 const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table) {
   RPRowLayout& layout = table.rowLayout;
   const bool sameCount = layout.ColumnCount() == table.ColumnCount();

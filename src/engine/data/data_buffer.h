@@ -185,6 +185,10 @@ RPTableRecord& rpRowOwner(RPTableRecord& table);
 // it, and a modified row is then neither new, modified nor key-changed. A new row that was never modified stays
 // new. The tables that share the rows follow.
 void rpClearOriginalValues(RPTableRecord& owner);
+// Makes only the rows of `owner` that the running update wrote (RowStatus::Written) saved: such a Deleted row goes,
+// such a Primary or Filter row loses its originals and is then neither new, modified, key-changed nor written.
+// The other rows stay as they are.
+void rpSaveWrittenRows(RPTableRecord& owner);
 // The row layout of the table, made for its columns while it holds no row. Columns must not change type while
 // rows exist; columns added then have no item in the existing rows.
 const RPRowLayout& rpEnsureRowLayout(RPTableRecord& table);

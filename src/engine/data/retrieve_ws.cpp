@@ -1,8 +1,35 @@
 #include "engine/data/retrieve_ws.h"
 
+#include <limits>
+#include <span>
+
+#include "engine/core/host_events.h"
+#include "engine/core/instance.h"
+#include "engine/data/data_buffer.h"
+#include "engine/data/database_error_box.h"
+#include "engine/data/nested_report.h"
+#include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/row_removal.h"
+#include "engine/data/row_sharing.h"
 #include "engine/data/table_record.h"
+#include "engine/data/ws_connection.h"
+#include "engine/data/ws_descriptors.h"
+#include "engine/data/ws_values.h"
 
 namespace rp {
+namespace {
+
+using runtime::ws::WSTypeCode;
+using runtime::ws::WSVariant;
+
+constexpr std::int32_t kAllRows = 0x7FFFFFFF;
+constexpr int kReported = -17;
+
+bool CancelRequested(const RPTableRecord& table) {
+  return table.flags.Has(TableFlag::CancelRequested);
+}
+
+}  // namespace
 
 RPRetrieveWS::RPRetrieveWS(RPInstance& instance, RPTableRecord& table, const RPWebServiceSettings& settings)
     : RPRetrieveBase(instance, table),
@@ -10,6 +37,7 @@ RPRetrieveWS::RPRetrieveWS(RPInstance& instance, RPTableRecord& table, const RPW
       nameSpace_(settings.nameSpace),
       className_(settings.className),
       method_(settings.method),
+      methodDefinition_(settings.methodDefinition),
       inputParameters_(settings.inputParameters),
       structureName_(settings.structureName),
       wsdl_(settings.wsdl),
@@ -18,30 +46,285 @@ RPRetrieveWS::RPRetrieveWS(RPInstance& instance, RPTableRecord& table, const RPW
 void RPRetrieveWS::CloseCursor(RPInstance& /*instance*/) {}
 
 int RPRetrieveWS::Connect(RPInstance& /*instance*/) {
-  // TODO: the web-service engine object is made here once a web-service engine exists; until then it cannot be.
-  return -17;
+  RPTableRecord& table = Table();
+  RPWSRuntime& runtime = rpWSRuntimeOf(table);
+  RPWSConnection* connection = runtime.GetConnection(RPWSRuntime::kRetrieveSlot);
+  if (connection == nullptr) connection = runtime.NewConnection(RPWSRuntime::kRetrieveSlot);
+  if (connection == nullptr) return kReported;
+  connection->SetTable(table);
+  connection_ = connection;
+  if (assembly_.empty()) {
+    connection->SetErrorText(u"The web-service source names no service description (assembly).");
+    return kReported;
+  }
+  RPWebServiceSettings settings;
+  settings.assembly = assembly_;
+  settings.nameSpace = nameSpace_;
+  settings.className = className_;
+  return connection->Attach(settings);
 }
 
 int RPRetrieveWS::Disconnect(RPInstance& /*instance*/) {
   return 0;
 }
 
-int RPRetrieveWS::Retrieve(RPInstance& /*instance*/, const RPRetrieveArgValues* /*arguments*/, bool /*refresh*/,
-                           bool /*interactive*/, bool /*crosstabPass*/) {
-  // TODO: the web-service call runs once a web-service engine exists; until then nothing is retrieved.
+std::int32_t RPRetrieveWS::Report(RPInstance& instance, std::u16string_view operation) {
+  const RPTableRecord& table = Table();
+  const std::u16string_view buffer = table.primary ? table.primary->Name() : std::u16string_view(u"Primary");
+  return rpWSReportError(rpEventInstance(instance),
+                         {.operation = operation,
+                          .row = 0,
+                          .buffer = buffer,
+                          .source = wsdl_.empty() ? assembly_ : wsdl_,
+                          .method = method_,
+                          .error = connection_ != nullptr ? std::u16string_view(connection_->ErrorText()) : u""});
+}
+
+void RPRetrieveWS::DropResult() {
+  structureRows_.clear();
+  values_.clear();
+  single_ = WSVariant::Null();
+  held_ = Held::None;
+}
+
+int RPRetrieveWS::Retrieve(RPInstance& instance, const RPRetrieveArgValues* arguments, bool refresh, bool interactive,
+                           bool /*crosstabPass*/) {
+  RPTableRecord& table = Table();
+  const bool discard = discardRows_;
+  discardRows_ = false;
+  if (table.flags.Has(TableFlag::Retrieving)) {
+    CloseCursor(instance);
+    table.flags.Set(TableFlag::Interactive, interactive);
+  }
+  table.flags.Clear(TableFlag::CancelRequested);
+  if (Connect(instance) != 0) {
+    Report(instance, u"Connect");
+    Disconnect(instance);
+    return kReported;
+  }
+  RPInstance& events = rpEventInstance(instance);
+  if (interactive && (rpPumpHostMessages(events) || CancelRequested(table))) return 0;
+  // TODO: in the crosstab style (not on the crosstab pass) the structure's fields describe the crosstab's source
+  // table, which the instance takes for the call, and the crosstab is built from it afterwards, once crosstab
+  // retrieval exists.
+  if (CallMethod(instance, arguments != nullptr ? *arguments : RetrieveArgs()) != 0) {
+    Disconnect(instance);
+    return kReported;
+  }
+  if (interactive && (rpPumpHostMessages(events) || (events.table != nullptr && CancelRequested(*events.table)))) {
+    DropResult();
+    Disconnect(instance);
+    return 1;
+  }
+  // The rows go only now that there are new ones to take their place.
+  if (discard) rpResetRows(table);
+  const bool asNeeded = table.flags.Has(TableFlag::RetrieveAsNeeded) && rpNestedParent(instance) == nullptr;
+  const std::int32_t limit = asNeeded ? rpRowsForFirstFetch(instance, table) : kAllRows;
+  const int fetched = FetchRows(instance, limit, refresh, interactive);
+  table.flags.Clear(TableFlag::CancelRequested);
+  table.flags.Clear(TableFlag::Retrieving);
+  Disconnect(instance);
+  if (fetched != 0) {
+    connection_->SetErrorText(u"The result of the web-service call cannot be stored in the rows.");
+    Report(instance, u"Retrieve");
+    return kReported;
+  }
+  return 1;
+}
+
+int RPRetrieveWS::BindArguments(RPInstance& instance, const RPRetrieveArgValues& arguments) {
+  runtime::ws::IWSEngine* engine = connection_->Engine();
+  const std::vector<RPWSParameter> parameters = rpWSParameters(inputParameters_);
+  std::size_t argument = 0;
+  for (std::size_t index = 0; index < parameters.size() && argument < arguments.size(); ++index) {
+    // The result parameter takes no argument.
+    if (static_cast<std::int32_t>(index) == resultSetParameter_) continue;
+    const RPWSParameter& parameter = parameters[index];
+    const WSTypeCode code = rpWSTypeEngineCode(parameter.type);
+    const RPArgValue& value = arguments.values[argument++];
+    const int at = static_cast<int>(index);
+    int result = 0;
+    bool converted = true;
+    if (value.isList) {
+      std::vector<WSVariant> elements;
+      elements.reserve(value.elements.size());
+      for (const runtime::DbValue& element : value.elements) {
+        const std::optional<RPWSInput> input = rpWSInputFromDbValue(element);
+        std::optional<WSVariant> v = input ? rpWSVariantFor(code, *input) : std::nullopt;
+        if (!v) {
+          converted = false;
+          break;
+        }
+        elements.push_back(std::move(*v));
+      }
+      if (converted) result = engine != nullptr ? engine->SetArrayParameter(at, elements, code) : -1;
+    } else {
+      const std::optional<RPWSInput> input =
+          value.elements.empty() ? RPWSInput{} : rpWSInputFromDbValue(value.elements.front());
+      if (!input) {
+        converted = false;
+      } else if (std::holds_alternative<std::monostate>(*input)) {
+        // A null string is sent as such; another null leaves the parameter unset.
+        if (value.type == ArgumentType::String) {
+          result = engine != nullptr ? engine->SetStringParameter(at, std::nullopt) : -1;
+        }
+      } else {
+        result = engine != nullptr ? rpWSSetParameter(*engine, at, code, *input) : -1;
+        converted = result != kWSNoConversion;
+      }
+    }
+    if (!converted) {
+      connection_->SetErrorText(u"The retrieval argument for the parameter " + std::u16string(parameter.name) +
+                                u" cannot be passed as " + std::u16string(parameter.type) + u".");
+      Report(instance, u"Retrieve");
+      return -5;
+    }
+    if (result != 0) {
+      connection_->FetchErrorText();
+      Report(instance, u"Retrieve");
+      return -5;
+    }
+  }
+  return 0;
+}
+
+int RPRetrieveWS::PrepareResultParameter() {
+  runtime::ws::IWSEngine* engine = connection_->Engine();
+  if (engine == nullptr) return kReported;
+  if (!resultTypeName_) {
+    std::u16string name = engine->GetParameterTypeName(resultSetParameter_);
+    if (name.empty()) {
+      connection_->FetchErrorText();
+      if (connection_->ErrorText().empty()) connection_->SetErrorText(u"The method has no result to retrieve.");
+      return kReported;
+    }
+    // A structure's type name is "<prefix>.<type>": the part after the first dot begins the structure definition.
+    const std::size_t dot = name.find(u'.');
+    const std::u16string_view after =
+        dot == std::u16string::npos ? std::u16string_view() : std::u16string_view(name).substr(dot + 1);
+    const bool structure = !after.empty() && std::u16string_view(structureName_).starts_with(after);
+    if (!structure) {
+      const std::optional<RPWSType> type = rpWSTypeLookup(name);
+      if (!type) {
+        connection_->SetErrorText(u"The result's type " + name + u" cannot be retrieved into a table.");
+        return kReported;
+      }
+      resultColumn_ = type->column;
+    }
+    resultIsStructure_ = structure;
+    resultIsArray_ = false;
+    resultIsInOut_ = false;
+    if (const std::optional<std::u16string_view> element =
+            rpWSDescriptorElement(methodDefinition_, resultSetParameter_ < 0 ? -1 : resultSetParameter_)) {
+      resultIsArray_ = rpWSDescriptorIsArray(*element);
+      resultIsInOut_ = rpWSDescriptorIsInOut(*element);
+    }
+    resultTypeName_ = std::move(name);
+  }
+  if (resultSetParameter_ < 0 || !resultIsInOut_ || !resultIsArray_) return 0;
+  // An in-out array result goes in empty, as an array of its own element type.
+  const WSTypeCode code = resultIsStructure_ ? WSTypeCode::Structure : rpWSTypeEngineCode(*resultTypeName_);
+  const int result = engine->SetArrayParameter(resultSetParameter_, {}, code);
+  if (result != 0) {
+    connection_->FetchErrorText();
+    return kReported;
+  }
+  return 0;
+}
+
+int RPRetrieveWS::CallMethod(RPInstance& instance, const RPRetrieveArgValues& arguments) {
+  if (connection_->SetMethodDefinition(methodDefinition_) != 0 || connection_->ApplyOptions() != 0) {
+    Report(instance, u"Connect");
+    return kReported;
+  }
+  if (BindArguments(instance, arguments) != 0) {
+    // Reported by the bind. The parameters set before the failure must not go with the next call: choosing the
+    // method again clears them.
+    if (runtime::ws::IWSEngine* engine = connection_->Engine()) engine->SetMethodDefinition(methodDefinition_);
+    return kReported;
+  }
+  if (PrepareResultParameter() != 0 || connection_->Invoke() != 0) {
+    Report(instance, u"Retrieve");
+    return kReported;
+  }
+  DropResult();
+  const runtime::ws::IWSEngine& engine = *connection_->Engine();
+  const int index = resultSetParameter_;
+  const bool structure = resultIsStructure_ && Table().ColumnCount() - 1 >= 2;
+  int count = 0;
+  if (structure && resultIsArray_) {
+    count = engine.GetStructureArray(index, structureRows_);
+    held_ = Held::Structures;
+  } else if (structure || resultIsArray_) {
+    count = engine.GetResultValues(index, values_);
+    held_ = structure ? Held::Fields : Held::Values;
+  } else {
+    single_ = engine.GetResultValue(index);
+    held_ = Held::Single;
+  }
+  if (count < 0) {
+    DropResult();
+    connection_->FetchErrorText();
+    Report(instance, u"Retrieve");
+    return kReported;
+  }
   return 0;
 }
 
 int RPRetrieveWS::FetchRows(RPInstance& /*instance*/, std::int32_t /*maxRows*/, bool /*refresh*/,
                             bool /*interactive*/) {
-  // TODO: the result that the web-service call holds becomes rows of the Primary buffer once web services exist;
-  // until then no call has a result.
-  return -1;
+  RPTableRecord& table = Table();
+  rpMakeBuffers(table);
+  RPDataBuffer& primary = *table.primary;
+  const int columns = table.ColumnCount() - 1;
+  // Field k goes to column k + 1; blob and dropped columns take none.
+  std::vector<int> numbers;
+  for (int c = 1; c <= columns; ++c) {
+    const RPColumnDef& column = table.columns[static_cast<std::size_t>(c)];
+    if (!column.IsDropped() && !IsBlobType(column.type)) numbers.push_back(c);
+  }
+  std::vector<RPItemValue> items(numbers.size());
+  const WSVariant none = WSVariant::Null();
+  // One row of the fields (null past the last field).
+  const auto appendRow = [&](std::span<const WSVariant> fields) {
+    if (numbers.empty()) return primary.AppendNewRow() >= 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const std::size_t k = static_cast<std::size_t>(numbers[i] - 1);
+      items[i] = rpWSItemFromVariant(k < fields.size() ? fields[k] : none,
+                                     table.columns[static_cast<std::size_t>(numbers[i])]);
+    }
+    return primary.AppendRowWith(numbers, items) == ItemAccess::Done;
+  };
+  bool stored = true;
+  switch (held_) {
+    case Held::Structures:
+      for (const runtime::ws::WSStructure& row : structureRows_) {
+        if (!(stored = appendRow(row))) break;
+      }
+      break;
+    case Held::Values:
+      for (const WSVariant& value : values_) {
+        if (!(stored = appendRow(std::span<const WSVariant>(&value, 1)))) break;
+      }
+      break;
+    case Held::Fields:
+      stored = appendRow(values_);
+      break;
+    case Held::Single:
+      stored = appendRow(std::span<const WSVariant>(&single_, 1));
+      break;
+    case Held::None:
+      break;
+  }
+  DropResult();
+  if (!table.clientTables.empty()) rpSyncShareClients(table);
+  return stored ? 0 : -1;
 }
 
 int RPRetrieveWS::ReportError(int /*messageId*/) {
-  // TODO: the web-service error is shown in the engine's message box once a web-service engine exists.
-  return -1;
+  const std::u16string text = connection_ != nullptr ? connection_->ErrorText() : std::u16string();
+  rpShowDatabaseErrorBox(Instance(), 0, text);
+  return 0;
 }
 
 int RPRetrieveWS::FetchMore(RPInstance& /*instance*/, bool /*allRows*/) {

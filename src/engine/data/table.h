@@ -17,6 +17,7 @@ namespace rp {
 struct RPInstance;
 struct RPCompileContext;
 struct RPSyntaxOutput;
+struct RPWSConnectionInfo;
 
 class RPTable : public RPObject {
  public:
@@ -47,6 +48,10 @@ class RPTable : public RPObject {
   RPRetrieveBase* Driver() const { return driver_.get(); }
   // Makes the driver again for the record's source kind, as after a change of the source.
   void ReplaceDriver();
+
+  // Sets the options of the retrieval connection of a web-service source (sent when a retrieve or an update
+  // applies them): 0; -5 when the table's source is no web service.
+  int SetWSConnectionInfo(const RPWSConnectionInfo& info);
 
   // Accepts the edit of the current cell (engine/data/accept_text.h): `text` is the text to accept, or nothing
   // for the in-place editor's; `dropDownIndex` picks an entry of a drop-down child (from 1; 0 or less: none).

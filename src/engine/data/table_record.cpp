@@ -7,6 +7,7 @@
 #include "engine/data/query_criteria.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/swap_file.h"
+#include "engine/data/ws_connection.h"
 #include "engine/expr/aggregate_list.h"
 
 namespace rp {

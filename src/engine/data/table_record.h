@@ -22,6 +22,7 @@ class RPDataBuffer;
 class RPDeleteBuffer;
 class RPFilterBuffer;
 class RPSwapFile;
+class RPWSRuntime;
 struct RPQueryCriteria;
 struct RPCodeTable;
 struct RPAggregateList;
@@ -219,6 +220,7 @@ struct RPTableRecord {
   std::unique_ptr<RPDataBuffer> primary;
   RPRowLayout rowLayout;  // where each column's item lies in a row; rebuilt while the table has no rows
   std::unique_ptr<RPWebServiceSettings> webService;
+  std::unique_ptr<RPWSRuntime> wsRuntime;  // the web-service connections, made on first use
   SourceKind sourceKind = SourceKind::None;
   std::vector<RPColumnDef> columns;  // column 0 first
   // The definition's own rows, as the "data(" clause gives them; each row holds ColumnCount() items.

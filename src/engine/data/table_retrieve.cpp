@@ -15,6 +15,7 @@
 #include "engine/data/recompute_schedule.h"
 #include "engine/data/regroup.h"
 #include "engine/data/retrieve_dbi_sql.h"
+#include "engine/data/retrieve_ws.h"
 #include "engine/data/row_removal.h"
 #include "engine/data/row_sharing.h"
 #include "engine/data/row_sort.h"
@@ -283,7 +284,12 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     return -1;
   }
   if (start == 0) {
-    rpResetRows(*table);
+    // A web-service source keeps its rows until its call has succeeded: a failed call leaves them as they were.
+    if (driver->GetKind() == RetrieveDriverKind::WebService) {
+      static_cast<RPRetrieveWS*>(driver)->DiscardRowsOnSuccess(true);
+    } else {
+      rpResetRows(*table);
+    }
   }
   table->flags.Set(TableFlag::Interactive, redraw);
   int result = 0;
@@ -308,7 +314,8 @@ std::int32_t rpTableRetrieve(RPInstance& instance, bool redraw, const RPRetrieve
     table->flags.Set(TableFlag::Interactive, false);
   }
   if (result < 1) {
-    return -1;
+    // A web-service failure has its own code.
+    return result == kRetrieveWebServiceFailed ? kRetrieveWebServiceFailed : -1;
   }
   return table->primary ? table->primary->RowCount() : 0;
 }

@@ -13,6 +13,7 @@
 #include "engine/data/retrieve_dbi_sql.h"
 #include "engine/data/table_record.h"
 #include "engine/data/update_driver.h"
+#include "engine/data/update_ws.h"
 #include "engine/data/view_catch_up.h"
 #include "runtime/db/db_transaction.h"
 
@@ -118,6 +119,15 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags) {
   RPInstance& events = rpEventInstance(instance);
   if (SecondEnabled(events, kMaskUpdateStart) && NotifyHost(events, static_cast<HostEvent>(kEventUpdateStart)) != 0) {
     return -9;
+  }
+  if (rpHasWebServiceMethods(table)) {
+    // No transaction: each row goes to its method as it comes. A failure raises no update end.
+    RPUpdateCounts counts;
+    const std::int32_t result = rpUpdateTableWS(instance, table, !resetFlags, &counts);
+    if (result == 0 && SecondEnabled(events, kMaskUpdateEnd)) {
+      NotifyHost(events, static_cast<HostEvent>(kEventUpdateEnd), {counts.inserted, counts.updated, counts.deleted});
+    }
+    return result;
   }
   const RPUpdateHooks hooks = HostHooks(events, table);
   if (table.hostTransaction != nullptr && table.hostTransaction->db != nullptr) {

@@ -61,8 +61,8 @@ struct RPUpdateCounts {
 // row, the batch or the commit failed (reported through hooks.failure). keepStatus: a successful update leaves
 // the row and item statuses as they are; otherwise the current values become the original ones, the Deleted
 // buffer is emptied and every row is not modified.
-// The instance's side of an update (the pending edit texts, the host's events) is rpTableUpdate's.
-// TODO: the web-service update methods run once web services exist.
+// The instance's side of an update (the pending edit texts, the host's events) is rpTableUpdate's; a table with
+// web-service methods is updated through them instead (engine/data/update_ws.h).
 std::int32_t rpUpdateTable(RPTableRecord& table, runtime::DbTransaction& db, UpdateTransaction kind,
                            bool keepStatus = false, const RPUpdateHooks& hooks = {}, RPUpdateCounts* counts = nullptr);
 
