@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A web server that answers SOAP requests wrongly, one way per path, for the web-service tests.
 
-    /usr/bin/python3 ws_misbehaving_server.py      prints "listening on PORT"
+    /usr/bin/python3 ws_misbehaving_server.py [--tls CERT KEY]      prints "listening on PORT"
 
   /status/NNN   that HTTP status with a short text body
   /fault        status 500 with a SOAP 1.1 fault
@@ -16,6 +16,7 @@
 A request through it as a proxy (an absolute URL in the request line) gets status 502 "Proxied".
 """
 
+import ssl
 import sys
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -101,6 +102,10 @@ class Handler(BaseHTTPRequestHandler):
 def main():
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    if len(sys.argv) == 4 and sys.argv[1] == "--tls":
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[2], sys.argv[3])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     print(f"listening on {server.server_port}", flush=True)
     server.serve_forever()
 

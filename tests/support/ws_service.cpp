@@ -24,8 +24,9 @@ namespace {
 
 constexpr const char* kPython = "/usr/bin/python3";
 
-// Runs a program with its output into a pipe; answers the child and the pipe's reading end.
-pid_t Spawn(const std::vector<std::string>& arguments, int& output) {
+// Runs a program with its output into a pipe; answers the child and the pipe's reading end. A quiet program's
+// error output goes nowhere.
+pid_t Spawn(const std::vector<std::string>& arguments, int& output, bool quiet = false) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -33,6 +34,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, int& output) {
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -46,6 +48,22 @@ pid_t Spawn(const std::vector<std::string>& arguments, int& output) {
   }
   output = pipeEnds[0];
   return pid;
+}
+
+// What a child wrote until it closed its output.
+std::string Drain(int output) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(output, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(got));
+  close(output);
+  return text;
+}
+
+// A new folder in the temporary directory; empty when none could be made.
+std::string MakeFolder(const char* pattern) {
+  std::string path = (std::filesystem::temp_directory_path() / pattern).string();
+  return mkdtemp(path.data()) ? path : std::string();
 }
 
 }  // namespace
@@ -91,12 +109,11 @@ void ListeningProgram::Stop() {
 }
 
 ShopService::ShopService() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rp-shop-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
+  folder_ = MakeFolder("rp-shop-XXXXXX");
+  if (folder_.empty()) {
     why_ = "no temporary folder";
     return;
   }
-  folder_ = pattern;
   database_ = folder_ + "/customers.db";
   std::string script = std::string(RECORDPANE_SOURCE_DIR) + "/examples/web-service/shop_service.py";
   program_.Start(script, {"--db", database_, "--password", kPassword}, why_);
@@ -156,12 +173,46 @@ std::string ShopService::Query(const std::string& sql) const {
   return text;
 }
 
-MisbehavingServer::MisbehavingServer() {
-  program_.Start(std::string(RECORDPANE_SOURCE_DIR) + "/tests/support/ws_misbehaving_server.py", {}, why_);
+MisbehavingServer::MisbehavingServer(bool tls) : tls_(tls) {
+  std::string script = std::string(RECORDPANE_SOURCE_DIR) + "/tests/support/ws_misbehaving_server.py";
+  if (!tls) {
+    program_.Start(script, {}, why_);
+    return;
+  }
+  folder_ = MakeFolder("rp-tls-XXXXXX");
+  if (folder_.empty()) {
+    why_ = "no temporary folder";
+    return;
+  }
+  const std::string certificate = folder_ + "/certificate.pem", key = folder_ + "/key.pem";
+  int output = -1;
+  pid_t pid = Spawn({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+                     "-days", "1", "-keyout", key, "-out", certificate},
+                    output, true);
+  if (pid < 0) {
+    why_ = "cannot start openssl";
+    return;
+  }
+  Drain(output);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    why_ = "openssl made no certificate";
+    return;
+  }
+  program_.Start(script, {"--tls", certificate, key}, why_);
+}
+
+MisbehavingServer::~MisbehavingServer() {
+  program_.Stop();
+  if (!folder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
 }
 
 std::string MisbehavingServer::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(program_.Port()) + path;
+  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(program_.Port()) + path;
 }
 
 int RefusingPort() {

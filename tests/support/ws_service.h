@@ -54,7 +54,9 @@ class ShopService {
 
 class MisbehavingServer {
  public:
-  MisbehavingServer();
+  // With `tls`, it speaks HTTPS with a certificate of its own that nobody trusts.
+  explicit MisbehavingServer(bool tls = false);
+  ~MisbehavingServer();
   bool Running() const { return program_.Port() != 0; }
   const std::string& Why() const { return why_; }
   int Port() const { return program_.Port(); }
@@ -62,7 +64,8 @@ class MisbehavingServer {
   std::string Url(const std::string& path) const;
 
  private:
-  std::string why_;
+  bool tls_ = false;
+  std::string folder_, why_;
   ListeningProgram program_;
 };
 

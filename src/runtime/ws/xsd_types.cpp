@@ -576,7 +576,7 @@ std::u16string DurationText(double seconds) {
   out += 'T';
   if (hours) out += fmt::format("{}H", hours);
   if (minutes) out += fmt::format("{}M", minutes);
-  if (rest != 0 || (!hours && !minutes)) {
+  if (rest != 0 || (!days && !hours && !minutes)) {
     std::string second = fmt::format("{:.6f}", rest);
     second.erase(second.find_last_not_of('0') + 1);
     if (second.back() == '.') second.pop_back();

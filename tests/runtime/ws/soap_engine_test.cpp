@@ -505,6 +505,17 @@ TEST_F(SoapEngineTest, TransportFailuresAndBadAnswersBecomeErrorTexts) {
   }
 }
 
+TEST_F(SoapEngineTest, HttpsCertificatesAreChecked) {
+  MisbehavingServer server(true);
+  if (!server.Running()) GTEST_SKIP() << server.Why();
+  Method("EchoInt", {"value"});
+  ASSERT_EQ(engine_->SetOptionA(U(server.Url("/fine"))), 0);
+  auto [code, text] = Failure(engine_->Invoke());
+  EXPECT_EQ(code, static_cast<int>(WSError::Transport));
+  EXPECT_EQ(text.substr(0, text.find(": ") + 2), "Cannot connect to " + server.Url("/fine") + ": ") << text;
+  EXPECT_NE(text.find("certificate"), std::string::npos) << text;
+}
+
 TEST_F(SoapEngineTest, ACallThatTakesLongerThanTheTimeOutFails) {
   MisbehavingServer server;
   if (!server.Running()) GTEST_SKIP() << server.Why();
