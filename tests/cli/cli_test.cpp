@@ -2977,8 +2977,8 @@ class WebServiceProgram : public ::testing::Test {
   // The example, its service at `port` (the shop's own by default).
   static std::string Definition(int port = 0) {
     std::string text = ReadFile(std::string(RECORDPANE_SOURCE_DIR) + "/examples/web-service/customers.rps");
-    const std::string address =
-        port == 0 ? shop_->BaseUrl().substr(0, shop_->BaseUrl().size() - 1) : "http://127.0.0.1:" + std::to_string(port);
+    const std::string address = port == 0 ? shop_->BaseUrl().substr(0, shop_->BaseUrl().size() - 1)
+                                          : "http://127.0.0.1:" + std::to_string(port);
     for (std::size_t at; (at = text.find("http://127.0.0.1:8080")) != std::string::npos;) {
       text.replace(at, std::string("http://127.0.0.1:8080").size(), address);
     }
@@ -2998,11 +2998,15 @@ TEST_F(WebServiceProgram, CustomersRetrieveAndTheirChangesReachTheService) {
   ASSERT_EQ(read.exitCode, 0) << read.err;
   EXPECT_EQ(read.out, "1 0 0\n9007199254740993\nZoë Müller\n-12.05\nnull!\n");
 
-  const ProgramRun write =
-      RunProgram({Definition(), "--arg", "Basel", "--retrieve", "--set", "1", "name", "Anna Keller-Rüegg", "--set", "1",
-                  "joined", "2024-01-31 08:05:09", "--delete", "2", "--insert", "0", "--set", "2", "id",
-                  "12345678901234", "--set", "2", "name", "Nöel Ünal", "--set", "2", "city", "Basel", "--set", "2",
-                  "balance", "3.10", "--update", "--count"});
+  const ProgramRun write = RunProgram({Definition(), "--arg",  "Basel",    "--retrieve",
+                                       "--set",      "1",      "name",     "Anna Keller-Rüegg",
+                                       "--set",      "1",      "joined",   "2024-01-31 08:05:09",
+                                       "--delete",   "2",      "--insert", "0",
+                                       "--set",      "2",      "id",       "12345678901234",
+                                       "--set",      "2",      "name",     "Nöel Ünal",
+                                       "--set",      "2",      "city",     "Basel",
+                                       "--set",      "2",      "balance",  "3.10",
+                                       "--update",   "--count"});
   ASSERT_EQ(write.exitCode, 0) << write.err;
   EXPECT_EQ(write.out, "2 0 0\n");
   EXPECT_EQ(shop_->Query("select name || ' ' || joined from customer where id = 1"),
@@ -3012,8 +3016,8 @@ TEST_F(WebServiceProgram, CustomersRetrieveAndTheirChangesReachTheService) {
 
   // A second row of an existing id is refused by the service: the row before it is written, the one after it not.
   const ProgramRun failed =
-      RunProgram({Definition(), "--arg", "Basel", "--retrieve", "--set", "1", "visits", "13", "--insert", "2",
-                  "--set", "2", "id", "42", "--set", "3", "visits", "99", "--update"});
+      RunProgram({Definition(), "--arg", "Basel", "--retrieve", "--set", "1", "visits", "13", "--insert", "2", "--set",
+                  "2", "id", "42", "--set", "3", "visits", "99", "--update"});
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_NE(failed.err.find("the update failed: Insert of row 2 (InsertCustomer): SOAP fault"), std::string::npos)
       << failed.err;
