@@ -3025,6 +3025,48 @@ TEST_F(WebServiceProgram, CustomersRetrieveAndTheirChangesReachTheService) {
   EXPECT_EQ(shop_->Query("select visits from customer where id = 12345678901234"), "(null)");
 }
 
+// One method of the service per case, its argument given on the command line and its result read back.
+TEST_F(WebServiceProgram, ValuesArraysAndStructuresRetrieve) {
+  const struct {
+    const char* method;
+    const char* parameter;  // type:name
+    const char* columns;
+    const char* argument;
+    const char* value;
+    bool array;
+    const char* out;  // --count and --get 1 of the first column
+  } cases[] = {
+      {"EchoInt", "System.Int32:value", "column=(type=long name=v dbname=\"v\")", "number", "-42", false,
+       "1 0 0\n-42\n"},
+      {"EchoDecimal", "System.Decimal:value", "column=(type=decimal(2) name=v dbname=\"v\")", "decimal", "12.345",
+       false, "1 0 0\n12.35\n"},
+      {"EchoDateTime", "System.DateTime:value", "column=(type=datetime name=v dbname=\"v\")", "datetime",
+       "2006-03-04 05:06:07", false, "1 0 0\n2006-03-04 05:06:07\n"},
+      {"EchoString", "System.String:value", "column=(type=char(40) name=v dbname=\"v\")", "string", "Łódź 山田", false,
+       "1 0 0\nŁódź 山田\n"},
+      {"CountTo", "System.Int32:count", "column=(type=long name=v dbname=\"v\")", "number", "3", true, "3 0 0\n1\n"},
+      {"GetCustomer", "System.Int64:id",
+       "column=(type=decimal(0) name=v dbname=\"v\") column=(type=char(40) name=n dbname=\"n\")", "number", "42", false,
+       "1 0 0\n42\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const std::string parameter = c.parameter;
+    const std::string name = parameter.substr(parameter.find(':') + 1);
+    const std::string mark = c.array ? " ArrayDim='1'" : "";
+    const std::string path = ::testing::TempDir() + "cli_echo.rps";
+    std::ofstream(path) << "release 11.5;\ntable(" << c.columns << " webservice=(assembly=\"" << shop_->WsdlUrl()
+                        << "\" namespace=\"urn.recordpane\" classname=\"ShopService\" method=\"" << c.method
+                        << "\" methoddefinition=\"<method name='" << c.method << "'><param name='" << name
+                        << "'><return name='r'" << mark << "></method>\" inputparms=\"" << parameter
+                        << "\" structurename=\"Customer(System.Int64 Id,System.String Name\") arguments=((\"" << name
+                        << "\", " << c.argument << ")))";
+    const ProgramRun run = RunProgram({path, "--arg", c.value, "--retrieve", "--count", "--get", "1", "v"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
 TEST_F(WebServiceProgram, ARefusedConnectionFailsTheRetrieveWithItsReason) {
   const ProgramRun run = RunProgram({Definition(rp::testing::RefusingPort()), "--arg", "Basel", "--retrieve"});
   EXPECT_EQ(run.exitCode, 1);
