@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/draw/picture.h"
+#include "support/ws_service.h"
 
 extern char** environ;
 
@@ -2961,4 +2962,116 @@ TEST(RecordpaneProgram, ShowWithoutADisplayFailsAtOnce) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "3 0 0\n");
   EXPECT_NE(run.err.find("recordpane: --show: no display to open the window on"), std::string::npos) << run.err;
+}
+
+// The example definition over the shop service: its customers retrieve, and inserts, updates and deletes reach
+// the service's database. A failed call stops the update: what was written before it stays written.
+class WebServiceProgram : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { shop_ = new rp::testing::ShopService(); }
+  static void TearDownTestSuite() { delete shop_; }
+  void SetUp() override {
+    if (!shop_->Running()) GTEST_SKIP() << shop_->Why();
+  }
+
+  // The example, its service at `port` (the shop's own by default).
+  static std::string Definition(int port = 0) {
+    std::string text = ReadFile(std::string(RECORDPANE_SOURCE_DIR) + "/examples/web-service/customers.rps");
+    const std::string address = port == 0 ? shop_->BaseUrl().substr(0, shop_->BaseUrl().size() - 1)
+                                          : "http://127.0.0.1:" + std::to_string(port);
+    for (std::size_t at; (at = text.find("http://127.0.0.1:8080")) != std::string::npos;) {
+      text.replace(at, std::string("http://127.0.0.1:8080").size(), address);
+    }
+    const std::string path = ::testing::TempDir() + "cli_customers.rps";
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  static rp::testing::ShopService* shop_;
+};
+
+rp::testing::ShopService* WebServiceProgram::shop_ = nullptr;
+
+TEST_F(WebServiceProgram, CustomersRetrieveAndTheirChangesReachTheService) {
+  const ProgramRun read = RunProgram({Definition(), "--arg", "Zürich", "--retrieve", "--count", "--get", "1", "id",
+                                      "--get", "1", "name", "--get", "1", "balance", "--get", "1", "rating"});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(read.out, "1 0 0\n9007199254740993\nZoë Müller\n-12.05\nnull!\n");
+
+  const ProgramRun write = RunProgram({Definition(), "--arg",  "Basel",    "--retrieve",
+                                       "--set",      "1",      "name",     "Anna Keller-Rüegg",
+                                       "--set",      "1",      "joined",   "2024-01-31 08:05:09",
+                                       "--delete",   "2",      "--insert", "0",
+                                       "--set",      "2",      "id",       "12345678901234",
+                                       "--set",      "2",      "name",     "Nöel Ünal",
+                                       "--set",      "2",      "city",     "Basel",
+                                       "--set",      "2",      "balance",  "3.10",
+                                       "--update",   "--count"});
+  ASSERT_EQ(write.exitCode, 0) << write.err;
+  EXPECT_EQ(write.out, "2 0 0\n");
+  EXPECT_EQ(shop_->Query("select name || ' ' || joined from customer where id = 1"),
+            "Anna Keller-Rüegg 2024-01-31T08:05:09");
+  EXPECT_EQ(shop_->Query("select count(*) from customer where id = 7"), "0");
+  EXPECT_EQ(shop_->Query("select name || ' ' || balance from customer where id = 12345678901234"), "Nöel Ünal 3.1");
+
+  // A second row of an existing id is refused by the service: the row before it is written, the one after it not.
+  const ProgramRun failed =
+      RunProgram({Definition(), "--arg", "Basel", "--retrieve", "--set", "1", "visits", "13", "--insert", "2", "--set",
+                  "2", "id", "42", "--set", "3", "visits", "99", "--update"});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find("the update failed: Insert of row 2 (InsertCustomer): SOAP fault"), std::string::npos)
+      << failed.err;
+  EXPECT_EQ(shop_->Query("select visits from customer where id = 1"), "13");
+  EXPECT_EQ(shop_->Query("select visits from customer where id = 12345678901234"), "(null)");
+}
+
+// One method of the service per case, its argument given on the command line and its result read back.
+TEST_F(WebServiceProgram, ValuesArraysAndStructuresRetrieve) {
+  const struct {
+    const char* method;
+    const char* parameter;  // type:name
+    const char* columns;
+    const char* argument;
+    const char* value;
+    bool array;
+    const char* out;  // --count and --get 1 of the first column
+  } cases[] = {
+      {"EchoInt", "System.Int32:value", "column=(type=long name=v dbname=\"v\")", "number", "-42", false,
+       "1 0 0\n-42\n"},
+      {"EchoDecimal", "System.Decimal:value", "column=(type=decimal(2) name=v dbname=\"v\")", "decimal", "12.345",
+       false, "1 0 0\n12.35\n"},
+      {"EchoDateTime", "System.DateTime:value", "column=(type=datetime name=v dbname=\"v\")", "datetime",
+       "2006-03-04 05:06:07", false, "1 0 0\n2006-03-04 05:06:07\n"},
+      {"EchoString", "System.String:value", "column=(type=char(40) name=v dbname=\"v\")", "string", "Łódź 山田", false,
+       "1 0 0\nŁódź 山田\n"},
+      {"CountTo", "System.Int32:count", "column=(type=long name=v dbname=\"v\")", "number", "3", true, "3 0 0\n1\n"},
+      {"GetCustomer", "System.Int64:id",
+       "column=(type=decimal(0) name=v dbname=\"v\") column=(type=char(40) name=n dbname=\"n\")", "number", "42", false,
+       "1 0 0\n42\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const std::string parameter = c.parameter;
+    const std::string name = parameter.substr(parameter.find(':') + 1);
+    const std::string mark = c.array ? " ArrayDim='1'" : "";
+    const std::string path = ::testing::TempDir() + "cli_echo.rps";
+    std::ofstream(path) << "release 11.5;\ntable(" << c.columns << " webservice=(assembly=\"" << shop_->WsdlUrl()
+                        << "\" namespace=\"urn.recordpane\" classname=\"ShopService\" method=\"" << c.method
+                        << "\" methoddefinition=\"<method name='" << c.method << "'><param name='" << name
+                        << "'><return name='r'" << mark << "></method>\" inputparms=\"" << parameter
+                        << "\" structurename=\"Customer(System.Int64 Id,System.String Name\") arguments=((\"" << name
+                        << "\", " << c.argument << ")))";
+    const ProgramRun run = RunProgram({path, "--arg", c.value, "--retrieve", "--count", "--get", "1", "v"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
+TEST_F(WebServiceProgram, ARefusedConnectionFailsTheRetrieveWithItsReason) {
+  const ProgramRun run = RunProgram({Definition(rp::testing::RefusingPort()), "--arg", "Basel", "--retrieve"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the retrieve failed: Connect (GetCustomers): The service description cannot be read: "
+                         "Cannot connect to"),
+            std::string::npos)
+      << run.err;
 }

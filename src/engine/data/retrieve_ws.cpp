@@ -104,9 +104,9 @@ int RPRetrieveWS::Retrieve(RPInstance& instance, const RPRetrieveArgValues* argu
   }
   RPInstance& events = rpEventInstance(instance);
   if (interactive && (rpPumpHostMessages(events) || CancelRequested(table))) return 0;
-  // TODO: in the crosstab style (not on the crosstab pass) the structure's fields describe the crosstab's source
-  // table, which the instance takes for the call, and the crosstab is built from it afterwards, once crosstab
-  // retrieval exists.
+  // TODO: in the crosstab style (not on the crosstab pass) the structure's fields (rpWSStructureFields) describe the
+  // crosstab's source table, which the instance takes for the call (with the arguments, the settings and the
+  // connections), and the crosstab is built from it afterwards, once crosstab retrieval exists.
   if (CallMethod(instance, arguments != nullptr ? *arguments : RetrieveArgs()) != 0) {
     Disconnect(instance);
     return kReported;

@@ -124,6 +124,8 @@ std::int32_t rpTableUpdate(RPInstance& instance, bool accept, bool resetFlags) {
     // No transaction: each row goes to its method as it comes. A failure raises no update end.
     RPUpdateCounts counts;
     const std::int32_t result = rpUpdateTableWS(instance, table, !resetFlags, &counts);
+    // The outputs that the calls stored show.
+    rpViewFollowsRows(&instance, false);
     if (result == 0 && SecondEnabled(events, kMaskUpdateEnd)) {
       NotifyHost(events, static_cast<HostEvent>(kEventUpdateEnd), {counts.inserted, counts.updated, counts.deleted});
     }

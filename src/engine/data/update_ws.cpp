@@ -166,6 +166,9 @@ bool UpdateWS::StoreOutputs(const RPUpdateMethod& method, RPWSConnection& connec
 
 bool UpdateWS::Call(const RPUpdateMethod& method, RPWSConnection& connection, RPDataBuffer& buffer, std::int32_t row,
                     std::u16string_view operation) {
+  // The host's handlers (the web-service error among them) read the buffer and the row being written.
+  RPStatementSlot slot{u"", buffer.Id(), row + 1};
+  const RPStatementSlotScope written(table_, slot);
   if (SetArguments(method, connection, buffer, row) && connection.Invoke() == 0 &&
       StoreOutputs(method, connection, buffer, row)) {
     return true;

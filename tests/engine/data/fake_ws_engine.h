@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@ struct FakeWSState {
   std::string errorText = "the fake service failed";
   // Fails the n-th Invoke (from 1); 0 none.
   int failInvokeNumber = 0;
+  bool throwOnInvoke = false;
   int invokes = 0;
   std::map<int, std::u16string> typeNames;
   std::map<int, runtime::ws::WSVariant> results;
@@ -82,6 +84,7 @@ class FakeWSEngine : public runtime::ws::IWSEngine {
     return Set("SetArrayParameter", i, fmt::format("{}{}", static_cast<int>(code), values));
   }
   int Invoke() override {
+    if (state_.throwOnInvoke) throw std::runtime_error("the fake engine broke");
     ++state_.invokes;
     const bool fail = state_.invokes == state_.failInvokeNumber;
     const int result = Log("Invoke", "");

@@ -16,6 +16,7 @@
 #include "engine/data/table_retrieve.h"
 #include "engine/data/ws_connection.h"
 #include "fake_ws_engine.h"
+#include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "support/compile_fixture.h"
 
@@ -176,6 +177,22 @@ TEST_F(WSRetrieve, AFailureIsReportedAndLeavesTheRowsAsTheyWere) {
   expectFailure("the method",
                 "Connect|0|Primary|http://127.0.0.1/shop?wsdl|Find|The method Find is not an operation "
                 "of the service ShopService");
+}
+
+TEST_F(WSRetrieve, AnEngineThatThrowsFailsTheCall) {
+  Make("column=(type=long name=n dbname=\"n\")", "methoddefinition=\"<method name='Find'><return name='r'>\"");
+  state_.typeNames[-1] = u"System.Int32";
+  state_.throwOnInvoke = true;
+  std::vector<std::string> boxes;
+  platform::SetMessageSink([&](const platform::MessageBoxRequest& request) {
+    boxes.push_back(A(request.caption) + "|" + A(request.text));
+    return platform::IDOK;
+  });
+  EXPECT_EQ(Retrieve(), -17);
+  platform::SetMessageSink({});
+  EXPECT_EQ(boxes, std::vector<std::string>{"WS Execption|Caught excption"});
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Retrieve|0|Primary|http://127.0.0.1/shop?wsdl|Find|The web-service call failed.");
 }
 
 TEST_F(WSRetrieve, TheSourceLineNamesADescriptionThatIsNoUrlAsAnAssembly) {

@@ -42,9 +42,14 @@ const std::string kMethods =
 
 // Events of the update that the host saw.
 std::vector<std::string> updateEnds;
+std::string reportedRow;
 void UpdateHost(std::uint64_t window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam, void* a,
                 std::uintptr_t b) {
   testing::HostCallback(window, message, wParam, lParam, a, b);
+  if (message == platform::WM_COMMAND && platform::HiWord(wParam) == kEventWebServiceError) {
+    const RPRecordpane& presentation = *testing::watched->presentation;
+    reportedRow = std::to_string(presentation.UpdateSQLGetQ()) + " " + std::to_string(presentation.UpdateSQLGetRow());
+  }
   if (message == platform::WM_COMMAND && platform::HiWord(wParam) == 1025) {
     const auto& args = testing::watched->events.args;
     updateEnds.push_back(std::to_string(args[0]) + " " + std::to_string(args[1]) + " " + std::to_string(args[2]));
@@ -131,6 +136,7 @@ TEST_F(WSUpdate, AFailureKeepsTheRowsWrittenBeforeItSavedAndTheRestAsTheyWere) {
   state_.failInvokeNumber = state_.invokes + 2;  // the changed row's call
   state_.errorText = "The service answered with HTTP status 500 Internal Server Error";
   EXPECT_EQ(rpTableUpdate(*instance_, false, true), -17);
+  EXPECT_EQ(reportedRow, "0 2");  // the buffer and the row as the host reads them during the event
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0],
             "Update|2|Primary|http://127.0.0.1/shop?wsdl|SetItem|The service answered with HTTP status 500 Internal "

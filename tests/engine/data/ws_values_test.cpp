@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/data/table_record.h"
+#include "fake_ws_engine.h"
 #include "support/compile_fixture.h"
 
 namespace rp {
@@ -28,6 +29,9 @@ TEST(WSValues, AValueGoesIntoAParameterAsItsOwnTypeOrNotAtAll) {
     std::optional<WSVariant> expected;
   } cases[] = {
       {WSTypeCode::Int16, 300.9, WSVariant::OfInteger(WSVariantKind::Int16, 300)},
+      {WSTypeCode::Byte, 300.0, std::nullopt},  // no Byte: not its low 8 bits either
+      {WSTypeCode::Int64, -12.7, WSVariant::OfText(WSVariantKind::Int64, u"-12")},
+      {WSTypeCode::Decimal, 2.5, WSVariant::OfText(WSVariantKind::Decimal, u"2.5")},
       {WSTypeCode::Byte, std::int64_t{200}, WSVariant::OfInteger(WSVariantKind::Byte, 200)},
       {WSTypeCode::Int32, 1e30, std::nullopt},
       {WSTypeCode::Int32, when, std::nullopt},
@@ -58,6 +62,42 @@ TEST(WSValues, AValueGoesIntoAParameterAsItsOwnTypeOrNotAtAll) {
   runtime::shDateTimeBuild(day, 2006, 3, 4, 0, 0, 0, 0);
   day.hour = runtime::kNoTime;
   EXPECT_EQ(A(rpWSDateTimeText(day)), "2006-03-04T00:00:00.000000");
+}
+
+// Each type has its own setter: the byte kinds and the unsigned 64 bits among them.
+TEST(WSValues, EachTypeGoesThroughItsOwnSetter) {
+  testing::FakeWSState state;
+  testing::FakeWSEngine engine(state);
+  const struct {
+    WSTypeCode code;
+    RPWSInput value;
+    const char* call;
+  } cases[] = {
+      {WSTypeCode::Byte, std::int64_t{200}, "SetByteParameter 0 200"},
+      {WSTypeCode::SByte, std::int64_t{-5}, "SetSByteParameter 0 -5"},
+      {WSTypeCode::UInt16, std::int64_t{65535}, "SetUInt16Parameter 0 65535"},
+      {WSTypeCode::UInt32, std::int64_t{4294967295LL}, "SetUInt32Parameter 0 4294967295"},
+      {WSTypeCode::Int64, std::int64_t{-9007199254740993LL}, "SetInt64Parameter 0 -9007199254740993"},
+      {WSTypeCode::UInt64, runtime::Decimal{}, ""},
+      {WSTypeCode::Single, 1.5, "SetSingleParameter 0 1.5"},
+      {WSTypeCode::Boolean, std::int64_t{1}, "SetBooleanParameter 0 true"},
+      {WSTypeCode::Char, std::u16string(u"x"), "SetStringParameter 0 x"},
+  };
+  for (const auto& c : cases) {
+    state.calls.clear();
+    RPWSInput value = c.value;
+    if (c.code == WSTypeCode::UInt64) {
+      runtime::Decimal big;
+      runtime::shDecFromText(big, u"18446744073709551615");
+      value = big;
+    }
+    ASSERT_EQ(rpWSSetParameter(engine, 0, c.code, value), 0) << static_cast<int>(c.code);
+    ASSERT_EQ(state.calls.size(), 1u);
+    EXPECT_EQ(state.calls[0], *c.call ? c.call : "SetUInt64Parameter 0 18446744073709551615");
+  }
+  state.calls.clear();
+  EXPECT_EQ(rpWSSetParameter(engine, 0, WSTypeCode::Int32, 1e10), kWSNoConversion);
+  EXPECT_TRUE(state.calls.empty());
 }
 
 TEST(WSValues, AResultBecomesAnItemOfTheColumnsType) {
