@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "engine/control/engine_startup.h"
 #include "engine/core/help_request.h"
 #include "engine/core/instance.h"
 #include "engine/dialogs/help_viewer.h"
 #include "engine/layout/pointer.h"
+#include "platform/controls/button_control.h"
+#include "platform/controls/edit_control.h"
+#include "platform/controls/list_box_control.h"
+#include "platform/controls/static_control.h"
 #include "platform/draw/device_context.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
@@ -57,6 +62,13 @@ platform::Hwnd rpControlPopupAncestor(const RPInstance& instance) {
 }
 
 std::intptr_t rpRunBuiltInDialog(const RPDialogRun& run) {
+  // The classes of the templates' controls, registered again after a reset of the window system.
+  EngineState();
+  platform::RegisterDialogClass();
+  platform::RegisterButtonClass();
+  platform::RegisterEditClass();
+  platform::RegisterStaticClass();
+  platform::RegisterListBoxClass();
   RPCursor wait;
   const platform::Hwnd owner = run.owner ? run.owner : rpControlTopLevelParent(run.instance);
   platform::Hwnd ancestor;
