@@ -41,8 +41,8 @@ constexpr int kLists[] = {kColumnsList, kSourceList};
 constexpr int kDropLists[] = {kColumnsList};
 // A window-style bit of the list controls: the window text names the object they show.
 constexpr std::uint32_t kShowsNamedObject = 0x80;
-// Where the Ascending box of a key stands in its row, in thousandths of an inch.
-constexpr int kAscendingBoxX = 1560;
+// The width of the Ascending box of a key, in thousandths of an inch, as the list object holds it.
+constexpr int kAscendingBoxWidth = 300;
 // The longest item text that a drop out of Source Data takes.
 constexpr std::size_t kLongestDroppedItem = 389;
 constexpr int kBlobType = 7;
@@ -99,17 +99,16 @@ void AppendItem(const RPDialogList& list, std::u16string_view text) {
   if (row > 0) list.SetItem(row, 1, text);
 }
 
-// The Ascending label stands over the boxes of the Columns list.
-void AlignAscendingLabel(platform::Hwnd dialog, int pixelsPerInch) {
+// The Ascending boxes of the Columns list stand centred under their label.
+void AlignAscendingBoxes(platform::Hwnd dialog, const RPDialogList& columns, int pixelsPerInch) {
   using namespace platform;
   const Hwnd label = GetDlgItem(dialog, kAscendingLabel);
-  const Hwnd list = GetDlgItem(dialog, kColumnsList);
-  if (!IsWindow(label) || !IsWindow(list)) return;
-  const Point listAt = ScreenToClient(dialog, ClientToScreen(list, {0, 0}));
+  if (!IsWindow(label) || !columns.Exists() || pixelsPerInch <= 0) return;
   const Rect labelRect = GetWindowRect(label);
-  const Point labelAt = ScreenToClient(dialog, {labelRect.left, labelRect.top});
-  const int x = listAt.x + kAscendingBoxX * pixelsPerInch / 1000;
-  MoveWindow(label, x, labelAt.y, labelRect.Width(), labelRect.Height(), true);
+  const Point listOrigin = ClientToScreen(columns.Window(), {0, 0});
+  const int centre = (labelRect.left + labelRect.right) / 2 - listOrigin.x;
+  const long x = static_cast<long>(centre) * 1000 / pixelsPerInch - kAscendingBoxWidth / 2;
+  columns.Modify(u"ascending.x=" + Number(x > 0 ? x : 0));
 }
 
 void Initialise(platform::Hwnd dialog, RPSortDlgBlock& block) {
@@ -149,7 +148,7 @@ void Initialise(platform::Hwnd dialog, RPSortDlgBlock& block) {
     SendMessage(GetDlgItem(dialog, hint), WM_SETFONT, reinterpret_cast<WParam>(block.font.get()), 1);
   }
   rpPrepareDropMarks(dialog, kLists, kDropLists, kColumnsList, block.drag.pixelsPerInch);
-  AlignAscendingLabel(dialog, block.drag.pixelsPerInch);
+  AlignAscendingBoxes(dialog, columns, block.drag.pixelsPerInch);
 }
 
 void Drop(platform::Hwnd dialog, RPSortDlgBlock& block) {

@@ -7,7 +7,7 @@ namespace {
 // under the pointer (r1 at the slot's top edge, r2 and r3 centred on it).
 constexpr std::u16string_view kCrosstabList =
     u"release 11.5;\n"
-    u"recordpane(units=2 color=16777215 processing=1 selected.mouse=no)\n"
+    u"recordpane(units=2 color=16777215 processing=0 selected.mouse=no)\n"
     u"header(height=0)\n"
     u"detail(height=166)\n"
     u"summary(height=0)\n"
@@ -24,7 +24,7 @@ constexpr std::u16string_view kCrosstabList =
 
 constexpr std::u16string_view kSortList =
     u"release 11.5;\n"
-    u"recordpane(units=2 color=16777215 processing=1 selected.mouse=no)\n"
+    u"recordpane(units=2 color=16777215 processing=0 selected.mouse=no)\n"
     u"header(height=0)\n"
     u"detail(height=166)\n"
     u"summary(height=0)\n"
