@@ -58,7 +58,9 @@ struct RPSortDlgBlock {
 platform::DialogTemplate SortTemplate() {
   using namespace platform;
   const std::u16string button(kButtonClassName), label(kStaticClassName), control(kControlClass);
-  const std::uint32_t listStyle = WS_TABSTOP | WS_BORDER | WS_VSCROLL | kShowsNamedObject;
+  // The lists take no focus from the keyboard: a Recordpane control that takes the focus before its dialog is
+  // shown is not painted when the dialog shows.
+  const std::uint32_t listStyle = WS_BORDER | WS_VSCROLL | kShowsNamedObject;
   DialogTemplate t;
   t.caption = u"Specify Sort Columns";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
@@ -149,6 +151,8 @@ void Initialise(platform::Hwnd dialog, RPSortDlgBlock& block) {
   }
   rpPrepareDropMarks(dialog, kLists, kDropLists, kColumnsList, block.drag.pixelsPerInch);
   AlignAscendingBoxes(dialog, columns, block.drag.pixelsPerInch);
+  columns.Refresh();
+  source.Refresh();
 }
 
 void Drop(platform::Hwnd dialog, RPSortDlgBlock& block) {

@@ -1,5 +1,10 @@
 #include "dialog_fixture.h"
 
+#include <memory>
+#include <optional>
+
+#include "engine/control/recordpane_ctrl.h"
+
 #include "engine/core/instance_lookup.h"
 #include "engine/core/recordpane.h"
 #include "engine/data/table_record.h"
@@ -82,6 +87,99 @@ TEST_F(SortDialog, DraggedColumnsBecomeKeysAndTheAscendingBoxSetsTheirOrder) {
   EXPECT_EQ(instance->table->sortKeys[1].direction, SortDirection::Descending);
   platform::SendMessage(control, RPM_SORT);
   EXPECT_EQ(Customers(), (std::vector<std::string>{"adam", "?mile", "Zo?"}));
+}
+
+TEST_F(SortDialog, ADoubleClickedKeyIsEditedAndTheDropMarkFollowsTheDrag) {
+  OpenOrders();
+  ASSERT_EQ(platform::SendMessage(control, RPM_SETSORT, 0, reinterpret_cast<platform::LParam>(u"price d, #4 a")), 1);
+  std::vector<std::string> shown, edited;
+  std::string editorCaption;
+  Script({
+      [&](platform::Hwnd dialog) {
+        shown = Items(dialog, kColumnsList);
+        Snapshot(dialog, "sort-before");
+        // The button stays down over the second key's lower half: the mark stands below it.
+        const platform::Point from = RowPoint(dialog, kSourceList, 2);
+        platform::InjectMouseMove(from);
+        platform::InjectMouseButton(platform::MouseButton::Left, true, from);
+        platform::InjectMouseMove(RowPoint(dialog, kColumnsList, 2, 30));
+        platform::InjectMouseMove(ClientPoint(platform::GetDlgItem(dialog, kColumnsList), 30, 2 * kRowPixels - 3));
+      },
+      [&](platform::Hwnd dialog) {
+        Snapshot(dialog, "sort-dragging");
+        const platform::Hwnd list = platform::GetDlgItem(dialog, kColumnsList);
+        EXPECT_EQ(A(rpDescribe(list, u"r1.visible").value_or(u"")), "1");
+        EXPECT_EQ(A(rpDescribe(list, u"r1.y").value_or(u"")), "332");
+        const platform::Point at = platform::GetCursorPos();
+        platform::InjectMouseButton(platform::MouseButton::Left, false, at);
+      },
+      [&](platform::Hwnd dialog) {
+        EXPECT_EQ(A(rpDescribe(platform::GetDlgItem(dialog, kColumnsList), u"r1.visible").value_or(u"")), "0");
+        DoubleClick(RowPoint(dialog, kColumnsList, 1));
+      },
+      [&](platform::Hwnd editor) {
+        editorCaption = A(platform::GetWindowText(editor));
+        platform::SetWindowText(platform::GetDlgItem(editor, 110), u"price * 2");
+        ClickItem(editor, platform::IDOK);
+      },
+      [&](platform::Hwnd dialog) {
+        edited = Items(dialog, kColumnsList);
+        ClickItem(dialog, platform::IDOK);
+      },
+  });
+  EXPECT_EQ(SetSortByDialog(), 1);
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_EQ(shown, (std::vector<std::string>{"price", "#4"}));
+  EXPECT_EQ(editorCaption, "Modify Expression");
+  EXPECT_EQ(edited, (std::vector<std::string>{"price * 2", "#4", "customer"}));
+  ASSERT_EQ(instance->table->sortKeys.size(), 3u);
+  EXPECT_EQ(A(instance->table->sortKeys[0].key->source), "price * 2");
+}
+
+TEST_F(SortDialog, KeysOfBlanksAreDroppedAndNoKeysGiveOneBlank) {
+  OpenOrders();
+  ASSERT_EQ(platform::SendMessage(control, RPM_SETSORT, 0, reinterpret_cast<platform::LParam>(u"customer a")), 1);
+  std::optional<std::u16string> answer;
+  Script({
+      [&](platform::Hwnd dialog) {
+        RPInstance* list = rpWindowInstance(platform::GetDlgItem(dialog, kColumnsList));
+        rpSetItemFromText(*list->table, 1, 1, std::make_unique<std::u16string>(u"   ").get(), 0);
+        ClickItem(dialog, platform::IDOK);
+      },
+  });
+  answer = instance->control->SortDialog();
+  EXPECT_EQ(answer, std::optional<std::u16string>(u" "));
+}
+
+TEST_F(SortDialog, AnInvalidKeyKeepsTheDialogOnItAndQuietObjectsAreNotAsked) {
+  OpenOrders();
+  ASSERT_EQ(platform::SendMessage(control, RPM_SETSORT, 0, reinterpret_cast<platform::LParam>(u"customer a")), 1);
+  std::int32_t current = 0;
+  Script({
+      [&](platform::Hwnd dialog) {
+        RPInstance* list = rpWindowInstance(platform::GetDlgItem(dialog, kColumnsList));
+        const std::u16string wrong = u"nosuchcolumn + 1";
+        rpSetItemFromText(*list->table, 1, 1, &wrong, 0);
+        ClickItem(dialog, platform::IDOK);
+      },
+      [&](platform::Hwnd dialog) {
+        RPInstance* list = rpWindowInstance(platform::GetDlgItem(dialog, kColumnsList));
+        current = list->table->currentRow + 1;
+        Press(platform::VK_ESCAPE);
+      },
+  });
+  EXPECT_EQ(SetSortByDialog(), -1);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), "Sort statement is invalid.");
+  EXPECT_EQ(current, 1);
+  EXPECT_EQ(A(instance->table->sortKeys[0].key->source), "customer");
+
+  // Suppressed prompts: nothing opens (the script is not run), nothing is set.
+  instance->state2.Set(State2::NoMessageBoxes);
+  bool opened = false;
+  Script({[&](platform::Hwnd) { opened = true; }});
+  EXPECT_EQ(SetSortByDialog(), -1);
+  EXPECT_FALSE(opened);
 }
 
 }  // namespace
