@@ -12,6 +12,7 @@
 #include "platform/controls/list_box_control.h"
 #include "platform/controls/static_control.h"
 #include "platform/draw/device_context.h"
+#include "platform/window/beep.h"
 #include "platform/window/message_box.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
@@ -116,7 +117,11 @@ void rpShowDialogHelp(const RPInstance& instance, platform::Hwnd dialog, DialogH
 }
 
 void rpDialogBeep() {
-  // TODO: the beep goes to the window system's beep sink once the controls have one.
+  platform::MessageBeep(0);
+}
+
+void rpPlaceBuiltInDialog(platform::Hwnd dialog) {
+  if (platform::IsWindow(dialog)) platform::PositionDialog(dialog);
 }
 
 }  // namespace rp

@@ -128,6 +128,7 @@ platform::LResult ExpressionProcedure(platform::Hwnd dialog, unsigned message, p
     auto* block = reinterpret_cast<RPExprDlgBlock*>(lParam);
     rpAttachDialogBlock(dialog, kProperty, block);
     Initialise(dialog, *block);
+    rpPlaceBuiltInDialog(dialog);
     return 1;
   }
   RPExprDlgBlock* block = rpDialogBlock<RPExprDlgBlock>(dialog, kProperty);

@@ -113,6 +113,7 @@ platform::LResult FilterProcedure(platform::Hwnd dialog, unsigned message, platf
     auto* block = reinterpret_cast<RPFilterDlgBlock*>(lParam);
     rpAttachDialogBlock(dialog, kProperty, block);
     Initialise(dialog, *block);
+    rpPlaceBuiltInDialog(dialog);
     return 1;
   }
   RPFilterDlgBlock* block = rpDialogBlock<RPFilterDlgBlock>(dialog, kProperty);

@@ -231,6 +231,7 @@ platform::LResult SortProcedure(platform::Hwnd dialog, unsigned message, platfor
     auto* block = reinterpret_cast<RPSortDlgBlock*>(lParam);
     rpAttachDialogBlock(dialog, kProperty, block);
     Initialise(dialog, *block);
+    rpPlaceBuiltInDialog(dialog);
     return 1;
   }
   RPSortDlgBlock* block = rpDialogBlock<RPSortDlgBlock>(dialog, kProperty);

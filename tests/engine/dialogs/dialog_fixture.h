@@ -16,6 +16,7 @@
 #include "platform/controls/controls.h"
 #include "platform/draw/device_context.h"
 #include "platform/text/font.h"
+#include "platform/window/beep.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "platform/window/message_box.h"
@@ -54,6 +55,7 @@ class DialogFixture : public ShownControlFixture {
       boxes.emplace_back(A(request.text));
       return platform::IDOK;
     });
+    platform::SetBeepSink([this](unsigned) { ++beeps; });
     platform::MoveWindow(parent, 100, 80, 640, 480, false);
     platform::WindowClass steps;
     steps.name = u"test.steps";
@@ -71,6 +73,7 @@ class DialogFixture : public ShownControlFixture {
   void TearDown() override {
     platform::SetPromptsEnabled(false);
     platform::SetMessageBoxPrompt(nullptr);
+    platform::SetBeepSink(nullptr);
     ShownControlFixture::TearDown();
   }
 
@@ -189,6 +192,7 @@ class DialogFixture : public ShownControlFixture {
   }
 
   std::vector<std::string> boxes;
+  int beeps = 0;
   platform::Hwnd stepWindow;
 
  private:

@@ -79,6 +79,7 @@ TEST_F(ExpressionDialog, TheValidationFlavourTakesOnlyTrueFalseAndEmptyTextsNeed
   EXPECT_EQ(Take(text), "price > 1");
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1], "NULL expression is not valid.");
+  EXPECT_EQ(beeps, 2);
 
   // The same arithmetic is a valid expression for the other flavour; an allowed empty text answers null.
   boxes.clear();
@@ -130,6 +131,7 @@ TEST_F(ExpressionDialog, HelpGoesToTheViewerTheHostInstalled) {
   Script({
       [&](platform::Hwnd dialog) {
         helpShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, kHelp));
+        Snapshot(dialog, "expression-help");
         ClickItem(dialog, kHelp);
       },
       [&](platform::Hwnd) { Press(platform::VK_ESCAPE); },

@@ -100,6 +100,7 @@ TEST_F(FilterDialog, AFilterThatDoesNotVerifyKeepsTheDialogAndTheOldFilter) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0], "Expression cannot contain an aggregate function.");
   EXPECT_EQ(boxes[1], "Expression does not evaluate to true/false.");
+  EXPECT_EQ(beeps, 1);  // the refused OK
   EXPECT_EQ(A(instance->table->filter->filter->source), "price > 8");
 }
 
