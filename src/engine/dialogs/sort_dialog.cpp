@@ -190,6 +190,19 @@ void EditKey(platform::Hwnd dialog, RPSortDlgBlock& block) {
   columns.SelectRow(row, false);
 }
 
+// A key's expression: its text without the trailing comment that names an unnamed column's database name, and
+// without trailing blanks.
+std::u16string KeyExpression(std::u16string text) {
+  runtime::shTrimRight(text);
+  if (text.size() >= 4 && text.ends_with(u"*/")) {
+    if (const std::size_t open = text.rfind(u"/*", text.size() - 2); open != std::u16string::npos) {
+      text.resize(open);
+      runtime::shTrimRight(text);
+    }
+  }
+  return text;
+}
+
 // Reads the keys into the block; false (the key in error made current) when one does not compile.
 bool ReadKeys(platform::Hwnd dialog, RPSortDlgBlock& block) {
   const RPDialogList columns(dialog, kColumnsList);
@@ -198,7 +211,7 @@ bool ReadKeys(platform::Hwnd dialog, RPSortDlgBlock& block) {
   for (std::int32_t row = 1; row <= rows; ++row) {
     std::u16string text = columns.Item(row, 1);
     if (text.empty()) continue;
-    runtime::shTrimRight(text);
+    text = KeyExpression(std::move(text));
     if (text.empty()) {
       columns.SetItem(row, 1, u"");
       continue;
@@ -214,9 +227,8 @@ bool ReadKeys(platform::Hwnd dialog, RPSortDlgBlock& block) {
   block.keys.clear();
   block.orders.clear();
   for (std::int32_t row = 1; row <= rows; ++row) {
-    std::u16string text = columns.Item(row, 1);
+    std::u16string text = KeyExpression(columns.Item(row, 1));
     if (text.empty()) continue;
-    runtime::shTrimRight(text);
     const std::u16string order = columns.Item(row, 2);
     block.keys.push_back(std::move(text));
     block.orders.push_back(order.empty() ? u'a' : order.front());

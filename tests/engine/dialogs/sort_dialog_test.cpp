@@ -1,6 +1,5 @@
 #include "dialog_fixture.h"
 
-#include <memory>
 #include <optional>
 
 #include "engine/control/recordpane_ctrl.h"
@@ -139,16 +138,31 @@ TEST_F(SortDialog, ADoubleClickedKeyIsEditedAndTheDropMarkFollowsTheDrag) {
 TEST_F(SortDialog, KeysOfBlanksAreDroppedAndNoKeysGiveOneBlank) {
   OpenOrders();
   ASSERT_EQ(platform::SendMessage(control, RPM_SETSORT, 0, reinterpret_cast<platform::LParam>(u"customer a")), 1);
-  std::optional<std::u16string> answer;
+  const std::u16string blanks = u"   ";
   Script({
       [&](platform::Hwnd dialog) {
         RPInstance* list = rpWindowInstance(platform::GetDlgItem(dialog, kColumnsList));
-        rpSetItemFromText(*list->table, 1, 1, std::make_unique<std::u16string>(u"   ").get(), 0);
+        rpSetItemFromText(*list->table, 1, 1, &blanks, 0);
         ClickItem(dialog, platform::IDOK);
       },
   });
-  answer = instance->control->SortDialog();
-  EXPECT_EQ(answer, std::optional<std::u16string>(u" "));
+  EXPECT_EQ(instance->control->SortDialog(), std::optional<std::u16string>(u" "));
+
+  // The unnamed column, dragged in with its database name as a comment, sorts by its number.
+  std::vector<std::string> keys;
+  Script({
+      [&](platform::Hwnd dialog) {
+        RPInstance* list = rpWindowInstance(platform::GetDlgItem(dialog, kColumnsList));
+        rpSetItemFromText(*list->table, 1, 1, &blanks, 0);
+        Drag(RowPoint(dialog, kSourceList, 4), RowPoint(dialog, kColumnsList, 2));
+      },
+      [&](platform::Hwnd dialog) {
+        keys = Items(dialog, kColumnsList);
+        ClickItem(dialog, platform::IDOK);
+      },
+  });
+  EXPECT_EQ(instance->control->SortDialog(), std::optional<std::u16string>(u"#4 a "));
+  EXPECT_EQ(keys, (std::vector<std::string>{"   ", "#4 /* orders.qty */"}));
 }
 
 TEST_F(SortDialog, AnInvalidKeyKeepsTheDialogOnItAndQuietObjectsAreNotAsked) {
