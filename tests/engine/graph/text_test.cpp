@@ -1,0 +1,167 @@
+// Graph text objects: escapes in their text, rotation, display formats, measuring and clipping.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/graph/text.h"
+#include "engine/graph/text_measure.h"
+
+namespace rp {
+namespace {
+
+TEST(GraphText, TildeEscapes) {
+  struct Case {
+    std::u16string input, expanded;
+  };
+  const Case cases[] = {
+      {u"a~nb", u"a\nb"},
+      {u"~065", u"A"},
+      {u"~h41", u"A"},
+      {u"~o101", u"A"},
+      {u"~~", u"~"},
+      {u"~q", u"q"},
+      {u"~f~v", u"\v\v"},
+      {u"~t~r~b", u"\t\r\b"},
+      {u"~0650", u"A0"},
+      {u"~h4g", u"\x04g"},
+      {u"~h4a",
+       u"\x04"
+       u"a"},
+      {u"~o777", u"\xFF"},
+      {u"~\"x~\"", u"\"x\""},
+      {u"end~", u"end~"},
+      {u"", u""},
+      {u"cut~hhere", u"cut"},
+      {u"Grüße ~n€", u"Grüße \n€"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bgrExpandText(c.input), c.expanded) << std::string(c.input.begin(), c.input.end());
+  }
+  EXPECT_EQ(bgrCountTextLines(u""), 1);
+  EXPECT_EQ(bgrCountTextLines(u"one~ntwo~nthree"), 3);
+}
+
+TEST(GraphText, RotationIsNormalisedIntoOneTurn) {
+  BGRText text;
+  const std::pair<int, int> cases[] = {{-900, 2700}, {3600, 0}, {4500, 900}, {-3600, 0}, {450, 450}};
+  for (auto [given, normal] : cases) {
+    text.font.escapement = given;
+    text.NormalizeRotation();
+    EXPECT_EQ(text.font.escapement, normal) << given;
+    EXPECT_EQ(text.font.outPrecision, normal != 0 ? 7 : 0) << given;
+  }
+}
+
+TEST(GraphText, DisplayFormatsFollowTheDataType) {
+  BGRText text;
+  EXPECT_EQ(text.format, u"[General]");
+  EXPECT_EQ(text.dataType, bgr_data_type::kString);
+  EXPECT_EQ(text.SetValueFormat(nullptr, 0, true), -1);
+  const std::u16string same = text.format;
+  EXPECT_EQ(text.SetValueFormat(&same, 0, true), 1);
+
+  const std::u16string money = u"#,##0.00";
+  EXPECT_EQ(text.SetValueFormat(&money, bgr_data_type::kNumber, true), 0);
+  EXPECT_EQ(text.format, money);
+  const std::u16string unstored = u"0.0";
+  EXPECT_EQ(text.SetValueFormat(&unstored, 0, false), 0);
+  EXPECT_EQ(text.format, money);
+  EXPECT_EQ(text.CheckFormat(&money, bgr_data_type::kNumber), 1);
+  EXPECT_EQ(text.CheckFormat(nullptr, 0), 0);
+
+  const std::u16string general = u"[general]";
+  text.SetValueFormat(&general, bgr_data_type::kTime, true);
+  ASSERT_NE(text.PreparedFormat(), nullptr);
+  EXPECT_EQ(text.format, u"[TIME]");
+  text.dataType = bgr_data_type::kDate;
+  ASSERT_NE(text.PreparedFormat(), nullptr);
+  EXPECT_EQ(text.format, u"[General]");
+
+  const std::u16string expression = u"series";
+  EXPECT_EQ(text.SetDisplayExpression(nullptr), -1);
+  EXPECT_EQ(text.SetDisplayExpression(&expression), 0);
+  EXPECT_EQ(text.SetDisplayExpression(&text.displayExpression), 1);
+}
+
+TEST(GraphText, LinesMeasureByTheirHeightAndWidestLine) {
+  BGRText text;
+  text.font.height = -13;
+  const int lineHeight = bgrTextLineHeight(text);
+  ASSERT_GT(lineHeight, 0);
+  int width = -1, height = -1;
+  EXPECT_EQ(bgrMeasureTextLines(text, u"", width, height), 1);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+
+  int oneWidth = 0, oneHeight = 0;
+  ASSERT_EQ(bgrMeasureTextLines(text, u"Umsatz", oneWidth, oneHeight), 0);
+  EXPECT_EQ(oneHeight, lineHeight);
+  ASSERT_EQ(bgrMeasureTextLines(text, u"Umsatz~r~nx", width, height), 0);
+  EXPECT_EQ(height, 2 * lineHeight);
+  EXPECT_EQ(width, oneWidth);  // the carriage return takes no room
+
+  int rotatedWidth = 0, rotatedHeight = 0;
+  text.font.escapement = -900;
+  ASSERT_EQ(bgrMeasureRotatedText(text, u"Umsatz~r~nx", rotatedWidth, rotatedHeight), 0);
+  EXPECT_EQ(rotatedWidth, height);
+  EXPECT_EQ(rotatedHeight, width);
+}
+
+TEST(GraphText, PlacingByAlignmentAndAnchoring) {
+  BGRText text;
+  text.font.height = -13;
+  int w = 0, h = 0;
+  bgrMeasureTextLines(text, u"Total", w, h);
+  struct Case {
+    std::uint32_t alignment, anchoring;
+    int x, y;
+  };
+  const Case cases[] = {{bgr_alignment::kLeft, bgr_anchoring::kBottom, 11, 20 + 50 + 1 + h / 2},
+                        {bgr_alignment::kCentre, bgr_anchoring::kTop, 10 + 50, 20 + 50 + 1 - h / 2},
+                        {bgr_alignment::kOwn, bgr_anchoring::kTop, 10 + 50, 20 + 50 + 1 - h / 2},
+                        {bgr_alignment::kRight, bgr_anchoring::kBaseline, 10 + 100 - 1, 20 + 50 + 1 - h / 2}};
+  for (const Case& c : cases) {
+    text.alignment = c.alignment;
+    text.verticalAnchoring = c.anchoring;
+    int x = 10, y = 20;
+    ASSERT_EQ(bgrPlaceText(text, u"Total", 100, 100, x, y), 0);
+    EXPECT_EQ(x, c.x) << c.alignment;
+    EXPECT_EQ(y, c.y) << c.alignment;
+  }
+  int x = 0, y = 0;
+  EXPECT_EQ(bgrShiftToLine(text, 0, x, y), -1);
+  ASSERT_EQ(bgrShiftToLine(text, 3, x, y), 0);
+  EXPECT_EQ(y, 2 * bgrTextLineHeight(text));
+  text.font.escapement = 900;  // upright text: the next line starts to the right
+  x = 0;
+  y = 0;
+  bgrShiftToLine(text, 2, x, y);
+  EXPECT_EQ(x, bgrTextLineHeight(text) - 1);  // pi as 3.141592, and truncation toward zero
+  EXPECT_EQ(y, 0);
+}
+
+TEST(GraphText, ClippingKeepsWhatFitsOnTheFirstLine) {
+  BGRText text;
+  text.font.height = -13;
+  int w = 0, h = 0;
+  bgrMeasureTextLines(text, u"Nord", w, h);
+  std::u16string clipped = u"Nordwest~nSüd";
+  ASSERT_EQ(bgrClipTextToBox(text, 0, 0, 0, 0, w, 40, &clipped), 0);
+  EXPECT_EQ(clipped, u"Nord");
+  clipped = u"Nord~nSüd";
+  bgrClipTextToBox(text, 0, 0, 0, 0, 500, 40, &clipped);
+  EXPECT_EQ(clipped, u"Nord");
+  clipped = u"Nord";
+  bgrClipTextToBox(text, 0, 0, 0, 0, 0, 40, &clipped);
+  EXPECT_EQ(clipped, u"");
+  EXPECT_EQ(bgrClipTextToBox(text, 0, 0, 0, 0, 10, 10, nullptr), -1);
+
+  text.font.escapement = 900;  // upright: the box height is the room
+  clipped = u"Nordwest";
+  bgrClipTextToBox(text, 0, 0, 0, 0, 5, w, &clipped);
+  EXPECT_EQ(clipped, u"Nord");
+}
+
+}  // namespace
+}  // namespace rp
