@@ -1,6 +1,6 @@
 // The settings of an axis: defaults by kind, and the checked setters of bounds, rounding and round-to unit.
 
-#include "engine/graph/axis.h"
+#include "engine/graph/axis_scale.h"
 
 namespace rp {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/graph/axis.h"
+#include "engine/graph/axis_scale.h"
 
 namespace rp {
 namespace {
