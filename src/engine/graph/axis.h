@@ -10,6 +10,8 @@
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/text.h"
 
+struct BGRAxisValues;
+
 namespace rp {
 
 class BGRExpressionAnchor;
@@ -36,6 +38,12 @@ class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
   // Changes the data type, clearing the data that no longer fits (series: all series; category: series data and
   // categories; value: series data). 1 when unchanged; -1 refused; 0 done.
   int SetDataType(std::uint32_t type);
+
+  // All the settings at once: the record's bounds, rounding, divisions, styles, data type and unit, title and the
+  // two text records. 0.
+  int SetValues(const ::BGRAxisValues& values);
+  // Fills the record; the bounds only while automatic scaling is off. The title text stays owned by the axis. 0.
+  int GetValues(::BGRAxisValues& values) const;
 
   // The bounds of a date/time axis, on the label format. See the checks of each.
   int SetMinDateTime(const runtime::DateTime& value);

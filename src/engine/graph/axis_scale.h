@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/graph/text.h"
 #include "runtime/value/date_time.h"
@@ -66,6 +67,11 @@ struct BGRAxisScale {
   int SetMax(double value);
   int SetMinMax(double minimum, double maximum);
   int SetRoundTo(double value);
+  // A bound or the round-to typed as text: -1 not a number (or its parse code), -2 a bound out of order; 1 when
+  // the axis is not a number axis (bounds only); 0 stored.
+  int SetMinFromText(std::u16string_view text);
+  int SetMaxFromText(std::u16string_view text);
+  int SetNumberFromText(std::u16string_view text);
   // 0 is always taken; else the unit must fit the data type (text 9, number 8, date-time 1-7, date 1-3, time
   // 4-7): -1 when not; 0 done.
   int SetRoundToUnit(std::uint32_t unit);
