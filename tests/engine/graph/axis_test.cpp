@@ -184,6 +184,40 @@ TEST(GraphAxis, LabelsAreReadThroughTheAnchor) {
   EXPECT_GT(height, 0);
 }
 
+TEST(GraphAxis, DateLabelsStepInTheScaledUnit) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  graph.SetType(bgr_graph_type::kLine);
+  BGRAxis& values = *graph.valueAxis;
+  ASSERT_EQ(values.SetDataType(bgr_data_type::kDate), 0);
+  runtime::DateTime first, last;
+  runtime::shDateTimeBuild(first, 2001, 1, 10, runtime::kNoTime, 0, 0, 0);
+  runtime::shDateTimeBuild(last, 2001, 7, 20, runtime::kNoTime, 0, 0, 0);
+  auto text = std::make_shared<BGRText>();
+  BGRDateTimeValue from(text, &first), to(text, &last);
+  values.Scale(&from, &to);  // months, 2001-01-01 to 2001-08-01
+  EchoAnchor anchor;
+  const std::vector<std::u16string> labels = Labels(values, &anchor);
+  ASSERT_EQ(labels.size(), 8u);
+  EXPECT_NE(labels.front(), labels.back());
+}
+
+TEST(GraphAxis, AutomaticFontHeightsOfTheAxisTexts) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  BGRAxis& values = *graph.valueAxis;
+  bgrSetAxisTextHeight(values, -14);
+  EXPECT_EQ(values.title->Text().font.height, -14);
+  EXPECT_EQ(values.labelText->font.height, -14);
+  bgrScaleAxisLabelHeight(values, 0.5);
+  EXPECT_EQ(values.labelText->font.height, -6);  // trunc(-7 + 0.5)
+  values.labelText->autosize = 0;
+  bgrScaleAxisLabelHeight(values, 2);
+  bgrSetAxisTextHeight(values, -30);
+  EXPECT_EQ(values.labelText->font.height, -6);
+  EXPECT_EQ(values.title->Text().font.height, -30);
+  int width = 0, height = 0;
+  EXPECT_EQ(bgrMeasureAxisTitle(values, nullptr, width, height), -1);
+}
+
 TEST(GraphAxis, DateLabelWalkStopsWhereNoPictureCouldShowMore) {
   BGRGraph graph(nullptr, 0, 40, 30);
   graph.SetType(bgr_graph_type::kLine);

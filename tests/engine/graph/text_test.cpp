@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "engine/graph/display_attributes.h"
 #include "engine/graph/text.h"
 #include "engine/graph/text_measure.h"
+#include "platform/text/font.h"
+#include "recordpane/graph.h"
 
 namespace rp {
 namespace {
@@ -161,6 +164,43 @@ TEST(GraphText, ClippingKeepsWhatFitsOnTheFirstLine) {
   clipped = u"Nordwest";
   bgrClipTextToBox(text, 0, 0, 0, 0, 5, w, &clipped);
   EXPECT_EQ(clipped, u"Nord");
+}
+
+TEST(GraphText, TheExchangeRecordRoundTrips) {
+  BGRText text(std::make_shared<BGRDisplayAttributes>(0x0000FF, 0x20000000, 0x808080, 0));
+  text.font.height = -16;
+  text.font.faceName = u"Liberation Mono";
+  text.displayExpression = u"'Umsatz ' + string(value)";
+  ::BGRTextAttributes record;
+  std::fill(std::begin(record.reserved), std::end(record.reserved), std::uint8_t{0xAB});
+  ASSERT_EQ(text.GetDisplayAttributes(record), 0);
+  EXPECT_EQ(record.reserved[0], 0xAB);  // left alone
+  EXPECT_EQ(record.font.height, 0);     // the text sizes itself
+  EXPECT_EQ(record.textColor, 0x0000FFu);
+  EXPECT_EQ(record.backColor, 0x20000000u);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(record.displayExpression)), text.displayExpression);
+
+  BGRText other;
+  record.alignment = 7;
+  record.autosize = 0;
+  record.font.height = -20;
+  record.textColor = 0x00FF00;
+  ASSERT_EQ(other.SetDisplayAttributes(record, bgr_data_type::kNumber), 0);
+  EXPECT_EQ(other.alignment, bgr_alignment::kLeft);
+  EXPECT_EQ(other.font.height, -20);
+  EXPECT_EQ(other.font.faceName, u"Liberation Mono");
+  EXPECT_EQ(other.displayExpression, text.displayExpression);
+  EXPECT_EQ(other.dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(other.attributes->Color(BGRColourRole::Foreground), 0x00FF00u);
+  EXPECT_EQ(text.attributes->Color(BGRColourRole::Foreground), 0x0000FFu);  // the source keeps its own
+}
+
+TEST(GraphText, TheDefaultFaceIsDrawnByItsStandIn) {
+  bgrInitDefaultFont(true);
+  EXPECT_EQ(bgrGetDefaultFont().faceName, u"Tahoma");
+  BGRText text;
+  EXPECT_EQ(bgrMakeTextFont(text)->Family(), platform::ResolveFontFamily(u"Tahoma"));
+  EXPECT_NE(bgrMakeTextFont(text)->Family(), "");
 }
 
 }  // namespace
