@@ -7,6 +7,7 @@
 #include "engine/graph/display_attributes.h"
 #include "engine/graph/text.h"
 #include "engine/graph/text_measure.h"
+#include "engine/graph/text_output.h"
 #include "platform/text/font.h"
 #include "recordpane/graph.h"
 
@@ -193,6 +194,35 @@ TEST(GraphText, TheExchangeRecordRoundTrips) {
   EXPECT_EQ(other.dataType, bgr_data_type::kNumber);
   EXPECT_EQ(other.attributes->Color(BGRColourRole::Foreground), 0x00FF00u);
   EXPECT_EQ(text.attributes->Color(BGRColourRole::Foreground), 0x0000FFu);  // the source keeps its own
+}
+
+TEST(GraphText, OutputPreparesTheContextAndRestoresIt) {
+  auto dc = platform::DeviceContext::CreateMeasure(96);
+  dc->SetTextColour(0x123456);
+  dc->SetBackgroundColour(0x654321);
+  const auto before = dc->CurrentFont();
+  BGRText text(std::make_shared<BGRDisplayAttributes>(0x0000FF, 0x20FFFFFF, 0, 0));
+  text.font.escapement = 450;
+  text.alignment = bgr_alignment::kRight;
+  text.verticalAnchoring = bgr_anchoring::kBaseline;
+  {
+    BGRTextOutput output(text, *dc, 88, 88, true);
+    EXPECT_EQ(dc->GetBackgroundMode(), platform::BackgroundMode::Transparent);
+    EXPECT_EQ(dc->TextColour(), 0x0000FFu);
+    EXPECT_EQ(dc->BackgroundColour(), 0xFFFFFFu);
+    EXPECT_EQ(dc->GetTextAlign(), platform::text_align::kRight | platform::text_align::kBaseline);
+    EXPECT_EQ(dc->CurrentFont()->Description().escapement, 450);
+    EXPECT_EQ(dc->CurrentFont()->Description().orientation, 450);
+  }
+  EXPECT_EQ(dc->GetBackgroundMode(), platform::BackgroundMode::Opaque);
+  EXPECT_EQ(dc->TextColour(), 0x123456u);
+  EXPECT_EQ(dc->BackgroundColour(), 0x654321u);
+  EXPECT_EQ(dc->CurrentFont(), before);
+  text.textColourOverride = 0x00AA00;
+  BGRTextOutput output(text, *dc, bgr_alignment::kCentre, bgr_anchoring::kBottom, false);
+  EXPECT_EQ(dc->TextColour(), 0x00AA00u);
+  EXPECT_EQ(dc->GetTextAlign(), platform::text_align::kCenter | platform::text_align::kBottom);
+  EXPECT_EQ(dc->CurrentFont()->Description().orientation, 0);
 }
 
 TEST(GraphText, TheDefaultFaceIsDrawnByItsStandIn) {
