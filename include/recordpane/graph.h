@@ -95,7 +95,7 @@ typedef struct BGRHostValue {
     int32_t int32Value;
     uint32_t uint32Value;
     float floatValue;
-    const void* pointer;
+    void* pointer;
   } value;
   uint16_t flags;
   uint16_t type;
