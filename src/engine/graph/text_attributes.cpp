@@ -76,7 +76,7 @@ int BGRText::SetDisplayAttributes(const ::BGRTextAttributes& record, std::uint32
   }
   if (record.displayExpression != nullptr) {
     const std::u16string expression = FromHostText(record.displayExpression);
-    SetDisplayExpression(&expression);
+    if (expression != displayExpression) SetDisplayExpression(&expression);
   }
   attributes = std::make_shared<BGRDisplayAttributes>(
       record.textColor, record.backColor, attributes ? attributes->Color(BGRColourRole::Shade) : 0, record.pattern);
