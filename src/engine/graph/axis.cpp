@@ -246,6 +246,24 @@ int BGRAxis::SetMinMaxDateTime(const runtime::DateTime& minimum, const runtime::
   return 0;
 }
 
+int BGRAxis::SetMinFromText(std::u16string_view text) {
+  if (!IsDateTimeType(dataType)) return BGRAxisScale::SetMinFromText(text);
+  auto made = std::make_unique<BGRDateTimeValue>(labelText);
+  if (made->FromText(text) != 0) return -1;
+  if (maxValue && !(maxValue->Compare(*made) > 0)) return -2;
+  minValue = std::move(made);
+  return 0;
+}
+
+int BGRAxis::SetMaxFromText(std::u16string_view text) {
+  if (!IsDateTimeType(dataType)) return BGRAxisScale::SetMaxFromText(text);
+  auto made = std::make_unique<BGRDateTimeValue>(labelText);
+  if (made->FromText(text) != 0) return -1;
+  if (minValue && !(made->Compare(*minValue) > 0)) return -2;
+  maxValue = std::move(made);
+  return 0;
+}
+
 int BGRAxis::SetMinMaxFromText(std::u16string_view minimum, std::u16string_view maximum) {
   std::unique_ptr<BGRValue> low, high;
   if (dataType == bgr_data_type::kNumber) {
