@@ -151,6 +151,9 @@ void GetValues(BGRAxis& axis, BGRAxisValues& record) {
 int bgrSetAxisValues(BGRGraph& graph, std::int32_t selector, const BGRAxisValues& record) {
   BGRAxis* axis = graph.Axis(selector);
   if (axis == nullptr) return -1;
+  // The record may point into this axis: its texts are kept before anything changes.
+  BGRKeptTextAttributes labelAttributes(record.labelAttributes), titleAttributes(record.titleAttributes);
+  std::u16string title = record.title ? reinterpret_cast<const char16_t*>(record.title) : u"";
   axis->min = axis->max = 0;
   axis->autoScale = record.autoScale;
   axis->minValue.reset();
@@ -183,10 +186,9 @@ int bgrSetAxisValues(BGRGraph& graph, std::int32_t selector, const BGRAxisValues
   axis->shadeBackEdge = record.shadeBackEdge;
   bgrSetAxisDataType(graph, selector, static_cast<std::int32_t>(record.dataType));
   axis->SetRoundToUnit(record.roundToUnit);
-  graph.SetAxisTitleText(selector, record.title ? std::u16string_view(reinterpret_cast<const char16_t*>(record.title))
-                                                : std::u16string_view());
-  bgrSetTextAttributes(axis->labelText, record.labelAttributes, axis->dataType);
-  if (axis->title) bgrSetTextAttributes(axis->title->OwnText(), record.titleAttributes, bgr_data_type::kString);
+  graph.SetAxisTitleText(selector, title);
+  bgrSetTextAttributes(axis->labelText, labelAttributes.record, axis->dataType);
+  if (axis->title) bgrSetTextAttributes(axis->title->OwnText(), titleAttributes.record, bgr_data_type::kString);
   return 0;
 }
 

@@ -34,6 +34,17 @@ void bgrGetTextAttributes(BGRText& text, BGRTextAttributes& record) {
   record.pattern = static_cast<std::uint16_t>(look ? look->Pattern() : 0);
 }
 
+BGRKeptTextAttributes::BGRKeptTextAttributes(const BGRTextAttributes& source) : record(source) {
+  if (source.format != nullptr) {
+    format = reinterpret_cast<const char16_t*>(source.format);
+    record.format = reinterpret_cast<const RPChar*>(format.c_str());
+  }
+  if (source.displayExpression != nullptr) {
+    expression = reinterpret_cast<const char16_t*>(source.displayExpression);
+    record.displayExpression = reinterpret_cast<const RPChar*>(expression.c_str());
+  }
+}
+
 void bgrSetTextAttributes(BGRText& text, const BGRTextAttributes& record, std::uint32_t dataType) {
   text.alignment = record.alignment <= bgr_alignment::kRight ? record.alignment : bgr_alignment::kLeft;
   text.autosize = record.autosize;
