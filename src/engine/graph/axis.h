@@ -5,132 +5,95 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
+#include "engine/graph/axis_scale.h"
+#include "engine/graph/display_attributes.h"
 #include "engine/graph/text.h"
-#include "runtime/value/date_time.h"
+
+struct BGRAxisValues;
 
 namespace rp {
 
+class BGRExpressionAnchor;
 class BGRGraph;
 class BGRValue;
-class BGRDisplayAttributes;
 
-enum class BGRAxisKind : std::uint32_t { Series = 0, Category = 1, Value = 2 };
-
-namespace bgr_scale_type {
-inline constexpr std::uint32_t kLinear = 0, kLog10 = 1, kLogE = 2;
-}
-namespace bgr_value_type {
-inline constexpr std::uint32_t kActual = 0, kCumulative = 1, kPercentage = 2, kCumPercent = 3;
-}
-namespace bgr_tic_type {
-inline constexpr std::uint32_t kNone = 0, kInside = 1, kOutside = 2, kStraddle = 3;
-}
-// Line styles of axis lines: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none.
-namespace bgr_axis_line {
-inline constexpr std::uint32_t kSolid = 0, kDash = 1, kDot = 2, kDashDot = 3, kDashDotDot = 4, kNone = 5;
-}
-// Round-to units; scaling of a date/time axis steps in units 1 to 7.
-namespace bgr_round_unit {
-inline constexpr std::uint32_t kDefault = 0, kYears = 1, kMonths = 2, kDays = 3, kHours = 4, kMinutes = 5, kSeconds = 6,
-                               kMicroseconds = 7, kUnits = 8, kDefaultForText = 9;
-}
-
-// The scalar settings and scaled state of an axis, with the scaling that works on them alone: what the paint
-// computes before each layout from the data range, and the positions and number labels that follow from it.
-struct BGRAxisScale {
-  BGRAxisKind kind = BGRAxisKind::Value;
-  std::uint32_t autoScale = 1;
-  double min = 0, max = 0;  // plain values on a logarithmic scale too
-  double majorStep = 0;     // decades on a logarithmic scale; step units on a date/time axis
-  double minorStep = 0;
-  double roundTo = 0;
-  std::int16_t majorDivs = 0, minorDivs = 0;
-  std::int16_t divisions = 0;
-  std::uint32_t valueType = bgr_value_type::kActual;  // kept for the renderers
-  std::uint32_t scaleType = bgr_scale_type::kLinear;
-  std::uint32_t frame = 0, primaryLine = 0, secondaryLine = bgr_axis_line::kNone, majorGridLine = bgr_axis_line::kNone,
-                minorGridLine = bgr_axis_line::kNone, dropLines = bgr_axis_line::kNone,
-                originLine = bgr_axis_line::kNone;
-  std::uint32_t majorTic = bgr_tic_type::kOutside, minorTic = bgr_tic_type::kNone;
-  std::int32_t majorTicLength = 0, minorTicLength = 0;
-  std::uint32_t shadeBackEdge = 0;
-  std::uint32_t dataType = bgr_data_type::kString;
-  std::uint32_t labelIndex = 0;  // 1-based: the series or category, or the upward steps, of the label walk
-  std::uint16_t labelEveryN = 0;
-  std::uint32_t roundToUnit = bgr_round_unit::kDefault;
-  std::uint32_t stepUnit = 0;  // the unit a date/time axis steps in (1 years ... 7 microseconds)
-
-  // The settings of a new axis of its kind.
-  void SetDefaults();
-
-  // The number bounds; each 1 (nothing changed) unless the data type is number, -1 for bounds out of order, else 0.
-  int SetMin(double value);
-  int SetMax(double value);
-  int SetMinMax(double minimum, double maximum);
-  int SetRoundTo(double value);
-  // 0 is always taken; else the unit must fit the data type (text 9, number 8, date-time 1-7, date 1-3, time
-  // 4-7): -1 when not; 0 done.
-  int SetRoundToUnit(std::uint32_t unit);
-
-  // Numeric scaling on the data range (none: 0). Always 0.
-  int ScaleNumbers(std::optional<double> dataMin, std::optional<double> dataMax);
-  // Date/time scaling once the bounds are chosen: `minimum` and `maximum` hold the bounds and are aligned in place
-  // to whole steps; the step unit, step count and divisions are set. Always 0.
-  int ScaleDateTimeBounds(runtime::DateTime& minimum, runtime::DateTime& maximum);
-
-  // The device position of a number between `start` (at min) and `end` (at max).
-  std::int32_t ValueToPosition(std::int32_t start, std::int32_t end, double value) const;
-  double ValueToPositionExact(double start, double end, double value) const;
-  // The position of the origin, or -1 when the range does not hold it.
-  std::int32_t OriginPosition(std::int32_t start, std::int32_t end) const;
-  int OriginPositionExact(double start, double end, double& position) const;
-  // The device position of a date/time between `start` (at `minimum`) and `end` (at `maximum`), counted in the
-  // step unit.
-  std::int32_t DateTimeToPosition(std::int32_t start, std::int32_t end, const runtime::DateTime& minimum,
-                                  const runtime::DateTime& maximum, const runtime::DateTime& value) const;
-
-  // The number labels of the walk: the first (0 when the range holds it, else the bound nearer to it), the next
-  // above `current` and the next below it; none at the end of the axis.
-  std::optional<double> FirstNumberLabel() const;
-  std::optional<double> NextNumberLabel(double current) const;
-  std::optional<double> PreviousNumberLabel(double current) const;
-  // Whether the label at `labelIndex` is drawn under label-every-N.
-  bool LabelIsShown() const { return labelEveryN == 0 || (labelIndex - 1) % labelEveryN == 0; }
-};
-
-class BGRAxis : public BGRAxisScale {
+class BGRAxis final : public BGRAxisScale, public BGRAttrObject {
  public:
-  BGRAxis(BGRGraph* graph, BGRAxisKind kind, const BGRText& defaultText);
-  BGRAxis(const BGRAxis& other, BGRGraph* graph);  // the copy for a copied graph
+  // A new axis of `graph` (whose family chooses the kind defaults) on the graph's group, with title and labels
+  // copied from `defaultText`, and the default settings.
+  BGRAxis(BGRGraph& graph, BGRAxisKind kind, std::shared_ptr<BGRDisplayAttributes> group, const BGRText& defaultText);
+  // The copy for a copied graph: settings, bounds and texts; not the scaled divisions, step unit or tic lengths.
+  BGRAxis(const BGRAxis& other, BGRGraph& graph);
   BGRAxis(const BGRAxis&) = delete;
   BGRAxis& operator=(const BGRAxis&) = delete;
-  ~BGRAxis();
+  ~BGRAxis() override;
 
-  // The clicked-object type: 9 series axis, 10 category axis, 11 value axis.
-  int ClickedObjectType() const;
+  // 9 series axis, 10 category axis, 11 value axis.
+  int ClickedObjectType() const override;
+
+  // Alignment, anchoring and rotation of the title and labels, and the data types, of the kind in `family`.
+  void ApplyKindDefaults(std::int32_t family);
+
+  // Changes the data type, clearing the data that no longer fits (series: all series; category: series data and
+  // categories; value: series data). 1 when unchanged; -1 refused; 0 done.
+  int SetDataType(std::uint32_t type);
+
+  // All the settings at once: the record's bounds, rounding, divisions, styles, data type and unit, title and the
+  // two text records. 0.
+  int SetValues(const ::BGRAxisValues& values);
+  // Fills the record; the bounds only while automatic scaling is off. The title text stays owned by the axis. 0.
+  int GetValues(::BGRAxisValues& values) const;
+
+  // The bounds of a date/time axis, on the label format. See the checks of each.
+  int SetMinDateTime(const runtime::DateTime& value);
+  int SetMaxDateTime(const runtime::DateTime& value);
+  int SetMinMaxDateTime(const runtime::DateTime& minimum, const runtime::DateTime& maximum);
+  // The bounds from two texts by the data type: -1 / -2 the first / second text unreadable, -3 out of order;
+  // -1 for a text axis.
+  int SetMinMaxFromText(std::u16string_view minimum, std::u16string_view maximum);
+
+  // Scales the axis on the smallest and largest data values (either may be null). 0; 1 when automatic scaling
+  // lacks a bound of a non-numeric axis; -2 / -3 / -4 no first series, no key, no category; -1 another type.
+  int Scale(const BGRValue* dataMin, const BGRValue* dataMax);
+  // The device position of a value: numbers by ValueToPosition, dates and times in the step unit.
+  std::int32_t DateTimeToPosition(std::int32_t start, std::int32_t end, const BGRValue* value) const;
+
+  // The label walk through the anchor. Each step answers 0 when a new label stands in `currentLabel`; the
+  // wrappers hand a copy of it to the caller. First: -1 nothing to label, -2 no anchor. Next: -1 at the end, -2
+  // no anchor. Previous (number axes only): -1 at the end, -2 no label yet, -3 not a number axis, -4 a category
+  // axis outside scatter graphs, -5 no anchor.
+  int FirstLabel(BGRExpressionAnchor* anchor);
+  int NextLabel(BGRExpressionAnchor* anchor);
+  int PreviousLabel(BGRExpressionAnchor* anchor);
+  int GetFirstLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
+  int GetNextLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
+  int GetPreviousLabel(BGRExpressionAnchor* anchor, std::unique_ptr<BGRValue>& label);
+  void EndLabels();
+  // The largest width and height of the labels. 1 (0, 0) when the axis shows none; else 0.
+  int MeasureLabels(BGRExpressionAnchor* anchor, int& width, int& height);
+
+  // Whether the labels are numbers: the value axis, and the category axis of a scatter graph, of type number.
+  bool IsNumberAxis() const;
 
   BGRGraph* graph = nullptr;
   std::unique_ptr<BGRValue> title;  // a text value on an owned copy of the default text object
-  BGRText labelText;
-  std::unique_ptr<BGRValue> currentLabel;  // the label last made by the iterator
-  std::unique_ptr<BGRValue> stepValue;     // the iterator's working value
+  std::shared_ptr<BGRText> labelText;
+  std::unique_ptr<BGRValue> currentLabel;  // the label last made by the walk
+  std::unique_ptr<BGRValue> stepValue;     // the walk's working value
   std::uint16_t labelValueColumn = 0, labelComputeColumn = 0;
   std::unique_ptr<BGRValue> minValue, maxValue;
+
+ private:
+  int ScaleNonNumeric(const BGRValue* dataMin, const BGRValue* dataMax);
+  int ScaleDateTime(const BGRValue* dataMin, const BGRValue* dataMax);
+  int ReadLabel(BGRExpressionAnchor& anchor);
 };
 
-// The scale mapping: log10 or ln for the logarithmic scales (0 for a value of 0 or below), unchanged on a linear
-// scale; back again (0 for an unknown scale type).
-double bgrAxisValueToScale(std::uint32_t scaleType, double value);
-double bgrAxisScaleToValue(std::uint32_t scaleType, double value);
-
-// The digits of a number written with seven decimals, and the position of the decimal point: the count of digits
-// before it for 1 or more, else minus the zeros after it. All seven decimals 0: no digits and point -7.
-struct BGRFixedDigits {
-  std::string digits;
-  int point = 0;
-};
-BGRFixedDigits bgrFixedDigits7(double value);
+// Font heights of the axis texts that size themselves: the title and labels, or the labels by a factor.
+void bgrSetAxisTextHeight(BGRAxis& axis, std::int16_t height);
+void bgrScaleAxisLabelHeight(BGRAxis& axis, double factor);
+// Measures the axis title as the anchor computes it. -1 without anchor or value.
+int bgrMeasureAxisTitle(BGRAxis& axis, BGRExpressionAnchor* anchor, int& width, int& height);
 
 }  // namespace rp

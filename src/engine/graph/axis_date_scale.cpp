@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/graph/axis.h"
+#include "engine/graph/axis_scale.h"
 #include "engine/graph/calendar_step.h"
 
 namespace rp {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/graph/axis.h"
+#include "engine/graph/axis_scale.h"
 
 namespace rp {
 

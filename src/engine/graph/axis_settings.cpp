@@ -1,6 +1,7 @@
 // The settings of an axis: defaults by kind, and the checked setters of bounds, rounding and round-to unit.
 
-#include "engine/graph/axis.h"
+#include "engine/graph/axis_scale.h"
+#include "engine/graph/parse_double.h"
 
 namespace rp {
 
@@ -42,6 +43,28 @@ int BGRAxisScale::SetMinMax(double minimum, double maximum) {
 int BGRAxisScale::SetRoundTo(double value) {
   roundTo = value;
   return 0;
+}
+
+int BGRAxisScale::SetMinFromText(std::u16string_view text) {
+  if (dataType != bgr_data_type::kNumber) return 1;
+  double value = 0;
+  if (bgrParseDouble(value, text) != 0) return -1;
+  if (!(value < max)) return -2;
+  min = value;
+  return 0;
+}
+
+int BGRAxisScale::SetMaxFromText(std::u16string_view text) {
+  if (dataType != bgr_data_type::kNumber) return 1;
+  double value = 0;
+  if (bgrParseDouble(value, text) != 0) return -1;
+  if (!(value > min)) return -2;
+  max = value;
+  return 0;
+}
+
+int BGRAxisScale::SetNumberFromText(std::u16string_view text) {
+  return bgrParseDouble(roundTo, text);
 }
 
 int BGRAxisScale::SetRoundToUnit(std::uint32_t unit) {

@@ -1,6 +1,6 @@
 #include "engine/graph/calendar_step.h"
 
-#include "engine/graph/axis.h"
+#include "engine/graph/axis_scale.h"
 
 namespace rp {
 

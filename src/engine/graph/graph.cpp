@@ -88,9 +88,9 @@ void BGRGraph::MakeSubObjects() {
   defaultText = ClearText(*Attributes(), bgr_alignment::kLeft, bgr_anchoring::kBottom);
   pieLabelText = ClearText(*Attributes(), bgr_alignment::kLeft, bgr_anchoring::kBottom);
   legend = std::make_unique<BGRLegend>(*defaultText);
-  categoryAxis = std::make_unique<BGRAxis>(this, BGRAxisKind::Category, *defaultText);
-  valueAxis = std::make_unique<BGRAxis>(this, BGRAxisKind::Value, *defaultText);
-  seriesAxis = std::make_unique<BGRAxis>(this, BGRAxisKind::Series, *defaultText);
+  categoryAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Category, Attributes(), *defaultText);
+  valueAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Value, Attributes(), *defaultText);
+  seriesAxis = std::make_unique<BGRAxis>(*this, BGRAxisKind::Series, Attributes(), *defaultText);
   categories = std::make_unique<BGRCategoryList>(*this);
   auto titleText = ClearText(*Attributes(), bgr_alignment::kCentre, bgr_anchoring::kTop);
   titleText->font.height = static_cast<std::int32_t>(titleText->font.height * 1.5);
@@ -125,9 +125,9 @@ BGRGraph::BGRGraph(const BGRGraph& source, void* graphOwner)
   defaultText = std::make_shared<BGRText>(*source.defaultText);
   pieLabelText = std::make_shared<BGRText>(*source.pieLabelText);
   legend = std::make_unique<BGRLegend>(*source.legend);
-  categoryAxis = std::make_unique<BGRAxis>(*source.categoryAxis, this);
-  valueAxis = std::make_unique<BGRAxis>(*source.valueAxis, this);
-  seriesAxis = std::make_unique<BGRAxis>(*source.seriesAxis, this);
+  categoryAxis = std::make_unique<BGRAxis>(*source.categoryAxis, *this);
+  valueAxis = std::make_unique<BGRAxis>(*source.valueAxis, *this);
+  seriesAxis = std::make_unique<BGRAxis>(*source.seriesAxis, *this);
   categories = std::make_unique<BGRCategoryList>(*source.categories, *this);
   title = std::make_unique<BGRStringValue>(*source.title);
   seriesSort = source.seriesSort;
@@ -177,7 +177,7 @@ int BGRGraph::SetType(std::int32_t newType, bool newTestData) {
   anchorWindow = 0;
   if ((newType == bgr_graph_type::kScatter) != (type == bgr_graph_type::kScatter) && categoryAxis) {
     std::u16string general(runtime::StringTableText(runtime::string_id::kGeneral1006).value_or(u"[General]"));
-    categoryAxis->labelText.SetValueFormat(&general, 0, true);
+    categoryAxis->labelText->SetValueFormat(&general, 0, true);
   }
   type = newType;
   if (std::int32_t newFamily = bgrFamilyOfType(newType); newFamily != -1) family = newFamily;
@@ -214,7 +214,7 @@ BGRText* BGRGraph::TextObject(std::int32_t kind) {
     case kCategoryAxisText:
     case kValueAxisText: {
       BGRAxis* axis = Axis(kind - kSeriesAxisText);
-      return axis ? &axis->labelText : nullptr;
+      return axis ? axis->labelText.get() : nullptr;
     }
     case kPieLabels:
       return pieLabelText.get();

@@ -133,7 +133,8 @@ class BGRGraph final : public BGRAttrObject {
   void MakeSubObjects();
 };
 
-// Applies the view of a graph type: elevation, rotation, perspective, depth, the 3D, 3D-objects and stacked flags.
-void bgrApplyTypeDefaults(BGRGraph& graph);
+// Applies the view of the graph's type: elevation, rotation, perspective, depth, the 3D, 3D-objects and stacked
+// flags, the legend's text and the axes' defaults for the family. 0; -1 for a type above 16 (nothing changes).
+int bgrApplyTypeDefaults(BGRGraph& graph);
 
 }  // namespace rp

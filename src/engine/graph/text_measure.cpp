@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/graph/value.h"
 #include "platform/text/font.h"
 
 namespace rp {
@@ -196,6 +197,10 @@ int bgrClipTextToBox(BGRText& text, int startX, int startY, int boxX, int boxY, 
   }
   *inOut = expanded.substr(0, end);
   return 0;
+}
+
+int bgrMeasureText(BGRValue& value, int& width, int& height) {
+  return bgrMeasureRotatedText(value.Text(), value.ToText(1024), width, height);
 }
 
 }  // namespace rp

@@ -12,9 +12,13 @@
 
 namespace rp {
 
+class BGRValue;
 namespace platform {
 class Font;
 }
+
+// Measures the text form of a value (at most 1024 units) with its text object, as bgrMeasureRotatedText.
+int bgrMeasureText(BGRValue& value, int& width, int& height);
 
 // The font that draws a text object, unrotated (rotation is applied to the measured extents).
 std::shared_ptr<const platform::Font> bgrMakeTextFont(const BGRText& text);

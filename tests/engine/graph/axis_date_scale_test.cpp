@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/graph/axis.h"
+#include "engine/graph/axis_scale.h"
 #include "engine/graph/calendar_step.h"
 
 namespace rp {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/graph/axis.h"
+#include "engine/graph/axis_scale.h"
 
 namespace rp {
 namespace {
@@ -104,6 +104,29 @@ TEST(AxisScale, SettersRefuseBoundsOutOfOrderAndOtherTypes) {
     EXPECT_EQ(axis.SetRoundToUnit(c.unit), c.result) << c.dataType << " " << c.unit;
     EXPECT_EQ(axis.roundToUnit, c.result == 0 ? c.unit : 77u);
   }
+}
+
+TEST(AxisScale, BoundsAndRoundingTypedAsText) {
+  BGRAxisScale axis = ValueAxis();  // 0 to 100
+  struct Case {
+    const char16_t* text;
+    int minResult, roundResult;
+  };
+  const Case cases[] = {{u"-12.5", 0, 0}, {u"12abc", -1, -2}, {u"", -1, -1}, {u"1e999", -1, -3}, {u"150", -2, 0}};
+  for (const Case& c : cases) {
+    axis.min = 0;
+    axis.roundTo = 7;
+    EXPECT_EQ(axis.SetMinFromText(c.text), c.minResult);
+    EXPECT_EQ(axis.SetNumberFromText(c.text), c.roundResult);
+    if (c.roundResult != 0) {
+      EXPECT_EQ(axis.roundTo, 7);
+    }
+  }
+  EXPECT_EQ(axis.SetMaxFromText(u"-20"), -2);
+  EXPECT_EQ(axis.SetMaxFromText(u"250"), 0);
+  EXPECT_EQ(axis.max, 250);
+  axis.dataType = bgr_data_type::kDate;
+  EXPECT_EQ(axis.SetMinFromText(u"5"), 1);
 }
 
 TEST(AxisScale, FixedDigitsAsTheNominalUnitReadsThem) {

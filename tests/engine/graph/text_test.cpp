@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "engine/graph/display_attributes.h"
 #include "engine/graph/text.h"
 #include "engine/graph/text_measure.h"
+#include "engine/graph/text_output.h"
+#include "platform/text/font.h"
+#include "recordpane/graph.h"
 
 namespace rp {
 namespace {
@@ -161,6 +165,72 @@ TEST(GraphText, ClippingKeepsWhatFitsOnTheFirstLine) {
   clipped = u"Nordwest";
   bgrClipTextToBox(text, 0, 0, 0, 0, 5, w, &clipped);
   EXPECT_EQ(clipped, u"Nord");
+}
+
+TEST(GraphText, TheExchangeRecordRoundTrips) {
+  BGRText text(std::make_shared<BGRDisplayAttributes>(0x0000FF, 0x20000000, 0x808080, 0));
+  text.font.height = -16;
+  text.font.faceName = u"Liberation Mono";
+  text.displayExpression = u"'Umsatz ' + string(value)";
+  ::BGRTextAttributes record;
+  std::fill(std::begin(record.reserved), std::end(record.reserved), std::uint8_t{0xAB});
+  ASSERT_EQ(text.GetDisplayAttributes(record), 0);
+  EXPECT_EQ(record.reserved[0], 0xAB);  // left alone
+  EXPECT_EQ(record.font.height, 0);     // the text sizes itself
+  EXPECT_EQ(record.textColor, 0x0000FFu);
+  EXPECT_EQ(record.backColor, 0x20000000u);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(record.displayExpression)), text.displayExpression);
+
+  BGRText other;
+  record.alignment = 7;
+  record.autosize = 0;
+  record.font.height = -20;
+  record.textColor = 0x00FF00;
+  ASSERT_EQ(other.SetDisplayAttributes(record, bgr_data_type::kNumber), 0);
+  EXPECT_EQ(other.alignment, bgr_alignment::kLeft);
+  EXPECT_EQ(other.font.height, -20);
+  EXPECT_EQ(other.font.faceName, u"Liberation Mono");
+  EXPECT_EQ(other.displayExpression, text.displayExpression);
+  EXPECT_EQ(other.dataType, bgr_data_type::kNumber);
+  EXPECT_EQ(other.attributes->Color(BGRColourRole::Foreground), 0x00FF00u);
+  EXPECT_EQ(text.attributes->Color(BGRColourRole::Foreground), 0x0000FFu);  // the source keeps its own
+}
+
+TEST(GraphText, OutputPreparesTheContextAndRestoresIt) {
+  auto dc = platform::DeviceContext::CreateMeasure(96);
+  dc->SetTextColour(0x123456);
+  dc->SetBackgroundColour(0x654321);
+  const auto before = dc->CurrentFont();
+  BGRText text(std::make_shared<BGRDisplayAttributes>(0x0000FF, 0x20FFFFFF, 0, 0));
+  text.font.escapement = 450;
+  text.alignment = bgr_alignment::kRight;
+  text.verticalAnchoring = bgr_anchoring::kBaseline;
+  {
+    BGRTextOutput output(text, *dc, 88, 88, true);
+    EXPECT_EQ(dc->GetBackgroundMode(), platform::BackgroundMode::Transparent);
+    EXPECT_EQ(dc->TextColour(), 0x0000FFu);
+    EXPECT_EQ(dc->BackgroundColour(), 0xFFFFFFu);
+    EXPECT_EQ(dc->GetTextAlign(), platform::text_align::kRight | platform::text_align::kBaseline);
+    EXPECT_EQ(dc->CurrentFont()->Description().escapement, 450);
+    EXPECT_EQ(dc->CurrentFont()->Description().orientation, 450);
+  }
+  EXPECT_EQ(dc->GetBackgroundMode(), platform::BackgroundMode::Opaque);
+  EXPECT_EQ(dc->TextColour(), 0x123456u);
+  EXPECT_EQ(dc->BackgroundColour(), 0x654321u);
+  EXPECT_EQ(dc->CurrentFont(), before);
+  text.textColourOverride = 0x00AA00;
+  BGRTextOutput output(text, *dc, bgr_alignment::kCentre, bgr_anchoring::kBottom, false);
+  EXPECT_EQ(dc->TextColour(), 0x00AA00u);
+  EXPECT_EQ(dc->GetTextAlign(), platform::text_align::kCenter | platform::text_align::kBottom);
+  EXPECT_EQ(dc->CurrentFont()->Description().orientation, 0);
+}
+
+TEST(GraphText, TheDefaultFaceIsDrawnByItsStandIn) {
+  bgrInitDefaultFont(true);
+  EXPECT_EQ(bgrGetDefaultFont().faceName, u"Tahoma");
+  BGRText text;
+  EXPECT_EQ(bgrMakeTextFont(text)->Family(), platform::ResolveFontFamily(u"Tahoma"));
+  EXPECT_NE(bgrMakeTextFont(text)->Family(), "");
 }
 
 }  // namespace
