@@ -1,18 +1,15 @@
 // The graph exports of the axes' settings: select the axis, read or store its field, or call the axis operation.
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/api/graph_door.h"
 #include "engine/api/graph_host_value.h"
-#include "engine/api/graph_text_attributes.h"
+#include "engine/api/graph_kept_records.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/general_number.h"
 #include "engine/graph/value.h"
 
 namespace rp {
-
-int bgrSetAxisDataType(BGRGraph& graph, std::int32_t selector, std::int32_t type);
 
 namespace {
 
@@ -27,65 +24,8 @@ Result AxisDoor(BGRGraphHandle handle, std::int32_t selector, Result failure, Wo
   });
 }
 
-std::unique_ptr<BGRValue> BoundValue(BGRAxis& axis, const RPDateTime& record) {
-  runtime::DateTime moment = bgrDateTimeFromHost(record);
-  return std::make_unique<BGRDateTimeValue>(std::make_shared<BGRText>(axis.labelText), &moment);
-}
-
 bool IsDateKind(std::uint32_t type) {
   return type >= bgr_data_type::kDateTime && type <= bgr_data_type::kTime;
-}
-
-int SetMinDateTime(BGRAxis& axis, const RPDateTime* record) {
-  if (record == nullptr) return -2;
-  auto value = BoundValue(axis, *record);
-  if (axis.maxValue && axis.maxValue->Compare(*value) <= 0) return -3;
-  axis.minValue = std::move(value);
-  return 0;
-}
-
-int SetMaxDateTime(BGRAxis& axis, const RPDateTime* record) {
-  if (!axis.minValue) return -1;
-  if (record == nullptr) return -3;
-  auto value = BoundValue(axis, *record);
-  if (value->Compare(*axis.minValue) <= 0) return -4;
-  axis.maxValue = std::move(value);
-  return 0;
-}
-
-int SetMinMaxDateTime(BGRAxis& axis, const RPDateTime* minimum, const RPDateTime* maximum) {
-  if (minimum == nullptr) return -1;
-  if (maximum == nullptr) return -2;
-  auto low = BoundValue(axis, *minimum);
-  auto high = BoundValue(axis, *maximum);
-  if (high->Compare(*low) <= 0) return -3;
-  axis.minValue = std::move(low);
-  axis.maxValue = std::move(high);
-  return 0;
-}
-
-int SetMinMaxFromText(BGRAxis& axis, std::u16string_view minimum, std::u16string_view maximum) {
-  auto format = std::make_shared<BGRText>(axis.labelText);
-  std::unique_ptr<BGRValue> low, high;
-  if (axis.dataType == bgr_data_type::kNumber) {
-    low = std::make_unique<BGRNumberValue>(format, 0.0);
-    high = std::make_unique<BGRNumberValue>(format, 0.0);
-  } else if (IsDateKind(axis.dataType)) {
-    low = std::make_unique<BGRDateTimeValue>(format);
-    high = std::make_unique<BGRDateTimeValue>(format);
-  } else {
-    return -1;
-  }
-  if (low->FromText(minimum) != 0) return -1;
-  if (high->FromText(maximum) != 0) return -2;
-  if (high->Compare(*low) <= 0) return -3;
-  if (axis.dataType == bgr_data_type::kNumber) {
-    low->GetDouble(axis.min);
-    high->GetDouble(axis.max);
-  }
-  axis.minValue = std::move(low);
-  axis.maxValue = std::move(high);
-  return 0;
 }
 
 RPChar* BoundText(BGRAxis& axis, bool ofMax, RPChar* buffer, std::int16_t capacity) {
@@ -106,92 +46,7 @@ RPChar* BoundText(BGRAxis& axis, bool ofMax, RPChar* buffer, std::int16_t capaci
   return buffer;
 }
 
-void GetValues(BGRAxis& axis, BGRAxisValues& record) {
-  record.autoScale = axis.autoScale;
-  record.min = record.max = 0;
-  record.minDateTime = bgrDateTimeToHost(runtime::DateTime{});
-  record.maxDateTime = bgrDateTimeToHost(runtime::DateTime{});
-  if (axis.autoScale == 0) {
-    if (axis.dataType == bgr_data_type::kNumber) {
-      record.min = axis.min;
-      record.max = axis.max;
-    } else if (IsDateKind(axis.dataType)) {
-      runtime::DateTime moment;
-      if (axis.minValue && axis.minValue->GetDateTime(moment) == 0) record.minDateTime = bgrDateTimeToHost(moment);
-      if (axis.maxValue && axis.maxValue->GetDateTime(moment) == 0) record.maxDateTime = bgrDateTimeToHost(moment);
-    }
-  }
-  record.roundTo = axis.roundTo;
-  record.majorDivs = axis.majorDivs;
-  record.minorDivs = axis.minorDivs;
-  record.valueType = axis.valueType;
-  record.scaleType = axis.scaleType;
-  record.frame = axis.frame;
-  record.primaryLine = axis.primaryLine;
-  record.secondaryLine = axis.secondaryLine;
-  record.majorGridLine = axis.majorGridLine;
-  record.minorGridLine = axis.minorGridLine;
-  record.dropLines = axis.dropLines;
-  record.originLine = axis.originLine;
-  record.majorTic = axis.majorTic;
-  record.minorTic = axis.minorTic;
-  record.shadeBackEdge = axis.shadeBackEdge;
-  record.dataType = axis.dataType;
-  record.labelEveryN = axis.labelEveryN;
-  record.roundToUnit = axis.roundToUnit;
-  const std::u16string* title = axis.title ? axis.title->GetText() : nullptr;
-  record.title = title ? reinterpret_cast<const RPChar*>(title->c_str()) : nullptr;
-  bgrGetTextAttributes(axis.labelText, record.labelAttributes);
-  if (axis.title) bgrGetTextAttributes(axis.title->Text(), record.titleAttributes);
-}
-
 }  // namespace
-
-// Applies an axis-values record to the axis at `selector`.
-int bgrSetAxisValues(BGRGraph& graph, std::int32_t selector, const BGRAxisValues& record) {
-  BGRAxis* axis = graph.Axis(selector);
-  if (axis == nullptr) return -1;
-  // The record may point into this axis: its texts are kept before anything changes.
-  BGRKeptTextAttributes labelAttributes(record.labelAttributes), titleAttributes(record.titleAttributes);
-  std::u16string title = record.title ? reinterpret_cast<const char16_t*>(record.title) : u"";
-  axis->min = axis->max = 0;
-  axis->autoScale = record.autoScale;
-  axis->minValue.reset();
-  axis->maxValue.reset();
-  if (record.autoScale == 0) {
-    bool numbers = record.dataType == bgr_data_type::kNumber ||
-                   (record.dataType == 0 &&
-                    (axis->kind == BGRAxisKind::Value || (axis->kind == BGRAxisKind::Category && graph.IsScatter())));
-    if (numbers) {
-      axis->SetMinMax(record.min, record.max);
-    } else if (IsDateKind(record.dataType)) {
-      SetMinMaxDateTime(*axis, &record.minDateTime, &record.maxDateTime);
-    }
-  }
-  axis->roundTo = record.roundTo;
-  axis->labelEveryN = record.labelEveryN;
-  axis->majorDivs = record.majorDivs;
-  axis->minorDivs = record.minorDivs;
-  axis->valueType = record.valueType;
-  axis->scaleType = record.scaleType;
-  axis->frame = record.frame;
-  axis->primaryLine = record.primaryLine;
-  axis->secondaryLine = record.secondaryLine;
-  axis->majorGridLine = record.majorGridLine;
-  axis->minorGridLine = record.minorGridLine;
-  axis->dropLines = record.dropLines;
-  axis->originLine = record.originLine;
-  axis->majorTic = record.majorTic;
-  axis->minorTic = record.minorTic;
-  axis->shadeBackEdge = record.shadeBackEdge;
-  bgrSetAxisDataType(graph, selector, static_cast<std::int32_t>(record.dataType));
-  axis->SetRoundToUnit(record.roundToUnit);
-  graph.SetAxisTitleText(selector, title);
-  bgrSetTextAttributes(axis->labelText, labelAttributes.record, axis->dataType);
-  if (axis->title) bgrSetTextAttributes(axis->title->OwnText(), titleAttributes.record, bgr_data_type::kString);
-  return 0;
-}
-
 }  // namespace rp
 
 using namespace rp;
@@ -286,15 +141,22 @@ RP_API std::int32_t BGR_GetAxisMaxValDateTime(BGRGraphHandle handle, std::int32_
   });
 }
 RP_API std::int32_t BGR_SetAxisMinValDateTime(BGRGraphHandle handle, std::int32_t selector, const RPDateTime* value) {
-  return AxisDoor(handle, selector, kRefused, [&](BGRGraph&, BGRAxis& axis) { return SetMinDateTime(axis, value); });
+  return AxisDoor(handle, selector, kRefused, [&](BGRGraph&, BGRAxis& axis) {
+    return value ? axis.SetMinDateTime(bgrDateTimeFromHost(*value)) : -2;
+  });
 }
 RP_API std::int32_t BGR_SetAxisMaxValDateTime(BGRGraphHandle handle, std::int32_t selector, const RPDateTime* value) {
-  return AxisDoor(handle, selector, kRefused, [&](BGRGraph&, BGRAxis& axis) { return SetMaxDateTime(axis, value); });
+  return AxisDoor(handle, selector, kRefused, [&](BGRGraph&, BGRAxis& axis) {
+    return value ? axis.SetMaxDateTime(bgrDateTimeFromHost(*value)) : -3;
+  });
 }
 RP_API std::int32_t BGR_SetAxisMinMaxValDateTime(BGRGraphHandle handle, std::int32_t selector,
                                                  const RPDateTime* minimum, const RPDateTime* maximum) {
-  return AxisDoor(handle, selector, kRefused,
-                  [&](BGRGraph&, BGRAxis& axis) { return SetMinMaxDateTime(axis, minimum, maximum); });
+  return AxisDoor(handle, selector, kRefused, [&](BGRGraph&, BGRAxis& axis) {
+    if (minimum == nullptr) return -1;
+    if (maximum == nullptr) return -2;
+    return axis.SetMinMaxDateTime(bgrDateTimeFromHost(*minimum), bgrDateTimeFromHost(*maximum));
+  });
 }
 
 RP_API RPChar* BGR_GetAxisMinValString(BGRGraphHandle handle, std::int32_t selector, RPChar* buffer,
@@ -312,8 +174,8 @@ RP_API std::int32_t BGR_SetAxisMinMaxValString(BGRGraphHandle handle, std::int32
   return AxisDoor(handle, selector, kRefused, [&](BGRGraph& graph, BGRAxis& axis) {
     if (minimum == nullptr || maximum == nullptr) return -1;
     graph.MarkDirty();
-    return SetMinMaxFromText(axis, reinterpret_cast<const char16_t*>(minimum),
-                             reinterpret_cast<const char16_t*>(maximum));
+    return axis.SetMinMaxFromText(reinterpret_cast<const char16_t*>(minimum),
+                                  reinterpret_cast<const char16_t*>(maximum));
   });
 }
 
@@ -359,16 +221,15 @@ RP_API std::int32_t BGR_SetAxisLabel(BGRGraphHandle handle, std::int32_t selecto
 RP_API std::int32_t BGR_GetAxisValues(BGRGraphHandle handle, std::int32_t selector, BGRAxisValues* values) {
   return AxisDoor(handle, selector, kRefused, [&](BGRGraph&, BGRAxis& axis) {
     if (values == nullptr) return -1;
-    GetValues(axis, *values);
-    return 0;
+    return axis.GetValues(*values);
   });
 }
 RP_API std::int32_t BGR_SetAxisValues(BGRGraphHandle handle, std::int32_t selector, const BGRAxisValues* values) {
-  return AxisDoor(handle, selector, kRefused, [&](BGRGraph& graph, BGRAxis&) {
+  return AxisDoor(handle, selector, kRefused, [&](BGRGraph& graph, BGRAxis& axis) {
     if (values == nullptr) return -1;
     graph.MarkDirty();
     graph.DropD3DChart();
-    return bgrSetAxisValues(graph, selector, *values);
+    return axis.SetValues(BGRKeptAxisValues(*values).record);
   });
 }
 

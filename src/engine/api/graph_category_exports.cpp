@@ -8,11 +8,8 @@
 #include "engine/graph/category_list.h"
 #include "engine/graph/text.h"
 #include "engine/graph/value.h"
-#include "runtime/text/case_mapping.h"
 
 namespace rp {
-
-int bgrResetGraph(BGRGraph& graph, std::int32_t mode);
 
 namespace {
 
@@ -24,58 +21,20 @@ std::u16string_view TextOf(const RPChar* text) {
 
 // A key converted from a host record with the category axis' label format: 0, or -2 when it cannot be.
 int CategoryKey(BGRGraph& graph, BGRHostValue* record, std::unique_ptr<BGRValue>& key) {
-  auto format = std::make_shared<BGRText>(graph.categoryAxis->labelText);
-  return bgrValueFromHostValue(format, record, &key) == 0 ? 0 : -2;
-}
-
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  return runtime::shFoldText(a) == runtime::shFoldText(b);
+  return bgrValueFromHostValue(graph.categoryAxis->labelText, record, &key) == 0 ? 0 : -2;
 }
 
 }  // namespace
 
 // Changes the data type of an axis: -1 when the graph does not allow it or the axis refuses the type, -2 for no
-// such axis, 1 for the current type; else drops the data that no longer fit, stores the type and answers 0.
+// such axis, 1 for the current type; else the axis drops the data that no longer fit and takes the type (0).
 int bgrSetAxisDataType(BGRGraph& graph, std::int32_t selector, std::int32_t type) {
-  using namespace bgr_data_type;
   if (graph.allowDataTypeChange == 0) return -1;
   BGRAxis* axis = graph.Axis(selector);
   if (axis == nullptr) return -2;
   if (type == static_cast<std::int32_t>(axis->dataType)) return 1;
-  auto wanted = static_cast<std::uint32_t>(type);
-  if (type < 0 || wanted > kTime) return -1;
-  int resetMode = 0;
-  switch (axis->kind) {
-    case BGRAxisKind::Series:
-      if (wanted == 0) wanted = kString;
-      if (wanted != kString) return -1;
-      resetMode = 1;
-      break;
-    case BGRAxisKind::Category:
-      if (wanted == 0) wanted = graph.IsScatter() ? kNumber : kString;
-      if (graph.IsScatter() && wanted == kString) return -1;
-      resetMode = 2;
-      break;
-    case BGRAxisKind::Value:
-      if (wanted == 0) wanted = kNumber;
-      if (wanted == kString) return -1;
-      if ((graph.IsPie() || graph.stacked != 0) && wanted != kNumber) return -1;
-      resetMode = 3;
-      break;
-  }
-  if (wanted == axis->dataType) return 1;
-  bgrResetGraph(graph, resetMode);
-  std::uint32_t old = axis->dataType;
-  axis->dataType = wanted;
-  axis->roundToUnit = wanted == kString   ? bgr_round_unit::kDefaultForText
-                      : wanted == kNumber ? bgr_round_unit::kUnits
-                                          : bgr_round_unit::kDefault;
-  std::u16string format = axis->labelText.format;
-  if (wanted == kTime && EqualsIgnoringCase(format, u"[general]")) format = u"[TIME]";
-  if (wanted != kTime && old == kTime && EqualsIgnoringCase(format, u"[time]")) format = u"[General]";
-  axis->labelText.SetValueFormat(&format, wanted, true);
-  graph.RefreshSampleData();
-  return 0;
+  if (type < 0) return -1;
+  return axis->SetDataType(static_cast<std::uint32_t>(type));
 }
 
 }  // namespace rp

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/api/graph_door.h"
-#include "engine/api/graph_text_attributes.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/legend.h"
@@ -402,8 +401,7 @@ RP_API std::int32_t BGR_GetDisplayAttributes(BGRGraphHandle handle, std::int32_t
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
     BGRText* text = graph.TextObject(kind);
     if (text == nullptr || attributes == nullptr) return -1;
-    bgrGetTextAttributes(*text, *attributes);
-    return 0;
+    return text->GetDisplayAttributes(*attributes);
   });
 }
 
@@ -414,7 +412,7 @@ RP_API std::int32_t BGR_SetDisplayAttributes(BGRGraphHandle handle, std::int32_t
     if (text == nullptr || attributes == nullptr) return -1;
     bool wasPainted = graph.painted;
     graph.painted = false;
-    bgrSetTextAttributes(*text, *attributes, 0);
+    text->SetDisplayAttributes(*attributes, 0);
     graph.painted = wasPainted;
     // TODO: empty display expressions take their defaults once the expression anchor exists.
     graph.MarkDirty();

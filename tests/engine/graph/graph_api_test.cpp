@@ -393,8 +393,11 @@ TEST_F(GraphApi, HostValuesAndDataTypes) {
   EXPECT_EQ(BGR_SetCategoryDataType(graph, 6), -1);
   EXPECT_EQ(BGR_ValidItemDataType(graph, 0, 1), 1);
   EXPECT_EQ(BGR_ValidItemDataType(graph, 0, 2), 0);
+  // A type change gives the axes the types of the new family: a pie's values are numbers, and stay numbers.
   BGR_SetGraphType(graph, 12);
-  EXPECT_EQ(BGR_SetValueDataType(graph, 2), 0);
+  BGR_GetValueDataType(graph, &type);
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(BGR_SetValueDataType(graph, 2), 1);
   EXPECT_EQ(BGR_SetValueDataType(graph, 3), -1);
 }
 
