@@ -106,3 +106,43 @@ TEST(GraphCategoryIndex, SortingMovesThePointsWithTheirKeys) {
 
 }  // namespace
 }  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(GraphSeriesSums, ValuesWithoutNumbersCountByPosition) {
+  BGRGraph graph(nullptr, 0, 400, 300);
+  bgrCreateSeries(graph, u"@OVERLAY\tPlan", 0);
+  bgrCreateSeries(graph, u"Actual", 0);
+  bgrCreateSeries(graph, u"@overlay\tZiel", 0);
+  // Each name is placed as given, prefix included: "@overlay" sorts first, so the overlays stand around Actual.
+  EXPECT_EQ(graph.Series(1)->name, u"Ziel");
+  EXPECT_EQ(graph.Series(3)->name, u"Plan");
+  EXPECT_EQ(bgrCountOverlaySeries(graph), 1);
+  BGRSeries& actual = *graph.Series(2);
+  actual.SetItem(0, u"Q1", 4);
+  actual.SetItem(0, u"Q2", -6);
+  runtime::DateTime day = runtime::DateTime::Null();
+  day.year = 124;
+  day.day = 1;
+  BGRDateTimeValue date(nullptr, &day);
+  actual.SetItemValues(3, nullptr, &date);  // a date counts as its position, 3
+  EXPECT_EQ(actual.Total(), 7);
+  EXPECT_EQ(actual.Sum(), 1);
+  EXPECT_EQ(actual.NegativeSum(), -6);
+  EXPECT_EQ(bgrGraphMinStackedSum(graph), -6);
+  EXPECT_EQ(bgrGraphMaxStackedSum(graph), 4);
+  graph.Series(1)->SetItem(2, {}, 10);
+  EXPECT_EQ(bgrGraphMaxCategorySum(graph), 4);  // Q2: -6 + 10
+  EXPECT_EQ(bgrGetMaxDataCount(graph), 3);
+  // Only positive values: the smallest stacked sum is 0.
+  BGRGraph positive(nullptr, 0, 400, 300);
+  bgrCreateSeries(positive, u"S", 0);
+  positive.Series(1)->SetItem(0, u"A", 5);
+  EXPECT_EQ(bgrGraphMinStackedSum(positive), 0.0);
+  // The least used palette colour skips the colours that other series wear.
+  EXPECT_EQ(bgrLeastUsedSeriesColor(graph, actual, 1), 0x00FF00u);
+}
+
+}  // namespace
+}  // namespace rp
