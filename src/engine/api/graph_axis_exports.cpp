@@ -1,18 +1,15 @@
 // The graph exports of the axes' settings: select the axis, read or store its field, or call the axis operation.
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/api/graph_door.h"
 #include "engine/api/graph_host_value.h"
-#include "engine/api/graph_text_attributes.h"
+#include "engine/api/graph_kept_records.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/general_number.h"
 #include "engine/graph/value.h"
 
 namespace rp {
-
-int bgrSetAxisDataType(BGRGraph& graph, std::int32_t selector, std::int32_t type);
 
 namespace {
 
@@ -50,14 +47,6 @@ RPChar* BoundText(BGRAxis& axis, bool ofMax, RPChar* buffer, std::int16_t capaci
 }
 
 }  // namespace
-
-// Applies an axis-values record to the axis at `selector`.
-int bgrSetAxisValues(BGRGraph& graph, std::int32_t selector, const BGRAxisValues& record) {
-  BGRAxis* axis = graph.Axis(selector);
-  if (axis == nullptr) return -1;
-  return axis->SetValues(record);
-}
-
 }  // namespace rp
 
 using namespace rp;
@@ -158,7 +147,6 @@ RP_API std::int32_t BGR_SetAxisMinValDateTime(BGRGraphHandle handle, std::int32_
 }
 RP_API std::int32_t BGR_SetAxisMaxValDateTime(BGRGraphHandle handle, std::int32_t selector, const RPDateTime* value) {
   return AxisDoor(handle, selector, kRefused, [&](BGRGraph&, BGRAxis& axis) {
-    if (!axis.minValue) return -1;
     return value ? axis.SetMaxDateTime(bgrDateTimeFromHost(*value)) : -3;
   });
 }
@@ -237,11 +225,11 @@ RP_API std::int32_t BGR_GetAxisValues(BGRGraphHandle handle, std::int32_t select
   });
 }
 RP_API std::int32_t BGR_SetAxisValues(BGRGraphHandle handle, std::int32_t selector, const BGRAxisValues* values) {
-  return AxisDoor(handle, selector, kRefused, [&](BGRGraph& graph, BGRAxis&) {
+  return AxisDoor(handle, selector, kRefused, [&](BGRGraph& graph, BGRAxis& axis) {
     if (values == nullptr) return -1;
     graph.MarkDirty();
     graph.DropD3DChart();
-    return bgrSetAxisValues(graph, selector, *values);
+    return axis.SetValues(BGRKeptAxisValues(*values).record);
   });
 }
 

@@ -8,7 +8,6 @@
 #include "engine/graph/category_list.h"
 #include "engine/graph/text.h"
 #include "engine/graph/value.h"
-#include "runtime/text/case_mapping.h"
 
 namespace rp {
 
@@ -22,14 +21,13 @@ std::u16string_view TextOf(const RPChar* text) {
 
 // A key converted from a host record with the category axis' label format: 0, or -2 when it cannot be.
 int CategoryKey(BGRGraph& graph, BGRHostValue* record, std::unique_ptr<BGRValue>& key) {
-  const std::shared_ptr<BGRText>& format = graph.categoryAxis->labelText;
-  return bgrValueFromHostValue(format, record, &key) == 0 ? 0 : -2;
+  return bgrValueFromHostValue(graph.categoryAxis->labelText, record, &key) == 0 ? 0 : -2;
 }
 
 }  // namespace
 
 // Changes the data type of an axis: -1 when the graph does not allow it or the axis refuses the type, -2 for no
-// such axis, 1 for the current type; else drops the data that no longer fit, stores the type and answers 0.
+// such axis, 1 for the current type; else the axis drops the data that no longer fit and takes the type (0).
 int bgrSetAxisDataType(BGRGraph& graph, std::int32_t selector, std::int32_t type) {
   if (graph.allowDataTypeChange == 0) return -1;
   BGRAxis* axis = graph.Axis(selector);

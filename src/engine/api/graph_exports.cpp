@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "engine/api/graph_door.h"
-#include "engine/api/graph_text_attributes.h"
 #include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
+#include "engine/graph/graph_settings.h"
 #include "engine/graph/legend.h"
 #include "engine/graph/series.h"
 #include "engine/graph/text.h"
@@ -29,18 +29,6 @@ std::int32_t StoreFlag(BGRGraphHandle handle, Field field, std::int32_t value) {
 template <class Field>
 std::int32_t ReadField(BGRGraphHandle handle, Field field) {
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) -> std::int32_t { return graph.*field; });
-}
-
-// Clamps `value` into low..high: 0 when it was inside, 1 when clamped.
-template <class T>
-std::int32_t Clamp(T& stored, std::int32_t value, std::int32_t low, std::int32_t high) {
-  std::int32_t kept = value < low ? low : (value > high ? high : value);
-  stored = static_cast<T>(kept);
-  return kept == value ? 0 : 1;
-}
-
-std::int32_t Percent(double ratio) {
-  return static_cast<std::int32_t>(ratio * 100 + 0.5);
 }
 
 // A colour setter of the graph: own look, resolve, compare and store. `always` refreshes and dirties even when
@@ -208,88 +196,40 @@ RP_API std::int16_t BGR_GetElevation(BGRGraphHandle handle) {
   return GraphDoor(handle, std::int16_t{-1}, [&](BGRGraph& graph) { return graph.elevation; });
 }
 RP_API std::int32_t BGR_SetElevation(BGRGraphHandle handle, std::int32_t degrees) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
-    graph.MarkDirty();
-    return Clamp(graph.elevation, degrees, -90, 90);
-  });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrSetElevation(graph, degrees); });
 }
 RP_API std::int16_t BGR_GetRotation(BGRGraphHandle handle) {
   return GraphDoor(handle, std::int16_t{-1}, [&](BGRGraph& graph) { return graph.rotation; });
 }
 RP_API std::int32_t BGR_SetRotation(BGRGraphHandle handle, std::int32_t degrees) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
-    graph.MarkDirty();
-    return Clamp(graph.rotation, degrees, -90, 90);
-  });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrSetRotation(graph, degrees); });
 }
 RP_API std::int16_t BGR_GetPerspective(BGRGraphHandle handle) {
   return GraphDoor(handle, std::int16_t{-1}, [&](BGRGraph& graph) { return graph.perspective; });
 }
 RP_API std::int32_t BGR_SetPerspective(BGRGraphHandle handle, std::int32_t value) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
-    graph.MarkDirty();
-    return Clamp(graph.perspective, value, 1, 100);
-  });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrSetPerspective(graph, value); });
 }
 
 RP_API std::int32_t BGR_GetDepth(BGRGraphHandle handle) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return Percent(graph.depthRatio); });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrRatioPercent(graph.depthRatio); });
 }
 RP_API std::int32_t BGR_SetDepth(BGRGraphHandle handle, std::int32_t percent) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
-    graph.MarkDirty();
-    if (percent / 100.0 != graph.depthRatio) graph.DropD3DChart();
-    if (percent < 10) {
-      graph.depthRatio = 0.1;
-      return 1;
-    }
-    if (percent > 500) {
-      graph.depthRatio = 5.0;
-      return 1;
-    }
-    graph.depthRatio = percent / 100.0;
-    return 0;
-  });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrSetDepth(graph, percent); });
 }
 
 RP_API std::int32_t BGR_GetGap(BGRGraphHandle handle) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return Percent(graph.gapRatio); });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrRatioPercent(graph.gapRatio); });
 }
 RP_API std::int32_t BGR_SetGap(BGRGraphHandle handle, std::int16_t percent) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
-    graph.DropD3DChart();
-    graph.MarkDirty();
-    if (percent < 0) {
-      graph.gapRatio = 0.0;
-      return 1;
-    }
-    if (percent > 999) {
-      graph.gapRatio = 9.99;
-      return 1;
-    }
-    graph.gapRatio = percent / 100.0;
-    return 0;
-  });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrSetGap(graph, percent); });
 }
 
 RP_API std::int32_t BGR_GetOverlap(BGRGraphHandle handle) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return Percent(graph.overlapRatio); });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrRatioPercent(graph.overlapRatio); });
 }
 RP_API std::int32_t BGR_SetOverlap(BGRGraphHandle handle, std::int16_t percent) {
-  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
-    if (graph.type != bgr_graph_type::kBar && graph.type != bgr_graph_type::kColumn) return -1;
-    graph.MarkDirty();
-    if (percent < 0) {
-      graph.overlapRatio = 0.0;
-      return 1;
-    }
-    if (percent > 100) {
-      graph.overlapRatio = 1.0;
-      return 1;
-    }
-    graph.overlapRatio = percent / 100.0;
-    return 0;
-  });
+  return GraphDoor(handle, kRefused, [&](BGRGraph& graph) { return bgrSetOverlap(graph, percent); });
 }
 
 RP_API std::int32_t BGR_GetNew3DRendering(BGRGraphHandle handle) {
@@ -385,8 +325,7 @@ RP_API std::int32_t BGR_GetDisplayAttributes(BGRGraphHandle handle, std::int32_t
   return GraphDoor(handle, kRefused, [&](BGRGraph& graph) {
     BGRText* text = graph.TextObject(kind);
     if (text == nullptr || attributes == nullptr) return -1;
-    bgrGetTextAttributes(*text, *attributes);
-    return 0;
+    return text->GetDisplayAttributes(*attributes);
   });
 }
 
@@ -397,7 +336,7 @@ RP_API std::int32_t BGR_SetDisplayAttributes(BGRGraphHandle handle, std::int32_t
     if (text == nullptr || attributes == nullptr) return -1;
     bool wasPainted = graph.painted;
     graph.painted = false;
-    bgrSetTextAttributes(*text, *attributes, 0);
+    text->SetDisplayAttributes(*attributes, 0);
     graph.painted = wasPainted;
     // TODO: empty display expressions take their defaults once the expression anchor exists.
     graph.MarkDirty();

@@ -1,7 +1,8 @@
 // Re-creation of a graph from the description record a host stored.
 
 #include "engine/api/graph_door.h"
-#include "engine/api/graph_text_attributes.h"
+#include "engine/api/graph_kept_records.h"
+#include "engine/graph/axis.h"
 #include "engine/graph/category_list.h"
 #include "engine/graph/colour_word.h"
 #include "engine/graph/legend.h"
@@ -9,8 +10,6 @@
 #include "engine/graph/value.h"
 
 namespace rp {
-
-int bgrSetAxisValues(BGRGraph& graph, std::int32_t selector, const BGRAxisValues& record);
 
 namespace {
 
@@ -33,15 +32,15 @@ std::unique_ptr<BGRGraph> ReCreate(void* owner, const BGRGraphDescription& recor
     graph->nullDataPlotOption = record.nullDataPlotOption;
     graph->SetTitleText(record.title ? std::u16string_view(reinterpret_cast<const char16_t*>(record.title))
                                      : std::u16string_view());
-    bgrSetTextAttributes(*graph->defaultText, record.textAttributes, 0);
-    bgrSetTextAttributes(graph->legend->legendText, record.textAttributes, 0);
-    bgrSetTextAttributes(graph->title->OwnText(), record.titleAttributes, 0);
-    bgrSetAxisValues(*graph, 0, record.seriesAxis);
-    bgrSetAxisValues(*graph, 1, record.categoryAxis);
-    bgrSetAxisValues(*graph, 2, record.valueAxis);
+    graph->defaultText->SetDisplayAttributes(record.textAttributes, 0);
+    graph->legend->legendText.SetDisplayAttributes(record.textAttributes, 0);
+    graph->title->OwnText().SetDisplayAttributes(record.titleAttributes, 0);
+    graph->seriesAxis->SetValues(BGRKeptAxisValues(record.seriesAxis).record);
+    graph->categoryAxis->SetValues(BGRKeptAxisValues(record.categoryAxis).record);
+    graph->valueAxis->SetValues(BGRKeptAxisValues(record.valueAxis).record);
     graph->Categories().SetSort(record.categorySort);
     graph->SetSeriesSort(record.seriesSort);
-    bgrSetTextAttributes(*graph->pieLabelText, record.pieLabelAttributes, 0);
+    graph->pieLabelText->SetDisplayAttributes(record.pieLabelAttributes, 0);
   }
   // TODO: empty texts take their default display expressions once the expression anchor exists.
   graph->anchorReleasable = 1;

@@ -58,6 +58,8 @@ class BGRCategoryList {
   int Clear();
 
   std::int32_t Sort() const { return sort_; }
+  // Whether the mode is ascending or descending.
+  bool Sorted() const;
   // Stores the mode and reorders the keys, the points following, unless test or sample data are made instead.
   int SetSort(std::int32_t mode);
   // Sorts by the mode: 0, or -1 when the list is unsorted.
@@ -67,7 +69,6 @@ class BGRCategoryList {
   // The identity of a key for the table: type and content; none for a key that equals more than itself.
   static std::optional<std::string> Identity(const BGRValue& value);
   static std::string TextIdentity(std::u16string_view text);
-  bool Sorted() const;
   // Whether a binary search answers as the scan does.
   bool Searchable() const;
   // The first position from which the key is not before `value` in the list's order.

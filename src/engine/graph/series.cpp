@@ -489,6 +489,29 @@ std::int32_t bgrGetMaxDataCount(const BGRGraph& graph) {
   return most;
 }
 
+std::uint32_t bgrLeastUsedSeriesColor(const BGRGraph& graph, const BGRSeries& series, std::int32_t start) {
+  std::uint32_t best = bgrDefaultSeriesColor(start);
+  int fewest = -1;
+  std::uint32_t graphForeground = graph.Color(BGRColourRole::Foreground);
+  std::uint32_t graphBackground = graph.Color(BGRColourRole::Background);
+  for (std::int32_t i = start; i < start + 14; ++i) {
+    std::uint32_t candidate = bgrDefaultSeriesColor(i);
+    int uses = 0;
+    for (const auto& other : graph.series) {
+      if (!other) continue;
+      if (other.get() != &series && other->Color(BGRColourRole::Foreground) == candidate) ++uses;
+      if (graphForeground == candidate) ++uses;
+      if (graphBackground == candidate) ++uses;
+    }
+    if (uses == 0) return candidate;
+    if (fewest == -1 || uses < fewest) {
+      fewest = uses;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
 int bgrCompareSeriesByName(const BGRGraph& graph, const BGRSeries& a, const BGRSeries& b) {
   std::u16string left = runtime::shFoldText(bgrNameWithoutOverlayPrefix(a.name));
   std::u16string right = runtime::shFoldText(bgrNameWithoutOverlayPrefix(b.name));

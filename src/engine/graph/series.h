@@ -124,6 +124,10 @@ std::int32_t bgrGetMaxDataCount(const BGRGraph& graph);
 // The series order of a graph's series sort: the names without overlay prefix, without regard to case.
 int bgrCompareSeriesByName(const BGRGraph& graph, const BGRSeries& a, const BGRSeries& b);
 
+// The palette colour, from index `start` on over one round of the palette, that the fewest other series (and the
+// graph's own foreground and background) use: the first unused one, else the first of the least used.
+std::uint32_t bgrLeastUsedSeriesColor(const BGRGraph& graph, const BGRSeries& series, std::int32_t start);
+
 // Extremes and sums over every series of a graph.
 const BGRValue* bgrGraphMinY(const BGRGraph& graph);
 const BGRValue* bgrGraphMaxY(const BGRGraph& graph);

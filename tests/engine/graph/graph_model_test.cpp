@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/graph/axis.h"
 #include "engine/graph/code_names.h"
 #include "engine/graph/colour_word.h"
 #include "engine/graph/display_attributes.h"
+#include "engine/graph/graph.h"
+#include "engine/graph/graph_settings.h"
+#include "engine/graph/legend.h"
 #include "engine/graph/merge_sort.h"
 #include "engine/graph/slot_array.h"
 #include "engine/graph/value.h"
@@ -249,6 +253,43 @@ TEST(GraphCodeNames, NamesAndCodes) {
   EXPECT_EQ(out, u"say ~\"hi~\"");
   EXPECT_EQ(bgrEscapeQuotes(nullptr, out, 3), -1);
   EXPECT_EQ(bgrEscapeQuotes(u"x", out, 0), -2);
+}
+
+}  // namespace
+}  // namespace rp
+
+namespace rp {
+namespace {
+
+TEST(GraphSettingsCopy, AnEditedCopyIsAppliedBack) {
+  BGRGraph graph(nullptr, 0, 500, 300);
+  BGRGraph edited(graph, nullptr);
+  edited.SetType(bgr_graph_type::kBar);
+  bgrSetGap(edited, 250);
+  bgrSetOverlap(edited, 40);
+  edited.elevation = 120;  // as a record may hold it: the copy clamps
+  bgrSetRotation(edited, 45);
+  bgrSetDepth(edited, 300);
+  EXPECT_EQ(bgrSetLegendByName(edited, u"Top"), 0);
+  EXPECT_EQ(bgrSetLegendByName(edited, u"Middle"), -1);
+  edited.SetTitleText(u"Umsätze");
+  edited.legend->legendText.font.weight = 900;
+  edited.valueAxis->majorDivs = 7;
+
+  bgrCopyGraphSettings(graph, edited);
+  bgrCopyViewSettings(graph, edited);
+  EXPECT_EQ(bgrCopyAxisSettings(graph, edited, 3), -1);
+  EXPECT_EQ(bgrCopyAxisSettings(graph, edited, 2), 0);
+  EXPECT_EQ(graph.type, bgr_graph_type::kBar);
+  EXPECT_EQ(bgrRatioPercent(graph.gapRatio), 250);
+  EXPECT_EQ(bgrRatioPercent(graph.overlapRatio), 40);
+  EXPECT_EQ(graph.elevation, 90);
+  EXPECT_EQ(graph.rotation, 45);
+  EXPECT_EQ(bgrRatioPercent(graph.depthRatio), 300);
+  EXPECT_EQ(graph.legend->position, 3u);
+  EXPECT_EQ(graph.TitleText(), u"Umsätze");
+  EXPECT_EQ(graph.legend->legendText.font.weight, 900);
+  EXPECT_EQ(graph.valueAxis->majorDivs, 7);
 }
 
 }  // namespace
